@@ -1,0 +1,97 @@
+# Helpers every folder uses, so that adding a subsystem never means editing a
+# shared list: sources, tests, benchmarks and fuzz targets are found by folder.
+
+set(CANTELO_WARNINGS -Wall -Wextra)
+set(CANTELO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+# Flags every target of ours gets.
+function(cantelo_configure_target target)
+    target_compile_options(${target} PRIVATE ${CANTELO_WARNINGS})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+endfunction()
+
+if(CANTELO_SANITIZE)
+    add_compile_options(${CANTELO_SANITIZER_FLAGS})
+    add_link_options(${CANTELO_SANITIZER_FLAGS})
+endif()
+
+# Adds the .cpp files of the calling folder to a layer library.
+function(cantelo_add_folder_sources target)
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    target_sources(${target} PRIVATE ${sources})
+endfunction()
+
+# Includes the tests/, bench/ and fuzz/ folders beside the calling folder when present.
+function(cantelo_add_companion_folders)
+    foreach(companion tests bench fuzz)
+        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${companion}/CMakeLists.txt")
+            add_subdirectory(${companion})
+        endif()
+    endforeach()
+endfunction()
+
+# One GoogleTest executable from the .cpp files of the calling folder.
+# cantelo_add_test(NAME n LIBS l... [GUI]) ; GUI tests run under the display that
+# scripts/test.sh provides.
+function(cantelo_add_test)
+    cmake_parse_arguments(ARG "GUI" "NAME" "LIBS;SOURCES" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    cantelo_configure_target(${ARG_NAME})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    if(NOT ARG_GUI)
+        target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
+    endif()
+    target_compile_definitions(${ARG_NAME} PRIVATE
+        CANTELO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        CANTELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1
+             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    if(ARG_GUI)
+        set_tests_properties(${ARG_NAME} PROPERTIES LABELS gui)
+    endif()
+endfunction()
+
+# One Google Benchmark executable from the .cpp files of the calling folder.
+function(cantelo_add_benchmark)
+    cmake_parse_arguments(ARG "" "NAME" "LIBS;SOURCES" ${ARGN})
+    if(NOT CANTELO_BENCHMARKS OR CANTELO_SANITIZE)
+        return()
+    endif()
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    cantelo_configure_target(${ARG_NAME})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Each .cpp in the calling folder is one libFuzzer target, run briefly by ctest
+# from its seed folder corpus/<file name> when there is one.
+function(cantelo_add_fuzzers)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    if(NOT CANTELO_FUZZ)
+        return()
+    endif()
+    file(GLOB fuzz_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(source ${fuzz_sources})
+        get_filename_component(stem ${source} NAME_WE)
+        set(target fuzz_${stem})
+        add_executable(${target} ${source})
+        cantelo_configure_target(${target})
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+        set(work "${CMAKE_CURRENT_BINARY_DIR}/${target}_corpus")
+        set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${stem}")
+        file(MAKE_DIRECTORY "${work}")
+        set(command ${target} -max_total_time=${CANTELO_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 "${work}")
+        if(EXISTS "${seeds}")
+            list(APPEND command "${seeds}")
+        endif()
+        add_test(NAME ${target} COMMAND ${command})
+        set_tests_properties(${target} PROPERTIES LABELS fuzz)
+    endforeach()
+endfunction()

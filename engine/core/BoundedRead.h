@@ -1,0 +1,33 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/StreamInterfaces.h"
+
+namespace nwsinger2 {
+
+// Stored lengths and counts come from outside: storage grows only as bytes
+// actually arrive, so a huge length in a short stream fails with
+// StreamException instead of allocating what the length claims.
+void ReadBytesBounded(IInputStream& stream, uint64_t count, std::string& out);
+void ReadBytesBounded(IInputStream& stream, uint64_t count, std::vector<uint8_t>& out);
+
+// Reads count little-endian elements of a fixed-width arithmetic type.
+template <typename T>
+void ReadArrayBounded(IInputStream& stream, uint64_t count, std::vector<T>& out) {
+    static_assert(std::is_arithmetic_v<T>, "fixed-width elements only");
+    out.clear();
+    constexpr uint64_t kElementsPerStep = 16384;
+    while (out.size() < count) {
+        const uint64_t step = std::min<uint64_t>(kElementsPerStep, count - out.size());
+        const size_t start = out.size();
+        out.resize(start + step);
+        for (uint64_t i = 0; i < step; ++i) stream >> out[start + i];
+    }
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/StreamInterfaces.h"
+
+namespace nwsinger2::testing {
+
+// Delivers its bytes at most `step` at a time, to exercise callers' loops.
+class TricklingInput : public IInputStream {
+public:
+    TricklingInput(std::vector<uint8_t> bytes, uint64_t step) : bytes_(std::move(bytes)), step_(step) {}
+    uint64_t Read(void* buffer, uint64_t count) override {
+        const uint64_t n = std::min<uint64_t>({count, step_, bytes_.size() - position_});
+        std::memcpy(buffer, bytes_.data() + position_, n);
+        position_ += n;
+        return n;
+    }
+    uint64_t Consumed() const { return position_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint64_t step_;
+    uint64_t position_ = 0;
+};
+
+// Takes at most `step` bytes per call and stops taking after `capacity`.
+class LimitedOutput : public IOutputStream {
+public:
+    LimitedOutput(uint64_t step, uint64_t capacity) : step_(step), capacity_(capacity) {}
+    uint64_t Write(const void* bytes, uint64_t count) override {
+        const uint64_t n = std::min<uint64_t>({count, step_, capacity_ - written.size()});
+        const auto* source = static_cast<const uint8_t*>(bytes);
+        written.insert(written.end(), source, source + n);
+        return n;
+    }
+    std::vector<uint8_t> written;
+
+private:
+    uint64_t step_;
+    uint64_t capacity_;
+};
+
+}  // namespace nwsinger2::testing

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "platform/WideText.h"
+
+using cantelo::platform::Utf8ToWide;
+using cantelo::platform::WideToUtf8;
+
+TEST(WideText, RoundTripsEveryEncodedLength) {
+    const std::string text = "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x8E\xB5";  // a, é, あ, 🎵
+    const std::wstring wide = Utf8ToWide(text);
+    ASSERT_EQ(wide.size(), 4u);
+    EXPECT_EQ(wide[2], static_cast<wchar_t>(0x3042));
+    EXPECT_EQ(wide[3], static_cast<wchar_t>(0x1F3B5));
+    EXPECT_EQ(WideToUtf8(wide), text);
+}
+
+TEST(WideText, MalformedInputBecomesReplacementCharacters) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        size_t expectedLength;
+    };
+    const Case cases[] = {
+        {"lone continuation byte", "\x80", 1},
+        {"truncated three-byte sequence", "\xE3\x81", 2},
+        {"overlong slash", "\xC0\xAF", 1},
+        {"encoded surrogate", "\xED\xA0\x80", 1},
+    };
+    for (const Case& c : cases) {
+        const std::wstring wide = Utf8ToWide(c.utf8);
+        ASSERT_EQ(wide.size(), c.expectedLength) << c.what;
+        EXPECT_EQ(wide[0], static_cast<wchar_t>(0xFFFD)) << c.what;
+    }
+}

@@ -1,0 +1,5 @@
+# Sourced by the build scripts: compiler cache settings shared by every checkout.
+export CCACHE_BASEDIR="${ROOT:?}"
+export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+JOBS="$(nproc)"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the JUCE-free code under AddressSanitizer
+# and UBSan with its fuzz targets first, then the whole project.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+source "$ROOT/scripts/build-env.sh"
+
+echo "== sanitizer build (engine, synthesis data, fuzz targets)"
+cmake -S "$ROOT" -B "$ROOT/build/sanitize" -G Ninja \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCANTELO_WITH_APP=OFF -DCANTELO_SANITIZE=ON -DCANTELO_FUZZ=ON -DCANTELO_BENCHMARKS=OFF >/dev/null
+cmake --build "$ROOT/build/sanitize" -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" \
+    ctest --test-dir "$ROOT/build/sanitize" --output-on-failure -j "$JOBS"
+
+echo "== full build"
+cmake -S "$ROOT" -B "$ROOT/build/main" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$ROOT/build/main" -j "$JOBS"
+xvfb-run -a -s "-screen 0 1600x1000x24" \
+    ctest --test-dir "$ROOT/build/main" --output-on-failure -j "$JOBS"
