@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/StatusCode.h"
+
+namespace nwsinger2 {
+
+class ILabel;
+class ITimingInfoGetter;
+class SynthesisConfiguration;
+
+// The synthesizer's timing generator: the output timing of the song and, when
+// the pipeline stretches after generation, a second timing in which the
+// acoustic parameters are generated.
+class IDualTimingGenerator {
+public:
+    virtual ~IDualTimingGenerator() = default;
+
+    virtual StatusCode Construct(const SynthesisConfiguration& configuration) = 0;
+    virtual void ReleaseGenerationCache() = 0;
+    virtual void ReleaseTimingCache() = 0;
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    virtual bool SetExtensionType(int32_t type) = 0;
+    virtual const ILabel* GetLabel() = 0;
+    // The generation timing when there is one, else the output timing; null
+    // before Construct.
+    virtual ITimingInfoGetter* GetGenerationTiming() = 0;
+    virtual ITimingInfoGetter* GetGenerationTiming2() = 0;
+    virtual ITimingInfoGetter* GetOutputTiming() = 0;
+    virtual void SetSpeedRatio(double ratio) = 0;
+    virtual double GetSpeedRatio() = 0;
+    virtual bool SetTimingTune(double tune) = 0;
+    virtual double GetTimingTune() = 0;
+    // One end frame per state; all bits set means not specified.
+    virtual bool GetTimingParameters(std::vector<uint64_t>& parameters) = 0;
+    virtual bool IsTimingParametersChanged(const std::vector<uint64_t>& parameters) = 0;
+    virtual bool SetTimingParameters(const std::vector<uint64_t>& parameters) = 0;
+    virtual void ClearTimingParameters() = 0;
+};
+
+}  // namespace nwsinger2
