@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace nwsinger2::testing {
+
+// The weights of the affine_tanh test models, as make_test_models.py sets them.
+inline double AffineWeight(int i, int j) {
+    return ((i * 7 + j * 3) % 11 - 5) / 10.0;
+}
+inline double AffineBias(int j) {
+    return (j % 3 - 1) / 4.0;
+}
+
+// tanh(x W + b) frame by frame, computed in double.
+inline std::vector<float> AffineTanhReference(const std::vector<float>& input, int inputs, int outputs) {
+    const size_t frames = input.size() / static_cast<size_t>(inputs);
+    std::vector<float> output(frames * static_cast<size_t>(outputs));
+    for (size_t f = 0; f < frames; ++f)
+        for (int j = 0; j < outputs; ++j) {
+            double sum = AffineBias(j);
+            for (int i = 0; i < inputs; ++i) sum += input[f * inputs + i] * AffineWeight(i, j);
+            output[f * outputs + j] = static_cast<float>(std::tanh(sum));
+        }
+    return output;
+}
+
+inline std::vector<uint8_t> ReadTestModel(const std::string& name) {
+    std::ifstream file(std::string(CANTELO_TEST_MODEL_DIR) + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A ramp of values in [-1, 1) that differs from frame to frame.
+inline std::vector<float> MakeTestInput(size_t count) {
+    std::vector<float> values(count);
+    for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>((i * 37) % 64) / 32.0f - 1.0f;
+    return values;
+}
+
+}  // namespace nwsinger2::testing

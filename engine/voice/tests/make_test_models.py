@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes the small ONNX models the voice tests run, each checked by onnx's checker.
+
+usage: make_test_models.py tests|bench OUTPUT_FOLDER
+
+The weights follow fixed formulas that the tests compute again on their own
+(see TestModelFormulas.h), so every output can be checked without this script.
+"""
+import os
+import sys
+
+import numpy as np
+import onnx
+from onnx import TensorProto, helper, numpy_helper
+
+OPSET = 13
+IR_VERSION = 8
+
+
+def weight(i, j):
+    return ((i * 7 + j * 3) % 11 - 5) / 10.0
+
+
+def bias(j):
+    return (j % 3 - 1) / 4.0
+
+
+def affine_tanh(frames, inputs, outputs, batch=None):
+    """tanh(X W + B) per frame; X is [frames, inputs]."""
+    w = np.array([[weight(i, j) for j in range(outputs)] for i in range(inputs)], dtype=np.float32)
+    b = np.array([bias(j) for j in range(outputs)], dtype=np.float32)
+    first = batch if batch is not None else frames
+    graph = helper.make_graph(
+        [
+            helper.make_node("MatMul", ["x", "w"], ["xw"]),
+            helper.make_node("Add", ["xw", "b"], ["xwb"]),
+            helper.make_node("Tanh", ["xwb"], ["y"]),
+        ],
+        "affine_tanh",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, [first, inputs])],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, [first, outputs])],
+        [numpy_helper.from_array(w, "w"), numpy_helper.from_array(b, "b")],
+    )
+    return graph
+
+
+def sum_and_product(frames, width):
+    """Two inputs and two outputs, to check that buffers meet the right tensors."""
+    shape = [frames, width]
+    return helper.make_graph(
+        [helper.make_node("Add", ["a", "b"], ["sum"]), helper.make_node("Mul", ["a", "b"], ["product"])],
+        "sum_and_product",
+        [helper.make_tensor_value_info("a", TensorProto.FLOAT, shape),
+         helper.make_tensor_value_info("b", TensorProto.FLOAT, shape)],
+        [helper.make_tensor_value_info("sum", TensorProto.FLOAT, shape),
+         helper.make_tensor_value_info("product", TensorProto.FLOAT, shape)],
+    )
+
+
+def dense_stack(frames, widths, seed):
+    """A feed-forward network of realistic size: tanh hidden layers, linear output."""
+    rng = np.random.default_rng(seed)
+    nodes, initializers = [], []
+    current = "x"
+    for layer, (fan_in, fan_out) in enumerate(zip(widths, widths[1:])):
+        w = (rng.standard_normal((fan_in, fan_out)) / np.sqrt(fan_in)).astype(np.float32)
+        b = np.zeros(fan_out, dtype=np.float32)
+        initializers += [numpy_helper.from_array(w, f"w{layer}"), numpy_helper.from_array(b, f"b{layer}")]
+        nodes.append(helper.make_node("MatMul", [current, f"w{layer}"], [f"m{layer}"]))
+        last = layer == len(widths) - 2
+        nodes.append(helper.make_node("Add", [f"m{layer}", f"b{layer}"], ["y" if last else f"a{layer}"]))
+        if not last:
+            nodes.append(helper.make_node("Tanh", [f"a{layer}"], [f"h{layer}"]))
+            current = f"h{layer}"
+    return helper.make_graph(
+        nodes, "dense_stack",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, [frames, widths[0]])],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, [frames, widths[-1]])],
+        initializers)
+
+
+def conv_stack(frames, channels, kernel, seed):
+    """A 1-D convolutional network over time: [frames, in] -> [frames, out]."""
+    rng = np.random.default_rng(seed)
+    nodes = [
+        helper.make_node("Transpose", ["x"], ["xt"], perm=[1, 0]),
+        helper.make_node("Unsqueeze", ["xt", "axis0"], ["c0"]),
+    ]
+    initializers = [numpy_helper.from_array(np.array([0], dtype=np.int64), "axis0")]
+    current = "c0"
+    for layer, (fan_in, fan_out) in enumerate(zip(channels, channels[1:])):
+        w = (rng.standard_normal((fan_out, fan_in, kernel)) / np.sqrt(fan_in * kernel)).astype(np.float32)
+        b = np.zeros(fan_out, dtype=np.float32)
+        initializers += [numpy_helper.from_array(w, f"k{layer}"), numpy_helper.from_array(b, f"kb{layer}")]
+        nodes.append(helper.make_node("Conv", [current, f"k{layer}", f"kb{layer}"], [f"v{layer}"],
+                                      pads=[kernel // 2, kernel // 2]))
+        last = layer == len(channels) - 2
+        if last:
+            current = f"v{layer}"
+        else:
+            nodes.append(helper.make_node("Tanh", [f"v{layer}"], [f"t{layer}"]))
+            current = f"t{layer}"
+    nodes += [
+        helper.make_node("Squeeze", [current, "axis0"], ["yt"]),
+        helper.make_node("Transpose", ["yt"], ["y"], perm=[1, 0]),
+    ]
+    return helper.make_graph(
+        nodes, "conv_stack",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, [frames, channels[0]])],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, [frames, channels[-1]])],
+        initializers)
+
+
+def save(graph, folder, name):
+    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)], producer_name="cantelo-tests")
+    model.ir_version = IR_VERSION
+    onnx.checker.check_model(model, full_check=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(model.SerializeToString())
+
+
+def main():
+    which, folder = sys.argv[1], sys.argv[2]
+    os.makedirs(folder, exist_ok=True)
+    if which == "tests":
+        save(affine_tanh(4, 3, 2), folder, "affine_tanh_4x3x2.onnx")
+        save(affine_tanh(100, 3, 2), folder, "affine_tanh_100x3x2.onnx")
+        save(affine_tanh(4, 3, 2, batch="batch"), folder, "affine_tanh_symbolic_batch.onnx")
+        save(sum_and_product(2, 3), folder, "sum_and_product_2x3.onnx")
+    elif which == "bench":
+        save(dense_stack(400, [600, 512, 512, 512, 200], seed=1), folder, "ffnn_400x600x200.onnx")
+        save(conv_stack(400, [600, 256, 256, 200], kernel=5, seed=2), folder, "cnn_400x600x200.onnx")
+    else:
+        sys.exit("usage: make_test_models.py tests|bench OUTPUT_FOLDER")
+
+
+if __name__ == "__main__":
+    main()
