@@ -8,17 +8,22 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
-// Decodes one character at index, advancing it; malformed input yields U+FFFD
-// and consumes one byte.
-char32_t DecodeOne(const std::string& text, size_t& index) {
+// Decodes one character at index, advancing it; malformed input yields U+FFFD,
+// consumes one byte (the whole sequence for an overlong or out-of-range value)
+// and clears valid.
+char32_t DecodeOne(const std::string& text, size_t& index, bool& valid) {
+    valid = false;
     const auto lead = static_cast<unsigned char>(text[index]);
     size_t length = 0;
     char32_t value = 0;
     char32_t minimum = 0;
     if (lead < 0x80) {
         ++index;
+        valid = true;
         return lead;
     } else if ((lead & 0xE0) == 0xC0) {
         length = 2, value = lead & 0x1F, minimum = 0x80;
@@ -45,6 +50,7 @@ char32_t DecodeOne(const std::string& text, size_t& index) {
     index += length;
     const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
     if (value < minimum || value > 0x10FFFF || surrogate) return kReplacement;
+    valid = true;
     return value;
 }
 
@@ -72,8 +78,24 @@ void EncodeOne(char32_t value, std::string& out) {
 std::wstring Utf8ToWide(const std::string& text) {
     std::wstring wide;
     wide.reserve(text.size());
-    for (size_t index = 0; index < text.size();) wide += static_cast<wchar_t>(DecodeOne(text, index));
+    bool valid = true;
+    for (size_t index = 0; index < text.size();) wide += static_cast<wchar_t>(DecodeOne(text, index, valid));
     return wide;
+}
+
+bool TryUtf8ToWide(const std::string& text, std::wstring& wide) {
+    wide.clear();
+    wide.reserve(text.size());
+    bool valid = true;
+    for (size_t index = 0; index < text.size();) {
+        const char32_t value = DecodeOne(text, index, valid);
+        if (!valid) {
+            wide.clear();
+            return false;
+        }
+        wide += static_cast<wchar_t>(value);
+    }
+    return true;
 }
 
 std::string WideToUtf8(const std::wstring& text) {

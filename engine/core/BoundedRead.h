@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ByteArrayStreams.h"
 #include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
@@ -16,17 +17,20 @@ namespace nwsinger2 {
 void ReadBytesBounded(IInputStream& stream, uint64_t count, std::string& out);
 void ReadBytesBounded(IInputStream& stream, uint64_t count, std::vector<uint8_t>& out);
 
-// Reads count little-endian elements of a fixed-width arithmetic type.
+// Reads count little-endian elements of a fixed-width arithmetic type, as
+// blocks of their memory image.
 template <typename T>
 void ReadArrayBounded(IInputStream& stream, uint64_t count, std::vector<T>& out) {
-    static_assert(std::is_arithmetic_v<T>, "fixed-width elements only");
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "fixed-width elements only");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored arrays are little-endian memory images");
     out.clear();
-    constexpr uint64_t kElementsPerStep = 16384;
+    constexpr uint64_t kElementsPerStep = (uint64_t{1} << 16) / sizeof(T);
     while (out.size() < count) {
         const uint64_t step = std::min<uint64_t>(kElementsPerStep, count - out.size());
         const size_t start = out.size();
         out.resize(start + step);
-        for (uint64_t i = 0; i < step; ++i) stream >> out[start + i];
+        ByteArrayReader reader(&out[start], step * sizeof(T));
+        reader.FromStream(stream);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/StreamInterfaces.h"
 
@@ -27,5 +29,16 @@ private:
     const void* bytes_;
     uint64_t count_;
 };
+
+// Writes the memory image of a fixed-width array, which is its little-endian
+// stored form; nothing for an empty array.
+template <typename T>
+IOutputStream& WriteArray(IOutputStream& stream, const std::vector<T>& values) {
+    static_assert(std::is_arithmetic_v<T>, "fixed-width elements only");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored arrays are little-endian memory images");
+    if (values.empty()) return stream;
+    ByteArrayWriter writer(values.data(), values.size() * sizeof(T));
+    return writer.ToStream(stream);
+}
 
 }  // namespace nwsinger2

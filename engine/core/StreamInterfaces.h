@@ -82,11 +82,12 @@ class IStreamable : public IStreamReadable, public IStreamWritable {};
 IInputStream& operator>>(IInputStream& stream, IStreamReadable& object);
 IOutputStream& operator<<(IOutputStream& stream, IStreamWritable& object);
 
-// Byte length of the character that starts with the given lead byte.
+// Byte length of the character that starts with the given lead byte; text
+// code steps through multibyte text by it, so it is never 0.
 class ICharRange {
 public:
     virtual ~ICharRange() = default;
-    virtual uint64_t GetLength(uint8_t leadByte) const = 0;
+    virtual uint64_t GetCharLength(uint8_t leadByte) const = 0;
 };
 
 }  // namespace nwsinger2

@@ -7,23 +7,12 @@
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/ConverterFromStringToInputStream.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/tests/ExpectThrowWithText.h"
 #include "engine/core/tests/StreamTestSources.h"
 
 using namespace nwsinger2;
 
-namespace {
-
-template <typename Exception, typename Body>
-void ExpectThrowWithText(Body body, const char* text) {
-    try {
-        body();
-        ADD_FAILURE() << "expected: " << text;
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), text);
-    }
-}
-
-}  // namespace
+using nwsinger2::testing::ExpectThrowWithText;
 
 TEST(ConstMemoryStream, SeeksAndReadsWithinItsData) {
     const uint8_t data[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -115,8 +104,9 @@ TEST(ConverterFromStringToInputStream, ReadsAndSeeksOverText) {
     const std::string text = "abc";
     ConverterFromStringToInputStream stream(text);
     EXPECT_EQ(stream.Seek(0, FROM_END), 3);
-    ExpectThrowWithText<std::invalid_argument>([&] { stream.Seek(-4, FROM_CURRENT); },
-                                               "ConvertFromStringToInputStream::Seek() Target offset is smaller than zero.");
+    ExpectThrowWithText<std::invalid_argument>(
+        [&] { stream.Seek(-4, FROM_CURRENT); },
+        "ConvertFromStringToInputStream::Seek() Target offset is smaller than zero.");
     ExpectThrowWithText<std::invalid_argument>([&] { stream.Seek(0, 7); },
                                                "ConvertFromStringToInputStream::Seek() Unknown base.");
     EXPECT_EQ(stream.Seek(1, FROM_BEGIN), 1);

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/ConstMemoryStream.h"
+#include "engine/core/FixedLengthStringList.h"
+#include "engine/core/StreamException.h"
+#include "engine/core/StreamableStringList.h"
+#include "engine/core/StringIdTree.h"
+#include "engine/core/tests/ExpectThrowWithText.h"
+#include "engine/core/tests/FormBuilder.h"
+
+using namespace nwsinger2;
+using nwsinger2::testing::ExpectThrowWithText;
+using nwsinger2::testing::FormBuilder;
+using nwsinger2::testing::FormOf;
+
+namespace {
+
+template <typename Readable>
+void ReadForm(Readable& object, const std::vector<uint8_t>& bytes) {
+    ConstMemoryStream stream(bytes.data(), bytes.size());
+    object.FromStream(stream);
+    EXPECT_EQ(stream.GetPosition(), bytes.size());
+}
+
+// Words that share prefixes, end inside one another, differ in their last
+// bit, and include multibyte text; deterministic, so the form is too.
+std::vector<std::string> MakeWords() {
+    std::vector<std::string> words = {
+        "a",        "ab",   "abc",      "b",  "ba", "`", "aa", "\xE3\x81\x82", "\xE3\x81\x83",
+        "\xE3\x81", "\x7F", "\xFF\xFF", "zz", "z"};
+    uint32_t state = 12345;
+    for (int i = 0; i < 400; ++i) {
+        std::string word;
+        state = state * 1103515245u + 12345u;
+        const int length = 1 + (state >> 16) % 7;
+        for (int j = 0; j < length; ++j) {
+            state = state * 1103515245u + 12345u;
+            word += static_cast<char>('a' + (state >> 16) % 4);
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace
+
+TEST(StreamableStringList, AddsAndStoresStringsWithTerminators) {
+    StreamableStringList list;
+    EXPECT_EQ(list.Add("ab"), 0u);
+    EXPECT_EQ(list.Add(""), 1u);
+    EXPECT_EQ(list.Add(std::string("c\0d", 3)), 2u);
+    EXPECT_STREQ(list.Get(0), "ab");
+    EXPECT_STREQ(list.Get(1), "");
+    EXPECT_STREQ(list.Get(2), "c");
+    EXPECT_EQ(list.GetLength(0), 2u);
+    EXPECT_THROW(list.Get(3), std::out_of_range);
+
+    const auto expected = FormBuilder().U64(3).U64(6).U64(0).U64(3).U64(4).Text(std::string("ab\0\0c\0", 6)).Bytes();
+    EXPECT_EQ(FormOf(list), expected);
+
+    StreamableStringList copy;
+    copy.Add("old");
+    ReadForm(copy, expected);
+    ASSERT_EQ(copy.GetCount(), 3u);
+    EXPECT_STREQ(copy.Get(2), "c");
+    EXPECT_EQ(FormOf(copy), expected);
+}
+
+TEST(StreamableStringList, EmptyFormIsTwoZeroCounts) {
+    StreamableStringList list;
+    EXPECT_EQ(FormOf(list), FormBuilder().U64(0).U64(0).Bytes());
+    list.Add("x");
+    ReadForm(list, FormBuilder().U64(0).U64(0).Bytes());
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+
+TEST(StringIdTree, NumbersStringsInInsertionOrder) {
+    StringIdTree tree;
+    EXPECT_TRUE(tree.IsEmpty());
+    EXPECT_EQ(tree.Add("a"), 1u);
+    EXPECT_EQ(tree.Add("b"), 2u);
+    EXPECT_EQ(tree.Add("a"), 1u);
+    EXPECT_EQ(tree.Add(""), 0u);
+    EXPECT_FALSE(tree.IsEmpty());
+    EXPECT_EQ(tree.Get("c"), 0u);
+    EXPECT_EQ(tree.Get(""), 0u);
+    EXPECT_STREQ(tree.GetString(0), "");
+    EXPECT_STREQ(tree.GetString(2), "b");
+    EXPECT_EQ(tree.GetSize(), 2u);
+    ExpectThrowWithText<std::out_of_range>([&] { tree.GetString(3); }, "StringIdTree::GetString() Id is out of range.");
+}
+
+TEST(StringIdTree, AStringEndingWhereAnotherContinuesStaysFindable) {
+    StringIdTree tree;
+    EXPECT_EQ(tree.Add("ab"), 1u);
+    EXPECT_EQ(tree.Add("a"), 2u);
+    EXPECT_EQ(tree.Get("ab"), 1u);
+    EXPECT_EQ(tree.Get("a"), 2u);
+    EXPECT_EQ(tree.Get("abc"), 0u);
+    EXPECT_EQ(tree.Get("aa"), 0u);
+}
+
+TEST(StringIdTree, NodeArrayLayoutFollowsTheAddOrder) {
+    // "a" and "b" share their first six bits: "a" is pushed down node by node
+    // until the seventh bit tells them apart, and lands before "b".
+    StringIdTree tree;
+    tree.Add("a");
+    tree.Add("b");
+    const int32_t nodes[] = {0, 0, 0, 4, 0, 7, 0, 0, 10, 0, 0, 0, 13, 0, 0, 16, 0, 0, 19, 0, 25, 22, 1, 0, 0, 2, 0, 0};
+    FormBuilder expected;
+    expected.U64(3).U64(5).U64(0).U64(1).U64(3).Text(std::string("\0a\0b\0", 5)).U32(28);
+    for (int32_t node : nodes) expected.I32(node);
+    EXPECT_EQ(FormOf(tree), expected.Bytes());
+}
+
+TEST(StringIdTree, FreshTreeForm) {
+    StringIdTree tree;
+    EXPECT_EQ(FormOf(tree), FormBuilder().U64(1).U64(1).U64(0).U8(0).U32(0).Bytes());
+}
+
+TEST(StringIdTree, RoundTripIsByteIdenticalAndAnswersTheSame) {
+    const std::vector<std::string> words = MakeWords();
+    StringIdTree first;
+    StringIdTree second;
+    std::vector<uint32_t> ids;
+    for (const std::string& word : words) {
+        ids.push_back(first.Add(word));
+        second.Add(word);
+    }
+    const std::vector<uint8_t> form = FormOf(first);
+    EXPECT_EQ(FormOf(second), form);
+
+    StringIdTree copy;
+    copy.Add("stale");
+    ReadForm(copy, form);
+    EXPECT_EQ(FormOf(copy), form);
+    EXPECT_EQ(copy.GetSize(), first.GetSize());
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(copy.Get(words[i]), ids[i]) << words[i];
+        EXPECT_EQ(copy.GetString(ids[i]), words[i]);
+        EXPECT_EQ(copy.Get(words[i] + "q"), first.Get(words[i] + "q")) << words[i];
+    }
+    // The copy goes on numbering where the original stopped.
+    EXPECT_EQ(copy.Add("fresh word"), first.Add("fresh word"));
+    EXPECT_EQ(FormOf(copy), FormOf(first));
+}
+
+TEST(StringIdTree, ClearLeavesOnlyTheEmptyString) {
+    StringIdTree tree;
+    tree.Add("x");
+    tree.Clear();
+    EXPECT_TRUE(tree.IsEmpty());
+    EXPECT_EQ(tree.GetSize(), 0u);
+    EXPECT_EQ(tree.Get("x"), 0u);
+    EXPECT_EQ(tree.Add("y"), 1u);
+}
+
+TEST(FixedLengthStringList, SlotsHoldTextsUpToTheWidth) {
+    FixedLengthStringList list;
+    EXPECT_EQ(list.GetWidth(), 32u);
+    ExpectThrowWithText<std::runtime_error>([&] { list.Set(3, std::string(33, 'x').c_str()); },
+                                            "Context size is too large");
+    ASSERT_EQ(list.GetCount(), 4u);
+    for (uint64_t i = 0; i < 4; ++i) EXPECT_STREQ(list.Get(i), "");
+
+    const std::string full(32, 'y');
+    list.Set(0, full.c_str());
+    EXPECT_EQ(list.Get(0), full);
+    list.Set(0, "ab");
+    EXPECT_STREQ(list.Get(0), "ab");
+    list.Add("tail");
+    EXPECT_EQ(list.GetCount(), 5u);
+    EXPECT_STREQ(list.Get(4), "tail");
+
+    const FixedLengthStringList copy(list);
+    EXPECT_STREQ(copy.Get(4), "tail");
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_STREQ(copy.Get(0), "ab");
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/ConverterFromStringToInputStream.h"
+#include "engine/core/StreamException.h"
+#include "engine/core/StreamTokenizer.h"
+#include "engine/core/StringTokenizer.h"
+#include "engine/core/tests/ExpectThrowWithText.h"
+#include "engine/core/tests/StreamTestSources.h"
+
+using namespace nwsinger2;
+using nwsinger2::testing::ExpectThrowWithText;
+using Strings = std::vector<std::string>;
+
+TEST(StringTokenizer, SplitsAtDelimitersAndKeepsSeparators) {
+    const struct {
+        const char* text;
+        const char* delimiters;
+        bool merge;
+        Strings tokens;
+        Strings separators;
+    } cases[] = {
+        {"a,b,,c", ",", false, {"a", "b", "", "c"}, {",", ",", ",", ""}},
+        {"a,b,,c", ",", true, {"a", "b", "c"}, {",", ",,", ""}},
+        {",a", ",", true, {"", "a"}, {",", ""}},
+        {"a,", ",", false, {"a"}, {","}},
+        {"a,,", ",", true, {"a"}, {",,"}},
+        {"abc", "", false, {"abc"}, {""}},
+        {"", ",", false, {}, {}},
+        {"a b;c", " ;", false, {"a", "b", "c"}, {" ", ";", ""}},
+    };
+    for (const auto& c : cases) {
+        StringTokenizer tokenizer(c.text, c.delimiters, c.merge);
+        ASSERT_EQ(tokenizer.GetTokenCount(), c.tokens.size()) << c.text;
+        for (size_t i = 0; i < c.tokens.size(); ++i) {
+            EXPECT_EQ(tokenizer.GetToken(i), c.tokens[i]) << c.text << " token " << i;
+            EXPECT_EQ(tokenizer.GetSeparator(i), c.separators[i]) << c.text << " separator " << i;
+        }
+    }
+}
+
+TEST(StringTokenizer, FillsACallersListAfterEmptyingIt) {
+    Strings target{"stale"};
+    StringTokenizer tokenizer("x:y", ":", false, &target);
+    EXPECT_EQ(target, Strings({"x", "y"}));
+    tokenizer.GetToken(1) = "z";
+    EXPECT_EQ(target[1], "z");
+}
+
+TEST(StringTokenizer, BadIndexThrowsOutOfRange) {
+    StringTokenizer tokenizer("a", ",", false);
+    ExpectThrowWithText<std::out_of_range>([&] { tokenizer.GetToken(1); }, "invalid vector subscript");
+    ExpectThrowWithText<std::out_of_range>([&] { tokenizer.GetSeparator(1); }, "invalid vector subscript");
+}
+
+namespace {
+
+Strings ReadAll(StreamTokenizer& tokenizer) {
+    Strings tokens;
+    while (tokenizer.GetNextToken()) tokens.push_back(tokenizer.GetToken());
+    return tokens;
+}
+
+// Fails every read after the first `good` bytes.
+class FailingInput : public IInputStream {
+public:
+    FailingInput(std::string bytes, size_t good) : bytes_(std::move(bytes)), good_(good) {}
+    uint64_t Read(void* buffer, uint64_t count) override {
+        if (position_ >= good_) throw StreamException("broken");
+        if (count == 0) return 0;
+        static_cast<char*>(buffer)[0] = bytes_[position_++];
+        return 1;
+    }
+
+private:
+    std::string bytes_;
+    size_t good_;
+    size_t position_ = 0;
+};
+
+}  // namespace
+
+TEST(StreamTokenizer, ReadsTokens) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* separators;
+        bool skip;
+        Strings tokens;
+    } cases[] = {
+        {"default separators", "  ab\r\n\r\ncd", " \n\t\r", true, {"ab", "cd"}},
+        {"lines", "x = 1\r\n\ny=2\r", "\r\n", true, {"x = 1", "y=2"}},
+        {"no skipping keeps empty tokens", "a\n\nb", "\n", false, {"a", "", "b"}},
+        {"no skipping with a leading separator", "\na", "\n", false, {"", "a"}},
+        {"no separators", "a b", "", true, {"a b"}},
+        {"only separators", " \n ", " \n", true, {}},
+        {"empty stream", "", " ", true, {}},
+    };
+    for (const auto& c : cases) {
+        ConverterFromStringToInputStream stream(c.text);
+        StreamTokenizer tokenizer(&stream);
+        tokenizer.SetSeparators(c.separators);
+        tokenizer.SetSkipLeadingSeparators(c.skip);
+        EXPECT_EQ(ReadAll(tokenizer), c.tokens) << c.what;
+    }
+}
+
+TEST(StreamTokenizer, MaximumLengthEndsTheTokenWithFalse) {
+    ConverterFromStringToInputStream stream("abcdef g");
+    StreamTokenizer tokenizer(&stream);
+    tokenizer.SetSkipLeadingSeparators(false);
+    tokenizer.SetMaxTokenLength(3);
+    EXPECT_FALSE(tokenizer.GetNextToken());
+    EXPECT_EQ(tokenizer.GetToken(), "abc");
+}
+
+TEST(StreamTokenizer, StreamErrorCountsAsTheEnd) {
+    FailingInput stream("ab cd", 4);
+    StreamTokenizer tokenizer(&stream);
+    EXPECT_EQ(ReadAll(tokenizer), Strings({"ab", "c"}));
+}
