@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -36,8 +37,9 @@ struct Seed {
 };
 
 Bytes WithSelector(uint8_t selector, const Bytes& form) {
-    Bytes bytes{selector};
-    bytes.insert(bytes.end(), form.begin(), form.end());
+    Bytes bytes(form.size() + 1);
+    bytes[0] = selector;
+    std::copy(form.begin(), form.end(), bytes.begin() + 1);
     return bytes;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nwsinger2 {
+
+// A time signature: beats per measure and the note value of one beat.
+class ScoreBeat {
+public:
+    // Ticks of a whole note (960 per quarter note).
+    static constexpr uint64_t kWholeNoteTicks = 3840;
+
+    ScoreBeat() = default;
+    // Not checked: writers of the score refuse zero values where they take them.
+    ScoreBeat(uint64_t beats, uint64_t beatType) : beats_(beats), beatType_(beatType) {}
+    ScoreBeat(const ScoreBeat&) = default;
+    ScoreBeat& operator=(const ScoreBeat&) = default;
+    virtual ~ScoreBeat() = default;
+
+    // 0 throws std::range_error.
+    void SetBeats(uint64_t beats);
+    void SetBeatType(uint64_t beatType);
+    uint64_t GetBeats() const { return beats_; }
+    uint64_t GetBeatType() const { return beatType_; }
+
+    // Ticks per measure; 0 for a beat type of 0.
+    uint64_t GetMeasureLength() const;
+    // "3/4".
+    std::string ToString() const;
+
+    bool operator==(const ScoreBeat& other) const { return beats_ == other.beats_ && beatType_ == other.beatType_; }
+    bool operator!=(const ScoreBeat& other) const { return !(*this == other); }
+
+private:
+    uint64_t beats_ = 4;
+    uint64_t beatType_ = 4;
+};
+
+}  // namespace nwsinger2

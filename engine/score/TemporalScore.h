@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Deleter.h"
+#include "engine/score/IScoreWritable.h"
+
+namespace nwsinger2 {
+
+// Records every event it receives and replays the record, unchanged and in
+// arrival order, into any sink as often as asked.
+class TemporalScore : public IScoreWritable, public IScoreWriter {
+public:
+    // One recorded event; Write repeats it on a sink.
+    class ITempData : public IScoreWriter {};
+
+    // An event that carries a copy of its one argument.
+    template <typename Value, void (IScoreWritable::*kReplay)(const Value&)>
+    class ValueRecord : public ITempData {
+    public:
+        explicit ValueRecord(const Value& value) : value_(value) {}
+        void Write(IScoreWritable& sink) override { (sink.*kReplay)(value_); }
+        Value& GetValue() { return value_; }
+
+    private:
+        Value value_;
+    };
+
+    // An event without data.
+    template <void (IScoreWritable::*kReplay)()>
+    class EventRecord : public ITempData {
+    public:
+        void Write(IScoreWritable& sink) override { (sink.*kReplay)(); }
+    };
+
+    class TempoChanger : public ITempData {
+    public:
+        explicit TempoChanger(double tempo) : tempo_(tempo) {}
+        void Write(IScoreWritable& sink) override { sink.AddTempoMark(tempo_); }
+
+    private:
+        double tempo_;
+    };
+
+    using EncodingSetter = ValueRecord<std::string, &IScoreWritable::SetEncoding>;
+    using BeatChanger = ValueRecord<ScoreBeat, &IScoreWritable::AddBeatMark>;
+    using DynamicsChanger = ValueRecord<ScoreDynamics, &IScoreWritable::AddDynamicsMark>;
+    using KeyChanger = ValueRecord<ScoreKey, &IScoreWritable::AddKeyMark>;
+    using CrescendoStarter = EventRecord<&IScoreWritable::StartCrescendo>;
+    using DiminuendoStarter = EventRecord<&IScoreWritable::StartDiminuendo>;
+    using CrescendoStopper = EventRecord<&IScoreWritable::StopCrescendo>;
+    using DiminuendoStopper = EventRecord<&IScoreWritable::StopDiminuendo>;
+    // Subclasses keep a pointer to a buffered note to change it later.
+    using NoteAdder = ValueRecord<ScoreNote, &IScoreWritable::AddNote>;
+
+    TemporalScore() = default;
+    TemporalScore(const TemporalScore&) = delete;
+    TemporalScore& operator=(const TemporalScore&) = delete;
+    ~TemporalScore() override;
+
+    void SetEncoding(const std::string& encoding) override;
+    void AddTempoMark(double tempo) override;
+    void AddBeatMark(const ScoreBeat& beat) override;
+    void AddDynamicsMark(const ScoreDynamics& dynamics) override;
+    void AddKeyMark(const ScoreKey& key) override;
+    void StartCrescendo() override;
+    void StartDiminuendo() override;
+    void StopCrescendo() override;
+    void StopDiminuendo() override;
+    void AddNote(const ScoreNote& note) override;
+
+    // Replays every record in order; the records stay.
+    void Write(IScoreWritable& sink) override;
+    // Deletes every record. Subclasses reset their own state, then call this.
+    virtual void ClearData();
+
+    size_t GetRecordCount() const { return records_.size(); }
+
+protected:
+    // Appends a record of any kind; the list owns it from now on.
+    template <typename Record>
+    Record* AppendRecord(std::unique_ptr<Record> record) {
+        records_.reserve(records_.size() + 1);
+        Record* raw = record.release();
+        records_.push_back(raw);
+        return raw;
+    }
+    ITempData& GetRecord(size_t index) { return *records_.at(index); }
+
+private:
+    std::vector<ITempData*> records_;
+    Deleter<ITempData> deleter_;
+};
+
+}  // namespace nwsinger2
