@@ -43,7 +43,7 @@ public:
         if (out.GetDimension() != frames_.GetColumns()) throw std::runtime_error("MatrixParameterReader: bad block");
         const uint64_t available = position_ < frames_.GetRows() ? frames_.GetRows() - position_ : 0;
         const uint64_t n = std::min(count, available);
-        for (uint64_t i = 0; i < n; ++i) {
+        for (uint64_t i = 0; i < n && frames_.GetColumns() != 0; ++i) {
             std::memcpy(out.GetVector(i), frames_.GetRow(position_ + i), sizeof(T) * frames_.GetColumns());
         }
         position_ += n;

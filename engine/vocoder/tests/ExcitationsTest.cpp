@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/vocoder/MixedExcitation.h"
+#include "engine/vocoder/MlsaFilterBasedMixedExcitation.h"
+#include "engine/vocoder/SimpleExcitation.h"
+
+using namespace nwsinger2;
+
+namespace {
+
+std::vector<double> Frame(IExcitation& excitation, double period, const std::vector<double>& bands, uint64_t length) {
+    excitation.BeginFrame(period, bands.data(), bands.size(), length);
+    std::vector<double> samples(length);
+    for (double& s : samples) s = excitation.GetExcitation();
+    excitation.EndFrame(period);
+    return samples;
+}
+
+std::vector<double> Gaussian(int count, double scale = 1.0) {
+    GaussianRandomGenerator generator;
+    std::vector<double> values(count);
+    for (double& v : values) v = scale * generator.Next();
+    return values;
+}
+
+// 11 voicing values, then 11 delays (fractions of the period).
+std::vector<double> MixedBands(double voicing, double delay = 0.0) {
+    std::vector<double> bands(22, delay);
+    std::fill(bands.begin(), bands.begin() + 11, voicing);
+    return bands;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(SimpleExcitation, PulsesEveryPeriodFromAVoicingOnset) {
+    SimpleExcitation excitation;
+    Frame(excitation, 0.0, {}, 10);
+    const std::vector<double> voiced = Frame(excitation, 100.0, {}, 400);
+    for (int n = 0; n < 400; ++n) {
+        const bool pulse = n == 0 || (n + 1) % 100 == 0;
+        EXPECT_EQ(voiced[n], pulse ? 10.0 : 0.0) << n;
+    }
+}
+
+TEST(SimpleExcitation, UnvoicedFramesAreGaussianNoiseAndResetRepeatsThem) {
+    SimpleExcitation excitation;
+    const std::vector<double> noise = Frame(excitation, 0.0, {}, 50);
+    EXPECT_EQ(noise, Gaussian(50));
+    excitation.Reset();
+    EXPECT_EQ(Frame(excitation, 0.0, {}, 50), noise);
+}
+
+TEST(MixedExcitation, BandFiltersSumToADelayedImpulse) {
+    const auto& filters = MixedExcitation::GetBandFilters();
+    ASSERT_EQ(filters.size(), 11u);
+    const double centreTaps[] = {0.040576, 0.041704, 0.041723, 0.041673, 0.041709, 0.041704,
+                                 0.083008, 0.083028, 0.082990, 0.165915, 0.332048};
+    for (int k = 0; k < 161; ++k) {
+        double sum = 0.0;
+        for (int b = 0; b < 11; ++b) sum += filters[b][k];
+        EXPECT_NEAR(sum, k == 80 ? 1.0 : 0.0, 0.004) << "tap " << k;
+    }
+    for (int b = 0; b < 11; ++b) {
+        EXPECT_DOUBLE_EQ(filters[b][80], centreTaps[b]) << "band " << b;
+        for (int k = 0; k < 80; ++k) EXPECT_DOUBLE_EQ(filters[b][k], filters[b][160 - k]) << "linear phase";
+    }
+}
+
+TEST(MixedExcitation, NoiseComesOutAfterTheFilterDelay) {
+    struct Case {
+        int randomAlgorithm;
+        bool fast;
+        uint64_t delay;
+    };
+    for (const Case& c : {Case{0, false, 80}, Case{1, false, 80}, Case{0, true, 15}, Case{1, true, 15}}) {
+        std::unique_ptr<MixedExcitation> excitation;
+        if (c.fast) {
+            excitation = std::make_unique<FastMixedExcitation>(c.randomAlgorithm);
+        } else {
+            excitation = std::make_unique<MixedExcitation>(c.randomAlgorithm, true);
+        }
+        excitation->SetExcitationWeights(1.0, 1.0, 0.5);
+        const std::vector<double> out = Frame(*excitation, 0.0, MixedBands(0.0), 200);
+        std::vector<double> noise(200);
+        GaussianRandomGenerator gaussian;
+        SequenceRandomGenerator sequence;
+        for (double& v : noise) v = c.randomAlgorithm == 0 ? gaussian.Next() : sequence.Next();
+        const double weight = c.fast ? 1.0 : 0.5;
+        for (uint64_t n = 0; n < 200; ++n) {
+            EXPECT_EQ(out[n], n < c.delay ? 0.0 : weight * noise[n - c.delay]) << n << (c.fast ? " fast" : "");
+        }
+    }
+}
+
+TEST(MixedExcitation, VoicingOnsetPulseReachesTheOutputThroughEveryBand) {
+    MixedExcitation excitation(0, false);
+    excitation.SetExcitationWeights(0.5, 1.0, 1.0);
+    Frame(excitation, 0.0, MixedBands(1.0), 240);
+    excitation.Reset();
+    const std::vector<double> out = Frame(excitation, 100.0, MixedBands(1.0), 240);
+    double centreSum = 0.0;
+    for (const auto& filter : MixedExcitation::GetBandFilters()) centreSum += filter[80];
+    // The second pulse (sample 99) reaches no output before sample 99.
+    EXPECT_NEAR(out[80], 0.5 * 10.0 * centreSum, 1e-12);
+}
+
+TEST(MixedExcitation, SoftDecisionClampsBandValuesAndHardDecisionTakesNoiseAtTheThreshold) {
+    struct Case {
+        bool soft;
+        double given;
+        double equivalent;
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, 5.0, 1.0, "above 1 acts as 1"},
+        {true, -3.0, 0.0, "below 0 acts as 0"},
+        {false, 0.4, 0.0, "at the low-band threshold: noise"},
+        {false, 0.95, 3.0, "above both thresholds: pulses"},
+    };
+    for (const Case& c : cases) {
+        MixedExcitation a(0, c.soft), b(0, c.soft);
+        EXPECT_EQ(Frame(a, 120.0, MixedBands(c.given, 0.1), 480), Frame(b, 120.0, MixedBands(c.equivalent, 0.1), 480))
+            << c.what;
+    }
+    MixedExcitation hard(0, false), noisy(0, false);
+    EXPECT_NE(Frame(hard, 120.0, MixedBands(0.41), 480), Frame(noisy, 120.0, MixedBands(0.4), 480))
+        << "just above the threshold is voiced in the low bands";
+}
+
+TEST(MixedExcitation, BandCountsAndMisuseAreRefusedWithTheirTexts) {
+    MixedExcitation mixed(0, true);
+    FastMixedExcitation fast(0);
+    const double values[23] = {};
+    EXPECT_EQ(MessageOf([&] { mixed.BeginFrame(100, values, 21, 240); }),
+              "MixedExcitation::GetExcitation() Number of bands of given voice is wrong.");
+    EXPECT_EQ(MessageOf([&] { mixed.BeginFrame(100, values, 23, 240); }),
+              "MixedExcitation::GetExcitation() Number of bands of given voice is wrong.");
+    EXPECT_EQ(MessageOf([&] { fast.BeginFrame(100, values, 6, 240); }),
+              "MixedExcitation::GetExcitation() Number of bands of given voice is wrong.");
+    EXPECT_EQ(MessageOf([&] { fast.BeginFrame(100, values, 7, 240); }), "");
+    EXPECT_EQ(MessageOf([&] { mixed.BeginFrame(100, values, 22, 0); }),
+              "MixedExcitation::GetExcitation() Frame period iz zero.");
+    MixedExcitation unstarted(0, true);
+    EXPECT_EQ(MessageOf([&] { unstarted.GetExcitation(); }), "MixedExcitation::GetExcitation() Not started.");
+    EXPECT_EQ(MessageOf([] { MixedExcitation(2, true); }), "Unknown random algorithm.");
+    EXPECT_THROW(FastMixedExcitation(-1), std::invalid_argument);
+}
+
+TEST(MixedExcitation, ThresholdsAndGainsReplaceOnlyTheEntriesGiven) {
+    MixedExcitation a(0, false), b(0, false);
+    a.SetBapThresholds({0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 7.0, 7.0});
+    EXPECT_EQ(Frame(a, 100.0, MixedBands(0.9), 300), Frame(b, 100.0, MixedBands(0.3), 300))
+        << "0.9 is below every new threshold: all noise, as 0.3 is with the old ones";
+    MixedExcitation c(0, false), d(0, false);
+    c.SetBapThresholds({0.1});
+    EXPECT_NE(Frame(c, 100.0, MixedBands(0.3), 300), Frame(d, 100.0, MixedBands(0.3), 300))
+        << "band 0 alone turns voiced";
+}
+
+TEST(FastMixedExcitation, ChangingTheBandCountRestartsWithoutARamp) {
+    // The same count ramps from the old values, so the first samples of the
+    // second frame still see the unvoiced start; a new count starts voiced.
+    const std::vector<double> seven(7, 0.0), voicedSeven(7, 1.0), voicedEight(8, 1.0);
+    FastMixedExcitation ramped(0), restarted(0), fresh(0);
+    Frame(ramped, 100.0, seven, 240);
+    Frame(restarted, 100.0, seven, 240);
+    const std::vector<double> rampedOut = Frame(ramped, 100.0, voicedSeven, 240);
+    const std::vector<double> restartedOut = Frame(restarted, 100.0, voicedEight, 240);
+    EXPECT_NE(rampedOut, restartedOut);
+    // Both bands voiced from the first sample: only the pulses (at 299 and 399
+    // of the train, samples 59 and 159 here) come out, 15 samples later.
+    for (int n = 60; n < 240; ++n) EXPECT_EQ(restartedOut[n], (n == 74 || n == 174) ? 10.0 : 0.0) << n;
+}
+
+TEST(MlsaFilterBasedMixedExcitation, ZeroBandValuesGiveHalfOfNoiseAndPulses) {
+    MlsaFilterBasedMixedExcitation excitation(24);
+    excitation.SetExcitationWeights(1.0, 1.0, 0.8);
+    const std::vector<double> out = Frame(excitation, 0.0, std::vector<double>(24, 0.0), 200);
+    const std::vector<double> noise = Gaussian(200, 0.8);
+    for (int n = 0; n < 200; ++n) EXPECT_NEAR(out[n], 0.5 * noise[n], 1e-12) << n;
+
+    MlsaFilterBasedMixedExcitation voiced(24);
+    voiced.SetExcitationWeights(2.0, 0.0, 1.0);
+    const std::vector<double> pulses = Frame(voiced, 50.0, std::vector<double>(24, 0.0), 200);
+    EXPECT_NEAR(pulses[0], 0.5 * 2.0 * std::sqrt(50.0), 1e-12);
+    EXPECT_NEAR(pulses[49], 0.5 * 2.0 * std::sqrt(50.0), 1e-12);
+    EXPECT_NEAR(pulses[20], 0.0, 1e-12);
+}
+
+TEST(MlsaFilterBasedMixedExcitation, UnvoicedFramesLetThePulseFilterRingOut) {
+    std::vector<double> bands(24, 0.0);
+    bands[0] = -1.0;
+    bands[1] = 0.8;
+    MlsaFilterBasedMixedExcitation withPulses(24), withoutPulses(24);
+    withPulses.SetExcitationWeights(1.0, 0.0, 0.0);
+    withoutPulses.SetExcitationWeights(0.0, 0.0, 0.0);
+    Frame(withPulses, 80.0, bands, 240);
+    Frame(withoutPulses, 80.0, bands, 240);
+    const std::vector<double> ringing = Frame(withPulses, 0.0, bands, 240);
+    const std::vector<double> silent = Frame(withoutPulses, 0.0, bands, 240);
+    EXPECT_EQ(silent, std::vector<double>(240, 0.0));
+    EXPECT_NE(ringing[0], 0.0) << "what the earlier pulses left in the filter";
+}
+
+TEST(MlsaFilterBasedMixedExcitation, ConversionFailuresAreReported) {
+    MlsaFilterBasedMixedExcitation excitation(24);
+    const double bands[25] = {};
+    EXPECT_EQ(MessageOf([&] { excitation.BeginFrame(0.0, bands, 25, 240); }), "mcep2sp");
+    std::vector<double> loud(24, 0.0);
+    loud[0] = 800.0;  // the aperiodic share underflows to 0
+    EXPECT_EQ(MessageOf([&] { excitation.BeginFrame(0.0, loud.data(), 24, 240); }), "sp2mcep");
+}
