@@ -10,9 +10,15 @@ function(cantelo_configure_target target)
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
 endfunction()
 
+set(CANTELO_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+
 if(CANTELO_SANITIZE)
     add_compile_options(${CANTELO_SANITIZER_FLAGS})
     add_link_options(${CANTELO_SANITIZER_FLAGS})
+endif()
+if(CANTELO_THREAD_SANITIZE)
+    add_compile_options(${CANTELO_THREAD_SANITIZER_FLAGS})
+    add_link_options(${CANTELO_THREAD_SANITIZER_FLAGS})
 endif()
 
 # Adds the .cpp files of the calling folder to a layer library.

@@ -1,0 +1,60 @@
+#include "app/common/AppUUIDFile.h"
+
+#include <array>
+#include <random>
+
+#include "platform/SpecialFolders.h"
+
+namespace {
+
+constexpr const char* kLockName = "Cantelo_app_uuid";
+constexpr int kLockWaitMilliseconds = 1000;
+constexpr size_t kUuidBytes = 16;
+
+juce::String ReadStoredValue(const juce::File& file) {
+    const juce::String stored = file.loadFileAsString().trim();
+    return AppUUIDFile::IsValid(stored) ? stored.toLowerCase() : juce::String();
+}
+
+}  // namespace
+
+juce::File AppUUIDFile::GetDefaultLocation() {
+    const std::string folder =
+        cantelo::platform::GetSpecialFolderPath(cantelo::platform::SpecialFolder::ApplicationData);
+    return juce::File(juce::String::fromUTF8(folder.c_str())).getChildFile("Nadirwave").getChildFile("app_uuid");
+}
+
+bool AppUUIDFile::IsValid(const juce::String& text) {
+    const juce::String lower = text.toLowerCase();
+    return juce::Uuid(lower).toDashedString() == lower;
+}
+
+juce::String AppUUIDFile::GenerateVersion4() {
+    std::random_device source;
+    std::array<juce::uint8, kUuidBytes> bytes{};
+    for (auto& byte : bytes) byte = static_cast<juce::uint8>(source() & 0xff);
+    bytes[6] = static_cast<juce::uint8>((bytes[6] & 0x0f) | 0x40);  // version 4
+    bytes[8] = static_cast<juce::uint8>((bytes[8] & 0x3f) | 0x80);  // variant 10
+    return juce::Uuid(bytes.data()).toDashedString();
+}
+
+juce::String AppUUIDFile::ReadOrCreate(const juce::File& file) {
+    juce::InterProcessLock lock(kLockName);
+    const bool locked = lock.enter(kLockWaitMilliseconds);
+    if (!locked) juce::Logger::writeToLog("CommonUtilities: proceeding without the app_uuid lock");
+
+    juce::String result = ReadStoredValue(file);
+    if (result.isEmpty()) {
+        result = GenerateVersion4();
+        file.getParentDirectory().createDirectory();
+        if (file.replaceWithText(result, false, false, nullptr)) {
+            // A process that wrote without the lock may have won; its valid value is everyone's.
+            const juce::String readBack = ReadStoredValue(file);
+            if (readBack.isNotEmpty()) result = readBack;
+        } else {
+            juce::Logger::writeToLog("CommonUtilities: could not persist app_uuid to " + file.getFullPathName());
+        }
+    }
+    if (locked) lock.exit();
+    return result;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The file that keeps this installation's identifier, shared by every product of
+// the maker on the machine and by processes running at the same time.
+class AppUUIDFile {
+public:
+    // <application data>/Nadirwave/app_uuid
+    static juce::File GetDefaultLocation();
+
+    // The identifier kept in the file, in lower case; a missing or malformed one is replaced by
+    // a new random version-4 UUID. Processes are serialised by a named lock; when the file
+    // cannot be written, the new identifier holds for the calling process only.
+    static juce::String ReadOrCreate(const juce::File& file);
+
+    // True for the dashed form: 8, 4, 4, 4 and 12 hexadecimal digits (any case, any version).
+    static bool IsValid(const juce::String& text);
+
+    static juce::String GenerateVersion4();
+};

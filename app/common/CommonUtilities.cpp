@@ -1,0 +1,46 @@
+#include "app/common/CommonUtilities.h"
+
+#include "app/common/AppUUIDFile.h"
+#include "app/common/TickTime.h"
+#include "app/document/ScoreIds.h"
+
+namespace {
+
+constexpr int kMaxRedirects = 5;
+constexpr int kSemitonesPerOctave = 12;
+
+}  // namespace
+
+juce::String CommonUtilities::GetAppUUID() {
+    static const juce::String identifier = AppUUIDFile::ReadOrCreate(AppUUIDFile::GetDefaultLocation());
+    return identifier;
+}
+
+int CommonUtilities::GetNoteNumber(const juce::ValueTree& note) {
+    return static_cast<int>(note[ScoreIds::PitchStep]) +
+           kSemitonesPerOctave * static_cast<int>(note[ScoreIds::PitchOctave]);
+}
+
+juce::String CommonUtilities::RemoveExtension(const juce::String& text) {
+    const int dot = text.lastIndexOfChar('.');
+    return dot < 0 ? text : text.substring(0, dot);
+}
+
+std::unique_ptr<juce::InputStream> CommonUtilities::CreateInputStream(const juce::URL& url) {
+    if (url.isLocalFile()) {
+        auto stream = url.getLocalFile().createInputStream();
+        return stream != nullptr ? std::unique_ptr<juce::InputStream>(std::move(stream)) : nullptr;
+    }
+    const auto options = juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
+                             .withConnectionTimeoutMs(0)
+                             .withNumRedirectsToFollow(kMaxRedirects);
+    return url.createInputStream(options);
+}
+
+double CommonUtilities::TicksToSecondsAtTempo(int ticks, double bpm) {
+    return TickTime::TicksToSeconds(ticks, bpm);
+}
+
+double CommonUtilities::SecondsToTicksAtTempo(double seconds, double bpm) {
+    return TickTime::SecondsToTicks(seconds, bpm);
+}

@@ -1,0 +1,121 @@
+#include "app/common/TempoCache.h"
+
+#include "app/common/TickTime.h"
+#include "app/document/ScoreIds.h"
+
+namespace {
+
+// The binary search over segment starts: the last segment whose start is not after
+// the value, or segment 0 for a value before the first start.
+template <typename Value, typename StartOf>
+int FindSegment(Value value, int count, StartOf startOf) {
+    int low = 0;
+    int high = count;
+    while (low + 1 < high) {
+        const int middle = (low + high) / 2;
+        const Value start = startOf(middle);
+        if (value < start) {
+            high = middle;
+        } else if (value == start) {
+            return middle;
+        } else {
+            low = middle;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
+void CommonUtilities::TempoCache::Rebuild(const juce::ValueTree& tempoTrack) {
+    const juce::ScopedLock scopedLock(lock);
+    tempos.clear();
+    startTicks.clear();
+    startSeconds.clear();
+    const size_t count = static_cast<size_t>(tempoTrack.getNumChildren());
+    tempos.reserve(count);
+    startTicks.reserve(count);
+    startSeconds.reserve(count);
+    for (const auto& event : tempoTrack) {
+        const double tempo = event[ScoreIds::Tempo];
+        const int tick = event[ScoreIds::Clock];
+        if (startTicks.empty()) {
+            startSeconds.push_back(TickTime::TicksToSeconds(tick, TickTime::kDefaultBpm));
+        } else {
+            const int64_t ticks = static_cast<int64_t>(tick) - startTicks.back();
+            startSeconds.push_back(startSeconds.back() + TickTime::TicksToSeconds(ticks, tempos.back()));
+        }
+        tempos.push_back(tempo);
+        startTicks.push_back(tick);
+    }
+}
+
+void CommonUtilities::TempoCache::Clear() {
+    const juce::ScopedLock scopedLock(lock);
+    tempos.clear();
+    startTicks.clear();
+    startSeconds.clear();
+}
+
+int CommonUtilities::TempoCache::GetLockedCount() const {
+    const juce::ScopedLock scopedLock(lock);
+    return static_cast<int>(tempos.size());
+}
+
+int CommonUtilities::TempoCache::LastIndexFor(int index) const {
+    const auto count = static_cast<unsigned>(tempos.size());
+    return static_cast<unsigned>(index) < count ? index : static_cast<int>(count) - 1;
+}
+
+double CommonUtilities::TempoCache::GetBpmAt(int index) const {
+    const juce::ScopedLock scopedLock(lock);
+    if (tempos.empty()) return TickTime::kDefaultBpm;
+    return tempos[static_cast<size_t>(LastIndexFor(index))];
+}
+
+int CommonUtilities::TempoCache::GetTickAt(int index) const {
+    const juce::ScopedLock scopedLock(lock);
+    if (startTicks.empty()) return 0;
+    return startTicks[static_cast<size_t>(LastIndexFor(index))];
+}
+
+double CommonUtilities::TempoCache::GetSecondsAt(int index) const {
+    const juce::ScopedLock scopedLock(lock);
+    if (startSeconds.empty()) return 0.0;
+    return startSeconds[static_cast<size_t>(LastIndexFor(index))];
+}
+
+int CommonUtilities::TempoCache::FindSegmentOfTick(int tick) const {
+    return FindSegment(tick, static_cast<int>(startTicks.size()), [this](int i) { return GetTickAt(i); });
+}
+
+int CommonUtilities::TempoCache::FindSegmentOfSeconds(double seconds) const {
+    return FindSegment(seconds, static_cast<int>(startSeconds.size()), [this](int i) { return GetSecondsAt(i); });
+}
+
+double CommonUtilities::TempoCache::TickToSeconds(int tick) const {
+    const juce::ScopedLock scopedLock(lock);
+    if (tick <= 0) return 0.0;
+    const int segment = FindSegmentOfTick(tick);
+    const int64_t ticksIntoSegment = static_cast<int64_t>(tick) - GetTickAt(segment);
+    return GetSecondsAt(segment) + TickTime::TicksToSeconds(ticksIntoSegment, GetBpmAt(segment));
+}
+
+std::vector<int> CommonUtilities::TempoCache::SecondsToTick(const std::vector<double>& seconds) const {
+    const juce::ScopedLock scopedLock(lock);
+    std::vector<int> ticks(seconds.size(), 0);
+    if (seconds.empty() || seconds.front() < 0.0) return ticks;
+    const int count = static_cast<int>(tempos.size());
+    int segment = FindSegmentOfSeconds(seconds.front());
+    for (size_t k = 0; k < seconds.size(); ++k) {
+        while (segment + 1 < count && GetSecondsAt(segment + 1) <= seconds[k]) ++segment;
+        const double secondsIntoSegment = seconds[k] - GetSecondsAt(segment);
+        const double ticksIntoSegment = TickTime::SecondsToTicks(secondsIntoSegment, GetBpmAt(segment));
+        ticks[k] = TickTime::ClampToInt(GetTickAt(segment) + TickTime::RoundHalfAwayFromZero(ticksIntoSegment));
+    }
+    return ticks;
+}
+
+int CommonUtilities::TempoCache::SecondsToTick(double seconds) const {
+    return SecondsToTick(std::vector<double>{seconds}).front();
+}

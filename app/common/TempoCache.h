@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <vector>
+
+#include "app/common/CommonUtilities.h"
+
+// The tempo map of one tempo track: one segment per tempo event with its tempo
+// (bpm), start tick and start time in seconds. Ticks before the first event run
+// at 120 bpm; an empty cache converts at 120 bpm from tick 0.
+//
+// Each call holds the cache's own lock for its whole length; an owner that
+// rebuilds and converts from several threads still serialises those with its own lock.
+class CommonUtilities::TempoCache {
+public:
+    // Refills the segments from the tree's events in child order (not sorted here).
+    void Rebuild(const juce::ValueTree& tempoTrack);
+    void Clear();
+
+    int GetLockedCount() const;
+    // Values of one segment; an index beyond the end (or negative) reads the last one.
+    double GetBpmAt(int index) const;
+    int GetTickAt(int index) const;
+    double GetSecondsAt(int index) const;
+
+    double TickToSeconds(int tick) const;
+    // Expects the times in ascending order: the segment search only moves forward.
+    std::vector<int> SecondsToTick(const std::vector<double>& seconds) const;
+    int SecondsToTick(double seconds) const;
+
+private:
+    int FindSegmentOfTick(int tick) const;
+    int FindSegmentOfSeconds(double seconds) const;
+    int LastIndexFor(int index) const;
+
+    mutable juce::CriticalSection lock;
+    std::vector<double> tempos;
+    std::vector<int> startTicks;
+    std::vector<double> startSeconds;
+};

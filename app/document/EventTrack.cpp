@@ -1,0 +1,98 @@
+#include "app/document/EventTrack.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "app/document/ScoreIds.h"
+
+namespace {
+
+int ClockOf(const juce::ValueTree& event) {
+    return event[ScoreIds::Clock];
+}
+
+struct ClockComparator {
+    static int compareElements(const juce::ValueTree& first, const juce::ValueTree& second) {
+        return EventTrack::CompareClocks(first, second);
+    }
+};
+
+}  // namespace
+
+EventTrack::EventTrack(const juce::Identifier& treeType) : tree(treeType) {}
+
+EventTrack::~EventTrack() = default;
+
+int EventTrack::GetNumEvents() const {
+    return tree.isValid() ? tree.getNumChildren() : 0;
+}
+
+juce::ValueTree EventTrack::GetEvent(int index) const {
+    if (index < 0 || index >= GetNumEvents()) return {};
+    return tree.getChild(index).createCopy();
+}
+
+juce::ValueTree EventTrack::GetLastEvent() const {
+    return GetEvent(GetNumEvents() - 1);
+}
+
+juce::ValueTree EventTrack::GetEventAt(int clock, int& index) const {
+    index = IndexOfEventAt(tree, clock);
+    return GetEvent(index);
+}
+
+int EventTrack::IndexOfEventAt(const juce::ValueTree& trackTree, int clock) {
+    const int count = trackTree.getNumChildren();
+    for (int i = 0; i < count; ++i) {
+        if (ClockOf(trackTree.getChild(i)) > clock) return i - 1;
+    }
+    return count - 1;
+}
+
+juce::ValueTree EventTrack::FindEventAtClock(int clock) const {
+    for (const auto& child : tree) {
+        if (ClockOf(child) == clock) return child.createCopy();
+    }
+    return {};
+}
+
+int EventTrack::InsertSorted(juce::ValueTree& trackTree, const juce::ValueTree& event, juce::UndoManager* undoManager) {
+    const int clock = ClockOf(event);
+    const int count = trackTree.getNumChildren();
+    if (count == 0 || clock >= ClockOf(trackTree.getChild(count - 1))) {
+        trackTree.appendChild(event.createCopy(), undoManager);
+        return count;
+    }
+    if (clock < ClockOf(trackTree.getChild(0))) {
+        trackTree.addChild(event.createCopy(), 0, undoManager);
+        return 0;
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        if (ClockOf(trackTree.getChild(i)) <= clock && clock < ClockOf(trackTree.getChild(i + 1))) {
+            trackTree.addChild(event.createCopy(), i + 1, undoManager);
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+int EventTrack::CompareClocks(const juce::ValueTree& first, const juce::ValueTree& second) {
+    // The difference of two clocks can leave the int range; its sign is what sorting needs.
+    const int64_t difference = static_cast<int64_t>(ClockOf(first)) - ClockOf(second);
+    if (difference > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (difference < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(difference);
+}
+
+void EventTrack::SortByClock(juce::ValueTree& trackTree, juce::UndoManager* undoManager) {
+    ClockComparator comparator;
+    trackTree.sort(comparator, undoManager, false);
+}
+
+std::vector<size_t> EventTrack::OrderByDescendingIndex(const std::vector<int>& indices) {
+    std::vector<size_t> order(indices.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return indices[a] > indices[b]; });
+    return order;
+}

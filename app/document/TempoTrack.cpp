@@ -1,0 +1,123 @@
+#include "app/document/TempoTrack.h"
+
+#include <algorithm>
+
+#include "app/common/TickTime.h"
+#include "app/document/ScoreIds.h"
+
+TempoTrack::OperationScope::OperationScope(TempoTrack& trackToChange)
+    : track(trackToChange), scopedLock(trackToChange.trackLock) {
+    ++track.operationDepth;
+}
+
+TempoTrack::OperationScope::~OperationScope() {
+    if (--track.operationDepth == 0) track.tempoCache.Rebuild(track.tree);
+}
+
+TempoTrack::TempoTrack() : MarkTrack(ScoreIds::Tempo) {
+    {
+        const OperationScope scope(*this);
+        StartWithDefaultEventOnly();
+    }
+    tree.addListener(this);
+}
+
+TempoTrack::~TempoTrack() {
+    tree.removeListener(this);
+}
+
+juce::ValueTree TempoTrack::MakeEvent(int clock, double tempo) {
+    juce::ValueTree event(ScoreIds::Sound);
+    event.setProperty(ScoreIds::Clock, std::max(clock, 0), nullptr);
+    event.setProperty(ScoreIds::Tempo, tempo, nullptr);
+    return event;
+}
+
+bool TempoTrack::IsValidEvent(const juce::ValueTree& event) const {
+    return event.hasType(ScoreIds::Sound) && event.getNumProperties() == 2 && event.hasProperty(ScoreIds::Clock) &&
+           event[ScoreIds::Clock].isInt() && event.hasProperty(ScoreIds::Tempo) && event[ScoreIds::Tempo].isDouble();
+}
+
+void TempoTrack::Clear(juce::UndoManager* undoManager) {
+    const OperationScope scope(*this);
+    MarkTrack::Clear(undoManager);
+}
+
+bool TempoTrack::Replace(int index, const juce::ValueTree& event, juce::UndoManager* undoManager) {
+    const OperationScope scope(*this);
+    return MarkTrack::Replace(index, event, undoManager);
+}
+
+bool TempoTrack::ReplaceMany(const std::vector<int>& indices, const std::vector<juce::ValueTree>& events,
+                             juce::UndoManager* undoManager) {
+    const OperationScope scope(*this);
+    return MarkTrack::ReplaceMany(indices, events, undoManager);
+}
+
+bool TempoTrack::Add(const juce::ValueTree& event, juce::UndoManager* undoManager) {
+    const OperationScope scope(*this);
+    return MarkTrack::Add(event, undoManager);
+}
+
+bool TempoTrack::Remove(int index, juce::UndoManager* undoManager) {
+    const OperationScope scope(*this);
+    return MarkTrack::Remove(index, undoManager);
+}
+
+void TempoTrack::GetTempoAt(int clock, double& tempo) const {
+    const int index = IndexOfEventAt(tree, clock);
+    tempo = index < 0 ? TickTime::kDefaultBpm : static_cast<double>(tree.getChild(index)[ScoreIds::Tempo]);
+}
+
+double TempoTrack::ClockToSeconds(int clock) const {
+    const juce::ScopedLock scopedLock(trackLock);
+    RebuildIfOperationRunning();
+    return tempoCache.TickToSeconds(clock);
+}
+
+int TempoTrack::SecondsToClock(double seconds) const {
+    const juce::ScopedLock scopedLock(trackLock);
+    RebuildIfOperationRunning();
+    return tempoCache.SecondsToTick(seconds);
+}
+
+void TempoTrack::SecondsToClocks(const std::vector<double>& seconds, std::vector<int>& clocks) const {
+    const juce::ScopedLock scopedLock(trackLock);
+    RebuildIfOperationRunning();
+    clocks = tempoCache.SecondsToTick(seconds);
+}
+
+// While an operation runs, only its own thread can hold the track lock, so reading the
+// tree here is safe; the tree may have changed before the listener heard of it.
+void TempoTrack::RebuildIfOperationRunning() const {
+    if (operationDepth > 0) tempoCache.Rebuild(tree);
+}
+
+void TempoTrack::TreeChanged() {
+    const juce::ScopedLock scopedLock(trackLock);
+    if (operationDepth == 0) tempoCache.Rebuild(tree);
+}
+
+void TempoTrack::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) {
+    TreeChanged();
+}
+
+void TempoTrack::valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) {
+    TreeChanged();
+}
+
+void TempoTrack::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int) {
+    TreeChanged();
+}
+
+void TempoTrack::valueTreeChildOrderChanged(juce::ValueTree&, int, int) {
+    TreeChanged();
+}
+
+void TempoTrack::valueTreeRedirected(juce::ValueTree&) {
+    TreeChanged();
+}
+
+juce::ValueTree TempoTrack::MakeDefaultEvent() const {
+    return MakeEvent(0, TickTime::kDefaultBpm);
+}

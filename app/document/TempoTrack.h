@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "app/common/TempoCache.h"
+#include "app/document/MarkTrack.h"
+
+// Tempo changes {Clock, Tempo (bpm, a double)}, 120 at clock 0 by default, and
+// the conversions between ticks and seconds over them.
+//
+// Conversions may come from any thread while the tree is edited on one other
+// thread, through the track's operations or through undo and redo. They read only
+// the tempo map, which the editing thread refreshes from the tree after each
+// change, under the track lock: the converting thread never reads the tree. An
+// operation of the track itself refreshes the map once, when it ends; a
+// conversion in the middle of one (from a listener on the editing thread)
+// rebuilds it from the tree as it stands.
+class TempoTrack : public MarkTrack, public juce::ValueTree::Listener {
+public:
+    TempoTrack();
+    ~TempoTrack() override;
+
+    static juce::ValueTree MakeEvent(int clock, double tempo);
+
+    // A Tempo stored as an integer is not valid; the tempo's range is not checked.
+    bool IsValidEvent(const juce::ValueTree& event) const override;
+    void Clear(juce::UndoManager* undoManager) override;
+    bool Replace(int index, const juce::ValueTree& event, juce::UndoManager* undoManager) override;
+    bool ReplaceMany(const std::vector<int>& indices, const std::vector<juce::ValueTree>& events,
+                     juce::UndoManager* undoManager) override;
+    bool Add(const juce::ValueTree& event, juce::UndoManager* undoManager) override;
+    bool Remove(int index, juce::UndoManager* undoManager) override;
+
+    // Reads the tree without a lock: for the thread that edits the track.
+    void GetTempoAt(int clock, double& tempo) const;
+
+    double ClockToSeconds(int clock) const;
+    int SecondsToClock(double seconds) const;
+    // One pass over ascending times.
+    void SecondsToClocks(const std::vector<double>& seconds, std::vector<int>& clocks) const;
+
+    void valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property) override;
+    void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueTreeChildOrderChanged(juce::ValueTree& parent, int oldIndex, int newIndex) override;
+    // The owner pointed the track's tree at another one: its events are the track's now.
+    void valueTreeRedirected(juce::ValueTree& redirectedTree) override;
+
+private:
+    // Holds the track lock for one operation and refreshes the map when the outermost ends.
+    class OperationScope {
+    public:
+        explicit OperationScope(TempoTrack& track);
+        ~OperationScope();
+
+    private:
+        TempoTrack& track;
+        juce::ScopedLock scopedLock;
+    };
+
+    juce::ValueTree MakeDefaultEvent() const override;
+    void TreeChanged();
+    void RebuildIfOperationRunning() const;
+
+    mutable CommonUtilities::TempoCache tempoCache;
+    juce::CriticalSection trackLock;
+    int operationDepth = 0;
+};

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "app/document/ScoreIds.h"
+#include "app/document/TempoTrack.h"
+
+namespace {
+
+// 120 bpm from 0, 60 bpm from 3840 (two seconds in), 240 bpm from 7680 (six seconds in).
+void SetThreeTempos(TempoTrack& track) {
+    track.Add(TempoTrack::MakeEvent(3840, 60.0), nullptr);
+    track.Add(TempoTrack::MakeEvent(7680, 240.0), nullptr);
+}
+
+}  // namespace
+
+TEST(TempoTrack, NewTrackConvertsAtOneHundredTwenty) {
+    const TempoTrack track;
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(960), 0.5);
+    EXPECT_EQ(track.SecondsToClock(0.5), 960);
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(0), 0.0);
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(-960), 0.0);
+    EXPECT_EQ(track.SecondsToClock(-1.0), 0);
+}
+
+TEST(TempoTrack, ConvertsBothWaysAcrossTempoChanges) {
+    TempoTrack track;
+    SetThreeTempos(track);
+    const struct {
+        int clock;
+        double seconds;
+    } cases[] = {{0, 0.0}, {960, 0.5}, {3840, 2.0}, {4800, 3.0}, {7680, 6.0}, {8640, 6.25}, {11520, 7.0}, {5760, 4.0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(track.ClockToSeconds(c.clock), c.seconds) << c.clock;
+        EXPECT_EQ(track.SecondsToClock(c.seconds), c.clock) << c.seconds;
+    }
+    std::vector<int> clocks;
+    track.SecondsToClocks({0.0, 0.5, 2.0, 3.0, 6.25, 7.0}, clocks);
+    EXPECT_EQ(clocks, (std::vector<int>{0, 960, 3840, 4800, 8640, 11520}));
+    track.SecondsToClocks({-0.5, 1.0}, clocks);
+    EXPECT_EQ(clocks, (std::vector<int>{0, 0}));
+}
+
+TEST(TempoTrack, SecondsToClockRoundsHalvesAwayFromZero) {
+    const TempoTrack track;
+    // One tick at 120 bpm lasts 1/1920 s.
+    EXPECT_EQ(track.SecondsToClock(1.5 / 1920.0), 2);
+    EXPECT_EQ(track.SecondsToClock(1.49 / 1920.0), 1);
+}
+
+TEST(TempoTrack, ConversionsFollowEditsUndoAndRedo) {
+    TempoTrack track;
+    juce::UndoManager undo;
+    undo.beginNewTransaction();
+    ASSERT_TRUE(track.Add(TempoTrack::MakeEvent(3840, 60.0), &undo));
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(4800), 3.0);
+    undo.beginNewTransaction();
+    ASSERT_TRUE(track.Remove(1, &undo));
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(4800), 2.5);
+    undo.undo();
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(4800), 3.0);
+    undo.undo();
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(4800), 2.5);
+    undo.redo();
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(4800), 3.0);
+    // A change made directly on the tree counts as well.
+    track.tree.getChild(1).setProperty(ScoreIds::Tempo, 30.0, nullptr);
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(4800), 4.0);
+}
+
+TEST(TempoTrack, ConversionsFollowATreeTheOwnerPointsElsewhere) {
+    TempoTrack track;
+    juce::ValueTree other("Tempo");
+    other.appendChild(TempoTrack::MakeEvent(0, 60.0), nullptr);
+    track.tree = other;
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(960), 1.0);
+    other.appendChild(TempoTrack::MakeEvent(960, 120.0), nullptr);
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(1920), 1.5);
+}
+
+// A listener on the editing thread may convert while an operation is still changing the tree.
+TEST(TempoTrack, ConversionFromAListenerInsideAnOperationSeesTheChangeSoFar) {
+    struct Probe : juce::ValueTree::Listener {
+        TempoTrack* track = nullptr;
+        double seconds = -1.0;
+        void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) override { seconds = track->ClockToSeconds(4800); }
+    } probe;
+    TempoTrack track;
+    probe.track = &track;
+    track.tree.addListener(&probe);
+    track.Add(TempoTrack::MakeEvent(3840, 60.0), nullptr);
+    EXPECT_DOUBLE_EQ(probe.seconds, 3.0);
+    track.tree.removeListener(&probe);
+}
+
+TEST(TempoTrack, TempoMustBeStoredAsADouble) {
+    TempoTrack track;
+    juce::ValueTree integerTempo("Sound");
+    integerTempo.setProperty(ScoreIds::Clock, 960, nullptr);
+    integerTempo.setProperty(ScoreIds::Tempo, 90, nullptr);
+    EXPECT_FALSE(track.Add(integerTempo, nullptr));
+    EXPECT_TRUE(track.modified);
+    EXPECT_EQ(track.GetNumEvents(), 1);
+    EXPECT_TRUE(track.IsValidEvent(TempoTrack::MakeEvent(960, -5.0)));
+}
+
+TEST(TempoTrack, GetTempoAtReadsTheTempoInForce) {
+    TempoTrack track;
+    track.Replace(0, TempoTrack::MakeEvent(0, 90.0), nullptr);
+    double tempo = 0.0;
+    for (int clock : {-10, 0, 960, 1000000}) {
+        track.GetTempoAt(clock, tempo);
+        EXPECT_DOUBLE_EQ(tempo, clock < 0 ? 120.0 : 90.0) << clock;
+    }
+    SetThreeTempos(track);
+    track.GetTempoAt(5000, tempo);
+    EXPECT_DOUBLE_EQ(tempo, 60.0);
+    track.tree.removeAllChildren(nullptr);
+    track.GetTempoAt(5000, tempo);
+    EXPECT_DOUBLE_EQ(tempo, 120.0);
+}
+
+TEST(TempoTrack, ZeroTempoSegmentMapsToItsStart) {
+    TempoTrack track;
+    track.Add(TempoTrack::MakeEvent(960, 0.0), nullptr);
+    track.Add(TempoTrack::MakeEvent(1920, 120.0), nullptr);
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(1500), 0.5);
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(2880), 1.0);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <string>
+#include <vector>
+
+#include "app/document/NoteTrack.h"
+#include "app/document/ScoreIds.h"
+
+// A note as the tests describe it: where it lies and its lyric, which tells the notes apart.
+struct NoteSpan {
+    int clock;
+    int duration;
+    std::string lyric;
+
+    bool operator==(const NoteSpan& other) const {
+        return clock == other.clock && duration == other.duration && lyric == other.lyric;
+    }
+};
+
+inline juce::ValueTree MakeNote(const NoteSpan& span) {
+    return NoteTrack::MakeEvent(span.clock, span.duration, span.lyric, 60, 0, 3, false, false, false, 1, false);
+}
+
+inline std::vector<NoteSpan> SpansOf(const juce::ValueTree& trackTree) {
+    std::vector<NoteSpan> spans;
+    for (const auto& note : trackTree)
+        spans.push_back(
+            {note[ScoreIds::Clock], note[ScoreIds::Duration], note[ScoreIds::Lyric].toString().toStdString()});
+    return spans;
+}
+
+// Deep equality including the order of properties, which a saved song keeps.
+inline bool IdenticalTrees(const juce::ValueTree& a, const juce::ValueTree& b) {
+    return a.toXmlString() == b.toXmlString();
+}
