@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/score/LanguageNames.h"
+
 namespace nwsinger2 {
 
 namespace {
 constexpr double kLowestGainCoefficient = -5.0;
 constexpr double kHighestGainCoefficient = 10.0;
+
+const char* DnnModuleTypeName(int32_t type) {
+    static const char* const kNames[] = {"FFNN", "CNN1", "CNN2", "DURNN", "UNIQUE_CTXNN", "COMMON_CTXNN"};
+    constexpr int32_t kCount = static_cast<int32_t>(sizeof(kNames) / sizeof(kNames[0]));
+    return type >= 1 && type <= kCount ? kNames[type - 1] : "UNKNOWN";
+}
 }  // namespace
 
 void ConvertMcepToMlsaCoefficients(const double* c, uint64_t order, double alpha, double* b) {
@@ -23,6 +31,12 @@ void ConvertMcepToMlsaCoefficients(const double* c, uint64_t order, double alpha
     b[order] = c[order];
     for (uint64_t m = order - 1; m >= 1; --m) b[m] = c[m] - alpha * b[m + 1];
     b[0] = std::min(std::max(c0, kLowestGainCoefficient), kHighestGainCoefficient) - alpha * b[1];
+}
+
+std::string MakeDnnModuleName(int32_t type, int32_t language) {
+    std::string name;
+    if (language != 0) name = std::string(GetLanguageName(static_cast<uint32_t>(language))) + "_";
+    return name + DnnModuleTypeName(type);
 }
 
 }  // namespace nwsinger2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace nwsinger2 {
 
@@ -10,5 +11,11 @@ namespace nwsinger2 {
 // cepstrum itself, unlimited. c and b may be the same array; the order must be
 // at least 1 unless alpha is 0.
 void ConvertMcepToMlsaCoefficients(const double* c, uint64_t order, double alpha, double* b);
+
+// The name of a DNN module, also the stem of its settings keys: for a non-zero
+// language its name (GetLanguageName) and "_" first, then the module type's
+// name, for example "FFNN" or "ja_JP_UNIQUE_CTXNN"; "UNKNOWN" for a type that
+// does not exist.
+std::string MakeDnnModuleName(int32_t type, int32_t language);
 
 }  // namespace nwsinger2

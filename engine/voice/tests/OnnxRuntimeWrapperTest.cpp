@@ -13,9 +13,6 @@ using namespace nwsinger2::testing;
 
 namespace {
 
-constexpr int kFrames = 4;
-constexpr int kInputs = 3;
-constexpr int kOutputs = 2;
 constexpr int kInvalidProtobuf = 7;
 
 // The model's bytes followed by a doc string that brings them to exactly `size` bytes.
@@ -32,11 +29,10 @@ std::vector<uint8_t> PadModelTo(std::vector<uint8_t> model, uint64_t size) {
 }
 
 void ExpectRunsAffineTanh(OnnxRuntimeWrapper& wrapper) {
-    const std::vector<float> input = MakeTestInput(kFrames * kInputs);
-    std::vector<float> output(kFrames * kOutputs);
+    const std::vector<float> input = MakeTestInput(kAffineFrames * kAffineInputs);
+    std::vector<float> output(kAffineFrames * kAffineOutputs);
     ASSERT_TRUE(wrapper.Run({{input.data(), input.size()}}, {{output.data(), output.size()}}));
-    const std::vector<float> expected = AffineTanhReference(input, kInputs, kOutputs);
-    for (size_t i = 0; i < output.size(); ++i) EXPECT_NEAR(output[i], expected[i], 1e-6) << "at " << i;
+    ExpectAffineTanhOutput(input, output);
 }
 
 }  // namespace
@@ -46,8 +42,8 @@ TEST(OnnxRuntimeWrapper, RunsAModelOnTheCallersBuffers) {
     ASSERT_TRUE(wrapper.Load(ReadTestModel("affine_tanh_4x3x2.onnx"), 1, false));
     EXPECT_EQ(wrapper.GetInputCount(), 1u);
     EXPECT_EQ(wrapper.GetOutputCount(), 1u);
-    EXPECT_EQ(wrapper.GetInputShapes(), (std::vector<std::vector<int64_t>>{{kFrames, kInputs}}));
-    EXPECT_EQ(wrapper.GetOutputElementCounts(), (std::vector<uint64_t>{kFrames * kOutputs}));
+    EXPECT_EQ(wrapper.GetInputShapes(), (std::vector<std::vector<int64_t>>{{kAffineFrames, kAffineInputs}}));
+    EXPECT_EQ(wrapper.GetOutputElementCounts(), (std::vector<uint64_t>{kAffineFrames * kAffineOutputs}));
     EXPECT_FALSE(wrapper.KeepsModelBytes());
     ExpectRunsAffineTanh(wrapper);
     ExpectRunsAffineTanh(wrapper);
@@ -106,8 +102,8 @@ TEST(OnnxRuntimeWrapper, BytesThatAreNoModelRaiseTheRuntimesError) {
 TEST(OnnxRuntimeWrapper, WrongBuffersAreRefusedBeforeAnythingRuns) {
     OnnxRuntimeWrapper wrapper;
     ASSERT_TRUE(wrapper.Load(ReadTestModel("affine_tanh_4x3x2.onnx"), 1, false));
-    std::vector<float> input(kFrames * kInputs);
-    std::vector<float> output(kFrames * kOutputs, 42.0f);
+    std::vector<float> input(kAffineFrames * kAffineInputs);
+    std::vector<float> output(kAffineFrames * kAffineOutputs, 42.0f);
     const OnnxRuntimeWrapper::InputBuffer in{input.data(), input.size()};
     const OnnxRuntimeWrapper::OutputBuffer out{output.data(), output.size()};
     const struct {

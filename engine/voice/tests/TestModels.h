@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace nwsinger2::testing {
+
+// affine_tanh_4x3x2.onnx: 4 frames of 3 inputs give 4 frames of 2 outputs.
+constexpr int kAffineFrames = 4;
+constexpr int kAffineInputs = 3;
+constexpr int kAffineOutputs = 2;
 
 // The weights of the affine_tanh test models, as make_test_models.py sets them.
 inline double AffineWeight(int i, int j) {
@@ -28,6 +35,13 @@ inline std::vector<float> AffineTanhReference(const std::vector<float>& input, i
             output[f * outputs + j] = static_cast<float>(std::tanh(sum));
         }
     return output;
+}
+
+// Output of an affine_tanh model for that input, frame by frame.
+inline void ExpectAffineTanhOutput(const std::vector<float>& input, const std::vector<float>& output) {
+    const std::vector<float> expected = AffineTanhReference(input, kAffineInputs, kAffineOutputs);
+    ASSERT_EQ(output.size(), expected.size());
+    for (size_t i = 0; i < output.size(); ++i) EXPECT_NEAR(output[i], expected[i], 1e-6) << "at " << i;
 }
 
 inline std::vector<uint8_t> ReadTestModel(const std::string& name) {

@@ -125,6 +125,7 @@ def main():
     if which == "tests":
         save(affine_tanh(4, 3, 2), folder, "affine_tanh_4x3x2.onnx")
         save(affine_tanh(100, 3, 2), folder, "affine_tanh_100x3x2.onnx")
+        save(affine_tanh(201, 3, 2), folder, "affine_tanh_201x3x2.onnx")
         save(affine_tanh(4, 3, 2, batch="batch"), folder, "affine_tanh_symbolic_batch.onnx")
         save(sum_and_product(2, 3), folder, "sum_and_product_2x3.onnx")
     elif which == "bench":

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Configuration.h"
+#include "engine/core/MemoryStream.h"
+
+namespace nwsinger2::testing {
+
+// Writes the records a voice stores for its DNN modules.
+class VoiceStreamWriter {
+public:
+    // A label compiler's definitions block with no definitions.
+    VoiceStreamWriter& EmptyCompilerBlock() {
+        stream_ << uint64_t{0};
+        return *this;
+    }
+
+    // A model set: its settings, then each model's length and bytes.
+    VoiceStreamWriter& ModelSet(const std::vector<std::vector<uint8_t>>& models,
+                                const std::map<std::string, std::string>& settings = {}) {
+        Configuration configuration;
+        for (const auto& [key, value] : settings) configuration.Set(key, value);
+        configuration.ToStream(stream_);
+        stream_ << static_cast<uint8_t>(models.size());
+        for (const std::vector<uint8_t>& model : models) {
+            stream_ << static_cast<uint64_t>(model.size());
+            stream_.Write(model.data(), model.size());
+        }
+        return *this;
+    }
+
+    VoiceStreamWriter& Bytes(const std::vector<uint8_t>& bytes) {
+        stream_.Write(bytes.data(), bytes.size());
+        return *this;
+    }
+
+    // The stream, ready to be read from its start.
+    MemoryStream& Stream() {
+        stream_.ResetReadPosition();
+        return stream_;
+    }
+
+private:
+    MemoryStream stream_;
+};
+
+}  // namespace nwsinger2::testing
