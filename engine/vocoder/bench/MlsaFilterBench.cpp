@@ -5,6 +5,7 @@
 
 #include "engine/dsp/tests/SptkLibrary.h"
 #include "engine/vocoder/MlsaFilter.h"
+#include "engine/vocoder/TwoBandMlsaFilterAdapter.h"
 #include "engine/vocoder/tests/VocoderTestSignals.h"
 
 using namespace nwsinger2;
@@ -74,7 +75,25 @@ void ReferenceMlsadf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames * kFrame);
 }
 
+// The block-based two-band filter on the same data, for comparison.
+void OurTwoBandFilter(benchmark::State& state) {
+    const FilterInput& input = Input();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        TwoBandMlsaFilterAdapter filter(kOrder + 1);
+        filter.SetAlpha(kAlpha);
+        samples = input.excitation;
+        for (uint64_t f = 0; f < kFrames; ++f) {
+            filter.StartOfFrame(input.cepstra[f].data(), kFrame, 0);
+            filter.Apply(kFrame, samples.data() + f * kFrame);
+        }
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames * kFrame);
+}
+
 }  // namespace
 
+BENCHMARK(OurTwoBandFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurMlsaFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceMlsadf)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "engine/vocoder/IInterpolationRatio.h"
 #include "engine/vocoder/ITimingInfoGetter.h"
+#include "engine/vocoder/PdfInfo.h"
 
 using namespace nwsinger2;
 
@@ -48,4 +49,13 @@ TEST(IInterpolationRatio, RatioListIsSizedAndFilledByGetRatios) {
     EXPECT_TRUE(ratio.GetRatioList(0, list));
     EXPECT_EQ(list, (std::vector<double>{0.25, 0.75}));
     EXPECT_FALSE(ratio.GetRatioList(1, list));
+}
+
+TEST(PdfInfo, ClearEmptiesTheContextsAndTheState) {
+    PdfInfo info;
+    info.contexts.Add("a");
+    info.stateIndex = 3;
+    info.Clear();
+    EXPECT_EQ(info.contexts.GetCount(), 0u);
+    EXPECT_EQ(info.stateIndex, 0u);
 }

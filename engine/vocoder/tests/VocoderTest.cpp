@@ -12,6 +12,7 @@
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/vocoder/ExcitationGenerator.h"
 #include "engine/vocoder/MlsaFilter.h"
+#include "engine/vocoder/TwoBandMlsaFilterAdapter.h"
 #include "engine/vocoder/tests/TestTiming.h"
 #include "engine/vocoder/tests/VocoderTestSignals.h"
 
@@ -217,7 +218,7 @@ TEST_F(VocoderSources, PartialFramesWithGivenExcitationContinueTheFrame) {
 namespace {
 
 // One second of a sung 200 Hz tone through the whole chain.
-std::vector<double> SingOneSecond(int excitationType) {
+std::vector<double> SingOneSecond(int excitationType, bool twoBand = false) {
     const uint64_t frames = 200, frameLength = 240, order = 34;
     const uint64_t bands = excitationType == 3 ? 24 : 22;
     Matrix<double> logF0(frames, 1), bap(frames, bands), mgc(frames, order + 1), alphas(frames, 1);
@@ -228,8 +229,11 @@ std::vector<double> SingOneSecond(int excitationType) {
     }
     MatrixParameterReader<double> logF0Reader(logF0), bapReader(bap), mgcReader(mgc), alphaReader(alphas);
     ExcitationGenerator excitation(logF0Reader, bapReader, 48000, excitationType, true, 0, bands);
-    MlsaFilter filter(order + 1);
-    Vocoder vocoder(filter, excitation, mgcReader, alphaReader, order + 1, nullptr);
+    MlsaFilter standard(order + 1);
+    TwoBandMlsaFilterAdapter split(order + 1);
+    TestTiming timing({static_cast<uint32_t>(frames)});
+    IVocoderFilter& filter = twoBand ? static_cast<IVocoderFilter&>(split) : standard;
+    Vocoder vocoder(filter, excitation, mgcReader, alphaReader, order + 1, &timing);
     std::vector<double> wave(frames * frameLength);
     VectorParameterWrapper<double> block(wave.data(), frameLength);
     EXPECT_TRUE(vocoder.Open());
@@ -270,4 +274,7 @@ TEST(VocoderChain, OneSecondAt200HertzPeaksAt200HertzAndRepeatsExactly) {
         EXPECT_NEAR(PeakFrequency(first, 50.0, 350.0), 200.0, 2.0) << "excitation type " << type;
         EXPECT_EQ(SingOneSecond(type), first) << "excitation type " << type;
     }
+    const std::vector<double> split = SingOneSecond(1, true);
+    EXPECT_NEAR(PeakFrequency(split, 50.0, 350.0), 200.0, 2.0) << "through the two-band filter";
+    EXPECT_EQ(SingOneSecond(1, true), split);
 }
