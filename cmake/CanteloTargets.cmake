@@ -12,6 +12,9 @@ endfunction()
 
 set(CANTELO_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 
+if(CANTELO_SANITIZE AND CANTELO_THREAD_SANITIZE)
+    message(FATAL_ERROR "CANTELO_SANITIZE and CANTELO_THREAD_SANITIZE cannot be combined")
+endif()
 if(CANTELO_SANITIZE)
     add_compile_options(${CANTELO_SANITIZER_FLAGS})
     add_link_options(${CANTELO_SANITIZER_FLAGS})
@@ -20,6 +23,10 @@ if(CANTELO_THREAD_SANITIZE)
     add_compile_options(${CANTELO_THREAD_SANITIZER_FLAGS})
     add_link_options(${CANTELO_THREAD_SANITIZER_FLAGS})
 endif()
+
+# Every test executable labelled "threads"; the ThreadSanitizer build builds
+# only these.
+add_custom_target(cantelo_thread_tests)
 
 # Adds the .cpp files of the calling folder to a layer library.
 function(cantelo_add_folder_sources target)
@@ -37,10 +44,11 @@ function(cantelo_add_companion_folders)
 endfunction()
 
 # One GoogleTest executable from the .cpp files of the calling folder.
-# cantelo_add_test(NAME n LIBS l... [GUI]) ; GUI tests run under the display that
-# scripts/test.sh provides.
+# cantelo_add_test(NAME n LIBS l... [GUI] [LABELS l...]) ; GUI tests run under
+# the display that scripts/test.sh provides; tests labelled "threads" also run
+# under ThreadSanitizer.
 function(cantelo_add_test)
-    cmake_parse_arguments(ARG "GUI" "NAME" "LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "NAME" "LIBS;SOURCES;LABELS" ${ARGN})
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     endif()
@@ -55,15 +63,22 @@ function(cantelo_add_test)
         CANTELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set(labels ${ARG_LABELS})
     if(ARG_GUI)
-        set_tests_properties(${ARG_NAME} PROPERTIES LABELS gui)
+        list(APPEND labels gui)
+    endif()
+    if(labels)
+        set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${labels}")
+    endif()
+    if("threads" IN_LIST labels)
+        add_dependencies(cantelo_thread_tests ${ARG_NAME})
     endif()
 endfunction()
 
 # One Google Benchmark executable from the .cpp files of the calling folder.
 function(cantelo_add_benchmark)
     cmake_parse_arguments(ARG "" "NAME" "LIBS;SOURCES" ${ARGN})
-    if(NOT CANTELO_BENCHMARKS OR CANTELO_SANITIZE)
+    if(NOT CANTELO_BENCHMARKS OR CANTELO_SANITIZE OR CANTELO_THREAD_SANITIZE)
         return()
     endif()
     if(NOT ARG_SOURCES)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the JUCE-free code under AddressSanitizer
-# and UBSan with its fuzz targets first, the thread tests under ThreadSanitizer,
-# then the whole project.
+# and UBSan with its fuzz targets first, the tests labelled "threads" under
+# ThreadSanitizer next, then the whole project.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,13 +18,14 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" \
     ctest --test-dir "$ROOT/build/sanitize" --output-on-failure -j "$JOBS"
 
-echo "== thread-sanitizer build (tempo map converted while edited)"
+echo "== thread sanitizer build (tests labelled threads)"
 cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCANTELO_THREAD_SANITIZE=ON -DCANTELO_BENCHMARKS=OFF >/dev/null
-cmake --build "$ROOT/build/tsan" -j "$JOBS" --target app_tempo_thread_tests
-TSAN_OPTIONS="halt_on_error=1" "$ROOT/build/tsan/app/document/tests/app_tempo_thread_tests" --gtest_brief=1
+cmake --build "$ROOT/build/tsan" -j "$JOBS" --target cantelo_thread_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$ROOT/build/tsan" -L threads --output-on-failure -j "$JOBS"
 
 echo "== full build"
 cmake -S "$ROOT" -B "$ROOT/build/main" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

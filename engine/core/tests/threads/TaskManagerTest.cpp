@@ -1,0 +1,223 @@
+#include "engine/core/TaskManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace nwsinger2;
+
+namespace {
+
+// What the tasks of one test did, in order, guarded for the workers.
+class Journal {
+public:
+    void Add(const std::string& entry) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_back(entry);
+        changed_.notify_all();
+    }
+    void WaitForCount(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return entries_.size() >= count; });
+    }
+    std::vector<std::string> Entries() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return entries_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> entries_;
+};
+
+// Opens once; every waiter passes from then on.
+class Gate {
+public:
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+class JournalTask : public TaskManager::ITask {
+public:
+    JournalTask(Journal& journal, std::string name, std::function<void()> body = {})
+        : journal_(journal), name_(std::move(name)), body_(std::move(body)) {}
+    ~JournalTask() override { journal_.Add("deleted " + name_); }
+
+    void SetId(uint64_t id) override { id_ = id; }
+    uint64_t GetId() override { return id_; }
+    void Run() override {
+        if (body_) body_();
+        journal_.Add("ran " + name_);
+    }
+
+private:
+    Journal& journal_;
+    std::string name_;
+    std::function<void()> body_;
+    uint64_t id_ = 0;
+};
+
+std::vector<std::string> Only(const std::vector<std::string>& entries, const std::string& prefix) {
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries) {
+        if (entry.rfind(prefix, 0) == 0) kept.push_back(entry);
+    }
+    return kept;
+}
+
+}  // namespace
+
+TEST(TaskManager, IdentifiersCountFromOne) {
+    Journal journal;
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(0));
+    EXPECT_EQ(manager.AddTask(new JournalTask(journal, "a")), 1u);
+    EXPECT_EQ(manager.AddTask(new JournalTask(journal, "b")), 2u);
+}
+
+TEST(TaskManager, RefusesTasksWhileStoppedAndLeavesThemWithTheCaller) {
+    Journal journal;
+    JournalTask task(journal, "kept");
+    TaskManager manager;
+    EXPECT_EQ(manager.AddTask(&task), 0u);
+    ASSERT_TRUE(manager.Initialize(1));
+    manager.Finalize();
+    EXPECT_EQ(manager.AddTask(&task), 0u);
+    EXPECT_TRUE(journal.Entries().empty());
+}
+
+TEST(TaskManager, RunsTheNewestTaskFirst) {
+    Journal journal;
+    Gate started;
+    Gate release;
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(1));
+    manager.AddTask(new JournalTask(journal, "busy", [&] {
+        started.Open();
+        release.Wait();
+    }));
+    started.Wait();
+    for (const char* name : {"A", "B", "C"}) manager.AddTask(new JournalTask(journal, name));
+    release.Open();
+    journal.WaitForCount(8);
+    EXPECT_EQ(Only(journal.Entries(), "ran "), (std::vector<std::string>{"ran busy", "ran C", "ran B", "ran A"}));
+}
+
+TEST(TaskManager, RemovesOnlyQueuedTasks) {
+    Journal journal;
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(1));
+    const uint64_t done = manager.AddTask(new JournalTask(journal, "done"));
+    journal.WaitForCount(2);
+    EXPECT_FALSE(manager.RemoveTask(0));
+    EXPECT_FALSE(manager.RemoveTask(done));
+
+    Gate started;
+    Gate release;
+    const uint64_t busy = manager.AddTask(new JournalTask(journal, "busy", [&] {
+        started.Open();
+        release.Wait();
+    }));
+    started.Wait();
+    const uint64_t first = manager.AddTask(new JournalTask(journal, "first"));
+    manager.AddTask(new JournalTask(journal, "second"));
+    EXPECT_FALSE(manager.RemoveTask(busy)) << "a running task is no longer queued";
+    EXPECT_TRUE(manager.RemoveTask(first));
+    EXPECT_FALSE(manager.RemoveTask(first));
+    manager.AddTask(new JournalTask(journal, "last"));
+    release.Open();
+    journal.WaitForCount(9);
+    const std::vector<std::string> entries = journal.Entries();
+    EXPECT_EQ(Only(entries, "ran "), (std::vector<std::string>{"ran done", "ran busy", "ran last", "ran second"}));
+    EXPECT_EQ(Only(entries, "deleted first").size(), 1u);
+}
+
+TEST(TaskManager, FinalizeWaitsForTheRunningTaskAndKeepsTheQueue) {
+    Journal journal;
+    Gate started;
+    Gate release;
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(1));
+    manager.AddTask(new JournalTask(journal, "busy", [&] {
+        started.Open();
+        release.Wait();
+    }));
+    started.Wait();
+    manager.AddTask(new JournalTask(journal, "queued"));
+    std::thread finalizer([&] {
+        manager.Finalize();
+        journal.Add("finalized");
+    });
+    // Gives Finalize the chance to run ahead; the order below holds either way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release.Open();
+    finalizer.join();
+    EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"ran busy", "deleted busy", "finalized"}));
+
+    // Tasks left in the queue run after the next start.
+    ASSERT_TRUE(manager.Initialize(1));
+    journal.WaitForCount(5);
+    EXPECT_EQ(journal.Entries()[3], "ran queued");
+}
+
+TEST(TaskManager, InitializeAgainReplacesTheWorkers) {
+    constexpr int kWorkers = 4;
+    Journal journal;
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(kWorkers));
+    ASSERT_TRUE(manager.Initialize(kWorkers));
+    // Each task waits until all have started: only four parallel workers let
+    // them finish.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;
+    for (int i = 0; i < kWorkers; ++i) {
+        manager.AddTask(new JournalTask(journal, "parallel", [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++started;
+            changed.notify_all();
+            changed.wait(lock, [&] { return started == kWorkers; });
+        }));
+    }
+    journal.WaitForCount(2 * kWorkers);
+    EXPECT_EQ(Only(journal.Entries(), "ran ").size(), static_cast<size_t>(kWorkers));
+}
+
+TEST(TaskManager, DestructorDeletesTasksThatNeverRan) {
+    Journal journal;
+    {
+        TaskManager manager;
+        ASSERT_TRUE(manager.Initialize(0));
+        manager.AddTask(new JournalTask(journal, "never"));
+    }
+    EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"deleted never"}));
+}
+
+TEST(TaskManager, WorkerEntryRefusesANullManager) {
+    try {
+        TaskManager::ThreadFunction(nullptr);
+        FAIL() << "expected an error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "TaskManager::Initialize() Argument of ThradFunction() is nullptr.");
+    }
+}
