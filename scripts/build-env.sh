@@ -2,4 +2,4 @@
 export CCACHE_BASEDIR="${ROOT:?}"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
-JOBS="$(nproc)"
+JOBS="${CANTELO_JOBS:-$(nproc)}"
