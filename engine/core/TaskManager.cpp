@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-
 namespace nwsinger2 {
 
 TaskManager::~TaskManager() {

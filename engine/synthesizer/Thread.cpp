@@ -10,7 +10,9 @@ namespace nwsinger2 {
 namespace {
 constexpr const char* kThreadName = "nwsinger2";
 
-[[noreturn]] void ThrowSystemError(std::errc error) { throw std::system_error(std::make_error_code(error)); }
+[[noreturn]] void ThrowSystemError(std::errc error) {
+    throw std::system_error(std::make_error_code(error));
+}
 }  // namespace
 
 Thread::~Thread() {

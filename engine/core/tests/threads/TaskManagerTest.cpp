@@ -57,6 +57,14 @@ private:
     bool open_ = false;
 };
 
+// A task body that says it has started, then holds its worker until released.
+std::function<void()> SignalThenWait(Gate& started, Gate& release) {
+    return [&started, &release] {
+        started.Open();
+        release.Wait();
+    };
+}
+
 class JournalTask : public TaskManager::ITask {
 public:
     JournalTask(Journal& journal, std::string name, std::function<void()> body = {})
@@ -112,10 +120,7 @@ TEST(TaskManager, RunsTheNewestTaskFirst) {
     Gate release;
     TaskManager manager;
     ASSERT_TRUE(manager.Initialize(1));
-    manager.AddTask(new JournalTask(journal, "busy", [&] {
-        started.Open();
-        release.Wait();
-    }));
+    manager.AddTask(new JournalTask(journal, "busy", SignalThenWait(started, release)));
     started.Wait();
     for (const char* name : {"A", "B", "C"}) manager.AddTask(new JournalTask(journal, name));
     release.Open();
@@ -134,10 +139,7 @@ TEST(TaskManager, RemovesOnlyQueuedTasks) {
 
     Gate started;
     Gate release;
-    const uint64_t busy = manager.AddTask(new JournalTask(journal, "busy", [&] {
-        started.Open();
-        release.Wait();
-    }));
+    const uint64_t busy = manager.AddTask(new JournalTask(journal, "busy", SignalThenWait(started, release)));
     started.Wait();
     const uint64_t first = manager.AddTask(new JournalTask(journal, "first"));
     manager.AddTask(new JournalTask(journal, "second"));
@@ -158,10 +160,7 @@ TEST(TaskManager, FinalizeWaitsForTheRunningTaskAndKeepsTheQueue) {
     Gate release;
     TaskManager manager;
     ASSERT_TRUE(manager.Initialize(1));
-    manager.AddTask(new JournalTask(journal, "busy", [&] {
-        started.Open();
-        release.Wait();
-    }));
+    manager.AddTask(new JournalTask(journal, "busy", SignalThenWait(started, release)));
     started.Wait();
     manager.AddTask(new JournalTask(journal, "queued"));
     std::thread finalizer([&] {
