@@ -93,8 +93,6 @@ std::vector<std::string> Only(const std::vector<std::string>& entries, const std
     return kept;
 }
 
-}  // namespace
-
 TEST(TaskManager, IdentifiersCountFromOne) {
     Journal journal;
     TaskManager manager;
@@ -114,33 +112,39 @@ TEST(TaskManager, RefusesTasksWhileStoppedAndLeavesThemWithTheCaller) {
     EXPECT_TRUE(journal.Entries().empty());
 }
 
-TEST(TaskManager, RunsTheNewestTaskFirst) {
+// One worker, held by a task named "busy" until `release` opens.
+class BusyWorker : public ::testing::Test {
+protected:
     Journal journal;
     Gate started;
     Gate release;
     TaskManager manager;
-    ASSERT_TRUE(manager.Initialize(1));
-    manager.AddTask(new JournalTask(journal, "busy", SignalThenWait(started, release)));
-    started.Wait();
+
+    uint64_t StartBusyTask() {
+        const uint64_t id = manager.AddTask(new JournalTask(journal, "busy", SignalThenWait(started, release)));
+        started.Wait();
+        return id;
+    }
+    void SetUp() override { ASSERT_TRUE(manager.Initialize(1)); }
+};
+
+}  // namespace
+
+TEST_F(BusyWorker, RunsTheNewestTaskFirst) {
+    StartBusyTask();
     for (const char* name : {"A", "B", "C"}) manager.AddTask(new JournalTask(journal, name));
     release.Open();
     journal.WaitForCount(8);
     EXPECT_EQ(Only(journal.Entries(), "ran "), (std::vector<std::string>{"ran busy", "ran C", "ran B", "ran A"}));
 }
 
-TEST(TaskManager, RemovesOnlyQueuedTasks) {
-    Journal journal;
-    TaskManager manager;
-    ASSERT_TRUE(manager.Initialize(1));
+TEST_F(BusyWorker, RemovesOnlyQueuedTasks) {
     const uint64_t done = manager.AddTask(new JournalTask(journal, "done"));
     journal.WaitForCount(2);
     EXPECT_FALSE(manager.RemoveTask(0));
     EXPECT_FALSE(manager.RemoveTask(done));
 
-    Gate started;
-    Gate release;
-    const uint64_t busy = manager.AddTask(new JournalTask(journal, "busy", SignalThenWait(started, release)));
-    started.Wait();
+    const uint64_t busy = StartBusyTask();
     const uint64_t first = manager.AddTask(new JournalTask(journal, "first"));
     manager.AddTask(new JournalTask(journal, "second"));
     EXPECT_FALSE(manager.RemoveTask(busy)) << "a running task is no longer queued";
@@ -154,14 +158,8 @@ TEST(TaskManager, RemovesOnlyQueuedTasks) {
     EXPECT_EQ(Only(entries, "deleted first").size(), 1u);
 }
 
-TEST(TaskManager, FinalizeWaitsForTheRunningTaskAndKeepsTheQueue) {
-    Journal journal;
-    Gate started;
-    Gate release;
-    TaskManager manager;
-    ASSERT_TRUE(manager.Initialize(1));
-    manager.AddTask(new JournalTask(journal, "busy", SignalThenWait(started, release)));
-    started.Wait();
+TEST_F(BusyWorker, FinalizeWaitsForTheRunningTaskAndKeepsTheQueue) {
+    StartBusyTask();
     manager.AddTask(new JournalTask(journal, "queued"));
     std::thread finalizer([&] {
         manager.Finalize();
