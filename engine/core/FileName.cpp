@@ -1,0 +1,12 @@
+#include "engine/core/FileName.h"
+
+#include "engine/core/TextEncoding.h"
+
+namespace nwsinger2 {
+
+const std::string& CheckFileName(const std::string& path) {
+    ConvertUtf8ToWide(path);
+    return path;
+}
+
+}  // namespace nwsinger2

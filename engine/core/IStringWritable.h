@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+
+namespace nwsinger2 {
+
+// An object that can write itself as text.
+class IStringWritable {
+public:
+    virtual ~IStringWritable() = default;
+    virtual std::ostream& WriteText(std::ostream& stream) = 0;
+};
+
+}  // namespace nwsinger2

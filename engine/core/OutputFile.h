@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <ios>
+#include <string>
+
+#include "engine/core/RandomAccessFileWrappers.h"
+#include "engine/core/StreamInterfaces.h"
+
+namespace nwsinger2 {
+
+// A seekable engine output stream over a file named by a UTF-8 path. Opening
+// failures show in IsGood and make the first Write throw.
+class OutputFile : public IOutputRandomAccessStream {
+public:
+    // Closed until Open.
+    OutputFile();
+    // A path that is not valid UTF-8 throws std::runtime_error. The output
+    // flag is always added to mode.
+    OutputFile(const std::string& path, std::ios_base::openmode mode);
+
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void Open(const std::string& path, std::ios_base::openmode mode);
+    // False when the file could not be closed (or was not open); the stream
+    // is then in the failed state.
+    bool Close();
+    bool IsGood() const { return !file_.fail(); }
+
+    uint64_t Write(const void* bytes, uint64_t count) override { return wrapper_.Write(bytes, count); }
+    int64_t Seek(int32_t offset, int32_t origin) override { return wrapper_.Seek(offset, origin); }
+    uint64_t GetPosition() override { return wrapper_.GetPosition(); }
+
+private:
+    std::ofstream file_;
+    OutputRandomAccessFileWrapper wrapper_;
+};
+
+}  // namespace nwsinger2
