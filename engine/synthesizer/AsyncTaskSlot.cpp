@@ -1,0 +1,40 @@
+#include "engine/synthesizer/AsyncTaskSlot.h"
+
+namespace nwsinger2 {
+
+void AsyncTaskSlot::StopLocked(std::unique_lock<std::mutex>& lock) {
+    if (manager_ == nullptr) return;
+    while (true) {
+        if (pendingId_ != 0) {
+            const uint64_t id = pendingId_;
+            ClearLocked();
+            // A task still queued never runs; one that a worker has taken
+            // will find nothing pending and end.
+            if (manager_->RemoveTask(id)) --activeTasks_;
+            continue;
+        }
+        if (activeTasks_ == 0) return;
+        changed_.wait(lock);
+    }
+}
+
+void AsyncTaskSlot::Stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    StopLocked(lock);
+}
+
+void AsyncTaskSlot::RethrowError() {
+    std::exception_ptr error;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(error, error_);
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+void AsyncTaskSlot::ClearError() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    error_ = nullptr;
+}
+
+}  // namespace nwsinger2

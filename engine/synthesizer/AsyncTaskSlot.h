@@ -1,0 +1,104 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "engine/core/TaskManager.h"
+#include "engine/synthesizer/ClassFunctionTaskWithoutArgument.h"
+#include "engine/synthesizer/ParameterRange.h"
+
+namespace nwsinger2 {
+
+// The one worker task a cache or prefetcher may have at a time, and the
+// protocol around it. Under the task mutex: the identifier of the pending
+// task (0 when none), the frames it is to compute, the number of its tasks
+// that a worker may still enter (queued, taken or running) and an error a
+// task body caught. Stopping withdraws the queued task or waits until no task
+// body of the owner can run any more, so the owner may be destroyed after it.
+class AsyncTaskSlot {
+public:
+    explicit AsyncTaskSlot(TaskManager* manager) : manager_(manager) {}
+    AsyncTaskSlot(const AsyncTaskSlot&) = delete;
+    AsyncTaskSlot& operator=(const AsyncTaskSlot&) = delete;
+
+    std::mutex& Mutex() { return mutex_; }
+    bool HasManager() const { return manager_ != nullptr; }
+
+    // The following need the task mutex held.
+    uint64_t PendingId() const { return pendingId_; }
+    ParameterRange& Range() { return range_; }
+
+    // Queues a task running body on owner unless one is pending.
+    template <typename T>
+    void StartLocked(T* owner, void (T::*body)()) {
+        if (pendingId_ == 0) AddLocked(owner, body);
+    }
+
+    // Queues a task that replaces the pending one; false (and nothing pending)
+    // when the manager refuses it.
+    template <typename T>
+    bool AddLocked(T* owner, void (T::*body)()) {
+        if (manager_ == nullptr) return false;
+        auto* task = new TaskManager::ClassFunctionTaskWithoutArgument<T>(owner, body);
+        const uint64_t id = manager_->AddTask(task);
+        if (id == 0) {
+            delete task;
+            ClearLocked();
+            return false;
+        }
+        pendingId_ = id;
+        ++activeTasks_;
+        return true;
+    }
+
+    // Forgets the pending task and its frames.
+    void ClearLocked() {
+        pendingId_ = 0;
+        range_.Set(0, 0);
+    }
+
+    // The last thing a task body does, on every path. A body that caught an
+    // error ends with it, and the reader gets it at its next read.
+    void EndTaskLocked(std::exception_ptr error = nullptr) {
+        if (error) {
+            error_ = std::move(error);
+            ClearLocked();
+        }
+        --activeTasks_;
+        changed_.notify_all();
+    }
+
+    // Runs the work of a task body and returns what it raised. The error has
+    // left its handler before EndTaskLocked publishes it, so the exception
+    // object is only ever destroyed on the reader's side.
+    template <typename Work>
+    static std::exception_ptr Catch(Work&& work) {
+        try {
+            work();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
+    void StopLocked(std::unique_lock<std::mutex>& lock);
+
+    void Stop();
+    // Raises an error that a task body caught, once.
+    void RethrowError();
+    void ClearError();
+
+private:
+    TaskManager* manager_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    uint64_t pendingId_ = 0;
+    ParameterRange range_;
+    uint64_t activeTasks_ = 0;
+    std::exception_ptr error_;
+};
+
+}  // namespace nwsinger2

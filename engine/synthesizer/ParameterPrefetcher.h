@@ -1,0 +1,219 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include "engine/core/CalculateSeekPosition.h"
+#include "engine/core/SynthesizerException.h"
+#include "engine/core/TaskManager.h"
+#include "engine/synthesizer/AsyncTaskSlot.h"
+#include "engine/synthesizer/IAsyncGenerator.h"
+#include "engine/synthesizer/IParameterCacheReleaser.h"
+#include "engine/synthesizer/IRandomAccessParameter.h"
+#include "engine/synthesizer/WindowParameterCache.h"
+
+namespace nwsinger2 {
+
+// Computes frames ahead of the reading position on a worker, up to a horizon,
+// so that the reader finds them cached. A blocking reader computes what is
+// missing itself; a non-blocking one takes only what is cached (possibly
+// nothing) and reads again later.
+//
+// The position mutex guards the position, the known end and the prefetch
+// window; the task mutex guards the task. They are never held together: the
+// reader and the worker meet only in the embedded cache, which locks itself.
+template <typename T>
+class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGenerator, public IParameterCacheReleaser {
+public:
+    ParameterPrefetcher(IRandomAccessParameter<T>* upper, uint64_t dimension, TaskManager* taskManager,
+                        uint64_t horizon, std::string name = {})
+        : upper_(upper), cache_(upper, dimension), horizon_(horizon), task_(taskManager), name_(std::move(name)) {}
+    ~ParameterPrefetcher() override { Reset(); }
+
+    const ILabel* GetLabel() override { return upper_->GetLabel(); }
+
+    bool Open() override {
+        Reset();
+        if (!upper_->Open()) return false;
+        std::lock_guard<std::mutex> lock(positionMutex_);
+        UpdateWindowLocked();
+        return true;
+    }
+
+    void Close() override {
+        Reset();
+        upper_->Close();
+    }
+
+    int64_t Seek(int32_t offset, int32_t origin) override {
+        const uint64_t current = GetPosition();
+        const uint64_t target = CalculateSeekPosition(current, offset, origin);
+        if (target == current) return static_cast<int64_t>(target);
+        {
+            std::lock_guard<std::mutex> lock(positionMutex_);
+            position_ = target;
+            UpdateWindowLocked();
+        }
+        StartTask();
+        return static_cast<int64_t>(target);
+    }
+
+    uint64_t GetPosition() override {
+        std::lock_guard<std::mutex> lock(positionMutex_);
+        return position_;
+    }
+
+    uint64_t Read(uint64_t count, IParameters<T>& out) override {
+        if (count == 0) return 0;
+        if (out.GetDimension() != cache_.GetDimension()) {
+            throw SynthesizerException("ParameterPrefetcher::Read() Vector length is wrong.");
+        }
+        task_.RethrowError();
+        const uint64_t start = GetPosition();
+        uint64_t asked = count;
+        bool stepFromWindow = true;
+        {
+            std::unique_lock<std::mutex> lock(task_.Mutex());
+            const auto [begin, end] = cache_.GetRange();
+            const bool cached = begin <= start && start < end;
+            if (cached && count <= end - start) {
+                asked = count;
+            } else if (blocking_) {
+                task_.StopLocked(lock);
+                stepFromWindow = false;
+            } else {
+                asked = cached ? std::min(end - start, count) : 0;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(positionMutex_);
+            const uint64_t ahead = windowBegin_ > position_ ? windowBegin_ - position_ : 0;
+            step_ = std::clamp(stepFromWindow ? ahead : count, kMinStep, kMaxStep);
+        }
+        const uint64_t read = asked == 0 ? 0 : cache_.Get(start, asked, out, true);
+        {
+            std::lock_guard<std::mutex> lock(positionMutex_);
+            position_ += read;
+            if (read < asked) {
+                knownEnd_ = position_;
+                return read;
+            }
+            UpdateWindowLocked();
+        }
+        StartTask();
+        return read;
+    }
+
+    // Drops the cached frames; the task, if any, goes on.
+    void ReleaseCache() override { cache_.ReleaseCache(); }
+    void StopGeneration() override { task_.Stop(); }
+
+    void SetBlockingRead(bool blocking) {
+        std::lock_guard<std::mutex> lock(task_.Mutex());
+        blocking_ = blocking;
+    }
+    bool IsBlockingRead() {
+        std::lock_guard<std::mutex> lock(task_.Mutex());
+        return blocking_;
+    }
+    void SetReleaseOnRewind(bool release) {
+        std::lock_guard<std::mutex> lock(positionMutex_);
+        releaseOnRewind_ = release;
+    }
+    const std::string& GetName() const { return name_; }
+
+private:
+    static constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
+    // Frames per worker pass: as far ahead as the reader's requests go.
+    static constexpr uint64_t kMinStep = 10;
+    static constexpr uint64_t kMaxStep = 100;
+
+    void Reset() {
+        StopGeneration();
+        task_.ClearError();
+        {
+            std::lock_guard<std::mutex> lock(positionMutex_);
+            position_ = 0;
+            knownEnd_ = kNoEnd;
+            windowBegin_ = 0;
+            windowEnd_ = 0;
+        }
+        cache_.ReleaseCache();
+    }
+
+    void StartTask() {
+        std::lock_guard<std::mutex> lock(task_.Mutex());
+        task_.StartLocked(this, &ParameterPrefetcher::RunTask);
+    }
+
+    // The frames still to prefetch: from the end of what is cached (or the
+    // position) to the horizon, never past a known end.
+    void UpdateWindowLocked() {
+        auto [begin, end] = cache_.GetRange();
+        const uint64_t horizonEnd = SaturatingAdd(position_, horizon_);
+        if (position_ < begin) {
+            if (releaseOnRewind_) {
+                cache_.ReleaseCache();
+                std::tie(begin, end) = cache_.GetRange();
+            }
+            windowBegin_ = position_;
+            windowEnd_ = horizonEnd < begin ? horizonEnd : std::max(horizonEnd, end);
+        } else {
+            windowBegin_ = std::max(position_, end);
+            windowEnd_ = std::max(horizonEnd, end);
+        }
+        if (knownEnd_ < position_) knownEnd_ = kNoEnd;
+        windowEnd_ = std::min(windowEnd_, knownEnd_);
+    }
+
+    void RunTask() {
+        std::exception_ptr error = AsyncTaskSlot::Catch([this] { PrefetchWindow(); });
+        std::lock_guard<std::mutex> lock(task_.Mutex());
+        task_.ClearLocked();
+        task_.EndTaskLocked(std::move(error));
+    }
+
+    // Caches one step after another until the window is covered, the upper
+    // node ends or the task is stopped.
+    void PrefetchWindow() {
+        while (true) {
+            {
+                std::lock_guard<std::mutex> lock(task_.Mutex());
+                if (task_.PendingId() == 0) return;
+            }
+            uint64_t from = 0;
+            uint64_t target = 0;
+            {
+                std::lock_guard<std::mutex> lock(positionMutex_);
+                UpdateWindowLocked();
+                if (windowBegin_ >= windowEnd_) return;
+                target = std::min(SaturatingAdd(windowBegin_, step_), windowEnd_);
+                from = position_;
+            }
+            if (target <= from || cache_.CacheRange(from, target - from) != target - from) return;
+        }
+    }
+
+    static uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > kNoEnd - b ? kNoEnd : a + b; }
+
+    IRandomAccessParameter<T>* upper_;
+    ExclusiveParameterCache<T> cache_;
+    uint64_t horizon_;
+    bool releaseOnRewind_ = true;
+    uint64_t position_ = 0;
+    uint64_t knownEnd_ = kNoEnd;
+    uint64_t windowBegin_ = 0;
+    uint64_t windowEnd_ = 0;
+    uint64_t step_ = kMinStep;
+    std::mutex positionMutex_;
+    AsyncTaskSlot task_;
+    bool blocking_ = true;
+    std::string name_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/TaskManager.h"
+#include "engine/synthesizer/ClassFunctionTaskWithoutArgument.h"
+#include "engine/synthesizer/ExclusiveFullParameterCache.h"
+#include "engine/synthesizer/ExclusivePartialParameterCache.h"
+#include "engine/synthesizer/GeneratedParameters.h"
+#include "engine/synthesizer/LabelHolder.h"
+#include "engine/synthesizer/ParameterCacheReader.h"
+#include "engine/synthesizer/tests/TestErrors.h"
+#include "engine/synthesizer/tests/threads/CountingSource.h"
+#include "engine/synthesizer/tests/threads/TaskPolling.h"
+
+using namespace nwsinger2;
+using nwsinger2::testing::CountingSource;
+using nwsinger2::testing::ErrorOf;
+using nwsinger2::testing::Eventually;
+using nwsinger2::testing::HoldsSourceFrames;
+
+namespace {
+
+constexpr uint64_t kDimension = 3;
+constexpr uint64_t kOneSecond = 200;
+
+// A task manager whose workers are not started yet: queued tasks wait until
+// StartWorkers, so a test can look at what was queued.
+class HeldWorkers : public ::testing::Test {
+protected:
+    CountingSource source{500, kDimension};
+    TaskManager manager;
+    GeneratedParameters<double> block{1000, kDimension};
+
+    void SetUp() override { ASSERT_TRUE(manager.Initialize(0)); }
+    // The identifier the next task gets tells how many were queued before.
+    uint64_t TasksQueuedSoFar() {
+        struct Probe : TaskManager::ITask {
+            uint64_t id = 0;
+            void SetId(uint64_t value) override { id = value; }
+            uint64_t GetId() override { return id; }
+            void Run() override {}
+        };
+        const uint64_t id = manager.AddTask(new Probe);
+        manager.RemoveTask(id);
+        return id - 1;
+    }
+    void StartWorkers() { ASSERT_TRUE(manager.Initialize(2)); }
+};
+
+class FullCache : public HeldWorkers {
+protected:
+    ExclusiveFullParameterCache<double> cache{&source, kDimension, &manager, kOneSecond};
+};
+
+class PartialCache : public HeldWorkers {
+protected:
+    ExclusivePartialParameterCache<double> cache{&source, kDimension, &manager};
+};
+
+}  // namespace
+
+TEST_F(FullCache, GeneratingGetStopsWhereTheSourceEnds) {
+    EXPECT_EQ(cache.Get(450, 100, block, true), 50u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 450, 50));
+    cache.StopGeneration();
+    const int reads = source.ReadsIn(0, 500);
+    EXPECT_EQ(cache.Get(450, 50, block, false), 50u) << "frames 450 to 499 are cached";
+    EXPECT_EQ(source.ReadsIn(0, 500), reads);
+}
+
+TEST_F(FullCache, CachedFramesAreNotReadAgain) {
+    cache.CacheRange(0, 100);
+    ASSERT_EQ(cache.Get(50, 100, block, true), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 50, 100));
+    EXPECT_EQ(source.ReadsIn(0, 150), 150);
+    EXPECT_EQ(cache.CacheRange(20, 100), 100u);
+    EXPECT_EQ(source.ReadsIn(0, 150), 150);
+}
+
+TEST_F(FullCache, AMissedReadQueuesOneTaskForAtMostOneSecond) {
+    EXPECT_EQ(cache.Get(0, 400, block, false), 0u);
+    EXPECT_EQ(cache.Get(0, 400, block, false), 0u);
+    EXPECT_EQ(TasksQueuedSoFar(), 1u);
+    StartWorkers();
+    ASSERT_TRUE(Eventually([&] { return cache.Get(0, kOneSecond, block, false) == kOneSecond; }));
+    cache.StopGeneration();
+    EXPECT_EQ(source.ReadsIn(0, kOneSecond), static_cast<int>(kOneSecond));
+    EXPECT_EQ(source.ReadsIn(kOneSecond, 500), 0) << "the task stays within its target";
+    EXPECT_TRUE(HoldsSourceFrames(block, 0, kOneSecond));
+}
+
+TEST_F(FullCache, StopWithdrawsAQueuedTask) {
+    cache.Get(0, 100, block, false);
+    cache.StopGeneration();
+    EXPECT_EQ(TasksQueuedSoFar(), 1u);
+    StartWorkers();
+    manager.Finalize();
+    EXPECT_EQ(source.ReadsIn(0, 500), 0);
+}
+
+TEST_F(FullCache, ReleasedFramesAreComputedAgain) {
+    cache.Get(0, 10, block, true);
+    cache.ReleaseCache();
+    EXPECT_EQ(cache.Get(0, 10, block, false), 0u);
+    EXPECT_EQ(cache.Get(0, 10, block, true), 10u);
+    EXPECT_EQ(source.ReadsIn(0, 10), 20);
+}
+
+TEST_F(FullCache, ATaskErrorReachesTheReader) {
+    source.FailFrom(100);
+    StartWorkers();
+    cache.Get(100, 50, block, false);
+    const bool reported = Eventually([&] {
+        try {
+            cache.Get(100, 50, block, false);
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what()) == "CountingSource: failure on request";
+        }
+        return false;
+    });
+    EXPECT_TRUE(reported);
+    cache.StopGeneration();
+    source.FailFrom(CountingSource::kNoFailure);
+    EXPECT_EQ(cache.Get(100, 50, block, true), 50u) << "the error is reported once";
+}
+
+TEST_F(FullCache, VectorsAreNotLentOut) {
+    EXPECT_EQ(ErrorOf([&] { cache.GetCachedParameterVector(0); }),
+              "ExclusiveFullParameterCache::GetCachedParameterVector() This function is not thread safe. Dont call!");
+}
+
+TEST_F(PartialCache, GeneratingGetFillsWhatIsMissing) {
+    ASSERT_EQ(cache.Get(100, 50, block, true), 50u);
+    ASSERT_EQ(cache.Get(80, 100, block, true), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 80, 100));
+    EXPECT_EQ(source.ReadsIn(80, 180), 100) << "each frame once";
+    EXPECT_EQ(cache.Get(480, 100, block, true), 20u);
+    EXPECT_EQ(TasksQueuedSoFar(), 0u) << "generating reads queue nothing";
+}
+
+TEST_F(PartialCache, AMissedReadQueuesOneTaskUpToItsEnd) {
+    EXPECT_EQ(cache.Get(0, 300, block, false), 0u);
+    EXPECT_EQ(cache.Get(0, 300, block, false), 0u);
+    EXPECT_EQ(TasksQueuedSoFar(), 1u);
+    StartWorkers();
+    ASSERT_TRUE(Eventually([&] { return cache.Get(0, 300, block, false) == 300; }));
+    cache.StopGeneration();
+    EXPECT_TRUE(HoldsSourceFrames(block, 0, 300));
+    EXPECT_EQ(source.ReadsIn(0, 500), 300);
+}
+
+TEST_F(PartialCache, KeepsOnlyTheMarginsAroundTheLastRequest) {
+    cache.SetKeepMargins(10, 10);
+    cache.Get(0, 50, block, true);
+    cache.Get(100, 10, block, true);
+    EXPECT_EQ(cache.Get(0, 50, block, false), 0u) << "given back: more than ten frames behind";
+    EXPECT_EQ(cache.Get(100, 10, block, false), 10u);
+}
+
+TEST_F(PartialCache, VectorsAreNotLentOut) {
+    EXPECT_EQ(
+        ErrorOf([&] { cache.GetCachedParameterVector(0); }),
+        "ExclusivePartialParameterCache::GetCachedParameterVector() This function is not thread safe. Dont call!");
+}
+
+TEST(ParameterCacheReader, ReadersShareOneCacheWithTheirOwnPositions) {
+    CountingSource source(500, kDimension);
+    TaskManager manager;
+    ExclusiveFullParameterCache<double> cache(&source, kDimension, &manager, kOneSecond);
+    LabelHolder labels;
+    ParameterCacheReader<double> first(&cache, &labels, &source);
+    ParameterCacheReader<double> second(&cache, &labels);
+    GeneratedParameters<double> block(100, kDimension);
+    ASSERT_TRUE(first.Open());
+    EXPECT_EQ(first.Read(100, block), 100u);
+    EXPECT_EQ(second.Read(50, block), 50u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 0, 50));
+    second.Seek(450, FROM_BEGIN);
+    EXPECT_EQ(second.Read(100, block), 50u);
+    EXPECT_EQ(first.GetPosition(), 100u);
+    EXPECT_EQ(source.ReadsIn(0, 100), 100);
+    first.Close();
+    EXPECT_EQ(first.GetPosition(), 0u);
+    EXPECT_EQ(cache.Get(0, 10, block, false), 0u) << "closing released the cache";
+}
+
+TEST(ClassFunctionTaskWithoutArgument, NeedsAFunction) {
+    struct Owner {
+        void Work() {}
+    } owner;
+    using Task = TaskManager::ClassFunctionTaskWithoutArgument<Owner>;
+    EXPECT_EQ(ErrorOf([&] { Task(&owner, nullptr); }), "TaskManager::AddTask() Function pointer is nullptr.");
+    Task task(&owner, &Owner::Work);
+    task.SetId(7);
+    EXPECT_EQ(task.GetId(), 7u);
+}

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "engine/core/TaskManager.h"
+#include "engine/synthesizer/GeneratedParameters.h"
+#include "engine/synthesizer/ParameterPrefetcher.h"
+#include "engine/synthesizer/tests/threads/CountingSource.h"
+#include "engine/synthesizer/tests/threads/TaskPolling.h"
+
+using namespace nwsinger2;
+using nwsinger2::testing::CountingSource;
+using nwsinger2::testing::Eventually;
+using nwsinger2::testing::HoldsSourceFrames;
+
+namespace {
+
+constexpr uint64_t kDimension = 2;
+constexpr uint64_t kHorizon = 300;
+
+class Prefetcher : public ::testing::Test {
+protected:
+    CountingSource source{1000, kDimension};
+    TaskManager manager;
+    ParameterPrefetcher<double> prefetcher{&source, kDimension, &manager, kHorizon};
+    GeneratedParameters<double> block{200, kDimension};
+
+    void SetUp() override {
+        ASSERT_TRUE(manager.Initialize(1));
+        ASSERT_TRUE(prefetcher.Open());
+    }
+    void TearDown() override { prefetcher.StopGeneration(); }
+
+    // The frames from `first` that a non-blocking read finds, once the worker
+    // has had the chance to compute them.
+    bool EventuallyReads(uint64_t first, uint64_t count) {
+        return Eventually([&] {
+            prefetcher.Seek(static_cast<int32_t>(first), FROM_BEGIN);
+            return prefetcher.Read(count, block) == count && HoldsSourceFrames(block, first, count);
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(Prefetcher, BlockingReadsComputeWhatIsMissing) {
+    ASSERT_EQ(prefetcher.Read(100, block), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 0, 100));
+    ASSERT_EQ(prefetcher.Read(100, block), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 100, 100));
+    EXPECT_EQ(prefetcher.GetPosition(), 200u);
+}
+
+TEST_F(Prefetcher, NonBlockingReadReturnsNothingFirstAndEverythingAfterItsTask) {
+    prefetcher.SetBlockingRead(false);
+    EXPECT_EQ(prefetcher.Read(50, block), 0u);
+    EXPECT_EQ(prefetcher.GetPosition(), 0u);
+    EXPECT_TRUE(EventuallyReads(0, 50));
+}
+
+TEST_F(Prefetcher, WorkerStaysWithinTheHorizon) {
+    prefetcher.SetBlockingRead(false);
+    prefetcher.Read(10, block);
+    ASSERT_TRUE(EventuallyReads(0, 10));
+    ASSERT_TRUE(Eventually([&] {
+        prefetcher.Seek(0, FROM_BEGIN);
+        return prefetcher.Read(200, block) == 200;
+    }));
+    prefetcher.StopGeneration();
+    EXPECT_EQ(source.ReadsIn(200 + kHorizon, 1000), 0) << "nothing beyond the horizon of the furthest read";
+}
+
+TEST_F(Prefetcher, RewindReleasesTheCacheAndPrefetchesFromTheNewPosition) {
+    prefetcher.Seek(500, FROM_BEGIN);
+    ASSERT_EQ(prefetcher.Read(20, block), 20u);
+    prefetcher.StopGeneration();
+    const int before = source.ReadsIn(500, 520);
+    prefetcher.SetBlockingRead(false);
+    prefetcher.Seek(100, FROM_BEGIN);
+    EXPECT_TRUE(EventuallyReads(100, 50));
+    prefetcher.StopGeneration();
+    prefetcher.SetBlockingRead(true);
+    prefetcher.Seek(500, FROM_BEGIN);
+    ASSERT_EQ(prefetcher.Read(20, block), 20u);
+    prefetcher.StopGeneration();
+    EXPECT_GT(source.ReadsIn(500, 520), before) << "the frames after the rewind were released";
+}
+
+TEST_F(Prefetcher, TheEndIsLearnedFromAShortRead) {
+    prefetcher.Seek(950, FROM_BEGIN);
+    EXPECT_EQ(prefetcher.Read(100, block), 50u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 950, 50));
+    EXPECT_EQ(prefetcher.Read(100, block), 0u);
+    prefetcher.Seek(900, FROM_BEGIN);
+    EXPECT_EQ(prefetcher.Read(100, block), 100u);
+}
+
+TEST_F(Prefetcher, RefusesBlocksOfAnotherDimension) {
+    GeneratedParameters<double> wide(1, kDimension + 1);
+    try {
+        prefetcher.Read(1, wide);
+        FAIL() << "expected an error";
+    } catch (const SynthesizerException& error) {
+        EXPECT_STREQ(error.what(), "ParameterPrefetcher::Read() Vector length is wrong.");
+    }
+}
+
+TEST_F(Prefetcher, ATaskErrorReachesTheReader) {
+    prefetcher.SetBlockingRead(false);
+    source.FailFrom(0);
+    prefetcher.Read(10, block);
+    const bool reported = Eventually([&] {
+        try {
+            prefetcher.Read(10, block);
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what()) == "CountingSource: failure on request";
+        }
+        return false;
+    });
+    EXPECT_TRUE(reported);
+    prefetcher.StopGeneration();
+    source.FailFrom(CountingSource::kNoFailure);
+    prefetcher.SetBlockingRead(true);
+    EXPECT_EQ(prefetcher.Read(10, block), 10u);
+}
+
+TEST(ParameterPrefetcher, WorksWithoutRunningWorkers) {
+    CountingSource source(100, kDimension);
+    TaskManager stopped;
+    ParameterPrefetcher<double> prefetcher(&source, kDimension, &stopped, kHorizon);
+    GeneratedParameters<double> block(10, kDimension);
+    ASSERT_TRUE(prefetcher.Open());
+    prefetcher.Seek(5, FROM_BEGIN);
+    EXPECT_EQ(prefetcher.Read(10, block), 10u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 5, 10));
+    prefetcher.StopGeneration();
+}
+
+namespace {
+
+// A source that holds the worker inside a read until released.
+class GatedSource : public CountingSource {
+public:
+    using CountingSource::CountingSource;
+
+    uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            inside_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return open_; });
+        }
+        const uint64_t read = CountingSource::Read(count, out);
+        std::lock_guard<std::mutex> lock(mutex_);
+        inside_ = false;
+        return read;
+    }
+    void WaitUntilInside() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return inside_; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool IsInside() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return inside_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inside_ = false;
+    bool open_ = false;
+};
+
+}  // namespace
+
+TEST(ParameterPrefetcher, StopWaitsForTheRunningTask) {
+    GatedSource source(100, kDimension);
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(1));
+    ParameterPrefetcher<double> prefetcher(&source, kDimension, &manager, kHorizon);
+    ASSERT_TRUE(prefetcher.Open());
+    prefetcher.Seek(10, FROM_BEGIN);
+    source.WaitUntilInside();
+    std::atomic<bool> insideWhenStopped{true};
+    std::thread stopper([&] {
+        prefetcher.StopGeneration();
+        insideWhenStopped = source.IsInside();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    source.Release();
+    stopper.join();
+    EXPECT_FALSE(insideWhenStopped);
+}
