@@ -86,4 +86,18 @@ std::string CharReplacer::ReplaceChar(const std::string& text, LengthPairs* leng
     return result;
 }
 
+bool CharReplacer::ReplaceInText(StructuredText& text) const {
+    if (replacements_.empty()) return true;
+    StructuredText::DataManager& words = text.GetDataManager();
+    try {
+        for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
+            StructuredText::Word* word = words.GetWord(i);
+            word->SetText(ReplaceChar(word->GetText()));
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace nwsinger2

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Configuration.h"
+#include "engine/text/StructuredText.h"
 
 namespace nwsinger2 {
 
@@ -27,6 +28,9 @@ public:
     bool Initialize(const Configuration& configuration);
     // A character cut short by the end of the text throws std::invalid_argument.
     std::string ReplaceChar(const std::string& text, LengthPairs* lengths = nullptr) const;
+    // Replaces every word's text (its sub-words go with the old text). A
+    // fault in a word's text gives false; words done before it stay replaced.
+    bool ReplaceInText(StructuredText& text) const;
     void Clear() { replacements_.clear(); }
     bool IsEmpty() const { return replacements_.empty(); }
 

@@ -1,0 +1,233 @@
+#include <stdexcept>
+#include <string>
+
+#include "engine/text/StructuredText.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+constexpr StructuredText::PhraseLevel kAllLevels[] = {
+    StructuredText::kLinguisticPhrase, StructuredText::kAcousticPhrase, StructuredText::kAcousticUtterance};
+
+[[noreturn]] void ThrowOutOfRange(const char* method) {
+    throw std::out_of_range(std::string("StructuredText::DataManager::") + method + "() Index is out of range.");
+}
+
+[[noreturn]] void ThrowUnknownError(const char* method) {
+    throw std::logic_error(std::string("StructuredText::DataManager::") + method + "() Unknown error.");
+}
+
+}  // namespace
+
+StructuredText::DataManager::~DataManager() {
+    Clear();
+}
+
+StructuredText::DataManager::PhraseList& StructuredText::DataManager::Layer(PhraseLevel level) {
+    if (level < 0 || level >= kPhraseLevelCount) throw std::invalid_argument("StructuredText::DataManager Bad level.");
+    return layers_[level];
+}
+
+const StructuredText::DataManager::PhraseList& StructuredText::DataManager::Layer(PhraseLevel level) const {
+    if (level < 0 || level >= kPhraseLevelCount) throw std::invalid_argument("StructuredText::DataManager Bad level.");
+    return layers_[level];
+}
+
+StructuredText::Word* StructuredText::DataManager::InsertWord(uint64_t index, const std::string& text, bool mark,
+                                                              bool noSeparation) {
+    const uint64_t count = words_.size();
+    if (index > count) ThrowOutOfRange("InsertWord");
+    // Every level's receiving phrase is found before anything changes.
+    uint64_t receiving[kPhraseLevelCount] = {};
+    if (count != 0) {
+        for (PhraseLevel level : kAllLevels) {
+            if (Layer(level).empty()) ThrowUnknownError("InsertWord");
+            receiving[level] = index == count ? Layer(level).size() - 1 : GetPhraseIndexFromWordIndex(index, level);
+        }
+    }
+    auto word = std::make_unique<Word>(this, text, mark, noSeparation);
+    Word* inserted = word.get();
+    words_.insert(words_.begin() + static_cast<std::ptrdiff_t>(index), std::move(word));
+    for (PhraseLevel level : kAllLevels) {
+        if (count == 0) {
+            Layer(level).insert(Layer(level).begin(), std::make_unique<Phrase>(1));
+        } else {
+            ++Layer(level)[receiving[level]]->wordCount;
+        }
+    }
+    return inserted;
+}
+
+void StructuredText::DataManager::RemoveWordFromLayer(uint64_t wordIndex, PhraseLevel level,
+                                                      const char* emptyPhraseMessage) {
+    PhraseList& layer = Layer(level);
+    const uint64_t phrase = GetPhraseIndexFromWordIndex(wordIndex, level);
+    if (layer[phrase]->wordCount == 0) throw std::logic_error(emptyPhraseMessage);
+    if (layer[phrase]->wordCount == 1) {
+        layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(phrase));
+    } else {
+        --layer[phrase]->wordCount;
+    }
+}
+
+void StructuredText::DataManager::DeleteWord(uint64_t index) {
+    if (index >= words_.size()) ThrowOutOfRange("DeleteWord");
+    RemoveWordFromLayer(index, kLinguisticPhrase,
+                        "StructuredText::DataManager::DeleteWord() Number of words in linguistic phrase is zero.");
+    RemoveWordFromLayer(index, kAcousticPhrase,
+                        "StructuredText::DataManager::DeleteWord() Number of words in acoustic phrase is zero.");
+    RemoveWordFromLayer(index, kAcousticUtterance,
+                        "StructuredText::DataManager::DeleteWord() Number of words in acoustic utterance is zero.");
+    words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+StructuredText::Word* StructuredText::DataManager::GetWord(uint64_t index) {
+    if (index >= words_.size()) ThrowOutOfRange("GetWord");
+    return words_[index].get();
+}
+
+const StructuredText::Word* StructuredText::DataManager::GetWord(uint64_t index) const {
+    if (index >= words_.size()) ThrowOutOfRange("GetWord");
+    return words_[index].get();
+}
+
+uint64_t StructuredText::DataManager::GetWordIndex(const Word* word) const {
+    for (uint64_t i = 0; i < words_.size(); ++i) {
+        if (words_[i].get() == word) return i;
+    }
+    throw std::invalid_argument(
+        "StructuredText::DataManager::GetWordIndex() Word pointer is invalid. Target word may not be exist now.");
+}
+
+StructuredText::Phrase* StructuredText::DataManager::GetPhrase(PhraseList& layer, uint64_t index, const char* method) {
+    if (index >= layer.size()) ThrowOutOfRange(method);
+    return layer[index].get();
+}
+
+StructuredText::Phrase* StructuredText::DataManager::GetLinguisticPhrase(uint64_t index) {
+    return GetPhrase(Layer(kLinguisticPhrase), index, "GetLinguisticPhrase");
+}
+
+StructuredText::Phrase* StructuredText::DataManager::GetAcousticPhrase(uint64_t index) {
+    return GetPhrase(Layer(kAcousticPhrase), index, "GetAcousticPhrase");
+}
+
+StructuredText::Phrase* StructuredText::DataManager::GetAcousticUtterance(uint64_t index) {
+    return GetPhrase(Layer(kAcousticUtterance), index, "GetAcousticUtterance");
+}
+
+uint64_t StructuredText::DataManager::GetPhraseCount(PhraseLevel level) const {
+    return Layer(level).size();
+}
+
+uint64_t StructuredText::DataManager::GetPhraseIndexFromWordIndex(uint64_t wordIndex, PhraseLevel level) const {
+    if (wordIndex >= words_.size()) {
+        throw std::out_of_range(
+            "StructuredText::DataManager::GetPhraseIndexFromWordIndex() Failed to get phrase index from word index.");
+    }
+    const PhraseList& layer = Layer(level);
+    uint64_t sum = 0;
+    for (uint64_t i = 0; i < layer.size(); ++i) {
+        sum += layer[i]->wordCount;
+        if (wordIndex < sum) return i;
+    }
+    ThrowUnknownError("GetPhraseIndexFromWordIndex");
+}
+
+void StructuredText::DataManager::InsertPhrase(PhraseLevel level, uint64_t phraseIndex, uint64_t wordCount) {
+    PhraseList& layer = Layer(level);
+    if (phraseIndex > layer.size()) ThrowOutOfRange("InsertPhrase");
+    layer.insert(layer.begin() + static_cast<std::ptrdiff_t>(phraseIndex), std::make_unique<Phrase>(wordCount));
+}
+
+void StructuredText::DataManager::DeletePhrase(uint64_t phraseIndex, PhraseLevel level) {
+    PhraseList& layer = Layer(level);
+    if (phraseIndex >= layer.size()) ThrowOutOfRange("DeletePhrase");
+    layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(phraseIndex));
+}
+
+bool StructuredText::DataManager::IsEndOfPhrase(uint64_t wordIndex, PhraseLevel level) const {
+    uint64_t sum = 0;
+    for (const auto& phrase : Layer(level)) {
+        sum += phrase->wordCount;
+        if (wordIndex + 1 == sum) return true;
+        if (wordIndex < sum) return false;
+    }
+    ThrowUnknownError("IsEndOfPhrase");
+}
+
+void StructuredText::DataManager::SetEndOfPhrase(uint64_t wordIndex, bool end, PhraseLevel level) {
+    PhraseList& layer = Layer(level);
+    uint64_t before = 0;
+    for (uint64_t i = 0; i < layer.size(); ++i) {
+        const uint64_t after = before + layer[i]->wordCount;
+        if (wordIndex + 1 == after) {
+            if (end || i + 1 == layer.size()) return;
+            layer[i + 1]->wordCount += layer[i]->wordCount;
+            layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        if (wordIndex < after) {
+            if (!end) return;
+            layer.insert(layer.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                         std::make_unique<Phrase>(after - wordIndex - 1));
+            layer[i]->wordCount = wordIndex - before + 1;
+            return;
+        }
+        before = after;
+    }
+    ThrowUnknownError("SetEndOfPhrase");
+}
+
+bool StructuredText::DataManager::IsPhraseBoundaryFixed(uint64_t wordIndex, PhraseLevel level) const {
+    uint64_t sum = 0;
+    for (const auto& phrase : Layer(level)) {
+        sum += phrase->wordCount;
+        if (wordIndex < sum) return phrase->boundaryFixed;
+    }
+    ThrowUnknownError("IsPhraseBoundaryFixed");
+}
+
+void StructuredText::DataManager::Clear() {
+    for (int32_t level = kPhraseLevelCount - 1; level >= 0; --level) layers_[level].clear();
+    words_.clear();
+}
+
+bool StructuredText::DataManager::IsEndOfLinguisticPhrase(const Word* word) const {
+    return IsEndOfPhrase(GetWordIndex(word), kLinguisticPhrase);
+}
+
+void StructuredText::DataManager::SetEndOfLinguisticPhrase(const Word* word, bool end) {
+    SetEndOfPhrase(GetWordIndex(word), end, kLinguisticPhrase);
+}
+
+bool StructuredText::DataManager::IsLinguisticPhraseBoundaryFixed(const Word* word) const {
+    return IsPhraseBoundaryFixed(GetWordIndex(word), kLinguisticPhrase);
+}
+
+bool StructuredText::DataManager::IsEndOfAcousticPhrase(const Word* word) const {
+    return IsEndOfPhrase(GetWordIndex(word), kAcousticPhrase);
+}
+
+void StructuredText::DataManager::SetEndOfAcousticPhrase(const Word* word, bool end) {
+    SetEndOfPhrase(GetWordIndex(word), end, kAcousticPhrase);
+}
+
+bool StructuredText::DataManager::IsAcousticPhraseBoundaryFixed(const Word* word) const {
+    return IsPhraseBoundaryFixed(GetWordIndex(word), kAcousticPhrase);
+}
+
+bool StructuredText::DataManager::IsEndOfAcousticUtterance(const Word* word) const {
+    return IsEndOfPhrase(GetWordIndex(word), kAcousticUtterance);
+}
+
+void StructuredText::DataManager::SetEndOfAcousticUtterance(const Word* word, bool end) {
+    SetEndOfPhrase(GetWordIndex(word), end, kAcousticUtterance);
+}
+
+bool StructuredText::DataManager::IsAcousticUtteranceBoundaryFixed(const Word* word) const {
+    return IsPhraseBoundaryFixed(GetWordIndex(word), kAcousticUtterance);
+}
+
+}  // namespace nwsinger2
