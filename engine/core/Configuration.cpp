@@ -1,5 +1,6 @@
 #include "engine/core/Configuration.h"
 
+#include "engine/core/NumberConversions.h"
 #include "engine/core/StreamTokenizer.h"
 #include "engine/core/StreamableMap.h"
 #include "engine/core/StringHelpers.h"
@@ -101,6 +102,45 @@ const std::string& Configuration::Get(const std::string& key) const {
 std::string Configuration::GetOrDefault(const std::string& key, const std::string& defaultValue) const {
     const auto found = entries_.find(key);
     return found == entries_.end() ? defaultValue : found->second;
+}
+
+bool Configuration::GetBool(const std::string& key, bool defaultValue, bool& value) const {
+    const std::string& text = Get(key);
+    if (text.empty()) {
+        value = defaultValue;
+    } else if (IsTrueString(text)) {
+        value = true;
+    } else if (IsFalseString(text)) {
+        value = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Missing or empty gives the default; blanks only give 0.
+template <typename Number, typename Convert>
+bool GetTrimmedNumber(const std::string& stored, Number defaultValue, Number& value, Convert convert) {
+    if (stored.empty()) {
+        value = defaultValue;
+        return true;
+    }
+    std::string text = stored;
+    TrimString(text);
+    value = text.empty() ? Number{0} : convert(text);
+    return true;
+}
+
+}  // namespace
+
+bool Configuration::GetDouble(const std::string& key, double defaultValue, double& value) const {
+    return GetTrimmedNumber(Get(key), defaultValue, value, ConvertToDouble);
+}
+
+bool Configuration::GetUInt64(const std::string& key, uint64_t defaultValue, uint64_t& value) const {
+    return GetTrimmedNumber(Get(key), defaultValue, value, ConvertToUInt64);
 }
 
 bool Configuration::GetList(const std::string& key, IListGetter& getter) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,16 @@ public:
     void Set(const std::string& key, const std::string& value) { entries_[key] = value; }
     size_t Erase(const std::string& key) { return entries_.erase(key); }
     const std::map<std::string, std::string>& GetEntries() const { return entries_; }
+
+    // Typed reads of option values. A missing or empty value gives the
+    // default. GetBool takes the value as stored: a true or false word
+    // (IsTrueString, IsFalseString) gives that value, anything else returns
+    // false and leaves value unchanged. GetDouble and GetUInt64 trim the value
+    // first (only white space reads as 0) and convert it with
+    // ConvertToDouble or ConvertToUInt64, whose errors they pass on.
+    bool GetBool(const std::string& key, bool defaultValue, bool& value) const;
+    bool GetDouble(const std::string& key, double defaultValue, double& value) const;
+    bool GetUInt64(const std::string& key, uint64_t defaultValue, uint64_t& value) const;
 
     // A backslash before the separator makes it literal; before anything else
     // it stays. A missing key or empty value gives no items and true.

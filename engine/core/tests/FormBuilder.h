@@ -14,6 +14,7 @@ namespace nwsinger2::testing {
 class FormBuilder {
 public:
     FormBuilder& U8(uint8_t value) { return Put(&value, 1); }
+    FormBuilder& U16(uint16_t value) { return Put(&value, 2); }
     FormBuilder& U32(uint32_t value) { return Put(&value, 4); }
     FormBuilder& I32(int32_t value) { return Put(&value, 4); }
     FormBuilder& U64(uint64_t value) { return Put(&value, 8); }
