@@ -34,6 +34,8 @@ inline const juce::Identifier AnalyzedNoteLanguage{"AnalyzedNoteLanguage"};
 inline const juce::Identifier Phoneme{"Phoneme"};
 inline const juce::Identifier DefaultPhoneme{"DefaultPhoneme"};
 inline const juce::Identifier PastAnalyzedPhoneme{"PastAnalyzedPhoneme"};
+// On a song's Score node: its phoneme texts mark syllables with "|".
+inline const juce::Identifier PhonemeSeparatedBySyllable{"PhonemeSeparatedBySyllable"};
 
 inline const juce::Identifier Value{"Value"};
 inline const juce::Identifier Fifths{"Fifths"};

@@ -1,0 +1,53 @@
+#include "app/document/ImportedMarks.h"
+
+#include <limits>
+
+namespace ImportedMarks {
+
+namespace {
+
+constexpr int64_t kSemitonesPerOctave = 12;
+constexpr int64_t kMostFifths = 7;
+constexpr uint64_t kMostBeats = 99;
+constexpr uint64_t kLongestBeatType = 32;
+constexpr uint64_t kMostMode = 1;
+constexpr double kSlowestTempo = 20.0;
+constexpr double kFastestTempo = 400.0;
+
+int Result(bool stored) {
+    return stored ? kStored : kRefused;
+}
+
+}  // namespace
+
+int FoldFifths(int32_t fifths) {
+    const int64_t f = fifths;
+    if (f > kMostFifths) return static_cast<int>(f - kSemitonesPerOctave - kSemitonesPerOctave * ((f - 8) / 12));
+    if (f < -kMostFifths) return static_cast<int>(f + kSemitonesPerOctave + kSemitonesPerOctave * ((-8 - f) / 12));
+    return fifths;
+}
+
+int AddKey(KeyTrack& track, int clock, uint64_t mode, int32_t fifths, juce::UndoManager* undoManager) {
+    if (mode > kMostMode) return kRefused;
+    return Result(track.Add(KeyTrack::MakeEvent(clock, static_cast<int>(mode), FoldFifths(fifths)), undoManager));
+}
+
+int AddTimeSignature(TimeSignatureTrack& track, int clock, uint64_t beats, uint64_t beatType,
+                     juce::UndoManager* undoManager) {
+    if (beats < 1 || beats > kMostBeats || beatType < 1 || beatType > kLongestBeatType) return kRefused;
+    return Result(track.Add(TimeSignatureTrack::MakeEvent(clock, static_cast<int>(beats), static_cast<int>(beatType)),
+                            undoManager));
+}
+
+int AddTempo(TempoTrack& track, int clock, double tempo, juce::UndoManager* undoManager) {
+    if (!(tempo >= kSlowestTempo && tempo <= kFastestTempo)) return kRefused;
+    return Result(track.Add(TempoTrack::MakeEvent(clock, tempo), undoManager));
+}
+
+bool Advance(int& clock, uint64_t duration) {
+    if (duration > static_cast<uint64_t>(std::numeric_limits<int>::max() - clock)) return false;
+    clock += static_cast<int>(duration);
+    return true;
+}
+
+}  // namespace ImportedMarks

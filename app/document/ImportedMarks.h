@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstdint>
+
+#include "app/document/KeyTrack.h"
+#include "app/document/TempoTrack.h"
+#include "app/document/TimeSignatureTrack.h"
+
+// The rules by which marks replayed from an engine score enter the editor's
+// tracks, shared by the importing score adapters. Results are engine result
+// codes: 0 stored, 5 refused.
+namespace ImportedMarks {
+
+inline constexpr int kStored = 0;
+inline constexpr int kRefused = 5;
+
+// Keys beyond seven sharps or flats become their enharmonic equivalent (8 -> -4, -8 -> 4).
+int FoldFifths(int32_t fifths);
+
+int AddKey(KeyTrack& track, int clock, uint64_t mode, int32_t fifths, juce::UndoManager* undoManager);
+// Beats 1..99 and beat types 1..32 that the track accepts.
+int AddTimeSignature(TimeSignatureTrack& track, int clock, uint64_t beats, uint64_t beatType,
+                     juce::UndoManager* undoManager);
+// Tempos from 20 to 400 quarter notes per minute.
+int AddTempo(TempoTrack& track, int clock, double tempo, juce::UndoManager* undoManager);
+
+// Moves the clock on; false, with the clock unchanged, when that would carry it past
+// the int range.
+bool Advance(int& clock, uint64_t duration);
+
+}  // namespace ImportedMarks

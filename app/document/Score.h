@@ -1,0 +1,84 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/DynamicsTrack.h"
+#include "app/document/KeyTrack.h"
+#include "app/document/NoteTrack.h"
+#include "app/document/TempoTrack.h"
+#include "app/document/TimeSignatureTrack.h"
+#include "engine/core/INWScore.h"
+
+// The editor's score of one song track: tempo, time-signature, key, dynamics and
+// note tracks. A song track borrows the song-wide tempo, time-signature and key
+// tracks (which must outlive the score) and owns its dynamics and notes; a score
+// made with nothing borrowed, as loaders use, runs on tracks of its own.
+//
+// Changes take the caller's undo manager (null: not undoable). Nothing here is
+// locked; callers that share a score between threads serialise it themselves.
+class Score : public juce::ChangeBroadcaster {
+public:
+    class ScoreForNWScore;
+    class ScoreForMusicalSymbol;
+
+    Score(TempoTrack* tempo, TimeSignatureTrack* timeSignature, KeyTrack* key);
+    ~Score() override;
+
+    Score(const Score&) = delete;
+    Score& operator=(const Score&) = delete;
+
+    // Replaces the tracks' events by those of a Song tree; events a track refuses are left
+    // out. Sorts the given tree's event lists by Clock in place.
+    void LoadFromSong(juce::ValueTree& song, juce::UndoManager* undoManager, bool skipTempo, bool skipBeatAndKey);
+    // A new Song tree with copies of every event; each note carries a PastAnalyzedPhoneme.
+    juce::ValueTree CreateSongTree() const;
+    // The end of the last note or the last mark in ticks; -1 when every track is empty.
+    int GetEndClock() const;
+
+    // Analysis results and languages, written on the notes without undo.
+    void SetDefaultNoteLanguage(int language);
+    void ClearPastAnalyzedPhonemes(bool phonemeSeparatedBySyllable);
+    // One entry per analysed phoneme in sung order. A position is 0 inside its group, 1 first,
+    // 2 last, 3 only. Vectors of unequal length change nothing.
+    void ApplyAnalyzedPhonemes(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
+                               const std::vector<uint64_t>& positionsInSyllable, bool asDefault);
+    void ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
+                                    const std::vector<uint64_t>& positionsInNote,
+                                    const std::vector<std::string>& phonemes, int defaultLanguage);
+
+    // Writes the whole score as engine score calls; false at the first refused mark, note or
+    // closing rest (what came before stays in the target). specialSymbols: the voice's
+    // SpecialSymbol tree, each property an array whose first text follows a lyric sung
+    // with that symbol.
+    bool WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
+                            bool lyricOnly) const;
+    // Writes the marks at clock, drops it from the end of markClocks (kept in descending
+    // order) and moves clock on to the next mark clock.
+    bool WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks) const;
+    static void CollectMarkClocks(const EventTrack& track, std::vector<int>& markClocks);
+
+    // When enabled, any change of the tracks' trees (undo and redo included) posts one
+    // coalesced change message. Off at first: then the owner sends the messages itself.
+    void SetChangeNotificationsEnabled(bool enabled);
+    bool AreChangeNotificationsEnabled() const;
+
+    TempoTrack* tempoTrack;
+    TempoTrack ownTempoTrack;
+    TimeSignatureTrack* timeSignatureTrack;
+    TimeSignatureTrack ownTimeSignatureTrack;
+    KeyTrack* keyTrack;
+    KeyTrack ownKeyTrack;
+    DynamicsTrack dynamicsTrack;
+    NoteTrack noteTrack;
+
+private:
+    class TrackChangeWatcher;
+
+    std::unique_ptr<TrackChangeWatcher> changeWatcher;
+};

@@ -1,0 +1,67 @@
+// The analysis results of Score: phonemes and languages stored on the notes.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/document/Score.h"
+
+namespace {
+
+constexpr uint64_t kPositionLast = 2;
+constexpr uint64_t kPositionOnly = 3;
+
+bool EndsGroup(uint64_t position) {
+    return position == kPositionLast || position == kPositionOnly;
+}
+
+// For each note, the indices of the phonemes that belong to it. One walk over the
+// phonemes in sung order: silences ("sil", "pau") are skipped, a breath ("br") is
+// not kept but may close the note's group, and a phoneme at the last or only
+// position in its note closes the group. Notes past the end get empty groups.
+std::vector<std::vector<size_t>> GroupPhonemesByNote(const std::vector<std::string>& phonemes,
+                                                     const std::vector<uint64_t>& positionsInNote, int noteCount) {
+    std::vector<std::vector<size_t>> groups(static_cast<size_t>(std::max(noteCount, 0)));
+    size_t i = 0;
+    for (auto& group : groups) {
+        while (i < phonemes.size()) {
+            const size_t index = i++;
+            const std::string& phoneme = phonemes[index];
+            if (phoneme == "sil" || phoneme == "pau") continue;
+            if (phoneme != "br") group.push_back(index);
+            if (EndsGroup(positionsInNote[index])) break;
+        }
+    }
+    return groups;
+}
+
+}  // namespace
+
+void Score::ApplyAnalyzedPhonemes(const std::vector<std::string>& phonemes,
+                                  const std::vector<uint64_t>& positionsInNote,
+                                  const std::vector<uint64_t>& positionsInSyllable, bool asDefault) {
+    if (phonemes.size() != positionsInNote.size() || phonemes.size() != positionsInSyllable.size()) return;
+    const auto groups = GroupPhonemesByNote(phonemes, positionsInNote, noteTrack.GetNumEvents());
+    for (size_t k = 0; k < groups.size(); ++k) {
+        juce::String text;
+        for (size_t j = 0; j < groups[k].size(); ++j) {
+            if (j > 0) text += EndsGroup(positionsInSyllable[groups[k][j - 1]]) ? "|" : ",";
+            text += juce::String::fromUTF8(phonemes[groups[k][j]].c_str());
+        }
+        if (asDefault) {
+            noteTrack.SetDefaultPhoneme(static_cast<int>(k), text);
+        } else {
+            noteTrack.SetPhoneme(static_cast<int>(k), text);
+        }
+    }
+}
+
+void Score::ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
+                                       const std::vector<uint64_t>& positionsInNote,
+                                       const std::vector<std::string>& phonemes, int defaultLanguage) {
+    if (languages.size() != positionsInNote.size() || languages.size() != phonemes.size()) return;
+    const auto groups = GroupPhonemesByNote(phonemes, positionsInNote, noteTrack.GetNumEvents());
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const int language = groups[k].empty() ? defaultLanguage : static_cast<int>(languages[groups[k].front()]);
+        noteTrack.SetAnalyzedNoteLanguage(static_cast<int>(k), language);
+    }
+}

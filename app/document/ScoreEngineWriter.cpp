@@ -1,0 +1,210 @@
+// Score written as engine score calls.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/TickTime.h"
+#include "app/document/Score.h"
+#include "app/document/ScoreIds.h"
+#include "app/noteeditor/LyricNotation.h"
+
+namespace {
+
+constexpr uint64_t kTieNone = 0;
+constexpr uint64_t kTieStart = 1;
+constexpr uint64_t kTieStop = 2;
+constexpr uint64_t kSlurNone = 0;
+constexpr uint64_t kSlurStart = 1;
+constexpr uint64_t kSlurStop = 2;
+constexpr uint64_t kSyllabicMiddle = 0;
+constexpr uint64_t kSyllabicBegin = 1;
+constexpr uint64_t kSyllabicEnd = 2;
+constexpr uint64_t kSyllabicSingle = 3;
+
+bool HoldsTrue(const juce::ValueTree& note, const juce::Identifier& property) {
+    const juce::var& value = note[property];
+    return value.isBool() && static_cast<bool>(value);
+}
+
+bool StartsWord(const juce::String& lyric) {
+    return !lyric.startsWithChar('-');
+}
+
+// Negative values (only a tree edited behind the tracks' back holds them) reach the
+// engine as values it refuses or ignores, never as small valid ones.
+uint64_t ToEngine(int value) {
+    return static_cast<uint64_t>(static_cast<int64_t>(value));
+}
+
+// One note as the engine receives it; pieces of a tied note differ in length, lyric,
+// tie and slur.
+struct EngineNote {
+    uint64_t noteNumber = 0;
+    bool accent = false;
+    bool staccato = false;
+    uint64_t slur = kSlurNone;
+    uint64_t syllabic = kSyllabicSingle;
+    bool breath = false;
+    uint64_t language = 0;
+
+    int Send(nwsinger2::INWScore& target, int64_t duration, const std::string& pieceLyric, uint64_t tie,
+             uint64_t pieceSlur) const {
+        return target.AddNote(static_cast<uint64_t>(duration), pieceLyric, noteNumber, accent, staccato, tie, pieceSlur,
+                              syllabic, breath, language);
+    }
+};
+
+juce::String MakeEngineLyric(const juce::ValueTree& note, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
+                             bool lyricOnly) {
+    juce::String text = note.getProperty(ScoreIds::Lyric, juce::String()).toString();
+    if (lyricOnly) {
+        text = SingerConstants::GetLyricPart(text);
+    } else {
+        const juce::String past = note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String()).toString();
+        if (past.isNotEmpty() && SingerConstants::GetPhonemePart(text).isEmpty())
+            text = SingerConstants::MakeLyricWithPhonemes(text, past);
+    }
+    for (int i = 0; i < specialSymbols.getNumProperties(); ++i) {
+        const juce::Identifier symbol = specialSymbols.getPropertyName(i);
+        const juce::var& voiceTexts = specialSymbols[symbol];
+        if (!HoldsTrue(note, symbol) || !voiceTexts.isArray()) continue;
+        const juce::String suffix = voiceTexts.size() > 0 ? voiceTexts[0].toString() : juce::String();
+        text = SingerConstants::ReplaceLyricPart(text, SingerConstants::GetLyricPart(text) + suffix);
+    }
+    return halfWidthMarks ? CommonUtilities::ConvertLyricMarksToHalfWidth(text) : text;
+}
+
+uint64_t SlurCode(const juce::ValueTree& note) {
+    const bool start = HoldsTrue(note, ScoreIds::SlurStart);
+    const bool stop = HoldsTrue(note, ScoreIds::SlurStop);
+    if (start && !stop) return kSlurStart;
+    if (stop && !start) return kSlurStop;
+    return kSlurNone;
+}
+
+uint64_t SyllabicCode(bool continuesWord, bool nextContinuesWord) {
+    if (continuesWord) return nextContinuesWord ? kSyllabicMiddle : kSyllabicEnd;
+    return nextContinuesWord ? kSyllabicBegin : kSyllabicSingle;
+}
+
+}  // namespace
+
+void Score::CollectMarkClocks(const EventTrack& track, std::vector<int>& markClocks) {
+    for (const auto& event : track.tree) {
+        if (event[ScoreIds::Clock].isInt()) markClocks.push_back(event[ScoreIds::Clock]);
+    }
+}
+
+bool Score::WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks) const {
+    const auto tempo = tempoTrack->FindEventAtClock(clock);
+    if (tempo.isValid() && tempo[ScoreIds::Tempo].isDouble() &&
+        target.AddTempoMark(static_cast<double>(tempo[ScoreIds::Tempo])) != 0)
+        return false;
+    const auto time = timeSignatureTrack->FindEventAtClock(clock);
+    if (time.isValid() && time[ScoreIds::Beats].isInt() && time[ScoreIds::BeatType].isInt() &&
+        target.AddBeatMark(ToEngine(time[ScoreIds::Beats]), ToEngine(time[ScoreIds::BeatType])) != 0)
+        return false;
+    const auto key = keyTrack->FindEventAtClock(clock);
+    if (key.isValid() && target.AddKeyMark(ToEngine(key[ScoreIds::Mode]), static_cast<int>(key[ScoreIds::Fifths])) != 0)
+        return false;
+    const auto dynamics = dynamicsTrack.FindEventAtClock(clock);
+    if (dynamics.isValid() && target.AddDynamicsMark(ToEngine(dynamics[ScoreIds::Value])) != 0) return false;
+
+    if (!markClocks.empty() && markClocks.back() == clock) markClocks.pop_back();
+    if (!markClocks.empty()) clock = markClocks.back();
+    return true;
+}
+
+// The engine takes no positions, so the walk keeps the written position and fills
+// the gaps with rests. A mark can only take effect between two engine notes, so a
+// note with mark clocks inside it goes as tied pieces split at those clocks. Gaps
+// are only ever filled forward: a mark clock behind the written position (possible
+// only in a tree with overlapping notes) is written where the position stands.
+bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
+                               bool lyricOnly) const {
+    std::vector<int> markClocks;
+    CollectMarkClocks(*keyTrack, markClocks);
+    CollectMarkClocks(*tempoTrack, markClocks);
+    CollectMarkClocks(*timeSignatureTrack, markClocks);
+    CollectMarkClocks(dynamicsTrack, markClocks);
+    std::sort(markClocks.begin(), markClocks.end(), std::greater<int>());
+    markClocks.erase(std::unique(markClocks.begin(), markClocks.end()), markClocks.end());
+    if (markClocks.empty()) return true;
+
+    int64_t written = 0;
+    // Writes the marks up to and including limit, with rests before them; false when a mark is refused.
+    auto writeMarksUpTo = [&](int64_t limit) {
+        while (!markClocks.empty() && markClocks.back() <= limit) {
+            int clock = markClocks.back();
+            if (clock > written) {
+                target.AddRest(static_cast<uint64_t>(clock - written));
+                written = clock;
+            } else if (!WriteMarksAt(target, clock, markClocks)) {
+                return false;
+            }
+        }
+        return true;
+    };
+
+    const int noteCount = noteTrack.GetNumEvents();
+    for (int i = 0; i < noteCount; ++i) {
+        const auto note = noteTrack.tree.getChild(i);
+        const int64_t clock = static_cast<int>(note[ScoreIds::Clock]);
+        const int64_t end = clock + static_cast<int>(note[ScoreIds::Duration]);
+
+        if (!writeMarksUpTo(std::max(clock, written))) return false;
+        const int64_t start = std::max(clock, written);
+        if (end <= start) continue;  // wholly under the note before
+        if (written < start) {
+            target.AddRest(static_cast<uint64_t>(start - written));
+            written = start;
+        }
+
+        std::string lyric = MakeEngineLyric(note, specialSymbols, halfWidthMarks, lyricOnly).toStdString();
+        const bool continuesWord = !lyric.empty() && lyric.front() == '-';
+        if (continuesWord) lyric.erase(0, 1);
+        const bool nextContinuesWord =
+            i + 1 < noteCount && !StartsWord(noteTrack.tree.getChild(i + 1)[ScoreIds::Lyric].toString());
+
+        EngineNote engineNote;
+        engineNote.noteNumber = ToEngine(CommonUtilities::GetNoteNumber(note));
+        engineNote.accent = HoldsTrue(note, ScoreIds::Accent);
+        engineNote.staccato = HoldsTrue(note, ScoreIds::Staccato);
+        engineNote.slur = SlurCode(note);
+        engineNote.syllabic = SyllabicCode(continuesWord, nextContinuesWord);
+        engineNote.breath = HoldsTrue(note, ScoreIds::Breath);
+        engineNote.language = ToEngine(note.getProperty(ScoreIds::NoteLanguage, 0));
+
+        auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
+        int64_t pieceEnd = nextSplit();
+        const bool tied = pieceEnd < end;
+        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? kTieStart : kTieNone, engineNote.slur) != 0)
+            return false;
+        while (pieceEnd < end) {
+            const int64_t pieceStart = pieceEnd;
+            int markClock = static_cast<int>(pieceStart);
+            if (!WriteMarksAt(target, markClock, markClocks)) return false;
+            pieceEnd = nextSplit();
+            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(), pieceEnd < end ? kTieNone : kTieStop,
+                                kSlurNone) != 0)
+                return false;
+        }
+        written = end;
+    }
+
+    if (!writeMarksUpTo(std::numeric_limits<int64_t>::max())) return false;
+
+    // The engine score ends one whole empty measure after the bar line at or after the end.
+    const int end = GetEndClock();
+    if (written < end && target.AddRest(static_cast<uint64_t>(end - written)) != 0) return false;
+    const int barLine = timeSignatureTrack->GetMeasureStartClock(
+        static_cast<int>(std::ceil(timeSignatureTrack->GetMeasurePosition(end))));
+    if (end < barLine && target.AddRest(static_cast<uint64_t>(barLine - end)) != 0) return false;
+    int measureLength = timeSignatureTrack->GetMeasureLengthAt(barLine);
+    if (measureLength <= 0) measureLength = TickTime::kTicksPerWholeNote;
+    return target.AddRest(static_cast<uint64_t>(measureLength)) == 0;
+}

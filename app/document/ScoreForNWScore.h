@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include "app/document/Score.h"
+#include "engine/core/INWScore.h"
+
+// Receives an engine score's replay into a Score: every mark and note lands in
+// the score's tracks at the running clock. Tied pieces join back into one note.
+// The constructor clears the tracks it will fill, with the undo manager.
+class Score::ScoreForNWScore : public nwsinger2::INWScore {
+public:
+    // defaultLanguage: given to notes that arrive without a language. With skipTempo
+    // (skipBeatAndKey) the tempo (time-signature and key) marks are accepted and dropped.
+    ScoreForNWScore(Score& score, juce::UndoManager* undoManager, int defaultLanguage, bool skipTempo,
+                    bool skipBeatAndKey);
+
+    int AddKeyMark(uint64_t mode, int32_t fifths) override;
+    int AddBeatMark(uint64_t beats, uint64_t beatType) override;
+    int AddTempoMark(double tempo) override;
+    int AddDynamicsMark(uint64_t dynamics) override;
+    int AddWedgeMark(uint64_t wedge) override;
+    int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
+                uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override;
+    int AddRest(uint64_t duration) override;
+
+private:
+    int AddTiedPiece(uint64_t duration, const std::string& lyric, bool accent, bool staccato, uint64_t tie,
+                     uint64_t slur, bool breath, int language);
+
+    int clock = 0;
+    Score* score;
+    juce::UndoManager* undoManager;
+    int defaultLanguage;
+    bool skipTempo;
+    bool skipBeatAndKey;
+    bool tieOpen = false;
+};

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/document/Score.h"
+#include "app/document/ScoreForMusicalSymbol.h"
+#include "app/document/ScoreForNWScore.h"
+#include "app/document/ScoreIds.h"
+#include "app/document/tests/RecordingEngineScore.h"
+#include "app/document/tests/TrackTestSupport.h"
+
+namespace {
+
+constexpr int kRefused = 5;
+
+std::vector<int> ClocksOf(const EventTrack& track) {
+    std::vector<int> clocks;
+    for (const auto& event : track.tree) clocks.push_back(event[ScoreIds::Clock]);
+    return clocks;
+}
+
+}  // namespace
+
+TEST(ScoreForNWScore, TiedPiecesJoinIntoOneNote) {
+    Score score(nullptr, nullptr, nullptr);
+    Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
+    EXPECT_EQ(adapter.AddNote(480, "a", 60, false, false, 1, 1, 3, false, 1), 0);
+    EXPECT_EQ(adapter.AddNote(480, "", 60, true, false, 0, 0, 3, false, 1), 0);
+    EXPECT_EQ(adapter.AddNote(480, "", 60, false, false, 2, 2, 3, true, 1), 0);
+    EXPECT_EQ(adapter.AddNote(480, "b", 62, false, false, 0, 0, 3, false, 0), 0);
+    ASSERT_EQ(score.noteTrack.GetNumEvents(), 2);
+    EXPECT_EQ(SpansOf(score.noteTrack.tree), (std::vector<NoteSpan>{{0, 1440, "a"}, {1440, 480, "b"}}));
+    const auto joined = score.noteTrack.GetEvent(0);
+    for (const auto* flag : {&ScoreIds::SlurStart, &ScoreIds::SlurStop, &ScoreIds::Accent, &ScoreIds::Breath})
+        EXPECT_TRUE(static_cast<bool>(joined[*flag])) << flag->toString();
+    EXPECT_FALSE(joined.hasProperty(ScoreIds::Staccato));
+    EXPECT_EQ(static_cast<int>(score.noteTrack.GetEvent(1)[ScoreIds::NoteLanguage]), 1);  // the default language
+}
+
+TEST(ScoreForNWScore, ConstructionClearsWhatItWillFill) {
+    const struct {
+        bool skipTempo;
+        bool skipBeatAndKey;
+        size_t tempoCount;
+        size_t keyCount;
+    } cases[] = {{false, false, 1, 1}, {true, false, 2, 1}, {false, true, 1, 2}};
+    for (const auto& c : cases) {
+        Score score(nullptr, nullptr, nullptr);
+        score.tempoTrack->Add(TempoTrack::MakeEvent(960, 90.0), nullptr);
+        score.keyTrack->Add(KeyTrack::MakeEvent(960, 0, 3), nullptr);
+        score.dynamicsTrack.Add(DynamicsTrack::MakeEvent(960, 3), nullptr);
+        score.noteTrack.Add(MakeNote({0, 480, "a"}), nullptr);
+        const Score::ScoreForNWScore adapter(score, nullptr, 1, c.skipTempo, c.skipBeatAndKey);
+        EXPECT_EQ(ClocksOf(*score.tempoTrack).size(), c.tempoCount);
+        EXPECT_EQ(ClocksOf(*score.keyTrack).size(), c.keyCount);
+        EXPECT_EQ(ClocksOf(score.dynamicsTrack), std::vector<int>{0});
+        EXPECT_EQ(score.noteTrack.GetNumEvents(), 0);
+    }
+}
+
+TEST(ScoreForNWScore, MarksLandAtTheRunningClockWithinTheirRanges) {
+    Score score(nullptr, nullptr, nullptr);
+    Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
+    EXPECT_EQ(adapter.AddRest(3840), 0);
+    const struct {
+        const char* what;
+        int (*call)(Score::ScoreForNWScore&);
+        int result;
+    } cases[] = {
+        {"tempo 10", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(10.0); }, kRefused},
+        {"tempo 401", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(401.0); }, kRefused},
+        {"tempo NaN", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(std::nan("")); }, kRefused},
+        {"tempo 90", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(90.0); }, 0},
+        {"beat 0/4", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(0, 4); }, kRefused},
+        {"beat 100/4", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(100, 4); }, kRefused},
+        {"beat 3/64", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(3, 64); }, kRefused},
+        {"beat 3/3 (the track takes powers of two)", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(3, 3); },
+         kRefused},
+        {"beat 99/32", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(99, 32); }, 0},
+        {"key mode 2", [](Score::ScoreForNWScore& a) { return a.AddKeyMark(2, 0); }, kRefused},
+        {"key 1 -3", [](Score::ScoreForNWScore& a) { return a.AddKeyMark(1, -3); }, 0},
+        {"dynamics 11", [](Score::ScoreForNWScore& a) { return a.AddDynamicsMark(11); }, kRefused},
+        {"dynamics 10", [](Score::ScoreForNWScore& a) { return a.AddDynamicsMark(10); }, 0},
+        {"wedge", [](Score::ScoreForNWScore& a) { return a.AddWedgeMark(0); }, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.call(adapter), c.result) << c.what;
+    EXPECT_EQ(ClocksOf(*score.tempoTrack), (std::vector<int>{0, 3840}));
+    EXPECT_EQ(ClocksOf(*score.timeSignatureTrack), (std::vector<int>{0, 3840}));
+    EXPECT_EQ(ClocksOf(*score.keyTrack), (std::vector<int>{0, 3840}));
+    EXPECT_EQ(ClocksOf(score.dynamicsTrack), (std::vector<int>{0, 3840}));
+    EXPECT_EQ(static_cast<int>(score.timeSignatureTrack->GetEvent(1)[ScoreIds::Beats]), 99);
+}
+
+TEST(ScoreForNWScore, KeysBeyondSevenAccidentalsAreFolded) {
+    const struct {
+        int32_t fifths;
+        int stored;
+    } cases[] = {{9, -3}, {-10, 2}, {8, -4}, {-8, 4}, {7, 7}, {-7, -7}, {20, -4}, {19, 7}, {0, 0}};
+    for (const auto& c : cases) {
+        Score score(nullptr, nullptr, nullptr);
+        Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
+        ASSERT_EQ(adapter.AddKeyMark(0, c.fifths), 0);
+        EXPECT_EQ(static_cast<int>(score.keyTrack->GetEvent(0)[ScoreIds::Fifths]), c.stored) << c.fifths;
+    }
+}
+
+TEST(ScoreForNWScore, SkippedMarksAreAcceptedAndDropped) {
+    Score score(nullptr, nullptr, nullptr);
+    score.tempoTrack->Replace(0, TempoTrack::MakeEvent(0, 100.0), nullptr);
+    Score::ScoreForNWScore adapter(score, nullptr, 1, true, true);
+    EXPECT_EQ(adapter.AddTempoMark(10.0), 0);
+    EXPECT_EQ(adapter.AddTempoMark(150.0), 0);
+    EXPECT_EQ(adapter.AddBeatMark(3, 4), 0);
+    EXPECT_EQ(adapter.AddKeyMark(1, 3), 0);
+    EXPECT_EQ(static_cast<double>(score.tempoTrack->GetEvent(0)[ScoreIds::Tempo]), 100.0);
+    EXPECT_EQ(static_cast<int>(score.timeSignatureTrack->GetEvent(0)[ScoreIds::Beats]), 4);
+    EXPECT_EQ(static_cast<int>(score.keyTrack->GetEvent(0)[ScoreIds::Fifths]), 0);
+}
+
+TEST(ScoreForNWScore, RefusedNotesLeaveTheClock) {
+    Score score(nullptr, nullptr, nullptr);
+    Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
+    EXPECT_EQ(adapter.AddNote(0, "a", 60, false, false, 0, 0, 3, false, 1), kRefused);
+    EXPECT_EQ(adapter.AddNote(480, "a", 60, false, false, 3, 0, 3, false, 1), kRefused);
+    EXPECT_EQ(adapter.AddNote(480, "a", 60, false, false, 0, 3, 3, false, 1), kRefused);
+    EXPECT_EQ(adapter.AddNote(480, "a", 60, false, false, 0, 0, 4, false, 1), kRefused);
+    EXPECT_EQ(adapter.AddNote(3000000000ULL, "a", 60, false, false, 0, 0, 3, false, 1), kRefused);
+    EXPECT_EQ(adapter.AddNote(480, "", 60, false, false, 2, 0, 3, false, 1), kRefused);  // nothing to continue
+    EXPECT_EQ(adapter.AddRest(0), 0);
+    EXPECT_EQ(adapter.AddNote(480, "a", 60, false, false, 0, 0, 3, false, 1), 0);
+    EXPECT_EQ(SpansOf(score.noteTrack.tree), (std::vector<NoteSpan>{{0, 480, "a"}}));
+    EXPECT_EQ(adapter.AddRest(3000000000ULL), kRefused);
+}
+
+TEST(ScoreForNWScore, FillingIsUndoable) {
+    Score score(nullptr, nullptr, nullptr);
+    score.noteTrack.Add(MakeNote({0, 480, "old"}), nullptr);
+    juce::UndoManager undo;
+    undo.beginNewTransaction();
+    {
+        Score::ScoreForNWScore adapter(score, &undo, 1, false, false);
+        adapter.AddTempoMark(90.0);
+        adapter.AddNote(960, "new", 60, false, false, 0, 0, 3, false, 1);
+    }
+    EXPECT_EQ(SpansOf(score.noteTrack.tree), (std::vector<NoteSpan>{{0, 960, "new"}}));
+    undo.undo();
+    EXPECT_EQ(SpansOf(score.noteTrack.tree), (std::vector<NoteSpan>{{0, 480, "old"}}));
+    EXPECT_EQ(static_cast<double>(score.tempoTrack->GetEvent(0)[ScoreIds::Tempo]), 120.0);
+}
+
+TEST(ScoreForMusicalSymbol, KeepsOnlyTheSongWideMarks) {
+    Score score(nullptr, nullptr, nullptr);
+    score.noteTrack.Add(MakeNote({0, 480, "kept"}), nullptr);
+    score.tempoTrack->Add(TempoTrack::MakeEvent(960, 80.0), nullptr);
+    Score::ScoreForMusicalSymbol adapter(score, nullptr);
+    EXPECT_EQ(ClocksOf(*score.tempoTrack), std::vector<int>{0});
+    EXPECT_EQ(adapter.AddNote(1920, "x", 60, false, false, 0, 0, 3, false, 1), 0);
+    EXPECT_EQ(adapter.AddTempoMark(150.0), 0);
+    EXPECT_EQ(adapter.AddRest(1920), 0);
+    EXPECT_EQ(adapter.AddBeatMark(6, 8), 0);
+    EXPECT_EQ(adapter.AddKeyMark(0, 9), 0);
+    EXPECT_EQ(adapter.AddDynamicsMark(99), 0);
+    EXPECT_EQ(adapter.AddWedgeMark(7), 0);
+    EXPECT_EQ(adapter.AddNote(0, "x", 60, false, false, 0, 0, 3, false, 1), kRefused);
+    EXPECT_EQ(adapter.AddTempoMark(10.0), kRefused);
+    EXPECT_EQ(ClocksOf(*score.tempoTrack), (std::vector<int>{0, 1920}));
+    EXPECT_EQ(ClocksOf(*score.timeSignatureTrack), (std::vector<int>{0, 3840}));
+    EXPECT_EQ(static_cast<int>(score.keyTrack->GetEvent(1)[ScoreIds::Fifths]), -3);
+    EXPECT_EQ(ClocksOf(score.dynamicsTrack), std::vector<int>{0});
+    EXPECT_EQ(SpansOf(score.noteTrack.tree), (std::vector<NoteSpan>{{0, 480, "kept"}}));
+}
+
+// What the engine score hands back is what was written: notes, tied pieces merged,
+// marks at their clocks. (The replay here stands in for the engine's own copy.)
+TEST(ScoreRoundTrip, WrittenAndReadBackKeepsNotesAndMarks) {
+    Score score(nullptr, nullptr, nullptr);
+    score.tempoTrack->Add(TempoTrack::MakeEvent(1920, 90.0), nullptr);
+    score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(3840, 3, 4), nullptr);
+    score.keyTrack->Add(KeyTrack::MakeEvent(960, 1, -2), nullptr);
+    score.dynamicsTrack.Add(DynamicsTrack::MakeEvent(2880, 8), nullptr);
+    score.noteTrack.Add(NoteTrack::MakeEvent(0, 3840, "ka", 64, 1, 1, true, false, false, 1, false), nullptr);
+    score.noteTrack.Add(NoteTrack::MakeEvent(3840, 480, "ra", 65, 2, 2, false, true, true, 1, false), nullptr);
+    score.noteTrack.Add(NoteTrack::MakeEvent(5760, 720, "a", 67, 0, 3, false, false, false, 2, false), nullptr);
+
+    RecordingEngineScore engine;
+    ASSERT_TRUE(score.WriteToEngineScore(engine, {}, false, false));
+
+    Score readBack(nullptr, nullptr, nullptr);
+    {
+        Score::ScoreForNWScore adapter(readBack, nullptr, 1, false, false);
+        ASSERT_EQ(engine.ReplayInto(adapter), 0);
+    }
+    EXPECT_TRUE(IdenticalTrees(readBack.tempoTrack->tree, score.tempoTrack->tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.timeSignatureTrack->tree, score.timeSignatureTrack->tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.keyTrack->tree, score.keyTrack->tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.dynamicsTrack.tree, score.dynamicsTrack.tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.noteTrack.tree, score.noteTrack.tree))
+        << readBack.noteTrack.tree.toXmlString() << score.noteTrack.tree.toXmlString();
+}
