@@ -110,11 +110,13 @@ std::unique_ptr<XmlData> createXmlData(const std::string& tag) {
 }
 
 bool XmlParser::ReadText(IInputStream& stream, MemoryStream& text) {
+    convertedFromUtf16_ = false;
     CopyWholeStream(stream, text);
     const std::vector<uint8_t>& bytes = text.GetBytes();
     if (bytes.size() < kInspectedBytes) throw StreamException("GetChar() end of file");
     const Utf16Order order = DetectUtf16(bytes[0], bytes[1]);
-    if (order != Utf16Order::kNone) {
+    convertedFromUtf16_ = order != Utf16Order::kNone;
+    if (convertedFromUtf16_) {
         std::vector<uint8_t> utf8(bytes.size() / 2 * kUtf8BytesPerUtf16Unit);
         uint64_t length = utf8.size();
         if (!ConvertUtf16ToUtf8(order == Utf16Order::kLittleEndian, bytes.data(), bytes.size(), utf8.data(), length)) {

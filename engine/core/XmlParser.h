@@ -26,6 +26,13 @@ public:
     // Loads the whole stream into text and brings UTF-16 (with or without a
     // byte-order mark) to UTF-8; false when the UTF-16 is broken.
     bool ReadText(IInputStream& stream, MemoryStream& text);
+
+    // Whether the last document read was UTF-16, so that its text, now
+    // UTF-8, no longer has the encoding its declaration names.
+    bool IsConvertedFromUtf16() const { return convertedFromUtf16_; }
+
+private:
+    bool convertedFromUtf16_ = false;
 };
 
 // The parser's steps, each over the document's bytes.

@@ -149,10 +149,20 @@ TEST(XmlParser, Utf16FormsGiveTheSameTree) {
     const std::string expected = TextOf(*ParseText(utf8));
     for (bool littleEndian : {true, false}) {
         for (bool mark : {true, false}) {
-            std::unique_ptr<XmlData> root = ParseBytes(Utf16(text, littleEndian, mark));
+            nwsinger2::testing::TricklingInput stream(Utf16(text, littleEndian, mark), 7);
+            XmlParser parser;
+            std::string encoding;
+            std::unique_ptr<XmlData> root = parser.Parse(stream, encoding);
             EXPECT_EQ(TextOf(*root), expected) << littleEndian << mark;
+            EXPECT_EQ(encoding, "UTF-16");
+            EXPECT_TRUE(parser.IsConvertedFromUtf16());
         }
     }
+    XmlParser parser;
+    ConverterFromStringToInputStream stream(utf8);
+    std::string encoding;
+    parser.Parse(stream, encoding);
+    EXPECT_FALSE(parser.IsConvertedFromUtf16());
 }
 
 TEST(XmlParser, Utf16TextThatGrowsInUtf8KeepsItsEnd) {

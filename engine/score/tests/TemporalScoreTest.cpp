@@ -6,40 +6,13 @@
 #include <vector>
 
 #include "engine/score/TemporalScore.h"
+#include "engine/score/tests/RecordingSink.h"
 
 using namespace nwsinger2;
-using Events = std::vector<std::string>;
+using nwsinger2::testing::Events;
+using nwsinger2::testing::RecordingSink;
 
 namespace {
-
-// Writes each event it receives as one line of text.
-class RecordingSink : public IScoreWritable {
-public:
-    void SetEncoding(const std::string& encoding) override { Log("encoding " + encoding); }
-    void AddTempoMark(double tempo) override {
-        std::ostringstream text;
-        text << "tempo " << tempo;
-        Log(text.str());
-    }
-    void AddBeatMark(const ScoreBeat& beat) override { Log("beat " + beat.ToString()); }
-    void AddDynamicsMark(const ScoreDynamics& dynamics) override { Log(std::string("dynamics ") + dynamics.GetCode()); }
-    void AddKeyMark(const ScoreKey& key) override {
-        Log(std::string("key ") + key.GetMode().GetName() + " " + std::to_string(key.GetFifths()));
-    }
-    void StartCrescendo() override { Log("crescendo start"); }
-    void StartDiminuendo() override { Log("diminuendo start"); }
-    void StopCrescendo() override { Log("crescendo stop"); }
-    void StopDiminuendo() override { Log("diminuendo stop"); }
-    void AddNote(const ScoreNote& note) override {
-        Log(note.rest ? "rest " + std::to_string(note.duration)
-                      : "note " + note.pitch.ToString() + " " + std::to_string(note.duration) + " " + note.lyric);
-    }
-
-    Events events;
-
-private:
-    void Log(const std::string& event) { events.push_back(event); }
-};
 
 ScoreNote MakeNote(const char* lyric, uint64_t duration) {
     ScoreNote note;
