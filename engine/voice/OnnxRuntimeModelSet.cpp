@@ -40,9 +40,13 @@ int32_t LimitToMachine(int32_t threads) {
 
 }  // namespace
 
-IInputStream& OnnxRuntimeModelSet::FromStream(IInputStream& stream) {
+void OnnxRuntimeModelSet::Clear() {
     configuration_.Clear();
     wrappers_.clear();
+}
+
+IInputStream& OnnxRuntimeModelSet::FromStream(IInputStream& stream) {
+    Clear();
     configuration_.FromStream(stream);
     const std::string& threadText = configuration_.Get(kThreadCountKey);
     const int32_t threads = threadText.empty() ? kRuntimeChoosesThreads : LimitToMachine(std::stoi(threadText));

@@ -28,6 +28,9 @@ public:
     StatusCode Run(uint64_t index, const std::vector<OnnxRuntimeWrapper::InputBuffer>& inputs,
                    const std::vector<OnnxRuntimeWrapper::OutputBuffer>& outputs);
 
+    // Drops every model and the settings.
+    void Clear();
+
     // Whether the intra-op threads of models read later keep spinning between runs.
     void SetAllowSpinning(bool allowSpinning) { allowSpinning_ = allowSpinning; }
     uint64_t GetSize() const { return wrappers_.size(); }

@@ -1,9 +1,7 @@
 #include "engine/voice/XlaModule.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "engine/voice/DnnLabelCompiler.h"
+#include "engine/voice/ModelLibraryBinding.h"
 
 namespace nwsinger2 {
 
@@ -17,17 +15,6 @@ const char* RunEntryPointOf(DnnModuleKind kind) {
         case DnnModuleKind::DURNN: return "RunDURNN";
         default: return nullptr;
     }
-}
-
-// The whole text must be a decimal signed 64-bit number.
-bool ParseModelHandle(const char* text, int64_t& handle) {
-    if (*text == '\0') return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    handle = value;
-    return true;
 }
 
 }  // namespace
@@ -45,21 +32,12 @@ XlaModule::~XlaModule() {
 }
 
 bool XlaModule::IsPlainLibraryName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return nwsinger2::IsPlainLibraryName(name);
 }
 
 StatusCode XlaModule::Load(const std::string& name, uint32_t threads, const std::vector<std::string>& folders) {
     Unload();
-    // A voice is outside data: its library name may not reach beyond the
-    // caller's folders, nor fall back to the system's search for libraries.
-    if (!IsPlainLibraryName(name)) return StatusCode::InvalidInputError;
-    bool loaded = false;
-    for (const std::string& folder : folders) {
-        if (folder.empty()) continue;
-        if ((loaded = library_.Load(folder + "/" + name))) break;
-    }
-    if (!loaded) {
+    if (!LoadLibraryFromFolders(library_, name, folders)) {
         Unload();
         return StatusCode::InvalidInputError;
     }
@@ -69,14 +47,13 @@ StatusCode XlaModule::Load(const std::string& name, uint32_t threads, const std:
         Unload();
         return StatusCode::InvalidInputError;
     }
-    char text[kHandleTextSize] = {};
+    char text[kModelHandleTextSize] = {};
     if (initialize(threads, text) == 0) {
         Unload();
         return StatusCode::InvalidInputError;
     }
-    text[kHandleTextSize - 1] = '\0';
-    int64_t handle = 0;
-    if (!ParseModelHandle(text, handle) || handle == 0) {
+    const int64_t handle = ReadModelHandle(text);
+    if (handle == 0) {
         Unload();
         return StatusCode::InvalidInputError;
     }

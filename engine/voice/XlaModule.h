@@ -8,6 +8,7 @@
 #include "engine/core/StreamInterfaces.h"
 #include "engine/voice/DynamicLibrary.h"
 #include "engine/voice/IDnnModuleLoader.h"
+#include "engine/voice/ModelLibraryBinding.h"
 
 namespace nwsinger2 {
 
@@ -41,8 +42,6 @@ public:
         int64_t handle_;
         RunFunction run_;
     };
-
-    static constexpr size_t kHandleTextSize = 51;
 
     XlaModule(IInputStream& stream, const LabelAnalyzer& format, LabelPatternPool& patterns);
     ~XlaModule() override;

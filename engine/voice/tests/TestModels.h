@@ -44,6 +44,25 @@ inline void ExpectAffineTanhOutput(const std::vector<float>& input, const std::v
     for (size_t i = 0; i < output.size(); ++i) EXPECT_NEAR(output[i], expected[i], 1e-6) << "at " << i;
 }
 
+// The vocoder_s<segment>_a<left>_z<right>_n<period>_c<frame dim>_f<sample dim>
+// models: each output sample comes from its own frame's features and its own
+// sample features, with these weights.
+inline double VocoderSampleWeight(uint64_t f) {
+    return 0.5 / static_cast<double>(f + 1);
+}
+inline double VocoderFrameWeight(uint64_t k) {
+    return static_cast<double>(static_cast<int>((k * 5) % 7) - 3) / 20.0;
+}
+
+// One output sample of such a model, computed in double.
+inline double TinyVocoderSample(const double* frameFeatures, uint64_t frameDimension, const double* sampleFeatures,
+                                uint64_t sampleDimension) {
+    double sum = 0;
+    for (uint64_t f = 0; f < sampleDimension; ++f) sum += sampleFeatures[f] * VocoderSampleWeight(f);
+    for (uint64_t k = 0; k < frameDimension; ++k) sum += frameFeatures[k] * VocoderFrameWeight(k);
+    return std::tanh(sum);
+}
+
 inline std::vector<uint8_t> ReadTestModel(const std::string& name) {
     std::ifstream file(std::string(CANTELO_TEST_MODEL_DIR) + "/" + name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

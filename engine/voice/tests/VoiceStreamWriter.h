@@ -10,7 +10,7 @@
 
 namespace nwsinger2::testing {
 
-// Writes the records a voice stores for its DNN modules.
+// Writes the records a voice stores for its DNN modules and its neural vocoder.
 class VoiceStreamWriter {
 public:
     // A label compiler's definitions block with no definitions.
@@ -19,12 +19,18 @@ public:
         return *this;
     }
 
-    // A model set: its settings, then each model's length and bytes.
-    VoiceStreamWriter& ModelSet(const std::vector<std::vector<uint8_t>>& models,
-                                const std::map<std::string, std::string>& settings = {}) {
+    // A settings record.
+    VoiceStreamWriter& Settings(const std::map<std::string, std::string>& settings) {
         Configuration configuration;
         for (const auto& [key, value] : settings) configuration.Set(key, value);
         configuration.ToStream(stream_);
+        return *this;
+    }
+
+    // A model set: its settings, then each model's length and bytes.
+    VoiceStreamWriter& ModelSet(const std::vector<std::vector<uint8_t>>& models,
+                                const std::map<std::string, std::string>& settings = {}) {
+        Settings(settings);
         stream_ << static_cast<uint8_t>(models.size());
         for (const std::vector<uint8_t>& model : models) {
             stream_ << static_cast<uint64_t>(model.size());

@@ -6,6 +6,7 @@
 
 #include "engine/core/MemoryStream.h"
 #include "engine/voice/XlaModule.h"
+#include "engine/voice/tests/TestLibraryWatch.h"
 #include "engine/voice/tests/UnusedVoiceParts.h"
 #include "platform/DynamicLibrary.h"
 
@@ -26,30 +27,9 @@ constexpr uint32_t kThreads = 6;
 const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
 const std::string kPlainLibrary = "libcantelo_test_model_plain.so";
 
-// Mirrors the record the test library keeps of the calls it received.
-struct LibraryState {
-    int32_t initializeCalls;
-    int32_t finalizeCalls;
-    uint32_t lastThreads;
-    int64_t lastFinalizedHandle;
-};
-
-// Holds the test library open beside the module, so that its record outlives
-// the module's own unloading and can be read afterwards.
-class LibraryWatch {
+class LibraryWatch : public nwsinger2::testing::TestLibraryWatch {
 public:
-    explicit LibraryWatch(const std::string& name) {
-        library_.Load(kLibraryFolder + "/" + name);
-        auto get = library_.FindFunction<LibraryState* (*)()>("CanteloTestLibraryState");
-        state_ = get != nullptr ? get() : nullptr;
-        if (state_ != nullptr) *state_ = {};
-    }
-    const LibraryState& State() const { return *state_; }
-    bool IsWatching() const { return state_ != nullptr; }
-
-private:
-    cantelo::platform::DynamicLibrary library_;
-    LibraryState* state_ = nullptr;
+    explicit LibraryWatch(const std::string& name) : TestLibraryWatch(kLibraryFolder, name) {}
 };
 
 class XlaModuleTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 usage: make_test_models.py tests|bench OUTPUT_FOLDER
 
 The weights follow fixed formulas that the tests compute again on their own
-(see TestModelFormulas.h), so every output can be checked without this script.
+(see TestModels.h), so every output can be checked without this script.
 """
 import os
 import sys
@@ -111,6 +111,44 @@ def conv_stack(frames, channels, kernel, seed):
         initializers)
 
 
+def vocoder_sample_weight(f):
+    return 0.5 / (f + 1)
+
+
+def vocoder_frame_weight(k):
+    return ((k * 5) % 7 - 3) / 20.0
+
+
+def tiny_vocoder(segment, left, right, period, frame_dim, sample_dim):
+    """A neural vocoder stand-in that looks at each sample on its own: output
+    sample l of output frame i is tanh(sum_f s[left + i, l, f] ws[f] +
+    sum_k x[left + i, k] wc[k]), s the sample features [segment, period,
+    sample_dim] and x the frame features [segment, frame_dim]; the output
+    holds the frames between the margins, [segment - left - right, period]."""
+    out_frames = segment - left - right
+    ws = np.array([[vocoder_sample_weight(f)] for f in range(sample_dim)], dtype=np.float32)
+    wc = np.array([[vocoder_frame_weight(k)] for k in range(frame_dim)], dtype=np.float32)
+    ints = lambda values, name: numpy_helper.from_array(np.array(values, dtype=np.int64), name)
+    return helper.make_graph(
+        [
+            helper.make_node("Slice", ["samples", "begin", "end", "axis0"], ["s"]),
+            helper.make_node("MatMul", ["s", "ws"], ["sw"]),
+            helper.make_node("Slice", ["frames", "begin", "end", "axis0"], ["x"]),
+            helper.make_node("MatMul", ["x", "wc"], ["xw"]),
+            helper.make_node("Unsqueeze", ["xw", "axis2"], ["xw3"]),
+            helper.make_node("Add", ["sw", "xw3"], ["sum"]),
+            helper.make_node("Tanh", ["sum"], ["t"]),
+            helper.make_node("Reshape", ["t", "shape"], ["wave"]),
+        ],
+        "tiny_vocoder",
+        [helper.make_tensor_value_info("samples", TensorProto.FLOAT, [segment, period, sample_dim]),
+         helper.make_tensor_value_info("frames", TensorProto.FLOAT, [segment, frame_dim])],
+        [helper.make_tensor_value_info("wave", TensorProto.FLOAT, [out_frames, period])],
+        [numpy_helper.from_array(ws, "ws"), numpy_helper.from_array(wc, "wc"),
+         ints([left], "begin"), ints([segment - right], "end"), ints([0], "axis0"), ints([2], "axis2"),
+         ints([out_frames, period], "shape")])
+
+
 def save(graph, folder, name):
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)], producer_name="cantelo-tests")
     model.ir_version = IR_VERSION
@@ -128,9 +166,13 @@ def main():
         save(affine_tanh(201, 3, 2), folder, "affine_tanh_201x3x2.onnx")
         save(affine_tanh(4, 3, 2, batch="batch"), folder, "affine_tanh_symbolic_batch.onnx")
         save(sum_and_product(2, 3), folder, "sum_and_product_2x3.onnx")
+        save(tiny_vocoder(8, 2, 1, 4, 5, 3), folder, "vocoder_s8_a2_z1_n4_c5_f3.onnx")
+        save(tiny_vocoder(40, 4, 4, 240, 9, 3), folder, "vocoder_s40_a4_z4_n240_c9_f3.onnx")
+        save(tiny_vocoder(40, 4, 4, 240, 2, 1), folder, "vocoder_s40_a4_z4_n240_c2_f1.onnx")
     elif which == "bench":
         save(dense_stack(400, [600, 512, 512, 512, 200], seed=1), folder, "ffnn_400x600x200.onnx")
         save(conv_stack(400, [600, 256, 256, 200], kernel=5, seed=2), folder, "cnn_400x600x200.onnx")
+        save(tiny_vocoder(40, 4, 4, 240, 9, 3), folder, "vocoder_s40_a4_z4_n240_c9_f3.onnx")
     else:
         sys.exit("usage: make_test_models.py tests|bench OUTPUT_FOLDER")
 
