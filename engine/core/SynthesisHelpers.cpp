@@ -1,6 +1,10 @@
 #include "engine/core/SynthesisHelpers.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/core/FixedLengthStringList.h"
+#include "engine/score/ILabel.h"
 
 #include "engine/score/LanguageNames.h"
 
@@ -37,6 +41,29 @@ std::string MakeDnnModuleName(int32_t type, int32_t language) {
     std::string name;
     if (language != 0) name = std::string(GetLanguageName(static_cast<uint32_t>(language))) + "_";
     return name + DnnModuleTypeName(type);
+}
+
+namespace {
+
+bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b) {
+    if (a.GetCount() != b.GetCount()) return false;
+    for (uint64_t i = 0; i < a.GetCount(); ++i)
+        if (std::strcmp(a.Get(i), b.Get(i)) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (uint64_t i = 0; i < a.GetSize(); ++i) {
+        if (a.GetFlag(i) != b.GetFlag(i)) return false;
+        if (a.GetBeginTime(i) != b.GetBeginTime(i) || a.GetEndTime(i) != b.GetEndTime(i) ||
+            a.GetDuration(i) != b.GetDuration(i) || a.GetAuxiliaryTime(i) != b.GetAuxiliaryTime(i))
+            return false;
+        if (!SameContexts(a.GetContexts(i), b.GetContexts(i))) return false;
+    }
+    return true;
 }
 
 }  // namespace nwsinger2

@@ -5,6 +5,8 @@
 
 namespace nwsinger2 {
 
+class ILabelWithTime;
+
 // Mel-cepstrum c[0..order] to MLSA filter coefficients b[0..order] for the
 // all-pass constant alpha: b[order] = c[order], b[m] = c[m] - alpha b[m + 1],
 // with c[0] limited to [-5, 10] first. At alpha 0 the coefficients are the
@@ -17,5 +19,10 @@ void ConvertMcepToMlsaCoefficients(const double* c, uint64_t order, double alpha
 // name, for example "FFNN" or "ja_JP_UNIQUE_CTXNN"; "UNKNOWN" for a type that
 // does not exist.
 std::string MakeDnnModuleName(int32_t type, int32_t language);
+
+// Whether two label sequences are equal entry by entry: flags, the four times
+// (a NaN never equals) and the context texts, so that setting an unchanged
+// label starts no new synthesis.
+bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b);
 
 }  // namespace nwsinger2
