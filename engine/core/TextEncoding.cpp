@@ -17,28 +17,11 @@ uint32_t ReadUnit(const uint8_t* bytes, bool littleEndian) {
     return littleEndian ? (bytes[0] | (bytes[1] << 8)) : ((bytes[0] << 8) | bytes[1]);
 }
 
-// Appends up to 4 bytes of the UTF-8 form of codePoint; false once the output is full.
+// Appends the UTF-8 form of codePoint byte by byte; false once the output is full.
 bool PutUtf8(uint32_t codePoint, uint8_t* output, uint64_t capacity, uint64_t& written) {
-    uint8_t bytes[4];
-    int count = 0;
-    if (codePoint < 0x80) {
-        bytes[count++] = static_cast<uint8_t>(codePoint);
-    } else if (codePoint < 0x800) {
-        bytes[count++] = static_cast<uint8_t>(0xC0 | (codePoint >> 6));
-        bytes[count++] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        bytes[count++] = static_cast<uint8_t>(0xE0 | (codePoint >> 12));
-        bytes[count++] = static_cast<uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes[count++] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
-    } else {
-        bytes[count++] = static_cast<uint8_t>(0xF0 | (codePoint >> 18));
-        bytes[count++] = static_cast<uint8_t>(0x80 | ((codePoint >> 12) & 0x3F));
-        bytes[count++] = static_cast<uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes[count++] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
-    }
-    for (int i = 0; i < count; ++i) {
+    for (char byte : EncodeUtf8(codePoint)) {
         if (written >= capacity) return false;
-        output[written++] = bytes[i];
+        output[written++] = static_cast<uint8_t>(byte);
     }
     return true;
 }
@@ -78,6 +61,26 @@ bool ConvertUtf16ToUtf8(bool littleEndian, const void* input, uint64_t inputLeng
         if (!PutUtf8(codePoint, out, capacity, outputLength)) return true;
     }
     return true;
+}
+
+std::string EncodeUtf8(uint32_t codePoint) {
+    std::string bytes;
+    if (codePoint < 0x80) {
+        bytes += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        bytes += static_cast<char>(0xC0 | (codePoint >> 6));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (codePoint >> 12));
+        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (codePoint >> 18));
+        bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return bytes;
 }
 
 }  // namespace nwsinger2

@@ -22,6 +22,9 @@ std::wstring ConvertUtf8ToWide(const std::string& text);
 // in the middle of a character; a high surrogate that is last or is not
 // followed by a low surrogate ends it with false. A lone low surrogate is
 // encoded like any other unit; an odd last byte is ignored.
+// The UTF-8 bytes of one code point (up to four bytes; no checks).
+std::string EncodeUtf8(uint32_t codePoint);
+
 bool ConvertUtf16ToUtf8(bool littleEndian, const void* input, uint64_t inputLength, void* output,
                         uint64_t& outputLength);
 

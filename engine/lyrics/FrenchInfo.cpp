@@ -1,0 +1,54 @@
+#include "engine/lyrics/FrenchInfo.h"
+
+#include <algorithm>
+
+#include "engine/lyrics/LanguageCode.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+constexpr double kVowelWeight = 2.0;
+constexpr double kOtherWeight = 1.0;
+
+}  // namespace
+
+bool FrenchInfo::Initialize(const Configuration& configuration) {
+    vowels_.Clear();
+    return vowels_.Initialize(configuration);
+}
+
+int32_t FrenchInfo::GetLanguage() const {
+    return kLanguageFrench;
+}
+
+void FrenchInfo::GetMarkString(std::string& out, uint64_t) const {
+    out.clear();
+}
+
+uint32_t FrenchInfo::ExtractMarks(std::string&) const {
+    return 0;
+}
+
+bool FrenchInfo::SplitForStretch(std::vector<std::string>& phonemes, int64_t flags, std::vector<std::string>& tail,
+                                 int64_t& tailFlags) const {
+    tailFlags = flags;
+    return vowels_.SplitForStretch(phonemes, tail);
+}
+
+double FrenchInfo::GetTextWeight(const std::string& text) const {
+    double weight = 0.0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length =
+            std::min<size_t>(charRange_.GetCharLength(static_cast<uint8_t>(text[i])), text.size() - i);
+        weight += vowels_.IsVowelChar(text.data() + i, length) ? kVowelWeight : kOtherWeight;
+        i += length;
+    }
+    return weight;
+}
+
+void FrenchInfo::AddPhoneme(const std::string& phoneme, uint32_t flags, IPhonemeAdder& adder) const {
+    adder.Add(vowels_.IsVowel(phoneme) ? kPhonemeKindVowel : kPhonemeKindConsonant, phoneme, flags);
+}
+
+}  // namespace nwsinger2
