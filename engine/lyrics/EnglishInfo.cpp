@@ -57,12 +57,6 @@ uint32_t EnglishInfo::ExtractMarks(std::string& text) const {
     return language_ == kLanguageJapanese ? 0 : bits;
 }
 
-bool EnglishInfo::SplitForStretch(std::vector<std::string>& phonemes, int64_t flags, std::vector<std::string>& tail,
-                                  int64_t& tailFlags) const {
-    tailFlags = flags;
-    return vowels_.SplitForStretch(phonemes, tail);
-}
-
 double EnglishInfo::GetTextWeight(const std::string& text) const {
     double weight = 0.0;
     for (const char& byte : text) weight += vowels_.IsVowelChar(&byte, 1) ? kVowelWeight : kOtherWeight;
@@ -73,7 +67,7 @@ double EnglishInfo::GetTextWeight(const std::string& text) const {
 // the first are flagged as belonging to the English vowel before them.
 void EnglishInfo::AddPhoneme(const std::string& phoneme, uint32_t flags, IPhonemeAdder& adder) const {
     const bool vowel = vowels_.IsVowel(phoneme);
-    const char* kind = vowel ? kPhonemeKindVowel : kPhonemeKindConsonant;
+    const char* kind = KindOf(phoneme);
     if (toJapanese_.IsEmpty()) {
         adder.Add(kind, phoneme, flags);
         return;

@@ -22,20 +22,6 @@ int32_t FrenchInfo::GetLanguage() const {
     return kLanguageFrench;
 }
 
-void FrenchInfo::GetMarkString(std::string& out, uint64_t) const {
-    out.clear();
-}
-
-uint32_t FrenchInfo::ExtractMarks(std::string&) const {
-    return 0;
-}
-
-bool FrenchInfo::SplitForStretch(std::vector<std::string>& phonemes, int64_t flags, std::vector<std::string>& tail,
-                                 int64_t& tailFlags) const {
-    tailFlags = flags;
-    return vowels_.SplitForStretch(phonemes, tail);
-}
-
 double FrenchInfo::GetTextWeight(const std::string& text) const {
     double weight = 0.0;
     for (size_t i = 0; i < text.size();) {
@@ -45,10 +31,6 @@ double FrenchInfo::GetTextWeight(const std::string& text) const {
         i += length;
     }
     return weight;
-}
-
-void FrenchInfo::AddPhoneme(const std::string& phoneme, uint32_t flags, IPhonemeAdder& adder) const {
-    adder.Add(vowels_.IsVowel(phoneme) ? kPhonemeKindVowel : kPhonemeKindConsonant, phoneme, flags);
 }
 
 }  // namespace nwsinger2

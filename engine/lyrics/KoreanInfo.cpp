@@ -20,28 +20,10 @@ int32_t KoreanInfo::GetLanguage() const {
     return kLanguageKorean;
 }
 
-void KoreanInfo::GetMarkString(std::string& out, uint64_t) const {
-    out.clear();
-}
-
-uint32_t KoreanInfo::ExtractMarks(std::string&) const {
-    return 0;
-}
-
-bool KoreanInfo::SplitForStretch(std::vector<std::string>& phonemes, int64_t flags, std::vector<std::string>& tail,
-                                 int64_t& tailFlags) const {
-    tailFlags = flags;
-    return vowels_.SplitForStretch(phonemes, tail);
-}
-
 double KoreanInfo::GetTextWeight(const std::string& text) const {
     double characters = 0.0;
     for (size_t i = 0; i < text.size(); i += charRange_.GetCharLength(static_cast<uint8_t>(text[i]))) characters += 1.0;
     return characters;
-}
-
-void KoreanInfo::AddPhoneme(const std::string& phoneme, uint32_t flags, IPhonemeAdder& adder) const {
-    adder.Add(vowels_.IsVowel(phoneme) ? kPhonemeKindVowel : kPhonemeKindConsonant, phoneme, flags);
 }
 
 }  // namespace nwsinger2

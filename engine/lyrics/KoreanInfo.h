@@ -2,17 +2,16 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/MultibyteCharRange.h"
-#include "engine/lyrics/ILanguageInfo.h"
 #include "engine/lyrics/KoreanPhonemeTable.h"
 #include "engine/lyrics/KoreanPronunciationRules.h"
-#include "engine/lyrics/VowelInfo.h"
+#include "engine/lyrics/VowelLanguageInfo.h"
 
 namespace nwsinger2 {
 
 // Korean lyrics: the vowels, the jamo phoneme table and the pronunciation
 // rules of the language configuration. A note's text weighs its number of
 // characters.
-class KoreanInfo : public ILanguageInfo {
+class KoreanInfo : public VowelLanguageInfo {
 public:
     KoreanInfo() = default;
     KoreanInfo(const KoreanInfo&) = delete;
@@ -21,21 +20,14 @@ public:
     // Vowels, then the phoneme table, then the rules; false when the stretch
     // rules or a rule map do not parse.
     bool Initialize(const Configuration& configuration);
-    bool IsVowel(const std::string& phoneme) const { return vowels_.IsVowel(phoneme); }
     // Null until Initialize has loaded the table.
     const KoreanPhonemeTable* GetPhonemeTable() const { return loadedTable_; }
     const KoreanPronunciationRules& GetRules() const { return rules_; }
 
     int32_t GetLanguage() const override;
-    void GetMarkString(std::string& out, uint64_t markBits) const override;
-    uint32_t ExtractMarks(std::string& text) const override;
-    bool SplitForStretch(std::vector<std::string>& phonemes, int64_t flags, std::vector<std::string>& tail,
-                         int64_t& tailFlags) const override;
     double GetTextWeight(const std::string& text) const override;
-    void AddPhoneme(const std::string& phoneme, uint32_t flags, IPhonemeAdder& adder) const override;
 
 private:
-    VowelInfo vowels_;
     KoreanPhonemeTable table_;
     KoreanPronunciationRules rules_;
     const KoreanPhonemeTable* loadedTable_ = nullptr;
