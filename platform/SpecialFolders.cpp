@@ -2,18 +2,16 @@
 
 #include <cstdlib>
 
+#include "platform/ModuleFolder.h"
+
 namespace cantelo::platform {
 
 namespace {
 
-std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
+constexpr const char* kFallbackHome = "/tmp";
 
-std::string HomeFolder() {
-    const std::string home = FromEnvironment("HOME");
-    return home.empty() ? std::string("/tmp") : home;
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
 }
 
 std::string WithoutTrailingSeparator(std::string path) {
@@ -21,21 +19,53 @@ std::string WithoutTrailingSeparator(std::string path) {
     return path;
 }
 
-std::string FirstSet(const char* variable, const std::string& fallback) {
-    const std::string value = FromEnvironment(variable);
-    return WithoutTrailingSeparator(value.empty() ? fallback : value);
+// The variable's value when it is an absolute path, else empty.
+std::string AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || !IsAbsolute(value)) return {};
+    return WithoutTrailingSeparator(value);
+}
+
+// The variable's folder, else the fallback below the home folder; empty when neither is known.
+std::string FromVariableOrHome(const char* variable, const char* belowHome) {
+    const std::string value = AbsoluteFromEnvironment(variable);
+    if (!value.empty()) return value;
+    const std::string home = AbsoluteFromEnvironment("HOME");
+    return home.empty() ? std::string() : WithoutTrailingSeparator(home + belowHome);
+}
+
+std::string FromVariableOr(const char* variable, const char* fallback) {
+    const std::string value = AbsoluteFromEnvironment(variable);
+    return value.empty() ? std::string(fallback) : value;
 }
 
 }  // namespace
 
-std::string GetSpecialFolderPath(SpecialFolder folder) {
+bool QuerySpecialFolder(SpecialFolder folder, std::string& path) {
     switch (folder) {
-        case SpecialFolder::ProgramFiles: return FirstSet("CANTELO_PROGRAM_FILES", "/opt");
-        case SpecialFolder::ApplicationData: return FirstSet("XDG_CONFIG_HOME", HomeFolder() + "/.config");
-        case SpecialFolder::Documents: return FirstSet("XDG_DOCUMENTS_DIR", HomeFolder() + "/Documents");
-        case SpecialFolder::Temporary: return FirstSet("TMPDIR", "/tmp");
+        case SpecialFolder::ProgramFiles: path = FromVariableOr("CANTELO_PROGRAM_FILES", "/opt"); break;
+        case SpecialFolder::ApplicationData: path = FromVariableOrHome("XDG_CONFIG_HOME", "/.config"); break;
+        case SpecialFolder::Documents: path = FromVariableOrHome("XDG_DOCUMENTS_DIR", "/Documents"); break;
+        case SpecialFolder::Temporary: path = FromVariableOr("TMPDIR", "/tmp"); break;
+        default: path.clear(); break;
     }
-    return HomeFolder();
+    return !path.empty();
+}
+
+std::string GetSpecialFolderPath(SpecialFolder folder) {
+    std::string path;
+    if (QuerySpecialFolder(folder, path)) return path;
+    switch (folder) {
+        case SpecialFolder::ApplicationData: return std::string(kFallbackHome) + "/.config";
+        case SpecialFolder::Documents: return std::string(kFallbackHome) + "/Documents";
+        default: return kFallbackHome;
+    }
+}
+
+bool QueryInstallFolder(std::string& path) {
+    path = AbsoluteFromEnvironment("CANTELO_INSTALL_DIR");
+    if (path.empty()) path = GetModuleFolder();
+    return !path.empty();
 }
 
 }  // namespace cantelo::platform

@@ -9,9 +9,19 @@ namespace cantelo::platform {
 // application data -> $XDG_CONFIG_HOME, else $HOME/.config
 // documents -> $XDG_DOCUMENTS_DIR, else $HOME/Documents
 // temporary -> $TMPDIR, else /tmp
+// Only absolute paths count: a variable holding a relative one is ignored, as if unset.
 enum class SpecialFolder { ProgramFiles, ApplicationData, Documents, Temporary };
 
-// The folder's path as UTF-8, without a trailing separator.
+// The folder's path as UTF-8, without a trailing separator; false (and an empty path)
+// when the platform cannot tell, for example without a home folder.
+bool QuerySpecialFolder(SpecialFolder folder, std::string& path);
+
+// As QuerySpecialFolder, but a folder below /tmp stands in when the platform cannot tell.
 std::string GetSpecialFolderPath(SpecialFolder folder);
+
+// The folder the program's own files (language data, fonts, notices) are installed in:
+// $CANTELO_INSTALL_DIR, else the folder of the running program or plug-in binary.
+// False (and an empty path) when neither is known.
+bool QueryInstallFolder(std::string& path);
 
 }  // namespace cantelo::platform

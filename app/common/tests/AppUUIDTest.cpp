@@ -5,32 +5,10 @@
 
 #include "app/common/AppUUIDFile.h"
 #include "app/common/tests/CommonTestMain.h"
+#include "app/common/tests/CommonTestSupport.h"
+#include "platform/tests/ScopedEnvironment.h"
 
 namespace {
-
-// A fresh folder for one test, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("cantelo_app_uuid_test", "", false)) {
-        folder.createDirectory();
-    }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-
-    const juce::File folder;
-};
-
-// Collects what the code writes to the JUCE logger.
-class CollectingLogger : public juce::Logger {
-public:
-    CollectingLogger() { juce::Logger::setCurrentLogger(this); }
-    ~CollectingLogger() override { juce::Logger::setCurrentLogger(nullptr); }
-
-    void logMessage(const juce::String& message) override { messages.add(message); }
-
-    juce::StringArray messages;
-};
 
 bool IsLowerCaseVersion4(const juce::String& text) {
     return AppUUIDFile::IsValid(text) && text == text.toLowerCase() && text[14] == '4' &&
@@ -121,9 +99,8 @@ TEST(AppUUIDFile, AnUnwritableFileGivesAnIdentifierForThisProcessOnly) {
 TEST(AppUUIDFile, TwoProcessesStartedTogetherAgreeAndTheValueIsKept) {
     const TemporaryFolder temporary;
     const juce::String executable = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("XDG_CONFIG_HOME", temporary.folder.getFullPathName().toRawUTF8(), 1);
+    ScopedEnvironment environment;
+    environment.Set("XDG_CONFIG_HOME", temporary.folder.getFullPathName().toRawUTF8());
 
     juce::ChildProcess first;
     juce::ChildProcess second;
@@ -134,12 +111,6 @@ TEST(AppUUIDFile, TwoProcessesStartedTogetherAgreeAndTheValueIsKept) {
     juce::ChildProcess third;
     ASSERT_TRUE(third.start(juce::StringArray{executable, kPrintAppUUIDArgument}, juce::ChildProcess::wantStdOut));
     const juce::String fromThird = RunPrintingProcess(third);
-
-    if (previous != nullptr) {
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
-    }
 
     EXPECT_TRUE(IsLowerCaseVersion4(fromFirst)) << fromFirst;
     EXPECT_EQ(fromFirst, fromSecond);

@@ -1,0 +1,195 @@
+#include "app/common/Config.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kSettingsFileName = "config.json";
+constexpr int kOutputBufferBytes = 32768;
+constexpr int kJsonDecimalPlaces = 15;
+// Another process holds the lock only while it rewrites a small file; waiting this
+// long means it hangs, and the set goes ahead rather than being dropped.
+constexpr int kFileLockWaitMilliseconds = 10000;
+
+juce::String MakeFileLockName(const juce::File& settingsFolder) {
+    return "Cantelo_config_" + juce::String::toHexString(settingsFolder.getFullPathName().hashCode64());
+}
+
+// Holds the inter-process lock for a scope; the lock is re-entrant within the store.
+class FileLockScope {
+public:
+    explicit FileLockScope(juce::InterProcessLock& fileLock)
+        : lock(fileLock), held(fileLock.enter(kFileLockWaitMilliseconds)) {
+        if (!held) juce::Logger::writeToLog("Failed to lock config.json against other programs; writing anyway.");
+    }
+    ~FileLockScope() {
+        if (held) lock.exit();
+    }
+
+    FileLockScope(const FileLockScope&) = delete;
+    FileLockScope& operator=(const FileLockScope&) = delete;
+
+private:
+    juce::InterProcessLock& lock;
+    const bool held;
+};
+
+// A JSON object; JUCE counts arrays as objects too, so the test asks for the object itself.
+bool IsJsonObject(const juce::var& value) {
+    return value.getDynamicObject() != nullptr;
+}
+
+bool HoldsAnObject(const juce::File& file) {
+    return IsJsonObject(juce::JSON::parse(file.loadFileAsString()));
+}
+
+// A folder that holds at least one file directly inside it (hidden ones count).
+bool HoldsFiles(const juce::File& folder) {
+    return folder.isDirectory() && folder.getNumberOfChildFiles(juce::File::findFiles) > 0;
+}
+
+// Files first, then each sub-folder the same way; stops at the first failure.
+bool CopyFolder(const juce::File& source, const juce::File& target) {
+    if (!target.createDirectory()) return false;
+    for (const auto& file : source.findChildFiles(juce::File::findFiles, false)) {
+        if (!file.copyFileTo(target.getChildFile(file.getFileName()))) return false;
+    }
+    for (const auto& folder : source.findChildFiles(juce::File::findDirectories, false)) {
+        if (!CopyFolder(folder, target.getChildFile(folder.getFileName()))) return false;
+    }
+    return true;
+}
+
+std::filesystem::path ToPath(const juce::File& file) {
+    return std::filesystem::u8path(file.getFullPathName().toStdString());
+}
+
+}  // namespace
+
+Config& Config::GetInstance() {
+    static Config instance(DefaultFolders::Get());
+    return instance;
+}
+
+Config::Config(DefaultFolders defaultFolders)
+    : settings(new juce::DynamicObject()),
+      fileLock(MakeFileLockName(defaultFolders.settingsFolder)),
+      folders(std::move(defaultFolders)) {
+    MigrateOldSettings();
+}
+
+Config::~Config() = default;
+
+juce::File Config::GetSettingsFile() const {
+    if (folders.settingsFolder == juce::File()) return {};
+    return folders.settingsFolder.getChildFile(kSettingsFileName);
+}
+
+bool Config::CreateSettingsFolder() const {
+    return folders.settingsFolder != juce::File() && folders.settingsFolder.createDirectory().wasOk();
+}
+
+void Config::MigrateOldSettings() const {
+    if (folders.settingsFolder == juce::File() || HoldsFiles(folders.settingsFolder)) return;
+    if (folders.oldSettingsFolder == juce::File() || !HoldsFiles(folders.oldSettingsFolder)) return;
+    CopyFolder(folders.oldSettingsFolder, folders.settingsFolder);
+}
+
+bool Config::Load() {
+    const juce::ScopedLock scopedLock(lock);
+    if (!CreateSettingsFolder()) return false;
+    const juce::File file = GetSettingsFile();
+    if (!file.existsAsFile()) return false;
+    settings = juce::JSON::parse(file.loadFileAsString());
+    if (IsJsonObject(settings)) return true;
+    settings = juce::var(new juce::DynamicObject());
+    return false;
+}
+
+bool Config::Save() {
+    const juce::ScopedLock scopedLock(lock);
+    const FileLockScope fileLockScope(fileLock);
+    if (!CreateSettingsFolder()) return false;
+    auto* object = settings.getDynamicObject();
+    if (object == nullptr || object->getProperties().isEmpty()) return false;
+    const juce::File file = GetSettingsFile();
+    if (file.existsAsFile() && file.getSize() > 0 && !HoldsAnObject(file) && !KeepUnreadableFile(file)) return false;
+    return WriteJSONFile(file, settings.clone());
+}
+
+// The settings that a file no one can read held may still be recovered by hand.
+bool Config::KeepUnreadableFile(const juce::File& file) const {
+    const juce::File backup = file.getSiblingFile(file.getFileName() + ".bad").getNonexistentSibling();
+    if (!file.moveFileTo(backup)) {
+        juce::Logger::writeToLog("Failed to read " + file.getFullPathName() +
+                                 ", and failed to keep it aside; settings are not saved.");
+        return false;
+    }
+    juce::Logger::writeToLog("Failed to read " + file.getFullPathName() + "; kept it as " + backup.getFullPathName() +
+                             ".");
+    return true;
+}
+
+bool Config::WriteJSONFile(const juce::File& target, const juce::var& value) {
+    const juce::TemporaryFile temporary(target);
+    {
+        juce::FileOutputStream stream(temporary.getFile(), kOutputBufferBytes);
+        if (!stream.openedOk()) return false;
+        juce::JSON::writeToStream(stream, value, false, kJsonDecimalPlaces);
+        stream.flush();
+        if (stream.getStatus().failed()) return false;
+    }
+    // A rename replaces the target in one step; deleting it first would leave a moment
+    // without any file for another program to find.
+    std::error_code error;
+    std::filesystem::rename(ToPath(temporary.getFile()), ToPath(target), error);
+    return !error;
+}
+
+juce::var Config::GetValue(const juce::Identifier& key) {
+    const juce::ScopedLock scopedLock(lock);
+    Load();
+    auto* object = settings.getDynamicObject();
+    return object != nullptr ? object->getProperty(key) : juce::var();
+}
+
+void Config::SetValue(const juce::Identifier& key, const juce::var& value) {
+    const juce::ScopedLock scopedLock(lock);
+    const FileLockScope fileLockScope(fileLock);
+    Load();
+    if (auto* object = settings.getDynamicObject()) object->setProperty(key, value);
+    Save();
+}
+
+bool Config::GetFlag(const juce::Identifier& key, bool defaultValue) {
+    const juce::var value = GetValue(key);
+    return value.isVoid() ? defaultValue : static_cast<bool>(value);
+}
+
+int Config::GetInteger(const juce::Identifier& key, int defaultValue) {
+    const juce::var value = GetValue(key);
+    return value.isVoid() ? defaultValue : static_cast<int>(value);
+}
+
+double Config::GetReal(const juce::Identifier& key, double defaultValue) {
+    const juce::var value = GetValue(key);
+    return value.isVoid() ? defaultValue : static_cast<double>(value);
+}
+
+juce::String Config::GetText(const juce::Identifier& key, const juce::String& defaultValue) {
+    const juce::var value = GetValue(key);
+    return value.isVoid() ? defaultValue : value.toString();
+}
+
+bool Config::GetFlagWithLegacyFallback(const juce::Identifier& key, bool defaultValue) {
+    static const juce::Identifier legacyKey{"adjust_background_and_lyrics"};
+    const juce::ScopedLock scopedLock(lock);
+    Load();
+    auto* object = settings.getDynamicObject();
+    for (const auto* name : {&key, &legacyKey}) {
+        const juce::var value = object != nullptr ? object->getProperty(*name) : juce::var();
+        if (value.isBool()) return static_cast<bool>(value);
+    }
+    return defaultValue;
+}

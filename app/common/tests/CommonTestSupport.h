@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// A fresh folder for one test, removed afterwards.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const char* name = "cantelo_common_test")
+        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile(name, "", false)) {
+        folder.createDirectory();
+    }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const juce::File folder;
+};
+
+// Collects what the code writes to the JUCE logger.
+class CollectingLogger : public juce::Logger {
+public:
+    CollectingLogger() { juce::Logger::setCurrentLogger(this); }
+    ~CollectingLogger() override { juce::Logger::setCurrentLogger(nullptr); }
+
+    void logMessage(const juce::String& message) override { messages.add(message); }
+
+    juce::StringArray messages;
+};
+
+#include "app/common/Config.h"
+
+// A settings store whose raw key access the tests use.
+class TestConfig : public Config {
+public:
+    using Config::Config;
+    using Config::GetValue;
+    using Config::SetValue;
+};
+
+// Install, application-data and documents folders below one temporary folder.
+class TemporaryProfile {
+public:
+    TemporaryProfile()
+        : install(temporary.folder.getChildFile("install")),
+          applicationData(temporary.folder.getChildFile("appdata")),
+          documents(temporary.folder.getChildFile("documents")) {}
+
+    DefaultFolders Folders() const { return DefaultFolders::Build(install, applicationData, documents); }
+    juce::File SettingsFolder() const { return Folders().settingsFolder; }
+    juce::File SettingsFile() const { return SettingsFolder().getChildFile("config.json"); }
+
+    void WriteSettingsFile(const juce::String& text) const {
+        SettingsFolder().createDirectory();
+        SettingsFile().replaceWithText(text);
+    }
+
+    juce::var ReadSettingsFile() const { return juce::JSON::parse(SettingsFile().loadFileAsString()); }
+
+    const TemporaryFolder temporary{"cantelo_profile_test"};
+    const juce::File install;
+    const juce::File applicationData;
+    const juce::File documents;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "app/common/tests/CommonTestSupport.h"
+
+namespace {
+
+// Runs the code as if loaded by a plug-in format wrapper.
+class ScopedWrapperType {
+public:
+    explicit ScopedWrapperType(juce::AudioProcessor::WrapperType type)
+        : previous(juce::PluginHostType::jucePlugInClientCurrentWrapperType) {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+    }
+    ~ScopedWrapperType() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
+
+private:
+    const juce::AudioProcessor::WrapperType previous;
+};
+
+}  // namespace
+
+TEST(ConfigAddresses, PagesLieBelowTheSiteAddress) {
+    const TemporaryProfile profile;
+    Config config(profile.Folders());
+    const juce::String site = config.GetWebSiteURL();
+    EXPECT_TRUE(site.startsWith("https://")) << site;
+    EXPECT_FALSE(site.endsWithChar('/'));
+    EXPECT_EQ(config.GetApiBaseURL(), site + "/api/v1");
+    EXPECT_EQ(config.GetSiteURL(), site + "/");
+    EXPECT_EQ(config.GetDownloadPageURL(), site + "/download/");
+    EXPECT_EQ(config.GetManualURL(), site +
+                                         "/song/manual/?os=1&utm_source=cantelo_song_editor&utm_medium=app"
+                                         "&utm_campaign=manual&utm_content=windows_standalone");
+    EXPECT_EQ(config.GetInquiryURL(), site +
+                                          "/inquiry/?utm_source=cantelo_song_editor&utm_medium=app"
+                                          "&utm_campaign=inquiry&utm_content=windows_standalone");
+    EXPECT_FALSE(profile.SettingsFile().exists());  // reading the default writes nothing
+}
+
+TEST(ConfigAddresses, CampaignQueriesNameThePluginRunKind) {
+    {
+        const ScopedWrapperType wrapper(juce::AudioProcessor::wrapperType_VST3);
+        EXPECT_TRUE(Config::BuildManualQuery().endsWith("utm_content=windows_plugin"));
+        EXPECT_TRUE(Config::BuildInquiryQuery().endsWith("utm_content=windows_plugin"));
+    }
+    const ScopedWrapperType wrapper(juce::AudioProcessor::wrapperType_Standalone);
+    EXPECT_TRUE(Config::BuildManualQuery().endsWith("utm_content=windows_standalone"));
+}
+
+TEST(ConfigAddresses, TheSiteAddressIsASettingThatMustBeSecure) {
+    const TemporaryProfile profile;
+    Config config(profile.Folders());
+    const juce::String builtIn = config.GetWebSiteURL();
+    const struct {
+        const char* stored;
+        juce::String used;
+    } cases[] = {
+        {"https://example.org", "https://example.org"},
+        {"https://example.org:8443/", "https://example.org:8443"},
+        {"http://127.0.0.1:40123", "http://127.0.0.1:40123"},
+        {"http://localhost:8080/", "http://localhost:8080"},
+        {"http://example.org", builtIn},  // the service gets a credential: never in the clear
+        {"https://example.org/path", builtIn},
+        {"https://user@example.org", builtIn},
+        {"ftp://example.org", builtIn},
+        {"", builtIn},
+    };
+    for (const auto& c : cases) {
+        config.SetWebSiteURL(c.stored);
+        EXPECT_EQ(config.GetWebSiteURL(), c.used) << c.stored;
+    }
+    config.SetWebSiteURL("http://127.0.0.1:40123");
+    EXPECT_EQ(config.GetApiBaseURL(), "http://127.0.0.1:40123/api/v1");
+}
+
+TEST(ConfigAddresses, DocumentsFollowTheDisplayLanguage) {
+    const TemporaryProfile profile;
+    Config config(profile.Folders());
+    const struct {
+        const char* language;
+        const char* folder;
+    } cases[] = {{"ja_JP", "ja"}, {"JA", "ja"}, {"ja", "ja"}, {"jp_JP", "en"}, {"en_US", "en"}, {"zh_CN", "en"}};
+    for (const auto& c : cases) {
+        config.SetDisplayLanguage(c.language);
+        EXPECT_EQ(config.GetTermsOfUseURL(), config.GetWebSiteURL() + "/static/pdf/" + c.folder + "/terms.pdf")
+            << c.language;
+        EXPECT_EQ(config.GetPrivacyPolicyURL(),
+                  config.GetWebSiteURL() + "/static/pdf/" + c.folder + "/privacy_policy.pdf")
+            << c.language;
+    }
+    config.SetDisplayLanguage("");
+    const bool userIsJapanese = juce::SystemStats::getUserLanguage().startsWithIgnoreCase("ja");
+    EXPECT_EQ(config.GetTermsOfUseURL().contains("/ja/"), userIsJapanese);
+}
