@@ -55,6 +55,14 @@ public:
         return true;
     }
 
+    // Calls visit(value) for the value of every stored key.
+    template <typename Visit>
+    void ForEachValue(Visit visit) const {
+        for (size_t node = 0; node < ends_.size(); ++node) {
+            if (ends_[node] == 1) visit(values_[node]);
+        }
+    }
+
     void Clear() {
         links_.clear();
         bits_.clear();

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,13 +9,14 @@
 #include "engine/core/StringIdTree.h"
 #include "engine/core/TrieTree.h"
 #include "engine/core/tests/FormBuilder.h"
+#include "engine/core/tests/FuzzSeedFiles.h"
 
 // The seed corpus of the container fuzz target holds valid forms made by the
-// writers themselves. This test keeps the files equal to what the writers
-// produce; with CANTELO_WRITE_FUZZ_SEEDS=1 in the environment it rewrites them.
+// writers themselves.
 
 using namespace nwsinger2;
 using nwsinger2::testing::FormOf;
+using nwsinger2::testing::WithSelector;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -35,13 +32,6 @@ struct Seed {
     std::string name;
     Bytes bytes;
 };
-
-Bytes WithSelector(uint8_t selector, const Bytes& form) {
-    Bytes bytes(form.size() + 1);
-    bytes[0] = selector;
-    std::copy(form.begin(), form.end(), bytes.begin() + 1);
-    return bytes;
-}
 
 std::vector<Seed> MakeSeeds() {
     std::vector<Seed> seeds;
@@ -82,17 +72,5 @@ std::vector<Seed> MakeSeeds() {
 
 TEST(FuzzSeeds, CorpusHoldsWhatTheWritersProduce) {
     const std::string folder = std::string(CANTELO_SOURCE_DIR) + "/engine/core/fuzz/corpus/ContainerFormatsFuzz/";
-    const char* write = std::getenv("CANTELO_WRITE_FUZZ_SEEDS");
-    for (const Seed& seed : MakeSeeds()) {
-        const std::string path = folder + seed.name;
-        if (write != nullptr && std::string(write) == "1") {
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(seed.bytes.data()),
-                       static_cast<std::streamsize>(seed.bytes.size()));
-        }
-        std::ifstream file(path, std::ios::binary);
-        ASSERT_TRUE(file) << path;
-        const Bytes stored{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(stored, seed.bytes) << seed.name;
-    }
+    for (const Seed& seed : MakeSeeds()) nwsinger2::testing::ExpectSeedFile(folder + seed.name, seed.bytes);
 }
