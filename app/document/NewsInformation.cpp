@@ -1,0 +1,4 @@
+#include "app/document/NewsInformation.h"
+
+NewsInformation::LocaleInfo::~LocaleInfo() = default;
+NewsInformation::~NewsInformation() = default;
