@@ -11,4 +11,8 @@ public:
     virtual std::ostream& WriteText(std::ostream& stream) = 0;
 };
 
+inline std::ostream& operator<<(std::ostream& stream, IStringWritable& object) {
+    return object.WriteText(stream);
+}
+
 }  // namespace nwsinger2

@@ -15,7 +15,7 @@ public:
     TricklingInput(std::vector<uint8_t> bytes, uint64_t step) : bytes_(std::move(bytes)), step_(step) {}
     uint64_t Read(void* buffer, uint64_t count) override {
         const uint64_t n = std::min<uint64_t>({count, step_, bytes_.size() - position_});
-        std::memcpy(buffer, bytes_.data() + position_, n);
+        if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
         position_ += n;
         return n;
     }
