@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/AnsiText.h"
+
+namespace nwsynthesisdata {
+
+// Text of files that declare no character set, as UTF-8.
+using cantelo::platform::AnsiToUtf8;
+
+}  // namespace nwsynthesisdata

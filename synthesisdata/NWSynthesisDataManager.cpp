@@ -1,0 +1,43 @@
+#include "synthesisdata/NWSynthesisDataManager.h"
+
+#include "synthesisdata/NWSynthesisDataManagerImpl.h"
+
+namespace nwsynthesisdata {
+
+NWSynthesisDataManager::NWSynthesisDataManager() : impl_(std::make_unique<NWSynthesisDataManagerImpl>()) {}
+
+NWSynthesisDataManager::~NWSynthesisDataManager() = default;
+
+uint64_t NWSynthesisDataManager::GetSize() const {
+    return impl_->entries.size();
+}
+
+uint64_t NWSynthesisDataManager::GetType(uint64_t index) const {
+    return impl_->GetType(index);
+}
+
+uint64_t NWSynthesisDataManager::GetTrackInfo(uint64_t index, NWTrackInfo& info) const {
+    return impl_->GetTrackInfo(index, info);
+}
+
+uint64_t NWSynthesisDataManager::GetSingerData(uint64_t index, NWSingerData& data) const {
+    return impl_->GetSingerData(index, data);
+}
+
+uint64_t NWSynthesisDataManager::GetNotes(uint64_t index, std::vector<NWAudioEvent>& events) const {
+    return impl_->GetNotes(index, events);
+}
+
+uint64_t NWSynthesisDataManager::SetTrackInfo(uint64_t row, const NWTrackInfo& info) {
+    return impl_->SetTrackInfo(row, info);
+}
+
+uint64_t NWSynthesisDataManager::SetSingerData(uint64_t row, const NWSingerData& data) {
+    return impl_->SetSingerData(row, data);
+}
+
+uint64_t NWSynthesisDataManager::SetNotes(uint64_t row, const std::vector<NWAudioEvent>& events) {
+    return impl_->SetNotes(row, events);
+}
+
+}  // namespace nwsynthesisdata
