@@ -7,6 +7,7 @@
 #include "engine/core/StringHelpers.h"
 #include "engine/core/TextEncoding.h"
 #include "engine/core/XmlEscaping.h"
+#include "engine/core/XmlTreeReader.h"
 
 namespace nwsinger2 {
 
@@ -52,13 +53,6 @@ bool IsOpenComment(const std::string& body) {
     return StartsWith(body, "!--", 3) && !(body.size() >= kShortestClosedComment && EndsWith(body, "--", 2));
 }
 
-size_t FindClosingQuote(const std::string& tag, size_t from, char quote) {
-    for (size_t at = tag.find(quote, from); at != std::string::npos; at = tag.find(quote, at + 1)) {
-        if (tag[at - 1] != '\\') return at;
-    }
-    return std::string::npos;
-}
-
 }  // namespace
 
 char GetChar(IInputStream& stream) {
@@ -86,27 +80,7 @@ void ReadTextAndTag(IInputStream& stream, std::string& text, std::string& tag) {
 }
 
 std::unique_ptr<XmlData> createXmlData(const std::string& tag) {
-    size_t at = FindFirstSpace(tag);
-    if (at == std::string::npos) return std::make_unique<XmlData>(tag, std::string());
-    if (at == 0) throw StreamException("createXmlData() no tag");
-    auto element = std::make_unique<XmlData>(tag.substr(0, at), std::string());
-    const char* const kNeedsQuote = "xml attribute value needs \" or '";
-    for (at = FindFirstNonSpace(tag, at); at != std::string::npos; at = FindFirstNonSpace(tag, at)) {
-        const size_t equals = tag.find('=', at);
-        if (equals == std::string::npos) throw StreamException("createXmlData() '=' is not exist");
-        if (equals == at) throw StreamException("createXmlData() '=' is at the head of tag");
-        std::string name = tag.substr(at, equals - at);
-        TrimString(name);
-        const size_t open = FindFirstNonSpace(tag, equals + 1);
-        if (open == std::string::npos || (tag[open] != '"' && tag[open] != '\'')) throw StreamException(kNeedsQuote);
-        const size_t close = FindClosingQuote(tag, open + 1, tag[open]);
-        if (close == std::string::npos) throw StreamException(kNeedsQuote);
-        std::string value = tag.substr(open + 1, close - open - 1);
-        DecodeXmlReferences(value);
-        element->addAttribute(name, value);
-        at = close + 1;
-    }
-    return element;
+    return MakeXmlElement<XmlData>(tag, XmlValueQuoting::kBackslashEscapesQuote);
 }
 
 bool XmlParser::ReadText(IInputStream& stream, MemoryStream& text) {
@@ -130,55 +104,7 @@ bool XmlParser::ReadText(IInputStream& stream, MemoryStream& text) {
 }
 
 std::unique_ptr<XmlData> XmlParser::Parse(IInputStream& stream, std::string& encoding) {
-    MemoryStream document;
-    if (!ReadText(stream, document)) throw StreamException("failed to convert to utf-8");
-
-    std::unique_ptr<XmlData> root;
-    std::vector<XmlData*> open;
-    std::string text;
-    std::string tag;
-    for (;;) {
-        ReadTextAndTag(document, text, tag);
-        const char kind = tag.empty() ? '\0' : tag[0];
-        if (kind == '/') {
-            std::string name = tag.substr(1);
-            TrimString(name);
-            if (name.empty()) throw StreamException("end tag is empty : </ >");
-            if (open.empty()) throw StreamException("start tag is needed before end tag");
-            if (name != open.back()->GetName()) throw StreamException("start tag and end tag are not match");
-            DecodeXmlReferences(text);
-            open.back()->SetText(text);
-            open.pop_back();
-            if (open.empty()) return root;
-        } else if (kind == '?') {
-            if (!StartsWith(tag, "?xml", 4)) continue;
-            std::string declaration = tag.substr(1, tag.size() - 2);
-            TrimString(declaration);
-            if (declaration.empty()) throw StreamException("start tag is empty : < />");
-            const std::string declared = createXmlData(declaration)->GetAttribute("encoding");
-            if (!declared.empty()) encoding = declared;
-        } else if (kind == '!') {
-            continue;
-        } else {
-            const bool empty = EndsWith(tag, "/", 1);
-            if (empty) {
-                tag.pop_back();
-                TrimString(tag);
-                if (tag.empty()) throw StreamException("start tag is empty : < />");
-            }
-            std::unique_ptr<XmlData> element = createXmlData(tag);
-            XmlData* added = element.get();
-            if (open.empty()) {
-                root = std::move(element);
-            } else {
-                open.back()->addChild(std::move(element));
-            }
-            if (!empty) {
-                if (open.size() >= kMaxNestingDepth) throw StreamException("elements are nested too deeply");
-                open.push_back(added);
-            }
-        }
-    }
+    return ReadXmlTree<XmlData>(*this, stream, encoding, XmlValueQuoting::kBackslashEscapesQuote);
 }
 
 }  // namespace nwsinger2
