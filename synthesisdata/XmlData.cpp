@@ -3,25 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/core/XmlEscaping.h"
+#include "synthesisdata/XmlEscaping.h"
 
 namespace nwsynthesisdata {
-
-namespace {
-
-// Values are always written in double quotes; apostrophes are escaped as well
-// so that no value can end its quote whichever quote a reader expects.
-void WriteEscaped(std::ostream& stream, const std::string& text) {
-    size_t from = 0;
-    for (size_t apostrophe = text.find('\''); apostrophe != std::string::npos; apostrophe = text.find('\'', from)) {
-        nwsinger2::WriteEscapedXml(stream, text.substr(from, apostrophe - from));
-        stream << "&apos;";
-        from = apostrophe + 1;
-    }
-    nwsinger2::WriteEscapedXml(stream, text.substr(from));
-}
-
-}  // namespace
 
 XmlData::XmlData(const std::string& name, const std::string& text) : name_(name), text_(text) {}
 
@@ -47,12 +31,12 @@ std::ostream& XmlData::WriteText(std::ostream& stream) {
     stream << '<' << name_;
     for (const auto& [name, value] : attributes_) {
         stream << ' ' << name << "=\"";
-        WriteEscaped(stream, value);
+        WriteEscapedXmlText(stream, value);
         stream << '"';
     }
     if (text_.empty() && children_.empty()) return stream << " />\n";
     stream << '>';
-    WriteEscaped(stream, text_);
+    WriteEscapedXmlText(stream, text_);
     if (!children_.empty()) {
         stream << '\n';
         for (const auto& child : children_) child->WriteText(stream);
