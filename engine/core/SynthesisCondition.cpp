@@ -76,4 +76,27 @@ uint64_t SynthesisCondition::NotifierManager::Write(const std::vector<double>& s
     return wanted;
 }
 
+std::unique_ptr<ISynthesisNotifier> SynthesisCondition::FromCondition(const ExclusiveSynthesizer::ICondition& request) {
+    condition_.SetWaitForParameters(!request.IsNonBlocking());
+    const SynthesizerEntity::Condition& times = request.GetCondition();
+    if (times.GetBeginTime() >= 0.0) condition_.SetBeginTime(times.GetBeginTime());
+    if (times.GetEndTime() >= 0.0) condition_.SetEndTime(times.GetEndTime());
+    if (std::vector<double>* buffer = request.GetWaveformBuffer())
+        notifierManager_.SetWaveformBuffer(buffer);
+    else
+        notifierManager_.ClearWaveformBuffer();
+    condition_.SetInputSamples(request.GetInputSamples());
+    if (!request.GetOutputFilePath().empty())
+        notifierManager_.SetSavingNotifier(request.GetOutputFilePath(), request.GetOutputFileFormat());
+    else
+        notifierManager_.ClearSavingNotifier();
+    notifierManager_.SetVolume(request.GetVolume());
+    std::unique_ptr<ISynthesisNotifier> adapter(request.CreateNotifierAdapter());
+    if (adapter)
+        notifierManager_.SetNotifier(adapter.get());
+    else
+        notifierManager_.ClearNotifier();
+    return adapter;
+}
+
 }  // namespace nwsinger2

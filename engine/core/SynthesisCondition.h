@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ExclusiveSynthesizer.h"
 #include "engine/core/SynthesisNotifiers.h"
+#include "engine/core/SynthesizerEntity.h"
 
 namespace nwsinger2 {
 
-// What one synthesis job needs besides the synthesizer: where its samples go.
+// What one synthesis job needs besides the synthesizer: its time range and
+// where its samples go.
 class SynthesisCondition {
 public:
     // Fans a job's output out to up to three receivers (a WAV file, the
@@ -43,9 +46,15 @@ public:
         std::vector<double> scaledSamples_;
     };
 
+    // Copies what the job needs from a request. A new notifier adapter is
+    // made the manager's external notifier and returned, owned by the caller.
+    std::unique_ptr<ISynthesisNotifier> FromCondition(const ExclusiveSynthesizer::ICondition& request);
+
+    const SynthesizerEntity::Condition& GetCondition() const { return condition_; }
     NotifierManager& GetNotifierManager() { return notifierManager_; }
 
 private:
+    SynthesizerEntity::Condition condition_;
     NotifierManager notifierManager_;
 };
 
