@@ -1,0 +1,125 @@
+#include "engine/lyrics/LyricConverterManager.h"
+
+#include "engine/lyrics/JapaneseLyricAnalyzer.h"
+#include "engine/lyrics/KoreanLyricAnalyzer.h"
+#include "engine/lyrics/LanguageCode.h"
+
+namespace nwsinger2 {
+
+namespace {
+constexpr const char* kJapaneseEncodings = "utf_8, utf8, utf-8";
+constexpr const char* kNoConverterSilence = "sil";
+}  // namespace
+
+LyricConverterManager::~LyricConverterManager() {
+    Clear();
+}
+
+void LyricConverterManager::Clear() {
+    active_.clear();
+    japanese_ = nullptr;
+    japaneseGroup_ = nullptr;
+    converters_.clear();
+    infos_.clear();
+    textAnalyzers_.clear();
+}
+
+bool LyricConverterManager::Initialize(const std::string& languages, StreamDictionary& dictionary,
+                                       const Configuration& configuration) {
+    Clear();
+    std::vector<LanguageListEntry> entries;
+    if (!ParseLanguageList(languages, entries)) return false;
+    for (const LanguageListEntry& entry : entries) {
+        if (!AddEntry(entry, dictionary, configuration)) return false;
+    }
+    return true;
+}
+
+bool LyricConverterManager::AddEntry(const LanguageListEntry& entry, StreamDictionary& dictionary,
+                                     const Configuration& configuration) {
+    (void)configuration;  // read by the English and French text analysers
+    switch (entry.language) {
+        case kLanguageJapanese:
+            if (!AddJapanese(entry.romaji, dictionary)) return false;
+            // Japanese lyrics may hold English words, read by an English
+            // analyser that gives Japanese phonemes; the romaji form has none.
+            return entry.romaji != 0 || AddTextAnalyzer(kLanguageUsEnglish);
+        case kLanguageUsEnglish:
+        case kLanguageAustralianEnglish:
+        case kLanguageFrench: return AddTextAnalyzer(entry.language);
+        case kLanguageKorean: {
+            auto korean = std::make_unique<KoreanLyricAnalyzer>();
+            if (!korean->Load(dictionary)) return false;
+            Own(std::move(korean), true);
+            return true;
+        }
+        default:
+            // No Mandarin or Taiwanese Mandarin analyser can be made yet, so a
+            // list that needs one cannot be served.
+            return false;
+    }
+}
+
+bool LyricConverterManager::AddJapanese(uint32_t romaji, StreamDictionary& dictionary) {
+    auto japanese = std::make_unique<JapaneseLyricAnalyzer>(kJapaneseEncodings, romaji);
+    if (!japanese->Load(dictionary)) {
+        japanese_ = nullptr;
+        return false;
+    }
+    japanese_ = japanese.get();
+    if (japaneseGroup_ == nullptr) {
+        auto group = std::make_unique<LyricConverterGroup>();
+        japaneseGroup_ = group.get();
+        Own(std::move(group), true);
+    }
+    japaneseGroup_->AddConf(japanese_);
+    Own(std::move(japanese), false);
+    return true;
+}
+
+bool LyricConverterManager::AddTextAnalyzer(int32_t language) {
+    // English and French lyrics are read as running text by a text analyser
+    // of that language over its dictionaries and models; none is available to
+    // this engine yet, so a list that needs one fails here.
+    (void)language;
+    return false;
+}
+
+void LyricConverterManager::Own(std::unique_ptr<ILyricConverter> converter, bool active) {
+    if (active) active_.push_back(converter.get());
+    converters_.push_back(std::move(converter));
+}
+
+void LyricConverterManager::GetSilencePhoneme(std::string& out) const {
+    if (active_.empty()) {
+        out = kNoConverterSilence;
+        return;
+    }
+    active_.front()->GetSilencePhoneme(out);
+}
+
+bool LyricConverterManager::IsConvertible(uint64_t markBits, int32_t language, std::string& out) const {
+    for (const ILyricConverter* converter : active_) {
+        if (converter->IsConvertible(markBits, language, out)) return true;
+    }
+    return false;
+}
+
+void LyricConverterManager::ApplyPronunciations(const std::string& encoding, ConvertableIterator first,
+                                                ConvertableIterator last) const {
+    const ICharRange* range = GetCharRange(encoding);
+    for (ConvertableIterator it = first; it != last; ++it) (*it)->ApplyPronunciation(range);
+}
+
+const ICharRange* LyricConverterManager::GetCharRange(const std::string& encoding) const {
+    if (japanese_ == nullptr || !japanese_->IsAcceptedEncoding(encoding)) return nullptr;
+    return &japanese_->GetCharRange();
+}
+
+void LyricConverterManager::FillGroup(LyricConverterGroup& group) {
+    group.Clear();
+    for (ILyricConverter* converter : active_) group.AddConf(converter);
+    group.AddConf(&fallback_);
+}
+
+}  // namespace nwsinger2
