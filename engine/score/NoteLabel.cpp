@@ -1,6 +1,7 @@
 #include "engine/score/NoteLabel.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace nwsinger2 {
@@ -17,9 +18,13 @@ constexpr uint64_t kMaxDistanceTenths = 99;
 constexpr uint64_t kMaxDistancePoints = 99;
 constexpr uint64_t kPercent = 100;
 
-// Toward zero; what is left below zero by rounding counts as zero.
+// Toward zero; what is left below zero by rounding counts as zero, and a
+// time that cannot be counted (a tempo of 0 makes it endless) as the most.
 uint64_t Truncate(double value) {
-    return value > 0.0 ? static_cast<uint64_t>(value) : 0;
+    constexpr double kBeyondCounting = 18446744073709551616.0;  // 2^64
+    if (!(value > 0.0)) return 0;
+    if (value >= kBeyondCounting) return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(value);
 }
 
 std::string PitchDifferenceText(int32_t difference) {
