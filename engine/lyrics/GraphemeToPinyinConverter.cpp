@@ -1,0 +1,129 @@
+#include "engine/lyrics/GraphemeToPinyinConverter.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/core/StringHelpers.h"
+#include "engine/lyrics/ConvertableWrapper.h"
+#include "engine/lyrics/ScoreFlags.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+struct PendingText {
+    ConvertableWrapper* wrapper;
+    std::string remaining;
+    uint32_t flags;
+};
+
+bool UpdateWordContinues(bool continues, const ScoreSyllabic& syllabic) {
+    if (continues) return !(syllabic == ScoreSyllabic::kSingle || syllabic == ScoreSyllabic::kEnd);
+    return syllabic == ScoreSyllabic::kBegin || syllabic == ScoreSyllabic::kMiddle;
+}
+
+// Takes count bytes from the front of the queue's texts; a note whose text is
+// used up gets its flag symbols back and leaves the queue. Each note's share
+// of pinyin is added as its text is used: a match that runs past a note
+// gives it the first byte of the pinyin.
+void Charge(std::deque<PendingText>& queue, uint64_t count, std::string pinyin) {
+    while (count > 0 && !queue.empty()) {
+        PendingText& entry = queue.front();
+        std::string share;
+        const uint64_t available = entry.remaining.size();
+        if (available < count) {
+            if (pinyin.size() >= 2) {
+                share = pinyin.substr(0, 1);
+                pinyin.erase(0, 1);
+            }
+            entry.remaining.clear();
+            count -= available;
+        } else {
+            entry.remaining.erase(0, count);
+            share = pinyin;
+            pinyin.clear();
+            count = 0;
+        }
+        std::string text = entry.wrapper->GetLyric() + share;
+        if (entry.remaining.empty() && entry.flags != 0) {
+            text += FormatScoreFlagSymbols(entry.flags);
+            entry.flags = 0;
+        }
+        entry.wrapper->SetLyric(text);
+        if (entry.remaining.empty()) queue.pop_front();
+    }
+}
+
+void ConvertQueue(const GraphemeToPinyinConverter& converter, std::deque<PendingText>& queue) {
+    std::string joined;
+    for (const PendingText& entry : queue) joined += entry.remaining;
+    size_t position = 0;
+    while (position < joined.size() && !queue.empty()) {
+        // Blanks between matches belong to the note they stand in.
+        size_t blanks = 0;
+        while (position + blanks < joined.size() && IsSpaceChar(joined[position + blanks])) ++blanks;
+        if (blanks > 0) {
+            Charge(queue, blanks, std::string());
+            position += blanks;
+            continue;
+        }
+        const GraphemeToPinyinConverter::Result result = converter.Lookup(joined.substr(position));
+        if (!result.pinyin.empty() && result.consumed > 0) {
+            position += result.consumed;
+            Charge(queue, result.consumed, result.pinyin);
+        } else {
+            position += queue.front().remaining.size();
+            queue.pop_front();
+        }
+    }
+}
+
+}  // namespace
+
+bool GraphemeToPinyinConverter::Load(IInputStream& stream) {
+    table_.Clear();
+    return table_.Load(stream);
+}
+
+void GraphemeToPinyinConverter::Clear() {
+    table_.Clear();
+}
+
+GraphemeToPinyinConverter::Result GraphemeToPinyinConverter::Lookup(const std::string& text) const {
+    const PinyinTable::Result found = table_.Find(text);
+    if (!found.IsFound()) return Result();
+    return Result(found.GetValue(), found.GetLength());
+}
+
+bool GraphemeToPinyinConverter::Convert(const std::string& encoding, ConvertableIterator first,
+                                        ConvertableIterator last) {
+    std::vector<std::unique_ptr<ConvertableWrapper>> wrappers;
+    std::deque<PendingText> queue;
+    bool wordContinues = false;
+    for (ConvertableIterator it = first; it != last; ++it) {
+        std::string lyric = (*it)->GetLyric();
+        const uint32_t flags = ParseScoreFlagSymbols(lyric, nullptr);
+        TrimString(lyric);
+        wrappers.push_back(std::make_unique<ConvertableWrapper>(**it));
+        ConvertableWrapper* wrapper = wrappers.back().get();
+        wordContinues = UpdateWordContinues(wordContinues, (*it)->GetSyllabic());
+        if (!lyric.empty()) {
+            queue.push_back({wrapper, lyric, flags});
+        } else {
+            wrapper->SetLyric(FormatScoreFlagSymbols(flags));
+        }
+        if (!wordContinues) {
+            ConvertQueue(*this, queue);
+            queue.clear();
+        }
+    }
+    ConvertableList references;
+    for (const auto& wrapper : wrappers) {
+        if (wrapper->GetLyric().empty()) wrapper->SetLyric(wrapper->GetNote().GetLyric());
+        references.push_back(wrapper.get());
+    }
+    return next_->Convert(encoding, references.begin(), references.end());
+}
+
+}  // namespace nwsinger2
