@@ -50,25 +50,23 @@ ScoreSyllabic ScoreNoteLabeler::GetSyllabic() const {
     return result;
 }
 
-bool ScoreNoteLabeler::HasBreath() const {
+bool ScoreNoteLabeler::AnyPart(bool ScoreNote::*flag) const {
     for (const auto& data : dataList_) {
-        if (data->note.breath) return true;
+        if (data->note.*flag) return true;
     }
     return false;
+}
+
+bool ScoreNoteLabeler::HasBreath() const {
+    return AnyPart(&ScoreNote::breath);
 }
 
 bool ScoreNoteLabeler::HasAccent() const {
-    for (const auto& data : dataList_) {
-        if (data->note.accent) return true;
-    }
-    return false;
+    return AnyPart(&ScoreNote::accent);
 }
 
 bool ScoreNoteLabeler::HasStaccato() const {
-    for (const auto& data : dataList_) {
-        if (data->note.staccato) return true;
-    }
-    return false;
+    return AnyPart(&ScoreNote::staccato);
 }
 
 void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language,
@@ -166,28 +164,24 @@ void ScoreNoteLabeler::RemoveLastPhoneme() {
     if (!syllables_.empty()) syllables_.back()->RemoveLastPhoneme();
 }
 
-bool ScoreNoteLabeler::EndsWithSlurStart() const {
+bool ScoreNoteLabeler::LastSlurEventIs(bool ScoreNote::*event, bool ScoreNote::*other) const {
     bool answer = false;
     for (const auto& data : dataList_) {
-        if (data->note.slurStart) {
+        if (data->note.*event) {
             answer = true;
-        } else if (data->note.slurStop) {
+        } else if (data->note.*other) {
             answer = false;
         }
     }
     return answer;
 }
 
+bool ScoreNoteLabeler::EndsWithSlurStart() const {
+    return LastSlurEventIs(&ScoreNote::slurStart, &ScoreNote::slurStop);
+}
+
 bool ScoreNoteLabeler::EndsWithSlurStop() const {
-    bool answer = false;
-    for (const auto& data : dataList_) {
-        if (data->note.slurStop) {
-            answer = true;
-        } else if (data->note.slurStart) {
-            answer = false;
-        }
-    }
-    return answer;
+    return LastSlurEventIs(&ScoreNote::slurStop, &ScoreNote::slurStart);
 }
 
 int32_t ScoreNoteLabeler::IntervalTo(const ScorePitch& pitch) const {

@@ -123,6 +123,10 @@ public:
     double GetTempo() const;
 
 private:
+    bool AnyPart(bool ScoreNote::*flag) const;
+    // Scanning the parts in order: event sets the answer, other (without
+    // event) clears it.
+    bool LastSlurEventIs(bool ScoreNote::*event, bool ScoreNote::*other) const;
     void RebuildLyric();
     int32_t IntervalTo(const ScorePitch& pitch) const;
     static void JoinGroup(ScoreNoteGroup* group, ScoreNoteGroup*& member, ScoreLabelPosition& position,

@@ -69,41 +69,41 @@ void StructuredScore::AddKeyMark(const ScoreKey& key) {
 
 void StructuredScore::StartCrescendo() {
     CheckNotFixed("StartCrescendo");
-    if (noteOpen_) {
-        deferred_.StartCrescendo();
-    } else if (!crescendoActive_) {
-        crescendos_.reserve(crescendos_.size() + 1);
-        crescendos_.push_back(new ScoreNoteGroup());
-        crescendoActive_ = true;
-    }
+    StartWedge(&TemporalScore::StartCrescendo, crescendos_, crescendoActive_);
 }
 
 void StructuredScore::StartDiminuendo() {
     CheckNotFixed("StartDiminuendo");
-    if (noteOpen_) {
-        deferred_.StartDiminuendo();
-    } else if (!diminuendoActive_) {
-        diminuendos_.reserve(diminuendos_.size() + 1);
-        diminuendos_.push_back(new ScoreNoteGroup());
-        diminuendoActive_ = true;
-    }
+    StartWedge(&TemporalScore::StartDiminuendo, diminuendos_, diminuendoActive_);
 }
 
 void StructuredScore::StopCrescendo() {
     CheckNotFixed("StopCrescendo");
-    if (noteOpen_) {
-        deferred_.StopCrescendo();
-    } else {
-        crescendoActive_ = false;
-    }
+    StopWedge(&TemporalScore::StopCrescendo, crescendoActive_);
 }
 
 void StructuredScore::StopDiminuendo() {
     CheckNotFixed("StopDiminuendo");
+    StopWedge(&TemporalScore::StopDiminuendo, diminuendoActive_);
+}
+
+// A wedge mark that arrives while a label note is still open waits until
+// the note closes, so that the whole label note stays on one side of it.
+void StructuredScore::StartWedge(void (TemporalScore::*defer)(), std::vector<ScoreNoteGroup*>& groups, bool& active) {
     if (noteOpen_) {
-        deferred_.StopDiminuendo();
+        (deferred_.*defer)();
+    } else if (!active) {
+        groups.reserve(groups.size() + 1);
+        groups.push_back(new ScoreNoteGroup());
+        active = true;
+    }
+}
+
+void StructuredScore::StopWedge(void (TemporalScore::*defer)(), bool& active) {
+    if (noteOpen_) {
+        (deferred_.*defer)();
     } else {
-        diminuendoActive_ = false;
+        active = false;
     }
 }
 

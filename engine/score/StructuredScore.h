@@ -70,6 +70,8 @@ public:
 
 private:
     void CheckNotFixed(const char* method) const;
+    void StartWedge(void (TemporalScore::*defer)(), std::vector<ScoreNoteGroup*>& groups, bool& active);
+    void StopWedge(void (TemporalScore::*defer)(), bool& active);
     ScoreLabelMeasure& LastMeasure();
     ScoreLabelMeasure& OpenMeasure();
     void CloseNote();

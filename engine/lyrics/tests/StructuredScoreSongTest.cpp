@@ -13,10 +13,12 @@
 #include "engine/score/SingerLabelWriter.h"
 #include "engine/score/StructuredScore.h"
 #include "engine/score/SyllableLabel.h"
+#include "engine/score/tests/StructuredScoreText.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::JapanesePackage;
 using nwsinger2::testing::KoreanPackage;
+using nwsinger2::testing::LabelNotePhonemes;
 
 namespace {
 
@@ -44,23 +46,8 @@ void Write(StructuredScore& score, const std::vector<SongNote>& song, uint32_t l
     }
 }
 
-// Label notes' phonemes with their kinds, "s:c a:v / ...".
 std::string Phonemes(const StructuredScore& score) {
-    std::string text;
-    for (const ScoreNoteLabeler* note : score.GetNotes()) {
-        if (!text.empty()) text += " / ";
-        std::string syllables;
-        for (const auto& syllable : note->GetSyllables()) {
-            if (!syllables.empty()) syllables += "|";
-            std::string phonemes;
-            for (const auto& phoneme : syllable->GetPhonemes()) {
-                phonemes += (phonemes.empty() ? "" : " ") + phoneme->GetPhoneme() + ":" + phoneme->GetKind();
-            }
-            syllables += phonemes;
-        }
-        text += syllables;
-    }
-    return text;
+    return LabelNotePhonemes(score.GetNotes(), true);
 }
 
 // The contexts of the note, syllable and phoneme labels of one phoneme, as

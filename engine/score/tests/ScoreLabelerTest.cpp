@@ -11,27 +11,18 @@
 #include "engine/score/ScoreNoteLabeler.h"
 #include "engine/score/SyllableLabel.h"
 #include "engine/score/tests/RecordingLabelWriter.h"
+#include "engine/score/tests/StructuredScoreText.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ExpectThrowWithText;
 using nwsinger2::testing::RecordingLabelWriter;
+using nwsinger2::testing::RestNote;
+using nwsinger2::testing::SungNote;
 
 namespace {
 
-ScoreNote Sung(int32_t step, int32_t octave, uint64_t ticks, const std::string& lyric = "",
-               ScoreSyllabic syllabic = ScoreSyllabic::kSingle) {
-    ScoreNote note;
-    note.rest = false;
-    note.pitch = ScorePitch(step, octave);
-    note.duration = ticks;
-    note.lyric = lyric;
+ScoreNote WithSyllabic(ScoreNote note, ScoreSyllabic syllabic) {
     note.syllabic = syllabic;
-    return note;
-}
-
-ScoreNote Rest(uint64_t ticks) {
-    ScoreNote note;
-    note.duration = ticks;
     return note;
 }
 
@@ -49,7 +40,7 @@ std::vector<ScorePhonemeInfo> Phonemes(const std::string& kinds, uint32_t flags 
 
 TEST(ScoreNoteLabeler, RestWritesNoPitchContexts) {
     ScoreNoteLabeler rest = Labeler();
-    rest.AddNote(Rest(960), 120.0);
+    rest.AddNote(RestNote(960), 120.0);
     RecordingLabelWriter writer;
     NoteLabel label(writer);
     rest.SetLabel(label);
@@ -74,7 +65,7 @@ TEST(ScoreNoteLabeler, RelativePitchFollowsKeyAndMode) {
     };
     for (const Case& c : cases) {
         ScoreNoteLabeler note = Labeler(ScoreKey(ScoreMode(c.mode), c.fifths));
-        note.AddNote(Sung(c.step, 4, 960), 120.0);
+        note.AddNote(SungNote(c.step, 960), 120.0);
         RecordingLabelWriter writer;
         NoteLabel label(writer);
         note.SetLabel(label);
@@ -97,18 +88,18 @@ TEST(ScoreNoteLabeler, TiedPartsCombineTheirSyllabic) {
     };
     for (const Case& c : cases) {
         ScoreNoteLabeler note = Labeler();
-        note.AddNote(Sung(0, 4, 480, "", c.first), 120.0);
-        note.AddNote(Sung(0, 4, 480, "", c.second), 120.0);
+        note.AddNote(WithSyllabic(SungNote(0, 480, ""), c.first), 120.0);
+        note.AddNote(WithSyllabic(SungNote(0, 480, ""), c.second), 120.0);
         EXPECT_EQ(note.GetSyllabic(), c.combined) << c.first << " + " << c.second;
     }
 }
 
 TEST(ScoreNoteLabeler, TiedPartsJoinLyricsAndLengthsAtTheirOwnTempi) {
     ScoreNoteLabeler note = Labeler();
-    ScoreNote first = Sung(0, 4, 960, "ka");
+    ScoreNote first = SungNote(0, 960, "ka");
     first.language = 1;
     note.AddNote(first, 60.0);
-    note.AddNote(Sung(0, 4, 960, "-"), 120.0);
+    note.AddNote(SungNote(0, 960, "-"), 120.0);
     EXPECT_EQ(note.GetLyric(), "ka-");
     EXPECT_EQ(note.GetLanguage(), 1);
     EXPECT_EQ(note.GetDuration(), 1920u);
@@ -121,9 +112,9 @@ TEST(ScoreNoteLabeler, TiedPartsJoinLyricsAndLengthsAtTheirOwnTempi) {
 
 TEST(ScoreNoteLabeler, SplitMovesTheRemainderIntoTheOtherNote) {
     ScoreNoteLabeler rest = Labeler();
-    rest.AddNote(Rest(1920), 120.0);
-    rest.AddNote(Rest(3840), 60.0);
-    rest.AddNote(Rest(960), 60.0);
+    rest.AddNote(RestNote(1920), 120.0);
+    rest.AddNote(RestNote(3840), 60.0);
+    rest.AddNote(RestNote(960), 60.0);
     ScoreNoteLabeler other = Labeler();
     rest.SplitAt(other, 2880);
     EXPECT_EQ(rest.GetDuration(), 2880u);
@@ -150,7 +141,7 @@ TEST(ScoreNoteLabeler, NotesWithoutPartsReportThemselvesEmpty) {
 TEST(ScoreNoteLabeler, SyllablesCountInThePhraseAndSetTheLanguage) {
     ScoreNoteGroup phrase;
     ScoreNoteLabeler note = Labeler();
-    note.AddNote(Sung(0, 4, 960, "ka"), 120.0);
+    note.AddNote(SungNote(0, 960, "ka"), 120.0);
     note.SetPhrase(&phrase);
     note.AddSyllable(Phonemes("cv"), 5, "");
     note.AddSyllable(Phonemes("v"), 0, "");
@@ -163,7 +154,7 @@ TEST(ScoreNoteLabeler, SyllablesCountInThePhraseAndSetTheLanguage) {
 
 TEST(ScoreNoteLabeler, PhonemesAreAddedAndRemovedAtTheEnd) {
     ScoreNoteLabeler note = Labeler();
-    note.AddNote(Sung(0, 4, 960), 120.0);
+    note.AddNote(SungNote(0, 960), 120.0);
     note.AddPhoneme("c", "cl");
     EXPECT_EQ(note.GetLastPhoneme(), "");
     note.AddSyllable(Phonemes("cv", 0x20000000u), 1, "");
@@ -180,15 +171,15 @@ TEST(ScoreNoteLabeler, PhonemesAreAddedAndRemovedAtTheEnd) {
 
 TEST(ScoreNoteLabeler, LastSlurEventDecides) {
     ScoreNoteLabeler note = Labeler();
-    ScoreNote start = Sung(0, 4, 480);
+    ScoreNote start = SungNote(0, 480);
     start.slurStart = true;
-    ScoreNote stop = Sung(0, 4, 480);
+    ScoreNote stop = SungNote(0, 480);
     stop.slurStop = true;
     note.AddNote(stop, 120.0);
     note.AddNote(start, 120.0);
     EXPECT_TRUE(note.EndsWithSlurStart());
     EXPECT_FALSE(note.EndsWithSlurStop());
-    note.AddNote(Sung(0, 4, 480), 120.0);
+    note.AddNote(SungNote(0, 480), 120.0);
     EXPECT_TRUE(note.EndsWithSlurStart());
     note.AddNote(stop, 120.0);
     EXPECT_FALSE(note.EndsWithSlurStart());
@@ -199,11 +190,11 @@ TEST(ScoreNoteLabeler, MeasureRecordsWhereTheNoteStartsAndGrowsByItsParts) {
     ScoreLabelMeasure measure(ScoreBeat(4, 4), 0);
     ScoreNoteLabeler first = Labeler();
     first.SetMeasure(&measure);
-    first.AddNote(Sung(0, 4, 960), 120.0);
+    first.AddNote(SungNote(0, 960), 120.0);
     ScoreNoteLabeler second = Labeler();
     second.SetMeasure(&measure);
-    second.AddNote(Sung(2, 4, 960), 120.0);
-    second.AddNote(Sung(2, 4, 960), 120.0);
+    second.AddNote(SungNote(2, 960), 120.0);
+    second.AddNote(SungNote(2, 960), 120.0);
     EXPECT_EQ(second.GetPositionInMeasure().GetCount(), 1u);
     EXPECT_EQ(second.GetPositionInMeasure().GetTicks(), 960u);
     EXPECT_EQ(measure.GetSpan().GetCount(), 2u);
@@ -217,12 +208,12 @@ TEST(ScoreNoteLabeler, LabelCarriesNeighboursGroupsAndDistances) {
     ScoreNoteGroup crescendo;
     ScoreNoteLabeler before = Labeler();
     before.SetMeasure(&measure);
-    before.AddNote(Sung(0, 4, 960), 120.0);
+    before.AddNote(SungNote(0, 960), 120.0);
     before.SetPhrase(&phrase);
     before.SetCrescendo(&crescendo);
     ScoreNoteLabeler note = Labeler();
     note.SetMeasure(&measure);
-    ScoreNote accented = Sung(4, 4, 960);
+    ScoreNote accented = SungNote(4, 960);
     accented.accent = true;
     note.AddNote(accented, 120.0);
     note.SetPhrase(&phrase);
@@ -284,7 +275,7 @@ TEST(ScoreSyllableLabeler, IndexesPhonemesAndTheirDistancesToVowels) {
 
 TEST(ScoreSyllableLabeler, LabelGivesLanguageAbbreviationAndText) {
     ScoreNoteLabeler note = Labeler();
-    note.AddNote(Sung(0, 4, 960), 120.0);
+    note.AddNote(SungNote(0, 960), 120.0);
     note.AddSyllable(Phonemes("cv"), 5, "");
     note.AddSyllable(Phonemes("v"), 3, "4");
     note.AddSyllable(Phonemes("v"), 0, "");

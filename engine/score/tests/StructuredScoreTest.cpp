@@ -10,10 +10,14 @@
 #include "engine/score/NoteLabel.h"
 #include "engine/score/StructuredScore.h"
 #include "engine/score/tests/RecordingLabelWriter.h"
+#include "engine/score/tests/StructuredScoreText.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ExpectThrowWithText;
+using nwsinger2::testing::LabelNotePhonemes;
 using nwsinger2::testing::RecordingLabelWriter;
+using nwsinger2::testing::RestNote;
+using nwsinger2::testing::SungNote;
 
 namespace {
 
@@ -21,12 +25,7 @@ constexpr uint64_t kQuarter = 960;
 constexpr uint64_t kWhole = 3840;
 
 ScoreNote Sung(int32_t step, uint64_t ticks, const std::string& lyric = "a") {
-    ScoreNote note;
-    note.rest = false;
-    note.pitch = ScorePitch(step, 4);
-    note.duration = ticks;
-    note.lyric = lyric;
-    return note;
+    return SungNote(step, ticks, lyric);
 }
 
 ScoreNote TieStart(ScoreNote note) {
@@ -40,9 +39,7 @@ ScoreNote TieStop(ScoreNote note) {
 }
 
 ScoreNote Rest(uint64_t ticks) {
-    ScoreNote note;
-    note.duration = ticks;
-    return note;
+    return RestNote(ticks);
 }
 
 // Each label note as "R960" (rest) or "N1920" (sung), by total ticks.
@@ -55,23 +52,8 @@ std::string Layout(const StructuredScore& score) {
     return text;
 }
 
-// Each label note's phonemes, syllables by "|", notes by " / ".
 std::string Phonemes(const StructuredScore& score) {
-    std::string text;
-    for (const ScoreNoteLabeler* note : score.GetNotes()) {
-        if (!text.empty()) text += " / ";
-        std::string syllables;
-        for (const auto& syllable : note->GetSyllables()) {
-            if (!syllables.empty()) syllables += "|";
-            std::string phonemes;
-            for (const auto& phoneme : syllable->GetPhonemes()) {
-                phonemes += (phonemes.empty() ? "" : " ") + phoneme->GetPhoneme();
-            }
-            syllables += phonemes;
-        }
-        text += syllables;
-    }
-    return text;
+    return LabelNotePhonemes(score.GetNotes());
 }
 
 std::string GroupCounts(const std::vector<ScoreNoteGroup*>& groups) {
@@ -439,4 +421,28 @@ TEST(StructuredScore, LongRestsAreSplitAtBarLinesWhenAsked) {
         score.Fix();
         EXPECT_EQ(Layout(score), c.layout) << c.name;
     }
+}
+
+TEST(StructuredScore, DiminuendoStoppedDuringATieTakesEffectWhenTheTieCloses) {
+    // Closed by its tie stop: the stop applies before the tied note joins.
+    StructuredScore stopped;
+    stopped.StartDiminuendo();
+    stopped.AddNote(Sung(0, 960));
+    stopped.AddNote(TieStart(Sung(2, 960)));
+    stopped.StopDiminuendo();
+    stopped.AddNote(TieStop(Sung(2, 960)));
+    stopped.AddNote(Sung(4, 960));
+    stopped.Fix();
+    EXPECT_EQ(GroupCounts(stopped.GetDiminuendos()), "1@960");
+
+    // Closed by a note of another pitch: the tied note is still a member.
+    StructuredScore broken;
+    broken.StartDiminuendo();
+    broken.AddNote(Sung(0, 960));
+    broken.AddNote(TieStart(Sung(2, 960)));
+    broken.StopDiminuendo();
+    broken.AddNote(Sung(2, 960));
+    broken.AddNote(Sung(4, 960));
+    broken.Fix();
+    EXPECT_EQ(GroupCounts(broken.GetDiminuendos()), "2@2880");
 }
