@@ -1,5 +1,6 @@
 #include "engine/lyrics/LyricConverterManager.h"
 
+#include "engine/lyrics/ChineseLyricAnalyzer.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
 #include "engine/lyrics/KoreanLyricAnalyzer.h"
 #include "engine/lyrics/LanguageCode.h"
@@ -47,17 +48,18 @@ bool LyricConverterManager::AddEntry(const LanguageListEntry& entry, StreamDicti
         case kLanguageUsEnglish:
         case kLanguageAustralianEnglish:
         case kLanguageFrench: return AddTextAnalyzer(entry.language);
-        case kLanguageKorean: {
-            auto korean = std::make_unique<KoreanLyricAnalyzer>();
-            if (!korean->Load(dictionary)) return false;
-            Own(std::move(korean), true);
-            return true;
-        }
-        default:
-            // No Mandarin or Taiwanese Mandarin analyser can be made yet, so a
-            // list that needs one cannot be served.
-            return false;
+        case kLanguageMandarin: return AddLoaded(std::make_unique<MandarinLyricAnalyzer>(), dictionary);
+        case kLanguageTaiwaneseMandarin: return AddLoaded(std::make_unique<TaiwaneseLyricAnalyzer>(), dictionary);
+        case kLanguageKorean: return AddLoaded(std::make_unique<KoreanLyricAnalyzer>(), dictionary);
+        default: return false;
     }
+}
+
+template <typename Analyzer>
+bool LyricConverterManager::AddLoaded(std::unique_ptr<Analyzer> analyzer, StreamDictionary& dictionary) {
+    if (!analyzer->Load(dictionary)) return false;
+    Own(std::move(analyzer), true);
+    return true;
 }
 
 bool LyricConverterManager::AddJapanese(uint32_t romaji, StreamDictionary& dictionary) {

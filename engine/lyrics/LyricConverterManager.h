@@ -51,6 +51,9 @@ private:
     bool AddEntry(const LanguageListEntry& entry, StreamDictionary& dictionary, const Configuration& configuration);
     bool AddJapanese(uint32_t romaji, StreamDictionary& dictionary);
     bool AddTextAnalyzer(int32_t language);
+    // Loads an analyser of its own package folder and appends it.
+    template <typename Analyzer>
+    bool AddLoaded(std::unique_ptr<Analyzer> analyzer, StreamDictionary& dictionary);
     void Own(std::unique_ptr<ILyricConverter> converter, bool active);
 
     JapaneseLyricAnalyzer* japanese_ = nullptr;

@@ -8,11 +8,13 @@
 #include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/LanguageList.h"
 #include "engine/lyrics/ScoreConverter.h"
+#include "engine/lyrics/tests/ChinesePackageFixture.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 #include "engine/lyrics/tests/KoreanPackageFixture.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::ChinesePackage;
 using nwsinger2::testing::JapanesePackage;
 using nwsinger2::testing::KoreanPackage;
 using nwsinger2::testing::LabelNote;
@@ -96,6 +98,21 @@ TEST(LyricConverterManager, BuildsTheConvertersOfTheListInOrder) {
     ASSERT_TRUE(manager.Initialize("ko_KR", korean.Dictionary(), configuration));
     ASSERT_EQ(manager.GetConverterCount(), 1u);
     EXPECT_TRUE(manager.GetConverter(0).IsSupportedLanguage(kLanguageKorean));
+}
+
+TEST(LyricConverterManager, MandarinAndTaiwaneseMandarinReadTheirOwnFolders) {
+    Configuration configuration;
+    LyricConverterManager manager;
+    ChinesePackage mandarin("zh_CN");
+    ASSERT_TRUE(manager.Initialize("c", mandarin.Dictionary(), configuration));
+    ASSERT_EQ(manager.GetConverterCount(), 1u);
+    EXPECT_TRUE(manager.GetConverter(0).IsSupportedLanguage(kLanguageMandarin));
+    EXPECT_FALSE(manager.Initialize("zh_TW", mandarin.Dictionary(), configuration));
+
+    ChinesePackage taiwanese("zh_TW");
+    ASSERT_TRUE(manager.Initialize("zh_TW", taiwanese.Dictionary(), configuration));
+    ASSERT_EQ(manager.GetConverterCount(), 1u);
+    EXPECT_TRUE(manager.GetConverter(0).IsSupportedLanguage(kLanguageTaiwaneseMandarin));
 }
 
 TEST(LyricConverterManager, ListsThatNeedATextAnalyserFailAfterTheLanguagesBefore) {
