@@ -13,8 +13,6 @@
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
 #include "engine/lyrics/LanguageCode.h"
-#include "engine/lyrics/LyricConverterGroup.h"
-#include "engine/lyrics/UnknownLyricConverter.h"
 #include "engine/lyrics/tests/ChineseModelSpecs.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 
@@ -25,6 +23,7 @@
 // every note holds a syllable.
 
 using namespace nwsinger2;
+using nwsinger2::testing::ConvertWithFallback;
 using nwsinger2::testing::CrfModelWriter;
 using nwsinger2::testing::LabelNote;
 using nwsinger2::testing::LabelNotes;
@@ -75,10 +74,6 @@ bool Load(ChineseLyricAnalyzer& analyzer, const std::vector<uint8_t>& dictionary
 }
 
 void ConvertAll(ChineseLyricAnalyzer& analyzer, const std::vector<std::string>& lines) {
-    UnknownLyricConverter fallback;
-    LyricConverterGroup group;
-    group.AddConf(&analyzer);
-    group.AddConf(&fallback);
     LabelNotes notes;
     for (std::string line : lines) {
         ScoreSyllabic syllabic = ScoreSyllabic::kSingle;
@@ -88,10 +83,7 @@ void ConvertAll(ChineseLyricAnalyzer& analyzer, const std::vector<std::string>& 
         }
         notes.Add(std::make_unique<LabelNote>(line, kLanguageMandarin, syllabic)).ApplyPronunciation(nullptr);
     }
-    group.Convert("utf-8", notes.begin(), notes.end());
-    for (size_t i = 0; i < notes.size(); ++i) {
-        if (!notes[i].IsConverted()) std::abort();
-    }
+    if (!ConvertWithFallback(analyzer, notes)) std::abort();
 }
 
 }  // namespace

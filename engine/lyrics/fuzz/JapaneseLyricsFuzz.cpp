@@ -10,10 +10,8 @@
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
 #include "engine/lyrics/LanguageCode.h"
-#include "engine/lyrics/LyricConverterGroup.h"
 #include "engine/lyrics/MacronTable.h"
 #include "engine/lyrics/PhonemeTable.h"
-#include "engine/lyrics/UnknownLyricConverter.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 
 // The first byte picks what the rest is: a phoneme table, a macron table,
@@ -23,6 +21,7 @@
 // every note holds a syllable.
 
 using namespace nwsinger2;
+using nwsinger2::testing::ConvertWithFallback;
 using nwsinger2::testing::LabelNotes;
 
 namespace {
@@ -51,19 +50,12 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 }
 
 void ConvertAll(JapaneseLyricAnalyzer& analyzer, const std::vector<std::string>& lyrics) {
-    UnknownLyricConverter fallback;
-    LyricConverterGroup group;
-    group.AddConf(&analyzer);
-    group.AddConf(&fallback);
     LabelNotes notes;
     for (size_t i = 0; i < lyrics.size(); ++i) {
         notes.Add(lyrics[i], i % 3 == 2 ? kLanguageNone : kLanguageJapanese)
             .ApplyPronunciation(&analyzer.GetCharRange());
     }
-    group.Convert("utf-8", notes.begin(), notes.end());
-    for (size_t i = 0; i < notes.size(); ++i) {
-        if (!notes[i].IsConverted()) std::abort();
-    }
+    if (!ConvertWithFallback(analyzer, notes)) std::abort();
 }
 
 bool LoadPackage(JapaneseLyricAnalyzer& analyzer, const std::vector<std::string>& files) {

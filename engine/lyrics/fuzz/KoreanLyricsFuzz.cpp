@@ -11,8 +11,6 @@
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/KoreanLyricAnalyzer.h"
 #include "engine/lyrics/LanguageCode.h"
-#include "engine/lyrics/LyricConverterGroup.h"
-#include "engine/lyrics/UnknownLyricConverter.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 
 // The first byte picks what the rest is: a whole "ko_KR/dict.bin", the
@@ -22,6 +20,7 @@
 // false, and after the fallback converter every note holds a syllable.
 
 using namespace nwsinger2;
+using nwsinger2::testing::ConvertWithFallback;
 using nwsinger2::testing::LabelNotes;
 
 namespace {
@@ -63,10 +62,6 @@ bool Load(KoreanLyricAnalyzer& analyzer, const std::vector<uint8_t>& bytes) {
 }
 
 void ConvertAll(KoreanLyricAnalyzer& analyzer, const std::vector<std::string>& lines) {
-    UnknownLyricConverter fallback;
-    LyricConverterGroup group;
-    group.AddConf(&analyzer);
-    group.AddConf(&fallback);
     LabelNotes notes;
     for (std::string line : lines) {
         const bool breath = !line.empty() && line[0] == '!';
@@ -75,10 +70,7 @@ void ConvertAll(KoreanLyricAnalyzer& analyzer, const std::vector<std::string>& l
         note.ApplyPronunciation(nullptr);
         if (breath) note.SetBreath();
     }
-    group.Convert("utf-8", notes.begin(), notes.end());
-    for (size_t i = 0; i < notes.size(); ++i) {
-        if (!notes[i].IsConverted()) std::abort();
-    }
+    if (!ConvertWithFallback(analyzer, notes)) std::abort();
 }
 
 }  // namespace

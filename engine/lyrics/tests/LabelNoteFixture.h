@@ -7,7 +7,9 @@
 
 #include "engine/lyrics/IConvertable.h"
 #include "engine/lyrics/ILyricConverter.h"
+#include "engine/lyrics/LyricConverterGroup.h"
 #include "engine/lyrics/PronunciationBrackets.h"
+#include "engine/lyrics/UnknownLyricConverter.h"
 
 namespace nwsinger2::testing {
 
@@ -110,5 +112,19 @@ private:
     std::vector<std::unique_ptr<LabelNote>> notes_;
     ConvertableList references_;
 };
+
+// Converts the notes with converter followed by the fallback converter, as
+// the score does; true when every note then holds a syllable.
+inline bool ConvertWithFallback(ILyricConverter& converter, LabelNotes& notes) {
+    UnknownLyricConverter fallback;
+    LyricConverterGroup group;
+    group.AddConf(&converter);
+    group.AddConf(&fallback);
+    group.Convert("utf-8", notes.begin(), notes.end());
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (!notes[i].IsConverted()) return false;
+    }
+    return true;
+}
 
 }  // namespace nwsinger2::testing
