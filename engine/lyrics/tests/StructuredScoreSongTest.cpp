@@ -6,6 +6,7 @@
 #include "engine/core/Configuration.h"
 #include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/ScoreConverter.h"
+#include "engine/lyrics/tests/ChinesePackageFixture.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 #include "engine/lyrics/tests/KoreanPackageFixture.h"
 #include "engine/score/NoteLabel.h"
@@ -16,6 +17,7 @@
 #include "engine/score/tests/StructuredScoreText.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::ChinesePackage;
 using nwsinger2::testing::JapanesePackage;
 using nwsinger2::testing::KoreanPackage;
 using nwsinger2::testing::LabelNotePhonemes;
@@ -28,6 +30,7 @@ struct SongNote {
     const char* lyric;  // kRest for a rest
     int32_t step;
     uint64_t ticks;
+    ScoreSyllabic syllabic = ScoreSyllabic::kSingle;
 };
 
 void Write(StructuredScore& score, const std::vector<SongNote>& song, uint32_t language) {
@@ -41,6 +44,7 @@ void Write(StructuredScore& score, const std::vector<SongNote>& song, uint32_t l
             note.lyric = written.lyric;
             note.language = language;
             note.pitch = ScorePitch(written.step, 4);
+            note.syllabic = written.syllabic;
         }
         score.AddNote(note);
     }
@@ -118,4 +122,25 @@ TEST(StructuredScoreSong, KoreanPhraseIsLaidOutAndConverted) {
     EXPECT_EQ(Phonemes(score), "s:c a:v / r:c a:v NG:c / h:c e:v / pau:p / yo:v / pau:p");
     const std::vector<std::string> contexts = LabelOf(*score.GetNotes()[1], 0, 2);
     EXPECT_EQ(contexts[24], "KOR");
+}
+
+TEST(StructuredScoreSong, MandarinWordKeepsTogetherAcrossARest) {
+    ChinesePackage package("zh_CN");
+    Configuration configuration;
+    ScoreConverter converter;
+    ASSERT_TRUE(converter.Initialize("zh_CN", package.Dictionary(), configuration));
+
+    StructuredScore score;
+    Write(
+        score,
+        {{"中", 0, 960, ScoreSyllabic::kBegin}, {kRest, 0, 480}, {"国", 2, 960, ScoreSyllabic::kEnd}, {"人", 4, 1440}},
+        kLanguageMandarin);
+    ASSERT_TRUE(score.Convert(converter));
+    // The word is looked up whole although a rest stands inside it.
+    EXPECT_EQ(LabelNotePhonemes(score.GetNotes()), "zh ong / pau / ong|g uo / r en / pau");
+    const ScoreSyllableLabeler& guo = *score.GetNotes()[2]->GetSyllables().at(1);
+    EXPECT_EQ(guo.GetText(), "2");
+    const std::vector<std::string> contexts = LabelOf(*score.GetNotes()[2], 1, 0);
+    EXPECT_EQ(std::vector<std::string>(contexts.begin() + 21, contexts.begin() + 26),
+              (std::vector<std::string>{"2", "2", "1", "CHI", "2"}));
 }
