@@ -31,7 +31,7 @@ public:
             std::string text;
         };
 
-        NotePronConv(double startSeconds) : startTime_(startSeconds), endTime_(startSeconds) {}
+        explicit NotePronConv(double startSeconds) : startTime_(startSeconds), endTime_(startSeconds) {}
 
         bool IsRest() const override;
         bool IsConverted() const override { return converted_; }
