@@ -7,9 +7,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/build-env.sh"
 
 cmake -S "$ROOT" -B "$ROOT/build/main" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-if ! cmake --build "$ROOT/build/main" --target help | grep -q '^Cantelo:'; then
-    echo "The host program Cantelo is not part of this build yet; the engine and its tests are."
+cmake --build "$ROOT/build/main" -j "$JOBS"
+targets="$(cmake --build "$ROOT/build/main" --target help)"
+if ! grep -q '^Cantelo:' <<<"$targets"; then
+    echo "The host program Cantelo is not part of this build yet: the engine, the app libraries and their tests are built."
     exit 0
 fi
-cmake --build "$ROOT/build/main" -j "$JOBS" --target Cantelo
 exec "$(find "$ROOT/build/main/HostApp" -type f -name Cantelo -perm -u+x | head -n1)" "$@"

@@ -15,7 +15,6 @@ cmake -S "$ROOT" -B "$ROOT/build/sanitize" -G Ninja \
     -DCANTELO_WITH_APP=OFF -DCANTELO_SANITIZE=ON -DCANTELO_FUZZ=ON -DCANTELO_BENCHMARKS=OFF >/dev/null
 cmake --build "$ROOT/build/sanitize" -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" \
     ctest --test-dir "$ROOT/build/sanitize" --output-on-failure -j "$JOBS"
 
 echo "== thread sanitizer build (tests labelled threads)"
@@ -24,7 +23,9 @@ cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCANTELO_THREAD_SANITIZE=ON -DCANTELO_BENCHMARKS=OFF >/dev/null
 cmake --build "$ROOT/build/tsan" -j "$JOBS" --target cantelo_thread_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+# ThreadSanitizer needs the classic address-space layout on kernels with more
+# mmap randomisation than it can map around.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" setarch "$(uname -m)" -R \
     ctest --test-dir "$ROOT/build/tsan" -L threads --output-on-failure -j "$JOBS"
 
 echo "== full build"

@@ -47,16 +47,17 @@ bool TaskManager::RemoveTask(uint64_t id) {
 }
 
 void TaskManager::Finalize() {
+    decltype(workers_) workers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         running_ = false;
         condition_.notify_all();
+        workers.swap(workers_);
     }
-    for (Thread* worker : workers_) {
+    for (Thread* worker : workers) {
         worker->Join();
         threadDeleter_.Delete(worker);
     }
-    workers_.clear();
 }
 
 unsigned int TaskManager::ThreadFunction(void* argument) {

@@ -38,19 +38,33 @@ bool Thread::Start(Function function, void* argument) {
 bool Thread::Join() {
     std::thread* thread = nullptr;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (thread_ == nullptr) return true;
+        if (!thread_->joinable()) ThrowSystemError(std::errc::invalid_argument);
+        if (thread_->get_id() == std::this_thread::get_id()) {
+            ThrowSystemError(std::errc::resource_deadlock_would_occur);
+        }
+        // A second joiner waits for the first instead of joining the same handle.
+        if (joining_) {
+            joined_.wait(lock, [this] { return !joining_; });
+            return true;
+        }
+        joining_ = true;
         thread = thread_.get();
     }
-    if (thread == nullptr) return true;
-    if (!thread->joinable()) ThrowSystemError(std::errc::invalid_argument);
-    if (thread->get_id() == std::this_thread::get_id()) ThrowSystemError(std::errc::resource_deadlock_would_occur);
+    std::error_code failure;
     try {
         thread->join();
     } catch (const std::system_error&) {
-        ThrowSystemError(std::errc::no_such_process);
+        failure = std::make_error_code(std::errc::no_such_process);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    thread_.reset();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure) thread_.reset();
+        joining_ = false;
+    }
+    joined_.notify_all();
+    if (failure) throw std::system_error(failure);
     return true;
 }
 

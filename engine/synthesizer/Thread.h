@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,8 @@ private:
     // that asks about itself waits for it.
     mutable std::mutex mutex_;
     std::unique_ptr<std::thread> thread_;
+    bool joining_ = false;
+    std::condition_variable joined_;
 };
 
 }  // namespace nwsinger2

@@ -106,6 +106,7 @@ StatusCode DnnModuleManager::LoadModules(const Configuration& configuration, IDn
         const uint64_t stateDimensions = ReadCount(configuration, kStateContextDimensionsKey);
         const uint64_t phonemeDimensions = ReadCount(configuration, kPhonemeContextDimensionsKey);
         const uint64_t begin = stateDimensions + frameDimensions;
+        if (begin < stateDimensions || begin + phonemeDimensions < begin) return StatusCode::IoError;
         compilers_.push_back(
             std::make_unique<DnnPartialLabelCompiler>(*voiceCompiler, begin, begin + phonemeDimensions));
         durationCompiler = compilers_.back().get();

@@ -31,6 +31,10 @@ bool LoadHmmTreeRecord(IInputStream& stream, HmmQuestionTable& questions, LabelP
             if (token == kQuestionDefinition) {
                 loaded = questions.AddQuestion(stream);
             } else if (const uint64_t state = ParseBracketedNumber(token); state != 0) {
+                if (state < kFirstStateNumber || state - kFirstStateNumber > std::numeric_limits<uint32_t>::max()) {
+                    fail();
+                    return false;
+                }
                 auto tree = std::make_unique<HmmTree>(questions, pool);
                 loaded = tree->Load(token, stream);
                 tree->SetStateIndex(static_cast<uint32_t>(state - kFirstStateNumber));

@@ -62,9 +62,11 @@ StatusCode XlaModule::Load(const std::string& name, uint32_t threads, const std:
 }
 
 void XlaModule::Unload() {
-    if (modelHandle_ == 0) return;
-    const auto finalize = reinterpret_cast<FinalizeFunction>(library_.GetFunction("Finalize"));
-    if (finalize != nullptr) finalize(modelHandle_);
+    // A load that failed after binding the library still has it mapped.
+    if (modelHandle_ != 0) {
+        const auto finalize = reinterpret_cast<FinalizeFunction>(library_.GetFunction("Finalize"));
+        if (finalize != nullptr) finalize(modelHandle_);
+    }
     library_.Free();
     modelHandle_ = 0;
 }

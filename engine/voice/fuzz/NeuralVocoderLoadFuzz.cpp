@@ -3,9 +3,11 @@
 // by the bytes is ever loaded.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
+#include <stdexcept>
 
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/StreamException.h"
+#include "engine/voice/OrtException.h"
 #include "engine/voice/NeuralVocoder.h"
 #include "engine/voice/OnnxRuntimeLibrary.h"
 
@@ -19,8 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nwsinger2::NeuralVocoder vocoder;
     try {
         vocoder.Load(stream, {});
-    } catch (const std::exception&) {
-        // Settings that are no numbers end here.
+    } catch (const nwsinger2::StreamException&) {
+        // A damaged record.
+    } catch (const Ort::Exception&) {
+        // Model bytes the runtime refuses.
+    } catch (const std::invalid_argument&) {
+        // Settings that are no numbers.
+    } catch (const std::out_of_range&) {
+        // Numbers too large for their setting.
     }
     return 0;
 }
