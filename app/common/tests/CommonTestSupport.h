@@ -6,7 +6,12 @@
 class TemporaryFolder {
 public:
     explicit TemporaryFolder(const char* name = "cantelo_common_test")
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile(name, "", false)) {
+        // Several test processes may make folders of one name at once; a random
+        // suffix keeps them apart where a name check alone would race.
+        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile(juce::String(name) + "_" +
+                                                  juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()),
+                                              "", false)) {
         folder.createDirectory();
     }
     ~TemporaryFolder() { folder.deleteRecursively(); }
