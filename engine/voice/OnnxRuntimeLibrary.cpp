@@ -15,7 +15,6 @@ namespace {
 
 using cantelo::platform::DynamicLibrary;
 
-constexpr const char* kInstallFolderBelowProgramFiles = "/Nadirwave/Cantelo";
 constexpr const char* kSelfCheckMessage = "self-check";
 
 struct LoadedRuntime {
@@ -31,13 +30,15 @@ LoadedRuntime& Runtime() {
     return runtime;
 }
 
+// The same install folder the settings use: $CANTELO_INSTALL_DIR, else the
+// folder of the program or plug-in binary.
 std::vector<std::string> CandidateFolders(const std::string& configured) {
     if (!configured.empty()) return {configured};
     std::vector<std::string> folders;
+    std::string installFolder;
+    if (cantelo::platform::QueryInstallFolder(installFolder)) folders.push_back(installFolder);
     const std::string moduleFolder = cantelo::platform::GetModuleFolder();
-    if (!moduleFolder.empty()) folders.push_back(moduleFolder);
-    folders.push_back(cantelo::platform::GetSpecialFolderPath(cantelo::platform::SpecialFolder::ProgramFiles) +
-                      kInstallFolderBelowProgramFiles);
+    if (!moduleFolder.empty() && moduleFolder != installFolder) folders.push_back(moduleFolder);
     return folders;
 }
 
