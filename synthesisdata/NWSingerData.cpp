@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/SynthesisDataResult.h"
 
@@ -28,6 +30,7 @@ bool CurveSlot(uint64_t type, size_t& slot) {
 
 class NWSingerDataImpl {
 public:
+    nwsinger2::NWScore score;
     std::vector<double> emotionWeights;
     double alpha = kUnsetValue;
     double vibratoAmplitude = kUnsetValue;
@@ -41,6 +44,20 @@ public:
 NWSingerData::NWSingerData() : impl_(std::make_unique<NWSingerDataImpl>()) {}
 
 NWSingerData::~NWSingerData() = default;
+
+nwsinger2::NWScore& NWSingerData::GetScore() {
+    return impl_->score;
+}
+
+const nwsinger2::NWScore& NWSingerData::GetScore() const {
+    return impl_->score;
+}
+
+uint64_t NWSingerData::SetScore(const nwsinger2::NWScore& score) {
+    if (&score == &impl_->score) return kSynthesisDataSuccess;
+    impl_->score.Clear();
+    return static_cast<uint64_t>(score.CopyTo(impl_->score));
+}
 
 uint64_t NWSingerData::SetAlpha(double value) {
     impl_->alpha = value;
@@ -121,7 +138,20 @@ uint64_t NWSingerData::GetParameter(uint64_t type, std::vector<double>& curve) c
 }
 
 uint64_t NWSingerData::CopyTo(NWSingerData& destination) const {
-    if (&destination != this) *destination.impl_ = *impl_;
+    if (&destination == this) return kSynthesisDataSuccess;
+    NWSingerDataImpl& target = *destination.impl_;
+    // A refused score call cannot happen between two engine scores that
+    // took the same calls; the rest is copied whatever the score said.
+    target.score.Clear();
+    impl_->score.CopyTo(target.score);
+    target.emotionWeights = impl_->emotionWeights;
+    target.alpha = impl_->alpha;
+    target.vibratoAmplitude = impl_->vibratoAmplitude;
+    target.vibratoFrequency = impl_->vibratoFrequency;
+    target.husky = impl_->husky;
+    target.tune = impl_->tune;
+    target.pitchShift = impl_->pitchShift;
+    target.curves = impl_->curves;
     return kSynthesisDataSuccess;
 }
 

@@ -4,6 +4,10 @@
 #include <memory>
 #include <vector>
 
+namespace nwsinger2 {
+class NWScore;
+}
+
 namespace nwsynthesisdata {
 
 class NWSingerDataImpl;
@@ -28,6 +32,13 @@ public:
     NWSingerData(const NWSingerData&) = delete;
     NWSingerData& operator=(const NWSingerData&) = delete;
 
+    // The track's score, to read or to fill in place.
+    nwsinger2::NWScore& GetScore();
+    const nwsinger2::NWScore& GetScore() const;
+    // Replaces the held score with a copy of score; the copy's result (5 when
+    // a call of score is refused on the way).
+    uint64_t SetScore(const nwsinger2::NWScore& score);
+
     // (project value - 0.55) x 20.
     uint64_t SetAlpha(double value);
     uint64_t SetVibratoAmplitude(double value);
@@ -50,7 +61,8 @@ public:
     uint64_t SetParameter(uint64_t type, const std::vector<double>& curve);
     uint64_t GetParameter(uint64_t type, std::vector<double>& curve) const;
 
-    // Makes destination hold exactly what this holds.
+    // Makes destination hold exactly what this holds; 0 even when the score
+    // could not be copied whole.
     uint64_t CopyTo(NWSingerData& destination) const;
 
 private:

@@ -125,7 +125,7 @@ int NWScore::AddRest(uint64_t duration) {
     });
 }
 
-int NWScore::CopyTo(INWScore& target) {
+int NWScore::CopyTo(INWScore& target) const {
     return RunWithScoreLadder([&] {
         ScoreAdapter adapter(target, kTicksPerQuarter);
         score_->Write(adapter);

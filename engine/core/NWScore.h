@@ -37,7 +37,7 @@ public:
 
     // Replays the whole score into target; 5 when the target refuses a call
     // (what came before it has reached the target).
-    int CopyTo(INWScore& target);
+    int CopyTo(INWScore& target) const;
     void Clear();
     // Appends the document's events; 2, with the score untouched, when the
     // document cannot be read.

@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/core/NWScore.h"
+#include "engine/core/tests/RecordingNWScore.h"
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/NWSingerData.h"
 
 using namespace nwsynthesisdata;
+using nwsinger2::NWScore;
+using nwsinger2::testing::RecordingNWScore;
 
 namespace {
+
+std::vector<std::string> CallsOf(const NWScore& score) {
+    RecordingNWScore target;
+    EXPECT_EQ(score.CopyTo(target), 0);
+    return target.calls;
+}
 
 const uint64_t kKeptTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
 
@@ -101,4 +112,33 @@ TEST(NWSingerData, CopyToLeavesExactlyTheSourcesContent) {
     EXPECT_EQ(CurveOf(destination, NWSingerData::kLogF0Parameter), std::vector<double>({5.0, 5.5}));
     EXPECT_EQ(destination.CopyTo(destination), 0u);
     EXPECT_EQ(destination.GetAlpha(), 1.5);
+}
+
+TEST(NWSingerData, HoldsAScoreThatSetScoreReplacesWithACopy) {
+    NWSingerData data;
+    EXPECT_TRUE(CallsOf(data.GetScore()).empty());
+    ASSERT_EQ(data.GetScore().AddRest(960), 0);
+
+    NWScore score;
+    ASSERT_EQ(score.AddTempoMark(120.0), 0);
+    ASSERT_EQ(score.AddNote(480, "la", 69, false, false, 0, 0, 3, false, 1), 0);
+    EXPECT_EQ(data.SetScore(score), 0u);
+    const std::vector<std::string> expected = {"tempo 120", "note 480 la 69 0 0 0 0 3 0 1"};
+    EXPECT_EQ(CallsOf(data.GetScore()), expected);
+
+    // The copy is the data's own.
+    score.Clear();
+    EXPECT_EQ(CallsOf(data.GetScore()), expected);
+    EXPECT_EQ(data.SetScore(data.GetScore()), 0u);
+    EXPECT_EQ(CallsOf(data.GetScore()), expected);
+}
+
+TEST(NWSingerData, CopyToReplacesTheDestinationsScore) {
+    NWSingerData source;
+    ASSERT_EQ(source.GetScore().AddNote(960, "a", 60, false, false, 0, 0, 3, false, 1), 0);
+    NWSingerData destination;
+    ASSERT_EQ(destination.GetScore().AddRest(1920), 0);
+    ASSERT_EQ(source.CopyTo(destination), 0u);
+    EXPECT_EQ(CallsOf(destination.GetScore()), std::vector<std::string>{"note 960 a 60 0 0 0 0 3 0 1"});
+    EXPECT_EQ(CallsOf(source.GetScore()), std::vector<std::string>{"note 960 a 60 0 0 0 0 3 0 1"});
 }

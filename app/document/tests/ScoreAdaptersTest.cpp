@@ -10,6 +10,7 @@
 #include "app/document/ScoreIds.h"
 #include "app/document/tests/RecordingEngineScore.h"
 #include "app/document/tests/TrackTestSupport.h"
+#include "engine/core/NWScore.h"
 
 namespace {
 
@@ -173,9 +174,11 @@ TEST(ScoreForMusicalSymbol, KeepsOnlyTheSongWideMarks) {
 }
 
 // What the engine score hands back is what was written: notes, tied pieces merged,
-// marks at their clocks. (The replay here stands in for the engine's own copy.)
-TEST(ScoreRoundTrip, WrittenAndReadBackKeepsNotesAndMarks) {
-    Score score(nullptr, nullptr, nullptr);
+// marks at their clocks, whether the engine's own score or a plain recording
+// holds it in between.
+namespace {
+
+void FillRoundTripScore(Score& score) {
     score.tempoTrack->Add(TempoTrack::MakeEvent(1920, 90.0), nullptr);
     score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(3840, 3, 4), nullptr);
     score.keyTrack->Add(KeyTrack::MakeEvent(960, 1, -2), nullptr);
@@ -183,7 +186,22 @@ TEST(ScoreRoundTrip, WrittenAndReadBackKeepsNotesAndMarks) {
     score.noteTrack.Add(NoteTrack::MakeEvent(0, 3840, "ka", 64, 1, 1, true, false, false, 1, false), nullptr);
     score.noteTrack.Add(NoteTrack::MakeEvent(3840, 480, "ra", 65, 2, 2, false, true, true, 1, false), nullptr);
     score.noteTrack.Add(NoteTrack::MakeEvent(5760, 720, "a", 67, 0, 3, false, false, false, 2, false), nullptr);
+}
 
+void ExpectSameScore(const Score& readBack, const Score& score) {
+    EXPECT_TRUE(IdenticalTrees(readBack.tempoTrack->tree, score.tempoTrack->tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.timeSignatureTrack->tree, score.timeSignatureTrack->tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.keyTrack->tree, score.keyTrack->tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.dynamicsTrack.tree, score.dynamicsTrack.tree));
+    EXPECT_TRUE(IdenticalTrees(readBack.noteTrack.tree, score.noteTrack.tree))
+        << readBack.noteTrack.tree.toXmlString() << score.noteTrack.tree.toXmlString();
+}
+
+}  // namespace
+
+TEST(ScoreRoundTrip, WrittenAndReadBackKeepsNotesAndMarks) {
+    Score score(nullptr, nullptr, nullptr);
+    FillRoundTripScore(score);
     RecordingEngineScore engine;
     ASSERT_TRUE(score.WriteToEngineScore(engine, {}, false, false));
 
@@ -192,10 +210,19 @@ TEST(ScoreRoundTrip, WrittenAndReadBackKeepsNotesAndMarks) {
         Score::ScoreForNWScore adapter(readBack, nullptr, 1, false, false);
         ASSERT_EQ(engine.ReplayInto(adapter), 0);
     }
-    EXPECT_TRUE(IdenticalTrees(readBack.tempoTrack->tree, score.tempoTrack->tree));
-    EXPECT_TRUE(IdenticalTrees(readBack.timeSignatureTrack->tree, score.timeSignatureTrack->tree));
-    EXPECT_TRUE(IdenticalTrees(readBack.keyTrack->tree, score.keyTrack->tree));
-    EXPECT_TRUE(IdenticalTrees(readBack.dynamicsTrack.tree, score.dynamicsTrack.tree));
-    EXPECT_TRUE(IdenticalTrees(readBack.noteTrack.tree, score.noteTrack.tree))
-        << readBack.noteTrack.tree.toXmlString() << score.noteTrack.tree.toXmlString();
+    ExpectSameScore(readBack, score);
+}
+
+TEST(ScoreRoundTrip, ThroughTheEngineScoreKeepsNotesAndMarks) {
+    Score score(nullptr, nullptr, nullptr);
+    FillRoundTripScore(score);
+    nwsinger2::NWScore engine;
+    ASSERT_TRUE(score.WriteToEngineScore(engine, {}, false, false));
+
+    Score readBack(nullptr, nullptr, nullptr);
+    {
+        Score::ScoreForNWScore adapter(readBack, nullptr, 1, false, false);
+        ASSERT_EQ(engine.CopyTo(adapter), 0);
+    }
+    ExpectSameScore(readBack, score);
 }

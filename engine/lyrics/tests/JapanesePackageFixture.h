@@ -5,8 +5,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/LanguageDataBlock.h"
 #include "engine/core/StreamDictionary.h"
 
 namespace nwsinger2::testing {
@@ -36,6 +38,14 @@ public:
             dictionary_.Add(name, streams_.back());
         }
         return dictionary_;
+    }
+
+    // The files as the analysis facade takes them; valid while the package
+    // lives and is not changed.
+    std::vector<LanguageDataBlock> Blocks() const {
+        std::vector<LanguageDataBlock> blocks;
+        for (const auto& [name, text] : files_) blocks.push_back({text.size(), text.data(), name});
+        return blocks;
     }
 
     static std::string ReadDataFile(const std::string& name) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nwsinger2 {
+
+class SingerAnalyzedScore;
+
+// What an analysis made of a score, read back phoneme by phoneme in score
+// order. Each getter empties its output first; errors are thrown.
+class NWAnalyzedScore {
+public:
+    NWAnalyzedScore();
+    ~NWAnalyzedScore();
+    NWAnalyzedScore(const NWAnalyzedScore&) = delete;
+    NWAnalyzedScore& operator=(const NWAnalyzedScore&) = delete;
+
+    // The language code of each phoneme's syllable; 0 for a code outside 1..7.
+    void GetLanguages(std::vector<uint64_t>& out) const;
+    // 1 first phoneme of its label note, 2 last, 3 both, 0 neither.
+    void GetPositionsInNote(std::vector<uint64_t>& out) const;
+    // The same within the phoneme's syllable.
+    void GetPositionsInSyllable(std::vector<uint64_t>& out) const;
+    // With the analysis suffixes appended when withSuffix is set.
+    void GetPhonemes(std::vector<std::string>& out, bool withSuffix) const;
+
+    SingerAnalyzedScore& GetAnalyzedScore() { return *score_; }
+    const SingerAnalyzedScore& GetAnalyzedScore() const { return *score_; }
+
+private:
+    std::unique_ptr<SingerAnalyzedScore> score_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/LanguageDataBlock.h"
+
+namespace nwsinger2 {
+
+class NWAnalyzedScore;
+class NWScore;
+class SingerAnalyzer;
+
+// Lyrics to syllables and phonemes for the languages of one language list.
+// May serve several singers, one call at a time.
+class NWAnalyzer {
+public:
+    NWAnalyzer();
+    ~NWAnalyzer();
+    NWAnalyzer(const NWAnalyzer&) = delete;
+    NWAnalyzer& operator=(const NWAnalyzer&) = delete;
+
+    // language: a language list such as "ja_JP". configText may be null.
+    // 5 when the data or the configuration text is refused, 1 when reading
+    // them threw.
+    int Initialize(const std::string& language, const std::vector<LanguageDataBlock>& blocks, const char* configText,
+                   size_t configSize);
+    // 5 when the analysis fails, 1 when it threw.
+    int Analyze(NWScore& score, NWAnalyzedScore& result);
+
+private:
+    std::unique_ptr<SingerAnalyzer> analyzer_;
+};
+
+}  // namespace nwsinger2
