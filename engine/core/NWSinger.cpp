@@ -1,10 +1,11 @@
 #include "engine/core/NWSinger.h"
 
-#include "engine/core/ExclusiveSynthesizer.h"
+#include "engine/core/NWAnalyzedScore.h"
 #include "engine/core/NWSynthCondition.h"
 #include "engine/core/NWSynthConditionImpl.h"
 #include "engine/core/ParameterCategory.h"
 #include "engine/core/ResultLadders.h"
+#include "engine/core/SingerSynthesizer.h"
 
 namespace nwsinger2 {
 
@@ -21,12 +22,16 @@ constexpr int kUnknownKind = 5;
 
 }  // namespace
 
-NWSinger::NWSinger() : synthesizer_(std::make_unique<ExclusiveSynthesizer>()) {}
+NWSinger::NWSinger() : synthesizer_(std::make_unique<SingerSynthesizer>()) {}
 
 NWSinger::~NWSinger() = default;
 
 int NWSinger::Finalize() {
     return ToResultCode(synthesizer_->Finalize());
+}
+
+int NWSinger::SetAnalyzedScore(NWAnalyzedScore& score) {
+    return ToResultCode(synthesizer_->SetAnalyzedScore(score.GetAnalyzedScore()));
 }
 
 int NWSinger::SetSamplingFrequency(uint64_t hz) {

@@ -6,8 +6,9 @@
 
 namespace nwsinger2 {
 
-class ExclusiveSynthesizer;
+class NWAnalyzedScore;
 class NWSynthCondition;
+class SingerSynthesizer;
 
 // The engine's public face for rendering. Every singer has its own worker
 // thread for asynchronous synthesis; its operations may come from any
@@ -25,6 +26,10 @@ public:
     NWSinger& operator=(const NWSinger&) = delete;
 
     int Finalize();
+    // Makes the labels of the analysed score for the voice and sets them;
+    // 5 for a voice whose label kind has no maker. Errors while making the
+    // labels are thrown.
+    int SetAnalyzedScore(NWAnalyzedScore& score);
     // 5 when the rate is refused.
     int SetSamplingFrequency(uint64_t hz);
     // Synchronous: renders on the calling thread and returns the outcome.
@@ -62,7 +67,7 @@ public:
     int UnsetParameter(uint64_t kind);
 
 private:
-    std::unique_ptr<ExclusiveSynthesizer> synthesizer_;
+    std::unique_ptr<SingerSynthesizer> synthesizer_;
 };
 
 }  // namespace nwsinger2

@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Configuration.h"
+#include "engine/core/NWAnalyzedScore.h"
 #include "engine/core/NWSynthCondition.h"
+#include "engine/core/SingerSynthesizer.h"
 #include "engine/core/tests/ApplicationRecorder.h"
 #include "engine/core/tests/ExpectThrowWithText.h"
+#include "engine/core/tests/TestSynthesizer.h"
+#include "engine/score/SingerAnalyzedScore.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ApplicationRecorder;
 using nwsinger2::testing::ExpectThrowWithText;
+using nwsinger2::testing::TestSynthesizerCreator;
 
 TEST(NWSinger, BeforeAVoiceIsSetEveryOperationReports6) {
     NWSinger singer;
@@ -27,6 +33,8 @@ TEST(NWSinger, BeforeAVoiceIsSetEveryOperationReports6) {
     EXPECT_EQ(singer.GetParameter(8, out, 0.0, 5.0, false), 6);
     EXPECT_EQ(singer.GetParameter(1, out, -1e10, -1e10, false), 6) << "open bounds reach the synthesizer";
     EXPECT_EQ(singer.UnsetParameter(0), 6);
+    NWAnalyzedScore analysed;
+    EXPECT_EQ(singer.SetAnalyzedScore(analysed), 6);
     EXPECT_EQ(singer.Stop(), 0);
     EXPECT_EQ(singer.Finalize(), 0);
     ExpectThrowWithText<std::logic_error>([&] { singer.UnsetGlobalAlpha(); }, "Synthesizer is not initialized.");
@@ -68,4 +76,14 @@ TEST(NWSynthCondition, TimesMustNotBeNegative) {
                                                "SynthesizerEntity::SetEndTime() Given time has to be plus.");
     condition.SetBeginTime(0);
     condition.SetEndTime(0);
+}
+
+TEST(SingerSynthesizer, AVoiceWhoseLabelKindHasNoMakerGetsNoLabel) {
+    const uint32_t kOtherLabelType = 3;
+    TestSynthesizerCreator creator;
+    SingerSynthesizer synthesizer;
+    ASSERT_EQ(synthesizer.Initialize(creator, kOtherLabelType, Configuration()), StatusCode::Success);
+    SingerAnalyzedScore analysed;
+    EXPECT_EQ(synthesizer.SetAnalyzedScore(analysed), StatusCode::InvalidInputError);
+    EXPECT_EQ(creator.state->labelsSet, 0);
 }
