@@ -28,6 +28,7 @@ public:
     void Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time);
     // Keeps the capacity.
     void Clear() { entries_.clear(); }
+    void Reserve(uint64_t count) { entries_.reserve(entries_.size() + count); }
 
 private:
     struct Entry {

@@ -48,6 +48,7 @@ std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
 void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const {
     const std::vector<Place> places = ListPhonemes();
     const SongContexts song = MeasureSong();
+    label.Reserve(places.size());
     const auto& notes = score_->GetNotes();
     double running = 0.0;
     double noteStart = 0.0;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/LanguageDataBlock.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamDictionary.h"
 #include "engine/lyrics/tests/ChineseModelSpecs.h"
@@ -67,6 +68,14 @@ public:
             dictionary_.Add(folder_ + "/" + name, streams_.back());
         }
         return dictionary_;
+    }
+
+    // The package as the analysis facade takes it; valid until the next call.
+    std::vector<LanguageDataBlock> Blocks() {
+        Dictionary();
+        std::vector<LanguageDataBlock> blocks;
+        for (const auto& [name, bytes] : files_) blocks.push_back({bytes.size(), bytes.data(), folder_ + "/" + name});
+        return blocks;
     }
 
     static std::string ReadDataFile(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/LanguageDataBlock.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamDictionary.h"
 #include "engine/core/TextEncoding.h"
@@ -50,6 +51,12 @@ public:
         dictionary_ = StreamDictionary();
         dictionary_.Add("ko_KR/dict.bin", *stream_);
         return dictionary_;
+    }
+
+    // The package as the analysis facade takes it; valid until the next call.
+    std::vector<LanguageDataBlock> Blocks() {
+        bytes_ = MakeFile();
+        return {{bytes_.size(), bytes_.data(), "ko_KR/dict.bin"}};
     }
 
 private:

@@ -10,7 +10,9 @@
 #include "engine/core/NWAnalyzedScore.h"
 #include "engine/core/NWAnalyzer.h"
 #include "engine/core/NWScore.h"
+#include "engine/lyrics/tests/ChinesePackageFixture.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
+#include "engine/lyrics/tests/KoreanPackageFixture.h"
 #include "engine/score/AnalyzedLabel.h"
 #include "engine/score/LabelTemplates.h"
 #include "engine/score/ScorePhonemeLabeler.h"
@@ -22,7 +24,9 @@
 // code and checked by hand; CANTELO_UPDATE_GOLDEN=1 rewrites them.
 
 using namespace nwsinger2;
+using nwsinger2::testing::ChinesePackage;
 using nwsinger2::testing::JapanesePackage;
+using nwsinger2::testing::KoreanPackage;
 using Options = ScoreLabelMaker::LabelOutputOptions;
 
 namespace {
@@ -63,7 +67,53 @@ void ExpectGolden(const std::string& texts, const std::string& name) {
     EXPECT_EQ(texts, ReadFile(path)) << "golden file " << path;
 }
 
+// Loads the song, analyses it with the language list over blocks, and
+// gives what the analysed score reads back.
+struct Analysis {
+    std::string phonemes;
+    std::string languages;
+    std::string labels;
+};
+
+Analysis AnalyseSong(const std::string& song, const std::string& languages,
+                     const std::vector<LanguageDataBlock>& blocks) {
+    Analysis result;
+    const std::string document = ReadFile(SongFile(song));
+    NWScore score;
+    EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
+    NWAnalyzer analyzer;
+    EXPECT_EQ(analyzer.Initialize(languages, blocks, nullptr, 0), 0);
+    NWAnalyzedScore analysed;
+    EXPECT_EQ(analyzer.Analyze(score, analysed), 0);
+    std::vector<std::string> phonemes;
+    analysed.GetPhonemes(phonemes, false);
+    result.phonemes = Joined(phonemes);
+    std::vector<uint64_t> codes;
+    analysed.GetLanguages(codes);
+    result.languages = Joined(codes);
+    result.labels = LabelTexts(analysed);
+    return result;
+}
+
 }  // namespace
+
+TEST(SongLabels, KoreanSongFromMusicXmlGivesTheGoldenLabels) {
+    KoreanPackage package;
+    const Analysis analysis = AnalyseSong("korean-song.musicxml", "ko_KR", package.Blocks());
+    EXPECT_EQ(analysis.phonemes, "pau b a d a wi e d a r i br tt eo N n e h a pau n eu r e b yeo r i b i N n a yo pau");
+    EXPECT_EQ(analysis.languages, "0 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 0 5 5 5 5 5 5 5 5 5 5 5 5 5 5 0");
+    ExpectGolden(analysis.labels, "korean-song.lab");
+}
+
+TEST(SongLabels, MandarinSongFromMusicXmlGivesTheGoldenLabels) {
+    ChinesePackage package("zh_CN");
+    const Analysis analysis = AnalyseSong("mandarin-song.musicxml", "zh_CN", package.Blocks());
+    EXPECT_EQ(
+        analysis.phonemes,
+        "pau t ian sh ang x ing x ing l iang j ing br j ing ve l iang pau d a h ua er sh uei sh an ch ang g e pau");
+    EXPECT_EQ(analysis.languages, "0 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 0 3 3 3 3 3 3 3 3 3 3 3 3 3 0");
+    ExpectGolden(analysis.labels, "mandarin-song.lab");
+}
 
 TEST(SongLabels, JapaneseSongFromMusicXmlGivesTheGoldenLabels) {
     const std::string document = ReadFile(SongFile("japanese-song.musicxml"));
@@ -79,8 +129,7 @@ TEST(SongLabels, JapaneseSongFromMusicXmlGivesTheGoldenLabels) {
 
     std::vector<std::string> phonemes;
     analysed.GetPhonemes(phonemes, false);
-    EXPECT_EQ(Joined(phonemes),
-              "pau a k a i h a n a g a br s a i t a pau y o r u h o sh i g a m i e pau");
+    EXPECT_EQ(Joined(phonemes), "pau a k a i h a n a g a br s a i t a pau y o r u h o sh i g a m i e pau");
     std::vector<uint64_t> languages;
     analysed.GetLanguages(languages);
     EXPECT_EQ(Joined(languages), "0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 1 1 1 1 1 1 1 1 1 1 1 1 1 0");

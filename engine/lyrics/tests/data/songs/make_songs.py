@@ -1,0 +1,70 @@
+"""Writes the MusicXML songs of the song label tests.
+
+Each song is a list of measures; a measure is a list of events:
+("note", step, octave, eighths, lyric or None, notations, tie) or
+("rest", eighths) or ("tempo", quarter notes per minute).
+"""
+
+TYPES = {1: "eighth", 2: "quarter", 4: "half", 8: "whole"}
+
+
+def note(step, octave, eighths, lyric=None, notations="", tie=None):
+    s = f"      <note>\n        <pitch><step>{step}</step><octave>{octave}</octave></pitch>\n"
+    s += f"        <duration>{eighths}</duration>\n"
+    if tie:
+        s += f'        <tie type="{tie}"/>\n'
+        notations = f'<tied type="{tie}"/>' + notations
+    s += f"        <type>{TYPES[eighths]}</type>\n"
+    if notations:
+        s += f"        <notations>{notations}</notations>\n"
+    if lyric:
+        s += f'        <lyric number="1"><syllabic>single</syllabic><text>{lyric}</text></lyric>\n'
+    return s + "      </note>\n"
+
+
+def rest(eighths):
+    return f"      <note>\n        <rest/>\n        <duration>{eighths}</duration>\n        <type>{TYPES[eighths]}</type>\n      </note>\n"
+
+
+def tempo(bpm):
+    return ('      <direction placement="above">\n        <direction-type><metronome><beat-unit>quarter</beat-unit>'
+            f"<per-minute>{bpm}</per-minute></metronome></direction-type>\n        <sound tempo=\"{bpm}\"/>\n"
+            "      </direction>\n")
+
+
+ATTRIBUTES = ("      <attributes>\n        <divisions>2</divisions>\n        <key><fifths>0</fifths><mode>major</mode></key>\n"
+              "        <time><beats>4</beats><beat-type>4</beat-type></time>\n      </attributes>\n")
+SLUR_START = '<slur type="start" number="1"/>'
+SLUR_STOP = '<slur type="stop" number="1"/>'
+STACCATO = "<articulations><staccato/></articulations>"
+BREATH = "<articulations><breath-mark/></articulations>"
+
+
+def song(lyrics):
+    """Sixteen sung notes over six measures, the same tune for every language:
+    a slur, a staccato, a breath mark, a tempo change and a tie over a bar line."""
+    l = iter(lyrics)
+    return [
+        ATTRIBUTES + tempo(100) + rest(2) + note("C", 5, 2, next(l), SLUR_START) + note("D", 5, 2, next(l))
+        + note("E", 5, 2, next(l), SLUR_STOP),
+        note("E", 5, 2, next(l)) + note("D", 5, 2, next(l), STACCATO) + note("C", 5, 4, next(l), BREATH),
+        tempo(120) + note("G", 4, 2, next(l)) + note("A", 4, 2, next(l)) + note("G", 4, 4, next(l), tie="start"),
+        note("G", 4, 2, tie="stop") + rest(2) + note("E", 5, 2, next(l)) + note("D", 5, 2, next(l)),
+        note("C", 5, 2, next(l)) + note("D", 5, 2, next(l)) + note("E", 5, 2, next(l)) + note("D", 5, 2, next(l)),
+        note("C", 5, 4, next(l)) + rest(4),
+    ]
+
+
+def write(name, measures):
+    body = "".join(f'    <measure number="{i + 1}">\n{m}    </measure>\n' for i, m in enumerate(measures))
+    doc = ('<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 '
+           'Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">\n<score-partwise version="3.1">\n'
+           '  <part-list>\n    <score-part id="P1"><part-name>Voice</part-name></score-part>\n  </part-list>\n'
+           '  <part id="P1">\n' + body + "  </part>\n</score-partwise>\n")
+    with open(name, "w", encoding="utf-8") as file:
+        file.write(doc)
+
+
+write("japanese-song.musicxml", song("あかいはなが さいた よる ほしがみえ".replace(" ", "")))
+write("korean-song.musicxml", song("바다위에 달이 떴네 하늘에 별이 빛나요".replace(" ", "")))
+write("mandarin-song.musicxml", song("天上星星亮晶晶月亮大花儿水山长歌"))
