@@ -83,13 +83,20 @@ TEST_F(ChineseLyricAnalyzerTest, PinyinOnNotes) {
 
 TEST_F(ChineseLyricAnalyzerTest, HanziWordsOverNotes) {
     ExpectSung({
-        // A word over its notes is looked up whole; the first note keeps only
-        // the first letter of the word's pinyin, so its syllable is held
-        // over into the next note.
-        {{{"中", ScoreSyllabic::kBegin}, {"国", ScoreSyllabic::kEnd}}, "zh ong:1 / ong:1|g uo:2"},
+        // A word over its notes is looked up whole, which chooses the reading
+        // of each character, and each note sings its own characters.
+        {{{"中", ScoreSyllabic::kBegin}, {"国", ScoreSyllabic::kEnd}}, "zh ong:1 / g uo:2"},
         {{{"中"}, {"国"}}, "zh ong:1 / g uo:2"},
         {{{"中国人"}}, "zh ong:1|g uo:2|r en:2"},
-        {{{"长", ScoreSyllabic::kBegin}, {"大", ScoreSyllabic::kEnd}}, "zh ang:3 / ang:3|d a:4"},
+        {{{"中", ScoreSyllabic::kBegin}, {"国", ScoreSyllabic::kMiddle}, {"人", ScoreSyllabic::kEnd}},
+         "zh ong:1 / g uo:2 / r en:2"},
+        {{{"中国", ScoreSyllabic::kBegin}, {"人", ScoreSyllabic::kEnd}}, "zh ong:1|g uo:2 / r en:2"},
+        {{{"长", ScoreSyllabic::kBegin}, {"大", ScoreSyllabic::kEnd}}, "zh ang:3 / d a:4"},
+        {{{"西", ScoreSyllabic::kBegin}, {"安", ScoreSyllabic::kEnd}}, "x i:1 / an:1"},
+        {{{"中", ScoreSyllabic::kBegin}, {"", ScoreSyllabic::kMiddle}, {"国", ScoreSyllabic::kEnd}},
+         "zh ong:1 / ong:1 / g uo:2"},
+        // One syllable read from two characters is held over both notes.
+        {{{"花", ScoreSyllabic::kBegin}, {"儿", ScoreSyllabic::kEnd}}, "h ua:1 / ua r:1"},
         {{{"长"}}, "ch ang:2"},
         {{{"西安"}}, "x i:1|an:1"},
         {{{"花儿"}}, "h ua r:1"},
@@ -107,6 +114,7 @@ TEST_F(ChineseLyricAnalyzerTest, BopomofoOnNotes) {
         {{{"ㄇㄚ˙"}}, "m a:0"},
         {{{"˙ㄉㄜ"}}, "d e:0"},
         {{{"ㄓㄨㄥ"}}, "zh ong:1"},
+        {{{"ㄇ", ScoreSyllabic::kBegin}, {"ㄚˇ", ScoreSyllabic::kEnd}}, "m a:3 / a:3"},
     });
 }
 

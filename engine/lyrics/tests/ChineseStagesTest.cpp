@@ -102,7 +102,9 @@ TEST(GraphemeToPinyinConverter, RewritesLyricsForTheNextStage) {
     LyricRecorder recorder;
     GraphemeToPinyinConverter hanzi(&recorder);
     ConstMemoryStream none("", 0);
-    const std::string table = "你 ni3\n好 hao3\n中 zhong1\n中国 zhong1guo2\n国 guo2\n两 a\n两个 x\n";
+    const std::string table =
+        "你 ni3\n好 hao3\n中 zhong1\n中国 zhong1guo2\n国 guo2\n两 a\n两个 x\n人 ren2\n中国人 zhong1guo2ren2\n"
+        "花 hua1\n儿 er2\n花儿 huar1\n西 xi1\n安 an1\n西安 xi1'an1\n";
     ConstMemoryStream stream(table.data(), table.size());
     ASSERT_TRUE(hanzi.Load(stream));
     const struct {
@@ -110,7 +112,17 @@ TEST(GraphemeToPinyinConverter, RewritesLyricsForTheNextStage) {
         const char* lyrics;
     } cases[] = {
         {{{"你", ScoreSyllabic::kSingle}, {"好", ScoreSyllabic::kSingle}}, "ni3|hao3"},
-        {{{"中", ScoreSyllabic::kBegin}, {"国", ScoreSyllabic::kEnd}}, "z|hong1guo2"},
+        {{{"中", ScoreSyllabic::kBegin}, {"国", ScoreSyllabic::kEnd}}, "zhong1|guo2"},
+        {{{"中", ScoreSyllabic::kBegin}, {"国", ScoreSyllabic::kMiddle}, {"人", ScoreSyllabic::kEnd}},
+         "zhong1|guo2|ren2"},
+        {{{"中国", ScoreSyllabic::kBegin}, {"人", ScoreSyllabic::kEnd}}, "zhong1guo2|ren2"},
+        {{{"中", ScoreSyllabic::kBegin}, {"国人", ScoreSyllabic::kEnd}}, "zhong1|guo2ren2"},
+        {{{"中", ScoreSyllabic::kBegin}, {"", ScoreSyllabic::kMiddle}, {"国", ScoreSyllabic::kEnd}}, "zhong1||guo2"},
+        {{{"中#", ScoreSyllabic::kBegin}, {"国", ScoreSyllabic::kEnd}}, "zhong1#|guo2"},
+        {{{"西", ScoreSyllabic::kBegin}, {"安", ScoreSyllabic::kEnd}}, "xi1'|an1"},
+        // A reading that does not split by character keeps the word whole on
+        // the last note, the first note holding one letter to join it.
+        {{{"花", ScoreSyllabic::kBegin}, {"儿", ScoreSyllabic::kEnd}}, "h|uar1"},
         {{{"中", ScoreSyllabic::kSingle}, {"国", ScoreSyllabic::kSingle}}, "zhong1|guo2"},
         {{{"xyz", ScoreSyllabic::kSingle}, {"你", ScoreSyllabic::kSingle}}, "xyz|ni3"},
         {{{" (A)", ScoreSyllabic::kSingle}, {"", ScoreSyllabic::kSingle}}, "(A)|"},
@@ -129,6 +141,14 @@ TEST(GraphemeToPinyinConverter, RewritesLyricsForTheNextStage) {
         EXPECT_TRUE(hanzi.Convert("utf-8", notes.begin(), notes.end()));
         EXPECT_EQ(Joined(recorder.lyrics, "|"), c.lyrics) << c.notes[0].first;
     }
+    // A rest carries no word mark, so it ends the word: each side is looked
+    // up on its own.
+    LabelNotes notes;
+    notes.Add(std::make_unique<LabelNote>("中", kLanguageMandarin, ScoreSyllabic::kBegin));
+    notes.AddRest();
+    notes.Add(std::make_unique<LabelNote>("国", kLanguageMandarin, ScoreSyllabic::kEnd));
+    EXPECT_TRUE(hanzi.Convert("utf-8", notes.begin(), notes.end()));
+    EXPECT_EQ(Joined(recorder.lyrics, "|"), "zhong1||guo2");
     std::string out;
     EXPECT_TRUE(hanzi.IsConvertible(3, kLanguageMandarin, out));
     EXPECT_EQ(out, "recorder");

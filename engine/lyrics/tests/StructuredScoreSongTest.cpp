@@ -136,11 +136,12 @@ TEST(StructuredScoreSong, MandarinWordKeepsTogetherAcrossARest) {
         {{"中", 0, 960, ScoreSyllabic::kBegin}, {kRest, 0, 480}, {"国", 2, 960, ScoreSyllabic::kEnd}, {"人", 4, 1440}},
         kLanguageMandarin);
     ASSERT_TRUE(score.Convert(converter));
-    // The word is looked up whole although a rest stands inside it.
-    EXPECT_EQ(LabelNotePhonemes(score.GetNotes()), "zh ong / pau / ong|g uo / r en / pau");
-    const ScoreSyllableLabeler& guo = *score.GetNotes()[2]->GetSyllables().at(1);
+    // The word is looked up whole although a rest stands inside it, and each
+    // note still sings its own character.
+    EXPECT_EQ(LabelNotePhonemes(score.GetNotes()), "zh ong / pau / g uo / r en / pau");
+    const ScoreSyllableLabeler& guo = *score.GetNotes()[2]->GetSyllables().at(0);
     EXPECT_EQ(guo.GetText(), "2");
-    const std::vector<std::string> contexts = LabelOf(*score.GetNotes()[2], 1, 0);
+    const std::vector<std::string> contexts = LabelOf(*score.GetNotes()[2], 0, 0);
     EXPECT_EQ(std::vector<std::string>(contexts.begin() + 21, contexts.begin() + 26),
-              (std::vector<std::string>{"2", "2", "1", "CHI", "2"}));
+              (std::vector<std::string>{"2", "1", "1", "CHI", "2"}));
 }
