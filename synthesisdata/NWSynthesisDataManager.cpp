@@ -1,6 +1,8 @@
 #include "synthesisdata/NWSynthesisDataManager.h"
 
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
+#include "synthesisdata/Streams.h"
+#include "synthesisdata/SynthesisDataResult.h"
 
 namespace nwsynthesisdata {
 
@@ -26,6 +28,28 @@ uint64_t NWSynthesisDataManager::GetSingerData(uint64_t index, NWSingerData& dat
 
 uint64_t NWSynthesisDataManager::GetNotes(uint64_t index, std::vector<NWAudioEvent>& events) const {
     return impl_->GetNotes(index, events);
+}
+
+uint64_t NWSynthesisDataManager::LoadXml(const void* bytes, uint64_t size) {
+    if (!bytes) return kSynthesisDataFailed;
+    try {
+        MemoryStream stream;
+        stream.Write(bytes, size);
+        stream.ResetReadPosition();
+        return impl_->LoadXml(stream);
+    } catch (...) {
+        // No exception crosses the manager, and no half-read file is offered.
+        impl_->Clear();
+        return kSynthesisDataFailed;
+    }
+}
+
+uint64_t NWSynthesisDataManager::SaveXml(std::ostream& stream) const {
+    return impl_->SaveXml(stream);
+}
+
+uint64_t NWSynthesisDataManager::SaveXmlTrack(std::ostream& stream, uint64_t index) const {
+    return impl_->SaveXmlTrack(stream, index);
 }
 
 uint64_t NWSynthesisDataManager::SetTrackInfo(uint64_t row, const NWTrackInfo& info) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "synthesisdata/NWSynthesisDataEntry.h"
@@ -31,6 +32,16 @@ public:
     uint64_t GetSingerData(uint64_t index, NWSingerData& data) const;
     // 4 past the end, 5 for another kind.
     uint64_t GetNotes(uint64_t index, std::vector<NWAudioEvent>& events) const;
+
+    // Reads a project or track file from its bytes into a cleared list. 5 when
+    // bytes is null (nothing changes); any failure gives 5, and a file that
+    // breaks off in the middle (a number that is none) also leaves the list
+    // empty. The entries read before a group the reader refuses stay.
+    uint64_t LoadXml(const void* bytes, uint64_t size);
+    // The singer and audio entries as one whole project.
+    uint64_t SaveXml(std::ostream& stream) const;
+    // One entry as a track file; 4 past the end.
+    uint64_t SaveXmlTrack(std::ostream& stream, uint64_t index) const;
 
     // The setters never fail: a row at or past the end grows the list with
     // default entries up to it.

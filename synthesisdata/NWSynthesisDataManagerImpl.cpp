@@ -1,5 +1,7 @@
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
 
+#include "synthesisdata/QspProjectReader.h"
+#include "synthesisdata/QspWriter.h"
 #include "synthesisdata/SynthesisDataResult.h"
 
 namespace nwsynthesisdata {
@@ -58,6 +60,18 @@ uint64_t NWSynthesisDataManagerImpl::SetNotes(uint64_t row, const std::vector<NW
     entry.audioEvents = std::move(copy);
     entry.kind = kTrackKindAudio;
     return kSynthesisDataSuccess;
+}
+
+uint64_t NWSynthesisDataManagerImpl::LoadXml(IInputStream& stream) {
+    return ReadQspProject(*this, stream);
+}
+
+uint64_t NWSynthesisDataManagerImpl::SaveXml(std::ostream& stream) const {
+    return SaveQspProject(*this, stream);
+}
+
+uint64_t NWSynthesisDataManagerImpl::SaveXmlTrack(std::ostream& stream, uint64_t index) const {
+    return SaveQspTrack(*this, stream, index);
 }
 
 NWSynthesisDataEntry& NWSynthesisDataManagerImpl::EntryAt(uint64_t row) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "synthesisdata/NWSynthesisDataEntry.h"
+#include "synthesisdata/Streams.h"
 
 namespace nwsynthesisdata {
 
@@ -25,6 +27,11 @@ public:
     uint64_t SetSingerData(uint64_t row, const NWSingerData& data);
     // The entry becomes an audio track with a copy of the events.
     uint64_t SetNotes(uint64_t row, const std::vector<NWAudioEvent>& events);
+
+    // A project or track file; number errors throw.
+    uint64_t LoadXml(IInputStream& stream);
+    uint64_t SaveXml(std::ostream& stream) const;
+    uint64_t SaveXmlTrack(std::ostream& stream, uint64_t index) const;
 
     double masterVolume = 0;
     std::vector<NWSynthesisDataEntry> entries;
