@@ -38,6 +38,9 @@ public:
     // breaks off in the middle (a number that is none) also leaves the list
     // empty. The entries read before a group the reader refuses stay.
     uint64_t LoadXml(const void* bytes, uint64_t size);
+    // Reads a UST file into one singer entry; 5, with no entries, for a
+    // null pointer or a file that cannot be read.
+    uint64_t LoadUst(const void* bytes, uint64_t size);
     // The singer and audio entries as one whole project.
     uint64_t SaveXml(std::ostream& stream) const;
     // One entry as a track file; 4 past the end.

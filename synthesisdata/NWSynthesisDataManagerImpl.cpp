@@ -3,6 +3,7 @@
 #include "synthesisdata/QspProjectReader.h"
 #include "synthesisdata/QspWriter.h"
 #include "synthesisdata/SynthesisDataResult.h"
+#include "synthesisdata/UstReader.h"
 
 namespace nwsynthesisdata {
 
@@ -64,6 +65,11 @@ uint64_t NWSynthesisDataManagerImpl::SetNotes(uint64_t row, const std::vector<NW
 
 uint64_t NWSynthesisDataManagerImpl::LoadXml(IInputStream& stream) {
     return ReadQspProject(*this, stream);
+}
+
+uint64_t NWSynthesisDataManagerImpl::LoadUst(const char* text, uint64_t size) {
+    if (!text) return kSynthesisDataFailed;
+    return ReadUstProject(*this, std::string(text, size));
 }
 
 uint64_t NWSynthesisDataManagerImpl::SaveXml(std::ostream& stream) const {

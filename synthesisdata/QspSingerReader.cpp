@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "synthesisdata/DiscardingScore.h"
 #include "synthesisdata/LanguageCodes.h"
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/ProjectNumbers.h"
@@ -271,21 +272,6 @@ void ReadCurves(const XmlData& parameter, NWSingerData& data, double alphaOffset
         data.SetParameter(curveElement.type, curve);
     }
 }
-
-// Records nothing: the singer data keeps no engine score yet.
-class DiscardingScore : public nwsinger2::INWScore {
-public:
-    int AddKeyMark(uint64_t, int32_t) override { return 0; }
-    int AddBeatMark(uint64_t, uint64_t) override { return 0; }
-    int AddTempoMark(double) override { return 0; }
-    int AddDynamicsMark(uint64_t) override { return 0; }
-    int AddWedgeMark(uint64_t) override { return 0; }
-    int AddNote(uint64_t, const std::string&, uint64_t, bool, bool, uint64_t, uint64_t, uint64_t, bool,
-                uint64_t) override {
-        return 0;
-    }
-    int AddRest(uint64_t) override { return 0; }
-};
 
 }  // namespace
 
