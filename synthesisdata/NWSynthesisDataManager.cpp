@@ -44,6 +44,15 @@ uint64_t NWSynthesisDataManager::LoadXml(const void* bytes, uint64_t size) {
     }
 }
 
+uint64_t NWSynthesisDataManager::LoadJson(const void* bytes, uint64_t size) {
+    try {
+        return impl_->LoadJson(static_cast<const char*>(bytes), size);
+    } catch (...) {
+        impl_->Clear();
+        return kSynthesisDataFailed;
+    }
+}
+
 uint64_t NWSynthesisDataManager::LoadUst(const void* bytes, uint64_t size) {
     try {
         return impl_->LoadUst(static_cast<const char*>(bytes), size);

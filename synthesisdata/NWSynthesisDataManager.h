@@ -38,6 +38,10 @@ public:
     // breaks off in the middle (a number that is none) also leaves the list
     // empty. The entries read before a group the reader refuses stay.
     uint64_t LoadXml(const void* bytes, uint64_t size);
+    // Reads an SVP project (JSON) into one entry per track; 5 for a null
+    // pointer or a project that cannot be read, with the tracks before the
+    // failing one kept.
+    uint64_t LoadJson(const void* bytes, uint64_t size);
     // Reads a UST file into one singer entry; 5, with no entries, for a
     // null pointer or a file that cannot be read.
     uint64_t LoadUst(const void* bytes, uint64_t size);

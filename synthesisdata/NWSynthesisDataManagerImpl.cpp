@@ -2,6 +2,7 @@
 
 #include "synthesisdata/QspProjectReader.h"
 #include "synthesisdata/QspWriter.h"
+#include "synthesisdata/SvpProject.h"
 #include "synthesisdata/SynthesisDataResult.h"
 #include "synthesisdata/UstReader.h"
 
@@ -65,6 +66,11 @@ uint64_t NWSynthesisDataManagerImpl::SetNotes(uint64_t row, const std::vector<NW
 
 uint64_t NWSynthesisDataManagerImpl::LoadXml(IInputStream& stream) {
     return ReadQspProject(*this, stream);
+}
+
+uint64_t NWSynthesisDataManagerImpl::LoadJson(const char* text, uint64_t size) {
+    if (!text) return kSynthesisDataFailed;
+    return ReadSvpProject(*this, std::string(text, size));
 }
 
 uint64_t NWSynthesisDataManagerImpl::LoadUst(const char* text, uint64_t size) {

@@ -31,6 +31,7 @@ public:
     // A project or track file; number errors throw.
     uint64_t LoadXml(IInputStream& stream);
     // 5 for a null text, nothing changed.
+    uint64_t LoadJson(const char* text, uint64_t size);
     uint64_t LoadUst(const char* text, uint64_t size);
     uint64_t SaveXml(std::ostream& stream) const;
     uint64_t SaveXmlTrack(std::ostream& stream, uint64_t index) const;
