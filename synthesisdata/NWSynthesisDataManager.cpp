@@ -6,6 +6,21 @@
 
 namespace nwsynthesisdata {
 
+namespace {
+
+// No exception crosses the manager, and no half-read file is offered.
+template <typename Load>
+uint64_t GuardedLoad(NWSynthesisDataManagerImpl& impl, Load load) {
+    try {
+        return load();
+    } catch (...) {
+        impl.Clear();
+        return kSynthesisDataFailed;
+    }
+}
+
+}  // namespace
+
 NWSynthesisDataManager::NWSynthesisDataManager() : impl_(std::make_unique<NWSynthesisDataManagerImpl>()) {}
 
 NWSynthesisDataManager::~NWSynthesisDataManager() = default;
@@ -32,34 +47,20 @@ uint64_t NWSynthesisDataManager::GetNotes(uint64_t index, std::vector<NWAudioEve
 
 uint64_t NWSynthesisDataManager::LoadXml(const void* bytes, uint64_t size) {
     if (!bytes) return kSynthesisDataFailed;
-    try {
+    return GuardedLoad(*impl_, [&] {
         MemoryStream stream;
         stream.Write(bytes, size);
         stream.ResetReadPosition();
         return impl_->LoadXml(stream);
-    } catch (...) {
-        // No exception crosses the manager, and no half-read file is offered.
-        impl_->Clear();
-        return kSynthesisDataFailed;
-    }
+    });
 }
 
 uint64_t NWSynthesisDataManager::LoadJson(const void* bytes, uint64_t size) {
-    try {
-        return impl_->LoadJson(static_cast<const char*>(bytes), size);
-    } catch (...) {
-        impl_->Clear();
-        return kSynthesisDataFailed;
-    }
+    return GuardedLoad(*impl_, [&] { return impl_->LoadJson(static_cast<const char*>(bytes), size); });
 }
 
 uint64_t NWSynthesisDataManager::LoadUst(const void* bytes, uint64_t size) {
-    try {
-        return impl_->LoadUst(static_cast<const char*>(bytes), size);
-    } catch (...) {
-        impl_->Clear();
-        return kSynthesisDataFailed;
-    }
+    return GuardedLoad(*impl_, [&] { return impl_->LoadUst(static_cast<const char*>(bytes), size); });
 }
 
 uint64_t NWSynthesisDataManager::SaveXml(std::ostream& stream) const {
