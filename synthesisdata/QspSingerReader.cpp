@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "synthesisdata/DiscardingScore.h"
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/LanguageCodes.h"
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/ProjectNumbers.h"
@@ -276,11 +277,10 @@ void ReadCurves(const XmlData& parameter, NWSingerData& data, double alphaOffset
 }  // namespace
 
 uint64_t ReadSingerUnit(const XmlData& unit, NWSingerData& data) {
-    // Until the singer data holds an engine score, the score is read for its
-    // checks only and then dropped.
-    DiscardingScore score;
+    nwsinger2::NWScore score;
     const uint64_t result = ReadSingerScore(unit, score);
     if (result != kSynthesisDataSuccess) return result;
+    data.SetScore(score);
     double alphaOffset = 0;
     if (const XmlData* scoreElement = FindElement(unit, "Score")) ReadGlobals(*scoreElement, data, alphaOffset);
     if (const XmlData* parameter = FindElement(unit, "Parameter")) ReadCurves(*parameter, data, alphaOffset);

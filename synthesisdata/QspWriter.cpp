@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/LanguageCodes.h"
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
@@ -33,10 +35,6 @@ const char* Flag(bool value) {
 bool IsSet(double value) {
     return value != kUnsetValue;
 }
-
-// The engine keeps no score in the singer data yet: until it does, a singer
-// unit's Song is written from an empty score (marks and notes absent).
-void CopySingerScore(const NWSingerData& /*data*/, NWImportScore& /*score*/) {}
 
 uint64_t AddAttributes(XmlData& element, std::initializer_list<std::pair<const char*, std::string>> attributes) {
     for (const auto& [name, value] : attributes) {
@@ -371,7 +369,7 @@ uint64_t WriteSingerUnit(XmlData* element, const NWSynthesisDataEntry& entry) {
     if (!entry.singerData) return kSynthesisDataNoSingerData;
     if (!element->addAttribute("Category", kQspSingerCategory)) return kSynthesisDataWriteStepFailed;
     NWImportScore score;
-    CopySingerScore(*entry.singerData, score);
+    entry.singerData->GetScore().CopyTo(score);
     return WriteSong(*element, score, *entry.singerData);
 }
 

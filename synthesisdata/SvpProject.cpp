@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "synthesisdata/DiscardingScore.h"
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
 #include "synthesisdata/ScoreCodes.h"
 #include "synthesisdata/SynthesisDataResult.h"
@@ -375,11 +376,10 @@ uint64_t ReadSvpProject(NWSynthesisDataManagerImpl& manager, const std::string& 
             entry.audioEvents.push_back({track.startTime, track.fileName});
         } else {
             entry.kind = kTrackKindSinger;
-            // Until the singer data holds an engine score, the score is built
-            // for its checks only and then dropped.
-            DiscardingScore score;
+            nwsinger2::NWScore score;
             WriteSvpScore(project.marks, track.notes, score);
             entry.singerData = std::make_unique<NWSingerData>();
+            entry.singerData->SetScore(score);
         }
         manager.entries.push_back(std::move(entry));
     }

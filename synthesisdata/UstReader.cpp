@@ -6,8 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/AnsiText.h"
-#include "synthesisdata/DiscardingScore.h"
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
 #include "synthesisdata/ProjectNumbers.h"
 #include "synthesisdata/ScoreCodes.h"
@@ -135,9 +136,7 @@ uint64_t ReadUst(const std::string& text, nwsinger2::INWScore& score, std::strin
 
 uint64_t ReadUstProject(NWSynthesisDataManagerImpl& manager, const std::string& text) {
     manager.Clear();
-    // Until the singer data holds an engine score, the score is read for its
-    // checks only and then dropped.
-    DiscardingScore score;
+    nwsinger2::NWScore score;
     std::string projectName;
     const uint64_t result = ReadUst(text, score, projectName);
     if (result != kSynthesisDataSuccess) return result;
@@ -145,6 +144,7 @@ uint64_t ReadUstProject(NWSynthesisDataManagerImpl& manager, const std::string& 
     entry.kind = kTrackKindSinger;
     entry.trackInfo.name = projectName;
     entry.singerData = std::make_unique<NWSingerData>();
+    entry.singerData->SetScore(score);
     manager.entries.push_back(std::move(entry));
     return kSynthesisDataSuccess;
 }

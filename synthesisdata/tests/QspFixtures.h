@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/INWScore.h"
+
 #include "synthesisdata/MarkerValues.h"
-#include "synthesisdata/NWImportScore.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataEntry.h"
 
@@ -32,9 +34,10 @@ inline void FillSingerData(nwsynthesisdata::NWSingerData& data) {
 
 // The calls a score makes for: tempo 120 and 4/4 at 0, a key and a dynamics
 // mark, a slurred two-note word, a tied chain of three with phonetic lyrics,
-// a breath note in Korean, a staccato accent with an unknown language, and a
-// tempo change in the middle.
-inline void FillImportScore(nwsynthesisdata::NWImportScore& score) {
+// a breath note in Korean, a staccato accent in lastLanguage (by default one
+// the project file cannot name, which it writes as an empty code and reads back
+// as none), and a tempo change in the middle.
+inline void FillScore(nwsinger2::INWScore& score, uint64_t lastLanguage = 7) {
     score.AddTempoMark(120);
     score.AddBeatMark(4, 4);
     score.AddKeyMark(1, -3);
@@ -48,7 +51,7 @@ inline void FillImportScore(nwsynthesisdata::NWImportScore& score) {
     score.AddNote(480, "[a]", 64, false, false, 2, 0, 3, false, 0);
     score.AddNote(960, "sa", 67, false, false, 0, 0, 0, true, 5);
     score.AddRest(480);
-    score.AddNote(240, "do", 72, true, true, 0, 0, 3, false, 7);
+    score.AddNote(240, "do", 72, true, true, 0, 0, 3, false, lastLanguage);
 }
 
 inline nwsynthesisdata::NWAudioEvent AudioEvent(double start, const std::string& path) {

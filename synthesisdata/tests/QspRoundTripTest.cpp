@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/tests/QspFixtures.h"
+#include "synthesisdata/tests/RecordingScore.h"
 
 using namespace nwsynthesisdata;
 
@@ -37,6 +40,7 @@ TEST(QspRoundTrip, AManagerFilledBySettersSavesLoadsAndSavesTheSameBytes) {
     NWSynthesisDataManager manager;
     NWSingerData data;
     FillSingerData(data);
+    FillScore(data.GetScore(), 0);
     manager.SetSingerData(0, data);
     manager.SetNotes(1, {AudioEvent(0, "a.wav"), AudioEvent(65.25, "sub/b.flac"), AudioEvent(3725.5, "/c.wav")});
     manager.SetTrackInfo(0, Info("Lead", 0.8, -0.25, true, false));
@@ -62,6 +66,28 @@ TEST(QspRoundTrip, AManagerFilledBySettersSavesLoadsAndSavesTheSameBytes) {
     EXPECT_NEAR(read.GetAlpha(), data.GetAlpha(), 1e-12);
     EXPECT_EQ(read.GetPitchShift(), data.GetPitchShift());
     EXPECT_EQ(read.GetVibratoAmplitude(), 0.0);
+
+    RecordingScore score;
+    ASSERT_EQ(read.GetScore().CopyTo(score), 0);
+    // The tied chain comes back as one note split at the tempo change; a
+    // measure and a half of rest closes the song.
+    const std::vector<std::string> expected = {
+        "tempo 120",
+        "beat 4/4",
+        "key 1 -3",
+        "dynamics 7",
+        "rest 960",
+        "note 480 'ka' 60 tie 0 slur 1 syl 1 lang 1",
+        "note 480 'ze' 62 tie 0 slur 2 syl 2 lang 1",
+        "note 480 'la[l a,a]' 64 tie 1 slur 0 syl 3 lang 0",
+        "tempo 90.5",
+        "note 1440 '' 64 tie 2 slur 0 syl 3 lang 0",
+        "note 960 'sa' 67 tie 0 slur 0 syl 0 lang 5 breath",
+        "rest 480",
+        "note 240 'do' 72 tie 0 slur 0 syl 3 lang 0 accent staccato",
+        "rest 6000",
+    };
+    EXPECT_EQ(score.calls, expected);
 }
 
 TEST(QspRoundTrip, CraftedNamesCastIdsAndPathsSurviveUnchanged) {

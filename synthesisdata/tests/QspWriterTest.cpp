@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/MarkerValues.h"
+#include "synthesisdata/NWImportScore.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
 #include "synthesisdata/QspDocument.h"
@@ -54,6 +57,7 @@ void AddAudioTrack(NWSynthesisDataManagerImpl& manager, uint64_t row, const std:
 void AddSingerTrack(NWSynthesisDataManagerImpl& manager, uint64_t row, const std::string& id) {
     NWSingerData data;
     FillSingerData(data);
+    FillScore(data.GetScore());
     manager.SetSingerData(row, data);
     NWTrackInfo info;
     info.name = "Lead";
@@ -82,7 +86,7 @@ TEST(QspWriter, AnEmptyManagerWritesEmptyListsAndAZeroMasterVolume) {
 
 TEST(QspWriter, ASongCarriesMarksNotesTiesSlursPhoneticLyricsAndCurves) {
     NWImportScore score;
-    FillImportScore(score);
+    FillScore(score);
     NWSingerData data;
     FillSingerData(data);
     XmlData unit("Unit", "");

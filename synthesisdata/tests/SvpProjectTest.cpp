@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/SvpProject.h"
 #include "synthesisdata/tests/RecordingScore.h"
@@ -136,6 +138,30 @@ TEST(SvpProject, LibraryGroupsArePlacedWithTheirOffsetsInsideTheirWindows) {
                      {{"uuid", ""}, {"notes", Json::array()}}});
     EXPECT_EQ(TrackCalls(project.dump()), (std::vector<std::string>{"beat 4/4", "tempo 120", Note(960, "b", 50, 0),
                                                                     "rest 960", Note(960, "c", 52, 0)}));
+}
+
+TEST(SvpProject, EachSingingTrackOfTheManagerHoldsItsScore) {
+    const std::string text =
+        Project({SingingTrack({SvpNoteJson(kQuarter, 2 * kQuarter, 72, "la")}, "first"),
+                 SingingTrack({SvpNoteJson(0, kQuarter, 60, "a"), SvpNoteJson(2 * kQuarter, kQuarter, 62, "b")},
+                              "second")},
+                {{{"position", 1440 * kBlicksPerTick}, {"bpm", 90}}})
+            .dump();
+    NWSynthesisDataManager manager;
+    ASSERT_EQ(manager.LoadJson(text.data(), text.size()), 0u);
+    ASSERT_EQ(manager.GetSize(), 2u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"beat 4/4", "tempo 120", "rest 960", Note(480, "la", 60, 1), "tempo 90", Note(1440, "", 60, 2)},
+        {"beat 4/4", "tempo 120", Note(960, "a", 48, 0), "rest 480", "tempo 90", "rest 480", Note(960, "b", 50, 0)},
+    };
+    for (uint64_t track = 0; track < expected.size(); ++track) {
+        NWSingerData data;
+        ASSERT_EQ(manager.GetSingerData(track, data), 0u) << track;
+        RecordingScore score;
+        ASSERT_EQ(data.GetScore().CopyTo(score), 0) << track;
+        EXPECT_EQ(score.calls, expected[track]) << track;
+        EXPECT_EQ(score.calls, TrackCalls(text, track)) << track;
+    }
 }
 
 TEST(SvpProject, AnAudioTrackStartsAtItsBeginInSeconds) {

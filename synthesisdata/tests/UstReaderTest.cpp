@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/NWScore.h"
+
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/UstReader.h"
 #include "synthesisdata/tests/RecordingScore.h"
@@ -122,9 +124,10 @@ TEST(UstReader, TextIsConvertedFromTheCodePageUnlessTheVersionSaysUtf8) {
     }
 }
 
-TEST(UstReader, TheManagerHoldsOneSingerTrackNamedAfterTheProject) {
+TEST(UstReader, TheManagerHoldsOneSingerTrackNamedAfterTheProjectWithItsNotes) {
     NWSynthesisDataManager manager;
-    const std::string project = "[#SETTING]\nProjectName=My song\n[#0000]\nLength=480\nLyric=a\nNoteNum=60\n";
+    const std::string project = "[#SETTING]\nTempo=90\nProjectName=My song\n[#0000]\nLength=480\nLyric=a\nNoteNum=60\n"
+                                "[#0001]\nLength=240\nLyric=R\n[#0002]\nLength=960\nLyric=ka\nNoteNum=67\n";
     ASSERT_EQ(manager.LoadUst(project.data(), project.size()), 0u);
     ASSERT_EQ(manager.GetSize(), 1u);
     EXPECT_EQ(manager.GetType(0), 1u);
@@ -133,6 +136,11 @@ TEST(UstReader, TheManagerHoldsOneSingerTrackNamedAfterTheProject) {
     EXPECT_EQ(info.name, "My song");
     NWSingerData data;
     EXPECT_EQ(manager.GetSingerData(0, data), 0u);
+    RecordingScore score;
+    ASSERT_EQ(data.GetScore().CopyTo(score), 0);
+    const std::vector<std::string> calls = {"tempo 90", "note 960 'a' 48 tie 0 slur 0 syl 3 lang 0", "rest 480",
+                                            "note 1920 'ka' 55 tie 0 slur 0 syl 3 lang 0"};
+    EXPECT_EQ(score.calls, calls);
 
     const std::string bad = "[#0000]\nLength=x\n";
     EXPECT_EQ(manager.LoadUst(bad.data(), bad.size()), 5u);
