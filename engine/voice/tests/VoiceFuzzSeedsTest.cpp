@@ -10,6 +10,7 @@
 #include "engine/core/tests/FuzzSeedFiles.h"
 #include "engine/score/LabelAnalyzer.h"
 #include "engine/score/LabelTemplates.h"
+#include "engine/voice/DnnVoice.h"
 #include "engine/voice/HmmVoice.h"
 #include "engine/voice/tests/HmmVoiceRecordWriter.h"
 #include "engine/voice/tests/LabelFixtures.h"
@@ -63,6 +64,9 @@ TEST(DnnVoiceFuzzSeeds, CorpusHoldsWhatTheCodeProduces) {
         .ModelSet({})
         .ModelSet({});
     fixtures::ExpectSeedFile(folder + "onnx_settings", onnx.Stream().GetBytes());
+    const LabelAnalyzer analyzer(kSingerLabelTemplate);
+    DnnVoice voice(analyzer);
+    EXPECT_EQ(voice.Load(onnx.Stream(), {}), StatusCode::Success);
     fixtures::VoiceStreamWriter library;
     library.Settings({{"RUNTIME_TYPE", "dynamic_library"}, {"LIBRARY_NAME", "voice.so"}}).EmptyCompilerBlock();
     fixtures::ExpectSeedFile(folder + "library_settings", library.Stream().GetBytes());
