@@ -17,7 +17,8 @@ HmmParameterInterpolator::HmmParameterInterpolator(IInterpolationRatio* ratios, 
 
 void HmmParameterInterpolator::PushBackGenerator(IRandomAccessParameter<double>* generator) {
     if (generator == nullptr) {
-        throw std::invalid_argument("HmmParameterInterpolator::PushBackGenerator() Given generator pointer is nullptr.");
+        throw std::invalid_argument(
+            "HmmParameterInterpolator::PushBackGenerator() Given generator pointer is nullptr.");
     }
     generators_.push_back(generator);
 }

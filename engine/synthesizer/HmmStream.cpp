@@ -53,9 +53,9 @@ bool HmmStream::IsConsistent() const {
     for (const std::unique_ptr<HmmVoiceModifier>& modifier : modifiers_) {
         if (!modifier->FitsVector(GetPdfVectorSize())) return false;
     }
-    const bool pdfFits = pdfModel_.GetPdfSize() == 0 ||
-                         (pdfModel_.GetVectorLength() == vectorLength_ && pdfModel_.GetWindowCount() == windowCount_ &&
-                          pdfModel_.IsMsd() == msd_);
+    const bool pdfFits =
+        pdfModel_.GetPdfSize() == 0 || (pdfModel_.GetVectorLength() == vectorLength_ &&
+                                        pdfModel_.GetWindowCount() == windowCount_ && pdfModel_.IsMsd() == msd_);
     const bool rangeFits = availableRangeModel_.GetPdfSize() == 0 ||
                            (availableRangeModel_.GetVectorLength() == vectorLength_ &&
                             availableRangeModel_.GetWindowCount() == 1 && !availableRangeModel_.IsMsd());

@@ -12,7 +12,9 @@ constexpr const char* kOutOfRange = "InputRandomAccessStreamShifter::Seek() Out 
 InputRandomAccessStreamShifter::InputRandomAccessStreamShifter(IInputRandomAccessStream& stream)
     : stream_(stream), origin_(static_cast<uint64_t>(stream.Seek(0, FROM_CURRENT))) {}
 
-uint64_t InputRandomAccessStreamShifter::Read(void* buffer, uint64_t count) { return stream_.Read(buffer, count); }
+uint64_t InputRandomAccessStreamShifter::Read(void* buffer, uint64_t count) {
+    return stream_.Read(buffer, count);
+}
 
 int64_t InputRandomAccessStreamShifter::Seek(int32_t offset, int32_t origin) {
     int64_t reached = 0;
@@ -29,6 +31,8 @@ int64_t InputRandomAccessStreamShifter::Seek(int32_t offset, int32_t origin) {
     return reached - static_cast<int64_t>(origin_);
 }
 
-uint64_t InputRandomAccessStreamShifter::GetPosition() { return stream_.GetPosition() - origin_; }
+uint64_t InputRandomAccessStreamShifter::GetPosition() {
+    return stream_.GetPosition() - origin_;
+}
 
 }  // namespace nwsinger2

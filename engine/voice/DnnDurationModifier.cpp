@@ -15,8 +15,7 @@ constexpr uint64_t kRuleFields = 4;
 
 DnnDurationModifier::DnnDurationModifier(LabelPatternPool& pool) : pool_(pool) {}
 
-bool DnnDurationModifier::ParseRange(const std::string& text, uint64_t blockLength, uint32_t& first,
-                                     uint32_t& last) {
+bool DnnDurationModifier::ParseRange(const std::string& text, uint64_t blockLength, uint32_t& first, uint32_t& last) {
     return ModifierRule::ParseRange(text, blockLength, first, last);
 }
 

@@ -206,8 +206,8 @@ StatusCode DnnVoice::ReadLanguages() {
     const std::vector<int32_t> ids = languageIds_.empty() ? std::vector<int32_t>{0} : languageIds_;
     for (int32_t id : ids) {
         auto settings = std::make_unique<Settings>();
-        const StatusCode status = settings->Load(configuration_, id, styleContextDimensions_,
-                                                 emotionContextDimensions_, speakerContextDimensions_);
+        const StatusCode status = settings->Load(configuration_, id, styleContextDimensions_, emotionContextDimensions_,
+                                                 speakerContextDimensions_);
         if (status != StatusCode::Success) return status;
         settings_[id] = std::move(settings);
     }

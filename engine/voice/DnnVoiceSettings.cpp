@@ -44,8 +44,8 @@ bool ReadPerEmotion(const VoiceSettingReader& reader, const std::string& key, st
 // Absent: no values. Otherwise one value per emotion code, those not given
 // at their filler; one item sets all; items beyond the emotion codes are
 // not used.
-bool ReadOptionalPerEmotion(const VoiceSettingReader& reader, const std::string& key, uint64_t emotions,
-                            double filler, std::vector<double>& values) {
+bool ReadOptionalPerEmotion(const VoiceSettingReader& reader, const std::string& key, uint64_t emotions, double filler,
+                            std::vector<double>& values) {
     std::vector<double> items;
     if (!reader.GetReals(key, items)) return false;
     values.clear();

@@ -18,8 +18,8 @@ public:
 
     // 0, or 2 for settings that break their rules. Number texts that are not
     // numbers raise the standard conversion errors.
-    StatusCode Load(const Configuration& configuration, int32_t languageId, uint64_t styleWidth,
-                    uint64_t emotionWidth, uint64_t speakerWidth);
+    StatusCode Load(const Configuration& configuration, int32_t languageId, uint64_t styleWidth, uint64_t emotionWidth,
+                    uint64_t speakerWidth);
     void Clear() { *this = DnnVoiceSettings(); }
 
     uint64_t GetNumEmotionCodes() const { return emotionCodes.size(); }

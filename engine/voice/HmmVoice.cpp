@@ -99,7 +99,8 @@ bool HmmVoice::Load(IInputRandomAccessStream& stream) {
     // Streams are made only once the stream type has named them all, so that
     // a huge stream count in a short record allocates nothing.
     if (SplitStreamType(globalOptions_.streamType).size() != globalOptions_.streamCount) return false;
-    for (uint32_t i = 0; i < globalOptions_.streamCount; ++i) streams_.push_back(std::make_unique<HmmStream>(patterns_));
+    for (uint32_t i = 0; i < globalOptions_.streamCount; ++i)
+        streams_.push_back(std::make_unique<HmmStream>(patterns_));
     if (!LoadStreamOptions(stream)) return false;
 
     HmmPositionMap positions;
@@ -321,8 +322,8 @@ bool HasDimensions(const HmmModel& model, uint32_t vectorLength) {
 bool HmmVoice::IsConsistent() const {
     const uint64_t durationSize = 2 * uint64_t{globalOptions_.stateCount};
     if (!HasDimensions(duration_.GetDurationModel(), globalOptions_.stateCount) ||
-        !HasDimensions(duration_.GetPseudoDurationModel(), 1) ||
-        !HasDimensions(duration_.GetRealignmentModelC(), 1) || !HasDimensions(duration_.GetRealignmentModelS(), 1)) {
+        !HasDimensions(duration_.GetPseudoDurationModel(), 1) || !HasDimensions(duration_.GetRealignmentModelC(), 1) ||
+        !HasDimensions(duration_.GetRealignmentModelS(), 1)) {
         return false;
     }
     for (const auto& rule : duration_.GetDurationModifiers()) {

@@ -59,7 +59,7 @@ bool ModifierRule::ParseRange(const std::string& text, uint64_t blockLength, uin
     // so that the range reaches past any vector and is refused where vectors
     // are known.
     last = after.empty() ? static_cast<uint32_t>(blockLength == 0 ? kLargestIndex
-                                                                   : std::min<uint64_t>(blockLength - 1, kLargestIndex))
+                                                                  : std::min<uint64_t>(blockLength - 1, kLargestIndex))
                          : ParseIndex(after);
     return true;
 }
@@ -87,8 +87,7 @@ bool ModifierRule::ParsePairs(const std::string& text, LabelPatternPool& pool) {
     return true;
 }
 
-bool ModifierRule::FindValue(const LabelPatternPool& pool, const FixedLengthStringList& contexts,
-                             double& value) const {
+bool ModifierRule::FindValue(const LabelPatternPool& pool, const FixedLengthStringList& contexts, double& value) const {
     for (const auto& [id, pairValue] : pairs) {
         if (pool.GetPattern(id).Match(contexts)) {
             value = pairValue;
@@ -102,17 +101,12 @@ void ModifierRule::Apply(double value, double* values) const {
     if (operation == kNone) return;
     for (uint64_t i = first; i <= last; ++i) {
         switch (operation) {
-            case kAdd:
-                values[i] += value;
-                break;
-            case kMultiply:
-                values[i] *= value;
-                break;
+            case kAdd: values[i] += value; break;
+            case kMultiply: values[i] *= value; break;
             case kCeil:
                 if (values[i] > value) values[i] = value;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -90,8 +90,7 @@ TEST_F(HmmInterpolatorOfTwoVoices, MixesEveryValueByTheLabelsRatios) {
         ASSERT_EQ(interpolator.Read(8, out), 8u);
         for (uint64_t f = 0; f < 8; ++f) {
             for (uint64_t d = 0; d < 2; ++d) {
-                EXPECT_DOUBLE_EQ(out.GetVector(f)[d],
-                                 c.wa * a.GetFrames()(f, d) + c.wb * b.GetFrames()(f, d));
+                EXPECT_DOUBLE_EQ(out.GetVector(f)[d], c.wa * a.GetFrames()(f, d) + c.wb * b.GetFrames()(f, d));
             }
         }
         interpolator.Close();

@@ -31,7 +31,8 @@ void WriteVoice(VoiceStreamWriter& voice, const Settings& settings) {
     const auto runtime = settings.find("RUNTIME_TYPE");
     if (runtime == settings.end() || runtime->second != "onnxruntime") return;
     const auto languages = settings.find("LANGUAGE");
-    const size_t count = languages == settings.end() ? 0 : StringTokenizer(languages->second, ",", false).GetTokenCount();
+    const size_t count =
+        languages == settings.end() ? 0 : StringTokenizer(languages->second, ",", false).GetTokenCount();
     for (size_t i = 0; i < count; ++i) voice.EmptyCompilerBlock().ModelSet({});
     if (count != 0) voice.EmptyCompilerBlock().ModelSet({});
     voice.ModelSet({}).ModelSet({}).ModelSet({}).ModelSet({});
@@ -68,10 +69,13 @@ TEST_F(DnnVoiceSettingsTest, RuntimeTypesSelectTheRuntimeAndUnknownWordsFail) {
          {{"RUNTIME_TYPE", "dynamic_library"}, {"LIBRARY_NAME", "libcantelo_test_model_plain.so"}},
          StatusCode::Success},
         {"a model library that is not there",
-         {{"RUNTIME_TYPE", "dynamic_library"}, {"LIBRARY_NAME", "libnothing.so"}}, StatusCode::IoError},
-        {"an unknown editable-parameter input", {{"RUNTIME_TYPE", "onnxruntime"}, {"INPUT_EDITABLE_PARAMETER_TYPE", "both"}},
+         {{"RUNTIME_TYPE", "dynamic_library"}, {"LIBRARY_NAME", "libnothing.so"}},
          StatusCode::IoError},
-        {"an unknown duration extension", {{"RUNTIME_TYPE", "onnxruntime"}, {"DUR_EXTENSION_TYPE", "some"}},
+        {"an unknown editable-parameter input",
+         {{"RUNTIME_TYPE", "onnxruntime"}, {"INPUT_EDITABLE_PARAMETER_TYPE", "both"}},
+         StatusCode::IoError},
+        {"an unknown duration extension",
+         {{"RUNTIME_TYPE", "onnxruntime"}, {"DUR_EXTENSION_TYPE", "some"}},
          StatusCode::IoError},
     };
     for (const Case& c : cases) {
@@ -136,8 +140,11 @@ TEST_F(DnnVoiceSettingsTest, WordsAndClampedValues) {
     EXPECT_EQ(voice_.GetFirstHarmonicSuppression().GetThreshold(), 0.0);
     EXPECT_TRUE(voice_.GetCompressor().IsEnabled());
 
-    ASSERT_EQ(Load({{"NOISE_GATE_TYPE", "sometimes"}, {"EXCITATION_TYPE", "pulse"}, {"COMPRESSOR_THRESHOLD", "2"},
-                    {"MAX_PITCH_REPRODUCIBILITY", "0.5"}, {"PITCH_REPRODUCIBILITY", "0.9"}}),
+    ASSERT_EQ(Load({{"NOISE_GATE_TYPE", "sometimes"},
+                    {"EXCITATION_TYPE", "pulse"},
+                    {"COMPRESSOR_THRESHOLD", "2"},
+                    {"MAX_PITCH_REPRODUCIBILITY", "0.5"},
+                    {"PITCH_REPRODUCIBILITY", "0.9"}}),
               StatusCode::Success);
     EXPECT_FALSE(voice_.IsNoiseGateEnabled());
     EXPECT_EQ(voice_.GetExcitationType(), DnnVoice::kMixedExcitation);
@@ -164,8 +171,9 @@ TEST_F(DnnVoiceSettingsTest, SpeedRatiosFollowTheEmotionCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ratios) + " / " + c.emotions);
         const std::string width = std::to_string(StringTokenizer(c.emotions, ";", false).GetTokenCount());
-        ASSERT_EQ(Load({{"SPEED_RATIO", c.ratios}, {"EMOTION_CODE", c.emotions}, {"EMOTION_CONTEXT_DIMENSIONS", width}}),
-                  c.status);
+        ASSERT_EQ(
+            Load({{"SPEED_RATIO", c.ratios}, {"EMOTION_CODE", c.emotions}, {"EMOTION_CONTEXT_DIMENSIONS", width}}),
+            c.status);
         if (c.status == StatusCode::Success) {
             EXPECT_EQ(voice_.GetSpeedRatios(), c.expected);
         }
@@ -173,15 +181,19 @@ TEST_F(DnnVoiceSettingsTest, SpeedRatiosFollowTheEmotionCodes) {
 }
 
 TEST_F(DnnVoiceSettingsTest, EmotionAndSpeakerCodesFromIndices) {
-    ASSERT_EQ(Load({{"EMOTION_CONTEXT_DIMENSIONS", "3"}, {"AVAILABLE_EMOTION_INDICES", "0,2"},
-                    {"SPEAKER_CONTEXT_DIMENSIONS", "4"}, {"SPEAKER_INDEX", "1,3"}}),
+    ASSERT_EQ(Load({{"EMOTION_CONTEXT_DIMENSIONS", "3"},
+                    {"AVAILABLE_EMOTION_INDICES", "0,2"},
+                    {"SPEAKER_CONTEXT_DIMENSIONS", "4"},
+                    {"SPEAKER_INDEX", "1,3"}}),
               StatusCode::Success);
     const DnnVoice::Settings& settings = voice_.GetLanguageSettings(0);
     EXPECT_EQ(settings.emotionCodes, (Vectors{{1, 0, 0}, {0, 0, 1}}));
     EXPECT_EQ(settings.speakerCode, (std::vector<double>{0, 1, 0, 1}));
     EXPECT_EQ(voice_.GetDefaultInterpolationRatio(), (std::vector<double>{1.0, 0.0}));
 
-    ASSERT_EQ(Load({{"ID_CONTEXT_DIMENSIONS", "2"}, {"EMOTION_CODE", "0.5,0.5"}, {"SPEAKER_CONTEXT_DIMENSIONS", "3"},
+    ASSERT_EQ(Load({{"ID_CONTEXT_DIMENSIONS", "2"},
+                    {"EMOTION_CODE", "0.5,0.5"},
+                    {"SPEAKER_CONTEXT_DIMENSIONS", "3"},
                     {"SPEAKER_CODE", "0.2"}}),
               StatusCode::Success);
     EXPECT_EQ(voice_.GetLanguageSettings(0).emotionCodes, (Vectors{{0.5, 0.5}}));
@@ -205,7 +217,9 @@ TEST_F(DnnVoiceSettingsTest, EmotionAndSpeakerCodesFromIndices) {
 }
 
 TEST_F(DnnVoiceSettingsTest, StyleCodesAndDurationCodes) {
-    ASSERT_EQ(Load({{"STYLE_CONTEXT_DIMENSIONS", "2"}, {"DUR_STYLE_CODE", "1;2"}, {"USE_STYLE_FOR_DUR", "true"},
+    ASSERT_EQ(Load({{"STYLE_CONTEXT_DIMENSIONS", "2"},
+                    {"DUR_STYLE_CODE", "1;2"},
+                    {"USE_STYLE_FOR_DUR", "true"},
                     {"HMM_DUR_CODE", "1,0;0,1"}}),
               StatusCode::Success);
     EXPECT_EQ(voice_.GetLanguageSettings(0).styleCodes, (Vectors{{1, 0}, {0, 1}}));
@@ -313,22 +327,14 @@ TEST_F(DnnVoiceSettingsTest, ListsOfVectorsAndDurationRules) {
 
 TEST_F(DnnVoiceSettingsTest, ModelSizesMustAgreeWithTheContextWidths) {
     const Settings consistent = {
-        {"RUNTIME_TYPE", "dynamic_library"},
-        {"LIBRARY_NAME", "libcantelo_test_model_plain.so"},
-        {"PHONEME_CONTEXT_DIMENSIONS", "3"},
-        {"LF0_CONTEXT_DIMENSIONS", "1"},
-        {"FFNN_NUM_INPUT_DIMENSIONS", "3"},
-        {"FFNN_NUM_OUTPUT_DIMENSIONS", "4"},
-        {"FFNN_SEGMENT_LENGTH", "4"},
-        {"CNN1_NUM_INPUT_DIMENSIONS", "5"},
-        {"CNN1_NUM_OUTPUT_DIMENSIONS", "2"},
-        {"CNN1_SEGMENT_LENGTH", "400"},
-        {"CNN2_NUM_INPUT_DIMENSIONS", "7"},
-        {"CNN2_NUM_OUTPUT_DIMENSIONS", "3"},
-        {"CNN2_SEGMENT_LENGTH", "400"},
-        {"CNN_MIN_FRAMES", "100"},
-        {"ACOUSTIC_FEATURES", "LF0,MGC,BAP"},
-        {"ACOUSTIC_FEATURE_DIMENSIONS", "1,3,1"},
+        {"RUNTIME_TYPE", "dynamic_library"},  {"LIBRARY_NAME", "libcantelo_test_model_plain.so"},
+        {"PHONEME_CONTEXT_DIMENSIONS", "3"},  {"LF0_CONTEXT_DIMENSIONS", "1"},
+        {"FFNN_NUM_INPUT_DIMENSIONS", "3"},   {"FFNN_NUM_OUTPUT_DIMENSIONS", "4"},
+        {"FFNN_SEGMENT_LENGTH", "4"},         {"CNN1_NUM_INPUT_DIMENSIONS", "5"},
+        {"CNN1_NUM_OUTPUT_DIMENSIONS", "2"},  {"CNN1_SEGMENT_LENGTH", "400"},
+        {"CNN2_NUM_INPUT_DIMENSIONS", "7"},   {"CNN2_NUM_OUTPUT_DIMENSIONS", "3"},
+        {"CNN2_SEGMENT_LENGTH", "400"},       {"CNN_MIN_FRAMES", "100"},
+        {"ACOUSTIC_FEATURES", "LF0,MGC,BAP"}, {"ACOUSTIC_FEATURE_DIMENSIONS", "1,3,1"},
     };
     ASSERT_EQ(Load(consistent, false), StatusCode::Success);
     struct Change {
@@ -336,8 +342,11 @@ TEST_F(DnnVoiceSettingsTest, ModelSizesMustAgreeWithTheContextWidths) {
         const char* value;
     };
     const Change changes[] = {
-        {"ACOUSTIC_FEATURE_DIMENSIONS", "1,3,2"}, {"CNN_MIN_FRAMES", "300"}, {"CNN_MIN_FRAMES", "0"},
-        {"CNN2_NUM_INPUT_DIMENSIONS", "6"},       {"FFNN_NUM_INPUT_DIMENSIONS", "4"},
+        {"ACOUSTIC_FEATURE_DIMENSIONS", "1,3,2"},
+        {"CNN_MIN_FRAMES", "300"},
+        {"CNN_MIN_FRAMES", "0"},
+        {"CNN2_NUM_INPUT_DIMENSIONS", "6"},
+        {"FFNN_NUM_INPUT_DIMENSIONS", "4"},
         {"CNN1_NUM_INPUT_DIMENSIONS", "4"},
     };
     for (const Change& change : changes) {

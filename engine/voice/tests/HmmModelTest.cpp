@@ -70,8 +70,9 @@ TEST_F(Records, PdfSizesFollowDimensionsWindowsAndMsd) {
 }
 
 TEST_F(Records, CountsPerTreeGiveTheFirstPdfOfEachTree) {
-    const HmmDataRange trees = Add(
-        "QS \"C-Vowel\" {*-a+*}\n{*}[2]\n{\n0 \"C-Vowel\" \"p_3\" \"p_2\"\n}\n{*}[3]\n{\n0 \"C-Vowel\" \"q_1\" \"q_2\"\n}\n");
+    const HmmDataRange trees =
+        Add("QS \"C-Vowel\" {*-a+*}\n{*}[2]\n{\n0 \"C-Vowel\" \"p_3\" \"p_2\"\n}\n{*}[3]\n{\n0 \"C-Vowel\" \"q_1\" "
+            "\"q_2\"\n}\n");
     const HmmDataRange pdfs = Add(fixtures::PdfRecord({3, 2}, fixtures::NumberedPdfs(5, 2)));
     HmmModel model(pool_);
     ASSERT_TRUE(model.Load(Stream(), pdfs, trees, 1, 1, false));

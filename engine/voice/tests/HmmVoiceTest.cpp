@@ -166,8 +166,10 @@ TEST_F(HmmVoiceRecord, BrokenRecordsFailToLoad) {
         {"a repeated option key", voice().Stream("OPTION[MGC]:ALPHA=0.6").Build()},
         {"a malformed modification rule", voice().Stream("USE_VOICE_MODIFICATION[LF0][2][0][0][MEAN]:*,1").Build()},
         {"a modification line without target", voice().Stream("USE_VOICE_MODIFICATION:x").Build()},
-        {"a rule past the means and variances", voice().Stream("USE_VOICE_MODIFICATION[MGC][-][-][2][VARIANCE][ADD]:*,1").Build()},
-        {"a duration rule past the vector", voice().Stream("USE_VOICE_MODIFICATION[DUR][-][-][3][VARIANCE][ADD]:*,1").Build()},
+        {"a rule past the means and variances",
+         voice().Stream("USE_VOICE_MODIFICATION[MGC][-][-][2][VARIANCE][ADD]:*,1").Build()},
+        {"a duration rule past the vector",
+         voice().Stream("USE_VOICE_MODIFICATION[DUR][-][-][3][VARIANCE][ADD]:*,1").Build()},
         {"an open range read before the stream has dimensions",
          voice()
              .ReplaceStream("VECTOR_LENGTH[LF0]", "USE_VOICE_MODIFICATION[LF0][-][-][-][MEAN][ADD]:*,1")
@@ -178,14 +180,22 @@ TEST_F(HmmVoiceRecord, BrokenRecordsFailToLoad) {
         {"a range outside the data", voice().Position("OTHER:0-100000").Build()},
         {"a repeated position name", voice().Position("STREAM_PDF[MGC]:0-3").Build()},
         {"a position line without colon", voice().Position("OTHER 0-1").Build()},
-        {"two window ranges for three windows", voice().Without("STREAM_WIN[LF0]").Record("STREAM_WIN[LF0]", "1 1\n").Record("STREAM_WIN[LF0]", "1 1\n").Build()},
+        {"two window ranges for three windows", voice()
+                                                    .Without("STREAM_WIN[LF0]")
+                                                    .Record("STREAM_WIN[LF0]", "1 1\n")
+                                                    .Record("STREAM_WIN[LF0]", "1 1\n")
+                                                    .Build()},
         {"a window of no coefficients", voice().Without("STREAM_WIN[MGC]").Record("STREAM_WIN[MGC]", "0\n").Build()},
         {"two tree ranges", voice().Record("STREAM_TREE[MGC]", fixtures::kThreeStateTrees).Build()},
         {"no PDF record", voice().Without("STREAM_PDF[MGC]").Build()},
         {"a duration PDF without tree", voice().Without("DURATION_TREE").Build()},
         {"an available-range model without PDF", voice().Without("AVAILABLE_RANGE_PDF[LF0]").Build()},
         {"a leaf past the PDFs of its tree",
-         voice().Without("STREAM_PDF[MGC]").Record("STREAM_PDF[MGC]", fixtures::PdfRecord({1, 2, 1}, fixtures::NumberedPdfs(4, fixtures::kMgcPdfSize))).Build()},
+         voice()
+             .Without("STREAM_PDF[MGC]")
+             .Record("STREAM_PDF[MGC]",
+                     fixtures::PdfRecord({1, 2, 1}, fixtures::NumberedPdfs(4, fixtures::kMgcPdfSize)))
+             .Build()},
         {"no [DATA] section", good.substr(0, good.find("[DATA]"))},
         {"no [POSITION] section", good.substr(0, good.find("[POSITION]"))},
         {"no [STREAM] section", good.substr(0, good.find("[STREAM]"))},
@@ -214,11 +224,13 @@ TEST_F(HmmVoiceRecord, AcceptedLinesThatChangeNothingOrLittle) {
         {"ignored global and stream keys",
          TestVoiceWriter().Global("GV_OFF_CONTEXT:x").Global("FORCED_SHIFT:1").Stream("USE_GV[LF0]:1"), 1},
         {"an empty smoothing type", TestVoiceWriter().ReplaceStream("SMOOTHING_TYPE", "SMOOTHING_TYPE:"), 0},
-        {"a smoothing type kept in 8 bits", TestVoiceWriter().ReplaceStream("SMOOTHING_TYPE", "SMOOTHING_TYPE:300"), 44},
+        {"a smoothing type kept in 8 bits", TestVoiceWriter().ReplaceStream("SMOOTHING_TYPE", "SMOOTHING_TYPE:300"),
+         44},
         {"a vector length of an unknown stream", TestVoiceWriter().Stream("VECTOR_LENGTH[BAP]:5"), 1},
         {"a vector length without stream name", TestVoiceWriter().Stream("VECTOR_LENGTH:5"), 1},
         {"an empty stream value", TestVoiceWriter().Stream("NUM_WINDOWS[LF0]:"), 1},
-        {"a rule for an unknown stream", TestVoiceWriter().Stream("USE_VOICE_MODIFICATION[BAP][2][0][0][MEAN][ADD]:*,1"), 1},
+        {"a rule for an unknown stream",
+         TestVoiceWriter().Stream("USE_VOICE_MODIFICATION[BAP][2][0][0][MEAN][ADD]:*,1"), 1},
         {"two commas between stream names", TestVoiceWriter().ReplaceGlobal("STREAM_TYPE", "STREAM_TYPE:LF0,,MGC"), 1},
         {"an unused one-byte record and blank position lines",
          TestVoiceWriter().Position("OTHER:0-0").Position("   ").Position("\t"), 1},
@@ -251,8 +263,8 @@ TEST_F(HmmVoiceRecord, VoiceTypesFollowTheFullContextFormat) {
         int type;
     };
     const Case cases[] = {
-        {"", "2.0", 0},           {"HTS_SVSS", "2.0", 2}, {"HTS_SVSS", "2.00", 1}, {"HTS_SVSS", "", 1},
-        {"HTS_TTS", "1.0", 3},    {"HTS_TTS_JPN", "", 4}, {"HTS_TTSX", "", 0},
+        {"", "2.0", 0},        {"HTS_SVSS", "2.0", 2}, {"HTS_SVSS", "2.00", 1}, {"HTS_SVSS", "", 1},
+        {"HTS_TTS", "1.0", 3}, {"HTS_TTS_JPN", "", 4}, {"HTS_TTSX", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.version);

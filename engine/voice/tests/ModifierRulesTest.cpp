@@ -109,8 +109,7 @@ TEST_F(Rules, DurationRuleOperationsAndTheFirstMatchingPair) {
 
 TEST_F(Rules, MalformedDurationRulesAreRejected) {
     const char* rejected[] = {
-        "[1-2-3][MEAN][ADD]:*,1", "[0][MEAN][ADD]:*,1,*", "[0][MEAN]:*,1", "0-1][MEAN][ADD]:*,1",
-        "[][MEAN][ADD]:*,1",
+        "[1-2-3][MEAN][ADD]:*,1", "[0][MEAN][ADD]:*,1,*", "[0][MEAN]:*,1", "0-1][MEAN][ADD]:*,1", "[][MEAN][ADD]:*,1",
     };
     for (const char* text : rejected) {
         SCOPED_TRACE(text);
@@ -138,7 +137,7 @@ TEST_F(Rules, RangesFollowOneSyntax) {
         uint32_t last;
     };
     const Case cases[] = {
-        {"1-3", true, 1, 3}, {"2-", true, 2, 9}, {"-4", true, 0, 4}, {"-", true, 0, 9},
+        {"1-3", true, 1, 3}, {"2-", true, 2, 9}, {"-4", true, 0, 4},     {"-", true, 0, 9},
         {"7", true, 7, 7},   {"", false, 0, 0},  {"1-2-3", false, 0, 0}, {"--", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -165,20 +164,13 @@ TEST_F(Rules, VoiceRulesChooseStatesAndDimensions) {
         std::vector<size_t> touched;
     };
     const Case cases[] = {
-        {"[2-4][-][0][MEAN][ADD]:*,1", 1, 0, {0}},
-        {"[2-4][-][0][MEAN][ADD]:*,1", 1, 2, {0}},
-        {"[2-4][-][0][MEAN][ADD]:*,1", 1, 3, {}},
-        {"[-][-][0][MEAN][ADD]:*,1", 1, 40, {0}},
-        {"[3][-][0][MEAN][ADD]:*,1", 1, 1, {0}},
-        {"[3][-][0][MEAN][ADD]:*,1", 1, 0, {}},
-        {"[-][-][0-][MEAN][ADD]:*,1", 3, 0, {0, 1, 2}},
-        {"[-][-][0-][VARIANCE][ADD]:*,1", 3, 0, {3, 4, 5}},
-        {"[-][-][-1][MEAN][ADD]:*,1", 3, 0, {0, 1}},
-        {"[-][-][2][PART][ADD]:*,1", 3, 0, {2}},
-        {"[-][-][0][MEAN][ADD]:*-k+*,1", 3, 0, {}},
-        {"[-][-][0][MEAN][MULTIPLY]:*,1", 3, 0, {}},
-        {"[-][-][0][MEAN][ANY]:*,5", 3, 0, {}},
-        {"[-][1][0][MEAN][ADD]:*,1", 3, 0, {}},
+        {"[2-4][-][0][MEAN][ADD]:*,1", 1, 0, {0}},      {"[2-4][-][0][MEAN][ADD]:*,1", 1, 2, {0}},
+        {"[2-4][-][0][MEAN][ADD]:*,1", 1, 3, {}},       {"[-][-][0][MEAN][ADD]:*,1", 1, 40, {0}},
+        {"[3][-][0][MEAN][ADD]:*,1", 1, 1, {0}},        {"[3][-][0][MEAN][ADD]:*,1", 1, 0, {}},
+        {"[-][-][0-][MEAN][ADD]:*,1", 3, 0, {0, 1, 2}}, {"[-][-][0-][VARIANCE][ADD]:*,1", 3, 0, {3, 4, 5}},
+        {"[-][-][-1][MEAN][ADD]:*,1", 3, 0, {0, 1}},    {"[-][-][2][PART][ADD]:*,1", 3, 0, {2}},
+        {"[-][-][0][MEAN][ADD]:*-k+*,1", 3, 0, {}},     {"[-][-][0][MEAN][MULTIPLY]:*,1", 3, 0, {}},
+        {"[-][-][0][MEAN][ANY]:*,5", 3, 0, {}},         {"[-][1][0][MEAN][ADD]:*,1", 3, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " state " + std::to_string(c.state));
@@ -211,7 +203,9 @@ TEST_F(Rules, VoiceRuleOperations) {
 
 TEST_F(Rules, MalformedVoiceRulesAreRejected) {
     const char* rejected[] = {
-        "[-][-][0][MEAN][ADD]:*,1,*", "[-][-][0][MEAN]:*,1", "[1-2-3][-][0][MEAN][ADD]:*,1",
+        "[-][-][0][MEAN][ADD]:*,1,*",
+        "[-][-][0][MEAN]:*,1",
+        "[1-2-3][-][0][MEAN][ADD]:*,1",
         "[-][-][][MEAN][ADD]:*,1",
     };
     for (const char* text : rejected) {

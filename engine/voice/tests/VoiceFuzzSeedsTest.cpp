@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/MemoryStream.h"
-#include "engine/voice/tests/VoiceStreamWriter.h"
 #include "engine/core/tests/FormBuilder.h"
 #include "engine/core/tests/FuzzSeedFiles.h"
 #include "engine/score/LabelAnalyzer.h"
@@ -14,6 +13,7 @@
 #include "engine/voice/HmmVoice.h"
 #include "engine/voice/tests/HmmVoiceRecordWriter.h"
 #include "engine/voice/tests/LabelFixtures.h"
+#include "engine/voice/tests/VoiceStreamWriter.h"
 
 // The seed corpora of the voice fuzz targets hold a written HMM voice record,
 // the stored form of the voice it loads into, and DNN voice parts.
@@ -24,7 +24,8 @@ namespace fixtures = nwsinger2::testing;
 TEST(HmmFuzzSeeds, CorpusHoldsWhatTheCodeProduces) {
     const std::string folder = std::string(CANTELO_SOURCE_DIR) + "/engine/voice/fuzz/corpus/HmmVoiceFuzz/";
     const std::string record = fixtures::TestVoiceWriter().Build();
-    fixtures::ExpectSeedFile(folder + "record", fixtures::WithSelector(0, std::vector<uint8_t>(record.begin(), record.end())));
+    fixtures::ExpectSeedFile(folder + "record",
+                             fixtures::WithSelector(0, std::vector<uint8_t>(record.begin(), record.end())));
 
     const LabelAnalyzer analyzer(kSingerLabelTemplate);
     HmmVoice voice(analyzer);
