@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/voice/ReadOwnedList.h"
+
 namespace nwsinger2 {
 
 namespace {
@@ -41,11 +43,7 @@ void ReadModifierList(IInputStream& stream, LabelPatternPool& pool, HmmDuration:
     list.clear();
     uint32_t count = 0;
     stream >> count;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto modifier = std::make_unique<HmmVoiceModifier>(pool);
-        modifier->FromStream(stream);
-        list.push_back(std::move(modifier));
-    }
+    ReadOwnedList(stream, count, list, [&pool] { return std::make_unique<HmmVoiceModifier>(pool); });
 }
 
 void WriteModifierList(IOutputStream& stream, const HmmDuration::ModifierList& list) {

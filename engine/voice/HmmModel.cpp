@@ -9,6 +9,7 @@
 #include "engine/core/StreamException.h"
 #include "engine/vocoder/PdfInfo.h"
 #include "engine/voice/HmmTreeRecord.h"
+#include "engine/voice/ReadOwnedList.h"
 #include "engine/voice/SizeRestrictedInputStream.h"
 
 namespace nwsinger2 {
@@ -152,11 +153,7 @@ IInputStream& HmmModel::FromStream(IInputStream& stream) {
         ReadArrayBounded(stream, valueCount, pdfValues_);
         ReadArrayBounded(stream, firstCount, firstPdfs_);
         questions_.FromStream(stream);
-        for (uint32_t i = 0; i < treeCount; ++i) {
-            auto tree = std::make_unique<HmmTree>(questions_, pool_);
-            tree->FromStream(stream);
-            trees_.push_back(std::move(tree));
-        }
+        ReadOwnedList(stream, treeCount, trees_, [this] { return std::make_unique<HmmTree>(questions_, pool_); });
         if (!IsConsistent()) throw StreamException("HmmModel::FromStream() Invalid model.");
     } catch (...) {
         Clear();

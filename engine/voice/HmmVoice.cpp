@@ -10,6 +10,7 @@
 #include "engine/core/StreamTokenizer.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/StringTokenizer.h"
+#include "engine/voice/ReadOwnedList.h"
 
 namespace nwsinger2 {
 
@@ -351,11 +352,7 @@ IInputStream& HmmVoice::FromStream(IInputStream& stream) {
         duration_.FromStream(stream);
         uint32_t streamCount = 0;
         stream >> streamCount;
-        for (uint32_t i = 0; i < streamCount; ++i) {
-            auto hmmStream = std::make_unique<HmmStream>(patterns_);
-            hmmStream->FromStream(stream);
-            streams_.push_back(std::move(hmmStream));
-        }
+        ReadOwnedList(stream, streamCount, streams_, [this] { return std::make_unique<HmmStream>(patterns_); });
         smoothingPatterns_.FromStream(stream);
         stream >> smoothingType_;
         if (streams_.size() != globalOptions_.streamCount || !IsConsistent()) {

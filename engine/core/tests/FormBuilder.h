@@ -42,6 +42,13 @@ inline std::vector<uint8_t> FormOf(IStreamWritable& object) {
     return stream.GetBytes();
 }
 
+// A stream holding the bytes, readable from its start.
+inline void FillStream(MemoryStream& stream, const std::vector<uint8_t>& bytes) {
+    stream.Clear();
+    stream.Write(bytes.data(), bytes.size());
+    stream.ResetReadPosition();
+}
+
 inline void PatchU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
     std::memcpy(&bytes[offset], &value, 4);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/MemoryStream.h"
+#include "engine/core/tests/FormBuilder.h"
 #include "engine/synthesizer/InputRandomAccessStreamShifter.h"
 #include "engine/synthesizer/MlpgWindow.h"
 #include "engine/synthesizer/tests/TestErrors.h"
@@ -236,8 +237,7 @@ TEST(MlpgWindow, TheStoredFormRoundTripsAndRefusesInconsistentWindows) {
     std::vector<uint8_t> bad = first.GetBytes();
     bad[12] = 9;  // coefficient count
     MemoryStream broken;
-    broken.Write(bad.data(), bad.size());
-    broken.ResetReadPosition();
+    nwsinger2::testing::FillStream(broken, bad);
     EXPECT_THROW(copy.FromStream(broken), StreamException);
     EXPECT_EQ(copy.GetWindowCount(), 0u);
 }

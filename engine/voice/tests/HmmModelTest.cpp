@@ -37,13 +37,6 @@ protected:
         fixtures::WriteText(stream_, data_);
         return stream_;
     }
-    PdfInfo Info(const char* phoneme, uint64_t state) const {
-        PdfInfo info;
-        info.contexts = fixtures::SingerContextsOfKa();
-        info.contexts.Set(fixtures::SingerContextIndex('p', 4), phoneme);
-        info.stateIndex = state;
-        return info;
-    }
 
     std::string data_;
     MemoryStream stream_;
@@ -78,20 +71,19 @@ TEST_F(Records, CountsPerTreeGiveTheFirstPdfOfEachTree) {
     ASSERT_TRUE(model.Load(Stream(), pdfs, trees, 1, 1, false));
     EXPECT_EQ(model.GetFirstPdfs(), (std::vector<int32_t>{0, 3}));
     EXPECT_EQ(model.GetPdfValues().size(), 10u);
-    EXPECT_EQ(model.GetPdfIndex(Info("a", 0))[0], 200.0f);
-    EXPECT_EQ(model.GetPdfIndex(Info("k", 0))[0], 300.0f);
-    EXPECT_EQ(model.GetPdfIndex(Info("a", 1))[1], 501.0f);
+    EXPECT_EQ(model.GetPdfIndex(fixtures::PdfInfoOf("a", 0))[0], 200.0f);
+    EXPECT_EQ(model.GetPdfIndex(fixtures::PdfInfoOf("k", 0))[0], 300.0f);
+    EXPECT_EQ(model.GetPdfIndex(fixtures::PdfInfoOf("a", 1))[1], 501.0f);
     // No tree for state 7: tree 0 is walked.
-    EXPECT_EQ(model.GetPdfIndex(Info("k", 7))[0], 300.0f);
+    EXPECT_EQ(model.GetPdfIndex(fixtures::PdfInfoOf("k", 7))[0], 300.0f);
 
     const std::vector<uint8_t> form = FormOf(model);
     MemoryStream stored;
-    stored.Write(form.data(), form.size());
-    stored.ResetReadPosition();
+    fixtures::FillStream(stored, form);
     HmmModel copy(pool_);
     copy.FromStream(stored);
     EXPECT_EQ(FormOf(copy), form);
-    EXPECT_EQ(copy.GetPdfIndex(Info("a", 1))[1], 501.0f);
+    EXPECT_EQ(copy.GetPdfIndex(fixtures::PdfInfoOf("a", 1))[1], 501.0f);
 }
 
 TEST_F(Records, ATreeRangeOfEqualEndsMeansNoTrees) {
@@ -100,7 +92,7 @@ TEST_F(Records, ATreeRangeOfEqualEndsMeansNoTrees) {
     HmmModel model(pool_);
     ASSERT_TRUE(model.Load(Stream(), pdfs, oneByte, 1, 1, false));
     EXPECT_EQ(model.GetTreeCount(), 0u);
-    EXPECT_EQ(model.GetPdfIndex(Info("a", 3))[0], 100.0f);
+    EXPECT_EQ(model.GetPdfIndex(fixtures::PdfInfoOf("a", 3))[0], 100.0f);
 }
 
 TEST_F(Records, APdfRecordCutShortIsAStreamError) {
@@ -126,7 +118,7 @@ TEST_F(Records, ATreeThatReachesPastItsPdfsIsRefused) {
 
 TEST_F(Records, AnEmptyModelHasNoPdfToGive) {
     HmmModel model(pool_);
-    EXPECT_EQ(ErrorOf([&] { model.GetPdfIndex(Info("a", 0)); }),
+    EXPECT_EQ(ErrorOf([&] { model.GetPdfIndex(fixtures::PdfInfoOf("a", 0)); }),
               "SymthModel::GetPdfIndex() Tree index is out of range.");
 }
 
@@ -140,5 +132,5 @@ TEST_F(Records, DurationModelsNeedBothRecordsOrNeither) {
     EXPECT_FALSE(duration.Load(Stream(), {{"DURATION_PDF", {pdfs}}, {"DURATION_TREE", {tree, tree}}}, 3));
     ASSERT_TRUE(duration.Load(Stream(), {{"DURATION_PDF", {pdfs}}, {"DURATION_TREE", {tree}}}, 3));
     EXPECT_EQ(duration.GetDurationModel().GetPdfSize(), 6u);
-    EXPECT_EQ(duration.GetDurationModel().GetPdfIndex(Info("a", 0))[5], 105.0f);
+    EXPECT_EQ(duration.GetDurationModel().GetPdfIndex(fixtures::PdfInfoOf("a", 0))[5], 105.0f);
 }

@@ -6,7 +6,26 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FixedLengthStringList.h"
+#include "engine/vocoder/PdfInfo.h"
+#include "engine/voice/tests/LabelFixtures.h"
+
 namespace nwsinger2::testing {
+
+// The contexts of the singer label of "ka" with another current phoneme.
+inline FixedLengthStringList ContextsOfPhoneme(const char* phoneme) {
+    FixedLengthStringList contexts = SingerContextsOfKa();
+    contexts.Set(SingerContextIndex('p', 4), phoneme);
+    return contexts;
+}
+
+// The question a model is asked for one state of that label.
+inline PdfInfo PdfInfoOf(const char* phoneme, uint64_t state) {
+    PdfInfo info;
+    info.contexts = ContextsOfPhoneme(phoneme);
+    info.stateIndex = state;
+    return info;
+}
 
 // Writes HMM voice records in their text layout: the "[GLOBAL]", "[STREAM]"
 // and "[POSITION]" sections, then "[DATA]" and the data records, whose

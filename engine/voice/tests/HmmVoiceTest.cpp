@@ -36,15 +36,6 @@ protected:
         return voice_.Load(stream);
     }
 
-    // The label of "ka" whose current phoneme is the given one.
-    PdfInfo Info(const char* phoneme, uint64_t state) const {
-        PdfInfo info;
-        info.contexts = fixtures::SingerContextsOfKa();
-        info.contexts.Set(fixtures::SingerContextIndex('p', 4), phoneme);
-        info.stateIndex = state;
-        return info;
-    }
-
     LabelAnalyzer analyzer_{kSingerLabelTemplate};
     HmmVoice voice_{analyzer_};
 };
@@ -75,15 +66,15 @@ TEST_F(HmmVoiceRecord, AWrittenVoiceLoadsAndAnswersItsQueries) {
     EXPECT_EQ(mgc.GetWindows().GetWindowCount(), 1u);
     EXPECT_EQ(mgc.GetOptions(), (HmmStream::OptionMap{{"ALPHA", "0.55"}, {"GAMMA", "0"}}));
     ASSERT_TRUE(lf0.UsesAvailableRange());
-    EXPECT_EQ(lf0.GetAvailableRangeModel().GetPdfIndex(Info("a", 0))[1], 7.0f);
+    EXPECT_EQ(lf0.GetAvailableRangeModel().GetPdfIndex(fixtures::PdfInfoOf("a", 0))[1], 7.0f);
 
     // PDF p starts with 100 (p + 1): vowels take leaf 1 of the state-0 tree.
-    EXPECT_EQ(lf0.GetPdfModel().GetPdfIndex(Info("a", 0))[0], 200.0f);
-    EXPECT_EQ(lf0.GetPdfModel().GetPdfIndex(Info("k", 0))[0], 100.0f);
-    EXPECT_EQ(lf0.GetPdfModel().GetPdfIndex(Info("a", 1))[0], 300.0f);
-    EXPECT_EQ(mgc.GetPdfModel().GetPdfIndex(Info("k", 2))[3], 403.0f);
-    EXPECT_EQ(voice_.GetDuration().GetDurationModel().GetPdfIndex(Info("a", 0))[5], 205.0f);
-    EXPECT_EQ(voice_.GetDuration().GetPseudoDurationModel().GetPdfIndex(Info("a", 0))[1], 101.0f);
+    EXPECT_EQ(lf0.GetPdfModel().GetPdfIndex(fixtures::PdfInfoOf("a", 0))[0], 200.0f);
+    EXPECT_EQ(lf0.GetPdfModel().GetPdfIndex(fixtures::PdfInfoOf("k", 0))[0], 100.0f);
+    EXPECT_EQ(lf0.GetPdfModel().GetPdfIndex(fixtures::PdfInfoOf("a", 1))[0], 300.0f);
+    EXPECT_EQ(mgc.GetPdfModel().GetPdfIndex(fixtures::PdfInfoOf("k", 2))[3], 403.0f);
+    EXPECT_EQ(voice_.GetDuration().GetDurationModel().GetPdfIndex(fixtures::PdfInfoOf("a", 0))[5], 205.0f);
+    EXPECT_EQ(voice_.GetDuration().GetPseudoDurationModel().GetPdfIndex(fixtures::PdfInfoOf("a", 0))[1], 101.0f);
     EXPECT_EQ(voice_.GetDuration().GetRealignmentModelC().GetPdfSize(), 0u);
 
     EXPECT_EQ(voice_.GetSmoothingPatterns().GetSize(), 2u);
@@ -101,10 +92,10 @@ TEST_F(HmmVoiceRecord, ItsRulesChangeTheValuesOfMatchingStates) {
     ASSERT_TRUE(Load(TestVoiceWriter().Build()));
     const HmmVoiceModifier& rule = *voice_.GetStream(0).GetModifiers()[0];
     std::vector<double> values(fixtures::kLf0PdfSize, 1.0);
-    ASSERT_TRUE(rule.Modify(Info("a", 0).contexts, 0, 0, values.data()));
+    ASSERT_TRUE(rule.Modify(fixtures::PdfInfoOf("a", 0).contexts, 0, 0, values.data()));
     EXPECT_EQ(values[0], 1.5);
     EXPECT_EQ(values[1], 1.0);
-    ASSERT_TRUE(rule.Modify(Info("k", 0).contexts, 0, 0, values.data()));
+    ASSERT_TRUE(rule.Modify(fixtures::PdfInfoOf("k", 0).contexts, 0, 0, values.data()));
     EXPECT_EQ(values[0], 1.5);
 }
 
@@ -112,12 +103,11 @@ TEST_F(HmmVoiceRecord, TheStoredFormRoundTripsByteForByte) {
     ASSERT_TRUE(Load(TestVoiceWriter().Build()));
     const std::vector<uint8_t> first = FormOf(voice_);
     MemoryStream stream;
-    stream.Write(first.data(), first.size());
-    stream.ResetReadPosition();
+    fixtures::FillStream(stream, first);
     HmmVoice copy(analyzer_);
     copy.FromStream(stream);
     EXPECT_EQ(FormOf(copy), first);
-    EXPECT_EQ(copy.GetStream(0).GetPdfModel().GetPdfIndex(Info("a", 0))[0], 200.0f);
+    EXPECT_EQ(copy.GetStream(0).GetPdfModel().GetPdfIndex(fixtures::PdfInfoOf("a", 0))[0], 200.0f);
     EXPECT_EQ(copy.GetVoiceType(), 2);
 }
 
@@ -135,8 +125,7 @@ TEST_F(HmmVoiceRecord, AStoredFormWithARuleOutsideItsPdfsIsRefused) {
     const size_t lastDimension = mapStart - 1 - 4;
     fixtures::PatchU32(form, lastDimension, 4);
     MemoryStream stream;
-    stream.Write(form.data(), form.size());
-    stream.ResetReadPosition();
+    fixtures::FillStream(stream, form);
     EXPECT_THROW(reference.FromStream(stream), StreamException);
     EXPECT_EQ(reference.GetStreamCount(), 0u);
 }
@@ -253,7 +242,7 @@ TEST_F(HmmVoiceRecord, RangesCountFromTheByteAfterTheDataLine) {
     const std::string record = writer.Build();
     ASSERT_EQ(record.find("[DATA]\n") + 6, 1999u);
     ASSERT_TRUE(Load(record));
-    EXPECT_EQ(voice_.GetDuration().GetDurationModel().GetPdfIndex(Info("k", 0))[0], 100.0f);
+    EXPECT_EQ(voice_.GetDuration().GetDurationModel().GetPdfIndex(fixtures::PdfInfoOf("k", 0))[0], 100.0f);
 }
 
 TEST_F(HmmVoiceRecord, VoiceTypesFollowTheFullContextFormat) {
@@ -287,8 +276,7 @@ std::vector<uint8_t> VoiceSetRecord(const std::vector<std::string>& records) {
 
 bool LoadSet(HmmVoiceSet& set, const LabelAnalyzer& analyzer, const std::vector<uint8_t>& bytes) {
     MemoryStream stream;
-    stream.Write(bytes.data(), bytes.size());
-    stream.ResetReadPosition();
+    fixtures::FillStream(stream, bytes);
     return set.Load(analyzer, stream);
 }
 

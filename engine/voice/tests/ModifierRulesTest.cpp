@@ -14,7 +14,7 @@
 #include "engine/voice/DnnDurationModifier.h"
 #include "engine/voice/HmmVoiceModifier.h"
 #include "engine/voice/LabelPatternPool.h"
-#include "engine/voice/tests/LabelFixtures.h"
+#include "engine/voice/tests/HmmVoiceRecordWriter.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::FormOf;
@@ -24,18 +24,11 @@ namespace {
 
 class Rules : public ::testing::Test {
 protected:
-    FixedLengthStringList Phoneme(const char* phoneme) const {
-        FixedLengthStringList contexts = fixtures::SingerContextsOfKa();
-        contexts.Set(fixtures::SingerContextIndex('p', 4), phoneme);
-        return contexts;
-    }
-
     template <typename Rule>
     void ExpectRoundTrip(Rule& rule) {
         const std::vector<uint8_t> first = FormOf(rule);
         MemoryStream stream;
-        stream.Write(first.data(), first.size());
-        stream.ResetReadPosition();
+        fixtures::FillStream(stream, first);
         Rule copy(pool_);
         copy.FromStream(stream);
         EXPECT_EQ(FormOf(copy), first);
@@ -84,7 +77,7 @@ TEST_F(Rules, DurationRulesTouchTheirRangeOfMeansOrVariances) {
         DnnDurationModifier rule(pool_);
         ASSERT_TRUE(rule.Parse(c.rule, 0, c.varianceOffset));
         std::vector<double> values = Counting(2 * c.varianceOffset);
-        EXPECT_TRUE(rule.Modify(Phoneme("a"), 0, 0, values.data()));
+        EXPECT_TRUE(rule.Modify(fixtures::ContextsOfPhoneme("a"), 0, 0, values.data()));
         EXPECT_EQ(Changed(values), c.touched);
         ExpectRoundTrip(rule);
     }
@@ -94,16 +87,16 @@ TEST_F(Rules, DurationRuleOperationsAndTheFirstMatchingPair) {
     DnnDurationModifier ceiling(pool_);
     ASSERT_TRUE(ceiling.Parse("[0-1][MEAN][CEIL]:*-a+*,3.0", 0, 5));
     std::vector<double> values = {5.0, 2.0, 9.0};
-    ceiling.Modify(Phoneme("a"), 0, 0, values.data());
+    ceiling.Modify(fixtures::ContextsOfPhoneme("a"), 0, 0, values.data());
     EXPECT_EQ(values, (std::vector<double>{3.0, 2.0, 9.0}));
 
     DnnDurationModifier multiply(pool_);
     ASSERT_TRUE(multiply.Parse("[0-2][MEAN][MULTIPLY]:*-a+*,1.5,,*,4,*-i+*,1", 0, 5));
     EXPECT_EQ(multiply.GetRule().pairs.size(), 2u);
     values = {2.0, 2.0, 2.0, 2.0};
-    multiply.Modify(Phoneme("a"), 0, 0, values.data());
+    multiply.Modify(fixtures::ContextsOfPhoneme("a"), 0, 0, values.data());
     EXPECT_EQ(values, (std::vector<double>{3.0, 3.0, 3.0, 2.0}));
-    multiply.Modify(Phoneme("k"), 0, 0, values.data());
+    multiply.Modify(fixtures::ContextsOfPhoneme("k"), 0, 0, values.data());
     EXPECT_EQ(values, (std::vector<double>{12.0, 12.0, 12.0, 2.0}));
 }
 
@@ -177,7 +170,7 @@ TEST_F(Rules, VoiceRulesChooseStatesAndDimensions) {
         HmmVoiceModifier rule(pool_);
         ASSERT_TRUE(rule.Load(c.rule, c.size));
         std::vector<double> values = Counting(2 * c.size + 1);
-        EXPECT_TRUE(rule.Modify(Phoneme("a"), c.state, 0, values.data()));
+        EXPECT_TRUE(rule.Modify(fixtures::ContextsOfPhoneme("a"), c.state, 0, values.data()));
         EXPECT_EQ(Changed(values), c.touched);
         ExpectRoundTrip(rule);
     }
@@ -187,13 +180,13 @@ TEST_F(Rules, VoiceRuleOperations) {
     HmmVoiceModifier ceiling(pool_);
     ASSERT_TRUE(ceiling.Load("[-][-][0-1][MEAN][CEIL]:*,3", 2));
     std::vector<double> values = {2.0, 5.0, 9.0, 9.0};
-    ceiling.Modify(Phoneme("a"), 0, 0, values.data());
+    ceiling.Modify(fixtures::ContextsOfPhoneme("a"), 0, 0, values.data());
     EXPECT_EQ(values, (std::vector<double>{2.0, 3.0, 9.0, 9.0}));
 
     HmmVoiceModifier first(pool_);
     ASSERT_TRUE(first.Load("[-][-][0][MEAN][ADD]:*-a+*,1,*,10", 1));
     values = {0.0, 0.0};
-    first.Modify(Phoneme("a"), 0, 0, values.data());
+    first.Modify(fixtures::ContextsOfPhoneme("a"), 0, 0, values.data());
     EXPECT_EQ(values[0], 1.0);
 
     HmmVoiceModifier unknown(pool_);
@@ -223,8 +216,7 @@ TEST_F(Rules, StoredRulesReferToPatternsOfTheirPool) {
     std::vector<uint8_t> form = FormOf(rule);
     fixtures::PatchU32(form, 4, 99);
     MemoryStream stream;
-    stream.Write(form.data(), form.size());
-    stream.ResetReadPosition();
+    fixtures::FillStream(stream, form);
     EXPECT_THROW(rule.FromStream(stream), StreamException);
     EXPECT_TRUE(rule.GetRule().pairs.empty());
 }
