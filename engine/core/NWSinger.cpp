@@ -1,11 +1,15 @@
 #include "engine/core/NWSinger.h"
 
+#include "engine/core/Configuration.h"
 #include "engine/core/NWAnalyzedScore.h"
+#include "engine/core/NWNeuralVoice.h"
 #include "engine/core/NWSynthCondition.h"
 #include "engine/core/NWSynthConditionImpl.h"
 #include "engine/core/ParameterCategory.h"
 #include "engine/core/ResultLadders.h"
+#include "engine/core/SingerOptions.h"
 #include "engine/core/SingerSynthesizer.h"
+#include "engine/voice/NeuralVoice.h"
 
 namespace nwsinger2 {
 
@@ -25,6 +29,17 @@ constexpr int kUnknownKind = 5;
 NWSinger::NWSinger() : synthesizer_(std::make_unique<SingerSynthesizer>()) {}
 
 NWSinger::~NWSinger() = default;
+
+int NWSinger::Initialize(NWNeuralVoice* voice, const SingerOptions* choices) {
+    if (voice == nullptr) return 5;
+    return RunWithFullLadder([&] {
+        Configuration options;
+        MakeSingerSynthesisOptions(choices, options);
+        NeuralVoice& engineVoice = voice->GetVoice();
+        const auto labelKind = static_cast<uint32_t>(engineVoice.GetLabelType());
+        return ToResultCode(synthesizer_->Initialize(engineVoice, labelKind, options));
+    });
+}
 
 int NWSinger::Finalize() {
     return ToResultCode(synthesizer_->Finalize());

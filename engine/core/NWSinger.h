@@ -7,7 +7,9 @@
 namespace nwsinger2 {
 
 class NWAnalyzedScore;
+class NWNeuralVoice;
 class NWSynthCondition;
+class SingerOptions;
 class SingerSynthesizer;
 
 // The engine's public face for rendering. Every singer has its own worker
@@ -25,6 +27,10 @@ public:
     NWSinger(const NWSinger&) = delete;
     NWSinger& operator=(const NWSinger&) = delete;
 
+    // Builds the synthesizer for the voice with the singer's default options
+    // and the caller's choices (none: the defaults). 5 without a voice; the
+    // voice must outlive the synthesizer.
+    int Initialize(NWNeuralVoice* voice, const SingerOptions* choices);
     int Finalize();
     // Makes the labels of the analysed score for the voice and sets them;
     // 5 for a voice whose label kind has no maker. Errors while making the
