@@ -24,26 +24,12 @@ namespace {
 
 const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
 
-// The settings record and, for an ONNX voice, the records its module
-// manager reads: compilers without definitions and model sets without models.
-void WriteVoice(VoiceStreamWriter& voice, const Settings& settings) {
-    voice.Settings(settings).EmptyCompilerBlock();
-    const auto runtime = settings.find("RUNTIME_TYPE");
-    if (runtime == settings.end() || runtime->second != "onnxruntime") return;
-    const auto languages = settings.find("LANGUAGE");
-    const size_t count =
-        languages == settings.end() ? 0 : StringTokenizer(languages->second, ",", false).GetTokenCount();
-    for (size_t i = 0; i < count; ++i) voice.EmptyCompilerBlock().ModelSet({});
-    if (count != 0) voice.EmptyCompilerBlock().ModelSet({});
-    voice.ModelSet({}).ModelSet({}).ModelSet({}).ModelSet({});
-}
-
 class DnnVoiceSettingsTest : public ::testing::Test {
 protected:
     StatusCode Load(Settings settings, bool onnx = true) {
         if (onnx && settings.count("RUNTIME_TYPE") == 0) settings["RUNTIME_TYPE"] = "onnxruntime";
         VoiceStreamWriter writer;
-        WriteVoice(writer, settings);
+        writer.DnnVoicePart(settings);
         return voice_.Load(writer.Stream(), {kLibraryFolder});
     }
 

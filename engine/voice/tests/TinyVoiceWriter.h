@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/MemoryStream.h"
-#include "engine/core/StringTokenizer.h"
 #include "engine/voice/tests/HmmVoiceRecordWriter.h"
 #include "engine/voice/tests/VoiceStreamWriter.h"
 
@@ -38,7 +37,7 @@ struct TinyVoiceWriter {
         out << majorVersion << minorVersion;
         if (majorVersion >= 2) out << format;
         out << labelFormat;
-        WriteDnnPart(voice);
+        voice.DnnVoicePart(dnnSettings);
         for (const auto& set : hmmVoiceSets) {
             out << static_cast<uint8_t>(set.size());
             for (const std::string& record : set) {
@@ -71,21 +70,6 @@ struct TinyVoiceWriter {
         for (uint64_t read; (read = stream.Read(block, sizeof(block))) != 0;)
             bytes.insert(bytes.end(), block, block + read);
         return bytes;
-    }
-
-private:
-    // Compiler blocks without definitions and model sets without models, in
-    // the order the module manager asks for them.
-    void WriteDnnPart(VoiceStreamWriter& voice) const {
-        voice.Settings(dnnSettings).EmptyCompilerBlock();
-        const auto runtime = dnnSettings.find("RUNTIME_TYPE");
-        if (runtime == dnnSettings.end() || runtime->second != "onnxruntime") return;
-        const auto languages = dnnSettings.find("LANGUAGE");
-        const size_t count =
-            languages == dnnSettings.end() ? 0 : StringTokenizer(languages->second, ",", false).GetTokenCount();
-        for (size_t i = 0; i < count; ++i) voice.EmptyCompilerBlock().ModelSet({});
-        if (count != 0) voice.EmptyCompilerBlock().ModelSet({});
-        voice.ModelSet({}).ModelSet({}).ModelSet({}).ModelSet({});
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/StringTokenizer.h"
 
 namespace nwsinger2::testing {
 
@@ -37,6 +38,21 @@ public:
             stream_.Write(model.data(), model.size());
         }
         return *this;
+    }
+
+    // The DNN part of a voice: the settings record and, for an ONNX voice, the
+    // records its module manager reads: compilers without definitions and
+    // model sets without models.
+    VoiceStreamWriter& DnnVoicePart(const std::map<std::string, std::string>& settings) {
+        Settings(settings).EmptyCompilerBlock();
+        const auto runtime = settings.find("RUNTIME_TYPE");
+        if (runtime == settings.end() || runtime->second != "onnxruntime") return *this;
+        const auto languages = settings.find("LANGUAGE");
+        const size_t count =
+            languages == settings.end() ? 0 : StringTokenizer(languages->second, ",", false).GetTokenCount();
+        for (size_t i = 0; i < count; ++i) EmptyCompilerBlock().ModelSet({});
+        if (count != 0) EmptyCompilerBlock().ModelSet({});
+        return ModelSet({}).ModelSet({}).ModelSet({}).ModelSet({});
     }
 
     VoiceStreamWriter& Bytes(const std::vector<uint8_t>& bytes) {
