@@ -31,16 +31,7 @@ void ExpectEmpty(const NeuralVoice& voice) {
 }
 
 TinyVoiceWriter::Settings LibraryVocoder() {
-    return {{"NEURAL_VOCODER_TYPE", "1"},
-            {"FRAME_FEATURE_DIMENSION", "5"},
-            {"SAMPLE_FEATURE_DIMENSION", "3"},
-            {"SAMPLING_FREQUENCY", "48000"},
-            {"FRAME_PERIOD", "4"},
-            {"SEGMENT_LENGTH", "8"},
-            {"LEFT_MARGIN_LENGTH", "2"},
-            {"RIGHT_MARGIN_LENGTH", "1"},
-            {"RUNTIME_TYPE", "dynamic_library"},
-            {"LIBRARY_NAME", "libcantelo_test_model_plain.so"}};
+    return TinyVoiceWriter::VocoderSettings("dynamic_library");
 }
 
 class NeuralVoiceTest : public ::testing::Test {

@@ -19,19 +19,6 @@ namespace {
 
 const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
 
-// The geometry of the small ONNX vocoder model of the tests.
-TinyVoiceWriter::Settings VocoderGeometry(const char* runtime) {
-    return {{"NEURAL_VOCODER_TYPE", "1"},
-            {"FRAME_FEATURE_DIMENSION", "5"},
-            {"SAMPLE_FEATURE_DIMENSION", "3"},
-            {"SAMPLING_FREQUENCY", "48000"},
-            {"FRAME_PERIOD", "4"},
-            {"SEGMENT_LENGTH", "8"},
-            {"LEFT_MARGIN_LENGTH", "2"},
-            {"RIGHT_MARGIN_LENGTH", "1"},
-            {"RUNTIME_TYPE", runtime}};
-}
-
 StatusCode Load(NeuralVoice& voice, const TinyVoiceWriter& writer) {
     const std::vector<uint8_t> bytes = writer.Bytes();
     ConstMemoryStream stream(bytes.data(), bytes.size());
@@ -55,8 +42,9 @@ TEST(NeuralVoiceVariantsTest, AVoiceWithAModelLibraryLoads) {
 
 TEST(NeuralVoiceVariantsTest, AnOnnxVocoderAfterTheVoiceSetsLoads) {
     TinyVoiceWriter writer;
-    writer.vocoderPart = TinyVoiceWriter::VocoderPart(
-        VocoderGeometry("onnxruntime"), {nwsinger2::testing::ReadTestModel("vocoder_s8_a2_z1_n4_c5_f3.onnx")}, true);
+    writer.vocoderPart =
+        TinyVoiceWriter::VocoderPart(TinyVoiceWriter::VocoderSettings("onnxruntime"),
+                                     {nwsinger2::testing::ReadTestModel("vocoder_s8_a2_z1_n4_c5_f3.onnx")}, true);
     NeuralVoice voice;
     ASSERT_EQ(Load(voice, writer), StatusCode::Success);
     EXPECT_EQ(voice.GetNeuralVocoder().GetType(), 1);
@@ -65,9 +53,7 @@ TEST(NeuralVoiceVariantsTest, AnOnnxVocoderAfterTheVoiceSetsLoads) {
 
 TEST(NeuralVoiceVariantsTest, ALibraryVocoderAfterTheVoiceSetsLoads) {
     TinyVoiceWriter writer;
-    auto settings = VocoderGeometry("dynamic_library");
-    settings["LIBRARY_NAME"] = "libcantelo_test_model_plain.so";
-    writer.vocoderPart = TinyVoiceWriter::VocoderPart(settings, {}, false);
+    writer.vocoderPart = TinyVoiceWriter::VocoderPart(TinyVoiceWriter::VocoderSettings("dynamic_library"), {}, false);
     NeuralVoice voice;
     ASSERT_EQ(Load(voice, writer), StatusCode::Success);
     EXPECT_NE(voice.GetNeuralVocoder().GetModule(), nullptr);

@@ -55,6 +55,23 @@ struct TinyVoiceWriter {
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+    // The settings of a vocoder that fits the small test vocoder model:
+    // 4-sample frames of 5 features and 3 sample features, 8-frame segments
+    // with margins of 2 and 1. A library runtime uses the plain test library.
+    static Settings VocoderSettings(const std::string& runtime) {
+        Settings settings = {{"NEURAL_VOCODER_TYPE", "1"},
+                             {"FRAME_FEATURE_DIMENSION", "5"},
+                             {"SAMPLE_FEATURE_DIMENSION", "3"},
+                             {"SAMPLING_FREQUENCY", "48000"},
+                             {"FRAME_PERIOD", "4"},
+                             {"SEGMENT_LENGTH", "8"},
+                             {"LEFT_MARGIN_LENGTH", "2"},
+                             {"RIGHT_MARGIN_LENGTH", "1"},
+                             {"RUNTIME_TYPE", runtime}};
+        if (runtime == "dynamic_library") settings["LIBRARY_NAME"] = "libcantelo_test_model_plain.so";
+        return settings;
+    }
+
     // A vocoder part: its settings and, for an ONNX vocoder, its model set.
     static std::vector<uint8_t> VocoderPart(const Settings& settings, const std::vector<std::vector<uint8_t>>& models,
                                             bool onnx) {
