@@ -13,7 +13,7 @@
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
 #include "engine/lyrics/LanguageCode.h"
-#include "engine/lyrics/tests/ChineseModelSpecs.h"
+#include "engine/lyrics/tests/ChineseCrfModels.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 
 // The first byte picks what the rest is: a whole "zh_CN/dict.bin", or

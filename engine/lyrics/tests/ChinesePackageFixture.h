@@ -13,7 +13,7 @@
 #include "engine/core/LanguageDataBlock.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamDictionary.h"
-#include "engine/lyrics/tests/ChineseModelSpecs.h"
+#include "engine/lyrics/tests/ChineseCrfModels.h"
 #include "engine/text/tests/CrfModelWriter.h"
 
 namespace nwsinger2::testing {
