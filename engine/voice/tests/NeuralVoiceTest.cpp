@@ -9,11 +9,14 @@
 #include "engine/core/StatusCode.h"
 #include "engine/core/tests/FuzzSeedFiles.h"
 #include "engine/score/LabelTemplates.h"
+#include "engine/voice/DnnModuleKind.h"
 #include "engine/voice/InputStreamConnector.h"
 #include "engine/voice/NeuralVoice.h"
+#include "engine/voice/tests/TinyVoice.h"
 #include "engine/voice/tests/TinyVoiceWriter.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::TinyVoice;
 using nwsinger2::testing::TinyVoiceWriter;
 
 namespace {
@@ -28,6 +31,7 @@ void ExpectEmpty(const NeuralVoice& voice) {
     EXPECT_EQ(voice.GetHmmVoiceSetManager().GetModuleCount(), 0u);
     EXPECT_EQ(voice.GetNeuralVocoder().GetType(), 0);
     EXPECT_TRUE(voice.GetDnnVoice().GetLanguageIds().empty());
+    EXPECT_EQ(voice.GetDnnVoice().GetModuleManager().GetModel(DnnModuleKind::FFNN, 0), nullptr);
 }
 
 TinyVoiceWriter::Settings LibraryVocoder() {
@@ -267,9 +271,12 @@ TEST_F(NeuralVoiceTest, MissingOrUnreadableFilesGiveStatusTwo) {
 }
 
 TEST_F(NeuralVoiceTest, AVoiceCutShortAnywhereFailsCleanly) {
-    for (const bool withVocoder : {false, true}) {
-        TinyVoiceWriter writer;
-        if (withVocoder) writer.vocoderPart = TinyVoiceWriter::VocoderPart(LibraryVocoder(), {}, false);
+    TinyVoiceWriter withVocoder;
+    withVocoder.vocoderPart = TinyVoiceWriter::VocoderPart(LibraryVocoder(), {}, false);
+    const TinyVoiceWriter writers[] = {
+        TinyVoiceWriter(), withVocoder,
+        TinyVoice::Make(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx, TinyVoice::Vocoder::kOnnx)};
+    for (const TinyVoiceWriter& writer : writers) {
         const std::vector<uint8_t> bytes = writer.Bytes();
         for (size_t sixteenth = 0; sixteenth < 16; ++sixteenth) {
             const size_t length = bytes.size() * sixteenth / 16;
@@ -316,7 +323,11 @@ TEST(NeuralVoiceFuzzSeeds, CorpusHoldsTheTinyVoices) {
     nwsinger2::testing::ExpectSeedFile(folder + "tiny", plain.Bytes());
     nwsinger2::testing::ExpectSeedFile(folder + "two_languages", languages.Bytes());
     nwsinger2::testing::ExpectSeedFile(folder + "library_vocoder", vocoder.Bytes());
-    for (const TinyVoiceWriter* writer : {&plain, &languages}) {
+    // The whole tiny voice with its models and its ONNX vocoder.
+    TinyVoiceWriter full =
+        TinyVoice::Make(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx, TinyVoice::Vocoder::kOnnx);
+    nwsinger2::testing::ExpectSeedFile(folder + "tiny_with_models", full.Bytes());
+    for (const TinyVoiceWriter* writer : {&plain, &languages, &full}) {
         const std::vector<uint8_t> bytes = writer->Bytes();
         ConstMemoryStream stream(bytes.data(), bytes.size());
         NeuralVoice voice;

@@ -25,6 +25,10 @@ struct TinyVoiceWriter {
     uint8_t labelFormat = 0;
     // 48 kHz, 240-sample frames; the ONNX runtime with no models.
     Settings dnnSettings = {{"RUNTIME_TYPE", "onnxruntime"}, {"SAMPLING_FREQUENCY", "48000"}, {"FRAME_PERIOD", "240"}};
+    // What follows the DNN settings record: label-compiler definitions and
+    // model sets in the order the module manager reads them. Empty: records
+    // without definitions or models, as many as the runtime asks for.
+    std::vector<uint8_t> dnnRecords;
     // Per language of dnnSettings' LANGUAGE (one set when it is empty): the
     // HMM voice records of its set.
     std::vector<std::vector<std::string>> hmmVoiceSets = {{TestVoiceWriter().Build()}};
@@ -37,7 +41,11 @@ struct TinyVoiceWriter {
         out << majorVersion << minorVersion;
         if (majorVersion >= 2) out << format;
         out << labelFormat;
-        voice.DnnVoicePart(dnnSettings);
+        if (dnnRecords.empty()) {
+            voice.DnnVoicePart(dnnSettings);
+        } else {
+            voice.Settings(dnnSettings).Bytes(dnnRecords);
+        }
         for (const auto& set : hmmVoiceSets) {
             out << static_cast<uint8_t>(set.size());
             for (const std::string& record : set) {

@@ -15,8 +15,12 @@ namespace nwsinger2::testing {
 class VoiceStreamWriter {
 public:
     // A label compiler's definitions block with no definitions.
-    VoiceStreamWriter& EmptyCompilerBlock() {
-        stream_ << uint64_t{0};
+    VoiceStreamWriter& EmptyCompilerBlock() { return CompilerBlock(""); }
+
+    // A label compiler's definitions block: its length, then its text.
+    VoiceStreamWriter& CompilerBlock(const std::string& definitions) {
+        stream_ << static_cast<uint64_t>(definitions.size());
+        stream_.Write(definitions.data(), definitions.size());
         return *this;
     }
 

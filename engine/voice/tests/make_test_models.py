@@ -149,6 +149,79 @@ def tiny_vocoder(segment, left, right, period, frame_dim, sample_dim):
          ints([out_frames, period], "shape")])
 
 
+# The tiny voice's models (see TinyVoice.h, which writes them into the voice
+# with the settings that name these widths). Each is one layer,
+# y = offset + scale * tanh(x W + b) + x P, with W and b from weight() and
+# bias(), and P copying chosen input columns to output columns unchanged.
+TINY_CONTEXT_SEGMENT = 16
+TINY_CNN_SEGMENT = 400
+TINY_UNIQUE_INPUTS = 20
+TINY_UNIQUE_OUTPUTS = 8
+TINY_COMMON_INPUTS = 9
+TINY_COMMON_OUTPUTS = 4
+TINY_FFNN_OUTPUTS = 16
+TINY_CODE_WIDTH = 5  # one note log F0 column, then four frame positions
+TINY_CNN1_OUTPUTS = 7  # LF0 2, VIB 3, MGC0 1, BAP0 1
+TINY_CNN2_OUTPUTS = 27  # MGC1 23, BAP1 4
+TINY_DURNN_INPUTS = 9
+TINY_DURNN_OUTPUTS = 12  # five state means, five state variances, phoneme mean and variance
+
+
+def tiny_layer(frames, inputs, outputs, offset, scale, passthrough=()):
+    """offset and scale give one value per output; passthrough lists
+    (input column, output column) pairs."""
+    w = np.array([[weight(i, j) for j in range(outputs)] for i in range(inputs)], dtype=np.float32)
+    b = np.array([bias(j) for j in range(outputs)], dtype=np.float32)
+    nodes = [
+        helper.make_node("MatMul", ["x", "w"], ["xw"]),
+        helper.make_node("Add", ["xw", "b"], ["xwb"]),
+        helper.make_node("Tanh", ["xwb"], ["t"]),
+        helper.make_node("Mul", ["t", "scale"], ["ts"]),
+        helper.make_node("Add", ["ts", "offset"], ["y" if not passthrough else "tso"]),
+    ]
+    initializers = [numpy_helper.from_array(w, "w"), numpy_helper.from_array(b, "b"),
+                    numpy_helper.from_array(np.array(scale, dtype=np.float32), "scale"),
+                    numpy_helper.from_array(np.array(offset, dtype=np.float32), "offset")]
+    if passthrough:
+        p = np.zeros((inputs, outputs), dtype=np.float32)
+        for i, j in passthrough:
+            p[i, j] = 1.0
+        initializers.append(numpy_helper.from_array(p, "p"))
+        nodes += [helper.make_node("MatMul", ["x", "p"], ["xp"]), helper.make_node("Add", ["tso", "xp"], ["y"])]
+    return helper.make_graph(
+        nodes, "tiny_layer",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, [frames, inputs])],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, [frames, outputs])],
+        initializers)
+
+
+def plain_tanh(frames, inputs, outputs):
+    return tiny_layer(frames, inputs, outputs, [0.0] * outputs, [1.0] * outputs)
+
+
+def tiny_voice_models(folder):
+    cnn1_inputs = TINY_CODE_WIDTH + TINY_FFNN_OUTPUTS
+    cnn2_inputs = TINY_CNN1_OUTPUTS + cnn1_inputs
+    save(plain_tanh(TINY_CONTEXT_SEGMENT, TINY_UNIQUE_INPUTS, TINY_UNIQUE_OUTPUTS), folder, "tiny_unique_ctxnn.onnx")
+    save(plain_tanh(TINY_CONTEXT_SEGMENT, TINY_COMMON_INPUTS, TINY_COMMON_OUTPUTS), folder, "tiny_common_ctxnn.onnx")
+    save(plain_tanh(TINY_CONTEXT_SEGMENT, TINY_UNIQUE_OUTPUTS + TINY_COMMON_OUTPUTS, TINY_FFNN_OUTPUTS), folder,
+         "tiny_ffnn.onnx")
+    # Log F0 is the note's log F0 (input column 0) and voiced; no vibrato
+    # depth at 5.5 Hz; C0 and the mel-cepstral aperiodicity move a little
+    # with the context.
+    save(tiny_layer(TINY_CNN_SEGMENT, cnn1_inputs, TINY_CNN1_OUTPUTS,
+                    offset=[0.0, 0.8, 0.0, 5.5, 1.0, 0.0, -1.0], scale=[0.0, 0.2, 0.0, 0.0, 0.0, 0.5, 0.2],
+                    passthrough=[(0, 0)]), folder, "tiny_cnn1.onnx")
+    save(tiny_layer(TINY_CNN_SEGMENT, cnn2_inputs, TINY_CNN2_OUTPUTS,
+                    offset=[0.0] * TINY_CNN2_OUTPUTS, scale=[0.05] * 23 + [0.1] * 4), folder, "tiny_cnn2.onnx")
+    # Frames per state about 4, per phoneme about 20, variances positive.
+    save(tiny_layer(TINY_CONTEXT_SEGMENT, TINY_DURNN_INPUTS, TINY_DURNN_OUTPUTS,
+                    offset=[4.0] * 5 + [2.0] * 5 + [20.0, 8.0], scale=[1.0] * 5 + [0.5] * 5 + [5.0, 2.0]),
+         folder, "tiny_durnn.onnx")
+    # Frame features: voicing, log F0, 24 MGC, 5 BAP, alpha.
+    save(tiny_vocoder(40, 4, 4, 240, 32, 3), folder, "vocoder_s40_a4_z4_n240_c32_f3.onnx")
+
+
 def save(graph, folder, name):
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)], producer_name="cantelo-tests")
     model.ir_version = IR_VERSION
@@ -169,6 +242,7 @@ def main():
         save(tiny_vocoder(8, 2, 1, 4, 5, 3), folder, "vocoder_s8_a2_z1_n4_c5_f3.onnx")
         save(tiny_vocoder(40, 4, 4, 240, 9, 3), folder, "vocoder_s40_a4_z4_n240_c9_f3.onnx")
         save(tiny_vocoder(40, 4, 4, 240, 2, 1), folder, "vocoder_s40_a4_z4_n240_c2_f1.onnx")
+        tiny_voice_models(folder)
     elif which == "bench":
         save(dense_stack(400, [600, 512, 512, 512, 200], seed=1), folder, "ffnn_400x600x200.onnx")
         save(conv_stack(400, [600, 256, 256, 200], kernel=5, seed=2), folder, "cnn_400x600x200.onnx")
