@@ -2,8 +2,22 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace nwsinger2 {
+
+FixedLengthStringList::FixedLengthStringList(FixedLengthStringList&& other) noexcept
+    : width_(other.width_), buffer_(std::move(other.buffer_)), count_(std::exchange(other.count_, 0)) {
+    other.buffer_.clear();
+}
+
+FixedLengthStringList& FixedLengthStringList::operator=(FixedLengthStringList&& other) noexcept {
+    width_ = other.width_;
+    buffer_ = std::move(other.buffer_);
+    other.buffer_.clear();
+    count_ = std::exchange(other.count_, 0);
+    return *this;
+}
 
 void FixedLengthStringList::Set(uint64_t index, const char* text) {
     if (index >= count_) Resize(index + 1);

@@ -16,6 +16,9 @@ public:
     FixedLengthStringList() = default;
     FixedLengthStringList(const FixedLengthStringList&) = default;
     FixedLengthStringList& operator=(const FixedLengthStringList&) = default;
+    // The source is left empty.
+    FixedLengthStringList(FixedLengthStringList&& other) noexcept;
+    FixedLengthStringList& operator=(FixedLengthStringList&& other) noexcept;
 
     // Grows the list to index + 1 slots when needed; a text longer than the
     // width then throws std::runtime_error "Context size is too large".

@@ -45,6 +45,11 @@ std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
     return places;
 }
 
+// The song and note contexts are the same for every phoneme of a note, and
+// the syllable contexts for every phoneme of a syllable: they are written once
+// per note and once per syllable, and each entry starts from a copy of its
+// syllable's contexts. The categories of the three stages never overlap, so
+// the entries come out as if every entry were written from scratch.
 void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const {
     const std::vector<Place> places = ListPhonemes();
     const SongContexts song = MeasureSong();
@@ -52,6 +57,10 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
     const auto& notes = score_->GetNotes();
     double running = 0.0;
     double noteStart = 0.0;
+    const SingerLabelWriter blank;
+    SingerLabelWriter noteWriter;
+    SingerLabelWriter syllableWriter;
+    SingerLabelWriter writer;
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
         LabelTime time;
@@ -65,8 +74,17 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
             }
             if (place.lastOfNote || options.timeMode == LabelOutputOptions::kEveryPhoneme) time.end = running;
         }
-        SingerLabelWriter writer;
-        SetLabelData(writer, song, places, i, flagFormat, options.overwriteMode);
+        const bool newNote = i == 0 || place.note != places[i - 1].note;
+        if (newNote) {
+            noteWriter = blank;
+            SetNoteData(noteWriter, song, place.note);
+        }
+        if (newNote || place.syllable != places[i - 1].syllable) {
+            syllableWriter = noteWriter;
+            SetSyllableData(syllableWriter, place);
+        }
+        writer = syllableWriter;
+        SetPhonemeData(writer, places, i, flagFormat, options.overwriteMode);
         const int32_t tag = place.syllable->GetLanguage();
         if (options.phonemeOnly) {
             FixedLengthStringList phoneme;
@@ -106,26 +124,24 @@ const ScoreSyllableLabeler* ScoreLabelMaker::NeighbourSyllable(const Place& plac
     return step < 0 ? neighbour->GetSyllables().back().get() : neighbour->GetSyllables().front().get();
 }
 
-void ScoreLabelMaker::SetLabelData(ISingerLabelWriter& writer, const SongContexts& song,
-                                   const std::vector<Place>& places, size_t index, int32_t flagFormat,
-                                   int32_t overwriteMode) const {
-    const Place& place = places[index];
+void ScoreLabelMaker::SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note) const {
     writer.SetNumber(kSongCategory, 1, song.syllablesPerMeasure);
     writer.SetNumber(kSongCategory, 2, song.notesPerMeasure);
     writer.SetNumber(kSongCategory, 3, song.phrases);
 
-    const ScoreNoteLabeler& note = *score_->GetNotes()[place.note];
     NoteLabel noteLabel(writer);
-    note.SetLabel(noteLabel);
-    if (const ScoreNoteLabeler* previous = SungNeighbour(place.note, -1)) {
+    score_->GetNotes()[note]->SetLabel(noteLabel);
+    if (const ScoreNoteLabeler* previous = SungNeighbour(note, -1)) {
         PrevNoteLabel label(writer);
         previous->SetLabel(label);
     }
-    if (const ScoreNoteLabeler* next = SungNeighbour(place.note, 1)) {
+    if (const ScoreNoteLabeler* next = SungNeighbour(note, 1)) {
         NextNoteLabel label(writer);
         next->SetLabel(label);
     }
+}
 
+void ScoreLabelMaker::SetSyllableData(ISingerLabelWriter& writer, const Place& place) const {
     CurrentSyllableLabel syllableLabel(writer);
     place.syllable->SetLabel(syllableLabel);
     if (const ScoreSyllableLabeler* previous = NeighbourSyllable(place, -1)) {
@@ -136,9 +152,12 @@ void ScoreLabelMaker::SetLabelData(ISingerLabelWriter& writer, const SongContext
         NextSyllableLabel label(writer);
         next->SetLabel(label);
     }
+}
 
+void ScoreLabelMaker::SetPhonemeData(ISingerLabelWriter& writer, const std::vector<Place>& places, size_t index,
+                                     int32_t flagFormat, int32_t overwriteMode) const {
     CurrentPhonemeLabel phonemeLabel(writer, flagFormat);
-    place.phoneme->SetLabel(phonemeLabel, overwriteMode);
+    places[index].phoneme->SetLabel(phonemeLabel, overwriteMode);
     for (int32_t offset : {-2, -1, 1, 2}) {
         const int64_t at = static_cast<int64_t>(index) + offset;
         if (at < 0 || at >= static_cast<int64_t>(places.size())) continue;

@@ -63,8 +63,12 @@ private:
 
     std::vector<Place> ListPhonemes() const;
     SongContexts MeasureSong() const;
-    void SetLabelData(ISingerLabelWriter& writer, const SongContexts& song, const std::vector<Place>& places,
-                      size_t index, int32_t flagFormat, int32_t overwriteMode) const;
+    // The contexts of one entry in three stages: song and notes, syllables,
+    // phonemes.
+    void SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note) const;
+    void SetSyllableData(ISingerLabelWriter& writer, const Place& place) const;
+    void SetPhonemeData(ISingerLabelWriter& writer, const std::vector<Place>& places, size_t index, int32_t flagFormat,
+                        int32_t overwriteMode) const;
     const ScoreNoteLabeler* SungNeighbour(size_t note, int step) const;
     const ScoreSyllableLabeler* NeighbourSyllable(const Place& place, int step) const;
 

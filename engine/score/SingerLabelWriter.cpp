@@ -1,6 +1,5 @@
 #include "engine/score/SingerLabelWriter.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "engine/score/LabelTemplates.h"
@@ -9,21 +8,44 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr const char kCategories[] = "pabcdefghij";
+// Indexed as the categories stand in the list: p a b c d e f g h i j.
 constexpr uint64_t kCategorySizes[] = {16, 5, 5, 5, 9, 60, 9, 2, 2, 2, 3};
 constexpr uint64_t kFirstIndices[] = {0, 16, 21, 26, 31, 40, 100, 109, 111, 113, 115};
 
+// Every context a label maker writes passes through here, so a jump table
+// rather than a search.
 size_t GetCategoryIndex(char category) {
-    const char* found = category == '\0' ? nullptr : std::strchr(kCategories, category);
-    if (found == nullptr) throw std::runtime_error("GetCategoryIndex() unknown category");
-    return static_cast<size_t>(found - kCategories);
+    switch (category) {
+        case 'p': return 0;
+        case 'a': return 1;
+        case 'b': return 2;
+        case 'c': return 3;
+        case 'd': return 4;
+        case 'e': return 5;
+        case 'f': return 6;
+        case 'g': return 7;
+        case 'h': return 8;
+        case 'i': return 9;
+        case 'j': return 10;
+        default: throw std::runtime_error("GetCategoryIndex() unknown category");
+    }
+}
+
+// A label maker builds a writer for every phoneme of a song: copying one
+// ready list is much cheaper than growing each list slot by slot.
+const FixedLengthStringList& DefaultContexts() {
+    static const FixedLengthStringList contexts = [] {
+        FixedLengthStringList list;
+        list.Resize(kSingerContextCount);
+        for (uint64_t i = 0; i < kSingerContextCount; ++i) list.Set(i, SingerLabelWriter::kDefaultContext);
+        return list;
+    }();
+    return contexts;
 }
 
 }  // namespace
 
-SingerLabelWriter::SingerLabelWriter() {
-    for (uint64_t i = 0; i < kSingerContextCount; ++i) contexts_.Add(kDefaultContext);
-}
+SingerLabelWriter::SingerLabelWriter() : contexts_(DefaultContexts()) {}
 
 void SingerLabelWriter::Set(char category, uint64_t number, const char* value) {
     constexpr const char* kNumberOutOfRange = "SingerLabelWriter::Set() number is out of range";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ConstMemoryStream.h"
@@ -182,4 +183,23 @@ TEST(FixedLengthStringList, SlotsHoldTextsUpToTheWidth) {
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_STREQ(copy.Get(0), "ab");
+}
+
+TEST(FixedLengthStringList, MovingTakesTheSlotsAndLeavesTheSourceEmpty) {
+    FixedLengthStringList source;
+    source.Add("ab");
+    source.Add("cd");
+    FixedLengthStringList moved(std::move(source));
+    ASSERT_EQ(moved.GetCount(), 2u);
+    EXPECT_STREQ(moved.Get(1), "cd");
+    EXPECT_EQ(source.GetCount(), 0u);
+
+    FixedLengthStringList assigned;
+    assigned.Add("old");
+    assigned = std::move(moved);
+    ASSERT_EQ(assigned.GetCount(), 2u);
+    EXPECT_STREQ(assigned.Get(0), "ab");
+    EXPECT_EQ(moved.GetCount(), 0u);
+    source.Add("again");
+    EXPECT_STREQ(source.Get(0), "again");
 }
