@@ -15,6 +15,7 @@
 #include "engine/voice/HmmTreeRecord.h"
 #include "engine/voice/LabelPatternPool.h"
 #include "engine/voice/tests/LabelFixtures.h"
+#include "engine/voice/tests/TinyVoice.h"
 
 // The seed corpora of the label fuzz targets hold valid inputs made by the
 // code itself.
@@ -59,6 +60,9 @@ std::vector<Seed> MakeSeeds() {
     seeds.push_back(
         {"DnnLabelCompilerFuzz", "definitions",
          FormBuilder().U64(std::string(fixtures::kDefinitions).size()).Text(fixtures::kDefinitions).Bytes()});
+    const std::string japanese = fixtures::TinyVoice::kJapaneseDefinitions;
+    seeds.push_back(
+        {"DnnLabelCompilerFuzz", "tiny_voice_japanese", FormBuilder().U64(japanese.size()).Text(japanese).Bytes()});
     return seeds;
 }
 
