@@ -12,8 +12,7 @@ constexpr int kLockWaitMilliseconds = 1000;
 constexpr size_t kUuidBytes = 16;
 
 juce::String ReadStoredValue(const juce::File& file) {
-    const juce::String stored = file.loadFileAsString().trim();
-    return AppUUIDFile::IsValid(stored) ? stored.toLowerCase() : juce::String();
+    return AppUUIDFile::ParseStored(file.loadFileAsString());
 }
 
 }  // namespace
@@ -22,6 +21,11 @@ juce::File AppUUIDFile::GetDefaultLocation() {
     const std::string folder =
         cantelo::platform::GetSpecialFolderPath(cantelo::platform::SpecialFolder::ApplicationData);
     return juce::File(juce::String::fromUTF8(folder.c_str())).getChildFile("Nadirwave").getChildFile("app_uuid");
+}
+
+juce::String AppUUIDFile::ParseStored(const juce::String& fileText) {
+    const juce::String stored = fileText.trim();
+    return IsValid(stored) ? stored.toLowerCase() : juce::String();
 }
 
 bool AppUUIDFile::IsValid(const juce::String& text) {

@@ -13,6 +13,8 @@ public:
     // a new random version-4 UUID. Processes are serialised by a named lock; when the file
     // cannot be written, the new identifier holds for the calling process only.
     static juce::String ReadOrCreate(const juce::File& file);
+    // The identifier a file's text holds, in lower case; empty when it holds none.
+    static juce::String ParseStored(const juce::String& fileText);
 
     // True for the dashed form: 8, 4, 4, 4 and 12 hexadecimal digits (any case, any version).
     static bool IsValid(const juce::String& text);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/common/JsonText.h"
+
 namespace {
 
 constexpr const char* kSettingsFileName = "config.json";
@@ -41,7 +43,7 @@ bool IsJsonObject(const juce::var& value) {
 }
 
 bool HoldsAnObject(const juce::File& file) {
-    return IsJsonObject(juce::JSON::parse(file.loadFileAsString()));
+    return IsJsonObject(ParseJsonText(file.loadFileAsString()));
 }
 
 // A folder that holds at least one file directly inside it (hidden ones count).
@@ -101,7 +103,12 @@ bool Config::Load() {
     if (!CreateSettingsFolder()) return false;
     const juce::File file = GetSettingsFile();
     if (!file.existsAsFile()) return false;
-    settings = juce::JSON::parse(file.loadFileAsString());
+    return ReadSettingsText(file.loadFileAsString());
+}
+
+bool Config::ReadSettingsText(const juce::String& text) {
+    const juce::ScopedLock scopedLock(lock);
+    settings = ParseJsonText(text);
     if (IsJsonObject(settings)) return true;
     settings = juce::var(new juce::DynamicObject());
     return false;

@@ -149,6 +149,9 @@ protected:
     // The stored value of a key; void when it is missing.
     juce::var GetValue(const juce::Identifier& key);
     void SetValue(const juce::Identifier& key, const juce::var& value);
+    // Replaces the settings by those of a config.json text; false, leaving no settings,
+    // when the text holds no JSON object.
+    bool ReadSettingsText(const juce::String& text);
 
 private:
     bool GetFlag(const juce::Identifier& key, bool defaultValue);

@@ -2,6 +2,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "app/common/Config.h"
+#include "app/common/SiteAddress.h"
 
 #ifndef CANTELO_WEB_SITE_URL
 #error "The build sets CANTELO_WEB_SITE_URL, the scheme and host of the maker's web site."
@@ -10,20 +11,6 @@
 namespace {
 
 const juce::Identifier kWebSiteKey{"web_site_url"};
-
-// Only HTTPS leaves this machine: the web service is sent a client credential.
-bool IsUsableSiteAddress(const juce::String& address) {
-    const juce::URL url(address);
-    const juce::String domain = url.getDomain();
-    if (domain.isEmpty() || url.getSubPath().isNotEmpty() || address.containsAnyOf("?#@ \t\r\n")) return false;
-    if (address.startsWithIgnoreCase("https://")) return true;
-    return address.startsWithIgnoreCase("http://") && (domain == "127.0.0.1" || domain == "localhost");
-}
-
-juce::String WithoutTrailingSlash(juce::String address) {
-    while (address.endsWithChar('/')) address = address.dropLastCharacters(1);
-    return address;
-}
 
 // "windows_" and the run kind, as the web site counts its visitors.
 juce::String CampaignContent() {
@@ -54,8 +41,8 @@ juce::File Config::GetLogDirectory() const { return folders.GetLogFolder(); }
 // clang-format on
 
 juce::String Config::GetWebSiteURL() {
-    const juce::String stored = WithoutTrailingSlash(GetValue(kWebSiteKey).toString().trim());
-    return IsUsableSiteAddress(stored) ? stored : juce::String(CANTELO_WEB_SITE_URL);
+    const juce::String usable = UsableSiteAddress(GetValue(kWebSiteKey).toString());
+    return usable.isNotEmpty() ? usable : juce::String(CANTELO_WEB_SITE_URL);
 }
 
 void Config::SetWebSiteURL(const juce::String& value) {

@@ -43,6 +43,20 @@ TEST(AppUUIDFile, RecognisesTheDashedFormInAnyCase) {
     EXPECT_NE(AppUUIDFile::GenerateVersion4(), AppUUIDFile::GenerateVersion4());
 }
 
+TEST(AppUUIDFile, TakesTheIdentifierFromTheTrimmedFileTextInLowerCase) {
+    const struct {
+        const char* text;
+        const char* identifier;
+    } cases[] = {
+        {"0f8fad5b-d9cb-469f-a165-70867728950e", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+        {" \t0F8FAD5B-D9CB-469F-A165-70867728950E\r\n", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+        {"0f8fad5b-d9cb-469f-a165-70867728950e x", ""},
+        {"0f8fad5bd9cb469fa16570867728950e", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AppUUIDFile::ParseStored(c.text), juce::String(c.identifier)) << c.text;
+}
+
 TEST(AppUUIDFile, CreatesAMissingFileWithExactlyTheIdentifier) {
     const TemporaryFolder temporary;
     const auto file = temporary.folder.getChildFile("Nadirwave").getChildFile("app_uuid");
