@@ -26,6 +26,7 @@ public:
     double GetEndTime(uint64_t index) const override { return entries_[index].time.end; }
 
     void Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time);
+    void Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time);
     // Keeps the capacity.
     void Clear() { entries_.clear(); }
     void Reserve(uint64_t count) { entries_.reserve(entries_.size() + count); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/score/NoteLabel.h"
 #include "engine/score/PhonemeLabel.h"
@@ -60,7 +61,6 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
     const SingerLabelWriter blank;
     SingerLabelWriter noteWriter;
     SingerLabelWriter syllableWriter;
-    SingerLabelWriter writer;
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
         LabelTime time;
@@ -83,15 +83,15 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
             syllableWriter = noteWriter;
             SetSyllableData(syllableWriter, place);
         }
-        writer = syllableWriter;
+        SingerLabelWriter writer(syllableWriter);
         SetPhonemeData(writer, places, i, flagFormat, options.overwriteMode);
         const int32_t tag = place.syllable->GetLanguage();
         if (options.phonemeOnly) {
             FixedLengthStringList phoneme;
             phoneme.Add(writer.GetContexts().Get(kPhonemeContext));
-            label.Add(phoneme, tag, time);
+            label.Add(std::move(phoneme), tag, time);
         } else {
-            label.Add(writer.GetContexts(), tag, time);
+            label.Add(writer.TakeContexts(), tag, time);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/score/SingerLabelWriter.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/score/LabelTemplates.h"
 
@@ -46,6 +47,10 @@ const FixedLengthStringList& DefaultContexts() {
 }  // namespace
 
 SingerLabelWriter::SingerLabelWriter() : contexts_(DefaultContexts()) {}
+
+FixedLengthStringList SingerLabelWriter::TakeContexts() {
+    return std::move(contexts_);
+}
 
 void SingerLabelWriter::Set(char category, uint64_t number, const char* value) {
     constexpr const char* kNumberOutOfRange = "SingerLabelWriter::Set() number is out of range";

@@ -20,6 +20,9 @@ public:
     // An empty value writes "xx". A failing call changes nothing.
     void Set(char category, uint64_t number, const char* value) override;
     const FixedLengthStringList& GetContexts() const override { return contexts_; }
+    // Hands the contexts over without copying them; the writer is left with
+    // none.
+    FixedLengthStringList TakeContexts();
 
 private:
     FixedLengthStringList contexts_;

@@ -163,3 +163,12 @@ TEST(LabelTemplates, TooFewContextsAreRefused) {
                                                "MakeLabelText() Fewer contexts than the format has.");
     EXPECT_EQ(MakeLabelText("[*]", contexts), "[a]");
 }
+
+TEST(SingerLabelWriter, TakeContextsHandsOverTheWrittenListAndLeavesNone) {
+    SingerLabelWriter writer;
+    writer.Set('j', 3, "7");
+    const FixedLengthStringList contexts = writer.TakeContexts();
+    ASSERT_EQ(contexts.GetCount(), kSingerContextCount);
+    EXPECT_STREQ(contexts.Get(117), "7");
+    EXPECT_EQ(writer.GetContexts().GetCount(), 0u);
+}
