@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +51,27 @@ std::vector<Timing> FourFrames() {
     return frames;
 }
 
+// The ten position features of the fixture block over the four frames.
+std::vector<std::vector<double>> FourFramePositions() {
+    const double halfCosine = (1.0 + std::sqrt(0.5)) / 2.0;
+    const double logFour = std::log(4.0) / 2.0;
+    return {
+        {0.0, 0.5, 0.25, 0.25, 0.5, 0.0, 0.0, 0.0, logFour, 0.25},
+        {0.25, 0.25, 0.25, 0.25, 0.5, 1.0 / 3.0, halfCosine, 1.0, logFour, 0.5},
+        {0.25, 0.25, 0.5, 0.25, 0.5, 2.0 / 3.0, 1.0, 1.0, logFour, 0.5},
+        {0.5, 0.0, 0.25, 0.125, 0.5, 1.0, halfCosine, 0.0, logFour, 0.5},
+    };
+}
+
+// One line of the label file the analysis of the Japanese test song gives.
+std::string GoldenSongLabelLine(size_t index) {
+    std::ifstream file(std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/songs/japanese-song.lab");
+    std::string line;
+    for (size_t i = 0; i <= index && std::getline(file, line); ++i) {
+    }
+    return line;
+}
+
 Timing FrameOf(uint8_t state, uint8_t states, uint32_t frame, uint32_t frames) {
     Timing timing;
     timing.stateIndex = state;
@@ -78,6 +100,20 @@ protected:
         return value;
     }
 
+    // The fixture block's vectors over the four frames: their positions, then
+    // the context features, the same in every frame.
+    void ExpectFourFrameVectors(const FixedLengthStringList& contexts, const std::vector<double>& context) {
+        const std::vector<std::vector<double>> positions = FourFramePositions();
+        const std::vector<Timing> frames = FourFrames();
+        for (size_t f = 0; f < frames.size(); ++f) {
+            std::vector<double> expected = positions[f];
+            expected.insert(expected.end(), context.begin(), context.end());
+            std::vector<double> vector(kFeatureCount, -1.0);
+            ASSERT_EQ(compiler_.Compile(contexts, frames[f], vector.data(), 0, kFeatureCount), StatusCode::Success);
+            for (size_t j = 0; j < kFeatureCount; ++j) EXPECT_NEAR(vector[j], expected[j], 1e-12) << f << " " << j;
+        }
+    }
+
     LabelAnalyzer analyzer_{kSingerLabelTemplate};
     LabelPatternPool pool_{analyzer_};
     DnnLabelCompiler compiler_{analyzer_, pool_};
@@ -89,8 +125,6 @@ protected:
 TEST_F(Compiler, CompilesTheFixtureIntoTheGoldenVectors) {
     ASSERT_EQ(Load(fixtures::kDefinitions), StatusCode::Success);
     ASSERT_EQ(compiler_.GetSize(), kFeatureCount);
-    const double halfCosine = (1.0 + std::sqrt(0.5)) / 2.0;
-    const double logFour = std::log(4.0) / 2.0;
     // Context features, the same in every frame.
     const std::vector<double> context = {
         1.0,           // C-Vowel: a
@@ -107,20 +141,35 @@ TEST_F(Compiler, CompilesTheFixtureIntoTheGoldenVectors) {
         21.0 / 39.0,   // p2
         0.25,          // flag 1a read as 1, of 4
     };
-    const std::vector<std::vector<double>> positions = {
-        {0.0, 0.5, 0.25, 0.25, 0.5, 0.0, 0.0, 0.0, logFour, 0.25},
-        {0.25, 0.25, 0.25, 0.25, 0.5, 1.0 / 3.0, halfCosine, 1.0, logFour, 0.5},
-        {0.25, 0.25, 0.5, 0.25, 0.5, 2.0 / 3.0, 1.0, 1.0, logFour, 0.5},
-        {0.5, 0.0, 0.25, 0.125, 0.5, 1.0, halfCosine, 0.0, logFour, 0.5},
+    ExpectFourFrameVectors(ka_, context);
+}
+
+TEST_F(Compiler, CompilesARealSongLabelIntoItsGoldenVectors) {
+    // The "a" of "ka" in the Japanese test song: sung on D5 between C5 and
+    // E5, a note of 60 at tempo 100, dynamics "n", a step of two semitones
+    // on either side.
+    const std::string text = GoldenSongLabelLine(3);
+    ASSERT_EQ(text.rfind("v@a^k-a+i=h_", 0), 0u) << text;
+    FixedLengthStringList contexts;
+    ASSERT_TRUE(analyzer_.Analyze(text, contexts));
+    ASSERT_EQ(Load(fixtures::kDefinitions), StatusCode::Success);
+    ASSERT_EQ(compiler_.GetSize(), kFeatureCount);
+    const std::vector<double> context = {
+        1.0,           // C-Vowel: a
+        1.0,           // L-Phone_k
+        0.0,           // R-Phone_pau: i follows
+        0.6,           // note length 60 of 100
+        0.5,           // tempo 100 of 200
+        0.0,           // next accent: xx
+        62.0 / 120.0,  // D5
+        60.0 / 120.0,  // C5
+        64.0 / 120.0,  // E5
+        5.0 / 11.0,    // n
+        17.0 / 39.0,   // m2
+        21.0 / 39.0,   // p2
+        0.0,           // flag 00
     };
-    const std::vector<Timing> frames = FourFrames();
-    for (size_t f = 0; f < frames.size(); ++f) {
-        std::vector<double> expected = positions[f];
-        expected.insert(expected.end(), context.begin(), context.end());
-        std::vector<double> vector(kFeatureCount, -1.0);
-        ASSERT_EQ(compiler_.Compile(ka_, frames[f], vector.data(), 0, kFeatureCount), StatusCode::Success);
-        for (size_t j = 0; j < kFeatureCount; ++j) EXPECT_NEAR(vector[j], expected[j], 1e-12) << f << " " << j;
-    }
+    ExpectFourFrameVectors(contexts, context);
 }
 
 TEST_F(Compiler, KindsFollowTheDefinitions) {
