@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/synthesizer/VectorParameterWrapper.h"
@@ -40,22 +39,6 @@ protected:
     TinyVocoderPhrase phrase_{kFrames};
 };
 
-// Reads a node from frame 0 in blocks until it ends.
-std::vector<double> ReadSong(IRandomAccessParameter<double>& node, uint64_t block) {
-    std::vector<double> samples;
-    std::vector<double> buffer(block * kPeriod);
-    VectorParameterWrapper<double> out(buffer.data(), kPeriod);
-    for (;;) {
-        const uint64_t frames = node.Read(block, out);
-        samples.insert(samples.end(), buffer.begin(), buffer.begin() + frames * kPeriod);
-        if (frames < block) return samples;
-    }
-}
-
-bool SameBytes(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
 }  // namespace
 
 TEST_F(NeuralVocoderEndToEnd, TheVocoderSingsEveryFrameFinitelyAndTheSameOnEveryRun) {
@@ -65,7 +48,7 @@ TEST_F(NeuralVocoderEndToEnd, TheVocoderSingsEveryFrameFinitelyAndTheSameOnEvery
     BasicNeuralVocoder node(vocoder_.GetModel(), logF0, continuousLogF0, melCepstrum, band, alpha, nullptr,
                             kMelCepstrumDimension, kBandDimension, 0);
     ASSERT_TRUE(node.Open());
-    const std::vector<double> first = ReadSong(node, 16);
+    const std::vector<double> first = ReadTinyVocoderSong(node, 16);
     ASSERT_EQ(first.size(), kFrames * kPeriod);
     for (double sample : first) ASSERT_TRUE(std::isfinite(sample));
 
@@ -93,14 +76,14 @@ TEST_F(NeuralVocoderEndToEnd, TheVocoderSingsEveryFrameFinitelyAndTheSameOnEvery
     node.Close();
     node.ReleaseCache();
     ASSERT_TRUE(node.Open());
-    EXPECT_TRUE(SameBytes(ReadSong(node, 7), first));
+    EXPECT_TRUE(SameBytes(ReadTinyVocoderSong(node, 7), first));
 
     MatrixParameterReader<double> logF0Other(phrase_.logF0), continuousOther(phrase_.continuousLogF0),
         melCepstrumOther(phrase_.melCepstrum), bandOther(phrase_.band), alphaOther(phrase_.alpha);
     BasicNeuralVocoder other(vocoder_.GetModel(), logF0Other, continuousOther, melCepstrumOther, bandOther, alphaOther,
                              nullptr, kMelCepstrumDimension, kBandDimension, 0);
     ASSERT_TRUE(other.Open());
-    EXPECT_TRUE(SameBytes(ReadSong(other, kFrames), first));
+    EXPECT_TRUE(SameBytes(ReadTinyVocoderSong(other, kFrames), first));
 }
 
 TEST_F(NeuralVocoderEndToEnd, ThePrenetRefinesAnExcitationFrameForFrame) {
@@ -109,13 +92,13 @@ TEST_F(NeuralVocoderEndToEnd, ThePrenetRefinesAnExcitationFrameForFrame) {
     ExcitationGenerator excitation(logF0, band, 48000, 0, false, 0, kBandDimension);
     ExcitationPrenet prenet(vocoder_.GetModel(), excitation, &latent, kLatentDimension);
     ASSERT_TRUE(prenet.Open());
-    const std::vector<double> refined = ReadSong(prenet, 10);
+    const std::vector<double> refined = ReadTinyVocoderSong(prenet, 10);
     ASSERT_EQ(refined.size(), kFrames * kPeriod);
 
     MatrixParameterReader<double> logF0Again(phrase_.logF0), bandAgain(phrase_.band);
     ExcitationGenerator plain(logF0Again, bandAgain, 48000, 0, false, 0, kBandDimension);
     ASSERT_TRUE(plain.Open());
-    const std::vector<double> source = ReadSong(plain, kFrames);
+    const std::vector<double> source = ReadTinyVocoderSong(plain, kFrames);
     ASSERT_EQ(source.size(), kFrames * kPeriod);
     for (uint64_t f = 0; f < kFrames; ++f)
         for (uint64_t l = 0; l < kPeriod; ++l) {

@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/StatusCode.h"
+#include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/synthesizer/Matrix.h"
 #include "engine/synthesizer/ParameterMarkers.h"
+#include "engine/synthesizer/VectorParameterWrapper.h"
 #include "engine/voice/NeuralVocoder.h"
 #include "engine/voice/tests/VoiceStreamWriter.h"
 
@@ -52,13 +55,15 @@ inline StatusCode LoadTinyVocoder(NeuralVocoder& vocoder, const char* type, cons
 }
 
 // A sung phrase for those models: a pitch glide with unvoiced stretches (30
-// to 37 and 120 to 124 of each 157 frames), moving spectra and latents.
+// to 37 and 120 to 124 of each 157 frames), moving spectra and latents. Other
+// widths of spectra and bands serve the tiny voice's own vocoder.
 struct TinyVocoderPhrase {
-    explicit TinyVocoderPhrase(uint64_t frames)
+    explicit TinyVocoderPhrase(uint64_t frames, uint64_t melCepstrumDimension = tiny_vocoder::kMelCepstrumDimension,
+                               uint64_t bandDimension = tiny_vocoder::kBandDimension)
         : logF0(frames, 1),
           continuousLogF0(frames, 1),
-          melCepstrum(frames, tiny_vocoder::kMelCepstrumDimension),
-          band(frames, tiny_vocoder::kBandDimension),
+          melCepstrum(frames, melCepstrumDimension),
+          band(frames, bandDimension),
           alpha(frames, 1),
           latent(frames, tiny_vocoder::kLatentDimension) {
         for (uint64_t f = 0; f < frames; ++f) {
@@ -75,5 +80,22 @@ struct TinyVocoderPhrase {
     }
     Matrix<double> logF0, continuousLogF0, melCepstrum, band, alpha, latent;
 };
+
+// Reads a node of 240-sample frames from its position in blocks until it ends.
+inline std::vector<double> ReadTinyVocoderSong(IRandomAccessParameter<double>& node, uint64_t block) {
+    using tiny_vocoder::kPeriod;
+    std::vector<double> samples;
+    std::vector<double> buffer(block * kPeriod);
+    VectorParameterWrapper<double> out(buffer.data(), kPeriod);
+    for (;;) {
+        const uint64_t frames = node.Read(block, out);
+        samples.insert(samples.end(), buffer.begin(), buffer.begin() + frames * kPeriod);
+        if (frames < block) return samples;
+    }
+}
+
+inline bool SameBytes(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
 
 }  // namespace nwsinger2::testing

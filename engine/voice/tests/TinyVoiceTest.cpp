@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -17,7 +19,10 @@
 #include "engine/score/LabelContextExtractor.h"
 #include "engine/score/SingerAnalyzedScore.h"
 #include "engine/score/SingerLabelMaker.h"
+#include "engine/synthesizer/tests/MatrixParameterReader.h"
+#include "engine/vocoder/BasicNeuralVocoder.h"
 #include "engine/vocoder/ITimingInfoGetter.h"
+#include "engine/vocoder/tests/TinyVocoder.h"
 #include "engine/voice/DnnEngine.h"
 #include "engine/voice/DnnModuleKind.h"
 #include "engine/voice/IDnnLabelCompiler.h"
@@ -389,4 +394,37 @@ TEST_F(TinyVoiceTest, EveryModelRunsOnTheCompiledSong) {
     EXPECT_EQ(voice_.GetNeuralVocoder().GetModel().Run(false, frameFeatures, sampleFeatures, {}, samples),
               StatusCode::Success);
     ExpectFinite(samples, "vocoder");
+}
+
+TEST_F(TinyVoiceTest, ItsNeuralVocoderSingsEveryFrameFinitelyAndTheSameOnEveryRun) {
+    // 157 frames: several segments and a short last one. The vocoder reads
+    // voicing, log F0, 24 mel-cepstra, 5 bands and alpha per frame.
+    constexpr uint64_t kFrames = 157;
+    constexpr uint64_t kMelCepstra = 24;
+    constexpr uint64_t kBands = 5;
+    NeuralVocoderModel& model = voice_.GetNeuralVocoder().GetModel();
+    ASSERT_EQ(model.GetFramePeriod(), nwsinger2::testing::tiny_vocoder::kPeriod);
+    const nwsinger2::testing::TinyVocoderPhrase phrase(kFrames, kMelCepstra, kBands);
+    auto sing = [&](uint64_t block, int runs) {
+        using nwsinger2::testing::MatrixParameterReader;
+        MatrixParameterReader<double> logF0(phrase.logF0), continuousLogF0(phrase.continuousLogF0),
+            melCepstrum(phrase.melCepstrum), band(phrase.band), alpha(phrase.alpha);
+        BasicNeuralVocoder node(model, logF0, continuousLogF0, melCepstrum, band, alpha, nullptr, kMelCepstra, kBands,
+                                0);
+        std::vector<std::vector<double>> songs;
+        for (int run = 0; run < runs; ++run) {
+            EXPECT_TRUE(node.Open());
+            songs.push_back(nwsinger2::testing::ReadTinyVocoderSong(node, block));
+            node.Close();
+            node.ReleaseCache();
+        }
+        return songs;
+    };
+    const std::vector<std::vector<double>> first = sing(16, 2);
+    ASSERT_EQ(first[0].size(), kFrames * model.GetFramePeriod());
+    for (double sample : first[0]) ASSERT_TRUE(std::isfinite(sample));
+    EXPECT_NE(std::count(first[0].begin(), first[0].end(), 0.0), static_cast<std::ptrdiff_t>(first[0].size()))
+        << "the model sings something";
+    EXPECT_TRUE(nwsinger2::testing::SameBytes(first[1], first[0])) << "reopened";
+    EXPECT_TRUE(nwsinger2::testing::SameBytes(sing(kFrames, 1)[0], first[0])) << "another node, one block";
 }
