@@ -10,3 +10,8 @@ bool HasExactIntProperties(const juce::ValueTree& event, const juce::Identifier&
 
 // True when the property is present and holds an int.
 bool HoldsIntProperty(const juce::ValueTree& event, const juce::Identifier& property);
+
+// The value as an int, converted as JUCE converts it, except that a double beyond the
+// int range (which JUCE's conversion leaves undefined) is clamped to it and one that
+// is not a number gives 0. For values read from trees that came from outside.
+int ToIntSafely(const juce::var& value);

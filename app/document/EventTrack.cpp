@@ -4,12 +4,14 @@
 #include <limits>
 #include <numeric>
 
+#include "app/document/EventProperties.h"
 #include "app/document/ScoreIds.h"
 
 namespace {
 
+// Trees from outside are sorted before their events are checked, so any value may stand here.
 int ClockOf(const juce::ValueTree& event) {
-    return event[ScoreIds::Clock];
+    return ToIntSafely(event[ScoreIds::Clock]);
 }
 
 struct ClockComparator {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/document/DynamicsTrack.h"
+#include "app/document/EventProperties.h"
 #include "app/document/EventTrack.h"
 #include "app/document/ScoreIds.h"
 
@@ -80,4 +83,26 @@ TEST(EventTrack, CompareClocksIsTheDifferenceAndSortsByIt) {
     EventTrack::SortByClock(track, nullptr);
     EXPECT_EQ(static_cast<int>(track.getChild(0)[ScoreIds::Clock]), 10);
     EXPECT_EQ(static_cast<int>(track.getChild(2)[ScoreIds::Clock]), 30);
+}
+
+TEST(EventTrack, ClocksHeldAsAnyValueSortWithoutLeavingTheIntRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        juce::var clock;
+        int sortsAs;
+    } cases[] = {
+        {480, 480},
+        {480.7, 480},
+        {nan, 0},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
+        {-1.0e300, std::numeric_limits<int>::min()},
+        {"12", 12},
+        {true, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToIntSafely(c.clock), c.sortsAs) << c.clock.toString();
+        juce::ValueTree odd(ScoreIds::Dynamics);
+        odd.setProperty(ScoreIds::Clock, c.clock, nullptr);
+        EXPECT_EQ(EventTrack::CompareClocks(odd, DynamicsTrack::MakeEvent(0, 0)), c.sortsAs) << c.clock.toString();
+    }
 }

@@ -1,0 +1,113 @@
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "app/document/Score.h"
+#include "app/document/ScoreIds.h"
+#include "app/document/fuzz/ScoreChecks.h"
+#include "engine/core/NWScore.h"
+
+// Any tree a saved song may hold, loaded into a score: the tracks keep only events
+// they accept, in clock order; the score saves as a tree that loads back to the
+// same score; undoing the load gives the score back as it was; and writing it to
+// the engine's score does not fail in any other way than a refusal.
+
+namespace {
+
+constexpr int kMostChildren = 6;
+constexpr int kMostEvents = 48;
+constexpr int kMostProperties = 14;
+constexpr int kMostTextBytes = 24;
+
+const juce::Identifier& Pick(FuzzedDataProvider& input, std::initializer_list<const juce::Identifier*> names) {
+    const size_t at = input.ConsumeIntegralInRange<size_t>(0, names.size() - 1);
+    return **(names.begin() + at);
+}
+
+const juce::Identifier kOther{"Other"};
+
+juce::var MakeValue(FuzzedDataProvider& input) {
+    switch (input.ConsumeIntegralInRange(0, 7)) {
+        case 0: return ConsumeBiased(input, -2, 4000);
+        case 1: return static_cast<juce::int64>(input.ConsumeIntegral<int64_t>());
+        case 2: return input.ConsumeFloatingPointInRange(0.0, 500.0);
+        case 3: {
+            const double special[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                      -1.0e300, 1.0e300, input.ConsumeFloatingPoint<double>()};
+            return special[input.ConsumeIntegralInRange<size_t>(0, std::size(special) - 1)];
+        }
+        case 4: return input.ConsumeBool();
+        case 5: {
+            // Bytes as a saved tree keeps them, valid UTF-8 or not.
+            const std::string text = input.ConsumeRandomLengthString(kMostTextBytes);
+            return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+        }
+        case 6: return juce::Array<juce::var>{input.ConsumeIntegral<int>(), juce::String("x")};
+        default: return {};
+    }
+}
+
+juce::ValueTree MakeEvent(FuzzedDataProvider& input) {
+    using namespace ScoreIds;
+    juce::ValueTree event(Pick(input, {&Sound, &Time, &Key, &Dynamics, &Note, &kOther}));
+    const int properties = input.ConsumeIntegralInRange(0, kMostProperties);
+    for (int i = 0; i < properties && input.remaining_bytes() > 0; ++i) {
+        const juce::Identifier& name = Pick(input, {&Clock,    &Duration,     &PitchStep,      &PitchOctave,
+                                                    &Lyric,    &Syllabic,     &Accent,         &Staccato,
+                                                    &Breath,   &NoteLanguage, &SlurStart,      &SlurStop,
+                                                    &DoReMi,   &Phoneme,      &DefaultPhoneme, &PastAnalyzedPhoneme,
+                                                    &Value,    &Fifths,       &Mode,           &Beats,
+                                                    &BeatType, &Tempo,        &kOther});
+        event.setProperty(name, MakeValue(input), nullptr);
+    }
+    return event;
+}
+
+juce::ValueTree MakeSong(FuzzedDataProvider& input) {
+    using namespace ScoreIds;
+    juce::ValueTree song(input.ConsumeIntegralInRange(0, 15) == 0 ? kOther : Song);
+    const int children = input.ConsumeIntegralInRange(0, kMostChildren);
+    for (int i = 0; i < children && input.remaining_bytes() > 0; ++i) {
+        juce::ValueTree child(Pick(input, {&Tempo, &Beat, &ScoreIds::Score, &kOther}));
+        if (input.ConsumeBool()) child.setProperty(PhonemeSeparatedBySyllable, MakeValue(input), nullptr);
+        const int events = input.ConsumeIntegralInRange(0, kMostEvents);
+        for (int j = 0; j < events && input.remaining_bytes() > 0; ++j) child.appendChild(MakeEvent(input), nullptr);
+        song.appendChild(child, nullptr);
+    }
+    return song;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const bool skipTempo = input.ConsumeBool();
+    const bool skipBeatAndKey = input.ConsumeBool();
+    const bool halfWidthMarks = input.ConsumeBool();
+    const bool lyricOnly = input.ConsumeBool();
+    juce::ValueTree song = MakeSong(input);
+
+    Score score(nullptr, nullptr, nullptr);
+    const juce::String before = score.CreateSongTree().toXmlString();
+    juce::UndoManager undoManager;
+    score.LoadFromSong(song, &undoManager, skipTempo, skipBeatAndKey);
+    if (!ScoreIsSound(score)) __builtin_trap();
+    score.GetEndClock();
+
+    juce::ValueTree saved = score.CreateSongTree();
+    Score reloaded(nullptr, nullptr, nullptr);
+    reloaded.LoadFromSong(saved, nullptr, false, false);
+    if (reloaded.CreateSongTree().toXmlString() != saved.toXmlString()) __builtin_trap();
+
+    juce::ValueTree specialSymbols("SpecialSymbol");
+    specialSymbols.setProperty(ScoreIds::Accent, juce::Array<juce::var>{"!"}, nullptr);
+    nwsinger2::NWScore engineScore;
+    score.WriteToEngineScore(engineScore, specialSymbols, halfWidthMarks, lyricOnly);
+
+    undoManager.undo();
+    if (score.CreateSongTree().toXmlString() != before) __builtin_trap();
+    return 0;
+}
