@@ -90,7 +90,7 @@ bool Configuration::Load(IInputStream& stream) {
         }
         entries_[key] = value;
     }
-    return true;
+    return !lines.HasStreamFailed();
 }
 
 const std::string& Configuration::Get(const std::string& key) const {

@@ -63,7 +63,7 @@ public:
     // Replaces the entries with those of a text. ";;;" starts a comment,
     // enclosing quotes are removed and the last occurrence of a key wins; a
     // line without "=" is stored under the empty key. False on a line whose
-    // key is empty (earlier lines stay).
+    // key is empty or when the stream fails part-way (earlier lines stay).
     bool Load(IInputStream& stream);
 
     void Clear() { entries_.clear(); }

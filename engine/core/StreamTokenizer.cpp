@@ -16,6 +16,7 @@ bool StreamTokenizer::ReadByte(char& byte) {
     try {
         return stream_->Read(&byte, 1) == 1;
     } catch (const StreamException&) {
+        streamFailed_ = true;
         return false;
     }
 }

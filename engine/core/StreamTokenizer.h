@@ -11,7 +11,8 @@ namespace nwsinger2 {
 // Reads separator-delimited tokens from a stream one byte at a time. With the
 // skip flag on (the default) runs of separators are skipped and no token is
 // empty; with it off every separator ends a token. A stream error counts as
-// the end of the stream.
+// the end of the stream; HasStreamFailed tells the two apart afterwards, so a
+// reader can report a broken source instead of a short but valid text.
 class StreamTokenizer {
 public:
     static constexpr uint64_t kUnlimited = std::numeric_limits<uint64_t>::max();
@@ -30,6 +31,7 @@ public:
     void SetSkipLeadingSeparators(bool skip) { skipLeadingSeparators_ = skip; }
     uint64_t GetMaxTokenLength() const { return maxTokenLength_; }
     void SetMaxTokenLength(uint64_t length) { maxTokenLength_ = length; }
+    bool HasStreamFailed() const { return streamFailed_; }
 
 private:
     bool ReadByte(char& byte);
@@ -40,6 +42,7 @@ private:
     std::string separators_ = " \n\t\r";
     bool skipLeadingSeparators_ = true;
     uint64_t maxTokenLength_ = kUnlimited;
+    bool streamFailed_ = false;
 };
 
 }  // namespace nwsinger2

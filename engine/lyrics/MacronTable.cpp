@@ -31,7 +31,7 @@ bool MacronTable::Load(IInputStream& stream) {
         Entry entry{SplitPhonemes(fields[1]), SplitPhonemes(fields[2])};
         if (!entries_.emplace(SplitPhonemes(fields[0]), entry).second) return false;
     }
-    return true;
+    return !lines.HasStreamFailed();
 }
 
 bool MacronTable::Match(const PhonemeSequence& sequence, PhonemeSequence& replacement,

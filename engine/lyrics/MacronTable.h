@@ -22,7 +22,8 @@ public:
 
     // Lines of three fields "key replacement continuation", separated by
     // single blanks or tabs, each field phonemes separated by ",". False on
-    // the first bad line or repeated key (earlier entries stay).
+    // the first bad line, a repeated key or a stream that fails part-way
+    // (earlier entries stay).
     bool Load(IInputStream& stream);
     void Clear() { entries_.clear(); }
     bool IsEmpty() const { return entries_.empty(); }

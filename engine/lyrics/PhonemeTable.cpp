@@ -23,7 +23,7 @@ bool PhonemeTable::Load(IInputStream& stream, bool append) {
     while (lines.GetNextToken()) {
         if (!AddLine(lines.GetToken())) return false;
     }
-    return true;
+    return !lines.HasStreamFailed();
 }
 
 bool PhonemeTable::AddLine(const std::string& line) {

@@ -33,8 +33,8 @@ public:
     virtual ~PhonemeTable() = default;
 
     // Without append the table is emptied first. False for a "(" with no ")"
-    // after it, a key without phonemes or a key already present; entries
-    // read before the fault stay.
+    // after it, a key without phonemes, a key already present or a stream
+    // that fails part-way; entries read before the fault stay.
     bool Load(IInputStream& stream, bool append);
     // The entry whose key is the longest (byte) prefix of text; null when none is.
     const Result* Search(const std::string& text) const;

@@ -36,7 +36,7 @@ bool PinyinTable::Load(IInputStream& stream) {
         longestKey_ = std::max<uint64_t>(longestKey_, fields[0].size());
         if (!entries_.emplace(fields[0], fields[1]).second) return false;
     }
-    return true;
+    return !lines.HasStreamFailed();
 }
 
 void PinyinTable::Clear() {

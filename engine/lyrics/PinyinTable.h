@@ -35,8 +35,8 @@ public:
     PinyinTable& operator=(const PinyinTable&) = delete;
     virtual ~PinyinTable() = default;
 
-    // Replaces the table. False at a line with a key and no value, or a
-    // repeated key; entries before it stay.
+    // Replaces the table. False at a line with a key and no value, a
+    // repeated key or a stream that fails part-way; entries before it stay.
     bool Load(IInputStream& stream);
     void Clear();
     // The longest key that the text begins with; the empty key never matches.

@@ -7,13 +7,17 @@
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/ConverterFromStringToInputStream.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/StreamException.h"
 #include "engine/core/StreamableMap.h"
 #include "engine/core/tests/ExpectThrowWithText.h"
 #include "engine/core/tests/FormBuilder.h"
+#include "engine/core/tests/ScratchFolder.h"
+#include "engine/core/tests/StreamTestSources.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ExpectThrowWithText;
+using nwsinger2::testing::FailingInput;
 using nwsinger2::testing::FormBuilder;
 using nwsinger2::testing::FormOf;
 using Entries = std::map<std::string, std::string>;
@@ -62,6 +66,27 @@ TEST(Configuration, LoadsTheTextForm) {
         EXPECT_EQ(LoadText(configuration, c.text), c.result) << c.what;
         EXPECT_EQ(configuration.GetEntries(), c.entries) << c.what;
     }
+}
+
+TEST(Configuration, AStreamThatFailsPartWayIsAFailureAndKeepsTheLinesBefore) {
+    const std::string text = "A = 1\nB = 2\nC = 3\n";
+    Configuration configuration;
+    FailingInput broken(text, text.find('C'));
+    EXPECT_FALSE(configuration.Load(broken));
+    EXPECT_EQ(configuration.GetEntries(), (Entries{{"A", "1"}, {"B", "2"}}));
+
+    FailingInput whole(text, text.size() + 1);
+    EXPECT_TRUE(configuration.Load(whole));
+    EXPECT_EQ(configuration.GetEntries(), (Entries{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+}
+
+TEST(Configuration, AMissingFileIsAFailureNotAnEmptySettings) {
+    nwsinger2::testing::ScratchFolder folder;
+    InputFile missing(folder.File("missing.conf"), std::ios_base::in);
+    Configuration configuration;
+    configuration.Set("STALE", "1");
+    EXPECT_FALSE(configuration.Load(missing));
+    EXPECT_TRUE(configuration.GetEntries().empty());
 }
 
 TEST(Configuration, GettersSettersAndErase) {

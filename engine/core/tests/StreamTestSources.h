@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/core/StreamException.h"
 #include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2::testing {
@@ -42,6 +44,23 @@ public:
 private:
     uint64_t step_;
     uint64_t capacity_;
+};
+
+// Gives its bytes one at a time and fails every read after the first `good`.
+class FailingInput : public IInputStream {
+public:
+    FailingInput(std::string bytes, size_t good) : bytes_(std::move(bytes)), good_(good) {}
+    uint64_t Read(void* buffer, uint64_t count) override {
+        if (position_ >= good_) throw StreamException("broken");
+        if (count == 0 || position_ >= bytes_.size()) return 0;
+        static_cast<char*>(buffer)[0] = bytes_[position_++];
+        return 1;
+    }
+
+private:
+    std::string bytes_;
+    size_t good_;
+    size_t position_ = 0;
 };
 
 }  // namespace nwsinger2::testing

@@ -13,6 +13,7 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::ExpectThrowWithText;
+using nwsinger2::testing::FailingInput;
 using Strings = std::vector<std::string>;
 
 TEST(StringTokenizer, SplitsAtDelimitersAndKeepsSeparators) {
@@ -64,23 +65,6 @@ Strings ReadAll(StreamTokenizer& tokenizer) {
     return tokens;
 }
 
-// Fails every read after the first `good` bytes.
-class FailingInput : public IInputStream {
-public:
-    FailingInput(std::string bytes, size_t good) : bytes_(std::move(bytes)), good_(good) {}
-    uint64_t Read(void* buffer, uint64_t count) override {
-        if (position_ >= good_) throw StreamException("broken");
-        if (count == 0) return 0;
-        static_cast<char*>(buffer)[0] = bytes_[position_++];
-        return 1;
-    }
-
-private:
-    std::string bytes_;
-    size_t good_;
-    size_t position_ = 0;
-};
-
 }  // namespace
 
 TEST(StreamTokenizer, ReadsTokens) {
@@ -121,4 +105,12 @@ TEST(StreamTokenizer, StreamErrorCountsAsTheEnd) {
     FailingInput stream("ab cd", 4);
     StreamTokenizer tokenizer(&stream);
     EXPECT_EQ(ReadAll(tokenizer), Strings({"ab", "c"}));
+    EXPECT_TRUE(tokenizer.HasStreamFailed());
+}
+
+TEST(StreamTokenizer, TheRealEndIsNotAStreamFailure) {
+    ConverterFromStringToInputStream stream("ab cd");
+    StreamTokenizer tokenizer(&stream);
+    EXPECT_EQ(ReadAll(tokenizer), Strings({"ab", "cd"}));
+    EXPECT_FALSE(tokenizer.HasStreamFailed());
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/tests/StreamTestSources.h"
 #include "engine/lyrics/BopomofoToPinyinConverter.h"
 #include "engine/lyrics/DiphthongConverter.h"
 #include "engine/lyrics/GraphemeToPinyinConverter.h"
@@ -22,6 +23,7 @@ using namespace nwsinger2;
 using nwsinger2::testing::ChinesePackage;
 using nwsinger2::testing::CrfModelSpec;
 using nwsinger2::testing::CrfModelWriter;
+using nwsinger2::testing::FailingInput;
 using nwsinger2::testing::LabelNote;
 using nwsinger2::testing::LabelNotes;
 
@@ -96,6 +98,15 @@ TEST(PinyinTable, BadLinesFailTheLoad) {
     EXPECT_FALSE(table.Find("ni3").IsFound());
     EXPECT_FALSE(LoadTable(table, "a x\na y\n"));
     EXPECT_EQ(table.Find("a").GetValue(), "x");
+}
+
+TEST(PinyinTable, AStreamThatFailsPartWayFailsTheLoad) {
+    const std::string text = "ni3 ni\nhao3 hao\n";
+    PinyinTable table;
+    FailingInput broken(text, text.find("hao3"));
+    EXPECT_FALSE(table.Load(broken));
+    EXPECT_TRUE(table.Find("ni3").IsFound());
+    EXPECT_FALSE(table.Find("hao3").IsFound());
 }
 
 TEST(GraphemeToPinyinConverter, RewritesLyricsForTheNextStage) {

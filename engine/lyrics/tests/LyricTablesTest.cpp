@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/tests/StreamTestSources.h"
 #include "engine/lyrics/MacronTable.h"
 #include "engine/lyrics/PhonemeTable.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::FailingInput;
 
 namespace {
 
@@ -128,6 +130,25 @@ TEST(PhonemeTable, BadLinesFailTheLoadAndKeepEarlierEntries) {
     EXPECT_FALSE(LoadPhonemes(table, "ka k a\nki\nku k u\n"));
     EXPECT_NE(table.Find("ka"), nullptr);
     EXPECT_EQ(table.Find("ku"), nullptr);
+}
+
+// A source that breaks part-way must not pass for a shorter table.
+TEST(LyricTables, AStreamThatFailsPartWayFailsTheLoadAndKeepsEarlierEntries) {
+    const std::string phonemes = "ka k a\nki k i\n";
+    PhonemeTable phonemeTable;
+    FailingInput brokenPhonemes(phonemes, phonemes.find("ki"));
+    EXPECT_FALSE(phonemeTable.Load(brokenPhonemes, false));
+    EXPECT_NE(phonemeTable.Find("ka"), nullptr);
+    EXPECT_EQ(phonemeTable.Find("ki"), nullptr);
+
+    const std::string macrons = "o o o\nu u u\n";
+    MacronTable macronTable;
+    FailingInput brokenMacrons(macrons, macrons.find('u'));
+    EXPECT_FALSE(macronTable.Load(brokenMacrons));
+    std::vector<std::string> replacement;
+    std::vector<std::string> continuation;
+    EXPECT_TRUE(macronTable.Match({"o"}, replacement, continuation));
+    EXPECT_FALSE(macronTable.Match({"u"}, replacement, continuation));
 }
 
 TEST(PhonemeTable, AppendKeepsWhatWasThere) {
