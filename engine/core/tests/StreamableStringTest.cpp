@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,22 @@ struct StringCase {
     std::string expected;
     uint64_t consumed;
 };
+
+// Remembers the largest read it was asked for.
+class ReadSizeRecorder : public IInputStream {
+public:
+    explicit ReadSizeRecorder(IInputStream& source) : source_(source) {}
+    uint64_t Read(void* buffer, uint64_t count) override {
+        largest = std::max(largest, count);
+        return source_.Read(buffer, count);
+    }
+    uint64_t largest = 0;
+
+private:
+    IInputStream& source_;
+};
+
+constexpr uint64_t kReadStep = 65536;
 
 }  // namespace
 
@@ -53,6 +71,28 @@ TEST(StreamableString, HostileLengthThrowsWithoutAllocatingIt) {
     StreamReadableString readable(target);
     EXPECT_THROW(stream >> readable, StreamException);
     EXPECT_TRUE(target.empty());
+}
+
+// The claimed length never turns into one big buffer: storage and reads go
+// one step at a time, so only what the stream really holds is ever taken.
+TEST(StreamableString, HostileLengthIsReadOneStepAtATime) {
+    const std::vector<uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c'};
+    ConstMemoryStream memory(bytes.data(), bytes.size());
+    ReadSizeRecorder stream(memory);
+    std::string target;
+    StreamReadableString readable(target);
+    EXPECT_THROW(stream >> readable, StreamException);
+    EXPECT_LE(stream.largest, kReadStep);
+
+    ConstMemoryStream text(bytes.data() + 4, 3);
+    std::string out;
+    EXPECT_THROW(ReadBytesBounded(text, 0xFFFFFFFFull, out), StreamException);
+    EXPECT_LE(out.capacity(), kReadStep);
+
+    ConstMemoryStream raw(bytes.data() + 4, 3);
+    std::vector<uint8_t> rawOut;
+    EXPECT_THROW(ReadBytesBounded(raw, ~0ull, rawOut), StreamException);
+    EXPECT_LE(rawOut.capacity(), kReadStep);
 }
 
 TEST(StreamableString, TruncatedBodyThrows) {

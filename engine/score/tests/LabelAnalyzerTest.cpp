@@ -192,6 +192,46 @@ TEST(LabelContextExtractor, FindsContextsOfTheSingerFormat) {
     }
 }
 
+TEST(LabelContextExtractor, FindsContextsOfTheOtherFormats) {
+    struct Probe {
+        const char* before;
+        const char* after;
+        int64_t index;
+    };
+    struct Case {
+        const char* format;
+        const char* text;
+        char prefix;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {kSecondSingerLabelTemplate,
+         golden::kSecondSingerLabelText,
+         's',
+         {{"", "^", 0}, {"/B:", "-", 10}, {"/D:", "_", 29}, {"/J:", "+", 50}, {"-", "", 52}}},
+        {kTalkerLabelTemplate,
+         golden::kTalkerLabelText,
+         't',
+         {{"=", "/PP1:", 4}, {"/PC1:", "/PC2:", 8}, {"/SP7:ja_JP:", "/SC1:", 24}, {"/RC5:", "", 143}}},
+        {kJapaneseTalkerLabelTemplate,
+         golden::kJapaneseTalkerLabelText,
+         'j',
+         {{"-", "+", 2}, {"/E:", "_", 17}, {"/J:", "_", 45}, {"/K:", "+", 47}}},
+    };
+    for (const Case& c : cases) {
+        LabelAnalyzer analyzer(c.format);
+        FixedLengthStringList contexts;
+        ASSERT_TRUE(analyzer.Analyze(c.text, contexts)) << c.prefix;
+        for (const Probe& probe : c.probes) {
+            SCOPED_TRACE(std::string(probe.before) + " x " + probe.after);
+            LabelContextExtractor extractor(analyzer, probe.before, probe.after);
+            EXPECT_TRUE(extractor.IsValid());
+            EXPECT_EQ(extractor.GetIndex(), probe.index);
+            EXPECT_EQ(extractor.Extract(contexts), c.prefix + std::to_string(probe.index));
+        }
+    }
+}
+
 TEST(LabelContextExtractor, InvalidWithoutThePlaceAndThenExtractsNothing) {
     LabelAnalyzer analyzer(kSingerLabelTemplate);
     FixedLengthStringList contexts;
