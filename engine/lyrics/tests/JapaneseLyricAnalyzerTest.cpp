@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TextEncoding.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
 #include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
@@ -67,6 +68,35 @@ TEST_F(JapaneseLyricAnalyzerTest, OneKanaPerNote) {
     }
     EXPECT_EQ(notes[0].KindText(), "cv");
     EXPECT_EQ(notes[3].KindText(), "v");
+}
+
+// The package's tables hold the whole basic kana set in both scripts,
+// small kana and the contracted sounds included.
+TEST_F(JapaneseLyricAnalyzerTest, EveryBasicKanaIsRead) {
+    ASSERT_TRUE(Load());
+    std::vector<std::string> kana;
+    for (uint32_t c = 0x3041; c <= 0x3094; ++c) kana.push_back(EncodeUtf8(c));
+    for (uint32_t c = 0x30A1; c <= 0x30F4; ++c) kana.push_back(EncodeUtf8(c));
+    const struct {
+        const char* rows;
+        const char* smalls;
+    } contracted[] = {{"きしちにひみりぎじびぴ", "ゃゅょ"}, {"キシチニヒミリギジビピ", "ャュョ"}};
+    for (const auto& script : contracted) {
+        // Every kana of these lists is three bytes of UTF-8.
+        const std::string rows = script.rows;
+        const std::string smalls = script.smalls;
+        for (size_t row = 0; row < rows.size(); row += 3) {
+            for (size_t small = 0; small < smalls.size(); small += 3) {
+                kana.push_back(rows.substr(row, 3) + smalls.substr(small, 3));
+            }
+        }
+    }
+    for (const std::string& text : kana) {
+        LabelNotes notes;
+        EXPECT_NE(Convert({text.c_str()}, notes), "") << text;
+        EXPECT_TRUE(notes[0].IsConverted()) << text;
+        EXPECT_EQ(notes[0].Syllables().size(), 1u) << text;
+    }
 }
 
 TEST_F(JapaneseLyricAnalyzerTest, SeveralKanaInOneNote) {
