@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/TextFromBytes.h"
 #include "app/document/EventProperties.h"
 #include "app/document/ScoreIds.h"
 
@@ -42,7 +43,7 @@ juce::ValueTree NoteTrack::MakeEvent(int clock, int duration, const std::string&
     note.setProperty(ScoreIds::Duration, std::max(duration, 0), nullptr);
     note.setProperty(ScoreIds::PitchStep, noteNumber % kSemitonesPerOctave, nullptr);
     note.setProperty(ScoreIds::PitchOctave, noteNumber / kSemitonesPerOctave, nullptr);
-    juce::String lyric = juce::String::fromUTF8(lyricUtf8.data(), static_cast<int>(lyricUtf8.size()));
+    juce::String lyric = TextFromBytes(lyricUtf8);
     // A leading "-" marks a syllable that continues the word of the note before.
     if (syllabic == kSyllabicMiddle || syllabic == kSyllabicEnd) lyric = "-" + lyric;
     note.setProperty(ScoreIds::Lyric, lyric, nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/TextFromBytes.h"
 #include "app/document/Score.h"
 
 namespace {
@@ -45,7 +46,7 @@ void Score::ApplyAnalyzedPhonemes(const std::vector<std::string>& phonemes,
         juce::String text;
         for (size_t j = 0; j < groups[k].size(); ++j) {
             if (j > 0) text += EndsGroup(positionsInSyllable[groups[k][j - 1]]) ? "|" : ",";
-            text += juce::String::fromUTF8(phonemes[groups[k][j]].c_str());
+            text += TextFromBytes(phonemes[groups[k][j]]);
         }
         if (asDefault) {
             noteTrack.SetDefaultPhoneme(static_cast<int>(k), text);

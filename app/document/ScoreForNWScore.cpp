@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/common/TextFromBytes.h"
 #include "app/document/ImportedMarks.h"
 #include "app/document/ScoreIds.h"
 
@@ -97,10 +98,7 @@ int Score::ScoreForNWScore::AddTiedPiece(uint64_t duration, const std::string& l
         static_cast<int64_t>(static_cast<int>(note[ScoreIds::Duration])) + static_cast<int64_t>(duration);
     if (length > std::numeric_limits<int>::max()) return ImportedMarks::kRefused;
     note.setProperty(ScoreIds::Duration, static_cast<int>(length), nullptr);
-    note.setProperty(
-        ScoreIds::Lyric,
-        note[ScoreIds::Lyric].toString() + juce::String::fromUTF8(lyric.data(), static_cast<int>(lyric.size())),
-        nullptr);
+    note.setProperty(ScoreIds::Lyric, note[ScoreIds::Lyric].toString() + TextFromBytes(lyric), nullptr);
     MarkTrue(note, ScoreIds::SlurStart, slur == kSlurStart && !note.hasProperty(ScoreIds::SlurStart));
     MarkTrue(note, ScoreIds::SlurStop, slur == kSlurStop && !note.hasProperty(ScoreIds::SlurStop));
     MarkTrue(note, ScoreIds::Accent, accent);

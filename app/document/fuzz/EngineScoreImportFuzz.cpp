@@ -2,16 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/document/Score.h"
+#include "app/document/ScoreForMusicalSymbol.h"
 #include "app/document/ScoreForNWScore.h"
 #include "app/document/fuzz/ScoreChecks.h"
 #include "engine/core/NWScore.h"
 
-// Any replay of an engine score (what an imported file holds) into a score: every
-// call stores or refuses, the tracks keep only events they accept, in clock
-// order, and what was stored writes back to the engine's score.
+// Any replay of an engine score (what an imported file holds) into a score, whole
+// or its song-wide marks only: every call stores or refuses, the tracks keep only
+// events they accept, in clock order, and what was stored writes back to the
+// engine's score.
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr int kMostLyricBytes = 16;
 constexpr int kImportedMark = 0;
 constexpr int kRefused = 5;
 
-int Replay(FuzzedDataProvider& input, Score::ScoreForNWScore& adapter) {
+int Replay(FuzzedDataProvider& input, nwsinger2::INWScore& adapter) {
     switch (input.ConsumeIntegralInRange(0, 6)) {
         case 0: return adapter.AddKeyMark(ConsumeBiased<uint64_t>(input, 0, 2), ConsumeBiased<int32_t>(input, -20, 20));
         case 1:
@@ -50,14 +53,20 @@ int Replay(FuzzedDataProvider& input, Score::ScoreForNWScore& adapter) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
+    const bool marksOnly = input.ConsumeIntegralInRange(0, 3) == 0;
     const int defaultLanguage = input.ConsumeIntegralInRange(1, 7);
     const bool skipTempo = input.ConsumeBool();
     const bool skipBeatAndKey = input.ConsumeBool();
     Score score(nullptr, nullptr, nullptr);
     {
-        Score::ScoreForNWScore adapter(score, nullptr, defaultLanguage, skipTempo, skipBeatAndKey);
+        std::unique_ptr<nwsinger2::INWScore> adapter;
+        if (marksOnly)
+            adapter = std::make_unique<Score::ScoreForMusicalSymbol>(score, nullptr);
+        else
+            adapter =
+                std::make_unique<Score::ScoreForNWScore>(score, nullptr, defaultLanguage, skipTempo, skipBeatAndKey);
         for (int call = 0; call < kMostCalls && input.remaining_bytes() > 0; ++call) {
-            const int result = Replay(input, adapter);
+            const int result = Replay(input, *adapter);
             if (result != kImportedMark && result != kRefused) __builtin_trap();
         }
     }

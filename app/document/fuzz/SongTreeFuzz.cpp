@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "app/common/TextFromBytes.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreIds.h"
 #include "app/document/fuzz/ScoreChecks.h"
@@ -41,9 +42,8 @@ juce::var MakeValue(FuzzedDataProvider& input) {
         }
         case 4: return input.ConsumeBool();
         case 5: {
-            // Bytes as a saved tree keeps them, valid UTF-8 or not.
-            const std::string text = input.ConsumeRandomLengthString(kMostTextBytes);
-            return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+            // Any bytes, as the reader of saved trees must hand them on.
+            return TextFromBytes(input.ConsumeRandomLengthString(kMostTextBytes));
         }
         case 6: return juce::Array<juce::var>{input.ConsumeIntegral<int>(), juce::String("x")};
         default: return {};

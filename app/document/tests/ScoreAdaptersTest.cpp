@@ -40,17 +40,17 @@ TEST(ScoreForNWScore, TiedPiecesJoinIntoOneNote) {
     EXPECT_EQ(static_cast<int>(score.noteTrack.GetEvent(1)[ScoreIds::NoteLanguage]), 1);  // the default language
 }
 
-TEST(ScoreForNWScore, TiedPiecesKeepTheBytesOfTheirText) {
+TEST(ScoreForNWScore, MalformedTextOfAnyPieceReadsAsWindows1252) {
     Score score(nullptr, nullptr, nullptr);
     Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
     // Malformed UTF-8 as an imported file may hold: a cut sequence, and an overlong one that
     // decodes to fewer bytes than it takes.
-    const std::string cut = "\xE3\x81";
-    const std::string stray = "\xC1\x81z";
-    EXPECT_EQ(adapter.AddNote(480, "ka" + cut, 60, false, false, 1, 0, 3, false, 1), 0);
-    EXPECT_EQ(adapter.AddNote(480, stray, 60, false, false, 2, 0, 3, false, 1), 0);
+    EXPECT_EQ(adapter.AddNote(480, "ka\xe3\x81", 60, false, false, 1, 0, 3, false, 1), 0);
+    EXPECT_EQ(adapter.AddNote(480, "\xc1\x81z", 60, false, false, 2, 0, 3, false, 1), 0);
     ASSERT_EQ(score.noteTrack.GetNumEvents(), 1);
-    EXPECT_EQ(score.noteTrack.GetEvent(0)[ScoreIds::Lyric].toString().toStdString(), "ka" + cut + stray);
+    const auto character = [](juce::juce_wchar c) { return juce::String::charToString(c); };
+    EXPECT_EQ(score.noteTrack.GetEvent(0)[ScoreIds::Lyric].toString(),
+              "ka" + character(0xe3) + character(0x81) + character(0xc1) + character(0x81) + "z");
 }
 
 TEST(ScoreForNWScore, ConstructionClearsWhatItWillFill) {

@@ -1,0 +1,80 @@
+#include "app/common/TextFromBytes.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr unsigned char kFirstControlByte = 0x80;
+constexpr unsigned char kLastControlByte = 0x9f;
+
+// Windows-1252 from 0x80 to 0x9f; the five bytes it leaves undefined keep their
+// Latin-1 control characters.
+constexpr juce::juce_wchar kWindows1252Controls[] = {0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+                                                     0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
+                                                     0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+                                                     0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
+
+// UTF-8 as the Unicode standard defines it: no overlong forms (JUCE copies their
+// bytes into room sized for the shorter form), no surrogates, nothing past U+10FFFF.
+bool IsWellFormedUtf8(const unsigned char* text, size_t size) {
+    constexpr uint32_t kLastCodePoint = 0x10ffff;
+    constexpr uint32_t kFirstSurrogate = 0xd800;
+    constexpr uint32_t kLastSurrogate = 0xdfff;
+    // By lead byte: its mask, its value, the payload bits it keeps, the bytes that follow
+    // it and the smallest code point that needs them.
+    struct Form {
+        unsigned char mask, value, payload;
+        size_t following;
+        uint32_t smallest;
+    };
+    constexpr Form kForms[] = {
+        {0xe0, 0xc0, 0x1f, 1, 0x80}, {0xf0, 0xe0, 0x0f, 2, 0x800}, {0xf8, 0xf0, 0x07, 3, 0x10000}};
+    for (size_t at = 0; at < size;) {
+        const unsigned char lead = text[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        const Form* form = nullptr;
+        for (const Form& candidate : kForms) {
+            if ((lead & candidate.mask) == candidate.value) form = &candidate;
+        }
+        if (form == nullptr || size - at <= form->following) return false;
+        uint32_t codePoint = lead & form->payload;
+        for (size_t k = 1; k <= form->following; ++k) {
+            if ((text[at + k] & 0xc0) != 0x80) return false;
+            codePoint = (codePoint << 6) | (text[at + k] & 0x3fu);
+        }
+        if (codePoint < form->smallest || codePoint > kLastCodePoint ||
+            (codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate))
+            return false;
+        at += form->following + 1;
+    }
+    return true;
+}
+
+juce::juce_wchar Windows1252Character(unsigned char byte) {
+    if (byte >= kFirstControlByte && byte <= kLastControlByte) return kWindows1252Controls[byte - kFirstControlByte];
+    return byte;
+}
+
+}  // namespace
+
+juce::String TextFromBytes(const char* data, size_t size) {
+    if (data == nullptr) return {};
+    const size_t length = strnlen(data, size);
+    const int bytes = static_cast<int>(juce::jmin(length, static_cast<size_t>(std::numeric_limits<int>::max())));
+    if (IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(data), static_cast<size_t>(bytes)))
+        return juce::String::fromUTF8(data, bytes);
+    juce::String text;
+    text.preallocateBytes(static_cast<size_t>(bytes) * 3);
+    for (int i = 0; i < bytes; ++i)
+        text += juce::String::charToString(Windows1252Character(static_cast<unsigned char>(data[i])));
+    return text;
+}
+
+juce::String TextFromBytes(const std::string& bytes) {
+    return TextFromBytes(bytes.data(), bytes.size());
+}
