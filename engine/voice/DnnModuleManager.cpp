@@ -7,6 +7,7 @@
 #include "engine/core/StringHelpers.h"
 #include "engine/core/SynthesisHelpers.h"
 #include "engine/voice/DnnPartialLabelCompiler.h"
+#include "engine/voice/VoiceSettingReader.h"
 
 namespace nwsinger2 {
 
@@ -16,12 +17,6 @@ constexpr const char* kUseDurationQuestionKey = "USE_DURNN_QUESTION";
 constexpr const char* kFrameContextDimensionsKey = "FRAME_CONTEXT_DIMENSIONS";
 constexpr const char* kStateContextDimensionsKey = "STATE_CONTEXT_DIMENSIONS";
 constexpr const char* kPhonemeContextDimensionsKey = "PHONEME_CONTEXT_DIMENSIONS";
-
-// An unsigned decimal setting; empty or missing counts as 0.
-uint64_t ReadCount(const Configuration& configuration, const char* key) {
-    const std::string& value = configuration.Get(key);
-    return value.empty() ? 0 : std::stoull(value);
-}
 
 bool MultiplyWithoutOverflow(uint64_t a, uint64_t b, uint64_t& product) {
     if (a != 0 && b > std::numeric_limits<uint64_t>::max() / a) return false;
@@ -102,9 +97,10 @@ StatusCode DnnModuleManager::LoadModules(const Configuration& configuration, IDn
         if (durationCompiler == nullptr) return StatusCode::InvalidInputError;
     } else {
         // The duration model sees the state and phoneme features, which follow the frame features.
-        const uint64_t frameDimensions = ReadCount(configuration, kFrameContextDimensionsKey);
-        const uint64_t stateDimensions = ReadCount(configuration, kStateContextDimensionsKey);
-        const uint64_t phonemeDimensions = ReadCount(configuration, kPhonemeContextDimensionsKey);
+        const VoiceSettingReader reader(configuration, 0);
+        const uint64_t frameDimensions = reader.GetUnsigned(kFrameContextDimensionsKey, 0);
+        const uint64_t stateDimensions = reader.GetUnsigned(kStateContextDimensionsKey, 0);
+        const uint64_t phonemeDimensions = reader.GetUnsigned(kPhonemeContextDimensionsKey, 0);
         const uint64_t begin = stateDimensions + frameDimensions;
         if (begin < stateDimensions || begin + phonemeDimensions < begin) return StatusCode::IoError;
         compilers_.push_back(

@@ -10,6 +10,7 @@
 #include "engine/core/StringHelpers.h"
 #include "engine/voice/NeuralVocoderModule.h"
 #include "engine/voice/NeuralVocoderOnnxRuntimeModule.h"
+#include "engine/voice/VoiceSettingReader.h"
 
 namespace nwsinger2 {
 
@@ -19,12 +20,6 @@ constexpr char kListSeparator = ',';
 constexpr uint64_t kTypeMask = 0xFF;
 constexpr unsigned kSpinningFromThreads = 12;
 constexpr uint32_t kMostLibraryThreads = 4;
-
-// An unsigned decimal setting; empty or missing counts as 0.
-uint64_t ReadCount(const Configuration& settings, const char* key) {
-    const std::string& value = settings.Get(key);
-    return value.empty() ? 0 : std::stoull(value);
-}
 
 // The waveform nodes hold each segment buffer as doubles; a product that does
 // not fit would wrap around to a buffer smaller than the runtime fills.
@@ -98,33 +93,32 @@ StatusCode NeuralVocoder::ReadAcousticFeatures(const Configuration& settings) {
 
 StatusCode NeuralVocoder::LoadSettingsAndModule(const Configuration& settings, IInputStream& stream,
                                                 const std::vector<std::string>& folders) {
-    const std::string& typeText = settings.Get(kTypeKey);
-    if (typeText.empty()) return StatusCode::Success;
-    const auto type = static_cast<uint8_t>(std::stoull(typeText) & kTypeMask);
+    const VoiceSettingReader reader(settings, 0);
+    const auto type = static_cast<uint8_t>(reader.GetUnsigned(kTypeKey, 0) & kTypeMask);
     if (type == 0) return StatusCode::Success;
 
-    if (!settings.Get(kGammaKey).empty()) gamma_ = std::stoull(settings.Get(kGammaKey));
-    if (!settings.Get(kAlphaKey).empty()) alpha_ = std::stod(settings.Get(kAlphaKey));
-    if (!settings.Get(kMinAlphaKey).empty()) minAlpha_ = std::stod(settings.Get(kMinAlphaKey));
-    if (!settings.Get(kMaxAlphaKey).empty()) maxAlpha_ = std::stod(settings.Get(kMaxAlphaKey));
+    gamma_ = reader.GetUnsigned(kGammaKey, gamma_);
+    alpha_ = reader.GetReal(kAlphaKey, alpha_);
+    minAlpha_ = reader.GetReal(kMinAlphaKey, minAlpha_);
+    maxAlpha_ = reader.GetReal(kMaxAlphaKey, maxAlpha_);
     if (ReadAcousticFeatures(settings) != StatusCode::Success) return StatusCode::IoError;
 
     uint64_t frameDimension = 1;
-    if (!settings.Get(kFrameFeatureDimensionKey).empty()) {
-        frameDimension = ReadCount(settings, kFrameFeatureDimensionKey);
+    if (!reader.IsEmpty(kFrameFeatureDimensionKey)) {
+        frameDimension = reader.GetUnsigned(kFrameFeatureDimensionKey, 0);
     } else {
         for (uint64_t dimension : acousticFeatureDimensions_) {
             if (dimension > std::numeric_limits<uint64_t>::max() - frameDimension) return StatusCode::IoError;
             frameDimension += dimension;
         }
     }
-    const uint64_t sampleDimension = ReadCount(settings, kSampleFeatureDimensionKey);
-    const uint64_t recurrentDimension = ReadCount(settings, kRecurrentFeatureDimensionKey);
-    const uint64_t samplingFrequency = ReadCount(settings, kSamplingFrequencyKey);
-    const uint64_t framePeriod = ReadCount(settings, kFramePeriodKey);
-    const uint64_t segment = ReadCount(settings, kSegmentLengthKey);
-    const uint64_t left = ReadCount(settings, kLeftMarginLengthKey);
-    const uint64_t right = ReadCount(settings, kRightMarginLengthKey);
+    const uint64_t sampleDimension = reader.GetUnsigned(kSampleFeatureDimensionKey, 0);
+    const uint64_t recurrentDimension = reader.GetUnsigned(kRecurrentFeatureDimensionKey, 0);
+    const uint64_t samplingFrequency = reader.GetUnsigned(kSamplingFrequencyKey, 0);
+    const uint64_t framePeriod = reader.GetUnsigned(kFramePeriodKey, 0);
+    const uint64_t segment = reader.GetUnsigned(kSegmentLengthKey, 0);
+    const uint64_t left = reader.GetUnsigned(kLeftMarginLengthKey, 0);
+    const uint64_t right = reader.GetUnsigned(kRightMarginLengthKey, 0);
 
     // Both margins lie inside the segment (written so that huge values cannot wrap).
     if (segment == 0 || left >= segment || right >= segment - left) return StatusCode::IoError;

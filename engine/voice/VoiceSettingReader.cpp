@@ -1,6 +1,8 @@
 #include "engine/voice/VoiceSettingReader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <stdexcept>
 
 #include "engine/core/Configuration.h"
 #include "engine/core/NumberConversions.h"
@@ -17,6 +19,17 @@ constexpr char kVectorSeparator = ';';
 
 double ParseReal(const std::string& text) {
     return text.empty() ? 0.0 : ConvertToDouble(text);
+}
+
+// The standard conversion would wrap "-1" around to the largest count, which
+// sizes would then try to allocate; a minus sign has no place in a count.
+uint64_t ParseUnsigned(const std::string& text, const char* method) {
+    const uint64_t value = ConvertToUInt64(text);
+    const auto sign = std::find_if_not(text.begin(), text.end(),
+                                       [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    if (sign != text.end() && *sign == '-')
+        throw std::out_of_range(std::string("VoiceSettingReader::") + method + "() Number is negative.");
+    return value;
 }
 
 }  // namespace
@@ -36,7 +49,7 @@ const std::string& VoiceSettingReader::Get(const std::string& key) const {
 
 uint64_t VoiceSettingReader::GetUnsigned(const std::string& key, uint64_t defaultValue) const {
     const std::string& text = Get(key);
-    return text.empty() ? defaultValue : ConvertToUInt64(text);
+    return text.empty() ? defaultValue : ParseUnsigned(text, "GetUnsigned");
 }
 
 double VoiceSettingReader::GetReal(const std::string& key, double defaultValue) const {
@@ -82,7 +95,7 @@ bool VoiceSettingReader::GetUnsignedList(const std::string& key, std::vector<uin
     std::vector<std::string> items;
     if (!GetTexts(key, kListSeparator, items, false)) return false;
     values.clear();
-    for (const std::string& item : items) values.push_back(item.empty() ? 0 : ConvertToUInt64(item));
+    for (const std::string& item : items) values.push_back(item.empty() ? 0 : ParseUnsigned(item, "GetUnsignedList"));
     return true;
 }
 

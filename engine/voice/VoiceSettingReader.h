@@ -11,7 +11,8 @@ class Configuration;
 // Reads the value forms of a voice's settings. For a language other than 0 a
 // key is looked up first as the language's code, "_" and the key (used
 // whenever the configuration holds it, even empty), then as the plain key.
-// Number texts that are not numbers raise the standard conversion errors.
+// Number texts that are not numbers raise the standard conversion errors; an
+// unsigned value with a minus sign raises std::out_of_range.
 class VoiceSettingReader {
 public:
     using Vectors = std::vector<std::vector<double>>;

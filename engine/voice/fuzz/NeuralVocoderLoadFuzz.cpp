@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::invalid_argument&) {
         // Settings that are no numbers.
     } catch (const std::out_of_range&) {
-        // Numbers too large for their setting.
+        // Numbers their setting cannot hold: too large, or negative.
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,20 @@ TEST_F(DnnModuleManagerTest, NumbersThatAreNotNumbersRaiseAndLeaveTheManagerEmpt
     settings.Set("CNN2_NUM_OUTPUT_DIMENSIONS", "lots");
     EXPECT_THROW(manager_.Load(settings, loader_, {}), std::invalid_argument);
     EXPECT_EQ(manager_.GetModel(DnnModuleKind::FFNN, 0), nullptr);
+}
+
+TEST_F(DnnModuleManagerTest, ANegativeContextDimensionIsRefusedAndLeavesTheManagerEmpty) {
+    for (const char* key : {"FRAME_CONTEXT_DIMENSIONS", "STATE_CONTEXT_DIMENSIONS", "PHONEME_CONTEXT_DIMENSIONS"}) {
+        Configuration settings = FullSettings({});
+        settings.Set(key, "-1");
+        try {
+            manager_.Load(settings, loader_, {});
+            ADD_FAILURE() << key << " was taken";
+        } catch (const std::out_of_range& error) {
+            EXPECT_STREQ(error.what(), "VoiceSettingReader::GetUnsigned() Number is negative.") << key;
+        }
+        EXPECT_EQ(manager_.GetModel(DnnModuleKind::FFNN, 0), nullptr) << key;
+    }
 }
 
 TEST(DnnModuleManager, LoadsAnOnnxVoiceRecordByRecordAndRunsItsModels) {

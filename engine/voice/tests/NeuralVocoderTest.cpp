@@ -243,6 +243,22 @@ TEST_F(NeuralVocoderTest, NumbersThatAreNoneRaiseTheConversionErrorAndLeaveTheVo
     EXPECT_THROW(Load(With(LibrarySettings(), {{"GAMMA", "99999999999999999999999"}})), std::out_of_range);
 }
 
+TEST_F(NeuralVocoderTest, NegativeCountsAreRefusedRatherThanWrappedAndLeaveTheVocoderEmpty) {
+    const Settings cases[] = {
+        {{"SEGMENT_LENGTH", "-1"}},
+        {{"SAMPLING_FREQUENCY", "-48000"}},
+        {{"FRAME_FEATURE_DIMENSION", " -5"}},
+        {{"RIGHT_MARGIN_LENGTH", "-1"}},
+        {{"GAMMA", "-3"}},
+        {{"NEURAL_VOCODER_TYPE", "-1"}},
+    };
+    for (const Settings& changes : cases) {
+        ASSERT_EQ(Load(LibrarySettings()), StatusCode::Success);
+        EXPECT_THROW(Load(With(LibrarySettings(), changes)), std::out_of_range) << changes.begin()->first;
+        ExpectEmpty(vocoder_);
+    }
+}
+
 TEST_F(NeuralVocoderTest, RuntimesThatCannotBeUsedFail) {
     const Settings cases[] = {
         {{"RUNTIME_TYPE", "tensorflow"}},

@@ -236,6 +236,15 @@ TEST_F(NeuralVoiceTest, AVocoderAfterTheVoiceSetsIsLoadedWhenCompatible) {
     EXPECT_EQ(voice_.GetNeuralVocoder().GetType(), 0);
 }
 
+TEST_F(NeuralVoiceTest, ANegativeVocoderCountFailsTheLoadAndLeavesAnEmptyVoice) {
+    ASSERT_EQ(Load(tiny_), StatusCode::Success);
+    auto settings = LibraryVocoder();
+    settings["SEGMENT_LENGTH"] = "-1";
+    tiny_.vocoderPart = TinyVoiceWriter::VocoderPart(settings, {}, false);
+    EXPECT_EQ(Load(tiny_), StatusCode::OutOfRangeError);
+    ExpectEmpty(voice_);
+}
+
 TEST_F(NeuralVoiceTest, TheVocoderAlphaRangeMustLieWithinTheVoices) {
     struct Case {
         const char* minAlpha;
