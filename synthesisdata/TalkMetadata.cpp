@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <sstream>
-#include <stdexcept>
+
+#include "engine/core/NumberConversions.h"
 
 #include "synthesisdata/Base64.h"
 #include "synthesisdata/StructuredTextWriter.h"
@@ -36,14 +37,7 @@ std::vector<std::string> Split(const std::string& text, char delimiter, bool kee
 }
 
 uint64_t ReadNumber(const std::string& field) {
-    if (field.empty()) return 0;
-    try {
-        return std::stoull(field);
-    } catch (const std::invalid_argument&) {
-        throw std::invalid_argument("invalid stoull argument");
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range("stoull argument out of range");
-    }
+    return field.empty() ? 0 : nwsinger2::ConvertToUInt64(field);
 }
 
 // Field positions of a one-word line; a negative position gives an empty text.
