@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -11,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/synthesizer/tests/threads/TaskPolling.h"
+
 using namespace nwsinger2;
+using nwsinger2::testing::Eventually;
 
 namespace {
 
@@ -112,6 +114,20 @@ TEST(TaskManager, RefusesTasksWhileStoppedAndLeavesThemWithTheCaller) {
     EXPECT_TRUE(journal.Entries().empty());
 }
 
+// True once the manager refuses new tasks, which Finalize makes it do before it
+// joins the workers. A task it still takes is withdrawn at once: the only
+// worker is held, so it is still queued.
+bool RefusesTasks(TaskManager& manager, Journal& probes) {
+    auto* probe = new JournalTask(probes, "probe");
+    const uint64_t id = manager.AddTask(probe);
+    if (id == 0) {
+        delete probe;
+        return true;
+    }
+    manager.RemoveTask(id);
+    return false;
+}
+
 // One worker, held by a task named "busy" until `release` opens.
 class BusyWorker : public ::testing::Test {
 protected:
@@ -165,8 +181,10 @@ TEST_F(BusyWorker, FinalizeWaitsForTheRunningTaskAndKeepsTheQueue) {
         manager.Finalize();
         journal.Add("finalized");
     });
-    // Gives Finalize the chance to run ahead; the order below holds either way.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Finalize has stopped the manager while "busy" is still held, so its
+    // join has to wait for the task.
+    Journal probes;
+    EXPECT_TRUE(Eventually([&] { return RefusesTasks(manager, probes); }));
     release.Open();
     finalizer.join();
     EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"ran busy", "deleted busy", "finalized"}));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -182,9 +182,31 @@ private:
     bool open_ = false;
 };
 
+// Queued behind the held worker, it tells when a stop looks for its owner's
+// task to withdraw: the task manager then asks every queued task for its
+// identifier. The manager calls it under its lock, one call at a time.
+class QueueSearchWitness : public TaskManager::ITask {
+public:
+    explicit QueueSearchWitness(std::promise<void>& searched) : searched_(searched) {}
+    void SetId(uint64_t id) override { id_ = id; }
+    uint64_t GetId() override {
+        if (!told_) searched_.set_value();
+        told_ = true;
+        return id_;
+    }
+    void Run() override {}
+
+private:
+    std::promise<void>& searched_;
+    bool told_ = false;
+    uint64_t id_ = 0;
+};
+
 }  // namespace
 
 TEST(ParameterPrefetcher, StopWaitsForTheRunningTask) {
+    std::promise<void> searched;
+    std::future<void> stopStarted = searched.get_future();
     GatedSource source(100, kDimension);
     TaskManager manager;
     ASSERT_TRUE(manager.Initialize(1));
@@ -192,12 +214,15 @@ TEST(ParameterPrefetcher, StopWaitsForTheRunningTask) {
     ASSERT_TRUE(prefetcher.Open());
     prefetcher.Seek(10, FROM_BEGIN);
     source.WaitUntilInside();
+    manager.AddTask(new QueueSearchWitness(searched));
     std::atomic<bool> insideWhenStopped{true};
     std::thread stopper([&] {
         prefetcher.StopGeneration();
         insideWhenStopped = source.IsInside();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The stop has withdrawn the pending task and holds the task mutex until
+    // it waits, so the released task cannot end before the stop waits for it.
+    stopStarted.wait();
     source.Release();
     stopper.join();
     EXPECT_FALSE(insideWhenStopped);
