@@ -24,3 +24,8 @@ int ToIntSafely(const juce::var& value) {
     if (number >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(number);
 }
+
+juce::String ToTextSafely(const juce::var& value) {
+    if (value.isDouble() && std::isnan(static_cast<double>(value))) return {};
+    return value.toString();
+}

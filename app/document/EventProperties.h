@@ -15,3 +15,6 @@ bool HoldsIntProperty(const juce::ValueTree& event, const juce::Identifier& prop
 // int range (which JUCE's conversion leaves undefined) is clamped to it and one that
 // is not a number gives 0. For values read from trees that came from outside.
 int ToIntSafely(const juce::var& value);
+// The value as text, converted as JUCE converts it, except that a double that is not
+// a number (whose conversion JUCE leaves undefined) gives no text.
+juce::String ToTextSafely(const juce::var& value);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/common/TickTime.h"
+#include "app/document/EventProperties.h"
 #include "app/document/ScoreIds.h"
 
 // Turns every change of the tracks' trees into the score's change message; the
@@ -117,7 +118,7 @@ void Score::SetDefaultNoteLanguage(int language) {
     if (language == 0) return;
     for (auto note : noteTrack.tree) {
         const bool hasLanguage =
-            note.hasProperty(ScoreIds::NoteLanguage) && static_cast<int>(note[ScoreIds::NoteLanguage]) != 0;
+            note.hasProperty(ScoreIds::NoteLanguage) && ToIntSafely(note[ScoreIds::NoteLanguage]) != 0;
         if (!hasLanguage) note.setProperty(ScoreIds::NoteLanguage, language, nullptr);
     }
 }
@@ -125,10 +126,10 @@ void Score::SetDefaultNoteLanguage(int language) {
 void Score::ClearPastAnalyzedPhonemes(bool phonemeSeparatedBySyllable) {
     for (auto note : noteTrack.tree) {
         if (!note.hasProperty(ScoreIds::PastAnalyzedPhoneme)) continue;
-        juce::String current = note.getProperty(ScoreIds::DefaultPhoneme, juce::String()).toString();
+        juce::String current = ToTextSafely(note.getProperty(ScoreIds::DefaultPhoneme, juce::String()));
         // Songs from before syllables were marked joined every phoneme with ",".
         if (!phonemeSeparatedBySyllable) current = current.replaceCharacter('|', ',');
-        if (note[ScoreIds::PastAnalyzedPhoneme].toString() == current)
+        if (ToTextSafely(note[ScoreIds::PastAnalyzedPhoneme]) == current)
             note.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/TickTime.h"
+#include "app/document/EventProperties.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreIds.h"
 #include "app/noteeditor/LyricNotation.h"
@@ -64,7 +65,7 @@ juce::String MakeEngineLyric(const juce::ValueTree& note, const juce::ValueTree&
     if (lyricOnly) {
         text = SingerConstants::GetLyricPart(text);
     } else {
-        const juce::String past = note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String()).toString();
+        const juce::String past = ToTextSafely(note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String()));
         if (past.isNotEmpty() && SingerConstants::GetPhonemePart(text).isEmpty())
             text = SingerConstants::MakeLyricWithPhonemes(text, past);
     }
@@ -72,7 +73,7 @@ juce::String MakeEngineLyric(const juce::ValueTree& note, const juce::ValueTree&
         const juce::Identifier symbol = specialSymbols.getPropertyName(i);
         const juce::var& voiceTexts = specialSymbols[symbol];
         if (!HoldsTrue(note, symbol) || !voiceTexts.isArray()) continue;
-        const juce::String suffix = voiceTexts.size() > 0 ? voiceTexts[0].toString() : juce::String();
+        const juce::String suffix = voiceTexts.size() > 0 ? ToTextSafely(voiceTexts[0]) : juce::String();
         text = SingerConstants::ReplaceLyricPart(text, SingerConstants::GetLyricPart(text) + suffix);
     }
     return halfWidthMarks ? CommonUtilities::ConvertLyricMarksToHalfWidth(text) : text;
@@ -177,7 +178,7 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
         engineNote.slur = SlurCode(note);
         engineNote.syllabic = SyllabicCode(continuesWord, nextContinuesWord);
         engineNote.breath = HoldsTrue(note, ScoreIds::Breath);
-        engineNote.language = ToEngine(note.getProperty(ScoreIds::NoteLanguage, 0));
+        engineNote.language = ToEngine(ToIntSafely(note.getProperty(ScoreIds::NoteLanguage, 0)));
 
         auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
         int64_t pieceEnd = nextSplit();

@@ -26,6 +26,13 @@ inline bool ScoreIsSound(const Score& score) {
            TrackIsSound(*score.keyTrack) && TrackIsSound(score.dynamicsTrack) && TrackIsSound(score.noteTrack);
 }
 
+// A tree's saved bytes: equal for equal trees, not-a-number values included.
+inline juce::MemoryBlock BytesOf(const juce::ValueTree& tree) {
+    juce::MemoryOutputStream stream;
+    tree.writeToStream(stream);
+    return stream.getMemoryBlock();
+}
+
 // Mostly values near those a score uses, sometimes any value of the type.
 template <typename Integer>
 Integer ConsumeBiased(FuzzedDataProvider& input, Integer smallest, Integer largest) {

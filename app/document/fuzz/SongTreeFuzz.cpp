@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/common/TextFromBytes.h"
 #include "app/document/Score.h"
@@ -11,10 +12,11 @@
 #include "app/document/fuzz/ScoreChecks.h"
 #include "engine/core/NWScore.h"
 
-// Any tree a saved song may hold, loaded into a score: the tracks keep only events
-// they accept, in clock order; the score saves as a tree that loads back to the
-// same score; undoing the load gives the score back as it was; and writing it to
-// the engine's score does not fail in any other way than a refusal.
+// Any tree a saved song may hold, loaded into a score, then any analysis results
+// applied: the tracks keep only events they accept, in clock order; undoing and
+// redoing the load give each score back; the score saves as a tree that loads
+// back to the same score; and writing it to the engine's score does not fail in
+// any other way than a refusal.
 
 namespace {
 
@@ -80,6 +82,29 @@ juce::ValueTree MakeSong(FuzzedDataProvider& input) {
     return song;
 }
 
+// What an analysis of the notes hands back: phonemes with their positions in note
+// and syllable, and languages, the vectors sometimes of unequal length.
+void ApplyAnalysis(FuzzedDataProvider& input, Score& score) {
+    const size_t count = input.ConsumeIntegralInRange<size_t>(0, kMostEvents);
+    std::vector<std::string> phonemes;
+    std::vector<uint64_t> inNote;
+    std::vector<uint64_t> inSyllable;
+    std::vector<uint64_t> languages;
+    const char* const common[] = {"a", "k", "sil", "pau", "br"};
+    for (size_t i = 0; i < count && input.remaining_bytes() > 0; ++i) {
+        phonemes.push_back(input.ConsumeBool() ? common[input.ConsumeIntegralInRange<size_t>(0, std::size(common) - 1)]
+                                               : input.ConsumeRandomLengthString(kMostTextBytes));
+        inNote.push_back(ConsumeBiased<uint64_t>(input, 0, 3));
+        inSyllable.push_back(ConsumeBiased<uint64_t>(input, 0, 3));
+        languages.push_back(ConsumeBiased<uint64_t>(input, 0, 8));
+    }
+    if (input.ConsumeIntegralInRange(0, 7) == 0 && !languages.empty()) languages.pop_back();
+    score.ApplyAnalyzedPhonemes(phonemes, inNote, inSyllable, input.ConsumeBool());
+    score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemes, input.ConsumeIntegralInRange(0, 8));
+    score.ClearPastAnalyzedPhonemes(input.ConsumeBool());
+    score.SetDefaultNoteLanguage(input.ConsumeIntegralInRange(0, 8));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -91,23 +116,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     juce::ValueTree song = MakeSong(input);
 
     Score score(nullptr, nullptr, nullptr);
-    const juce::String before = score.CreateSongTree().toXmlString();
+    const juce::MemoryBlock before = BytesOf(score.CreateSongTree());
     juce::UndoManager undoManager;
     score.LoadFromSong(song, &undoManager, skipTempo, skipBeatAndKey);
+    if (!ScoreIsSound(score)) __builtin_trap();
+    const juce::MemoryBlock loaded = BytesOf(score.CreateSongTree());
+    undoManager.undo();
+    if (BytesOf(score.CreateSongTree()) != before) __builtin_trap();
+    undoManager.redo();
+    if (BytesOf(score.CreateSongTree()) != loaded) __builtin_trap();
+
+    ApplyAnalysis(input, score);
     if (!ScoreIsSound(score)) __builtin_trap();
     score.GetEndClock();
 
     juce::ValueTree saved = score.CreateSongTree();
     Score reloaded(nullptr, nullptr, nullptr);
     reloaded.LoadFromSong(saved, nullptr, false, false);
-    if (reloaded.CreateSongTree().toXmlString() != saved.toXmlString()) __builtin_trap();
+    if (BytesOf(reloaded.CreateSongTree()) != BytesOf(saved)) __builtin_trap();
 
     juce::ValueTree specialSymbols("SpecialSymbol");
     specialSymbols.setProperty(ScoreIds::Accent, juce::Array<juce::var>{"!"}, nullptr);
     nwsinger2::NWScore engineScore;
     score.WriteToEngineScore(engineScore, specialSymbols, halfWidthMarks, lyricOnly);
-
-    undoManager.undo();
-    if (score.CreateSongTree().toXmlString() != before) __builtin_trap();
     return 0;
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/document/Score.h"
 #include "app/document/ScoreIds.h"
+#include "app/document/tests/RecordingEngineScore.h"
 #include "app/document/tests/TrackTestSupport.h"
 
 namespace {
@@ -344,4 +347,27 @@ TEST(Score, NotificationsFollowTrackChangesOnceEnabled) {
     score.dispatchPendingMessages();
     EXPECT_EQ(counter.count, 4);
     score.removeChangeListener(&counter);
+}
+
+TEST(Score, NotesHoldingNotANumberWhereTextAndLanguageBelongLoadAndWriteWithoutThem) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto note = NoteTrack::MakeEvent(0, 960, "ka", 60, 0, 3, false, false, false, 1, false);
+    note.setProperty(ScoreIds::NoteLanguage, nan, nullptr);
+    note.setProperty(ScoreIds::PastAnalyzedPhoneme, nan, nullptr);
+    juce::ValueTree song = MakeSong({TempoTrack::MakeEvent(0, 120.0)}, {}, {note});
+    Score score(nullptr, nullptr, nullptr);
+    score.LoadFromSong(song, nullptr, false, false);
+    ASSERT_EQ(score.noteTrack.GetNumEvents(), 1);
+
+    RecordingEngineScore engine;
+    ASSERT_TRUE(score.WriteToEngineScore(engine, {}, false, false));
+    const auto sent = std::find_if(engine.texts.begin(), engine.texts.end(),
+                                   [](const std::string& text) { return text.rfind("note ", 0) == 0; });
+    ASSERT_NE(sent, engine.texts.end());
+    EXPECT_EQ(*sent, "note 960 ka 60 tie0 slur0 syl3 lang0");  // no phonemes, no language
+
+    score.ClearPastAnalyzedPhonemes(true);  // equal to the empty default phoneme, so dropped
+    EXPECT_FALSE(score.noteTrack.GetEvent(0).hasProperty(ScoreIds::PastAnalyzedPhoneme));
+    score.SetDefaultNoteLanguage(2);
+    EXPECT_EQ(static_cast<int>(score.noteTrack.GetEvent(0)[ScoreIds::NoteLanguage]), 2);
 }
