@@ -23,6 +23,9 @@ public:
     // False at the end of the stream with nothing read, or when the token
     // reached the maximum length.
     bool GetNextToken();
+    // GetNextToken, but also false once the stream has failed, so that a
+    // token the failure cut off never passes for a whole one.
+    bool GetNextWholeToken() { return GetNextToken() && !streamFailed_; }
 
     const std::string& GetToken() const { return token_; }
     const std::string& GetSeparators() const { return separators_; }

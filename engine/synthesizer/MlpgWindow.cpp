@@ -91,7 +91,7 @@ bool MlpgWindow::Load(IInputRandomAccessStream& stream, const std::vector<HmmDat
         InputRandomAccessStreamShifter record(stream);
         StreamTokenizer tokens(&record);
         uint64_t count = 0;
-        if (!tokens.GetNextToken() || !ParseCoefficientCount(tokens.GetToken(), count)) {
+        if (!tokens.GetNextWholeToken() || !ParseCoefficientCount(tokens.GetToken(), count)) {
             Clear();
             return false;
         }
@@ -99,7 +99,7 @@ bool MlpgWindow::Load(IInputRandomAccessStream& stream, const std::vector<HmmDat
         left_.push_back(static_cast<int32_t>(-half));
         right_.push_back(static_cast<int32_t>(count % 2 == 1 ? half : half - 1));
         for (uint64_t k = 0; k < count; ++k) {
-            if (!tokens.GetNextToken()) {
+            if (!tokens.GetNextWholeToken()) {
                 Clear();
                 return false;
             }

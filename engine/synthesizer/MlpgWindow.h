@@ -39,7 +39,8 @@ public:
     IOutputStream& ToStream(IOutputStream& stream) const;
 
     // One window per range; each record is a coefficient count n and then n
-    // coefficients, as text. False for a malformed record.
+    // coefficients, as text. False for a malformed record or a stream that
+    // fails part-way.
     bool Load(IInputRandomAccessStream& stream, const std::vector<HmmDataRange>& ranges);
     void Clear();
     void SetCenters();

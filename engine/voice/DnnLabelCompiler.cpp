@@ -68,14 +68,15 @@ StatusCode DnnLabelCompiler::Load(IInputStream& stream) {
     SizeRestrictedInputStream block(stream, length);
     StreamTokenizer lines(&block);
     lines.SetSeparators(kLineSeparator);
-    while (lines.GetNextToken()) {
+    while (lines.GetNextWholeToken()) {
         const std::string& line = lines.GetToken();
         const size_t start = FindFirstNonSpace(line, 0);
         if (start == std::string::npos || line[start] == kCommentStart) continue;
         if (!AddDefinition(line)) return StatusCode::IoError;
     }
-    // A block cut short would otherwise pass for a shorter list of features.
-    if (block.GetConsumed() < length) return StatusCode::IoError;
+    // A block cut short or broken would otherwise pass for a shorter list of
+    // features.
+    if (lines.HasStreamFailed() || block.GetConsumed() < length) return StatusCode::IoError;
     return StatusCode::Success;
 }
 

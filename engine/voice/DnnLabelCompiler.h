@@ -40,9 +40,9 @@ public:
     DnnLabelCompiler(const LabelAnalyzer& format, LabelPatternPool& patterns);
 
     // Reads one definitions block (a 64-bit byte count, then that many bytes
-    // of lines): code 0 on success, 2 for an invalid definition or a block
-    // shorter than its count. Limits that are not numbers raise the standard
-    // conversion errors.
+    // of lines): code 0 on success, 2 for an invalid definition, a block
+    // shorter than its count or one whose stream fails part-way. Limits that
+    // are not numbers raise the standard conversion errors.
     StatusCode Load(IInputStream& stream);
     void Clear();
     // False for an invalid line; comment and blank lines are for Load.

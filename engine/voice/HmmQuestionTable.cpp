@@ -19,6 +19,9 @@ bool HmmQuestionTable::AddQuestion(IInputStream& stream) {
     tokenizer.SetSeparators("\n");
     tokenizer.SetSkipLeadingSeparators(false);
     const std::string patterns = tokenizer.GetNextToken() ? tokenizer.GetToken() : std::string();
+    // A definition cut off by a broken stream is not registered, so that it
+    // cannot pass for a shorter question.
+    if (tokenizer.HasStreamFailed()) return false;
     const int32_t index = questions_.AddQuestion(patterns);
     return names_.Add(name.data(), name.size(), static_cast<uint32_t>(index));
 }

@@ -22,7 +22,8 @@ public:
     // Reads the rest of a question definition after its "QS": the name up to
     // "{", then the pattern list up to the end of the line. A name whose
     // patterns the pool rejects is kept without a question. False when the
-    // name is defined already or when the stream holds no name.
+    // name is defined already, when the stream holds no name or when it fails
+    // part-way (nothing is registered then).
     bool AddQuestion(IInputStream& stream);
     // -1 for a name that is not defined or was defined without a question.
     int32_t FindQuestion(const std::string& name) const;

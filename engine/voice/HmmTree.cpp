@@ -36,7 +36,7 @@ bool HmmTree::Load(const std::string& header, IInputStream& stream) {
     if (!SetPatterns(header)) return false;
     StreamTokenizer tokenizer(&stream);
     tokenizer.SetSeparators(kBodySeparators);
-    if (!tokenizer.GetNextToken()) return false;
+    if (!tokenizer.GetNextWholeToken()) return false;
     if (tokenizer.GetToken() != kBodyOpen) {
         const int32_t leaf = LeafOfName(tokenizer.GetToken());
         if (leaf < 0) return false;
@@ -46,15 +46,17 @@ bool HmmTree::Load(const std::string& header, IInputStream& stream) {
     // Node lines may come in any order and repeat; they are gathered first so
     // that a node number far beyond the lines given allocates nothing.
     std::map<int64_t, NodeLine> lines;
-    while (tokenizer.GetNextToken() && tokenizer.GetToken() != kBodyClose) {
+    while (tokenizer.GetNextWholeToken() && tokenizer.GetToken() != kBodyClose) {
         const int64_t node = -static_cast<int64_t>(std::stoi(tokenizer.GetToken()));
         if (node < 0) return false;
-        if (!tokenizer.GetNextToken()) return false;
+        if (!tokenizer.GetNextWholeToken()) return false;
         NodeLine line{questions_.FindQuestion(tokenizer.GetToken()), 0, 0};
         if (line.question < 0) return false;
         if (!ReadChild(tokenizer, line.no) || !ReadChild(tokenizer, line.yes)) return false;
         lines[node] = line;
     }
+    // The end of the record closes the body, a broken stream does not.
+    if (tokenizer.HasStreamFailed()) return false;
     if (lines.empty()) return true;
     if (static_cast<uint64_t>(lines.rbegin()->first) + 1 != lines.size()) return false;
     for (const auto& [node, line] : lines) {
@@ -70,7 +72,7 @@ bool HmmTree::Load(const std::string& header, IInputStream& stream) {
 }
 
 bool HmmTree::ReadChild(StreamTokenizer& tokenizer, int32_t& child) const {
-    if (!tokenizer.GetNextToken()) return false;
+    if (!tokenizer.GetNextWholeToken()) return false;
     const std::string& token = tokenizer.GetToken();
     if (IsIntegerString(token)) {
         child = std::stoi(token);

@@ -27,7 +27,8 @@ public:
 
     // Reads the tree whose header token (‹{*-a+*,*-i+*}[2]›) came before the
     // body in the stream. False for a body that is cut short or names
-    // undefined questions or nodes, or leaves without a number.
+    // undefined questions or nodes, or leaves without a number, and when the
+    // stream fails while the body is read.
     bool Load(const std::string& header, IInputStream& stream);
     // Takes the patterns between the first "{" and the last "}" of a header.
     bool SetPatterns(const std::string& header);

@@ -25,7 +25,7 @@ bool LoadHmmTreeRecord(IInputStream& stream, HmmQuestionTable& questions, LabelP
     };
     try {
         StreamTokenizer tokenizer(&stream);
-        while (tokenizer.GetNextToken()) {
+        while (tokenizer.GetNextWholeToken()) {
             const std::string token = tokenizer.GetToken();
             bool loaded = true;
             if (token == kQuestionDefinition) {
@@ -44,6 +44,11 @@ bool LoadHmmTreeRecord(IInputStream& stream, HmmQuestionTable& questions, LabelP
                 fail();
                 return false;
             }
+        }
+        // A broken stream must not pass for a record that ends early.
+        if (tokenizer.HasStreamFailed()) {
+            fail();
+            return false;
         }
     } catch (...) {
         fail();

@@ -18,7 +18,8 @@ class LabelPatternPool;
 // body) in any order, into a model's question table and tree list, trees in
 // record order with their state index counted from 0. Other tokens are
 // ignored. Number texts that are not numbers raise the standard conversion
-// errors. On false or an error, both are left empty.
+// errors. False, too, when the stream fails part-way. On false or an error,
+// both are left empty.
 bool LoadHmmTreeRecord(IInputStream& stream, HmmQuestionTable& questions, LabelPatternPool& pool,
                        std::vector<std::unique_ptr<HmmTree>>& trees);
 

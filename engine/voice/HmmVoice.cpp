@@ -35,8 +35,10 @@ constexpr const char* kPseudoDurationTarget = "PDR";
 class LineReader {
 public:
     explicit LineReader(IInputStream& stream) : tokenizer_(&stream) { tokenizer_.SetSeparators(kLineFeed); }
+    // A line that a broken stream cut off is not given: every section then
+    // fails as it does at the end of the stream.
     bool Next(std::string& line) {
-        if (!tokenizer_.GetNextToken()) return false;
+        if (!tokenizer_.GetNextWholeToken()) return false;
         line = tokenizer_.GetToken();
         return true;
     }

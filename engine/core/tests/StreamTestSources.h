@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/ConstMemoryStream.h"
 #include "engine/core/StreamException.h"
 #include "engine/core/StreamInterfaces.h"
 
@@ -61,6 +63,28 @@ private:
     std::string bytes_;
     size_t good_;
     size_t position_ = 0;
+};
+
+// A random-access stream over its bytes whose reads fail from position
+// `good` on; seeking back before it makes them work again.
+class FailingRandomAccessInput : public IInputRandomAccessStream {
+public:
+    FailingRandomAccessInput(std::string bytes, uint64_t good)
+        : bytes_(std::move(bytes)), memory_(bytes_.data(), bytes_.size()), good_(good) {}
+    FailingRandomAccessInput(const FailingRandomAccessInput&) = delete;
+    FailingRandomAccessInput& operator=(const FailingRandomAccessInput&) = delete;
+    uint64_t Read(void* buffer, uint64_t count) override {
+        const uint64_t position = memory_.GetPosition();
+        if (position >= good_) throw StreamException("broken");
+        return memory_.Read(buffer, std::min<uint64_t>(count, good_ - position));
+    }
+    int64_t Seek(int32_t offset, int32_t origin) override { return memory_.Seek(offset, origin); }
+    uint64_t GetPosition() override { return memory_.GetPosition(); }
+
+private:
+    std::string bytes_;
+    ConstMemoryStream memory_;
+    uint64_t good_;
 };
 
 }  // namespace nwsinger2::testing

@@ -114,3 +114,25 @@ TEST(StreamTokenizer, TheRealEndIsNotAStreamFailure) {
     EXPECT_EQ(ReadAll(tokenizer), Strings({"ab", "cd"}));
     EXPECT_FALSE(tokenizer.HasStreamFailed());
 }
+
+TEST(StreamTokenizer, WholeTokensStopAtAStreamFailure) {
+    struct Case {
+        const char* what;
+        size_t good;
+        Strings tokens;
+    };
+    const Case cases[] = {
+        {"inside a token", 4, {"ab"}},
+        {"on the separator after a token", 2, {}},
+        {"after the last byte", 5, {"ab"}},
+        {"never", 6, {"ab", "cd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingInput stream("ab cd", c.good);
+        StreamTokenizer tokenizer(&stream);
+        Strings tokens;
+        while (tokenizer.GetNextWholeToken()) tokens.push_back(tokenizer.GetToken());
+        EXPECT_EQ(tokens, c.tokens);
+    }
+}

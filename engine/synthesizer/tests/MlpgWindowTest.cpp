@@ -7,12 +7,14 @@
 
 #include "engine/core/MemoryStream.h"
 #include "engine/core/tests/FormBuilder.h"
+#include "engine/core/tests/StreamTestSources.h"
 #include "engine/synthesizer/InputRandomAccessStreamShifter.h"
 #include "engine/synthesizer/MlpgWindow.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
+using nwsinger2::testing::FailingRandomAccessInput;
 
 namespace {
 
@@ -128,6 +130,34 @@ TEST(MlpgWindow, MalformedRecordsFailTheLoad) {
     EXPECT_FALSE(window.Load(empty, {}));
     WindowRecords notANumber({"x 1"});
     EXPECT_THROW(window.Load(notANumber.stream, notANumber.ranges), std::invalid_argument);
+}
+
+// A coefficient the failure cut off could pass for a shorter number.
+TEST(MlpgWindow, AStreamThatFailsPartWayFailsTheLoad) {
+    const std::string first = "1 1.0\n";
+    const std::string all = first + "3 -0.5 0.0 0.25\n";
+    const std::vector<HmmDataRange> ranges = {{0, first.size() - 1}, {first.size(), all.size() - 1}};
+    struct Case {
+        const char* what;
+        size_t good;
+    };
+    const Case cases[] = {
+        {"inside the first window", 3},
+        {"before the second window", first.size()},
+        {"inside the last coefficient", all.rfind("5\n")},
+        {"at the last line feed", all.size() - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingRandomAccessInput broken(all, c.good);
+        MlpgWindow window;
+        EXPECT_FALSE(window.Load(broken, ranges));
+        EXPECT_EQ(window.GetWindowCount(), 0u);
+    }
+    FailingRandomAccessInput whole(all, all.size() + 1);
+    MlpgWindow window;
+    EXPECT_TRUE(window.Load(whole, ranges));
+    EXPECT_EQ(window.GetCoefficient(1, 1), 0.25);
 }
 
 TEST(MlpgWindow, ReadsEachRecordFromItsOwnStart) {

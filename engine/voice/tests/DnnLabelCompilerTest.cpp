@@ -12,6 +12,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
 #include "engine/core/tests/FormBuilder.h"
+#include "engine/core/tests/StreamTestSources.h"
 #include "engine/score/LabelAnalyzer.h"
 #include "engine/score/LabelTemplates.h"
 #include "engine/voice/DnnFeatureDefinition.h"
@@ -21,6 +22,7 @@
 #include "engine/voice/tests/LabelFixtures.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::FailingInput;
 using nwsinger2::testing::FormBuilder;
 using Timing = ITimingInfoGetter::TimingInfo;
 namespace fixtures = nwsinger2::testing;
@@ -267,6 +269,34 @@ TEST_F(Compiler, ShortBlocksFailAndCutCountsThrow) {
     const std::vector<uint8_t> cut = {1, 0, 0};
     ConstMemoryStream cutStream(cut.data(), cut.size());
     EXPECT_THROW(compiler_.Load(cutStream), StreamException);
+}
+
+// A line the failure cut off could pass for a shorter definition.
+TEST_F(Compiler, AStreamThatFailsPartWayFailsTheLoadAndKeepsOnlyWholeLines) {
+    const std::string text = "Phone_Duration MIN=0 MAX=8\nPos_C-Frame_in_State(Fw) MIN=0 MAX=40\n";
+    const std::vector<uint8_t> bytes = BlockOf(text);
+    const std::string block(bytes.begin(), bytes.end());
+    const size_t textStart = block.size() - text.size();
+    struct Case {
+        const char* what;
+        size_t good;
+        uint64_t features;
+    };
+    const Case cases[] = {
+        {"inside the first line", textStart + 5, 0},
+        {"between the lines", textStart + text.find("Pos_"), 1},
+        {"inside a limit of the last line", textStart + text.rfind("0\n"), 1},
+        {"at the last line feed", block.size() - 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingInput broken(block, c.good);
+        EXPECT_EQ(compiler_.Load(broken), StatusCode::IoError);
+        EXPECT_EQ(compiler_.GetSize(), c.features);
+    }
+    FailingInput whole(block, block.size());
+    EXPECT_EQ(compiler_.Load(whole), StatusCode::Success);
+    EXPECT_EQ(compiler_.GetSize(), 2u);
 }
 
 TEST_F(Compiler, BlockEndsAtItsCount) {

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/ConverterFromStringToInputStream.h"
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
 #include "engine/core/tests/ExpectThrowWithText.h"
 #include "engine/core/tests/FormBuilder.h"
+#include "engine/core/tests/StreamTestSources.h"
 #include "engine/score/LabelAnalyzer.h"
 #include "engine/score/LabelTemplates.h"
 #include "engine/voice/HmmQuestionTable.h"
@@ -23,6 +25,7 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::ExpectThrowWithText;
+using nwsinger2::testing::FailingInput;
 using nwsinger2::testing::FormBuilder;
 using nwsinger2::testing::FormOf;
 using Bytes = std::vector<uint8_t>;
@@ -156,6 +159,52 @@ TEST_F(TreeRecord, MalformedRecordsFailAndLeaveNothing) {
         EXPECT_TRUE(trees_.empty());
         EXPECT_EQ(questions_.GetQuestions().GetSize(), 0u);
         EXPECT_EQ(questions_.FindQuestion("Q"), -1);
+    }
+}
+
+// Each cut would otherwise pass for a shorter record, question or tree.
+TEST_F(TreeRecord, AStreamThatFailsPartWayIsAFailureNotAShorterText) {
+    enum class Reader { Record, Question, Tree };
+    struct Case {
+        const char* what;
+        Reader reader;
+        std::string text;
+        size_t good;
+    };
+    const std::string record = fixtures::kTreeRecord;
+    const std::string question = " R {*-a+*,*-i+*}\n";
+    const std::string tree = "{\n0 Q leaf_1 leaf_12\n}\n";
+    const Case cases[] = {
+        {"record: before its first byte", Reader::Record, record, 0},
+        {"record: inside a pattern list", Reader::Record, record, record.find("*-i+*")},
+        {"record: before a tree's closing brace", Reader::Record, record, record.find("}\n\n{(")},
+        {"record: before its second tree", Reader::Record, record, record.find("{(")},
+        {"record: at its end", Reader::Record, record, record.size()},
+        {"question: inside its name", Reader::Question, question, 2},
+        {"question: inside its pattern list", Reader::Question, question, question.find("*-i+*")},
+        {"question: at its line feed", Reader::Question, question, question.size() - 1},
+        {"tree: inside a leaf number", Reader::Tree, tree, tree.find("2\n}")},
+        {"tree: before its closing brace", Reader::Tree, tree, tree.find('}')},
+        {"tree: inside a single leaf's number", Reader::Tree, "leaf_12\n", 6},
+    };
+    const auto read = [this](Reader reader, IInputStream& stream) {
+        questions_.Clear();
+        trees_.clear();
+        ConverterFromStringToInputStream known(" Q {*-a+*}\n");
+        EXPECT_TRUE(questions_.AddQuestion(known));
+        if (reader == Reader::Record) return LoadHmmTreeRecord(stream, questions_, pool_, trees_);
+        if (reader == Reader::Question) return questions_.AddQuestion(stream);
+        HmmTree loaded(questions_, pool_);
+        return loaded.Load("{*}[2]", stream);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingInput broken(c.text, c.good);
+        EXPECT_FALSE(read(c.reader, broken));
+        EXPECT_TRUE(trees_.empty());
+        EXPECT_EQ(questions_.FindQuestion("R"), -1);
+        FailingInput whole(c.text, c.text.size() + 1);
+        EXPECT_TRUE(read(c.reader, whole));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
 #include "engine/core/tests/FormBuilder.h"
+#include "engine/core/tests/StreamTestSources.h"
 #include "engine/score/LabelAnalyzer.h"
 #include "engine/score/LabelTemplates.h"
 #include "engine/synthesizer/tests/TestErrors.h"
@@ -21,6 +22,7 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
+using nwsinger2::testing::FailingRandomAccessInput;
 using nwsinger2::testing::FormOf;
 using nwsinger2::testing::HmmVoiceRecordWriter;
 using nwsinger2::testing::TestVoiceWriter;
@@ -193,6 +195,29 @@ TEST_F(HmmVoiceRecord, BrokenRecordsFailToLoad) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(Load(c.record));
     }
+}
+
+// A line the failure cut off, even a whole closing header, must not be taken.
+TEST_F(HmmVoiceRecord, AStreamThatFailsInItsSectionsFailsTheLoad) {
+    const std::string record = TestVoiceWriter().Build();
+    struct Case {
+        const char* what;
+        size_t good;
+    };
+    const Case cases[] = {
+        {"after the first header", std::string("[GLOBAL]").size()},
+        {"inside a global number", record.find("SAMPLING_FREQUENCY:") + std::string("SAMPLING_FREQUENCY:").size() + 1},
+        {"at the line feed of [STREAM]", record.find("[STREAM]") + std::string("[STREAM]").size()},
+        {"inside a position line", record.find("[POSITION]") + std::string("[POSITION]").size() + 4},
+        {"at the line feed of [DATA]", record.find("[DATA]") + std::string("[DATA]").size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingRandomAccessInput broken(record, c.good);
+        EXPECT_FALSE(voice_.Load(broken));
+    }
+    FailingRandomAccessInput whole(record, record.size() + 1);
+    EXPECT_TRUE(voice_.Load(whole));
 }
 
 TEST_F(HmmVoiceRecord, MalformedNumbersRaiseTheConversionErrors) {
