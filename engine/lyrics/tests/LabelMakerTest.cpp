@@ -90,7 +90,9 @@ TEST_F(LabelMaker, TimeModesGiveNoteTimesToTheirPhonemes) {
             EXPECT_EQ(label.GetEndTime(i), c.ends[i]) << i;
         }
         EXPECT_EQ(label.GetBeginTime(2), c.begins[2]);
-        if (c.timeMode != Options::kNoTimes) EXPECT_GT(label.GetEndTime(2), 0.5);
+        if (c.timeMode != Options::kNoTimes) {
+            EXPECT_GT(label.GetEndTime(2), 0.5);
+        }
         for (uint64_t i = 0; i < label.GetSize(); ++i) {
             EXPECT_EQ(label.GetDuration(i), -10000000000.0);
             EXPECT_EQ(label.GetAuxiliaryTime(i), 0.0);
