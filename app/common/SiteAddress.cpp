@@ -1,9 +1,16 @@
 #include "app/common/SiteAddress.h"
 
+#include <cstring>
+
+#include "app/common/TextFromBytes.h"
+
 namespace {
 
 // Only HTTPS leaves this machine: the web service is sent a client credential.
 bool IsUsableSiteAddress(const juce::String& address) {
+    // JUCE's URL parsing reads past the end of malformed UTF-8.
+    const char* bytes = address.toRawUTF8();
+    if (!IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(bytes), std::strlen(bytes))) return false;
     const juce::URL url(address);
     const juce::String domain = url.getDomain();
     if (domain.isEmpty() || url.getSubPath().isNotEmpty() || address.containsAnyOf("?#@ \t\r\n")) return false;

@@ -16,8 +16,13 @@ constexpr juce::juce_wchar kWindows1252Controls[] = {0x20ac, 0x0081, 0x201a, 0x0
                                                      0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
                                                      0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
 
-// UTF-8 as the Unicode standard defines it: no overlong forms (JUCE copies their
-// bytes into room sized for the shorter form), no surrogates, nothing past U+10FFFF.
+juce::juce_wchar Windows1252Character(unsigned char byte) {
+    if (byte >= kFirstControlByte && byte <= kLastControlByte) return kWindows1252Controls[byte - kFirstControlByte];
+    return byte;
+}
+
+}  // namespace
+
 bool IsWellFormedUtf8(const unsigned char* text, size_t size) {
     constexpr uint32_t kLastCodePoint = 0x10ffff;
     constexpr uint32_t kFirstSurrogate = 0xd800;
@@ -54,13 +59,6 @@ bool IsWellFormedUtf8(const unsigned char* text, size_t size) {
     }
     return true;
 }
-
-juce::juce_wchar Windows1252Character(unsigned char byte) {
-    if (byte >= kFirstControlByte && byte <= kLastControlByte) return kWindows1252Controls[byte - kFirstControlByte];
-    return byte;
-}
-
-}  // namespace
 
 juce::String TextFromBytes(const char* data, size_t size) {
     if (data == nullptr) return {};

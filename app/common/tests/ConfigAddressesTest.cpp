@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "app/common/SiteAddress.h"
 #include "app/common/tests/CommonTestSupport.h"
 
 namespace {
@@ -92,4 +93,13 @@ TEST(ConfigAddresses, DocumentsFollowTheDisplayLanguage) {
     config.SetDisplayLanguage("");
     const bool userIsJapanese = juce::SystemStats::getUserLanguage().startsWithIgnoreCase("ja");
     EXPECT_EQ(config.GetTermsOfUseURL().contains("/ja/"), userIsJapanese);
+}
+
+TEST(ConfigAddresses, AStoredAddressOfMalformedTextIsRefused) {
+    // An overlong form of a null inside a host, as a damaged settings file may hold it.
+    const char bytes[] = "https://exa\xc0\x80mple.org";
+    juce::MemoryOutputStream stream;
+    stream.write(bytes, sizeof(bytes) - 1);
+    EXPECT_EQ(UsableSiteAddress(stream.toString()), juce::String());
+    EXPECT_EQ(UsableSiteAddress("https://example.org"), "https://example.org");
 }
