@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/common/JsonText.h"
+#include "app/common/SafeVarConversions.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ bool Config::GetFlag(const juce::Identifier& key, bool defaultValue) {
 
 int Config::GetInteger(const juce::Identifier& key, int defaultValue) {
     const juce::var value = GetValue(key);
-    return value.isVoid() ? defaultValue : static_cast<int>(value);
+    return value.isVoid() ? defaultValue : ToIntSafely(value);
 }
 
 double Config::GetReal(const juce::Identifier& key, double defaultValue) {

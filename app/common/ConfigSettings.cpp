@@ -1,5 +1,6 @@
 // The typed accessors of Config, one pair per key of config.json.
 #include "app/common/Config.h"
+#include "app/common/SafeVarConversions.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ std::vector<int> Config::GetAlreadyReadNewsList() {
     std::vector<int> list;
     const juce::var value = GetValue(Keys::alreadyReadNewsList);
     if (const auto* items = value.getArray()) {
-        for (const auto& item : *items) list.push_back(item);
+        for (const auto& item : *items) list.push_back(ToIntSafely(item));
     }
     return list;
 }

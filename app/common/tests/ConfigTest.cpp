@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,12 @@ TEST(Config, StoredValuesOfOtherTypesAreConverted) {
         {R"({"already_read_news_list": [1, "2", 3.0]})",
          [](Config& c) {
              EXPECT_EQ(c.GetAlreadyReadNewsList(), (std::vector<int>{1, 2, 3}));
+         }},
+        {R"({"already_read_news_list": [1e30, -1e30, 2.5], "color_mode": 1e300})",
+         [](Config& c) {
+             EXPECT_EQ(c.GetAlreadyReadNewsList(), (std::vector<int>{std::numeric_limits<int>::max(),
+                                                                     std::numeric_limits<int>::min(), 2}));
+             EXPECT_EQ(c.GetColorMode(), std::numeric_limits<int>::max());
          }},
         {R"({"last_selected_voice_info": "<not xml"})",
          [](Config& c) { EXPECT_FALSE(c.GetLastSelectedVoiceInfo().isValid()); }},
