@@ -6,14 +6,23 @@
 
 namespace {
 
+bool HasSpaceOrControlCharacter(const juce::String& text) {
+    for (auto character = text.getCharPointer(); !character.isEmpty(); ++character) {
+        const juce::juce_wchar c = *character;
+        if (c < ' ' || c == 0x7f || juce::CharacterFunctions::isWhitespace(c)) return true;
+    }
+    return false;
+}
+
 // Only HTTPS leaves this machine: the web service is sent a client credential.
 bool IsUsableSiteAddress(const juce::String& address) {
     // JUCE's URL parsing reads past the end of malformed UTF-8.
     const char* bytes = address.toRawUTF8();
     if (!IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(bytes), std::strlen(bytes))) return false;
+    if (address.containsAnyOf("?#@") || HasSpaceOrControlCharacter(address)) return false;
     const juce::URL url(address);
     const juce::String domain = url.getDomain();
-    if (domain.isEmpty() || url.getSubPath().isNotEmpty() || address.containsAnyOf("?#@ \t\r\n")) return false;
+    if (domain.isEmpty() || url.getSubPath().isNotEmpty()) return false;
     if (address.startsWithIgnoreCase("https://")) return true;
     return address.startsWithIgnoreCase("http://") && (domain == "127.0.0.1" || domain == "localhost");
 }

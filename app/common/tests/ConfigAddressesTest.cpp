@@ -65,6 +65,8 @@ TEST(ConfigAddresses, TheSiteAddressIsASettingThatMustBeSecure) {
         {"https://example.org/path", builtIn},
         {"https://user@example.org", builtIn},
         {"ftp://example.org", builtIn},
+        {"https://example.org\v/", builtIn},  // no space or control character in a host
+        {"https://exa\x7fmple.org", builtIn},
         {"", builtIn},
     };
     for (const auto& c : cases) {
