@@ -3,7 +3,7 @@
 #include <array>
 #include <random>
 
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ juce::String ReadStoredValue(const juce::File& file) {
 
 juce::File AppUUIDFile::GetDefaultLocation() {
     const std::string folder =
-        cantelo::platform::GetSpecialFolderPath(cantelo::platform::SpecialFolder::ApplicationData);
+        cantelo::platform::GetKnownFolderPath(cantelo::platform::KnownFolder::ApplicationData);
     return juce::File(juce::String::fromUTF8(folder.c_str())).getChildFile("Nadirwave").getChildFile("app_uuid");
 }
 

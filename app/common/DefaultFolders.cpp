@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ juce::File FromPlatformPath(bool found, const std::string& path, const char* wha
     return {};
 }
 
-juce::File QuerySpecialFolder(cantelo::platform::SpecialFolder folder, const char* what) {
+juce::File QueryKnownFolder(cantelo::platform::KnownFolder folder, const char* what) {
     std::string path;
-    const bool found = cantelo::platform::QuerySpecialFolder(folder, path);
+    const bool found = cantelo::platform::QueryKnownFolder(folder, path);
     return FromPlatformPath(found, path, what);
 }
 
 juce::File QueryDocuments() {
-    return QuerySpecialFolder(cantelo::platform::SpecialFolder::Documents, "documents");
+    return QueryKnownFolder(cantelo::platform::KnownFolder::Documents, "documents");
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ DefaultFolders DefaultFolders::QueryPlatform() {
     const bool installFound = cantelo::platform::QueryInstallFolder(install);
     DefaultFolders folders = Build(
         FromPlatformPath(installFound, install, "install"),
-        QuerySpecialFolder(cantelo::platform::SpecialFolder::ApplicationData, "application data"), QueryDocuments());
+        QueryKnownFolder(cantelo::platform::KnownFolder::ApplicationData, "application data"), QueryDocuments());
     folders.queryDocumentsFolder = QueryDocuments;
     return folders;
 }

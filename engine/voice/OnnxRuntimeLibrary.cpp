@@ -7,7 +7,7 @@
 #include "engine/voice/OrtException.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ModuleFolder.h"
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 namespace nwsinger2 {
 

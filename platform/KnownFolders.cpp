@@ -1,4 +1,4 @@
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 #include <cstdlib>
 
@@ -41,23 +41,23 @@ std::string FromVariableOr(const char* variable, const char* fallback) {
 
 }  // namespace
 
-bool QuerySpecialFolder(SpecialFolder folder, std::string& path) {
+bool QueryKnownFolder(KnownFolder folder, std::string& path) {
     switch (folder) {
-        case SpecialFolder::ProgramFiles: path = FromVariableOr("CANTELO_PROGRAM_FILES", "/opt"); break;
-        case SpecialFolder::ApplicationData: path = FromVariableOrHome("XDG_CONFIG_HOME", "/.config"); break;
-        case SpecialFolder::Documents: path = FromVariableOrHome("XDG_DOCUMENTS_DIR", "/Documents"); break;
-        case SpecialFolder::Temporary: path = FromVariableOr("TMPDIR", "/tmp"); break;
+        case KnownFolder::ProgramFiles: path = FromVariableOr("CANTELO_PROGRAM_FILES", "/opt"); break;
+        case KnownFolder::ApplicationData: path = FromVariableOrHome("XDG_CONFIG_HOME", "/.config"); break;
+        case KnownFolder::Documents: path = FromVariableOrHome("XDG_DOCUMENTS_DIR", "/Documents"); break;
+        case KnownFolder::Temporary: path = FromVariableOr("TMPDIR", "/tmp"); break;
         default: path.clear(); break;
     }
     return !path.empty();
 }
 
-std::string GetSpecialFolderPath(SpecialFolder folder) {
+std::string GetKnownFolderPath(KnownFolder folder) {
     std::string path;
-    if (QuerySpecialFolder(folder, path)) return path;
+    if (QueryKnownFolder(folder, path)) return path;
     switch (folder) {
-        case SpecialFolder::ApplicationData: return std::string(kFallbackHome) + "/.config";
-        case SpecialFolder::Documents: return std::string(kFallbackHome) + "/Documents";
+        case KnownFolder::ApplicationData: return std::string(kFallbackHome) + "/.config";
+        case KnownFolder::Documents: return std::string(kFallbackHome) + "/Documents";
         default: return kFallbackHome;
     }
 }

@@ -10,14 +10,14 @@ namespace cantelo::platform {
 // documents -> $XDG_DOCUMENTS_DIR, else $HOME/Documents
 // temporary -> $TMPDIR, else /tmp
 // Only absolute paths count: a variable holding a relative one is ignored, as if unset.
-enum class SpecialFolder { ProgramFiles, ApplicationData, Documents, Temporary };
+enum class KnownFolder { ProgramFiles, ApplicationData, Documents, Temporary };
 
 // The folder's path as UTF-8, without a trailing separator; false (and an empty path)
 // when the platform cannot tell, for example without a home folder.
-bool QuerySpecialFolder(SpecialFolder folder, std::string& path);
+bool QueryKnownFolder(KnownFolder folder, std::string& path);
 
-// As QuerySpecialFolder, but a folder below /tmp stands in when the platform cannot tell.
-std::string GetSpecialFolderPath(SpecialFolder folder);
+// As QueryKnownFolder, but a folder below /tmp stands in when the platform cannot tell.
+std::string GetKnownFolderPath(KnownFolder folder);
 
 // The folder the program's own files (language data, fonts, notices) are installed in:
 // $CANTELO_INSTALL_DIR, else the folder of the running program or plug-in binary.
