@@ -1,6 +1,7 @@
 #include "platform/WideText.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace cantelo::platform {
 
@@ -15,7 +16,7 @@ bool IsContinuation(unsigned char byte) {
 // Decodes one character at index, advancing it; malformed input yields U+FFFD,
 // consumes one byte (the whole sequence for an overlong or out-of-range value)
 // and clears valid.
-char32_t DecodeOne(const std::string& text, size_t& index, bool& valid) {
+char32_t DecodeOne(std::string_view text, size_t& index, bool& valid) {
     valid = false;
     const auto lead = static_cast<unsigned char>(text[index]);
     size_t length = 0;
@@ -96,6 +97,12 @@ bool TryUtf8ToWide(const std::string& text, std::wstring& wide) {
         wide += static_cast<wchar_t>(value);
     }
     return true;
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+    bool valid = true;
+    for (size_t index = 0; index < text.size() && valid;) DecodeOne(text, index, valid);
+    return valid;
 }
 
 std::string WideToUtf8(const std::wstring& text) {

@@ -1,8 +1,9 @@
 #include "app/common/SiteAddress.h"
 
 #include <cstring>
+#include <string_view>
 
-#include "app/common/TextFromBytes.h"
+#include "platform/WideText.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool HasSpaceOrControlCharacter(const juce::String& text) {
 bool IsUsableSiteAddress(const juce::String& address) {
     // JUCE's URL parsing reads past the end of malformed UTF-8.
     const char* bytes = address.toRawUTF8();
-    if (!IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(bytes), std::strlen(bytes))) return false;
+    if (!cantelo::platform::IsWellFormedUtf8(std::string_view(bytes, std::strlen(bytes)))) return false;
     if (address.containsAnyOf("?#@") || HasSpaceOrControlCharacter(address)) return false;
     const juce::URL url(address);
     const juce::String domain = url.getDomain();

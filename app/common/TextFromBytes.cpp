@@ -1,8 +1,10 @@
 #include "app/common/TextFromBytes.h"
 
-#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
+
+#include "platform/WideText.h"
 
 namespace {
 
@@ -23,48 +25,11 @@ juce::juce_wchar Windows1252Character(unsigned char byte) {
 
 }  // namespace
 
-bool IsWellFormedUtf8(const unsigned char* text, size_t size) {
-    constexpr uint32_t kLastCodePoint = 0x10ffff;
-    constexpr uint32_t kFirstSurrogate = 0xd800;
-    constexpr uint32_t kLastSurrogate = 0xdfff;
-    // By lead byte: its mask, its value, the payload bits it keeps, the bytes that follow
-    // it and the smallest code point that needs them.
-    struct Form {
-        unsigned char mask, value, payload;
-        size_t following;
-        uint32_t smallest;
-    };
-    constexpr Form kForms[] = {
-        {0xe0, 0xc0, 0x1f, 1, 0x80}, {0xf0, 0xe0, 0x0f, 2, 0x800}, {0xf8, 0xf0, 0x07, 3, 0x10000}};
-    for (size_t at = 0; at < size;) {
-        const unsigned char lead = text[at];
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        const Form* form = nullptr;
-        for (const Form& candidate : kForms) {
-            if ((lead & candidate.mask) == candidate.value) form = &candidate;
-        }
-        if (form == nullptr || size - at <= form->following) return false;
-        uint32_t codePoint = lead & form->payload;
-        for (size_t k = 1; k <= form->following; ++k) {
-            if ((text[at + k] & 0xc0) != 0x80) return false;
-            codePoint = (codePoint << 6) | (text[at + k] & 0x3fu);
-        }
-        if (codePoint < form->smallest || codePoint > kLastCodePoint ||
-            (codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate))
-            return false;
-        at += form->following + 1;
-    }
-    return true;
-}
-
 juce::String TextFromBytes(const char* data, size_t size) {
     if (data == nullptr) return {};
     const size_t length = strnlen(data, size);
     const int bytes = static_cast<int>(juce::jmin(length, static_cast<size_t>(std::numeric_limits<int>::max())));
-    if (IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(data), static_cast<size_t>(bytes)))
+    if (cantelo::platform::IsWellFormedUtf8(std::string_view(data, static_cast<size_t>(bytes))))
         return juce::String::fromUTF8(data, bytes);
     juce::String text;
     text.preallocateBytes(static_cast<size_t>(bytes) * 3);

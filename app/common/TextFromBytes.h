@@ -12,7 +12,3 @@
 // malformed UTF-8, which JUCE's string operations may read past.
 juce::String TextFromBytes(const char* data, size_t size);
 juce::String TextFromBytes(const std::string& bytes);
-
-// UTF-8 as the Unicode standard defines it: no overlong forms (JUCE copies their
-// bytes into room sized for the shorter form), no surrogates, nothing past U+10FFFF.
-bool IsWellFormedUtf8(const unsigned char* text, size_t size);

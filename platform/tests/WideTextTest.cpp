@@ -52,6 +52,7 @@ TEST(WideText, StrictDecodingRefusesWhatTheLenientOneReplaces) {
     for (const Case& c : cases) {
         std::wstring wide = L"stale";
         EXPECT_EQ(cantelo::platform::TryUtf8ToWide(c.utf8, wide), c.accepted) << c.what;
+        EXPECT_EQ(cantelo::platform::IsWellFormedUtf8(c.utf8), c.accepted) << c.what;
         if (c.accepted) {
             EXPECT_EQ(wide, Utf8ToWide(c.utf8)) << c.what;
         } else {
