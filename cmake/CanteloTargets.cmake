@@ -34,9 +34,35 @@ function(cantelo_add_folder_sources target)
     target_sources(${target} PRIVATE ${sources})
 endfunction()
 
-# Includes the tests/, bench/ and fuzz/ folders beside the calling folder when present.
+# One static library per engine folder, named engine_<folder>, from the folder's
+# .cpp files. USES names the engine folders below it whose headers it may
+# include; scripts/check_includes.py reads the same lines, and each folder's
+# tests link only its own library, so an include or a call that reaches
+# upwards fails the build.
+# cantelo_add_engine_library(NAME folder [USES folder...])
+function(cantelo_add_engine_library)
+    cmake_parse_arguments(ARG "" "NAME" "USES" ${ARGN})
+    set(target engine_${ARG_NAME})
+    add_library(${target} STATIC)
+    cantelo_configure_target(${target})
+    cantelo_add_folder_sources(${target})
+    foreach(used ${ARG_USES})
+        target_link_libraries(${target} PUBLIC engine_${used})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY CANTELO_ENGINE_LIBRARIES ${target})
+endfunction()
+
+# Includes the tests/, bench/ and fuzz/ folders beside the calling folder when
+# present. The tests of the JUCE-free code (engine, synthesis data, platform)
+# are left out when CANTELO_ENGINE_TESTS is off: they build and run once, under
+# the sanitizers, not again in the full build.
 function(cantelo_add_companion_folders)
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX MATCH "^[^/]+" top "${folder}")
     foreach(companion tests bench fuzz)
+        if(companion STREQUAL "tests" AND NOT CANTELO_ENGINE_TESTS AND top MATCHES "^(engine|synthesisdata|platform)$")
+            continue()
+        endif()
         if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${companion}/CMakeLists.txt")
             add_subdirectory(${companion})
         endif()
@@ -87,6 +113,7 @@ function(cantelo_add_benchmark)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     cantelo_configure_target(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${ARG_NAME} PRIVATE CANTELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # Each .cpp in the calling folder is one libFuzzer target, run briefly by ctest

@@ -8,6 +8,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
 source "$ROOT/scripts/build-env.sh"
 
+echo "== include check"
+python3 "$ROOT/scripts/check_includes.py"
+
 echo "== sanitizer build (engine, synthesis data, fuzz targets)"
 cmake -S "$ROOT" -B "$ROOT/build/sanitize" -G Ninja \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -28,8 +31,9 @@ cmake --build "$ROOT/build/tsan" -j "$JOBS" --target cantelo_thread_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" setarch "$(uname -m)" -R \
     ctest --test-dir "$ROOT/build/tsan" -L threads --output-on-failure -j "$JOBS"
 
-echo "== full build"
-cmake -S "$ROOT" -B "$ROOT/build/main" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== full build (the app, the programs, the GUI tests and the benchmarks; the"
+echo "   JUCE-free code's tests ran above, under the sanitizers)"
+cmake -S "$ROOT" -B "$ROOT/build/main" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTELO_ENGINE_TESTS=OFF >/dev/null
 cmake --build "$ROOT/build/main" -j "$JOBS"
 xvfb-run -a -s "-screen 0 1600x1000x24" \
     ctest --test-dir "$ROOT/build/main" --output-on-failure -j "$JOBS"

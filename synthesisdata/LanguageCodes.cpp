@@ -1,6 +1,6 @@
 #include "synthesisdata/LanguageCodes.h"
 
-#include "engine/score/LanguageNames.h"
+#include "engine/core/Languages.h"
 
 namespace nwsynthesisdata {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/LanguageId.h"
+#include "engine/core/Languages.h"
 
 namespace nwsynthesisdata {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/SynthesisDataResult.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/XmlData.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 #include "synthesisdata/LanguageCodes.h"
 #include "synthesisdata/MarkerValues.h"

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/core/ScoreTicks.h"
+
 namespace nwsynthesisdata {
 
 // The codes of INWScore's calls, as the readers and the writer use them.
-inline constexpr uint64_t kTicksPerQuarterNote = 960;
-inline constexpr uint64_t kTicksPerWholeNote = 3840;
+using nwsinger2::kTicksPerQuarterNote;
+inline constexpr uint64_t kTicksPerWholeNote = 4 * kTicksPerQuarterNote;
 inline constexpr uint64_t kSemitonesPerOctave = 12;
 inline constexpr uint64_t kHighestNoteNumber = 127;
 

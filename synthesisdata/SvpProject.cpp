@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
 #include "synthesisdata/ScoreCodes.h"

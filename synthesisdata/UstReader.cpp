@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 #include "synthesisdata/AnsiText.h"
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
 
 namespace nwsynthesisdata {
 

@@ -1,8 +1,8 @@
 #include "app/common/CommonUtilities.h"
 
 #include "app/common/AppUUIDFile.h"
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The lyric-mark helpers of CommonUtilities.
 #include "app/common/CommonUtilities.h"
-#include "app/document/LanguageTables.h"
+#include "app/common/LanguageTables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/common/TempoCache.h"
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

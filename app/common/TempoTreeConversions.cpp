@@ -2,8 +2,8 @@
 // Unlike the tempo cache they count the first event as starting at tick 0 and give
 // 0 for an empty tree or for events whose clocks do not increase.
 #include "app/common/CommonUtilities.h"
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

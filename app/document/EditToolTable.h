@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/songeditor/EditToolDescriptor.h"
+#include "app/document/EditToolDescriptor.h"
 
 // The edit modes of the editor's tool bar, one tab each, in this order.
 extern const std::vector<EditToolDescriptor> EditToolDescriptors;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <numeric>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/EventProperties.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

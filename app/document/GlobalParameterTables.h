@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/songeditor/GlobalParameterDescriptor.h"
+#include "app/document/GlobalParameterDescriptor.h"
 
 // The five sliders of the global-parameter panel, by index.
 extern const std::vector<GlobalParameterDescriptor> GlobalParameterDescriptors;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/EventProperties.h"
-#include "app/document/ScoreIds.h"
 
 KeyTrack::KeyTrack() : MarkTrack(ScoreIds::Score) {
     StartWithDefaultEventOnly();

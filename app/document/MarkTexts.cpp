@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/EventProperties.h"
 #include "app/document/MusicalNames.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/document/MarkTrack.h"
 
 
-#include "app/document/ScoreIds.h"
+#include "app/common/ScoreIds.h"
 
 void MarkTrack::EnsureDefaultEvent(juce::UndoManager* undoManager) {
     const auto first = tree.getChild(0);

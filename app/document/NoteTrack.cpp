@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TextFromBytes.h"
 #include "app/document/EventProperties.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/document/EventProperties.h"
-#include "app/document/ScoreIds.h"
 
 // Turns every change of the tracks' trees into the score's change message; the
 // broadcaster coalesces a burst of them into one message on the message thread.

@@ -13,7 +13,7 @@
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
 
 // The editor's score of one song track: tempo, time-signature, key, dynamics and
 // note tracks. A song track borrows the song-wide tempo, time-signature and key

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/common/CommonUtilities.h"
+#include "app/common/LyricNotation.h"
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/document/EventProperties.h"
 #include "app/document/Score.h"
-#include "app/document/ScoreIds.h"
-#include "app/noteeditor/LyricNotation.h"
 
 namespace {
 

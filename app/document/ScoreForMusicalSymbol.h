@@ -3,7 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "app/document/Score.h"
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
 
 // Receives an engine score's replay and keeps only its song-wide marks (tempo,
 // time signature, key); notes and rests just move the clock at which the marks

@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TextFromBytes.h"
 #include "app/document/ImportedMarks.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

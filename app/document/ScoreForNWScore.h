@@ -2,8 +2,12 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "app/common/TickTime.h"
 #include "app/document/Score.h"
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
+
+// The app counts score time in the engine's ticks and hands them over unscaled.
+static_assert(TickTime::kTicksPerQuarterNote == nwsinger2::kTicksPerQuarterNote);
 
 // Receives an engine score's replay into a Score: every mark and note lands in
 // the score's tracks at the running clock. Tied pieces join back into one note.

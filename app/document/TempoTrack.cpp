@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
-#include "app/document/ScoreIds.h"
 
 TempoTrack::OperationScope::OperationScope(TempoTrack& trackToChange)
     : track(trackToChange), scopedLock(trackToChange.trackLock) {

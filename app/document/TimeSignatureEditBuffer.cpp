@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
-#include "app/document/ScoreIds.h"
 #include "app/document/TimeSignatureTrack.h"
 
 namespace {

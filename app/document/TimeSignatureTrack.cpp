@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/document/EventProperties.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

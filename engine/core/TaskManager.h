@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Deleter.h"
-#include "engine/synthesizer/Thread.h"
+#include "engine/core/Thread.h"
 
 namespace nwsinger2 {
 

@@ -1,8 +1,8 @@
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
 
 #include "engine/core/Configuration.h"
-#include "engine/lyrics/LanguageCode.h"
-#include "engine/voice/SizeRestrictedInputStream.h"
+#include "engine/core/Languages.h"
+#include "engine/core/SizeRestrictedInputStream.h"
 
 namespace nwsinger2 {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Languages.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/StringTokenizer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/ScoreFlags.h"
 
 namespace nwsinger2 {

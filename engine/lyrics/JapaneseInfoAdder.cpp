@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/lyrics/LanguageCode.h"
+#include "engine/core/Languages.h"
 
 namespace nwsinger2 {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/Languages.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/JapaneseInfoAdder.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/ScoreFlags.h"
 #include "engine/lyrics/ScorePhonemeInfo.h"
 

@@ -1,6 +1,6 @@
 #include "engine/lyrics/KoreanInfo.h"
 
-#include "engine/lyrics/LanguageCode.h"
+#include "engine/core/Languages.h"
 
 namespace nwsinger2 {
 

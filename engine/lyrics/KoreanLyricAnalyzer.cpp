@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/Configuration.h"
+#include "engine/core/Languages.h"
 #include "engine/core/StringHelpers.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/ScoreFlags.h"
 
 namespace nwsinger2 {

@@ -1,9 +1,8 @@
 #include "engine/lyrics/LanguageList.h"
 
-#include "engine/core/LanguageId.h"
+#include "engine/core/Languages.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/StringTokenizer.h"
-#include "engine/lyrics/LanguageCode.h"
 
 namespace nwsinger2 {
 

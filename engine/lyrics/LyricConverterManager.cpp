@@ -1,9 +1,9 @@
 #include "engine/lyrics/LyricConverterManager.h"
 
+#include "engine/core/Languages.h"
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
 #include "engine/lyrics/KoreanLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 
 namespace nwsinger2 {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/lyrics/LanguageCode.h"
+#include "engine/core/Languages.h"
 #include "engine/lyrics/ScoreFlags.h"
 
 namespace nwsinger2 {

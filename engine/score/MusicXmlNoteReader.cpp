@@ -4,7 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/core/LanguageId.h"
+#include "engine/core/Languages.h"
+#include "engine/core/ScoreTicks.h"
 #include "engine/score/ScoreNote.h"
 #include "engine/score/StringToNumber.h"
 
@@ -12,12 +13,11 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr uint64_t kTicksPerQuarter = 960;
 
 // duration × 960 / divisions, kept in range for absurd durations.
 uint64_t ToTicks(uint64_t duration, uint64_t divisions) {
     using Wide = unsigned __int128;
-    const Wide ticks = Wide{duration} * kTicksPerQuarter / divisions;
+    const Wide ticks = Wide{duration} * kTicksPerQuarterNote / divisions;
     return static_cast<uint64_t>(std::min<Wide>(ticks, std::numeric_limits<uint64_t>::max()));
 }
 

@@ -9,9 +9,10 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/Languages.h"
+#include "engine/core/ScoreTicks.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/XmlEscaping.h"
-#include "engine/score/LanguageNames.h"
 
 namespace nwsinger2 {
 
@@ -21,7 +22,7 @@ constexpr const char* kDivisions = "960";
 constexpr const char* kVersion = "3.1";
 constexpr const char* kPartId = "P1";
 constexpr int kTempoDigits = 13;
-constexpr double kTicksPer256th = 960.0 / 64.0;
+constexpr double kTicksPer256th = static_cast<double>(kTicksPerQuarterNote) / 64.0;
 constexpr int kLongestTypeIndex = 8;  // "whole"
 
 XmlData* AddElement(XmlData& parent, const char* name, const std::string& text = std::string()) {

@@ -5,9 +5,9 @@
 
 #include "engine/core/StreamInterfaces.h"
 #include "engine/core/SynthesizerException.h"
-#include "engine/score/ILabel.h"
-#include "engine/vocoder/IInterpolationRatio.h"
-#include "engine/vocoder/ITimingInfoGetter.h"
+#include "engine/labels/ILabel.h"
+#include "engine/synthesizer/IInterpolationRatio.h"
+#include "engine/synthesizer/ITimingInfoGetter.h"
 
 namespace nwsinger2 {
 

@@ -1,6 +1,6 @@
 #include "engine/synthesizer/PdfSequenceInfoGenerator.h"
 
-#include "engine/score/ILabel.h"
+#include "engine/labels/ILabel.h"
 
 namespace nwsinger2 {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/synthesizer/ILabelHolder.h"
-#include "engine/vocoder/ITimingGenerator.h"
-#include "engine/vocoder/ITimingInfoGetter.h"
+#include "engine/synthesizer/ITimingGenerator.h"
+#include "engine/synthesizer/ITimingInfoGetter.h"
 
 namespace nwsinger2 {
 

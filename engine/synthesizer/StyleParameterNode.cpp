@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/SynthesizerException.h"
+#include "engine/synthesizer/IInterpolationRatio.h"
 #include "engine/synthesizer/ParameterMarkers.h"
-#include "engine/vocoder/IInterpolationRatio.h"
 
 namespace nwsinger2 {
 

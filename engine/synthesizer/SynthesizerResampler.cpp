@@ -6,7 +6,7 @@
 
 #include "engine/core/CalculateSeekPosition.h"
 #include "engine/core/SynthesizerException.h"
-#include "engine/score/ILabel.h"
+#include "engine/labels/ILabel.h"
 #include "engine/synthesizer/SampleFrameConverter.h"
 
 namespace nwsinger2 {

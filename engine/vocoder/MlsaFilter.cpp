@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/SynthesisHelpers.h"
 #include "engine/core/SynthesizerException.h"
+#include "engine/dsp/MlsaCoefficients.h"
 
 namespace nwsinger2 {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/synthesizer/IRandomAccessParameter.h"
-#include "engine/vocoder/ITimingInfoGetter.h"
+#include "engine/synthesizer/ITimingInfoGetter.h"
 #include "engine/vocoder/IVocoderFilter.h"
 
 namespace nwsinger2 {

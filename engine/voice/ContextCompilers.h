@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/score/LabelContextExtractor.h"
+#include "engine/labels/LabelContextExtractor.h"
 
 namespace nwsinger2 {
 

@@ -1,6 +1,6 @@
 #include "engine/voice/DnnDurationModifier.h"
 
-#include "engine/score/LabelAnalyzer.h"
+#include "engine/labels/LabelAnalyzer.h"
 #include "engine/voice/LabelPatternPool.h"
 #include "engine/voice/VariableLengthStringList.h"
 

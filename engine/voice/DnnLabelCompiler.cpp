@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/SizeRestrictedInputStream.h"
 #include "engine/core/StreamTokenizer.h"
 #include "engine/core/StringHelpers.h"
-#include "engine/score/LabelContextExtractor.h"
+#include "engine/labels/LabelContextExtractor.h"
 #include "engine/voice/DnnFeatureDefinition.h"
 #include "engine/voice/HmmQuestionTable.h"
-#include "engine/voice/SizeRestrictedInputStream.h"
 
 namespace nwsinger2 {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/StringHelpers.h"
-#include "engine/core/SynthesisHelpers.h"
+#include "engine/voice/DnnModuleName.h"
 #include "engine/voice/DnnPartialLabelCompiler.h"
 #include "engine/voice/VoiceSettingReader.h"
 

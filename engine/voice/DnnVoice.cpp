@@ -5,7 +5,7 @@
 #include <limits>
 #include <thread>
 
-#include "engine/core/LanguageId.h"
+#include "engine/core/Languages.h"
 #include "engine/core/NumberConversions.h"
 #include "engine/core/StreamException.h"
 #include "engine/core/StringHelpers.h"

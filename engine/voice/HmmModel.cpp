@@ -6,11 +6,11 @@
 #include "engine/core/BoundedRead.h"
 #include "engine/core/ByteArrayStreams.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/SizeRestrictedInputStream.h"
 #include "engine/core/StreamException.h"
-#include "engine/vocoder/PdfInfo.h"
+#include "engine/synthesizer/PdfInfo.h"
 #include "engine/voice/HmmTreeRecord.h"
 #include "engine/voice/ReadOwnedList.h"
-#include "engine/voice/SizeRestrictedInputStream.h"
 
 namespace nwsinger2 {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/StreamInterfaces.h"
-#include "engine/synthesizer/HmmStream.h"
 #include "engine/voice/HmmDataRange.h"
 #include "engine/voice/HmmDuration.h"
+#include "engine/voice/HmmStream.h"
 #include "engine/voice/HmmVoiceGlobalOptions.h"
 #include "engine/voice/LabelPatternList.h"
 #include "engine/voice/LabelPatternPool.h"

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/MemoryStream.h"
+#include "engine/core/SizeRestrictedInputStream.h"
 #include "engine/core/StreamException.h"
-#include "engine/voice/SizeRestrictedInputStream.h"
 
 namespace nwsinger2 {
 

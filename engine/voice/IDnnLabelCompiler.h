@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/StatusCode.h"
-#include "engine/vocoder/ITimingInfoGetter.h"
+#include "engine/synthesizer/ITimingInfoGetter.h"
 
 namespace nwsinger2 {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/StreamException.h"
-#include "engine/score/LabelAnalyzer.h"
+#include "engine/labels/LabelAnalyzer.h"
 
 namespace nwsinger2 {
 

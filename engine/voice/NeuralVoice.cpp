@@ -9,7 +9,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/ResultLadders.h"
 #include "engine/core/StreamException.h"
-#include "engine/score/LabelTemplates.h"
+#include "engine/labels/LabelTemplates.h"
 #include "engine/voice/InputStreamConnector.h"
 
 namespace nwsinger2 {

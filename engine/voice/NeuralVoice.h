@@ -7,7 +7,7 @@
 
 #include "engine/core/StatusCode.h"
 #include "engine/core/StreamInterfaces.h"
-#include "engine/score/LabelAnalyzer.h"
+#include "engine/labels/LabelAnalyzer.h"
 #include "engine/voice/DnnVoice.h"
 #include "engine/voice/HmmVoiceSetManager.h"
 #include "engine/voice/ISynthesizerCreator.h"

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "engine/core/Configuration.h"
+#include "engine/core/Languages.h"
 #include "engine/core/NumberConversions.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/StringTokenizer.h"
-#include "engine/score/LanguageNames.h"
 
 namespace nwsinger2 {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NWScore.h"
-#include "engine/core/tests/RecordingNWScore.h"
+#include "engine/api/NWScore.h"
+#include "engine/api/tests/RecordingNWScore.h"
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/NWSingerData.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
 
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/NWSingerData.h"

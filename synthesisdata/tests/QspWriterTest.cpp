@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/NWImportScore.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
 
 // Writes each call a score receives as one line of text, and refuses what the
 // engine's score refuses: lengths of 0, tempos of 0 or below, modes other than

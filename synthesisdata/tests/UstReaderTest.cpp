@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/UstReader.h"

@@ -9,7 +9,7 @@
 #include "app/document/ScoreForMusicalSymbol.h"
 #include "app/document/ScoreForNWScore.h"
 #include "app/document/fuzz/ScoreChecks.h"
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 // Any replay of an engine score (what an imported file holds) into a score, whole
 // or its song-wide marks only: every call stores or refuses, the tracks keep only

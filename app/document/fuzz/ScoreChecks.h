@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/EventTrack.h"
 #include "app/document/Score.h"
-#include "app/document/ScoreIds.h"
 
 // What every score must keep, however it was filled: each track holds only events
 // it accepts, in clock order.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ScoreIds.h"
 #include "app/common/TextFromBytes.h"
 #include "app/document/Score.h"
-#include "app/document/ScoreIds.h"
 #include "app/document/fuzz/ScoreChecks.h"
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 // Any tree a saved song may hold, loaded into a score, then any analysis results
 // applied: the tracks keep only events they accept, in clock order; undoing and

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "app/common/LanguageTables.h"
 #include "app/document/EditToolTable.h"
 #include "app/document/FileExtensions.h"
 #include "app/document/GlobalParameterTables.h"
-#include "app/document/LanguageTables.h"
 #include "app/document/MusicalNames.h"
 #include "app/document/SettingsTexts.h"
 #include "app/document/SpecialSymbols.h"

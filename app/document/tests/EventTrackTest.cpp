@@ -2,10 +2,10 @@
 
 #include <limits>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/DynamicsTrack.h"
 #include "app/document/EventProperties.h"
 #include "app/document/EventTrack.h"
-#include "app/document/ScoreIds.h"
 
 namespace {
 

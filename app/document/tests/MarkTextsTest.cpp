@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/DynamicsTrack.h"
 #include "app/document/KeyTrack.h"
 #include "app/document/MarkTexts.h"
-#include "app/document/ScoreIds.h"
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 

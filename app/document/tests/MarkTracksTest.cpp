@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/DynamicsTrack.h"
 #include "app/document/KeyTrack.h"
-#include "app/document/ScoreIds.h"
 #include "app/document/TempoTrack.h"
 #include "app/document/tests/TrackTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
-#include "app/document/ScoreIds.h"
 #include "app/document/tests/TrackTestSupport.h"
 
 std::ostream& operator<<(std::ostream& stream, const NoteSpan& span) {

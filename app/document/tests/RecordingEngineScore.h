@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/INWScore.h"
+#include "engine/api/INWScore.h"
 
 // An engine score stand-in that records every call it receives, can refuse the
 // call with a given number, and can replay what it accepted into another one.

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreForMusicalSymbol.h"
 #include "app/document/ScoreForNWScore.h"
-#include "app/document/ScoreIds.h"
 #include "app/document/tests/RecordingEngineScore.h"
 #include "app/document/tests/TrackTestSupport.h"
-#include "engine/core/NWScore.h"
+#include "engine/api/NWScore.h"
 
 namespace {
 

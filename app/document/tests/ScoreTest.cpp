@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
-#include "app/document/ScoreIds.h"
 #include "app/document/tests/RecordingEngineScore.h"
 #include "app/document/tests/TrackTestSupport.h"
 

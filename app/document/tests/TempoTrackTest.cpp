@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/document/ScoreIds.h"
+#include "app/common/ScoreIds.h"
 #include "app/document/TempoTrack.h"
 
 namespace {

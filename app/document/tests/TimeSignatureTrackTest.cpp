@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/document/ScoreIds.h"
+#include "app/common/ScoreIds.h"
 #include "app/document/TimeSignatureTrack.h"
 #include "app/document/tests/TrackTestSupport.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
-#include "app/document/ScoreIds.h"
 
 // A note as the tests describe it: where it lies and its lyric, which tells the notes apart.
 struct NoteSpan {

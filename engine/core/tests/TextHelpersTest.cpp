@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/LanguageId.h"
+#include "engine/core/Languages.h"
 #include "engine/core/MultibyteCharRange.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/TextEncoding.h"

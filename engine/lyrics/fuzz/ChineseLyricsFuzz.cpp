@@ -8,11 +8,11 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/Languages.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamDictionary.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/tests/ChineseCrfModels.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 

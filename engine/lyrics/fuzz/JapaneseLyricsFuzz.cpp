@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/Languages.h"
 #include "engine/core/StreamDictionary.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/MacronTable.h"
 #include "engine/lyrics/PhonemeTable.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"

@@ -6,11 +6,11 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/Languages.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamDictionary.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/KoreanLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 
 // The first byte picks what the rest is: a whole "ko_KR/dict.bin", the

@@ -6,10 +6,10 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/Languages.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/lyrics/EnglishInfo.h"
 #include "engine/lyrics/FrenchInfo.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/VowelLanguageInfo.h"
 
 // The first byte picks the language: English sung in Japanese, US or

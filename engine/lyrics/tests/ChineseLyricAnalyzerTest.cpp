@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Languages.h"
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/LyricConverterGroup.h"
 #include "engine/lyrics/UnknownLyricConverter.h"
 #include "engine/lyrics/tests/ChinesePackageFixture.h"

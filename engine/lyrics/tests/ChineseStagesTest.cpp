@@ -7,11 +7,11 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/Languages.h"
 #include "engine/core/tests/StreamTestSources.h"
 #include "engine/lyrics/BopomofoToPinyinConverter.h"
 #include "engine/lyrics/DiphthongConverter.h"
 #include "engine/lyrics/GraphemeToPinyinConverter.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/MandarinSyllableToPhoneme.h"
 #include "engine/lyrics/PinyinTable.h"
 #include "engine/lyrics/PinyinToPhonemeConverter.h"

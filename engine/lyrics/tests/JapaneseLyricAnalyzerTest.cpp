@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Languages.h"
 #include "engine/core/TextEncoding.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 

@@ -49,7 +49,7 @@ public:
     }
 
     static std::string ReadDataFile(const std::string& name) {
-        std::ifstream file(std::string(CANTELO_TEST_DATA_DIR) + "/japanese/" + name, std::ios::binary);
+        std::ifstream file(std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/japanese/" + name, std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();

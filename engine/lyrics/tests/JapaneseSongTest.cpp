@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Languages.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/LyricConverterGroup.h"
 #include "engine/lyrics/UnknownLyricConverter.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/Languages.h"
 #include "engine/lyrics/KoreanLyricAnalyzer.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/LyricConverterGroup.h"
 #include "engine/lyrics/UnknownLyricConverter.h"
 #include "engine/lyrics/tests/KoreanPackageFixture.h"

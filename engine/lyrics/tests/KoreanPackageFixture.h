@@ -23,7 +23,7 @@ namespace nwsinger2::testing {
 class KoreanPackage {
 public:
     KoreanPackage() {
-        std::ifstream file(std::string(CANTELO_TEST_DATA_DIR) + "/korean/korean.conf", std::ios::binary);
+        std::ifstream file(std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/korean/korean.conf", std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
         const std::string settings = text.str();

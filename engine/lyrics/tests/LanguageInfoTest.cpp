@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/Configuration.h"
+#include "engine/core/Languages.h"
 #include "engine/core/tests/ExpectThrowWithText.h"
 #include "engine/lyrics/EnglishInfo.h"
 #include "engine/lyrics/FrenchInfo.h"
 #include "engine/lyrics/KoreanInfo.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/StretchRule.h"
 #include "engine/lyrics/VowelInfo.h"
 #include "engine/lyrics/tests/KoreanPackageFixture.h"

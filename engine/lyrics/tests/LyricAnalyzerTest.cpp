@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/Configuration.h"
+#include "engine/core/Languages.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/core/tests/ExpectThrowWithText.h"
 #include "engine/lyrics/EnglishInfo.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/LyricAnalyzer.h"
 #include "engine/lyrics/ScoreSentence.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"

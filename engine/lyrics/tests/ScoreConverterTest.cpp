@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Configuration.h"
+#include "engine/core/Languages.h"
 #include "engine/core/StreamDictionary.h"
-#include "engine/lyrics/LanguageCode.h"
 #include "engine/lyrics/LanguageList.h"
 #include "engine/lyrics/ScoreConverter.h"
 #include "engine/lyrics/tests/ChinesePackageFixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Languages.h"
 #include "engine/core/tests/ExpectThrowWithText.h"
-#include "engine/score/LanguageNames.h"
 #include "engine/score/ScoreBeat.h"
 #include "engine/score/ScoreDynamics.h"
 #include "engine/score/ScoreKey.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/GeneratedParameters.h"
+#include "engine/synthesizer/IInterpolationRatio.h"
 #include "engine/synthesizer/ParameterChangerSet.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/synthesizer/ParameterOverwriter.h"
@@ -14,7 +15,6 @@
 #include "engine/synthesizer/StyleParameterNode.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/synthesizer/tests/TestErrors.h"
-#include "engine/vocoder/IInterpolationRatio.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;

@@ -7,12 +7,12 @@
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/HmmParameterInterpolator.h"
+#include "engine/synthesizer/IInterpolationRatio.h"
 #include "engine/synthesizer/LabelHolder.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 #include "engine/synthesizer/tests/TestLabel.h"
-#include "engine/vocoder/IInterpolationRatio.h"
-#include "engine/vocoder/tests/TestTiming.h"
+#include "engine/synthesizer/tests/TestTiming.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;

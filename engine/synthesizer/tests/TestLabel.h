@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/score/ILabel.h"
+#include "engine/labels/ILabel.h"
 
 namespace nwsinger2::testing {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/CharReplacer.h"
 #include "engine/core/Configuration.h"
+#include "engine/text/CharReplacer.h"
 #include "engine/text/StringConverter.h"
 #include "engine/text/StructuredText.h"
 

@@ -5,9 +5,9 @@
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
+#include "engine/synthesizer/tests/TestTiming.h"
 #include "engine/vocoder/Equalizer.h"
 #include "engine/vocoder/FadeOutMaker.h"
-#include "engine/vocoder/tests/TestTiming.h"
 
 using namespace nwsinger2;
 using namespace nwsinger2::testing;

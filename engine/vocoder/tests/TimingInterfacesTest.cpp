@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/vocoder/IInterpolationRatio.h"
-#include "engine/vocoder/ITimingInfoGetter.h"
-#include "engine/vocoder/PdfInfo.h"
+#include "engine/synthesizer/IInterpolationRatio.h"
+#include "engine/synthesizer/ITimingInfoGetter.h"
+#include "engine/synthesizer/PdfInfo.h"
 
 using namespace nwsinger2;
 

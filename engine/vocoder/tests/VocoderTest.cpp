@@ -10,10 +10,10 @@
 #include "engine/dsp/RealFft.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
+#include "engine/synthesizer/tests/TestTiming.h"
 #include "engine/vocoder/ExcitationGenerator.h"
 #include "engine/vocoder/MlsaFilter.h"
 #include "engine/vocoder/TwoBandMlsaFilterAdapter.h"
-#include "engine/vocoder/tests/TestTiming.h"
 #include "engine/vocoder/tests/VocoderTestSignals.h"
 
 using namespace nwsinger2;

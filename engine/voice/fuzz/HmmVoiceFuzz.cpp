@@ -10,9 +10,9 @@
 
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/FixedLengthStringList.h"
-#include "engine/score/LabelAnalyzer.h"
-#include "engine/score/LabelTemplates.h"
-#include "engine/vocoder/PdfInfo.h"
+#include "engine/labels/LabelAnalyzer.h"
+#include "engine/labels/LabelTemplates.h"
+#include "engine/synthesizer/PdfInfo.h"
 #include "engine/voice/HmmVoice.h"
 #include "engine/voice/tests/LabelFixtures.h"
 

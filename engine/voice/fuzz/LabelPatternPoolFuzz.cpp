@@ -9,8 +9,8 @@
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
-#include "engine/score/LabelAnalyzer.h"
-#include "engine/score/LabelTemplates.h"
+#include "engine/labels/LabelAnalyzer.h"
+#include "engine/labels/LabelTemplates.h"
 #include "engine/voice/LabelPatternPool.h"
 #include "engine/voice/tests/LabelFixtures.h"
 

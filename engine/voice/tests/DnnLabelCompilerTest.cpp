@@ -10,15 +10,15 @@
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/SizeRestrictedInputStream.h"
 #include "engine/core/StreamException.h"
 #include "engine/core/tests/FormBuilder.h"
 #include "engine/core/tests/StreamTestSources.h"
-#include "engine/score/LabelAnalyzer.h"
-#include "engine/score/LabelTemplates.h"
+#include "engine/labels/LabelAnalyzer.h"
+#include "engine/labels/LabelTemplates.h"
 #include "engine/voice/DnnFeatureDefinition.h"
 #include "engine/voice/DnnLabelCompiler.h"
 #include "engine/voice/LabelPatternPool.h"
-#include "engine/voice/SizeRestrictedInputStream.h"
 #include "engine/voice/tests/LabelFixtures.h"
 
 using namespace nwsinger2;

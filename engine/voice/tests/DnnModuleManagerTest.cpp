@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Configuration.h"
-#include "engine/core/SynthesisHelpers.h"
 #include "engine/voice/DnnEngine.h"
 #include "engine/voice/DnnModuleManager.h"
+#include "engine/voice/DnnModuleName.h"
 #include "engine/voice/OnnxRuntimeModule.h"
 #include "engine/voice/tests/FakeDnnParts.h"
 #include "engine/voice/tests/TestModels.h"

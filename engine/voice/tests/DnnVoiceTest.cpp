@@ -8,8 +8,8 @@
 
 #include "engine/core/StatusCode.h"
 #include "engine/core/StringTokenizer.h"
-#include "engine/score/LabelAnalyzer.h"
-#include "engine/score/LabelTemplates.h"
+#include "engine/labels/LabelAnalyzer.h"
+#include "engine/labels/LabelTemplates.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 #include "engine/voice/DnnVoice.h"
 #include "engine/voice/tests/VoiceStreamWriter.h"

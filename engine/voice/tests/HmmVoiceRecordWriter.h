@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/FixedLengthStringList.h"
-#include "engine/vocoder/PdfInfo.h"
+#include "engine/synthesizer/PdfInfo.h"
 #include "engine/voice/tests/LabelFixtures.h"
 
 namespace nwsinger2::testing {

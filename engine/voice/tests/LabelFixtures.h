@@ -6,19 +6,16 @@
 
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/core/MemoryStream.h"
-#include "engine/score/LabelAnalyzer.h"
-#include "engine/score/LabelTemplates.h"
-#include "engine/score/SingerLabelWriter.h"
-#include "engine/score/tests/SingerLabelOfKa.h"
+#include "engine/labels/LabelAnalyzer.h"
+#include "engine/labels/LabelTemplates.h"
+#include "engine/labels/tests/LabelTextGoldens.h"
 
 namespace nwsinger2::testing {
 
 // The text of the label the singer label writer makes for the "ka" of
-// "sa ka sa" (see SingerLabelOfKa.h).
+// "sa ka sa".
 inline std::string SingerLabelTextOfKa() {
-    SingerLabelWriter writer;
-    WriteSingerLabelOfKa(writer);
-    return MakeLabelText(kSingerLabelTemplate, writer.GetContexts());
+    return kSingerLabelOfKa;
 }
 
 // The contexts of that label as the voice reads them back from its text.

@@ -8,7 +8,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StatusCode.h"
 #include "engine/core/tests/FuzzSeedFiles.h"
-#include "engine/score/LabelTemplates.h"
+#include "engine/labels/LabelTemplates.h"
 #include "engine/voice/DnnModuleKind.h"
 #include "engine/voice/InputStreamConnector.h"
 #include "engine/voice/NeuralVoice.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/synthesizer/tests/threads/TaskPolling.h"
+#include "engine/core/tests/threads/TaskPolling.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::Eventually;

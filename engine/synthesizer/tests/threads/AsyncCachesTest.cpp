@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/TaskManager.h"
+#include "engine/core/tests/threads/TaskPolling.h"
 #include "engine/synthesizer/ClassFunctionTaskWithoutArgument.h"
 #include "engine/synthesizer/ExclusiveFullParameterCache.h"
 #include "engine/synthesizer/ExclusivePartialParameterCache.h"
@@ -12,7 +13,6 @@
 #include "engine/synthesizer/ParameterCacheReader.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 #include "engine/synthesizer/tests/threads/CountingSource.h"
-#include "engine/synthesizer/tests/threads/TaskPolling.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::CountingSource;
@@ -111,15 +111,17 @@ TEST_F(FullCache, ReleasedFramesAreComputedAgain) {
 TEST_F(FullCache, ATaskErrorReachesTheReader) {
     source.FailFrom(100);
     StartWorkers();
-    cache.Get(100, 50, block, false);
-    const bool reported = Eventually([&] {
+    // The worker may fail before or after the first read returns, so that read
+    // may already report the error.
+    const auto readReportsTheError = [&] {
         try {
             cache.Get(100, 50, block, false);
         } catch (const std::runtime_error& error) {
             return std::string(error.what()) == "CountingSource: failure on request";
         }
         return false;
-    });
+    };
+    const bool reported = readReportsTheError() || Eventually(readReportsTheError);
     EXPECT_TRUE(reported);
     cache.StopGeneration();
     source.FailFrom(CountingSource::kNoFailure);

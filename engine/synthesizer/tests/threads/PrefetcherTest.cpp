@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "engine/core/TaskManager.h"
+#include "engine/core/tests/threads/TaskPolling.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/ParameterPrefetcher.h"
 #include "engine/synthesizer/tests/threads/CountingSource.h"
-#include "engine/synthesizer/tests/threads/TaskPolling.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::CountingSource;
@@ -114,15 +114,17 @@ TEST_F(Prefetcher, RefusesBlocksOfAnotherDimension) {
 TEST_F(Prefetcher, ATaskErrorReachesTheReader) {
     prefetcher.SetBlockingRead(false);
     source.FailFrom(0);
-    prefetcher.Read(10, block);
-    const bool reported = Eventually([&] {
+    // The worker may fail before or after the first read returns, so that read
+    // may already report the error.
+    const auto readReportsTheError = [&] {
         try {
             prefetcher.Read(10, block);
         } catch (const std::runtime_error& error) {
             return std::string(error.what()) == "CountingSource: failure on request";
         }
         return false;
-    });
+    };
+    const bool reported = readReportsTheError() || Eventually(readReportsTheError);
     EXPECT_TRUE(reported);
     prefetcher.StopGeneration();
     source.FailFrom(CountingSource::kNoFailure);

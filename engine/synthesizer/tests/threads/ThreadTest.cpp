@@ -1,4 +1,4 @@
-#include "engine/synthesizer/Thread.h"
+#include "engine/core/Thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,169 @@
+#include "engine/analysis/ScoreLabelMaker.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/analysis/NoteLabel.h"
+#include "engine/analysis/PhonemeLabel.h"
+#include "engine/analysis/ScoreNoteLabeler.h"
+#include "engine/analysis/ScorePhonemeLabeler.h"
+#include "engine/analysis/ScoreSyllableLabeler.h"
+#include "engine/analysis/SingerLabelWriter.h"
+#include "engine/analysis/StructuredScore.h"
+#include "engine/analysis/SyllableLabel.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+constexpr char kSongCategory = 'j';
+constexpr uint64_t kMostPerMeasure = 99;
+// The current phoneme's symbol among the contexts.
+constexpr uint64_t kPhonemeContext = 3;
+
+uint64_t PerMeasure(uint64_t count, uint64_t measures) {
+    if (measures == 0) return 0;
+    return std::min(count / measures, kMostPerMeasure);
+}
+
+}  // namespace
+
+std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
+    std::vector<Place> places;
+    const auto& notes = score_->GetNotes();
+    for (size_t n = 0; n < notes.size(); ++n) {
+        if (notes[n] == nullptr) throw std::runtime_error("ScoreLabelMaker::SetLabelData() : note is NULL");
+        const auto& syllables = notes[n]->GetSyllables();
+        for (size_t s = 0; s < syllables.size(); ++s) {
+            const auto& phonemes = syllables[s]->GetPhonemes();
+            for (size_t p = 0; p < phonemes.size(); ++p) {
+                places.push_back(Place{n, syllables[s].get(), phonemes[p].get(), s == 0 && p == 0,
+                                       s + 1 == syllables.size() && p + 1 == phonemes.size()});
+            }
+        }
+    }
+    return places;
+}
+
+// The song and note contexts are the same for every phoneme of a note, and
+// the syllable contexts for every phoneme of a syllable: they are written once
+// per note and once per syllable, and each entry starts from a copy of its
+// syllable's contexts. The categories of the three stages never overlap, so
+// the entries come out as if every entry were written from scratch.
+void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const {
+    const std::vector<Place> places = ListPhonemes();
+    const SongContexts song = MeasureSong();
+    label.Reserve(places.size());
+    const auto& notes = score_->GetNotes();
+    double running = 0.0;
+    double noteStart = 0.0;
+    const SingerLabelWriter blank;
+    SingerLabelWriter noteWriter;
+    SingerLabelWriter syllableWriter;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Place& place = places[i];
+        LabelTime time;
+        if (options.timeMode != LabelOutputOptions::kNoTimes) {
+            if (place.firstOfNote) {
+                time.begin = running;
+                noteStart = running;
+                running += notes[place.note]->GetPosition().GetSeconds();
+            } else if (options.timeMode == LabelOutputOptions::kEveryPhoneme) {
+                time.begin = noteStart;
+            }
+            if (place.lastOfNote || options.timeMode == LabelOutputOptions::kEveryPhoneme) time.end = running;
+        }
+        const bool newNote = i == 0 || place.note != places[i - 1].note;
+        if (newNote) {
+            noteWriter = blank;
+            SetNoteData(noteWriter, song, place.note);
+        }
+        if (newNote || place.syllable != places[i - 1].syllable) {
+            syllableWriter = noteWriter;
+            SetSyllableData(syllableWriter, place);
+        }
+        SingerLabelWriter writer(syllableWriter);
+        SetPhonemeData(writer, places, i, flagFormat, options.overwriteMode);
+        const int32_t tag = place.syllable->GetLanguage();
+        if (options.phonemeOnly) {
+            FixedLengthStringList phoneme;
+            phoneme.Add(writer.GetContexts().Get(kPhonemeContext));
+            label.Add(std::move(phoneme), tag, time);
+        } else {
+            label.Add(writer.TakeContexts(), tag, time);
+        }
+    }
+}
+
+ScoreLabelMaker::SongContexts ScoreLabelMaker::MeasureSong() const {
+    uint64_t syllables = 0;
+    for (const ScoreNoteLabeler* note : score_->GetNotes()) syllables += note->GetSyllableCount();
+    const uint64_t measures = score_->GetMeasures().size();
+    return SongContexts{PerMeasure(syllables, measures), PerMeasure(score_->GetNotes().size(), measures),
+                        score_->GetPhrases().size()};
+}
+
+const ScoreNoteLabeler* ScoreLabelMaker::SungNeighbour(size_t note, int step) const {
+    const auto& notes = score_->GetNotes();
+    for (size_t i = note; step < 0 ? i > 0 : i + 1 < notes.size();) {
+        i = step < 0 ? i - 1 : i + 1;
+        if (!notes[i]->IsRest()) return notes[i];
+    }
+    return nullptr;
+}
+
+const ScoreSyllableLabeler* ScoreLabelMaker::NeighbourSyllable(const Place& place, int step) const {
+    const auto& syllables = score_->GetNotes()[place.note]->GetSyllables();
+    size_t at = 0;
+    while (at < syllables.size() && syllables[at].get() != place.syllable) ++at;
+    if (step < 0 && at > 0) return syllables[at - 1].get();
+    if (step > 0 && at + 1 < syllables.size()) return syllables[at + 1].get();
+    const ScoreNoteLabeler* neighbour = SungNeighbour(place.note, step);
+    if (neighbour == nullptr || neighbour->GetSyllables().empty()) return nullptr;
+    return step < 0 ? neighbour->GetSyllables().back().get() : neighbour->GetSyllables().front().get();
+}
+
+void ScoreLabelMaker::SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note) const {
+    writer.SetNumber(kSongCategory, 1, song.syllablesPerMeasure);
+    writer.SetNumber(kSongCategory, 2, song.notesPerMeasure);
+    writer.SetNumber(kSongCategory, 3, song.phrases);
+
+    NoteLabel noteLabel(writer);
+    score_->GetNotes()[note]->SetLabel(noteLabel);
+    if (const ScoreNoteLabeler* previous = SungNeighbour(note, -1)) {
+        PrevNoteLabel label(writer);
+        previous->SetLabel(label);
+    }
+    if (const ScoreNoteLabeler* next = SungNeighbour(note, 1)) {
+        NextNoteLabel label(writer);
+        next->SetLabel(label);
+    }
+}
+
+void ScoreLabelMaker::SetSyllableData(ISingerLabelWriter& writer, const Place& place) const {
+    CurrentSyllableLabel syllableLabel(writer);
+    place.syllable->SetLabel(syllableLabel);
+    if (const ScoreSyllableLabeler* previous = NeighbourSyllable(place, -1)) {
+        PrevSyllableLabel label(writer);
+        previous->SetLabel(label);
+    }
+    if (const ScoreSyllableLabeler* next = NeighbourSyllable(place, 1)) {
+        NextSyllableLabel label(writer);
+        next->SetLabel(label);
+    }
+}
+
+void ScoreLabelMaker::SetPhonemeData(ISingerLabelWriter& writer, const std::vector<Place>& places, size_t index,
+                                     int32_t flagFormat, int32_t overwriteMode) const {
+    CurrentPhonemeLabel phonemeLabel(writer, flagFormat);
+    places[index].phoneme->SetLabel(phonemeLabel, overwriteMode);
+    for (int32_t offset : {-2, -1, 1, 2}) {
+        const int64_t at = static_cast<int64_t>(index) + offset;
+        if (at < 0 || at >= static_cast<int64_t>(places.size())) continue;
+        PhonemeLabel label(writer, offset, flagFormat);
+        places[static_cast<size_t>(at)].phoneme->SetLabel(label, overwriteMode);
+    }
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/analysis/ISingerLabelWriter.h"
+#include "engine/labels/AnalyzedLabel.h"
+
+namespace nwsinger2 {
+
+class ScoreNoteLabeler;
+class ScorePhonemeLabeler;
+class ScoreSyllableLabeler;
+class StructuredScore;
+
+// Walks a converted structured score phoneme by phoneme and appends one
+// label entry per phoneme.
+class ScoreLabelMaker {
+public:
+    class LabelOutputOptions {
+    public:
+        // Which entries carry their note's times.
+        static constexpr int32_t kNoTimes = 0;
+        static constexpr int32_t kEveryPhoneme = 1;
+        static constexpr int32_t kNoteEnds = 2;
+
+        LabelOutputOptions() = default;
+        LabelOutputOptions(bool phonemeOnly, int32_t overwriteMode, int32_t timeMode)
+            : phonemeOnly(phonemeOnly), overwriteMode(overwriteMode), timeMode(timeMode) {}
+        virtual ~LabelOutputOptions() = default;
+
+        // Only the current phoneme in each entry, not all 118 contexts.
+        bool phonemeOnly = false;
+        // 0 keeps each phoneme's flag bit 28, 1 clears it, 2 sets it.
+        int32_t overwriteMode = 0;
+        int32_t timeMode = kNoTimes;
+    };
+
+    explicit ScoreLabelMaker(const StructuredScore& score) : score_(&score) {}
+    virtual ~ScoreLabelMaker() = default;
+
+    // flagFormat: how score flags are written (PhonemeLabel's formats). An
+    // error part way leaves the entries made so far in label.
+    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const;
+
+private:
+    // One phoneme of the walk and the label note and syllable it belongs to.
+    struct Place {
+        size_t note;
+        const ScoreSyllableLabeler* syllable;
+        const ScorePhonemeLabeler* phoneme;
+        bool firstOfNote;
+        bool lastOfNote;
+    };
+
+    // The song's contexts, the same in every entry.
+    struct SongContexts {
+        uint64_t syllablesPerMeasure;
+        uint64_t notesPerMeasure;
+        uint64_t phrases;
+    };
+
+    std::vector<Place> ListPhonemes() const;
+    SongContexts MeasureSong() const;
+    // The contexts of one entry in three stages: song and notes, syllables,
+    // phonemes.
+    void SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note) const;
+    void SetSyllableData(ISingerLabelWriter& writer, const Place& place) const;
+    void SetPhonemeData(ISingerLabelWriter& writer, const std::vector<Place>& places, size_t index, int32_t flagFormat,
+                        int32_t overwriteMode) const;
+    const ScoreNoteLabeler* SungNeighbour(size_t note, int step) const;
+    const ScoreSyllableLabeler* NeighbourSyllable(const Place& place, int step) const;
+
+    const StructuredScore* score_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,34 @@
+#include "engine/analysis/ScoreLabelPosition.h"
+
+namespace nwsinger2 {
+
+ScoreLabelPosition::ScoreLabelPosition(uint64_t ticks, double tempo)
+    : count_(1), seconds_(TicksToSeconds(ticks, tempo)), fineTicks_(ticks * kPointsPerQuarter), ticks_(ticks) {}
+
+double ScoreLabelPosition::TicksToSeconds(uint64_t ticks, double tempo) {
+    return static_cast<double>(ticks) * 60.0 / (tempo * static_cast<double>(kTicksPerQuarterNote));
+}
+
+double ScoreLabelPosition::Advance(uint64_t ticks, double tempo) {
+    ++count_;
+    ticks_ += ticks;
+    fineTicks_ += ticks * kPointsPerQuarter;
+    seconds_ += TicksToSeconds(ticks, tempo);
+    return seconds_;
+}
+
+void ScoreLabelPosition::Add(const ScoreLabelPosition& other) {
+    count_ += other.count_;
+    seconds_ += other.seconds_;
+    fineTicks_ += other.fineTicks_;
+    ticks_ += other.ticks_;
+}
+
+void ScoreLabelPosition::Subtract(const ScoreLabelPosition& a, const ScoreLabelPosition& b) {
+    count_ = a.count_ - b.count_;
+    seconds_ = a.seconds_ - b.seconds_;
+    fineTicks_ = a.fineTicks_ - b.fineTicks_;
+    ticks_ = a.ticks_ - b.ticks_;
+}
+
+}  // namespace nwsinger2

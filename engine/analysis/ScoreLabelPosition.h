@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/ScoreTicks.h"
+
+namespace nwsinger2 {
+
+// A length or position counted three ways at once: notes, seconds and ticks
+// (960 per quarter note). Fine ticks are ticks × 24, so that points, 24 per
+// quarter note, come out of one integer division.
+class ScoreLabelPosition {
+public:
+    static constexpr uint64_t kPointsPerQuarter = 24;
+
+    ScoreLabelPosition() = default;
+    // One note of ticks at tempo quarter notes per minute.
+    ScoreLabelPosition(uint64_t ticks, double tempo);
+    ScoreLabelPosition(const ScoreLabelPosition&) = default;
+    ScoreLabelPosition& operator=(const ScoreLabelPosition&) = default;
+    virtual ~ScoreLabelPosition() = default;
+
+    // One more note of ticks at tempo; returns the new seconds.
+    double Advance(uint64_t ticks, double tempo);
+    void Add(const ScoreLabelPosition& other);
+    // a - b field by field.
+    void Subtract(const ScoreLabelPosition& a, const ScoreLabelPosition& b);
+    void SetCount(uint64_t count) { count_ = count; }
+
+    uint64_t GetCount() const { return count_; }
+    double GetSeconds() const { return seconds_; }
+    uint64_t GetTicks() const { return ticks_; }
+    uint64_t GetFineTicks() const { return fineTicks_; }
+    uint64_t GetPoints() const { return fineTicks_ / kTicksPerQuarterNote; }
+
+    static double TicksToSeconds(uint64_t ticks, double tempo);
+
+private:
+    uint64_t count_ = 0;
+    double seconds_ = 0.0;
+    uint64_t fineTicks_ = 0;
+    uint64_t ticks_ = 0;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,300 @@
+#include "engine/analysis/ScoreNoteLabeler.h"
+
+#include <stdexcept>
+
+#include "engine/lyrics/PronunciationBrackets.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+// Steps of the key's tonic for 0..11 fifths: 7 semitones per fifth.
+constexpr int32_t kTonicSteps[] = {0, 7, 2, 9, 4, 11, 6, 1, 8, 3, 10, 5};
+constexpr int32_t kKeyCount = 12;
+// A minor key is read against its relative major, three semitones up.
+constexpr int32_t kMinorShift = 3;
+
+ScoreSyllabic CombineSyllabic(const ScoreSyllabic& result, const ScoreSyllabic& part) {
+    if (part == ScoreSyllabic::kBegin)
+        return result == ScoreSyllabic::kEnd ? ScoreSyllabic::kMiddle : ScoreSyllabic::kBegin;
+    if (part == ScoreSyllabic::kEnd)
+        return result == ScoreSyllabic::kBegin ? ScoreSyllabic::kSingle : ScoreSyllabic::kEnd;
+    if (part == ScoreSyllabic::kMiddle && result == ScoreSyllabic::kSingle) return ScoreSyllabic::kMiddle;
+    return result;
+}
+
+}  // namespace
+
+ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key)
+    : beat_(beat), beatText_(beat.ToString()), dynamics_(dynamics), dynamicsText_(dynamics.GetCode()), key_(key) {}
+
+bool ScoreNoteLabeler::IsRest() const {
+    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
+    return dataList_.front()->note.rest;
+}
+
+bool ScoreNoteLabeler::ApplyPronunciation(const ICharRange* charRange) {
+    if (!pronunciations_.empty()) return true;
+    return ParsePronunciationBrackets(lyric_, pronunciations_, charRange);
+}
+
+std::string ScoreNoteLabeler::GetLyric() const {
+    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetLyric() data_list_ is empty");
+    return lyric_;
+}
+
+ScoreSyllabic ScoreNoteLabeler::GetSyllabic() const {
+    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetSyllabic() data_list_ is empty");
+    ScoreSyllabic result = dataList_.front()->note.syllabic;
+    for (size_t i = 1; i < dataList_.size(); ++i) result = CombineSyllabic(result, dataList_[i]->note.syllabic);
+    return result;
+}
+
+bool ScoreNoteLabeler::AnyPart(bool ScoreNote::*flag) const {
+    for (const auto& data : dataList_) {
+        if (data->note.*flag) return true;
+    }
+    return false;
+}
+
+bool ScoreNoteLabeler::HasBreath() const {
+    return AnyPart(&ScoreNote::breath);
+}
+
+bool ScoreNoteLabeler::HasAccent() const {
+    return AnyPart(&ScoreNote::accent);
+}
+
+bool ScoreNoteLabeler::HasStaccato() const {
+    return AnyPart(&ScoreNote::staccato);
+}
+
+void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language,
+                                   const std::string& text) {
+    if (language == 0 && dataList_.empty()) {
+        throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
+    }
+    auto syllable = std::make_unique<ScoreSyllableLabeler>(language, text);
+    for (const ScorePhonemeInfo& info : phonemes) syllable->AddPhoneme(std::make_unique<ScorePhonemeLabeler>(info));
+    syllables_.push_back(std::move(syllable));
+    if (phrase_ != nullptr) phrase_->IncrementCount();
+    if (language != 0) language_ = language;
+}
+
+void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
+    dataList_.push_back(std::make_unique<NoteData>(note, tempo));
+    RebuildLyric();
+    if (language_ == 0) language_ = static_cast<int32_t>(note.language);
+    if (measure_ != nullptr) {
+        ScoreLabelPosition length(note.duration, tempo);
+        length.SetCount(0);
+        measure_->AddSpan(length);
+    }
+}
+
+void ScoreNoteLabeler::RebuildLyric() {
+    lyric_.clear();
+    for (const auto& data : dataList_) lyric_ += data->note.lyric;
+}
+
+void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
+    std::vector<std::unique_ptr<NoteData>> kept;
+    uint64_t start = 0;
+    for (auto& data : dataList_) {
+        const uint64_t duration = data->note.duration;
+        if (start >= ticks) {
+            other.AddNote(data->note, data->tempo);
+        } else if (start + duration > ticks) {
+            ScoreNote remainder = data->note;
+            remainder.duration = start + duration - ticks;
+            data->note.duration = ticks - start;
+            other.AddNote(remainder, data->tempo);
+            kept.push_back(std::move(data));
+        } else {
+            kept.push_back(std::move(data));
+        }
+        start += duration;
+    }
+    dataList_ = std::move(kept);
+    RebuildLyric();
+}
+
+const ScorePitch& ScoreNoteLabeler::GetPitch() const {
+    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetPitch() data_list_ is NULL");
+    return dataList_.front()->note.pitch;
+}
+
+ScoreLabelPosition ScoreNoteLabeler::GetPosition() const {
+    ScoreLabelPosition position;
+    const PositionAdder add(position);
+    for (const auto& data : dataList_) add(*data);
+    position.SetCount(1);
+    return position;
+}
+
+uint64_t ScoreNoteLabeler::GetDuration() const {
+    uint64_t ticks = 0;
+    for (const auto& data : dataList_) ticks += data->note.duration;
+    return ticks;
+}
+
+double ScoreNoteLabeler::GetTempo() const {
+    double ticks = 0.0;
+    double minutesTimesQuarterTicks = 0.0;
+    for (const auto& data : dataList_) {
+        const auto duration = static_cast<double>(data->note.duration);
+        ticks += duration;
+        minutesTimesQuarterTicks += duration / data->tempo;
+    }
+    return ticks / minutesTimesQuarterTicks;
+}
+
+std::string ScoreNoteLabeler::GetLastPhoneme() const {
+    return syllables_.empty() ? std::string() : syllables_.back()->GetLastPhoneme();
+}
+
+void ScoreNoteLabeler::AddPhoneme(const std::string& kind, const std::string& phoneme) {
+    if (syllables_.empty() || syllables_.back()->GetPhonemes().empty()) return;
+    ScoreSyllableLabeler& last = *syllables_.back();
+    const uint32_t flags = last.GetPhonemes().front()->GetFlags();
+    last.AddPhoneme(std::make_unique<ScorePhonemeLabeler>(ScorePhonemeInfo(kind, phoneme, flags)));
+}
+
+void ScoreNoteLabeler::RemoveLastPhoneme() {
+    if (!syllables_.empty()) syllables_.back()->RemoveLastPhoneme();
+}
+
+bool ScoreNoteLabeler::LastSlurEventIs(bool ScoreNote::*event, bool ScoreNote::*other) const {
+    bool answer = false;
+    for (const auto& data : dataList_) {
+        if (data->note.*event) {
+            answer = true;
+        } else if (data->note.*other) {
+            answer = false;
+        }
+    }
+    return answer;
+}
+
+bool ScoreNoteLabeler::EndsWithSlurStart() const {
+    return LastSlurEventIs(&ScoreNote::slurStart, &ScoreNote::slurStop);
+}
+
+bool ScoreNoteLabeler::EndsWithSlurStop() const {
+    return LastSlurEventIs(&ScoreNote::slurStop, &ScoreNote::slurStart);
+}
+
+int32_t ScoreNoteLabeler::IntervalTo(const ScorePitch& pitch) const {
+    const ScorePitch& own = GetPitch();
+    return (pitch.GetOctave() - own.GetOctave()) * ScorePitch::kStepsPerOctave + (pitch.GetStep() - own.GetStep());
+}
+
+void ScoreNoteLabeler::SetPitchFromPrevious(const ScorePitch& pitch) {
+    pitchFromPrevious_ = IntervalTo(pitch);
+    hasPitchFromPrevious_ = true;
+}
+
+void ScoreNoteLabeler::SetPitchToNext(const ScorePitch& pitch) {
+    pitchToNext_ = IntervalTo(pitch);
+    hasPitchToNext_ = true;
+}
+
+bool ScoreNoteLabeler::GetPitchFromPrevious(int32_t& semitones) const {
+    semitones = pitchFromPrevious_;
+    return hasPitchFromPrevious_;
+}
+
+bool ScoreNoteLabeler::GetPitchToNext(int32_t& semitones) const {
+    semitones = pitchToNext_;
+    return hasPitchToNext_;
+}
+
+void ScoreNoteLabeler::SetMeasure(ScoreLabelMeasure* measure) {
+    measure_ = measure;
+    if (measure == nullptr) {
+        positionInMeasure_ = ScoreLabelPosition();
+        return;
+    }
+    positionInMeasure_ = measure->GetSpan();
+    ScoreLabelPosition oneNote;
+    oneNote.SetCount(1);
+    measure->AddSpan(oneNote);
+}
+
+void ScoreNoteLabeler::JoinGroup(ScoreNoteGroup* group, ScoreNoteGroup*& member, ScoreLabelPosition& position,
+                                 const ScoreLabelPosition& added) {
+    member = group;
+    if (group == nullptr) {
+        position = ScoreLabelPosition();
+        return;
+    }
+    position = group->GetPosition();
+    group->AddPosition(added);
+}
+
+void ScoreNoteLabeler::SetPhrase(ScoreNoteGroup* group) {
+    JoinGroup(group, phrase_, positionInPhrase_, GetPosition());
+}
+
+void ScoreNoteLabeler::SetCrescendo(ScoreNoteGroup* group) {
+    JoinGroup(group, crescendo_, positionInCrescendo_, GetPosition());
+}
+
+void ScoreNoteLabeler::SetDiminuendo(ScoreNoteGroup* group) {
+    JoinGroup(group, diminuendo_, positionInDiminuendo_, GetPosition());
+}
+
+void ScoreNoteLabeler::IndexSyllables() {
+    const uint64_t count = syllables_.size();
+    for (uint64_t i = 0; i < count; ++i) {
+        syllables_[i]->SetIndex(i);
+        syllables_[i]->SetCount(count);
+        syllables_[i]->IndexPhonemes();
+    }
+}
+
+void ScoreNoteLabeler::SetLabel(IScoreNoteLabel& label) const {
+    const bool rest = IsRest();
+    const int32_t key = key_.GetReducedFifths();
+    if (!rest) {
+        const ScorePitch& pitch = GetPitch();
+        label.SetAbsolutePitch(pitch.ToString());
+        if (key < 0 || key >= kKeyCount)
+            throw std::runtime_error("ScoreNoteLabeler::SetLabel() fifths is out of range");
+        const int32_t shift = key_.GetMode() == ScoreMode::kMinor ? kMinorShift : 0;
+        int32_t relative = (pitch.GetStep() + shift - kTonicSteps[key]) % kKeyCount;
+        if (relative < 0) relative += kKeyCount;
+        label.SetRelativePitch(static_cast<uint64_t>(relative));
+    }
+    label.SetKey(static_cast<uint64_t>(key));
+    label.SetBeat(beatText_);
+    label.SetTempo(GetTempo());
+    label.SetNumSyllables(syllables_.size());
+    label.SetLength(GetPosition());
+    if (measure_ != nullptr) label.SetPositionInMeasure(positionInMeasure_, measure_->GetSpan());
+    if (phrase_ != nullptr) label.SetPositionInPhrase(positionInPhrase_, phrase_->GetPosition());
+    label.SetSlurFromPrevious(slurBefore_);
+    label.SetSlurToNext(slurAfter_);
+    label.SetDynamics(dynamicsText_);
+    if (toNextAccent_.GetCount() > 0) label.SetLengthToNextAccent(toNextAccent_);
+    if (fromPreviousAccent_.GetCount() > 0) label.SetLengthFromPrevAccent(fromPreviousAccent_);
+    if (toNextStaccato_.GetCount() > 0) label.SetLengthToNextStaccato(toNextStaccato_);
+    if (fromPreviousStaccato_.GetCount() > 0) label.SetLengthFromPrevStaccato(fromPreviousStaccato_);
+    if (crescendo_ != nullptr) label.SetPositionInCrescendo(positionInCrescendo_, crescendo_->GetPosition());
+    if (diminuendo_ != nullptr) label.SetPositionInDiminuendo(positionInDiminuendo_, diminuendo_->GetPosition());
+    if (!rest) {
+        if (hasPitchFromPrevious_) label.SetPitchDifferenceFromPrevious(pitchFromPrevious_);
+        if (hasPitchToNext_) label.SetPitchDifferenceToNext(pitchToNext_);
+        label.SetAccent(HasAccent());
+        label.SetStaccato(HasStaccato());
+    }
+    if (previousPhrase_ != nullptr) {
+        label.SetPreviousPhraseSize(previousPhrase_->GetCount(), previousPhrase_->GetPosition().GetCount());
+    }
+    if (phrase_ != nullptr) label.SetCurrentPhraseSize(phrase_->GetCount(), phrase_->GetPosition().GetCount());
+    if (nextPhrase_ != nullptr) {
+        label.SetNextPhraseSize(nextPhrase_->GetCount(), nextPhrase_->GetPosition().GetCount());
+    }
+}
+
+}  // namespace nwsinger2

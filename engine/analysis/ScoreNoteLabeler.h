@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/IScoreLabels.h"
+#include "engine/analysis/ScoreLabelMeasure.h"
+#include "engine/analysis/ScoreLabelPosition.h"
+#include "engine/analysis/ScoreSyllableLabeler.h"
+#include "engine/lyrics/IConvertable.h"
+#include "engine/score/ScoreBeat.h"
+#include "engine/score/ScoreDynamics.h"
+#include "engine/score/ScoreKey.h"
+#include "engine/score/ScoreNote.h"
+
+namespace nwsinger2 {
+
+// One label note: a note with its tied continuations, or a run of rests. The
+// converters fill it with syllables through IConvertable; the structured
+// score links it to its neighbours, its measure, phrase and wedges; SetLabel
+// then writes what the contexts of a label need about it.
+class ScoreNoteLabeler : public IConvertable {
+public:
+    // One tied part, with the tempo in force when it arrived.
+    class NoteData {
+    public:
+        NoteData(const ScoreNote& note, double tempo) : note(note), tempo(tempo) {}
+        virtual ~NoteData() = default;
+        ScoreNote note;
+        double tempo;
+    };
+
+    // Adds one note of a part's length to a position.
+    class PositionAdder {
+    public:
+        explicit PositionAdder(ScoreLabelPosition& position) : position_(&position) {}
+        virtual ~PositionAdder() = default;
+        void operator()(const NoteData& data) const { position_->Advance(data.note.duration, data.tempo); }
+
+    private:
+        ScoreLabelPosition* position_;
+    };
+
+    ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key);
+    ~ScoreNoteLabeler() override = default;
+
+    // IConvertable
+    bool IsRest() const override;
+    bool IsConverted() const override { return !syllables_.empty(); }
+    bool ApplyPronunciation(const ICharRange* charRange) override;
+    std::string GetLyric() const override;
+    int32_t GetLanguage() const override { return language_; }
+    // The syllabic of the tied parts taken together: "begin" then "end" is
+    // one whole word.
+    ScoreSyllabic GetSyllabic() const override;
+    bool HasBreath() const override;
+    const PronunciationLists& GetPronunciations() const override { return pronunciations_; }
+    void AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language, const std::string& text) override;
+
+    void AddNote(const ScoreNote& note, double tempo);
+    // Moves everything from ticks after the start on into other.
+    void SplitAt(ScoreNoteLabeler& other, uint64_t ticks);
+    const ScorePitch& GetPitch() const;
+    // All parts end to end, as one note.
+    ScoreLabelPosition GetPosition() const;
+    uint64_t GetDuration() const;
+    uint64_t GetSyllableCount() const { return syllables_.size(); }
+    std::string GetLastPhoneme() const;
+    // Into the last syllable, with the flags of its first phoneme.
+    void AddPhoneme(const std::string& kind, const std::string& phoneme);
+    void RemoveLastPhoneme();
+    bool HasAccent() const;
+    bool HasStaccato() const;
+    // Whether the last slur event among the parts opens (closes) a slur.
+    bool EndsWithSlurStart() const;
+    bool EndsWithSlurStop() const;
+
+    void SetSlurBefore(bool slur) { slurBefore_ = slur; }
+    void SetSlurAfter(bool slur) { slurAfter_ = slur; }
+    void SetPitchFromPrevious(const ScorePitch& pitch);
+    void SetPitchToNext(const ScorePitch& pitch);
+    void SetFromPreviousAccent(const ScoreLabelPosition& position) { fromPreviousAccent_ = position; }
+    void SetToNextAccent(const ScoreLabelPosition& position) { toNextAccent_ = position; }
+    void SetFromPreviousStaccato(const ScoreLabelPosition& position) { fromPreviousStaccato_ = position; }
+    void SetToNextStaccato(const ScoreLabelPosition& position) { toNextStaccato_ = position; }
+    // Joins the group at its current end; null leaves it.
+    void SetMeasure(ScoreLabelMeasure* measure);
+    void SetPhrase(ScoreNoteGroup* group);
+    void SetCrescendo(ScoreNoteGroup* group);
+    void SetDiminuendo(ScoreNoteGroup* group);
+    void SetPrevious(ScoreNoteLabeler* note) { previous_ = note; }
+    void SetNext(ScoreNoteLabeler* note) { next_ = note; }
+    void SetPreviousPhrase(ScoreNoteGroup* group) { previousPhrase_ = group; }
+    void SetNextPhrase(ScoreNoteGroup* group) { nextPhrase_ = group; }
+    void IndexSyllables();
+
+    void SetLabel(IScoreNoteLabel& label) const;
+
+    const ScoreBeat& GetBeat() const { return beat_; }
+    const ScoreDynamics& GetDynamics() const { return dynamics_; }
+    const ScoreKey& GetKey() const { return key_; }
+    const ScoreLabelPosition& GetPositionInMeasure() const { return positionInMeasure_; }
+    ScoreNoteGroup* GetPhrase() const { return phrase_; }
+    ScoreNoteGroup* GetPreviousPhrase() const { return previousPhrase_; }
+    ScoreNoteGroup* GetNextPhrase() const { return nextPhrase_; }
+    ScoreLabelMeasure* GetMeasure() const { return measure_; }
+    ScoreNoteLabeler* GetPrevious() const { return previous_; }
+    ScoreNoteLabeler* GetNext() const { return next_; }
+    const std::vector<std::unique_ptr<ScoreSyllableLabeler>>& GetSyllables() const { return syllables_; }
+    const std::vector<std::unique_ptr<NoteData>>& GetNoteData() const { return dataList_; }
+    bool GetSlurBefore() const { return slurBefore_; }
+    bool GetSlurAfter() const { return slurAfter_; }
+    const ScoreLabelPosition& GetToNextAccent() const { return toNextAccent_; }
+    const ScoreLabelPosition& GetFromPreviousAccent() const { return fromPreviousAccent_; }
+    const ScoreLabelPosition& GetToNextStaccato() const { return toNextStaccato_; }
+    const ScoreLabelPosition& GetFromPreviousStaccato() const { return fromPreviousStaccato_; }
+    // Semitones; the flag says whether there is a neighbour to compare with.
+    bool GetPitchFromPrevious(int32_t& semitones) const;
+    bool GetPitchToNext(int32_t& semitones) const;
+    // Quarter notes per minute over all parts, weighted by time.
+    double GetTempo() const;
+
+private:
+    bool AnyPart(bool ScoreNote::*flag) const;
+    // Scanning the parts in order: event sets the answer, other (without
+    // event) clears it.
+    bool LastSlurEventIs(bool ScoreNote::*event, bool ScoreNote::*other) const;
+    void RebuildLyric();
+    int32_t IntervalTo(const ScorePitch& pitch) const;
+    static void JoinGroup(ScoreNoteGroup* group, ScoreNoteGroup*& member, ScoreLabelPosition& position,
+                          const ScoreLabelPosition& added);
+
+    std::vector<std::unique_ptr<ScoreSyllableLabeler>> syllables_;
+    ScoreNoteLabeler* previous_ = nullptr;
+    ScoreNoteLabeler* next_ = nullptr;
+    std::string lyric_;
+    PronunciationLists pronunciations_;
+    ScoreBeat beat_;
+    std::string beatText_;
+    ScoreDynamics dynamics_;
+    std::string dynamicsText_;
+    ScoreKey key_;
+    bool slurBefore_ = false;
+    bool slurAfter_ = false;
+    int32_t pitchFromPrevious_ = 0;
+    int32_t pitchToNext_ = 0;
+    bool hasPitchFromPrevious_ = false;
+    bool hasPitchToNext_ = false;
+    ScoreLabelPosition fromPreviousAccent_;
+    ScoreLabelPosition toNextAccent_;
+    ScoreLabelPosition fromPreviousStaccato_;
+    ScoreLabelPosition toNextStaccato_;
+    ScoreLabelMeasure* measure_ = nullptr;
+    ScoreNoteGroup* phrase_ = nullptr;
+    ScoreNoteGroup* crescendo_ = nullptr;
+    ScoreNoteGroup* diminuendo_ = nullptr;
+    ScoreNoteGroup* previousPhrase_ = nullptr;
+    ScoreNoteGroup* nextPhrase_ = nullptr;
+    ScoreLabelPosition positionInMeasure_;
+    ScoreLabelPosition positionInPhrase_;
+    ScoreLabelPosition positionInCrescendo_;
+    ScoreLabelPosition positionInDiminuendo_;
+    std::vector<std::unique_ptr<NoteData>> dataList_;
+    int32_t language_ = 0;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/IScoreLabels.h"
+#include "engine/analysis/ScorePhonemeLabeler.h"
+
+namespace nwsinger2 {
+
+// One syllable of a label note: its phonemes in order, its language and the
+// converter's text for it (a tone number, a flag byte).
+class ScoreSyllableLabeler {
+public:
+    ScoreSyllableLabeler(int32_t language, std::string text) : language_(language), text_(std::move(text)) {}
+    virtual ~ScoreSyllableLabeler() = default;
+
+    // An index past the count throws std::runtime_error.
+    virtual void SetLabel(IScoreSyllableLabel& label) const;
+
+    void AddPhoneme(std::unique_ptr<ScorePhonemeLabeler> phoneme) { phonemes_.push_back(std::move(phoneme)); }
+    // The last phoneme's symbol; empty when there is none.
+    std::string GetLastPhoneme() const;
+    // Only while two or more are left: a syllable never loses its last phoneme.
+    void RemoveLastPhoneme();
+    // Positions in the syllable, and the distance of each consonant from the
+    // vowel before it and to the vowel after it (0: no vowel on that side).
+    void IndexPhonemes();
+
+    void SetText(const std::string& text) { text_ = text; }
+    void SetIndex(uint64_t index) { indexInNote_ = index; }
+    void SetCount(uint64_t count) { countInNote_ = count; }
+
+    const std::vector<std::unique_ptr<ScorePhonemeLabeler>>& GetPhonemes() const { return phonemes_; }
+    int32_t GetLanguage() const { return language_; }
+    const std::string& GetText() const { return text_; }
+    uint64_t GetIndex() const { return indexInNote_; }
+    uint64_t GetCount() const { return countInNote_; }
+
+private:
+    std::vector<std::unique_ptr<ScorePhonemeLabeler>> phonemes_;
+    int32_t language_ = 0;
+    uint64_t indexInNote_ = 0;
+    uint64_t countInNote_ = 0;
+    std::string text_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/SingerAnalyzedScore.h"
+#include "engine/core/Configuration.h"
+#include "engine/core/LanguageDataBlock.h"
+#include "engine/labels/LabelAnalyzer.h"
+#include "engine/labels/LabelContextExtractor.h"
+#include "engine/lyrics/ScoreConverter.h"
+#include "engine/score/IScoreWritable.h"
+
+namespace nwsinger2 {
+
+// Turns scores into analysed scores: the lyric converters of one language
+// list fill the structured score with syllables and phonemes.
+class SingerAnalyzer {
+public:
+    // Options of the configuration text that shape the analysis.
+    static constexpr const char* kAddClosureAtStaccatoKey = "ADD_CL_AT_STACCATO";
+    static constexpr const char* kRemoveClosureBeforeBreathKey = "REMOVE_CL_BEFORE_BR";
+
+    SingerAnalyzer();
+    SingerAnalyzer(const SingerAnalyzer&) = delete;
+    SingerAnalyzer& operator=(const SingerAnalyzer&) = delete;
+    virtual ~SingerAnalyzer() = default;
+
+    // language: a language list such as "ja_JP". configText may be null.
+    // False when the configuration text does not load or a language's data
+    // does not.
+    bool Initialize(const std::string& language, const std::vector<LanguageDataBlock>& blocks, const char* configText,
+                    size_t configSize);
+    // False for an option that is neither true nor false, a converter that
+    // fails or a vowel suffix no converter gives; the analysed score is then
+    // cleared or partly built.
+    bool Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests, bool editPronunciations);
+
+private:
+    bool ReadOption(const char* key, bool& on) const;
+    bool MakeSuffixes(const SingerAnalyzedScore& analysed, std::vector<std::string>& suffixes) const;
+
+    ScoreConverter converter_;
+    Configuration configuration_;
+    LabelAnalyzer labelAnalyzer_;
+    LabelContextExtractor beforeAt_;
+    LabelContextExtractor atToBar_;
+    LabelContextExtractor barToNextSyllable_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/analysis/ISingerLabelWriter.h"
+#include "engine/core/FixedLengthStringList.h"
+
+namespace nwsinger2 {
+
+// The 118 contexts of a singer label, "xx" until written. Categories in list
+// order: p phonemes (16), a b c previous, current and next syllable (5 each),
+// d e f previous, current and next note (9, 60, 9), g h i previous, current
+// and next phrase (2 each), j song (3).
+class SingerLabelWriter : public ISingerLabelWriter {
+public:
+    static constexpr const char* kDefaultContext = "xx";
+
+    SingerLabelWriter();
+
+    // An empty value writes "xx". A failing call changes nothing.
+    void Set(char category, uint64_t number, const char* value) override;
+    const FixedLengthStringList& GetContexts() const override { return contexts_; }
+    // Hands the contexts over without copying them; the writer is left with
+    // none.
+    FixedLengthStringList TakeContexts();
+
+private:
+    FixedLengthStringList contexts_;
+};
+
+}  // namespace nwsinger2

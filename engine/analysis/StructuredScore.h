@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/ScoreLabelMeasure.h"
+#include "engine/analysis/ScoreLabelPosition.h"
+#include "engine/analysis/ScoreNoteLabeler.h"
+#include "engine/core/Deleter.h"
+#include "engine/score/IScoreWritable.h"
+#include "engine/score/TemporalScore.h"
+
+namespace nwsinger2 {
+
+class ScoreConverter;
+
+// The end of the analysis chain: lays a score out in measures, label notes
+// (a note with its tied continuations, or a run of rests), phrases and
+// wedges, has the converters fill the label notes with phonemes, and adds
+// the breath and closure phonemes between notes.
+class StructuredScore : public IScoreWritable {
+public:
+    static constexpr const char* kDefaultEncoding = "utf-8";
+    static constexpr double kDefaultTempo = 100.0;
+
+    StructuredScore() = default;
+    StructuredScore(const StructuredScore&) = delete;
+    StructuredScore& operator=(const StructuredScore&) = delete;
+    ~StructuredScore() override;
+
+    // A measure of 0 ticks (0 beats or beat type 0) would never fill, so
+    // such a time signature throws std::invalid_argument. Every event after
+    // Fix throws std::runtime_error.
+    void SetEncoding(const std::string& encoding) override;
+    void AddTempoMark(double tempo) override;
+    void AddBeatMark(const ScoreBeat& beat) override;
+    void AddDynamicsMark(const ScoreDynamics& dynamics) override;
+    void AddKeyMark(const ScoreKey& key) override;
+    void StartCrescendo() override;
+    void StartDiminuendo() override;
+    void StopCrescendo() override;
+    void StopDiminuendo() override;
+    void AddNote(const ScoreNote& note) override;
+
+    // Moves the measures that are complete to the finished list.
+    void ApplyStocks();
+    // Ends the score with a rest and links the label notes to their
+    // phrases, neighbours, slurs and accents; runs once.
+    void Fix();
+    // Fix, then conversion of the lyrics and the breath and closure
+    // phonemes. False when the converter fails; the score stays fixed.
+    bool Convert(ScoreConverter& converter);
+    // Back to the constructed state; the options stay.
+    void Reset();
+
+    void SetSplitLongRests(bool on) { splitLongRests_ = on; }
+    void SetAddClosureAtStaccato(bool on) { addClosureAtStaccato_ = on; }
+    void SetRemoveClosureBeforeBreath(bool on) { removeClosureBeforeBreath_ = on; }
+
+    bool IsFixed() const { return fixed_; }
+    const std::string& GetEncoding() const { return encoding_; }
+    uint64_t GetTotal() const { return total_; }
+    const std::vector<ScoreNoteLabeler*>& GetNotes() const { return notes_; }
+    const std::vector<ScoreLabelMeasure*>& GetMeasures() const { return flushed_; }
+    const std::vector<ScoreNoteGroup*>& GetPhrases() const { return phrases_; }
+    const std::vector<ScoreNoteGroup*>& GetCrescendos() const { return crescendos_; }
+    const std::vector<ScoreNoteGroup*>& GetDiminuendos() const { return diminuendos_; }
+
+private:
+    void CheckNotFixed(const char* method) const;
+    void StartWedge(void (TemporalScore::*defer)(), std::vector<ScoreNoteGroup*>& groups, bool& active);
+    void StopWedge(void (TemporalScore::*defer)(), bool& active);
+    ScoreLabelMeasure& LastMeasure();
+    ScoreLabelMeasure& OpenMeasure();
+    void CloseNote();
+    void AttachToWedges(ScoreNoteLabeler& note);
+    bool SplitLongRest(const ScoreLabelMeasure& reference);
+    void CarryOverflow(const ScoreLabelMeasure& reference, ScoreLabelMeasure& pending);
+    ScoreNoteLabeler& AppendNote(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key);
+    void PadEnd();
+    void LinkNeighboursAndPhrases();
+    void MeasureAccents();
+    void LinkPhraseNeighbours();
+    void AddBreathAndClosures();
+    void DeleteAll();
+
+    bool splitLongRests_ = false;
+    bool addClosureAtStaccato_ = false;
+    bool removeClosureBeforeBreath_ = false;
+    bool fixed_ = false;
+    std::string encoding_ = kDefaultEncoding;
+    TemporalScore deferred_;
+    double tempo_ = kDefaultTempo;
+    ScoreKey key_;
+    ScoreBeat beat_;
+    ScoreDynamics dynamics_;
+    uint64_t total_ = 0;
+    bool noteOpen_ = false;
+    bool crescendoActive_ = false;
+    bool diminuendoActive_ = false;
+    ScoreLabelPosition position_;
+    int32_t residual_ = 0;
+    std::deque<ScoreLabelMeasure*> pending_;
+    std::vector<ScoreLabelMeasure*> flushed_;
+    std::vector<ScoreNoteGroup*> phrases_;
+    std::vector<ScoreNoteGroup*> crescendos_;
+    std::vector<ScoreNoteGroup*> diminuendos_;
+    std::vector<ScoreNoteLabeler*> notes_;
+    Deleter<ScoreLabelMeasure> measureDeleter_;
+    Deleter<ScoreNoteGroup> groupDeleter_;
+    Deleter<ScoreNoteLabeler> noteDeleter_;
+};
+
+}  // namespace nwsinger2

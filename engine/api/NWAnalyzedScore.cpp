@@ -1,0 +1,39 @@
+#include "engine/api/NWAnalyzedScore.h"
+
+#include "engine/analysis/SingerAnalyzedScore.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+constexpr int32_t kLastLanguageCode = 7;
+
+}  // namespace
+
+NWAnalyzedScore::NWAnalyzedScore() : score_(std::make_unique<SingerAnalyzedScore>()) {}
+
+NWAnalyzedScore::~NWAnalyzedScore() = default;
+
+void NWAnalyzedScore::GetLanguages(std::vector<uint64_t>& out) const {
+    out.clear();
+    std::vector<int32_t> languages;
+    score_->GetLanguages(languages);
+    out.reserve(languages.size());
+    for (int32_t language : languages) {
+        out.push_back(language >= 1 && language <= kLastLanguageCode ? static_cast<uint64_t>(language) : 0);
+    }
+}
+
+void NWAnalyzedScore::GetPositionsInNote(std::vector<uint64_t>& out) const {
+    score_->GetPositionsInNote(out);
+}
+
+void NWAnalyzedScore::GetPositionsInSyllable(std::vector<uint64_t>& out) const {
+    score_->GetPositionsInSyllable(out);
+}
+
+void NWAnalyzedScore::GetPhonemes(std::vector<std::string>& out, bool withSuffix) const {
+    score_->GetPhonemes(out, withSuffix);
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,37 @@
+#include "engine/api/NWAnalyzer.h"
+
+#include "engine/analysis/SingerAnalyzer.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWScore.h"
+#include "engine/core/ResultLadders.h"
+#include "engine/score/SingerScore.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+constexpr int kRefused = 5;
+
+}  // namespace
+
+NWAnalyzer::NWAnalyzer() : analyzer_(std::make_unique<SingerAnalyzer>()) {}
+
+NWAnalyzer::~NWAnalyzer() = default;
+
+int NWAnalyzer::Initialize(const std::string& language, const std::vector<LanguageDataBlock>& blocks,
+                           const char* configText, size_t configSize) {
+    return RunWithAnalyzerLadder(
+        [&] { return analyzer_->Initialize(language, blocks, configText, configSize) ? 0 : kRefused; });
+}
+
+int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result) {
+    return RunWithAnalyzerLadder([&] {
+        const bool keepLongRests = false;
+        const bool editPronunciations = false;
+        return analyzer_->Analyze(score.GetSingerScore(), result.GetAnalyzedScore(), keepLongRests, editPronunciations)
+                   ? 0
+                   : kRefused;
+    });
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,25 @@
+#include "engine/api/NWNeuralVoice.h"
+
+#include "engine/core/Languages.h"
+#include "engine/core/StatusCode.h"
+#include "engine/voice/NeuralVoice.h"
+
+namespace nwsinger2 {
+
+NWNeuralVoice::NWNeuralVoice() : voice_(std::make_unique<NeuralVoice>()) {}
+
+NWNeuralVoice::~NWNeuralVoice() = default;
+
+int NWNeuralVoice::Load(const std::string& path, const std::vector<std::string>& libraryFolders) {
+    return ToResultCode(voice_->Load(path, libraryFolders));
+}
+
+int NWNeuralVoice::GetLanguages(std::vector<std::string>& out) const {
+    std::vector<int32_t> ids;
+    voice_->GetLanguages(ids);
+    out.clear();
+    for (const int32_t id : ids) out.emplace_back(GetLanguageName(static_cast<uint32_t>(id)));
+    return 0;
+}
+
+}  // namespace nwsinger2

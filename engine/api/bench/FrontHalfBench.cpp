@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/analysis/ScorePhonemeLabeler.h"
+#include "engine/analysis/SingerAnalyzedScore.h"
+#include "engine/analysis/SingerLabelMaker.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWScore.h"
+#include "engine/labels/AnalyzedLabel.h"
+#include "engine/lyrics/tests/JapanesePackageFixture.h"
+
+// A three-minute Japanese song of about 600 notes, from public score to label
+// list: analysis (layout, lyric conversion) and label making.
+
+namespace {
+
+using nwsinger2::testing::JapanesePackage;
+using Options = nwsinger2::ScoreLabelMaker::LabelOutputOptions;
+
+constexpr uint64_t kJapanese = 1;
+constexpr uint64_t kSingle = 3;
+constexpr uint64_t kEighth = 480;
+constexpr uint64_t kQuarter = 960;
+constexpr int kPhrases = 60;
+constexpr int kNotesPerPhrase = 10;
+
+// Ten notes and a quarter rest per phrase: 2.5 measures, 5 s at 120 per
+// minute before the last rest, so 60 phrases last about three minutes.
+void WriteSong(nwsinger2::NWScore& score) {
+    static const char* const kKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い",
+                                        "う", "え", "お", "き", "し", "に", "み", "り", "こ", "そ"};
+    score.AddTempoMark(120.0);
+    int kana = 0;
+    for (int phrase = 0; phrase < kPhrases; ++phrase) {
+        for (int n = 0; n < kNotesPerPhrase; ++n) {
+            const uint64_t length = n % 3 == 0 ? kQuarter : kEighth * 3 / 2;
+            score.AddNote(length, kKana[kana++ % 20], 60 + static_cast<uint64_t>((n * 5) % 12), false, n == 4, 0, 0,
+                          kSingle, false, kJapanese);
+        }
+        score.AddRest(kQuarter);
+    }
+}
+
+void BM_AnalyseAndLabelSong(benchmark::State& state) {
+    JapanesePackage package;
+    nwsinger2::NWAnalyzer analyzer;
+    if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
+    nwsinger2::NWScore score;
+    WriteSong(score);
+    nwsinger2::NWAnalyzedScore analysed;
+    nwsinger2::SingerLabelMaker maker(1);
+    const Options options(false, nwsinger2::ScorePhonemeLabeler::kOverwriteClear, Options::kNoteEnds);
+    uint64_t entries = 0;
+    for (auto _ : state) {
+        if (analyzer.Analyze(score, analysed) != 0) state.SkipWithError("analysis failed");
+        nwsinger2::AnalyzedLabel label;
+        maker.MakeLabel(analysed.GetAnalyzedScore(), options, label);
+        entries = label.GetSize();
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["labels"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_AnalyseAndLabelSong)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyseSong(benchmark::State& state) {
+    JapanesePackage package;
+    nwsinger2::NWAnalyzer analyzer;
+    if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
+    nwsinger2::NWScore score;
+    WriteSong(score);
+    nwsinger2::NWAnalyzedScore analysed;
+    for (auto _ : state) benchmark::DoNotOptimize(analyzer.Analyze(score, analysed));
+}
+BENCHMARK(BM_AnalyseSong)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/api/NWNeuralVoice.h"
+#include "engine/api/NWSinger.h"
+#include "engine/controller/SingerOptions.h"
+#include "engine/voice/NeuralVoice.h"
+#include "engine/voice/tests/TinyVoiceWriter.h"
+
+using namespace nwsinger2;
+using nwsinger2::testing::TinyVoiceWriter;
+
+namespace {
+
+const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
+
+class NWNeuralVoiceTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::remove(path_.c_str()); }
+
+    std::string Write(const TinyVoiceWriter& writer) {
+        writer.WriteFile(path_);
+        return path_;
+    }
+
+    std::string path_ = ::testing::TempDir() + "nw-tiny-voice.bin";
+    TinyVoiceWriter tiny_;
+    NWNeuralVoice voice_;
+};
+
+}  // namespace
+
+TEST_F(NWNeuralVoiceTest, LoadsTheTinyVoiceAndNamesItsLanguages) {
+    tiny_.dnnSettings["LANGUAGE"] = "ja_JP,ko_KR";
+    tiny_.hmmVoiceSets = {tiny_.hmmVoiceSets[0], tiny_.hmmVoiceSets[0]};
+    ASSERT_EQ(voice_.Load(Write(tiny_), {kLibraryFolder}), 0);
+    std::vector<std::string> languages = {"stale"};
+    EXPECT_EQ(voice_.GetLanguages(languages), 0);
+    EXPECT_EQ(languages, (std::vector<std::string>{"ja_JP", "ko_KR"}));
+}
+
+TEST_F(NWNeuralVoiceTest, AFailedLoadGivesTwoAndAnEmptyVoice) {
+    EXPECT_EQ(voice_.Load("", {}), 2);
+    tiny_.format = 2;
+    EXPECT_EQ(voice_.Load(Write(tiny_), {kLibraryFolder}), 2);
+    EXPECT_EQ(voice_.GetVoice().GetLabelType(), 0);
+    std::vector<std::string> languages = {"stale"};
+    EXPECT_EQ(voice_.GetLanguages(languages), 0);
+    EXPECT_TRUE(languages.empty());
+}
+
+TEST_F(NWNeuralVoiceTest, ASingerWithoutVoiceIsRefused) {
+    NWSinger singer;
+    EXPECT_EQ(singer.Initialize(nullptr, nullptr), 5);
+}
+
+TEST_F(NWNeuralVoiceTest, ASingerOverALoadedVoiceGetsNoSynthesizerYet) {
+    ASSERT_EQ(voice_.Load(Write(tiny_), {kLibraryFolder}), 0);
+    NWSinger singer;
+    SingerOptions choices;
+    choices.SetMlsaType(2);
+    // The voice builds no synthesizer yet, which the front end reports as 1.
+    EXPECT_EQ(singer.Initialize(&voice_, &choices), 1);
+    EXPECT_EQ(singer.Initialize(&voice_, nullptr), 1);
+    EXPECT_EQ(singer.SetSamplingFrequency(48000), 6);
+}

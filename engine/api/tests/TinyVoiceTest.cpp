@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/SingerAnalyzedScore.h"
+#include "engine/analysis/SingerLabelMaker.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWNeuralVoice.h"
+#include "engine/api/NWScore.h"
+#include "engine/core/ConstMemoryStream.h"
+#include "engine/core/StatusCode.h"
+#include "engine/labels/AnalyzedLabel.h"
+#include "engine/labels/LabelContextExtractor.h"
+#include "engine/synthesizer/ITimingInfoGetter.h"
+#include "engine/synthesizer/tests/MatrixParameterReader.h"
+#include "engine/vocoder/BasicNeuralVocoder.h"
+#include "engine/vocoder/tests/TinyVocoder.h"
+#include "engine/voice/DnnEngine.h"
+#include "engine/voice/DnnModuleKind.h"
+#include "engine/voice/IDnnLabelCompiler.h"
+#include "engine/voice/NeuralVoice.h"
+#include "engine/voice/tests/TinyVoice.h"
+
+// The tiny voice as later work uses it: it loads in every variant, a label
+// that the singer label maker makes from a real Japanese song compiles into
+// the widths its models take, and every model runs on that input.
+
+using namespace nwsinger2;
+using nwsinger2::testing::TinyVoice;
+using nwsinger2::testing::TinyVoiceWriter;
+using Timing = ITimingInfoGetter::TimingInfo;
+
+namespace {
+
+const std::string kModelFolder = CANTELO_TEST_MODEL_DIR;
+const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The label that the singer label maker writes for the Japanese test song,
+// analysed with the Japanese test package.
+AnalyzedLabel JapaneseSongLabel() {
+    const std::string lyrics = std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/";
+    const std::string document = ReadFile(lyrics + "songs/japanese-song.musicxml");
+    NWScore score;
+    EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
+    std::vector<std::string> files;
+    std::vector<LanguageDataBlock> blocks;
+    const char* names[] = {"japanese.utf_8.table", "japanese.romaji.table", "japanese.utf_8.conf", "japanese.macron"};
+    for (const char* name : names) files.push_back(ReadFile(lyrics + "japanese/" + name));
+    for (size_t i = 0; i < files.size(); ++i) blocks.push_back({files[i].size(), files[i].data(), names[i]});
+    NWAnalyzer analyzer;
+    EXPECT_EQ(analyzer.Initialize("ja_JPr", blocks, nullptr, 0), 0);
+    NWAnalyzedScore analysed;
+    EXPECT_EQ(analyzer.Analyze(score, analysed), 0);
+    AnalyzedLabel label;
+    const ScoreLabelMaker::LabelOutputOptions options;
+    EXPECT_EQ(SingerLabelMaker(NeuralVoice::kSinger).MakeLabel(analysed.GetAnalyzedScore(), options, label),
+              StatusCode::Success);
+    return label;
+}
+
+// A phoneme of 5 states of 4 frames: the record of one frame.
+Timing FrameOf(uint16_t phoneme, uint32_t frame) {
+    Timing timing;
+    timing.phonemeIndex = phoneme;
+    timing.stateIndex = static_cast<uint8_t>(frame / 4);
+    timing.frameInPhoneme = frame;
+    timing.frameInState = frame % 4;
+    timing.phonemeLength = 20;
+    timing.stateLength = 4;
+    timing.stateCount = 5;
+    return timing;
+}
+
+// State k of a phoneme on the sequence of states, one position each.
+Timing StateOf(uint16_t phoneme, uint8_t state) {
+    Timing timing;
+    timing.phonemeIndex = phoneme;
+    timing.stateIndex = state;
+    timing.frameInPhoneme = state;
+    timing.frameInState = 0;
+    timing.phonemeLength = 5;
+    timing.stateLength = 1;
+    timing.stateCount = 5;
+    return timing;
+}
+
+std::string KindText(DnnModuleKind kind) {
+    return "model kind " + std::to_string(static_cast<int>(kind));
+}
+
+void ExpectFinite(const std::vector<float>& values, const std::string& what) {
+    for (size_t i = 0; i < values.size(); ++i) ASSERT_TRUE(std::isfinite(values[i])) << what << " at " << i;
+}
+
+class TinyVoiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { label_ = new AnalyzedLabel(JapaneseSongLabel()); }
+    static void TearDownTestSuite() {
+        delete label_;
+        label_ = nullptr;
+    }
+
+    void SetUp() override {
+        const std::vector<uint8_t> bytes =
+            TinyVoice::Make(kModelFolder, TinyVoice::Runtime::kOnnx, TinyVoice::Vocoder::kOnnx).Bytes();
+        ConstMemoryStream stream(bytes.data(), bytes.size());
+        ASSERT_EQ(voice_.Load(stream, {kLibraryFolder}), StatusCode::Success);
+    }
+
+    const DnnModuleManager& Modules() const { return voice_.GetDnnVoice().GetModuleManager(); }
+
+    IDnnLabelCompiler& Compiler(DnnModuleKind kind, int32_t language = 0) const {
+        IDnnLabelCompiler* compiler = Modules().GetLabelCompiler(kind, language);
+        EXPECT_NE(compiler, nullptr);
+        return *compiler;
+    }
+
+    // Rows of one compiler's features, one per label entry and position.
+    std::vector<double> Compile(IDnnLabelCompiler& compiler, const std::vector<Timing>& positions) const {
+        const uint64_t width = compiler.GetSize();
+        std::vector<double> rows(positions.size() * width, -1.0);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const FixedLengthStringList& contexts = label_->GetContexts(positions[i].phonemeIndex);
+            EXPECT_EQ(compiler.Compile(contexts, positions[i], rows.data() + i * width, 0, width), StatusCode::Success)
+                << "position " << i;
+        }
+        return rows;
+    }
+
+    // The model of (kind, language) through an engine: frames of its input
+    // width in, frames of its output width out.
+    std::vector<float> Run(DnnModuleKind kind, const std::vector<float>& input, int32_t language = 0) const {
+        DnnModel* model = Modules().GetModel(kind, language);
+        EXPECT_NE(model, nullptr);
+        if (model == nullptr) return {};
+        DnnEngine engine;
+        EXPECT_EQ(engine.Set(model), StatusCode::Success);
+        std::vector<float> output;
+        EXPECT_EQ(engine.Run(input, output), StatusCode::Success) << KindText(kind);
+        const uint64_t frames = input.size() / model->GetInputDimensions();
+        EXPECT_EQ(output.size(), frames * model->GetOutputDimensions()) << KindText(kind);
+        ExpectFinite(output, KindText(kind));
+        return output;
+    }
+
+    static std::vector<Timing> States(uint64_t phonemes) {
+        std::vector<Timing> positions;
+        for (uint16_t p = 0; p < phonemes; ++p)
+            for (uint8_t s = 0; s < TinyVoice::kNumStates; ++s) positions.push_back(StateOf(p, s));
+        return positions;
+    }
+
+    static std::vector<float> Floats(const std::vector<double>& values) {
+        return std::vector<float>(values.begin(), values.end());
+    }
+
+    static inline AnalyzedLabel* label_ = nullptr;
+    NeuralVoice voice_;
+};
+
+}  // namespace
+
+TEST(TinyVoiceVariants, EachLoadsThroughTheFacadeWithItsModels) {
+    using Runtime = TinyVoice::Runtime;
+    using Vocoder = TinyVoice::Vocoder;
+    struct Case {
+        const char* what;
+        Runtime runtime;
+        Vocoder vocoder;
+        std::vector<DnnModuleKind> kinds;
+    };
+    const std::vector<DnnModuleKind> onnxKinds = {DnnModuleKind::UNIQUE_CTXNN, DnnModuleKind::COMMON_CTXNN,
+                                                  DnnModuleKind::FFNN,         DnnModuleKind::CNN1,
+                                                  DnnModuleKind::CNN2,         DnnModuleKind::DURNN};
+    const std::vector<DnnModuleKind> libraryKinds = {DnnModuleKind::FFNN, DnnModuleKind::CNN1, DnnModuleKind::CNN2,
+                                                     DnnModuleKind::DURNN};
+    const Case cases[] = {
+        {"ONNX models", Runtime::kOnnx, Vocoder::kNone, onnxKinds},
+        {"model library", Runtime::kModelLibrary, Vocoder::kNone, libraryKinds},
+        {"ONNX vocoder", Runtime::kOnnx, Vocoder::kOnnx, onnxKinds},
+        {"library vocoder", Runtime::kOnnx, Vocoder::kLibrary, onnxKinds},
+        {"library models and vocoder", Runtime::kModelLibrary, Vocoder::kLibrary, libraryKinds},
+    };
+    const std::string path = ::testing::TempDir() + "tiny-voice-variant.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TinyVoice::Make(kModelFolder, c.runtime, c.vocoder).WriteFile(path);
+        NWNeuralVoice facade;
+        ASSERT_EQ(facade.Load(path, {kLibraryFolder}), 0);
+        const NeuralVoice& voice = facade.GetVoice();
+        EXPECT_EQ(voice.GetLabelType(), NeuralVoice::kSinger);
+        const DnnVoice& dnn = voice.GetDnnVoice();
+        EXPECT_EQ(dnn.GetSamplingFrequency(), 48000u);
+        EXPECT_EQ(dnn.GetFramePeriod(), 240u);
+        EXPECT_EQ(dnn.GetFeatureRange("LF0"), (std::pair<uint64_t, uint64_t>{0, 2}));
+        EXPECT_EQ(dnn.GetFeatureRange("MGC1"), (std::pair<uint64_t, uint64_t>{7, 30}));
+        EXPECT_EQ(dnn.GetFeatureRange("BAP1"), (std::pair<uint64_t, uint64_t>{30, 34}));
+        EXPECT_EQ(
+            NeuralVoice::GetFeatureDimension("MGC", dnn.GetAcousticFeatures(), dnn.GetAcousticFeatureDimensions()),
+            24u);
+        for (DnnModuleKind kind : c.kinds) {
+            const int32_t language = kind == DnnModuleKind::UNIQUE_CTXNN ? 1 : 0;
+            EXPECT_NE(dnn.GetModuleManager().GetModel(kind, language), nullptr) << KindText(kind);
+        }
+        EXPECT_EQ(dnn.GetModuleManager().GetModel(DnnModuleKind::UNIQUE_CTXNN, 1) != nullptr,
+                  c.runtime == Runtime::kOnnx);
+        EXPECT_EQ(voice.GetNeuralVocoder().GetType(), c.vocoder == Vocoder::kNone ? 0 : 1);
+        EXPECT_EQ(voice.IsVocoderCompatible(), true);
+        std::vector<std::string> languages;
+        EXPECT_EQ(facade.GetLanguages(languages), 0);
+        EXPECT_EQ(languages,
+                  c.runtime == Runtime::kOnnx ? std::vector<std::string>{"ja_JP"} : std::vector<std::string>{});
+    }
+    std::remove(path.c_str());
+}
+
+TEST(TinyVoiceVariants, FeatureWidthsThatNoLongerFitTheModelsFailWithAnEmptyVoice) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"features one column short", "ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,22,4"},
+        {"features one column over", "ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,23,5"},
+        {"one more frame context than CNN1 takes", "FRAME_CONTEXT_DIMENSIONS", "5"},
+        {"no note log F0 for CNN1", "LF0_CONTEXT_DIMENSIONS", "0"},
+        {"a state context the FFNN does not take", "STATE_CONTEXT_DIMENSIONS", "1"},
+        {"CNN segments not whole minimum runs", "CNN_MIN_FRAMES", "7"},
+        {"FFNN said to take another width", "FFNN_NUM_INPUT_DIMENSIONS", "13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TinyVoiceWriter writer = TinyVoice::Make(kModelFolder);
+        writer.dnnSettings[c.key] = c.value;
+        const std::vector<uint8_t> bytes = writer.Bytes();
+        ConstMemoryStream stream(bytes.data(), bytes.size());
+        NeuralVoice voice;
+        EXPECT_EQ(voice.Load(stream, {kLibraryFolder}), StatusCode::IoError);
+        EXPECT_EQ(voice.GetLabelType(), 0);
+        EXPECT_EQ(voice.GetDnnVoice().GetModuleManager().GetModel(DnnModuleKind::FFNN, 0), nullptr);
+        EXPECT_EQ(voice.GetHmmVoiceSetManager().GetModuleCount(), 0u);
+    }
+}
+
+TEST_F(TinyVoiceTest, ARealJapaneseLabelCompilesIntoTheWidthsOfTheModels) {
+    ASSERT_EQ(label_->GetSize(), 32u);
+    const FixedLengthStringList& first = label_->GetContexts(0);
+    ASSERT_EQ(first.GetCount(), kSingerContextCount);
+
+    struct Case {
+        DnnModuleKind kind;
+        int32_t language;
+        uint64_t width;
+    };
+    const Case cases[] = {
+        {DnnModuleKind::UNIQUE_CTXNN, 1, TinyVoice::kJapaneseFeatures},
+        {DnnModuleKind::COMMON_CTXNN, 0, TinyVoice::kCommonFeatures},
+        {DnnModuleKind::DURNN, 0, TinyVoice::kDurationFeatures},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KindText(c.kind));
+        IDnnLabelCompiler& compiler = Compiler(c.kind, c.language);
+        EXPECT_EQ(compiler.GetSize(), c.width);
+        EXPECT_EQ(Modules().GetModel(c.kind, c.language)->GetInputDimensions(), c.width);
+        const std::vector<double> rows = Compile(compiler, States(label_->GetSize()));
+        for (double value : rows) {
+            ASSERT_GE(value, 0.0);
+            ASSERT_LE(value, 1.0);
+        }
+    }
+    // The acoustic compiler gives the frame positions that CNN1 reads.
+    IDnnLabelCompiler& frames = Compiler(DnnModuleKind::CNN1);
+    EXPECT_EQ(frames.GetSize(), TinyVoice::kFrameContexts);
+    EXPECT_EQ(&frames, &Compiler(DnnModuleKind::FFNN));
+    const std::vector<double> positions = Compile(frames, {FrameOf(0, 0), FrameOf(0, 19)});
+    EXPECT_EQ(positions,
+              (std::vector<double>{0.0, 1.0, 0.05, std::log(20.0) / 6.0, 1.0, 0.0, 0.2, std::log(20.0) / 6.0}));
+}
+
+TEST_F(TinyVoiceTest, TheQuestionsReadTheRightContextsOfTheSong) {
+    // Entries 0 to 2 are "pau", "a" and "k": the rest before the song, "a"
+    // on C5, then the "k" of "ka" on D5; each asked in another state.
+    const std::vector<double> unique =
+        Compile(Compiler(DnnModuleKind::UNIQUE_CTXNN, 1), {StateOf(0, 0), StateOf(1, 4), StateOf(2, 2)});
+    const uint64_t u = TinyVoice::kJapaneseFeatures;
+    // State positions, then silence, breath, vowel, moraic nasal, voiced and
+    // unvoiced consonant, geminate, a, i, u, e, o, left silence, left vowel,
+    // right silence, right vowel, vowel type, consonant type.
+    const std::vector<double> pau = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    const std::vector<double> a = {1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<double> k = {0.5, 0.5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1};
+    EXPECT_EQ(std::vector<double>(unique.begin(), unique.begin() + u), pau);
+    EXPECT_EQ(std::vector<double>(unique.begin() + u, unique.begin() + 2 * u), a);
+    EXPECT_EQ(std::vector<double>(unique.begin() + 2 * u, unique.end()), k);
+
+    const std::vector<double> common = Compile(Compiler(DnnModuleKind::COMMON_CTXNN), {StateOf(1, 0)});
+    // "a" sings C5 after a rest, before D5, dynamics "n", a note of 60 at
+    // tempo 100, two semitones up to the next note.
+    EXPECT_DOUBLE_EQ(common[0], 60.0 / 120.0);
+    EXPECT_DOUBLE_EQ(common[1], 0.0);
+    EXPECT_DOUBLE_EQ(common[2], 62.0 / 120.0);
+    EXPECT_DOUBLE_EQ(common[3], 5.0 / 11.0);
+    EXPECT_DOUBLE_EQ(common[4], 0.0);
+    EXPECT_DOUBLE_EQ(common[5], 21.0 / 39.0);
+    EXPECT_DOUBLE_EQ(common[6], 60.0 / 400.0);
+    EXPECT_DOUBLE_EQ(common[7], 100.0 / 240.0);
+    EXPECT_DOUBLE_EQ(common[8], 0.0);
+}
+
+TEST_F(TinyVoiceTest, EveryModelRunsOnTheCompiledSong) {
+    const uint64_t phonemes = label_->GetSize();
+    // State level: the Japanese and the common context models, joined into
+    // the FFNN's input.
+    const std::vector<Timing> states = States(phonemes);
+    const std::vector<float> unique =
+        Run(DnnModuleKind::UNIQUE_CTXNN, Floats(Compile(Compiler(DnnModuleKind::UNIQUE_CTXNN, 1), states)), 1);
+    const std::vector<float> common =
+        Run(DnnModuleKind::COMMON_CTXNN, Floats(Compile(Compiler(DnnModuleKind::COMMON_CTXNN), states)));
+    std::vector<float> joined;
+    for (size_t i = 0; i < states.size(); ++i) {
+        joined.insert(joined.end(), unique.begin() + i * TinyVoice::kUniqueOutputs,
+                      unique.begin() + (i + 1) * TinyVoice::kUniqueOutputs);
+        joined.insert(joined.end(), common.begin() + i * TinyVoice::kCommonOutputs,
+                      common.begin() + (i + 1) * TinyVoice::kCommonOutputs);
+    }
+    const std::vector<float> ffnn = Run(DnnModuleKind::FFNN, joined);
+    ASSERT_EQ(ffnn.size(), states.size() * TinyVoice::kFfnnOutputs);
+
+    // Frame level over one CNN segment: 20 phonemes of 20 frames, each frame
+    // [note log F0 | frame positions | FFNN output of its state].
+    const std::vector<double> notes = Compile(Compiler(DnnModuleKind::COMMON_CTXNN), states);
+    const uint64_t framePhonemes = TinyVoice::kCnnSegment / 20;
+    std::vector<float> cnn1Input;
+    for (uint16_t p = 0; p < framePhonemes; ++p) {
+        const double note = notes[p * TinyVoice::kNumStates * TinyVoice::kCommonFeatures] * 120.0;
+        const float lf0 = static_cast<float>(std::log(16.351597831287414) + note * std::log(2.0) / 12.0);
+        for (uint32_t f = 0; f < 20; ++f) {
+            const Timing frame = FrameOf(p, f);
+            cnn1Input.push_back(lf0);
+            const std::vector<double> positions = Compile(Compiler(DnnModuleKind::CNN1), {frame});
+            cnn1Input.insert(cnn1Input.end(), positions.begin(), positions.end());
+            const auto row = ffnn.begin() + (p * TinyVoice::kNumStates + frame.stateIndex) * TinyVoice::kFfnnOutputs;
+            cnn1Input.insert(cnn1Input.end(), row, row + TinyVoice::kFfnnOutputs);
+        }
+    }
+    const std::vector<float> cnn1 = Run(DnnModuleKind::CNN1, cnn1Input);
+    ASSERT_EQ(cnn1.size(), TinyVoice::kCnnSegment * TinyVoice::kCnn1Outputs);
+    for (uint64_t f = 0; f < TinyVoice::kCnnSegment; ++f) {
+        SCOPED_TRACE(f);
+        // Log F0 is the note's, every frame voiced.
+        EXPECT_FLOAT_EQ(cnn1[f * TinyVoice::kCnn1Outputs], cnn1Input[f * TinyVoice::kCnn1Inputs]);
+        EXPECT_GT(cnn1[f * TinyVoice::kCnn1Outputs + 1], 0.5f);
+    }
+    std::vector<float> cnn2Input;
+    for (uint64_t f = 0; f < TinyVoice::kCnnSegment; ++f) {
+        cnn2Input.insert(cnn2Input.end(), cnn1.begin() + f * TinyVoice::kCnn1Outputs,
+                         cnn1.begin() + (f + 1) * TinyVoice::kCnn1Outputs);
+        cnn2Input.insert(cnn2Input.end(), cnn1Input.begin() + f * TinyVoice::kCnn1Inputs,
+                         cnn1Input.begin() + (f + 1) * TinyVoice::kCnn1Inputs);
+    }
+    Run(DnnModuleKind::CNN2, cnn2Input);
+
+    // Durations, one row per phoneme: positive means and variances.
+    std::vector<Timing> perPhoneme;
+    for (uint16_t p = 0; p < phonemes; ++p) perPhoneme.push_back(StateOf(p, 0));
+    const std::vector<float> durations =
+        Run(DnnModuleKind::DURNN, Floats(Compile(Compiler(DnnModuleKind::DURNN), perPhoneme)));
+    ASSERT_EQ(durations.size(), phonemes * TinyVoice::kDurationOutputs);
+    for (float value : durations) EXPECT_GT(value, 0.0f);
+
+    // The neural vocoder turns one segment of frame features into samples.
+    const NeuralVocoderModel& vocoder = voice_.GetNeuralVocoder().GetModel();
+    ASSERT_EQ(vocoder.GetFrameFeatureDimension(), TinyVoice::kVocoderFrameFeatures);
+    const uint64_t segment = vocoder.GetSegmentLength();
+    std::vector<float> frameFeatures(segment * vocoder.GetFrameFeatureDimension(), 0.25f);
+    std::vector<float> sampleFeatures(segment * vocoder.GetFramePeriod() * vocoder.GetSampleFeatureDimension(), 0.5f);
+    std::vector<float> samples((segment - 2 * TinyVoice::kVocoderMargin) * vocoder.GetFramePeriod());
+    EXPECT_EQ(voice_.GetNeuralVocoder().GetModel().Run(false, frameFeatures, sampleFeatures, {}, samples),
+              StatusCode::Success);
+    ExpectFinite(samples, "vocoder");
+}
+
+TEST_F(TinyVoiceTest, ItsNeuralVocoderSingsEveryFrameFinitelyAndTheSameOnEveryRun) {
+    // 157 frames: several segments and a short last one. The vocoder reads
+    // voicing, log F0, 24 mel-cepstra, 5 bands and alpha per frame.
+    constexpr uint64_t kFrames = 157;
+    constexpr uint64_t kMelCepstra = 24;
+    constexpr uint64_t kBands = 5;
+    NeuralVocoderModel& model = voice_.GetNeuralVocoder().GetModel();
+    ASSERT_EQ(model.GetFramePeriod(), nwsinger2::testing::tiny_vocoder::kPeriod);
+    const nwsinger2::testing::TinyVocoderPhrase phrase(kFrames, kMelCepstra, kBands);
+    auto sing = [&](uint64_t block, int runs) {
+        using nwsinger2::testing::MatrixParameterReader;
+        MatrixParameterReader<double> logF0(phrase.logF0), continuousLogF0(phrase.continuousLogF0),
+            melCepstrum(phrase.melCepstrum), band(phrase.band), alpha(phrase.alpha);
+        BasicNeuralVocoder node(model, logF0, continuousLogF0, melCepstrum, band, alpha, nullptr, kMelCepstra, kBands,
+                                0);
+        std::vector<std::vector<double>> songs;
+        for (int run = 0; run < runs; ++run) {
+            EXPECT_TRUE(node.Open());
+            songs.push_back(nwsinger2::testing::ReadTinyVocoderSong(node, block));
+            node.Close();
+            node.ReleaseCache();
+        }
+        return songs;
+    };
+    const std::vector<std::vector<double>> first = sing(16, 2);
+    ASSERT_EQ(first[0].size(), kFrames * model.GetFramePeriod());
+    for (double sample : first[0]) ASSERT_TRUE(std::isfinite(sample));
+    EXPECT_NE(std::count(first[0].begin(), first[0].end(), 0.0), static_cast<std::ptrdiff_t>(first[0].size()))
+        << "the model sings something";
+    EXPECT_TRUE(nwsinger2::testing::SameBytes(first[1], first[0])) << "reopened";
+    EXPECT_TRUE(nwsinger2::testing::SameBytes(sing(kFrames, 1)[0], first[0])) << "another node, one block";
+}

@@ -1,0 +1,14 @@
+#include "engine/controller/WaveformBufferNotifier.h"
+
+namespace nwsinger2 {
+
+void WaveformBufferNotifier::Begin(uint64_t) {
+    buffer_->clear();
+}
+
+uint64_t WaveformBufferNotifier::Write(const std::vector<double>& samples) {
+    buffer_->insert(buffer_->end(), samples.begin(), samples.end());
+    return samples.size();
+}
+
+}  // namespace nwsinger2

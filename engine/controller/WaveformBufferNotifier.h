@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/controller/SynthesisNotifiers.h"
+
+namespace nwsinger2 {
+
+// Collects a job's samples in the caller's vector, which nobody else may
+// touch while the job writes to it.
+class WaveformBufferNotifier : public ISynthesisNotifier {
+public:
+    explicit WaveformBufferNotifier(std::vector<double>* buffer) : buffer_(buffer) {}
+
+    // Empties the vector; its capacity is kept.
+    void Begin(uint64_t frequency) override;
+    void End(const StatusCode&) override {}
+    uint64_t Write(const std::vector<double>& samples) override;
+
+private:
+    std::vector<double>* buffer_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/FixedLengthStringList.h"
+#include "engine/labels/ILabel.h"
+#include "engine/labels/LabelTime.h"
+
+namespace nwsinger2 {
+
+// The full-context label list an analysed score becomes: per phoneme its
+// contexts, its syllable's language code as the tag, and its times.
+class AnalyzedLabel : public ILabelWithTime {
+public:
+    AnalyzedLabel() = default;
+    AnalyzedLabel(const AnalyzedLabel&) = default;
+    AnalyzedLabel& operator=(const AnalyzedLabel&) = default;
+
+    uint64_t GetSize() const override { return entries_.size(); }
+    const FixedLengthStringList& GetContexts(uint64_t index) const override { return entries_[index].contexts; }
+    int32_t GetFlag(uint64_t index) const override { return entries_[index].tag; }
+    double GetDuration(uint64_t index) const override { return entries_[index].time.duration; }
+    double GetAuxiliaryTime(uint64_t index) const override { return entries_[index].time.auxiliary; }
+    double GetBeginTime(uint64_t index) const override { return entries_[index].time.begin; }
+    double GetEndTime(uint64_t index) const override { return entries_[index].time.end; }
+
+    void Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time);
+    void Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time);
+    // Keeps the capacity.
+    void Clear() { entries_.clear(); }
+    void Reserve(uint64_t count) { entries_.reserve(entries_.size() + count); }
+
+private:
+    struct Entry {
+        FixedLengthStringList contexts;
+        int32_t tag;
+        LabelTime time;
+    };
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,33 @@
+#include "engine/labels/SameLabel.h"
+
+#include <cstring>
+
+#include "engine/core/FixedLengthStringList.h"
+#include "engine/labels/ILabel.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b) {
+    if (a.GetCount() != b.GetCount()) return false;
+    for (uint64_t i = 0; i < a.GetCount(); ++i)
+        if (std::strcmp(a.Get(i), b.Get(i)) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (uint64_t i = 0; i < a.GetSize(); ++i) {
+        if (a.GetFlag(i) != b.GetFlag(i)) return false;
+        if (a.GetBeginTime(i) != b.GetBeginTime(i) || a.GetEndTime(i) != b.GetEndTime(i) ||
+            a.GetDuration(i) != b.GetDuration(i) || a.GetAuxiliaryTime(i) != b.GetAuxiliaryTime(i))
+            return false;
+        if (!SameContexts(a.GetContexts(i), b.GetContexts(i))) return false;
+    }
+    return true;
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace nwsinger2 {
+
+class ILabelWithTime;
+
+// Whether two label sequences are equal entry by entry: flags, the four times
+// (a NaN never equals) and the context texts, so that setting an unchanged
+// label starts no new synthesis.
+bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b);
+
+}  // namespace nwsinger2

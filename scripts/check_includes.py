@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Fails when a file includes a folder its library may not use.
+
+Engine folders declare what they use in their CMakeLists.txt
+(cantelo_add_engine_library(NAME folder USES ...)), and so do the app's
+(cantelo_add_app_library(NAME folder USES ... [ENGINE])); a folder may include
+its own headers and those of every folder it uses, directly or through another.
+Its tests, benchmarks and fuzz targets follow the same rule. An app folder
+marked ENGINE, or above one, reaches the engine through its facade (engine/api)
+only; the other layers through the folders named in OUTSIDE_ENGINE.
+
+Prints each offending include as path:line and exits 1 when there is one.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+# The engine folders that code outside the engine and the app may include.
+OUTSIDE_ENGINE = {
+    "synthesisdata": {"api", "core", "text"},
+    "HostApp": {"api"},
+    "SingerApp": {"api"},
+    "platform": set(),
+}
+ENGINE_FACADE = "api"
+
+LIBRARY = re.compile(r"cantelo_add_engine_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+\w+)*))?\s*\)")
+APP_LIBRARY = re.compile(r"cantelo_add_app_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+\w+)*?))?(\s+ENGINE)?\s*\)")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine|app)/(\w+)/')
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".mm"}
+
+
+def read_declarations(top, pattern):
+    uses, engine_users = {}, set()
+    for cmake in sorted(top.glob("*/CMakeLists.txt")):
+        match = pattern.search(cmake.read_text())
+        if match:
+            uses[match.group(1)] = set((match.group(2) or "").split())
+            if match.lastindex and match.lastindex >= 3 and match.group(3):
+                engine_users.add(match.group(1))
+    return uses, engine_users
+
+
+def reachable(uses, folder, seen=None):
+    seen = set() if seen is None else seen
+    for used in uses.get(folder, ()):
+        if used not in seen:
+            seen.add(used)
+            reachable(uses, used, seen)
+    return seen
+
+
+def find_cycle(uses):
+    for folder in uses:
+        if folder in reachable(uses, folder):
+            return folder
+    return None
+
+
+def check_tree(top, uses, allowed_of, problems):
+    base = ROOT / top
+    if not base.is_dir():
+        return
+    for path in sorted(base.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+            continue
+        relative = path.relative_to(ROOT)
+        folder = relative.parts[1] if uses is not None and len(relative.parts) > 2 else None
+        if uses is not None and folder not in uses:
+            problems.append(f"{relative}: {top}/{folder} declares no library")
+            continue
+        allowed = allowed_of(folder)
+        who = f"{top}/{folder}" if folder else top
+        lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if match and (match.group(1), match.group(2)) not in allowed:
+                problems.append(f"{relative}:{number}: {who} may not include {match.group(1)}/{match.group(2)}")
+
+
+def check_declarations(top, uses, problems):
+    for folder, used in uses.items():
+        for name in used - set(uses):
+            problems.append(f"{top}/{folder}/CMakeLists.txt: uses unknown folder '{name}'")
+    cycle = find_cycle(uses)
+    if cycle:
+        problems.append(f"{top}/{cycle}/CMakeLists.txt: its uses lead back to itself")
+
+
+def main():
+    engine_uses, _ = read_declarations(ROOT / "engine", LIBRARY)
+    app_uses, app_engine_users = read_declarations(ROOT / "app", APP_LIBRARY)
+    problems = []
+    check_declarations("engine", engine_uses, problems)
+    check_declarations("app", app_uses, problems)
+    facade = {("engine", ENGINE_FACADE)}
+
+    def engine_allowed(folder):
+        return {("engine", f) for f in {folder} | reachable(engine_uses, folder)}
+
+    def app_allowed(folder):
+        folders = {folder} | reachable(app_uses, folder)
+        allowed = {("app", f) for f in folders}
+        if folders & app_engine_users:
+            allowed |= facade
+        return allowed
+
+    check_tree("engine", engine_uses, engine_allowed, problems)
+    check_tree("app", app_uses, app_allowed, problems)
+    for top, folders in OUTSIDE_ENGINE.items():
+        check_tree(top, None, lambda _, folders=folders: {("engine", f) for f in folders}, problems)
+
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"check_includes: {len(problems)} include(s) break the layering", file=sys.stderr)
+        return 1
+    print("check_includes: every include respects the layering")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
