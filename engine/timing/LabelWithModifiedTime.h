@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/labels/ILabel.h"
+
+namespace nwsinger2 {
+
+// A label with the contexts of another and end times of its own (-1 where
+// none is set). An entry begins where the one before it ends, the first at 0.
+class LabelWithModifiedTime : public ILabelWithTime {
+public:
+    static constexpr double kNotSet = -1.0;
+
+    // The label is not owned and must outlive this one.
+    explicit LabelWithModifiedTime(const ILabel& label) : label_(label), endTimes_(label.GetSize(), kNotSet) {}
+
+    uint64_t GetSize() const override { return label_.GetSize(); }
+    const FixedLengthStringList& GetContexts(uint64_t index) const override { return label_.GetContexts(index); }
+    int32_t GetFlag(uint64_t index) const override { return label_.GetFlag(index); }
+    // The span between this entry's begin and end.
+    double GetDuration(uint64_t index) const override {
+        return index == 0 ? endTimes_[0] : endTimes_[index] - endTimes_[index - 1];
+    }
+    double GetAuxiliaryTime(uint64_t index) const override { return label_.GetAuxiliaryTime(index); }
+    double GetBeginTime(uint64_t index) const override { return index == 0 ? 0.0 : endTimes_[index - 1]; }
+    double GetEndTime(uint64_t index) const override { return endTimes_[index]; }
+
+    void SetEndTime(uint64_t index, double time) { endTimes_[index] = time; }
+
+private:
+    const ILabel& label_;
+    std::vector<double> endTimes_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,146 @@
+#include "engine/timing/TimingAligner.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/StreamInterfaces.h"
+#include "engine/core/SynthesizerException.h"
+#include "engine/labels/ILabel.h"
+#include "engine/synthesizer/VectorParameterWrapper.h"
+#include "engine/timing/FrameCount.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+bool IsComputed(double value) {
+    return value >= 0.0;
+}
+
+uint64_t ToEndFrame(double time) {
+    if (!(time >= 0.0)) return ITimingDecider::kNotDecided;
+    return TruncateToFrameCount(time + 0.5);
+}
+
+}  // namespace
+
+TimingAligner::TimingAligner(ILabelHolder* labelHolder, uint64_t statesPerPhoneme, uint64_t minimumFramesPerPhoneme,
+                             IRandomAccessParameter<double>* realignmentSource)
+    : labelHolder_(labelHolder),
+      statesPerPhoneme_(statesPerPhoneme),
+      minimumFramesPerPhoneme_(minimumFramesPerPhoneme),
+      realignmentSource_(realignmentSource) {}
+
+bool TimingAligner::SetMaxDurationRate(double rate) {
+    if (!(rate >= 0.0)) return false;
+    maxDurationRate_ = rate;
+    return true;
+}
+
+bool TimingAligner::Open() {
+    ReleaseCache();
+    segments_.clear();
+    if (realignmentSource_ != nullptr && !realignmentSource_->Open()) return false;
+    const ILabel* label = GetLabel();
+    if (label == nullptr) return false;
+    const auto* timed = dynamic_cast<const ILabelWithTime*>(label);
+    const uint64_t size = label->GetSize();
+    for (uint64_t i = 0; i < size; ++i) {
+        const double begin = timed != nullptr ? timed->GetBeginTime(i) : AlignmentSegment::kNotComputed;
+        const double end = timed != nullptr ? timed->GetEndTime(i) : AlignmentSegment::kNotComputed;
+        if (i == 0 || begin > 0) {
+            if (!segments_.empty()) segments_.back().endPhoneme = i;
+            AlignmentSegment segment;
+            segment.firstPhoneme = i;
+            segment.beginTime = begin;
+            segments_.push_back(segment);
+        }
+        if (i + 1 == size || end > 0) {
+            segments_.back().endPhoneme = i + 1;
+            segments_.back().endTime = end;
+        }
+    }
+    return true;
+}
+
+void TimingAligner::Close() {
+    ReleaseCache();
+    segments_.clear();
+    if (realignmentSource_ != nullptr) realignmentSource_->Close();
+}
+
+void TimingAligner::ReleaseCache() {
+    for (AlignmentSegment& segment : segments_) {
+        segment.realignedBegin = AlignmentSegment::kNotComputed;
+        segment.realignedEnd = AlignmentSegment::kNotComputed;
+    }
+}
+
+double TimingAligner::ApplyDifference(uint64_t phoneme, double time) {
+    if (phoneme > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ||
+        realignmentSource_->Seek(static_cast<int32_t>(phoneme), FROM_BEGIN) != static_cast<int64_t>(phoneme)) {
+        throw SynthesizerException("TimingAligner::ApplyDifference() Failed to seek realignment model parameters.");
+    }
+    double row[2] = {0.0, 0.0};
+    VectorParameterWrapper<double> block(row, 2);
+    if (realignmentSource_->Read(1, block) != 1) {
+        throw SynthesizerException("TimingAligner::Read() Failed to read realignment model parameters.");
+    }
+    // A difference that is not a number leaves 0 rather than a NaN onset.
+    return std::max(0.0, time + row[0]);
+}
+
+double TimingAligner::BoundaryAfter(uint64_t k) {
+    const AlignmentSegment& segment = segments_[k];
+    const AlignmentSegment& next = segments_[k + 1];
+    if (realignmentSource_ == nullptr) return next.beginTime;
+    const double moved = ApplyDifference(next.firstPhoneme, next.beginTime);
+    const double begin = segment.realignedBegin;
+    const double shortest =
+        static_cast<double>(segment.endPhoneme - segment.firstPhoneme) * static_cast<double>(minimumFramesPerPhoneme_);
+    if (begin >= 0 && begin + shortest > moved) return begin + shortest;
+    if (maxDurationRate_ > 0) {
+        const double longest = std::max(maxDurationRate_ * (segment.endTime - segment.beginTime), shortest);
+        return moved - begin > longest ? begin + longest : moved;
+    }
+    return moved;
+}
+
+void TimingAligner::RealignSegment(uint64_t k) {
+    AlignmentSegment& segment = segments_[k];
+    if (!IsComputed(segment.realignedBegin)) {
+        segment.realignedBegin = k == 0 ? segment.beginTime : BoundaryAfter(k - 1);
+    }
+    if (IsComputed(segment.realignedEnd)) return;
+    if (k + 1 == segments_.size()) {
+        double end = segment.endTime;
+        if (k > 0 && segment.realignedBegin >= 0) {
+            const double shortest =
+                segment.realignedBegin + static_cast<double>(segment.endPhoneme - segment.firstPhoneme) *
+                                             static_cast<double>(minimumFramesPerPhoneme_);
+            end = std::max(end, shortest);
+        }
+        segment.realignedEnd = end;
+    } else {
+        const double boundary = BoundaryAfter(k);
+        segment.realignedEnd = boundary;
+        segments_[k + 1].realignedBegin = boundary;
+    }
+}
+
+bool TimingAligner::DecideTiming(uint64_t first, uint64_t count, std::vector<uint64_t>& endFrames) {
+    endFrames.assign(count, kNotDecided);
+    const uint64_t n = statesPerPhoneme_;
+    if (n == 0) return false;
+    const uint64_t end = first + count;
+    for (uint64_t k = 0; k < segments_.size() && end >= segments_[k].firstPhoneme * n; ++k) RealignSegment(k);
+    for (const AlignmentSegment& segment : segments_) {
+        const uint64_t lastState = segment.endPhoneme * n - 1;
+        if (lastState < first) continue;
+        if (lastState >= end) break;
+        endFrames[lastState - first] = ToEndFrame(segment.realignedEnd);
+    }
+    return true;
+}
+
+}  // namespace nwsinger2

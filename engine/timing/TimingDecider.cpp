@@ -1,0 +1,153 @@
+#include "engine/timing/TimingDecider.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/CalculateSeekPosition.h"
+#include "engine/core/SynthesizerException.h"
+#include "engine/labels/ILabel.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+constexpr uint64_t kNotDecided = ITimingDecider::kNotDecided;
+
+}  // namespace
+
+TimingDecider::TimingDecider(IDurationDecider* durationDecider, uint64_t statesPerPhoneme, bool allowSkippingState,
+                             ITimingDecider* overwriter)
+    : converter_(durationDecider),
+      overwriter_(overwriter),
+      statesPerPhoneme_(statesPerPhoneme),
+      allowSkippingState_(allowSkippingState) {}
+
+const ILabel* TimingDecider::GetLabel() {
+    const ILabel* label = converter_.GetLabel();
+    if (label == nullptr) throw SynthesizerException("TimingDecider::GetLabel() Label is nullptr.");
+    return label;
+}
+
+bool TimingDecider::Open() {
+    ReleaseCache();
+    position_ = 0;
+    if (!converter_.Open()) return false;
+    if (overwriter_ != nullptr && !overwriter_->Open()) return false;
+    GetLabel();
+    return true;
+}
+
+void TimingDecider::Close() {
+    ReleaseCache();
+    position_ = 0;
+    converter_.Close();
+    if (overwriter_ != nullptr) overwriter_->Close();
+}
+
+int64_t TimingDecider::Seek(int32_t offset, int32_t origin) {
+    position_ = CalculateSeekPosition(position_, offset, origin);
+    return static_cast<int64_t>(position_);
+}
+
+void TimingDecider::EnableShortenedSilence(const LabelContextExtractor& phonemeName) {
+    shortenedSilence_ = true;
+    phonemeName_ = phonemeName;
+}
+
+uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
+    const ILabel* label = GetLabel();
+    if (count == 0) return 0;
+    const uint64_t n = statesPerPhoneme_;
+    if (rows.GetDimension() == 0) throw SynthesizerException("TimingDecider::Read() ParameterVectorLength is zero.");
+    if (rows.GetDimension() < n + 1)
+        throw SynthesizerException("TimingDecider::Read() ParameterVectorLength is too small.");
+    const uint64_t phonemes = label->GetSize();
+    count = position_ < phonemes ? std::min(count, phonemes - position_) : 0;
+    if (count == 0) return 0;
+
+    const uint64_t total = phonemes * n;
+    if (endFrames_.empty()) {
+        if (overwriter_ != nullptr) {
+            if (!overwriter_->DecideTiming(0, total, endFrames_)) {
+                endFrames_.clear();
+                throw SynthesizerException("TimingDecider::Read() Failed to get parameters for overwriting.");
+            }
+            EnforceMinimumTimings(*label, endFrames_);
+        }
+        endFrames_.resize(total, kNotDecided);
+        endFrames_.insert(endFrames_.begin(), 0);
+    }
+    if (!DecideUpTo((position_ + count) * n)) return 0;
+
+    for (uint64_t j = 0; j < count; ++j) {
+        const uint64_t* phoneme = &endFrames_[(position_ + j) * n];
+        std::copy(phoneme, phoneme + n + 1, rows.GetVector(j));
+    }
+    position_ += count;
+    return count;
+}
+
+// Fills the gaps from the last known boundary at or before the first one the
+// read needs up to the first known boundary at or after the last one it
+// needs; with no known boundary after it, the rest of the song follows the
+// model.
+bool TimingDecider::DecideUpTo(uint64_t needed) {
+    const uint64_t total = endFrames_.size() - 1;
+    uint64_t known = (position_ * statesPerPhoneme_);
+    while (known > 0 && endFrames_[known] == kNotDecided) --known;
+    for (uint64_t i = known + 1; i <= total; ++i) {
+        if (endFrames_[i] == kNotDecided) continue;
+        // A gap whose states cannot be squeezed into it moves its end frame
+        // later; a known end frame that this overtakes is decided anew from
+        // no frames to spare rather than a negative span.
+        const bool overtaken = endFrames_[i] < endFrames_[known];
+        if (i > known + 1 || overtaken) {
+            const uint64_t target = overtaken ? 0 : endFrames_[i] - endFrames_[known];
+            if (!FillGap(known, i, target)) return false;
+        }
+        known = i;
+        if (i >= needed) return true;
+    }
+    if (endFrames_[needed] != kNotDecided) return true;
+    return FillGap(known, total, IDurationDecider::kNoTarget);
+}
+
+// Decides the states between boundary from and boundary to (states from ..
+// to - 1) starting at from's frame.
+bool TimingDecider::FillGap(uint64_t from, uint64_t to, uint64_t target) {
+    converter_.SetStartFrame(endFrames_[from]);
+    converter_.SetTargetLength(target);
+    if (!converter_.DecideTiming(from, to - from, decided_)) return false;
+    const uint64_t decided = std::min<uint64_t>(decided_.size(), to - from);
+    std::copy(decided_.begin(), decided_.begin() + decided, endFrames_.begin() + from + 1);
+    return true;
+}
+
+bool TimingDecider::IsSilence(const ILabel& label, uint64_t phoneme) const {
+    return std::strcmp(phonemeName_.Extract(label.GetContexts(phoneme)), "sil") == 0;
+}
+
+// Raises every known end frame so that each state before it (or, where states
+// may be skipped, each phoneme) keeps at least one frame and known end frames
+// never run backwards. endFrames has no leading 0 here: entry i ends state i.
+void TimingDecider::EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const {
+    const uint64_t phonemes = label.GetSize();
+    uint64_t lowest = 0;
+    uint64_t i = 0;
+    for (uint64_t j = 0; j < phonemes && i < endFrames.size(); ++j) {
+        bool skipping = allowSkippingState_;
+        if (!skipping && shortenedSilence_ && (j == 0 || j + 1 == phonemes)) skipping = IsSilence(label, j);
+        const uint64_t atStart = lowest;
+        for (uint64_t k = 1; k <= statesPerPhoneme_ && i < endFrames.size(); ++k, ++i) {
+            if (!skipping || (k == statesPerPhoneme_ && lowest == atStart)) ++lowest;
+            if (endFrames[i] == kNotDecided) continue;
+            if (endFrames[i] < lowest) {
+                endFrames[i] = lowest;
+            } else {
+                lowest = endFrames[i];
+            }
+        }
+    }
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/labels/LabelContextExtractor.h"
+#include "engine/synthesizer/IParameterCacheReleaser.h"
+#include "engine/synthesizer/IRandomAccessParameter.h"
+#include "engine/timing/ConverterFromDurationToTime.h"
+
+namespace nwsinger2 {
+
+// The decided timing of the song, one row per phoneme: its begin frame and
+// the end frames of its N states (N + 1 values; a row's last value is the
+// next row's first). The end frames the overwriter knows (the user's edits,
+// realigned note onsets) are pinned; the states between two pins are fitted
+// by the duration decider to fill exactly the frames between them, and the
+// states after the last pin follow the model.
+class TimingDecider : public IRandomAccessParameter<uint64_t>, public IParameterCacheReleaser {
+public:
+    // Nothing is owned; the overwriter may be null.
+    TimingDecider(IDurationDecider* durationDecider, uint64_t statesPerPhoneme, bool allowSkippingState,
+                  ITimingDecider* overwriter);
+
+    // Throws when there is no label.
+    const ILabel* GetLabel() override;
+    bool Open() override;
+    void Close() override;
+    int64_t Seek(int32_t offset, int32_t origin) override;
+    uint64_t GetPosition() override { return position_; }
+    // Rows of fewer than N + 1 values are refused with an exception.
+    uint64_t Read(uint64_t count, IParameters<uint64_t>& rows) override;
+    // The next read decides the whole song again.
+    void ReleaseCache() override { endFrames_.clear(); }
+
+    // A silence at either end of the song then needs one frame, not one per state.
+    void EnableShortenedSilence(const LabelContextExtractor& phonemeName);
+
+private:
+    bool DecideUpTo(uint64_t needed);
+    bool FillGap(uint64_t from, uint64_t to, uint64_t target);
+    void EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const;
+    bool IsSilence(const ILabel& label, uint64_t phoneme) const;
+
+    ConverterFromDurationToTime converter_;
+    ITimingDecider* overwriter_;
+    uint64_t statesPerPhoneme_;
+    bool allowSkippingState_;
+    // Entry 0 is frame 0, entry i + 1 the end frame of state i, or
+    // ITimingDecider::kNotDecided; empty until the first read.
+    std::vector<uint64_t> endFrames_;
+    bool shortenedSilence_ = false;
+    LabelContextExtractor phonemeName_;
+    uint64_t position_ = 0;
+    std::vector<uint64_t> decided_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,32 @@
+#include "engine/timing/TimingOverwriter.h"
+
+#include <stdexcept>
+
+namespace nwsinger2 {
+
+bool TimingOverwriter::Open() {
+    overwrites_.clear();
+    return innerDecider_ == nullptr || innerDecider_->Open();
+}
+
+void TimingOverwriter::Close() {
+    overwrites_.clear();
+    if (innerDecider_ != nullptr) innerDecider_->Close();
+}
+
+bool TimingOverwriter::DecideTiming(uint64_t first, uint64_t count, std::vector<uint64_t>& endFrames) {
+    endFrames.assign(count, kNotDecided);
+    if (innerDecider_ != nullptr) {
+        if (!innerDecider_->DecideTiming(first, count, endFrames)) return false;
+        if (endFrames.size() > count) {
+            throw std::logic_error("TimingOverwriter::DecideTiming() Size of state elapsed timing list is too large.");
+        }
+        endFrames.resize(count, kNotDecided);
+    }
+    for (uint64_t i = 0; i < count && first + i < overwrites_.size(); ++i) {
+        if (overwrites_[first + i] != kNotDecided) endFrames[i] = overwrites_[first + i];
+    }
+    return true;
+}
+
+}  // namespace nwsinger2
