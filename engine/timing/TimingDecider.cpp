@@ -76,6 +76,7 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
         }
         endFrames_.resize(total, kNotDecided);
         endFrames_.insert(endFrames_.begin(), 0);
+        decidedUpTo_ = 0;
     }
     if (!DecideUpTo((position_ + count) * n)) return 0;
 
@@ -87,29 +88,32 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
     return count;
 }
 
-// Fills the gaps from the last known boundary at or before the first one the
-// read needs up to the first known boundary at or after the last one it
-// needs; with no known boundary after it, the rest of the song follows the
-// model.
+// Fills the gaps between known boundaries in song order, from the last one
+// decided up to the first known boundary at or after the one the read needs;
+// with no known boundary after it, the rest of the song follows the model.
+// Gaps are never decided out of order: a gap whose states cannot be squeezed
+// into it moves its end frame later, and the gaps after it must start from
+// where it really ends.
 bool TimingDecider::DecideUpTo(uint64_t needed) {
     const uint64_t total = endFrames_.size() - 1;
-    uint64_t known = (position_ * statesPerPhoneme_);
-    while (known > 0 && endFrames_[known] == kNotDecided) --known;
+    uint64_t known = decidedUpTo_;
+    if (known >= needed) return true;
     for (uint64_t i = known + 1; i <= total; ++i) {
         if (endFrames_[i] == kNotDecided) continue;
-        // A gap whose states cannot be squeezed into it moves its end frame
-        // later; a known end frame that this overtakes is decided anew from
-        // no frames to spare rather than a negative span.
+        // A known end frame that a moved one overtook is decided anew from no
+        // frames to spare rather than from a negative span.
         const bool overtaken = endFrames_[i] < endFrames_[known];
         if (i > known + 1 || overtaken) {
             const uint64_t target = overtaken ? 0 : endFrames_[i] - endFrames_[known];
             if (!FillGap(known, i, target)) return false;
         }
         known = i;
+        decidedUpTo_ = i;
         if (i >= needed) return true;
     }
-    if (endFrames_[needed] != kNotDecided) return true;
-    return FillGap(known, total, IDurationDecider::kNoTarget);
+    if (!FillGap(known, total, IDurationDecider::kNoTarget)) return false;
+    decidedUpTo_ = total;
+    return true;
 }
 
 // Decides the states between boundary from and boundary to (states from ..

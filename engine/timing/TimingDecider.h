@@ -31,7 +31,10 @@ public:
     // Rows of fewer than N + 1 values are refused with an exception.
     uint64_t Read(uint64_t count, IParameters<uint64_t>& rows) override;
     // The next read decides the whole song again.
-    void ReleaseCache() override { endFrames_.clear(); }
+    void ReleaseCache() override {
+        endFrames_.clear();
+        decidedUpTo_ = 0;
+    }
 
     // A silence at either end of the song then needs one frame, not one per state.
     void EnableShortenedSilence(const LabelContextExtractor& phonemeName);
@@ -51,6 +54,8 @@ private:
     std::vector<uint64_t> endFrames_;
     bool shortenedSilence_ = false;
     LabelContextExtractor phonemeName_;
+    // Entries up to this one are final.
+    uint64_t decidedUpTo_ = 0;
     uint64_t position_ = 0;
     std::vector<uint64_t> decided_;
 };

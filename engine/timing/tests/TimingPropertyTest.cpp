@@ -18,7 +18,7 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::MatrixParameterReader;
-using nwsinger2::testing::PlainLabel;
+using nwsinger2::testing::PhonemeNameOfTestLabel;
 using nwsinger2::testing::TimingTestLabel;
 
 namespace {
@@ -32,6 +32,9 @@ struct Song {
     Matrix<double> phonemeStatistics;  // no rows: no phoneme source
     int32_t extensionType;
     std::vector<uint64_t> pins;  // one per state, kNone where the user set none
+    bool allowSkipping = false;
+    bool shortenedSilence = false;
+    bool silenceAtEnds = false;
 };
 
 // A song of random statistics with pins that are either a timing the user
@@ -86,7 +89,9 @@ std::vector<uint64_t> ReachablePins(const std::vector<uint64_t>& pins) {
 
 // The decided end frame of every state, read in chunks of random size and order.
 std::vector<uint64_t> Decide(const Song& song, std::mt19937* shuffle) {
-    TimingTestLabel label = PlainLabel(song.phonemes);
+    std::vector<TimingTestLabel::Entry> entries(song.phonemes, TimingTestLabel::Entry{"a"});
+    if (song.silenceAtEnds) entries.front().name = entries.back().name = "sil";
+    TimingTestLabel label(entries);
     LabelHolder holder;
     holder.SetLabel(&label);
     GlobalInterpolationRatio ratio;
@@ -94,11 +99,15 @@ std::vector<uint64_t> Decide(const Song& song, std::mt19937* shuffle) {
     MatrixParameterReader<double> states(song.stateStatistics, &holder);
     MatrixParameterReader<double> phonemes(song.phonemeStatistics, &holder);
     const bool phonemeSource = song.phonemeStatistics.GetRows() != 0;
-    DurationDecider durations(&states, &ratio, song.states, false, phonemeSource ? &phonemes : nullptr);
+    DurationDecider durations(&states, &ratio, song.states, song.allowSkipping, phonemeSource ? &phonemes : nullptr);
     EXPECT_TRUE(durations.SetExtensionType(song.extensionType));
     NotSpecifiedTimingDecider inner(&holder);
     TimingOverwriter overwriter(&holder, &inner);
-    TimingDecider decider(&durations, song.states, false, &overwriter);
+    TimingDecider decider(&durations, song.states, song.allowSkipping, &overwriter);
+    if (song.shortenedSilence) {
+        durations.EnableShortenedSilence(PhonemeNameOfTestLabel());
+        decider.EnableShortenedSilence(PhonemeNameOfTestLabel());
+    }
     EXPECT_TRUE(decider.Open());
     overwriter.SetOverwriteList(song.pins);
 
@@ -158,6 +167,30 @@ TEST(TimingDecider, EveryStateLastsAFrameAndEveryEditHolds) {
             lastPin = reachable[i];
             framesSincePin = 0;
         }
+        EXPECT_EQ(ends, Decide(song, nullptr)) << "the order of reading changes nothing";
+    }
+}
+
+TEST(TimingDecider, SkippedStatesAndShortSilencesNeverRunTimeBackwards) {
+    std::mt19937 random(1217);
+    for (int trial = 0; trial < 300; ++trial) {
+        Song song = RandomSong(random, trial % 2 == 1);
+        song.allowSkipping = trial % 3 == 0;
+        song.shortenedSilence = trial % 4 != 3;
+        song.silenceAtEnds = trial % 5 != 4;
+        SCOPED_TRACE(::testing::Message()
+                     << "trial " << trial << ", " << song.phonemes << " phonemes of " << song.states
+                     << " states, skipping " << song.allowSkipping << ", short silences " << song.shortenedSilence);
+        const std::vector<uint64_t> ends = Decide(song, &random);
+        const uint64_t latest = 10000;  // far beyond any pin or model length here
+        uint64_t previous = 0;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            ASSERT_NE(kNone, ends[i]) << "state " << i;
+            ASSERT_GE(ends[i], previous) << "state " << i;
+            ASSERT_LT(ends[i], latest) << "state " << i;
+            previous = ends[i];
+        }
+        EXPECT_GT(ends.back(), 0u);
         EXPECT_EQ(ends, Decide(song, nullptr)) << "the order of reading changes nothing";
     }
 }
