@@ -1,0 +1,76 @@
+#include "app/songtrack/NWSingerEngine.h"
+
+#include <algorithm>
+
+int NWSingerEngine::Initialize(nwsinger2::NWNeuralVoice& voice) {
+    globalValues.fill(0.0);
+    return singer.Initialize(&voice, nullptr);
+}
+
+int NWSingerEngine::Finalize() {
+    return singer.Finalize();
+}
+
+int NWSingerEngine::SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) {
+    try {
+        return singer.SetAnalyzedScore(score);
+    } catch (...) {
+        return 1;
+    }
+}
+
+int NWSingerEngine::SetSamplingFrequency(uint64_t hz) {
+    return singer.SetSamplingFrequency(hz);
+}
+
+int NWSingerEngine::Synthesize(nwsinger2::NWSynthCondition& condition, bool async) {
+    return singer.Synthesize(condition, async);
+}
+
+int NWSingerEngine::Stop() {
+    return singer.Stop();
+}
+
+int NWSingerEngine::SetGlobalParameter(GlobalKind kind, double value) {
+    int code = 5;
+    switch (kind) {
+        case Tune: code = singer.SetGlobalTune(value); break;
+        case VibratoAmplitude: code = singer.SetGlobalVibratoAmplitude(value); break;
+        case VibratoFrequency: code = singer.SetGlobalVibratoFrequency(value); break;
+        case Alpha:
+            value = std::clamp(value, -1.0, 1.0);
+            code = singer.SetGlobalAlpha(value);
+            break;
+        case Husky: code = singer.SetGlobalHusky(value); break;
+    }
+    if (code == 0) globalValues[static_cast<size_t>(kind)] = value;
+    return code;
+}
+
+double NWSingerEngine::GetGlobalParameter(GlobalKind kind) {
+    return kind >= Tune && kind <= Husky ? globalValues[static_cast<size_t>(kind)] : 0.0;
+}
+
+int NWSingerEngine::SetVocoderLogF0Shift(double shift) {
+    return singer.SetVocoderLogF0Shift(shift);
+}
+
+int NWSingerEngine::SetGlobalInterpolationRatio(const std::vector<double>& ratios) {
+    return singer.SetGlobalInterpolationRatio(ratios, false);
+}
+
+int NWSingerEngine::GetGlobalInterpolationRatio(std::vector<double>& ratios) {
+    return singer.GetGlobalInterpolationRatio(ratios, false);
+}
+
+int NWSingerEngine::SetParameter(uint64_t kind, const std::vector<double>& values) {
+    return singer.SetParameter(kind, values);
+}
+
+int NWSingerEngine::GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) {
+    return singer.GetParameter(kind, out, begin, end, option);
+}
+
+int NWSingerEngine::UnsetParameter(uint64_t kind) {
+    return singer.UnsetParameter(kind);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+#include "app/songtrack/ISingerEngine.h"
+#include "engine/api/NWSinger.h"
+
+// A song track's engine synthesizer: the engine's own singer.
+class NWSingerEngine : public ISingerEngine {
+public:
+    int Initialize(nwsinger2::NWNeuralVoice& voice) override;
+    int Finalize() override;
+    int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) override;
+    int SetSamplingFrequency(uint64_t hz) override;
+    int Synthesize(nwsinger2::NWSynthCondition& condition, bool async) override;
+    int Stop() override;
+
+    int SetGlobalParameter(GlobalKind kind, double value) override;
+    // The value last set since the voice was initialised, 0 before: the engine's
+    // singer does not report its global values.
+    double GetGlobalParameter(GlobalKind kind) override;
+    int SetVocoderLogF0Shift(double shift) override;
+    int SetGlobalInterpolationRatio(const std::vector<double>& ratios) override;
+    int GetGlobalInterpolationRatio(std::vector<double>& ratios) override;
+
+    int SetParameter(uint64_t kind, const std::vector<double>& values) override;
+    int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) override;
+    int UnsetParameter(uint64_t kind) override;
+
+private:
+    nwsinger2::NWSinger singer;
+    std::array<double, 5> globalValues{};
+};

@@ -1,0 +1,219 @@
+#include "app/songtrack/NWSingerWrapper.h"
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/Config.h"
+#include "app/common/ScoreIds.h"
+#include "app/songtrack/AnalyzerLanguageList.h"
+#include "app/songtrack/FreezeFileRegistry.h"
+#include "app/songtrack/NWSingerEngine.h"
+#include "app/songtrack/ParameterSaveActions.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWScore.h"
+
+std::atomic<int> NWSingerWrapper::instanceCount{0};
+
+namespace {
+
+const juce::Identifier kGlobalParametersType{"GlobalParameters"};
+const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
+constexpr int kRefused = 5;
+
+}  // namespace
+
+NWSingerWrapper::NWSingerWrapper(bool romajiModeToUse, juce::UndoManager* undoManagerToUse, TempoTrack* tempoTrack,
+                                 TimeSignatureTrack* timeSignatureTrack, KeyTrack* keyTrack,
+                                 std::unique_ptr<ISingerEngine> engine)
+    : undoManager(undoManagerToUse != nullptr ? undoManagerToUse : &ownUndoManager),
+      score(tempoTrack, timeSignatureTrack, keyTrack),
+      singer(engine != nullptr ? std::move(engine) : std::make_unique<NWSingerEngine>()),
+      romajiMode(romajiModeToUse),
+      defaultNoteLanguage(
+          NoteLanguageFromVoiceLanguageId(VoiceLanguageIdFromLocale(Config::GetInstance().GetDisplayLanguage()))) {
+    ++instanceCount;
+    ResetVoiceState();
+}
+
+NWSingerWrapper::~NWSingerWrapper() {
+    if (undoManager == &ownUndoManager) ownUndoManager.clearUndoHistory();
+    singer->Finalize();
+    voice = nullptr;
+    selectedVoices->Remove(trackId);
+
+    if (freezeDigest.isNotEmpty() && freezeFilePath.isNotEmpty())
+        FreezeFileRegistry::KeepAsSaved(juce::File(freezeFilePath));
+    if (instanceCount.load() <= 1) FreezeFileRegistry::DeleteUnsavedFiles(Config::GetInstance().GetFreezeDirectory());
+
+    masterReference.clear();
+    --instanceCount;
+}
+
+void NWSingerWrapper::ResetVoiceState() {
+    voiceInformation = juce::ValueTree();
+    globalParameters = juce::ValueTree(kGlobalParametersType);
+    sampleRate.store(kDefaultSampleRate);
+    analyzer = nullptr;
+    voiceCheckRunning.store(false);
+    analysedLengthKnown.store(false);
+    synthPosition.store(0);
+}
+
+NWSingerWrapper::EditBracket::EditBracket(const NWSingerWrapper& wrapperToUse) : wrapper(wrapperToUse) {
+    if (wrapper.onBeginEdit) wrapper.onBeginEdit();
+}
+
+NWSingerWrapper::EditBracket::~EditBracket() {
+    if (wrapper.onEndEdit) wrapper.onEndEdit();
+}
+
+bool NWSingerWrapper::SyncScoreToEngine() {
+    if (analyzer == nullptr || !voiceInformation.isValid()) return false;
+    nwsinger2::NWScore current;
+    nwsinger2::NWScore plain;
+    const juce::ValueTree specialSymbols = voiceInformation.getChildWithName(kSpecialSymbol);
+    if (!score.WriteToEngineScore(current, specialSymbols, true, false)) return false;
+
+    try {
+        nwsinger2::NWAnalyzedScore analysed;
+        if (analyzer->analyzer.Analyze(current, analysed) != 0) return false;
+        if (singer->SetAnalyzedScore(analysed) != 0) return false;
+        analysedLengthKnown.store(false);
+
+        std::vector<uint64_t> inNote, inSyllable, languages;
+        analysed.GetPhonemes(phonemeLabels, true);
+        analysed.GetPositionsInNote(inNote);
+        analysed.GetPositionsInSyllable(inSyllable);
+        analysed.GetLanguages(languages);
+        score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, false);
+        score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemeLabels,
+                                         NoteLanguageFromVoiceLanguageId(voiceLanguage));
+
+        if (!score.WriteToEngineScore(plain, specialSymbols, true, true)) return false;
+        nwsinger2::NWAnalyzedScore defaults;
+        if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
+        std::vector<std::string> defaultPhonemes;
+        defaults.GetPhonemes(defaultPhonemes, true);
+        defaults.GetPositionsInNote(inNote);
+        defaults.GetPositionsInSyllable(inSyllable);
+        score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
+    } catch (...) {
+        return false;
+    }
+    defaultTimings.clear();
+    currentTimings.clear();
+    return true;
+}
+
+bool NWSingerWrapper::UpdateAnalysedLength() {
+    std::vector<double> timing;
+    int code = 0;
+    {
+        const juce::ScopedLock scopedLock(lock);
+        code = singer->GetParameter(SongTrackCurves::kTimingKind, timing, SongTrackCurves::kNone,
+                                    SongTrackCurves::kNone, true);
+    }
+    if (code != 0 || timing.empty()) return false;
+    analysedLength.store(timing.back());
+    analysedLengthKnown.store(true);
+    return true;
+}
+
+uint64_t NWSingerWrapper::GetLengthInSamples() {
+    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
+    const double samples = static_cast<double>(sampleRate.load()) * analysedLength.load();
+    return samples > 0.0 ? static_cast<uint64_t>(samples) : 0;
+}
+
+double NWSingerWrapper::GetLengthInSeconds() {
+    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0.0;
+    return analysedLength.load();
+}
+
+int NWSingerWrapper::GetLengthInClocks() {
+    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
+    return GetTempoTrack().SecondsToClock(analysedLength.load());
+}
+
+double NWSingerWrapper::GetScoreEndSeconds() const {
+    return GetTempoTrack().ClockToSeconds(score.GetEndClock());
+}
+
+bool NWSingerWrapper::SetSampleRate(uint64_t rate) {
+    const EditBracket edit(*this);
+    synthPosition.store(0);
+    sampleRate.store(rate);
+    const juce::ScopedLock scopedLock(lock);
+    return singer->SetSamplingFrequency(rate) == 0;
+}
+
+int NWSingerWrapper::SetGlobalParameterToEngine(int kind, double value) {
+    analysedLengthKnown.store(false);
+    if (kind < ISingerEngine::Tune || kind > ISingerEngine::Husky) return kRefused;
+    return singer->SetGlobalParameter(static_cast<ISingerEngine::GlobalKind>(kind), value);
+}
+
+int NWSingerWrapper::SetVocoderLogF0Shift(double shift) {
+    analysedLengthKnown.store(false);
+    tuningShift = shift;
+    return singer->SetVocoderLogF0Shift(shift);
+}
+
+double NWSingerWrapper::GetGlobalParameter(int kind) {
+    if (kind < ISingerEngine::Tune || kind > ISingerEngine::Husky) return 0.0;
+    const juce::ScopedLock scopedLock(lock);
+    return singer->GetGlobalParameter(static_cast<ISingerEngine::GlobalKind>(kind));
+}
+
+bool NWSingerWrapper::IsEditable() const {
+    return analyzer != nullptr && voiceInformation.isValid();
+}
+
+void NWSingerWrapper::GetGlobalInterpolationRatio(std::vector<double>& ratios) {
+    const juce::ScopedLock scopedLock(lock);
+    singer->GetGlobalInterpolationRatio(ratios);
+}
+
+void NWSingerWrapper::SetDefaultNoteLanguage(int64_t code) {
+    if (code == defaultNoteLanguage) return;
+    defaultNoteLanguage = code;
+    defaultNoteLanguageListeners.call([](DefaultNoteLanguageListener& l) { l.DefaultNoteLanguageChanged(); });
+}
+
+bool NWSingerWrapper::IsScoreEdited() const {
+    return score.tempoTrack->modified || score.timeSignatureTrack->modified || score.keyTrack->modified ||
+           score.dynamicsTrack.modified || score.noteTrack.modified;
+}
+
+juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> NWSingerWrapper::BeginScoreChange() {
+    juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer =
+        new BufferForParameterSaveAction(*this, 0, 0);
+    undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
+    return buffer;
+}
+
+void NWSingerWrapper::EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer) {
+    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+}
+
+void NWSingerWrapper::ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManagerToUse) {
+    const juce::ValueTree symbols = voiceInformation.getChildWithName(kSpecialSymbol);
+    juce::ValueTree notes = score.noteTrack.tree;
+    for (auto note : notes) {
+        juce::String lyric = note[ScoreIds::Lyric].toString();
+        if (lyric.isEmpty()) continue;
+        for (int p = 0; p < symbols.getNumProperties(); ++p) {
+            const juce::Identifier symbol = symbols.getPropertyName(p);
+            const juce::var& marks = symbols[symbol];
+            if (!marks.isArray()) continue;
+            for (const auto& mark : *marks.getArray()) {
+                const juce::String text = mark.toString();
+                if (text.isEmpty() || !lyric.contains(text)) continue;
+                lyric = lyric.replace(text, "");
+                note.setProperty(ScoreIds::Lyric, lyric, undoManagerToUse);
+                note.setProperty(symbol, true, undoManagerToUse);
+                break;
+            }
+        }
+        juce::String marks;
+        note.setProperty(ScoreIds::Lyric, CommonUtilities::ExtractLyricMarks(lyric, marks), undoManagerToUse);
+    }
+}

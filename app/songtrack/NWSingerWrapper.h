@@ -1,0 +1,198 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/AllSelectedVoicesMap.h"
+#include "app/document/Score.h"
+#include "app/songtrack/ISingerEngine.h"
+#include "app/songtrack/NWAnalyzerResourcePool.h"
+#include "app/songtrack/NWNeuralVoiceResourcePool.h"
+#include "app/songtrack/SongTrackCurves.h"
+
+class BufferForParameterSaveAction;
+
+// One song track's bridge to the engine: its score, engine synthesizer, shared voice
+// and analyser, the user's timing and curve adjustments and the global parameters.
+// Every edit goes through it with undo; after each score change the whole score is
+// analysed again and the analysed phonemes are written back into the notes.
+//
+// Threads: everything runs on the message thread except the length getters the audio
+// thread calls while the owner lets it render. Edits call onBeginEdit first (the owner
+// keeps the audio thread out of the engine) and onEndEdit on every way out. The lock is
+// held only around single engine calls that render or read what a render may use; no
+// callback, listener or undo action runs under it.
+class NWSingerWrapper {
+public:
+    class VoiceListener {
+    public:
+        virtual ~VoiceListener() = default;
+        virtual void VoiceChanged(juce::ValueTree voiceInformation, juce::ValueTree emotionList) = 0;
+        virtual void VoiceHashCheckStarted() {}
+        virtual void VoiceHashCheckCompleted(bool passed) { juce::ignoreUnused(passed); }
+        virtual void EmotionListChanged(juce::ValueTree emotionList) { juce::ignoreUnused(emotionList); }
+    };
+
+    class DefaultNoteLanguageListener {
+    public:
+        virtual ~DefaultNoteLanguageListener() = default;
+        virtual void DefaultNoteLanguageChanged() = 0;
+    };
+
+    // The frame of every edit: onBeginEdit when it opens, onEndEdit when it closes, on
+    // every way out of the edit.
+    class EditBracket {
+    public:
+        explicit EditBracket(const NWSingerWrapper& wrapper);
+        ~EditBracket();
+        EditBracket(const EditBracket&) = delete;
+        EditBracket& operator=(const EditBracket&) = delete;
+
+    private:
+        const NWSingerWrapper& wrapper;
+    };
+
+    static constexpr int kOwnUndoUnits = 524288;
+    static constexpr uint64_t kDefaultSampleRate = 48000;
+
+    // A null undo manager records the edits in the track's own; a null mark track makes
+    // the score use one of its own. A null engine runs the engine's own singer.
+    NWSingerWrapper(bool romajiMode, juce::UndoManager* undoManager, TempoTrack* tempoTrack,
+                    TimeSignatureTrack* timeSignatureTrack, KeyTrack* keyTrack,
+                    std::unique_ptr<ISingerEngine> engine = nullptr);
+    virtual ~NWSingerWrapper();
+
+    NWSingerWrapper(const NWSingerWrapper&) = delete;
+    NWSingerWrapper& operator=(const NWSingerWrapper&) = delete;
+
+    // Copies the score into the engine, analyses it, hands the analysis to the engine
+    // and writes the analysed and the default phonemes into the notes.
+    bool SyncScoreToEngine();
+
+    uint64_t GetLengthInSamples();
+    double GetLengthInSeconds();
+    int GetLengthInClocks();
+    double GetScoreEndSeconds() const;
+    // Reads the song length from the engine's timing.
+    bool UpdateAnalysedLength();
+
+    bool SetSampleRate(uint64_t rate);
+    // Kinds 0 tune, 1 vibrato amplitude, 2 vibrato frequency, 3 alpha, 4 huskiness; 5 for others.
+    int SetGlobalParameterToEngine(int kind, double value);
+    int SetVocoderLogF0Shift(double shift);
+    // The engine's current value of a global kind; 0 for other kinds.
+    double GetGlobalParameter(int kind);
+    double GetTuningPitch() const { return tuningShift; }
+    // A voice is loaded and its analyser acquired.
+    bool IsEditable() const;
+    void GetGlobalInterpolationRatio(std::vector<double>& ratios);
+
+    bool GetRomajiMode() const { return romajiMode; }
+    void SetRomajiMode(bool mode) { romajiMode = mode; }
+    int64_t GetDefaultNoteLanguage() const { return defaultNoteLanguage; }
+    void SetDefaultNoteLanguage(int64_t code);
+    bool IsScoreEdited() const;
+
+    // The parameter-saving bracket of a score edit: tree changes go between the two.
+    juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> BeginScoreChange();
+    void EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer);
+
+    // Lyric marks of the voice's singing expressions become note properties.
+    void ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManager);
+
+    // Voice and analyser. SetVoice loads the voice of a VoiceInformation tree into the
+    // engine (no undo, no edit callbacks); an invalid tree leaves the track without one.
+    bool SetVoice(juce::ValueTree newVoiceInformation);
+    void UnloadVoice();
+    bool InitializeAnalyzer();
+    bool HasVoice() const { return voice != nullptr; }
+    juce::ValueTree GetVoiceInformation() const { return voiceInformation; }
+    juce::ValueTree GetEmotionList() const;
+
+    // Timing: five values per phoneme label, seconds.
+    void GetDurationParameters(std::vector<double>& out, bool defaults);
+    void GetDurationLabels(std::vector<std::string>& out) const { out = phonemeLabels; }
+    bool ReadDefaultDurationParameters();
+    bool SetDurationParametersFromTree(const std::vector<double>& values);
+
+    // Curves: stores on the 10-tick grid, read and sent as 0.005 s frames.
+    std::vector<double>* GetCurveStore(int kind);
+    int GetFrameCount();
+    void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count, bool option);
+    void ReadFrameParameters(int kind, std::vector<double>& out, bool fromEngine, double begin, double end,
+                             bool option);
+    bool SendFrameParameterToEngine(int kind);
+    bool SendFrameParametersToEngine();
+
+    juce::UndoManager& GetUndoManager() { return *undoManager; }
+    Score& GetScore() { return score; }
+    const Score& GetScore() const { return score; }
+    TempoTrack& GetTempoTrack() const { return *score.tempoTrack; }
+    juce::ValueTree GetGlobalParameters() const { return globalParameters; }
+    ISingerEngine& GetEngine() { return *singer; }
+    const juce::Uuid& GetTrackId() const { return trackId; }
+    void ClearAnalysedLengthKnown() { analysedLengthKnown.store(false); }
+    bool IsAnalysedLengthKnown() const { return analysedLengthKnown.load(); }
+
+    static int GetInstanceCount() { return instanceCount.load(); }
+
+    std::function<void()> onBeginEdit;
+    std::function<void()> onEndEdit;
+    std::function<void()> onVoiceChanging;
+    std::function<void(NWSingerWrapper*)> onBeginScoreReplace;
+    std::function<void(NWSingerWrapper*)> onEndScoreReplace;
+    std::function<void()> onSynthesisStarted;
+    std::function<void()> onSynthesisFinished;
+
+    juce::ListenerList<VoiceListener> voiceListeners;
+    juce::ListenerList<DefaultNoteLanguageListener> defaultNoteLanguageListeners;
+
+protected:
+    void ResetVoiceState();
+
+    std::vector<std::string> phonemeLabels;
+    std::vector<double> defaultTimings;
+    std::vector<double> currentTimings;
+    std::array<std::vector<double>, SongTrackCurves::kCount> curveStores;
+    juce::UndoManager ownUndoManager{kOwnUndoUnits};
+    juce::UndoManager* undoManager;
+    juce::ValueTree voiceInformation;
+    juce::ValueTree globalParameters;
+    Score score;
+    juce::SharedResourcePointer<NWNeuralVoiceResourcePool> voicePool;
+    SharedVoice::Ptr voice;
+    std::unique_ptr<ISingerEngine> singer;
+    juce::SharedResourcePointer<NWAnalyzerResourcePool> analyzerPool;
+    SharedAnalyzer::Ptr analyzer;
+    std::atomic<uint64_t> sampleRate{kDefaultSampleRate};
+    int voiceLanguage = 1;
+    std::vector<int64_t> voiceLanguages;
+    std::atomic<bool> voiceCheckRunning{false};
+    juce::CriticalSection lock;
+    std::atomic<double> analysedLength{0.0};
+    std::atomic<bool> analysedLengthKnown{false};
+    std::atomic<int> synthPosition{0};
+    std::atomic<int> freezeState{0};
+    juce::String freezeFilePath;
+    juce::String freezeDigest;
+    juce::ValueTree pendingParameters;
+    juce::Identifier configType{"SignerConfig"};
+    double tuningShift = 0.0;
+    bool romajiMode;
+    int64_t defaultNoteLanguage;
+    juce::Uuid trackId;
+    juce::SharedResourcePointer<AllSelectedVoicesMap> selectedVoices;
+
+private:
+    static std::atomic<int> instanceCount;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(NWSingerWrapper)
+};

@@ -1,0 +1,150 @@
+// The track's timing and curves as the engine sees them: default and current timing,
+// the curve stores brought to the song's length, and sending both to the engine.
+#include <algorithm>
+#include <cmath>
+
+#include "app/songtrack/CurveGrid.h"
+#include "app/songtrack/NWSingerWrapper.h"
+
+using namespace SongTrackCurves;
+
+namespace {
+
+constexpr double kMinimumSpacing = 0.005;
+constexpr double kSpacingTolerance = 1e-10;
+
+bool IsValidBound(double bound) {
+    return bound == kNone || bound >= 0.0;
+}
+
+}  // namespace
+
+bool NWSingerWrapper::ReadDefaultDurationParameters() {
+    analysedLengthKnown.store(false);
+    const juce::ScopedLock scopedLock(lock);
+    if (singer->UnsetParameter(kTimingKind) != 0) return false;
+    return singer->GetParameter(kTimingKind, defaultTimings, kNone, kNone, true) == 0;
+}
+
+void NWSingerWrapper::GetDurationParameters(std::vector<double>& out, bool defaults) {
+    out.clear();
+    if (defaultTimings.empty() && !ReadDefaultDurationParameters()) return;
+    if (defaults) {
+        out = defaultTimings;
+        return;
+    }
+    if (currentTimings.size() != defaultTimings.size()) currentTimings = defaultTimings;
+    out = currentTimings;
+}
+
+bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& values) {
+    analysedLengthKnown.store(false);
+    if (defaultTimings.empty()) {
+        std::vector<double> ignored;
+        GetDurationParameters(ignored, true);
+        if (defaultTimings.empty()) return false;
+    }
+    for (const auto& curve : ::CurveKinds)
+        if (singer->UnsetParameter(static_cast<uint64_t>(curve.kind)) != 0) return false;
+
+    currentTimings = values;
+    const size_t common = std::min(currentTimings.size(), defaultTimings.size());
+    for (size_t i = 0; i < common; ++i)
+        if (std::abs(currentTimings[i] - defaultTimings[i]) <= kMinimumSpacing) currentTimings[i] = defaultTimings[i];
+
+    // Neighbours at least 5 ms apart, the first value at least 5 ms: a value too close to
+    // the one before it pushes that one back when the user moved it later than the
+    // default, else is itself pushed forward.
+    const auto lowerBound = [](const std::vector<double>& list, size_t i) {
+        return i == 0 ? kMinimumSpacing : list[i - 1] + kMinimumSpacing - kSpacingTolerance;
+    };
+    size_t i = 0;
+    while (i < currentTimings.size()) {
+        if (currentTimings[i] >= lowerBound(currentTimings, i)) {
+            ++i;
+            continue;
+        }
+        if (i >= defaultTimings.size() || lowerBound(defaultTimings, i) > defaultTimings[i]) return false;
+        if (currentTimings[i] > defaultTimings[i]) {
+            if (i == 0) return false;
+            currentTimings[i - 1] = currentTimings[i] - kMinimumSpacing;
+            --i;
+        } else {
+            currentTimings[i] = i == 0 ? kMinimumSpacing : currentTimings[i - 1] + kMinimumSpacing;
+        }
+    }
+
+    if (singer->SetParameter(kTimingKind, currentTimings) != 0) return false;
+    return SendFrameParametersToEngine();
+}
+
+std::vector<double>* NWSingerWrapper::GetCurveStore(int kind) {
+    const int index = IndexOfKind(kind);
+    return index < 0 ? nullptr : &curveStores[static_cast<size_t>(index)];
+}
+
+int NWSingerWrapper::GetFrameCount() {
+    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
+    return GetTempoTrack().SecondsToClock(analysedLength.load()) / kTicksPerCurveStep;
+}
+
+void NWSingerWrapper::GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
+                                         bool option) {
+    out.clear();
+    if (first < 0 || count < 1) return;
+    if (fromEngine) {
+        if (freezeState.load() == 1) return;
+        const TempoTrack& tempo = GetTempoTrack();
+        const double x = tempo.ClockToSeconds(CurveIndexToTick(first));
+        const double y = tempo.ClockToSeconds(CurveIndexToTick(first + count) + 100);
+        std::vector<double> frames;
+        ReadFrameParameters(kind, frames, true, x, y, option);
+        int firstIndex = 0;
+        FramesToCurveGrid(tempo, frames, SecondsToFrame(x), out, firstIndex, first);
+        if (out.size() > static_cast<size_t>(count)) out.resize(static_cast<size_t>(count));
+        return;
+    }
+    std::vector<double>* store = GetCurveStore(kind);
+    if (store == nullptr) return;
+    store->resize(static_cast<size_t>(std::max(GetFrameCount(), 0)), kNoUserValue);
+    if (static_cast<size_t>(first) >= store->size()) return;
+    const size_t m = std::min(static_cast<size_t>(count), store->size() - static_cast<size_t>(first));
+    out.assign(store->begin() + first, store->begin() + first + static_cast<std::ptrdiff_t>(m));
+}
+
+void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bool fromEngine, double begin, double end,
+                                          bool option) {
+    out.clear();
+    if (!IsValidBound(begin) || !IsValidBound(end)) return;
+    if (begin != kNone && end != kNone && !(begin < end)) return;
+    if (fromEngine) {
+        const int index = IndexOfKind(kind);
+        const uint64_t readBackKind =
+            static_cast<uint64_t>(index < 0 ? kind : kGeneratedKinds[static_cast<size_t>(index)]);
+        const juce::ScopedLock scopedLock(lock);
+        singer->GetParameter(readBackKind, out, begin, end, !option);
+        return;
+    }
+    const TempoTrack& tempo = GetTempoTrack();
+    const int firstTick = begin == kNone ? 0 : tempo.SecondsToClock(begin);
+    const int lastIndex = end == kNone ? GetFrameCount() : tempo.SecondsToClock(end) / kTicksPerCurveStep;
+    const int firstIndex = firstTick / kTicksPerCurveStep;
+    std::vector<double> grid;
+    GetFrameParameters(kind, grid, false, firstIndex, lastIndex - firstIndex, false);
+    int64_t firstFrame = 0;
+    CurveGridToFrames(tempo, grid, firstIndex, out, firstFrame);
+}
+
+bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
+    if (IndexOfKind(kind) < 0) return false;
+    std::vector<double> frames;
+    ReadFrameParameters(kind, frames, false, kNone, kNone, false);
+    if (frames.empty()) return true;
+    return singer->SetParameter(static_cast<uint64_t>(kind), frames) == 0;
+}
+
+bool NWSingerWrapper::SendFrameParametersToEngine() {
+    for (const auto& curve : ::CurveKinds)
+        if (!SendFrameParameterToEngine(curve.kind)) return false;
+    return true;
+}

@@ -1,0 +1,167 @@
+// The track's voice and analyser: loading a voice into the engine, acquiring the
+// analyser of its languages, and the style mix and global values it starts with.
+#include <algorithm>
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/Config.h"
+#include "app/songtrack/AnalyzerLanguageList.h"
+#include "app/songtrack/NWSingerWrapper.h"
+
+namespace {
+
+const juce::Identifier kVoiceFileName{"VoiceFileName"};
+const juce::Identifier kVoiceVersion{"VoiceVersion"};
+const juce::Identifier kVoiceLibFileName{"VoiceLibFileName"};
+const juce::Identifier kActiveAfterThisVersion{"ActiveAfterThisVersion"};
+const juce::Identifier kLanguage{"Language"};
+const juce::Identifier kEmotionList{"EmotionList"};
+const juce::Identifier kEmotion{"Emotion"};
+const juce::Identifier kLabel{"Label"};
+const juce::Identifier kRatio{"Ratio"};
+const juce::String kProgramVersion{"1.19.2.0"};
+
+// Analysers are acquired one track at a time across the process.
+juce::CriticalSection& AnalyzerLock() {
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+juce::String StyleLabel(int position) {
+    return "Style" + juce::String(position + 1);
+}
+
+}  // namespace
+
+juce::ValueTree NWSingerWrapper::GetEmotionList() const {
+    return voiceInformation.getChildWithName(kEmotionList).createCopy();
+}
+
+bool NWSingerWrapper::InitializeAnalyzer() {
+    const juce::ScopedLock analyzerScope(AnalyzerLock());
+    analyzer = nullptr;
+    if (voice == nullptr) return false;
+    const int language = VoiceLanguageIdFromLocale(voiceInformation[kLanguage].toString());
+    std::vector<std::string> locales;
+    voice->voice.GetLanguages(locales);
+    const std::vector<int64_t> codes = NoteLanguagesFromLocales(locales);
+    const juce::String key = BuildAnalyzerLanguageList(romajiMode, language, codes);
+    analyzer =
+        analyzerPool->AcquireAnalyzer(key, Config::GetInstance().GetDictionaryDirectory().getFullPathName()).analyzer;
+    if (analyzer == nullptr) return false;
+    voiceLanguage = language;
+    voiceLanguages = codes;
+    if (std::find(codes.begin(), codes.end(), defaultNoteLanguage) == codes.end())
+        defaultNoteLanguage = NoteLanguageFromVoiceLanguageId(language);
+    return true;
+}
+
+bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
+    analysedLengthKnown.store(false);
+    voiceInformation = juce::ValueTree();
+    if (onVoiceChanging) onVoiceChanging();
+    singer->Finalize();
+    voice = nullptr;
+
+    const juce::String fileName = newVoiceInformation[kVoiceFileName].toString();
+    const juce::String version = newVoiceInformation[kVoiceVersion].toString();
+    const juce::String name = CommonUtilities::RemoveExtension(fileName);
+    const juce::String libraryName = newVoiceInformation[kVoiceLibFileName].toString();
+    const auto refuse = [this] {
+        selectedVoices->Remove(trackId);
+        return false;
+    };
+    // Names from a project file never lead outside the voices folder.
+    const auto isPlainName = [](const juce::String& text) {
+        return text.isNotEmpty() && !text.containsAnyOf("/\\") && text != "." && text != "..";
+    };
+    if (!isPlainName(fileName) || !isPlainName(version) || !isPlainName(name) ||
+        (libraryName.isNotEmpty() && !isPlainName(libraryName)))
+        return refuse();
+
+    const juce::File voicesFolder = Config::GetInstance().GetVoicesDirectory();
+    if (voicesFolder == juce::File()) return refuse();
+    const juce::File folder = voicesFolder.getChildFile(name).getChildFile(version);
+    const juce::File voiceFile = folder.getChildFile(fileName);
+    if (!voiceFile.existsAsFile()) return refuse();
+    if (libraryName.isNotEmpty() && !folder.getChildFile(libraryName).existsAsFile()) return refuse();
+
+    const juce::String activeAfter = newVoiceInformation[kActiveAfterThisVersion].toString();
+    if (activeAfter.isNotEmpty() && CompareVersionStrings(activeAfter, kProgramVersion) > 0) return refuse();
+
+    voice = voicePool
+                ->AcquireVoice(voiceFile.getRelativePathFrom(voicesFolder), voiceFile.getFullPathName().toStdString(),
+                               {folder.getFullPathName().toStdString()})
+                .voice;
+    if (voice == nullptr) return refuse();
+    if (singer->Initialize(voice->voice) != 0) {
+        voice = nullptr;
+        return refuse();
+    }
+    {
+        const juce::ScopedLock scopedLock(lock);
+        singer->SetSamplingFrequency(sampleRate.load());
+    }
+    voiceInformation = newVoiceInformation.createCopy();
+    if (!InitializeAnalyzer()) return false;
+    selectedVoices->Set(trackId, voiceFile.getFullPathName());
+
+    juce::ValueTree emotions = voiceInformation.getChildWithName(kEmotionList);
+    if (emotions.isValid() && emotions.getNumChildren() > 0) {
+        const int count = emotions.getNumChildren();
+        std::vector<double> ratios(static_cast<size_t>(count), 0.0);
+        double sum = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const juce::ValueTree emotion = emotions.getChild(k);
+            if (emotion.hasProperty(kRatio)) ratios[static_cast<size_t>(k)] = emotion[kRatio];
+            sum += ratios[static_cast<size_t>(k)];
+        }
+        if (!(sum > 0.0)) {
+            std::fill(ratios.begin(), ratios.end(), 0.0);
+            ratios[0] = 1.0;
+        } else if (sum != 1.0) {
+            for (double& ratio : ratios) ratio *= 1.0 / sum;
+        }
+        for (int k = 0; k < count; ++k) {
+            juce::ValueTree emotion = emotions.getChild(k);
+            if (!emotion.hasProperty(kLabel)) emotion.setProperty(kLabel, StyleLabel(k), nullptr);
+            emotion.setProperty(kRatio, ratios[static_cast<size_t>(k)], nullptr);
+        }
+        singer->SetGlobalInterpolationRatio(ratios);
+    } else {
+        std::vector<double> ratios;
+        singer->GetGlobalInterpolationRatio(ratios);
+        juce::ValueTree built(kEmotionList);
+        for (size_t k = 0; k < ratios.size(); ++k) {
+            juce::ValueTree emotion(kEmotion);
+            emotion.setProperty(kLabel, StyleLabel(static_cast<int>(k)), nullptr);
+            emotion.setProperty(kRatio, ratios[k], nullptr);
+            built.appendChild(emotion, nullptr);
+        }
+        voiceInformation.appendChild(built, nullptr);
+    }
+
+    for (const auto& [property, kind] : GlobalParameterIndices) {
+        if (!globalParameters.hasProperty(property)) {
+            globalParameters.setProperty(property, GetGlobalParameter(kind), nullptr);
+        } else {
+            const double value = globalParameters[property];
+            if (value != GetGlobalParameter(kind) && SetGlobalParameterToEngine(kind, value) == 0)
+                globalParameters.sendPropertyChangeMessage(property);
+        }
+    }
+
+    synthPosition.store(0);
+    const juce::ValueTree informationCopy = voiceInformation.createCopy();
+    const juce::ValueTree emotionList = GetEmotionList();
+    voiceListeners.call([&](VoiceListener& l) { l.VoiceChanged(informationCopy, emotionList); });
+    return true;
+}
+
+void NWSingerWrapper::UnloadVoice() {
+    singer->Finalize();
+    voice = nullptr;
+    selectedVoices->Remove(trackId);
+    voiceInformation = juce::ValueTree();
+    defaultTimings.clear();
+    currentTimings.clear();
+}

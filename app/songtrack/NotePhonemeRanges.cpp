@@ -1,0 +1,49 @@
+#include "app/songtrack/NotePhonemeRanges.h"
+
+#include "app/document/NoteTrack.h"
+#include "app/common/ScoreIds.h"
+
+juce::StringArray SplitPhonemeTokens(const juce::String& phonemes) {
+    juce::StringArray tokens;
+    tokens.addTokens(phonemes, ",|", "");
+    return tokens;
+}
+
+bool MatchNotePhonemes(const juce::ValueTree& note, const std::vector<std::string>& labels, size_t from, size_t& first,
+                       size_t& end) {
+    if (!note.hasProperty(ScoreIds::Clock) || !note.hasProperty(ScoreIds::Phoneme)) return false;
+    if (static_cast<int>(note[ScoreIds::Clock]) < 0) return false;
+    const juce::StringArray tokens = SplitPhonemeTokens(note[ScoreIds::Phoneme].toString());
+    if (tokens.isEmpty()) return false;
+    std::vector<std::string> wanted;
+    for (const auto& token : tokens) wanted.push_back(token.toStdString());
+
+    for (size_t start = from; start < labels.size(); ++start) {
+        if (labels[start] != wanted[0]) continue;
+        size_t matched = 1;
+        while (matched < wanted.size() && start + matched < labels.size() && labels[start + matched] == wanted[matched])
+            ++matched;
+        if (matched == wanted.size()) {
+            first = start;
+            end = start + matched;
+            return true;
+        }
+        if (start + matched >= labels.size()) return false;
+    }
+    return false;
+}
+
+bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vector<std::string>& labels, int& first,
+                          int& count) {
+    if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
+    size_t from = 0;
+    for (int i = 0; i < noteIndex; ++i) {
+        size_t matchFirst = 0, matchEnd = 0;
+        if (MatchNotePhonemes(notes.tree.getChild(i), labels, from, matchFirst, matchEnd)) from = matchEnd;
+    }
+    size_t matchFirst = 0, matchEnd = 0;
+    if (!MatchNotePhonemes(notes.tree.getChild(noteIndex), labels, from, matchFirst, matchEnd)) return false;
+    first = static_cast<int>(matchFirst);
+    count = static_cast<int>(matchEnd - matchFirst);
+    return true;
+}

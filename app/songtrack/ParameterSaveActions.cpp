@@ -1,0 +1,182 @@
+#include "app/songtrack/ParameterSaveActions.h"
+
+#include <cmath>
+
+#include "app/songtrack/CurveSegments.h"
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/UndoSizes.h"
+
+namespace {
+
+constexpr double kSnapToDefault = 0.005;
+
+std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& seconds) {
+    std::vector<double> ticks;
+    ticks.reserve(seconds.size());
+    for (const double s : seconds) ticks.push_back(tempo.SecondsToClock(s));
+    return ticks;
+}
+
+int64_t Bytes(size_t count) {
+    return 8 * static_cast<int64_t>(count);
+}
+
+}  // namespace
+
+DurationParameterSave::NoteChangeTracker::NoteChangeTracker(juce::ValueTree noteTrackTree, int noteCount)
+    : tree(std::move(noteTrackTree)) {
+    for (int i = 0; i < noteCount; ++i) origins.push_back(i);
+    tree.addListener(this);
+}
+
+DurationParameterSave::NoteChangeTracker::~NoteChangeTracker() {
+    tree.removeListener(this);
+}
+
+void DurationParameterSave::NoteChangeTracker::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
+    const int index = parent.indexOf(child);
+    if (index < 0 || static_cast<size_t>(index) > origins.size()) return;
+    origins.insert(origins.begin() + index, -1);
+}
+
+void DurationParameterSave::NoteChangeTracker::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int index) {
+    if (index >= 0 && static_cast<size_t>(index) < origins.size()) origins.erase(origins.begin() + index);
+}
+
+void DurationParameterSave::NoteChangeTracker::valueTreeChildOrderChanged(juce::ValueTree&, int oldIndex,
+                                                                          int newIndex) {
+    const auto size = static_cast<int>(origins.size());
+    if (oldIndex < 0 || oldIndex >= size || newIndex < 0 || newIndex >= size) return;
+    const int moved = origins[static_cast<size_t>(oldIndex)];
+    origins.erase(origins.begin() + oldIndex);
+    origins.insert(origins.begin() + newIndex, moved);
+}
+
+DurationParameterSave::DurationParameterSave(NWSingerWrapper& wrapperToUse, int modeToUse)
+    : wrapper(wrapperToUse), mode(modeToUse) {
+    const TempoTrack& tempo = wrapper.GetTempoTrack();
+    std::vector<double> defaults;
+    wrapper.GetDurationParameters(defaults, true);
+    wrapper.GetDurationParameters(savedTiming, false);
+    savedTicks = ToTicks(tempo, savedTiming);
+    size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
+    if (defaults.size() != savedTicks.size()) return;
+
+    offsets.resize(defaults.size());
+    for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - tempo.SecondsToClock(defaults[i]);
+    std::vector<std::string> labels;
+    wrapper.GetDurationLabels(labels);
+    const NoteTrack& notes = wrapper.GetScore().noteTrack;
+    if (!BuildPhonemeSegments(labels, notes, oldSegments)) oldSegments.clear();
+    size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) +
+                         104 * static_cast<int64_t>(oldSegments.size()) + Bytes(offsets.size()));
+    tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
+}
+
+bool DurationParameterSave::perform() {
+    if (mode == 1) {
+        tracker.reset();
+        return true;
+    }
+    if (tracker == nullptr) return carriedTiming.empty() || wrapper.SetDurationParametersFromTree(carriedTiming);
+
+    const std::vector<int> origins = tracker->GetOrigins();
+    tracker.reset();
+    if (oldSegments.empty() || origins.empty()) return true;
+    const NoteTrack& notes = wrapper.GetScore().noteTrack;
+    if (origins.size() != static_cast<size_t>(notes.GetNumEvents())) return false;
+
+    std::vector<std::string> labels;
+    wrapper.GetDurationLabels(labels);
+    std::vector<PhonemeSegment> newSegments;
+    if (!BuildPhonemeSegments(labels, notes, newSegments)) return false;
+    std::vector<int> matches;
+    MatchPhonemeSegments(oldSegments, newSegments, origins, matches);
+
+    std::vector<double> newDefaults;
+    wrapper.GetDurationParameters(newDefaults, true);
+    if (newDefaults.empty()) return true;
+    const TempoTrack& tempo = wrapper.GetTempoTrack();
+    const std::vector<double> newDefaultTicks = ToTicks(tempo, newDefaults);
+    std::vector<double> newOffsets(newDefaults.size(), 0.0);
+    for (size_t n = 0; n < newSegments.size(); ++n) {
+        const int k = matches[n];
+        if (k >= 0 && static_cast<size_t>(k) < oldSegments.size())
+            CarryOverTiming(oldSegments[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks, offsets,
+                            newOffsets);
+    }
+    carriedTiming.resize(newDefaults.size());
+    for (size_t i = 0; i < newDefaults.size(); ++i) {
+        const double carried = tempo.ClockToSeconds(static_cast<int>(std::round(newDefaultTicks[i] + newOffsets[i])));
+        carriedTiming[i] = std::abs(carried - newDefaults[i]) < kSnapToDefault ? newDefaults[i] : carried;
+    }
+    return carriedTiming.empty() || wrapper.SetDurationParametersFromTree(carriedTiming);
+}
+
+bool DurationParameterSave::undo() {
+    return wrapper.SetDurationParametersFromTree(savedTiming);
+}
+
+FrameParameterSave::FrameParameterSave(NWSingerWrapper& wrapperToUse, int kindToUse, int modeToUse)
+    : wrapper(wrapperToUse), kind(kindToUse), mode(modeToUse) {
+    const std::vector<double>* store = wrapper.GetCurveStore(kind);
+    const juce::Identifier name = SongTrackCurves::FrameName(kind);
+    if (store != nullptr && name.isValid()) savedCurve = EncodeCurveSegment(name, *store, 0, -1);
+    size = UnitsForBytes(64 + TreeSizeInUnits(savedCurve));
+}
+
+bool FrameParameterSave::Restore() {
+    std::vector<double>* store = wrapper.GetCurveStore(kind);
+    if (store == nullptr) return false;
+    std::vector<double> restored;
+    if (savedCurve.isValid()) DecodeCurveSegment(savedCurve, restored);
+    *store = std::move(restored);
+    return true;
+}
+
+bool FrameParameterSave::perform() {
+    std::vector<double>* store = wrapper.GetCurveStore(kind);
+    if (store == nullptr) return false;
+    if (mode == 1) store->clear();
+    if (mode == 0) Restore();
+    return wrapper.SendFrameParameterToEngine(kind);
+}
+
+bool FrameParameterSave::undo() {
+    if (wrapper.GetCurveStore(kind) == nullptr) return false;
+    if (mode == 0 || mode == 1) Restore();
+    return wrapper.SendFrameParameterToEngine(kind);
+}
+
+BufferForParameterSaveAction::BufferForParameterSaveAction(NWSingerWrapper& wrapperToUse, int durationMode,
+                                                           int frameMode)
+    : duration(wrapperToUse, durationMode), wrapper(wrapperToUse) {
+    for (const auto& curve : ::CurveKinds)
+        frames.push_back(std::make_unique<FrameParameterSave>(wrapper, curve.kind, frameMode));
+}
+
+int BufferForParameterSaveAction::getSizeInUnits() const {
+    int64_t units = duration.getSizeInUnits();
+    for (const auto& frame : frames) units += frame->getSizeInUnits();
+    return static_cast<int>(std::min<int64_t>(units, INT32_MAX));
+}
+
+bool BufferForParameterSaveAction::Apply(bool performing) {
+    // A track without a voice has nothing in the engine to keep in step: its score
+    // edits and their undo succeed, and its adjustments wait untouched for a voice.
+    if (!wrapper.IsEditable()) return true;
+    if (!wrapper.SyncScoreToEngine()) return false;
+    if (!(performing ? duration.perform() : duration.undo())) return false;
+    for (const auto& frame : frames)
+        if (!(performing ? frame->perform() : frame->undo())) return false;
+    wrapper.GetScore().sendChangeMessage();
+    return true;
+}
+
+ParameterSaveActionBeforeScoreChange::ParameterSaveActionBeforeScoreChange(
+    NWSingerWrapper&, BufferForParameterSaveAction::Ptr sharedBuffer)
+    : buffer(std::move(sharedBuffer)) {}
+
+ParameterSaveActionAfterScoreChange::ParameterSaveActionAfterScoreChange(NWSingerWrapper&,
+                                                                         BufferForParameterSaveAction::Ptr sharedBuffer)
+    : buffer(std::move(sharedBuffer)) {}

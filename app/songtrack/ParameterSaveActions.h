@@ -1,0 +1,119 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/songtrack/PhonemeSegments.h"
+
+class NWSingerWrapper;
+
+// The records that keep a song track's adjustments across a change of its score: the
+// timing is carried over to the notes that survive (matched by their phonemes) and
+// every curve and timing value comes back exactly on undo.
+
+// The timing of a track. Mode 0 carries the timing over the edit on its first perform
+// and repeats that result on redo; mode 1 leaves the timing alone on perform. Undo
+// restores the timing saved at construction.
+class DurationParameterSave {
+public:
+    // Follows the note track while the edit runs: for each note now in the track, its
+    // index when the tracker was attached, or -1 for a note added since.
+    class NoteChangeTracker : public juce::ValueTree::Listener {
+    public:
+        NoteChangeTracker(juce::ValueTree noteTrackTree, int noteCount);
+        ~NoteChangeTracker() override;
+
+        void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
+        void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+        void valueTreeChildOrderChanged(juce::ValueTree& parent, int oldIndex, int newIndex) override;
+
+        const std::vector<int>& GetOrigins() const { return origins; }
+
+    private:
+        juce::ValueTree tree;
+        std::vector<int> origins;
+    };
+
+    DurationParameterSave(NWSingerWrapper& wrapper, int mode);
+
+    bool perform();
+    bool undo();
+    int getSizeInUnits() const { return size; }
+
+private:
+    NWSingerWrapper& wrapper;
+    int mode;
+    std::unique_ptr<NoteChangeTracker> tracker;
+    std::vector<PhonemeSegment> oldSegments;
+    std::vector<double> offsets;
+    std::vector<double> savedTiming;
+    std::vector<double> savedTicks;
+    std::vector<double> carriedTiming;
+    int size = 1;
+};
+
+// One curve of a track. Mode 0 restores the saved curve on perform, mode 1 clears it,
+// mode 2 or more leaves it; undo restores it in modes 0 and 1.
+class FrameParameterSave {
+public:
+    FrameParameterSave(NWSingerWrapper& wrapper, int kind, int mode);
+
+    bool perform();
+    bool undo();
+    int getSizeInUnits() const { return size; }
+
+private:
+    bool Restore();
+
+    NWSingerWrapper& wrapper;
+    int kind;
+    int mode;
+    juce::ValueTree savedCurve;
+    int size = 1;
+};
+
+// The records of one score edit, shared by the two actions that bracket it.
+class BufferForParameterSaveAction : public juce::ReferenceCountedObject {
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction>;
+
+    BufferForParameterSaveAction(NWSingerWrapper& wrapper, int durationMode, int frameMode);
+
+    // Analyses the score again, then performs or undoes the records in order; false at
+    // the first failure. A success ends with a change message from the score.
+    bool Apply(bool performing);
+    int getSizeInUnits() const;
+
+    DurationParameterSave duration;
+    std::vector<std::unique_ptr<FrameParameterSave>> frames;
+
+private:
+    NWSingerWrapper& wrapper;
+};
+
+// Opens a score edit: does nothing, and restores everything on undo.
+class ParameterSaveActionBeforeScoreChange : public juce::UndoableAction {
+public:
+    ParameterSaveActionBeforeScoreChange(NWSingerWrapper& wrapper, BufferForParameterSaveAction::Ptr buffer);
+    bool perform() override { return true; }
+    bool undo() override { return buffer->Apply(false); }
+    int getSizeInUnits() override { return buffer->getSizeInUnits(); }
+
+private:
+    BufferForParameterSaveAction::Ptr buffer;
+};
+
+// Closes a score edit: re-analyses and re-applies the adjustments; does nothing on undo.
+class ParameterSaveActionAfterScoreChange : public juce::UndoableAction {
+public:
+    ParameterSaveActionAfterScoreChange(NWSingerWrapper& wrapper, BufferForParameterSaveAction::Ptr buffer);
+    bool perform() override { return buffer->Apply(true); }
+    bool undo() override { return true; }
+    int getSizeInUnits() override { return buffer->getSizeInUnits(); }
+
+private:
+    BufferForParameterSaveAction::Ptr buffer;
+};

@@ -1,0 +1,125 @@
+#include "app/songtrack/PhonemeSegments.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/document/NoteTrack.h"
+#include "app/common/ScoreIds.h"
+#include "app/songtrack/NotePhonemeRanges.h"
+
+namespace {
+
+constexpr int kValuesPerLabel = 5;
+// Offsets smaller than this (in ticks) are no user adjustment.
+constexpr double kUnadjusted = 0.005;
+
+}  // namespace
+
+bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrack& notes,
+                          std::vector<PhonemeSegment>& segments) {
+    segments.clear();
+    if (labels.empty()) return true;
+    size_t position = 0;
+    for (int n = 0; n < notes.GetNumEvents(); ++n) {
+        const juce::ValueTree note = notes.tree.getChild(n);
+        const int clock = note[ScoreIds::Clock];
+        if (clock < 0) continue;
+        const juce::StringArray tokens = SplitPhonemeTokens(note[ScoreIds::Phoneme].toString());
+        if (tokens.isEmpty()) continue;
+        size_t firstFound = 0;
+        for (int t = 0; t < tokens.size(); ++t) {
+            const std::string token = tokens[t].toStdString();
+            const size_t searchStart = position;
+            size_t found = searchStart;
+            while (found < labels.size() && labels[found] != token) ++found;
+            if (found == labels.size()) return false;
+            if (t == 0) {
+                firstFound = found;
+                if (found > searchStart) {
+                    PhonemeSegment gap;
+                    gap.start = segments.empty() ? 0 : segments.back().start + segments.back().length;
+                    gap.length = std::max(0, clock - gap.start);
+                    gap.phonemes.assign(labels.begin() + static_cast<std::ptrdiff_t>(searchStart),
+                                        labels.begin() + static_cast<std::ptrdiff_t>(found));
+                    gap.first = kValuesPerLabel * static_cast<int>(searchStart);
+                    gap.end = kValuesPerLabel * static_cast<int>(found);
+                    gap.gap = true;
+                    segments.push_back(std::move(gap));
+                }
+            }
+            position = found + 1;
+        }
+        PhonemeSegment segment;
+        segment.start = clock;
+        segment.length = note[ScoreIds::Duration];
+        for (const auto& token : tokens) segment.phonemes.push_back(token.toStdString());
+        segment.first = kValuesPerLabel * static_cast<int>(firstFound);
+        segment.end = std::max(segment.first, kValuesPerLabel * static_cast<int>(position));
+        segment.noteIndex = n;
+        segments.push_back(std::move(segment));
+    }
+    return true;
+}
+
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
+                          std::vector<int>& matches) {
+    matches.assign(newSegments.size(), -1);
+    for (size_t n = 0; n < newSegments.size(); ++n) {
+        const PhonemeSegment& segment = newSegments[n];
+        if (segment.gap) {
+            for (size_t o = 0; o < oldSegments.size(); ++o) {
+                const PhonemeSegment& old = oldSegments[o];
+                if (old.start > segment.start) break;
+                if (old.gap && old.start == segment.start && old.length == segment.length) {
+                    matches[n] = static_cast<int>(o);
+                    break;
+                }
+            }
+            continue;
+        }
+        const int j = segment.noteIndex;
+        if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) continue;
+        const int k = noteOrigins[static_cast<size_t>(j)];
+        if (k < 0) continue;
+        for (size_t o = 0; o < oldSegments.size(); ++o) {
+            const PhonemeSegment& old = oldSegments[o];
+            if (!old.gap && old.noteIndex == k) {
+                if (old.length == segment.length && old.phonemes == segment.phonemes) matches[n] = static_cast<int>(o);
+                break;
+            }
+        }
+    }
+}
+
+void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,
+                     const std::vector<double>& savedTicks, const std::vector<double>& newDefaultTicks,
+                     const std::vector<double>& offsets, std::vector<double>& newOffsets) {
+    const PhonemeSegment& o = oldSegment;
+    const PhonemeSegment& n = newSegment;
+    if (o.first < 0 || n.first < 0 || o.end <= o.first || n.end <= n.first) return;
+    if (static_cast<size_t>(o.end) > offsets.size() || static_cast<size_t>(n.end) > newOffsets.size()) return;
+    if (savedTicks.size() != offsets.size() || newDefaultTicks.size() != newOffsets.size()) return;
+
+    if (o.end - o.first == n.end - n.first) {
+        const bool sameStart = o.start == n.start;
+        for (int j = o.first, i = n.first; j < o.end; ++j, ++i) {
+            const double offset = offsets[static_cast<size_t>(j)];
+            if (std::abs(offset) < kUnadjusted) continue;
+            newOffsets[static_cast<size_t>(i)] =
+                sameStart ? savedTicks[static_cast<size_t>(j)] - newDefaultTicks[static_cast<size_t>(i)] : offset;
+        }
+        return;
+    }
+    const auto tickAt = [](const std::vector<double>& ticks, int index) {
+        return index < 0 ? 0.0 : ticks[static_cast<size_t>(index)];
+    };
+    const double c = tickAt(savedTicks, o.end - 1);
+    const double d = tickAt(savedTicks, o.first - 1);
+    const double e = tickAt(newDefaultTicks, n.end - 1) - tickAt(newDefaultTicks, n.first - 1);
+    if (e == 0.0) return;
+    const double scale = (c - d) / e - 1.0;
+    for (int i = n.first; i < n.end; ++i)
+        newOffsets[static_cast<size_t>(i)] =
+            (newDefaultTicks[static_cast<size_t>(i)] - tickAt(newDefaultTicks, i - 1)) * scale;
+}

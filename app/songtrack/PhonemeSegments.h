@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class NoteTrack;
+
+// One stretch of a phoneme label list: the labels of one note, or the labels between
+// notes that no note claims (silences, breaths). Timing indices are 5 per label.
+struct PhonemeSegment {
+    int start = 0;   // ticks: the note's Clock, or for a gap the end of the segment before
+    int length = 0;  // ticks: the note's Duration, or for a gap the distance to the note
+    std::vector<std::string> phonemes;
+    int first = 0;  // first timing index
+    int end = 0;    // timing index past the last
+    bool gap = false;
+    int noteIndex = -1;  // -1 for a gap
+};
+
+// Cuts the labels into segments by the notes' Phoneme tokens; false when a token is
+// not found in order. Empty labels give no segments and succeed.
+bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrack& notes,
+                          std::vector<PhonemeSegment>& segments);
+// For each new segment, the old segment it continues, or -1. noteOrigins maps each
+// note now in the track to its index before the edit (-1 for a new note).
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
+                          std::vector<int>& matches);
+// Carries the user's offsets (ticks from the default timing) of an old segment onto
+// the new segment that continues it.
+void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,
+                     const std::vector<double>& savedTicks, const std::vector<double>& newDefaultTicks,
+                     const std::vector<double>& offsets, std::vector<double>& newOffsets);

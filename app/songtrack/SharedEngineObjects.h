@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWNeuralVoice.h"
+
+// One lyric analyser shared by every song track whose voice needs its languages.
+class SharedAnalyzer : public juce::ReferenceCountedObject {
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<SharedAnalyzer>;
+    nwsinger2::NWAnalyzer analyzer;
+};
+
+// One loaded voice shared by every song track that sings with its file.
+class SharedVoice : public juce::ReferenceCountedObject {
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<SharedVoice>;
+    nwsinger2::NWNeuralVoice voice;
+};

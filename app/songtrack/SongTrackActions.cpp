@@ -1,0 +1,155 @@
+#include "app/songtrack/SongTrackActions.h"
+
+#include <algorithm>
+
+#include "app/document/GlobalParameterTables.h"
+#include "app/songtrack/CurveSegments.h"
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/ParameterSaveActions.h"
+#include "app/songtrack/ParameterTreeIds.h"
+#include "app/songtrack/UndoSizes.h"
+
+namespace {
+
+const juce::Identifier kEmotionList{"EmotionList"};
+const juce::Identifier kRatio{"Ratio"};
+
+int64_t Bytes(size_t count) {
+    return 8 * static_cast<int64_t>(count);
+}
+
+}  // namespace
+
+RomajiModeChange::RomajiModeChange(NWSingerWrapper& wrapperToUse, bool mode)
+    : wrapper(wrapperToUse), oldMode(wrapperToUse.GetRomajiMode()), newMode(mode) {}
+
+bool RomajiModeChange::Apply(bool mode) {
+    wrapper.SetRomajiMode(mode);
+    return wrapper.HasVoice() ? wrapper.InitializeAnalyzer() : true;
+}
+
+VocoderLogF0ShiftChange::VocoderLogF0ShiftChange(NWSingerWrapper& wrapperToUse, double shift)
+    : wrapper(wrapperToUse), oldShift(wrapperToUse.GetTuningPitch()), newShift(shift) {}
+
+bool VocoderLogF0ShiftChange::Apply(double shift) {
+    return wrapper.SetVocoderLogF0Shift(shift) == 0;
+}
+
+VoiceChange::VoiceChange(NWSingerWrapper& wrapperToUse, const juce::ValueTree& information)
+    : wrapper(wrapperToUse), newInformation(information.createCopy()) {
+    const juce::ValueTree current = wrapper.GetVoiceInformation();
+    if (current.isValid()) oldInformation = current.createCopy();
+    size = UnitsForBytes(64 + TreeSizeInUnits(oldInformation) + TreeSizeInUnits(newInformation));
+}
+
+bool VoiceChange::Apply(const juce::ValueTree& information) {
+    const double shift = wrapper.GetTuningPitch();
+    if (!wrapper.SetVoice(information.createCopy())) return false;
+    return wrapper.SetVocoderLogF0Shift(shift) == 0;
+}
+
+bool VoiceChange::perform() {
+    return Apply(newInformation);
+}
+
+bool VoiceChange::undo() {
+    if (oldInformation.isValid()) return Apply(oldInformation);
+    const double shift = wrapper.GetTuningPitch();
+    wrapper.SetVoice(juce::ValueTree());
+    wrapper.SetVocoderLogF0Shift(shift);
+    return true;
+}
+
+GlobalParameterChange::GlobalParameterChange(NWSingerWrapper& wrapperToUse, int kindToUse, double value)
+    : wrapper(wrapperToUse), kind(kindToUse), newValue(value) {
+    oldValue = wrapper.IsEditable() ? wrapper.GetGlobalParameter(kind) : value;
+}
+
+bool GlobalParameterChange::Apply(double value) {
+    if (kind < 0 || static_cast<size_t>(kind) >= GlobalParameterIndices.size()) return true;
+    if (wrapper.SetGlobalParameterToEngine(kind, value) != 0) return false;
+    wrapper.GetGlobalParameters().setProperty(GlobalParameterIndices[static_cast<size_t>(kind)].first, value, nullptr);
+    return true;
+}
+
+GlobalInterpolationRatioChange::GlobalInterpolationRatioChange(NWSingerWrapper& wrapperToUse,
+                                                               const std::vector<double>& ratios)
+    : wrapper(wrapperToUse), newRatios(ratios) {
+    wrapper.GetGlobalInterpolationRatio(oldRatios);
+    size = UnitsForBytes(Bytes(oldRatios.size() + newRatios.size()) + 64);
+}
+
+bool GlobalInterpolationRatioChange::Apply(const std::vector<double>& ratios) {
+    if (ratios.empty()) return true;
+    juce::ValueTree emotions = wrapper.GetVoiceInformation().getChildWithName(kEmotionList);
+    if (static_cast<size_t>(emotions.getNumChildren()) != ratios.size()) return true;
+    for (int i = 0; i < emotions.getNumChildren(); ++i)
+        emotions.getChild(i).setProperty(kRatio, ratios[static_cast<size_t>(i)], nullptr);
+    if (wrapper.GetEngine().SetGlobalInterpolationRatio(ratios) != 0) return false;
+    const juce::ValueTree copy = emotions.createCopy();
+    wrapper.voiceListeners.call([&](NWSingerWrapper::VoiceListener& l) { l.EmotionListChanged(copy); });
+    return true;
+}
+
+DurationParameterChange::DurationParameterChange(NWSingerWrapper& wrapperToUse, const std::vector<double>& values,
+                                                 int startIndex, bool withFrameSaving)
+    : wrapper(wrapperToUse), start(startIndex), newRun(values) {
+    std::vector<double> current;
+    wrapper.GetDurationParameters(current, false);
+    oldRun.assign(newRun.size(), 0.0);
+    for (size_t i = 0; i < oldRun.size(); ++i) {
+        const int64_t at = int64_t{start} + static_cast<int64_t>(i);
+        if (at >= 0 && static_cast<size_t>(at) < current.size()) oldRun[i] = current[static_cast<size_t>(at)];
+    }
+    int64_t units = 0;
+    if (withFrameSaving) {
+        for (const auto& curve : ::CurveKinds) {
+            frameSaves.push_back(std::make_unique<FrameParameterSave>(wrapper, curve.kind, 0));
+            units += frameSaves.back()->getSizeInUnits();
+        }
+    }
+    const bool startInside = start >= 0 && static_cast<size_t>(start) < current.size();
+    units += startInside ? UnitsForBytes(Bytes(oldRun.size() + newRun.size()) + 64) : 1;
+    size = static_cast<int>(std::min<int64_t>(units, INT32_MAX));
+}
+
+DurationParameterChange::~DurationParameterChange() = default;
+
+bool DurationParameterChange::Apply(const std::vector<double>& run, bool performing) {
+    std::vector<double> timing;
+    wrapper.GetDurationParameters(timing, false);
+    for (size_t i = 0; i < run.size(); ++i) {
+        const int64_t at = int64_t{start} + static_cast<int64_t>(i);
+        if (at >= 0 && static_cast<size_t>(at) < timing.size()) timing[static_cast<size_t>(at)] = run[i];
+    }
+    if (!wrapper.SetDurationParametersFromTree(timing)) return false;
+    for (const auto& save : frameSaves)
+        if (!(performing ? save->perform() : save->undo())) return false;
+    return true;
+}
+
+FrameParameterChange::FrameParameterChange(NWSingerWrapper& wrapperToUse, int kindToUse,
+                                           const std::vector<double>& values, int start)
+    : wrapper(wrapperToUse), kind(kindToUse) {
+    const juce::Identifier name = SongTrackCurves::FrameName(kind);
+    const std::vector<double>* store = wrapper.GetCurveStore(kind);
+    if (store != nullptr && name.isValid() && start >= 0 && static_cast<size_t>(start) < store->size()) {
+        const size_t m = std::min(store->size() - static_cast<size_t>(start), values.size());
+        oldSegment = EncodeCurveSegment(name, *store, start, static_cast<int>(m));
+        newSegment = EncodeCurveSegment(name, values, 0, static_cast<int>(m));
+        if (newSegment.isValid()) newSegment.setProperty(ParameterTreeIds::Index, start, nullptr);
+    }
+    size = oldSegment.isValid() && newSegment.isValid()
+               ? UnitsForBytes(64 + TreeSizeInUnits(oldSegment) + TreeSizeInUnits(newSegment))
+               : 10;
+}
+
+bool FrameParameterChange::Apply(const juce::ValueTree& segment) {
+    if (!oldSegment.isValid() || !newSegment.isValid()) return true;
+    std::vector<double>* store = wrapper.GetCurveStore(kind);
+    if (store == nullptr) return false;
+    if (store->empty())
+        store->assign(static_cast<size_t>(std::max(wrapper.GetFrameCount(), 0)), SongTrackCurves::kNoUserValue);
+    DecodeCurveSegment(segment, *store);
+    return wrapper.SendFrameParameterToEngine(kind);
+}

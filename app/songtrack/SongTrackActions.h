@@ -1,0 +1,126 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+#include <vector>
+
+class FrameParameterSave;
+class NWSingerWrapper;
+
+// The undoable changes of a song track's settings and adjustments. Each holds the
+// values before and after, so perform and undo set the same state every time.
+
+class RomajiModeChange : public juce::UndoableAction {
+public:
+    RomajiModeChange(NWSingerWrapper& wrapper, bool newMode);
+    bool perform() override { return Apply(newMode); }
+    bool undo() override { return Apply(oldMode); }
+    int getSizeInUnits() override { return 10; }
+
+private:
+    bool Apply(bool mode);
+    NWSingerWrapper& wrapper;
+    bool oldMode;
+    bool newMode;
+};
+
+class VocoderLogF0ShiftChange : public juce::UndoableAction {
+public:
+    VocoderLogF0ShiftChange(NWSingerWrapper& wrapper, double newShift);
+    bool perform() override { return Apply(newShift); }
+    bool undo() override { return Apply(oldShift); }
+    int getSizeInUnits() override { return 1; }
+
+private:
+    bool Apply(double shift);
+    NWSingerWrapper& wrapper;
+    double oldShift;
+    double newShift;
+};
+
+// Loads another voice, keeping the tuning shift in force before the change.
+class VoiceChange : public juce::UndoableAction {
+public:
+    VoiceChange(NWSingerWrapper& wrapper, const juce::ValueTree& newVoiceInformation);
+    bool perform() override;
+    bool undo() override;
+    int getSizeInUnits() override { return size; }
+
+private:
+    bool Apply(const juce::ValueTree& information);
+    NWSingerWrapper& wrapper;
+    juce::ValueTree oldInformation;
+    juce::ValueTree newInformation;
+    int size;
+};
+
+// One of the five global values (kinds 0-4); other kinds do nothing.
+class GlobalParameterChange : public juce::UndoableAction {
+public:
+    GlobalParameterChange(NWSingerWrapper& wrapper, int kind, double newValue);
+    bool perform() override { return Apply(newValue); }
+    bool undo() override { return Apply(oldValue); }
+    int getSizeInUnits() override { return 1; }
+
+private:
+    bool Apply(double value);
+    NWSingerWrapper& wrapper;
+    int kind;
+    double oldValue;
+    double newValue;
+};
+
+// The style mix: one ratio per entry of the voice's EmotionList.
+class GlobalInterpolationRatioChange : public juce::UndoableAction {
+public:
+    GlobalInterpolationRatioChange(NWSingerWrapper& wrapper, const std::vector<double>& newRatios);
+    bool perform() override { return Apply(newRatios); }
+    bool undo() override { return Apply(oldRatios); }
+    int getSizeInUnits() override { return size; }
+
+private:
+    bool Apply(const std::vector<double>& ratios);
+    NWSingerWrapper& wrapper;
+    std::vector<double> oldRatios;
+    std::vector<double> newRatios;
+    int size;
+};
+
+// A run of timing values from a start index; with frame saving the curves are
+// restored along with it.
+class DurationParameterChange : public juce::UndoableAction {
+public:
+    DurationParameterChange(NWSingerWrapper& wrapper, const std::vector<double>& newValues, int start,
+                            bool withFrameSaving);
+    ~DurationParameterChange() override;
+    bool perform() override { return Apply(newRun, true); }
+    bool undo() override { return Apply(oldRun, false); }
+    int getSizeInUnits() override { return size; }
+
+private:
+    bool Apply(const std::vector<double>& run, bool performing);
+    NWSingerWrapper& wrapper;
+    int start;
+    std::vector<double> oldRun;
+    std::vector<double> newRun;
+    std::vector<std::unique_ptr<FrameParameterSave>> frameSaves;
+    int size;
+};
+
+// A run of curve values on the 10-tick grid from a start index.
+class FrameParameterChange : public juce::UndoableAction {
+public:
+    FrameParameterChange(NWSingerWrapper& wrapper, int kind, const std::vector<double>& newValues, int start);
+    bool perform() override { return Apply(newSegment); }
+    bool undo() override { return Apply(oldSegment); }
+    int getSizeInUnits() override { return size; }
+
+private:
+    bool Apply(const juce::ValueTree& segment);
+    NWSingerWrapper& wrapper;
+    int kind;
+    juce::ValueTree oldSegment;
+    juce::ValueTree newSegment;
+    int size;
+};

@@ -1,0 +1,21 @@
+#include "app/songtrack/SongTrackCurves.h"
+
+namespace SongTrackCurves {
+
+int IndexOfKind(int kind) {
+    for (size_t i = 0; i < ::CurveKinds.size() && i < kCount; ++i)
+        if (::CurveKinds[i].kind == kind) return static_cast<int>(i);
+    return -1;
+}
+
+juce::Identifier FrameName(int kind) {
+    const int index = IndexOfKind(kind);
+    return index < 0 ? juce::Identifier() : ::CurveKinds[static_cast<size_t>(index)].valueId;
+}
+
+juce::Identifier GridName(int kind) {
+    const int index = IndexOfKind(kind);
+    return index < 0 ? juce::Identifier() : ::CurveKinds[static_cast<size_t>(index)].controlPointId;
+}
+
+}  // namespace SongTrackCurves

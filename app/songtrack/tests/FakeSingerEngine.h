@@ -1,0 +1,196 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/document/Score.h"
+#include "app/common/ScoreIds.h"
+#include "app/songtrack/ISingerEngine.h"
+#include "engine/api/NWAnalyzedScore.h"
+
+// A stand-in for the engine's singer while the engine cannot sing: it takes the
+// analysed phonemes and gives each a default timing, keeps what it is told and reports
+// it back. With a score, each note's phonemes share the note's time evenly and
+// silences fill the gaps; without one every phoneme lasts 0.1 s.
+class FakeSingerEngine : public ISingerEngine {
+public:
+    static constexpr double kVoiceGlobals[5] = {0.0, 1.0, 1.0, 0.0, 0.0};
+    static constexpr double kTrailingSilence = 0.5;
+
+    struct State {
+        bool initialized = false;
+        std::vector<std::string> phonemes;
+        std::vector<double> userTiming;
+        std::map<uint64_t, std::vector<double>> curves;
+        double globals[5] = {};
+        double shift = 0.0;
+        std::vector<double> ratios;
+        uint64_t rate = 0;
+
+        bool operator==(const State& other) const {
+            return initialized == other.initialized && phonemes == other.phonemes && userTiming == other.userTiming &&
+                   curves == other.curves && std::equal(globals, globals + 5, other.globals) && shift == other.shift &&
+                   ratios == other.ratios && rate == other.rate;
+        }
+    };
+
+    int Initialize(nwsinger2::NWNeuralVoice&) override {
+        if (initializeCode != 0) return initializeCode;
+        state = State();
+        state.initialized = true;
+        std::copy(kVoiceGlobals, kVoiceGlobals + 5, state.globals);
+        state.ratios = voiceRatios;
+        return 0;
+    }
+    int Finalize() override {
+        state.initialized = false;
+        state.phonemes.clear();
+        state.userTiming.clear();
+        state.curves.clear();
+        return 0;
+    }
+    int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& analysed) override {
+        if (!state.initialized) return 6;
+        analysed.GetPhonemes(state.phonemes, true);
+        analysed.GetPositionsInNote(positionsInNote);
+        state.userTiming.clear();
+        return 0;
+    }
+    int SetSamplingFrequency(uint64_t hz) override {
+        if (!state.initialized) return 6;
+        state.rate = hz;
+        return 0;
+    }
+    int Synthesize(nwsinger2::NWSynthCondition&, bool) override { return 6; }
+    int Stop() override { return 0; }
+
+    int SetGlobalParameter(GlobalKind kind, double value) override {
+        if (!state.initialized) return 6;
+        state.globals[kind] = value;
+        ++globalSets;
+        return 0;
+    }
+    double GetGlobalParameter(GlobalKind kind) override { return state.globals[kind]; }
+    int SetVocoderLogF0Shift(double value) override {
+        state.shift = value;
+        return 0;
+    }
+    int SetGlobalInterpolationRatio(const std::vector<double>& ratios) override {
+        if (ratios.size() != voiceRatios.size()) return 1;
+        state.ratios = ratios;
+        return 0;
+    }
+    int GetGlobalInterpolationRatio(std::vector<double>& ratios) override {
+        ratios = state.ratios;
+        return 0;
+    }
+
+    int SetParameter(uint64_t kind, const std::vector<double>& values) override {
+        if (!state.initialized) return 6;
+        if (kind == 1) {
+            const std::vector<double> defaults = DefaultTiming();
+            if (values.size() != defaults.size()) return 5;
+            // User values equal to the defaults are no user values.
+            state.userTiming = values == defaults ? std::vector<double>() : values;
+            return 0;
+        }
+        if (!IsCurve(kind)) return 5;
+        if (std::all_of(values.begin(), values.end(), [](double v) { return v == -2e10; }))
+            state.curves.erase(kind);
+        else
+            state.curves[kind] = values;
+        return 0;
+    }
+    int GetParameter(uint64_t kind, std::vector<double>& out, double, double, bool) override {
+        out.clear();
+        if (!state.initialized) return 6;
+        if (kind == 1) {
+            out = state.userTiming.empty() ? DefaultTiming() : state.userTiming;
+            return 0;
+        }
+        if (kind >= 8301 && kind <= 8306) {
+            const uint64_t curveKind = kind == 8301 ? 6 : kind == 8306 ? 12 : kind - 8302 + 7;
+            const auto found = state.curves.find(curveKind);
+            if (found != state.curves.end()) out = found->second;
+            return 0;
+        }
+        return 5;
+    }
+    int UnsetParameter(uint64_t kind) override {
+        if (!state.initialized) return 6;
+        if (kind == 1) {
+            state.userTiming.clear();
+            return 0;
+        }
+        if (!IsCurve(kind)) return 5;
+        state.curves.erase(kind);
+        return 0;
+    }
+
+    // The engine's own timing of the analysed phonemes: five equal states per phoneme.
+    std::vector<double> DefaultTiming() const {
+        std::vector<std::pair<double, double>> spans = PhonemeSpans();
+        std::vector<double> timing;
+        for (const auto& [begin, end] : spans)
+            for (int s = 1; s <= 5; ++s) timing.push_back(begin + (end - begin) * s / 5.0);
+        return timing;
+    }
+
+    State state;
+    int initializeCode = 0;
+    int globalSets = 0;
+    std::vector<double> voiceRatios{1.0, 0.0};
+    const Score* score = nullptr;
+
+private:
+    static bool IsCurve(uint64_t kind) { return (kind >= 6 && kind <= 10) || kind == 12; }
+    static bool IsSilence(const std::string& phoneme) { return phoneme == "pau" || phoneme == "sil"; }
+
+    std::vector<std::pair<double, double>> PhonemeSpans() const {
+        const std::vector<std::string>& phonemes = state.phonemes;
+        std::vector<std::pair<double, double>> spans;
+        if (score == nullptr) {
+            for (size_t k = 0; k < phonemes.size(); ++k) spans.emplace_back(0.1 * k, 0.1 * (k + 1));
+            return spans;
+        }
+        // Groups: runs of phonemes that end at a last-in-note position; silences stand alone.
+        const NoteTrack& notes = score->noteTrack;
+        const TempoTrack& tempo = *score->tempoTrack;
+        int note = 0;
+        double time = 0.0;
+        size_t k = 0;
+        while (k < phonemes.size()) {
+            size_t end = k + 1;
+            if (!IsSilence(phonemes[k])) {
+                end = k;
+                while (end < phonemes.size()) {
+                    const uint64_t position = end < positionsInNote.size() ? positionsInNote[end] : 3;
+                    ++end;
+                    if (position == 2 || position == 3) break;
+                }
+            }
+            double groupEnd = time + kTrailingSilence;
+            if (IsSilence(phonemes[k])) {
+                if (note < notes.GetNumEvents())
+                    groupEnd = tempo.ClockToSeconds(notes.tree.getChild(note)[ScoreIds::Clock]);
+            } else if (note < notes.GetNumEvents()) {
+                const juce::ValueTree n = notes.tree.getChild(note++);
+                const int clock = n[ScoreIds::Clock];
+                time = tempo.ClockToSeconds(clock);
+                groupEnd = tempo.ClockToSeconds(clock + static_cast<int>(n[ScoreIds::Duration]));
+            }
+            if (groupEnd <= time) groupEnd = time + 0.05;
+            const double step = (groupEnd - time) / static_cast<double>(end - k);
+            for (size_t i = k; i < end; ++i) spans.emplace_back(time + step * (i - k), time + step * (i - k + 1));
+            time = groupEnd;
+            k = end;
+        }
+        return spans;
+    }
+
+    std::vector<uint64_t> positionsInNote;
+};

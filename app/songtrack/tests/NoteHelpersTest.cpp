@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "app/document/NoteTrack.h"
+#include "app/common/ScoreIds.h"
+#include "app/songtrack/AnalyzerLanguageList.h"
+#include "app/songtrack/NotePhonemeRanges.h"
+#include "app/songtrack/PhonemeSegments.h"
+#include "app/songtrack/ScoreFragmentClocks.h"
+
+namespace {
+
+juce::ValueTree NoteWithPhonemes(int clock, int duration, const juce::String& phonemes) {
+    juce::ValueTree note = NoteTrack::MakeEvent(clock, duration, "a", 60, 0, 3, false, false, false, 1, false);
+    note.setProperty(ScoreIds::Phoneme, phonemes, nullptr);
+    return note;
+}
+
+void Fill(NoteTrack& track, std::initializer_list<juce::ValueTree> notes) {
+    for (const auto& note : notes) ASSERT_TRUE(track.Add(note, nullptr));
+}
+
+}  // namespace
+
+TEST(ScoreFragmentClocks, ScoreEventsClampAtZeroOtherTreesFail) {
+    const struct {
+        const char* type;
+        int offset;
+        bool loose;
+        int looseClock;
+        bool strict;
+    } cases[] = {
+        {"Note", -480, true, 0, false}, {"Sound", -480, true, 0, false}, {"Other", -480, false, 240, false},
+        {"Note", -240, true, 0, true},  {"Other", 100, true, 340, true},
+    };
+    for (const auto& c : cases) {
+        juce::ValueTree tree(c.type);
+        tree.setProperty(ScoreIds::Clock, 240, nullptr);
+        juce::ValueTree copy = tree.createCopy();
+        EXPECT_EQ(ShiftTreeClocks(c.offset, tree), c.loose) << c.type << c.offset;
+        EXPECT_EQ(static_cast<int>(tree[ScoreIds::Clock]), c.looseClock) << c.type << c.offset;
+        EXPECT_EQ(ShiftTreeClocksStrict(c.offset, copy), c.strict) << c.type << c.offset;
+    }
+}
+
+TEST(ScoreFragmentClocks, ChildrenMoveFirstAndAFailureStopsTheWalk) {
+    juce::ValueTree fragment("Fragment");
+    for (int clock : {100, 0, 500}) {
+        juce::ValueTree child(clock == 0 ? "Other" : "Note");
+        child.setProperty(ScoreIds::Clock, clock, nullptr);
+        fragment.appendChild(child, nullptr);
+    }
+    EXPECT_FALSE(ShiftTreeClocks(-50, fragment));
+    EXPECT_EQ(static_cast<int>(fragment.getChild(0)[ScoreIds::Clock]), 50);
+    EXPECT_EQ(static_cast<int>(fragment.getChild(1)[ScoreIds::Clock]), 0);
+    EXPECT_EQ(static_cast<int>(fragment.getChild(2)[ScoreIds::Clock]), 500);
+}
+
+TEST(NotePhonemeRanges, NotesClaimTheirLabelsInOrder) {
+    const struct {
+        const char* what;
+        std::vector<std::string> labels;
+        std::vector<juce::String> phonemes;
+        int note;
+        bool found;
+        int first;
+        int count;
+    } cases[] = {
+        {"second of k a s a", {"k", "a", "s", "a"}, {"k,a", "s,a"}, 1, true, 2, 2},
+        {"same phoneme twice", {"a", "a"}, {"a", "a"}, 1, true, 1, 1},
+        {"bars separate too", {"pau", "k", "a", "pau"}, {"k|a"}, 0, true, 1, 2},
+        {"a broken run searches on", {"k", "o", "k", "a"}, {"k,a"}, 0, true, 2, 2},
+        {"missing phoneme", {"k", "a"}, {"s,a"}, 0, false, 0, 0},
+        {"run cut by the end", {"a", "k"}, {"k,a"}, 0, false, 0, 0},
+        {"unmatched note before keeps the search start", {"k", "a"}, {"x", "k,a"}, 1, true, 0, 2},
+    };
+    for (const auto& c : cases) {
+        NoteTrack track;
+        for (size_t i = 0; i < c.phonemes.size(); ++i)
+            ASSERT_TRUE(track.Add(NoteWithPhonemes(static_cast<int>(i) * 480, 480, c.phonemes[i]), nullptr));
+        int first = -7, count = -7;
+        EXPECT_EQ(FindNotePhonemeRange(track, c.note, c.labels, first, count), c.found) << c.what;
+        if (c.found) {
+            EXPECT_EQ(first, c.first) << c.what;
+            EXPECT_EQ(count, c.count) << c.what;
+        }
+    }
+}
+
+TEST(AnalyzerLanguageList, MainLanguageFirstThenTheOthersTheVoiceSings) {
+    const struct {
+        bool romaji;
+        int language;
+        std::vector<int64_t> codes;
+        const char* expected;
+    } cases[] = {
+        {false, 0, {1, 2}, "en_US,ja_JP"},
+        {true, 0, {1, 2}, "en_US,ja_JPr"},
+        {false, 1, {2}, "en_US"},
+        {false, 1, {2, 1, 7}, "en_US,en_AU,ja_JP"},
+        {true, 4, {5, 1, 3}, "ko_KR,ja_JPr,zh_CN"},
+        {false, 2, {3, 4, 6}, "zh_CN,zh_TW,fr_FR"},
+        {false, 0, {}, "ja_JP"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BuildAnalyzerLanguageList(c.romaji, c.language, c.codes), c.expected) << c.expected;
+    EXPECT_EQ(VoiceLanguageIdFromLocale("zh_CN"), 2);
+    EXPECT_EQ(VoiceLanguageIdFromLocale("de_DE"), 1);
+    EXPECT_EQ(NoteLanguageFromVoiceLanguageId(2), 3);
+    EXPECT_EQ(NoteLanguageFromVoiceLanguageId(9), 0);
+    EXPECT_EQ(NoteLanguagesFromLocales({"ja_JP", "xx", "en_US"}), (std::vector<int64_t>{1, 2}));
+}
+
+TEST(PhonemeSegments, NotesAndTheGapsBetweenThem) {
+    NoteTrack track;
+    Fill(track, {NoteWithPhonemes(480, 480, "k,a"), NoteWithPhonemes(1920, 480, "s|a")});
+    std::vector<PhonemeSegment> segments;
+    ASSERT_TRUE(BuildPhonemeSegments({"pau", "k", "a", "br", "s", "a", "pau"}, track, segments));
+    ASSERT_EQ(segments.size(), 4u);
+    const struct {
+        int start, length, first, end;
+        bool gap;
+        int note;
+        std::vector<std::string> phonemes;
+    } expected[] = {
+        {0, 480, 0, 5, true, -1, {"pau"}},
+        {480, 480, 5, 15, false, 0, {"k", "a"}},
+        {960, 960, 15, 20, true, -1, {"br"}},
+        {1920, 480, 20, 30, false, 1, {"s", "a"}},
+    };
+    for (size_t i = 0; i < segments.size(); ++i) {
+        EXPECT_EQ(segments[i].start, expected[i].start) << i;
+        EXPECT_EQ(segments[i].length, expected[i].length) << i;
+        EXPECT_EQ(segments[i].first, expected[i].first) << i;
+        EXPECT_EQ(segments[i].end, expected[i].end) << i;
+        EXPECT_EQ(segments[i].gap, expected[i].gap) << i;
+        EXPECT_EQ(segments[i].noteIndex, expected[i].note) << i;
+        EXPECT_EQ(segments[i].phonemes, expected[i].phonemes) << i;
+    }
+    EXPECT_FALSE(BuildPhonemeSegments({"pau", "k", "a"}, track, segments));
+    EXPECT_TRUE(BuildPhonemeSegments({}, track, segments));
+    EXPECT_TRUE(segments.empty());
+}
+
+TEST(PhonemeSegments, MatchesFollowTheNotesAndKeepOnlyUnchangedOnes) {
+    const std::vector<PhonemeSegment> oldSegments{
+        {0, 480, {"pau"}, 0, 5, true, -1},
+        {480, 480, {"k", "a"}, 5, 15, false, 0},
+        {960, 480, {"s", "a"}, 15, 25, false, 1},
+    };
+    const std::vector<PhonemeSegment> newSegments{
+        {0, 480, {"pau"}, 0, 5, true, -1},          // same gap
+        {480, 480, {"t", "a"}, 5, 15, false, 0},    // lyric changed its phonemes
+        {1440, 480, {"s", "a"}, 15, 25, false, 1},  // moved, same length and phonemes
+        {1920, 480, {"k", "a"}, 25, 35, false, 2},  // added
+    };
+    std::vector<int> matches;
+    MatchPhonemeSegments(oldSegments, newSegments, {0, 1, -1}, matches);
+    EXPECT_EQ(matches, (std::vector<int>{0, -1, 2, -1}));
+}
+
+TEST(PhonemeSegments, CarryKeepsAbsoluteTicksInPlaceAndDistancesWhenMoved) {
+    const PhonemeSegment old{480, 480, {"a"}, 0, 5, false, 0};
+    const std::vector<double> savedTicks{500, 600, 700, 800, 950};
+    const std::vector<double> offsets{0, 20, 0, 0, -10};
+    const std::vector<double> newDefaults{480, 600, 680, 800, 980};
+    std::vector<double> newOffsets(5, 0.0);
+    CarryOverTiming(old, {480, 480, {"a"}, 0, 5, false, 0}, savedTicks, newDefaults, offsets, newOffsets);
+    EXPECT_EQ(newOffsets, (std::vector<double>{0, 0, 0, 0, -30}));
+
+    std::fill(newOffsets.begin(), newOffsets.end(), 0.0);
+    CarryOverTiming(old, {960, 480, {"a"}, 0, 5, false, 0}, savedTicks, newDefaults, offsets, newOffsets);
+    EXPECT_EQ(newOffsets, (std::vector<double>{0, 20, 0, 0, -10}));
+
+    std::fill(newOffsets.begin(), newOffsets.end(), 7.0);
+    CarryOverTiming(old, {0, 480, {"a"}, 0, 6, false, 0}, savedTicks, newDefaults, offsets, newOffsets);
+    EXPECT_EQ(newOffsets, std::vector<double>(5, 7.0));  // beyond the new offsets: nothing
+}

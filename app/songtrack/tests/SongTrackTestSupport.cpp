@@ -1,0 +1,101 @@
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+
+#include "app/document/NoteTrack.h"
+#include "app/songtrack/NWNeuralVoiceResourcePool.h"
+
+namespace SongTrackTesting {
+
+namespace {
+
+juce::File Root() {
+    static const juce::File root = [] {
+        juce::File folder =
+            juce::File::getSpecialLocation(juce::File::tempDirectory)
+                .getChildFile("cantelo-songtrack-tests-" + juce::String(juce::Time::currentTimeMillis()) + "-" +
+                              juce::String(juce::Random::getSystemRandom().nextInt()));
+        folder.createDirectory();
+        return folder;
+    }();
+    return root;
+}
+
+// Runs before any test, and so before anything asks the platform for its folders.
+struct FolderSetUp {
+    FolderSetUp() {
+        setenv("CANTELO_INSTALL_DIR", InstallFolder().getFullPathName().toRawUTF8(), 1);
+        setenv("XDG_CONFIG_HOME", Root().getChildFile("config").getFullPathName().toRawUTF8(), 1);
+        setenv("XDG_DOCUMENTS_DIR", Root().getChildFile("documents").getFullPathName().toRawUTF8(), 1);
+        Root().getChildFile("config").createDirectory();
+        Root().getChildFile("documents").createDirectory();
+        const juce::File dictionary = InstallFolder().getChildFile("dic").getChildFile("Singer");
+        dictionary.createDirectory();
+        const juce::File japanese = juce::File(CANTELO_SOURCE_DIR).getChildFile("engine/lyrics/tests/data/japanese");
+        for (const auto& entry : juce::RangedDirectoryIterator(japanese, false, "japanese.*"))
+            entry.getFile().copyFileTo(dictionary.getChildFile(entry.getFile().getFileName()));
+    }
+    ~FolderSetUp() { Root().deleteRecursively(); }
+};
+
+const FolderSetUp folderSetUp;
+
+std::atomic<int> standInLoads{0};
+
+int LoadStandInVoice(nwsinger2::NWNeuralVoice&, const std::string& path, const std::vector<std::string>&) {
+    ++standInLoads;
+    return juce::File(path).loadFileAsString().startsWith("stand-in voice") ? 0 : 2;
+}
+
+}  // namespace
+
+int StandInVoiceLoads() {
+    return standInLoads.load();
+}
+
+void UseStandInVoices() {
+    juce::SharedResourcePointer<NWNeuralVoiceResourcePool> pool;
+    pool->SetLoader(LoadStandInVoice);
+}
+
+juce::File InstallFolder() {
+    return Root().getChildFile("install");
+}
+
+juce::File VoicesFolder() {
+    return Root().getChildFile("config/Nadirwave/Cantelo/voices/Singer");
+}
+
+juce::File FreezeFolder() {
+    return Root().getChildFile("documents/Nadirwave/Freeze");
+}
+
+juce::ValueTree MakeVoice(const juce::String& name, const juce::String& language, const juce::String& version) {
+    const juce::File file = VoicesFolder().getChildFile(name).getChildFile(version).getChildFile(name + ".nvv");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText("stand-in voice " + name);
+    juce::ValueTree information("VoiceInformation");
+    information.setProperty("CharacterName", name, nullptr);
+    information.setProperty("VoiceFileName", name + ".nvv", nullptr);
+    information.setProperty("VoiceVersion", version, nullptr);
+    information.setProperty("Language", language, nullptr);
+    return information;
+}
+
+TestTrack::TestTrack(juce::UndoManager* undoManager, bool romajiMode)
+    : wrapper(romajiMode, undoManager, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()),
+      engine(static_cast<FakeSingerEngine*>(&wrapper.GetEngine())) {
+    engine->score = &wrapper.GetScore();
+    UseStandInVoices();
+}
+
+juce::ValueTree JapaneseNote(int clock, int duration, const std::string& lyricUtf8) {
+    return NoteTrack::MakeEvent(clock, duration, lyricUtf8, 60, 0, 3, false, false, false, 1, false);
+}
+
+juce::String PhonemesOf(const NWSingerWrapper& wrapper, int noteIndex) {
+    return wrapper.GetScore().noteTrack.tree.getChild(noteIndex)[ScoreIds::Phoneme].toString();
+}
+
+}  // namespace SongTrackTesting

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+#include <string>
+
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/tests/FakeSingerEngine.h"
+
+// The test program runs with its own install, settings and documents folders (set up
+// before anything reads them): the install folder holds the Japanese test language
+// data, voices are files the tests write, and voices "load" on the stand-in engine.
+namespace SongTrackTesting {
+
+juce::File InstallFolder();
+juce::File VoicesFolder();
+juce::File FreezeFolder();
+
+// A voice file under the voices folder and its VoiceInformation tree.
+juce::ValueTree MakeVoice(const juce::String& name, const juce::String& language = "ja_JP",
+                          const juce::String& version = "1.0.0");
+
+// Voices load as stand-ins: a voice file written by MakeVoice loads, anything else fails.
+// Holds while any track or pool holder lives.
+void UseStandInVoices();
+int StandInVoiceLoads();
+
+// A track on the stand-in engine; the engine stays owned by the track. Romaji mode by
+// default: the test language data has no English analysis, which Japanese lyrics in
+// Latin letters need otherwise.
+struct TestTrack {
+    explicit TestTrack(juce::UndoManager* undoManager = nullptr, bool romajiMode = true);
+    NWSingerWrapper wrapper;
+    FakeSingerEngine* engine;
+};
+
+// Japanese notes: (clock, duration, kana lyric) with pitch 60.
+juce::ValueTree JapaneseNote(int clock, int duration, const std::string& lyricUtf8);
+juce::String PhonemesOf(const NWSingerWrapper& wrapper, int noteIndex);
+
+// Deep equality including property order.
+inline bool IdenticalTrees(const juce::ValueTree& a, const juce::ValueTree& b) {
+    return a.toXmlString() == b.toXmlString();
+}
+
+}  // namespace SongTrackTesting
