@@ -323,3 +323,17 @@ TEST(NWSingerWrapper, AnEditThatBeganAlwaysEnds) {
     EXPECT_FALSE(track.wrapper.SetSampleRate(44100));  // no voice: the engine refuses
     EXPECT_EQ(calls.joinIntoString(" "), "begin end");
 }
+
+TEST(NWSingerWrapper, TheEnginesOwnSingerRefusesWorkBeforeAVoice) {
+    NWSingerWrapper wrapper(true, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(wrapper.SetGlobalParameterToEngine(0, 0.5), 0);
+    EXPECT_EQ(wrapper.GetGlobalParameter(0), 0.0);
+    EXPECT_FALSE(wrapper.UpdateAnalysedLength());
+    EXPECT_EQ(wrapper.GetLengthInSamples(), 0u);
+    std::vector<double> timing;
+    wrapper.GetDurationParameters(timing, true);
+    EXPECT_TRUE(timing.empty());
+    EXPECT_EQ(wrapper.GetEngine().UnsetParameter(999), 5);
+    // A file that is no voice never reaches the engine.
+    EXPECT_FALSE(wrapper.SetVoice(MakeVoice("NotAVoice")) && wrapper.SyncScoreToEngine());
+}

@@ -227,8 +227,13 @@ TEST_F(SongTrackActions, FrameParameterChangeWritesTheStoreAndTheEngine) {
         EXPECT_TRUE(undo().perform(new FrameParameterChange(wrapper(), kPitch, {5.5, 5.6, 5.7}, 10)));
     });
     EXPECT_EQ((*wrapper().GetCurveStore(kPitch))[11], 5.6);
+    // Grid steps 10-12 are ticks 100-120: frames 10-12 at 120 bpm; the rest has no user value.
     ASSERT_EQ(engine().state.curves.count(kPitch), 1u);
-    EXPECT_FALSE(engine().state.curves[kPitch].empty());
+    const std::vector<double>& frames = engine().state.curves[kPitch];
+    ASSERT_GE(frames.size(), 240u);
+    EXPECT_EQ(frames[5], SongTrackCurves::kNoUserValue);
+    EXPECT_NEAR(frames[11], 5.6, 0.05);
+    EXPECT_EQ(frames[200], SongTrackCurves::kNoUserValue);
 
     FrameParameterChange beyond(wrapper(), kVolume, {1.0}, 240);
     EXPECT_EQ(beyond.getSizeInUnits(), 10);
