@@ -125,6 +125,19 @@ public:
         return count;
     }
 
+    // Holds exactly [start, end) afterwards, read anew from the upper node in
+    // one read that starts at start; frames past a short read are not held.
+    // Returns how many frames from start it holds.
+    uint64_t Refill(uint64_t start, uint64_t end) {
+        Lock generation(generationMutex_);
+        TrimTo(start, start);
+        if (start >= end) return 0;
+        AdjustParameterList(start, end);
+        const uint64_t read = base_.CacheTargetRange(slots_, slotBase_, start, end);
+        SetRange(start, start + read);
+        return read;
+    }
+
     uint64_t Get(uint64_t start, uint64_t count, IParameters<T>& out, bool generate) override {
         if (count == 0) return 0;
         const uint64_t end = start + count;
