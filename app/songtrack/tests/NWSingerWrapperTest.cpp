@@ -337,3 +337,15 @@ TEST(NWSingerWrapper, TheEnginesOwnSingerRefusesWorkBeforeAVoice) {
     // A file that is no voice never reaches the engine.
     EXPECT_FALSE(wrapper.SetVoice(MakeVoice("NotAVoice")) && wrapper.SyncScoreToEngine());
 }
+
+TEST(NWSingerWrapper, ExplicitPhonemesAreSungAndTheDefaultsComeFromTheLyricAlone) {
+    TestTrack track;
+    AddNotes(track.wrapper);
+    ASSERT_TRUE(track.wrapper.SetVoice(MakeVoice("Kept")));
+    track.wrapper.GetScore().noteTrack.tree.getChild(0).setProperty(ScoreIds::Lyric,
+                                                                    juce::String::fromUTF8(kSa) + "[t,a]", nullptr);
+    ASSERT_TRUE(track.wrapper.SyncScoreToEngine());
+    EXPECT_EQ(PhonemesOf(track.wrapper, 0), "t,a");
+    EXPECT_EQ(track.wrapper.GetScore().noteTrack.tree.getChild(0)[ScoreIds::DefaultPhoneme].toString(), "s,a");
+    EXPECT_EQ(track.engine->state.phonemes, (std::vector<std::string>{"pau", "t", "a", "k", "u", "pau"}));
+}
