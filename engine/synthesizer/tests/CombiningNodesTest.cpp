@@ -209,6 +209,28 @@ TEST(Crossfader, MixesOverlappingSegmentsAndCachesEachWithItsMargins) {
     EXPECT_EQ(source.largestRead, 500u);
 }
 
+TEST(Crossfader, ASegmentShorterThanTheCrossfadeMixesWithBothNeighboursPreviousFirst) {
+    ComputationMarkingSource source(2000);
+    Crossfader crossfader(&source, nullptr, 1, 100, 200);
+    crossfader.Seek(250, FROM_BEGIN);
+    const std::vector<double> values = ReadValues(crossfader, 1);
+    ASSERT_EQ(values.size(), 1u);
+    const double withPrevious = 0.25 * Marked(0, 250) + 0.75 * Marked(100, 250);
+    EXPECT_NEAR(values[0], 0.25 * Marked(200, 250) + 0.75 * withPrevious, 1e-6);
+}
+
+TEST(Crossfader, OpenAndCloseForgetTheEndAndThePosition) {
+    ComputationMarkingSource source(120);
+    Crossfader crossfader(&source, nullptr, 1, 100, 0);
+    ASSERT_TRUE(crossfader.Open());
+    EXPECT_EQ(ReadValues(crossfader, 500).size(), 120u);
+    crossfader.Close();
+    EXPECT_EQ(crossfader.GetPosition(), 0u);
+    EXPECT_EQ(crossfader.GetCachedRange(1), std::make_pair(uint64_t{0}, uint64_t{0}));
+    ASSERT_TRUE(crossfader.Open());
+    EXPECT_EQ(ReadValues(crossfader, 500).size(), 120u);
+}
+
 TEST(Crossfader, WithoutCrossfadeSegmentsStandSideBySide) {
     ComputationMarkingSource source(1000);
     Crossfader crossfader(&source, nullptr, 1, 100, 0);
@@ -317,6 +339,14 @@ TEST(LanguageSelector, AReadInsideAPhonemeStopsAtTheTarget) {
     EXPECT_EQ(ReadValues(rig.selector, 3), (std::vector<double>{120.0, 230.0, 240.0}));
     EXPECT_EQ(rig.selector.GetPosition(), 5u);
     EXPECT_EQ(rig.first.GetPosition(), 5u);
+}
+
+TEST(LanguageSelector, AGeneratorEndingEarlyEndsTheReadWithEveryGeneratorThere) {
+    LanguageSelectorRig rig({1, 2}, {3, 10});
+    rig.second.GetFrames() = Numbered(7, 1, 200.0);
+    EXPECT_EQ(ReadValues(rig.selector, 13), SourcedValues({{100, 3}, {200, 4}}));
+    EXPECT_EQ(rig.first.GetPosition(), 7u);
+    EXPECT_EQ(rig.second.GetPosition(), 7u);
 }
 
 TEST(LanguageSelector, SeekFromTheCurrentPositionMovesEveryGeneratorAlike) {
