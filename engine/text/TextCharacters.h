@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/StreamInterfaces.h"
+
+namespace nwsinger2 {
+
+// The byte length of the character at position, as the range gives it for
+// the lead byte but never past the end of the text: a malformed lead byte
+// near the end then covers only the bytes that are there. 0 at the end.
+uint64_t GetClampedCharLength(const ICharRange& range, const std::string& text, uint64_t position);
+
+// The text with its first character lower-cased when that character is a
+// single byte (only A-Z change).
+std::string LowerFirstCharacter(const std::string& text, const ICharRange& range);
+
+}  // namespace nwsinger2

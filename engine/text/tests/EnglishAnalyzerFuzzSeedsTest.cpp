@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/tests/FuzzSeedFiles.h"
+
+// Seeds of the English analysers' fuzz targets: inputs the readers accept.
+
+using namespace nwsinger2;
+using namespace nwsinger2::testing;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+struct Seed {
+    std::string target;
+    std::string name;
+    Bytes bytes;
+};
+
+Bytes TextBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::vector<Seed> MakeSeeds() {
+    std::vector<Seed> seeds;
+    seeds.push_back({"EnglishWordSeparatorFuzz", "lyric",
+                     TextBytes(std::string("\x02") + "(Hello), world/sun/shine" + '\0' + "don't" + '\0' +
+                               "John's rock-n-roll caf\xc3\xa9 a+b 'x' hello.")});
+    seeds.push_back({"EnglishWordSeparatorFuzz", "cut-utf8",
+                     TextBytes(std::string("\x00"
+                                           "ab\xe3\x81"
+                                           "\x00"
+                                           "\xf0",
+                                           7))});
+    seeds.push_back({"LinkingRulesFuzz", "rules",
+                     TextBytes("LINKING_RULES = *,*:TY;what,you:WY\nTY = t,y:ch,<null>;iy,ax:iy,<NULL>\n"
+                               "WY = t,y:ch,y\n")});
+    return seeds;
+}
+
+}  // namespace
+
+TEST(EnglishAnalyzerFuzzSeeds, CorporaHoldWhatTheWritersProduce) {
+    const std::string folder = std::string(CANTELO_SOURCE_DIR) + "/engine/text/fuzz/corpus/";
+    for (const Seed& seed : MakeSeeds()) ExpectSeedFile(folder + seed.target + "/" + seed.name, seed.bytes);
+}
