@@ -2,12 +2,15 @@
 
 #include <exception>
 #include <sstream>
+#include <unordered_map>
 
 #include "synthesisdata/MarkerValues.h"
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
 #include "synthesisdata/ProjectNumbers.h"
 #include "synthesisdata/QspDocument.h"
 #include "synthesisdata/QspSingerReader.h"
+#include "synthesisdata/QspUnitIndex.h"
+#include "synthesisdata/ReadBudget.h"
 #include "synthesisdata/SynthesisDataResult.h"
 #include "synthesisdata/TalkMetadata.h"
 #include "synthesisdata/XmlParser.h"
@@ -21,6 +24,38 @@ namespace {
 constexpr double kDecibelsToLogAmplitude = 0.115129254649702;
 constexpr double kSemitonesToLogFrequency = 0.05776226504666211;
 constexpr char kNormalEmotion[] = "NORMAL";
+// Groups may share a unit, which is then read once per group. Together they may
+// read as many elements again as the project holds, no more: a small file that
+// sends many groups to one large unit would otherwise multiply its work.
+constexpr uint64_t kElementReadsPerElement = 2;
+// Curve points of all singer tracks together (64 MB of values): twenty tracks
+// of five minutes with every curve on a grid of ten ticks.
+constexpr uint64_t kMostProjectCurvePoints = uint64_t{1} << 23;
+
+// Adds up what reading every group will cost, before any group is read, and
+// throws std::length_error when the project asks for more than it may.
+void SpendOnGroups(const XmlData& groups, const QspUnitIndex& index) {
+    ReadBudget elements(index.GetElementCount() * kElementReadsPerElement,
+                        "ReadQspProject() The groups read more units than the project holds.");
+    ReadBudget curvePoints(kMostProjectCurvePoints, "ReadQspProject() The curves of the project are too long.");
+    std::unordered_map<const XmlData*, uint64_t> unitElements;
+    const auto spendOn = [&](const XmlData& unit) {
+        auto [counted, added] = unitElements.try_emplace(&unit, 0);
+        if (added) counted->second = CountElements(unit);
+        elements.Spend(counted->second);
+    };
+    for (const auto& group : groups.GetChildren()) {
+        if (group->GetName() != "Group") continue;
+        const std::string& category = group->getAttribute("Category");
+        const QspUnitIndex::Units& units = index.Find(group->getAttribute("Id"));
+        if (category == kQspSingerCategory && !units.empty()) {
+            spendOn(*units.front());
+            curvePoints.Spend(CountCurvePoints(*units.front()));
+        } else if (category == kQspAudioCategory || category == kQspTalkCategory) {
+            for (const XmlData* unit : units) spendOn(*unit);
+        }
+    }
+}
 
 double DoubleOrUnset(const XmlData& element, const char* name) {
     return HasAttribute(element, name) ? DoubleAttribute(element, name) : kUnsetValue;
@@ -110,25 +145,46 @@ NWTalkPart ReadTalkUnit(const XmlData& unit, const std::string& groupCastId) {
     return part;
 }
 
+void ReadAudioEvents(const QspUnitIndex::Units& units, std::vector<NWAudioEvent>& events) {
+    for (const XmlData* unit : units) {
+        events.push_back({ParseStartTime(unit->getAttribute("StartTime")), unit->getAttribute("FilePath")});
+    }
+}
+
+void ReadTalkParts(const QspUnitIndex::Units& units, const std::string& groupCastId, std::vector<NWTalkPart>& parts) {
+    for (const XmlData* unit : units) parts.push_back(ReadTalkUnit(*unit, groupCastId));
+}
+
 // Fills the entry's content by its category; the kind follows the category.
-uint64_t ReadGroupContent(const XmlData& root, const XmlData& group, NWSynthesisDataEntry& entry) {
+uint64_t ReadGroupContent(const QspUnitIndex& index, const XmlData& group, NWSynthesisDataEntry& entry) {
     const std::string& category = group.getAttribute("Category");
+    const QspUnitIndex::Units& units = index.Find(entry.id);
     if (category == kQspSingerCategory) {
         entry.kind = kTrackKindSinger;
-        const XmlData* unit = FindUnitByGroup(root, entry.id);
-        if (!unit) return kSynthesisDataFailed;
+        if (units.empty()) return kSynthesisDataFailed;
         auto data = std::make_unique<NWSingerData>();
-        const uint64_t result = ReadSingerUnit(*unit, *data);
+        const uint64_t result = ReadSingerUnit(*units.front(), *data);
         if (result != kSynthesisDataSuccess) return result;
         entry.singerData = std::move(data);
     } else if (category == kQspAudioCategory) {
         entry.kind = kTrackKindAudio;
-        return ReadAudioUnits(root, entry.id, entry.audioEvents);
+        if (!index.HasUnits()) return kSynthesisDataFailed;
+        ReadAudioEvents(units, entry.audioEvents);
     } else if (category == kQspTalkCategory) {
         entry.kind = kTrackKindTalk;
-        return ReadTalkUnits(root, entry.id, entry.castId, entry.talkParts);
+        if (!index.HasUnits()) return kSynthesisDataFailed;
+        ReadTalkParts(units, entry.castId, entry.talkParts);
     }
     return kSynthesisDataSuccess;
+}
+
+// The units of one group in document order, without an index: for a single lookup.
+QspUnitIndex::Units UnitsOfGroup(const XmlData& units, const std::string& id) {
+    QspUnitIndex::Units found;
+    for (const auto& unit : units.GetChildren()) {
+        if (unit->GetName() == "Unit" && unit->getAttribute("Group") == id) found.push_back(unit.get());
+    }
+    return found;
 }
 
 }  // namespace
@@ -151,6 +207,8 @@ uint64_t ReadQspProject(NWSynthesisDataManagerImpl& manager, IInputStream& strea
     }
     const XmlData* groups = FindElement(*root, "Groups");
     if (!groups) return kSynthesisDataSuccess;
+    const QspUnitIndex index(*root);
+    SpendOnGroups(*groups, index);
     for (const auto& group : groups->GetChildren()) {
         if (group->GetName() != "Group") continue;
         NWSynthesisDataEntry entry;
@@ -163,7 +221,7 @@ uint64_t ReadQspProject(NWSynthesisDataManagerImpl& manager, IInputStream& strea
         entry.castId = group->getAttribute("CastId");
         entry.language = group->getAttribute("Language");
         entry.snapshot = group->getAttribute("SnapShot");
-        const uint64_t result = ReadGroupContent(*root, *group, entry);
+        const uint64_t result = ReadGroupContent(index, *group, entry);
         if (result != kSynthesisDataSuccess) return result;
         manager.entries.push_back(std::move(entry));
     }
@@ -173,10 +231,7 @@ uint64_t ReadQspProject(NWSynthesisDataManagerImpl& manager, IInputStream& strea
 uint64_t ReadAudioUnits(const XmlData& root, const std::string& id, std::vector<NWAudioEvent>& events) {
     const XmlData* units = FindElement(root, "Units");
     if (!units) return kSynthesisDataFailed;
-    for (const auto& unit : units->GetChildren()) {
-        if (unit->GetName() != "Unit" || unit->getAttribute("Group") != id) continue;
-        events.push_back({ParseStartTime(unit->getAttribute("StartTime")), unit->getAttribute("FilePath")});
-    }
+    ReadAudioEvents(UnitsOfGroup(*units, id), events);
     return kSynthesisDataSuccess;
 }
 
@@ -184,10 +239,7 @@ uint64_t ReadTalkUnits(const XmlData& root, const std::string& id, const std::st
                        std::vector<NWTalkPart>& parts) {
     const XmlData* units = FindElement(root, "Units");
     if (!units) return kSynthesisDataFailed;
-    for (const auto& unit : units->GetChildren()) {
-        if (unit->GetName() != "Unit" || unit->getAttribute("Group") != id) continue;
-        parts.push_back(ReadTalkUnit(*unit, groupCastId));
-    }
+    ReadTalkParts(UnitsOfGroup(*units, id), groupCastId, parts);
     return kSynthesisDataSuccess;
 }
 

@@ -16,7 +16,10 @@ class NWSynthesisDataManagerImpl;
 // Reads a whole project or a track file: one entry per Group, filled from the
 // Units that name it. The list is cleared first; a group that fails stops the
 // reading with 5 and keeps the entries before it. Numbers that are no numbers
-// throw std::invalid_argument or std::out_of_range.
+// throw std::invalid_argument or std::out_of_range. A project whose groups
+// would read more elements than twice those it holds, or whose singer tracks'
+// curves would hold more than 2^23 points together, throws std::length_error
+// before any group is read.
 uint64_t ReadQspProject(NWSynthesisDataManagerImpl& manager, IInputStream& stream);
 
 // The root element, or null when the bytes are no well-formed document.

@@ -309,6 +309,22 @@ uint64_t ReadSingerScore(const XmlData& unit, nwsinger2::INWScore& score) {
     return merger.AddClosingRest();
 }
 
+uint64_t CountCurvePoints(const XmlData& unit) {
+    const XmlData* parameter = FindElement(unit, "Parameter");
+    if (!parameter) return 0;
+    uint64_t points = 0;
+    for (const QspCurveElement& curveElement : kQspCurveElements) {
+        const XmlData* element = FindElement(*parameter, curveElement.name);
+        if (!element || !HasAttribute(*element, "Length")) continue;
+        try {
+            points += std::min(UnsignedAttribute(*element, "Length"), kMostCurvePoints + 1);
+        } catch (const std::logic_error&) {
+            // Reading the curve throws the same error when its turn comes.
+        }
+    }
+    return points;
+}
+
 void ReadCurve(const XmlData& element, std::vector<double>& curve) {
     const uint64_t length = HasAttribute(element, "Length") ? UnsignedAttribute(element, "Length") : 0;
     if (length > kMostCurvePoints) throw std::out_of_range("ReadCurve() Curve is too long.");

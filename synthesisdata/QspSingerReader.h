@@ -24,6 +24,11 @@ uint64_t ReadSingerUnit(const XmlData& unit, NWSingerData& data);
 // are still written.
 uint64_t ReadSingerScore(const XmlData& unit, nwsinger2::INWScore& score);
 
+// The points that ReadSingerUnit would allocate for the unit's curves; a
+// curve too long to be read counts as one point more than any that is read,
+// one whose Length is no number as none.
+uint64_t CountCurvePoints(const XmlData& unit);
+
 // A curve of Length points (kUnsetValue where no run covers one) from the
 // element's Data and NoData runs.
 void ReadCurve(const XmlData& element, std::vector<double>& curve);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "engine/api/NWScore.h"
 
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
+#include "synthesisdata/ReadBudget.h"
 #include "synthesisdata/ScoreCodes.h"
 #include "synthesisdata/SynthesisDataResult.h"
 
@@ -25,6 +27,11 @@ constexpr uint64_t kBlicksPerTick = 735000;
 constexpr double kTicksPerBeatMinute = 16.0;
 constexpr uint64_t kNoteNumberOffset = 12;
 constexpr char kDefaultMusicalType[] = "singing";
+// Notes looked at (main group notes, and a library group's notes once per
+// reference to it) and marks written into each singing track, over the whole
+// project. Library references multiply a group's notes and every singing track
+// repeats the marks, so a small file could otherwise ask for billions.
+constexpr uint64_t kMostProjectPlacements = uint64_t{1} << 17;
 
 // Anything the project does not allow; the reader answers it with 5.
 struct SvpFailure {};
@@ -182,29 +189,56 @@ std::vector<SvpMark> ReadMarks(const Json& root) {
     return marks;
 }
 
-double AudioStartTime(const std::vector<SvpMark>& marks, uint64_t begin) {
-    if (marks.empty()) Fail();
-    double seconds = 0;
-    uint64_t previous = 0;
-    double bpm = 0;
-    for (const SvpMark& mark : marks) {
-        if (mark.kind != SvpMark::Kind::kTempo) continue;
-        if (mark.tick != 0) {
-            if (mark.tick > begin) break;
-            if (bpm == 0) Fail();
-            seconds += static_cast<double>(mark.tick - previous) / (bpm * kTicksPerBeatMinute);
+// The seconds at each tempo mark, summed once for the project, so that every
+// audio track finds its start by a search rather than a walk over all marks.
+// A start is summed exactly as walking the tempo marks up to it would.
+class TempoSeconds {
+public:
+    explicit TempoSeconds(const std::vector<SvpMark>& marks) : empty_(marks.empty()) {
+        Step step;
+        for (const SvpMark& mark : marks) {
+            if (mark.kind != SvpMark::Kind::kTempo) continue;
+            if (mark.tick != 0) {
+                if (step.bpm == 0) step.broken = true;
+                if (!step.broken) {
+                    step.seconds += static_cast<double>(mark.tick - step.tick) / (step.bpm * kTicksPerBeatMinute);
+                }
+            }
+            step.tick = mark.tick;
+            step.bpm = mark.bpm;
+            steps_.push_back(step);
         }
-        previous = mark.tick;
-        bpm = mark.bpm;
     }
-    if (bpm == 0) Fail();
-    return seconds + static_cast<double>(begin - previous) / (bpm * kTicksPerBeatMinute);
-}
 
-void ReadMainNotes(const Json& track, std::vector<SvpNote>& notes) {
+    double At(uint64_t begin) const {
+        if (empty_) Fail();
+        const auto after = std::upper_bound(steps_.begin(), steps_.end(), begin,
+                                            [](uint64_t tick, const Step& step) { return tick < step.tick; });
+        if (after == steps_.begin()) Fail();
+        const Step& step = *std::prev(after);
+        if (step.broken || step.bpm == 0) Fail();
+        return step.seconds + static_cast<double>(begin - step.tick) / (step.bpm * kTicksPerBeatMinute);
+    }
+
+private:
+    // The walk's state after a tempo mark; broken when the walk would have
+    // failed there or before.
+    struct Step {
+        uint64_t tick = 0;
+        double bpm = 0;
+        double seconds = 0;
+        bool broken = false;
+    };
+
+    bool empty_;
+    std::vector<Step> steps_;
+};
+
+void ReadMainNotes(const Json& track, ReadBudget& budget, std::vector<SvpNote>& notes) {
     const Json* mainGroup = Member(track, "mainGroup");
     const Json* list = mainGroup ? Array(Member(*mainGroup, "notes")) : nullptr;
     if (!list) return;
+    budget.Spend(list->size());
     for (const Json& element : *list) {
         if (!IsTaken(element)) continue;
         SvpNote note;
@@ -219,7 +253,7 @@ void ReadMainNotes(const Json& track, std::vector<SvpNote>& notes) {
 
 using Library = std::unordered_map<std::string, const Json*>;
 
-void ReadGroupNotes(const Json& track, const Library& library, std::vector<SvpNote>& notes) {
+void ReadGroupNotes(const Json& track, const Library& library, ReadBudget& budget, std::vector<SvpNote>& notes) {
     const Json* groups = Array(Member(track, "groups"));
     if (!groups || library.empty()) return;
     for (const Json& reference : *groups) {
@@ -229,6 +263,7 @@ void ReadGroupNotes(const Json& track, const Library& library, std::vector<SvpNo
         const uint64_t end = ToUnsigned(Required(reference, "blickAbsoluteEnd"));
         const int64_t offset = ToSigned(Required(reference, "blickOffset"));
         if (!found->second) continue;
+        budget.Spend(found->second->size());
         for (const Json& element : *found->second) {
             if (!IsTaken(element)) continue;
             const int64_t onset = ToSigned(Required(element, "onset"));
@@ -252,7 +287,8 @@ void ReadGroupNotes(const Json& track, const Library& library, std::vector<SvpNo
     }
 }
 
-SvpTrack ReadTrack(const Json& element, const std::vector<SvpMark>& marks, const Library& library) {
+SvpTrack ReadTrack(const Json& element, const std::vector<SvpMark>& marks, const TempoSeconds& tempo,
+                   const Library& library, ReadBudget& budget) {
     SvpTrack track;
     track.name = ToText(Member(element, "name"));
     const Json& mainRef = Required(element, "mainRef");
@@ -262,11 +298,13 @@ SvpTrack ReadTrack(const Json& element, const std::vector<SvpMark>& marks, const
         track.audio = true;
         track.fileName = fileName;
         const uint64_t begin = ToUnsigned(Required(mainRef, "blickAbsoluteBegin")) / kBlicksPerTick;
-        track.startTime = AudioStartTime(marks, begin);
+        track.startTime = tempo.At(begin);
         return track;
     }
-    ReadMainNotes(element, track.notes);
-    ReadGroupNotes(element, library, track.notes);
+    ReadMainNotes(element, budget, track.notes);
+    ReadGroupNotes(element, library, budget, track.notes);
+    // Every track with notes has the marks before its last note written into it.
+    if (!track.notes.empty()) budget.Spend(marks.size());
     std::stable_sort(track.notes.begin(), track.notes.end(),
                      [](const SvpNote& a, const SvpNote& b) { return a.onset < b.onset; });
     return track;
@@ -350,7 +388,11 @@ uint64_t ParseSvpProject(const std::string& text, SvpProject& project) {
                 library.emplace(uuid, Array(Member(group, "notes")));
             }
         }
-        for (const Json& element : *tracks) project.tracks.push_back(ReadTrack(element, project.marks, library));
+        ReadBudget budget(kMostProjectPlacements, "ParseSvpProject() The project places too many notes and marks.");
+        const TempoSeconds tempo(project.marks);
+        for (const Json& element : *tracks) {
+            project.tracks.push_back(ReadTrack(element, project.marks, tempo, library, budget));
+        }
     } catch (const SvpFailure&) {
         return kSynthesisDataFailed;
     } catch (const Json::exception&) {

@@ -47,7 +47,9 @@ struct SvpProject {
 // blicks, 735,000 to a tick at 960 ticks per quarter note). 5 for text that is
 // no such project, a value of the wrong type or out of range, a note number
 // outside 0 to 127, or a track that cannot be read; the tracks before it are
-// then in project.
+// then in project. A project that would place more than 2^17 notes and marks
+// (library notes once per reference, the marks once per singing track) throws
+// std::length_error before it places them.
 uint64_t ParseSvpProject(const std::string& text, SvpProject& project);
 
 // Writes a singing track's notes and the project's marks into score: rests
