@@ -1,6 +1,7 @@
 #include "app/common/Config.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/common/JsonText.h"
@@ -9,34 +10,18 @@
 namespace {
 
 constexpr const char* kSettingsFileName = "config.json";
+// What juce::TemporaryFile names the temporary files of config.json.
+constexpr const char* kTemporaryFilePattern = "config_temp*.json";
 constexpr int kOutputBufferBytes = 32768;
 constexpr int kJsonDecimalPlaces = 15;
-// Another process holds the lock only while it rewrites a small file; waiting this
-// long means it hangs, and the set goes ahead rather than being dropped.
-constexpr int kFileLockWaitMilliseconds = 10000;
+// Programs take the lock in turn and hold it only while they rewrite a small file;
+// waiting this long means the holder hangs, and the set fails rather than write
+// over what the holder may still write.
+constexpr std::chrono::milliseconds kFileLockWait{10000};
 
-juce::String MakeFileLockName(const juce::File& settingsFolder) {
-    return "Cantelo_config_" + juce::String::toHexString(settingsFolder.getFullPathName().hashCode64());
+std::string MakeFileLockName(const juce::File& settingsFolder) {
+    return "Cantelo_config_" + juce::String::toHexString(settingsFolder.getFullPathName().hashCode64()).toStdString();
 }
-
-// Holds the inter-process lock for a scope; the lock is re-entrant within the store.
-class FileLockScope {
-public:
-    explicit FileLockScope(juce::InterProcessLock& fileLock)
-        : lock(fileLock), held(fileLock.enter(kFileLockWaitMilliseconds)) {
-        if (!held) juce::Logger::writeToLog("Failed to lock config.json against other programs; writing anyway.");
-    }
-    ~FileLockScope() {
-        if (held) lock.exit();
-    }
-
-    FileLockScope(const FileLockScope&) = delete;
-    FileLockScope& operator=(const FileLockScope&) = delete;
-
-private:
-    juce::InterProcessLock& lock;
-    const bool held;
-};
 
 // A JSON object; JUCE counts arrays as objects too, so the test asks for the object itself.
 bool IsJsonObject(const juce::var& value) {
@@ -117,13 +102,47 @@ bool Config::ReadSettingsText(const juce::String& text) {
 
 bool Config::Save() {
     const juce::ScopedLock scopedLock(lock);
-    const FileLockScope fileLockScope(fileLock);
+    return SaveSettings(false);
+}
+
+bool Config::SaveSettings(bool fileJustRead) {
     if (!CreateSettingsFolder()) return false;
     auto* object = settings.getDynamicObject();
     if (object == nullptr || object->getProperties().isEmpty()) return false;
+    const FileLockScope fileLockScope(*this);
+    if (!fileLockScope.IsHeld()) return false;
     const juce::File file = GetSettingsFile();
-    if (file.existsAsFile() && file.getSize() > 0 && !HoldsAnObject(file) && !KeepUnreadableFile(file)) return false;
-    return WriteJSONFile(file, settings.clone());
+    if (!fileJustRead && file.existsAsFile() && file.getSize() > 0 && !HoldsAnObject(file) &&
+        !KeepUnreadableFile(file)) {
+        return false;
+    }
+    if (!WriteJSONFile(file, settings.clone())) return false;
+    RemoveLeftoverTemporaryFiles();
+    return true;
+}
+
+// Only a program killed while it saved leaves a temporary file behind: every save
+// holds the lock, so no other program is writing one now.
+void Config::RemoveLeftoverTemporaryFiles() const {
+    for (const auto& leftover :
+         folders.settingsFolder.findChildFiles(juce::File::findFiles, false, kTemporaryFilePattern)) {
+        leftover.deleteFile();
+    }
+}
+
+Config::FileLockScope::FileLockScope(Config& owner) : config(owner) {
+    if (config.fileLockDepth == 0 && !config.fileLock.Enter(kFileLockWait)) {
+        juce::Logger::writeToLog("Failed to save the settings: another program kept " +
+                                 config.GetSettingsFile().getFullPathName() + " locked.");
+        return;
+    }
+    ++config.fileLockDepth;
+    held = true;
+}
+
+Config::FileLockScope::~FileLockScope() {
+    if (!held) return;
+    if (--config.fileLockDepth == 0) config.fileLock.Exit();
 }
 
 // The settings that a file no one can read held may still be recovered by hand.
@@ -162,12 +181,20 @@ juce::var Config::GetValue(const juce::Identifier& key) {
     return object != nullptr ? object->getProperty(key) : juce::var();
 }
 
-void Config::SetValue(const juce::Identifier& key, const juce::var& value) {
+bool Config::SetValue(const juce::Identifier& key, const juce::var& value) {
     const juce::ScopedLock scopedLock(lock);
-    const FileLockScope fileLockScope(fileLock);
-    Load();
+    // Without a settings folder nothing is shared: the value lives in memory only.
+    if (folders.settingsFolder == juce::File() || !CreateSettingsFolder()) {
+        if (auto* object = settings.getDynamicObject()) object->setProperty(key, value);
+        return false;
+    }
+    // Read, change and write under one hold of the lock, or another program's key
+    // written in between would be lost.
+    const FileLockScope fileLockScope(*this);
+    if (!fileLockScope.IsHeld()) return false;
+    const bool fileJustRead = Load();
     if (auto* object = settings.getDynamicObject()) object->setProperty(key, value);
-    Save();
+    return SaveSettings(fileJustRead);
 }
 
 bool Config::GetFlag(const juce::Identifier& key, bool defaultValue) {

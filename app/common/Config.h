@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "app/common/DefaultFolders.h"
+#include "platform/ProcessLock.h"
 
 // The user's settings in config.json in the settings folder, shared by the host
 // program and both plug-ins, which may run at the same time. Nothing is cached:
 // every get reads the file, every set reads it, changes one key and replaces the
 // whole file, so keys this program does not know survive. A file that cannot be
 // read is kept aside before it is replaced, never lost. Sets of different
-// processes are serialised by an inter-process lock, gets and sets of one process
-// by the store's own lock.
+// processes are serialised by an inter-process lock that they take in turn; a set
+// that cannot get it fails and says so in the log, and nothing is written without
+// it. Gets and sets of one process are serialised by the store's own lock.
 class Config {
 public:
     static Config& GetInstance();
@@ -28,7 +30,8 @@ public:
 
     // Re-reads config.json; false when it is missing or holds no JSON object.
     virtual bool Load();
-    // Writes the settings; false when there is nothing to write or writing failed.
+    // Writes the settings and removes temporary files a killed save left behind; false
+    // when there is nothing to write, the lock stayed taken or writing failed.
     virtual bool Save();
     // Writes the value into a temporary file beside the target, then renames it over the
     // target, so readers see the old or the new file, never a part.
@@ -148,7 +151,8 @@ public:
 protected:
     // The stored value of a key; void when it is missing.
     juce::var GetValue(const juce::Identifier& key);
-    void SetValue(const juce::Identifier& key, const juce::var& value);
+    // False when the value could not be written to the file.
+    bool SetValue(const juce::Identifier& key, const juce::var& value);
     // Replaces the settings by those of a config.json text; false, leaving no settings,
     // when the text holds no JSON object.
     bool ReadSettingsText(const juce::String& text);
@@ -161,12 +165,31 @@ private:
     // The key when it holds a JSON boolean, else the legacy key when that does, else the default.
     bool GetFlagWithLegacyFallback(const juce::Identifier& key, bool defaultValue);
 
+    // Holds the inter-process lock for a scope, re-entrant within the store.
+    class FileLockScope {
+    public:
+        explicit FileLockScope(Config& owner);
+        ~FileLockScope();
+        FileLockScope(const FileLockScope&) = delete;
+        FileLockScope& operator=(const FileLockScope&) = delete;
+        bool IsHeld() const { return held; }
+
+    private:
+        Config& config;
+        bool held = false;
+    };
+
+    // fileJustRead: config.json was read as settings under this hold of the lock, so it
+    // need not be checked again before it is replaced.
+    bool SaveSettings(bool fileJustRead);
     bool CreateSettingsFolder() const;
+    void RemoveLeftoverTemporaryFiles() const;
     bool KeepUnreadableFile(const juce::File& file) const;
     void MigrateOldSettings() const;
 
     juce::var settings;
     juce::CriticalSection lock;
-    juce::InterProcessLock fileLock;
+    cantelo::platform::ProcessLock fileLock;
+    int fileLockDepth = 0;
     const DefaultFolders folders;
 };

@@ -17,8 +17,18 @@ int SetConfigKeys(const char* applicationData, const char* prefix, int count, co
     const juce::File start(startFile);
     for (int poll = 0; !start.exists() && poll < kMostPolls; ++poll) juce::Thread::sleep(kPollMilliseconds);
     TestConfig config(DefaultFolders::Build(juce::File(), juce::File(applicationData), juce::File()));
-    for (int i = 0; i < count; ++i) config.SetValue(juce::String(prefix) + juce::String(i), i);
-    return 0;
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!config.SetValue(juce::String(prefix) + juce::String(i), LargeConfigValue(i))) ++failed;
+    }
+    return failed;
+}
+
+// Rewrites a few keys for ever, so that a kill lands in the middle of some save.
+int SetConfigKeysUntilKilled(const char* applicationData) {
+    constexpr int kKeys = 50;
+    TestConfig config(DefaultFolders::Build(juce::File(), juce::File(applicationData), juce::File()));
+    for (int i = 0;; i = (i + 1) % kKeys) config.SetValue("kept_" + juce::String(i), LargeConfigValue(i));
 }
 
 }  // namespace
@@ -30,6 +40,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 6 && std::strcmp(argv[1], kSetConfigKeysArgument) == 0)
         return SetConfigKeys(argv[2], argv[3], std::atoi(argv[4]), argv[5]);
+    if (argc == 3 && std::strcmp(argv[1], kSetConfigKeysUntilKilledArgument) == 0)
+        return SetConfigKeysUntilKilled(argv[2]);
     const juce::ScopedJuceInitialiser_GUI juce;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

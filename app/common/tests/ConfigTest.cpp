@@ -434,11 +434,12 @@ TEST(Config, AnEmptyOrFolderOnlySettingsFolderStillTakesTheOldSettings) {
     EXPECT_FALSE(withoutOld.SettingsFolder().exists());  // the constructor reads and creates nothing
 }
 
-// Each process sets 200 keys of its own while the other does the same; a set that
-// wrote back a file read before the other's write landed would lose keys.
+// Each process sets 1,000 keys of its own, with values that make every save take a
+// while, while the other does the same; a set that wrote back a file read before the
+// other's write landed would lose keys, and a set that gave up waiting would fail.
 TEST(Config, TwoProcessesSettingTheirOwnKeysBothKeepAllTheirValues) {
     const TemporaryProfile profile;
-    constexpr int kSets = 200;
+    constexpr int kSets = 1000;
     const juce::String executable = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
     const juce::String folder = profile.applicationData.getFullPathName();
     const juce::File startFile = profile.temporary.folder.getChildFile("start");
@@ -451,20 +452,54 @@ TEST(Config, TwoProcessesSettingTheirOwnKeysBothKeepAllTheirValues) {
     ASSERT_TRUE(first.start(arguments("first_"), 0));
     ASSERT_TRUE(second.start(arguments("second_"), 0));
     ASSERT_TRUE(startFile.create());
-    constexpr int kGenerousMilliseconds = 120000;
+    constexpr int kGenerousMilliseconds = 600000;
     ASSERT_TRUE(first.waitForProcessToFinish(kGenerousMilliseconds));
     ASSERT_TRUE(second.waitForProcessToFinish(kGenerousMilliseconds));
-    EXPECT_EQ(first.getExitCode(), 0u);
-    EXPECT_EQ(second.getExitCode(), 0u);
+    EXPECT_EQ(first.getExitCode(), 0u) << "sets that failed";
+    EXPECT_EQ(second.getExitCode(), 0u) << "sets that failed";
 
     const juce::var stored = profile.ReadSettingsFile();
     ASSERT_TRUE(stored.isObject());
+    int lost = 0;
     for (const char* prefix : {"first_", "second_"}) {
         for (int i = 0; i < kSets; ++i) {
             const juce::String key = juce::String(prefix) + juce::String(i);
-            ASSERT_TRUE(stored.hasProperty(key)) << key;
-            EXPECT_EQ(static_cast<int>(stored[juce::Identifier(key)]), i) << key;
+            if (stored[juce::Identifier(key)].toString() != LargeConfigValue(i)) ++lost;
         }
     }
+    EXPECT_EQ(lost, 0);
     EXPECT_EQ(stored.getDynamicObject()->getProperties().size(), 2 * kSets);
+}
+
+// A program killed at any moment of its saves leaves a config.json that reads as
+// settings; the next save removes the temporary files such kills leave behind.
+TEST(Config, AProgramKilledWhileSavingLeavesReadableSettings) {
+    const TemporaryProfile profile;
+    const juce::String executable = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
+    const juce::StringArray arguments{executable, kSetConfigKeysUntilKilledArgument,
+                                      profile.applicationData.getFullPathName()};
+    constexpr int kKills = 20;
+    constexpr int kMostKillDelayMilliseconds = 40;
+    constexpr int kPollMilliseconds = 1;
+    constexpr int kMostPolls = 60000;
+    juce::Random random(4801);
+    for (int kill = 0; kill < kKills; ++kill) {
+        juce::ChildProcess saver;
+        ASSERT_TRUE(saver.start(arguments, 0));
+        for (int poll = 0; !profile.SettingsFile().existsAsFile() && poll < kMostPolls; ++poll)
+            juce::Thread::sleep(kPollMilliseconds);
+        juce::Thread::sleep(random.nextInt(kMostKillDelayMilliseconds) + 1);
+        ASSERT_TRUE(saver.kill());
+        ASSERT_TRUE(saver.waitForProcessToFinish(kMostPolls));
+        EXPECT_TRUE(profile.ReadSettingsFile().isObject()) << "after kill " << kill;
+    }
+    // One leftover for certain, whatever the kills above left.
+    profile.SettingsFolder().getChildFile("config_temp1234abcd.json").replaceWithText("{\"half");
+
+    TestConfig config(profile.Folders());
+    EXPECT_TRUE(config.SetValue("after_the_kills", 1));
+    EXPECT_EQ(profile.SettingsFolder().getNumberOfChildFiles(juce::File::findFiles, "config_temp*"), 0);
+    const juce::var stored = profile.ReadSettingsFile();
+    EXPECT_EQ(static_cast<int>(stored["after_the_kills"]), 1);
+    EXPECT_TRUE(stored.hasProperty("kept_0"));
 }

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/ProcessLock.h"
+
+using cantelo::platform::ProcessLock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A lock name no other test run uses; its file is removed afterwards.
+class FreshLockName {
+public:
+    FreshLockName()
+        : name("cantelo_lock_test_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device()())) {}
+    ~FreshLockName() { std::remove(ProcessLock(name).GetPath().c_str()); }
+    const std::string name;
+};
+
+// A one-way signal between processes: one byte through a pipe.
+class Signal {
+public:
+    Signal() { EXPECT_EQ(pipe(ends_), 0); }
+    ~Signal() {
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    void Give() { EXPECT_EQ(write(ends_[1], "x", 1), 1); }
+    void Await() {
+        char byte = 0;
+        EXPECT_EQ(read(ends_[0], &byte, 1), 1);
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+// Runs body in a child process; the child ends with body's result.
+template <typename Body>
+pid_t Spawn(Body body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    return child;
+}
+
+int ExitCodeOf(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST(ProcessLock, OneHolderAtATimeAndTheWaitRunsOut) {
+    const FreshLockName lock;
+    Signal held;
+    Signal release;
+    const pid_t child = Spawn([&] {
+        ProcessLock mine(lock.name);
+        if (!mine.Enter(5s)) return 1;
+        held.Give();
+        release.Await();
+        mine.Exit();
+        return 0;
+    });
+    held.Await();
+    ProcessLock ours(lock.name);
+    EXPECT_FALSE(ours.Enter(50ms));
+    release.Give();
+    EXPECT_TRUE(ours.Enter(5s));
+    ours.Exit();
+    EXPECT_EQ(ExitCodeOf(child), 0);
+}
+
+TEST(ProcessLock, AHolderThatDiesLeavesTheLockToTheNext) {
+    const FreshLockName lock;
+    const pid_t child = Spawn([&] {
+        ProcessLock mine(lock.name);
+        _exit(mine.Enter(5s) ? 0 : 1);  // dies holding the lock
+        return 1;
+    });
+    ASSERT_EQ(ExitCodeOf(child), 0);
+    ProcessLock ours(lock.name);
+    ASSERT_TRUE(ours.Enter(5s));
+    ours.Exit();
+    EXPECT_TRUE(ours.Enter(5s));
+    ours.Exit();
+}
+
+// Each process appends its letter while holding the lock, back to back. Once
+// both wait, the lock changes hands nearly every time; the polling lock this
+// replaced let one process run hundreds of times while the other starved. The
+// bound leaves room for a waiter the scheduler wakes late.
+TEST(ProcessLock, TwoProcessesLockingBackToBackTakeTurns) {
+    const FreshLockName lock;
+    char log[] = "/tmp/cantelo_lock_turns_XXXXXX";
+    const int file = mkstemp(log);
+    ASSERT_GE(file, 0);
+    close(file);
+    constexpr int kRounds = 300;
+    constexpr useconds_t kHoldMicroseconds = 1000;
+    constexpr size_t kLongestFairRun = 30;
+    Signal start;
+    const auto appender = [&](char letter) {
+        return [&, letter] {
+            ProcessLock mine(lock.name);
+            const int out = open(log, O_WRONLY | O_APPEND);
+            start.Await();
+            for (int i = 0; i < kRounds; ++i) {
+                if (!mine.Enter(10s)) return 1;
+                if (write(out, &letter, 1) != 1) return 1;
+                // Long enough for the other process to be waiting when this one wants the lock back.
+                usleep(kHoldMicroseconds);
+                mine.Exit();
+            }
+            close(out);
+            return 0;
+        };
+    };
+    const pid_t first = Spawn(appender('a'));
+    const pid_t second = Spawn(appender('b'));
+    start.Give();
+    start.Give();
+    ASSERT_EQ(ExitCodeOf(first), 0);
+    ASSERT_EQ(ExitCodeOf(second), 0);
+
+    std::ifstream stream(log);
+    std::string order;
+    std::getline(stream, order);
+    std::remove(log);
+    ASSERT_EQ(order.size(), 2u * kRounds);
+    // From the first turn of the later starter to the last turn of the earlier finisher.
+    const size_t begin = std::max(order.find('a'), order.find('b'));
+    const size_t end = std::min(order.rfind('a'), order.rfind('b'));
+    ASSERT_LT(begin, end) << "one process never got the lock while the other wanted it: " << order;
+    size_t longestRun = 1;
+    size_t run = 1;
+    for (size_t i = begin + 1; i <= end; ++i) {
+        run = order[i] == order[i - 1] ? run + 1 : 1;
+        longestRun = std::max(longestRun, run);
+    }
+    EXPECT_LE(longestRun, kLongestFairRun) << order;
+}
+
+TEST(ProcessLock, AForeignFileUnderTheNameIsNeverUsed) {
+    const FreshLockName lock;
+    const std::string path = ProcessLock(lock.name).GetPath();
+    std::ofstream(path) << "not a lock";
+    ProcessLock ours(lock.name);
+    EXPECT_FALSE(ours.Enter(10ms));
+    std::remove(path.c_str());
+    ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+    ProcessLock linked(lock.name);
+    EXPECT_FALSE(linked.Enter(10ms));
+}
