@@ -36,4 +36,8 @@ juce::String MakeLyricWithPhonemes(const juce::String& lyric, const juce::String
     return phonemes.isEmpty() ? lyric : lyric + "[" + phonemes + "]";
 }
 
+juce::String StripLeadingHyphen(const juce::String& lyric) {
+    return lyric.startsWithChar('-') ? lyric.substring(1) : lyric;
+}
+
 }  // namespace SingerConstants

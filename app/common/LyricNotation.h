@@ -17,4 +17,8 @@ juce::String ReplaceLyricPart(const juce::String& lyric, const juce::String& new
 // lyric + "[" + phonemes + "]"; the lyric alone when there are no phonemes.
 juce::String MakeLyricWithPhonemes(const juce::String& lyric, const juce::String& phonemes);
 
+// A lyric that begins with "-" continues the word of an earlier note; this is the
+// lyric without that mark.
+juce::String StripLeadingHyphen(const juce::String& lyric);
+
 }  // namespace SingerConstants

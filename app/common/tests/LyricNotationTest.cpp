@@ -52,3 +52,12 @@ TEST(LyricNotation, PhonemesAreAppendedInBracketsOnlyWhenThereAreAny) {
     EXPECT_EQ(SingerConstants::MakeLyricWithPhonemes("", ""), "");
     EXPECT_EQ(SingerConstants::MakeLyricWithPhonemes("", "a"), "[a]");
 }
+
+TEST(LyricNotation, OnlyTheFirstContinuationHyphenIsStripped) {
+    const struct {
+        const char* lyric;
+        const char* stripped;
+    } cases[] = {{"-", ""}, {"--a", "-a"}, {"-lo", "lo"}, {"lo-", "lo-"}, {"", ""}, {"\xe3\x83\xbc", "\xe3\x83\xbc"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SingerConstants::StripLeadingHyphen(Utf8(c.lyric)), Utf8(c.stripped)) << c.lyric;
+}

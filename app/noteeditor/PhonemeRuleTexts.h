@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "app/noteeditor/LanguageConstants.h"
+
+namespace SingerConstants {
+
+// The language rules built into the editor, in the engine's configuration syntax:
+// one KEY="list" per line. zh_TW shares the Mandarin text and en_AU the English
+// one; empty for a language outside the table.
+juce::String GetPhonemeRuleText(VoiceLanguageID language);
+
+}  // namespace SingerConstants
