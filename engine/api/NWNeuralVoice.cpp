@@ -10,8 +10,10 @@ NWNeuralVoice::NWNeuralVoice() : voice_(std::make_unique<NeuralVoice>()) {}
 
 NWNeuralVoice::~NWNeuralVoice() = default;
 
+// The voice tells why a load failed (a number that is none, a count out of
+// range, memory); to the caller every failure means the file makes no voice.
 int NWNeuralVoice::Load(const std::string& path, const std::vector<std::string>& libraryFolders) {
-    return ToResultCode(voice_->Load(path, libraryFolders));
+    return voice_->Load(path, libraryFolders) == StatusCode::Success ? 0 : 2;
 }
 
 int NWNeuralVoice::GetLanguages(std::vector<std::string>& out) const {

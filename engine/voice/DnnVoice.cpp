@@ -202,7 +202,13 @@ StatusCode DnnVoice::ReadLanguages() {
     const VoiceSettingReader reader(configuration_, 0);
     std::vector<std::string> codes;
     if (!reader.GetTexts("LANGUAGE", ',', codes, true)) return StatusCode::IoError;
-    for (const std::string& code : codes) languageIds_.push_back(GetLanguageId(code));
+    for (const std::string& code : codes) {
+        const int32_t id = GetLanguageId(code);
+        // A language listed twice would be read twice for nothing, and a long
+        // list of one language would make a small voice file load for minutes.
+        if (std::find(languageIds_.begin(), languageIds_.end(), id) != languageIds_.end()) return StatusCode::IoError;
+        languageIds_.push_back(id);
+    }
     const std::vector<int32_t> ids = languageIds_.empty() ? std::vector<int32_t>{0} : languageIds_;
     for (int32_t id : ids) {
         auto settings = std::make_unique<Settings>();

@@ -18,6 +18,16 @@ constexpr double kDefaultMinAlpha = 0.5;
 constexpr double kDefaultMaxAlpha = kDefaultAlpha + kAlphaMargin;
 constexpr double kLowestTune = -1.0;
 constexpr double kHighestTune = 1.0;
+// The widest speaker code, and the most values of a code table the settings
+// build from a width alone (the one-hot style and emotion codes): far beyond
+// the code inputs of any model, while a few bytes of settings can no longer
+// ask for gigabytes. The voice's models then fix the widths exactly.
+constexpr uint64_t kMostCodeWidth = 4096;
+constexpr uint64_t kMostBuiltCodeValues = uint64_t{1} << 18;
+
+bool FitsBuiltTable(uint64_t rows, uint64_t width) {
+    return width == 0 || rows <= kMostBuiltCodeValues / width;
+}
 
 // A list of one value sets every element, a list of one value per element
 // sets them in order; any other non-empty list breaks the rule.
@@ -77,6 +87,7 @@ StatusCode DnnVoiceSettings::Load(const Configuration& configuration, int32_t la
         if (!reader.IsEmpty("STYLE_CODE")) {
             if (!reader.GetVectors("STYLE_CODE", styleCodes)) return StatusCode::IoError;
         } else {
+            if (!FitsBuiltTable(styleWidth, styleWidth)) return StatusCode::IoError;
             for (uint64_t i = 0; i < styleWidth; ++i) styleCodes.push_back(OneHot(styleWidth, i));
         }
     }
@@ -85,7 +96,10 @@ StatusCode DnnVoiceSettings::Load(const Configuration& configuration, int32_t la
         if (!reader.GetVectors("EMOTION_CODE", emotionCodes)) return StatusCode::IoError;
         if (emotionCodes.empty()) {
             std::vector<uint64_t> indices;
-            if (!reader.GetUnsignedList("AVAILABLE_EMOTION_INDICES", indices)) return StatusCode::IoError;
+            if (!reader.GetUnsignedList("AVAILABLE_EMOTION_INDICES", indices) ||
+                !FitsBuiltTable(indices.size(), emotionWidth)) {
+                return StatusCode::IoError;
+            }
             for (uint64_t index : indices) {
                 if (index >= emotionWidth) return StatusCode::IoError;
                 emotionCodes.push_back(OneHot(emotionWidth, index));
@@ -96,6 +110,7 @@ StatusCode DnnVoiceSettings::Load(const Configuration& configuration, int32_t la
     }
     if (emotionCodes.empty()) emotionCodes.emplace_back();
 
+    if (speakerWidth > kMostCodeWidth) return StatusCode::IoError;
     if (speakerWidth != 0) {
         std::vector<double> values;
         if (!reader.GetReals("SPEAKER_CODE", values) || values.size() > speakerWidth) return StatusCode::IoError;

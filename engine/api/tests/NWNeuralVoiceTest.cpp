@@ -52,6 +52,28 @@ TEST_F(NWNeuralVoiceTest, AFailedLoadGivesTwoAndAnEmptyVoice) {
     EXPECT_TRUE(languages.empty());
 }
 
+// Inside the engine these fail as a number that is none (6) or out of range
+// (4), or once as memory running out (3); a caller only learns the file is no voice.
+TEST_F(NWNeuralVoiceTest, EveryFailedLoadOfAVoiceFileGivesTwo) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"FRAME_PERIOD", "five"},
+        {"SAMPLING_FREQUENCY", "-1"},
+        {"STYLE_CONTEXT_DIMENSIONS", "100000"},
+        {"SPEAKER_CONTEXT_DIMENSIONS", "1000000000000"},
+        {"LANGUAGE", "ja_JP,ja_JP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        TinyVoiceWriter writer;
+        writer.dnnSettings[c.key] = c.value;
+        EXPECT_EQ(voice_.Load(Write(writer), {kLibraryFolder}), 2);
+        EXPECT_EQ(voice_.GetVoice().GetLabelType(), 0);
+    }
+}
+
 TEST_F(NWNeuralVoiceTest, ASingerWithoutVoiceIsRefused) {
     NWSinger singer;
     EXPECT_EQ(singer.Initialize(nullptr, nullptr), 5);

@@ -343,3 +343,39 @@ TEST(NeuralVoiceFuzzSeeds, CorpusHoldsTheTinyVoices) {
         EXPECT_EQ(voice.Load(stream, {}), StatusCode::Success);
     }
 }
+
+// A few bytes of settings once built tables of gigabytes or redid one
+// language's work per entry of a long list; each is now refused at once and
+// kept as a seed of the voice fuzz target.
+TEST_F(NeuralVoiceTest, SettingsThatAskForHugeTablesOrRepeatedWorkAreRefused) {
+    const std::string folder = std::string(CANTELO_SOURCE_DIR) + "/engine/voice/fuzz/corpus/NeuralVoiceLoadFuzz/";
+    std::string repeatedLanguage = "ja_JP";
+    for (int entry = 1; entry < 1000; ++entry) repeatedLanguage += ",ja_JP";
+    std::string sameIndex = "0";
+    for (int entry = 1; entry < 5000; ++entry) sameIndex += ",0";
+    const struct {
+        const char* seed;
+        TinyVoiceWriter::Settings settings;
+    } cases[] = {
+        {"style_identity_of_width_100000", {{"STYLE_CONTEXT_DIMENSIONS", "100000"}}},
+        {"speaker_code_of_width_10e12", {{"SPEAKER_CONTEXT_DIMENSIONS", "1000000000000"}}},
+        {"emotion_index_5000_times_at_width_100000",
+         {{"EMOTION_CONTEXT_DIMENSIONS", "100000"}, {"AVAILABLE_EMOTION_INDICES", sameIndex}}},
+        {"one_language_1000_times", {{"LANGUAGE", repeatedLanguage}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        TinyVoiceWriter writer;
+        for (const auto& [key, value] : c.settings) writer.dnnSettings[key] = value;
+        nwsinger2::testing::ExpectSeedFile(folder + c.seed, writer.Bytes());
+        EXPECT_EQ(Load(writer), StatusCode::IoError);
+        ExpectEmpty(voice_);
+    }
+    // The widest tables still allowed load.
+    TinyVoiceWriter widest;
+    widest.dnnSettings["STYLE_CONTEXT_DIMENSIONS"] = "512";
+    widest.dnnSettings["SPEAKER_CONTEXT_DIMENSIONS"] = "4096";
+    ASSERT_EQ(Load(widest), StatusCode::Success);
+    EXPECT_EQ(voice_.GetDnnVoice().GetLanguageSettings(0).styleCodes.size(), 512u);
+    EXPECT_EQ(voice_.GetDnnVoice().GetLanguageSettings(0).speakerCode.size(), 4096u);
+}
