@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/tests/FuzzSeedFiles.h"
+#include "engine/text/tests/EnglishAnalyzerForms.h"
 
 // Seeds of the English analysers' fuzz targets: inputs the readers accept.
 
@@ -38,6 +39,9 @@ std::vector<Seed> MakeSeeds() {
     seeds.push_back({"LinkingRulesFuzz", "rules",
                      TextBytes("LINKING_RULES = *,*:TY;what,you:WY\nTY = t,y:ch,<null>;iy,ax:iy,<NULL>\n"
                                "WY = t,y:ch,y\n")});
+    seeds.push_back({"EnglishAnalyzerFormsFuzz", "normalizer",
+                     WithSelector(0, NormalizerForm(std::string(kNumberReading) + kOrdinalReading))});
+    seeds.push_back({"EnglishAnalyzerFormsFuzz", "pos-analyzer", WithSelector(1, PosAnalyzerForm(true))});
     return seeds;
 }
 

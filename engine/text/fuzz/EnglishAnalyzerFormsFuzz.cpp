@@ -1,0 +1,91 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/ConstMemoryStream.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/StreamException.h"
+#include "engine/text/EnglishPosAnalyzer.h"
+#include "engine/text/EnglishPosInfo.h"
+#include "engine/text/EnglishTextNormalizer.h"
+#include "engine/text/StringIdMap.h"
+#include "engine/text/StructuredText.h"
+
+// The first byte picks one of the English analysers' stored forms; the rest
+// is its input. A form must be refused with StreamException or read, and
+// what was read writes back to the bytes it came from and can analyse a
+// small sentence (a model that does not fit the sentence's ids may refuse
+// with std::logic_error).
+
+using namespace nwsinger2;
+
+namespace {
+
+enum Selector : uint8_t { kNormalizer, kPosAnalyzer, kCount };
+
+void ExpectWrittenBack(IStreamWritable& object, const uint8_t* data, uint64_t consumed) {
+    MemoryStream sink;
+    object.ToStream(sink);
+    const std::vector<uint8_t> form = sink.GetBytes();
+    if (form.size() != consumed || !std::equal(form.begin(), form.end(), data)) std::abort();
+}
+
+void FillSentence(StructuredText& text) {
+    StructuredText::DataManager& words = text.GetDataManager();
+    const char* const spellings[] = {"the", "12,5 dogs", "?!", "1st"};
+    for (uint64_t i = 0; i < 4; ++i) {
+        StructuredText::Word* word = words.InsertWord(i, spellings[i], i == 2, false);
+        word->SetWordId(i + 1);
+        word->GetSubWords().push_back({"x", i});
+    }
+}
+
+template <typename Reader, typename Use>
+void Read(const uint8_t* data, size_t size, Use use) {
+    Reader reader;
+    ConstMemoryStream stream(data, size);
+    try {
+        reader.FromStream(stream);
+    } catch (const StreamException&) {
+        return;
+    }
+    ExpectWrittenBack(reader, data, stream.GetPosition());
+    use(reader);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t* form = data + 1;
+    const size_t formSize = size - 1;
+    switch (data[0] % kCount) {
+        case kNormalizer:
+            Read<EnglishTextNormalizer>(form, formSize, [](EnglishTextNormalizer& normalizer) {
+                StructuredText text;
+                FillSentence(text);
+                if (!normalizer.Normalize(text)) std::abort();
+            });
+            break;
+        case kPosAnalyzer:
+            Read<EnglishPosAnalyzer>(form, formSize, [](EnglishPosAnalyzer& analyzer) {
+                StringIdMap words;
+                StringIdMap tags;
+                for (const char* word : {"the", "?", "!"}) words.Add(word);
+                for (const char* tag : {"DT", "NN", "PUNC"}) tags.Add(tag);
+                StructuredText text;
+                FillSentence(text);
+                EnglishPosInfo info(&words);
+                info.Build(text, &tags, &tags, &tags);
+                try {
+                    analyzer.Analyze(info);
+                } catch (const std::logic_error&) {
+                }
+            });
+            break;
+    }
+    return 0;
+}

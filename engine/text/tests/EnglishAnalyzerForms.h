@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/ConverterFromStringToInputStream.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/StringIdTree.h"
+#include "engine/text/WfstNetwork.h"
+#include "engine/text/tests/StoredFormWriter.h"
+
+namespace nwsinger2::testing {
+
+// Stored forms of the English analysers' data, made for the tests and the
+// fuzz seeds.
+
+// The number reader of the tests: 1, 2, 3, 5, 12 and "." (55 and 9 it cannot
+// read); kOrdinalReading adds 3rd.
+inline const char* const kNumberReading =
+    "0 1 0x31 one\n0 2 0x32 two\n0 3 0x31 <eps>\n3 4 0x32 twelve\n0 5 0x33 three\n"
+    "0 1 0x35 five\n0 1 0x2e point\n1\n2\n4\n5\n";
+inline const char* const kOrdinalReading = "0 6 0x33 <eps>\n6 7 r <eps>\n7 8 d third\n8\n";
+
+// A text normaliser over a transducer in text form; without output symbols
+// when asked.
+inline std::vector<uint8_t> NormalizerForm(const std::string& network, bool withOutputs = true) {
+    StringIdTree inputs;
+    StringIdTree outputs;
+    WfstNetwork transducer;
+    ConverterFromStringToInputStream text(network);
+    if (!transducer.FromTextStream(text, inputs, outputs)) throw std::runtime_error("bad test transducer");
+    StringIdTree noOutputs;
+    MemoryStream form;
+    inputs.ToStream(form);
+    (withOutputs ? outputs : noOutputs).ToStream(form);
+    transducer.ToStream(form);
+    return form.GetBytes();
+}
+
+// A part-of-speech analyser over a uniform bigram of the tags 1-4 and the
+// start symbol 5, so that the candidates' own scores choose. Candidates per
+// word id: 1 (the) DT; 2 (dog) NN, or VB at -2; 3 (?) and 4 (!) PUNC; 5, the
+// unknown-word key, VB, or NN at -1 (none when asked); 6 (runs) none.
+inline std::vector<uint8_t> PosAnalyzerForm(bool withOovCandidates, uint64_t start = 5, uint64_t oov = 5) {
+    const NgramForm model{36.0, {6, 6}, {std::vector<double>(6, 6.0), std::vector<double>(36, 1.0)}};
+    CandidateTableForm table;
+    table.counts = {0, 1, 2, 1, 1, withOovCandidates ? 2u : 0u, 0};
+    table.offsets = {0, 0, 1, 3, 4, 5, 5};
+    table.ids = {1, 2, 3, 4, 4};
+    table.scores = {0.0, 0.0, -2.0, 0.0, 0.0};
+    if (withOovCandidates) {
+        table.ids.insert(table.ids.end(), {2, 3});
+        table.scores.insert(table.scores.end(), {-1.0, 0.0});
+    }
+    return StoredFormWriter().PutForm(model.Write()).PutForm(table.Write()).Put(start).Put(oov).Bytes();
+}
+
+}  // namespace nwsinger2::testing
