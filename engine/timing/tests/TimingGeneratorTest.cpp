@@ -10,7 +10,9 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
+using nwsinger2::testing::PhonemeNameOfTestLabel;
 using nwsinger2::testing::PlainLabel;
+using nwsinger2::testing::TimingTestLabel;
 using nwsinger2::testing::TimingChainFixture;
 
 namespace {
@@ -203,6 +205,27 @@ TEST(TimingGenerator, SpeedRatioIsClampedAndTakesEffectAfterARelease) {
     EXPECT_FALSE(generator->SetExtensionType(2));  // needs phoneme durations
     EXPECT_TRUE(generator->SetSpeedRatioList({1.0}));
     EXPECT_FALSE(generator->SetSpeedRatioList({1.0, 1.0}));
+}
+
+TEST(TimingGenerator, SkippingAndShortenedSilenceReachTheChain) {
+    TimingChainFixture f(TimingTestLabel({{"sil"}, {"a"}, {"sil"}}), {{4, 4, 4}, {2, 3, 1}, {9, 9, 9}});
+    auto generator = f.Make(3);
+    TimingChainSettings settings;
+    settings.allowSkippingState = true;
+    settings.shortenedSilence = true;
+    settings.currentPhonemeExtractor = PhonemeNameOfTestLabel();
+    ASSERT_EQ(0, generator->Construct(settings, true).GetCode());
+    ASSERT_TRUE(generator->Open());
+    const std::vector<uint64_t> endFrames = Decided(*generator);
+    ASSERT_EQ(9u, endFrames.size());
+    // The leading silence shrinks to one frame: two of its states last no frames.
+    EXPECT_EQ(1u, endFrames[2]);
+    uint64_t skipped = 0;
+    for (uint64_t s = 0; s < 3; ++s) skipped += generator->GetPdfDuration(0, s) == 0 ? 1 : 0;
+    EXPECT_EQ(2u, skipped);
+    EXPECT_EQ(1u, generator->GetTimingInfo(1).phonemeIndex);
+    EXPECT_FALSE(generator->GetTimingInfo(endFrames.back()).IsFilled());
+    EXPECT_TRUE(generator->GetTimingInfo(endFrames.back() - 1).IsFilled());
 }
 
 }  // namespace
