@@ -89,9 +89,9 @@ void AddBopomofoToneMark(const std::vector<juce::juce_wchar>& text, size_t& at, 
 }
 
 juce::StringArray SplitEnglishOrFrench(const juce::String& text, int noteLanguage, const juce::File& folder) {
-    // Separating words into syllables needs the engine's syllable separator with the
-    // locale's dictionary, which the app cannot reach yet: the result is the one of a
-    // separator that fails to start.
+    // The words are cut by SplitWordsIntoSyllables with the engine's syllable
+    // separator for the locale's dictionary, which the app cannot reach yet: the
+    // result is the one of a separator that fails to start.
     juce::ignoreUnused(text, noteLanguage, folder);
     return {};
 }
@@ -177,6 +177,22 @@ juce::StringArray SplitMandarin(const juce::String& text) {
             lyrics.add(TextOf(characters, at, at + length));
             at += length;
         }
+    }
+    return lyrics;
+}
+
+juce::StringArray SplitWordsIntoSyllables(const juce::String& text, const SyllableSeparation& separate) {
+    juce::StringArray lyrics;
+    const juce::String blanks = text.replace("\r\n", " ").replaceCharacter('\n', ' ');
+    for (const auto& word : juce::StringArray::fromTokens(blanks, " ", "")) {
+        if (word.isEmpty()) continue;
+        juce::StringArray syllables;
+        if (!separate(word, syllables) || syllables.isEmpty()) {
+            lyrics.add(word);
+            continue;
+        }
+        lyrics.add(syllables[0]);
+        for (int i = 1; i < syllables.size(); ++i) lyrics.add("-" + syllables[i]);
     }
     return lyrics;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <string>
 
 class PhonemeTable;
@@ -26,5 +27,12 @@ juce::StringArray SplitAtSpaces(const juce::String& text);
 juce::StringArray SplitJapanese(const std::string& utf8, const PhonemeTable& kanaTable);
 juce::StringArray SplitMandarin(const juce::String& text);
 juce::StringArray SplitKorean(const juce::String& text);
+
+// Cuts a word into syllables; false when it cannot.
+using SyllableSeparation = std::function<bool(const juce::String& word, juce::StringArray& syllables)>;
+// The words of the text, each cut into syllables where separate succeeds: the
+// syllables after the first carry the continuation mark "-". A word that cannot be
+// cut, or is cut into nothing, stays whole.
+juce::StringArray SplitWordsIntoSyllables(const juce::String& text, const SyllableSeparation& separate);
 
 }  // namespace LyricSplitting

@@ -53,6 +53,13 @@ void FuzzSplitting(const juce::String& text, int maxCount) {
     CheckNoneEmpty(words);
     for (const auto& word : words) Check(!word.containsAnyOf(" \n"));
 
+    const LyricSplitting::SyllableSeparation cutAtDots = [](const juce::String& word, juce::StringArray& syllables) {
+        syllables = juce::StringArray::fromTokens(word, ".", "");
+        syllables.removeEmptyStrings();
+        return !word.containsChar('!');
+    };
+    CheckNoneEmpty(LyricSplitting::SplitWordsIntoSyllables(text, cutAtDots));
+
     const juce::File noLanguageData;
     for (const int noteLanguage : {0, 2, 3, 4, 5, 6, 7}) {
         for (const bool splitAtSpaces : {false, true}) {

@@ -142,6 +142,29 @@ TEST(LyricSplitting, EnglishAndFrenchGiveNothingWithoutTheirSyllableSeparator) {
     }
 }
 
+TEST(LyricSplitting, SeparatedWordsContinueWithAHyphen) {
+    // Cuts words at "." and fails on words holding "!".
+    const LyricSplitting::SyllableSeparation separate = [](const juce::String& word, juce::StringArray& syllables) {
+        if (word.containsChar('!')) return false;
+        syllables = juce::StringArray::fromTokens(word, ".", "");
+        syllables.removeEmptyStrings();
+        return true;
+    };
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<const char*> lyrics;
+    } cases[] = {
+        {"three syllables, the later ones marked", "beau.ti.ful", {"beau", "-ti", "-ful"}},
+        {"a word that cannot be cut stays whole", "hel.lo! world", {"hel.lo!", "world"}},
+        {"a word cut into nothing stays whole", "...", {"..."}},
+        {"words at blanks and line ends", "a.b  c\r\nd\ne", {"a", "-b", "c", "d", "e"}},
+        {"nothing", " \n", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LyricSplitting::SplitWordsIntoSyllables(Utf8(c.text), separate), Utf8List(c.lyrics)) << c.what;
+}
+
 TEST(LyricSplitting, MalformedUtf8SplitsIntoSingleBytesWithoutReadingPastTheText) {
     PhonemeTable table;
     const std::string tableText = "\xe3\x81\x8b k a\n";
