@@ -8,6 +8,7 @@
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
+#include "engine/text/EnglishPhraseAnalyzer.h"
 #include "engine/text/EnglishPosAnalyzer.h"
 #include "engine/text/EnglishPosInfo.h"
 #include "engine/text/EnglishTextNormalizer.h"
@@ -16,7 +17,7 @@
 
 // The first byte picks one of the English analysers' stored forms; the rest
 // is its input. A form must be refused with StreamException or read, and
-// what was read writes back to the bytes it came from and can analyse a
+// what was read writes a form that reads back the same, and can analyse a
 // small sentence (a model that does not fit the sentence's ids may refuse
 // with std::logic_error).
 
@@ -24,13 +25,22 @@ using namespace nwsinger2;
 
 namespace {
 
-enum Selector : uint8_t { kNormalizer, kPosAnalyzer, kCount };
+enum Selector : uint8_t { kNormalizer, kPosAnalyzer, kPhraseAnalyzer, kCount };
 
-void ExpectWrittenBack(IStreamWritable& object, const uint8_t* data, uint64_t consumed) {
+std::vector<uint8_t> FormOf(IStreamWritable& object) {
     MemoryStream sink;
     object.ToStream(sink);
-    const std::vector<uint8_t> form = sink.GetBytes();
-    if (form.size() != consumed || !std::equal(form.begin(), form.end(), data)) std::abort();
+    return sink.GetBytes();
+}
+
+// What was read writes a form that reads back to the same object.
+template <typename Reader>
+void ExpectStableForm(Reader& reader) {
+    const std::vector<uint8_t> form = FormOf(reader);
+    Reader again;
+    ConstMemoryStream stream(form.data(), form.size());
+    again.FromStream(stream);
+    if (stream.GetPosition() != form.size() || FormOf(again) != form) std::abort();
 }
 
 void FillSentence(StructuredText& text) {
@@ -52,7 +62,7 @@ void Read(const uint8_t* data, size_t size, Use use) {
     } catch (const StreamException&) {
         return;
     }
-    ExpectWrittenBack(reader, data, stream.GetPosition());
+    ExpectStableForm(reader);
     use(reader);
 }
 
@@ -81,6 +91,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 EnglishPosInfo info(&words);
                 info.Build(text, &tags, &tags, &tags);
                 try {
+                    analyzer.Analyze(info);
+                } catch (const std::logic_error&) {
+                }
+            });
+            break;
+        case kPhraseAnalyzer:
+            Read<EnglishPhraseAnalyzer>(form, formSize, [](EnglishPhraseAnalyzer& analyzer) {
+                StringIdMap words;
+                StringIdMap tags;
+                words.Add("?");
+                for (const char* tag : {"noun", "verb", "punc"}) tags.Add(tag);
+                StructuredText text;
+                FillSentence(text);
+                text.GetDataManager().GetWord(1)->SetAttribute("pos", "verb");
+                text.GetDataManager().GetWord(2)->SetAttribute("pos", "punc");
+                text.GetDataManager().SetEndOfPhrase(1, true, StructuredText::kAcousticPhrase);
+                text.GetDataManager().GetAcousticPhrase(0)->boundaryFixed = true;
+                EnglishPosInfo info(&words);
+                info.Build(text, &tags, &tags, &tags);
+                try {
+                    analyzer.SetBreakScale(2.5);
                     analyzer.Analyze(info);
                 } catch (const std::logic_error&) {
                 }

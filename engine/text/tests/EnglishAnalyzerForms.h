@@ -57,4 +57,34 @@ inline std::vector<uint8_t> PosAnalyzerForm(bool withOovCandidates, uint64_t sta
     return StoredFormWriter().PutForm(model.Write()).PutForm(table.Write()).Put(start).Put(oov).Bytes();
 }
 
+// A phrase-break analyser over the parts of speech noun 1, verb 2 and punc 3,
+// start symbol 4, no-break mark 1 and break mark 2: a uniform bigram over the
+// marks, and a trigram (previous part of speech, this one, mark) that favours
+// a break after punc eight to one and no break elsewhere eight to one. A
+// context order below 3 drops orders from the end when asked.
+inline std::vector<uint8_t> PhraseAnalyzerForm(uint32_t contextOrder = 3, uint64_t start = 4, uint64_t breakMark = 2,
+                                               uint64_t noBreakMark = 1) {
+    const NgramForm marks{9.0, {3, 3}, {std::vector<double>(3, 3.0), std::vector<double>(9, 1.0)}};
+    NgramForm context{0.0, {3, 5, 5}, {std::vector<double>(3, 1.0), std::vector<double>(15, 1.0), {}}};
+    for (uint64_t mark = 0; mark < 3; ++mark) {
+        for (uint64_t current = 0; current < 5; ++current) {
+            for (uint64_t previous = 0; previous < 5; ++previous) {
+                const bool favoured = (previous == 3) == (mark == 2);
+                const double count = mark == 0 ? 0.0 : favoured ? 8.0 : 1.0;
+                context.tables[2].push_back(count);
+                context.total += count;
+            }
+        }
+    }
+    context.widths.resize(contextOrder);
+    context.tables.resize(contextOrder);
+    return StoredFormWriter()
+        .PutForm(marks.Write())
+        .PutForm(context.Write())
+        .Put(start)
+        .Put(breakMark)
+        .Put(noBreakMark)
+        .Bytes();
+}
+
 }  // namespace nwsinger2::testing

@@ -42,6 +42,7 @@ std::vector<Seed> MakeSeeds() {
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "normalizer",
                      WithSelector(0, NormalizerForm(std::string(kNumberReading) + kOrdinalReading))});
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "pos-analyzer", WithSelector(1, PosAnalyzerForm(true))});
+    seeds.push_back({"EnglishAnalyzerFormsFuzz", "phrase-analyzer", WithSelector(2, PhraseAnalyzerForm())});
     return seeds;
 }
 
