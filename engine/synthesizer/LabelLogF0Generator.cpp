@@ -1,0 +1,86 @@
+#include "engine/synthesizer/LabelLogF0Generator.h"
+
+#include <algorithm>
+
+#include "engine/core/SynthesizerException.h"
+#include "engine/labels/ILabel.h"
+#include "engine/synthesizer/NoteName.h"
+#include "engine/synthesizer/ParameterMarkers.h"
+
+namespace nwsinger2 {
+
+LabelLogF0Generator::LabelLogF0Generator(IRandomAccessParameter<double>* source, ITimingInfoGetter* timing,
+                                         const LabelContextExtractor& noteExtractor)
+    : SingleInputNode<double>(source), timing_(timing), extractor_(noteExtractor) {}
+
+bool LabelLogF0Generator::Open() {
+    noteLogF0_.clear();
+    if (!extractor_.IsValid()) return false;
+    if (!input_->Open()) return false;
+    const ILabel* label = input_->GetLabel();
+    if (label == nullptr) return false;
+    noteLogF0_.assign(label->GetSize(), NoValue);
+    for (uint64_t i = 0; i < label->GetSize(); ++i) {
+        const std::string value = extractor_.Extract(label->GetContexts(i));
+        const int64_t note = ParseNoteName(value);
+        if (note < 0) continue;
+        noteLogF0_[i] = std::min(std::max(NoteLogF0(note), kMinimumNoteLogF0), kMaximumNoteLogF0);
+    }
+    return true;
+}
+
+void LabelLogF0Generator::Close() {
+    input_->Close();
+    noteLogF0_.clear();
+}
+
+// The value on the line from the last frame of the previous note's phoneme to
+// the first frame of the next note's phoneme.
+double LabelLogF0Generator::Interpolated(uint64_t frame, const ITimingInfoGetter::TimingInfo& record) const {
+    const uint64_t entry = record.phonemeIndex;
+    uint64_t head = frame - std::min<uint64_t>(record.frameInPhoneme, frame);
+    uint64_t tail = head + record.phonemeLength;
+    double before = NoValue;
+    for (uint64_t j = entry; j-- > 0;) {
+        if (noteLogF0_[j] != NoValue) {
+            before = noteLogF0_[j];
+            break;
+        }
+        if (head == 0) break;
+        head -= std::min<uint64_t>(timing_->GetTimingInfo(head - 1).phonemeLength, head);
+    }
+    double after = NoValue;
+    for (uint64_t j = entry + 1; j < noteLogF0_.size(); ++j) {
+        if (noteLogF0_[j] != NoValue) {
+            after = noteLogF0_[j];
+            break;
+        }
+        tail += timing_->GetTimingInfo(tail).phonemeLength;
+    }
+    if (before == NoValue) return after;
+    if (after == NoValue) return before;
+    return before + static_cast<double>(frame - head + 1) * (after - before) / static_cast<double>(tail - head + 1);
+}
+
+uint64_t LabelLogF0Generator::Read(uint64_t count, IParameters<double>& out) {
+    if (input_->GetLabel() == nullptr) throw SynthesizerException("LabelLogF0Generator::Read() Label is nullptr.");
+    const uint64_t start = input_->GetPosition();
+    const uint64_t n = input_->Read(count, out);
+    if (n == 0) return 0;
+    if (column_ >= out.GetDimension()) {
+        throw SynthesizerException("LabelLogF0Generator::Read() Dimension of parameters is wrong.");
+    }
+    for (uint64_t i = 0; i < n; ++i) {
+        const uint64_t frame = start + i;
+        const ITimingInfoGetter::TimingInfo record = timing_->GetTimingInfo(frame);
+        double value = NoValue;
+        if (record.phonemeIndex < noteLogF0_.size()) {
+            value = noteLogF0_[record.phonemeIndex];
+            if (value == NoValue && interpolate_) value = Interpolated(frame, record);
+        }
+        out.GetVector(i)[column_] = value;
+    }
+    return n;
+}
+
+}  // namespace nwsinger2
