@@ -38,7 +38,8 @@ public:
     // Declaration, document type and element tree. False only without a
     // document.
     bool WriteDocument(std::ostream& sink);
-    // The open measure, opening the next one when none is open.
+    // The open measure, opening the next one when none is open. A score that
+    // needs more than 100,000 measures throws std::length_error.
     XmlData& CurrentMeasure();
 
 private:

@@ -47,16 +47,34 @@ StatusCode SingerScore::ReadMusicXml(IInputStream& stream) {
 }
 
 StatusCode SingerScore::SaveMusicXml(const std::string& path) {
+    // The whole document stands before the file is opened: a score the writer
+    // refuses leaves the file as it was.
+    MusicXmlWriter writer;
+    const StatusCode built = BuildMusicXml(writer);
+    if (built != StatusCode::Success) return built;
     OutputFile file(path, std::ios_base::out);
     if (!file.IsGood()) return StatusCode::IoError;
-    const StatusCode written = WriteMusicXml(file);
+    const StatusCode written = WriteDocument(writer, file);
     if (!file.Close()) return StatusCode::IoError;
     return written;
 }
 
 StatusCode SingerScore::WriteMusicXml(IOutputStream& stream) {
     MusicXmlWriter writer;
-    doctor_.Write(writer);
+    const StatusCode built = BuildMusicXml(writer);
+    return built == StatusCode::Success ? WriteDocument(writer, stream) : built;
+}
+
+StatusCode SingerScore::BuildMusicXml(MusicXmlWriter& writer) {
+    try {
+        doctor_.Write(writer);
+    } catch (const std::length_error&) {
+        return StatusCode::InvalidInputError;
+    }
+    return StatusCode::Success;
+}
+
+StatusCode SingerScore::WriteDocument(MusicXmlWriter& writer, IOutputStream& stream) {
     WritableStrStream sink(stream);
     if (!writer.WriteDocument(sink)) return StatusCode::IoError;
     sink.flush();

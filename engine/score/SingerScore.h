@@ -10,6 +10,8 @@
 
 namespace nwsinger2 {
 
+class MusicXmlWriter;
+
 // The engine score behind the public score: every event goes through the
 // score doctor, which buffers it; the score also loads and saves MusicXML.
 class SingerScore : public IScoreWritable, public IScoreWriter {
@@ -37,12 +39,18 @@ public:
     // through throws and also leaves the score untouched.
     StatusCode LoadMusicXml(const void* data, size_t size);
     StatusCode ReadMusicXml(IInputStream& stream);
-    // IoError when the file cannot be created or written.
+    // IoError when the file cannot be created or written; InvalidInputError,
+    // with the file untouched, for a score of more than 100,000 measures.
     StatusCode SaveMusicXml(const std::string& path);
-    // IoError when the stream refuses the document.
+    // IoError when the stream refuses the document; InvalidInputError, with
+    // nothing written, for a score of more than 100,000 measures.
     StatusCode WriteMusicXml(IOutputStream& stream);
 
 private:
+    // InvalidInputError when the writer refuses the score.
+    StatusCode BuildMusicXml(MusicXmlWriter& writer);
+    static StatusCode WriteDocument(MusicXmlWriter& writer, IOutputStream& stream);
+
     ScoreDoctor doctor_;
 };
 

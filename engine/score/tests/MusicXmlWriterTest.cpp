@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -304,4 +305,19 @@ TEST(MusicXmlWriter, CurrentMeasureOpensNumberedMeasures) {
     EXPECT_EQ(first.GetAttribute("number"), "1");
     writer.AddNote(Note(0, 4, 3840));
     EXPECT_EQ(writer.CurrentMeasure().GetAttribute("number"), "2");
+}
+
+// A measure of 1/64 is 60 ticks: a long note in such measures once became one
+// note element per measure.
+TEST(MusicXmlWriter, AScoreOfMoreThanAHundredThousandMeasuresIsRefused) {
+    constexpr uint64_t kMeasure = 60;
+    constexpr uint64_t kMostMeasures = 100000;
+    MusicXmlWriter filled;
+    filled.AddBeatMark(ScoreBeat(1, 64));
+    EXPECT_NO_THROW(filled.AddNote(Note(0, 4, kMeasure * kMostMeasures)));
+    EXPECT_THROW(filled.AddNote(Rest(1)), std::length_error);
+
+    MusicXmlWriter stretched;
+    stretched.AddBeatMark(ScoreBeat(1, 64));
+    EXPECT_THROW(stretched.AddNote(Note(0, 4, uint64_t{1} << 40)), std::length_error);
 }
