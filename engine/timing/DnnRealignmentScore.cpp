@@ -1,5 +1,7 @@
 #include "engine/timing/DnnRealignmentScore.h"
 
+#include <stdexcept>
+
 #include "engine/core/CalculateSeekPosition.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/labels/ILabel.h"
@@ -11,7 +13,11 @@ bool DnnRealignmentScore::SetCorePatterns(const std::vector<std::string>& patter
     patternIds_.clear();
     pool_.Clear();
     for (const std::string& pattern : patterns) {
-        const uint32_t id = pool_.AddPattern(pattern);
+        uint32_t id = LabelPatternPool::kRejected;
+        try {
+            id = pool_.AddPattern(pattern);
+        } catch (const std::runtime_error&) {  // a context value longer than a label can hold
+        }
         if (id == LabelPatternPool::kRejected) {
             patternIds_.clear();
             pool_.Clear();

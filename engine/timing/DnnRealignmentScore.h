@@ -22,7 +22,8 @@ public:
         : timing_(timing), pool_(analyzer), labelSource_(labelSource) {}
 
     // False, keeping no pattern, when the label format cannot read one of
-    // them. Throws std::invalid_argument for an empty pattern.
+    // them or one holds a context value longer than any label's. Throws
+    // std::invalid_argument for an empty pattern.
     bool SetCorePatterns(const std::vector<std::string>& patterns);
     uint64_t GetPatternCount() const { return patternIds_.size(); }
 

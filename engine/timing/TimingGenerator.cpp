@@ -31,7 +31,9 @@ TimingGenerator::TimingGenerator(ILabelHolder* labelSource, IInterpolationRatio*
       realignment_(realignment),
       coreScores_(coreScores) {}
 
-TimingGenerator::~TimingGenerator() { Reset(); }
+TimingGenerator::~TimingGenerator() {
+    Reset();
+}
 
 void TimingGenerator::Reset() {
     ReleaseCache();
@@ -165,8 +167,7 @@ bool TimingGenerator::GetTimingParameters(std::vector<uint64_t>& endFrames) {
     if (timingDecider_->Read(phonemes, block) != phonemes)
         throw SynthesizerException("TimingGenerator::GetTimingParameters() Failed to read parameters.");
     const bool seekable = position <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    if (!seekable ||
-        timingDecider_->Seek(static_cast<int32_t>(position), FROM_BEGIN) != static_cast<int64_t>(position))
+    if (!seekable || timingDecider_->Seek(static_cast<int32_t>(position), FROM_BEGIN) != static_cast<int64_t>(position))
         throw SynthesizerException("TimingGenerator::GetTimingParameters() Failed to seek.");
 
     endFrames.resize(phonemes * n);

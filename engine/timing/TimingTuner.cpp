@@ -30,7 +30,13 @@ bool TimingTuner::SetBasicTimingGaps(const std::vector<std::string>& entries) {
         } catch (const std::logic_error&) {  // not a number, or out of range
             return false;
         }
-        gaps_.emplace_back(pool_.AddPattern(parts[0]), gap);
+        uint32_t id = LabelPatternPool::kRejected;
+        try {
+            id = pool_.AddPattern(parts[0]);
+        } catch (const std::runtime_error&) {  // a context value longer than a label can hold
+            return false;
+        }
+        gaps_.emplace_back(id, gap);
     }
     return true;
 }

@@ -29,7 +29,8 @@ public:
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
     // Entries "pattern:gap". False at the first entry that is not one pattern
-    // and one number (the pairs before it stay).
+    // and one number, or whose pattern holds a context value longer than any
+    // label's (the pairs before it stay).
     bool SetBasicTimingGaps(const std::vector<std::string>& entries);
     // Within [0, 1]; false keeps the old value.
     bool SetTimingReproducibility(double reproducibility);

@@ -47,7 +47,8 @@ struct PhonemeSequence {
 
 // Two trees (states 0 and 1) that tell "a" from other phonemes.
 constexpr const char* kTrees =
-    "QS \"C-Vowel\" {*-a+*}\n{*}[2]\n{\n0 \"C-Vowel\" \"p_3\" \"p_2\"\n}\n{*}[3]\n{\n0 \"C-Vowel\" \"q_1\" \"q_2\"\n}\n";
+    "QS \"C-Vowel\" {*-a+*}\n{*}[2]\n{\n0 \"C-Vowel\" \"p_3\" \"p_2\"\n}\n{*}[3]\n{\n0 \"C-Vowel\" \"q_1\" "
+    "\"q_2\"\n}\n";
 
 struct DurationModel {
     DurationModel(uint32_t vectorLength, bool msd) {

@@ -40,8 +40,8 @@ struct Song {
         timing.Open();
     }
 
-    std::vector<double> Column(IRandomAccessParameter<double>& node, uint64_t first, uint64_t count,
-                               uint64_t width, uint64_t column = 0) {
+    std::vector<double> Column(IRandomAccessParameter<double>& node, uint64_t first, uint64_t count, uint64_t width,
+                               uint64_t column = 0) {
         node.Seek(static_cast<int32_t>(first), FROM_BEGIN);
         GeneratedParameters<double> out(count, width);
         const uint64_t read = node.Read(count, out);
@@ -184,6 +184,7 @@ TEST(TimingTuner, GapEntries) {
         {{"*-a+*:four"}, false, 0},
         {{"*-a+*:1e999"}, false, 0},
         {{":4"}, false, 0},
+        {{"*-" + std::string(300, 'a') + "+*:4"}, false, 0},  // no label holds such a context
     };
     for (const Case& c : cases) {
         Song song({"a"}, 1, Rows{{1.0}});
@@ -269,6 +270,8 @@ TEST(DnnRealignmentScore, OneUnreadablePatternKeepsNone) {
     RealignmentSong song;
     ASSERT_TRUE(song.score.SetCorePatterns({"*-a+*"}));
     EXPECT_FALSE(song.score.SetCorePatterns({"*-k+*", "a^b", "*-s+*"}));
+    EXPECT_EQ(0u, song.score.GetPatternCount());
+    EXPECT_FALSE(song.score.SetCorePatterns({"*-k+*", "*-" + std::string(300, 'a') + "+*"}));
     EXPECT_EQ(0u, song.score.GetPatternCount());
     EXPECT_EQ((std::vector<double>{0, 0, 0, 0}), song.Scores(0, 4));
     EXPECT_EQ("LabelPattern::AddPattern() Pattern string is empty.",

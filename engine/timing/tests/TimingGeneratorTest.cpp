@@ -12,15 +12,17 @@ using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
 using nwsinger2::testing::PhonemeNameOfTestLabel;
 using nwsinger2::testing::PlainLabel;
-using nwsinger2::testing::TimingTestLabel;
 using nwsinger2::testing::TimingChainFixture;
+using nwsinger2::testing::TimingTestLabel;
 
 namespace {
 
 constexpr uint64_t kNone = ITimingDecider::kNotDecided;
 const std::vector<std::vector<double>> kMeans = {{2, 3, 1}, {4, 1, 2}, {1, 2, 5}, {3, 3, 3}};
 
-TimingChainFixture MakeFixture() { return TimingChainFixture(PlainLabel(kMeans.size()), kMeans); }
+TimingChainFixture MakeFixture() {
+    return TimingChainFixture(PlainLabel(kMeans.size()), kMeans);
+}
 
 std::vector<uint64_t> Decided(TimingGenerator& generator) {
     std::vector<uint64_t> endFrames;
@@ -54,8 +56,7 @@ TEST(TimingGenerator, WithoutStatesNothingIsBuiltAndEveryOperationSaysSo) {
     EXPECT_EQ(5, generator->Construct(TimingChainSettings(), false).GetCode());
     EXPECT_EQ("TimingGenerator::Open() Not constructed.", ErrorOf([&] { generator->Open(); }));
     EXPECT_EQ("TimingGenerator::GetTimingInfo() Not constructed.", ErrorOf([&] { generator->GetTimingInfo(0); }));
-    EXPECT_EQ("TimingGenerator::GetPdfDuration() Not constructed.",
-              ErrorOf([&] { generator->GetPdfDuration(0, 0); }));
+    EXPECT_EQ("TimingGenerator::GetPdfDuration() Not constructed.", ErrorOf([&] { generator->GetPdfDuration(0, 0); }));
     EXPECT_EQ("TimingGenerator::GetSpeedRatio() Not constructed.", ErrorOf([&] { generator->GetSpeedRatio(); }));
     EXPECT_EQ("TimingGenerator::SetSpeedRatio() Not constructed.", ErrorOf([&] { generator->SetSpeedRatio(2); }));
     std::vector<uint64_t> list;

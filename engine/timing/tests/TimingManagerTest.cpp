@@ -121,6 +121,17 @@ TYPED_TEST(TimingManagerTest, AStateOfNoFramesLastsZeroAndNoFrameRefersToIt) {
     }
 }
 
+TYPED_TEST(TimingManagerTest, APhonemeOfNoFramesHasZeroStatesAndIsSteppedOver) {
+    const Rows rows = {{0, 2, 3, 4}, {4, 4, 4, 4}, {4, 5, 6, 7}};
+    Fixture<TypeParam> f(rows);
+    ASSERT_TRUE(f.manager.Open());
+    // Phoneme 2 first: the empty phoneme's begin frame is then filled before it is generated.
+    EXPECT_EQ(1u, f.manager.GetPdfDuration(2, 0));
+    for (uint64_t s = 0; s < kStates; ++s) EXPECT_EQ(0u, f.manager.GetPdfDuration(1, s));
+    for (uint64_t frame = 0; frame < 7; ++frame)
+        ExpectSame(Expected(rows, frame), f.manager.GetTimingInfo(frame), frame);
+}
+
 TYPED_TEST(TimingManagerTest, PdfDurationRefusesAStateBeyondTheCountAndAPhonemeBeyondTheSong) {
     Fixture<TypeParam> f(kRows);
     ASSERT_TRUE(f.manager.Open());
@@ -213,8 +224,7 @@ TEST(TimingManagerErrors, ASeekThatMissesTheRowIsAnError) {
     TimingManager manager(&source, kStates);
     ASSERT_TRUE(manager.Open());
     EXPECT_TRUE(manager.GetTimingInfo(0).IsFilled());
-    EXPECT_EQ("TimingManager::GeneratePhonemeTimingInfo() Failed to seek.",
-              ErrorOf([&] { manager.GetTimingInfo(7); }));
+    EXPECT_EQ("TimingManager::GeneratePhonemeTimingInfo() Failed to seek.", ErrorOf([&] { manager.GetTimingInfo(7); }));
 }
 
 TEST(TimingManagerErrors, OpenAndCloseReachTheSourceAndDropTheRecords) {

@@ -29,8 +29,8 @@ struct Answer {
 };
 
 Answer AnswerOf(const ITimingInfoGetter::TimingInfo& info) {
-    return {info.phonemeIndex, info.stateIndex, info.frameInPhoneme, info.frameInState, info.phonemeLength,
-            info.stateLength};
+    return {info.phonemeIndex, info.stateIndex,    info.frameInPhoneme,
+            info.frameInState, info.phonemeLength, info.stateLength};
 }
 
 std::vector<std::vector<double>> SongMeans(uint64_t phonemes) {
