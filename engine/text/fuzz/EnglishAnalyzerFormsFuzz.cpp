@@ -8,12 +8,15 @@
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
+#include "engine/text/CrfClassifier.h"
 #include "engine/text/EnglishPhraseAnalyzer.h"
 #include "engine/text/EnglishPosAnalyzer.h"
 #include "engine/text/EnglishPosInfo.h"
 #include "engine/text/EnglishTextNormalizer.h"
+#include "engine/text/EnglishUnknownWordAnalyzer.h"
 #include "engine/text/StringIdMap.h"
 #include "engine/text/StructuredText.h"
+#include "engine/text/tests/CrfModelWriter.h"
 
 // The first byte picks one of the English analysers' stored forms; the rest
 // is its input. A form must be refused with StreamException or read, and
@@ -25,7 +28,7 @@ using namespace nwsinger2;
 
 namespace {
 
-enum Selector : uint8_t { kNormalizer, kPosAnalyzer, kPhraseAnalyzer, kCount };
+enum Selector : uint8_t { kNormalizer, kPosAnalyzer, kPhraseAnalyzer, kUnknownWordAnalyzer, kCount };
 
 std::vector<uint8_t> FormOf(IStreamWritable& object) {
     MemoryStream sink;
@@ -51,6 +54,19 @@ void FillSentence(StructuredText& text) {
         word->SetWordId(i + 1);
         word->GetSubWords().push_back({"x", i});
     }
+}
+
+// A syllable CRF that ends a syllable after every vowel letter.
+CrfClassifier* MakeSyllableCrf() {
+    testing::CrfModelSpec spec;
+    spec.labels = {"0", "1"};
+    spec.templates = {"U00:%x[0,0]"};
+    for (const char* vowel : {"U00:a", "U00:e", "U00:i", "U00:o", "U00:u", "U00:y"}) spec.weights[vowel] = {0.0f, 1.0f};
+    const std::vector<uint8_t> model = testing::CrfModelWriter::Write(spec);
+    auto* crf = new CrfClassifier();
+    ConstMemoryStream stream(model.data(), model.size());
+    if (!crf->Load(stream)) std::abort();
+    return crf;
 }
 
 template <typename Reader, typename Use>
@@ -114,6 +130,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     analyzer.SetBreakScale(2.5);
                     analyzer.Analyze(info);
                 } catch (const std::logic_error&) {
+                }
+            });
+            break;
+        case kUnknownWordAnalyzer:
+            Read<EnglishUnknownWordAnalyzer>(form, formSize, [](EnglishUnknownWordAnalyzer& analyzer) {
+                static CrfClassifier* const crf = MakeSyllableCrf();
+                analyzer.SetSyllableCrf(crf);
+                StructuredText text;
+                FillSentence(text);
+                for (const char* word : {"banana", "Strength", "don't", "x", "aeiouy", "rhythm"}) {
+                    analyzer.AnalyzeWord(word, *text.GetDataManager().GetWord(0));
                 }
             });
             break;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ConverterFromStringToInputStream.h"
@@ -84,6 +86,41 @@ inline std::vector<uint8_t> PhraseAnalyzerForm(uint32_t contextOrder = 3, uint64
         .Put(start)
         .Put(breakMark)
         .Put(noBreakMark)
+        .Bytes();
+}
+
+// A decision tree that asks, in turn, whether the feature equals each value
+// and answers that value's answer; when none is equal it answers the
+// default, or walks out of the tree when the default is null.
+inline DecisionTreeForm ChainTreeForm(uint32_t feature, const std::vector<std::pair<std::string, std::string>>& cases,
+                                      const char* fallback) {
+    constexpr uint8_t kLeaf = 1;
+    constexpr uint8_t kStringEqual = 2;
+    DecisionTreeForm tree;
+    for (uint32_t k = 0; k < cases.size(); ++k) {
+        tree.questions.push_back(cases[k].first);
+        tree.answers.push_back(cases[k].second);
+        tree.nodes.push_back({2 * k + 1, kStringEqual, feature, k + 1});
+        tree.nodes.push_back({0, kLeaf, 0, k + 1});
+    }
+    if (fallback != nullptr) {
+        // An answer stored once: the empty one is entry 0 already.
+        const auto known = std::find(tree.answers.begin(), tree.answers.end(), fallback);
+        if (known == tree.answers.end()) tree.answers.push_back(fallback);
+        const auto answer = std::find(tree.answers.begin(), tree.answers.end(), fallback) - tree.answers.begin();
+        tree.nodes.push_back({0, kLeaf, 0, static_cast<uint32_t>(answer)});
+    }
+    return tree;
+}
+
+// An unknown-word analyser whose onset tree reads the last onset letter (b,
+// n, or none), whose nucleus is always "aa" and whose coda tree gives "n/t"
+// for a syllable ending in t and no coda otherwise.
+inline std::vector<uint8_t> UnknownWordAnalyzerForm() {
+    return StoredFormWriter()
+        .PutForm(ChainTreeForm(6, {{"b", "b"}, {"n", "n"}}, "-").Write())
+        .PutForm(ChainTreeForm(0, {}, "aa").Write())
+        .PutForm(ChainTreeForm(3, {{"t", "n/t"}}, "").Write())
         .Bytes();
 }
 

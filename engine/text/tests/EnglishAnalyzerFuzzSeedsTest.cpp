@@ -43,6 +43,7 @@ std::vector<Seed> MakeSeeds() {
                      WithSelector(0, NormalizerForm(std::string(kNumberReading) + kOrdinalReading))});
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "pos-analyzer", WithSelector(1, PosAnalyzerForm(true))});
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "phrase-analyzer", WithSelector(2, PhraseAnalyzerForm())});
+    seeds.push_back({"EnglishAnalyzerFormsFuzz", "unknown-word-analyzer", WithSelector(3, UnknownWordAnalyzerForm())});
     return seeds;
 }
 
