@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/look/LookAndFeel_NW.h"
+#include "app/widgets/tests/VirtualDisplay.h"
+
+// A top-level window on the (virtual) display holding the components under test,
+// driven by mouse events sent through its peer as the windowing system would.
+class TestWindow : public juce::Component {
+public:
+    // Like the program's main component, the window's look-and-feel becomes the default
+    // one for as long as the window exists, so widgets built meanwhile use it.
+    TestWindow(int width, int height, bool dark = true) : look(dark) {
+        juce::LookAndFeel::setDefaultLookAndFeel(&look);
+        setLookAndFeel(&look);
+        setOpaque(true);
+        setBounds(20, 20, width, height);
+        addToDesktop(0);
+        setVisible(true);
+        Pump();
+        VirtualDisplay::Get().Focus(getWindowHandle(), [] { Pump(10); });
+        Pump();
+    }
+    ~TestWindow() override {
+        removeFromDesktop();
+        setLookAndFeel(nullptr);
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+
+    void paint(juce::Graphics& g) override { g.fillAll(findColour(LookAndFeel_NW::Background)); }
+
+    // Runs the message loop briefly so that posted messages arrive.
+    static void Pump(int milliseconds = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+    // Runs the message loop until the condition holds or the time is up (a loaded
+    // machine may take a while to show a window); whether it held.
+    template <typename Condition>
+    static bool PumpUntil(Condition condition, int timeoutMs = 3000) {
+        const juce::int64 end = juce::Time::currentTimeMillis() + timeoutMs;
+        while (!condition()) {
+            if (juce::Time::currentTimeMillis() > end) return false;
+            Pump(10);
+        }
+        return true;
+    }
+
+    void MouseDown(juce::Component& target, juce::Point<int> local = {-1, -1}) {
+        Send(target, local, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    }
+    void MouseUp(juce::Component& target, juce::Point<int> local = {-1, -1}) {
+        Send(target, local, juce::ModifierKeys());
+    }
+    void MouseMove(juce::Component& target, juce::Point<int> local = {-1, -1}) {
+        Send(target, local, juce::ModifierKeys());
+    }
+    // Moves with the button held, as a drag does.
+    void MouseDrag(juce::Component& target, juce::Point<int> local = {-1, -1}) {
+        Send(target, local, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    }
+    void Click(juce::Component& target, juce::Point<int> local = {-1, -1}) {
+        MouseMove(target, local);
+        MouseDown(target, local);
+        MouseUp(target, local);
+    }
+    // Moves the mouse away from every child.
+    void MouseAway() { Send(*this, {getWidth() - 1, getHeight() - 1}, juce::ModifierKeys()); }
+
+    juce::Image Snapshot() { return createComponentSnapshot(getLocalBounds(), true, 1.0f); }
+
+    LookAndFeel_NW look;
+
+private:
+    void Send(juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods) {
+        if (local.x < 0) local = target.getLocalBounds().getCentre();
+        const juce::Point<float> inPeer = getLocalPoint(&target, local).toFloat();
+        time += 20;
+        // What the windowing code does before it hands an event over: components that poll
+        // the buttons (popup menus) see the same state as the event.
+        juce::ModifierKeys::currentModifiers = mods;
+        getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    time);
+    }
+
+    juce::int64 time = juce::Time::currentTimeMillis();
+};

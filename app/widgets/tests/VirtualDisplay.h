@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/DynamicLibrary.h"
+
+// A bare test display has no window manager. The window-manager atoms that JUCE
+// looks up only when they exist (WM_PROTOCOLS, WM_STATE, ...) are missing, so the
+// first window fails fatally on them, and no window is ever given the input focus,
+// so popup menus close at once as if another program had been activated. This
+// stands in for the window manager over a connection of its own, which stays
+// open: a display server that loses its last client resets and forgets atoms.
+class VirtualDisplay {
+public:
+    static VirtualDisplay& Get();
+
+    // Interns the atoms; call before JUCE connects.
+    void Prepare();
+
+    // Gives a shown top-level window the input focus, as a window manager would on a
+    // click. The server refuses the focus to a window it has not mapped yet, and such a
+    // refusal ends the process, so this first waits (a while at most, running pump
+    // between checks) until the window is viewable. False when it never became so.
+    bool Focus(void* nativeWindow, const std::function<void()>& pump);
+
+private:
+    VirtualDisplay();
+
+    cantelo::platform::DynamicLibrary x11;
+    void* display = nullptr;
+};
