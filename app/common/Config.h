@@ -79,6 +79,8 @@ public:
     void SetPlaySoundWhenEditingNote(bool value);
     // Changed only by editing the file.
     bool GetGenerateLogFile();
+    // The crash-report service's address; empty (reports go nowhere) unless the file sets one.
+    juce::String GetReportServiceAddress();
     // Invalid when none was stored or the stored text is not a tree.
     juce::ValueTree GetLastSelectedVoiceInfo();
     void SetLastSelectedVoiceInfo(const juce::ValueTree& value);

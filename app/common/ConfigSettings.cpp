@@ -25,6 +25,7 @@ const juce::Identifier pianoKeySoundType{"piano_key_sound_type"};
 const juce::Identifier windowState{"window_state"};
 const juce::Identifier playSoundWhenEditingNote{"play_sound_when_editing_note"};
 const juce::Identifier generateLogFile{"generate_log_file"};
+const juce::Identifier reportServiceAddress{"crash_report_dsn"};
 const juce::Identifier lastSelectedVoiceInfo{"last_selected_voice_info"};
 const juce::Identifier adjustScreenBackgroundType{"adjust_screen_background_type"};
 const juce::Identifier scoreEditScreenBackgroundType{"score_edit_screen_background_type"};
@@ -119,6 +120,7 @@ void Config::SetWindowState(const juce::String& value) { SetValue(Keys::windowSt
 bool Config::GetPlaySoundWhenEditingNote() { return GetFlag(Keys::playSoundWhenEditingNote, true); }
 void Config::SetPlaySoundWhenEditingNote(bool value) { SetValue(Keys::playSoundWhenEditingNote, value); }
 bool Config::GetGenerateLogFile() { return GetFlag(Keys::generateLogFile, false); }
+juce::String Config::GetReportServiceAddress() { return GetText(Keys::reportServiceAddress, {}); }
 
 juce::ValueTree Config::GetLastSelectedVoiceInfo() {
     const juce::String text = GetText(Keys::lastSelectedVoiceInfo, {});
