@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/KnownFolders.h"
+#include "platform/WideText.h"
 
 namespace {
 
@@ -18,8 +19,10 @@ juce::File Below(const juce::File& base, std::initializer_list<const char*> name
     return result;
 }
 
+// A path from the environment that is not well-formed UTF-8 is refused like a missing one:
+// decoding it leniently would name another folder.
 juce::File FromPlatformPath(bool found, const std::string& path, const char* what) {
-    if (found) return juce::File(juce::String::fromUTF8(path.c_str()));
+    if (found && cantelo::platform::IsWellFormedUtf8(path)) return juce::File(juce::String::fromUTF8(path.c_str()));
     juce::Logger::writeToLog(juce::String("Failed to find the ") + what + " folder.");
     return {};
 }

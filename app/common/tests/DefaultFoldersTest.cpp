@@ -94,3 +94,16 @@ TEST(DefaultFolders, AFailedQueryIsReportedAndNeverTheWorkingFolder) {
     EXPECT_EQ(config.GetColorMode(), 1);
     EXPECT_FALSE(juce::File::getCurrentWorkingDirectory().getChildFile("Nadirwave").exists());
 }
+
+TEST(DefaultFolders, AFolderVariableOfMalformedTextCountsAsUnknown) {
+    const TemporaryProfile profile;
+    ScopedEnvironment environment;
+    const std::string malformed = profile.applicationData.getFullPathName().toStdString() + "\xC3\x28";
+    environment.Set("XDG_CONFIG_HOME", malformed.c_str());
+    environment.Set("XDG_DOCUMENTS_DIR", profile.documents.getFullPathName().toRawUTF8());
+    const CollectingLogger logger;
+    const DefaultFolders folders = DefaultFolders::QueryPlatform();
+    EXPECT_EQ(folders.settingsFolder, juce::File());
+    EXPECT_EQ(folders.documentsFolder, profile.documents);
+    EXPECT_TRUE(logger.messages.contains("Failed to find the application data folder."));
+}
