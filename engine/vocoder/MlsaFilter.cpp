@@ -5,6 +5,7 @@
 
 #include "engine/core/SynthesizerException.h"
 #include "engine/dsp/MlsaCoefficients.h"
+#include "engine/vocoder/MlsaFilterKernel.h"
 
 namespace nwsinger2 {
 
@@ -29,9 +30,13 @@ constexpr double kPade[kHighestPadeOrder + 1][kHighestPadeOrder + 1] = {
      0.000002972456979, 0.000000049755937},
 };
 
-// Lanes of the second stage: its P all-pass chains, padded to whole pairs.
-uint64_t LanesFor(uint64_t padeOrder) {
-    return padeOrder <= 4 ? 4 : (padeOrder <= 6 ? 6 : 8);
+// Lanes of one register.
+uint64_t WidthOf(MlsaFilter::InstructionSet set) {
+    switch (set) {
+        case MlsaFilter::InstructionSet::Avx512: return 8;
+        case MlsaFilter::InstructionSet::Avx2: return 4;
+        default: return 2;
+    }
 }
 
 }  // namespace
@@ -51,23 +56,42 @@ void MlsaFilter::SetAlpha(double alpha) {
     oneMinusAlphaSquared_ = 1.0 - limited * limited;
 }
 
+MlsaFilter::InstructionSet MlsaFilter::WidestSupported() {
+    static const InstructionSet widest = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) return InstructionSet::Avx512;
+        if (__builtin_cpu_supports("avx2")) return InstructionSet::Avx2;
+        return InstructionSet::Sse2;
+    }();
+    return widest;
+}
+
+void MlsaFilter::LimitInstructionSet(InstructionSet widest) {
+    instructionSet_ = std::min(widest, WidestSupported());
+}
+
 void MlsaFilter::CreateBuffer() {
     activePadeOrder_ = padeOrder_;
-    lanes_ = LanesFor(activePadeOrder_);
+    activeInstructionSet_ = instructionSet_;
+    const uint64_t width = WidthOf(activeInstructionSet_);
+    lanes_ = (activePadeOrder_ + width - 1) / width * width;
     const uint64_t n = coefficientCount_;
     const uint64_t taps = activePadeOrder_ + 1;
-    // Second-stage delays: for each order j = 1 .. n - 1 of the all-pass
-    // chain one value per lane, lanes side by side so that the P chains of a
-    // sample advance together.
-    buffer_.assign(3 * n + 2 * taps + lanes_ + n * lanes_, 0.0);
-    double* next = buffer_.data();
-    current_ = next;
+    // The second stage's delays and inputs first, on a 64-byte boundary so
+    // that each register's lanes load whole: for each order j = 1 .. n - 1
+    // of the all-pass chain one value per lane, lanes side by side so that
+    // the P chains of a sample advance together.
+    constexpr uint64_t kAlignment = 64 / sizeof(double);
+    buffer_.assign(kAlignment + n * lanes_ + 3 * n + 2 * taps, 0.0);
+    const auto address = reinterpret_cast<uintptr_t>(buffer_.data());
+    double* next = buffer_.data() + (kAlignment - address / sizeof(double) % kAlignment) % kAlignment;
+    secondDelays_ = next;
+    secondInputs_ = (next += (n - 1) * lanes_);
+    current_ = (next += lanes_);
     target_ = (next += n);
     increment_ = (next += n);
     firstDelays_ = (next += n);
-    firstTaps_ = (next += taps);
-    secondInputs_ = (next += taps);
-    secondDelays_ = next + lanes_;
+    firstTaps_ = next + taps;
 }
 
 void MlsaFilter::StartOfFrame(const double* melCepstrum, uint64_t frameLength, uint64_t begin) {
@@ -96,82 +120,13 @@ void MlsaFilter::Reset() {
 
 void MlsaFilter::Apply(uint64_t count, double* samples) {
     if (buffer_.empty()) throw SynthesizerException("MlsaFilter::Apply() Frame is not started.");
-    switch (lanes_) {
-        case 4: ApplyWithLanes<4>(count, samples); break;
-        case 6: ApplyWithLanes<6>(count, samples); break;
-        default: ApplyWithLanes<8>(count, samples); break;
-    }
-}
-
-// Each Pade stage of the exponential feeds on the previous sample's output
-// of the stage before it, so within one sample the P stages are independent.
-// The second stage's P all-pass chains (z^-1 - a)/(1 - a z^-1) therefore run
-// side by side, one lane each:
-//   y_j[n] = y_{j-1}[n-1] + a (y_j[n-1] - y_{j-1}[n]),  y_1[n] = (1 - a^2) u[n] + a y_1[n-1],
-// and each lane's output is sum_{j>=2} b_j y_j[n]. Writing the update as
-// (y_{j-1}[n-1] + a y_j[n-1]) - a y_{j-1}[n] leaves one multiply and one
-// subtraction on the chain's critical path.
-template <int Lanes>
-void MlsaFilter::ApplyWithLanes(uint64_t count, double* samples) {
-    const uint64_t pade = activePadeOrder_;
-    const double* coefficient = kPade[pade];
-    const uint64_t order = coefficientCount_ - 1;
-    const double a = alpha_;
-    const double aa = oneMinusAlphaSquared_;
-    double* b = current_;
-    double* delays = secondDelays_;
-    double* inputs = secondInputs_;
-
-    for (uint64_t s = 0; s < count; ++s) {
-        double x = samples[s];
-        if (x != 0.0) x *= std::exp(b[0]);
-
-        // First stage: exp(b1 Phi1(z)), one first-order section per Pade tap.
-        double out = 0.0;
-        for (uint64_t i = pade; i >= 1; --i) {
-            firstDelays_[i] = aa * firstTaps_[i - 1] + a * firstDelays_[i];
-            firstTaps_[i] = firstDelays_[i] * b[1];
-            const double v = firstTaps_[i] * coefficient[i];
-            x += (i & 1) ? v : -v;
-            out += v;
-        }
-        firstTaps_[0] = x;
-        x += out;
-
-        // Second stage.
-        double sum[Lanes];
-        double older[Lanes];
-        double lower[Lanes];
-        double* chain = delays + Lanes;
-        for (int l = 0; l < Lanes; ++l) {
-            older[l] = chain[l];
-            lower[l] = aa * inputs[l] + a * chain[l];
-            chain[l] = lower[l];
-            sum[l] = 0.0;
-        }
-        for (uint64_t j = 2; j <= order; ++j) {
-            chain += Lanes;
-            const double bj = b[j];
-            for (int l = 0; l < Lanes; ++l) {
-                const double old = chain[l];
-                const double updated = (older[l] + a * old) - a * lower[l];
-                chain[l] = updated;
-                older[l] = old;
-                lower[l] = updated;
-                sum[l] += updated * bj;
-            }
-        }
-        out = 0.0;
-        for (uint64_t i = pade; i >= 1; --i) {
-            const double v = sum[i - 1] * coefficient[i];
-            x += (i & 1) ? v : -v;
-            out += v;
-        }
-        inputs[0] = x;
-        for (uint64_t i = 1; i < pade; ++i) inputs[i] = sum[i - 1];
-        samples[s] = out + x;
-
-        for (uint64_t j = 0; j < coefficientCount_; ++j) b[j] += increment_[j];
+    const mlsa::FilterState state{kPade[activePadeOrder_], coefficientCount_, alpha_,        oneMinusAlphaSquared_,
+                                  current_,                increment_,        secondDelays_, secondInputs_,
+                                  firstDelays_,            firstTaps_};
+    switch (activeInstructionSet_) {
+        case InstructionSet::Avx512: mlsa::RunAvx512(activePadeOrder_, state, count, samples); break;
+        case InstructionSet::Avx2: mlsa::RunAvx2(activePadeOrder_, state, count, samples); break;
+        default: mlsa::RunSse2(activePadeOrder_, state, count, samples); break;
     }
 }
 

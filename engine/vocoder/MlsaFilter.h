@@ -13,6 +13,11 @@ namespace nwsinger2 {
 // coefficients ramped linearly sample by sample across a frame.
 class MlsaFilter : public IVocoderFilter {
 public:
+    // Register widths the filter can run with; each gives the same output.
+    enum class InstructionSet { Sse2, Avx2, Avx512 };
+    // The widest set this processor runs.
+    static InstructionSet WidestSupported();
+
     // coefficientCount = order + 1, at least 2.
     explicit MlsaFilter(uint64_t coefficientCount);
 
@@ -29,9 +34,12 @@ public:
     void Reset() override;
     uint64_t GetLatency() override { return 0; }
 
+    // Runs with at most `widest` (and what the processor has) from the next
+    // fresh start; by default with the widest the processor has.
+    void LimitInstructionSet(InstructionSet widest);
+    InstructionSet GetInstructionSet() const { return instructionSet_; }
+
 private:
-    template <int Lanes>
-    void ApplyWithLanes(uint64_t count, double* samples);
     void CreateBuffer();
 
     uint64_t coefficientCount_;
@@ -43,6 +51,8 @@ private:
     // first StartOfFrame after construction or Reset; nothing is allocated
     // after that.
     std::vector<double> buffer_;
+    InstructionSet instructionSet_ = WidestSupported();
+    InstructionSet activeInstructionSet_ = InstructionSet::Sse2;
     uint64_t activePadeOrder_ = 0;
     uint64_t lanes_ = 0;
     double* current_ = nullptr;

@@ -28,13 +28,30 @@ const FilterInput& Input() {
     return input;
 }
 
+constexpr double kSampleRate = 48000.0;
+
+// Seconds of 48 kHz audio made per second of CPU time.
+void CountRealTime(benchmark::State& state) {
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kFrames * kFrame) / kSampleRate,
+                           benchmark::Counter::kIsRate);
+}
+
+// Argument: the widest instruction set (0 SSE2, 1 AVX2, 2 AVX-512), skipped
+// where the processor lacks it.
 void OurMlsaFilter(benchmark::State& state) {
+    const auto set = static_cast<MlsaFilter::InstructionSet>(state.range(0));
+    if (set > MlsaFilter::WidestSupported()) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
     const FilterInput& input = Input();
     std::vector<double> samples;
     for (auto _ : state) {
         MlsaFilter filter(kOrder + 1);
         filter.SetAlpha(kAlpha);
         filter.SetPadeOrder(kPade);
+        filter.LimitInstructionSet(set);
         samples = input.excitation;
         for (uint64_t f = 0; f < kFrames; ++f) {
             filter.StartOfFrame(input.cepstra[f].data(), kFrame, 0);
@@ -44,6 +61,7 @@ void OurMlsaFilter(benchmark::State& state) {
         benchmark::DoNotOptimize(samples.data());
     }
     state.SetItemsProcessed(state.iterations() * kFrames * kFrame);
+    CountRealTime(state);
 }
 
 // The reference library's filter on the same data, with the same per-sample
@@ -73,6 +91,7 @@ void ReferenceMlsadf(benchmark::State& state) {
         benchmark::DoNotOptimize(samples.data());
     }
     state.SetItemsProcessed(state.iterations() * kFrames * kFrame);
+    CountRealTime(state);
 }
 
 // The block-based two-band filter on the same data, for comparison.
@@ -95,5 +114,5 @@ void OurTwoBandFilter(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(OurTwoBandFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(OurMlsaFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurMlsaFilter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceMlsadf)->Unit(benchmark::kMillisecond);

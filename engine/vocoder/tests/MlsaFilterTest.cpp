@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/SynthesizerException.h"
@@ -236,4 +238,45 @@ TEST(MlsaFilter, RefusesFewerThanTwoCoefficientsAndApplyBeforeAFrame) {
     MlsaFilter filter(2);
     double sample = 1.0;
     EXPECT_THROW(filter.Apply(1, &sample), SynthesizerException);
+}
+
+// Every register width runs the same operations per lane in the same order,
+// so each must give the plain path's output to the bit: across Pade orders,
+// orders below and above a register's lanes, frames entered late, Apply
+// split mid-frame, silence and a Reset.
+TEST(MlsaFilter, EveryInstructionSetGivesThePlainOutputToTheBit) {
+    using Set = MlsaFilter::InstructionSet;
+    const auto run = [](Set set, uint64_t order, double alpha, uint64_t pade) {
+        const uint64_t frames = 24;
+        const auto cepstra = VariedMelCepstra(frames, order, alpha, static_cast<unsigned>(order * 3 + pade));
+        std::vector<double> x = VariedExcitation(frames * kFrame, static_cast<unsigned>(order + pade));
+        std::fill(x.begin() + 5 * kFrame, x.begin() + 6 * kFrame + 17, 0.0);
+        MlsaFilter filter(order + 1);
+        filter.SetAlpha(alpha);
+        filter.SetPadeOrder(pade);
+        filter.LimitInstructionSet(set);
+        EXPECT_EQ(filter.GetInstructionSet(), std::min(set, MlsaFilter::WidestSupported()));
+        for (uint64_t f = 0; f < frames; ++f) {
+            if (f == 16) filter.Reset();
+            const uint64_t begin = f % 5 == 2 ? 31 : 0;
+            const uint64_t first = (f * 53) % (kFrame - begin);
+            double* frame = x.data() + f * kFrame;
+            filter.StartOfFrame(cepstra[f].data(), kFrame, begin);
+            filter.Apply(first, frame);
+            filter.Apply(kFrame - begin - first, frame + first);
+            filter.EndOfFrame();
+        }
+        return x;
+    };
+    for (uint64_t order : {1, 3, 8, 34, 59}) {
+        for (uint64_t pade = 4; pade <= 7; ++pade) {
+            const std::vector<double> plain = run(Set::Sse2, order, 0.58, pade);
+            for (Set set : {Set::Avx2, Set::Avx512}) {
+                const std::vector<double> wide = run(set, order, 0.58, pade);
+                ASSERT_EQ(wide.size(), plain.size());
+                EXPECT_EQ(0, std::memcmp(wide.data(), plain.data(), plain.size() * sizeof(double)))
+                    << "order " << order << " pade " << pade << " set " << static_cast<int>(set);
+            }
+        }
+    }
 }
