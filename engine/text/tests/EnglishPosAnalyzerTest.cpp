@@ -80,6 +80,12 @@ TEST(EnglishPosInfo, MarkWordsGiveOneUnitPerKnownSymbol) {
         info.Build(text, &maps.detailed, &maps.pos, &maps.classes);
         EXPECT_EQ(info.size(), c.units) << c.why;
     }
+    StructuredText longMark;
+    Add(longMark, maps, std::string(5000, '~') + "?!" + std::string(5000, '~'), true);
+    EnglishPosInfo longInfo(&maps.words);
+    longInfo.Build(longMark, &maps.detailed, &maps.pos, &maps.classes);
+    EXPECT_EQ(longInfo.size(), 2u) << "a long mark is searched only as far as the map's texts reach";
+
     StructuredText text;
     Add(text, maps, "dog");
     Add(text, maps, "?!", true);
