@@ -63,6 +63,9 @@ TEST(SequenceInterpolator, BridgesGapsWithinReachAndFlagsThem) {
         // Only the right side within reach.
         {3, {N, N, N, N, 9}, {d, d, 9, 9, 9}, {0, 0, 0, 0, 1}},
         {3, {N, N}, {d, d}, {0, 0}},
+        // Sides further apart than the reach: the line covers only the last
+        // frames before the right side.
+        {4, {0, N, N, N, N, 5}, {0, 0, 5.0 / 3, 10.0 / 3, 5, 5}, {1, 0, 0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         for (uint64_t readSize : {1, 3, 64}) {

@@ -7,6 +7,8 @@
 
 #include "engine/labels/LabelContextExtractor.h"
 #include "engine/synthesizer/GeneratedParameters.h"
+#include "engine/synthesizer/GlobalInterpolationRatio.h"
+#include "engine/synthesizer/InterpolationRatio.h"
 #include "engine/synthesizer/LabelBasedParameterShifter.h"
 #include "engine/synthesizer/LabelHolder.h"
 #include "engine/synthesizer/LabelLogF0Generator.h"
@@ -260,4 +262,24 @@ TEST(ParameterChangerAccordingToStyle, FailsWhenAFrameHasNoRatios) {
     changer.SetParameters(1, {1.0}, 0, 1);
     GeneratedParameters<double> block(2, 1);
     EXPECT_EQ(ErrorOf([&] { changer.Read(2, block); }), "Cannot get interpolation ratio.");
+}
+
+// The style mix as the graph gives it: the song's global mix, with the user's
+// per-frame weights over it, past the end of the timing no mix at all.
+TEST(ParameterChangerAccordingToStyle, FollowsTheSongsStyleMixFrameByFrame) {
+    StateTiming timing = StateTiming::OfPhonemes({2, 2});
+    GlobalInterpolationRatio global;
+    ASSERT_TRUE(global.SetRatios({1.0, 3.0}));
+    InterpolationRatio ratio(&global, &timing);
+    constexpr double kKeep = InterpolationRatio::kNotOverridden;
+    ratio.SetOverrideTable({kKeep, kKeep, kKeep, kKeep, 1.0, 0.0});
+    MatrixParameterReader<double> source(Constant(5, 1, 0.0));
+    ParameterChangerAccordingToStyle changer(&source, &ratio);
+    changer.SetParameters(ParameterChangerAccordingToStyle::kAdd, {0.4, -0.4}, 0, 1);
+    GeneratedParameters<double> block(4, 1);
+    ASSERT_EQ(changer.Read(4, block), 4u);
+    const std::vector<double> expected = {0.25 * 0.4 - 0.75 * 0.4, 0.25 * 0.4 - 0.75 * 0.4, 0.4,
+                                          0.25 * 0.4 - 0.75 * 0.4};
+    for (uint64_t f = 0; f < 4; ++f) EXPECT_NEAR(block.GetVector(f)[0], expected[f], 1e-12) << f;
+    EXPECT_EQ(ErrorOf([&] { changer.Read(1, block); }), "Cannot get interpolation ratio.");
 }
