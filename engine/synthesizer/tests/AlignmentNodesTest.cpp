@@ -220,3 +220,30 @@ TEST(OpenGuard, KeepsOpenAndCloseFromTheSharedNode) {
     EXPECT_EQ(ReadAll(guard, 1, 1), (Frames{{1}, {2}}));
     EXPECT_EQ(guard.Seek(1, FROM_BEGIN), 1);
 }
+
+// Gaps of every length at random places: reads of any size give what one
+// read of the whole stream gives.
+TEST(SequenceInterpolator, ReadsOfAnySizeAgree) {
+    std::vector<double> input;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    while (input.size() < 400) {
+        const uint32_t gap = next() % 12;
+        for (uint32_t i = 0; i < gap; ++i) input.push_back(N);
+        const uint32_t run = 1 + next() % 5;
+        for (uint32_t i = 0; i < run; ++i) input.push_back(static_cast<double>(next() % 100));
+    }
+    for (uint64_t maxDistance : {3, 8, 200}) {
+        MatrixParameterReader<double> whole(Column(input));
+        SequenceInterpolator reference(&whole, 1, {-1.0}, maxDistance);
+        ASSERT_TRUE(reference.Open());
+        const Frames expected = ReadAll(reference, input.size() + 1, 2);
+        ASSERT_EQ(expected.size(), input.size());
+        for (uint64_t readSize : {1, 2, 5, 17}) {
+            MatrixParameterReader<double> source(Column(input));
+            SequenceInterpolator interpolator(&source, 1, {-1.0}, maxDistance);
+            ASSERT_TRUE(interpolator.Open());
+            EXPECT_EQ(ReadAll(interpolator, readSize, 2), expected) << maxDistance << " " << readSize;
+        }
+    }
+}

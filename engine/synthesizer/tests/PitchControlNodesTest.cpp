@@ -361,3 +361,27 @@ TEST(PastParameterCache, KeepsTheLastFramesBeforeThePosition) {
     GeneratedParameters<double> wide(1, 2);
     EXPECT_EQ(ErrorOf([&] { cache.Read(1, wide); }), "PastParameterCache() Parameter vector length is not expected.");
 }
+
+// A changing rate and depth with unvoiced frames between: reads of any size,
+// and reads after a seek back, give what one read gives.
+TEST(VibratoAdder, ReadsOfAnySizeAgree) {
+    const uint64_t frames = 300;
+    std::vector<double> pitch(frames);
+    Matrix<double> vibrato(frames, 2);
+    for (uint64_t f = 0; f < frames; ++f) {
+        pitch[f] = f % 97 < 5 ? NoValue : kA4 + 0.001 * static_cast<double>(f);
+        vibrato(f, 0) = f % 61 == 7 ? NoValue : 20.0 + static_cast<double>(f % 50);
+        vibrato(f, 1) = 3.0 + static_cast<double>(f % 13) * 0.5;
+    }
+    const std::vector<double> expected = Sing(pitch, vibrato, frames + 1);
+    ASSERT_EQ(expected.size(), frames);
+    for (uint64_t readSize : {1, 4, 33}) EXPECT_EQ(Sing(pitch, vibrato, readSize), expected) << readSize;
+
+    MatrixParameterReader<double> source(Column(pitch));
+    MatrixParameterReader<double> vib(vibrato);
+    VibratoAdder adder(&source, &vib, 0.005);
+    ASSERT_TRUE(adder.Open());
+    ASSERT_EQ(adder.Seek(150, FROM_BEGIN), 150);
+    const std::vector<double> tail = ReadColumn(adder, 40);
+    EXPECT_EQ(tail, std::vector<double>(expected.begin() + 150, expected.end()));
+}
