@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
+
+#include "engine/dsp/ScaledAdd.h"
 
 namespace nwsinger2 {
 
@@ -76,7 +80,8 @@ std::unique_ptr<IRandomGenerator> MakeRandomGenerator(int algorithm) {
 uint64_t DelayInRing(double fraction, double period, uint64_t ringLength) {
     const double samples = std::floor(std::fabs(fraction * period) + 0.5);
     if (!std::isfinite(samples)) return 0;
-    return static_cast<uint64_t>(std::fmod(samples, static_cast<double>(ringLength)));
+    const double length = static_cast<double>(ringLength);
+    return static_cast<uint64_t>(samples < length ? samples : std::fmod(samples, length));
 }
 
 }  // namespace
@@ -93,6 +98,7 @@ MixedExcitation::MixedExcitation(int randomAlgorithm, bool softDecision)
       sigmoidGains_(BandCount, kDefaultSigmoidGain),
       random_(MakeRandomGenerator(randomAlgorithm)) {
     std::fill(thresholds_.begin(), thresholds_.begin() + kSoftBands, kSoftThreshold);
+    std::fill(std::begin(sigmoidInputs_), std::end(sigmoidInputs_), std::numeric_limits<double>::quiet_NaN());
 }
 
 void MixedExcitation::SetExcitationWeights(double pitchWeight, double noiseWeight, double unvoicedNoiseWeight) {
@@ -145,7 +151,7 @@ double MixedExcitation::GetExcitation() {
     }
     const double out = ring_[ringPosition_];
     ring_[ringPosition_] = 0.0;
-    ringPosition_ = (ringPosition_ + 1) % ring_.size();
+    if (++ringPosition_ == ring_.size()) ringPosition_ = 0;
     for (size_t k = 0; k < bandValues_.size(); ++k) bandValues_[k] += bandIncrements_[k];
     return out;
 }
@@ -158,40 +164,34 @@ void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double
         double gain;
         if (softDecision_) {
             const double x = std::min(std::max(bandValues[band], 0.0), 1.0);
-            const double w = 0.5 + 0.5 * std::tanh(0.5 * sigmoidGains_[band] * (x - thresholds_[band]));
+            // The sigmoid is the costliest step; a band's value often holds.
+            if (x != sigmoidInputs_[band] || sigmoidGains_[band] != sigmoidGainsUsed_[band] ||
+                thresholds_[band] != thresholdsUsed_[band]) {
+                sigmoidInputs_[band] = x;
+                sigmoidGainsUsed_[band] = sigmoidGains_[band];
+                thresholdsUsed_[band] = thresholds_[band];
+                sigmoids_[band] = 0.5 + 0.5 * std::tanh(0.5 * sigmoidGains_[band] * (x - thresholds_[band]));
+            }
+            const double w = sigmoids_[band];
             gain = (1.0 - w) * noise * noiseWeight_ + w * pulse * pitchWeight_;
         } else {
             gain = bandValues[band] > thresholds_[band] ? pulse * pitchWeight_ : noise * noiseWeight_;
         }
         if (gain == 0.0) continue;
         const uint64_t delay = band == 0 ? 0 : DelayInRing(bandValues[BandCount + band], pulses_.GetPeriod(), length);
-        AddScaled(gain, filters[band].data(), FilterLength, (ringPosition_ + delay) % length);
+        const uint64_t start = ringPosition_ + delay;  // both below the ring's length
+        AddScaled(gain, filters[band].data(), FilterLength, start < length ? start : start - length);
     }
 }
-
-namespace {
-
-// target[k] += gain * taps[k], two at a time so that the pairs map onto
-// vector registers.
-void AddScaledRun(double* target, double gain, const double* taps, uint64_t count) {
-    uint64_t k = 0;
-    for (; k + 2 <= count; k += 2) {
-        target[k] += gain * taps[k];
-        target[k + 1] += gain * taps[k + 1];
-    }
-    if (k < count) target[k] += gain * taps[k];
-}
-
-}  // namespace
 
 // ring[(start + k) mod length] += gain * taps[k], in straight runs.
 void MixedExcitation::AddScaled(double gain, const double* taps, uint64_t count, uint64_t start) {
     const uint64_t length = ring_.size();
     uint64_t done = std::min(count, length - start);
-    AddScaledRun(ring_.data() + start, gain, taps, done);
+    nwsinger2::AddScaled(ring_.data() + start, gain, taps, done);
     while (done < count) {
         const uint64_t run = std::min(count - done, length);
-        AddScaledRun(ring_.data(), gain, taps + done, run);
+        nwsinger2::AddScaled(ring_.data(), gain, taps + done, run);
         done += run;
     }
 }

@@ -52,6 +52,12 @@ private:
     bool softDecision_;
     std::vector<double> thresholds_;
     std::vector<double> sigmoidGains_;
+    // The last soft decision of each band and what it was made from; the
+    // inputs start as NaN, which equals nothing.
+    double sigmoidInputs_[BandCount];
+    double sigmoidGainsUsed_[BandCount] = {};
+    double thresholdsUsed_[BandCount] = {};
+    double sigmoids_[BandCount] = {};
     PulseTrain pulses_;
     std::vector<double> bandValues_;
     std::vector<double> bandIncrements_;

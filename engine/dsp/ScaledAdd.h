@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nwsinger2 {
+
+// target[k] += gain * source[k] for k < count: a multiply, then an add, for
+// each element, in registers as wide as the processor has (chosen once at
+// run time), so that the result is the same to the bit on every processor.
+void AddScaled(double* target, double gain, const double* source, uint64_t count);
+
+namespace scaledadd {
+// One per instruction set, each in its own file built for that set.
+void RunSse2(double* target, double gain, const double* source, uint64_t count);
+void RunAvx2(double* target, double gain, const double* source, uint64_t count);
+void RunAvx512(double* target, double gain, const double* source, uint64_t count);
+}  // namespace scaledadd
+
+}  // namespace nwsinger2
