@@ -4,8 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/core/ReserveForOneMore.h"
 #include "engine/lyrics/ScoreConverter.h"
 #include "engine/lyrics/ScorePhonemeInfo.h"
+#include "engine/score/ScoreBeat.h"
 
 namespace nwsinger2 {
 
@@ -93,7 +95,7 @@ void StructuredScore::StartWedge(void (TemporalScore::*defer)(), std::vector<Sco
     if (noteOpen_) {
         (deferred_.*defer)();
     } else if (!active) {
-        groups.reserve(groups.size() + 1);
+        ReserveForOneMore(groups);
         groups.push_back(new ScoreNoteGroup());
         active = true;
     }
@@ -112,6 +114,9 @@ ScoreLabelMeasure& StructuredScore::LastMeasure() {
 }
 
 ScoreLabelMeasure& StructuredScore::OpenMeasure() {
+    if (flushed_.size() + pending_.size() >= ScoreBeat::kMaxMeasures) {
+        throw std::length_error("StructuredScore::OpenMeasure() The score is longer than 100000 measures.");
+    }
     auto measure = std::make_unique<ScoreLabelMeasure>(beat_, flushed_.size() + pending_.size());
     pending_.push_back(measure.get());
     return *measure.release();
@@ -130,7 +135,7 @@ void StructuredScore::CloseNote() {
 
 ScoreNoteLabeler& StructuredScore::AppendNote(const ScoreBeat& beat, const ScoreDynamics& dynamics,
                                               const ScoreKey& key) {
-    notes_.reserve(notes_.size() + 1);
+    ReserveForOneMore(notes_);
     notes_.push_back(new ScoreNoteLabeler(beat, dynamics, key));
     return *notes_.back();
 }
@@ -194,7 +199,7 @@ void StructuredScore::ApplyStocks() {
             const ScoreLabelMeasure& reference = *flushed_.back();
             if (!SplitLongRest(reference)) CarryOverflow(reference, pending);
         }
-        flushed_.reserve(flushed_.size() + 1);
+        ReserveForOneMore(flushed_);
         flushed_.push_back(&pending);
         pending_.pop_front();
     }
@@ -285,7 +290,7 @@ void StructuredScore::LinkNeighboursAndPhrases() {
         const bool rest = note->IsRest();
         if (!rest) {
             if (previous == nullptr || previous->IsRest() || previous->HasBreath()) {
-                phrases_.reserve(phrases_.size() + 1);
+                ReserveForOneMore(phrases_);
                 phrases_.push_back(new ScoreNoteGroup());
             }
             note->SetPhrase(phrases_.back());

@@ -31,8 +31,9 @@ public:
     ~StructuredScore() override;
 
     // A measure of 0 ticks (0 beats or beat type 0) would never fill, so
-    // such a time signature throws std::invalid_argument. Every event after
-    // Fix throws std::runtime_error.
+    // such a time signature throws std::invalid_argument. A note that would
+    // open more than ScoreBeat::kMaxMeasures measures throws
+    // std::length_error. Every event after Fix throws std::runtime_error.
     void SetEncoding(const std::string& encoding) override;
     void AddTempoMark(double tempo) override;
     void AddBeatMark(const ScoreBeat& beat) override;

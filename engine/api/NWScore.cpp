@@ -55,8 +55,9 @@ int NWScore::AddKeyMark(uint64_t mode, int32_t fifths) {
 
 int NWScore::AddBeatMark(uint64_t beats, uint64_t beatType) {
     return RunWithScoreLadder([&] {
-        // A measure of no length never ends: the layout and the writer would loop.
-        if (beats == 0 || beatType == 0) return kRefused;
+        // A measure of no length never ends, and a tiny one lets a long note
+        // fill more measures than a score holds.
+        if (!ScoreBeat::IsSupported(beats, beatType)) return kRefused;
         score_->AddBeatMark(ScoreBeat(beats, beatType));
         return 0;
     });

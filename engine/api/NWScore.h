@@ -22,9 +22,10 @@ public:
     NWScore(const NWScore&) = delete;
     NWScore& operator=(const NWScore&) = delete;
 
-    // mode 2 and above, a tempo not above 0, a dynamics type above 10, a
-    // wedge type above 3, a zero measure part or duration and tie, slur or
-    // syllabic codes out of range give 5 and add nothing.
+    // mode 2 and above, a time signature of other than 1 to 99 beats of a
+    // whole note to a 64th, a tempo not above 0, a dynamics type above 10, a
+    // wedge type above 3, a zero duration and tie, slur or syllabic codes out
+    // of range give 5 and add nothing.
     int AddKeyMark(uint64_t mode, int32_t fifths) override;
     int AddBeatMark(uint64_t beats, uint64_t beatType) override;
     int AddTempoMark(double tempo) override;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/ReserveForOneMore.h"
+
 namespace nwsinger2 {
 
 void XmlNoteAdder::Write(IScoreWritable& sink) {
@@ -9,7 +11,7 @@ void XmlNoteAdder::Write(IScoreWritable& sink) {
 }
 
 void MeasureScore::AddNote(const ScoreNote& note) {
-    notes_.reserve(notes_.size() + 1);
+    ReserveForOneMore(notes_);
     notes_.push_back(AppendRecord(std::make_unique<XmlNoteAdder>(note)));
 }
 

@@ -1,8 +1,10 @@
 #include "engine/score/MusicXmlMarkReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/StreamException.h"
 #include "engine/core/StringHelpers.h"
@@ -56,19 +58,47 @@ void ReadKey(const XmlData& element, XmlContainer& context) {
     if (taken) context.measure.AddKeyMark(context.key);
 }
 
+// Beats may be written as a sum ("3+2"); 0 when a term is not a number.
+uint64_t ReadBeats(const std::string& text) {
+    uint64_t sum = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t plus = text.find('+', start);
+        const std::string term = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        const uint64_t value = ReadUnsigned(term);
+        if (value == 0 || value > ScoreBeat::kMaxBeats) return 0;
+        sum += value;
+        if (plus == std::string::npos) return sum;
+        start = plus + 1;
+    }
+}
+
+// A time element holds beats and beat-type in pairs; several pairs (a
+// mixed signature such as 3/8 + 2/4) make one measure of their sum. A lone
+// beats or beat-type keeps the other half of the current signature. A
+// signature the score cannot hold is skipped, and the current one stays.
 void ReadTime(const XmlData& element, XmlContainer& context) {
-    bool taken = false;
+    std::vector<uint64_t> beats;
+    std::vector<uint64_t> beatTypes;
     for (const auto& child : element.GetChildren()) {
         const std::string name = LowerName(*child);
-        if (name == "beats") {
-            context.beat.SetBeats(ReadUnsigned(child->GetText()));
-            taken = true;
-        } else if (name == "beat-type") {
-            context.beat.SetBeatType(ReadUnsigned(child->GetText()));
-            taken = true;
-        }
+        if (name == "beats") beats.push_back(ReadBeats(child->GetText()));
+        if (name == "beat-type") beatTypes.push_back(ReadUnsigned(child->GetText()));
     }
-    if (taken) context.measure.AddBeatMark(context.beat);
+    if (beats.empty() && beatTypes.empty()) return;
+    if (beatTypes.empty()) beatTypes.push_back(context.beat.GetBeatType());
+    if (beats.empty()) beats.push_back(context.beat.GetBeats());
+    if (beats.size() != beatTypes.size()) return;
+    uint64_t beatType = 0;
+    for (size_t i = 0; i < beats.size(); ++i) {
+        if (!ScoreBeat::IsSupported(beats[i], beatTypes[i])) return;
+        beatType = std::max(beatType, beatTypes[i]);
+    }
+    uint64_t sum = 0;
+    for (size_t i = 0; i < beats.size(); ++i) sum += beats[i] * (beatType / beatTypes[i]);
+    if (!ScoreBeat::IsSupported(sum, beatType)) return;
+    context.beat = ScoreBeat(sum, beatType);
+    context.measure.AddBeatMark(context.beat);
 }
 
 void ReadMeasureStyle(const XmlData& element, XmlContainer& context) {

@@ -1,25 +1,15 @@
 #include "engine/score/MusicXmlNoteReader.h"
 
-#include <algorithm>
-#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Languages.h"
-#include "engine/core/ScoreTicks.h"
 #include "engine/score/ScoreNote.h"
 #include "engine/score/StringToNumber.h"
 
 namespace nwsinger2 {
 
 namespace {
-
-
-// duration × 960 / divisions, kept in range for absurd durations.
-uint64_t ToTicks(uint64_t duration, uint64_t divisions) {
-    using Wide = unsigned __int128;
-    const Wide ticks = Wide{duration} * kTicksPerQuarterNote / divisions;
-    return static_cast<uint64_t>(std::min<Wide>(ticks, std::numeric_limits<uint64_t>::max()));
-}
 
 void ReadPitch(const XmlData& element, ScoreNote& note) {
     std::string step = "C";
@@ -99,17 +89,79 @@ void ReadLyric(const XmlData& element, ScoreNote& note) {
     }
 }
 
+// What decides whether and where a note is read, looked at before the rest.
+struct NoteTiming {
+    bool chord = false;
+    bool grace = false;
+    bool cue = false;
+    std::string voice;
+    uint64_t duration = 0;
+};
+
+NoteTiming ReadNoteTiming(const XmlData& element) {
+    NoteTiming timing;
+    for (const auto& child : element.GetChildren()) {
+        const std::string name = LowerName(*child);
+        if (name == "chord") {
+            timing.chord = true;
+        } else if (name == "grace") {
+            timing.grace = true;
+        } else if (name == "cue") {
+            timing.cue = true;
+        } else if (name == "voice") {
+            timing.voice = child->GetText();
+        } else if (name == "duration") {
+            timing.duration = ReadUnsigned(child->GetText());
+        }
+    }
+    return timing;
+}
+
+// Voice and duration of a backup or forward element.
+NoteTiming ReadMove(const XmlData& element) {
+    NoteTiming move;
+    for (const auto& child : element.GetChildren()) {
+        const std::string name = LowerName(*child);
+        if (name == "duration") move.duration = ReadUnsigned(child->GetText());
+        if (name == "voice") move.voice = child->GetText();
+    }
+    return move;
+}
+
 }  // namespace
 
 void ReadMusicXmlNote(const XmlData& element, XmlContainer& context) {
+    const NoteTiming timing = ReadNoteTiming(element);
+    // A grace note takes no time and the further notes of a chord sound with
+    // its first one: one line of notes keeps neither.
+    if (timing.grace || timing.chord) return;
+    uint64_t ticks = context.ToTicks(timing.duration);
+    if (!context.IsReadVoice(timing.voice)) {
+        context.position = XmlContainer::AddTicks(context.position, ticks);
+        return;
+    }
+    // A note of the read voice after a backup may start inside the voice's
+    // last note: only the part after it is kept.
+    if (context.position < context.voiceEnd) {
+        const uint64_t hidden = context.voiceEnd - context.position;
+        context.position = XmlContainer::AddTicks(context.position, ticks);
+        if (ticks <= hidden) return;
+        ticks -= hidden;
+    } else {
+        context.FillReadVoiceTo(context.position);
+        context.position = XmlContainer::AddTicks(context.position, ticks);
+    }
+    // A cue note shows another part's line and is not sung.
+    if (timing.cue) {
+        context.FillReadVoiceTo(XmlContainer::AddTicks(context.voiceEnd, ticks));
+        return;
+    }
+
     ScoreNote note;
     note.syllabic = context.inWord ? ScoreSyllabic::kMiddle : ScoreSyllabic::kSingle;
-    uint64_t duration = 0;
     for (const auto& child : element.GetChildren()) {
         const std::string name = LowerName(*child);
-        if (name == "duration") {
-            duration = ReadUnsigned(child->GetText());
-        } else if (name == "pitch") {
+        if (name == "pitch") {
             note.rest = false;
             ReadPitch(*child, note);
         } else if (name == "rest") {
@@ -125,8 +177,24 @@ void ReadMusicXmlNote(const XmlData& element, XmlContainer& context) {
         }
     }
     context.inWord = note.syllabic == ScoreSyllabic::kBegin || note.syllabic == ScoreSyllabic::kMiddle;
-    note.duration = ToTicks(duration, context.divisions);
+    note.duration = ticks;
     context.measure.AddNote(note);
+    context.voiceEnd = XmlContainer::AddTicks(context.voiceEnd, ticks);
+}
+
+void ReadMusicXmlBackup(const XmlData& element, XmlContainer& context) {
+    const uint64_t ticks = context.ToTicks(ReadMove(element).duration);
+    context.position = ticks < context.position ? context.position - ticks : 0;
+}
+
+// A forward in the read voice is a rest there; in another voice it only
+// moves the position.
+void ReadMusicXmlForward(const XmlData& element, XmlContainer& context) {
+    const NoteTiming move = ReadMove(element);
+    const uint64_t ticks = context.ToTicks(move.duration);
+    const bool readVoice = context.IsReadVoice(move.voice);
+    context.position = XmlContainer::AddTicks(context.position, ticks);
+    if (readVoice) context.FillReadVoiceTo(context.position);
 }
 
 }  // namespace nwsinger2

@@ -84,10 +84,16 @@ void FitMeasure(uint64_t length, XmlContainer& context) {
 }
 
 void ReadMeasure(const XmlData& element, XmlContainer& context) {
+    context.position = 0;
+    context.voiceEnd = 0;
     for (const auto& child : element.GetChildren()) {
         const std::string name = LowerName(*child);
         if (name == "note") {
             ReadMusicXmlNote(*child, context);
+        } else if (name == "backup") {
+            ReadMusicXmlBackup(*child, context);
+        } else if (name == "forward") {
+            ReadMusicXmlForward(*child, context);
         } else if (name == "attributes") {
             ReadMusicXmlAttributes(*child, context);
         } else if (name == "sound") {

@@ -14,9 +14,11 @@ namespace nwsinger2 {
 // events, measure by measure: one line of notes and rests with pitch,
 // duration, ties, slurs, a few articulations and lyrics, and the time
 // signatures, keys, tempi, dynamics and wedges. Everything else is skipped.
-// Each measure's notes are fitted to its length: notes past the bar line are
-// cut or dropped, a short measure lengthens its last note and an empty one
-// becomes a whole-measure rest.
+// The line is the part's first voice: chords give their first note, other
+// voices only move the position, so the line's notes stay where they are
+// written. Each measure's notes are fitted to its length: notes past the bar
+// line are cut or dropped, a short measure lengthens its last note and an
+// empty one becomes a whole-measure rest.
 class MusicXmlReader : public IScoreWriter {
 public:
     MusicXmlReader();
@@ -28,8 +30,8 @@ public:
     // not well-formed XML or a divisions value is not above 0.
     bool Read(IInputStream& stream);
     // Sends the encoding and then every measure. A root other than
-    // score-partwise throws std::runtime_error; a time signature with a
-    // zero part throws std::range_error.
+    // score-partwise throws std::runtime_error. A time signature whose beat
+    // type or beats the score cannot hold is skipped; the one before stays.
     void Write(IScoreWritable& sink) override;
 
     // The encoding of the lyric texts, in lower case: the declared one, or

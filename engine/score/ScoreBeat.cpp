@@ -14,6 +14,11 @@ void ScoreBeat::SetBeatType(uint64_t beatType) {
     beatType_ = beatType;
 }
 
+bool ScoreBeat::IsSupported(uint64_t beats, uint64_t beatType) {
+    const bool powerOfTwo = beatType != 0 && (beatType & (beatType - 1)) == 0;
+    return beats >= 1 && beats <= kMaxBeats && powerOfTwo && beatType <= kMaxBeatType;
+}
+
 uint64_t ScoreBeat::GetMeasureLength() const {
     // A beat type of 0 can only come through the unchecked constructor.
     return beatType_ == 0 ? 0 : beats_ * kWholeNoteTicks / beatType_;

@@ -10,6 +10,13 @@ class ScoreBeat {
 public:
     // Ticks of a whole note (960 per quarter note).
     static constexpr uint64_t kWholeNoteTicks = 3840;
+    // The time signatures a score takes: 1 to 99 beats of a whole note down
+    // to a 64th. The shortest measure is then 60 ticks, and a laid-out score
+    // holds at most kMaxMeasures measures, so that long notes in tiny
+    // measures cannot make a score without end.
+    static constexpr uint64_t kMaxBeats = 99;
+    static constexpr uint64_t kMaxBeatType = 64;
+    static constexpr uint64_t kMaxMeasures = 100000;
 
     ScoreBeat() = default;
     // Not checked: writers of the score refuse zero values where they take them.
@@ -23,6 +30,10 @@ public:
     void SetBeatType(uint64_t beatType);
     uint64_t GetBeats() const { return beats_; }
     uint64_t GetBeatType() const { return beatType_; }
+
+    // beats within 1..kMaxBeats and a beat type of a power of two up to
+    // kMaxBeatType.
+    static bool IsSupported(uint64_t beats, uint64_t beatType);
 
     // Ticks per measure; 0 for a beat type of 0.
     uint64_t GetMeasureLength() const;

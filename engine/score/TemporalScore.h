@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Deleter.h"
+#include "engine/core/ReserveForOneMore.h"
 #include "engine/score/IScoreWritable.h"
 
 namespace nwsinger2 {
@@ -83,7 +84,7 @@ protected:
     // Appends a record of any kind; the list owns it from now on.
     template <typename Record>
     Record* AppendRecord(std::unique_ptr<Record> record) {
-        records_.reserve(records_.size() + 1);
+        ReserveForOneMore(records_);
         Record* raw = record.release();
         records_.push_back(raw);
         return raw;

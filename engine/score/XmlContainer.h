@@ -38,6 +38,27 @@ struct XmlContainer {
     bool inWord = false;
     // Measures still covered by a multiple rest.
     uint64_t multipleRest = 0;
+
+    // Only one voice of a part is read: the voice of its first note or
+    // forward. Within a measure, position is where the next element of any
+    // voice starts (backup and forward move it), voiceEnd where the read
+    // voice's last note or rest ends, both in ticks from the bar line.
+    std::string readVoice;
+    bool voiceChosen = false;
+    uint64_t position = 0;
+    uint64_t voiceEnd = 0;
+
+    // duration × 960 / divisions, kept in range for absurd durations.
+    uint64_t ToTicks(uint64_t duration) const;
+    // a + b, held at the largest value instead of wrapping.
+    static uint64_t AddTicks(uint64_t a, uint64_t b);
+    // True when an element of the given voice (empty: none written) belongs
+    // to the read voice; the first one written chooses it. An element that
+    // names no voice belongs to the read voice when it starts where that
+    // voice's last note ended.
+    bool IsReadVoice(const std::string& voice);
+    // Fills the read voice with a rest up to end, when it ends earlier.
+    void FillReadVoiceTo(uint64_t end);
 };
 
 // The element's name in lower case: MusicXML names are matched in any case.

@@ -341,6 +341,18 @@ TEST(StructuredScore, OverlongNoteIsRefused) {
     EXPECT_TRUE(score.GetNotes().empty());
 }
 
+TEST(StructuredScore, TheLayoutStopsAtOneHundredThousandMeasures) {
+    // Measures of a 64th: a note of 6,000,000 ticks fills exactly 100,000.
+    StructuredScore score;
+    score.AddBeatMark(ScoreBeat(1, 64));
+    score.AddNote(Sung(0, 6000000));
+    score.ApplyStocks();
+    EXPECT_EQ(score.GetMeasures().size(), 100000u);
+    ExpectThrowWithText<std::length_error>([&] { score.AddNote(RestNote(60)); },
+                                           "StructuredScore::OpenMeasure() The score is longer than 100000 measures.");
+    EXPECT_EQ(score.GetMeasures().size(), 100000u);
+}
+
 TEST(StructuredScore, BeatChangesApplyFromTheNextMeasure) {
     StructuredScore score;
     score.AddBeatMark(ScoreBeat(3, 4));

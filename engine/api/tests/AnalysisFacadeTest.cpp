@@ -111,3 +111,24 @@ TEST_F(AnalysisFacade, AFailedAnalysisIsClearedByTheNextOne) {
     result.GetPhonemes(phonemes, false);
     EXPECT_EQ(Joined(phonemes), "pau s a k u r a br k a pau");
 }
+
+// Each measure is written in 64ths and ends in 99/1: the reader fits its note
+// to 99 whole notes, which the layout would spread over 6336 measures of a
+// 64th. Twenty such measures pass the cap of 100,000 measures.
+TEST_F(AnalysisFacade, ATinyMeasureFileLoadsButItsLayoutStopsAtTheMeasureCap) {
+    std::string measures;
+    for (int m = 0; m < 20; ++m) {
+        measures +=
+            "<measure><attributes><divisions>1</divisions><time><beats>1</beats><beat-type>64</beat-type></time>"
+            "</attributes><note><pitch><step>C</step><octave>4</octave></pitch><duration>396</duration>"
+            "<lyric><text>\xE3\x82\x89</text></lyric></note>"
+            "<attributes><time><beats>99</beats><beat-type>1</beat-type></time></attributes></measure>";
+    }
+    const std::string document = "<score-partwise><part id=\"P1\">" + measures + "</part></score-partwise>";
+    ASSERT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
+    ASSERT_EQ(Initialize(""), 0);
+    EXPECT_NE(analyzer.Analyze(score, result), 0);
+    std::vector<std::string> phonemes;
+    result.GetPhonemes(phonemes, false);
+    EXPECT_TRUE(phonemes.empty());
+}

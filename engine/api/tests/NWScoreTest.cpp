@@ -69,6 +69,11 @@ TEST(NWScore, EachCallReturnsItsCodeAndARefusedCallAddsNothing) {
         {"beat 3/4", [](NWScore& s) { return s.AddBeatMark(3, 4); }, 0, "beat 3 4"},
         {"no beats", [](NWScore& s) { return s.AddBeatMark(0, 4); }, 5, nullptr},
         {"beat type 0", [](NWScore& s) { return s.AddBeatMark(4, 0); }, 5, nullptr},
+        {"beat 99/64", [](NWScore& s) { return s.AddBeatMark(99, 64); }, 0, "beat 99 64"},
+        {"beat 1/1", [](NWScore& s) { return s.AddBeatMark(1, 1); }, 0, "beat 1 1"},
+        {"100 beats", [](NWScore& s) { return s.AddBeatMark(100, 4); }, 5, nullptr},
+        {"beat type 3", [](NWScore& s) { return s.AddBeatMark(4, 3); }, 5, nullptr},
+        {"beat type 128", [](NWScore& s) { return s.AddBeatMark(4, 128); }, 5, nullptr},
         {"tempo 120", [](NWScore& s) { return s.AddTempoMark(120.0); }, 0, "tempo 120"},
         {"tempo 0", [](NWScore& s) { return s.AddTempoMark(0.0); }, 5, nullptr},
         {"negative tempo", [](NWScore& s) { return s.AddTempoMark(-60.0); }, 5, nullptr},
@@ -212,7 +217,6 @@ TEST(NWScore, UnreadableMusicXmlLeavesTheScoreUntouched) {
         {"unclosed element", "<score-partwise><part>", 2},
         {"zero divisions", kZeroDivisions, 2},
         {"another root", "<score-timewise><part/></score-timewise>", 5},
-        {"zero beat type part way through", kZeroBeatTypeInMeasureTwo, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +226,13 @@ TEST(NWScore, UnreadableMusicXmlLeavesTheScoreUntouched) {
         EXPECT_EQ(Load(score, c.document), c.expected);
         EXPECT_EQ(CopyOut(score), before);
     }
+}
+
+TEST(NWScore, AZeroBeatTypePartWayThroughIsSkipped) {
+    NWScore score;
+    ASSERT_EQ(score.AddNote(960, "a", 60, false, false, 0, 0, 3, false, 1), 0);
+    EXPECT_EQ(Load(score, kZeroBeatTypeInMeasureTwo), 0);
+    EXPECT_EQ(CopyOut(score), (Calls{"note 960 a 60 0 0 0 0 3 0 1", "note 3840  48 0 0 0 0 3 0 0", "rest 3840"}));
 }
 
 TEST(NWScore, NullDataWithALengthIsRefused) {

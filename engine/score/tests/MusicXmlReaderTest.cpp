@@ -96,9 +96,9 @@ TEST(MusicXmlReader, MeasuresAreFittedToTheirLength) {
         {"a note over the bar line is cut",
          Measure(d960 + PitchNote("C", 4, 1920) + PitchNote("D", 4, 2880)),
          {"note C4 1920 ", "note D4 1920 "}},
-        {"a grace note alone fills its measure",
+        {"a grace note alone takes no time: the measure is a rest",
          Measure(d960 + "<note><grace/><pitch><step>C</step><octave>5</octave></pitch></note>"),
-         {"note C5 3840 "}},
+         {"rest 3840"}},
         {"a grace note before a note is dropped",
          Measure(d960 + "<note><grace/><pitch><step>C</step><octave>5</octave></pitch></note>" +
                  PitchNote("D", 5, 3840)),
@@ -164,6 +164,15 @@ TEST(MusicXmlReader, OverlappingWedgesShareTheScoresOneWedge) {
                                                     Wedge("stop", "2") + Wedge("stop", "1") + RestNote(1)));
     EXPECT_EQ(events, (Events{"crescendo start", "crescendo stop", "diminuendo start", "diminuendo stop",
                               "crescendo start", "crescendo stop", "rest 3840"}));
+}
+
+TEST(MusicXmlReader, SuspendedWedgesResumeLastNumberFirst) {
+    const Events events =
+        ReadMeasureEvents(Measure(Wedge("crescendo", "1") + Wedge("diminuendo", "2") + Wedge("crescendo", "3") +
+                                  Wedge("stop", "3") + Wedge("stop", "2") + Wedge("stop", "1") + RestNote(1)));
+    EXPECT_EQ(events, (Events{"crescendo start", "crescendo stop", "diminuendo start", "diminuendo stop",
+                              "crescendo start", "crescendo stop", "diminuendo start", "crescendo start",
+                              "diminuendo stop", "crescendo stop", "rest 3840"}));
 }
 
 TEST(MusicXmlReader, WedgesOutsideOneToSixteenAreIgnored) {
@@ -233,11 +242,73 @@ TEST(MusicXmlReader, OnlyTheFirstPartIsRead) {
     EXPECT_EQ(ReadEvents(document), (Events{"encoding utf-8", "note C4 3840 "}));
 }
 
-TEST(MusicXmlReader, ChordNotesFollowEachOtherAndBackupIsIgnored) {
+// Positions in these measures count eighths (divisions 2): a quarter is 2.
+TEST(MusicXmlReader, OnlyTheFirstVoiceIsReadWhereItIsWritten) {
+    struct Case {
+        const char* what;
+        std::string measure;
+        Events expected;
+    };
+    const std::string d2 = Divisions(2);
+    const auto voiced = [](const char* step, int duration, const char* voice, const std::string& more = "") {
+        return PitchNote(step, 4, duration, "<voice>" + std::string(voice) + "</voice>" + more);
+    };
+    const auto move = [](const char* kind, int duration, const char* voice) {
+        const std::string voiceElement = voice == nullptr ? "" : "<voice>" + std::string(voice) + "</voice>";
+        return "<" + std::string(kind) + "><duration>" + std::to_string(duration) + "</duration>" + voiceElement +
+               "</" + kind + ">";
+    };
+    const Case cases[] = {
+        {"a chord gives its first note",
+         Measure(d2 + voiced("C", 4, "1") + voiced("E", 4, "1", "<chord/>") + voiced("G", 4, "1", "<chord/>") +
+                 voiced("D", 4, "1")),
+         {"note C4 1920 ", "note D4 1920 "}},
+        {"a second voice after a backup is left out",
+         Measure(d2 + voiced("C", 4, "1") + voiced("D", 4, "1") + move("backup", 8, nullptr) + voiced("E", 8, "2")),
+         {"note C4 1920 ", "note D4 1920 "}},
+        {"the first voice goes on where a backup left it",
+         Measure(d2 + voiced("C", 2, "1") + move("backup", 2, nullptr) + voiced("E", 4, "2") +
+                 move("backup", 2, nullptr) + voiced("D", 6, "1")),
+         {"note C4 960 ", "note D4 2880 "}},
+        {"a forward in the first voice is a rest",
+         Measure(d2 + move("forward", 2, "1") + voiced("C", 2, "1") + move("forward", 4, nullptr)),
+         {"rest 960", "note C4 960 ", "rest 1920"}},
+        {"a forward in another voice leaves a gap, filled with a rest",
+         Measure(d2 + voiced("C", 2, "1") + move("forward", 2, "2") + voiced("D", 4, "1")),
+         {"note C4 960 ", "rest 960", "note D4 1920 "}},
+        {"notes without a voice are one voice",
+         Measure(d2 + PitchNote("C", 4, 4) + PitchNote("D", 4, 4)),
+         {"note C4 1920 ", "note D4 1920 "}},
+        {"the part's first note chooses the voice",
+         Measure(d2 + voiced("C", 8, "2") + move("backup", 8, nullptr) + voiced("D", 8, "1")),
+         {"note C4 3840 "}},
+        {"a first-voice note that starts inside the one before keeps only its end",
+         Measure(d2 + voiced("C", 4, "1") + move("backup", 2, nullptr) + voiced("D", 6, "1")),
+         {"note C4 1920 ", "note D4 1920 "}},
+        {"a cue note is not sung",
+         Measure(d2 + voiced("C", 4, "1", "<cue/>") + voiced("D", 4, "1")),
+         {"rest 1920", "note D4 1920 "}},
+        {"a grace note takes no time",
+         Measure(d2 + voiced("C", 4, "1") +
+                 "<note><grace/><pitch><step>E</step><octave>4</octave></pitch><voice>1</voice></note>" +
+                 voiced("D", 4, "1")),
+         {"note C4 1920 ", "note D4 1920 "}},
+        {"a backup past the bar line stops there",
+         Measure(d2 + voiced("C", 2, "1") + move("backup", 100, nullptr) + voiced("E", 8, "2") +
+                 move("backup", 6, nullptr) + voiced("D", 6, "1")),
+         {"note C4 960 ", "note D4 2880 "}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadMeasureEvents(c.measure), c.expected) << c.what;
+}
+
+TEST(MusicXmlReader, OtherVoicesDoNotCarryTheirWordsOrSlursIntoTheLine) {
     const Events events = ReadMeasureEvents(
-        Measure(PitchNote("C", 4, 1) + PitchNote("E", 4, 1, "<chord/>") + "<backup><duration>2</duration></backup>" +
-                PitchNote("G", 3, 1) + "<forward><duration>1</duration></forward>" + PitchNote("A", 3, 2)));
-    EXPECT_EQ(events, (Events{"note C4 960 ", "note E4 960 ", "note G3 960 ", "note A3 960 "}));
+        Measure(Divisions(1) +
+                PitchNote("C", 4, 2, "<voice>1</voice><lyric><syllabic>single</syllabic><text>la</text></lyric>") +
+                "<backup><duration>2</duration></backup>" +
+                PitchNote("E", 4, 2, "<voice>2</voice><lyric><syllabic>begin</syllabic><text>ah</text></lyric>") +
+                PitchNote("D", 4, 2, "<voice>1</voice><lyric><text>lu</text></lyric>")));
+    EXPECT_EQ(events, (Events{"note C4 1920 la", "note D4 1920 lu"}));
 }
 
 TEST(MusicXmlReader, EncodingOfTheLyricTexts) {
@@ -295,14 +366,44 @@ TEST(MusicXmlReader, ScoreErrorsComeFromWrite) {
             EXPECT_STREQ(e.what(), "First tag of XML file is not equal to <score_partwise>");
         }
     }
-    for (const char* time : {"<beats>0</beats>", "<beat-type>0</beat-type>"}) {
-        MusicXmlReader reader;
-        ConverterFromStringToInputStream stream(
-            Document(Measure(std::string("<attributes><time>") + time + "</time></attributes>")));
-        ASSERT_TRUE(reader.Read(stream));
-        RecordingSink sink;
-        EXPECT_THROW(reader.Write(sink), std::range_error);
-    }
+}
+
+TEST(MusicXmlReader, TimeSignaturesAreReadAsWrittenOrSkipped) {
+    struct Case {
+        const char* what;
+        std::string time;
+        Events expected;
+    };
+    const auto time = [](const std::string& content) {
+        return "<attributes><time>" + content + "</time></attributes>";
+    };
+    const Case cases[] = {
+        {"beats written as a sum", time("<beats>3+2</beats><beat-type>8</beat-type>"), {"beat 5/8", "rest 2400"}},
+        {"a sum of three", time("<beats>2+2+3</beats><beat-type>8</beat-type>"), {"beat 7/8", "rest 3360"}},
+        {"two signatures in one measure add up",
+         time("<beats>3+2</beats><beat-type>8</beat-type><beats>3</beats><beat-type>4</beat-type>"),
+         {"beat 11/8", "rest 5280"}},
+        {"the largest signature", time("<beats>99</beats><beat-type>64</beat-type>"), {"beat 99/64", "rest 5940"}},
+        {"the longest measure", time("<beats>99</beats><beat-type>1</beat-type>"), {"beat 99/1", "rest 380160"}},
+        {"beats alone keep the beat type", time("<beats>2</beats>"), {"beat 2/4", "rest 1920"}},
+        {"no beats", time("<beats>0</beats><beat-type>4</beat-type>"), {"rest 3840"}},
+        {"a beat type of 0", time("<beats>4</beats><beat-type>0</beat-type>"), {"rest 3840"}},
+        {"100 beats", time("<beats>100</beats><beat-type>4</beat-type>"), {"rest 3840"}},
+        {"a sum above 99", time("<beats>50+50</beats><beat-type>4</beat-type>"), {"rest 3840"}},
+        {"a beat type of 3", time("<beats>4</beats><beat-type>3</beat-type>"), {"rest 3840"}},
+        {"a beat type of 128", time("<beats>4</beats><beat-type>128</beat-type>"), {"rest 3840"}},
+        {"a term that is not a number", time("<beats>3+x</beats><beat-type>8</beat-type>"), {"rest 3840"}},
+        {"an empty term", time("<beats>3+</beats><beat-type>8</beat-type>"), {"rest 3840"}},
+        {"a beat type without its beats",
+         time("<beats>3</beats><beat-type>8</beat-type><beat-type>4</beat-type>"),
+         {"rest 3840"}},
+        {"no measure", time("<senza-misura/>"), {"rest 3840"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadMeasureEvents(Measure(c.time)), c.expected) << c.what;
+
+    const Events kept = ReadMeasureEvents(Measure(Time(3, 4)) + Measure(Time(3, 3)) + Measure(Time(7, 4)));
+    EXPECT_EQ(kept, (Events{"beat 3/4", "rest 2880", "rest 2880", "beat 7/4", "rest 6720"}))
+        << "a skipped signature keeps the one before";
 }
 
 TEST(MusicXmlReader, WrittenScoresComeBackWithTheirTickLengths) {
