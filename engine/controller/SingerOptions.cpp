@@ -1,7 +1,7 @@
 #include "engine/controller/SingerOptions.h"
 
 #include "engine/controller/SynthesisOptionDefaults.h"
-#include "engine/controller/SynthesisOptionKeys.h"
+#include "engine/synthesizer/SynthesisOptionKeys.h"
 #include "engine/core/Configuration.h"
 
 namespace nwsinger2 {

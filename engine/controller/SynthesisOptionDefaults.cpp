@@ -1,6 +1,6 @@
 #include "engine/controller/SynthesisOptionDefaults.h"
 
-#include "engine/controller/SynthesisOptionKeys.h"
+#include "engine/synthesizer/SynthesisOptionKeys.h"
 #include "engine/core/Configuration.h"
 
 namespace nwsinger2 {

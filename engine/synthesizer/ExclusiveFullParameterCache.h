@@ -10,6 +10,7 @@
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/AsyncParameterCache.h"
 #include "engine/synthesizer/ParameterAccessor.h"
+#include "engine/synthesizer/SeekTogether.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
 
 namespace nwsinger2 {

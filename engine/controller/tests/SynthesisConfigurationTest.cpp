@@ -1,4 +1,4 @@
-#include "engine/controller/SynthesisConfiguration.h"
+#include "engine/synthesizer/SynthesisConfiguration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/controller/SynthesisConfiguration.h"
+#include "engine/synthesizer/SynthesisConfiguration.h"
 
 #include <utility>
 #include <vector>
 
-#include "engine/controller/SynthesisOptionKeys.h"
+#include "engine/synthesizer/SynthesisOptionKeys.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/NumberConversions.h"
 #include "engine/core/StringHelpers.h"
