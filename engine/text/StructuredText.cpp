@@ -24,6 +24,12 @@ std::string StructuredText::GetText() const {
     return text;
 }
 
+StructuredText::Word* StructuredText::InsertWordBefore(uint64_t index, const std::string& text, bool mark) {
+    Word* inserted = dataManager_.InsertWord(index, text, mark, false);
+    inserted->CopyAttributes(*dataManager_.GetWord(index + 1), true);
+    return inserted;
+}
+
 StructuredText::Word* StructuredText::GetPreviousConnectedWord(uint64_t index) {
     for (uint64_t i = index; i > 0; --i) {
         Word* word = dataManager_.GetWord(i - 1);

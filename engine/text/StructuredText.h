@@ -214,6 +214,9 @@ public:
     const std::string& GetNoteSeparator() const { return noteSeparator_; }
     void SetNoteSeparator(const std::string& separator) { noteSeparator_ = separator; }
 
+    // Inserts a word before the word at index, which it takes its attributes
+    // from; never null.
+    Word* InsertWordBefore(uint64_t index, const std::string& text, bool mark);
     // The texts of all words with nothing between them.
     std::string GetText() const;
     // The nearest word before index that is not a mark, across blank marks
