@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/common/Config.h"
 #include "app/common/tests/CommonTestMain.h"
 #include "app/common/tests/CommonTestSupport.h"
+#include "platform/ProcessLock.h"
 
 namespace {
 
@@ -502,4 +506,34 @@ TEST(Config, AProgramKilledWhileSavingLeavesReadableSettings) {
     const juce::var stored = profile.ReadSettingsFile();
     EXPECT_EQ(static_cast<int>(stored["after_the_kills"]), 1);
     EXPECT_TRUE(stored.hasProperty("kept_0"));
+}
+
+// A holder of the lock that hangs (a thread standing in for another program): after
+// the wait the set fails and says so, and the file keeps what it held.
+TEST(Config, ASetFailsAfterTheWaitWhenAnotherProgramKeepsTheLock) {
+    const TemporaryProfile profile;
+    profile.WriteSettingsFile(R"({"color_mode": 1})");
+    // The name the store gives its lock for this settings folder.
+    const juce::String folder = profile.SettingsFolder().getFullPathName();
+    cantelo::platform::ProcessLock held("Cantelo_config_" +
+                                        juce::String::toHexString(folder.hashCode64()).toStdString());
+    std::promise<void> taken;
+    std::promise<void> release;
+    std::thread holder([&] {
+        if (held.Enter(std::chrono::seconds(5))) {
+            taken.set_value();
+            release.get_future().wait();
+            held.Exit();
+        }
+    });
+    ASSERT_EQ(taken.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    CollectingLogger logger;
+    TestConfig config(profile.Folders());
+    EXPECT_FALSE(config.SetValue("color_mode", 0));
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(static_cast<int>(profile.ReadSettingsFile()["color_mode"]), 1);
+    ASSERT_EQ(logger.messages.size(), 1);
+    EXPECT_TRUE(logger.messages[0].startsWith("Failed to save the settings")) << logger.messages[0];
+    EXPECT_TRUE(config.SetValue("color_mode", 0));
 }
