@@ -27,11 +27,14 @@ struct FilterState {
 // The second stage's P all-pass chains (z^-1 - a)/(1 - a z^-1) therefore run
 // side by side, one lane each:
 //   y_j[n] = y_{j-1}[n-1] + a (y_j[n-1] - y_{j-1}[n]),  y_1[n] = (1 - a^2) u[n] + a y_1[n-1],
-// and each lane's output is sum_{j>=2} b_j y_j[n]. Writing the update as
-// (y_{j-1}[n-1] + a y_j[n-1]) - a y_{j-1}[n] leaves one multiply and one
-// subtraction on the chain's critical path. Everything but the chain's
-// delays stays in registers for the whole call; lanes past the Pade order
-// get a zero input and stay zero. Every lane does the same operations in the
+// and each lane's output is sum_{j>=2} b_j y_j[n]. With c_j = y_{j-1}[n-1] +
+// a y_j[n-1], known before the sample starts, the update is
+// y_j[n] = c_j - a y_{j-1}[n], and two orders at a time
+// y_{j+1}[n] = (c_{j+1} - a c_j) + a^2 y_{j-1}[n]: one multiply and one add on
+// the chain's critical path per two orders, y_j[n] computed beside it; the
+// two forms differ only in rounding. Everything but the chain's delays stays
+// in registers for the whole call; lanes past the Pade order get a zero
+// input and stay zero. Every lane does the same operations in the
 // same order whatever the register width V, so every width gives the same
 // output to the bit.
 template <class V, int Pade>
@@ -91,7 +94,29 @@ void Run(const FilterState& state, uint64_t count, double* samples) {
             V::Store(chain + r * V::kWidth, lower[r]);
             sum[r] = V::Zero();
         }
-        for (uint64_t j = 2; j <= order; ++j) {
+        uint64_t j = 2;
+        const Vec vaSquared = V::Set1(a * a);
+        for (; j + 1 <= order; j += 2) {
+            double* const next = chain + kLanes;
+            chain = next + kLanes;
+            const Vec bj = V::Set1(b[j]);
+            const Vec bk = V::Set1(b[j + 1]);
+#pragma GCC unroll 8
+            for (int r = 0; r < kRegisters; ++r) {
+                const Vec old1 = V::Load(next + r * V::kWidth);
+                const Vec old2 = V::Load(chain + r * V::kWidth);
+                const Vec c1 = V::Add(older[r], V::Mul(va, old1));
+                const Vec c2 = V::Add(old1, V::Mul(va, old2));
+                const Vec u1 = V::Sub(c1, V::Mul(va, lower[r]));
+                const Vec u2 = V::Add(V::Sub(c2, V::Mul(va, c1)), V::Mul(vaSquared, lower[r]));
+                V::Store(next + r * V::kWidth, u1);
+                V::Store(chain + r * V::kWidth, u2);
+                older[r] = old2;
+                lower[r] = u2;
+                sum[r] = V::Add(V::Add(sum[r], V::Mul(u1, bj)), V::Mul(u2, bk));
+            }
+        }
+        for (; j <= order; ++j) {
             chain += kLanes;
             const Vec bj = V::Set1(b[j]);
 #pragma GCC unroll 8
