@@ -6,6 +6,7 @@
 
 #include "engine/core/tests/FuzzSeedFiles.h"
 #include "engine/text/tests/EnglishAnalyzerForms.h"
+#include "engine/text/tests/EnglishPackageForms.h"
 
 // Seeds of the English analysers' fuzz targets: inputs the readers accept.
 
@@ -43,6 +44,8 @@ std::vector<Seed> MakeSeeds() {
                      WithSelector(0, NormalizerForm(std::string(kNumberReading) + kOrdinalReading))});
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "pos-analyzer", WithSelector(1, PosAnalyzerForm(true))});
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "phrase-analyzer", WithSelector(2, PhraseAnalyzerForm())});
+    seeds.push_back({"EnglishTextAnalyzerFuzz", "compiled-dictionary", WithSelector(0, CompiledDictionaryForm())});
+    seeds.push_back({"EnglishTextAnalyzerFuzz", "lyric", WithSelector(1, TextBytes("The dog's 2 songs, hello!"))});
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "unknown-word-analyzer", WithSelector(3, UnknownWordAnalyzerForm())});
     return seeds;
 }

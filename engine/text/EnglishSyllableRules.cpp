@@ -1,0 +1,221 @@
+#include "engine/text/EnglishTextAnalyzer.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/StringHelpers.h"
+
+// The analyser's rules on single words, syllables and phonemes: syllable
+// boundaries of a written word, non-rhotic linking and flapping.
+
+namespace nwsinger2 {
+
+namespace {
+
+// Counts per byte of the replaced text carried back to the bytes of the
+// original: each character's last byte takes the count at the last byte of
+// what replaced it; a removed character takes the count before it.
+std::vector<uint64_t> CarryBack(const std::vector<uint64_t>& counts, const CharReplacer::LengthPairs& lengths,
+                                size_t inputSize) {
+    std::vector<uint64_t> carried(inputSize, 0);
+    uint64_t a = 0;
+    uint64_t b = 0;
+    for (const auto& [inputLength, outputLength] : lengths) {
+        a += inputLength;
+        b += outputLength;
+        if (a == 0 || a > inputSize) continue;
+        carried[a - 1] = b > 0 && b <= counts.size() ? counts[b - 1] : 0;
+    }
+    return carried;
+}
+
+// A piece of a "SYLLABLE" value: "-" then digits or digits only.
+bool ParseSyllableEnd(const std::string& piece, int64_t& value) {
+    if (piece.empty() || piece == "-" || !IsIntegerString(piece)) return false;
+    try {
+        value = std::stoll(piece);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+enum LeftClass { kLeftNone, kLeftStressed, kLeftUnstressed, kLeftRColoured, kLeftN, kLeftOther };
+enum RightClass { kRightNone, kRightStressedAcross, kRightStressed, kRightUnstressed, kRightL, kRightOther };
+
+constexpr double kFlapTable[6][6] = {
+    {0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 1, 0}, {0, 1, 0, 1, 1, 0},
+    {0, 1, 0, 1, 1, 0}, {0, 1, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0},
+};
+
+bool IsStressed(const StructuredText::Syllable& syllable) {
+    const std::string& accent = syllable.GetAttribute("_stress_accent");
+    const uint64_t value = accent.empty() ? 0 : std::stoull(accent);
+    return (value & 2) != 0;
+}
+
+}  // namespace
+
+bool EnglishTextAnalyzer::Separate(const std::string& text, std::vector<uint64_t>& boundaries) {
+    try {
+        if (LookupSyllableBoundaries(userDictionary_, text, boundaries)) return true;
+        if (LookupSyllableBoundaries(systemDictionary_, text, boundaries)) return true;
+        std::string lowered = text;
+        ToLower(lowered);
+        if (LookupSyllableBoundaries(userDictionary_, lowered, boundaries)) return true;
+        if (LookupSyllableBoundaries(systemDictionary_, lowered, boundaries)) return true;
+        return GetSyllableBoundaries(lowered, boundaries);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool EnglishTextAnalyzer::LookupSyllableBoundaries(const WordDictionary& dictionary, const std::string& text,
+                                                   std::vector<uint64_t>& boundaries) const {
+    CharReplacer::LengthPairs lengths;
+    const std::string replaced = charReplacer_.ReplaceChar(text, &lengths);
+    if (replaced.empty()) return false;
+    std::vector<uint64_t> counts(replaced.size(), 0);
+    const uint64_t id = wordIds_.Get(replaced);
+    if (id == 0) return false;
+    const WordDictionary::CandidateList candidates = dictionary.GetCandidateList(id);
+    std::string syllables;
+    for (uint64_t k = 0; k < candidates.GetSize() && syllables.empty(); ++k) {
+        syllables = candidates.GetCandidate(k).GetAttribute("SYLLABLE");
+    }
+    if (syllables.empty()) return false;
+    int64_t previous = 0;
+    size_t start = 0;
+    while (start < syllables.size()) {
+        size_t end = syllables.find('|', start);
+        if (end == std::string::npos) end = syllables.size();
+        int64_t value = 0;
+        if (!ParseSyllableEnd(syllables.substr(start, end - start), value)) return false;
+        if (value <= 0 || value < previous || static_cast<uint64_t>(value) > replaced.size()) return false;
+        ++counts[value - 1];
+        previous = value;
+        start = end + 1;
+    }
+    if (counts.back() == 0) counts.back() = 1;
+    boundaries = replaced == text ? counts : CarryBack(counts, lengths, text.size());
+    return true;
+}
+
+bool EnglishTextAnalyzer::GetSyllableBoundaries(const std::string& text, std::vector<uint64_t>& boundaries) {
+    if (!syllableCrf_.IsLoaded()) return false;
+    CharReplacer::LengthPairs lengths;
+    const std::string replaced = charReplacer_.ReplaceChar(text, &lengths);
+    if (replaced.empty()) return false;
+    std::vector<CrfModel::Row> rows;
+    for (char c : replaced) rows.push_back({std::string(1, c)});
+    std::vector<std::string> labels;
+    if (!syllableCrf_.estimate(rows, labels)) return false;
+    if (labels.size() != rows.size()) {
+        throw std::logic_error(
+            "EnglishTextAnalyzer::GetSyllableBoundaries() Crf classifier returned vector of invalid size.");
+    }
+    std::vector<uint64_t> counts;
+    for (const std::string& label : labels) counts.push_back(label.empty() ? 0 : std::stoull(label));
+    counts.back() = 1;
+    boundaries = replaced == text ? counts : CarryBack(counts, lengths, text.size());
+    return true;
+}
+
+bool EnglishTextAnalyzer::ApplyNonRhoticLinking(StructuredText& text) const {
+    if (nonRhoticRules_.empty()) return true;
+    StructuredText::DataManager& words = text.GetDataManager();
+    for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
+        StructuredText::Word& word = *words.GetWord(i);
+        if (word.IsMark() || word.FindAttribute("pronunciation") != nullptr) continue;
+        if (word.GetSyllables().empty() || word.GetSyllables().back().phonemes.empty()) continue;
+        const StructuredText::Phoneme* next = text.GetNextWordFirstPhoneme(i);
+        if (next != nullptr && next->type == "v") continue;
+        std::vector<StructuredText::Phoneme>& phonemes = word.GetSyllables().back().phonemes;
+        const auto rules = nonRhoticRules_.find(phonemes.back().name);
+        if (rules == nonRhoticRules_.end()) continue;
+        for (const NonRhoticRule& rule : rules->second) {
+            const size_t n = rule.pattern.size();
+            if (n > phonemes.size()) continue;
+            const size_t from = phonemes.size() - n;
+            bool matches = true;
+            for (size_t k = 0; k < n && matches; ++k) matches = phonemes[from + k].name == rule.pattern[k];
+            if (!matches) continue;
+            for (size_t k = 0; k < rule.replacement.size(); ++k) {
+                phonemes[from + k].name = rule.replacement[k].name;
+                phonemes[from + k].type = rule.replacement[k].type;
+            }
+            phonemes.resize(from + rule.replacement.size());
+            if (phonemes.empty()) word.GetSyllables().pop_back();
+            break;
+        }
+    }
+    return true;
+}
+
+void EnglishTextAnalyzer::ApplyFlapping(StructuredText& text) {
+    StructuredText::DataManager& words = text.GetDataManager();
+    for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
+        StructuredText::Word& word = *words.GetWord(i);
+        if (word.IsMark() || word.FindAttribute("pronunciation") != nullptr) continue;
+        const StructuredText::Word* nextWord = text.GetNextConnectedWord(i);
+        std::vector<StructuredText::Syllable>& syllables = word.GetSyllables();
+        for (size_t s = 0; s < syllables.size(); ++s) {
+            std::vector<StructuredText::Phoneme>& phonemes = syllables[s].phonemes;
+            for (size_t j = 0; j < phonemes.size(); ++j) {
+                if (phonemes[j].name != "t" && phonemes[j].name != "d") continue;
+                const StructuredText::Phoneme* left = nullptr;
+                const StructuredText::Syllable* leftSyllable = nullptr;
+                if (j > 0) {
+                    left = &phonemes[j - 1];
+                    leftSyllable = &syllables[s];
+                } else if (s > 0 && !syllables[s - 1].phonemes.empty()) {
+                    left = &syllables[s - 1].phonemes.back();
+                    leftSyllable = &syllables[s - 1];
+                }
+                const StructuredText::Phoneme* right = nullptr;
+                const StructuredText::Syllable* rightSyllable = nullptr;
+                const bool wordFinal = s + 1 == syllables.size() && j + 1 == phonemes.size();
+                if (j + 1 < phonemes.size()) {
+                    right = &phonemes[j + 1];
+                    rightSyllable = &syllables[s];
+                } else if (s + 1 < syllables.size()) {
+                    if (!syllables[s + 1].phonemes.empty()) {
+                        right = &syllables[s + 1].phonemes.front();
+                        rightSyllable = &syllables[s + 1];
+                    }
+                } else if (nextWord != nullptr && !nextWord->GetSyllables().empty() &&
+                           !nextWord->GetSyllables().front().phonemes.empty()) {
+                    right = &nextWord->GetSyllables().front().phonemes.front();
+                    rightSyllable = &nextWord->GetSyllables().front();
+                }
+                LeftClass leftClass = kLeftNone;
+                if (left != nullptr) {
+                    if (left->type == "v" && left->name != "axr" && left->name != "er") {
+                        leftClass = IsStressed(*leftSyllable) ? kLeftStressed : kLeftUnstressed;
+                    } else if (left->name == "axr" || left->name == "er" || left->name == "r") {
+                        leftClass = kLeftRColoured;
+                    } else {
+                        leftClass = left->name == "n" ? kLeftN : kLeftOther;
+                    }
+                }
+                RightClass rightClass = kRightNone;
+                if (right != nullptr) {
+                    if (right->type != "v") {
+                        rightClass = right->name == "l" ? kRightL : kRightOther;
+                    } else if (IsStressed(*rightSyllable)) {
+                        rightClass = wordFinal ? kRightStressedAcross : kRightStressed;
+                    } else {
+                        rightClass = kRightUnstressed;
+                    }
+                }
+                if (kFlapTable[leftClass][rightClass] >= 0.5) phonemes[j].name = phonemes[j].name == "t" ? "tt" : "dd";
+            }
+        }
+    }
+}
+
+bool EnglishTextAnalyzer::IsFlapPair(const std::string& a, const std::string& b) {
+    return (a == "t" && b == "tt") || (a == "d" && b == "dd");
+}
+
+}  // namespace nwsinger2
