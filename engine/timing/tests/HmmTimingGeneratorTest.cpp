@@ -7,6 +7,7 @@
 #include "engine/synthesizer/SynthesisConfiguration.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 #include "engine/timing/HmmTimingGenerator.h"
+#include "engine/timing/TimingChainSettingsFrom.h"
 #include "engine/timing/tests/HmmVoiceSetFixture.h"
 
 using namespace nwsinger2;
@@ -237,6 +238,46 @@ TEST(HmmTimingGenerator, StretchingAfterGenerationSeparatesTheTwoTimings) {
     f.configuration.stretchAfterGeneration = false;
     ASSERT_EQ(0, generator.Construct(f.configuration).GetCode());
     EXPECT_EQ(generator.GetOutputTiming(), generator.GetGenerationTiming());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HmmTimingGenerator, ThreadedSynthesisGivesTheSameTiming) {
+    auto endFrames = [](uint64_t threads) {
+        HmmTimingFixture f;
+        EXPECT_TRUE(f.AddLanguage(1, {TestVoiceWriter().Build()}));
+        f.SetPhonemes({{"sil"}, {"k", 1, 100, 400}, {"a", 1, 100, 400}, {"sil"}});
+        f.configuration.numThreads = threads;
+        HmmTimingGenerator generator = f.Make();
+        EXPECT_EQ(0, generator.Construct(f.configuration).GetCode());
+        EXPECT_TRUE(generator.Open());
+        return EndFrames(generator);
+    };
+    const std::vector<uint64_t> single = endFrames(0);
+    ASSERT_EQ(12u, single.size());
+    EXPECT_EQ(single, endFrames(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimingChainSettingsFrom, TakesTheChainsOptionsFromTheSynthesizers) {
+    SynthesisConfiguration configuration;
+    EXPECT_EQ(TimingChainSettings::kNotSet, TimingChainSettingsFrom(configuration).maxDurationVariance);
+    configuration.allowSkippingState = true;
+    configuration.shortenedSilence = true;
+    configuration.maxDurationVariance = 4.5;
+    configuration.maxDurationRate = 2.5;
+    configuration.numThreads = 3;
+    const TimingChainSettings settings = TimingChainSettingsFrom(configuration);
+    EXPECT_TRUE(settings.allowSkippingState);
+    EXPECT_TRUE(settings.shortenedSilence);
+    EXPECT_EQ(4.5, settings.maxDurationVariance);
+    EXPECT_EQ(2.5, settings.maxDurationRate);
+    EXPECT_EQ(3u, settings.numThreads);
 }
 
 }  // namespace
