@@ -19,10 +19,6 @@ constexpr int kJsonDecimalPlaces = 15;
 // over what the holder may still write.
 constexpr std::chrono::milliseconds kFileLockWait{10000};
 
-std::string MakeFileLockName(const juce::File& settingsFolder) {
-    return "Cantelo_config_" + juce::String::toHexString(settingsFolder.getFullPathName().hashCode64()).toStdString();
-}
-
 // A JSON object; JUCE counts arrays as objects too, so the test asks for the object itself.
 bool IsJsonObject(const juce::var& value) {
     return value.getDynamicObject() != nullptr;
@@ -62,12 +58,16 @@ Config& Config::GetInstance() {
 
 Config::Config(DefaultFolders defaultFolders)
     : settings(new juce::DynamicObject()),
-      fileLock(MakeFileLockName(defaultFolders.settingsFolder)),
+      fileLock(GetFileLockName(defaultFolders.settingsFolder)),
       folders(std::move(defaultFolders)) {
     MigrateOldSettings();
 }
 
 Config::~Config() = default;
+
+std::string Config::GetFileLockName(const juce::File& settingsFolder) {
+    return "Cantelo_config_" + juce::String::toHexString(settingsFolder.getFullPathName().hashCode64()).toStdString();
+}
 
 juce::File Config::GetSettingsFile() const {
     if (folders.settingsFolder == juce::File()) return {};

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <string>
 #include <vector>
 
 #include "app/common/DefaultFolders.h"
@@ -38,6 +39,8 @@ public:
     static bool WriteJSONFile(const juce::File& target, const juce::var& value);
 
     juce::File GetSettingsFile() const;
+    // The name of the inter-process lock of the settings in that folder.
+    static std::string GetFileLockName(const juce::File& settingsFolder);
 
     juce::String GetDefaultSettings();
     void SetDefaultSettings(const juce::String& value);

@@ -33,7 +33,11 @@ public:
     juce::StringArray messages;
 };
 
+#include <cstdio>
+#include <string>
+
 #include "app/common/Config.h"
+#include "platform/ProcessLock.h"
 
 // A settings store whose raw key access the tests use.
 class TestConfig : public Config {
@@ -50,6 +54,13 @@ public:
         : install(temporary.folder.getChildFile("install")),
           applicationData(temporary.folder.getChildFile("appdata")),
           documents(temporary.folder.getChildFile("documents")) {}
+    // The lock file lives outside the folder; it goes with the profile.
+    ~TemporaryProfile() { std::remove(cantelo::platform::ProcessLock(LockName()).GetPath().c_str()); }
+
+    TemporaryProfile(const TemporaryProfile&) = delete;
+    TemporaryProfile& operator=(const TemporaryProfile&) = delete;
+
+    std::string LockName() const { return Config::GetFileLockName(SettingsFolder()); }
 
     DefaultFolders Folders() const { return DefaultFolders::Build(install, applicationData, documents); }
     juce::File SettingsFolder() const { return Folders().settingsFolder; }

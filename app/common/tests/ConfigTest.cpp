@@ -513,10 +513,7 @@ TEST(Config, AProgramKilledWhileSavingLeavesReadableSettings) {
 TEST(Config, ASetFailsAfterTheWaitWhenAnotherProgramKeepsTheLock) {
     const TemporaryProfile profile;
     profile.WriteSettingsFile(R"({"color_mode": 1})");
-    // The name the store gives its lock for this settings folder.
-    const juce::String folder = profile.SettingsFolder().getFullPathName();
-    cantelo::platform::ProcessLock held("Cantelo_config_" +
-                                        juce::String::toHexString(folder.hashCode64()).toStdString());
+    cantelo::platform::ProcessLock held(profile.LockName());
     std::promise<void> taken;
     std::promise<void> release;
     std::thread holder([&] {
