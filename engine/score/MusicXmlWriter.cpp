@@ -25,9 +25,6 @@ constexpr const char* kPartId = "P1";
 constexpr int kTempoDigits = 13;
 constexpr double kTicksPer256th = static_cast<double>(kTicksPerQuarterNote) / 64.0;
 constexpr int kLongestTypeIndex = 8;  // "whole"
-// As many measures as the score's layout takes: a long note in tiny measures
-// would otherwise become one note element per measure, gigabytes of text.
-constexpr uint64_t kMostMeasures = 100000;
 
 XmlData* AddElement(XmlData& parent, const char* name, const std::string& text = std::string()) {
     auto element = std::make_unique<XmlData>(name, text);
@@ -189,7 +186,9 @@ MusicXmlWriter::~MusicXmlWriter() = default;
 
 XmlData& MusicXmlWriter::CurrentMeasure() {
     if (measure_ == nullptr) {
-        if (measureCount_ == kMostMeasures) {
+        // As many measures as the score's layout takes: a long note in tiny
+        // measures would otherwise become one note element per measure.
+        if (measureCount_ == ScoreBeat::kMaxMeasures) {
             throw std::length_error("MusicXmlWriter::CurrentMeasure() The score needs more than 100000 measures.");
         }
         auto measure = std::make_unique<XmlData>("measure", std::string());
