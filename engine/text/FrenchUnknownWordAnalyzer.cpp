@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "engine/core/StringHelpers.h"
+#include "engine/text/PronunciationText.h"
 #include "engine/text/WfstDecoder.h"
 
 namespace nwsinger2 {
@@ -12,20 +12,6 @@ namespace {
 
 constexpr const char* kLiaisonMarker = "<l>";
 constexpr const char* kUnknownType = "xx";
-
-// Splits at every delimiter, keeping empty fields (a delimiter at the end
-// gives no empty last field).
-std::vector<std::string> SplitFields(const std::string& text, char delimiter) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(delimiter, start);
-        if (end == std::string::npos) end = text.size();
-        fields.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
-}
 
 }  // namespace
 
@@ -59,26 +45,6 @@ bool FrenchUnknownWordAnalyzer::Analyze(const std::string& text, const StringCon
     return Decode(input, bandWidth, word);
 }
 
-bool FrenchUnknownWordAnalyzer::ParseSyllables(const std::string& pronunciation,
-                                               std::vector<StructuredText::Syllable>& syllables) {
-    for (const std::string& field : SplitFields(pronunciation, '|')) {
-        StructuredText::Syllable syllable;
-        if (!field.empty()) {
-            // An empty field still holds one (empty) phoneme name; so does a
-            // trailing ",".
-            std::vector<std::string> names = SplitFields(field, ',');
-            if (field.back() == ',') names.emplace_back();
-            for (std::string& name : names) {
-                TrimString(name);
-                if (name.empty()) return false;
-                syllable.AddPhoneme({name, kUnknownType});
-            }
-        }
-        syllables.push_back(std::move(syllable));
-    }
-    return true;
-}
-
 bool FrenchUnknownWordAnalyzer::Decode(const std::string& input, uint64_t bandWidth, StructuredText::Word& word) const {
     if (input.empty()) return false;
     WfstDecoder decoder(network_);
@@ -96,9 +62,12 @@ bool FrenchUnknownWordAnalyzer::Decode(const std::string& input, uint64_t bandWi
         if (label > UINT32_MAX) throw std::out_of_range("FrenchUnknownWordAnalyzer::Decode() Output label out of range.");
         pronunciation += symbols_.GetString(static_cast<uint32_t>(label));
     }
-    std::vector<StructuredText::Syllable> syllables;
-    if (!ParseSyllables(pronunciation, syllables)) return false;
-    for (StructuredText::Syllable& syllable : syllables) word.GetSyllables().push_back(std::move(syllable));
+    std::vector<std::vector<std::string>> syllables;
+    if (!SplitPronunciationText(pronunciation, syllables)) return false;
+    for (const std::vector<std::string>& names : syllables) {
+        StructuredText::Syllable& syllable = word.GetSyllables().emplace_back();
+        for (const std::string& name : names) syllable.AddPhoneme({name, kUnknownType});
+    }
     return true;
 }
 

@@ -35,8 +35,6 @@ public:
     bool Decode(const std::string& input, uint64_t bandWidth, StructuredText::Word& word) const;
 
 private:
-    static bool ParseSyllables(const std::string& pronunciation, std::vector<StructuredText::Syllable>& syllables);
-
     WfstNetwork network_;
     StringIdTree symbols_;
 };

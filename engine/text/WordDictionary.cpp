@@ -37,6 +37,13 @@ std::string WordDictionary::Candidate::GetPronunciation() const {
     return dictionary_->pronunciations_.Get(entry_.GetId());
 }
 
+bool WordDictionary::CandidateList::HasTrueLiaison() const {
+    for (uint64_t i = 0; i < GetSize(); ++i) {
+        if (IsTrueString(GetCandidate(i).GetAttribute("LIAISON"))) return true;
+    }
+    return false;
+}
+
 std::string WordDictionary::Candidate::GetAttribute(const std::string& name) const {
     const uint32_t nameId = dictionary_->attributeStrings_.Get(name);
     if (nameId == 0) return std::string();

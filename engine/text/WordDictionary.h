@@ -45,6 +45,8 @@ public:
         uint64_t GetSize() const { return entries_.GetSize(); }
         // An index not below GetSize throws std::out_of_range.
         Candidate GetCandidate(uint64_t index) const { return Candidate(*dictionary_, entries_.GetResult(index)); }
+        // Some candidate's "LIAISON" attribute is a true word.
+        bool HasTrueLiaison() const;
 
     private:
         const WordDictionary* dictionary_;
