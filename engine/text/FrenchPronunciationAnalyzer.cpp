@@ -98,7 +98,8 @@ uint64_t FrenchPronunciationAnalyzer::GetUtf8ByteIdx(const std::string& text, ui
     uint64_t position = start;
     for (uint64_t passed = 0; passed < count; ++passed) {
         if (position >= text.size()) {
-            throw std::out_of_range("GetUtf8ByteIdx() Failed to get UTF8 byte index. Index is larger than string size.");
+            throw std::out_of_range(
+                "GetUtf8ByteIdx() Failed to get UTF8 byte index. Index is larger than string size.");
         }
         position += std::max<uint64_t>(1, charRange_.GetCharLength(static_cast<uint8_t>(text[position])));
         if (position > text.size()) {
@@ -129,9 +130,8 @@ bool FrenchPronunciationAnalyzer::ParsePronunciation(const std::string& pronunci
     return true;
 }
 
-bool FrenchPronunciationAnalyzer::SelectCandidate(const WordDictionary::CandidateList& candidates,
-                                                  bool liaisonContext, StructuredText::Word& word,
-                                                  bool fallbackAllowed) const {
+bool FrenchPronunciationAnalyzer::SelectCandidate(const WordDictionary::CandidateList& candidates, bool liaisonContext,
+                                                  StructuredText::Word& word, bool fallbackAllowed) const {
     if (candidates.GetSize() == 0) return false;
     bool haveUnmarked = false;
     std::string unmarked;
@@ -211,9 +211,7 @@ bool FrenchPronunciationAnalyzer::AnalyzeWord(StructuredText::Word& word, const 
     if (!given.empty() && ParsePronunciation(given, word)) return true;
 
     if (!LookUpWord(word.GetWordId(), liaisonContext, word)) {
-        // Copied: decoding appends syllables, never sub-words, but the list is
-        // read while the word changes.
-        const std::vector<StructuredText::SubWord> subWords = word.GetSubWords();
+        const std::vector<StructuredText::SubWord>& subWords = word.GetSubWords();
         std::string elided;
         size_t elidedAt = 0;
         for (size_t i = 0; i < subWords.size(); ++i) {

@@ -59,7 +59,8 @@ bool FrenchUnknownWordAnalyzer::Decode(const std::string& input, uint64_t bandWi
     decoder.GetResult(0, outputs);
     std::string pronunciation;
     for (uint64_t label : outputs) {
-        if (label > UINT32_MAX) throw std::out_of_range("FrenchUnknownWordAnalyzer::Decode() Output label out of range.");
+        if (label > UINT32_MAX)
+            throw std::out_of_range("FrenchUnknownWordAnalyzer::Decode() Output label out of range.");
         pronunciation += symbols_.GetString(static_cast<uint32_t>(label));
     }
     std::vector<std::vector<std::string>> syllables;

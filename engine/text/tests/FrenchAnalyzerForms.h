@@ -33,8 +33,8 @@ inline std::string SpellingLattice() {
     std::string lattice;
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         if (letter == 'q' || letter == 'x') continue;
-        const std::string hex = "0x" + std::string(1, "0123456789abcdef"[letter / 16]) +
-                                std::string(1, "0123456789abcdef"[letter % 16]);
+        const std::string hex =
+            "0x" + std::string(1, "0123456789abcdef"[letter / 16]) + std::string(1, "0123456789abcdef"[letter % 16]);
         const std::string name(1, letter);
         lattice += "0 1 " + hex + " " + name + "\n";
         lattice += "1 1 " + hex + " ," + name + "\n";

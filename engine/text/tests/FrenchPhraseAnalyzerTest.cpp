@@ -53,8 +53,11 @@ TEST(FrenchPhraseAnalyzer, EndsPhrasesAtPunctuationAndBeforeCapitalisedSentences
         {{{"mot", false}, {",", true}, {"mot", false}}, "mot ,| mot|", "a comma mark ends a phrase"},
         {{{"mot", false}, {"-", true}, {"mot", false}}, "mot - mot|", "a hyphen mark does not"},
         {{{"Il", false}, {" ", true}, {"part", false}, {".", true}, {" ", true}, {"Elle", false}, {"reste", false}},
-         "Il   part .|   Elle reste|", "a full stop mark ends a phrase; the capital after it sets it again"},
-        {{{"M.", false}, {" ", true}, {"Elle", false}}, "M.|   Elle|", "a word kept with its full stop ends a phrase before a capital"},
+         "Il   part .|   Elle reste|",
+         "a full stop mark ends a phrase; the capital after it sets it again"},
+        {{{"M.", false}, {" ", true}, {"Elle", false}},
+         "M.|   Elle|",
+         "a word kept with its full stop ends a phrase before a capital"},
         {{{"M.", false}, {" ", true}, {"elle", false}}, "M.   elle|", "but not before a lower-case word"},
         {{{"Il", false}, {"part", false}}, "Il part|", "a capitalised first word changes nothing"},
         {{{"M.", false}, {"Zo\xc3\xa9", false}}, "M. Zo\xc3\xa9|", "a letter the rules do not cover is not a capital"},
@@ -73,7 +76,8 @@ TEST(FrenchPhraseAnalyzer, EndsPhrasesAtPunctuationAndBeforeCapitalisedSentences
 TEST(FrenchPhraseAnalyzer, SkipsWordsInPhrasesWithFixedBoundaries) {
     const StringConverter lower = MakeLowerCase();
     StructuredText text;
-    Fill(text, {{"mot", false}, {",", true}, {"mot", false}, {".", true}, {"Elle", false}, {",", true}, {"mot", false}});
+    Fill(text,
+         {{"mot", false}, {",", true}, {"mot", false}, {".", true}, {"Elle", false}, {",", true}, {"mot", false}});
     StructuredText::DataManager& words = text.GetDataManager();
     words.SetEndOfPhrase(3, true, StructuredText::kAcousticPhrase);
     words.GetAcousticPhrase(0)->boundaryFixed = true;

@@ -205,7 +205,8 @@ TEST(FrenchPronunciationAnalyzer, LongUnknownWordsAreDecodedInPieces) {
         const char* expected;
         const char* why;
     } cases[] = {
-        {std::string(22, 'a'), "a,a,a,a,a,a,a,a,a,a,a|z|a,a,a,a,a,a,a,a,a,a,a", "22 letters: 11 + 11, the first with the marker"},
+        {std::string(22, 'a'), "a,a,a,a,a,a,a,a,a,a,a|z|a,a,a,a,a,a,a,a,a,a,a",
+         "22 letters: 11 + 11, the first with the marker"},
         {std::string(43, 'b'),
          "b,b,b,b,b,b,b|z|b,b,b,b,b,b,b|z|b,b,b,b,b,b,b|z|b,b,b,b,b,b,b|z|b,b,b,b,b,b,b|z|b,b,b,b,b,b,b,b",
          "43 letters: 14 + 14 + 15, each too long and halved"},
@@ -260,12 +261,8 @@ TEST(FrenchPronunciationAnalyzer, InitializeRefusesEmptyListsAndMalformedElision
         const char* elisions;
         bool ok;
     } cases[] = {
-        {"a,e", "j", "l:l", true},
-        {"", "j", "l:l", false},
-        {"a", "", "l:l", false},
-        {"a", "j", "", false},
-        {"a", "j", "l", false},
-        {"a", "j", "l:l:x", false},
+        {"a,e", "j", "l:l", true}, {"", "j", "l:l", false}, {"a", "", "l:l", false},
+        {"a", "j", "", false},     {"a", "j", "l", false},  {"a", "j", "l:l:x", false},
     };
     for (const auto& c : cases) {
         WordDictionary system;
@@ -278,4 +275,13 @@ TEST(FrenchPronunciationAnalyzer, InitializeRefusesEmptyListsAndMalformedElision
         configuration.Set("ELISIONS", c.elisions);
         EXPECT_EQ(analyzer.Initialize(configuration), c.ok) << c.vowels << " / " << c.semivowels << " / " << c.elisions;
     }
+}
+
+TEST(FrenchPronunciationAnalyzer, UnknownWordWithoutSubWordsGetsNoSyllables) {
+    Fixture fixture;
+    StructuredText::DataManager& words = fixture.text.GetDataManager();
+    StructuredText::Word* word = words.InsertWord(0, "abc", false, true);
+    word->SetWordId(fixture.ids.Get("_OOV_"));
+    EXPECT_TRUE(fixture.analyzer.Analyze(fixture.text, fixture.lower));
+    EXPECT_TRUE(word->GetSyllables().empty()) << "the letter-to-sound analyser only sees sub-words";
 }

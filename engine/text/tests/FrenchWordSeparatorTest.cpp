@@ -85,7 +85,11 @@ TEST(FrenchWordSeparator, CutsLyricsIntoWordsAndMarks) {
         {{"..."}, "<...>", "a run of full stops alone is one mark"},
         {{" \t "}, "< \t >", "a text of blanks only is one mark with that text"},
         {{"\xc3\x89t\xc3\xa9"}, "\xc3\x89t\xc3\xa9", "a capital accented first letter is looked up lower-cased"},
-        {{"\xc2\xab" "bonjour" "\xc2\xbb"}, "<\xc2\xab> bonjour <\xc2\xbb>", "guillemets are not letters"},
+        {{"\xc2\xab"
+          "bonjour"
+          "\xc2\xbb"},
+         "<\xc2\xab> bonjour <\xc2\xbb>",
+         "guillemets are not letters"},
         {{"les amis"}, "les < > amis", "a blank between two words becomes a blank mark"},
         {{"aujourd'hui"}, "aujourd'hui", "a known form with an apostrophe stays whole"},
         {{"c\xc5\x93ur"}, "c\xc5\x93ur", "a listed ligature is a letter"},
