@@ -12,7 +12,7 @@ CHECKSUMS="$ROOT/scripts/onnxruntime.sha256"
 
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
     juce-modules-source nlohmann-json3-dev libsptk-dev sptk libspeexdsp-dev libfftw3-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev

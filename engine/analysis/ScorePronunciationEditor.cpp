@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/ReserveForOneMore.h"
 #include "engine/analysis/ScoreLabelPosition.h"
 #include "engine/lyrics/PronunciationBrackets.h"
 #include "engine/lyrics/ScoreConverter.h"
@@ -80,7 +81,7 @@ void ScorePronunciationEditor::AddNote(const ScoreNote& note) {
     NotePronData* record = AppendRecord(std::make_unique<NotePronData>(note));
     if (!tieOpen_ || note.rest) {
         const double start = groups_.empty() ? 0.0 : groups_.back()->GetEndTime();
-        groups_.reserve(groups_.size() + 1);
+        ReserveForOneMore(groups_);
         groups_.push_back(new NotePronConv(start));
     }
     NotePronConv& group = *groups_.back();

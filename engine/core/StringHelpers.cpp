@@ -28,22 +28,16 @@ bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool IsSpaceChar(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 void TrimString(std::string& text) {
-    const size_t first = text.find_first_not_of(GetSpaceCharacters());
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    const size_t last = text.find_last_not_of(GetSpaceCharacters());
-    text.erase(last + 1);
+    size_t end = text.size();
+    while (end > 0 && IsSpaceChar(text[end - 1])) --end;
+    size_t first = 0;
+    while (first < end && IsSpaceChar(text[first])) ++first;
+    text.erase(end);
     text.erase(0, first);
 }
 

@@ -14,7 +14,9 @@ namespace nwsinger2 {
 const std::string& GetSpaceCharacters();
 
 bool IsAsciiLetter(char c);
-bool IsSpaceChar(char c);
+inline bool IsSpaceChar(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 bool IsDigit(char c);
 
 void TrimString(std::string& text);

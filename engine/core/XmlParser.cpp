@@ -1,6 +1,7 @@
 #include "engine/core/XmlParser.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/StreamException.h"
@@ -55,26 +56,42 @@ bool IsOpenComment(const std::string& body) {
 
 }  // namespace
 
-char GetChar(IInputStream& stream) {
-    char c = 0;
-    if (stream.Read(&c, 1) != 1) throw StreamException("GetChar() end of file");
+char GetChar(XmlCursor& cursor) {
+    if (cursor.at == cursor.end) throw StreamException("GetChar() end of file");
+    return *cursor.at++;
+}
+
+char SkipBlanks(XmlCursor& cursor) {
+    char c = GetChar(cursor);
+    while (IsSpaceChar(c)) c = GetChar(cursor);
     return c;
 }
 
-char SkipBlanks(IInputStream& stream) {
-    char c = GetChar(stream);
-    while (IsSpaceChar(c)) c = GetChar(stream);
-    return c;
-}
-
-void ReadTextAndTag(IInputStream& stream, std::string& text, std::string& tag) {
+// The document is scanned with memchr for "<" and ">" rather than byte by
+// byte: reading a score is mostly this scan.
+void ReadTextAndTag(XmlCursor& cursor, std::string& text, std::string& tag) {
     text.clear();
     tag.clear();
-    for (char c = SkipBlanks(stream); c != '<'; c = GetChar(stream)) text += c;
+    const char first = SkipBlanks(cursor);
+    if (first != '<') {
+        const char* start = cursor.at - 1;
+        const auto* open = static_cast<const char*>(std::memchr(cursor.at, '<', cursor.end - cursor.at));
+        if (open == nullptr) throw StreamException("GetChar() end of file");
+        text.assign(start, open);
+        cursor.at = open + 1;
+    }
     TrimString(text);
-    for (char c = SkipBlanks(stream);; c = GetChar(stream)) {
-        if (c == '>' && !IsOpenComment(tag)) break;
-        tag += c;
+    SkipBlanks(cursor);
+    const char* start = cursor.at - 1;
+    for (const char* from = start;;) {
+        const auto* close = static_cast<const char*>(std::memchr(from, '>', cursor.end - from));
+        if (close == nullptr) throw StreamException("GetChar() end of file");
+        tag.assign(start, close);
+        from = close + 1;
+        if (!IsOpenComment(tag)) {
+            cursor.at = close + 1;
+            break;
+        }
     }
     TrimString(tag);
 }

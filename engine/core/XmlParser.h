@@ -35,15 +35,19 @@ private:
     bool convertedFromUtf16_ = false;
 };
 
-// The parser's steps, each over the document's bytes.
+// The parser's steps, each over the document's bytes, which lie in memory.
+struct XmlCursor {
+    const char* at;
+    const char* end;
+};
 
-// One byte; the end of the stream throws StreamException "GetChar() end of file".
-char GetChar(IInputStream& stream);
+// One byte; the end of the document throws StreamException "GetChar() end of file".
+char GetChar(XmlCursor& cursor);
 // The first byte that is not a blank, tab, CR or LF.
-char SkipBlanks(IInputStream& stream);
+char SkipBlanks(XmlCursor& cursor);
 // The trimmed character content up to the next "<", and the trimmed body of
 // the tag that follows it (a comment's body runs to its "-->").
-void ReadTextAndTag(IInputStream& stream, std::string& text, std::string& tag);
+void ReadTextAndTag(XmlCursor& cursor, std::string& text, std::string& tag);
 // An element with the name and attributes of a start-tag body.
 std::unique_ptr<XmlData> createXmlData(const std::string& tag);
 

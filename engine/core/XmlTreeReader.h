@@ -44,12 +44,14 @@ std::unique_ptr<Element> ReadXmlTree(XmlParser& reader, IInputStream& stream, st
     MemoryStream document;
     if (!reader.ReadText(stream, document)) throw StreamException("failed to convert to utf-8");
 
+    const std::vector<uint8_t>& bytes = document.GetBytes();
+    XmlCursor cursor{reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<const char*>(bytes.data()) + bytes.size()};
     std::unique_ptr<Element> root;
     std::vector<Element*> open;
     std::string text;
     std::string tag;
     for (;;) {
-        ReadTextAndTag(document, text, tag);
+        ReadTextAndTag(cursor, text, tag);
         const XmlTagKind kind = ClassifyXmlTag(tag);
         if (kind == XmlTagKind::kEndTag) {
             if (open.empty()) throw StreamException("start tag is needed before end tag");

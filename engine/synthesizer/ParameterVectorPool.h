@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ReserveForOneMore.h"
 #include "engine/core/Deleter.h"
 #include "engine/synthesizer/Matrix.h"
 
@@ -23,7 +24,7 @@ public:
     // A fresh block hands out its last row first.
     T* Acquire() {
         if (freeList_.empty()) {
-            blocks_.reserve(blocks_.size() + 1);
+            ReserveForOneMore(blocks_);
             freeList_.reserve(RowsPerBlock);
             Matrix<T>* block = new Matrix<T>(RowsPerBlock, dimension_);
             blocks_.push_back(block);

@@ -13,7 +13,9 @@
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 
 // A three-minute Japanese song of about 600 notes, from public score to label
-// list: analysis (layout, lyric conversion) and label making.
+// list: analysis (layout, lyric conversion) and label making; and the same
+// song cut or repeated to 60 and 30,000 notes, whose cost per note should not
+// grow with the length.
 
 namespace {
 
@@ -29,12 +31,12 @@ constexpr int kNotesPerPhrase = 10;
 
 // Ten notes and a quarter rest per phrase: 2.5 measures, 5 s at 120 per
 // minute before the last rest, so 60 phrases last about three minutes.
-void WriteSong(nwsinger2::NWScore& score) {
+void WriteSong(nwsinger2::NWScore& score, int phrases = kPhrases) {
     static const char* const kKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い",
                                         "う", "え", "お", "き", "し", "に", "み", "り", "こ", "そ"};
     score.AddTempoMark(120.0);
     int kana = 0;
-    for (int phrase = 0; phrase < kPhrases; ++phrase) {
+    for (int phrase = 0; phrase < phrases; ++phrase) {
         for (int n = 0; n < kNotesPerPhrase; ++n) {
             const uint64_t length = n % 3 == 0 ? kQuarter : kEighth * 3 / 2;
             score.AddNote(length, kKana[kana++ % 20], 60 + static_cast<uint64_t>((n * 5) % 12), false, n == 4, 0, 0,
@@ -75,5 +77,29 @@ void BM_AnalyseSong(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(analyzer.Analyze(score, analysed));
 }
 BENCHMARK(BM_AnalyseSong)->Unit(benchmark::kMillisecond);
+
+// Analysis and labels of songs of 60 to 30,000 notes; "per_note" is the time
+// of one note, which stays flat when nothing in the path is quadratic.
+void BM_AnalyseAndLabelByLength(benchmark::State& state) {
+    JapanesePackage package;
+    nwsinger2::NWAnalyzer analyzer;
+    if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
+    const int phrases = static_cast<int>(state.range(0));
+    nwsinger2::NWScore score;
+    WriteSong(score, phrases);
+    nwsinger2::NWAnalyzedScore analysed;
+    nwsinger2::SingerLabelMaker maker(1);
+    const Options options(false, nwsinger2::ScorePhonemeLabeler::kOverwriteClear, Options::kNoteEnds);
+    for (auto _ : state) {
+        if (analyzer.Analyze(score, analysed) != 0) state.SkipWithError("analysis failed");
+        nwsinger2::AnalyzedLabel label;
+        maker.MakeLabel(analysed.GetAnalyzedScore(), options, label);
+        benchmark::DoNotOptimize(label.GetSize());
+    }
+    const double notes = static_cast<double>(phrases * kNotesPerPhrase);
+    state.counters["per_note"] =
+        benchmark::Counter(notes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnalyseAndLabelByLength)->Arg(6)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -183,6 +185,50 @@ TEST(FixedLengthStringList, SlotsHoldTextsUpToTheWidth) {
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_STREQ(copy.Get(0), "ab");
+}
+
+TEST(FixedLengthStringList, KeepsEverySlotThroughReplacementsShrinksAndCopiesFromItself) {
+    // Random sets (longer, shorter, empty, from another slot of the same list),
+    // resizes and copies, checked against plain strings after every step.
+    std::mt19937 random(7);
+    FixedLengthStringList list;
+    std::vector<std::string> expected;
+    for (int step = 0; step < 5000; ++step) {
+        const uint64_t index = random() % 40;
+        switch (random() % 6) {
+            case 0:
+            case 1: {
+                const std::string text(random() % 33, static_cast<char>('a' + random() % 26));
+                list.Set(index, text.c_str());
+                if (index >= expected.size()) expected.resize(index + 1);
+                expected[index] = text;
+                break;
+            }
+            case 2:
+                list.Set(index, "");
+                if (index >= expected.size()) expected.resize(index + 1);
+                expected[index].clear();
+                break;
+            case 3:
+                if (!expected.empty()) {
+                    const uint64_t from = random() % expected.size();
+                    list.Set(index, list.Get(from));
+                    const std::string text = expected[from];
+                    if (index >= expected.size()) expected.resize(index + 1);
+                    expected[index] = text;
+                }
+                break;
+            case 4:
+                list.Resize(index);
+                expected.resize(index);
+                break;
+            case 5:
+                list = FixedLengthStringList(list);
+                break;
+        }
+        ASSERT_EQ(list.GetCount(), expected.size()) << "step " << step;
+        for (uint64_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list.Get(i), expected[i]) << "step " << step;
+    }
 }
 
 TEST(FixedLengthStringList, MovingTakesTheSlotsAndLeavesTheSourceEmpty) {

@@ -248,11 +248,12 @@ TEST(XmlParserSteps, CreateXmlDataFromTagBody) {
 }
 
 TEST(XmlParserSteps, ReadTextAndTagTrimsBoth) {
-    ConverterFromStringToInputStream stream("  hello world \n< note a=\"1\" >");
+    const std::string document = "  hello world \n< note a=\"1\" >";
+    XmlCursor cursor{document.data(), document.data() + document.size()};
     std::string text;
     std::string tag;
-    ReadTextAndTag(stream, text, tag);
+    ReadTextAndTag(cursor, text, tag);
     EXPECT_EQ(text, "hello world");
     EXPECT_EQ(tag, "note a=\"1\"");
-    ExpectThrowWithText<StreamException>([&] { GetChar(stream); }, "GetChar() end of file");
+    ExpectThrowWithText<StreamException>([&] { GetChar(cursor); }, "GetChar() end of file");
 }

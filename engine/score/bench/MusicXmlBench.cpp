@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
 #include <cstdint>
 #include <sstream>
@@ -15,15 +16,15 @@ namespace {
 
 constexpr int kNoteCount = 10000;
 
-// A song of kNoteCount notes and rests with lyrics, marks every few
+// A song of noteCount notes and rests with lyrics, marks every few
 // measures and long notes that cross bar lines.
-void WriteSong(IScoreWritable& score) {
+void WriteSong(IScoreWritable& score, int noteCount = kNoteCount) {
     static const uint64_t kLengths[] = {960, 480, 480, 1440, 240, 720, 1920, 320, 320, 320, 5760};
     static const char* const kLyrics[] = {"la", "\xE3\x81\x86\xE3\x81\x9F", "sing", "ing", "light"};
     score.SetEncoding("utf-8");
     score.AddTempoMark(120);
     score.AddKeyMark(ScoreKey(ScoreMode::kMajor, -2));
-    for (int i = 0; i < kNoteCount; ++i) {
+    for (int i = 0; i < noteCount; ++i) {
         if (i % 64 == 0) score.AddDynamicsMark(ScoreDynamics::FromIndex(static_cast<uint64_t>(i / 64) % 11));
         if (i % 97 == 0) score.AddTempoMark(90 + i % 60);
         if (i % 50 == 10) score.StartCrescendo();
@@ -40,9 +41,9 @@ void WriteSong(IScoreWritable& score) {
     }
 }
 
-std::string MakeDocument() {
+std::string MakeDocument(int noteCount = kNoteCount) {
     MusicXmlWriter writer;
-    WriteSong(writer);
+    WriteSong(writer, noteCount);
     std::ostringstream document;
     writer.WriteDocument(document);
     return document.str();
@@ -80,8 +81,9 @@ void BM_WriteMusicXml(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
+// Reading a score of range(0) notes into events.
 void BM_ReadMusicXml(benchmark::State& state) {
-    const std::string document = MakeDocument();
+    const std::string document = MakeDocument(static_cast<int>(state.range(0)));
     uint64_t notes = 0;
     for (auto _ : state) {
         ConstMemoryStream stream(document.data(), document.size());
@@ -97,7 +99,34 @@ void BM_ReadMusicXml(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(document.size());
 }
 
+// The peer: bare expat parsing the same document, its handlers only counting
+// elements and text bytes.
+void BM_ExpatParseMusicXml(benchmark::State& state) {
+    const std::string document = MakeDocument(static_cast<int>(state.range(0)));
+    struct Counts {
+        uint64_t elements = 0;
+        uint64_t textBytes = 0;
+    } counts;
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetUserData(parser, &counts);
+        XML_SetElementHandler(
+            parser, [](void* data, const XML_Char*, const XML_Char**) { ++static_cast<Counts*>(data)->elements; },
+            [](void*, const XML_Char*) {});
+        XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char*, int length) {
+            static_cast<Counts*>(data)->textBytes += static_cast<uint64_t>(length);
+        });
+        if (XML_Parse(parser, document.data(), static_cast<int>(document.size()), 1) != XML_STATUS_OK)
+            state.SkipWithError("expat refused the document");
+        XML_ParserFree(parser);
+        benchmark::DoNotOptimize(counts.elements);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(document.size() * state.iterations()));
+    state.counters["file_bytes"] = static_cast<double>(document.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_WriteMusicXml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadMusicXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMusicXml)->Arg(2500)->Arg(kNoteCount)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatParseMusicXml)->Arg(2500)->Arg(kNoteCount)->Arg(40000)->Unit(benchmark::kMillisecond);
