@@ -1,5 +1,6 @@
 #include "synthesisdata/UstReader.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -35,6 +36,18 @@ bool StartsWith(const std::string& line, const char* prefix, std::string* rest =
     const std::string head(prefix);
     if (line.compare(0, head.size(), head) != 0) return false;
     if (rest) *rest = line.substr(head.size());
+    return true;
+}
+
+// Editors write the charset name in either case ("UTF-8", "utf-8").
+bool IsUtf8Charset(const std::string& line) {
+    std::string name;
+    if (!StartsWith(line, "Charset=", &name)) return false;
+    const std::string utf8 = "utf-8";
+    if (name.size() < utf8.size()) return false;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != utf8[i]) return false;
+    }
     return true;
 }
 
@@ -114,7 +127,7 @@ uint64_t ReadUst(const std::string& text, nwsinger2::INWScore& score, std::strin
     try {
         const UstLines lines = SortLines(text);
         bool utf8 = false;
-        for (const std::string& line : lines.version) utf8 = utf8 || StartsWith(line, "Charset=UTF-8");
+        for (const std::string& line : lines.version) utf8 = utf8 || IsUtf8Charset(line);
         std::string rest;
         for (const std::string& line : lines.setting) {
             if (StartsWith(line, "Tempo=", &rest)) {

@@ -1,7 +1,6 @@
 #include "engine/voice/DnnVoice.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <thread>
 
@@ -63,44 +62,7 @@ void DnnVoice::Clear() {
     settings_.clear();
     patterns_.Clear();
     configuration_.Clear();
-
-    majorVersion_ = minorVersion_ = 0;
-    samplingFrequency_ = 48000;
-    framePeriod_ = 240;
-    numStates_ = 5;
-    languageIds_.clear();
-    gamma_ = 0;
-    pitchReproducibility_ = maxPitchReproducibility_ = timingReproducibility_ = 1.0;
-    padeOrder_ = 0;
-    cnnMinFrames_ = 1;
-    bapShiftBeginIndex_ = 2;
-    bapShiftEndIndex_ = 11;
-    voicedNoiseWeight_ = voicedPitchWeight_ = unvoicedNoiseWeight_ = 1.0;
-    ralCorePhonemes_.clear();
-    basicTimingGaps_.clear();
-    defaultInterpolationRatio_.clear();
-    lf0ContextDimensions_ = styleContextDimensions_ = emotionContextDimensions_ = 0;
-    speakerContextDimensions_ = frameContextDimensions_ = stateContextDimensions_ = phonemeContextDimensions_ = 0;
-    acousticFeatures_.clear();
-    acousticFeatureDimensions_.clear();
-    speedRatios_.clear();
-    huskyShifts_.clear();
-    mgcMultipliers_.clear();
-    mgcShifts_.clear();
-    excitationType_ = kMixedExcitation;
-    bapThresholds_.clear();
-    bapSigmoidGains_.clear();
-    lf0VuvMajorityFilterSize_ = vibratoVuvMajorityFilterSize_ = 0;
-    noiseGateEnabled_ = false;
-    noiseGateC0Threshold_ = 3.0;
-    firstHarmonicSuppression_.Reset();
-    compressor_.Reset();
-    mlsaTimeInterpolationType_ = 0;
-    defaultMlsaType_ = kStandardMlsa;
-    skippingPatterns_.clear();
-    inputEditableParameterType_ = 0;
-    durationExtensionType_ = kAllStateDist;
-    useStyleForDuration_ = false;
+    values_ = Values();
 }
 
 const DnnVoice::Settings& DnnVoice::GetDefaultSettings() const {
@@ -116,9 +78,9 @@ const DnnVoice::Settings& DnnVoice::GetLanguageSettings(int32_t languageId) cons
 
 std::pair<uint64_t, uint64_t> DnnVoice::GetFeatureRange(const std::string& name) const {
     uint64_t begin = 0;
-    for (size_t i = 0; i < acousticFeatures_.size(); ++i) {
-        if (acousticFeatures_[i] == name) return {begin, begin + acousticFeatureDimensions_[i]};
-        begin += acousticFeatureDimensions_[i];
+    for (size_t i = 0; i < values_.acousticFeatures.size(); ++i) {
+        if (values_.acousticFeatures[i] == name) return {begin, begin + values_.acousticFeatureDimensions[i]};
+        begin += values_.acousticFeatureDimensions[i];
     }
     return {0, 0};
 }
@@ -128,8 +90,7 @@ StatusCode DnnVoice::Load(IInputStream& stream, const std::vector<std::string>& 
     try {
         return LoadSettings(stream, libraryFolders);
     } catch (const StreamException& error) {
-        std::cerr << "Failed to load graph: " << error.what() << std::endl;
-        return StatusCode::IoError;
+        throw StreamException(std::string("DnnVoice::Load() Failed to load graph: ") + error.what());
     }
 }
 
@@ -155,47 +116,47 @@ StatusCode DnnVoice::LoadSettings(IInputStream& stream, const std::vector<std::s
 
 void DnnVoice::ReadVoiceWideKeys() {
     const VoiceSettingReader reader(configuration_, 0);
-    majorVersion_ = reader.GetUnsigned("MAJOR_VERSION", 0);
-    minorVersion_ = reader.GetUnsigned("MINOR_VERSION", 0);
-    samplingFrequency_ = reader.GetUnsigned("SAMPLING_FREQUENCY", samplingFrequency_);
-    framePeriod_ = reader.GetUnsigned("FRAME_PERIOD", framePeriod_);
-    gamma_ = reader.GetUnsigned("GAMMA", gamma_);
-    padeOrder_ = reader.GetUnsigned("PADE_ORDER", padeOrder_);
-    cnnMinFrames_ = reader.GetUnsigned("CNN_MIN_FRAMES", cnnMinFrames_);
-    bapShiftBeginIndex_ = reader.GetUnsigned("BAP_SHIFT_BEGIN_INDEX", bapShiftBeginIndex_);
-    bapShiftEndIndex_ = reader.GetUnsigned("BAP_SHIFT_END_INDEX", bapShiftEndIndex_);
+    values_.majorVersion = reader.GetUnsigned("MAJOR_VERSION", 0);
+    values_.minorVersion = reader.GetUnsigned("MINOR_VERSION", 0);
+    values_.samplingFrequency = reader.GetUnsigned("SAMPLING_FREQUENCY", values_.samplingFrequency);
+    values_.framePeriod = reader.GetUnsigned("FRAME_PERIOD", values_.framePeriod);
+    values_.gamma = reader.GetUnsigned("GAMMA", values_.gamma);
+    values_.padeOrder = reader.GetUnsigned("PADE_ORDER", values_.padeOrder);
+    values_.cnnMinFrames = reader.GetUnsigned("CNN_MIN_FRAMES", values_.cnnMinFrames);
+    values_.bapShiftBeginIndex = reader.GetUnsigned("BAP_SHIFT_BEGIN_INDEX", values_.bapShiftBeginIndex);
+    values_.bapShiftEndIndex = reader.GetUnsigned("BAP_SHIFT_END_INDEX", values_.bapShiftEndIndex);
     const std::string noiseGate = reader.GetWord("NOISE_GATE_TYPE", "none");
-    if (noiseGate == "none") noiseGateEnabled_ = false;
+    if (noiseGate == "none") values_.noiseGateEnabled = false;
     if (noiseGate == "c0_threshold") {
-        noiseGateEnabled_ = true;
-        noiseGateC0Threshold_ = reader.GetReal("NOISE_GATE_C0_THRESHOLD", noiseGateC0Threshold_);
+        values_.noiseGateEnabled = true;
+        values_.noiseGateC0Threshold = reader.GetReal("NOISE_GATE_C0_THRESHOLD", values_.noiseGateC0Threshold);
     }
     const std::string excitation = reader.GetWord("EXCITATION_TYPE", "mixed");
-    if (excitation == "mixed") excitationType_ = kMixedExcitation;
-    if (excitation == "mlsa_filter_based") excitationType_ = kMlsaFilterBasedExcitation;
+    if (excitation == "mixed") values_.excitationType = kMixedExcitation;
+    if (excitation == "mlsa_filter_based") values_.excitationType = kMlsaFilterBasedExcitation;
     const std::string mlsa = reader.GetWord("DEFAULT_MLSA_TYPE", "standard");
-    if (mlsa == "standard") defaultMlsaType_ = kStandardMlsa;
-    if (mlsa == "twoband") defaultMlsaType_ = kTwoBandMlsa;
-    lf0VuvMajorityFilterSize_ = reader.GetUnsigned("LF0_VUV_MAJORITY_FILTER_SIZE", 0);
-    vibratoVuvMajorityFilterSize_ = reader.GetUnsigned("VIB_VUV_MAJORITY_FILTER_SIZE", 0);
-    maxPitchReproducibility_ = reader.GetClampedReal("MAX_PITCH_REPRODUCIBILITY", 1.0, 0.0, 1.0);
-    pitchReproducibility_ =
-        reader.GetClampedReal("PITCH_REPRODUCIBILITY", maxPitchReproducibility_, 0.0, maxPitchReproducibility_);
-    timingReproducibility_ = reader.GetClampedReal("TIMING_REPRODUCIBILITY", 1.0, 0.0, 1.0);
-    voicedPitchWeight_ = reader.GetClampedReal("VOICED_EXCITATION_PITCH_WEIGHT", 1.0, 0.0, kHighestWeight);
-    voicedNoiseWeight_ = reader.GetClampedReal("VOICED_EXCITATION_NOISE_WEIGHT", 1.0, 0.0, kHighestWeight);
-    unvoicedNoiseWeight_ = reader.GetClampedReal("UNVOICED_EXCITATION_NOISE_WEIGHT", 1.0, 0.0, kHighestWeight);
-    lf0ContextDimensions_ = reader.GetUnsigned("LF0_CONTEXT_DIMENSIONS", 0);
-    speakerContextDimensions_ = reader.GetUnsigned("SPEAKER_CONTEXT_DIMENSIONS", 0);
-    emotionContextDimensions_ = reader.IsEmpty("EMOTION_CONTEXT_DIMENSIONS")
-                                    ? reader.GetUnsigned("ID_CONTEXT_DIMENSIONS", 0)
-                                    : reader.GetUnsigned("EMOTION_CONTEXT_DIMENSIONS", 0);
-    styleContextDimensions_ = reader.GetUnsigned("STYLE_CONTEXT_DIMENSIONS", 0);
-    useStyleForDuration_ = IsTrueString(reader.Get("USE_STYLE_FOR_DUR"));
-    frameContextDimensions_ = reader.GetUnsigned("FRAME_CONTEXT_DIMENSIONS", 0);
-    stateContextDimensions_ = reader.GetUnsigned("STATE_CONTEXT_DIMENSIONS", 0);
-    phonemeContextDimensions_ = reader.GetUnsigned("PHONEME_CONTEXT_DIMENSIONS", 0);
-    numStates_ = reader.GetUnsigned("NUM_STATES", numStates_);
+    if (mlsa == "standard") values_.defaultMlsaType = kStandardMlsa;
+    if (mlsa == "twoband") values_.defaultMlsaType = kTwoBandMlsa;
+    values_.lf0VuvMajorityFilterSize = reader.GetUnsigned("LF0_VUV_MAJORITY_FILTER_SIZE", 0);
+    values_.vibratoVuvMajorityFilterSize = reader.GetUnsigned("VIB_VUV_MAJORITY_FILTER_SIZE", 0);
+    values_.maxPitchReproducibility = reader.GetClampedReal("MAX_PITCH_REPRODUCIBILITY", 1.0, 0.0, 1.0);
+    values_.pitchReproducibility = reader.GetClampedReal("PITCH_REPRODUCIBILITY", values_.maxPitchReproducibility, 0.0,
+                                                         values_.maxPitchReproducibility);
+    values_.timingReproducibility = reader.GetClampedReal("TIMING_REPRODUCIBILITY", 1.0, 0.0, 1.0);
+    values_.voicedPitchWeight = reader.GetClampedReal("VOICED_EXCITATION_PITCH_WEIGHT", 1.0, 0.0, kHighestWeight);
+    values_.voicedNoiseWeight = reader.GetClampedReal("VOICED_EXCITATION_NOISE_WEIGHT", 1.0, 0.0, kHighestWeight);
+    values_.unvoicedNoiseWeight = reader.GetClampedReal("UNVOICED_EXCITATION_NOISE_WEIGHT", 1.0, 0.0, kHighestWeight);
+    values_.lf0ContextDimensions = reader.GetUnsigned("LF0_CONTEXT_DIMENSIONS", 0);
+    values_.speakerContextDimensions = reader.GetUnsigned("SPEAKER_CONTEXT_DIMENSIONS", 0);
+    values_.emotionContextDimensions = reader.IsEmpty("EMOTION_CONTEXT_DIMENSIONS")
+                                           ? reader.GetUnsigned("ID_CONTEXT_DIMENSIONS", 0)
+                                           : reader.GetUnsigned("EMOTION_CONTEXT_DIMENSIONS", 0);
+    values_.styleContextDimensions = reader.GetUnsigned("STYLE_CONTEXT_DIMENSIONS", 0);
+    values_.useStyleForDuration = IsTrueString(reader.Get("USE_STYLE_FOR_DUR"));
+    values_.frameContextDimensions = reader.GetUnsigned("FRAME_CONTEXT_DIMENSIONS", 0);
+    values_.stateContextDimensions = reader.GetUnsigned("STATE_CONTEXT_DIMENSIONS", 0);
+    values_.phonemeContextDimensions = reader.GetUnsigned("PHONEME_CONTEXT_DIMENSIONS", 0);
+    values_.numStates = reader.GetUnsigned("NUM_STATES", values_.numStates);
 }
 
 StatusCode DnnVoice::ReadLanguages() {
@@ -206,19 +167,20 @@ StatusCode DnnVoice::ReadLanguages() {
         const int32_t id = GetLanguageId(code);
         // A language listed twice would be read twice for nothing, and a long
         // list of one language would make a small voice file load for minutes.
-        if (std::find(languageIds_.begin(), languageIds_.end(), id) != languageIds_.end()) return StatusCode::IoError;
-        languageIds_.push_back(id);
+        if (std::find(values_.languageIds.begin(), values_.languageIds.end(), id) != values_.languageIds.end())
+            return StatusCode::IoError;
+        values_.languageIds.push_back(id);
     }
-    const std::vector<int32_t> ids = languageIds_.empty() ? std::vector<int32_t>{0} : languageIds_;
+    const std::vector<int32_t> ids = values_.languageIds.empty() ? std::vector<int32_t>{0} : values_.languageIds;
     for (int32_t id : ids) {
         auto settings = std::make_unique<Settings>();
-        const StatusCode status = settings->Load(configuration_, id, styleContextDimensions_, emotionContextDimensions_,
-                                                 speakerContextDimensions_);
+        const StatusCode status = settings->Load(configuration_, id, values_.styleContextDimensions,
+                                                 values_.emotionContextDimensions, values_.speakerContextDimensions);
         if (status != StatusCode::Success) return status;
         settings_[id] = std::move(settings);
     }
     const Settings& defaults = GetLanguageSettings(0);
-    for (int32_t id : languageIds_) {
+    for (int32_t id : values_.languageIds) {
         const Settings& settings = *settings_.at(id);
         if (settings.GetNumStyleCodes() != defaults.GetNumStyleCodes() ||
             settings.GetNumEmotionCodes() != defaults.GetNumEmotionCodes()) {
@@ -231,13 +193,13 @@ StatusCode DnnVoice::ReadLanguages() {
 StatusCode DnnVoice::ReadFeatureLists() {
     const VoiceSettingReader reader(configuration_, 0);
     std::vector<std::string> dimensions;
-    if (!reader.GetTexts("ACOUSTIC_FEATURES", ',', acousticFeatures_, true) ||
+    if (!reader.GetTexts("ACOUSTIC_FEATURES", ',', values_.acousticFeatures, true) ||
         !reader.GetTexts("ACOUSTIC_FEATURE_DIMENSIONS", ',', dimensions, false) ||
-        dimensions.size() != acousticFeatures_.size()) {
+        dimensions.size() != values_.acousticFeatures.size()) {
         return StatusCode::IoError;
     }
     for (const std::string& dimension : dimensions) {
-        acousticFeatureDimensions_.push_back(ConvertToUInt64(dimension));
+        values_.acousticFeatureDimensions.push_back(ConvertToUInt64(dimension));
     }
 
     std::vector<double> ratios;
@@ -247,18 +209,19 @@ StatusCode DnnVoice::ReadFeatureLists() {
     if (ratios.size() > emotions) return StatusCode::IoError;
     if (ratios.size() == 1 && emotions >= 2) ratios.assign(emotions, ratios.front());
     if (!ratios.empty() && ratios.size() != emotions) return StatusCode::IoError;
-    speedRatios_ = ratios;
+    values_.speedRatios = ratios;
 
     std::vector<double> husky;
-    if (!reader.GetReals("HUSKY_SHIFT", husky) || !reader.GetVectors("MGC_MULTIPLY", mgcMultipliers_) ||
-        !reader.GetVectors("MGC_SHIFT", mgcShifts_) || !reader.GetReals("BAP_THRESHOLD", bapThresholds_) ||
-        !reader.GetReals("BAP_SIGMOID_GAIN", bapSigmoidGains_)) {
+    if (!reader.GetReals("HUSKY_SHIFT", husky) || !reader.GetVectors("MGC_MULTIPLY", values_.mgcMultipliers) ||
+        !reader.GetVectors("MGC_SHIFT", values_.mgcShifts) ||
+        !reader.GetReals("BAP_THRESHOLD", values_.bapThresholds) ||
+        !reader.GetReals("BAP_SIGMOID_GAIN", values_.bapSigmoidGains)) {
         return StatusCode::IoError;
     }
-    for (double value : husky) huskyShifts_.push_back({value});
-    firstHarmonicSuppression_.Load(configuration_);
-    compressor_.Load(configuration_);
-    mlsaTimeInterpolationType_ = reader.GetUnsigned("MLSA_TIME_INTERPOLATION_TYPE", 0);
+    for (double value : husky) values_.huskyShifts.push_back({value});
+    values_.firstHarmonicSuppression.Load(configuration_);
+    values_.compressor.Load(configuration_);
+    values_.mlsaTimeInterpolationType = reader.GetUnsigned("MLSA_TIME_INTERPOLATION_TYPE", 0);
     return StatusCode::Success;
 }
 
@@ -270,7 +233,7 @@ StatusCode DnnVoice::ReadDurationModifiers() {
         DurationModifierList* list;
     };
     const Kind kinds[] = {
-        {"DUR_MODIFICATION", numStates_, &durationModifiers_},
+        {"DUR_MODIFICATION", values_.numStates, &durationModifiers_},
         {"PDUR_MODIFICATION", kPhonemeDurationBlock, &phonemeDurationModifiers_},
     };
     for (const Kind& kind : kinds) {
@@ -286,8 +249,8 @@ StatusCode DnnVoice::ReadDurationModifiers() {
         }
     }
 
-    if (!reader.GetTexts("RAL_CORE_PHONEMES", ',', ralCorePhonemes_, true) ||
-        !reader.GetTexts("BASIC_TIMING_GAPS", ',', basicTimingGaps_, false)) {
+    if (!reader.GetTexts("RAL_CORE_PHONEMES", ',', values_.ralCorePhonemes, true) ||
+        !reader.GetTexts("BASIC_TIMING_GAPS", ',', values_.basicTimingGaps, false)) {
         return StatusCode::IoError;
     }
     std::vector<double> ratios;
@@ -300,7 +263,7 @@ StatusCode DnnVoice::ReadDurationModifiers() {
         for (double& ratio : ratios) ratio = std::clamp(ratio, 0.0, 1.0);
         if (ratios.size() != emotions) return StatusCode::IoError;
     }
-    defaultInterpolationRatio_ = ratios;
+    values_.defaultInterpolationRatio = ratios;
     return StatusCode::Success;
 }
 
@@ -308,20 +271,20 @@ StatusCode DnnVoice::ReadWords() {
     const VoiceSettingReader reader(configuration_, 0);
     const std::string input = reader.GetWord("INPUT_EDITABLE_PARAMETER_TYPE", "original");
     if (input == "original") {
-        inputEditableParameterType_ = 0;
+        values_.inputEditableParameterType = 0;
     } else if (input == "edited") {
-        inputEditableParameterType_ = 1;
+        values_.inputEditableParameterType = 1;
     } else {
         return StatusCode::IoError;
     }
-    skippingPatterns_ = reader.Get("SKIPPING_PATTERNS");
+    values_.skippingPatterns = reader.Get("SKIPPING_PATTERNS");
     const std::string extension = reader.GetWord("DUR_EXTENSION_TYPE", "all_state_dist_with_bug");
     if (extension == "all_state_dist_with_bug") {
-        durationExtensionType_ = kAllStateDistWithBug;
+        values_.durationExtensionType = kAllStateDistWithBug;
     } else if (extension == "all_state_dist") {
-        durationExtensionType_ = kAllStateDist;
+        values_.durationExtensionType = kAllStateDist;
     } else if (extension == "one_state_dist") {
-        durationExtensionType_ = kOneStateDist;
+        values_.durationExtensionType = kOneStateDist;
     } else {
         return StatusCode::IoError;
     }
@@ -333,7 +296,7 @@ StatusCode DnnVoice::LoadModels(IInputStream& stream, const std::vector<std::str
     StatusCode status = StatusCode::Success;
     if (runtime == "onnxruntime") {
         loader_ = std::make_unique<OnnxRuntimeModule>(stream, analyzer_, patterns_);
-        status = modules_.Load(configuration_, *loader_, languageIds_);
+        status = modules_.Load(configuration_, *loader_, values_.languageIds);
     } else if (runtime == "dynamic_library" || runtime.empty()) {
         const std::string& library = configuration_.Get("LIBRARY_NAME");
         if (library.empty()) {
@@ -361,7 +324,7 @@ bool DnnVoice::HasConsistentDimensions() const {
     const DnnModel* cnn2 = modules_.GetModel(DnnModuleKind::CNN2, 0);
     if (ffnn == nullptr || cnn1 == nullptr || cnn2 == nullptr) return true;
 
-    uint64_t context = phonemeContextDimensions_ + stateContextDimensions_;
+    uint64_t context = values_.phonemeContextDimensions + values_.stateContextDimensions;
     if (const DnnModel* common = modules_.GetModel(DnnModuleKind::COMMON_CTXNN, 0)) {
         context += common->GetOutputDimensions();
     }
@@ -369,7 +332,7 @@ bool DnnVoice::HasConsistentDimensions() const {
     // once; without any such model the languages add nothing.
     bool first = true;
     uint64_t unique = 0;
-    for (int32_t id : languageIds_) {
+    for (int32_t id : values_.languageIds) {
         const DnnModel* model = modules_.GetModel(DnnModuleKind::UNIQUE_CTXNN, id);
         const uint64_t width = model != nullptr ? model->GetOutputDimensions() : 0;
         if (!first && width != unique) return false;
@@ -379,18 +342,19 @@ bool DnnVoice::HasConsistentDimensions() const {
     context += unique;
     if (ffnn->GetInputDimensions() != context) return false;
 
-    const uint64_t codes = emotionContextDimensions_ + frameContextDimensions_ + speakerContextDimensions_ +
-                           lf0ContextDimensions_ + styleContextDimensions_;
+    const uint64_t codes = values_.emotionContextDimensions + values_.frameContextDimensions +
+                           values_.speakerContextDimensions + values_.lf0ContextDimensions +
+                           values_.styleContextDimensions;
     if (cnn1->GetInputDimensions() != codes + ffnn->GetOutputDimensions()) return false;
     if (cnn2->GetInputDimensions() != ffnn->GetOutputDimensions() + codes + cnn1->GetOutputDimensions()) {
         return false;
     }
     uint64_t features = 0;
-    for (uint64_t dimension : acousticFeatureDimensions_) features += dimension;
+    for (uint64_t dimension : values_.acousticFeatureDimensions) features += dimension;
     if (features != cnn1->GetOutputDimensions() + cnn2->GetOutputDimensions()) return false;
     // A minimum of 0 frames admits only segments of 0 frames.
     const auto fits = [this](uint64_t segment) {
-        return cnnMinFrames_ == 0 ? segment == 0 : segment % cnnMinFrames_ == 0;
+        return values_.cnnMinFrames == 0 ? segment == 0 : segment % values_.cnnMinFrames == 0;
     };
     return fits(cnn1->GetSegmentLength()) && fits(cnn2->GetSegmentLength());
 }

@@ -83,9 +83,11 @@ public:
     DnnVoice& operator=(const DnnVoice&) = delete;
 
     // Reads the DNN part of the voice file. 2 for settings that are malformed
-    // or inconsistent and for a stream error; the module manager's status for
-    // models it refuses. Number texts that are not numbers raise the standard
-    // conversion errors. libraryFolders are where a model library is looked for.
+    // or inconsistent; the module manager's status for models it refuses. A
+    // stream that fails throws StreamException ("DnnVoice::Load() Failed to
+    // load graph: " and the stream's text), and number texts that are not
+    // numbers raise the standard conversion errors. libraryFolders are where a
+    // model library is looked for.
     StatusCode Load(IInputStream& stream, const std::vector<std::string>& libraryFolders);
     void Clear();
 
@@ -106,61 +108,61 @@ public:
     const IDnnModuleLoader* GetModuleLoader() const { return loader_.get(); }
     const Configuration& GetConfiguration() const { return configuration_; }
 
-    uint64_t GetMajorVersion() const { return majorVersion_; }
-    uint64_t GetMinorVersion() const { return minorVersion_; }
-    uint64_t GetSamplingFrequency() const { return samplingFrequency_; }
-    uint64_t GetFramePeriod() const { return framePeriod_; }
-    uint64_t GetNumStates() const { return numStates_; }
-    const std::vector<int32_t>& GetLanguageIds() const { return languageIds_; }
+    uint64_t GetMajorVersion() const { return values_.majorVersion; }
+    uint64_t GetMinorVersion() const { return values_.minorVersion; }
+    uint64_t GetSamplingFrequency() const { return values_.samplingFrequency; }
+    uint64_t GetFramePeriod() const { return values_.framePeriod; }
+    uint64_t GetNumStates() const { return values_.numStates; }
+    const std::vector<int32_t>& GetLanguageIds() const { return values_.languageIds; }
     const std::map<int32_t, std::unique_ptr<Settings>>& GetAllSettings() const { return settings_; }
 
-    uint64_t GetGamma() const { return gamma_; }
-    double GetPitchReproducibility() const { return pitchReproducibility_; }
-    double GetMaxPitchReproducibility() const { return maxPitchReproducibility_; }
-    double GetTimingReproducibility() const { return timingReproducibility_; }
-    uint64_t GetPadeOrder() const { return padeOrder_; }
-    uint64_t GetCnnMinFrames() const { return cnnMinFrames_; }
-    uint64_t GetBapShiftBeginIndex() const { return bapShiftBeginIndex_; }
-    uint64_t GetBapShiftEndIndex() const { return bapShiftEndIndex_; }
-    double GetVoicedExcitationNoiseWeight() const { return voicedNoiseWeight_; }
-    double GetVoicedExcitationPitchWeight() const { return voicedPitchWeight_; }
-    double GetUnvoicedExcitationNoiseWeight() const { return unvoicedNoiseWeight_; }
+    uint64_t GetGamma() const { return values_.gamma; }
+    double GetPitchReproducibility() const { return values_.pitchReproducibility; }
+    double GetMaxPitchReproducibility() const { return values_.maxPitchReproducibility; }
+    double GetTimingReproducibility() const { return values_.timingReproducibility; }
+    uint64_t GetPadeOrder() const { return values_.padeOrder; }
+    uint64_t GetCnnMinFrames() const { return values_.cnnMinFrames; }
+    uint64_t GetBapShiftBeginIndex() const { return values_.bapShiftBeginIndex; }
+    uint64_t GetBapShiftEndIndex() const { return values_.bapShiftEndIndex; }
+    double GetVoicedExcitationNoiseWeight() const { return values_.voicedNoiseWeight; }
+    double GetVoicedExcitationPitchWeight() const { return values_.voicedPitchWeight; }
+    double GetUnvoicedExcitationNoiseWeight() const { return values_.unvoicedNoiseWeight; }
 
     const DurationModifierList& GetDurationModifiers() const { return durationModifiers_; }
     const DurationModifierList& GetPhonemeDurationModifiers() const { return phonemeDurationModifiers_; }
-    const std::vector<std::string>& GetRalCorePhonemes() const { return ralCorePhonemes_; }
-    const std::vector<std::string>& GetBasicTimingGaps() const { return basicTimingGaps_; }
-    const std::vector<double>& GetDefaultInterpolationRatio() const { return defaultInterpolationRatio_; }
+    const std::vector<std::string>& GetRalCorePhonemes() const { return values_.ralCorePhonemes; }
+    const std::vector<std::string>& GetBasicTimingGaps() const { return values_.basicTimingGaps; }
+    const std::vector<double>& GetDefaultInterpolationRatio() const { return values_.defaultInterpolationRatio; }
 
-    uint64_t GetLf0ContextDimensions() const { return lf0ContextDimensions_; }
-    uint64_t GetStyleContextDimensions() const { return styleContextDimensions_; }
-    uint64_t GetEmotionContextDimensions() const { return emotionContextDimensions_; }
-    uint64_t GetSpeakerContextDimensions() const { return speakerContextDimensions_; }
-    uint64_t GetFrameContextDimensions() const { return frameContextDimensions_; }
-    uint64_t GetStateContextDimensions() const { return stateContextDimensions_; }
-    uint64_t GetPhonemeContextDimensions() const { return phonemeContextDimensions_; }
+    uint64_t GetLf0ContextDimensions() const { return values_.lf0ContextDimensions; }
+    uint64_t GetStyleContextDimensions() const { return values_.styleContextDimensions; }
+    uint64_t GetEmotionContextDimensions() const { return values_.emotionContextDimensions; }
+    uint64_t GetSpeakerContextDimensions() const { return values_.speakerContextDimensions; }
+    uint64_t GetFrameContextDimensions() const { return values_.frameContextDimensions; }
+    uint64_t GetStateContextDimensions() const { return values_.stateContextDimensions; }
+    uint64_t GetPhonemeContextDimensions() const { return values_.phonemeContextDimensions; }
 
-    const std::vector<std::string>& GetAcousticFeatures() const { return acousticFeatures_; }
-    const std::vector<uint64_t>& GetAcousticFeatureDimensions() const { return acousticFeatureDimensions_; }
-    const std::vector<double>& GetSpeedRatios() const { return speedRatios_; }
-    const Vectors& GetHuskyShifts() const { return huskyShifts_; }
-    const Vectors& GetMgcMultipliers() const { return mgcMultipliers_; }
-    const Vectors& GetMgcShifts() const { return mgcShifts_; }
-    uint32_t GetExcitationType() const { return excitationType_; }
-    const std::vector<double>& GetBapThresholds() const { return bapThresholds_; }
-    const std::vector<double>& GetBapSigmoidGains() const { return bapSigmoidGains_; }
-    uint64_t GetLf0VuvMajorityFilterSize() const { return lf0VuvMajorityFilterSize_; }
-    uint64_t GetVibratoVuvMajorityFilterSize() const { return vibratoVuvMajorityFilterSize_; }
-    bool IsNoiseGateEnabled() const { return noiseGateEnabled_; }
-    double GetNoiseGateC0Threshold() const { return noiseGateC0Threshold_; }
-    const FirstHarmonicSuppression& GetFirstHarmonicSuppression() const { return firstHarmonicSuppression_; }
-    const Compressor& GetCompressor() const { return compressor_; }
-    uint64_t GetMlsaTimeInterpolationType() const { return mlsaTimeInterpolationType_; }
-    uint32_t GetDefaultMlsaType() const { return defaultMlsaType_; }
-    const std::string& GetSkippingPatterns() const { return skippingPatterns_; }
-    uint32_t GetInputEditableParameterType() const { return inputEditableParameterType_; }
-    uint32_t GetDurationExtensionType() const { return durationExtensionType_; }
-    bool UsesStyleForDuration() const { return useStyleForDuration_; }
+    const std::vector<std::string>& GetAcousticFeatures() const { return values_.acousticFeatures; }
+    const std::vector<uint64_t>& GetAcousticFeatureDimensions() const { return values_.acousticFeatureDimensions; }
+    const std::vector<double>& GetSpeedRatios() const { return values_.speedRatios; }
+    const Vectors& GetHuskyShifts() const { return values_.huskyShifts; }
+    const Vectors& GetMgcMultipliers() const { return values_.mgcMultipliers; }
+    const Vectors& GetMgcShifts() const { return values_.mgcShifts; }
+    uint32_t GetExcitationType() const { return values_.excitationType; }
+    const std::vector<double>& GetBapThresholds() const { return values_.bapThresholds; }
+    const std::vector<double>& GetBapSigmoidGains() const { return values_.bapSigmoidGains; }
+    uint64_t GetLf0VuvMajorityFilterSize() const { return values_.lf0VuvMajorityFilterSize; }
+    uint64_t GetVibratoVuvMajorityFilterSize() const { return values_.vibratoVuvMajorityFilterSize; }
+    bool IsNoiseGateEnabled() const { return values_.noiseGateEnabled; }
+    double GetNoiseGateC0Threshold() const { return values_.noiseGateC0Threshold; }
+    const FirstHarmonicSuppression& GetFirstHarmonicSuppression() const { return values_.firstHarmonicSuppression; }
+    const Compressor& GetCompressor() const { return values_.compressor; }
+    uint64_t GetMlsaTimeInterpolationType() const { return values_.mlsaTimeInterpolationType; }
+    uint32_t GetDefaultMlsaType() const { return values_.defaultMlsaType; }
+    const std::string& GetSkippingPatterns() const { return values_.skippingPatterns; }
+    uint32_t GetInputEditableParameterType() const { return values_.inputEditableParameterType; }
+    uint32_t GetDurationExtensionType() const { return values_.durationExtensionType; }
+    bool UsesStyleForDuration() const { return values_.useStyleForDuration; }
 
 private:
     const Settings& GetDefaultSettings() const;
@@ -179,61 +181,67 @@ private:
     DnnModuleManager modules_;
     Configuration configuration_;
 
-    uint64_t majorVersion_ = 0;
-    uint64_t minorVersion_ = 0;
-    uint64_t samplingFrequency_ = 48000;
-    uint64_t framePeriod_ = 240;
-    uint64_t numStates_ = 5;
-    std::vector<int32_t> languageIds_;
+    // The voice-wide values, with the defaults a voice starts from and
+    // returns to when cleared.
+    struct Values {
+        uint64_t majorVersion = 0;
+        uint64_t minorVersion = 0;
+        uint64_t samplingFrequency = 48000;
+        uint64_t framePeriod = 240;
+        uint64_t numStates = 5;
+        std::vector<int32_t> languageIds;
+
+        uint64_t gamma = 0;
+        double pitchReproducibility = 1.0;
+        double maxPitchReproducibility = 1.0;
+        double timingReproducibility = 1.0;
+        uint64_t padeOrder = 0;
+        uint64_t cnnMinFrames = 1;
+        uint64_t bapShiftBeginIndex = 2;
+        uint64_t bapShiftEndIndex = 11;
+        double voicedNoiseWeight = 1.0;
+        double voicedPitchWeight = 1.0;
+        double unvoicedNoiseWeight = 1.0;
+
+        std::vector<std::string> ralCorePhonemes;
+        std::vector<std::string> basicTimingGaps;
+        std::vector<double> defaultInterpolationRatio;
+
+        uint64_t lf0ContextDimensions = 0;
+        uint64_t styleContextDimensions = 0;
+        uint64_t emotionContextDimensions = 0;
+        uint64_t speakerContextDimensions = 0;
+        uint64_t frameContextDimensions = 0;
+        uint64_t stateContextDimensions = 0;
+        uint64_t phonemeContextDimensions = 0;
+
+        std::vector<std::string> acousticFeatures;
+        std::vector<uint64_t> acousticFeatureDimensions;
+        std::vector<double> speedRatios;
+        Vectors huskyShifts;
+        Vectors mgcMultipliers;
+        Vectors mgcShifts;
+        uint32_t excitationType = kMixedExcitation;
+        std::vector<double> bapThresholds;
+        std::vector<double> bapSigmoidGains;
+        uint64_t lf0VuvMajorityFilterSize = 0;
+        uint64_t vibratoVuvMajorityFilterSize = 0;
+        bool noiseGateEnabled = false;
+        double noiseGateC0Threshold = 3.0;
+        FirstHarmonicSuppression firstHarmonicSuppression;
+        Compressor compressor;
+        uint64_t mlsaTimeInterpolationType = 0;
+        uint32_t defaultMlsaType = kStandardMlsa;
+        std::string skippingPatterns;
+        uint32_t inputEditableParameterType = 0;
+        uint32_t durationExtensionType = kAllStateDist;
+        bool useStyleForDuration = false;
+    };
+
+    Values values_;
     std::map<int32_t, std::unique_ptr<Settings>> settings_;
-
-    uint64_t gamma_ = 0;
-    double pitchReproducibility_ = 1.0;
-    double maxPitchReproducibility_ = 1.0;
-    double timingReproducibility_ = 1.0;
-    uint64_t padeOrder_ = 0;
-    uint64_t cnnMinFrames_ = 1;
-    uint64_t bapShiftBeginIndex_ = 2;
-    uint64_t bapShiftEndIndex_ = 11;
-    double voicedNoiseWeight_ = 1.0;
-    double voicedPitchWeight_ = 1.0;
-    double unvoicedNoiseWeight_ = 1.0;
-
     DurationModifierList durationModifiers_;
     DurationModifierList phonemeDurationModifiers_;
-    std::vector<std::string> ralCorePhonemes_;
-    std::vector<std::string> basicTimingGaps_;
-    std::vector<double> defaultInterpolationRatio_;
-
-    uint64_t lf0ContextDimensions_ = 0;
-    uint64_t styleContextDimensions_ = 0;
-    uint64_t emotionContextDimensions_ = 0;
-    uint64_t speakerContextDimensions_ = 0;
-    uint64_t frameContextDimensions_ = 0;
-    uint64_t stateContextDimensions_ = 0;
-    uint64_t phonemeContextDimensions_ = 0;
-
-    std::vector<std::string> acousticFeatures_;
-    std::vector<uint64_t> acousticFeatureDimensions_;
-    std::vector<double> speedRatios_;
-    Vectors huskyShifts_;
-    Vectors mgcMultipliers_;
-    Vectors mgcShifts_;
-    uint32_t excitationType_ = kMixedExcitation;
-    std::vector<double> bapThresholds_;
-    std::vector<double> bapSigmoidGains_;
-    uint64_t lf0VuvMajorityFilterSize_ = 0;
-    uint64_t vibratoVuvMajorityFilterSize_ = 0;
-    bool noiseGateEnabled_ = false;
-    double noiseGateC0Threshold_ = 3.0;
-    FirstHarmonicSuppression firstHarmonicSuppression_;
-    Compressor compressor_;
-    uint64_t mlsaTimeInterpolationType_ = 0;
-    uint32_t defaultMlsaType_ = kStandardMlsa;
-    std::string skippingPatterns_;
-    uint32_t inputEditableParameterType_ = 0;
-    uint32_t durationExtensionType_ = kAllStateDist;
-    bool useStyleForDuration_ = false;
 };
 
 }  // namespace nwsinger2

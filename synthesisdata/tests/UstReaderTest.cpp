@@ -110,6 +110,18 @@ TEST(UstReader, TextIsConvertedFromTheCodePageUnlessTheVersionSaysUtf8) {
         {"charset before the first header",
          "Charset=UTF-8\n[#SETTING]\nProjectName=" + utf8 + "\n[#0000]\nLength=480\nLyric=" + utf8 + "\nNoteNum=60\n",
          utf8},
+        {"charset in lower case",
+         "[#VERSION]\nCharset=utf-8\n[#SETTING]\nProjectName=" + utf8 + "\n[#0000]\nLength=480\nLyric=" + utf8 +
+             "\nNoteNum=60\n",
+         utf8},
+        {"charset in mixed case",
+         "[#VERSION]\nCharset=Utf-8\n[#SETTING]\nProjectName=" + utf8 + "\n[#0000]\nLength=480\nLyric=" + utf8 +
+             "\nNoteNum=60\n",
+         utf8},
+        {"another charset",
+         "[#VERSION]\nCharset=shift_jis\n[#SETTING]\nProjectName=" + ansi + "\n[#0000]\nLength=480\nLyric=" + ansi +
+             "\nNoteNum=60\n",
+         utf8},
         {"charset in the setting section does not count",
          "[#SETTING]\nCharset=UTF-8\nProjectName=" + ansi + "\n[#0000]\nLength=480\nLyric=" + ansi + "\nNoteNum=60\n",
          utf8},
@@ -126,8 +138,9 @@ TEST(UstReader, TextIsConvertedFromTheCodePageUnlessTheVersionSaysUtf8) {
 
 TEST(UstReader, TheManagerHoldsOneSingerTrackNamedAfterTheProjectWithItsNotes) {
     NWSynthesisDataManager manager;
-    const std::string project = "[#SETTING]\nTempo=90\nProjectName=My song\n[#0000]\nLength=480\nLyric=a\nNoteNum=60\n"
-                                "[#0001]\nLength=240\nLyric=R\n[#0002]\nLength=960\nLyric=ka\nNoteNum=67\n";
+    const std::string project =
+        "[#SETTING]\nTempo=90\nProjectName=My song\n[#0000]\nLength=480\nLyric=a\nNoteNum=60\n"
+        "[#0001]\nLength=240\nLyric=R\n[#0002]\nLength=960\nLyric=ka\nNoteNum=67\n";
     ASSERT_EQ(manager.LoadUst(project.data(), project.size()), 0u);
     ASSERT_EQ(manager.GetSize(), 1u);
     EXPECT_EQ(manager.GetType(0), 1u);

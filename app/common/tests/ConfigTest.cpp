@@ -219,8 +219,8 @@ TEST(Config, StoredValuesOfOtherTypesAreConverted) {
          }},
         {R"({"already_read_news_list": [1e30, -1e30, 2.5], "color_mode": 1e300})",
          [](Config& c) {
-             EXPECT_EQ(c.GetAlreadyReadNewsList(), (std::vector<int>{std::numeric_limits<int>::max(),
-                                                                     std::numeric_limits<int>::min(), 2}));
+             EXPECT_EQ(c.GetAlreadyReadNewsList(),
+                       (std::vector<int>{std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 2}));
              EXPECT_EQ(c.GetColorMode(), std::numeric_limits<int>::max());
          }},
         {R"({"last_selected_voice_info": "<not xml"})",
@@ -228,6 +228,13 @@ TEST(Config, StoredValuesOfOtherTypesAreConverted) {
         {R"({"display_middle_c": 2})", [](Config& c) { EXPECT_EQ(c.GetDisplayMiddleC(), 0); }},
         {R"({"diplay_middle_c": 2})", [](Config& c) { EXPECT_EQ(c.GetDisplayMiddleC(), 2); }},
         {R"({"color_mode": null})", [](Config& c) { EXPECT_EQ(c.GetColorMode(), 0); }},
+        // A stored null is no value: the key's default, not false, 0 or "".
+        {R"({"need_auto_scroll": null, "send_report": null, "default_chooser_dir": null})",
+         [](Config& c) {
+             EXPECT_TRUE(c.GetNeedAutoScroll());
+             EXPECT_TRUE(c.GetSendReport());
+             EXPECT_FALSE(c.GetDefaultChooserDir().isEmpty());
+         }},
     };
     for (const auto& c : cases) {
         const TemporaryProfile profile;

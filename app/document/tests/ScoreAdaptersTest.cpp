@@ -210,32 +210,33 @@ void ExpectSameScore(const Score& readBack, const Score& score) {
         << readBack.noteTrack.tree.toXmlString() << score.noteTrack.tree.toXmlString();
 }
 
-}  // namespace
-
-TEST(ScoreRoundTrip, WrittenAndReadBackKeepsNotesAndMarks) {
+// Writes the score into an engine score and reads it back through the adapter
+// with copyOut, which replays the engine score's content into the adapter.
+template <typename EngineScore, typename CopyOut>
+void ExpectRoundTrip(EngineScore& engine, CopyOut copyOut) {
     Score score(nullptr, nullptr, nullptr);
     FillRoundTripScore(score);
-    RecordingEngineScore engine;
     ASSERT_TRUE(score.WriteToEngineScore(engine, {}, false, false));
 
     Score readBack(nullptr, nullptr, nullptr);
     {
         Score::ScoreForNWScore adapter(readBack, nullptr, 1, false, false);
-        ASSERT_EQ(engine.ReplayInto(adapter), 0);
+        ASSERT_EQ(copyOut(adapter), 0);
     }
     ExpectSameScore(readBack, score);
 }
 
-TEST(ScoreRoundTrip, ThroughTheEngineScoreKeepsNotesAndMarks) {
-    Score score(nullptr, nullptr, nullptr);
-    FillRoundTripScore(score);
-    nwsinger2::NWScore engine;
-    ASSERT_TRUE(score.WriteToEngineScore(engine, {}, false, false));
+}  // namespace
 
-    Score readBack(nullptr, nullptr, nullptr);
+TEST(ScoreRoundTrip, WrittenToAnEngineScoreAndReadBackKeepsNotesAndMarks) {
     {
-        Score::ScoreForNWScore adapter(readBack, nullptr, 1, false, false);
-        ASSERT_EQ(engine.CopyTo(adapter), 0);
+        SCOPED_TRACE("the calls as they came");
+        RecordingEngineScore engine;
+        ExpectRoundTrip(engine, [&](nwsinger2::INWScore& adapter) { return engine.ReplayInto(adapter); });
     }
-    ExpectSameScore(readBack, score);
+    {
+        SCOPED_TRACE("what the engine's score kept");
+        nwsinger2::NWScore engine;
+        ExpectRoundTrip(engine, [&](nwsinger2::INWScore& adapter) { return engine.CopyTo(adapter); });
+    }
 }

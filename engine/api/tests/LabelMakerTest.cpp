@@ -32,6 +32,22 @@ constexpr size_t kD1 = 31;
 constexpr size_t kE1 = 40;
 constexpr size_t kF1 = 100;
 constexpr size_t kJ3 = 117;
+// The syllable groups (previous a1, current b1, next c1, each five contexts:
+// phoneme count, place from the front and from the back, language, text), the
+// phoneme's place in its syllable (p12 to p15), the syllable counts of the
+// previous, current and next note (d6, e6, f6) and the per-measure counts.
+constexpr size_t kA1 = 16;
+constexpr size_t kB1 = 21;
+constexpr size_t kC1 = 26;
+constexpr size_t kP12 = 11;
+constexpr size_t kP13 = 12;
+constexpr size_t kP14 = 13;
+constexpr size_t kP15 = 14;
+constexpr size_t kD6 = 36;
+constexpr size_t kE6 = 45;
+constexpr size_t kF6 = 105;
+constexpr size_t kJ1 = 115;
+constexpr size_t kJ2 = 116;
 
 class LabelMaker : public ::testing::Test {
 protected:
@@ -60,6 +76,15 @@ protected:
 
     static std::string Context(const AnalyzedLabel& label, uint64_t entry, size_t context) {
         return label.GetContexts(entry).Get(context);
+    }
+    // The given contexts of an entry, joined by blanks.
+    static std::string Contexts(const AnalyzedLabel& label, uint64_t entry, const std::vector<size_t>& contexts) {
+        std::string text;
+        for (size_t c : contexts) text += (text.empty() ? "" : " ") + Context(label, entry, c);
+        return text;
+    }
+    static std::string SyllableGroup(const AnalyzedLabel& label, uint64_t entry, size_t first) {
+        return Contexts(label, entry, {first, first + 1, first + 2, first + 3, first + 4});
     }
 
     JapanesePackage package;
@@ -156,4 +181,57 @@ TEST_F(LabelMaker, NoteNeighboursSkipRestsWhilePhonemeNeighboursDoNot) {
     EXPECT_EQ(Context(label, 5, kP6), "xx");
     EXPECT_EQ(Context(label, 0, kD1), "xx");
     EXPECT_EQ(Context(label, 0, kJ3), "2");
+}
+
+TEST_F(LabelMaker, NotesOfTwoSyllablesGiveEachSyllableItsOwnContexts) {
+    // さ | か な | きょ う and the closing pause: "かな" and "きょう" are sung on
+    // one note each.
+    Analyze({"さ", "かな", "きょう"});
+    const AnalyzedLabel label = Make(1, Options(false, 1, 2));
+    ASSERT_EQ(label.GetSize(), 10u);
+    const std::string none = "xx xx xx xx xx";
+    const struct {
+        // p2 to p6: the phoneme between its two neighbours on each side
+        const char* phonemes;
+        // p12 to p15: place from the front and the back of the syllable,
+        // distance from and to its vowel
+        const char* place;
+        std::string previous, current, next;
+        // d6 e6 f6
+        const char* noteSyllables;
+    } rows[] = {
+        {"xx xx s a k", "1 2 xx 1", none, "2 1 1 JPN 0", "2 1 2 JPN 0", "xx 1 2"},
+        {"xx s a k a", "2 1 xx xx", none, "2 1 1 JPN 0", "2 1 2 JPN 0", "xx 1 2"},
+        {"s a k a n", "1 2 xx 1", "2 1 1 JPN 0", "2 1 2 JPN 0", "2 2 1 JPN 0", "1 2 2"},
+        {"a k a n a", "2 1 xx xx", "2 1 1 JPN 0", "2 1 2 JPN 0", "2 2 1 JPN 0", "1 2 2"},
+        {"k a n a ky", "1 2 xx 1", "2 1 2 JPN 0", "2 2 1 JPN 0", "2 1 2 JPN 0", "1 2 2"},
+        {"a n a ky o", "2 1 xx xx", "2 1 2 JPN 0", "2 2 1 JPN 0", "2 1 2 JPN 0", "1 2 2"},
+        {"n a ky o u", "1 2 xx 1", "2 2 1 JPN 0", "2 1 2 JPN 0", "1 2 1 JPN 0", "2 2 xx"},
+        {"a ky o u pau", "2 1 xx xx", "2 2 1 JPN 0", "2 1 2 JPN 0", "1 2 1 JPN 0", "2 2 xx"},
+        {"ky o u pau xx", "1 1 xx xx", "2 1 2 JPN 0", "1 2 1 JPN 0", none, "2 2 xx"},
+        {"o u pau xx xx", "1 1 xx xx", "1 2 1 JPN 0", "1 1 1 xx xx", none, "2 1 xx"},
+    };
+    for (uint64_t i = 0; i < label.GetSize(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Contexts(label, i, {kP2, kP3, kP4, kP5, kP6}), rows[i].phonemes);
+        EXPECT_EQ(Contexts(label, i, {kP12, kP13, kP14, kP15}), rows[i].place);
+        EXPECT_EQ(SyllableGroup(label, i, kA1), rows[i].previous);
+        EXPECT_EQ(SyllableGroup(label, i, kB1), rows[i].current);
+        EXPECT_EQ(SyllableGroup(label, i, kC1), rows[i].next);
+        EXPECT_EQ(Contexts(label, i, {kD6, kE6, kF6}), rows[i].noteSyllables);
+        // Six syllables (the pause's one too) and four notes, in one measure.
+        EXPECT_EQ(Contexts(label, i, {kJ1, kJ2}), "6 4");
+    }
+}
+
+TEST_F(LabelMaker, PerMeasureCountsStopAt99) {
+    // 127 notes of 30 ticks and the closing rest of 30 fill one 4/4 measure:
+    // 128 syllables and 128 notes in it.
+    NWScore score;
+    for (int n = 0; n < 127; ++n)
+        ASSERT_EQ(score.AddNote(30, "か", 60, false, false, 0, 0, kSingle, false, kJapanese), 0);
+    ASSERT_EQ(analyzer.Analyze(score, analysed), 0);
+    const AnalyzedLabel label = Make(1, Options(false, 1, 2));
+    ASSERT_EQ(label.GetSize(), 255u);
+    for (uint64_t i : {uint64_t{0}, uint64_t{254}}) EXPECT_EQ(Contexts(label, i, {kJ1, kJ2}), "99 99") << i;
 }

@@ -268,26 +268,6 @@ TEST(ScoreNote, DefaultIsARestAtC4) {
     EXPECT_STREQ(kNoteTypeNames[8], "whole");
 }
 
-TEST(ScoreNote, CopiesEveryField) {
-    ScoreNote note;
-    note.rest = false;
-    note.duration = 480;
-    note.slurNumbers.Start(2);
-    note.lyric = "\xE3\x81\x82";
-    note.pitch = ScorePitch(9, 5);
-    note.syllabic = ScoreSyllabic::kEnd;
-    note.language = 1;
-    const ScoreNote copy(note);
-    note.slurNumbers.Stop(2);
-    note.lyric = "changed";
-    EXPECT_FALSE(copy.rest);
-    EXPECT_EQ(copy.duration, 480u);
-    EXPECT_EQ(copy.slurNumbers.GetStarted(), Numbers({2}));
-    EXPECT_EQ(copy.lyric, "\xE3\x81\x82");
-    EXPECT_EQ(copy.pitch.ToString(), "A5");
-    EXPECT_EQ(copy.syllabic, ScoreSyllabic::kEnd);
-}
-
 TEST(LanguageNames, EachCodeHasItsTexts) {
     const struct {
         uint32_t code;

@@ -70,6 +70,24 @@ TYPED_TEST(WindowCaches, ASourceThatEndsShortensTheWindow) {
     EXPECT_EQ(this->cache.CacheRange(1200, 10), 0u);
 }
 
+TYPED_TEST(WindowCaches, AShortReadAfterAKeptPartCountsFromTheWindowStart) {
+    ASSERT_EQ(this->cache.CacheRange(980, 10), 10u);
+    EXPECT_EQ(this->cache.CacheRange(985, 30), 15u) << "five frames kept, ten read before the source ends";
+    EXPECT_EQ(this->cache.GetBegin(), 985u);
+    EXPECT_EQ(this->cache.GetEnd(), 1000u);
+    GeneratedParameters<double> block(30, kDimension);
+    ASSERT_EQ(this->cache.Get(985, 15, block, false), 15u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 985, 15));
+    EXPECT_EQ(this->source.ReadsIn(980, 1000), 20) << "each frame read once";
+}
+
+TYPED_TEST(WindowCaches, AGeneratingGetEndingPastTheSourceCountsTheCopiedFrames) {
+    this->cache.CacheRange(980, 10);
+    GeneratedParameters<double> block(30, kDimension);
+    EXPECT_EQ(this->cache.Get(985, 30, block, true), 15u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 985, 15));
+}
+
 TYPED_TEST(WindowCaches, GeneratingGetReadsWhatIsMissingWithoutKeepingIt) {
     this->cache.CacheRange(100, 50);
     GeneratedParameters<double> block(100, kDimension);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -169,6 +170,64 @@ TEST(MixedExcitation, ThresholdsAndGainsReplaceOnlyTheEntriesGiven) {
     c.SetBapThresholds({0.1});
     EXPECT_NE(Frame(c, 100.0, MixedBands(0.3), 300), Frame(d, 100.0, MixedBands(0.3), 300))
         << "band 0 alone turns voiced";
+}
+
+TEST(MixedExcitation, BandZeroIgnoresItsDelay) {
+    // Hard decision, every band voiced: only the pulses pass, each band
+    // delayed by its own fraction of the period except band 0.
+    std::vector<double> plain = MixedBands(1.0, 0.0);
+    std::vector<double> bandZeroDelayed = plain;
+    bandZeroDelayed[11] = 0.5;
+    std::vector<double> bandOneDelayed = plain;
+    bandOneDelayed[12] = 0.5;
+    MixedExcitation a(0, false), b(0, false), c(0, false);
+    const std::vector<double> expected = Frame(a, 100.0, plain, 400);
+    EXPECT_EQ(Frame(b, 100.0, bandZeroDelayed, 400), expected);
+    EXPECT_NE(Frame(c, 100.0, bandOneDelayed, 400), expected) << "band 1 does take its delay";
+}
+
+TEST(FastMixedExcitation, OneVoicedBandMixesPulsesAndNoiseThroughTheTwoFilters) {
+    // The 31-tap low-pass and high-pass, taps 0 to 15; the rest mirror them.
+    const double low[16] = {-0.0055231, -0.00983208, -0.0087294,  -0.00042811, 0.01195534,  0.0207699,
+                            0.0177785,  0.0,         -0.02604947, -0.04502049, -0.03915007, 0.00219803,
+                            0.07492151, 0.15919616,  0.22659094,  0.25231954};
+    const double high[16] = {0.00554149,  0.00998476, 0.00856805,  0.0,       -0.01267517, -0.02199113,
+                             -0.01841647, 0.0,        0.02698425,  0.0476676, 0.0415073,   0.0,
+                             -0.07353666, -0.1616683, -0.22734513, 0.76470563};
+    const auto tap = [](const double* half, int j) { return half[j <= 15 ? j : 30 - j]; };
+    // Band value 0 decides the low band (voiced above 0.4), value 6 the high
+    // band (voiced above 0.9); values 1 to 5 play no part.
+    const struct {
+        const char* what;
+        std::vector<double> bands;
+        bool lowPulses;
+        bool highPulses;
+    } cases[] = {
+        {"low voiced, high not", {1.0, 0.95, 0.95, 0.95, 0.95, 0.95, 0.85}, true, false},
+        {"high voiced, low not", {0.35, 0.0, 0.0, 0.0, 0.0, 0.0, 0.95}, false, true},
+        {"low at its threshold is not voiced", {0.4, 0.0, 0.0, 0.0, 0.0, 0.0, 0.95}, false, true},
+    };
+    const double period = 50.0;
+    const int length = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FastMixedExcitation excitation(0);
+        const std::vector<double> out = Frame(excitation, period, c.bands, length);
+        const std::vector<double> noise = Gaussian(length);
+        std::vector<double> pulses(length, 0.0);
+        for (int n = 0; n < length; ++n) {
+            if (n == 0 || (n + 1) % 50 == 0) pulses[n] = std::sqrt(period);
+        }
+        const std::vector<double>& lowSource = c.lowPulses ? pulses : noise;
+        const std::vector<double>& highSource = c.highPulses ? pulses : noise;
+        for (int t = 0; t < length; ++t) {
+            double expected = 0.0;
+            for (int j = 0; j <= std::min(t, 30); ++j) {
+                expected += lowSource[t - j] * tap(low, j) + highSource[t - j] * tap(high, j);
+            }
+            EXPECT_NEAR(out[t], expected, 1e-9) << t;
+        }
+    }
 }
 
 TEST(FastMixedExcitation, ChangingTheBandCountRestartsWithoutARamp) {

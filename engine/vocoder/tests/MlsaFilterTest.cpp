@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstring>
 #include <vector>
@@ -198,6 +198,27 @@ TEST(MlsaFilter, ZeroInputSkipsTheGainButAdvancesTheRamp) {
     entered.StartOfFrame(second.data(), kFrame, skipped);
     entered.Apply(kFrame - skipped, b.data());
     for (uint64_t n = 0; n < b.size(); ++n) EXPECT_NEAR(a[skipped + n], b[n], 1e-12) << n;
+}
+
+TEST(MlsaFilter, AFrameLeftPartWayEndsOnItsOwnCoefficients) {
+    // Silence keeps the filter's state at zero, so after a frame left at a
+    // third of its samples the next frame of the same cepstrum must sound as
+    // that frame does from a fresh start: no ramp is left over.
+    const std::vector<double> first = {0.0, 0.3, -0.2}, second = {1.0, -0.4, 0.25};
+    const std::vector<double> x = VariedExcitation(kFrame, 5);
+    MlsaFilter partial(3), fresh(3);
+    partial.StartOfFrame(first.data(), kFrame, 0);
+    partial.EndOfFrame();
+    std::vector<double> silence(kFrame / 3, 0.0);
+    partial.StartOfFrame(second.data(), kFrame, 0);
+    partial.Apply(silence.size(), silence.data());
+    partial.EndOfFrame();
+    std::vector<double> got = x, expected = x;
+    partial.StartOfFrame(second.data(), kFrame, 0);
+    partial.Apply(kFrame, got.data());
+    fresh.StartOfFrame(second.data(), kFrame, 0);
+    fresh.Apply(kFrame, expected.data());
+    for (uint64_t n = 0; n < kFrame; ++n) EXPECT_NEAR(got[n], expected[n], 1e-12) << n;
 }
 
 TEST(MlsaFilter, FirstFrameAfterResetHasNoRamp) {

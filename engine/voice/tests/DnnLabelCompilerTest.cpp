@@ -327,6 +327,23 @@ TEST_F(Compiler, DurationRows) {
     EXPECT_DOUBLE_EQ(One("Pos_to_Half_C-Frame_in_Phone(Bw) MIN=0 MAX=10", frame, ka_), 0.3);
 }
 
+TEST_F(Compiler, PositionToHalfCountsFramesUpToTheMidpoint) {
+    // Six frames: the half is 3. Forward counts frames from the start, backward
+    // frames to the end, each at most the half.
+    const struct {
+        uint32_t frame;
+        double forward;
+        double backward;
+    } rows[] = {
+        {0, 0.1, 0.3}, {1, 0.2, 0.3}, {2, 0.3, 0.3}, {3, 0.3, 0.3}, {4, 0.3, 0.2}, {5, 0.3, 0.1},
+    };
+    for (const auto& row : rows) {
+        const Timing frame = FrameOf(0, 1, row.frame, 6);
+        EXPECT_DOUBLE_EQ(One("Pos_to_Half_C-Frame_in_Phone(Fw) MIN=0 MAX=10", frame, ka_), row.forward) << row.frame;
+        EXPECT_DOUBLE_EQ(One("Pos_to_Half_C-Frame_in_Phone(Bw) MIN=0 MAX=10", frame, ka_), row.backward) << row.frame;
+    }
+}
+
 TEST_F(Compiler, CosineShapeOverThreeFrames) {
     const char* line = "Pos_Cos_C-Frame_in_Phone(0110) MIN=0 MAX=1";
     const double expected[] = {0.0, 1.0, 1.0};

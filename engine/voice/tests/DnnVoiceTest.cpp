@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/StatusCode.h"
+#include "engine/core/StreamException.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/labels/LabelAnalyzer.h"
 #include "engine/labels/LabelTemplates.h"
@@ -351,10 +352,15 @@ TEST_F(DnnVoiceSettingsTest, AVoiceWithoutSettingsAnswersNoLanguage) {
     EXPECT_EQ(ErrorOf([&] { voice_.GetNumEmotionCodes(); }), message);
 }
 
-TEST_F(DnnVoiceSettingsTest, AStreamThatEndsEarlyIsAFormatError) {
+TEST_F(DnnVoiceSettingsTest, AStreamThatEndsEarlyIsReportedAsAStreamError) {
     VoiceStreamWriter writer;
     writer.Bytes({1, 0, 0});
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(voice_.Load(writer.Stream(), {}), StatusCode::IoError);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("Failed to load graph: ", 0), 0u);
+    try {
+        voice_.Load(writer.Stream(), {});
+        ADD_FAILURE() << "expected a stream error";
+    } catch (const StreamException& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("DnnVoice::Load() Failed to load graph: ", 0), 0u) << error.what();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the library writes nothing itself";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -54,6 +55,28 @@ protected:
     ExclusiveFullParameterCache<double> cache{&source, kDimension, &manager, kOneSecond};
 };
 
+// A span between the smallest and the largest pass of a worker, so that the
+// first pass covers exactly the span.
+constexpr uint64_t kShortSpan = 60;
+
+// Tells how many frames were read while a worker is still reading.
+class WatchedSource : public CountingSource {
+public:
+    using CountingSource::CountingSource;
+    uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        const uint64_t read = CountingSource::Read(count, out);
+        framesRead += read;
+        return read;
+    }
+    std::atomic<uint64_t> framesRead{0};
+};
+
+class ShortSpanFullCache : public HeldWorkers {
+protected:
+    WatchedSource watched{500, kDimension};
+    ExclusiveFullParameterCache<double> cache{&watched, kDimension, &manager, kShortSpan};
+};
+
 class PartialCache : public HeldWorkers {
 protected:
     ExclusivePartialParameterCache<double> cache{&source, kDimension, &manager};
@@ -89,6 +112,17 @@ TEST_F(FullCache, AMissedReadQueuesOneTaskForAtMostOneSecond) {
     EXPECT_EQ(source.ReadsIn(0, kOneSecond), static_cast<int>(kOneSecond));
     EXPECT_EQ(source.ReadsIn(kOneSecond, 500), 0) << "the task stays within its target";
     EXPECT_TRUE(HoldsSourceFrames(block, 0, kOneSecond));
+}
+
+TEST_F(ShortSpanFullCache, AMissedReadSendsTheWorkerNoFurtherThanTheSpan) {
+    EXPECT_EQ(cache.Get(0, 400, block, false), 0u);
+    StartWorkers();
+    ASSERT_TRUE(Eventually([&] { return watched.framesRead.load() >= kShortSpan; }));
+    cache.StopGeneration();
+    manager.Finalize();
+    EXPECT_EQ(watched.ReadsIn(0, kShortSpan), static_cast<int>(kShortSpan));
+    EXPECT_EQ(watched.ReadsIn(kShortSpan, 500), 0) << "the task stays within one span of the missed read";
+    EXPECT_EQ(cache.Get(0, kShortSpan, block, false), kShortSpan);
 }
 
 TEST_F(FullCache, StopWithdrawsAQueuedTask) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -24,9 +23,10 @@ constexpr uint64_t kFrames = 20000;
 constexpr uint64_t kDimension = 4;
 constexpr uint64_t kWorkers = 4;
 constexpr uint64_t kMaxRead = 300;
-// Long enough for many thousands of operations, short enough for every run
-// of the tests; the test asserts what was delivered, never how fast.
-constexpr auto kDuration = std::chrono::milliseconds(2000);
+// A fixed number of operations, so that a slow machine or a sanitizer runs
+// the same mix as a fast one; the test asserts what was delivered, never how
+// fast.
+constexpr int kOperations = 2000;
 
 // The graph under stress, shaped like the synthesizer's: a full cache read
 // through a cache reader by a blocking prefetcher, a partial cache, a
@@ -88,12 +88,9 @@ TEST(CacheStress, EveryDeliveredFrameEqualsTheSource) {
     std::mt19937_64 random(20240601);
     auto uniform = [&](uint64_t below) { return std::uniform_int_distribution<uint64_t>(0, below - 1)(random); };
 
-    int operations = 0;
     int reportedFailures = 0;
     bool failureArmed = false;
-    const auto stopAt = std::chrono::steady_clock::now() + kDuration;
-    while (std::chrono::steady_clock::now() < stopAt) {
-        ++operations;
+    for (int operation = 0; operation < kOperations; ++operation) {
         const uint64_t start = uniform(kFrames + kMaxRead);
         const uint64_t count = 1 + uniform(kMaxRead);
         const bool generate = uniform(2) == 0;
@@ -168,7 +165,5 @@ TEST(CacheStress, EveryDeliveredFrameEqualsTheSource) {
         }
     }
     graph.StopGeneration();
-    RecordProperty("operations", operations);
     RecordProperty("reportedFailures", reportedFailures);
-    EXPECT_GT(operations, 0);
 }
