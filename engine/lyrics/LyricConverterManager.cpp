@@ -2,8 +2,11 @@
 
 #include "engine/core/Languages.h"
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
+#include "engine/lyrics/EnglishInfo.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
 #include "engine/lyrics/KoreanLyricAnalyzer.h"
+#include "engine/lyrics/LyricAnalyzer.h"
+#include "engine/text/EnglishTextAnalyzer.h"
 
 namespace nwsinger2 {
 
@@ -38,15 +41,14 @@ bool LyricConverterManager::Initialize(const std::string& languages, StreamDicti
 
 bool LyricConverterManager::AddEntry(const LanguageListEntry& entry, StreamDictionary& dictionary,
                                      const Configuration& configuration) {
-    (void)configuration;  // read by the English and French text analysers
     switch (entry.language) {
         case kLanguageJapanese:
             if (!AddJapanese(entry.romaji, dictionary)) return false;
             // Japanese lyrics may hold English words, read by an English
             // analyser that gives Japanese phonemes; the romaji form has none.
-            return entry.romaji != 0 || AddTextAnalyzer(kLanguageUsEnglish);
+            return entry.romaji != 0 || AddEnglish(kLanguageJapanese, dictionary, configuration);
         case kLanguageUsEnglish:
-        case kLanguageAustralianEnglish:
+        case kLanguageAustralianEnglish: return AddEnglish(entry.language, dictionary, configuration);
         case kLanguageFrench: return AddTextAnalyzer(entry.language);
         case kLanguageMandarin: return AddLoaded(std::make_unique<MandarinLyricAnalyzer>(), dictionary);
         case kLanguageTaiwaneseMandarin: return AddLoaded(std::make_unique<TaiwaneseLyricAnalyzer>(), dictionary);
@@ -79,10 +81,23 @@ bool LyricConverterManager::AddJapanese(uint32_t romaji, StreamDictionary& dicti
     return true;
 }
 
+bool LyricConverterManager::AddEnglish(int32_t language, StreamDictionary& dictionary,
+                                       const Configuration& configuration) {
+    // English words in Japanese lyrics are read with US English data.
+    auto analyzer =
+        std::make_unique<EnglishTextAnalyzer>(language == kLanguageJapanese ? kLanguageUsEnglish : language);
+    if (!analyzer->Load(dictionary) || !analyzer->SetConfiguration(configuration)) return false;
+    auto info = std::make_unique<EnglishInfo>(language);
+    if (!info->Initialize(analyzer->GetBuiltInConfiguration())) return false;
+    Own(std::make_unique<LyricAnalyzer>(*analyzer, *info), true);
+    infos_.push_back(std::move(info));
+    textAnalyzers_.push_back(std::move(analyzer));
+    return true;
+}
+
 bool LyricConverterManager::AddTextAnalyzer(int32_t language) {
-    // English and French lyrics are read as running text by a text analyser
-    // of that language over its dictionaries and models; none is available to
-    // this engine yet, so a list that needs one fails here.
+    // French lyrics are read as running text by a French text analyser, not
+    // available to this engine yet, so a list that needs one fails here.
     (void)language;
     return false;
 }

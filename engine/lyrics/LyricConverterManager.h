@@ -50,6 +50,7 @@ public:
 private:
     bool AddEntry(const LanguageListEntry& entry, StreamDictionary& dictionary, const Configuration& configuration);
     bool AddJapanese(uint32_t romaji, StreamDictionary& dictionary);
+    bool AddEnglish(int32_t language, StreamDictionary& dictionary, const Configuration& configuration);
     bool AddTextAnalyzer(int32_t language);
     // Loads an analyser of its own package folder and appends it.
     template <typename Analyzer>

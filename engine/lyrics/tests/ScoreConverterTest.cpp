@@ -12,13 +12,16 @@
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 #include "engine/lyrics/tests/KoreanPackageFixture.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
+#include "engine/text/tests/EnglishPackageForms.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ChinesePackage;
+using nwsinger2::testing::EnglishPackage;
 using nwsinger2::testing::JapanesePackage;
 using nwsinger2::testing::KoreanPackage;
 using nwsinger2::testing::LabelNote;
 using nwsinger2::testing::LabelNotes;
+using nwsinger2::testing::PackageOptions;
 
 namespace {
 
@@ -128,6 +131,46 @@ TEST(LyricConverterManager, ListsThatNeedATextAnalyserFailAfterTheLanguagesBefor
         EXPECT_FALSE(manager.Initialize(list, japanese.Dictionary(), configuration)) << list;
         EXPECT_EQ(manager.GetConverterCount(), 0u) << list;
     }
+}
+
+TEST(LyricConverterManager, EnglishListsReadTheEnglishPackage) {
+    JapanesePackage japanese;
+    EnglishPackage english;
+    EnglishPackage australian(PackageOptions(), "en_AU");
+    // The Japanese package makes its dictionary anew on every call.
+    const auto both = [&]() -> StreamDictionary& {
+        StreamDictionary& dictionary = japanese.Dictionary();
+        english.AddTo(dictionary);
+        australian.AddTo(dictionary);
+        return dictionary;
+    };
+    Configuration configuration;
+    LyricConverterManager manager;
+    struct Case {
+        const char* list;
+        std::vector<int32_t> languages;
+    } cases[] = {
+        {"en_US", {kLanguageUsEnglish}},
+        {"e", {kLanguageUsEnglish}},
+        {"en_AU", {kLanguageAustralianEnglish}},
+        {"ja_JP", {kLanguageJapanese, kLanguageJapanese}},
+        {"ja_JPr,en_US", {kLanguageJapanese, kLanguageUsEnglish}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(manager.Initialize(c.list, both(), configuration)) << c.list;
+        ASSERT_EQ(manager.GetConverterCount(), c.languages.size()) << c.list;
+        for (size_t k = 0; k < c.languages.size(); ++k) {
+            EXPECT_TRUE(manager.GetConverter(k).IsSupportedLanguage(c.languages[k])) << c.list << " " << k;
+        }
+    }
+    // The English analyser of Japanese lyrics reads English words only.
+    ASSERT_TRUE(manager.Initialize("ja_JP", both(), configuration));
+    EXPECT_FALSE(manager.GetConverter(1).IsSupportedLanguage(kLanguageUsEnglish));
+
+    Configuration refused;
+    refused.Set("ENGLISH_LINKING", "maybe");
+    EXPECT_FALSE(manager.Initialize("en_US", both(), refused));
+    EXPECT_EQ(manager.GetConverterCount(), 0u);
 }
 
 TEST(LyricConverterManager, MissingLanguageDataFailsTheList) {

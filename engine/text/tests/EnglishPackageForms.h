@@ -131,6 +131,7 @@ inline CrfModelSpec PackageTobiModel() {
 struct EnglishPackage {
     std::vector<std::vector<uint8_t>> files;
     std::vector<std::unique_ptr<MemoryStream>> streams;
+    std::vector<std::string> keys;
     StreamDictionary dictionary;
 
     explicit EnglishPackage(const PackageOptions& options = PackageOptions(), const char* language = "en_US") {
@@ -145,8 +146,16 @@ struct EnglishPackage {
     void Add(const char* language, const std::string& file, const std::vector<uint8_t>& bytes) {
         auto stream = std::make_unique<MemoryStream>();
         FillStream(*stream, bytes);
-        dictionary.Add(StreamDictionary::MakeKey(language, file), *stream);
+        keys.push_back(StreamDictionary::MakeKey(language, file));
+        dictionary.Add(keys.back(), *stream);
         streams.push_back(std::move(stream));
+    }
+    // Lists the package's streams in another dictionary too.
+    void AddTo(StreamDictionary& other) const {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            streams[k]->ResetReadPosition();
+            other.Add(keys[k], *streams[k]);
+        }
     }
 };
 
