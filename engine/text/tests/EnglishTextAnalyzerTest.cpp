@@ -268,3 +268,23 @@ TEST(EnglishTextAnalyzer, SwitchesTurnFlappingOff) {
     ASSERT_TRUE(analyzer->SetConfiguration(configuration));
     EXPECT_EQ(Analyzed(*analyzer, "water"), "water[w,ao|t,ax w,ao1|t,ax0] ./");
 }
+
+TEST(EnglishTextAnalyzer, MarksEndWithEmptyAttributesAndNeverAPhraseOfTheirOwn) {
+    const auto analyzer = Loaded();
+    StructuredText text;
+    SetText(text, ", , hello");
+    ASSERT_TRUE(analyzer->Analyze(text, nullptr));
+    const StructuredText::DataManager& words = text.GetDataManager();
+    ASSERT_GE(words.GetWordCount(), 3u);
+    for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
+        const StructuredText::Word& word = *words.GetWord(i);
+        ASSERT_NE(word.FindAttribute("phoneme"), nullptr) << i;
+        ASSERT_NE(word.FindAttribute("pronunciation"), nullptr) << i;
+        if (word.IsMark()) {
+            EXPECT_EQ(word.GetAttribute("phoneme"), "") << i;
+            EXPECT_EQ(word.GetAttribute("pronunciation"), "") << i;
+        }
+    }
+    EXPECT_FALSE(words.IsEndOfAcousticPhrase(words.GetWord(0)));
+    EXPECT_EQ(Analyzed(*analyzer, "water apple"), "water[w,ao|tt,ax,r w,ao1|tt,ax0,r] apple[ae|p,ax,l ae1|p,ax0,l] ./");
+}
