@@ -13,19 +13,11 @@
 using namespace nwsinger2;
 using nwsinger2::testing::ContextLabel;
 using nwsinger2::testing::ErrorOf;
+using nwsinger2::testing::Frames;
 using nwsinger2::testing::RatioTable;
+using nwsinger2::testing::ReadFrames;
 
 namespace {
-
-using Frames = std::vector<std::vector<double>>;
-
-Frames ReadFrames(IRandomAccessParameter<double>& node, uint64_t count, uint64_t dimension) {
-    GeneratedParameters<double> block(count, dimension);
-    const uint64_t read = node.Read(count, block);
-    Frames frames;
-    for (uint64_t i = 0; i < read; ++i) frames.emplace_back(block.GetVector(i), block.GetVector(i) + dimension);
-    return frames;
-}
 
 }  // namespace
 

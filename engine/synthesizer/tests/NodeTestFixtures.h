@@ -7,10 +7,23 @@
 
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/labels/ILabel.h"
+#include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/IInterpolationRatio.h"
+#include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/synthesizer/ITimingInfoGetter.h"
 
 namespace nwsinger2::testing {
+
+using Frames = std::vector<std::vector<double>>;
+
+// The frames one read of count frames from a node gives, dimension values each.
+inline Frames ReadFrames(IRandomAccessParameter<double>& node, uint64_t count, uint64_t dimension) {
+    GeneratedParameters<double> block(count, dimension);
+    const uint64_t read = node.Read(count, block);
+    Frames frames;
+    for (uint64_t i = 0; i < read; ++i) frames.emplace_back(block.GetVector(i), block.GetVector(i) + dimension);
+    return frames;
+}
 
 // A timing of phonemes, each given as the lengths of its states; every
 // phoneme has as many states as the first one.

@@ -15,21 +15,13 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
+using nwsinger2::testing::Frames;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
+using nwsinger2::testing::ReadFrames;
 using nwsinger2::testing::StateTiming;
 
 namespace {
-
-using Frames = std::vector<std::vector<double>>;
-
-Frames ReadFrames(IRandomAccessParameter<double>& node, uint64_t count, uint64_t dimension) {
-    GeneratedParameters<double> block(count, dimension);
-    const uint64_t read = node.Read(count, block);
-    Frames frames;
-    for (uint64_t i = 0; i < read; ++i) frames.emplace_back(block.GetVector(i), block.GetVector(i) + dimension);
-    return frames;
-}
 
 // One value per frame: the frame number.
 Matrix<double> Ramp(uint64_t frames) {

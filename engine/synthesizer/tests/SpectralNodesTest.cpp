@@ -15,24 +15,17 @@
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/synthesizer/SpectrumChanger.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
+#include "engine/synthesizer/tests/NodeTestFixtures.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
+using nwsinger2::testing::Frames;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
+using nwsinger2::testing::ReadFrames;
 
 namespace {
-
-using Frames = std::vector<std::vector<double>>;
-
-Frames ReadFrames(IRandomAccessParameter<double>& node, uint64_t count, uint64_t dimension) {
-    GeneratedParameters<double> block(count, dimension);
-    const uint64_t read = node.Read(count, block);
-    Frames frames;
-    for (uint64_t i = 0; i < read; ++i) frames.emplace_back(block.GetVector(i), block.GetVector(i) + dimension);
-    return frames;
-}
 
 // A cepstrum whose coefficients fall off like a smooth envelope's do.
 std::vector<double> SmoothCepstrum(size_t count, unsigned seed) {
