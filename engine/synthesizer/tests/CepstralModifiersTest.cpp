@@ -39,8 +39,8 @@ std::vector<double> SmoothCepstrum(size_t count, unsigned seed) {
 constexpr uint64_t kFftLength = 4096;
 constexpr uint64_t kBins = kFftLength / 2;
 
-// The first kBins bins of the cepstrum's even extension, as the changer
-// defines its spectrum.
+// The first kBins bins of the cosine transform of the cepstrum's even
+// extension: the spectrum the changer works on.
 std::vector<double> SpectrumOf(const std::vector<double>& c) {
     std::vector<double> bins(kBins, 0.0);
     for (uint64_t k = 0; k < kBins; ++k) {
@@ -123,8 +123,10 @@ TEST(SpectrumChanger, RateZeroFlattensTheSpectrumFrom500Hz) {
     EXPECT_NEAR(after[0], before[0], 0.2 * std::abs(before[0]) + 0.2);
 }
 
-// The transform against the explicit product A x S x V x B for a small order.
-TEST(SpectrumChanger, EqualsTheProductOfItsDefiningMatrices) {
+// The transform against its steps carried out one by one for a small order:
+// coefficients to bins, averaging above 500 Hz, the step means, bins back to
+// coefficients.
+TEST(SpectrumChanger, EqualsItsStepsCarriedOutOneByOne) {
     const uint64_t dimension = 5;
     const double fs = 48000.0;
     const uint64_t steps = 4;
@@ -132,7 +134,7 @@ TEST(SpectrumChanger, EqualsTheProductOfItsDefiningMatrices) {
     for (bool logScale : {false, true}) {
         SpectrumChanger changer(nullptr, dimension, fs, steps, logScale, rate);
 
-        // V x B, then S x (V x B), each column a spectrum of kBins bins.
+        // Each column: its bins, averaged, then held at each step's mean.
         const uint64_t c = SpectrumChanger::WarpedBin(500.0, fs);
         std::vector<int64_t> bounds{SpectrumChanger::WarpedBin(100.0, fs)};
         for (uint64_t i = 1; i < steps; ++i) {
@@ -199,7 +201,8 @@ TEST(SpectrumChanger, ManyStepsLeaveNoSegmentPastTheLastBin) {
 
 namespace {
 
-// The suppression of one frame, written out from its definition.
+// The suppression of one frame, computed directly from the two harmonics'
+// levels on the warped axis.
 std::vector<double> Suppressed(std::vector<double> c, double logF0, double alpha, double factor, double threshold,
                                double margin, double nyquist) {
     const double f0 = std::exp(logF0);
