@@ -14,14 +14,10 @@ constexpr const char* kOff = "off";
 constexpr char kApostrophe = '\'';
 const char* const kApostropheSuffixes[] = {"s", "m", "re", "d", "st", "nd", "rd"};
 
-bool IsIn(char c, const std::string& set) {
-    return set.find(c) != std::string::npos;
-}
-
 std::string WithoutCharacters(const std::string& text, const std::string& set) {
     std::string kept;
     for (char c : text) {
-        if (!IsIn(c, set)) kept += c;
+        if (!IsOneOf(c, set)) kept += c;
     }
     return kept;
 }
@@ -33,18 +29,7 @@ const std::string& GetAllSeparators() {
 }
 
 bool IsKeptBySymbolSplit(char c) {
-    return IsAsciiLetter(c) || IsDigit(c) || IsIn(c, EnglishWordSeparator::GetJoiners());
-}
-
-// Gives the trailing text of the piece that was cut to the last of its parts.
-void AppendCutPieces(EnglishWordSeparator::PieceList& out, EnglishWordSeparator::PieceList& parts,
-                     const std::string& trailing) {
-    parts.back().trailing += trailing;
-    for (auto& part : parts) out.push_back(std::move(part));
-}
-
-bool NeedsCut(const EnglishWordSeparator::WordPiece& piece) {
-    return piece.id == 0 && !piece.text.empty();
+    return IsAsciiLetter(c) || IsDigit(c) || IsOneOf(c, EnglishWordSeparator::GetJoiners());
 }
 
 }  // namespace
@@ -100,29 +85,6 @@ void EnglishWordSeparator::SplitAtString(PieceList& pieces, const std::string& s
     pieces = std::move(out);
 }
 
-void EnglishWordSeparator::SplitAtCharacters(PieceList& pieces, const std::string& set) {
-    PieceList out;
-    for (WordPiece& piece : pieces) {
-        if (!NeedsCut(piece)) {
-            out.push_back(std::move(piece));
-            continue;
-        }
-        PieceList parts;
-        const std::string& text = piece.text;
-        size_t position = 0;
-        while (position < text.size()) {
-            size_t runStart = position;
-            while (runStart < text.size() && !IsIn(text[runStart], set)) ++runStart;
-            size_t runEnd = runStart;
-            while (runEnd < text.size() && IsIn(text[runEnd], set)) ++runEnd;
-            parts.push_back({text.substr(position, runStart - position), 0, text.substr(runStart, runEnd - runStart)});
-            position = runEnd;
-        }
-        AppendCutPieces(out, parts, piece.trailing);
-    }
-    pieces = std::move(out);
-}
-
 void EnglishWordSeparator::LookUpPieces(PieceList& pieces) const {
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (NeedsCut(pieces[i])) pieces[i].id = FindId(pieces[i].text, i == 0);
@@ -133,7 +95,7 @@ void EnglishWordSeparator::MoveTrailingCharacters(PieceList& pieces, const std::
     for (WordPiece& piece : pieces) {
         if (!NeedsCut(piece)) continue;
         size_t end = piece.text.size();
-        while (end > 0 && IsIn(piece.text[end - 1], set)) --end;
+        while (end > 0 && IsOneOf(piece.text[end - 1], set)) --end;
         piece.trailing = piece.text.substr(end) + piece.trailing;
         piece.text.resize(end);
     }
@@ -241,9 +203,7 @@ bool EnglishWordSeparator::InsertSeparatedWord(StructuredText& text, uint64_t in
         if (index > 0 && separatorRemoved) words.GetWord(index - 1)->SetAttribute(kConnectableToNext, kOff);
         return false;
     }
-    const StructuredText::Word* cut = words.GetWord(index);
-    inserted = words.InsertWord(index, trimmed, mark, false);
-    inserted->CopyAttributes(*cut, true);
+    inserted = text.InsertWordBefore(index, trimmed, mark);
     if (separatorRemoved) inserted->SetAttribute(kConnectableToNext, kOff);
     return true;
 }
@@ -280,14 +240,14 @@ void EnglishWordSeparator::KeepWhole(StructuredText::Word& word, bool& sentenceS
 void EnglishWordSeparator::CutWord(StructuredText& text, uint64_t& index, bool& sentenceStart) const {
     PieceList pieces{{text.GetDataManager().GetWord(index)->GetText(), 0, ""}};
     SplitAtString(pieces, text.GetNoteSeparator());
-    SplitAtCharacters(pieces, GetSpacesAndBrackets());
+    SplitPiecesAtCharacters(pieces, GetSpacesAndBrackets());
     LookUpPieces(pieces);
     MoveTrailingCharacters(pieces, GetJoiners());
     DetachQuotes(pieces);
     LookUpPieces(pieces);
-    SplitAtCharacters(pieces, GetSymbols());
+    SplitPiecesAtCharacters(pieces, GetSymbols());
     LookUpPieces(pieces);
-    SplitAtCharacters(pieces, std::string(1, kApostrophe));
+    SplitPiecesAtCharacters(pieces, std::string(1, kApostrophe));
     JoinApostropheSuffixes(pieces);
     LookUpPieces(pieces);
     SplitAtSymbols(pieces);

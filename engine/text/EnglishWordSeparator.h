@@ -7,6 +7,7 @@
 #include "engine/core/IStringIdMapper.h"
 #include "engine/core/MultibyteCharRange.h"
 #include "engine/text/StructuredText.h"
+#include "engine/text/WordPieces.h"
 
 namespace nwsinger2 {
 
@@ -19,13 +20,8 @@ namespace nwsinger2 {
 // attributes; joined forms keep their parts as sub-words.
 class EnglishWordSeparator {
 public:
-    // A piece of the word being cut and the separators that followed it.
-    struct WordPiece {
-        std::string text;
-        uint64_t id = 0;
-        std::string trailing;
-    };
-    using PieceList = std::vector<WordPiece>;
+    using WordPiece = nwsinger2::WordPiece;
+    using PieceList = nwsinger2::PieceList;
 
     // The map must outlive the separator.
     explicit EnglishWordSeparator(const IStringIdMapper& wordIds) : wordIds_(wordIds) {}
@@ -36,7 +32,6 @@ public:
 
     // The steps on a piece list, in the order Separate uses them.
     static void SplitAtString(PieceList& pieces, const std::string& separator);
-    static void SplitAtCharacters(PieceList& pieces, const std::string& set);
     void LookUpPieces(PieceList& pieces) const;
     static void MoveTrailingCharacters(PieceList& pieces, const std::string& set);
     static void DetachQuotes(PieceList& pieces);

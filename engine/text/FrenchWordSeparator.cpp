@@ -13,25 +13,10 @@ namespace {
 constexpr const char* kOovEntry = "_OOV_";
 constexpr char kApostrophe = '\'';
 
-bool IsIn(char c, const std::string& set) {
-    return set.find(c) != std::string::npos;
-}
-
-bool NeedsCut(const FrenchWordSeparator::WordPiece& piece) {
-    return piece.id == 0 && !piece.text.empty();
-}
-
-// Gives the trailing text of the piece that was cut to the last of its parts.
-void AppendCutPieces(FrenchWordSeparator::PieceList& out, FrenchWordSeparator::PieceList& parts,
-                     const std::string& trailing) {
-    parts.back().trailing += trailing;
-    for (auto& part : parts) out.push_back(std::move(part));
-}
-
 bool ConsistsOfSeparators(const std::string& text) {
     static const std::string all = FrenchWordSeparator::GetJoiners() + FrenchWordSeparator::GetBlanksAndBrackets() +
                                    FrenchWordSeparator::GetSymbols();
-    return std::all_of(text.begin(), text.end(), [](char c) { return IsIn(c, all); });
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsOneOf(c, all); });
 }
 
 }  // namespace
@@ -53,29 +38,6 @@ const std::string& FrenchWordSeparator::GetJoiners() {
 
 uint64_t FrenchWordSeparator::GetOovId() const {
     return GetId(kOovEntry);
-}
-
-void FrenchWordSeparator::SplitAtCharacters(PieceList& pieces, const std::string& set) {
-    PieceList out;
-    for (WordPiece& piece : pieces) {
-        if (!NeedsCut(piece)) {
-            out.push_back(std::move(piece));
-            continue;
-        }
-        PieceList parts;
-        const std::string& text = piece.text;
-        size_t position = 0;
-        while (position < text.size()) {
-            size_t runStart = position;
-            while (runStart < text.size() && !IsIn(text[runStart], set)) ++runStart;
-            size_t runEnd = runStart;
-            while (runEnd < text.size() && IsIn(text[runEnd], set)) ++runEnd;
-            parts.push_back({text.substr(position, runStart - position), 0, text.substr(runStart, runEnd - runStart)});
-            position = runEnd;
-        }
-        AppendCutPieces(out, parts, piece.trailing);
-    }
-    pieces = std::move(out);
 }
 
 void FrenchWordSeparator::LookUpPieces(PieceList& pieces) const {
@@ -106,7 +68,7 @@ void FrenchWordSeparator::MoveTrailingCharacters(PieceList& pieces) {
     if (pieces.empty() || !NeedsCut(pieces.back())) return;
     WordPiece& piece = pieces.back();
     size_t end = piece.text.size();
-    while (end > 0 && IsIn(piece.text[end - 1], GetJoiners())) --end;
+    while (end > 0 && IsOneOf(piece.text[end - 1], GetJoiners())) --end;
     piece.trailing = piece.text.substr(end) + piece.trailing;
     piece.text.resize(end);
 }
@@ -140,7 +102,7 @@ void FrenchWordSeparator::DetachQuotes(PieceList& pieces) {
 bool FrenchWordSeparator::IsWordCharacter(const std::string& text, uint64_t position, uint64_t length) const {
     if (length == 1) {
         const char c = text[position];
-        return IsAsciiLetter(c) || IsDigit(c) || IsIn(c, GetJoiners());
+        return IsAsciiLetter(c) || IsDigit(c) || IsOneOf(c, GetJoiners());
     }
     const std::string character = text.substr(position, length);
     return std::find(multibyteWordChars_.begin(), multibyteWordChars_.end(), character) != multibyteWordChars_.end();
@@ -208,12 +170,12 @@ uint64_t FrenchWordSeparator::InsertPiece(StructuredText& text, uint64_t index, 
 
 void FrenchWordSeparator::CutWord(StructuredText& text, uint64_t& index) const {
     PieceList pieces{{text.GetDataManager().GetWord(index)->GetText(), 0, ""}};
-    SplitAtCharacters(pieces, GetBlanksAndBrackets());
+    SplitPiecesAtCharacters(pieces, GetBlanksAndBrackets());
     LookUpPieces(pieces);
     MoveTrailingCharacters(pieces);
     DetachQuotes(pieces);
     LookUpPieces(pieces);
-    SplitAtCharacters(pieces, GetSymbols());
+    SplitPiecesAtCharacters(pieces, GetSymbols());
     LookUpPieces(pieces);
     SplitAtSymbols(pieces);
     LookUpPieces(pieces);

@@ -8,6 +8,7 @@
 #include "engine/core/MultibyteCharRange.h"
 #include "engine/text/StringConverter.h"
 #include "engine/text/StructuredText.h"
+#include "engine/text/WordPieces.h"
 
 namespace nwsinger2 {
 
@@ -20,13 +21,8 @@ namespace nwsinger2 {
 // attributes; elided and hyphenated forms keep their parts as sub-words.
 class FrenchWordSeparator {
 public:
-    // A piece of the word being cut and the characters that followed it.
-    struct WordPiece {
-        std::string text;
-        uint64_t id = 0;
-        std::string trailing;
-    };
-    using PieceList = std::vector<WordPiece>;
+    using WordPiece = nwsinger2::WordPiece;
+    using PieceList = nwsinger2::PieceList;
 
     // All three must outlive the separator.
     FrenchWordSeparator(const IStringIdMapper& wordIds, const StringConverter& lowerCase,
@@ -38,7 +34,6 @@ public:
     bool Separate(StructuredText& text);
 
     // The steps on a piece list, in the order Separate uses them.
-    static void SplitAtCharacters(PieceList& pieces, const std::string& set);
     void LookUpPieces(PieceList& pieces) const;
     static void MoveTrailingCharacters(PieceList& pieces);
     static void DetachQuotes(PieceList& pieces);

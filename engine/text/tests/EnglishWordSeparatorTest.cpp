@@ -210,7 +210,7 @@ TEST(EnglishWordSeparator, PieceStepsFollowTheirRules) {
     EXPECT_EQ(show(pieces), "[a|/][|/][b|/][|!]");
 
     pieces = {{"(a)b", 0, "."}, {"c(d", 7, ""}};
-    EnglishWordSeparator::SplitAtCharacters(pieces, "()");
+    SplitPiecesAtCharacters(pieces, "()");
     EXPECT_EQ(show(pieces), "[|(][a|)][b|.][c(d|]");
 
     pieces = {{"'", 0, "x"}, {"'ab'", 0, ""}};
