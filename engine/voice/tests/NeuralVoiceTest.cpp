@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ConstMemoryStream.h"
@@ -201,6 +202,16 @@ TEST_F(NeuralVoiceTest, DurationCodesFitTheVoiceSet) {
     // One voice takes codes of any length.
     tiny_.hmmVoiceSets = {{voice}};
     EXPECT_EQ(Load(tiny_), StatusCode::Success);
+}
+
+TEST_F(NeuralVoiceTest, TheEchoVoiceLoadsWithItsCodes) {
+    ASSERT_EQ(Load(TinyVoice::MakeEcho(CANTELO_TEST_MODEL_DIR)), StatusCode::Success);
+    const DnnVoice& dnn = voice_.GetDnnVoice();
+    EXPECT_EQ(dnn.GetNumStyleCodes(), 3u);
+    EXPECT_EQ(dnn.GetNumEmotionCodes(), 2u);
+    EXPECT_EQ(dnn.GetLanguageSettings(1).speakerCode, (std::vector<double>{0.25, 0.75, 0.0}));
+    EXPECT_EQ(dnn.GetFeatureRange("ECHO1"), (std::pair<uint64_t, uint64_t>{7, 28}));
+    EXPECT_EQ(dnn.GetFeatureRange("ECHO2"), (std::pair<uint64_t, uint64_t>{55, 84}));
 }
 
 TEST_F(NeuralVoiceTest, OneVoiceSetPerLanguageInFileOrder) {

@@ -169,7 +169,9 @@ struct TinyVoice {
 
     // The records after the DNN settings, in the order the module manager
     // reads them.
-    static std::vector<uint8_t> DnnRecords(const std::string& modelFolder, Runtime runtime) {
+    static std::vector<uint8_t> DnnRecords(const std::string& modelFolder, Runtime runtime,
+                                           const std::string& cnn1 = "tiny_cnn1.onnx",
+                                           const std::string& cnn2 = "tiny_cnn2.onnx") {
         VoiceStreamWriter records;
         if (runtime == Runtime::kModelLibrary) {
             records.CompilerBlock(std::string(kFrameDefinitions) + kJapaneseDefinitions)
@@ -182,11 +184,46 @@ struct TinyVoice {
             .CompilerBlock(kCommonDefinitions)
             .ModelSet({Model(modelFolder, "tiny_common_ctxnn.onnx")}, kOneThread)
             .ModelSet({Model(modelFolder, "tiny_ffnn.onnx")}, kOneThread)
-            .ModelSet({Model(modelFolder, "tiny_cnn1.onnx")}, kOneThread)
-            .ModelSet({Model(modelFolder, "tiny_cnn2.onnx")}, kOneThread)
+            .ModelSet({Model(modelFolder, cnn1)}, kOneThread)
+            .ModelSet({Model(modelFolder, cnn2)}, kOneThread)
             .CompilerBlock(kDurationDefinitions)
             .ModelSet({Model(modelFolder, "tiny_durnn.onnx")}, kOneThread);
         return TinyVoiceWriter::ReadAll(records.Stream());
+    }
+
+    // The echo voice: the tiny ONNX voice with three styles of a 2-wide style
+    // code, two emotions of a 2-wide emotion code and a speaker code of 3
+    // columns (two given, one padded), whose CNN1 and CNN2 models give back
+    // their input. CNN1's output is then its input:
+    //   [note log F0 1 | style 2 | emotion 2 | speaker 3 | frame positions 4 |
+    //    FFNN 16]
+    // read as LF0 2, VIB 3, MGC0 1, BAP0 1 and ECHO1 21; CNN2's output is its
+    // input [CNN1 28 | CNN1 input 28], read as MGC1 23, BAP1 4 and ECHO2 29.
+    static constexpr uint64_t kEchoStyleWidth = 2;
+    static constexpr uint64_t kEchoEmotionWidth = 2;
+    static constexpr uint64_t kEchoSpeakerWidth = 3;
+    static constexpr uint64_t kEchoCodeWidth = kLf0Contexts + kEchoStyleWidth + kEchoEmotionWidth + kEchoSpeakerWidth;
+    static constexpr uint64_t kEchoCnn1 = kEchoCodeWidth + kFrameContexts + kFfnnOutputs;
+    static constexpr uint64_t kEchoCnn2 = kEchoCnn1 + kEchoCodeWidth + kFrameContexts + kFfnnOutputs;
+    static constexpr const char* kEchoStyleCodes = "1,0;0,1;0.5,0.5";
+    static constexpr const char* kEchoEmotionCodes = "1,0;0,1";
+    static constexpr const char* kEchoSpeakerCode = "0.25,0.75";
+
+    static TinyVoiceWriter MakeEcho(const std::string& modelFolder) {
+        TinyVoiceWriter writer = Make(modelFolder);
+        TinyVoiceWriter::Settings& settings = writer.dnnSettings;
+        settings["STYLE_CONTEXT_DIMENSIONS"] = Text(kEchoStyleWidth);
+        settings["EMOTION_CONTEXT_DIMENSIONS"] = Text(kEchoEmotionWidth);
+        settings["SPEAKER_CONTEXT_DIMENSIONS"] = Text(kEchoSpeakerWidth);
+        settings["STYLE_CODE"] = kEchoStyleCodes;
+        settings["EMOTION_CODE"] = kEchoEmotionCodes;
+        settings["SPEAKER_CODE"] = kEchoSpeakerCode;
+        settings["ACOUSTIC_FEATURES"] = "LF0,VIB,MGC0,BAP0,ECHO1,MGC1,BAP1,ECHO2";
+        settings["ACOUSTIC_FEATURE_DIMENSIONS"] = "2,3,1,1,21,23,4,29";
+        AddModel(settings, "CNN1", kEchoCnn1, kEchoCnn1, kCnnSegment);
+        AddModel(settings, "CNN2", kEchoCnn2, kEchoCnn2, kCnnSegment);
+        writer.dnnRecords = DnnRecords(modelFolder, Runtime::kOnnx, "tiny_echo_cnn1.onnx", "tiny_echo_cnn2.onnx");
+        return writer;
     }
 
     static TinyVoiceWriter::Settings VocoderSettings(Vocoder vocoder) {

@@ -195,6 +195,15 @@ def tiny_layer(frames, inputs, outputs, offset, scale, passthrough=()):
         initializers)
 
 
+def echo(frames, width):
+    """Gives its input back unchanged, so a test sees each column its model is handed."""
+    shape = [frames, width]
+    return helper.make_graph(
+        [helper.make_node("Identity", ["x"], ["y"])], "echo",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, shape)],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, shape)])
+
+
 def plain_tanh(frames, inputs, outputs):
     return tiny_layer(frames, inputs, outputs, [0.0] * outputs, [1.0] * outputs)
 
@@ -218,6 +227,11 @@ def tiny_voice_models(folder):
     save(tiny_layer(TINY_CONTEXT_SEGMENT, TINY_DURNN_INPUTS, TINY_DURNN_OUTPUTS,
                     offset=[4.0] * 5 + [2.0] * 5 + [20.0, 8.0], scale=[1.0] * 5 + [0.5] * 5 + [5.0, 2.0]),
          folder, "tiny_durnn.onnx")
+    # The echo voice's frame-level models (TinyVoice::MakeEcho): CNN1 reads
+    # [note log F0 1 | style 2 | emotion 2 | speaker 3 | frame positions 4 |
+    # FFNN 16], CNN2 [FFNN 16, the codes 12 and CNN1 28].
+    save(echo(TINY_CNN_SEGMENT, 28), folder, "tiny_echo_cnn1.onnx")
+    save(echo(TINY_CNN_SEGMENT, 56), folder, "tiny_echo_cnn2.onnx")
     # Frame features: voicing, log F0, 24 MGC, 5 BAP, alpha.
     save(tiny_vocoder(40, 4, 4, 240, 32, 3), folder, "vocoder_s40_a4_z4_n240_c32_f3.onnx")
 
