@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/StatusCode.h"
 #include "engine/labels/AnalyzedLabel.h"
+#include "engine/labels/LabelAnalyzer.h"
 #include "engine/labels/LabelContextExtractor.h"
+#include "engine/labels/LabelTemplates.h"
 #include "engine/synthesizer/ITimingInfoGetter.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/vocoder/BasicNeuralVocoder.h"
@@ -103,6 +106,21 @@ std::string KindText(DnnModuleKind kind) {
     return "model kind " + std::to_string(static_cast<int>(kind));
 }
 
+bool IsOneOf(const std::string& text, const std::vector<std::string>& texts) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The log amplitude at a frequency of the spectrum that a mel-cepstrum of the
+// tiny voice's warping describes, in dB.
+double EnvelopeDecibels(const std::vector<double>& cepstrum, double hertz) {
+    constexpr double kAlpha = 0.55;
+    const double omega = 2.0 * M_PI * hertz / 48000.0;
+    const double warped = omega + 2.0 * std::atan(kAlpha * std::sin(omega) / (1.0 - kAlpha * std::cos(omega)));
+    double sum = 0.0;
+    for (size_t m = 0; m < cepstrum.size(); ++m) sum += cepstrum[m] * std::cos(static_cast<double>(m) * warped);
+    return sum * 20.0 / std::log(10.0);
+}
+
 void ExpectFinite(const std::vector<float>& values, const std::string& what) {
     for (size_t i = 0; i < values.size(); ++i) ASSERT_TRUE(std::isfinite(values[i])) << what << " at " << i;
 }
@@ -156,6 +174,65 @@ protected:
         EXPECT_EQ(output.size(), frames * model->GetOutputDimensions()) << KindText(kind);
         ExpectFinite(output, KindText(kind));
         return output;
+    }
+
+    // The FFNN output of every state of the song, from the Japanese and the
+    // common context models joined into its input.
+    std::vector<float> StateLevelOutput() const {
+        const std::vector<Timing> states = States(label_->GetSize());
+        const std::vector<float> unique =
+            Run(DnnModuleKind::UNIQUE_CTXNN, Floats(Compile(Compiler(DnnModuleKind::UNIQUE_CTXNN, 1), states)), 1);
+        const std::vector<float> common =
+            Run(DnnModuleKind::COMMON_CTXNN, Floats(Compile(Compiler(DnnModuleKind::COMMON_CTXNN), states)));
+        std::vector<float> joined;
+        for (size_t i = 0; i < states.size(); ++i) {
+            joined.insert(joined.end(), unique.begin() + i * TinyVoice::kUniqueOutputs,
+                          unique.begin() + (i + 1) * TinyVoice::kUniqueOutputs);
+            joined.insert(joined.end(), common.begin() + i * TinyVoice::kCommonOutputs,
+                          common.begin() + (i + 1) * TinyVoice::kCommonOutputs);
+        }
+        return Run(DnnModuleKind::FFNN, joined);
+    }
+
+    // CNN1 input for the given label entries, 20 frames each: per frame
+    // [note log F0 | frame positions | FFNN output of its state].
+    std::vector<float> FrameLevelInput(const std::vector<uint16_t>& entries, const std::vector<float>& ffnn) const {
+        const std::vector<double> notes = Compile(Compiler(DnnModuleKind::COMMON_CTXNN), States(label_->GetSize()));
+        std::vector<float> input;
+        for (size_t slot = 0; slot < entries.size(); ++slot) {
+            const uint16_t p = entries[slot];
+            const double note = notes[p * TinyVoice::kNumStates * TinyVoice::kCommonFeatures] * 120.0;
+            const float lf0 = static_cast<float>(std::log(16.351597831287414) + note * std::log(2.0) / 12.0);
+            for (uint32_t f = 0; f < 20; ++f) {
+                const Timing frame = FrameOf(p, f);
+                input.push_back(lf0);
+                const std::vector<double> positions = Compile(Compiler(DnnModuleKind::CNN1), {frame});
+                input.insert(input.end(), positions.begin(), positions.end());
+                const auto row =
+                    ffnn.begin() + (p * TinyVoice::kNumStates + frame.stateIndex) * TinyVoice::kFfnnOutputs;
+                input.insert(input.end(), row, row + TinyVoice::kFfnnOutputs);
+            }
+        }
+        return input;
+    }
+
+    // CNN2 input: per frame the CNN1 output, then the CNN1 input.
+    static std::vector<float> Cnn2Input(const std::vector<float>& cnn1, const std::vector<float>& cnn1Input) {
+        std::vector<float> input;
+        for (uint64_t f = 0; f < TinyVoice::kCnnSegment; ++f) {
+            input.insert(input.end(), cnn1.begin() + f * TinyVoice::kCnn1Outputs,
+                         cnn1.begin() + (f + 1) * TinyVoice::kCnn1Outputs);
+            input.insert(input.end(), cnn1Input.begin() + f * TinyVoice::kCnn1Inputs,
+                         cnn1Input.begin() + (f + 1) * TinyVoice::kCnn1Inputs);
+        }
+        return input;
+    }
+
+    // The current phoneme of a label entry.
+    static std::string PhonemeOf(uint64_t entry) {
+        LabelAnalyzer analyzer(kSingerLabelTemplate);
+        const LabelContextExtractor current(analyzer, "-", "+");
+        return current.Extract(label_->GetContexts(entry));
     }
 
     static std::vector<Timing> States(uint64_t phonemes) {
@@ -325,56 +402,26 @@ TEST_F(TinyVoiceTest, TheQuestionsReadTheRightContextsOfTheSong) {
 
 TEST_F(TinyVoiceTest, EveryModelRunsOnTheCompiledSong) {
     const uint64_t phonemes = label_->GetSize();
-    // State level: the Japanese and the common context models, joined into
-    // the FFNN's input.
-    const std::vector<Timing> states = States(phonemes);
-    const std::vector<float> unique =
-        Run(DnnModuleKind::UNIQUE_CTXNN, Floats(Compile(Compiler(DnnModuleKind::UNIQUE_CTXNN, 1), states)), 1);
-    const std::vector<float> common =
-        Run(DnnModuleKind::COMMON_CTXNN, Floats(Compile(Compiler(DnnModuleKind::COMMON_CTXNN), states)));
-    std::vector<float> joined;
-    for (size_t i = 0; i < states.size(); ++i) {
-        joined.insert(joined.end(), unique.begin() + i * TinyVoice::kUniqueOutputs,
-                      unique.begin() + (i + 1) * TinyVoice::kUniqueOutputs);
-        joined.insert(joined.end(), common.begin() + i * TinyVoice::kCommonOutputs,
-                      common.begin() + (i + 1) * TinyVoice::kCommonOutputs);
-    }
-    const std::vector<float> ffnn = Run(DnnModuleKind::FFNN, joined);
-    ASSERT_EQ(ffnn.size(), states.size() * TinyVoice::kFfnnOutputs);
+    const std::vector<float> ffnn = StateLevelOutput();
+    ASSERT_EQ(ffnn.size(), phonemes * TinyVoice::kNumStates * TinyVoice::kFfnnOutputs);
 
-    // Frame level over one CNN segment: 20 phonemes of 20 frames, each frame
-    // [note log F0 | frame positions | FFNN output of its state].
-    const std::vector<double> notes = Compile(Compiler(DnnModuleKind::COMMON_CTXNN), states);
-    const uint64_t framePhonemes = TinyVoice::kCnnSegment / 20;
-    std::vector<float> cnn1Input;
-    for (uint16_t p = 0; p < framePhonemes; ++p) {
-        const double note = notes[p * TinyVoice::kNumStates * TinyVoice::kCommonFeatures] * 120.0;
-        const float lf0 = static_cast<float>(std::log(16.351597831287414) + note * std::log(2.0) / 12.0);
-        for (uint32_t f = 0; f < 20; ++f) {
-            const Timing frame = FrameOf(p, f);
-            cnn1Input.push_back(lf0);
-            const std::vector<double> positions = Compile(Compiler(DnnModuleKind::CNN1), {frame});
-            cnn1Input.insert(cnn1Input.end(), positions.begin(), positions.end());
-            const auto row = ffnn.begin() + (p * TinyVoice::kNumStates + frame.stateIndex) * TinyVoice::kFfnnOutputs;
-            cnn1Input.insert(cnn1Input.end(), row, row + TinyVoice::kFfnnOutputs);
-        }
-    }
+    // Frame level over one CNN segment: the first 20 phonemes of 20 frames.
+    std::vector<uint16_t> entries(TinyVoice::kCnnSegment / 20);
+    for (uint16_t p = 0; p < entries.size(); ++p) entries[p] = p;
+    const std::vector<float> cnn1Input = FrameLevelInput(entries, ffnn);
     const std::vector<float> cnn1 = Run(DnnModuleKind::CNN1, cnn1Input);
     ASSERT_EQ(cnn1.size(), TinyVoice::kCnnSegment * TinyVoice::kCnn1Outputs);
     for (uint64_t f = 0; f < TinyVoice::kCnnSegment; ++f) {
         SCOPED_TRACE(f);
-        // Log F0 is the note's, every frame voiced.
+        // Log F0 is the note's; vowels and voiced consonants are voiced,
+        // silences and unvoiced consonants are not.
         EXPECT_FLOAT_EQ(cnn1[f * TinyVoice::kCnn1Outputs], cnn1Input[f * TinyVoice::kCnn1Inputs]);
-        EXPECT_GT(cnn1[f * TinyVoice::kCnn1Outputs + 1], 0.5f);
+        const std::string phoneme = PhonemeOf(entries[f / 20]);
+        const bool voiced =
+            !IsOneOf(phoneme, {"pau", "sil", "br", "cl", "k", "s", "sh", "t", "ch", "ts", "h", "f", "p"});
+        EXPECT_EQ(cnn1[f * TinyVoice::kCnn1Outputs + 1] > 0.5f, voiced) << phoneme;
     }
-    std::vector<float> cnn2Input;
-    for (uint64_t f = 0; f < TinyVoice::kCnnSegment; ++f) {
-        cnn2Input.insert(cnn2Input.end(), cnn1.begin() + f * TinyVoice::kCnn1Outputs,
-                         cnn1.begin() + (f + 1) * TinyVoice::kCnn1Outputs);
-        cnn2Input.insert(cnn2Input.end(), cnn1Input.begin() + f * TinyVoice::kCnn1Inputs,
-                         cnn1Input.begin() + (f + 1) * TinyVoice::kCnn1Inputs);
-    }
-    Run(DnnModuleKind::CNN2, cnn2Input);
+    Run(DnnModuleKind::CNN2, Cnn2Input(cnn1, cnn1Input));
 
     // Durations, one row per phoneme: positive means and variances.
     std::vector<Timing> perPhoneme;
@@ -383,6 +430,20 @@ TEST_F(TinyVoiceTest, EveryModelRunsOnTheCompiledSong) {
         Run(DnnModuleKind::DURNN, Floats(Compile(Compiler(DnnModuleKind::DURNN), perPhoneme)));
     ASSERT_EQ(durations.size(), phonemes * TinyVoice::kDurationOutputs);
     for (float value : durations) EXPECT_GT(value, 0.0f);
+    // A vowel lasts long and may stretch to fill its note; a consonant is
+    // short and keeps its length.
+    for (uint16_t p = 0; p < phonemes; ++p) {
+        const float mean = durations[p * TinyVoice::kDurationOutputs + 2 * TinyVoice::kNumStates];
+        const float variance = durations[p * TinyVoice::kDurationOutputs + 2 * TinyVoice::kNumStates + 1];
+        const std::string phoneme = PhonemeOf(p);
+        if (IsOneOf(phoneme, {"a", "i", "u", "e", "o"})) {
+            EXPECT_GE(mean, 30.0f) << p;
+            EXPECT_GE(variance, 50.0f) << p;
+        } else if (IsOneOf(phoneme, {"k", "s", "t", "h", "n", "g", "y", "r", "m", "sh"})) {
+            EXPECT_LE(mean, 15.0f) << p << " " << phoneme;
+            EXPECT_LE(variance, 10.0f) << p << " " << phoneme;
+        }
+    }
 
     // The neural vocoder turns one segment of frame features into samples.
     const NeuralVocoderModel& vocoder = voice_.GetNeuralVocoder().GetModel();
@@ -394,6 +455,54 @@ TEST_F(TinyVoiceTest, EveryModelRunsOnTheCompiledSong) {
     EXPECT_EQ(voice_.GetNeuralVocoder().GetModel().Run(false, frameFeatures, sampleFeatures, {}, samples),
               StatusCode::Success);
     ExpectFinite(samples, "vocoder");
+}
+
+TEST_F(TinyVoiceTest, EachVowelsSpectrumHasItsFormants) {
+    // One entry of each vowel, 20 frames each, repeated over a CNN segment.
+    const char* vowels[] = {"a", "i", "u", "e", "o"};
+    std::vector<uint16_t> entries;
+    for (const char* vowel : vowels) {
+        for (uint16_t p = 0; p < label_->GetSize(); ++p) {
+            if (PhonemeOf(p) == vowel) {
+                entries.push_back(p);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(entries.size(), 5u) << "the song sings every vowel";
+    while (entries.size() < TinyVoice::kCnnSegment / 20) entries.push_back(entries[entries.size() - 5]);
+    const std::vector<float> ffnn = StateLevelOutput();
+    const std::vector<float> cnn1Input = FrameLevelInput(entries, ffnn);
+    const std::vector<float> cnn1 = Run(DnnModuleKind::CNN1, cnn1Input);
+    const std::vector<float> cnn2 = Run(DnnModuleKind::CNN2, Cnn2Input(cnn1, cnn1Input));
+
+    // The mel-cepstrum of a frame in the middle of each: C0 from CNN1, the
+    // rest from CNN2.
+    std::map<std::string, std::vector<double>> spectra;
+    for (size_t v = 0; v < 5; ++v) {
+        const uint64_t f = v * 20 + 10;
+        std::vector<double> cepstrum = {cnn1[f * TinyVoice::kCnn1Outputs + 5]};
+        cepstrum.insert(cepstrum.end(), cnn2.begin() + f * TinyVoice::kCnn2Outputs,
+                        cnn2.begin() + f * TinyVoice::kCnn2Outputs + 23);
+        spectra[vowels[v]] = cepstrum;
+    }
+    // /a/ is loud where its first formant lies (800 Hz), /i/ and /u/ are not;
+    // /i/ and /e/ are loud at their second formant (about 2100 Hz), /a/, /u/
+    // and /o/ are not; the back vowels /u/ and /o/ peak low (below 700 Hz).
+    const double a800 = EnvelopeDecibels(spectra["a"], 800.0);
+    EXPECT_GT(a800 - EnvelopeDecibels(spectra["i"], 800.0), 10.0);
+    EXPECT_GT(a800 - EnvelopeDecibels(spectra["u"], 800.0), 10.0);
+    for (const char* front : {"i", "e"}) {
+        for (const char* back : {"a", "u", "o"}) {
+            EXPECT_GT(EnvelopeDecibels(spectra[front], 2100.0) - EnvelopeDecibels(spectra[back], 2100.0), 10.0)
+                << front << " against " << back;
+        }
+    }
+    for (const char* back : {"u", "o"}) {
+        EXPECT_GT(EnvelopeDecibels(spectra[back], 500.0) - EnvelopeDecibels(spectra[back], 1500.0), 15.0) << back;
+    }
+    // Vowels are all about equally loud: C0 within 1 (a factor of e).
+    for (const char* vowel : vowels) EXPECT_NEAR(spectra[vowel][0], spectra["a"][0], 1.0) << vowel;
 }
 
 TEST_F(TinyVoiceTest, ItsNeuralVocoderSingsEveryFrameFinitelyAndTheSameOnEveryRun) {

@@ -31,6 +31,15 @@ namespace nwsinger2::testing {
 // The neural vocoder takes 32 frame features (voicing, log F0, MGC 24, BAP 5,
 // alpha) and 3 features per sample, 40-frame segments with margins of 4.
 //
+// The voice sings: each phoneme belongs to one of eight sound classes (the
+// five vowels, voiced consonants with the moraic nasal, unvoiced consonants,
+// and silence with breath and the geminate). The Japanese context model's
+// outputs mark the class and the FFNN's first eight outputs pass it on;
+// CNN1 and CNN2 give the class's mel-cepstrum (for a vowel, derived from
+// its published sung formants), aperiodicity and voicing at the note's log
+// F0, and the duration model gives consonants about 12 frames and vowels and
+// silences about 40 that stretch to fit the notes.
+//
 // The models come from make_test_models.py (tiny_voice_models), whose
 // widths must stay those named here. To extend the voice, change the
 // definitions or the widths here and there together; the tests load the

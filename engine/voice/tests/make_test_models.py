@@ -152,7 +152,7 @@ def tiny_vocoder(segment, left, right, period, frame_dim, sample_dim):
 # The tiny voice's models (see TinyVoice.h, which writes them into the voice
 # with the settings that name these widths). Each is one layer,
 # y = offset + scale * tanh(x W + b) + x P, with W and b from weight() and
-# bias(), and P copying chosen input columns to output columns unchanged.
+# bias(), and P a fixed linear map from chosen input columns.
 TINY_CONTEXT_SEGMENT = 16
 TINY_CNN_SEGMENT = 400
 TINY_UNIQUE_INPUTS = 20
@@ -166,26 +166,113 @@ TINY_CNN2_OUTPUTS = 27  # MGC1 23, BAP1 4
 TINY_DURNN_INPUTS = 9
 TINY_DURNN_OUTPUTS = 12  # five state means, five state variances, phoneme mean and variance
 
+# The voice sings: every phoneme belongs to one of eight sound classes, which
+# the context models pass on unchanged and the acoustic models turn into the
+# class's spectrum, aperiodicity and voicing.
+SAMPLING_FREQUENCY = 48000.0
+ALPHA = 0.55  # the voice's frequency warping (its default ALPHA)
+MGC_ORDER = 23  # MGC0 and MGC1: coefficients 0 .. 23
+BAP_COEFFICIENTS = 5  # BAP0 and BAP1, the mel-cepstral aperiodicity
+ENVELOPE_RANGE = np.log(10.0) * 40.0 / 20.0  # 40 dB, in natural-log units
 
-def tiny_layer(frames, inputs, outputs, offset, scale, passthrough=()):
+# Formant frequencies and bandwidths (Hz) of the five vowels sung by a
+# soprano, as published in the common formant tables of sung vowels.
+VOWEL_FORMANTS = {
+    "a": ([800, 1150, 2900, 3900, 4950], [80, 90, 120, 130, 140]),
+    "i": ([270, 2140, 2950, 3900, 4950], [60, 90, 100, 120, 120]),
+    "u": ([325, 700, 2700, 3800, 4950], [50, 60, 170, 180, 200]),
+    "e": ([350, 2000, 2800, 3600, 4950], [60, 100, 120, 150, 200]),
+    "o": ([450, 800, 2830, 3800, 4950], [70, 80, 100, 130, 135]),
+}
+
+# The classes in the order of the Japanese context model's outputs, each with
+# the input columns of that model (see TinyVoice.h: the state positions, then
+# silence, breath, vowel, moraic nasal, voiced and unvoiced consonant,
+# geminate, a, i, u, e, o, ...) that make a phoneme one of them, its
+# resonances, the level of its samples (RMS, 16-bit scale), whether it is
+# voiced, and its mel-cepstral aperiodicity.
+QUIET_APERIODICITY = [3.0, 0.0, 0.0, 0.0, 0.0]
+SOUND_CLASSES = [
+    ("a", [9], VOWEL_FORMANTS["a"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
+    ("i", [10], VOWEL_FORMANTS["i"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
+    ("u", [11], VOWEL_FORMANTS["u"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
+    ("e", [12], VOWEL_FORMANTS["e"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
+    ("o", [13], VOWEL_FORMANTS["o"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
+    # Voiced consonants and the moraic nasal: a quieter nasal murmur.
+    ("murmur", [5, 6], ([250, 2200, 3500], [100, 300, 400]), 700.0, True, [-2.0, -1.0, 0.0, 0.0, 0.0]),
+    # Unvoiced consonants: short noise, strongest at the top of the band.
+    ("noise", [7], ([3000, 5500, 8000], [1500, 2000, 3000]), 600.0, False, QUIET_APERIODICITY),
+    # Silence, breath and the geminate stop: next to nothing.
+    ("quiet", [2, 3, 8], ([], []), 1.0, False, QUIET_APERIODICITY),
+]
+
+
+def log_envelope(formants, bandwidths, frequencies):
+    """Natural-log amplitude of a cascade of unit-gain resonators."""
+    z = np.exp(-1j * 2.0 * np.pi * frequencies / SAMPLING_FREQUENCY)
+    total = np.zeros(len(frequencies))
+    for f, b in zip(formants, bandwidths):
+        r = np.exp(-np.pi * b / SAMPLING_FREQUENCY)
+        c = 2.0 * r * np.cos(2.0 * np.pi * f / SAMPLING_FREQUENCY)
+        gain = 1.0 - c + r * r
+        total += np.log(np.abs(gain / (1.0 - c * z + r * r * z * z)))
+    # A floor ENVELOPE_RANGE below the peak, as the noise of a real
+    # recording sets one, keeps the filter's dynamic range small.
+    floor = np.max(total) - ENVELOPE_RANGE
+    return np.logaddexp(2.0 * total, 2.0 * floor) / 2.0
+
+
+def mel_cepstrum(formants, bandwidths, level, points=8192):
+    """Coefficients 0 .. MGC_ORDER of the envelope on the warped frequency
+    axis, so that the MLSA filter's response exp(sum c(m) cos(m w)) follows
+    the resonances; c(0) sets the output's RMS to level for an excitation of
+    unit power."""
+    warped = (np.arange(points) + 0.5) * np.pi / points
+    linear = warped + 2.0 * np.arctan(-ALPHA * np.sin(warped) / (1.0 + ALPHA * np.cos(warped)))
+    envelope = log_envelope(formants, bandwidths, linear * SAMPLING_FREQUENCY / (2.0 * np.pi))
+    orders = np.arange(MGC_ORDER + 1)
+    c = np.cos(np.outer(orders, warped)) @ envelope / points
+    c[1:] *= 2.0
+    # The truncated envelope's power over the linear axis gives the gain.
+    linear_grid = (np.arange(points) + 0.5) * np.pi / points
+    warped_grid = linear_grid + 2.0 * np.arctan(ALPHA * np.sin(linear_grid) / (1.0 - ALPHA * np.cos(linear_grid)))
+    response = np.cos(np.outer(warped_grid, orders)) @ c
+    power = np.mean(np.exp(2.0 * response))
+    c[0] += np.log(level) - 0.5 * np.log(power)
+    return c
+
+
+def sound_class_tables():
+    """Per class: its mel-cepstrum (MGC_ORDER + 1), aperiodicity and voicing."""
+    tables = []
+    for name, _, (formants, bandwidths), level, voiced, aperiodicity in SOUND_CLASSES:
+        tables.append((mel_cepstrum(formants, bandwidths, level), aperiodicity, 1.0 if voiced else 0.0))
+    return tables
+
+
+def tiny_layer(frames, inputs, outputs, offset, scale, passthrough=(), linear=None):
     """offset and scale give one value per output; passthrough lists
-    (input column, output column) pairs."""
+    (input column, output column) pairs that copy, linear maps such pairs to
+    any weight."""
     w = np.array([[weight(i, j) for j in range(outputs)] for i in range(inputs)], dtype=np.float32)
     b = np.array([bias(j) for j in range(outputs)], dtype=np.float32)
+    pairs = dict(linear or {})
+    for i, j in passthrough:
+        pairs[(i, j)] = 1.0
     nodes = [
         helper.make_node("MatMul", ["x", "w"], ["xw"]),
         helper.make_node("Add", ["xw", "b"], ["xwb"]),
         helper.make_node("Tanh", ["xwb"], ["t"]),
         helper.make_node("Mul", ["t", "scale"], ["ts"]),
-        helper.make_node("Add", ["ts", "offset"], ["y" if not passthrough else "tso"]),
+        helper.make_node("Add", ["ts", "offset"], ["y" if not pairs else "tso"]),
     ]
     initializers = [numpy_helper.from_array(w, "w"), numpy_helper.from_array(b, "b"),
                     numpy_helper.from_array(np.array(scale, dtype=np.float32), "scale"),
                     numpy_helper.from_array(np.array(offset, dtype=np.float32), "offset")]
-    if passthrough:
+    if pairs:
         p = np.zeros((inputs, outputs), dtype=np.float32)
-        for i, j in passthrough:
-            p[i, j] = 1.0
+        for (i, j), value in pairs.items():
+            p[i, j] += value
         initializers.append(numpy_helper.from_array(p, "p"))
         nodes += [helper.make_node("MatMul", ["x", "p"], ["xp"]), helper.make_node("Add", ["tso", "xp"], ["y"])]
     return helper.make_graph(
@@ -211,21 +298,60 @@ def plain_tanh(frames, inputs, outputs):
 def tiny_voice_models(folder):
     cnn1_inputs = TINY_CODE_WIDTH + TINY_FFNN_OUTPUTS
     cnn2_inputs = TINY_CNN1_OUTPUTS + cnn1_inputs
-    save(plain_tanh(TINY_CONTEXT_SEGMENT, TINY_UNIQUE_INPUTS, TINY_UNIQUE_OUTPUTS), folder, "tiny_unique_ctxnn.onnx")
+    classes = len(SOUND_CLASSES)
+    tables = sound_class_tables()
+    # The Japanese context model marks the phoneme's class: output k is the
+    # sum of class k's question columns (each phoneme answers one of them).
+    unique = {(i, k): 1.0 for k, sound in enumerate(SOUND_CLASSES) for i in sound[1]}
+    save(tiny_layer(TINY_CONTEXT_SEGMENT, TINY_UNIQUE_INPUTS, TINY_UNIQUE_OUTPUTS, [0.0] * TINY_UNIQUE_OUTPUTS,
+                    [0.0] * TINY_UNIQUE_OUTPUTS, linear=unique), folder, "tiny_unique_ctxnn.onnx")
     save(plain_tanh(TINY_CONTEXT_SEGMENT, TINY_COMMON_INPUTS, TINY_COMMON_OUTPUTS), folder, "tiny_common_ctxnn.onnx")
-    save(plain_tanh(TINY_CONTEXT_SEGMENT, TINY_UNIQUE_OUTPUTS + TINY_COMMON_OUTPUTS, TINY_FFNN_OUTPUTS), folder,
-         "tiny_ffnn.onnx")
-    # Log F0 is the note's log F0 (input column 0) and voiced; no vibrato
-    # depth at 5.5 Hz; C0 and the mel-cepstral aperiodicity move a little
-    # with the context.
+    # The FFNN passes the classes on in its first outputs; the rest move a
+    # little with the notes around.
+    rest = TINY_FFNN_OUTPUTS - classes
+    save(tiny_layer(TINY_CONTEXT_SEGMENT, TINY_UNIQUE_OUTPUTS + TINY_COMMON_OUTPUTS, TINY_FFNN_OUTPUTS,
+                    [0.0] * TINY_FFNN_OUTPUTS, [0.0] * classes + [1.0] * rest,
+                    passthrough=[(k, k) for k in range(classes)]), folder, "tiny_ffnn.onnx")
+    # CNN1: log F0 is the note's (input column 0); voiced classes are voiced;
+    # no vibrato depth, at 5.5 Hz; C0 and the first aperiodicity coefficient
+    # are the class's.
+    cnn1_class = TINY_CODE_WIDTH  # where the classes lie in the CNN1 input
+    cnn1 = {}
+    for k, (cepstrum, aperiodicity, voiced) in enumerate(tables):
+        cnn1[(cnn1_class + k, 1)] = voiced
+        cnn1[(cnn1_class + k, 4)] = voiced
+        cnn1[(cnn1_class + k, 5)] = cepstrum[0]
+        cnn1[(cnn1_class + k, 6)] = aperiodicity[0]
     save(tiny_layer(TINY_CNN_SEGMENT, cnn1_inputs, TINY_CNN1_OUTPUTS,
-                    offset=[0.0, 0.8, 0.0, 5.5, 1.0, 0.0, -1.0], scale=[0.0, 0.2, 0.0, 0.0, 0.0, 0.5, 0.2],
-                    passthrough=[(0, 0)]), folder, "tiny_cnn1.onnx")
+                    offset=[0.0, 0.0, 0.0, 5.5, 0.0, 0.0, 0.0], scale=[0.0] * TINY_CNN1_OUTPUTS,
+                    passthrough=[(0, 0)], linear=cnn1), folder, "tiny_cnn1.onnx")
+    # CNN2: the rest of the class's mel-cepstrum and aperiodicity.
+    cnn2_class = TINY_CNN1_OUTPUTS + cnn1_class
+    cnn2 = {}
+    for k, (cepstrum, aperiodicity, _) in enumerate(tables):
+        for m in range(1, MGC_ORDER + 1):
+            cnn2[(cnn2_class + k, m - 1)] = cepstrum[m]
+        for m in range(1, BAP_COEFFICIENTS):
+            cnn2[(cnn2_class + k, MGC_ORDER + m - 1)] = aperiodicity[m]
     save(tiny_layer(TINY_CNN_SEGMENT, cnn2_inputs, TINY_CNN2_OUTPUTS,
-                    offset=[0.0] * TINY_CNN2_OUTPUTS, scale=[0.05] * 23 + [0.1] * 4), folder, "tiny_cnn2.onnx")
-    # Frames per state about 4, per phoneme about 20, variances positive.
+                    offset=[0.0] * TINY_CNN2_OUTPUTS, scale=[0.0] * TINY_CNN2_OUTPUTS, linear=cnn2),
+         folder, "tiny_cnn2.onnx")
+    # Durations in frames from the phoneme's kind (duration inputs: silence,
+    # breath, vowel, voiced and unvoiced consonant, geminate, ...): a
+    # consonant about 12 frames, a vowel or a silence about 40, each state a
+    # fifth. Consonants vary little, vowels and silences much, so that the
+    # timing fits the notes by stretching the vowels.
+    kinds = {0: (6.0, 20.0, 30.0, 100.0), 1: (2.0, 5.0, 10.0, 20.0), 2: (6.0, 20.0, 30.0, 100.0),
+             3: (0.4, 0.0, 2.0, 0.0), 4: (0.4, 0.0, 2.0, 0.0), 5: (4.0, 10.0, 20.0, 40.0)}
+    durations = {}
+    for i, (state_mean, state_variance, mean, variance) in kinds.items():
+        for s in range(5):
+            durations[(i, s)] = state_mean
+            durations[(i, 5 + s)] = state_variance
+        durations[(i, 10)] = mean
+        durations[(i, 11)] = variance
     save(tiny_layer(TINY_CONTEXT_SEGMENT, TINY_DURNN_INPUTS, TINY_DURNN_OUTPUTS,
-                    offset=[4.0] * 5 + [2.0] * 5 + [20.0, 8.0], scale=[1.0] * 5 + [0.5] * 5 + [5.0, 2.0]),
+                    offset=[2.0] * 5 + [1.0] * 5 + [10.0, 5.0], scale=[0.0] * TINY_DURNN_OUTPUTS, linear=durations),
          folder, "tiny_durnn.onnx")
     # The echo voice's frame-level models (TinyVoice::MakeEcho): CNN1 reads
     # [note log F0 1 | style 2 | emotion 2 | speaker 3 | frame positions 4 |
