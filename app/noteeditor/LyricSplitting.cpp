@@ -8,6 +8,7 @@
 #include "app/noteeditor/LanguageConstants.h"
 #include "app/noteeditor/MandarinSyllables.h"
 #include "app/noteeditor/PhonemeTable.h"
+#include "app/noteeditor/SyllableSplitter.h"
 
 namespace {
 
@@ -89,11 +90,12 @@ void AddBopomofoToneMark(const std::vector<juce::juce_wchar>& text, size_t& at, 
 }
 
 juce::StringArray SplitEnglishOrFrench(const juce::String& text, int noteLanguage, const juce::File& folder) {
-    // The words are cut by SplitWordsIntoSyllables with the engine's syllable
-    // separator for the locale's dictionary, which the app cannot reach yet: the
-    // result is the one of a separator that fails to start.
-    juce::ignoreUnused(text, noteLanguage, folder);
-    return {};
+    SyllableSplitter splitter(SyllableLocaleFromNoteLanguage(noteLanguage), folder);
+    if (!splitter.IsReady()) return {};
+    return LyricSplitting::SplitWordsIntoSyllables(text,
+                                                   [&splitter](const juce::String& word, juce::StringArray& syllables) {
+                                                       return splitter.Separate(word, syllables);
+                                                   });
 }
 
 bool LoadKanaTable(const juce::File& languageDataFolder, PhonemeTable& table) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/common/LyricNotation.h"
@@ -11,10 +12,13 @@
 #include "app/noteeditor/PhonemeInventories.h"
 #include "app/noteeditor/PhonemeTable.h"
 #include "app/noteeditor/ShiftJisText.h"
+#include "app/noteeditor/SyllableSplitter.h"
+#include "engine/api/testdata/LanguageTestData.h"
 
 // Any kana table and any lyric text, well-formed or not (as typed, pasted, or read
 // from a MIDI file in Shift_JIS): loading and looking up the table, splitting the
-// text into lyrics in every language, and the lyric notation and phoneme checks
+// text into lyrics in every language (English words by the engine's separator
+// with the tests' English dictionaries), and the lyric notation and phoneme checks
 // stay within their buffers, and the lyrics cover the text.
 
 namespace {
@@ -42,6 +46,33 @@ void FuzzTable(const PhonemeTable& table, const std::string& bytes) {
     Check(bytes.compare(0, found.key->size(), *found.key) == 0);
 }
 
+// The engine's English separator, started once with the tests' dictionaries,
+// which are written to a scratch folder for the start only.
+SyllableSplitter& EnglishSplitter() {
+    static const std::unique_ptr<SyllableSplitter> splitter = [] {
+        const juce::File folder = juce::File::createTempFile("cantelo_lyric_fuzz");
+        for (const auto& file : nwsinger2::testing::EnglishTestLanguageData("en_US")) {
+            const juce::File target = folder.getChildFile(file.name);
+            target.getParentDirectory().createDirectory();
+            target.replaceWithData(file.bytes.data(), file.bytes.size());
+        }
+        auto started = std::make_unique<SyllableSplitter>("en_US", folder);
+        Check(started->IsReady());
+        folder.deleteRecursively();
+        return started;
+    }();
+    return *splitter;
+}
+
+void FuzzEnglishSyllables(const juce::String& text) {
+    const juce::StringArray lyrics =
+        LyricSplitting::SplitWordsIntoSyllables(text, [](const juce::String& word, juce::StringArray& syllables) {
+            return EnglishSplitter().Separate(word, syllables);
+        });
+    // Syllables may be empty ("-" alone), but no letter of the text is lost.
+    Check(lyrics.joinIntoString("").removeCharacters("-") == text.replace("\r\n", "").removeCharacters("\n -"));
+}
+
 void FuzzSplitting(const juce::String& text, int maxCount) {
     const juce::String unbroken = WithoutBlanksAndLineEnds(text);
     const juce::StringArray mandarin = LyricSplitting::SplitMandarin(text);
@@ -59,6 +90,7 @@ void FuzzSplitting(const juce::String& text, int maxCount) {
         return !word.containsChar('!');
     };
     CheckNoneEmpty(LyricSplitting::SplitWordsIntoSyllables(text, cutAtDots));
+    FuzzEnglishSyllables(text);
 
     const juce::File noLanguageData;
     for (const int noteLanguage : {0, 2, 3, 4, 5, 6, 7}) {

@@ -1,0 +1,174 @@
+#include "app/noteeditor/SyllableSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/common/tests/CommonTestSupport.h"
+#include "app/noteeditor/LyricSplitting.h"
+#include "app/noteeditor/tests/TestText.h"
+#include "engine/api/testdata/LanguageTestData.h"
+
+namespace {
+
+constexpr int kEnglish = 2;
+constexpr int kFrench = 6;
+constexpr int kAustralianEnglish = 7;
+constexpr int kManyNotes = 100;
+
+// A language-data folder holding the tests' English dictionaries in the locales'
+// subfolders, as an installation holds its dictionaries.
+class EnglishDataFolder {
+public:
+    explicit EnglishDataFolder(std::initializer_list<const char*> locales = {"en_US"}) {
+        for (const char* locale : locales) {
+            for (const auto& file : nwsinger2::testing::EnglishTestLanguageData(locale)) {
+                const juce::File target = Get().getChildFile(file.name);
+                target.getParentDirectory().createDirectory();
+                target.replaceWithData(file.bytes.data(), file.bytes.size());
+            }
+        }
+    }
+    const juce::File& Get() const { return folder_.folder; }
+    juce::File File(const char* name) const { return Get().getChildFile(name); }
+
+private:
+    const TemporaryFolder folder_{"cantelo_syllable_split_test"};
+};
+
+juce::StringArray Parse(const char* text, int noteLanguage, const juce::File& folder, int maxCount = kManyNotes) {
+    return ParseLyricsToNotes(Utf8(text), false, noteLanguage, maxCount, folder);
+}
+
+}  // namespace
+
+TEST(EnglishLyricSplitting, WordsAreCutIntoSyllablesByTheEnginesDictionaries) {
+    const EnglishDataFolder data({"en_US", "en_AU"});
+    const struct {
+        const char* what;
+        const char* text;
+        int noteLanguage;
+        int maxCount;
+        std::vector<const char*> lyrics;
+    } cases[] = {
+        {"a dictionary word in two syllables", "hello", kEnglish, kManyNotes, {"he", "-llo"}},
+        {"an unknown word in three syllables by the syllable model",
+         "banana",
+         kEnglish,
+         kManyNotes,
+         {"ba", "-na", "-na"}},
+        {"one syllable by the user dictionary", "song", kEnglish, kManyNotes, {"song"}},
+        {"the case is kept", "Hello WATER", kEnglish, kManyNotes, {"He", "-llo", "WA", "-TER"}},
+        {"words at blanks and line ends, empty pieces skipped",
+         "  hello\r\nwater\nsong  ",
+         kEnglish,
+         kManyNotes,
+         {"he", "-llo", "wa", "-ter", "song"}},
+        {"punctuation stays with its syllable", "hello, café", kEnglish, kManyNotes, {"he", "-llo,", "ca", "-fé"}},
+        {"the count limits the syllables", "hello banana", kEnglish, 3, {"he", "-llo", "ba"}},
+        {"no notes, no syllables", "hello", kEnglish, 0, {}},
+        {"Australian English with its own dictionaries",
+         "hello banana",
+         kAustralianEnglish,
+         kManyNotes,
+         {"he", "-llo", "ba", "-na", "-na"}},
+        {"blank text", " \r\n ", kEnglish, kManyNotes, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Parse(c.text, c.noteLanguage, data.Get(), c.maxCount), Utf8List(c.lyrics)) << c.what;
+}
+
+TEST(EnglishLyricSplitting, AWordTheSeparatorCannotCutStaysWhole) {
+    const EnglishDataFolder data;
+    // A syllable model that tags letters with phrase tones instead of syllable
+    // ends: only the words of the dictionaries can be cut.
+    ASSERT_TRUE(data.File("en_US/tobi.bin").copyFileTo(data.File("en_US/ssep.bin")));
+    EXPECT_EQ(Parse("hello banana water", kEnglish, data.Get()), Utf8List({"he", "-llo", "banana", "wa", "-ter"}));
+}
+
+TEST(EnglishLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) {
+    const struct {
+        const char* what;
+        std::function<void(const EnglishDataFolder&)> spoil;
+        int noteLanguage;
+    } cases[] = {
+        {"no language-data folder", nullptr, kEnglish},
+        {"no folder for the locale", [](const EnglishDataFolder& d) { d.File("en_US").deleteRecursively(); }, kEnglish},
+        {"an empty folder for the locale",
+         [](const EnglishDataFolder& d) {
+             d.File("en_US").deleteRecursively();
+             d.File("en_US").createDirectory();
+         },
+         kEnglish},
+        {"a damaged dictionary", [](const EnglishDataFolder& d) { d.File("en_US/dict.bin").replaceWithText("xx"); },
+         kEnglish},
+        {"a dictionary cut short",
+         [](const EnglishDataFolder& d) {
+             juce::MemoryBlock bytes;
+             d.File("en_US/dict.bin").loadFileAsData(bytes);
+             d.File("en_US/dict.bin").replaceWithData(bytes.getData(), bytes.getSize() / 2);
+         },
+         kEnglish},
+        {"US English dictionaries for Australian English", nullptr, kAustralianEnglish},
+        {"English dictionaries in the French folder",
+         [](const EnglishDataFolder& d) { d.File("en_US").copyDirectoryTo(d.File("fr_FR")); }, kFrench},
+    };
+    for (const auto& c : cases) {
+        const EnglishDataFolder data;
+        const juce::File folder = c.spoil != nullptr || c.noteLanguage != kEnglish ? data.Get() : juce::File();
+        if (c.spoil != nullptr) c.spoil(data);
+        EXPECT_TRUE(ParseLyricsToNotes("hello water", false, c.noteLanguage, kManyNotes, folder).isEmpty()) << c.what;
+        // Splitting at spaces needs no dictionaries.
+        EXPECT_EQ(ParseLyricsToNotes("hello water", true, c.noteLanguage, kManyNotes, folder),
+                  juce::StringArray("hello", "water"))
+            << c.what;
+    }
+}
+
+TEST(SyllableSplitter, StartsOnceOnFirstUse) {
+    const EnglishDataFolder data;
+    juce::StringArray syllables{"left over"};
+
+    SyllableSplitter started("en_US", data.Get());
+    ASSERT_TRUE(started.IsReady());
+    data.File("en_US").deleteRecursively();
+    EXPECT_TRUE(started.Separate("hello", syllables));
+    EXPECT_EQ(syllables, juce::StringArray("he", "llo"));
+
+    SyllableSplitter failed("en_US", data.Get());
+    EXPECT_FALSE(failed.Separate("hello", syllables));
+    EXPECT_TRUE(syllables.isEmpty());
+    const EnglishDataFolder later;
+    for (const auto& file : later.Get().findChildFiles(juce::File::findDirectories, false))
+        file.copyDirectoryTo(data.Get().getChildFile(file.getFileName()));
+    EXPECT_FALSE(failed.IsReady()) << "a splitter that could not start stays so";
+    EXPECT_FALSE(failed.Separate("hello", syllables));
+
+    SyllableSplitter pathLike("../en_US", later.Get().getChildFile("x"));
+    EXPECT_FALSE(pathLike.IsReady()) << "a locale is a folder name, never a path";
+}
+
+TEST(SyllableSplitter, KeepsOnlySyllablesThatMakeUpTheWord) {
+    const struct {
+        const char* what;
+        const char* word;
+        std::vector<std::string> pieces;
+        bool kept;
+        std::vector<const char*> syllables;
+    } cases[] = {
+        {"pieces that make up the word", "hello", {"he", "llo"}, true, {"he", "llo"}},
+        {"an empty piece is a syllable without letters", "fire", {"fi", "", "re"}, true, {"fi", "", "re"}},
+        {"text left out at the end", "hello", {"he"}, false, {}},
+        {"text left out in the middle", "hello", {"he", "lo"}, false, {}},
+        {"no pieces", "hello", {}, false, {}},
+        {"pieces of another word", "hello", {"wa", "ter"}, false, {}},
+        {"several bytes per character", "caf\xc3\xa9", {"ca", "f\xc3\xa9"}, true, {"ca", "f\xc3\xa9"}},
+    };
+    for (const auto& c : cases) {
+        juce::StringArray syllables{"left over"};
+        EXPECT_EQ(SyllableSplitter::SyllablesOfWord(c.word, c.pieces, syllables), c.kept) << c.what;
+        EXPECT_EQ(syllables, Utf8List(c.syllables)) << c.what;
+    }
+}
