@@ -26,9 +26,6 @@ bool HasSyllable(const StructuredText::Word& word) {
 
 bool EnglishTextAnalyzer::Analyze(StructuredText& text, const std::vector<std::string>* givenPhonemes) {
     if (text.GetText().empty()) return false;
-    // Sung phonemes given with the text are not followed yet: such a request
-    // is refused rather than answered with the dictionary's phonemes.
-    if (givenPhonemes != nullptr) return false;
     if (!charReplacer_.IsEmpty()) charReplacer_.ReplaceInText(text);
     if (!normalizer_.Normalize(text)) return false;
     EnglishWordSeparator separator(wordIds_);
@@ -44,10 +41,26 @@ bool EnglishTextAnalyzer::Analyze(StructuredText& text, const std::vector<std::s
     if (!pronunciations.Analyze(text)) return false;
     ApplyDefiniteArticleRule(text);
     MergePossessive(text);
-    if (!phraseAnalyzer_.Analyze(info)) return false;
+
+    WordBoundaryEstimator::Result sung;
+    bool estimated = false;
+    if (givenPhonemes != nullptr) {
+        WordBoundaryEstimator estimator;
+        if (!estimator.SetConfiguration(configuration_)) return false;
+        estimated = estimator.Estimate(text, *givenPhonemes, sung);
+        if (!CheckSoundingWordCount(sung.GetSize(), text)) return false;
+        if (!WordBoundaryEstimator::ApplyResult(sung, text)) return false;
+        ReflectLinkingOff(sung, text);
+    } else if (!phraseAnalyzer_.Analyze(info)) {
+        return false;
+    }
     ApplyNonRhoticLinking(text);
     if (linking_) linkingConverter_.Apply(text);
-    if (flapping_) ApplyFlapping(text);
+    if (flapping_) {
+        ApplyFlapping(text);
+        if (givenPhonemes != nullptr && estimated) ReflectFlapping(sung, text);
+    }
+    sung.Clear();
     info.Clear();
 
     StructuredText::DataManager& words = text.GetDataManager();

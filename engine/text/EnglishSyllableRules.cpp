@@ -218,4 +218,44 @@ bool EnglishTextAnalyzer::IsFlapPair(const std::string& a, const std::string& b)
     return (a == "t" && b == "tt") || (a == "d" && b == "dd");
 }
 
+void EnglishTextAnalyzer::ReflectLinkingOff(const WordBoundaryEstimator::Result& result, StructuredText& text) {
+    StructuredText::DataManager& words = text.GetDataManager();
+    uint64_t list = 0;
+    for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
+        StructuredText::Word& word = *words.GetWord(i);
+        if (word.IsMark()) continue;
+        if (list >= result.GetSize()) throw std::logic_error("ReflectLinkingOff() Numbers of words are different.");
+        const std::vector<std::string>& sung = result.GetPhonemeList(list++);
+        std::vector<std::string> own;
+        word.GetPhonemeNames(own);
+        if (own.empty() || sung.size() < own.size()) continue;
+        if (sung.back() != own.back() && !IsFlapPair(own.back(), sung.back())) continue;
+        // The word's own last phoneme is sung before the boundary: it does
+        // not run into the next word.
+        if (word.GetAttribute("_connectable_to_next").empty()) word.SetAttribute("_connectable_to_next", "off");
+    }
+}
+
+void EnglishTextAnalyzer::ReflectFlapping(const WordBoundaryEstimator::Result& result, StructuredText& text) {
+    StructuredText::DataManager& words = text.GetDataManager();
+    uint64_t list = 0;
+    for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
+        StructuredText::Word& word = *words.GetWord(i);
+        if (word.IsMark()) continue;
+        if (list >= result.GetSize()) throw std::logic_error("ReflectFlapping() Numbers of words are different.");
+        const std::vector<std::string>& sung = result.GetPhonemeList(list++);
+        std::vector<std::string> own;
+        word.GetPhonemeNames(own);
+        if (own.size() != sung.size()) continue;
+        for (size_t k = 0; k < own.size(); ++k) {
+            if (IsFlapPair(own[k], sung[k]) || IsFlapPair(sung[k], own[k])) own[k] = sung[k];
+        }
+        if (word.FindAttribute("pronunciation") != nullptr) continue;
+        size_t k = 0;
+        for (StructuredText::Syllable& syllable : word.GetSyllables()) {
+            for (StructuredText::Phoneme& phoneme : syllable.phonemes) phoneme.name = own[k++];
+        }
+    }
+}
+
 }  // namespace nwsinger2

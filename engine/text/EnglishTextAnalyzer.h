@@ -23,6 +23,7 @@
 #include "engine/text/LinkingConverter.h"
 #include "engine/text/StringIdMap.h"
 #include "engine/text/StructuredText.h"
+#include "engine/text/WordBoundaryEstimator.h"
 #include "engine/text/WordDictionary.h"
 
 namespace nwsinger2 {
@@ -95,6 +96,12 @@ public:
     bool GetSyllableBoundaries(const std::string& text, std::vector<uint64_t>& boundaries);
     bool LoadNonRhoticLinkingRules();
     static bool IsFlapPair(const std::string& a, const std::string& b);
+    // Steps that follow the sung phonemes found for each word that is not a
+    // mark: a word whose own last phoneme was sung as its last ends without
+    // linking into the next; flaps sung or not sung replace the analysis's.
+    // Throw std::logic_error when the result has fewer lists than words.
+    static void ReflectLinkingOff(const WordBoundaryEstimator::Result& result, StructuredText& text);
+    static void ReflectFlapping(const WordBoundaryEstimator::Result& result, StructuredText& text);
     // Comma-separated names, trimmed, empty ones dropped; true when any.
     static bool SplitList(const std::string& text, std::vector<std::string>& out);
 

@@ -113,7 +113,7 @@ IOutputStream& WfstNetwork::ToStream(IOutputStream& stream) {
 
 bool WfstNetwork::FromTextStream(IInputStream& stream, IStringIdMapper& inputSymbols, IStringIdMapper& outputSymbols) {
     Clear();
-    std::vector<TextArc> arcs;
+    std::vector<Arc> arcs;
     StreamTokenizer lines(&stream);
     lines.SetSeparators("\n");
     while (lines.GetNextToken()) {
@@ -127,7 +127,7 @@ bool WfstNetwork::FromTextStream(IInputStream& stream, IStringIdMapper& inputSym
             finalState_.push_back(state);
             finalWeight_.push_back(fields.size() == 2 ? ToWeight(fields[1]) : 0.0);
         } else if (fields.size() == 4 || fields.size() == 5) {
-            TextArc arc{};
+            Arc arc{};
             arc.source = ToState(fields[0]);
             arc.destination = ToState(fields[1]);
             arc.input = LabelOf(fields[2], inputSymbols);
@@ -147,12 +147,32 @@ bool WfstNetwork::FromTextStream(IInputStream& stream, IStringIdMapper& inputSym
     return true;
 }
 
-void WfstNetwork::BuildFromArcs(std::vector<TextArc>& arcs) {
-    std::sort(arcs.begin(), arcs.end(), [](const TextArc& a, const TextArc& b) {
+bool WfstNetwork::Build(std::vector<Arc> arcs, std::vector<FinalState> finals) {
+    Clear();
+    BuildFromArcs(arcs);
+    std::stable_sort(finals.begin(), finals.end(),
+                     [](const FinalState& a, const FinalState& b) { return a.state < b.state; });
+    for (const FinalState& entry : finals) {
+        if (entry.state >= firstArc_.size() || (!finalState_.empty() && finalState_.back() == entry.state)) {
+            Clear();
+            return false;
+        }
+        finalState_.push_back(entry.state);
+        finalWeight_.push_back(entry.weight);
+    }
+    if (HasWeightedEpsilonCycle()) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+void WfstNetwork::BuildFromArcs(std::vector<Arc>& arcs) {
+    std::sort(arcs.begin(), arcs.end(), [](const Arc& a, const Arc& b) {
         return std::tie(a.source, a.input, a.destination, a.output, a.weight) <
                std::tie(b.source, b.input, b.destination, b.output, b.weight);
     });
-    for (const TextArc& arc : arcs) {
+    for (const Arc& arc : arcs) {
         while (arc.source >= firstArc_.size()) AppendState();
         inputLabel_.push_back(arc.input);
         outputLabel_.push_back(arc.output);

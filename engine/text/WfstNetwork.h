@@ -20,6 +20,18 @@ namespace nwsinger2 {
 // 0, no arc arrays when A is 0, no final arrays when F is 0.
 class WfstNetwork : public IStreamReadable, public IStreamWritable {
 public:
+    struct Arc {
+        uint64_t source;
+        uint64_t destination;
+        uint64_t input;
+        uint64_t output;
+        double weight;
+    };
+    struct FinalState {
+        uint64_t state;
+        double weight;
+    };
+
     void Clear();
 
     // Refuses, with StreamException and an empty network, arcs outside the
@@ -35,6 +47,12 @@ public:
     // weight; a field that is not a number throws the standard conversion
     // errors.
     bool FromTextStream(IInputStream& stream, IStringIdMapper& inputSymbols, IStringIdMapper& outputSymbols);
+    // Builds the network from arcs and final states held in memory, as the
+    // line form would from the same arcs and labels; no text is parsed, so
+    // no symbol can change the network's shape. False, with an empty
+    // network, for a final state outside the states the arcs reach or an
+    // epsilon cycle carrying weight.
+    bool Build(std::vector<Arc> arcs, std::vector<FinalState> finals);
 
     uint64_t GetStateCount() const { return firstArc_.size(); }
     uint64_t GetArcCount() const { return inputLabel_.size(); }
@@ -60,15 +78,7 @@ public:
     double GetArcWeight(uint64_t arc) const { return arcWeight_[arc]; }
 
 private:
-    struct TextArc {
-        uint64_t source;
-        uint64_t destination;
-        uint64_t input;
-        uint64_t output;
-        double weight;
-    };
-
-    void BuildFromArcs(std::vector<TextArc>& arcs);
+    void BuildFromArcs(std::vector<Arc>& arcs);
     void AppendState();
     // The message of the first broken invariant, nullptr when there is none.
     const char* FindFault() const;

@@ -1,6 +1,8 @@
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 // models; a refused one must leave the analyser usable for another load.
 // Selector 1: the rest is a lyric, analysed and cut into syllables by an
 // analyser loaded with the test package.
+// Selector 2: the rest is a lyric and the phonemes sung to it, each after a
+// zero byte, analysed by that analyser.
 
 using namespace nwsinger2;
 using namespace nwsinger2::testing;
@@ -43,14 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!loaded->Load(package.dictionary)) std::abort();
         return loaded;
     }();
-    const std::string lyric(rest.begin(), rest.end());
+    std::string lyric(rest.begin(), rest.end());
+    std::vector<std::string> sung;
+    if (data[0] == 2) {
+        size_t cut = lyric.find('\0');
+        const std::string pieces = cut == std::string::npos ? std::string() : lyric.substr(cut);
+        lyric.resize(std::min(cut, lyric.size()));
+        for (size_t at = 0; at < pieces.size(); at = cut) {
+            cut = std::min(pieces.find('\0', at + 1), pieces.size());
+            sung.push_back(pieces.substr(at + 1, cut - at - 1));
+        }
+    }
     StructuredText text;
     text.SetNoteSeparator("/");
     text.GetDataManager().InsertWord(0, lyric, false, false);
     try {
-        analyzer->Analyze(text, nullptr);
+        analyzer->Analyze(text, data[0] == 2 ? &sung : nullptr);
     } catch (const std::invalid_argument&) {
         // A character cut short by the end of the lyric.
+    } catch (const std::logic_error& error) {
+        // Sung phonemes matched to fewer words than the lyric holds.
+        if (std::string(error.what()).find("Numbers of words are different.") == std::string::npos) throw;
     }
     std::vector<uint64_t> counts;
     if (analyzer->Separate(lyric, counts) && counts.size() != lyric.size()) std::abort();

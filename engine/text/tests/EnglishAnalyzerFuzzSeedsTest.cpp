@@ -46,6 +46,8 @@ std::vector<Seed> MakeSeeds() {
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "phrase-analyzer", WithSelector(2, PhraseAnalyzerForm())});
     seeds.push_back({"EnglishTextAnalyzerFuzz", "compiled-dictionary", WithSelector(0, CompiledDictionaryForm())});
     seeds.push_back({"EnglishTextAnalyzerFuzz", "lyric", WithSelector(1, TextBytes("The dog's 2 songs, hello!"))});
+    seeds.push_back({"EnglishTextAnalyzerFuzz", "sung-lyric",
+                     WithSelector(2, TextBytes(std::string("hello, water\0h\0ax\0l\0ow\0pau\0w\0ao\0tt\0ax\0sil", 41)))});
     seeds.push_back({"EnglishAnalyzerFormsFuzz", "unknown-word-analyzer", WithSelector(3, UnknownWordAnalyzerForm())});
     return seeds;
 }

@@ -254,11 +254,47 @@ TEST(EnglishTextAnalyzer, PipelineRefusalsAndUserPronunciation) {
     given.GetDataManager().GetWord(0)->SetAttribute("pronunciation", "h,eh0|l,ow1");
     ASSERT_TRUE(analyzer->Analyze(given, nullptr));
     EXPECT_EQ(Summary(given), "hello[h,eh|l,ow h,eh0|l,ow1] ./");
+}
 
-    const std::vector<std::string> phonemes = {"h", "ax", "l", "ow"};
-    StructuredText sung;
-    SetText(sung, "hello");
-    EXPECT_FALSE(analyzer->Analyze(sung, &phonemes));
+TEST(EnglishTextAnalyzer, SungPhonemesSetPhraseEndsFlapsAndLinking) {
+    const auto analyzer = Loaded();
+    struct Case {
+        const char* lyric;
+        std::vector<std::string> sung;
+        const char* summary;
+    } cases[] = {
+        // A pause ends the phrase; the t sung plainly is not flapped.
+        {"hello water", {"h", "ax", "l", "ow", "pau", "w", "ao", "t", "ax"},
+         "hello[h,ax|l,ow h,ax0|l,ow1]/ water[w,ao|t,ax w,ao1|t,ax0] ./"},
+        {"hello water", {"h", "ax", "l", "ow", "w", "ao", "tt", "ax", "sil"},
+         "hello[h,ax|l,ow h,ax0|l,ow1] water[w,ao|tt,ax w,ao1|tt,ax0] ./"},
+        // The pause after a word moves onto the comma that follows it.
+        // The sung list keeps the r that the analysis drops: lists of other
+        // lengths leave the analysis's flap.
+        {"hello, water", {"h", "ax", "l", "ow", "pau", "w", "ao", "t", "ax", "r"},
+         "hello[h,ax|l,ow h,ax0|l,ow1] ,/ water[w,ao|tt,ax w,ao1|tt,ax0] ./"},
+        // Phonemes no word can take, or names the lattice cannot carry.
+        {"hello", {"h", "ax", "l", "ow", "pau", "pau"}, "(refused)"},
+        {"hello", {"h", "a x", "l", "ow"}, "(refused)"},
+        {"hello", {"h", "<wb>", "l", "ow"}, "(refused)"},
+        {"", {"h"}, "(refused)"},
+    };
+    for (const Case& c : cases) {
+        StructuredText text;
+        SetText(text, c.lyric);
+        const std::string summary = analyzer->Analyze(text, &c.sung) ? Summary(text) : "(refused)";
+        EXPECT_EQ(summary, c.summary) << c.lyric;
+        if (std::string(c.summary) != "(refused)") {
+            // The word sung to its own last phoneme does not link on.
+            EXPECT_EQ(text.GetDataManager().GetWord(0)->GetAttribute("_connectable_to_next"), "off") << c.lyric;
+        }
+    }
+    // A pronunciation typed for a word cannot smuggle a boundary in either.
+    StructuredText typed;
+    SetText(typed, "hello");
+    typed.GetDataManager().GetWord(0)->SetAttribute("pronunciation", "h,<wb_pau>|l,ow1");
+    const std::vector<std::string> sung = {"h", "l", "ow"};
+    EXPECT_FALSE(analyzer->Analyze(typed, &sung));
 }
 
 TEST(EnglishTextAnalyzer, SwitchesTurnFlappingOff) {
