@@ -10,6 +10,8 @@
 #include "engine/core/ResultLadders.h"
 #include "engine/core/StreamException.h"
 #include "engine/labels/LabelTemplates.h"
+#include "engine/synthesizer/ISynthesizer.h"
+#include "engine/synthesizer/SynthesisConfiguration.h"
 #include "engine/voice/InputStreamConnector.h"
 
 namespace nwsinger2 {
@@ -127,10 +129,13 @@ void NeuralVoice::GetLanguages(std::vector<int32_t>& out) const {
     out = dnnVoice_.GetLanguageIds();
 }
 
-ISynthesizer* NeuralVoice::CreateSynthesizer(const Configuration& /*options*/) {
-    // The synthesizer over this voice's parts does not exist yet; refusing
-    // keeps the front end's "no synthesizer" path honest until it does.
-    return nullptr;
+ISynthesizer* NeuralVoice::CreateSynthesizer(const Configuration& options) {
+    SynthesisConfiguration configuration;
+    if (!configuration.FromConfiguration(options, analyzer_, labelType_)) return nullptr;
+    if (builder_ == nullptr) return nullptr;
+    // Synthesizers of a shared voice are built one at a time.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return builder_(*this, configuration).release();
 }
 
 bool NeuralVoice::IsVocoderCompatible() const {

@@ -12,6 +12,7 @@
 #include "engine/voice/HmmVoiceSetManager.h"
 #include "engine/voice/ISynthesizerCreator.h"
 #include "engine/voice/NeuralVocoder.h"
+#include "engine/voice/SynthesizerBuilder.h"
 
 namespace nwsinger2 {
 
@@ -45,9 +46,13 @@ public:
     // The DNN voice's language ids in file order.
     void GetLanguages(std::vector<int32_t>& out) const;
 
-    // Null for now: the synthesizer this voice builds is not part of the
-    // engine yet, so every creation is refused.
+    // Reads the options (a value that is refused gives null; a number that
+    // does not convert throws) and then, holding the voice's mutex, has the
+    // builder create the synthesizer and build its graph. Null as well
+    // without a builder.
     ISynthesizer* CreateSynthesizer(const Configuration& options) override;
+    // Kept across loads and clears.
+    void SetSynthesizerBuilder(SynthesizerBuilder builder) { builder_ = builder; }
     LabelAnalyzer& GetLabelAnalyzer() override { return analyzer_; }
 
     // The vocoder is absent, or agrees with the DNN voice on gamma, the alpha
@@ -78,6 +83,7 @@ private:
     int32_t labelType_ = kNoLabel;
     LabelAnalyzer analyzer_;
     std::mutex mutex_;
+    SynthesizerBuilder builder_ = nullptr;
     DnnVoice dnnVoice_;
     HmmVoiceSetManager hmmVoiceSets_;
     NeuralVocoder neuralVocoder_;
