@@ -61,6 +61,9 @@ public:
     // The rows the duration network reads (label features, then the codes);
     // null before Construct or without label features.
     IRandomAccessParameter<double>* GetModelInput() const { return modelInput_; }
+    // The network's rows, one per phoneme, before they are cached; null
+    // before Construct or without label features.
+    IRandomAccessParameter<double>* GetModelOutput() const { return crossfader_; }
 
 private:
     enum class CodeKind { Style, Emotion, Speaker };

@@ -25,6 +25,7 @@ using namespace nwsinger2;
 using nwsinger2::testing::ContextsOfPhoneme;
 using nwsinger2::testing::ErrorOf;
 using nwsinger2::testing::TinyVoice;
+using nwsinger2::testing::TinyVoiceWriter;
 using nwsinger2::testing::VoiceStreamWriter;
 
 namespace {
@@ -37,11 +38,11 @@ constexpr uint64_t kFeatures = TinyVoice::kDurationFeatures;
 // The tiny voice's DNN part, with its real duration network, and a singer
 // label of a few phonemes with notes.
 struct TinyVoiceTiming {
-    explicit TinyVoiceTiming(const std::map<std::string, std::string>& extraSettings = {}) {
-        std::map<std::string, std::string> settings = TinyVoice::DnnSettings(TinyVoice::Runtime::kOnnx);
-        for (const auto& [key, value] : extraSettings) settings[key] = value;
+    explicit TinyVoiceTiming(const Settings& extraSettings = {},
+                             TinyVoiceWriter file = TinyVoice::Make(CANTELO_TEST_MODEL_DIR)) {
+        for (const auto& [key, value] : extraSettings) file.dnnSettings[key] = value;
         VoiceStreamWriter writer;
-        writer.Settings(settings).Bytes(TinyVoice::DnnRecords(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx));
+        writer.Settings(file.dnnSettings).Bytes(file.dnnRecords);
         loaded = voice.Load(writer.Stream(), {}).GetCode() == 0;
         emotions.SetRatios({1.0});
         styles.SetRatios({1.0});
@@ -155,6 +156,54 @@ TEST(DnnTimingGenerator, TheNetworkReadsTheLabelFeaturesOnlyWithoutCodes) {
     EXPECT_EQ(0.0, rows.GetVector(2)[0]);
     EXPECT_EQ(1.0, rows.GetVector(2)[2]);
     input->Close();
+}
+
+// The rows the duration network gives for the fixture's six phonemes.
+std::vector<std::vector<double>> NetworkRows(DnnTimingGenerator& generator) {
+    IRandomAccessParameter<double>* output = generator.GetModelOutput();
+    EXPECT_NE(nullptr, output);
+    if (output == nullptr || !output->Open()) return {};
+    GeneratedParameters<double> rows(6, TinyVoice::kDurationOutputs);
+    EXPECT_EQ(6u, output->Read(6, rows));
+    output->Close();
+    std::vector<std::vector<double>> values;
+    for (uint64_t row = 0; row < 6; ++row) {
+        values.emplace_back(rows.GetVector(row), rows.GetVector(row) + TinyVoice::kDurationOutputs);
+    }
+    return values;
+}
+
+TEST(DnnTimingGenerator, TheNetworkIsGivenTheStyleEmotionAndSpeakerCodesAfterTheLabelFeatures) {
+    TinyVoiceTiming plain;
+    ASSERT_TRUE(plain.loaded);
+    DnnTimingGenerator plainGenerator = plain.Make();
+    ASSERT_EQ(0, plainGenerator.Construct(plain.configuration).GetCode());
+    EXPECT_EQ(kFeatures, plainGenerator.GetModelInputWidth());
+    ASSERT_TRUE(plainGenerator.Open());
+    const std::vector<std::vector<double>> plainRows = NetworkRows(plainGenerator);
+    ASSERT_EQ(6u, plainRows.size());
+
+    TinyVoiceTiming coded({}, TinyVoice::MakeWithDurationCodes(CANTELO_TEST_MODEL_DIR));
+    ASSERT_TRUE(coded.loaded);
+    DnnTimingGenerator generator = coded.Make();
+    ASSERT_EQ(0, generator.Construct(coded.configuration).GetCode());
+    ASSERT_EQ(kFeatures + TinyVoice::kDurationCodeWidth, generator.GetModelInputWidth());
+    ASSERT_TRUE(generator.Open());
+    const std::vector<std::vector<double>> rows = NetworkRows(generator);
+    ASSERT_EQ(6u, rows.size());
+
+    // The network adds input column F + k to output k: the style code comes
+    // in at column F, the emotion code at F + 2, the speaker code at F + 5.
+    const std::vector<double> codes = {0.25, 0.5, 0.125, 0.375, 0.625, 0.0625, 0.1875, 0.3125, 0.4375};
+    ASSERT_EQ(TinyVoice::kDurationCodeWidth, codes.size());
+    for (uint64_t row = 0; row < 6; ++row) {
+        for (uint64_t k = 0; k < TinyVoice::kDurationOutputs; ++k) {
+            const double added = k < codes.size() ? codes[k] : 0.0;
+            EXPECT_NEAR(added, rows[row][k] - plainRows[row][k], 1e-6) << "row " << row << " output " << k;
+        }
+    }
+    // The codes lengthen the states, and the chain still times every frame.
+    ExpectContiguous(*generator.GetOutputTiming(), EndFrames(generator));
 }
 
 TEST(DnnTimingGenerator, WithoutRealignmentThePhonemePairFeedsBothChains) {

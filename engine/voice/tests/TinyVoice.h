@@ -180,7 +180,8 @@ struct TinyVoice {
     // reads them.
     static std::vector<uint8_t> DnnRecords(const std::string& modelFolder, Runtime runtime,
                                            const std::string& cnn1 = "tiny_cnn1.onnx",
-                                           const std::string& cnn2 = "tiny_cnn2.onnx") {
+                                           const std::string& cnn2 = "tiny_cnn2.onnx",
+                                           const std::string& durnn = "tiny_durnn.onnx") {
         VoiceStreamWriter records;
         if (runtime == Runtime::kModelLibrary) {
             records.CompilerBlock(std::string(kFrameDefinitions) + kJapaneseDefinitions)
@@ -196,7 +197,7 @@ struct TinyVoice {
             .ModelSet({Model(modelFolder, cnn1)}, kOneThread)
             .ModelSet({Model(modelFolder, cnn2)}, kOneThread)
             .CompilerBlock(kDurationDefinitions)
-            .ModelSet({Model(modelFolder, "tiny_durnn.onnx")}, kOneThread);
+            .ModelSet({Model(modelFolder, durnn)}, kOneThread);
         return TinyVoiceWriter::ReadAll(records.Stream());
     }
 
@@ -269,6 +270,38 @@ struct TinyVoice {
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         if (bytes.empty()) throw std::runtime_error("The model " + path + " is empty.");
         return bytes;
+    }
+
+    // The tiny ONNX voice with duration codes, for its duration part: a
+    // duration code of a style needs a style of the voice, whose one style
+    // column takes the place of the note log F0 column in the acoustic models'
+    // input (so their widths stay the tiny voice's; sing with the plain one).
+    // Its duration network reads the duration features, then the style's
+    // duration code of 2, one emotion code of 3 and the speaker code of 4
+    // columns. On the features it is the tiny duration network; code column k
+    // (feature count + k) is added unchanged to output k, so a test sees each
+    // column the network is given.
+    static constexpr uint64_t kDurationStyleWidth = 2;
+    static constexpr uint64_t kDurationEmotionWidth = 3;
+    static constexpr uint64_t kDurationSpeakerWidth = 4;
+    static constexpr uint64_t kDurationCodeWidth = kDurationStyleWidth + kDurationEmotionWidth + kDurationSpeakerWidth;
+    static constexpr const char* kDurationStyleCode = "0.25,0.5";
+    static constexpr const char* kDurationEmotionCode = "0.125,0.375,0.625";
+    static constexpr const char* kDurationSpeakerCode = "0.0625,0.1875,0.3125,0.4375";
+
+    static TinyVoiceWriter MakeWithDurationCodes(const std::string& modelFolder) {
+        TinyVoiceWriter writer = Make(modelFolder);
+        TinyVoiceWriter::Settings& settings = writer.dnnSettings;
+        settings["STYLE_CONTEXT_DIMENSIONS"] = "1";
+        settings["STYLE_CODE"] = "1";
+        settings["LF0_CONTEXT_DIMENSIONS"] = "0";
+        settings["DUR_STYLE_CODE"] = kDurationStyleCode;
+        settings["DUR_EMOTION_CODE"] = kDurationEmotionCode;
+        settings["DUR_SPEAKER_CODE"] = kDurationSpeakerCode;
+        AddModel(settings, "DURNN", kDurationFeatures + kDurationCodeWidth, kDurationOutputs, kContextSegment);
+        writer.dnnRecords =
+            DnnRecords(modelFolder, Runtime::kOnnx, "tiny_cnn1.onnx", "tiny_cnn2.onnx", "tiny_durnn_codes.onnx");
+        return writer;
     }
 
 private:

@@ -295,6 +295,29 @@ def plain_tanh(frames, inputs, outputs):
     return tiny_layer(frames, inputs, outputs, [0.0] * outputs, [1.0] * outputs)
 
 
+def tiny_duration_network(code_width=0):
+    """Durations in frames from the phoneme's kind (duration inputs: silence,
+    breath, vowel, voiced and unvoiced consonant, geminate, ...): a
+    consonant about 12 frames, a vowel or a silence about 40, each state a
+    fifth. Consonants vary little, vowels and silences much, so that the
+    timing fits the notes by stretching the vowels. code_width columns after
+    the duration inputs are each added unchanged to one output, column
+    TINY_DURNN_INPUTS + k to output k."""
+    kinds = {0: (6.0, 20.0, 30.0, 100.0), 1: (2.0, 5.0, 10.0, 20.0), 2: (6.0, 20.0, 30.0, 100.0),
+             3: (0.4, 0.0, 2.0, 0.0), 4: (0.4, 0.0, 2.0, 0.0), 5: (4.0, 10.0, 20.0, 40.0)}
+    durations = {}
+    for i, (state_mean, state_variance, mean, variance) in kinds.items():
+        for s in range(5):
+            durations[(i, s)] = state_mean
+            durations[(i, 5 + s)] = state_variance
+        durations[(i, 10)] = mean
+        durations[(i, 11)] = variance
+    for k in range(code_width):
+        durations[(TINY_DURNN_INPUTS + k, k)] = 1.0
+    return tiny_layer(TINY_CONTEXT_SEGMENT, TINY_DURNN_INPUTS + code_width, TINY_DURNN_OUTPUTS,
+                      offset=[2.0] * 5 + [1.0] * 5 + [10.0, 5.0], scale=[0.0] * TINY_DURNN_OUTPUTS, linear=durations)
+
+
 def tiny_voice_models(folder):
     cnn1_inputs = TINY_CODE_WIDTH + TINY_FFNN_OUTPUTS
     cnn2_inputs = TINY_CNN1_OUTPUTS + cnn1_inputs
@@ -336,23 +359,7 @@ def tiny_voice_models(folder):
     save(tiny_layer(TINY_CNN_SEGMENT, cnn2_inputs, TINY_CNN2_OUTPUTS,
                     offset=[0.0] * TINY_CNN2_OUTPUTS, scale=[0.0] * TINY_CNN2_OUTPUTS, linear=cnn2),
          folder, "tiny_cnn2.onnx")
-    # Durations in frames from the phoneme's kind (duration inputs: silence,
-    # breath, vowel, voiced and unvoiced consonant, geminate, ...): a
-    # consonant about 12 frames, a vowel or a silence about 40, each state a
-    # fifth. Consonants vary little, vowels and silences much, so that the
-    # timing fits the notes by stretching the vowels.
-    kinds = {0: (6.0, 20.0, 30.0, 100.0), 1: (2.0, 5.0, 10.0, 20.0), 2: (6.0, 20.0, 30.0, 100.0),
-             3: (0.4, 0.0, 2.0, 0.0), 4: (0.4, 0.0, 2.0, 0.0), 5: (4.0, 10.0, 20.0, 40.0)}
-    durations = {}
-    for i, (state_mean, state_variance, mean, variance) in kinds.items():
-        for s in range(5):
-            durations[(i, s)] = state_mean
-            durations[(i, 5 + s)] = state_variance
-        durations[(i, 10)] = mean
-        durations[(i, 11)] = variance
-    save(tiny_layer(TINY_CONTEXT_SEGMENT, TINY_DURNN_INPUTS, TINY_DURNN_OUTPUTS,
-                    offset=[2.0] * 5 + [1.0] * 5 + [10.0, 5.0], scale=[0.0] * TINY_DURNN_OUTPUTS, linear=durations),
-         folder, "tiny_durnn.onnx")
+    save(tiny_duration_network(), folder, "tiny_durnn.onnx")
     # The echo voice's frame-level models (TinyVoice::MakeEcho): CNN1 reads
     # [note log F0 1 | style 2 | emotion 2 | speaker 3 | frame positions 4 |
     # FFNN 16], CNN2 [FFNN 16, the codes 12 and CNN1 28].
@@ -370,6 +377,16 @@ def save(graph, folder, name):
         out.write(model.SerializeToString())
 
 
+# The tiny voice with duration codes (TinyVoice::MakeWithDurationCodes): its
+# duration network reads the duration features, then a style code of 2, an
+# emotion code of 3 and a speaker code of 4 columns.
+TINY_DURNN_CODE_WIDTH = 9
+
+
+def tiny_duration_code_models(folder):
+    save(tiny_duration_network(TINY_DURNN_CODE_WIDTH), folder, "tiny_durnn_codes.onnx")
+
+
 def main():
     which, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
@@ -383,6 +400,7 @@ def main():
         save(tiny_vocoder(40, 4, 4, 240, 9, 3), folder, "vocoder_s40_a4_z4_n240_c9_f3.onnx")
         save(tiny_vocoder(40, 4, 4, 240, 2, 1), folder, "vocoder_s40_a4_z4_n240_c2_f1.onnx")
         tiny_voice_models(folder)
+        tiny_duration_code_models(folder)
     elif which == "bench":
         save(dense_stack(400, [600, 512, 512, 512, 200], seed=1), folder, "ffnn_400x600x200.onnx")
         save(conv_stack(400, [600, 256, 256, 200], kernel=5, seed=2), folder, "cnn_400x600x200.onnx")
