@@ -66,6 +66,9 @@ struct PackageOptions {
         {"VOWELS", "aa,ae,ah,ao,ax,eh,er,ih,iy,ow,uw"},
         {"SILENCE_PHONEME", "sil"},
         {"PAUSE_PHONEME", "pau"},
+        // How a Japanese voice sings the English words of Japanese lyrics.
+        {"PHONEME_CONVERSION_RULES_TO_JAPANESE",
+         "aa:a;ae:a;ah:a;ao:o;ax:a;eh:e;ih:i;iy:i;ow:o,u;uw:u;dh:z;l:r;ng:N;v:b"},
     };
     bool withUserDictionary = true;
     std::string userDictionary = kUserDictionaryText;

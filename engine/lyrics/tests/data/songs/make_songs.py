@@ -18,7 +18,9 @@ def note(step, octave, eighths, lyric=None, notations="", tie=None):
     if notations:
         s += f"        <notations>{notations}</notations>\n"
     if lyric:
-        s += f'        <lyric number="1"><syllabic>single</syllabic><text>{lyric}</text></lyric>\n'
+        # A word sung over several notes is given as (text, syllabic) pieces.
+        text, syllabic = lyric if isinstance(lyric, tuple) else (lyric, "single")
+        s += f'        <lyric number="1"><syllabic>{syllabic}</syllabic><text>{text}</text></lyric>\n'
     return s + "      </note>\n"
 
 
@@ -68,3 +70,12 @@ def write(name, measures):
 write("japanese-song.musicxml", song("あかいはなが さいた よる ほしがみえ".replace(" ", "")))
 write("korean-song.musicxml", song("바다위에 달이 떴네 하늘에 별이 빛나요".replace(" ", "")))
 write("mandarin-song.musicxml", song("天上星星亮晶晶月亮大花儿水山长歌"))
+# English: "hello" and "apple" over two notes each and an unknown word over
+# three, a possessive, a comma, "the" before a vowel, a number read as a word
+# and a final full stop.
+write("english-song.musicxml", song([("hel", "begin"), ("lo", "end"), "the", "dog's", "song,", "sing", "the",
+                                     ("ap", "begin"), ("ple", "end"), "love", "to", "you", "12", ("ba", "begin"),
+                                     ("na", "middle"), ("na.", "end")]))
+# Japanese lyrics that borrow English words, read with the English analyser.
+write("japanese-english-song.musicxml", song(["さ", "く", "ら", "love", "song", "は", "な", "が", "さ", "い", "た",
+                                              ("hel", "begin"), ("lo", "end"), "よ", "る", "you"]))
