@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -323,4 +325,80 @@ TEST(EnglishTextAnalyzer, MarksEndWithEmptyAttributesAndNeverAPhraseOfTheirOwn) 
     }
     EXPECT_FALSE(words.IsEndOfAcousticPhrase(words.GetWord(0)));
     EXPECT_EQ(Analyzed(*analyzer, "water apple"), "water[w,ao|tt,ax,r w,ao1|tt,ax0,r] apple[ae|p,ax,l ae1|p,ax0,l] ./");
+}
+
+namespace {
+
+// Words as syllables separated by "|" and phonemes by ","; a vowel (one of
+// the names below) makes its syllable stressed when a "1" follows it.
+void FillWords(StructuredText& text, const std::vector<std::string>& words) {
+    static const std::vector<std::string> vowels = {"aa", "ae", "ah", "ao", "ax", "er", "ih", "iy", "ow", "uw"};
+    StructuredText::DataManager& data = text.GetDataManager();
+    for (const std::string& spec : words) {
+        StructuredText::Word& word = *data.InsertWord(data.GetWordCount(), spec, false, false);
+        std::stringstream syllables(spec);
+        std::string syllableSpec;
+        while (std::getline(syllables, syllableSpec, '|')) {
+            StructuredText::Syllable syllable;
+            syllable.SetAttribute("_stress_accent", "0");
+            std::stringstream phonemes(syllableSpec);
+            std::string name;
+            while (std::getline(phonemes, name, ',')) {
+                if (!name.empty() && name.back() == '1') {
+                    name.pop_back();
+                    syllable.SetAttribute("_stress_accent", "3");
+                }
+                const bool vowel = std::find(vowels.begin(), vowels.end(), name) != vowels.end();
+                syllable.AddPhoneme(StructuredText::Phoneme(name, vowel ? "v" : "c"));
+            }
+            word.GetSyllables().push_back(syllable);
+        }
+    }
+}
+
+std::string PhonemesOf(const StructuredText& text) {
+    std::string out;
+    const StructuredText::DataManager& data = text.GetDataManager();
+    for (uint64_t i = 0; i < data.GetWordCount(); ++i) {
+        std::vector<std::string> names;
+        data.GetWord(i)->GetPhonemeNames(names);
+        if (i > 0) out += " / ";
+        for (size_t k = 0; k < names.size(); ++k) out += (k > 0 ? " " : "") + names[k];
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(EnglishTextAnalyzer, FlappingFollowsItsNeighbours) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* flapped;
+    } cases[] = {
+        {{"w,ao1|t,er"}, "w ao tt er"},                  // between a stressed and an unstressed vowel
+        {{"ax|t,ae1,k"}, "ax t ae k"},                   // before a stressed vowel inside the word
+        {{"ae1,t", "ae1,n"}, "ae tt / ae n"},            // word-final, before a stressed vowel across the end
+        {{"ae1,t", "ax,n"}, "ae tt / ax n"},             // before an unstressed vowel across the end
+        {{"ae1,t", "k,ae1,n"}, "ae t / k ae n"},         // before a consonant
+        {{"ae1,t"}, "ae t"},                             // nothing after it
+        {{"p,ae1,n|t,l"}, "p ae n tt l"},                // after n before l
+        {{"p,ae1,n,t", "ae1,n"}, "p ae n tt / ae n"},    // after n before a stressed vowel across the end
+        {{"p,ae1,n|t,ax"}, "p ae n t ax"},               // after n before an unstressed vowel
+        {{"b,er1|d,ax"}, "b er dd ax"},                  // after an r-coloured vowel
+        {{"s|t,ax"}, "s t ax"},                          // after another consonant
+        {{"t,ax"}, "t ax"},                              // word-initial: no left neighbour
+        {{"ax", "d,ax"}, "ax / d ax"},                   // nor across the word start
+    };
+    for (const Case& c : cases) {
+        StructuredText text;
+        FillWords(text, c.words);
+        EnglishTextAnalyzer::ApplyFlapping(text);
+        EXPECT_EQ(PhonemesOf(text), c.flapped) << c.words[0];
+    }
+    // A word with a typed pronunciation keeps its t.
+    StructuredText typed;
+    FillWords(typed, {"w,ao1|t,er"});
+    typed.GetDataManager().GetWord(0)->SetAttribute("pronunciation", "w,ao1|t,er0");
+    EnglishTextAnalyzer::ApplyFlapping(typed);
+    EXPECT_EQ(PhonemesOf(typed), "w ao t er");
 }
