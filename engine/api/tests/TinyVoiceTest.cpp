@@ -420,6 +420,9 @@ TEST_F(TinyVoiceTest, EveryModelRunsOnTheCompiledSong) {
         const bool voiced =
             !IsOneOf(phoneme, {"pau", "sil", "br", "cl", "k", "s", "sh", "t", "ch", "ts", "h", "f", "p"});
         EXPECT_EQ(cnn1[f * TinyVoice::kCnn1Outputs + 1] > 0.5f, voiced) << phoneme;
+        // The first band value: a voiced sound's bands take pitch pulses
+        // (a high value), an unvoiced one's noise.
+        EXPECT_EQ(cnn1[f * TinyVoice::kCnn1Outputs + 6] > 0.0f, voiced) << phoneme;
     }
     Run(DnnModuleKind::CNN2, Cnn2Input(cnn1, cnn1Input));
 

@@ -36,7 +36,7 @@ namespace nwsinger2::testing {
 // and silence with breath and the geminate). The Japanese context model's
 // outputs mark the class and the FFNN's first eight outputs pass it on;
 // CNN1 and CNN2 give the class's mel-cepstrum (for a vowel, derived from
-// its published sung formants), aperiodicity and voicing at the note's log
+// its published sung formants), band values and voicing at the note's log
 // F0, and the duration model gives consonants about 12 frames and vowels and
 // silences about 40 that stretch to fit the notes.
 //

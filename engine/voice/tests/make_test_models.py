@@ -168,11 +168,11 @@ TINY_DURNN_OUTPUTS = 12  # five state means, five state variances, phoneme mean 
 
 # The voice sings: every phoneme belongs to one of eight sound classes, which
 # the context models pass on unchanged and the acoustic models turn into the
-# class's spectrum, aperiodicity and voicing.
+# class's spectrum, band values and voicing.
 SAMPLING_FREQUENCY = 48000.0
 ALPHA = 0.55  # the voice's frequency warping (its default ALPHA)
 MGC_ORDER = 23  # MGC0 and MGC1: coefficients 0 .. 23
-BAP_COEFFICIENTS = 5  # BAP0 and BAP1, the mel-cepstral aperiodicity
+BAP_COEFFICIENTS = 5  # BAP0 and BAP1, the mel-cepstral band values
 ENVELOPE_RANGE = np.log(10.0) * 40.0 / 20.0  # 40 dB, in natural-log units
 
 # Formant frequencies and bandwidths (Hz) of the five vowels sung by a
@@ -190,20 +190,23 @@ VOWEL_FORMANTS = {
 # silence, breath, vowel, moraic nasal, voiced and unvoiced consonant,
 # geminate, a, i, u, e, o, ...) that make a phoneme one of them, its
 # resonances, the level of its samples (RMS, 16-bit scale), whether it is
-# voiced, and its mel-cepstral aperiodicity.
-QUIET_APERIODICITY = [3.0, 0.0, 0.0, 0.0, 0.0]
+# voiced, and its band values as mel-cepstral coefficients (BAP0, BAP1): the
+# excitation takes the logistic of each band's value as its share of pitch
+# pulses, so vowels are high (clean, a little breathier at the top).
+NOISY_BANDS = [-3.0, 0.0, 0.0, 0.0, 0.0]
+VOWEL_BANDS = [4.0, 1.5, 0.0, 0.0, 0.0]
 SOUND_CLASSES = [
-    ("a", [9], VOWEL_FORMANTS["a"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
-    ("i", [10], VOWEL_FORMANTS["i"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
-    ("u", [11], VOWEL_FORMANTS["u"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
-    ("e", [12], VOWEL_FORMANTS["e"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
-    ("o", [13], VOWEL_FORMANTS["o"], 2500.0, True, [-4.0, -1.5, 0.0, 0.0, 0.0]),
+    ("a", [9], VOWEL_FORMANTS["a"], 2500.0, True, VOWEL_BANDS),
+    ("i", [10], VOWEL_FORMANTS["i"], 2500.0, True, VOWEL_BANDS),
+    ("u", [11], VOWEL_FORMANTS["u"], 2500.0, True, VOWEL_BANDS),
+    ("e", [12], VOWEL_FORMANTS["e"], 2500.0, True, VOWEL_BANDS),
+    ("o", [13], VOWEL_FORMANTS["o"], 2500.0, True, VOWEL_BANDS),
     # Voiced consonants and the moraic nasal: a quieter nasal murmur.
-    ("murmur", [5, 6], ([250, 2200, 3500], [100, 300, 400]), 700.0, True, [-2.0, -1.0, 0.0, 0.0, 0.0]),
+    ("murmur", [5, 6], ([250, 2200, 3500], [100, 300, 400]), 700.0, True, [3.0, 1.0, 0.0, 0.0, 0.0]),
     # Unvoiced consonants: short noise, strongest at the top of the band.
-    ("noise", [7], ([3000, 5500, 8000], [1500, 2000, 3000]), 600.0, False, QUIET_APERIODICITY),
+    ("noise", [7], ([3000, 5500, 8000], [1500, 2000, 3000]), 600.0, False, NOISY_BANDS),
     # Silence, breath and the geminate stop: next to nothing.
-    ("quiet", [2, 3, 8], ([], []), 1.0, False, QUIET_APERIODICITY),
+    ("quiet", [2, 3, 8], ([], []), 1.0, False, NOISY_BANDS),
 ]
 
 
@@ -243,10 +246,10 @@ def mel_cepstrum(formants, bandwidths, level, points=8192):
 
 
 def sound_class_tables():
-    """Per class: its mel-cepstrum (MGC_ORDER + 1), aperiodicity and voicing."""
+    """Per class: its mel-cepstrum (MGC_ORDER + 1), band values and voicing."""
     tables = []
-    for name, _, (formants, bandwidths), level, voiced, aperiodicity in SOUND_CLASSES:
-        tables.append((mel_cepstrum(formants, bandwidths, level), aperiodicity, 1.0 if voiced else 0.0))
+    for name, _, (formants, bandwidths), level, voiced, bands in SOUND_CLASSES:
+        tables.append((mel_cepstrum(formants, bandwidths, level), bands, 1.0 if voiced else 0.0))
     return tables
 
 
@@ -336,26 +339,26 @@ def tiny_voice_models(folder):
                     [0.0] * TINY_FFNN_OUTPUTS, [0.0] * classes + [1.0] * rest,
                     passthrough=[(k, k) for k in range(classes)]), folder, "tiny_ffnn.onnx")
     # CNN1: log F0 is the note's (input column 0); voiced classes are voiced;
-    # no vibrato depth, at 5.5 Hz; C0 and the first aperiodicity coefficient
+    # no vibrato depth, at 5.5 Hz; C0 and the first band coefficient
     # are the class's.
     cnn1_class = TINY_CODE_WIDTH  # where the classes lie in the CNN1 input
     cnn1 = {}
-    for k, (cepstrum, aperiodicity, voiced) in enumerate(tables):
+    for k, (cepstrum, bands, voiced) in enumerate(tables):
         cnn1[(cnn1_class + k, 1)] = voiced
         cnn1[(cnn1_class + k, 4)] = voiced
         cnn1[(cnn1_class + k, 5)] = cepstrum[0]
-        cnn1[(cnn1_class + k, 6)] = aperiodicity[0]
+        cnn1[(cnn1_class + k, 6)] = bands[0]
     save(tiny_layer(TINY_CNN_SEGMENT, cnn1_inputs, TINY_CNN1_OUTPUTS,
                     offset=[0.0, 0.0, 0.0, 5.5, 0.0, 0.0, 0.0], scale=[0.0] * TINY_CNN1_OUTPUTS,
                     passthrough=[(0, 0)], linear=cnn1), folder, "tiny_cnn1.onnx")
-    # CNN2: the rest of the class's mel-cepstrum and aperiodicity.
+    # CNN2: the rest of the class's mel-cepstrum and band values.
     cnn2_class = TINY_CNN1_OUTPUTS + cnn1_class
     cnn2 = {}
-    for k, (cepstrum, aperiodicity, _) in enumerate(tables):
+    for k, (cepstrum, bands, _) in enumerate(tables):
         for m in range(1, MGC_ORDER + 1):
             cnn2[(cnn2_class + k, m - 1)] = cepstrum[m]
         for m in range(1, BAP_COEFFICIENTS):
-            cnn2[(cnn2_class + k, MGC_ORDER + m - 1)] = aperiodicity[m]
+            cnn2[(cnn2_class + k, MGC_ORDER + m - 1)] = bands[m]
     save(tiny_layer(TINY_CNN_SEGMENT, cnn2_inputs, TINY_CNN2_OUTPUTS,
                     offset=[0.0] * TINY_CNN2_OUTPUTS, scale=[0.0] * TINY_CNN2_OUTPUTS, linear=cnn2),
          folder, "tiny_cnn2.onnx")
