@@ -16,16 +16,15 @@
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/LabelTemplates.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
-#include "engine/text/tests/EnglishPackageForms.h"
 
 // English lyrics from a MusicXML file to the label texts the voice models
-// read: the lyric converters' English analyser, its syllables spread over
-// the notes, and Japanese lyrics that borrow English words. The golden label
+// read: the lyric converters' English analyser with the English package the
+// build makes, its syllables spread over the notes, and Japanese lyrics that
+// borrow English words. The golden label
 // files were made by this code and checked by hand; CANTELO_UPDATE_GOLDEN=1
 // rewrites them.
 
 using namespace nwsinger2;
-using nwsinger2::testing::EnglishPackage;
 using nwsinger2::testing::JapanesePackage;
 using Options = ScoreLabelMaker::LabelOutputOptions;
 
@@ -42,15 +41,20 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The English package's files as blocks, beside those given.
+// The English package that the build made (en_US), as blocks beside those
+// given.
 struct Blocks {
-    EnglishPackage english;
-    std::vector<std::vector<uint8_t>> bytes;
+    std::vector<std::string> names;
+    std::vector<std::string> files;
     std::vector<LanguageDataBlock> blocks;
 
     explicit Blocks(std::vector<LanguageDataBlock> others = {}) : blocks(std::move(others)) {
-        for (const auto& stream : english.streams) bytes.push_back(stream->GetBytes());
-        for (size_t k = 0; k < bytes.size(); ++k) blocks.push_back({bytes[k].size(), bytes[k].data(), english.keys[k]});
+        for (const char* name : {"dict.bin", "user.dict", "tobi.bin", "ssep.bin"}) {
+            names.push_back(std::string("en_US/") + name);
+            files.push_back(ReadFile(std::string(CANTELO_ENGLISH_PACKAGE_DIR) + "/" + names.back()));
+            EXPECT_FALSE(files.back().empty()) << names.back();
+        }
+        for (size_t k = 0; k < files.size(); ++k) blocks.push_back({files[k].size(), files[k].data(), names[k]});
     }
 };
 

@@ -1,0 +1,22 @@
+# Runs the package tool twice into two fresh folders and fails unless every
+# file it writes is byte for byte the same.
+foreach(run first second)
+    file(REMOVE_RECURSE "${WORK}/${run}")
+    execute_process(COMMAND "${TOOL}" "${WORK}/${run}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "the package tool failed: ${result}")
+    endif()
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${WORK}/first" "${WORK}/first/*")
+list(LENGTH files count)
+if(count EQUAL 0)
+    message(FATAL_ERROR "the package tool wrote no file")
+endif()
+foreach(name ${files})
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/first/${name}" "${WORK}/second/${name}"
+                    RESULT_VARIABLE different)
+    if(different)
+        message(FATAL_ERROR "${name} differs between two runs")
+    endif()
+endforeach()
+message(STATUS "${count} package files, the same on both runs")
