@@ -4,18 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/analysis/SingerAnalyzedScore.h"
-#include "engine/analysis/SingerLabelMaker.h"
-#include "engine/api/NWAnalyzedScore.h"
-#include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWNeuralVoice.h"
-#include "engine/api/NWScore.h"
+#include "engine/api/tests/JapaneseSongLabel.h"
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/StatusCode.h"
 #include "engine/labels/AnalyzedLabel.h"
@@ -37,6 +31,7 @@
 // the widths its models take, and every model runs on that input.
 
 using namespace nwsinger2;
+using nwsinger2::testing::JapaneseSongLabel;
 using nwsinger2::testing::TinyVoice;
 using nwsinger2::testing::TinyVoiceWriter;
 using Timing = ITimingInfoGetter::TimingInfo;
@@ -45,36 +40,6 @@ namespace {
 
 const std::string kModelFolder = CANTELO_TEST_MODEL_DIR;
 const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The label that the singer label maker writes for the Japanese test song,
-// analysed with the Japanese test package.
-AnalyzedLabel JapaneseSongLabel() {
-    const std::string lyrics = std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/";
-    const std::string document = ReadFile(lyrics + "songs/japanese-song.musicxml");
-    NWScore score;
-    EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
-    std::vector<std::string> files;
-    std::vector<LanguageDataBlock> blocks;
-    const char* names[] = {"japanese.utf_8.table", "japanese.romaji.table", "japanese.utf_8.conf", "japanese.macron"};
-    for (const char* name : names) files.push_back(ReadFile(lyrics + "japanese/" + name));
-    for (size_t i = 0; i < files.size(); ++i) blocks.push_back({files[i].size(), files[i].data(), names[i]});
-    NWAnalyzer analyzer;
-    EXPECT_EQ(analyzer.Initialize("ja_JPr", blocks, nullptr, 0), 0);
-    NWAnalyzedScore analysed;
-    EXPECT_EQ(analyzer.Analyze(score, analysed), 0);
-    AnalyzedLabel label;
-    const ScoreLabelMaker::LabelOutputOptions options;
-    EXPECT_EQ(SingerLabelMaker(NeuralVoice::kSinger).MakeLabel(analysed.GetAnalyzedScore(), options, label),
-              StatusCode::Success);
-    return label;
-}
 
 // A phoneme of 5 states of 4 frames: the record of one frame.
 Timing FrameOf(uint16_t phoneme, uint32_t frame) {

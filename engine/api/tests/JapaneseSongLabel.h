@@ -1,0 +1,42 @@
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/analysis/SingerLabelMaker.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWScore.h"
+#include "engine/core/StatusCode.h"
+#include "engine/labels/AnalyzedLabel.h"
+#include "engine/lyrics/tests/JapanesePackageFixture.h"
+#include "engine/voice/NeuralVoice.h"
+
+namespace nwsinger2::testing {
+
+// The label that the singer label maker writes for the Japanese test song,
+// analysed with the Japanese test package through the public score and
+// analysis calls.
+inline AnalyzedLabel JapaneseSongLabel(const ScoreLabelMaker::LabelOutputOptions& options = {}) {
+    std::ifstream file(std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/songs/japanese-song.musicxml",
+                       std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::string document = text.str();
+    NWScore score;
+    EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
+    JapanesePackage package;
+    NWAnalyzer analyzer;
+    EXPECT_EQ(analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0), 0);
+    NWAnalyzedScore analysed;
+    EXPECT_EQ(analyzer.Analyze(score, analysed), 0);
+    AnalyzedLabel label;
+    EXPECT_EQ(SingerLabelMaker(NeuralVoice::kSinger).MakeLabel(analysed.GetAnalyzedScore(), options, label),
+              StatusCode::Success);
+    return label;
+}
+
+}  // namespace nwsinger2::testing
