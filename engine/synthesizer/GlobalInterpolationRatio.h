@@ -16,6 +16,7 @@ public:
     // The same weights for every position.
     bool GetRatios(uint64_t index, double* ratios) override;
     uint64_t GetNumRatios() override { return ratios_.size(); }
+    const std::vector<double>& GetRatioValues() const { return ratios_; }
 
 private:
     std::vector<double> ratios_;

@@ -1,0 +1,158 @@
+#include "engine/graph/DnnSynthesizer.h"
+
+#include <stdexcept>
+
+#include "engine/core/CalculateSeekPosition.h"
+#include "engine/core/SynthesizerException.h"
+#include "engine/vocoder/ExcitationGenerator.h"
+#include "engine/vocoder/Vocoder.h"
+#include "engine/voice/DnnVoice.h"
+#include "engine/voice/NeuralVocoder.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+uint64_t StatesOf(const DnnVoice* voice) {
+    if (voice == nullptr) throw std::invalid_argument("DnnSynthesizer::DnnSynthesizer() Voice is null.");
+    return voice->GetNumStates();
+}
+
+bool HasNeuralVocoder(const NeuralVocoder* vocoder) {
+    return vocoder != nullptr && vocoder->GetType() != 0;
+}
+
+}  // namespace
+
+DnnSynthesizer::DnnSynthesizer(const DnnVoice* voice, const HmmVoiceSetManager* hmmVoices, NeuralVocoder* neuralVocoder,
+                               const LabelAnalyzer* analyzer)
+    : voice_(voice),
+      hmmVoices_(hmmVoices),
+      neuralVocoder_(neuralVocoder),
+      analyzer_(analyzer),
+      pdfSequence_(&labelHolder_, StatesOf(voice)) {
+    styleRatio_.SetRatios({1.0});
+    emotionRatio_.SetRatios({1.0});
+}
+
+DnnSynthesizer::~DnnSynthesizer() {
+    Reset();
+}
+
+void DnnSynthesizer::StopGeneration() {
+    for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {
+        (*generator)->StopGeneration();
+    }
+}
+
+void DnnSynthesizer::ReleaseStagesFrom(uint32_t first) {
+    for (uint32_t stage = first; stage < kReleaseStageCount; ++stage) {
+        for (IParameterCacheReleaser* releaser : releaseStages_[stage]) releaser->ReleaseCache();
+        if (timingGenerator_ == nullptr) continue;
+        if (stage == 1) timingGenerator_->ReleaseGenerationCache();
+        if (stage == 2) timingGenerator_->ReleaseTimingCache();
+    }
+}
+
+void DnnSynthesizer::ReleaseCache() {
+    StopGeneration();
+    ReleaseFromStage0();
+}
+
+void DnnSynthesizer::AddToReleaseStage(uint32_t stage, IParameterCacheReleaser* releaser) {
+    if (stage >= kReleaseStageCount) {
+        throw std::out_of_range("DnnSynthesizer::AddToReleaseStage() Stage is out of range.");
+    }
+    releaseStages_[stage].push_back(releaser);
+}
+
+bool DnnSynthesizer::Open() {
+    if (labelHolder_.GetLabel() == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Label is not set.");
+    if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Not constructed.");
+    if (!pdfSequence_.Open()) return false;
+    if (timingGenerator_ != nullptr && !timingGenerator_->Open()) return false;
+    return output_->Open();
+}
+
+void DnnSynthesizer::Close() {
+    ClearLabel();
+    if (output_ == nullptr) return;
+    output_->Close();
+    if (timingGenerator_ != nullptr) timingGenerator_->Close();
+    pdfSequence_.Close();
+}
+
+void DnnSynthesizer::ClearLabel() {
+    ReleaseCache();
+    ClearLabelState();
+}
+
+void DnnSynthesizer::ClearLabelState() {
+    if (timingRatio_ != nullptr) timingRatio_->ClearOverrideTable();
+    if (acousticRatio_ != nullptr) acousticRatio_->ClearOverrideTable();
+    label_.Clear();
+    labelHolder_.SetLabel(nullptr);
+}
+
+uint64_t DnnSynthesizer::ReadPartOfFrameWithGivenExcitation(uint64_t frame, uint64_t offset, uint64_t count,
+                                                            double* samples) {
+    if (vocoder_ == nullptr) throw SynthesizerException("DnnSynthesizer::Read() Not opened.");
+    return vocoder_->ReadPartOfFrameWithGivenExcitation(frame, offset, count, voice_->GetFramePeriod(), samples);
+}
+
+bool DnnSynthesizer::SetBlockingRead(bool blocking) {
+    if (lastPrefetcher_ == nullptr) return blocking;
+    lastPrefetcher_->SetBlockingRead(blocking);
+    return true;
+}
+
+uint64_t DnnSynthesizer::GetFramePeriod() {
+    if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::GetFramePeriod() Not constructed.");
+    if (HasNeuralVocoder(neuralVocoder_)) return neuralVocoder_->GetModel().GetFramePeriod();
+    return voice_->GetFramePeriod();
+}
+
+uint64_t DnnSynthesizer::GetSamplingFrequency() {
+    if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::GetSamplingFrequency() Not constructed.");
+    if (HasNeuralVocoder(neuralVocoder_)) return neuralVocoder_->GetModel().GetSamplingFrequency();
+    return voice_->GetSamplingFrequency();
+}
+
+DnnSynthesizer::Node* DnnSynthesizer::RequireOpenedOutput(const char* notInitialized, const char* notOpened) {
+    if (output_ == nullptr) throw SynthesizerException(notInitialized);
+    if (labelHolder_.GetLabel() == nullptr) throw SynthesizerException(notOpened);
+    return output_;
+}
+
+int64_t DnnSynthesizer::Seek(int32_t offset, int32_t origin) {
+    Node* output = RequireOpenedOutput("DnnSynthesizer::Seek() Not initialized.", "DnnSynthesizer::Seek() Not opened.");
+    const uint64_t current = output->GetPosition();
+    if (current != 0 && CalculateSeekPosition(current, offset, origin) == 0) {
+        // Back to the start: the filter and the excitation forget the
+        // samples they were in the middle of.
+        StopGeneration();
+        ReleaseFromStage6();
+        if (vocoderFilter_ != nullptr) vocoderFilter_->Reset();
+        if (excitation_ != nullptr) excitation_->ResetExcitation();
+    }
+    return output->Seek(offset, origin);
+}
+
+uint64_t DnnSynthesizer::GetPosition() {
+    return RequireOpenedOutput("DnnSynthesizer::GetPosition() Not initialized.",
+                               "DnnSynthesizer::GetPosition() Not opened.")
+        ->GetPosition();
+}
+
+uint64_t DnnSynthesizer::Read(uint64_t count, IParameters<double>& out) {
+    return RequireOpenedOutput("DnnSynthesizer::Read() Not initielized.", "DnnSynthesizer::Read() Not opened.")
+        ->Read(count, out);
+}
+
+bool DnnSynthesizer::IsEnd() {
+    ITimingInfoGetter* timing = timingGenerator_ != nullptr ? timingGenerator_->GetOutputTiming() : nullptr;
+    if (timing == nullptr) throw SynthesizerException("DnnSynthesizer::IsEnd() Not constructed.");
+    return !timing->GetTimingInfo(GetPosition()).IsFilled();
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,52 @@
+#include "engine/core/SynthesizerException.h"
+#include "engine/graph/DnnSynthesizer.h"
+#include "engine/labels/SameLabel.h"
+#include "engine/synthesizer/ParameterMarkers.h"
+#include "engine/voice/DnnVoice.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+// ln 2 / 1200: a cent as a log F0 step.
+constexpr double kLogF0PerCent = 0.0005776226504666212;
+
+double SecondsToFrames(double seconds, double framesPerSecond) {
+    return seconds > 0.0 ? seconds * framesPerSecond : seconds;
+}
+
+}  // namespace
+
+bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
+    if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Not constructed.");
+    if (voice_->GetSamplingFrequency() == 0) throw SynthesizerException("DnnSynthesizer::Open() No voice is loaded.");
+    if (changed != nullptr) *changed = false;
+    if (label.GetSize() == 0) return false;
+    if (voice_->GetFramePeriod() == 0) throw SynthesizerException("DnnSynthesizer::Synthesize() Frame period is zero.");
+
+    const double fps = GetFramesPerSecond();
+    AnalyzedLabel inFrames;
+    inFrames.Reserve(label.GetSize());
+    for (uint64_t i = 0; i < label.GetSize(); ++i) {
+        const double duration = label.GetDuration(i);
+        const double cents = label.GetAuxiliaryTime(i);
+        LabelTime time(SecondsToFrames(label.GetBeginTime(i), fps), SecondsToFrames(label.GetEndTime(i), fps),
+                       duration == NoValue || duration < 0.0 ? NoValue : duration * fps,
+                       cents != 0.0 ? cents * kLogF0PerCent : cents);
+        inFrames.Add(label.GetContexts(i), label.GetFlag(i), time);
+    }
+    if (IsSameLabel(inFrames, label_)) return true;
+
+    Close();
+    label_ = std::move(inFrames);
+    labelHolder_.SetLabel(&label_);
+    if (changed != nullptr) *changed = true;
+    return true;
+}
+
+double DnnSynthesizer::GetFramesPerSecond() const {
+    const uint64_t period = voice_->GetFramePeriod();
+    return period == 0 ? 0.0 : static_cast<double>(voice_->GetSamplingFrequency()) / static_cast<double>(period);
+}
+
+}  // namespace nwsinger2

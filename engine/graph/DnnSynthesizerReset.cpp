@@ -1,0 +1,46 @@
+#include "engine/graph/DnnSynthesizer.h"
+
+namespace nwsinger2 {
+
+void DnnSynthesizer::Reset() {
+    ReleaseCache();
+    ClearLabelState();
+
+    // No worker may run while the nodes it reads go.
+    taskManager_.Finalize();
+    realtimeSpeedControl_ = false;
+    engineManager_.Clear();
+
+    for (std::vector<IParameterCacheReleaser*>& stage : releaseStages_) stage.clear();
+    globalChangers_.clear();
+    vocoderGlobalChangers_.clear();
+    parameters_.clear();
+    namedCaches_.clear();
+    while (!nodes_.empty()) nodes_.pop_back();
+    while (!caches_.empty()) caches_.pop_back();
+    overwriters_.clear();
+
+    styleRatio_.SetRatios({1.0});
+    emotionRatio_.SetRatios({1.0});
+    // The acoustic ratio reads the timing ratio, which reads the emotion ratio.
+    acousticRatio_.reset();
+    durationRatio_.reset();
+    timingRatio_.reset();
+    vocoderFilter_.reset();
+    timingGenerator_.reset();
+    cursor_ = nullptr;
+    excitation_ = nullptr;
+    lastPrefetcher_ = nullptr;
+    excitationType_ = kDefaultExcitationType;
+    asyncGenerators_.clear();
+    ffnnCache_ = nullptr;
+    cnn1Cache_ = nullptr;
+    cnn2Cache_ = nullptr;
+    lf0Cache_ = nullptr;
+    lf0WithVuvCache_ = nullptr;
+    alphaCache_ = nullptr;
+    vocoder_ = nullptr;
+    output_ = nullptr;
+}
+
+}  // namespace nwsinger2
