@@ -1,0 +1,98 @@
+#include "engine/text/FrenchTextAnalyzer.h"
+
+#include <exception>
+
+#include "engine/core/Languages.h"
+#include "engine/core/StreamException.h"
+#include "engine/core/StringHelpers.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+constexpr const char* kLanguageCode = "fr_FR";
+
+}  // namespace
+
+FrenchTextAnalyzer::FrenchTextAnalyzer()
+    : pronunciationAnalyzer_(systemDictionary_, userDictionary_, unknownWordAnalyzer_), phraseAnalyzer_(lowerCase_) {}
+
+FrenchTextAnalyzer::~FrenchTextAnalyzer() = default;
+
+void FrenchTextAnalyzer::Clear() {
+    configuration_.Clear();
+    wordIds_.Clear();
+    charReplacer_.Clear();
+    systemDictionary_.Clear();
+    userDictionary_.Clear();
+    syllableCrf_.Clear();
+    unknownWordAnalyzer_.Clear();
+    pronunciationAnalyzer_.Clear();
+    lowerCase_.Clear();
+    multibyteChars_.clear();
+}
+
+bool FrenchTextAnalyzer::Load(StreamDictionary& dictionary) {
+    Clear();
+    try {
+        LoadCompiledDictFromStream(dictionary.Get(kLanguageCode, "/dict.bin"));
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (dictionary.Contains(StreamDictionary::MakeKey(kLanguageCode, "/user.dict"))) {
+        if (!userDictionary_.FromTextStream(dictionary.Get(kLanguageCode, "/user.dict"), wordIds_)) return false;
+    }
+    if (!syllableCrf_.Load(dictionary.Get(kLanguageCode, "/ssep.bin"))) return false;
+    if (!pronunciationAnalyzer_.Initialize(configuration_)) return false;
+    if (!lowerCase_.Load(configuration_.Get("LOWER_RULES"))) return false;
+    if (!charReplacer_.Initialize(configuration_)) return false;
+    return LoadMultibyteChars();
+}
+
+void FrenchTextAnalyzer::LoadCompiledDictFromStream(IInputStream& stream) {
+    uint16_t major = 0;
+    uint16_t minor = 0;
+    stream >> major >> minor;
+    if (major != 1) {
+        throw StreamException("FrenchTextInfoAnalyzer::LoadCompiledDictFromStream() Major version is different.");
+    }
+    if (minor > 0) {
+        throw StreamException(
+            "FrenchTextInfoAnalyzer::LoadCompiledDictFromStream() Minor version of model file is smaller than current "
+            "code version.");
+    }
+    configuration_.FromStream(stream);
+    wordIds_.FromStream(stream);
+    systemDictionary_.FromStream(stream);
+    unknownWordAnalyzer_.FromStream(stream);
+}
+
+// Entries are cut at every ","; blank entries are dropped, and a list left
+// without any fails.
+bool FrenchTextAnalyzer::LoadMultibyteChars() {
+    const std::string& value = configuration_.Get("MULTIBYTE_CHARS");
+    size_t start = 0;
+    while (start < value.size()) {
+        size_t end = value.find(',', start);
+        if (end == std::string::npos) end = value.size();
+        std::string entry = value.substr(start, end - start);
+        TrimString(entry);
+        if (!entry.empty()) multibyteChars_.push_back(entry);
+        start = end + 1;
+    }
+    return !multibyteChars_.empty();
+}
+
+std::string FrenchTextAnalyzer::NormalizeText(const std::string& text) const {
+    return charReplacer_.ReplaceChar(text);
+}
+
+int32_t FrenchTextAnalyzer::GetLanguage() const {
+    return kLanguageFrench;
+}
+
+bool FrenchTextAnalyzer::SetConfiguration(const Configuration&) {
+    return true;
+}
+
+}  // namespace nwsinger2
