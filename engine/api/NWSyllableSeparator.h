@@ -10,8 +10,8 @@ namespace nwsinger2 {
 
 class NWSyllableSeparatorImpl;
 
-// Cuts a lyric text into syllables for the editor, with English language
-// data ("e", "en_US" or "en_AU"). Result codes: 0 success, 2 language data or
+// Cuts a lyric text into syllables for the editor, with English ("e",
+// "en_US" or "en_AU") or French ("f" or "fr_FR") language data. Result codes: 0 success, 2 language data or
 // configuration not loaded, 5 language without separator or text it cannot
 // cut, 6 not initialised. Exceptions of the analyser reach the caller.
 class NWSyllableSeparator {

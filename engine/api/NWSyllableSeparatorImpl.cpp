@@ -9,6 +9,7 @@
 #include "engine/core/MultibyteCharRange.h"
 #include "engine/core/StreamDictionary.h"
 #include "engine/text/EnglishTextAnalyzer.h"
+#include "engine/text/FrenchTextAnalyzer.h"
 
 namespace nwsinger2 {
 
@@ -33,16 +34,25 @@ StatusCode NWSyllableSeparatorImpl::Initialize(const std::string& language,
         streams.emplace_back(block.data, block.size);
         dictionary.Add(block.name, streams.back());
     }
-    if (code != kLanguageUsEnglish && code != kLanguageAustralianEnglish) return StatusCode::InvalidInputError;
-    auto english = std::make_unique<EnglishTextAnalyzer>(code);
-    if (!english->Load(dictionary)) return StatusCode::IoError;
+    if (code == kLanguageUsEnglish || code == kLanguageAustralianEnglish) {
+        return Load(std::make_unique<EnglishTextAnalyzer>(code), dictionary, configText, configSize);
+    }
+    if (code == kLanguageFrench)
+        return Load(std::make_unique<FrenchTextAnalyzer>(), dictionary, configText, configSize);
+    return StatusCode::InvalidInputError;
+}
+
+template <typename Analyzer>
+StatusCode NWSyllableSeparatorImpl::Load(std::unique_ptr<Analyzer> analyzer, StreamDictionary& dictionary,
+                                         const char* configText, size_t configSize) {
+    if (!analyzer->Load(dictionary)) return StatusCode::IoError;
     if (configText != nullptr) {
         ConstMemoryStream configStream(configText, configSize);
         Configuration configuration;
         if (!configuration.Load(configStream)) return StatusCode::IoError;
-        if (!english->SetConfiguration(configuration)) return StatusCode::IoError;
+        if (!analyzer->SetConfiguration(configuration)) return StatusCode::IoError;
     }
-    analyzer_ = std::move(english);
+    analyzer_ = std::move(analyzer);
     return StatusCode::Success;
 }
 

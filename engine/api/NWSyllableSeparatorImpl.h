@@ -6,6 +6,7 @@
 
 #include "engine/core/LanguageDataBlock.h"
 #include "engine/core/StatusCode.h"
+#include "engine/core/StreamDictionary.h"
 #include "engine/text/IStructuredTextAnalyzer.h"
 
 namespace nwsinger2 {
@@ -29,6 +30,12 @@ public:
                                 std::vector<std::string>& syllables);
 
 private:
+    // Loads the analyser's data, then the configuration text when there is
+    // one, and keeps the analyser only when both succeed.
+    template <typename Analyzer>
+    StatusCode Load(std::unique_ptr<Analyzer> analyzer, StreamDictionary& dictionary, const char* configText,
+                    size_t configSize);
+
     std::unique_ptr<ISyllableSeparator> analyzer_;
 };
 

@@ -3,10 +3,12 @@
 #include "engine/core/Languages.h"
 #include "engine/lyrics/ChineseLyricAnalyzer.h"
 #include "engine/lyrics/EnglishInfo.h"
+#include "engine/lyrics/FrenchInfo.h"
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
 #include "engine/lyrics/KoreanLyricAnalyzer.h"
 #include "engine/lyrics/LyricAnalyzer.h"
 #include "engine/text/EnglishTextAnalyzer.h"
+#include "engine/text/FrenchTextAnalyzer.h"
 
 namespace nwsinger2 {
 
@@ -49,7 +51,7 @@ bool LyricConverterManager::AddEntry(const LanguageListEntry& entry, StreamDicti
             return entry.romaji != 0 || AddEnglish(kLanguageJapanese, dictionary, configuration);
         case kLanguageUsEnglish:
         case kLanguageAustralianEnglish: return AddEnglish(entry.language, dictionary, configuration);
-        case kLanguageFrench: return AddTextAnalyzer(entry.language);
+        case kLanguageFrench: return AddFrench(dictionary, configuration);
         case kLanguageMandarin: return AddLoaded(std::make_unique<MandarinLyricAnalyzer>(), dictionary);
         case kLanguageTaiwaneseMandarin: return AddLoaded(std::make_unique<TaiwaneseLyricAnalyzer>(), dictionary);
         case kLanguageKorean: return AddLoaded(std::make_unique<KoreanLyricAnalyzer>(), dictionary);
@@ -95,11 +97,16 @@ bool LyricConverterManager::AddEnglish(int32_t language, StreamDictionary& dicti
     return true;
 }
 
-bool LyricConverterManager::AddTextAnalyzer(int32_t language) {
-    // French lyrics are read as running text by a French text analyser, not
-    // available to this engine yet, so a list that needs one fails here.
-    (void)language;
-    return false;
+bool LyricConverterManager::AddFrench(StreamDictionary& dictionary, const Configuration& configuration) {
+    auto analyzer = std::make_unique<FrenchTextAnalyzer>();
+    if (!analyzer->Load(dictionary) || !analyzer->SetConfiguration(configuration)) return false;
+    // The vowel lists come with the language data, not with the caller.
+    auto info = std::make_unique<FrenchInfo>();
+    if (!info->Initialize(analyzer->GetConfiguration())) return false;
+    Own(std::make_unique<LyricAnalyzer>(*analyzer, *info), true);
+    infos_.push_back(std::move(info));
+    textAnalyzers_.push_back(std::move(analyzer));
+    return true;
 }
 
 void LyricConverterManager::Own(std::unique_ptr<ILyricConverter> converter, bool active) {

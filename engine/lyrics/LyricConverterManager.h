@@ -51,7 +51,7 @@ private:
     bool AddEntry(const LanguageListEntry& entry, StreamDictionary& dictionary, const Configuration& configuration);
     bool AddJapanese(uint32_t romaji, StreamDictionary& dictionary);
     bool AddEnglish(int32_t language, StreamDictionary& dictionary, const Configuration& configuration);
-    bool AddTextAnalyzer(int32_t language);
+    bool AddFrench(StreamDictionary& dictionary, const Configuration& configuration);
     // Loads an analyser of its own package folder and appends it.
     template <typename Analyzer>
     bool AddLoaded(std::unique_ptr<Analyzer> analyzer, StreamDictionary& dictionary);

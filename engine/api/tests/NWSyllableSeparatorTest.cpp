@@ -7,6 +7,7 @@
 
 #include "engine/api/NWSyllableSeparatorImpl.h"
 #include "engine/text/tests/EnglishPackageForms.h"
+#include "engine/text/tests/FrenchPackageForms.h"
 
 using namespace nwsinger2;
 using namespace nwsinger2::testing;
@@ -77,6 +78,35 @@ TEST(NWSyllableSeparator, ResultCodesBeforeAndAfterInitialize) {
     EXPECT_EQ(Joined(syllables), "[ba][na][na]");
     EXPECT_EQ(separator.Separate("", syllables), 5);
     EXPECT_TRUE(syllables.empty());
+}
+
+TEST(NWSyllableSeparator, FrenchWordsFromTheDictionaryOrTheCrf) {
+    const FrenchPackage french;
+    NWSyllableSeparator separator;
+    EXPECT_EQ(separator.Initialize("fr_FR", Blocks().blocks, nullptr, 0), 2) << "English data only";
+    const std::string config = "ENGLISH_FLAPPING=maybe\n";
+    for (const char* language : {"fr_FR", "f"}) {
+        ASSERT_EQ(separator.Initialize(language, french.Blocks(), config.data(), config.size()), 0)
+            << language << ": French takes any configuration";
+        struct Case {
+            const char* text;
+            const char* syllables;
+        } cases[] = {
+            {"bonjour", "[bon][jour]"},
+            {"\xc3\xa9toiles", "[\xc3\xa9][toiles]"},
+            {"\xc3\x89t\xc3\xa9", "[\xc3\x89][t\xc3\xa9]"},
+            {"papillon", "[pa][pil][lon]"},
+            {"aujourd\xe2\x80\x99hui", "[au][jour][d\xe2\x80\x99hui]"},
+        };
+        std::vector<std::string> syllables;
+        for (const Case& c : cases) {
+            EXPECT_EQ(separator.Separate(c.text, syllables), 0) << c.text;
+            EXPECT_EQ(Joined(syllables), c.syllables) << c.text;
+        }
+        EXPECT_EQ(separator.Separate("", syllables), 5);
+    }
+    const std::string badConfig = "=no key\n";
+    EXPECT_EQ(separator.Initialize("fr_FR", french.Blocks(), badConfig.data(), badConfig.size()), 2);
 }
 
 TEST(NWSyllableSeparator, CutsTheTextAtTheBoundaryCounts) {

@@ -13,6 +13,7 @@
 #include "engine/lyrics/tests/KoreanPackageFixture.h"
 #include "engine/lyrics/tests/LabelNoteFixture.h"
 #include "engine/text/tests/EnglishPackageForms.h"
+#include "engine/text/tests/FrenchPackageForms.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ChinesePackage;
@@ -170,6 +171,30 @@ TEST(LyricConverterManager, EnglishListsReadTheEnglishPackage) {
     Configuration refused;
     refused.Set("ENGLISH_LINKING", "maybe");
     EXPECT_FALSE(manager.Initialize("en_US", both(), refused));
+    EXPECT_EQ(manager.GetConverterCount(), 0u);
+}
+
+TEST(LyricConverterManager, FrenchListsReadTheFrenchPackage) {
+    nwsinger2::testing::FrenchPackage french;
+    EnglishPackage english;
+    english.AddTo(french.dictionary);
+    Configuration configuration;
+    configuration.Set("ENGLISH_LINKING", "maybe");  // French has no caller-side settings
+    LyricConverterManager manager;
+    for (const char* list : {"fr_FR", "f"}) {
+        ASSERT_TRUE(manager.Initialize(list, french.dictionary, configuration)) << list;
+        ASSERT_EQ(manager.GetConverterCount(), 1u) << list;
+        EXPECT_TRUE(manager.GetConverter(0).IsSupportedLanguage(kLanguageFrench)) << list;
+        EXPECT_FALSE(manager.GetConverter(0).IsSupportedLanguage(kLanguageUsEnglish)) << list;
+    }
+    ASSERT_TRUE(manager.Initialize("fr_FR,en_US", french.dictionary, Configuration()));
+    ASSERT_EQ(manager.GetConverterCount(), 2u);
+    EXPECT_TRUE(manager.GetConverter(1).IsSupportedLanguage(kLanguageUsEnglish));
+
+    nwsinger2::testing::FrenchPackageOptions broken;
+    broken.settings["MULTIBYTE_CHARS"] = "";
+    nwsinger2::testing::FrenchPackage refused(broken);
+    EXPECT_FALSE(manager.Initialize("fr_FR", refused.dictionary, configuration));
     EXPECT_EQ(manager.GetConverterCount(), 0u);
 }
 
