@@ -79,3 +79,8 @@ write("english-song.musicxml", song([("hel", "begin"), ("lo", "end"), "the", "do
 # Japanese lyrics that borrow English words, read with the English analyser.
 write("japanese-english-song.musicxml", song(["さ", "く", "ら", "love", "song", "は", "な", "が", "さ", "い", "た",
                                               ("hel", "begin"), ("lo", "end"), "よ", "る", "you"]))
+# French: liaison (les amis, sont ici, nos amis), elision (l'amour, c'est) and
+# a silent liaison consonant before a consonant (c'est le).
+write("french-song.musicxml", song(["Les", ("a", "begin"), ("mis", "end"), "sont", ("i", "begin"), ("ci", "end"), "et",
+                                    ("l'a", "begin"), ("mour", "end"), "c'est", "le", "jour", "de", "nos",
+                                    ("a", "begin"), ("mis", "end")]))
