@@ -20,18 +20,29 @@
 using namespace nwsinger2;
 using namespace nwsinger2::testing;
 
+constexpr size_t kSungLyricLimit = 256;
+constexpr size_t kSungPhonemeLimit = 256;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::vector<uint8_t> rest(data + 1, data + size);
     if (data[0] == 0) {
-        EnglishPackage package;
-        package.dictionary = StreamDictionary();
-        package.Add("en_US", "/dict.bin", rest);
-        package.Add("en_US", "/tobi.bin", CrfModelWriter::Write(PackageTobiModel()));
-        package.Add("en_US", "/ssep.bin", CrfModelWriter::Write(PackageSyllableModel()));
+        // The two models are made once; only the dictionary changes.
+        static const std::vector<uint8_t> tobi = CrfModelWriter::Write(PackageTobiModel());
+        static const std::vector<uint8_t> syllables = CrfModelWriter::Write(PackageSyllableModel());
+        MemoryStream dictionaryStream;
+        MemoryStream tobiStream;
+        MemoryStream syllableStream;
+        FillStream(dictionaryStream, rest);
+        FillStream(tobiStream, tobi);
+        FillStream(syllableStream, syllables);
+        StreamDictionary package;
+        package.Add(StreamDictionary::MakeKey("en_US", "/dict.bin"), dictionaryStream);
+        package.Add(StreamDictionary::MakeKey("en_US", "/tobi.bin"), tobiStream);
+        package.Add(StreamDictionary::MakeKey("en_US", "/ssep.bin"), syllableStream);
         EnglishTextAnalyzer analyzer(2);
         try {
-            if (analyzer.Load(package.dictionary)) {
+            if (analyzer.Load(package)) {
                 StructuredText text;
                 text.SetNoteSeparator("/");
                 text.GetDataManager().InsertWord(0, "the dog sings 12 songs", false, false);
@@ -57,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             cut = std::min(pieces.find('\0', at + 1), pieces.size());
             sung.push_back(pieces.substr(at + 1, cut - at - 1));
         }
+        // The decoder keeps each hypothesis's whole path, so its work grows
+        // with the product of the lyric's and the sung list's lengths; a
+        // phrase's worth of each keeps a run within the time limit.
+        if (lyric.size() > kSungLyricLimit) lyric.resize(kSungLyricLimit);
+        if (sung.size() > kSungPhonemeLimit) sung.resize(kSungPhonemeLimit);
     }
     StructuredText text;
     text.SetNoteSeparator("/");
