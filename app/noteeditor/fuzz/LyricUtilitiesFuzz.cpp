@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/LyricNotation.h"
 #include "app/common/TextFromBytes.h"
@@ -17,8 +18,8 @@
 
 // Any kana table and any lyric text, well-formed or not (as typed, pasted, or read
 // from a MIDI file in Shift_JIS): loading and looking up the table, splitting the
-// text into lyrics in every language (English words by the engine's separator
-// with the tests' English dictionaries), and the lyric notation and phoneme checks
+// text into lyrics in every language (English and French words by the engine's
+// separator with the tests' dictionaries), and the lyric notation and phoneme checks
 // stay within their buffers, and the lyrics cover the text.
 
 namespace {
@@ -46,31 +47,36 @@ void FuzzTable(const PhonemeTable& table, const std::string& bytes) {
     Check(bytes.compare(0, found.key->size(), *found.key) == 0);
 }
 
-// The engine's English separator, started once with the tests' dictionaries,
-// which are written to a scratch folder for the start only.
-SyllableSplitter& EnglishSplitter() {
-    static const std::unique_ptr<SyllableSplitter> splitter = [] {
-        const juce::File folder = juce::File::createTempFile("cantelo_lyric_fuzz");
-        for (const auto& file : nwsinger2::testing::EnglishTestLanguageData("en_US")) {
-            const juce::File target = folder.getChildFile(file.name);
-            target.getParentDirectory().createDirectory();
-            target.replaceWithData(file.bytes.data(), file.bytes.size());
-        }
-        auto started = std::make_unique<SyllableSplitter>("en_US", folder);
-        Check(started->IsReady());
-        folder.deleteRecursively();
-        return started;
-    }();
-    return *splitter;
+// The engine's separator for English or French, started once with the tests'
+// dictionaries, which are written to a scratch folder for the start only.
+std::unique_ptr<SyllableSplitter> StartSplitter(const char* locale,
+                                                const std::vector<nwsinger2::testing::LanguageTestFile>& files) {
+    const juce::File folder = juce::File::createTempFile("cantelo_lyric_fuzz");
+    for (const auto& file : files) {
+        const juce::File target = folder.getChildFile(file.name);
+        target.getParentDirectory().createDirectory();
+        target.replaceWithData(file.bytes.data(), file.bytes.size());
+    }
+    auto started = std::make_unique<SyllableSplitter>(locale, folder);
+    Check(started->IsReady());
+    folder.deleteRecursively();
+    return started;
 }
 
-void FuzzEnglishSyllables(const juce::String& text) {
-    const juce::StringArray lyrics =
-        LyricSplitting::SplitWordsIntoSyllables(text, [](const juce::String& word, juce::StringArray& syllables) {
-            return EnglishSplitter().Separate(word, syllables);
+void FuzzSyllables(const juce::String& text, SyllableSplitter& splitter) {
+    const juce::StringArray lyrics = LyricSplitting::SplitWordsIntoSyllables(
+        text, [&splitter](const juce::String& word, juce::StringArray& syllables) {
+            return splitter.Separate(word, syllables);
         });
     // Syllables may be empty ("-" alone), but no letter of the text is lost.
     Check(lyrics.joinIntoString("").removeCharacters("-") == text.replace("\r\n", "").removeCharacters("\n -"));
+}
+
+void FuzzEnglishAndFrenchSyllables(const juce::String& text) {
+    static const auto english = StartSplitter("en_US", nwsinger2::testing::EnglishTestLanguageData("en_US"));
+    static const auto french = StartSplitter("fr_FR", nwsinger2::testing::FrenchTestLanguageData());
+    FuzzSyllables(text, *english);
+    FuzzSyllables(text, *french);
 }
 
 void FuzzSplitting(const juce::String& text, int maxCount) {
@@ -90,7 +96,7 @@ void FuzzSplitting(const juce::String& text, int maxCount) {
         return !word.containsChar('!');
     };
     CheckNoneEmpty(LyricSplitting::SplitWordsIntoSyllables(text, cutAtDots));
-    FuzzEnglishSyllables(text);
+    FuzzEnglishAndFrenchSyllables(text);
 
     const juce::File noLanguageData;
     for (const int noteLanguage : {0, 2, 3, 4, 5, 6, 7}) {

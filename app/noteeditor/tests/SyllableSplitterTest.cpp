@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,13 +19,15 @@ constexpr int kFrench = 6;
 constexpr int kAustralianEnglish = 7;
 constexpr int kManyNotes = 100;
 
-// A language-data folder holding the tests' English dictionaries in the locales'
-// subfolders, as an installation holds its dictionaries.
-class EnglishDataFolder {
+// A language-data folder holding the tests' English and French dictionaries in
+// the locales' subfolders, as an installation holds its dictionaries.
+class LanguageDataFolder {
 public:
-    explicit EnglishDataFolder(std::initializer_list<const char*> locales = {"en_US"}) {
-        for (const char* locale : locales) {
-            for (const auto& file : nwsinger2::testing::EnglishTestLanguageData(locale)) {
+    explicit LanguageDataFolder(std::initializer_list<const char*> locales = {"en_US"}) {
+        for (const std::string locale : locales) {
+            const auto files = locale == "fr_FR" ? nwsinger2::testing::FrenchTestLanguageData()
+                                                 : nwsinger2::testing::EnglishTestLanguageData(locale);
+            for (const auto& file : files) {
                 const juce::File target = Get().getChildFile(file.name);
                 target.getParentDirectory().createDirectory();
                 target.replaceWithData(file.bytes.data(), file.bytes.size());
@@ -44,8 +47,8 @@ juce::StringArray Parse(const char* text, int noteLanguage, const juce::File& fo
 
 }  // namespace
 
-TEST(EnglishLyricSplitting, WordsAreCutIntoSyllablesByTheEnginesDictionaries) {
-    const EnglishDataFolder data({"en_US", "en_AU"});
+TEST(EnglishAndFrenchLyricSplitting, WordsAreCutIntoSyllablesByTheEnginesDictionaries) {
+    const LanguageDataFolder data({"en_US", "en_AU", "fr_FR"});
     const struct {
         const char* what;
         const char* text;
@@ -75,50 +78,70 @@ TEST(EnglishLyricSplitting, WordsAreCutIntoSyllablesByTheEnginesDictionaries) {
          kManyNotes,
          {"he", "-llo", "ba", "-na", "-na"}},
         {"blank text", " \r\n ", kEnglish, kManyNotes, {}},
+        {"French words from the dictionary and the syllable model",
+         "bonjour papillon ananas",
+         kFrench,
+         kManyNotes,
+         {"bon", "-jour", "pa", "-pil", "-lon", "a", "-na", "-nas"}},
+        {"French: accents, capitals and apostrophes stay in the syllables",
+         "Été aujourd’hui",
+         kFrench,
+         kManyNotes,
+         {"É", "-té", "au", "-jour", "-d’hui"}},
+        {"French: one syllable", "les", kFrench, kManyNotes, {"les"}},
+        {"French: the count limits the syllables", "bonjour papillon", kFrench, 4, {"bon", "-jour", "pa", "-pil"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parse(c.text, c.noteLanguage, data.Get(), c.maxCount), Utf8List(c.lyrics)) << c.what;
 }
 
-TEST(EnglishLyricSplitting, AWordTheSeparatorCannotCutStaysWhole) {
-    const EnglishDataFolder data;
+TEST(EnglishAndFrenchLyricSplitting, AWordTheSeparatorCannotCutStaysWhole) {
+    const LanguageDataFolder data({"en_US", "fr_FR"});
     // A syllable model that tags letters with phrase tones instead of syllable
     // ends: only the words of the dictionaries can be cut.
+    ASSERT_TRUE(data.File("en_US/tobi.bin").copyFileTo(data.File("fr_FR/ssep.bin")));
     ASSERT_TRUE(data.File("en_US/tobi.bin").copyFileTo(data.File("en_US/ssep.bin")));
     EXPECT_EQ(Parse("hello banana water", kEnglish, data.Get()), Utf8List({"he", "-llo", "banana", "wa", "-ter"}));
+    EXPECT_EQ(Parse("bonjour papillon maison", kFrench, data.Get()),
+              Utf8List({"bon", "-jour", "papillon", "mai", "-son"}));
 }
 
-TEST(EnglishLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) {
+TEST(EnglishAndFrenchLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) {
+    using Spoil = std::function<void(const LanguageDataFolder&)>;
+    const Spoil keep = [](const LanguageDataFolder&) {};
     const struct {
         const char* what;
-        std::function<void(const EnglishDataFolder&)> spoil;
+        Spoil spoil;
         int noteLanguage;
+        bool withFolder;
     } cases[] = {
-        {"no language-data folder", nullptr, kEnglish},
-        {"no folder for the locale", [](const EnglishDataFolder& d) { d.File("en_US").deleteRecursively(); }, kEnglish},
+        {"no language-data folder", keep, kEnglish, false},
+        {"no folder for the locale", [](const LanguageDataFolder& d) { d.File("en_US").deleteRecursively(); }, kEnglish,
+         true},
         {"an empty folder for the locale",
-         [](const EnglishDataFolder& d) {
+         [](const LanguageDataFolder& d) {
              d.File("en_US").deleteRecursively();
              d.File("en_US").createDirectory();
          },
-         kEnglish},
-        {"a damaged dictionary", [](const EnglishDataFolder& d) { d.File("en_US/dict.bin").replaceWithText("xx"); },
-         kEnglish},
+         kEnglish, true},
+        {"a damaged dictionary", [](const LanguageDataFolder& d) { d.File("en_US/dict.bin").replaceWithText("xx"); },
+         kEnglish, true},
         {"a dictionary cut short",
-         [](const EnglishDataFolder& d) {
+         [](const LanguageDataFolder& d) {
              juce::MemoryBlock bytes;
              d.File("en_US/dict.bin").loadFileAsData(bytes);
              d.File("en_US/dict.bin").replaceWithData(bytes.getData(), bytes.getSize() / 2);
          },
-         kEnglish},
-        {"US English dictionaries for Australian English", nullptr, kAustralianEnglish},
+         kEnglish, true},
+        {"US English dictionaries for Australian English", keep, kAustralianEnglish, true},
+        {"no folder for French", keep, kFrench, true},
         {"English dictionaries in the French folder",
-         [](const EnglishDataFolder& d) { d.File("en_US").copyDirectoryTo(d.File("fr_FR")); }, kFrench},
+         [](const LanguageDataFolder& d) { d.File("en_US").copyDirectoryTo(d.File("fr_FR")); }, kFrench, true},
     };
     for (const auto& c : cases) {
-        const EnglishDataFolder data;
-        const juce::File folder = c.spoil != nullptr || c.noteLanguage != kEnglish ? data.Get() : juce::File();
-        if (c.spoil != nullptr) c.spoil(data);
+        const LanguageDataFolder data;
+        c.spoil(data);
+        const juce::File folder = c.withFolder ? data.Get() : juce::File();
         EXPECT_TRUE(ParseLyricsToNotes("hello water", false, c.noteLanguage, kManyNotes, folder).isEmpty()) << c.what;
         // Splitting at spaces needs no dictionaries.
         EXPECT_EQ(ParseLyricsToNotes("hello water", true, c.noteLanguage, kManyNotes, folder),
@@ -128,7 +151,7 @@ TEST(EnglishLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) {
 }
 
 TEST(SyllableSplitter, StartsOnceOnFirstUse) {
-    const EnglishDataFolder data;
+    const LanguageDataFolder data;
     juce::StringArray syllables{"left over"};
 
     SyllableSplitter started("en_US", data.Get());
@@ -140,7 +163,7 @@ TEST(SyllableSplitter, StartsOnceOnFirstUse) {
     SyllableSplitter failed("en_US", data.Get());
     EXPECT_FALSE(failed.Separate("hello", syllables));
     EXPECT_TRUE(syllables.isEmpty());
-    const EnglishDataFolder later;
+    const LanguageDataFolder later;
     for (const auto& file : later.Get().findChildFiles(juce::File::findDirectories, false))
         file.copyDirectoryTo(data.Get().getChildFile(file.getFileName()));
     EXPECT_FALSE(failed.IsReady()) << "a splitter that could not start stays so";

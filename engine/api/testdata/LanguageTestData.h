@@ -22,6 +22,11 @@ struct LanguageTestFile {
 // know end a syllable after every "a" and "e" ("banana": ba|na|na).
 std::vector<LanguageTestFile> EnglishTestLanguageData(const std::string& locale = "en_US");
 
+// The small French package the engine's text tests use (dictionary and
+// syllable model), under the locale "fr_FR". Among its words "bonjour" has
+// the syllables bon|jour and "papillon" pa|pil|lon.
+std::vector<LanguageTestFile> FrenchTestLanguageData();
+
 // Blocks that point at the files' bytes, valid while the files live unchanged.
 std::vector<LanguageDataBlock> BlocksOf(const std::vector<LanguageTestFile>& files);
 
