@@ -67,8 +67,7 @@ void FrenchTextAnalyzer::LoadCompiledDictFromStream(IInputStream& stream) {
     unknownWordAnalyzer_.FromStream(stream);
 }
 
-// Entries are cut at every ","; blank entries are dropped, and a list left
-// without any fails.
+// Every "," ends an entry; a value without any character has no entry.
 bool FrenchTextAnalyzer::LoadMultibyteChars() {
     const std::string& value = configuration_.Get("MULTIBYTE_CHARS");
     size_t start = 0;
@@ -77,7 +76,7 @@ bool FrenchTextAnalyzer::LoadMultibyteChars() {
         if (end == std::string::npos) end = value.size();
         std::string entry = value.substr(start, end - start);
         TrimString(entry);
-        if (!entry.empty()) multibyteChars_.push_back(entry);
+        multibyteChars_.push_back(entry);
         start = end + 1;
     }
     return !multibyteChars_.empty();

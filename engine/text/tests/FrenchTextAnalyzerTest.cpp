@@ -56,7 +56,7 @@ TEST(FrenchTextAnalyzer, LoadsThePackageAndRefusesBadVersionsAndLists) {
         {1, 1, {}, false, "minor version 1"},
         {0, 0, {}, false, "major version 0"},
         {1, 0, {{"MULTIBYTE_CHARS", ""}}, false, "empty multibyte list"},
-        {1, 0, {{"MULTIBYTE_CHARS", " , "}}, false, "multibyte list of blanks"},
+        {1, 0, {{"MULTIBYTE_CHARS", " , "}}, true, "blank multibyte entries are entries (that match nothing)"},
         {1, 0, {{"MULTIBYTE_CHARS", FrenchPackageOptions::kErased}}, false, "no multibyte list"},
         {1, 0, {{"MULTIBYTE_CHARS", "\xc3\xa9"}}, true, "one multibyte letter"},
         {1, 0, {{"ELISIONS", "l"}}, false, "elision without a phoneme"},
