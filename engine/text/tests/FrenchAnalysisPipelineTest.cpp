@@ -70,6 +70,8 @@ TEST_F(FrenchAnalysis, LiaisonElisionAndPhrases) {
         {"les enfants", "les=l,e,z ( ) enfants=an|f,an/", "liaison before a nasal vowel"},
         {"les garçons", "les=l,e ( ) garçons=g,a,r|s,on/", "no liaison before a consonant"},
         {"les, amis", "les=l,e (, )/ amis=a|m,i/", "a comma blocks the liaison and ends a phrase"},
+        {"vous. Elles", "vous.=v,u/ ( ) Elles=eh,l/", "a phrase end without a mark blocks the liaison"},
+        {"vous elles", "vous=v,u,z ( ) elles=eh,l/", "the same words run on"},
         {"ils aiment les", "ils=i,l,z ( ) aiment=eh,m ( ) les=l,e/", "no liaison at the end of the text"},
         {"Les amis", "Les=l,e,z ( ) amis=a|m,i/", "a capital first word is still looked up"},
         {"l'amour", "l'amour=l,a|m,u,r/", "elision: l before the next part's first syllable"},
