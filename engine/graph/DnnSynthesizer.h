@@ -213,6 +213,35 @@ protected:
     Node* CreateFirstHarmonicSuppressor(Node* spectrum, Node* lf0Reader, Node* alphaReader);
     Node* CreateMlsaCheck(Node* spectrum);
 
+    // Pieces of the construction around the sub-graph builders.
+    // The FFNN model's input on the PDF sequence: the voice's label vector,
+    // or the per-language context models' outputs (and the common one);
+    // null when a context model is missing. ffnnInputOffset receives the
+    // column where the FFNN model starts reading.
+    Node* ConstructStateLevelInput(uint64_t& ffnnInputOffset);
+    // The frame-level model input over a reader of the FFNN output:
+    // [note log F0 | style | emotion | speaker | frame contexts | FFNN].
+    Node* ConstructFrameLevelInput(Node* ffnnReader, ITimingInfoGetter* timing,
+                                   const SynthesisConfiguration& configuration);
+    // The excitation in front of the MLSA vocoder, as the output node: 2
+    // without a log F0 or an aperiodicity to make it from.
+    StatusCode ConstructExcitation(const SynthesisConfiguration& configuration);
+    // "CONTINUOUS_LF0", the neural vocoder's log F0 without unvoiced gaps.
+    StatusCode ConstructContinuousLf0();
+    // A generation skipper over the node when there are skipping patterns;
+    // patterns that cannot be parsed give 2 (the voice's) or 5 (the option's).
+    StatusCode InsertGenerationSkipper(Node*& node, const SynthesisConfiguration& configuration);
+    // Fade-out, equaliser, volume, prefetching and skipping behind the vocoder.
+    StatusCode FinishOutput(const SynthesisConfiguration& configuration, uint64_t prefetchWidth,
+                            bool givenExcitation);
+    // The user's pitch tune mixed over the emotion codes of each language:
+    // -1, 0 and 1 become each code's MIN_TUNE, TUNE and MAX_TUNE. firstReader
+    // reads the tune cache and opens it; null tune without a cache; 6 when
+    // the codes cannot be mixed.
+    StatusCode CreatePitchTuneReader(IParameterCache<double>* tuneCache, Node* firstReader, Node*& tune);
+    // SYNTHESIZER_MLSA_TYPE when given, else the voice's DEFAULT_MLSA_TYPE.
+    uint32_t GetMlsaType(const SynthesisConfiguration& configuration) const;
+
     // Factories of the graph. Each returns null for a null source, so that a
     // missing piece travels down a chain to the builder that decides.
     PositionController* CreatePositionController(ITimingInfoGetter* timing);

@@ -126,6 +126,9 @@ public:
         releaseOnRewind_ = release;
     }
     const std::string& GetName() const { return name_; }
+    // How many frames ahead of the reader it computes.
+    uint64_t GetHorizon() const { return horizon_; }
+    uint64_t GetDimension() { return cache_.GetDimension(); }
 
 private:
     static constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();

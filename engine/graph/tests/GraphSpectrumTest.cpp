@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graph/tests/TinyGraph.h"
+#include "engine/synthesizer/McepBapConverter.h"
+#include "engine/synthesizer/McepPowerDenormalizer.h"
+#include "engine/synthesizer/ParameterCompressor.h"
+#include "engine/synthesizer/ParameterPrefetcher.h"
+#include "engine/synthesizer/TimeStretcher.h"
+#include "engine/synthesizer/tests/TestErrors.h"
+#include "engine/vocoder/MlsaCheck.h"
+
+using namespace nwsinger2;
+using namespace nwsinger2::testing;
+
+namespace {
+
+// The tiny voice with some settings changed, built through its CNN2 streams.
+struct Spectrum {
+    explicit Spectrum(const TinyVoiceWriter::Settings& changes = {}) : voice(Writer(changes)) {}
+
+    static TinyVoiceWriter Writer(const TinyVoiceWriter::Settings& changes) {
+        TinyVoiceWriter writer = TinyVoiceWithModels();
+        for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
+        return writer;
+    }
+
+    // Up to the CNN1 streams when cnn1Only, else through the CNN2 streams.
+    StatusCode Build(bool cnn1Only = false) {
+        if (voice.status != StatusCode::Success) return voice.status;
+        graph = std::make_unique<TinyGraph>(voice.voice);
+        StatusCode code = graph->BuildCnn1(configuration);
+        if (code == StatusCode::Success) code = graph->BuildCnn1Streams(configuration);
+        if (code != StatusCode::Success || cnn1Only) return code;
+        code = graph->BuildCnn2(configuration);
+        return code == StatusCode::Success ? graph->BuildCnn2Streams(configuration) : code;
+    }
+
+    LoadedVoice voice;
+    SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
+    std::unique_ptr<TinyGraph> graph;
+};
+
+// The CNN2 model's output of the first count frames.
+Frames Cnn2Output(TinyGraph& graph, uint64_t count) {
+    IRandomAccessParameter<double>* reader =
+        graph.CreateCacheReader(graph.GetCnn2Cache(), graph.GetCursor(), graph.GetCursor());
+    return graph.ReadNode(*reader, count, TinyVoice::kCnn2Outputs);
+}
+
+}  // namespace
+
+TEST(GraphSpectrum, TheMelCepstrumIsThePowerStreamJoinedToTheCnn2Coefficients) {
+    Spectrum spectrum;
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    TinyGraph& graph = *spectrum.graph;
+    EXPECT_EQ(graph.GetFeatureDimension("MGC"), 24u);
+    EXPECT_EQ(graph.FindParameter("LAT"), nullptr) << "the voice has no LAT";
+    EXPECT_NE(graph.FindOverwriter("C0"), nullptr);
+    EXPECT_EQ(graph.FindOverwriter("HUSKY"), nullptr);
+    EXPECT_EQ(graph.FindOverwriter("ALPHA"), nullptr);
+    EXPECT_EQ(graph.CountNodes<MlsaCheck>(), 0u);
+    ASSERT_TRUE(graph.Sing(SongLabel()));
+    const Frames mgc = graph.ReadStream("MGC", 30, 24);
+    const Frames c0 = graph.ReadStream("C0", 30, 1);
+    const Frames cnn2 = Cnn2Output(graph, 30);
+    ASSERT_EQ(mgc.size(), 30u);
+    ASSERT_EQ(cnn2.size(), 30u);
+    for (uint64_t f = 0; f < mgc.size(); ++f) {
+        EXPECT_DOUBLE_EQ(mgc[f][0], c0[f][0]) << f;
+        for (uint64_t c = 1; c < 24; ++c) EXPECT_DOUBLE_EQ(mgc[f][c], cnn2[f][c - 1]) << f << " " << c;
+    }
+}
+
+TEST(GraphSpectrum, APowerMelCepstrumAddsThePowerToItsFirstCoefficient) {
+    Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,PMGC0,BAP0,PMGC1,BAP1"}});
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    TinyGraph& graph = *spectrum.graph;
+    EXPECT_EQ(graph.GetFeatureDimension("MGC"), 23u);
+    EXPECT_EQ(graph.CountNodes<McepPowerDenormalizer>(), 1u);
+    ASSERT_TRUE(graph.Sing(SongLabel()));
+    const Frames mgc = graph.ReadStream("MGC", 30, 23);
+    const Frames c0 = graph.ReadStream("C0", 30, 1);
+    const Frames cnn2 = Cnn2Output(graph, 30);
+    ASSERT_EQ(mgc.size(), 30u);
+    for (uint64_t f = 0; f < mgc.size(); ++f) {
+        EXPECT_NEAR(mgc[f][0], cnn2[f][0] + c0[f][0], 1e-12) << f;
+        EXPECT_DOUBLE_EQ(mgc[f][5], cnn2[f][5]) << f;
+    }
+}
+
+TEST(GraphSpectrum, OnlyAPowerMelCepstrumOf41GivesAMelCepstrumOf40) {
+    TinyVoiceWriter writer;
+    writer.dnnSettings["ACOUSTIC_FEATURES"] = "PMGC";
+    writer.dnnSettings["ACOUSTIC_FEATURE_DIMENSIONS"] = "41";
+    LoadedVoice voice(writer);
+    ASSERT_EQ(voice.status.GetCode(), 0);
+    TinyGraph graph(voice.voice);
+    EXPECT_EQ(graph.GetFeatureDimension("MGC"), 40u);
+    EXPECT_EQ(graph.GetFeatureDimension("PMGC"), 41u);
+}
+
+TEST(GraphSpectrum, TheAlphaChangeMovesEachEmotionWithinItsRange) {
+    Spectrum spectrum(TinyVoiceWriter::Settings{{"ALPHA", "0.55"}, {"MIN_ALPHA", "0.50"}, {"MAX_ALPHA", "0.60"}});
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    TinyGraph& graph = *spectrum.graph;
+    ASSERT_TRUE(graph.Sing(SongLabel()));
+    const struct {
+        double change;
+        double alpha;
+    } cases[] = {{-1.0, 0.50}, {0.0, 0.55}, {0.5, 0.575}, {1.0, 0.60}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(graph.SetGlobalParameter(3, c.change));
+        const Frames alpha = graph.ReadStream("SHIFTED_ALPHA", 5, 1);
+        ASSERT_EQ(alpha.size(), 5u);
+        for (const auto& frame : alpha) EXPECT_NEAR(frame[0], c.alpha, 1e-12) << c.change;
+    }
+}
+
+TEST(GraphSpectrum, ForcedFrameParametersGiveHuskinessAndAlphaOverwriters) {
+    Spectrum spectrum;
+    spectrum.configuration.forcedFrameParameters = true;
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    EXPECT_NE(spectrum.graph->FindOverwriter("HUSKY"), nullptr);
+    EXPECT_NE(spectrum.graph->FindOverwriter("ALPHA"), nullptr);
+}
+
+TEST(GraphSpectrum, TheAperiodicityWidthsDecideTheBuild) {
+    struct Case {
+        const char* features;
+        const char* dimensions;
+        int husky;
+    };
+    // CNN1 gives 7 columns and CNN2 27 whatever the names say.
+    const Case cases[] = {
+        {"LF0,VIB,MGC0,BAP0,MGC1,BAP1", "2,2,1,2,23,4", 5},  // BAP0 of two columns
+        {"LF0,VIB,MGC0,X,MGC1,BAP", "2,3,1,1,4,23", 2},      // bands without BAP0 but not 22
+        {"LF0,VIB,MGC0,X,MGC1,Y", "2,3,1,1,23,4", 2},        // no BAP at all
+        {"LF0,VIB,MGC0,X,MGC1,BAP", "2,3,1,1,5,22", 0},      // 22 bands
+    };
+    for (const Case& c : cases) {
+        Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", c.features},
+                                                    {"ACOUSTIC_FEATURE_DIMENSIONS", c.dimensions}});
+        ASSERT_EQ(spectrum.voice.status.GetCode(), 0) << c.features;
+        EXPECT_EQ(spectrum.Build(true).GetCode(), c.husky) << c.features << " " << c.dimensions;
+    }
+}
+
+TEST(GraphSpectrum, TheUsersHuskinessShiftsTheMiddleBands) {
+    Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
+                                                {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,5,22"},
+                                                {"BAP_SHIFT_BEGIN_INDEX", "3"},
+                                                {"BAP_SHIFT_END_INDEX", "7"}});
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    TinyGraph& graph = *spectrum.graph;
+    ASSERT_TRUE(graph.Sing(SongLabel()));
+    const Frames before = graph.ReadStream("BAP", 20, 22);
+    ASSERT_EQ(before.size(), 20u);
+    ASSERT_TRUE(graph.SetGlobalParameter(13, -0.25));
+    const Frames after = graph.ReadStream("BAP", 20, 22);
+    ASSERT_EQ(after.size(), 20u);
+    for (uint64_t f = 0; f < after.size(); ++f) {
+        for (uint64_t band = 0; band < 22; ++band) {
+            const bool shifted = band >= 3 && band < 7;
+            const double expected = shifted ? std::clamp(before[f][band] + 0.25, 0.0, 1.0) : before[f][band];
+            EXPECT_NEAR(after[f][band], expected, 1e-12) << f << " " << band;
+        }
+    }
+}
+
+TEST(GraphSpectrum, AnEmptyBandShiftRangeLeavesNoAperiodicityForTheExcitation) {
+    Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
+                                                {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,5,22"},
+                                                {"BAP_SHIFT_BEGIN_INDEX", "4"},
+                                                {"BAP_SHIFT_END_INDEX", "4"}});
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    EXPECT_EQ(spectrum.graph->FindParameter("BAP"), nullptr);
+    EXPECT_EQ(spectrum.graph->ConstructExcitation(spectrum.configuration).GetCode(), 2);
+}
+
+TEST(GraphSpectrum, TheMelCepstralAperiodicityBecomesBandsWithTheHuskinessAsItsFirstCoefficient) {
+    Spectrum spectrum;
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    EXPECT_EQ(spectrum.graph->CountNodes<McepBapConverter>(), 1u);
+    ASSERT_TRUE(spectrum.graph->Sing(SongLabel()));
+    const Frames bap = spectrum.graph->ReadStream("BAP", 20, 22);
+    ASSERT_EQ(bap.size(), 20u);
+    for (const auto& frame : bap) {
+        for (double band : frame) {
+            EXPECT_GE(band, 0.0);
+            EXPECT_LE(band, 1.0);
+        }
+    }
+}
+
+TEST(GraphSpectrum, StretchingAfterGenerationRetimesTheModelStreams) {
+    struct Case {
+        const char* input;
+        uint64_t stretchers;
+    };
+    // Edited voices re-time only the CNN1 pieces (C0, vibrato, log F0 and the
+    // huskiness from BAP0): their CNN2 model reads re-timed input already.
+    const Case cases[] = {{"original", 6}, {"edited", 4}};
+    for (const Case& c : cases) {
+        Spectrum spectrum(TinyVoiceWriter::Settings{{"INPUT_EDITABLE_PARAMETER_TYPE", c.input}});
+        spectrum.configuration.stretchAfterGeneration = true;
+        ASSERT_EQ(spectrum.Build().GetCode(), 0) << c.input;
+        EXPECT_EQ(spectrum.graph->CountNodes<TimeStretcher>(), c.stretchers) << c.input;
+        ASSERT_TRUE(spectrum.graph->Sing(SongLabel()));
+        EXPECT_EQ(spectrum.graph->ReadStream("MGC", 20, 24).size(), 20u) << c.input;
+        EXPECT_EQ(spectrum.graph->ReadStream("BAP", 20, 22).size(), 20u) << c.input;
+    }
+    Spectrum inGeneration(TinyVoiceWriter::Settings{{"INPUT_EDITABLE_PARAMETER_TYPE", "edited"}});
+    ASSERT_EQ(inGeneration.Build().GetCode(), 0);
+    EXPECT_EQ(inGeneration.graph->CountNodes<TimeStretcher>(), 0u);
+}
+
+TEST(GraphSpectrum, ModifiersJoinOnlyWhenTheVoiceOrOptionsAskForThem) {
+    Spectrum plain;
+    ASSERT_EQ(plain.Build().GetCode(), 0);
+    EXPECT_EQ(plain.graph->CountNodes<ParameterCompressor>(), 0u);
+
+    Spectrum modified(
+        TinyVoiceWriter::Settings{{"COMPRESSOR_THRESHOLD", "1"}, {"COMPRESSOR_RATE", "0.5"}, {"MGC_SHIFT", "0.1"}});
+    modified.configuration.useGivenExcitation = true;
+    modified.configuration.excitationPrefetchingTime = 0.01;
+    ASSERT_EQ(modified.Build().GetCode(), 0);
+    EXPECT_EQ(modified.graph->CountNodes<ParameterCompressor>(), 1u);
+    EXPECT_EQ(modified.graph->CountNodes<MlsaCheck>(), 1u);
+    // With a given excitation the spectrum is prefetched too, beside the
+    // CNN2 input and the aperiodicity.
+    EXPECT_EQ(plain.graph->CountNodes<ParameterPrefetcher<double>>(), 2u);
+    EXPECT_EQ(modified.graph->CountNodes<ParameterPrefetcher<double>>(), 3u);
+    // At least two CNN2 segments ahead.
+    auto* spectrumPrefetcher = dynamic_cast<ParameterPrefetcher<double>*>(modified.graph->FindParameter("MGC"));
+    ASSERT_NE(spectrumPrefetcher, nullptr);
+    EXPECT_EQ(spectrumPrefetcher->GetHorizon(), 800u);
+    EXPECT_EQ(spectrumPrefetcher->GetDimension(), 24u);
+}
+
+TEST(GraphSpectrum, AFeatureBeyondItsModelsOutputIsAnError) {
+    // VIB moved past the CNN1 output.
+    Spectrum late(
+        {{"ACOUSTIC_FEATURES", "LF0,MGC0,BAP0,X,VIB,MGC1,BAP1"}, {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,1,3,3,20,4"}});
+    ASSERT_EQ(late.voice.status.GetCode(), 0);
+    late.graph = std::make_unique<TinyGraph>(late.voice.voice);
+    ASSERT_EQ(late.graph->BuildCnn1(late.configuration).GetCode(), 0);
+    EXPECT_EQ(ErrorOf([&] { late.graph->ConstructVibrato(late.configuration); }),
+              "ParameterSlicer::Set() Vector length is smaller than begin index + length.");
+}
