@@ -50,6 +50,7 @@ public:
         excitation_ = excitation;
         vocoderFilter_ = std::move(filter);
     }
+    void SetVocoder(Vocoder* vocoder) { vocoder_ = vocoder; }
     InterpolationRatio* GetTimingRatio() { return timingRatio_.get(); }
     InterpolationRatio* GetAcousticRatio() { return acousticRatio_.get(); }
     uint64_t GetNodeCount() const { return nodes_.size(); }
