@@ -3,7 +3,6 @@
 #include <map>
 #include <utility>
 
-#include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/CodeGenerator.h"
 #include "engine/synthesizer/ConstCodeGenerator.h"
 #include "engine/synthesizer/Crossfader.h"
@@ -42,29 +41,22 @@ uint64_t FirstWidth(const DnnVoiceSettings::Vectors& codes) { return codes.empty
 
 DnnTimingGenerator::DnnTimingGenerator(const DnnVoice* voice, const LabelAnalyzer* analyzer, ILabelHolder* labelSource,
                                        IInterpolationRatio* ratio, IInterpolationRatio* styleRatio)
-    : voice_(voice),
+    : DualTimingChains("DnnTimingGenerator", labelSource),
+      voice_(voice),
       analyzer_(analyzer),
-      labelSource_(labelSource),
       ratio_(ratio),
-      styleRatio_(styleRatio),
-      sequence_(labelSource, 1) {}
+      styleRatio_(styleRatio) {}
 
 DnnTimingGenerator::~DnnTimingGenerator() { Clear(); }
 
 void DnnTimingGenerator::Clear() {
-    ReleaseGenerationCache();
-    ReleaseTimingCache();
-    secondChain_.reset();
-    mainChain_.reset();
-    generationReleasers_.clear();
-    tuner_ = nullptr;
+    ClearChains();
     engine_.Clear();
     while (!nodes_.empty()) nodes_.pop_back();
     while (!caches_.empty()) caches_.pop_back();
     durationCache_ = nullptr;
     crossfader_ = nullptr;
     modelInput_ = nullptr;
-    statesPerPhoneme_ = 0;
     outputWidth_ = 0;
     inputWidth_ = 0;
 }
@@ -241,89 +233,6 @@ IRandomAccessParameter<double>* DnnTimingGenerator::MakeCodeNode(CodeKind kind, 
         if (!node->SetCode(i, codes[i])) return nullptr;
     }
     return Own(std::move(node));
-}
-
-void DnnTimingGenerator::ReleaseGenerationCache() {
-    for (IParameterCacheReleaser* releaser : generationReleasers_) releaser->ReleaseCache();
-    if (secondChain_ != nullptr) secondChain_->ReleaseCache();
-}
-
-void DnnTimingGenerator::ReleaseTimingCache() {
-    if (mainChain_ != nullptr) mainChain_->ReleaseCache();
-}
-
-bool DnnTimingGenerator::Open() {
-    ReleaseGenerationCache();
-    ReleaseTimingCache();
-    if (mainChain_ == nullptr) throw SynthesizerException("DnnTimingGenerator::Open() Not constructed.");
-    if (!sequence_.Open()) return false;
-    if (!mainChain_->Open()) return false;
-    return secondChain_ == nullptr || secondChain_->Open();
-}
-
-void DnnTimingGenerator::Close() {
-    if (mainChain_ == nullptr) return;
-    mainChain_->Close();
-    if (secondChain_ != nullptr) secondChain_->Close();
-    sequence_.Close();
-    ReleaseGenerationCache();
-    ReleaseTimingCache();
-}
-
-bool DnnTimingGenerator::SetExtensionType(int32_t type) {
-    return mainChain_ != nullptr && mainChain_->SetExtensionType(type);
-}
-
-const ILabel* DnnTimingGenerator::GetLabel() {
-    const ILabel* label = labelSource_->GetLabel();
-    if (label == nullptr) throw SynthesizerException("DnnTimingGenerator::GetLabel() Label is nullptr.");
-    return label;
-}
-
-ITimingInfoGetter* DnnTimingGenerator::GetGenerationTiming() {
-    if (secondChain_ != nullptr) return secondChain_.get();
-    return mainChain_.get();
-}
-
-ITimingInfoGetter* DnnTimingGenerator::GetOutputTiming() { return mainChain_.get(); }
-
-void DnnTimingGenerator::SetSpeedRatio(double ratio) {
-    if (mainChain_ == nullptr) throw SynthesizerException("DnnTimingGenerator::SetSpeedRatio() Not constructed.");
-    mainChain_->SetSpeedRatio(ratio);
-}
-
-double DnnTimingGenerator::GetSpeedRatio() {
-    if (mainChain_ == nullptr) throw SynthesizerException("DnnTimingGenerator::GetSpeedRatio() Not constructed.");
-    return mainChain_->GetSpeedRatio();
-}
-
-bool DnnTimingGenerator::SetTimingTune(double tune) {
-    if (tuner_ == nullptr) throw SynthesizerException("DnnTimingGenerator::SetTimingTune() Not constructed.");
-    return tuner_->SetTimingTune(tune);
-}
-
-double DnnTimingGenerator::GetTimingTune() {
-    if (tuner_ == nullptr) throw SynthesizerException("DnnTimingGenerator::GetTimingTune() Not constructed.");
-    return tuner_->GetTimingTune();
-}
-
-bool DnnTimingGenerator::GetTimingParameters(std::vector<uint64_t>& parameters) {
-    if (mainChain_ == nullptr) {
-        throw SynthesizerException("DnnTimingGenerator::GetTimingParameters() Not constructed.");
-    }
-    return mainChain_->GetTimingParameters(parameters);
-}
-
-bool DnnTimingGenerator::IsTimingParametersChanged(const std::vector<uint64_t>& parameters) {
-    return mainChain_ != nullptr && mainChain_->IsTimingParametersChanged(parameters);
-}
-
-bool DnnTimingGenerator::SetTimingParameters(const std::vector<uint64_t>& parameters) {
-    return mainChain_ != nullptr && mainChain_->SetTimingParameters(parameters);
-}
-
-void DnnTimingGenerator::ClearTimingParameters() {
-    if (mainChain_ != nullptr) mainChain_->ClearTimingParameters();
 }
 
 }  // namespace nwsinger2

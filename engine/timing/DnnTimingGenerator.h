@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "engine/synthesizer/ExclusiveFullParameterCache.h"
-#include "engine/synthesizer/IDualTimingGenerator.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
-#include "engine/synthesizer/PdfSequenceInfoGenerator.h"
+#include "engine/timing/DualTimingChains.h"
 #include "engine/voice/DnnEngine.h"
 
 namespace nwsinger2 {
@@ -17,8 +16,6 @@ class DnnVoiceSettings;
 class IInterpolationRatio;
 class LabelAnalyzer;
 class PositionController;
-class TimingGenerator;
-class TimingTuner;
 
 // The timing of a voice with a duration network: the network reads each
 // phoneme's label features (and the voice's duration speaker, style and
@@ -26,7 +23,7 @@ class TimingTuner;
 // and of the whole phoneme. The rows are cached once and read by the output
 // chain and, when the synthesizer stretches after generating, by a second
 // chain free of the user's lengths.
-class DnnTimingGenerator : public IDualTimingGenerator {
+class DnnTimingGenerator : public DualTimingChains {
 public:
     // Nothing given is owned.
     DnnTimingGenerator(const DnnVoice* voice, const LabelAnalyzer* analyzer, ILabelHolder* labelSource,
@@ -36,26 +33,7 @@ public:
     DnnTimingGenerator& operator=(const DnnTimingGenerator&) = delete;
 
     StatusCode Construct(const SynthesisConfiguration& configuration) override;
-    void ReleaseGenerationCache() override;
-    void ReleaseTimingCache() override;
-    bool Open() override;
-    void Close() override;
-    bool SetExtensionType(int32_t type) override;
-    const ILabel* GetLabel() override;
-    ITimingInfoGetter* GetGenerationTiming() override;
-    ITimingInfoGetter* GetGenerationTiming2() override { return GetGenerationTiming(); }
-    ITimingInfoGetter* GetOutputTiming() override;
-    void SetSpeedRatio(double ratio) override;
-    double GetSpeedRatio() override;
-    bool SetTimingTune(double tune) override;
-    double GetTimingTune() override;
-    bool GetTimingParameters(std::vector<uint64_t>& parameters) override;
-    bool IsTimingParametersChanged(const std::vector<uint64_t>& parameters) override;
-    bool SetTimingParameters(const std::vector<uint64_t>& parameters) override;
-    void ClearTimingParameters() override;
 
-    uint64_t GetStatesPerPhoneme() const { return statesPerPhoneme_; }
-    bool HasTimingTuner() const { return tuner_ != nullptr; }
     // The width of one model input row; 0 before Construct.
     uint64_t GetModelInputWidth() const { return inputWidth_; }
     // The rows the duration network reads (label features, then the codes);
@@ -85,24 +63,17 @@ private:
 
     const DnnVoice* voice_;
     const LabelAnalyzer* analyzer_;
-    ILabelHolder* labelSource_;
     IInterpolationRatio* ratio_;
     IInterpolationRatio* styleRatio_;
-    PdfSequenceInfoGenerator sequence_;
     DnnEngine engine_;
     ExclusiveFullParameterCache<double>* durationCache_ = nullptr;
     IRandomAccessParameter<double>* crossfader_ = nullptr;
     IRandomAccessParameter<double>* modelInput_ = nullptr;
     std::vector<std::unique_ptr<ILabelHolder>> nodes_;
     std::vector<std::unique_ptr<ExclusiveFullParameterCache<double>>> caches_;
-    std::vector<IParameterCacheReleaser*> generationReleasers_;
-    uint64_t statesPerPhoneme_ = 0;
     uint64_t outputWidth_ = 0;
     uint64_t inputWidth_ = 0;
-    TimingTuner* tuner_ = nullptr;
     bool stretchAfterGeneration_ = false;
-    std::unique_ptr<TimingGenerator> secondChain_;
-    std::unique_ptr<TimingGenerator> mainChain_;
 };
 
 }  // namespace nwsinger2

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/HmmParameterInterpolator.h"
 #include "engine/synthesizer/IInterpolationRatio.h"
 #include "engine/synthesizer/InterpolationRatioConverter.h"
@@ -45,17 +44,12 @@ const HmmModel& ModelOf(const HmmVoice& voice, int model) {
 
 HmmTimingGenerator::HmmTimingGenerator(const HmmVoiceSetManager* voices, const LabelAnalyzer* analyzer,
                                        ILabelHolder* labelSource, IInterpolationRatio* ratio)
-    : voices_(voices), analyzer_(analyzer), labelSource_(labelSource), ratio_(ratio), sequence_(labelSource, 1) {}
+    : DualTimingChains("HmmTimingGenerator", labelSource), voices_(voices), analyzer_(analyzer), ratio_(ratio) {}
 
 HmmTimingGenerator::~HmmTimingGenerator() { Clear(); }
 
 void HmmTimingGenerator::Clear() {
-    ReleaseGenerationCache();
-    ReleaseTimingCache();
-    secondChain_.reset();
-    mainChain_.reset();
-    generationReleasers_.clear();
-    tuner_ = nullptr;
+    ClearChains();
     durationCache_ = nullptr;
     phonemeCache_ = nullptr;
     ratioConverters_.clear();
@@ -63,7 +57,6 @@ void HmmTimingGenerator::Clear() {
     while (!transformers_.empty()) transformers_.pop_back();
     while (!caches_.empty()) caches_.pop_back();
     labelKind_ = 0;
-    statesPerPhoneme_ = 0;
 }
 
 StatusCode HmmTimingGenerator::Construct(const SynthesisConfiguration& configuration) {
@@ -211,89 +204,6 @@ ExclusiveFullParameterCache<double>* HmmTimingGenerator::MakeCache(IRandomAccess
     generationReleasers_.push_back(raw);
     caches_.push_back(std::move(cache));
     return raw;
-}
-
-void HmmTimingGenerator::ReleaseGenerationCache() {
-    for (IParameterCacheReleaser* releaser : generationReleasers_) releaser->ReleaseCache();
-    if (secondChain_ != nullptr) secondChain_->ReleaseCache();
-}
-
-void HmmTimingGenerator::ReleaseTimingCache() {
-    if (mainChain_ != nullptr) mainChain_->ReleaseCache();
-}
-
-bool HmmTimingGenerator::Open() {
-    if (mainChain_ == nullptr) throw SynthesizerException("HmmTimingGenerator::Open() Not constructed.");
-    ReleaseGenerationCache();
-    ReleaseTimingCache();
-    if (!sequence_.Open()) return false;
-    if (!mainChain_->Open()) return false;
-    return secondChain_ == nullptr || secondChain_->Open();
-}
-
-void HmmTimingGenerator::Close() {
-    if (mainChain_ == nullptr) return;
-    mainChain_->Close();
-    if (secondChain_ != nullptr) secondChain_->Close();
-    sequence_.Close();
-    ReleaseGenerationCache();
-    ReleaseTimingCache();
-}
-
-bool HmmTimingGenerator::SetExtensionType(int32_t type) {
-    return mainChain_ != nullptr && mainChain_->SetExtensionType(type);
-}
-
-const ILabel* HmmTimingGenerator::GetLabel() {
-    const ILabel* label = labelSource_->GetLabel();
-    if (label == nullptr) throw SynthesizerException("HmmTimingGenerator::GetLabel() Label is nullptr.");
-    return label;
-}
-
-ITimingInfoGetter* HmmTimingGenerator::GetGenerationTiming() {
-    if (secondChain_ != nullptr) return secondChain_.get();
-    return mainChain_.get();
-}
-
-ITimingInfoGetter* HmmTimingGenerator::GetOutputTiming() { return mainChain_.get(); }
-
-void HmmTimingGenerator::SetSpeedRatio(double ratio) {
-    if (mainChain_ == nullptr) throw SynthesizerException("HmmTimingGenerator::SetSpeedRatio() Not constructed.");
-    mainChain_->SetSpeedRatio(ratio);
-}
-
-double HmmTimingGenerator::GetSpeedRatio() {
-    if (mainChain_ == nullptr) throw SynthesizerException("HmmTimingGenerator::GetSpeedRatio() Not constructed.");
-    return mainChain_->GetSpeedRatio();
-}
-
-bool HmmTimingGenerator::SetTimingTune(double tune) {
-    if (tuner_ == nullptr) throw SynthesizerException("HmmTimingGenerator::SetTimingTune() Not constructed.");
-    return tuner_->SetTimingTune(tune);
-}
-
-double HmmTimingGenerator::GetTimingTune() {
-    if (tuner_ == nullptr) throw SynthesizerException("HmmTimingGenerator::GetTimingTune() Not constructed.");
-    return tuner_->GetTimingTune();
-}
-
-bool HmmTimingGenerator::GetTimingParameters(std::vector<uint64_t>& parameters) {
-    if (mainChain_ == nullptr) {
-        throw SynthesizerException("HmmTimingGenerator::GetTimingParameters() Not constructed.");
-    }
-    return mainChain_->GetTimingParameters(parameters);
-}
-
-bool HmmTimingGenerator::IsTimingParametersChanged(const std::vector<uint64_t>& parameters) {
-    return mainChain_ != nullptr && mainChain_->IsTimingParametersChanged(parameters);
-}
-
-bool HmmTimingGenerator::SetTimingParameters(const std::vector<uint64_t>& parameters) {
-    return mainChain_ != nullptr && mainChain_->SetTimingParameters(parameters);
-}
-
-void HmmTimingGenerator::ClearTimingParameters() {
-    if (mainChain_ != nullptr) mainChain_->ClearTimingParameters();
 }
 
 bool HmmTimingGenerator::SetBasicTimingGaps(const std::vector<std::string>& entries) {

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "engine/synthesizer/ExclusiveFullParameterCache.h"
-#include "engine/synthesizer/IDualTimingGenerator.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
-#include "engine/synthesizer/PdfSequenceInfoGenerator.h"
+#include "engine/timing/DualTimingChains.h"
 #include "engine/voice/HmmVoiceSetManager.h"
 
 namespace nwsinger2 {
@@ -18,15 +17,13 @@ class IInterpolationRatio;
 class InterpolationRatioConverter;
 class LabelAnalyzer;
 class LabelContextTransformer;
-class TimingGenerator;
-class TimingTuner;
 
 // The timing of a voice whose durations come from its HMM duration models:
 // one phoneme-rate row per phoneme, mixed over the voices of a language and
 // selected by each phoneme's language, cached, and decided by one timing
 // chain (and a second one, free of the user's lengths, when the synthesizer
 // stretches after generating).
-class HmmTimingGenerator : public IDualTimingGenerator {
+class HmmTimingGenerator : public DualTimingChains {
 public:
     // Nothing given is owned. The analyzer is not used by this generator.
     HmmTimingGenerator(const HmmVoiceSetManager* voices, const LabelAnalyzer* analyzer, ILabelHolder* labelSource,
@@ -36,30 +33,11 @@ public:
     HmmTimingGenerator& operator=(const HmmTimingGenerator&) = delete;
 
     StatusCode Construct(const SynthesisConfiguration& configuration) override;
-    void ReleaseGenerationCache() override;
-    void ReleaseTimingCache() override;
-    bool Open() override;
-    void Close() override;
-    bool SetExtensionType(int32_t type) override;
-    const ILabel* GetLabel() override;
-    ITimingInfoGetter* GetGenerationTiming() override;
-    ITimingInfoGetter* GetGenerationTiming2() override { return GetGenerationTiming(); }
-    ITimingInfoGetter* GetOutputTiming() override;
-    void SetSpeedRatio(double ratio) override;
-    double GetSpeedRatio() override;
-    bool SetTimingTune(double tune) override;
-    double GetTimingTune() override;
-    bool GetTimingParameters(std::vector<uint64_t>& parameters) override;
-    bool IsTimingParametersChanged(const std::vector<uint64_t>& parameters) override;
-    bool SetTimingParameters(const std::vector<uint64_t>& parameters) override;
-    void ClearTimingParameters() override;
 
     bool SetBasicTimingGaps(const std::vector<std::string>& entries);
     bool SetTimingReproducibility(double reproducibility);
     bool SetSpeedRatioList(const std::vector<double>& list);
 
-    uint64_t GetStatesPerPhoneme() const { return statesPerPhoneme_; }
-    bool HasTimingTuner() const { return tuner_ != nullptr; }
     bool HasPhonemeDurations() const { return phonemeCache_ != nullptr; }
 
 private:
@@ -83,22 +61,15 @@ private:
 
     const HmmVoiceSetManager* voices_;
     [[maybe_unused]] const LabelAnalyzer* analyzer_;
-    ILabelHolder* labelSource_;
     int32_t labelKind_ = 0;
     IInterpolationRatio* ratio_;
-    PdfSequenceInfoGenerator sequence_;
     std::vector<std::unique_ptr<InterpolationRatioConverter>> ratioConverters_;
     std::vector<std::unique_ptr<LabelContextTransformer>> transformers_;
     std::vector<std::unique_ptr<IRandomAccessParameter<double>>> nodes_;
     std::vector<std::unique_ptr<ExclusiveFullParameterCache<double>>> caches_;
-    std::vector<IParameterCacheReleaser*> generationReleasers_;
-    uint64_t statesPerPhoneme_ = 0;
-    TimingTuner* tuner_ = nullptr;
     ExclusiveFullParameterCache<double>* durationCache_ = nullptr;
     ExclusiveFullParameterCache<double>* phonemeCache_ = nullptr;
     bool stretchAfterGeneration_ = false;
-    std::unique_ptr<TimingGenerator> secondChain_;
-    std::unique_ptr<TimingGenerator> mainChain_;
 };
 
 }  // namespace nwsinger2

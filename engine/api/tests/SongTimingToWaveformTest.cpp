@@ -106,7 +106,9 @@ SungSong Sing(SongOnTinyVoice& song, const SynthesisConfiguration& configuration
                                  &song.styles);
     EXPECT_EQ(generator.Construct(configuration).GetCode(), 0);
     // Onsets on the notes: realignment moves none of them.
-    if (configuration.realignTiming) EXPECT_TRUE(generator.SetTimingTune(1.0));
+    if (configuration.realignTiming) {
+        EXPECT_TRUE(generator.SetTimingTune(1.0));
+    }
     if (!generator.Open()) {
         ADD_FAILURE() << "the timing does not open";
         return sung;
