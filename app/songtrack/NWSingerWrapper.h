@@ -13,6 +13,9 @@
 
 #include "app/document/AllSelectedVoicesMap.h"
 #include "app/document/Score.h"
+#include "app/songtrack/IDurationParameter.h"
+#include "app/songtrack/IFrameParameter.h"
+#include "app/songtrack/IGlobalParameter.h"
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
@@ -30,7 +33,7 @@ class BufferForParameterSaveAction;
 // keeps the audio thread out of the engine) and onEndEdit on every way out. The lock is
 // held only around single engine calls that render or read what a render may use; no
 // callback, listener or undo action runs under it.
-class NWSingerWrapper {
+class NWSingerWrapper : public IFrameParameter, public IDurationParameter, public IGlobalParameter {
 public:
     class VoiceListener {
     public:
@@ -89,11 +92,16 @@ public:
     int SetGlobalParameterToEngine(int kind, double value);
     int SetVocoderLogF0Shift(double shift);
     // The engine's current value of a global kind; 0 for other kinds.
-    double GetGlobalParameter(int kind);
-    double GetTuningPitch() const { return tuningShift; }
+    double GetGlobalParameter(int kind) override;
+    double GetTuningPitch() const override { return tuningShift; }
     // A voice is loaded and its analyser acquired.
-    bool IsEditable() const;
-    void GetGlobalInterpolationRatio(std::vector<double>& ratios);
+    bool IsEditable() const override;
+    void GetGlobalInterpolationRatio(std::vector<double>& ratios) override;
+    void AddGlobalParameterListener(juce::ValueTree::Listener* listener) override;
+    void RemoveGlobalParameterListener(juce::ValueTree::Listener* listener) override;
+    void ChangeGlobalInterpolationRatio(const std::vector<double>& ratios) override;
+    void ChangeGlobalParameter(int kind, double value) override;
+    void ChangeTuningPitch(double shift) override;
 
     bool GetRomajiMode() const { return romajiMode; }
     void SetRomajiMode(bool mode) { romajiMode = mode; }
@@ -118,19 +126,33 @@ public:
     juce::ValueTree GetEmotionList() const;
 
     // Timing: five values per phoneme label, seconds.
-    void GetDurationParameters(std::vector<double>& out, bool defaults);
-    void GetDurationLabels(std::vector<std::string>& out) const { out = phonemeLabels; }
+    void GetDurationParameters(std::vector<double>& out, bool defaults) override;
+    void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
+    bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
     bool ReadDefaultDurationParameters();
     bool SetDurationParametersFromTree(const std::vector<double>& values);
 
     // Curves: stores on the 10-tick grid, read and sent as 0.005 s frames.
     std::vector<double>* GetCurveStore(int kind);
-    int GetFrameCount();
-    void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count, bool option);
+    int GetFrameCount() override;
+    void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
+                            bool option) override;
+    double GetFrameParameterAt(int kind, bool fromEngine, int index) override;
+    bool ChangeFrameParameters(int kind, const std::vector<double>& values, int first) override;
+    bool ChangeVibrato(int kindA, const std::vector<double>& valuesA, int firstA, int kindB,
+                       const std::vector<double>& valuesB, int firstB) override;
     void ReadFrameParameters(int kind, std::vector<double>& out, bool fromEngine, double begin, double end,
                              bool option);
     bool SendFrameParameterToEngine(int kind);
     bool SendFrameParametersToEngine();
+
+    // Note edits: each one undo step that keeps the timing and curves with their notes.
+    bool ChangeNotes(const std::vector<int>& indices, const std::vector<juce::ValueTree>& notes);
+    bool AddNotes(const std::vector<juce::ValueTree>& notes);
+    bool DeleteNotes(const std::vector<int>& indices);
+    bool QuantizeNotes(const std::vector<int>& indices, int gridTicks);
+    bool JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined);
+    bool SplitNote(int index, const std::vector<juce::ValueTree>& pieces);
 
     juce::UndoManager& GetUndoManager() { return *undoManager; }
     Score& GetScore() { return score; }
@@ -157,6 +179,7 @@ public:
 
 protected:
     void ResetVoiceState();
+    void FitCurveStore(int kind);
 
     std::vector<std::string> phonemeLabels;
     std::vector<double> defaultTimings;
