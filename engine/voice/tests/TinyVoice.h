@@ -236,6 +236,33 @@ struct TinyVoice {
         return writer;
     }
 
+    // The bilingual voice: the tiny ONNX voice that sings Japanese (language
+    // 1) and English (language 2), the second with the Japanese context
+    // definitions and model standing in for its own and an HMM voice set of
+    // its own. Per-language settings are given as "en_US_" and the key.
+    static TinyVoiceWriter MakeBilingual(const std::string& modelFolder) {
+        TinyVoiceWriter writer = Make(modelFolder);
+        writer.dnnSettings["LANGUAGE"] = "ja_JP,en_US";
+        AddModel(writer.dnnSettings, "en_US_UNIQUE_CTXNN", kJapaneseFeatures, kUniqueOutputs, kContextSegment);
+        const std::vector<uint8_t> unique = Model(modelFolder, "tiny_unique_ctxnn.onnx");
+        VoiceStreamWriter records;
+        records.CompilerBlock(kFrameDefinitions)
+            .CompilerBlock(kJapaneseDefinitions)
+            .ModelSet({unique}, kOneThread)
+            .CompilerBlock(kJapaneseDefinitions)
+            .ModelSet({unique}, kOneThread)
+            .CompilerBlock(kCommonDefinitions)
+            .ModelSet({Model(modelFolder, "tiny_common_ctxnn.onnx")}, kOneThread)
+            .ModelSet({Model(modelFolder, "tiny_ffnn.onnx")}, kOneThread)
+            .ModelSet({Model(modelFolder, "tiny_cnn1.onnx")}, kOneThread)
+            .ModelSet({Model(modelFolder, "tiny_cnn2.onnx")}, kOneThread)
+            .CompilerBlock(kDurationDefinitions)
+            .ModelSet({Model(modelFolder, "tiny_durnn.onnx")}, kOneThread);
+        writer.dnnRecords = TinyVoiceWriter::ReadAll(records.Stream());
+        writer.hmmVoiceSets.push_back(writer.hmmVoiceSets.front());
+        return writer;
+    }
+
     static TinyVoiceWriter::Settings VocoderSettings(Vocoder vocoder) {
         TinyVoiceWriter::Settings settings = {
             {"NEURAL_VOCODER_TYPE", "1"},
