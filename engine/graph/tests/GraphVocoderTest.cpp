@@ -9,6 +9,7 @@
 #include "engine/synthesizer/ParameterPrefetcher.h"
 #include "engine/vocoder/BasicNeuralVocoder.h"
 #include "engine/vocoder/ExcitationGenerator.h"
+#include "engine/vocoder/ExcitationPrenet.h"
 #include "engine/vocoder/FadeOutMaker.h"
 #include "engine/vocoder/MlsaFilter.h"
 #include "engine/vocoder/TwoBandMlsaFilterAdapter.h"
@@ -186,4 +187,50 @@ TEST(GraphVocoder, TheNeuralVocoderReadsTheStreamsAndRefusesTheTwoBandFilter) {
     Built twoBand({}, TinyVoice::Vocoder::kOnnx);
     twoBand.configuration.mlsaType = MlsaType::TwoBand;
     EXPECT_EQ(twoBand.Build().GetCode(), 5);
+}
+
+namespace {
+
+// The tiny voice with 2 latent columns out of CNN2 and an excitation prenet
+// that reads them with the excitation.
+TinyVoiceWriter WithExcitationPrenet() {
+    TinyVoiceWriter writer = TinyVoice::Make(CANTELO_TEST_MODEL_DIR);
+    writer.dnnSettings["ACOUSTIC_FEATURES"] = "LF0,VIB,MGC0,BAP0,MGC1,LAT,BAP1";
+    writer.dnnSettings["ACOUSTIC_FEATURE_DIMENSIONS"] = "2,3,1,1,21,2,4";
+    const TinyVoiceWriter::Settings prenet = {
+        {"NEURAL_VOCODER_TYPE", "2"},         {"RUNTIME_TYPE", "onnxruntime"},  {"ACOUSTIC_FEATURES", "LAT"},
+        {"ACOUSTIC_FEATURE_DIMENSIONS", "2"}, {"FRAME_FEATURE_DIMENSION", "2"}, {"SAMPLE_FEATURE_DIMENSION", "1"},
+        {"SAMPLING_FREQUENCY", "48000"},      {"FRAME_PERIOD", "240"},          {"SEGMENT_LENGTH", "40"},
+        {"LEFT_MARGIN_LENGTH", "4"},          {"RIGHT_MARGIN_LENGTH", "4"}};
+    writer.vocoderPart = TinyVoiceWriter::VocoderPart(
+        prenet, {TinyVoice::Model(CANTELO_TEST_MODEL_DIR, "vocoder_s40_a4_z4_n240_c2_f1.onnx")}, true);
+    return writer;
+}
+
+}  // namespace
+
+TEST(GraphVocoder, AnExcitationPrenetRefinesTheExcitationAheadOfTheVocoder) {
+    struct Case {
+        double prenetTime;
+        uint64_t prefetchers;
+    };
+    // 0.01 s is 2 frames, raised to the prenet's 40-frame segment.
+    const Case cases[] = {{0.0, 2}, {0.01, 3}};
+    for (const Case& c : cases) {
+        LoadedVoice voice(WithExcitationPrenet());
+        ASSERT_EQ(voice.status.GetCode(), 0);
+        TinyGraph graph(voice.voice);
+        SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
+        configuration.prenetInputPrefetchingTime = c.prenetTime;
+        ASSERT_EQ(graph.BuildAll(configuration).GetCode(), 0);
+        EXPECT_NE(graph.FindParameter("LAT"), nullptr);
+        EXPECT_EQ(graph.CountNodes<ExcitationPrenet>(), 1u);
+        EXPECT_NE(graph.GetExcitation(), nullptr);
+        EXPECT_EQ(graph.CountNodes<ParameterPrefetcher<double>>(), c.prefetchers) << c.prenetTime;
+        if (c.prenetTime != 0.0) EXPECT_EQ(graph.GetLastPrefetcher()->GetHorizon(), 40u);
+        ASSERT_TRUE(graph.Sing(SongLabel()));
+        const Frames samples = graph.ReadNode(*graph.GetOutputNode(), 40, 240);
+        ASSERT_EQ(samples.size(), 40u);
+        EXPECT_GT(Energy(samples), 0.0);
+    }
 }
