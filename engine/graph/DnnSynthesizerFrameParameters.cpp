@@ -86,9 +86,9 @@ bool DnnSynthesizer::GetParameter(uint32_t type, std::vector<double>& out, doubl
     const uint64_t first = SecondsToFrameIndex(begin, fps);
     uint64_t last = end > 0.0 ? SecondsToFrameIndex(end, fps) : kOpenEnd;
     if (wait && !timing->GetTimingInfo(first).IsFilled()) return true;
-    // An open end, also without waiting, is the end of the song: a range
-    // without end could not be sized.
-    if (last == kOpenEnd || (wait && !timing->GetTimingInfo(last).IsFilled())) last = CountTimedFrames();
+    // An open end, or one past the song, is the end of the song, also
+    // without waiting: no output is sized from frames that cannot exist.
+    if (last == kOpenEnd || !timing->GetTimingInfo(last).IsFilled()) last = CountTimedFrames();
     if (first >= last) return true;
     const uint64_t count = last - first;
 

@@ -215,9 +215,13 @@ TEST_F(Edits, AnOpenRangeReadsTheWholeCurveWithOrWithoutWaiting) {
     ASSERT_EQ(values.size(), 30u);
     for (uint64_t frame = 0; frame < 30; ++frame) EXPECT_EQ(values[frame], static_cast<double>(frame * 10));
 
-    // Without waiting, what is cached by now.
+    // Without waiting, what is cached by now, never more than the song.
     ASSERT_TRUE(synthesizer_.GetParameter(5, values, NoValue, 0.0, false));
     EXPECT_EQ(values.size(), 30u);
+    ASSERT_TRUE(synthesizer_.GetParameter(5, values, 0.0, 1e6, false));
+    EXPECT_EQ(values.size(), 30u);
+    ASSERT_TRUE(synthesizer_.GetParameter(1, values, 0.0, 1e6, false));
+    EXPECT_EQ(values.size(), 60u);
     ASSERT_TRUE(synthesizer_.GetParameter(5, values, 0.05, 0.1, true));
     EXPECT_EQ(values, (std::vector<double>{100, 110, 120, 130, 140, 150, 160, 170, 180, 190}));
     // Past the song there is nothing, and that is no failure.

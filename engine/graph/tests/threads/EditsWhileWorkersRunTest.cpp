@@ -62,13 +62,14 @@ protected:
 TEST_F(EditsWhileWorkersRun, EveryEditStopsTheWorkersBeforeItChangesWhatTheyRead) {
     std::vector<double> drawn(kFrames, UnspecifiedValue);
     ExpectSong(drawn);
-    for (int edit = 1; edit <= 20; ++edit) {
+    for (uint64_t edit = 1; edit <= 20; ++edit) {
         // Workers are still filling ahead when the edit comes.
         GeneratedParameters<double> block(kBlock, 1);
-        ASSERT_EQ(synthesizer_.Seek(static_cast<int32_t>(edit * 37), FROM_BEGIN), edit * 37);
+        ASSERT_EQ(synthesizer_.Seek(static_cast<int32_t>(edit * 37), FROM_BEGIN), static_cast<int64_t>(edit * 37));
         ASSERT_EQ(synthesizer_.Read(kBlock, block), kBlock);
+        // Values within the C0 bounds.
         for (uint64_t frame = 90 * edit; frame < 90 * edit + 50; ++frame)
-            drawn[frame] = edit / 4.0;  // within the C0 bounds
+            drawn[frame] = static_cast<double>(edit) / 4.0;
         ASSERT_TRUE(synthesizer_.SetParameter(4, drawn));
         ExpectSong(drawn);
     }
