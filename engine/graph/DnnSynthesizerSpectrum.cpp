@@ -61,8 +61,9 @@ StatusCode DnnSynthesizer::ConstructSpectrum(const SynthesisConfiguration& confi
     // Opening the spectrum opens the CNN2 model chain behind its cache.
     Node* coefficients = CreateSlicer(CreateCacheReader(cnn2Cache_, cursor_, cursor_), cnn2Width,
                                       layout.coefficientsBegin - cnn1Width, coefficientWidth);
-    if (voice_->GetInputEditableParameterType() != kEditedInput)
+    if (voice_->GetInputEditableParameterType() != kEditedInput) {
         coefficients = StretchAfterGeneration(coefficients, coefficientWidth);
+    }
 
     Node* power = FindParameter("C0");
     Node* node = nullptr;

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/graph/tests/TinyGraph.h"
+#include "engine/synthesizer/FirstHarmonicSuppressor.h"
 #include "engine/synthesizer/McepBapConverter.h"
 #include "engine/synthesizer/McepPowerDenormalizer.h"
+#include "engine/synthesizer/NoiseGate.h"
 #include "engine/synthesizer/ParameterCompressor.h"
 #include "engine/synthesizer/ParameterPrefetcher.h"
+#include "engine/synthesizer/SpectrumChanger.h"
 #include "engine/synthesizer/TimeStretcher.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 #include "engine/vocoder/MlsaCheck.h"
@@ -251,4 +254,65 @@ TEST(GraphSpectrum, AFeatureBeyondItsModelsOutputIsAnError) {
     ASSERT_EQ(late.graph->BuildCnn1(late.configuration).GetCode(), 0);
     EXPECT_EQ(ErrorOf([&] { late.graph->ConstructVibrato(late.configuration); }),
               "ParameterSlicer::Set() Vector length is smaller than begin index + length.");
+}
+
+TEST(GraphSpectrum, AStreamNameTakenAlreadyRefusesItsBuilder) {
+    struct Case {
+        const char* name;
+        StatusCode (*build)(TinyGraph&, const SynthesisConfiguration&);
+    };
+    const Case cases[] = {
+        {"C0", [](TinyGraph& g, const SynthesisConfiguration&) { return g.ConstructC0(); }},
+        {"VIB", [](TinyGraph& g, const SynthesisConfiguration& c) { return g.ConstructVibrato(c); }},
+        {"LF0", [](TinyGraph& g, const SynthesisConfiguration& c) { return g.ConstructPitch(c); }},
+        {"PITCH_TUNE", [](TinyGraph& g, const SynthesisConfiguration& c) { return g.ConstructPitch(c); }},
+        {"HUSKY", [](TinyGraph& g, const SynthesisConfiguration& c) { return g.ConstructHusky(c); }},
+    };
+    for (const Case& c : cases) {
+        Spectrum spectrum;
+        ASSERT_EQ(spectrum.voice.status.GetCode(), 0);
+        spectrum.graph = std::make_unique<TinyGraph>(spectrum.voice.voice);
+        ASSERT_EQ(spectrum.graph->BuildCnn1(spectrum.configuration).GetCode(), 0);
+        ASSERT_TRUE(spectrum.graph->RegisterParameter(c.name, nullptr));
+        EXPECT_EQ(c.build(*spectrum.graph, spectrum.configuration).GetCode(), 6) << c.name;
+    }
+    const char* cnn2Names[] = {"SHIFTED_ALPHA", "MGC", "BAP"};
+    for (const char* name : cnn2Names) {
+        Spectrum spectrum;
+        ASSERT_EQ(spectrum.Build(true).GetCode(), 0);
+        ASSERT_EQ(spectrum.graph->BuildCnn2(spectrum.configuration).GetCode(), 0);
+        ASSERT_TRUE(spectrum.graph->RegisterParameter(name, nullptr));
+        EXPECT_EQ(spectrum.graph->BuildCnn2Streams(spectrum.configuration).GetCode(), 6) << name;
+    }
+}
+
+TEST(GraphSpectrum, AnAlphaOfOtherEmotionsThanTheRatioIsRefused) {
+    LoadedVoice voice(TinyVoice::MakeEcho(CANTELO_TEST_MODEL_DIR));
+    ASSERT_EQ(voice.status.GetCode(), 0);
+    TinyGraph graph(voice.voice);
+    const SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
+    ASSERT_EQ(graph.BuildTiming(configuration).GetCode(), 0);
+    // Two emotion codes, one ratio.
+    ASSERT_TRUE(graph.GetEmotionRatio().SetRatios({1.0}));
+    EXPECT_EQ(graph.ConstructAlpha(configuration).GetCode(), 6);
+}
+
+TEST(GraphSpectrum, TheVoicesGateSuppressionAndTheOptionsChangerJoinTheirStreams) {
+    Spectrum spectrum(TinyVoiceWriter::Settings{{"NOISE_GATE_TYPE", "c0_threshold"},
+                                                {"NOISE_GATE_C0_THRESHOLD", "2"},
+                                                {"FIRST_HARMONIC_SUPPRESSION_FACTOR", "0.5"}});
+    spectrum.configuration.spectrumChangerNumSteps = 4;
+    ASSERT_EQ(spectrum.Build().GetCode(), 0);
+    TinyGraph& graph = *spectrum.graph;
+    EXPECT_EQ(graph.CountNodes<NoiseGate>(), 1u);
+    EXPECT_EQ(graph.CountNodes<FirstHarmonicSuppressor>(), 1u);
+    EXPECT_EQ(graph.CountNodes<SpectrumChanger>(), 1u);
+    ASSERT_TRUE(graph.Sing(SongLabel()));
+    EXPECT_EQ(graph.ReadStream("MGC", 20, 24).size(), 20u);
+
+    Spectrum plain;
+    ASSERT_EQ(plain.Build().GetCode(), 0);
+    EXPECT_EQ(plain.graph->CountNodes<NoiseGate>(), 0u);
+    EXPECT_EQ(plain.graph->CountNodes<FirstHarmonicSuppressor>(), 0u);
+    EXPECT_EQ(plain.graph->CountNodes<SpectrumChanger>(), 0u);
 }
