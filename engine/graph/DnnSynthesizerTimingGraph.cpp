@@ -31,6 +31,9 @@ StatusCode DnnSynthesizer::ConstructTimingGenerator(const SynthesisConfiguration
     }
     realtimeSpeedControl_ = configuration.realtimeSpeedControl;
     lastStateIndex_ = voice_->GetNumStates() == 0 ? 0 : voice_->GetNumStates() - 1;
+    // A generator left from before would keep reading the ratios replaced here.
+    timingGenerator_.reset();
+    durationRatio_.reset();
     timingRatio_ = std::make_unique<InterpolationRatio>(&emotionRatio_, &pdfSequence_);
 
     std::unique_ptr<IDualTimingGenerator> generator;

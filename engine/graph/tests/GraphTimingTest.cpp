@@ -79,3 +79,16 @@ TEST(GraphTiming, WithoutADurationModelOrHmmVoicesThereIsNoTiming) {
     EXPECT_EQ(graph.ConstructTimingGenerator(SingingConfiguration(voice.voice)).GetCode(), 5);
     EXPECT_EQ(graph.GetTimingGenerator(), nullptr);
 }
+
+TEST(GraphTiming, ASecondTimingReplacesTheFirstWithItsRatios) {
+    LoadedVoice voice(TinyVoiceWithModels());
+    ASSERT_EQ(voice.status.GetCode(), 0);
+    TinyGraph graph(voice.voice);
+    const SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
+    ASSERT_EQ(graph.ConstructTimingGenerator(configuration).GetCode(), 0);
+    ASSERT_EQ(graph.ConstructTimingGenerator(configuration).GetCode(), 0);
+    ASSERT_NE(graph.GetTimingGenerator(), nullptr);
+    ASSERT_TRUE(graph.Sing(SongLabel()));
+    std::vector<uint64_t> ends;
+    EXPECT_TRUE(graph.GetTimingGenerator()->GetTimingParameters(ends));
+}
