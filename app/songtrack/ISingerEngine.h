@@ -1,13 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace nwsinger2 {
+class INWNotifier;
 class NWAnalyzedScore;
 class NWNeuralVoice;
-class NWSynthCondition;
 }  // namespace nwsinger2
+
+// One render: a stretch of the song into a buffer (playback) or the whole song into a
+// WAV file with a notifier (file renders).
+struct SynthesisRequest {
+    double beginSeconds = 0.0;
+    // Negative: to the end of the song.
+    double endSeconds = -1.0;
+    std::vector<double>* buffer = nullptr;
+    // Playback: a block may come back short rather than wait for the engine.
+    bool nonBlocking = false;
+    // Empty: no file. Format 0 is 16-bit PCM.
+    std::string outputFile;
+    int outputFormat = 0;
+    nwsinger2::INWNotifier* notifier = nullptr;
+};
 
 // The engine synthesizer of one song track as the track uses it: the calls of the
 // engine's singer, with its result codes. NWSingerEngine runs the real one; tests
@@ -23,7 +39,9 @@ public:
     virtual int Finalize() = 0;
     virtual int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) = 0;
     virtual int SetSamplingFrequency(uint64_t hz) = 0;
-    virtual int Synthesize(nwsinger2::NWSynthCondition& condition, bool async) = 0;
+    // Synchronous renders deliver on the caller's thread; asynchronous ones are queued
+    // and deliver on the engine's own thread.
+    virtual int Synthesize(const SynthesisRequest& request, bool async) = 0;
     virtual int Stop() = 0;
 
     virtual int SetGlobalParameter(GlobalKind kind, double value) = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/api/NWSynthCondition.h"
+
 int NWSingerEngine::Initialize(nwsinger2::NWNeuralVoice& voice) {
     globalValues.fill(0.0);
     return singer.Initialize(&voice, nullptr);
@@ -23,8 +25,19 @@ int NWSingerEngine::SetSamplingFrequency(uint64_t hz) {
     return singer.SetSamplingFrequency(hz);
 }
 
-int NWSingerEngine::Synthesize(nwsinger2::NWSynthCondition& condition, bool async) {
-    return singer.Synthesize(condition, async);
+int NWSingerEngine::Synthesize(const SynthesisRequest& request, bool async) {
+    try {
+        nwsinger2::NWSynthCondition condition;
+        condition.SetBeginTime(request.beginSeconds);
+        if (request.endSeconds >= 0.0) condition.SetEndTime(request.endSeconds);
+        if (request.buffer != nullptr) condition.SetWaveformBuffer(request.buffer);
+        if (request.nonBlocking) condition.SetNonBlocking();
+        if (!request.outputFile.empty()) condition.SetOutputFile(request.outputFile, request.outputFormat);
+        if (request.notifier != nullptr) condition.SetNotifier(request.notifier);
+        return singer.Synthesize(condition, async);
+    } catch (...) {
+        return 1;
+    }
 }
 
 int NWSingerEngine::Stop() {

@@ -12,7 +12,7 @@ public:
     int Finalize() override;
     int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) override;
     int SetSamplingFrequency(uint64_t hz) override;
-    int Synthesize(nwsinger2::NWSynthCondition& condition, bool async) override;
+    int Synthesize(const SynthesisRequest& request, bool async) override;
     int Stop() override;
 
     int SetGlobalParameter(GlobalKind kind, double value) override;

@@ -1,5 +1,7 @@
 #include "app/songtrack/NWSingerWrapper.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
@@ -30,11 +32,14 @@ NWSingerWrapper::NWSingerWrapper(bool romajiModeToUse, juce::UndoManager* undoMa
       defaultNoteLanguage(
           NoteLanguageFromVoiceLanguageId(VoiceLanguageIdFromLocale(Config::GetInstance().GetDisplayLanguage()))) {
     ++instanceCount;
+    selfReference = this;
     ResetVoiceState();
 }
 
 NWSingerWrapper::~NWSingerWrapper() {
     if (undoManager == &ownUndoManager) ownUndoManager.clearUndoHistory();
+    // A file render still running would notify a track that is gone.
+    singer->Stop();
     singer->Finalize();
     voice = nullptr;
     selectedVoices->Remove(trackId);

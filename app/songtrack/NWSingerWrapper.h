@@ -20,8 +20,12 @@
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/SongTrackCurves.h"
+#include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;
+namespace juce {
+class AudioFormatReader;
+}
 
 // One song track's bridge to the engine: its score, engine synthesizer, shared voice
 // and analyser, the user's timing and curve adjustments and the global parameters.
@@ -33,7 +37,10 @@ class BufferForParameterSaveAction;
 // keeps the audio thread out of the engine) and onEndEdit on every way out. The lock is
 // held only around single engine calls that render or read what a render may use; no
 // callback, listener or undo action runs under it.
-class NWSingerWrapper : public IFrameParameter, public IDurationParameter, public IGlobalParameter {
+class NWSingerWrapper : public IFrameParameter,
+                        public IDurationParameter,
+                        public IGlobalParameter,
+                        public nwsinger2::INWNotifier {
 public:
     class VoiceListener {
     public:
@@ -154,6 +161,46 @@ public:
     bool JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined);
     bool SplitNote(int index, const std::vector<juce::ValueTree>& pieces);
 
+    // Playback, on the audio thread: renders exactly the block, continuing where the
+    // last block ended unless the position jumped. 0 done or nothing to render, 1 failure.
+    // Samples are on the 16-bit full scale (32768).
+    int RenderBlock(int position, int numSamples, double rate, bool realtime, std::vector<double>& out,
+                    bool* rendered);
+    // Queues a render of the whole song into a WAV file on the engine's thread.
+    bool SynthesizeToFile(const std::string& path);
+    void Stop();
+
+    // Freezing: the song rendered once into a file that playback then reads.
+    // 0 not frozen, 1 freezing, 2 frozen.
+    bool Freeze();
+    bool FinishFreeze();
+    void Unfreeze();
+    bool IsFreezeOutdated();
+    double GetFrozenSampleRate() const;
+    juce::String MakeFreezeFilePath() const;
+    int GetFreezeState() const { return freezeState.load(); }
+    int64_t GetRenderedSamples() const { return renderedSamples.load(); }
+    juce::String GetFreezeDigest() const { return freezeDigest; }
+    juce::String GetFreezeFilePath() const { return freezeFilePath; }
+
+    // The engine's notifications of a file render, on the engine's thread.
+    void NotifyBegin(uint64_t samplingFrequency) override;
+    uint64_t NotifyData(const std::vector<double>& samples) override;
+    void NotifyEnd(int code) override;
+
+    // The track's saved state: its children of a state tree, and restoring them.
+    void GetState(juce::ValueTree& target, bool withSnapshot);
+    void GetStateWithSnapshot(juce::ValueTree& target) { GetState(target, true); }
+    juce::ValueTree BuildParameterTree();
+    static void ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child);
+    void LoadScoreFromState(const juce::ValueTree& state);
+    void RestoreRomajiMode(const juce::ValueTree& state);
+    void SetGlobalParameters(const juce::ValueTree& tree);
+    void SetParametersFromTree(const juce::ValueTree& param);
+    // Finds the frozen render a saved state names; a state naming a render that is gone
+    // loses the reference.
+    void RestoreSnapshot(juce::ValueTree state);
+
     juce::UndoManager& GetUndoManager() { return *undoManager; }
     Score& GetScore() { return score; }
     const Score& GetScore() const { return score; }
@@ -180,6 +227,10 @@ public:
 protected:
     void ResetVoiceState();
     void FitCurveStore(int kind);
+    // Maps a finished freeze file and makes the track frozen with it; false when the
+    // file cannot be mapped.
+    bool AdoptFrozenFile(const juce::File& file, const juce::ValueTree& state);
+    juce::ValueTree MakeStateAtFreeze();
 
     std::vector<std::string> phonemeLabels;
     std::vector<double> defaultTimings;
@@ -206,6 +257,16 @@ protected:
     std::atomic<int> freezeState{0};
     juce::String freezeFilePath;
     juce::String freezeDigest;
+    std::atomic<bool> exporting{false};
+    std::atomic<int64_t> renderedSamples{0};
+    // The song's length when the running file render was queued.
+    std::atomic<int64_t> renderTarget{0};
+    // Read by the audio thread under the lock; replaced and deleted under it.
+    std::unique_ptr<juce::AudioFormatReader> frozenReader;
+    juce::ValueTree stateAtFreeze;
+    juce::ValueTree stateAtFreezeStart;
+    // Made on the message thread at construction, so the engine's thread only copies it.
+    juce::WeakReference<NWSingerWrapper> selfReference;
     juce::ValueTree pendingParameters;
     juce::Identifier configType{"SignerConfig"};
     double tuningShift = 0.0;

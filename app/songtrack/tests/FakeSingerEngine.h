@@ -2,19 +2,27 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/Score.h"
 #include "app/common/ScoreIds.h"
 #include "app/songtrack/ISingerEngine.h"
+#include "engine/api/INWNotifier.h"
 #include "engine/api/NWAnalyzedScore.h"
 
 // A stand-in for the engine's singer while the engine cannot sing: it takes the
 // analysed phonemes and gives each a default timing, keeps what it is told and reports
-// it back. With a score, each note's phonemes share the note's time evenly and
+// it back. It sings a sample pattern that depends only on the sample's time, up to the
+// end of the timing, synchronously or into a WAV file on a thread of its own. With a score, each note's phonemes share the note's time evenly and
 // silences fill the gaps; without one every phoneme lasts 0.1 s.
 class FakeSingerEngine : public ISingerEngine {
 public:
@@ -46,7 +54,10 @@ public:
         state.ratios = voiceRatios;
         return 0;
     }
+    ~FakeSingerEngine() override { Join(); }
+
     int Finalize() override {
+        Join();
         state.initialized = false;
         state.phonemes.clear();
         state.userTiming.clear();
@@ -65,8 +76,39 @@ public:
         state.rate = hz;
         return 0;
     }
-    int Synthesize(nwsinger2::NWSynthCondition&, bool) override { return 6; }
-    int Stop() override { return 0; }
+    // The sample at index i of a song at the given rate, on the 16-bit full scale:
+    // exactly representable in a 16-bit file.
+    static double SampleAt(int64_t i) { return static_cast<double>((i * 37) % 2001 - 1000); }
+
+    int Synthesize(const SynthesisRequest& request, bool async) override {
+        if (!state.initialized || state.rate == 0) return 6;
+        const std::vector<double> timing = state.userTiming.empty() ? DefaultTiming() : state.userTiming;
+        const int64_t songSamples =
+            timing.empty() ? 0 : static_cast<int64_t>(static_cast<double>(state.rate) * timing.back());
+        const int64_t begin = static_cast<int64_t>(std::llround(request.beginSeconds * state.rate));
+        int64_t end = request.endSeconds < 0.0 ? songSamples
+                                               : static_cast<int64_t>(std::llround(request.endSeconds * state.rate));
+        end = std::min(end, songSamples);
+        ++renders;
+        if (!async) {
+            if (request.buffer == nullptr) return 5;
+            request.buffer->clear();
+            for (int64_t i = begin; i < end; ++i) request.buffer->push_back(SampleAt(i));
+            return 0;
+        }
+        Join();
+        stopRequested = false;
+        worker = std::thread([this, request, begin, end, rate = state.rate] { RenderFile(request, begin, end, rate); });
+        return 0;
+    }
+    int Stop() override {
+        stopRequested = true;
+        Join();
+        return 0;
+    }
+    void Join() {
+        if (worker.joinable()) worker.join();
+    }
 
     int SetGlobalParameter(GlobalKind kind, double value) override {
         if (!state.initialized) return 6;
@@ -142,6 +184,12 @@ public:
 
     State state;
     int initializeCode = 0;
+    int renders = 0;
+    // A file render delivers this many samples less than asked, to try short renders.
+    int64_t shortBy = 0;
+    std::atomic<bool> stopRequested{false};
+    // A file render waits for Stop before its first block.
+    bool holdUntilStopped = false;
     int globalSets = 0;
     std::vector<double> voiceRatios{1.0, 0.0};
     const Score* score = nullptr;
@@ -192,5 +240,32 @@ private:
         return spans;
     }
 
+    void RenderFile(const SynthesisRequest& request, int64_t begin, int64_t end, uint64_t rate) {
+        nwsinger2::INWNotifier* notifier = request.notifier;
+        if (notifier != nullptr) notifier->NotifyBegin(rate);
+        while (holdUntilStopped && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        end -= shortBy;
+        juce::AudioBuffer<float> all(1, static_cast<int>(std::max<int64_t>(end - begin, 0)));
+        std::vector<double> block;
+        for (int64_t i = begin; i < end && !stopRequested; i += 4096) {
+            block.clear();
+            for (int64_t k = i; k < std::min(end, i + 4096); ++k) {
+                block.push_back(SampleAt(k));
+                all.setSample(0, static_cast<int>(k - begin), static_cast<float>(SampleAt(k) / 32768.0));
+            }
+            if (notifier != nullptr) notifier->NotifyData(block);
+        }
+        if (!request.outputFile.empty()) {
+            const juce::File file(request.outputFile);
+            file.deleteFile();
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::AudioFormatWriter> writer(
+                wav.createWriterFor(new juce::FileOutputStream(file), static_cast<double>(rate), 1, 16, {}, 0));
+            if (writer != nullptr) writer->writeFromAudioSampleBuffer(all, 0, all.getNumSamples());
+        }
+        if (notifier != nullptr) notifier->NotifyEnd(0);
+    }
+
     std::vector<uint64_t> positionsInNote;
+    std::thread worker;
 };

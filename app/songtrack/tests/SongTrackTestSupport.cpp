@@ -99,3 +99,17 @@ juce::String PhonemesOf(const NWSingerWrapper& wrapper, int noteIndex) {
 }
 
 }  // namespace SongTrackTesting
+
+namespace SongTrackTesting {
+
+bool PumpMessagesUntil(const std::function<bool()>& condition) {
+    juce::MessageManager* messages = juce::MessageManager::getInstance();
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (!condition()) {
+        if (juce::Time::getMillisecondCounter() > deadline) return false;
+        messages->runDispatchLoopUntil(5);
+    }
+    return true;
+}
+
+}  // namespace SongTrackTesting

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,5 +44,13 @@ juce::String PhonemesOf(const NWSingerWrapper& wrapper, int noteIndex);
 inline bool IdenticalTrees(const juce::ValueTree& a, const juce::ValueTree& b) {
     return a.toXmlString() == b.toXmlString();
 }
+
+}  // namespace SongTrackTesting
+
+namespace SongTrackTesting {
+
+// Runs the message loop until the condition holds or ten seconds have passed; the
+// condition's last value.
+bool PumpMessagesUntil(const std::function<bool()>& condition);
 
 }  // namespace SongTrackTesting

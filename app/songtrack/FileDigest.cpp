@@ -1,0 +1,9 @@
+#include "app/songtrack/FileDigest.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+juce::String FileDigest(const juce::File& file) {
+    juce::FileInputStream stream(file);
+    if (!stream.openedOk()) return juce::String::repeatedString("0", 32);
+    return juce::MD5(stream).toHexString();
+}

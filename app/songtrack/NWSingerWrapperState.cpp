@@ -1,0 +1,147 @@
+// The track's children of a saved state tree, and restoring a track from them.
+#include "app/common/Config.h"
+#include "app/common/ScoreIds.h"
+#include "app/songtrack/CurveGrid.h"
+#include "app/songtrack/CurveSegments.h"
+#include "app/songtrack/FileDigest.h"
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/ParameterTreeIds.h"
+#include "app/songtrack/TimingDifferences.h"
+#include "app/songtrack/AnalyzerLanguageList.h"
+
+using namespace SongTrackCurves;
+
+namespace {
+
+const juce::Identifier kSong{"Song"};
+const juce::Identifier kScore{"Score"};
+const juce::Identifier kGlobalParameters{"GlobalParameters"};
+const juce::Identifier kSnapShot{"SnapShot"};
+const juce::Identifier kRomajiMode{"RomajiMode"};
+const juce::Identifier kDefaultNoteLanguage{"DefaultNoteLanguage"};
+const juce::Identifier kPhonemeSeparatedBySyllable{"PhonemeSeparatedBySyllable"};
+const juce::Identifier kStateAtFreeze{"StateAtFreeze"};
+
+}  // namespace
+
+void NWSingerWrapper::ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child) {
+    if (!child.isValid()) return;
+    const juce::ValueTree existing = target.getChildWithName(child.getType());
+    if (existing.isValid()) target.removeChild(existing, nullptr);
+    target.appendChild(child.createCopy(), nullptr);
+}
+
+juce::ValueTree NWSingerWrapper::BuildParameterTree() {
+    juce::ValueTree param(ParameterTreeIds::Parameter);
+    param.setProperty(ParameterTreeIds::VocoderLogF0, GetTuningPitch(), nullptr);
+    const juce::ValueTree timing = EncodeTimingDifferences(defaultTimings, currentTimings);
+    if (timing.isValid() && timing.getNumChildren() > 0) param.appendChild(timing, nullptr);
+    for (const auto& curve : ::CurveKinds) {
+        const std::vector<double>* store = GetCurveStore(curve.kind);
+        if (store == nullptr) continue;
+        const juce::ValueTree segment = EncodeCurveSegment(curve.controlPointId, *store, 0, -1);
+        if (segment.isValid() && segment.getNumChildren() > 0) param.appendChild(segment, nullptr);
+    }
+    return param;
+}
+
+void NWSingerWrapper::GetState(juce::ValueTree& target, bool withSnapshot) {
+    if (voiceInformation.isValid()) {
+        juce::ValueTree voice = voiceInformation.createCopy();
+        for (const char* secret : {"VoiceHash", "VoiceLibFileName", "VoiceLibHash"})
+            voice.removeProperty(juce::Identifier(secret), nullptr);
+        ReplaceChildOfType(target, voice);
+    }
+    ReplaceChildOfType(target, globalParameters);
+    ReplaceChildOfType(target, score.CreateSongTree());
+    ReplaceChildOfType(target, BuildParameterTree());
+    juce::ValueTree config(configType);
+    if (withSnapshot && freezeDigest.isNotEmpty()) config.setProperty(kSnapShot, freezeDigest, nullptr);
+    config.setProperty(kRomajiMode, romajiMode, nullptr);
+    config.setProperty(kDefaultNoteLanguage, static_cast<int>(defaultNoteLanguage), nullptr);
+    ReplaceChildOfType(target, config);
+}
+
+void NWSingerWrapper::LoadScoreFromState(const juce::ValueTree& state) {
+    juce::ValueTree song = state.getChildWithName(kSong).createCopy();
+    if (song.isValid()) score.LoadFromSong(song, nullptr, false, false);
+    if (analyzer != nullptr && voiceInformation.isValid()) SyncScoreToEngine();
+    const juce::ValueTree scoreChild = song.getChildWithName(kScore);
+    score.ClearPastAnalyzedPhonemes(static_cast<bool>(scoreChild.getProperty(kPhonemeSeparatedBySyllable, false)));
+    score.SetDefaultNoteLanguage(NoteLanguageFromVoiceLanguageId(voiceLanguage));
+    score.sendChangeMessage();
+    SyncScoreToEngine();
+}
+
+void NWSingerWrapper::RestoreRomajiMode(const juce::ValueTree& state) {
+    const juce::var& mode = state.getChildWithName(configType)[kRomajiMode];
+    if (mode.isBool()) romajiMode = static_cast<bool>(mode);
+}
+
+void NWSingerWrapper::SetGlobalParameters(const juce::ValueTree& tree) {
+    if (!tree.isValid() || !tree.hasType(kGlobalParameters) || tree == globalParameters ||
+        !globalParameters.isValid())
+        return;
+    globalParameters.copyPropertiesFrom(tree, nullptr);
+}
+
+void NWSingerWrapper::SetParametersFromTree(const juce::ValueTree& param) {
+    analysedLengthKnown.store(false);
+    if (!param.isValid()) return;
+    if (analyzer == nullptr || !voiceInformation.isValid()) {
+        pendingParameters = param.createCopy();
+        return;
+    }
+    if (param.hasProperty(ParameterTreeIds::VocoderLogF0))
+        SetVocoderLogF0Shift(static_cast<double>(param[ParameterTreeIds::VocoderLogF0]));
+
+    const juce::ValueTree timing = param.getChildWithName(ParameterTreeIds::Timing);
+    if (timing.isValid()) {
+        if (defaultTimings.empty()) ReadDefaultDurationParameters();
+        DecodeTimingDifferences(timing, defaultTimings, currentTimings);
+        SetDurationParametersFromTree(currentTimings);
+    }
+
+    const TempoTrack& tempo = GetTempoTrack();
+    for (const auto& curve : ::CurveKinds) {
+        std::vector<double>* store = GetCurveStore(curve.kind);
+        if (store == nullptr) continue;
+        store->clear();
+        const juce::ValueTree grid = param.getChildWithName(curve.controlPointId);
+        const juce::ValueTree frameForm = param.getChildWithName(curve.valueId);
+        if (grid.isValid()) {
+            DecodeCurveSegment(grid, *store);
+        } else if (frameForm.isValid()) {
+            std::vector<double> frames;
+            DecodeCurveSegment(frameForm, frames);
+            std::vector<double> values;
+            int first = 0;
+            FramesToCurveGrid(tempo, frames, 0, values, first, -1);
+            if (first < 0 || values.empty()) continue;
+            store->assign(static_cast<size_t>(first), kNoUserValue);
+            store->insert(store->end(), values.begin(), values.end());
+        }
+    }
+    SendFrameParametersToEngine();
+}
+
+void NWSingerWrapper::RestoreSnapshot(juce::ValueTree state) {
+    juce::ValueTree config = state.getChildWithName(configType);
+    const juce::var& language = config[kDefaultNoteLanguage];
+    if (language.isInt() || language.isInt64()) defaultNoteLanguage = static_cast<juce::int64>(language);
+    if (!config.isValid() || !config[kSnapShot].isString()) {
+        Unfreeze();
+        return;
+    }
+    freezeDigest = config[kSnapShot].toString();
+    const juce::File folder = Config::GetInstance().GetFreezeDirectory();
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*.wav")) {
+        const juce::File file = entry.getFile();
+        if (FileDigest(file) != freezeDigest) continue;
+        freezeFilePath = file.getFullPathName();
+        if (AdoptFrozenFile(file, MakeStateAtFreeze())) return;
+        break;
+    }
+    Unfreeze();
+    config.removeProperty(kSnapShot, nullptr);
+}

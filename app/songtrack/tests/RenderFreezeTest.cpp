@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "app/common/Config.h"
+#include "app/songtrack/FileDigest.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr const char* kSa = "\xe3\x81\x95";  // さ
+constexpr const char* kKu = "\xe3\x81\x8f";  // く
+
+// A track on the stand-in engine with two notes: 1.25 s, 60000 samples at 48 kHz.
+struct RenderTrack {
+    RenderTrack() {
+        juce::MessageManager::getInstance();
+        NoteTrack& notes = track.wrapper.GetScore().noteTrack;
+        EXPECT_TRUE(notes.Add(JapaneseNote(480, 480, kSa), nullptr));
+        EXPECT_TRUE(notes.Add(JapaneseNote(960, 480, kKu), nullptr));
+        EXPECT_TRUE(track.wrapper.SetVoice(MakeVoice("Render")));
+        EXPECT_TRUE(track.wrapper.SyncScoreToEngine());
+        EXPECT_TRUE(track.wrapper.SetSampleRate(48000));
+    }
+    // Renders [position, position + count) in blocks of the given size.
+    std::vector<double> RenderRun(int position, int count, int block) {
+        std::vector<double> all, out;
+        for (int p = position; p < position + count; p += block) {
+            bool rendered = false;
+            EXPECT_EQ(track.wrapper.RenderBlock(p, std::min(block, position + count - p), 48000.0, false, out,
+                                                &rendered),
+                      0);
+            if (!rendered) break;
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    }
+    bool FreezeAndWait() {
+        if (!track.wrapper.Freeze()) return false;
+        return PumpMessagesUntil([this] { return track.wrapper.GetFreezeState() != 1; });
+    }
+    TestTrack track;
+};
+
+}  // namespace
+
+TEST(Rendering, BlocksContinueWhereTheLastEndedAndRestartAfterAJump) {
+    RenderTrack render;
+    ASSERT_EQ(render.track.wrapper.GetLengthInSamples(), 60000u);
+    for (int block : {64, 480, 4096}) {
+        const std::vector<double> samples = render.RenderRun(0, 60000, block);
+        ASSERT_EQ(samples.size(), 60000u) << block;
+        for (size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(samples[i], FakeSingerEngine::SampleAt(static_cast<int64_t>(i))) << block << " at " << i;
+    }
+
+    std::vector<double> out;
+    ASSERT_EQ(render.track.wrapper.RenderBlock(0, 512, 48000.0, false, out, nullptr), 0);
+    // One sample off is no jump: the engine goes on at 512.
+    ASSERT_EQ(render.track.wrapper.RenderBlock(513, 512, 48000.0, false, out, nullptr), 0);
+    EXPECT_EQ(out.front(), FakeSingerEngine::SampleAt(512));
+    ASSERT_EQ(render.track.wrapper.RenderBlock(1000, 512, 48000.0, false, out, nullptr), 0);
+    EXPECT_EQ(out.front(), FakeSingerEngine::SampleAt(1000));
+}
+
+TEST(Rendering, NothingPastTheEndAndFailuresAreReported) {
+    RenderTrack render;
+    std::vector<double> out;
+    bool rendered = true;
+    EXPECT_EQ(render.track.wrapper.RenderBlock(60000, 512, 48000.0, false, out, &rendered), 0);
+    EXPECT_FALSE(rendered);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(render.track.wrapper.RenderBlock(-1, 512, 48000.0, false, out, &rendered), 1);
+
+    render.track.wrapper.UnloadVoice();  // the engine refuses to render without a voice
+    render.track.wrapper.ClearAnalysedLengthKnown();
+    EXPECT_EQ(render.track.wrapper.RenderBlock(0, 512, 48000.0, false, out, &rendered), 0);  // no song
+    EXPECT_FALSE(rendered);
+}
+
+TEST(Rendering, AFileRenderRunsOnTheEnginesThreadAndNotifiesTheOwner) {
+    RenderTrack render;
+    std::atomic<int> started{0}, finished{0};
+    render.track.wrapper.onSynthesisStarted = [&] { ++started; };
+    render.track.wrapper.onSynthesisFinished = [&] { ++finished; };
+    const juce::File file = juce::File::createTempFile(".wav");
+    ASSERT_TRUE(render.track.wrapper.SynthesizeToFile(file.getFullPathName().toStdString()));
+    render.track.engine->Join();
+    EXPECT_EQ(started.load(), 1);
+    EXPECT_EQ(finished.load(), 1);
+    EXPECT_EQ(render.track.wrapper.GetRenderedSamples(), 0);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(new juce::FileInputStream(file), true));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->lengthInSamples, 60000);
+    reader.reset();
+    file.deleteFile();
+}
+
+TEST(Freezing, PlaybackReadsTheFrozenFileUntilUnfrozen) {
+    RenderTrack render;
+    NWSingerWrapper& wrapper = render.track.wrapper;
+    ASSERT_TRUE(render.FreezeAndWait());
+    ASSERT_EQ(wrapper.GetFreezeState(), 2);
+    const juce::File file(wrapper.GetFreezeFilePath());
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_EQ(file.getParentDirectory(), Config::GetInstance().GetFreezeDirectory());
+    EXPECT_TRUE(file.getFileNameWithoutExtension().containsOnly("0123456789abcdef"));
+    EXPECT_EQ(file.getFileNameWithoutExtension().length(), 32);
+    EXPECT_EQ(wrapper.GetFreezeDigest(), FileDigest(file));
+    EXPECT_DOUBLE_EQ(wrapper.GetFrozenSampleRate(), 48000.0);
+    EXPECT_FALSE(wrapper.IsFreezeOutdated());
+
+    const int rendersBefore = render.track.engine->renders;
+    const std::vector<double> frozen = render.RenderRun(0, 60000, 4096);
+    EXPECT_EQ(render.track.engine->renders, rendersBefore);  // the engine is not asked
+    ASSERT_EQ(frozen.size(), 60000u);
+    for (size_t i = 0; i < frozen.size(); i += 997)
+        EXPECT_NEAR(frozen[i], FakeSingerEngine::SampleAt(static_cast<int64_t>(i)), 1.0) << i;
+    std::vector<double> out;
+    bool rendered = false;
+    ASSERT_EQ(wrapper.RenderBlock(59000, 4096, 48000.0, false, out, &rendered), 0);
+    EXPECT_EQ(out.size(), 1000u);  // only what the file still holds
+    EXPECT_EQ(wrapper.RenderBlock(60000, 4096, 48000.0, false, out, &rendered), 0);
+
+    wrapper.Unfreeze();
+    EXPECT_EQ(wrapper.GetFreezeState(), 0);
+    EXPECT_FALSE(file.exists());
+    EXPECT_TRUE(wrapper.GetFreezeDigest().isEmpty());
+    EXPECT_DOUBLE_EQ(wrapper.GetFrozenSampleRate(), 0.0);
+}
+
+TEST(Freezing, AnEditMakesTheFreezeOutdatedAndItsUndoDoesNot) {
+    RenderTrack render;
+    NWSingerWrapper& wrapper = render.track.wrapper;
+    ASSERT_TRUE(render.FreezeAndWait());
+    ASSERT_EQ(wrapper.GetFreezeState(), 2);
+    ASSERT_TRUE(wrapper.DeleteNotes({1}));
+    EXPECT_TRUE(wrapper.IsFreezeOutdated());
+    ASSERT_TRUE(wrapper.GetUndoManager().undo());
+    EXPECT_FALSE(wrapper.IsFreezeOutdated());
+    wrapper.Unfreeze();
+}
+
+TEST(Freezing, ARenderShortByOneSampleCountsAndByTwoUnfreezes) {
+    for (int shortBy : {1, 2}) {
+        RenderTrack render;
+        render.track.engine->shortBy = shortBy;
+        ASSERT_TRUE(render.FreezeAndWait());
+        const juce::File file(render.track.wrapper.GetFreezeFilePath());
+        if (shortBy == 1) {
+            EXPECT_EQ(render.track.wrapper.GetFreezeState(), 2);
+            render.track.wrapper.Unfreeze();
+        } else {
+            EXPECT_EQ(render.track.wrapper.GetFreezeState(), 0);
+            EXPECT_FALSE(file.exists());
+        }
+    }
+}
+
+TEST(Freezing, FreezeWhileFreezingStartsNothing) {
+    RenderTrack render;
+    ASSERT_TRUE(render.track.wrapper.Freeze());
+    const juce::String path = render.track.wrapper.GetFreezeFilePath();
+    EXPECT_TRUE(render.track.wrapper.Freeze());
+    EXPECT_EQ(render.track.wrapper.GetFreezeFilePath(), path);
+    std::vector<double> out;
+    bool rendered = true;
+    EXPECT_EQ(render.track.wrapper.RenderBlock(0, 512, 48000.0, false, out, &rendered), 0);
+    EXPECT_FALSE(rendered);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return render.track.wrapper.GetFreezeState() == 2; }));
+    render.track.wrapper.Unfreeze();
+}
+
+TEST(Freezing, AStoppedFreezeEndsUnfrozen) {
+    RenderTrack render;
+    juce::StringArray calls;
+    render.track.wrapper.onBeginEdit = [&] { calls.add("begin"); };
+    render.track.wrapper.onEndEdit = [&] { calls.add("end"); };
+    render.track.engine->holdUntilStopped = true;
+    ASSERT_TRUE(render.track.wrapper.Freeze());
+    render.track.wrapper.Stop();
+    EXPECT_EQ(calls.joinIntoString(" "), "begin end");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return render.track.wrapper.GetFreezeState() == 0; }));
+    EXPECT_FALSE(juce::File(render.track.wrapper.GetFreezeFilePath()).exists());
+}
