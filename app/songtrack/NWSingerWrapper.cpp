@@ -9,6 +9,7 @@
 #include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWSingerEngine.h"
 #include "app/songtrack/ParameterSaveActions.h"
+#include "app/songtrack/VoiceHashChecker.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"
 
@@ -38,6 +39,7 @@ NWSingerWrapper::NWSingerWrapper(bool romajiModeToUse, juce::UndoManager* undoMa
 
 NWSingerWrapper::~NWSingerWrapper() {
     if (undoManager == &ownUndoManager) ownUndoManager.clearUndoHistory();
+    hashChecker.reset();
     // A file render still running would notify a track that is gone.
     singer->Stop();
     singer->Finalize();

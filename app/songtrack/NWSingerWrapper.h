@@ -23,6 +23,7 @@
 #include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;
+class VoiceHashChecker;
 namespace juce {
 class AudioFormatReader;
 }
@@ -125,8 +126,16 @@ public:
 
     // Voice and analyser. SetVoice loads the voice of a VoiceInformation tree into the
     // engine (no undo, no edit callbacks); an invalid tree leaves the track without one.
+    // The voice's files must match the digests the tree names before the voice loads.
     bool SetVoice(juce::ValueTree newVoiceInformation);
+    // The user's voice change: undoable once the track has a voice.
+    bool LoadVoice(juce::ValueTree newVoiceInformation);
     void UnloadVoice();
+    // Drops voice and analyser but keeps what the track holds, so ReloadVoice can
+    // bring the engine side back.
+    void ReleaseEngine();
+    void ReloadVoice();
+    bool IsVoiceCheckRunning() const { return voiceCheckRunning.load(); }
     bool InitializeAnalyzer();
     bool HasVoice() const { return voice != nullptr; }
     juce::ValueTree GetVoiceInformation() const { return voiceInformation; }
@@ -231,6 +240,8 @@ protected:
     // file cannot be mapped.
     bool AdoptFrozenFile(const juce::File& file, const juce::ValueTree& state);
     juce::ValueTree MakeStateAtFreeze();
+    void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
+    void VoiceCheckCompleted(int generation, int outcome);
 
     std::vector<std::string> phonemeLabels;
     std::vector<double> defaultTimings;
@@ -250,6 +261,9 @@ protected:
     int voiceLanguage = 1;
     std::vector<int64_t> voiceLanguages;
     std::atomic<bool> voiceCheckRunning{false};
+    std::unique_ptr<VoiceHashChecker> hashChecker;
+    // Messages of a check that a newer voice load replaced are ignored.
+    int checkGeneration = 0;
     juce::CriticalSection lock;
     std::atomic<double> analysedLength{0.0};
     std::atomic<bool> analysedLengthKnown{false};

@@ -6,12 +6,16 @@
 #include "app/common/Config.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/VerifiedDigestCache.h"
+#include "app/songtrack/VoiceHashChecker.h"
 
 namespace {
 
 const juce::Identifier kVoiceFileName{"VoiceFileName"};
 const juce::Identifier kVoiceVersion{"VoiceVersion"};
 const juce::Identifier kVoiceLibFileName{"VoiceLibFileName"};
+const juce::Identifier kVoiceHash{"VoiceHash"};
+const juce::Identifier kVoiceLibHash{"VoiceLibHash"};
 const juce::Identifier kActiveAfterThisVersion{"ActiveAfterThisVersion"};
 const juce::Identifier kLanguage{"Language"};
 const juce::Identifier kEmotionList{"EmotionList"};
@@ -58,6 +62,8 @@ bool NWSingerWrapper::InitializeAnalyzer() {
 bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
     analysedLengthKnown.store(false);
     voiceInformation = juce::ValueTree();
+    hashChecker.reset();
+    ++checkGeneration;
     if (onVoiceChanging) onVoiceChanging();
     singer->Finalize();
     voice = nullptr;
@@ -88,6 +94,16 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
     const juce::String activeAfter = newVoiceInformation[kActiveAfterThisVersion].toString();
     if (activeAfter.isNotEmpty() && CompareVersionStrings(activeAfter, kProgramVersion) > 0) return refuse();
 
+    // Loading a voice runs its models: files that are not the ones the catalogue
+    // describes are never loaded.
+    const juce::File libraryFile = libraryName.isNotEmpty() ? folder.getChildFile(libraryName) : juce::File();
+    if (!VerifiedDigestCache::Matches(voiceFile, newVoiceInformation[kVoiceHash].toString()) ||
+        (libraryName.isNotEmpty() &&
+         !VerifiedDigestCache::Matches(libraryFile, newVoiceInformation[kVoiceLibHash].toString()))) {
+        voiceListeners.call([](VoiceListener& l) { l.VoiceHashCheckCompleted(false); });
+        return refuse();
+    }
+
     voice = voicePool
                 ->AcquireVoice(voiceFile.getRelativePathFrom(voicesFolder), voiceFile.getFullPathName().toStdString(),
                                {folder.getFullPathName().toStdString()})
@@ -102,8 +118,15 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
         singer->SetSamplingFrequency(sampleRate.load());
     }
     voiceInformation = newVoiceInformation.createCopy();
-    if (!InitializeAnalyzer()) return false;
+    if (!InitializeAnalyzer()) {
+        // Without its analyser the voice is no use; the track is left able to load one again.
+        singer->Finalize();
+        voice = nullptr;
+        voiceInformation = juce::ValueTree();
+        return refuse();
+    }
     selectedVoices->Set(trackId, voiceFile.getFullPathName());
+    StartVoiceCheck(voiceFile, libraryFile);
 
     juce::ValueTree emotions = voiceInformation.getChildWithName(kEmotionList);
     if (emotions.isValid() && emotions.getNumChildren() > 0) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/document/NoteTrack.h"
+#include "app/songtrack/FileDigest.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 
 namespace SongTrackTesting {
@@ -80,6 +81,7 @@ juce::ValueTree MakeVoice(const juce::String& name, const juce::String& language
     information.setProperty("VoiceFileName", name + ".nvv", nullptr);
     information.setProperty("VoiceVersion", version, nullptr);
     information.setProperty("Language", language, nullptr);
+    information.setProperty("VoiceHash", FileDigest(file), nullptr);
     return information;
 }
 
@@ -110,6 +112,14 @@ bool PumpMessagesUntil(const std::function<bool()>& condition) {
         messages->runDispatchLoopUntil(5);
     }
     return true;
+}
+
+}  // namespace SongTrackTesting
+
+namespace SongTrackTesting {
+
+void PumpMessagesFor(int milliseconds) {
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
 
 }  // namespace SongTrackTesting

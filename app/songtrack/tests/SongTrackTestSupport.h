@@ -52,5 +52,6 @@ namespace SongTrackTesting {
 // Runs the message loop until the condition holds or ten seconds have passed; the
 // condition's last value.
 bool PumpMessagesUntil(const std::function<bool()>& condition);
+void PumpMessagesFor(int milliseconds);
 
 }  // namespace SongTrackTesting

@@ -13,7 +13,6 @@ constexpr const char* kKu = "\xe3\x81\x8f";  // く
 
 juce::ValueTree StateVoice() {
     juce::ValueTree voice = MakeVoice("State");
-    voice.setProperty("VoiceHash", "0123456789abcdef0123456789abcdef", nullptr);
     voice.setProperty("VoiceLibHash", "0123456789abcdef0123456789abcdef", nullptr);
     return voice;
 }

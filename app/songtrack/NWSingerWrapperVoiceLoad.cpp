@@ -1,0 +1,101 @@
+// The user's voice loads, releasing and reloading the engine side, and the background
+// check of a loaded voice's files with the notifications it produces.
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/ParameterSaveActions.h"
+#include "app/songtrack/SongTrackActions.h"
+#include "app/songtrack/VoiceHashChecker.h"
+
+namespace {
+
+const juce::Identifier kVoiceInformation{"VoiceInformation"};
+const juce::Identifier kCharacterName{"CharacterName"};
+const juce::Identifier kVoiceFileName{"VoiceFileName"};
+const juce::Identifier kVoiceHash{"VoiceHash"};
+const juce::Identifier kVoiceLibHash{"VoiceLibHash"};
+
+}  // namespace
+
+void NWSingerWrapper::StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile) {
+    const int generation = checkGeneration;
+    juce::WeakReference<NWSingerWrapper> weak = selfReference;
+    auto started = [weak, generation] {
+        juce::MessageManager::callAsync([weak, generation] {
+            NWSingerWrapper* wrapper = weak.get();
+            if (wrapper == nullptr || wrapper->checkGeneration != generation) return;
+            wrapper->voiceListeners.call([](VoiceListener& l) { l.VoiceHashCheckStarted(); });
+            wrapper->voiceCheckRunning.store(true);
+        });
+    };
+    auto completed = [weak, generation](VoiceHashChecker::Outcome outcome) {
+        juce::MessageManager::callAsync([weak, generation, outcome] {
+            if (NWSingerWrapper* wrapper = weak.get())
+                wrapper->VoiceCheckCompleted(generation, static_cast<int>(outcome));
+        });
+    };
+    const bool hasLibrary = libraryFile != juce::File();
+    hashChecker = std::make_unique<VoiceHashChecker>(
+        voiceFile.getFullPathName(), hasLibrary ? libraryFile.getFullPathName() : juce::String(),
+        voiceInformation[kVoiceHash].toString(), voiceInformation[kVoiceLibHash].toString(), hasLibrary,
+        std::move(started), std::move(completed));
+    hashChecker->startThread();
+}
+
+void NWSingerWrapper::VoiceCheckCompleted(int generation, int outcome) {
+    if (generation != checkGeneration) return;
+    const auto verdict = static_cast<VoiceHashChecker::Outcome>(outcome);
+    if (verdict == VoiceHashChecker::Outcome::Mismatched) {
+        UnloadVoice();
+        undoManager->sendChangeMessage();
+    }
+    voiceCheckRunning.store(false);
+    if (verdict != VoiceHashChecker::Outcome::Cancelled) {
+        const bool passed = verdict == VoiceHashChecker::Outcome::Matched;
+        voiceListeners.call([passed](VoiceListener& l) { l.VoiceHashCheckCompleted(passed); });
+    }
+}
+
+bool NWSingerWrapper::LoadVoice(juce::ValueTree newVoiceInformation) {
+    if (!newVoiceInformation.isValid() || !newVoiceInformation.hasType(kVoiceInformation) ||
+        !newVoiceInformation.hasProperty(kCharacterName) || !newVoiceInformation.hasProperty(kVoiceFileName))
+        return false;
+    const EditBracket edit(*this);
+    analysedLengthKnown.store(false);
+
+    if (voiceInformation.isValid()) {
+        if (analyzer == nullptr) return false;
+        undoManager->beginNewTransaction("Load Voice");
+        juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer =
+            new BufferForParameterSaveAction(*this, 0, 0);
+        bool result = undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
+        if (result) result = undoManager->perform(new VoiceChange(*this, newVoiceInformation));
+        if (result) result = undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+        return result;
+    }
+
+    if (!SetVoice(newVoiceInformation) || !SyncScoreToEngine()) return false;
+    if (pendingParameters.isValid()) {
+        const juce::ValueTree pending = pendingParameters;
+        pendingParameters = juce::ValueTree();
+        SetParametersFromTree(pending);
+    }
+    if (SendFrameParametersToEngine()) {
+        score.sendChangeMessage();
+        undoManager->sendChangeMessage();
+    }
+    return true;
+}
+
+void NWSingerWrapper::ReleaseEngine() {
+    singer->Finalize();
+    voice = nullptr;
+    analyzer = nullptr;
+    selectedVoices->Remove(trackId);
+}
+
+void NWSingerWrapper::ReloadVoice() {
+    const std::vector<double> timings = currentTimings;
+    SetVoice(voiceInformation.createCopy());
+    SyncScoreToEngine();
+    SetDurationParametersFromTree(timings);
+    SendFrameParametersToEngine();
+}
