@@ -1,0 +1,13 @@
+#include "app/songeditor/MainPanelStatus.h"
+
+void MainPanelStatus::SetCollectiveSelectedRange(int start, int end) {
+    collectiveStart = start;
+    collectiveEnd = end;
+    rangeListeners.call(
+        [start, end](CollectiveSelectedRangeListener& l) { l.CollectiveSelectedRangeChanged(start, end); });
+}
+
+void MainPanelStatus::ClearCollectiveSelectedRange() {
+    if (!HasCollectiveSelectedRange()) return;
+    SetCollectiveSelectedRange(-1, -1);
+}
