@@ -2,11 +2,16 @@
 
 #include "engine/core/Languages.h"
 #include "engine/core/StatusCode.h"
+#include "engine/graph/DnnSynthesizerBuilder.h"
 #include "engine/voice/NeuralVoice.h"
 
 namespace nwsinger2 {
 
-NWNeuralVoice::NWNeuralVoice() : voice_(std::make_unique<NeuralVoice>()) {}
+// The voice sits below the synthesizer graph, so the facade that owns it
+// hands it the graph's builder.
+NWNeuralVoice::NWNeuralVoice() : voice_(std::make_unique<NeuralVoice>()) {
+    voice_->SetSynthesizerBuilder(&BuildDnnSynthesizer);
+}
 
 NWNeuralVoice::~NWNeuralVoice() = default;
 
