@@ -9,10 +9,11 @@
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWScore.h"
+#include "engine/api/bench/ThreeMinuteSong.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 
-// A three-minute Japanese song of about 600 notes, from public score to label
+// A three-minute Japanese song of 600 notes, from public score to label
 // list: analysis (layout, lyric conversion) and label making; and the same
 // song cut or repeated to 60 and 30,000 notes, whose cost per note should not
 // grow with the length.
@@ -22,28 +23,11 @@ namespace {
 using nwsinger2::testing::JapanesePackage;
 using Options = nwsinger2::ScoreLabelMaker::LabelOutputOptions;
 
-constexpr uint64_t kJapanese = 1;
-constexpr uint64_t kSingle = 3;
-constexpr uint64_t kEighth = 480;
-constexpr uint64_t kQuarter = 960;
-constexpr int kPhrases = 60;
-constexpr int kNotesPerPhrase = 10;
+constexpr int kPhrases = nwsinger2::testing::kSongPhrases;
+constexpr int kNotesPerPhrase = nwsinger2::testing::kSongNotesPerPhrase;
 
-// Ten notes and a quarter rest per phrase: 2.5 measures, 5 s at 120 per
-// minute before the last rest, so 60 phrases last about three minutes.
 void WriteSong(nwsinger2::NWScore& score, int phrases = kPhrases) {
-    static const char* const kKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い",
-                                        "う", "え", "お", "き", "し", "に", "み", "り", "こ", "そ"};
-    score.AddTempoMark(120.0);
-    int kana = 0;
-    for (int phrase = 0; phrase < phrases; ++phrase) {
-        for (int n = 0; n < kNotesPerPhrase; ++n) {
-            const uint64_t length = n % 3 == 0 ? kQuarter : kEighth * 3 / 2;
-            score.AddNote(length, kKana[kana++ % 20], 60 + static_cast<uint64_t>((n * 5) % 12), false, n == 4, 0, 0,
-                          kSingle, false, kJapanese);
-        }
-        score.AddRest(kQuarter);
-    }
+    nwsinger2::testing::WriteThreeMinuteSong(score, phrases);
 }
 
 void BM_AnalyseAndLabelSong(benchmark::State& state) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/api/NWScore.h"
+
+namespace nwsinger2::testing {
+
+// A three-minute Japanese song of 600 notes: ten notes and a quarter rest per
+// phrase, 9.5 beats or 3 s at 190 per minute, 60 phrases. A note number
+// other than -1 is sung a whole tone higher.
+constexpr int kSongPhrases = 60;
+constexpr int kSongNotesPerPhrase = 10;
+
+inline void WriteThreeMinuteSong(NWScore& score, int phrases = kSongPhrases, int raisedNote = -1) {
+    static const char* const kKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い",
+                                        "う", "え", "お", "き", "し", "に", "み", "り", "こ", "そ"};
+    constexpr uint64_t kJapanese = 1;
+    constexpr uint64_t kSingle = 3;
+    constexpr uint64_t kEighth = 480;
+    constexpr uint64_t kQuarter = 960;
+    score.AddTempoMark(190.0);
+    int note = 0;
+    for (int phrase = 0; phrase < phrases; ++phrase) {
+        for (int n = 0; n < kSongNotesPerPhrase; ++n, ++note) {
+            const uint64_t length = n % 3 == 0 ? kQuarter : kEighth * 3 / 2;
+            const uint64_t pitch = 60 + static_cast<uint64_t>((n * 5) % 12) + (note == raisedNote ? 2 : 0);
+            score.AddNote(length, kKana[note % 20], pitch, false, n == 4, 0, 0, kSingle, false, kJapanese);
+        }
+        score.AddRest(kQuarter);
+    }
+}
+
+}  // namespace nwsinger2::testing
