@@ -1,0 +1,136 @@
+#include "app/singer/MidiTrackConversion.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/common/TextFromBytes.h"
+#include "app/noteeditor/ShiftJisText.h"
+
+namespace {
+
+constexpr int kLyricMetaType = 5;
+constexpr int kTempoMetaType = 0x51;
+constexpr int kTimeSignatureMetaType = 0x58;
+constexpr int kTempoBytes = 3;
+constexpr int kTimeSignatureBytes = 2;
+constexpr double kMicrosecondsPerSecond = 1000000.0;
+constexpr double kSecondsPerQuarterForZero = 0.5;
+// Beat types beyond 2^kMaxBeatTypePower cannot be a time signature of a score.
+constexpr int kMaxBeatTypePower = 30;
+
+using LyricList = std::vector<std::pair<int, juce::String>>;
+
+bool MetaEventData(const juce::MidiMessage& message, int type, int minimumBytes, const juce::uint8*& data,
+                   int& length) {
+    if (!message.isMetaEvent() || message.getMetaEventType() != type) return false;
+    length = message.getMetaEventLength();
+    if (length < minimumBytes) return false;
+    data = message.getMetaEventData();
+    return true;
+}
+
+juce::String LyricText(const juce::MidiMessage& message, int encoding) {
+    const auto* data = reinterpret_cast<const char*>(message.getMetaEventData());
+    const std::string bytes(data, static_cast<size_t>(message.getMetaEventLength()));
+    juce::String text = encoding == kShiftJisLyrics ? SingerConstants::DecodeShiftJis(bytes) : TextFromBytes(bytes);
+    return text.replace("\r\n", " ").replace("\r", " ").replace("\n", " ").trim();
+}
+
+void InsertLyric(LyricList& lyrics, int clock, const juce::String& text) {
+    if (lyrics.empty() || clock >= lyrics.back().first) {
+        lyrics.emplace_back(clock, text);
+        return;
+    }
+    auto at = lyrics.begin();
+    while (at != lyrics.end() && at->first < clock) ++at;
+    lyrics.emplace(at, clock, text);
+}
+
+LyricList CollectLyrics(const juce::MidiMessageSequence& track, const MidiImportOptions& options) {
+    LyricList lyrics;
+    for (const auto* event : track) {
+        const juce::MidiMessage& message = event->message;
+        if (!message.isMetaEvent()) continue;
+        if (message.getMetaEventType() != kLyricMetaType) continue;
+        InsertLyric(lyrics, MidiTimeToClock(message.getTimeStamp(), options.timeFormat),
+                    LyricText(message, options.lyricEncoding));
+    }
+    return lyrics;
+}
+
+// The lyric texts sung before the next note starts, taken from the list.
+juce::String TakeLyricsBefore(LyricList& lyrics, int clock) {
+    juce::String text;
+    auto at = lyrics.begin();
+    while (at != lyrics.end() && at->first < clock) text += (at++)->second;
+    lyrics.erase(lyrics.begin(), at);
+    return text;
+}
+
+juce::String AllLyrics(const LyricList& lyrics) {
+    juce::String text;
+    for (const auto& entry : lyrics) text += entry.second;
+    return text;
+}
+
+int NextNoteOnIndex(const juce::MidiMessageSequence& track, int after) {
+    for (int i = after + 1; i < track.getNumEvents(); ++i)
+        if (track.getEventPointer(i)->message.isNoteOn()) return i;
+    return -1;
+}
+
+void ConvertNotes(const juce::MidiMessageSequence& track, const MidiImportOptions& options, LyricList& lyrics,
+                  MidiImportContext& context) {
+    for (int i = 0; i < track.getNumEvents(); ++i) {
+        const auto* event = track.getEventPointer(i);
+        if (!event->message.isNoteOn() || event->noteOffObject == nullptr) continue;
+        const int noteNumber = event->message.getNoteNumber();
+        context.AddNoteOn(MidiTimeToClock(event->message.getTimeStamp(), options.timeFormat), noteNumber);
+        const int endClock = MidiTimeToClock(event->noteOffObject->message.getTimeStamp(), options.timeFormat);
+        const int next = NextNoteOnIndex(track, i);
+        const juce::String lyric =
+            next >= 0 ? TakeLyricsBefore(lyrics, MidiTimeToClock(track.getEventTime(next), options.timeFormat))
+                      : AllLyrics(lyrics);
+        context.AddNote(endClock, noteNumber, options.voiceLanguage, lyric);
+    }
+}
+
+void ConvertTempos(const juce::MidiMessageSequence& tempoEvents, const MidiImportOptions& options,
+                   MidiImportContext& context) {
+    for (const auto* event : tempoEvents) {
+        const juce::uint8* data = nullptr;
+        int length = 0;
+        if (!MetaEventData(event->message, kTempoMetaType, kTempoBytes, data, length)) continue;
+        const int microseconds = (data[0] << 16) | (data[1] << 8) | data[2];
+        const double seconds = microseconds == 0 ? kSecondsPerQuarterForZero : microseconds / kMicrosecondsPerSecond;
+        const double bpm = std::round(60.0 / seconds * 100.0) / 100.0;
+        context.AddTempo(MidiTimeToClock(event->message.getTimeStamp(), options.timeFormat), bpm);
+    }
+}
+
+void ConvertTimeSignatures(const juce::MidiMessageSequence& timeSignatureEvents, const MidiImportOptions& options,
+                           MidiImportContext& context) {
+    for (const auto* event : timeSignatureEvents) {
+        const juce::uint8* data = nullptr;
+        int length = 0;
+        if (!MetaEventData(event->message, kTimeSignatureMetaType, kTimeSignatureBytes, data, length)) continue;
+        if (data[1] > kMaxBeatTypePower) continue;
+        context.AddTimeSignature(MidiTimeToClock(event->message.getTimeStamp(), options.timeFormat), data[0],
+                                 1 << data[1]);
+    }
+}
+
+}  // namespace
+
+void ConvertMidiTrack(const juce::MidiMessageSequence& track, const juce::MidiMessageSequence& tempoEvents,
+                      const juce::MidiMessageSequence& timeSignatureEvents, const MidiImportOptions& options,
+                      MidiImportContext& context) {
+    context.Reset(options.grid, options.keyRelative, options.defaultLyric);
+    LyricList lyrics = CollectLyrics(track, options);
+    ConvertNotes(track, options, lyrics, context);
+    context.FinishNotes();
+    ConvertTempos(tempoEvents, options, context);
+    ConvertTimeSignatures(timeSignatureEvents, options, context);
+}
