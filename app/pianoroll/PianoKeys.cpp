@@ -1,0 +1,161 @@
+#include "app/pianoroll/PianoKeys.h"
+
+#include "app/common/Config.h"
+#include "app/document/MusicalNames.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/songeditor/MainPanelStatus.h"
+
+namespace {
+
+constexpr float kCornerSize = 3.0f;
+constexpr float kLabelFontHeight = 14.0f;
+constexpr juce::uint32 kHoverKeyColour = 0xFFEFEFEF;
+
+bool IsBlackKey(int pitchClass) {
+    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
+}
+
+// How far a white key reaches above its own row (in rows) and how many rows it spans,
+// so that the seven white keys share the twelve rows of an octave without gaps.
+struct WhiteKeyShape {
+    float overhang;
+    float span;
+};
+
+WhiteKeyShape WhiteKeyShapeOf(int pitchClass) {
+    switch (pitchClass) {
+        case 0:  // C
+        case 5:  // F
+            return {0.75f, 1.75f};
+        case 2:  // D
+            return {0.25f, 1.5f};
+        case 7:  // G
+            return {0.5f, 1.75f};
+        case 9:  // A
+            return {0.25f, 1.75f};
+        default:  // E and B
+            return {0.0f, 1.75f};
+    }
+}
+
+juce::Font LabelFont() { return juce::Font("Arial", kLabelFontHeight, juce::Font::plain); }
+
+}  // namespace
+
+PianoKeys::PianoKeys(bool previewEnabled, const MainPanelStatus* viewStatus)
+    : previewEnabled(previewEnabled),
+      viewStatus(viewStatus),
+      middleCOffset(Config::GetInstance().GetDisplayMiddleC()) {}
+
+PianoKeys::~PianoKeys() = default;
+
+void PianoKeys::SetRecommendedRange(juce::Range<int> range) {
+    recommendedRange = range;
+    repaint();
+}
+
+juce::String PianoKeys::OctaveNumberText(int midiNote, int offset) {
+    return juce::String(midiNote / 12 - 1 - offset);
+}
+
+juce::String PianoKeys::NoteNameText(int midiNote, int offset) {
+    return PitchClassNames[midiNote % 12] + OctaveNumberText(midiNote, offset);
+}
+
+PitchAxis PianoKeys::Axis() const {
+    return PitchAxis(viewStatus->visibleTop, viewStatus->visibleBottom, getHeight());
+}
+
+std::optional<int> PianoKeys::KeyAt(float y) const {
+    if (viewStatus == nullptr) return std::nullopt;
+    const PitchAxis axis = Axis();
+    const int note = axis.NoteAt(y);
+    if (!axis.IsShownKey(note)) return std::nullopt;
+    return note;
+}
+
+void PianoKeys::paint(juce::Graphics& g) {
+    g.setColour(findColour(LookAndFeel_NW::FrameBackground));
+    g.fillRoundedRectangle(getLocalBounds().toFloat(), kCornerSize);
+    if (viewStatus == nullptr) return;
+
+    const float width = static_cast<float>(getWidth());
+    const PitchAxis axis = Axis();
+    const float rowHeight = static_cast<float>(axis.RowHeight());
+    const float labelX = width * kBlackKeyRatio;
+    const float labelWidth = width * (1.0f - kBlackKeyRatio);
+
+    for (int note = axis.BottomKey() - 1; note <= axis.TopKey() + 1; ++note) {
+        const int pitchClass = ((note % 12) + 12) % 12;
+        if (IsBlackKey(pitchClass)) continue;
+        const float rowTop = static_cast<float>(axis.RowTop(note));
+        const WhiteKeyShape shape = WhiteKeyShapeOf(pitchClass);
+        g.setColour(juce::Colours::white);
+        g.fillRoundedRectangle(-2.0f, rowTop - shape.overhang * rowHeight + 1.0f, width + 2.0f,
+                               shape.span * rowHeight - 2.0f, kCornerSize);
+        if (pitchClass == 0) {
+            g.setColour(juce::Colours::black);
+            g.setFont(LabelFont());
+            g.drawText("C" + OctaveNumberText(note, middleCOffset), juce::Rectangle<float>(labelX, rowTop, labelWidth, rowHeight),
+                       juce::Justification::centred, true);
+        }
+    }
+
+    g.setColour(juce::Colours::black);
+    for (int note = axis.BottomKey() - 1; note <= axis.TopKey(); ++note) {
+        if (!IsBlackKey(((note % 12) + 12) % 12)) continue;
+        g.fillRoundedRectangle(-3.0f, static_cast<float>(axis.RowTop(note)), width * kBlackKeyRatio + 3.0f, rowHeight,
+                               kCornerSize);
+    }
+}
+
+void PianoKeys::paintOverChildren(juce::Graphics& g) {
+    if (viewStatus == nullptr) return;
+    const juce::Point<float> mouse = getMouseXYRelative().toFloat();
+    if (mouse.y < 0.0f || mouse.y >= static_cast<float>(getHeight())) return;
+    const PitchAxis axis = Axis();
+    const int note = axis.NoteAt(mouse.y);
+    if (!axis.IsShownKey(note)) return;
+
+    const float width = static_cast<float>(getWidth());
+    const juce::Rectangle<float> area(width * kBlackKeyRatio, static_cast<float>(axis.RowTop(note)),
+                                      width * (1.0f - kBlackKeyRatio), static_cast<float>(axis.RowHeight()));
+    g.setColour(juce::Colour(kHoverKeyColour));
+    g.fillRoundedRectangle(area, kCornerSize);
+    g.setColour(juce::Colours::black);
+    g.setFont(LabelFont());
+    g.drawText(NoteNameText(note, middleCOffset), area, juce::Justification::centred, true);
+}
+
+void PianoKeys::mouseMove(const juce::MouseEvent& event) {
+    if (event.eventComponent != this) return;
+    setTooltip({});
+    if (!recommendedRange.isEmpty() && viewStatus != nullptr) {
+        const int note = Axis().NoteAt(event.position.y);
+        if (note < recommendedRange.getStart() || note > recommendedRange.getEnd())
+            setTooltip(TRANS("This note is outside the recommended range for the selected voice library."));
+    }
+    repaint();
+}
+
+void PianoKeys::mouseDrag(const juce::MouseEvent& event) {
+    if (event.eventComponent != this) return;
+    repaint();
+}
+
+void PianoKeys::mouseDown(const juce::MouseEvent& event) {
+    if (event.eventComponent != this || !previewEnabled) return;
+    if (const auto note = KeyAt(event.position.y)) listeners.call([&](Listener& l) { l.StartPreview(*note); });
+}
+
+void PianoKeys::mouseDoubleClick(const juce::MouseEvent& event) {
+    if (event.eventComponent != this || !previewEnabled) return;
+    if (const auto note = KeyAt(event.position.y)) listeners.call([&](Listener& l) { l.SelectNotesOfPitch(*note); });
+}
+
+void PianoKeys::mouseUp(const juce::MouseEvent& event) {
+    if (event.eventComponent != this) return;
+    listeners.call([](Listener& l) { l.StopPreview(); });
+}
+
+void PianoKeys::lookAndFeelChanged() { middleCOffset = Config::GetInstance().GetDisplayMiddleC(); }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+#include "app/pianoroll/PitchAxis.h"
+
+class MainPanelStatus;
+
+// The vertical keyboard beside the piano roll: one key per pitch row of the roll,
+// the C keys labelled with their octave, the key under the mouse named, and a
+// tooltip when the mouse is over a pitch outside the voice's recommended range.
+// Presses, double-clicks and releases go to the listeners (the note area, which
+// previews the pitch or selects its notes).
+class PianoKeys : public juce::Component, public juce::SettableTooltipClient {
+public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void SelectNotesOfPitch(int midiNote) = 0;
+        virtual void StartPreview(int midiNote) = 0;
+        virtual void StopPreview() = 0;
+    };
+
+    // The keyboard shows the main panel's visible pitch range; the status must outlive it.
+    PianoKeys(bool previewEnabled, const MainPanelStatus* viewStatus);
+    ~PianoKeys() override;
+
+    // MIDI notes from start (lowest) to end (highest); an empty range means none.
+    void SetRecommendedRange(juce::Range<int> range);
+    juce::Range<int> GetRecommendedRange() const { return recommendedRange; }
+
+    void addListener(Listener* listener) { listeners.add(listener); }
+    void removeListener(Listener* listener) { listeners.remove(listener); }
+
+    // "C" and the octave of a note, by the middle-C setting (0 names MIDI note 60 "C4").
+    static juce::String OctaveNumberText(int midiNote, int middleCOffset);
+    // The name of the note's pitch class followed by its octave.
+    static juce::String NoteNameText(int midiNote, int middleCOffset);
+    int GetMiddleCOffset() const { return middleCOffset; }
+
+    void paint(juce::Graphics&) override;
+    void paintOverChildren(juce::Graphics&) override;
+    void mouseMove(const juce::MouseEvent&) override;
+    void mouseDrag(const juce::MouseEvent&) override;
+    void mouseDown(const juce::MouseEvent&) override;
+    void mouseDoubleClick(const juce::MouseEvent&) override;
+    void mouseUp(const juce::MouseEvent&) override;
+    void lookAndFeelChanged() override;
+
+    // The length of a black key as a share of the keyboard's width; labels sit right of it.
+    static constexpr float kBlackKeyRatio = 19.0f / 30.0f;
+
+private:
+    PitchAxis Axis() const;
+    // The note at y when it lies in the drawn key range, else nothing.
+    std::optional<int> KeyAt(float y) const;
+
+    const bool previewEnabled;
+    const MainPanelStatus* viewStatus;
+    int middleCOffset = 0;
+    juce::Range<int> recommendedRange;
+    juce::ListenerList<Listener> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE(PianoKeys)
+};

@@ -1,0 +1,199 @@
+#include "app/pianoroll/PianoRollBackground.h"
+
+#include <algorithm>
+
+#include "app/common/Config.h"
+#include "app/common/ScoreIds.h"
+#include "app/document/Score.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/pianoroll/PitchAxis.h"
+#include "app/songeditor/MainPanelStatus.h"
+
+namespace {
+
+constexpr int kTicksPerWholeNote = 3840;
+// Beyond this many ticks per pixel the quantisation lines would merge into a fill.
+constexpr int kMostTicksPerPixelForGrid = 40;
+constexpr float kFadeSemitones = 15.0f;
+constexpr float kMostFade = 0.8f;
+constexpr int kMajor = 0;
+constexpr int kMinor = 1;
+
+}  // namespace
+
+PianoRollBackground::PianoRollBackground(const Score& score, const MainPanelStatus* viewStatus, int quantisationTicks)
+    : score(score), viewStatus(viewStatus), quantisationTicks(quantisationTicks) {
+    setAccessible(false);
+    LoadColourSettings();
+}
+
+PianoRollBackground::~PianoRollBackground() = default;
+
+void PianoRollBackground::LoadColourSettings() {
+    Config& config = Config::GetInstance();
+    if (auto* look = dynamic_cast<LookAndFeel_NW*>(&getLookAndFeel()))
+        scheme = BackgroundScheme::FromSettings(config.GetScoreEditScreenBackgroundType(),
+                                                config.GetAdjustScreenBackgroundType(), look->IsDarkMode());
+    lineDisplayOnAdjustScreen = config.GetLineDisplayOnAdjustScreen();
+    adjustBackground = config.GetAdjustBackground();
+}
+
+void PianoRollBackground::QuantizationChanged(ControlPanelStatus& status) {
+    quantisationTicks = status.QuantizeTicks();
+    repaint();
+}
+
+void PianoRollBackground::SetRecommendedRange(juce::Range<int> range) {
+    recommendedRange = range;
+    repaint();
+}
+
+int PianoRollBackground::TonicOffset(int mode, int fifths, bool followKey) {
+    if (!followKey || (mode != kMajor && mode != kMinor)) return 0;
+    return fifths >= 0 ? 7 * fifths : 5 * -fifths;
+}
+
+int PianoRollBackground::DegreeOf(int midiNote, int tonicOffset) { return ((midiNote - tonicOffset) % 12 + 12) % 12; }
+
+float PianoRollBackground::FadeShare(int midiNote, juce::Range<int> range) {
+    if (range.isEmpty()) return 0.0f;
+    float share = 0.0f;
+    if (midiNote < range.getStart())
+        share = static_cast<float>(range.getStart() - midiNote) / kFadeSemitones;
+    else if (midiNote > range.getEnd())
+        share = static_cast<float>(midiNote - range.getEnd()) / kFadeSemitones;
+    return std::min(share, kMostFade);
+}
+
+float PianoRollBackground::XOf(double clock) const {
+    const double span = viewStatus->visibleEndClock - viewStatus->visibleStartClock;
+    return static_cast<float>(getWidth() * (clock - viewStatus->visibleStartClock) / span);
+}
+
+void PianoRollBackground::paint(juce::Graphics& g) {
+    if (viewStatus == nullptr || viewStatus->visibleEndClock <= viewStatus->visibleStartClock) return;
+    const bool enabled = isEnabled();
+    PaintRows(g, enabled);
+    if (!enabled && !lineDisplayOnAdjustScreen) return;
+    PaintQuantisationLines(g);
+    PaintBeatLines(g);
+}
+
+void PianoRollBackground::PaintRows(juce::Graphics& g, bool enabled) const {
+    const int start = viewStatus->visibleStartClock;
+    const int end = viewStatus->visibleEndClock;
+    const PitchAxis axis(viewStatus->visibleTop, viewStatus->visibleBottom, getHeight());
+    const double rowHeight = axis.RowHeight();
+    const KeyTrack& keys = *score.keyTrack;
+    const int count = keys.GetNumEvents();
+
+    for (int i = 0; i < count; ++i) {
+        const juce::ValueTree key = keys.GetEvent(i);
+        const int segmentStart = key[ScoreIds::Clock];
+        if (segmentStart >= end) break;
+        const int segmentEnd = i + 1 < count ? static_cast<int>(keys.GetEvent(i + 1)[ScoreIds::Clock]) : end;
+        if (segmentEnd <= start) continue;
+
+        const int mode = key[ScoreIds::Mode];
+        const int fifths = key[ScoreIds::Fifths];
+        const int tonic = TonicOffset(mode, fifths, adjustBackground);
+        const bool minor = mode != kMajor && adjustBackground;
+        const RowPalette& rows = minor ? scheme.minorRow : scheme.majorRow;
+        const RowPalette& fades = minor ? scheme.minorFade : scheme.majorFade;
+        const float left = XOf(segmentStart);
+        const float right = XOf(segmentEnd);
+
+        for (int note = axis.BottomKey(); note <= axis.TopKey(); ++note) {
+            const int degree = DegreeOf(note, tonic);
+            const float bottom = static_cast<float>(axis.RowBottom(note));
+            const juce::Rectangle<float> row(left, bottom - static_cast<float>(rowHeight), right - left,
+                                             static_cast<float>(rowHeight));
+            if (enabled) {
+                const juce::Colour colour =
+                    juce::Colour(rows[degree]).interpolatedWith(juce::Colour(fades[degree]), FadeShare(note, recommendedRange));
+                g.setColour(colour);
+                g.fillRect(row);
+                const int pitchClass = note % 12;
+                if (pitchClass == 0 || pitchClass == 5) {
+                    g.setColour(findColour(LookAndFeel_NW::GridLine));
+                    g.fillRect(juce::Rectangle<float>(left, bottom - 1.0f, right - left, 2.0f));
+                } else {
+                    g.setColour(findColour(LookAndFeel_NW::Outline));
+                    g.fillRect(juce::Rectangle<float>(left, bottom - 0.5f, right - left, 1.0f));
+                }
+            } else {
+                g.setColour(juce::Colour(scheme.adjustRow[degree]));
+                g.fillRect(row);
+                if (degree == 0 || degree == 5) {
+                    g.setColour(juce::Colour(scheme.adjustRow[1]));
+                    g.fillRect(juce::Rectangle<float>(left, bottom - 0.5f, right - left, 1.0f));
+                }
+            }
+        }
+    }
+}
+
+std::vector<int> PianoRollBackground::QuantisationLinesBetween(int start, int end, int step, int width) {
+    std::vector<int> clocks;
+    if (step <= 0 || static_cast<juce::int64>(width) * kMostTicksPerPixelForGrid < end - start) return clocks;
+    int first = (start / step) * step;
+    while (first <= start) first += step;
+    for (int d = first; d <= end; d += step) clocks.push_back(d);
+    return clocks;
+}
+
+std::vector<PianoRollBackground::BeatLine> PianoRollBackground::BeatLinesBetween(const TimeSignatureTrack& signatures,
+                                                                                 int start, int end) {
+    std::vector<BeatLine> lines;
+    const int count = signatures.GetNumEvents();
+    for (int i = 0; i < count; ++i) {
+        const juce::ValueTree signature = signatures.GetEvent(i);
+        const int segmentStart = signature[ScoreIds::Clock];
+        if (segmentStart >= end) break;
+        const int segmentEnd =
+            i + 1 < count ? static_cast<int>(signatures.GetEvent(i + 1)[ScoreIds::Clock]) : end;
+        if (segmentEnd <= start) continue;
+        const int beats = signature[ScoreIds::Beats];
+        const int beatType = signature[ScoreIds::BeatType];
+        if (beats <= 0 || beatType <= 0) continue;
+        const int beatLength = kTicksPerWholeNote / beatType;
+        if (beatLength <= 0) continue;
+        const int measureLength = beats * beatLength;
+        const int measures = (segmentEnd - segmentStart + measureLength - 1) / measureLength;
+        for (int beat = 0; beat < beats * measures; ++beat) {
+            const int position = segmentStart + beat * beatLength;
+            if (position > end) break;
+            if (position >= start) lines.push_back({position, beat % beats == 0});
+        }
+    }
+    return lines;
+}
+
+void PianoRollBackground::PaintQuantisationLines(juce::Graphics& g) const {
+    g.setColour(findColour(LookAndFeel_NW::PianoRollLine));
+    const float height = static_cast<float>(getHeight());
+    for (const int clock :
+         QuantisationLinesBetween(viewStatus->visibleStartClock, viewStatus->visibleEndClock, quantisationTicks, getWidth()))
+        g.fillRect(juce::Rectangle<float>(XOf(clock) - 0.5f, 0.0f, 1.0f, height));
+}
+
+void PianoRollBackground::PaintBeatLines(juce::Graphics& g) const {
+    const float height = static_cast<float>(getHeight());
+    const juce::Colour measureColour = findColour(LookAndFeel_NW::GridLine);
+    const juce::Colour beatColour = findColour(LookAndFeel_NW::Outline);
+    for (const BeatLine& line : BeatLinesBetween(*score.timeSignatureTrack, viewStatus->visibleStartClock, viewStatus->visibleEndClock)) {
+        const float x = XOf(line.clock);
+        if (line.startsMeasure) {
+            g.setColour(measureColour);
+            g.fillRect(juce::Rectangle<float>(x - 1.0f, 0.0f, 2.0f, height));
+        } else {
+            g.setColour(beatColour);
+            g.fillRect(juce::Rectangle<float>(x - 0.75f, 0.0f, 1.5f, height));
+        }
+    }
+}
+
+void PianoRollBackground::lookAndFeelChanged() {
+    LoadColourSettings();
+    repaint();
+}

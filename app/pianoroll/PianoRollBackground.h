@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+#include "app/pianoroll/BackgroundPalettes.h"
+#include "app/songeditor/ControlPanelStatus.h"
+
+class MainPanelStatus;
+class Score;
+class TimeSignatureTrack;
+
+// The grid behind the piano roll's notes: one band per pitch row coloured by its
+// scale degree in the key in force (so the bands follow key changes), fading
+// towards a neutral scheme outside the voice's recommended range, lines between
+// rows and octaves, and quantisation, beat and measure lines. Enabled it paints
+// the score edit screen's scheme, disabled the adjustment screens' one.
+class PianoRollBackground : public juce::Component, public ControlPanelStatus::QuantizationListener {
+public:
+    // The score and the view status are the owner's and must outlive the background.
+    PianoRollBackground(const Score& score, const MainPanelStatus* viewStatus, int quantisationTicks);
+    ~PianoRollBackground() override;
+
+    // Reads the background settings and the theme; also run when the look changes.
+    void LoadColourSettings();
+    // Takes the quantisation step chosen in the control panel.
+    void QuantizationChanged(ControlPanelStatus& status) override;
+    int GetQuantisationTicks() const { return quantisationTicks; }
+    // MIDI notes from start (lowest) to end (highest); an empty range means none.
+    void SetRecommendedRange(juce::Range<int> range);
+
+    const BackgroundScheme& GetScheme() const { return scheme; }
+
+    // Semitones from C up to the tonic of a key (0 unless the key is followed and is
+    // major or minor), and the degree of a note above that tonic, 0 to 11.
+    static int TonicOffset(int mode, int fifths, bool followKey);
+    static int DegreeOf(int midiNote, int tonicOffset);
+    // How far a row's colour fades towards the neutral scheme: 0 inside the range (or
+    // with no range), growing by 1/15 a semitone outside it, at most 0.8.
+    static float FadeShare(int midiNote, juce::Range<int> recommendedRange);
+
+    struct BeatLine {
+        int clock;
+        bool startsMeasure;
+    };
+    // The beat and measure lines of the time signatures seen between start and end.
+    static std::vector<BeatLine> BeatLinesBetween(const TimeSignatureTrack& signatures, int start, int end);
+    // The multiples of the step after start up to end; none beyond 40 ticks per pixel.
+    static std::vector<int> QuantisationLinesBetween(int start, int end, int step, int width);
+
+    void paint(juce::Graphics&) override;
+    void lookAndFeelChanged() override;
+
+private:
+    void PaintRows(juce::Graphics&, bool enabled) const;
+    void PaintQuantisationLines(juce::Graphics&) const;
+    void PaintBeatLines(juce::Graphics&) const;
+    float XOf(double clock) const;
+
+    const Score& score;
+    const MainPanelStatus* viewStatus;
+    int quantisationTicks;
+    BackgroundScheme scheme = BackgroundScheme::Initial();
+    bool lineDisplayOnAdjustScreen = false;
+    bool adjustBackground = true;
+    juce::Range<int> recommendedRange;
+
+    JUCE_DECLARE_NON_COPYABLE(PianoRollBackground)
+};

@@ -1,0 +1,171 @@
+#include "app/pianoroll/PianoKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/common/Config.h"
+#include "app/look/tests/ImageProbe.h"
+#include "app/pianoroll/PitchAxis.h"
+#include "app/pianoroll/tests/Screenshots.h"
+#include "app/songeditor/MainPanelStatus.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+
+namespace {
+
+// Rows of 20 pixels from MIDI note 41 at the bottom to 75 at the top of 700 pixels.
+constexpr double kTop = -0.1;
+constexpr double kBottom = 0.25;
+constexpr int kKeysWidth = 90;
+constexpr int kKeysHeight = 700;
+
+struct ListenerLog : PianoKeys::Listener {
+    std::vector<int> previews;
+    std::vector<int> selections;
+    int stops = 0;
+    void SelectNotesOfPitch(int note) override { selections.push_back(note); }
+    void StartPreview(int note) override { previews.push_back(note); }
+    void StopPreview() override { ++stops; }
+};
+
+struct KeysFixture {
+    explicit KeysFixture(bool preview = true, bool dark = true) : window(200, kKeysHeight + 20, dark), keys(preview, &view) {
+        view.visibleTop = kTop;
+        view.visibleBottom = kBottom;
+        keys.setBounds(10, 10, kKeysWidth, kKeysHeight);
+        window.addAndMakeVisible(keys);
+        keys.addListener(&log);
+        TestWindow::Pump();
+    }
+    ~KeysFixture() { keys.removeListener(&log); }
+
+    juce::Point<int> RowCentre(int note) const {
+        const PitchAxis axis(view.visibleTop, view.visibleBottom, keys.getHeight());
+        return {kKeysWidth - 10, static_cast<int>(axis.RowTop(note) + axis.RowHeight() / 2)};
+    }
+
+    MainPanelStatus view;
+    TestWindow window;
+    PianoKeys keys;
+    ListenerLog log;
+};
+
+}  // namespace
+
+TEST(PitchAxis, MapsTheVisibleRangeOntoRowsOfTheHeight) {
+    const PitchAxis axis(kTop, kBottom, kKeysHeight);
+    EXPECT_DOUBLE_EQ(axis.BottomNote(), 41.0);
+    EXPECT_NEAR(axis.RowHeight(), 20.0, 1e-9);
+    EXPECT_EQ(axis.TopKey(), 75);
+    EXPECT_NEAR(axis.RowTop(60), 700 - 20 * 20, 1e-6);
+    EXPECT_EQ(axis.NoteAt(699.0), 41);
+    EXPECT_EQ(axis.NoteAt(0.5), 75);
+
+    const PitchAxis whole(-0.5, 0.5, 1000);
+    EXPECT_EQ(whole.BottomKey(), PitchAxis::kLowestNote);
+    EXPECT_EQ(whole.TopKey(), PitchAxis::kHighestNote);
+}
+
+TEST(PianoKeys, NamesOctavesByTheMiddleCSetting) {
+    struct Case {
+        int offset;
+        int note;
+        const char* label;
+    };
+    const Case cases[] = {{0, 60, "C4"}, {-1, 60, "C5"}, {1, 60, "C3"}, {0, 48, "C3"}, {0, 24, "C1"}};
+    for (const Case& c : cases) EXPECT_EQ("C" + PianoKeys::OctaveNumberText(c.note, c.offset), c.label) << c.offset;
+    EXPECT_EQ(PianoKeys::NoteNameText(61, 0), "C#4");
+    EXPECT_EQ(PianoKeys::NoteNameText(70, 0), "Bb4");
+}
+
+TEST(PianoKeys, ReadsTheMiddleCSettingWhenTheLookChanges) {
+    Config::GetInstance().SetDisplayMiddleC(-1);
+    KeysFixture fixture;
+    EXPECT_EQ(fixture.keys.GetMiddleCOffset(), -1);
+    Config::GetInstance().SetDisplayMiddleC(1);
+    fixture.keys.sendLookAndFeelChange();
+    EXPECT_EQ(fixture.keys.GetMiddleCOffset(), 1);
+    Config::GetInstance().SetDisplayMiddleC(0);
+}
+
+TEST(PianoKeys, DrawsWhiteAndBlackKeysInTheirRows) {
+    KeysFixture fixture;
+    const juce::Image image = ImageProbe::Snapshot(fixture.keys, juce::Colours::transparentBlack);
+    const PitchAxis axis(kTop, kBottom, kKeysHeight);
+    // Inside the black key's length: C# black, D white; right of it every row is white.
+    const int insideBlack = 20;
+    EXPECT_TRUE(ImageProbe::Near(image.getPixelAt(insideBlack, fixture.RowCentre(61).y), juce::Colours::black));
+    EXPECT_TRUE(ImageProbe::Near(image.getPixelAt(insideBlack, fixture.RowCentre(62).y), juce::Colours::white));
+    EXPECT_TRUE(ImageProbe::Near(image.getPixelAt(kKeysWidth - 3, fixture.RowCentre(61).y + 6), juce::Colours::white));
+    // C reaches three quarters of a row above its own row, into C#'s row, right of the black key.
+    EXPECT_TRUE(ImageProbe::Near(image.getPixelAt(kKeysWidth - 3, static_cast<int>(axis.RowTop(60)) - 5),
+                                 juce::Colours::white));
+}
+
+TEST(PianoKeys, HighlightsAndNamesTheHoveredKey) {
+    for (const bool dark : {true, false}) {
+        KeysFixture fixture(true, dark);
+        // The highlight follows the pointer itself, as the display reports it.
+        juce::Desktop::setMousePosition(fixture.keys.localPointToGlobal(fixture.RowCentre(61)));
+        fixture.window.MouseMove(fixture.keys, fixture.RowCentre(61));
+        TestWindow::Pump();
+        const juce::Image image = fixture.window.Snapshot();
+        const juce::Point<int> inWindow = fixture.window.getLocalPoint(&fixture.keys, fixture.RowCentre(61));
+        EXPECT_TRUE(ImageProbe::Near(image.getPixelAt(inWindow.x + 8, inWindow.y - 8), juce::Colour(0xFFEFEFEF)));
+        // The name's black text lies in the highlighted part.
+        bool text = false;
+        for (int x = 10 + static_cast<int>(kKeysWidth * PianoKeys::kBlackKeyRatio); x < 10 + kKeysWidth; ++x)
+            text = text || ImageProbe::Near(image.getPixelAt(x, inWindow.y), juce::Colours::black, 40);
+        EXPECT_TRUE(text);
+        SaveScreenshot(image, dark ? "piano_keys_dark" : "piano_keys_light");
+    }
+}
+
+TEST(PianoKeys, WarnsOutsideTheRecommendedRange) {
+    KeysFixture fixture;
+    const juce::String warning = "This note is outside the recommended range for the selected voice library.";
+    struct Case {
+        juce::Range<int> range;
+        int note;
+        bool warns;
+    };
+    const Case cases[] = {{{48, 72}, 47, true},  {{48, 72}, 48, false}, {{48, 72}, 72, false},
+                          {{48, 72}, 73, true},  {{48, 72}, 60, false}, {{0, 0}, 47, false}};
+    for (const Case& c : cases) {
+        fixture.keys.SetRecommendedRange(c.range);
+        fixture.window.MouseMove(fixture.keys, fixture.RowCentre(c.note));
+        EXPECT_EQ(fixture.keys.getTooltip(), c.warns ? warning : juce::String()) << c.note;
+    }
+}
+
+TEST(PianoKeys, PressesPreviewAndReleasesStopInsideTheDrawnKeys) {
+    KeysFixture fixture;
+    fixture.window.MouseMove(fixture.keys, fixture.RowCentre(64));
+    fixture.window.MouseDown(fixture.keys, fixture.RowCentre(64));
+    fixture.window.MouseUp(fixture.keys, fixture.RowCentre(64));
+    EXPECT_EQ(fixture.log.previews, std::vector<int>{64});
+    EXPECT_EQ(fixture.log.stops, 1);
+
+    // A press with the button held off the keyboard and released there still stops the preview.
+    fixture.window.MouseDown(fixture.keys, fixture.RowCentre(50));
+    fixture.window.MouseDrag(fixture.window, {150, 300});
+    fixture.window.MouseUp(fixture.window, {150, 300});
+    EXPECT_EQ(fixture.log.previews, (std::vector<int>{64, 50}));
+    EXPECT_EQ(fixture.log.stops, 2);
+}
+
+TEST(PianoKeys, DoubleClickSelectsTheNotesOfThePitch) {
+    KeysFixture fixture;
+    fixture.window.Click(fixture.keys, fixture.RowCentre(57));
+    fixture.window.Click(fixture.keys, fixture.RowCentre(57));
+    EXPECT_EQ(fixture.log.selections, std::vector<int>{57});
+}
+
+TEST(PianoKeys, WithoutPreviewOnlyReleasesNotify) {
+    KeysFixture fixture(false);
+    fixture.window.Click(fixture.keys, fixture.RowCentre(57));
+    fixture.window.Click(fixture.keys, fixture.RowCentre(57));
+    EXPECT_TRUE(fixture.log.previews.empty());
+    EXPECT_TRUE(fixture.log.selections.empty());
+    EXPECT_EQ(fixture.log.stops, 2);
+}

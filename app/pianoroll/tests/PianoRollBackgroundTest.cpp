@@ -1,0 +1,217 @@
+#include "app/pianoroll/PianoRollBackground.h"
+
+#include <gtest/gtest.h>
+
+#include "app/common/Config.h"
+#include "app/document/Score.h"
+#include "app/look/tests/ImageProbe.h"
+#include "app/pianoroll/PitchAxis.h"
+#include "app/pianoroll/tests/Screenshots.h"
+#include "app/songeditor/ControlPanelStatus.h"
+#include "app/songeditor/MainPanelStatus.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 700;
+
+struct BackgroundFixture {
+    explicit BackgroundFixture(bool dark = true) : window(kWidth + 20, kHeight + 20, dark) {
+        view.visibleStartClock = 0;
+        view.visibleEndClock = 3840 * 4;  // 75 pixels a beat at 1200 pixels
+        view.visibleTop = -0.1;
+        view.visibleBottom = 0.25;
+        background = std::make_unique<PianoRollBackground>(score, &view, 480);
+        background->setBounds(10, 10, kWidth, kHeight);
+        window.addAndMakeVisible(*background);
+        TestWindow::Pump();
+    }
+
+    juce::Image Snapshot() { return ImageProbe::Snapshot(*background, juce::Colours::transparentBlack); }
+
+    // A pixel inside the row of the note, away from lines, at the clock.
+    juce::Colour RowColourAt(const juce::Image& image, int note, int clock) const {
+        const PitchAxis axis(view.visibleTop, view.visibleBottom, kHeight);
+        const int x = static_cast<int>(kWidth * static_cast<double>(clock - view.visibleStartClock) /
+                                       (view.visibleEndClock - view.visibleStartClock));
+        return image.getPixelAt(x, static_cast<int>(axis.RowTop(note) + axis.RowHeight() / 2));
+    }
+
+    TestWindow window;
+    Score score{nullptr, nullptr, nullptr};
+    MainPanelStatus view;
+    std::unique_ptr<PianoRollBackground> background;
+};
+
+void SetKeys(Score& score, std::initializer_list<juce::ValueTree> events) {
+    score.keyTrack->Clear(nullptr);
+    int index = 0;
+    for (const juce::ValueTree& event : events) {
+        if (index++ == 0)
+            score.keyTrack->Replace(0, event, nullptr);
+        else
+            score.keyTrack->Add(event, nullptr);
+    }
+}
+
+}  // namespace
+
+TEST(PianoRollBackground, TonicFollowsTheKeySignature) {
+    struct Case {
+        const char* key;
+        int mode;
+        int fifths;
+        bool follow;
+        int degreeZeroNote;
+    };
+    const Case cases[] = {
+        {"C major", 0, 0, true, 60},      {"G major", 0, 1, true, 67},   {"F major", 0, -1, true, 65},
+        {"E major", 0, 4, true, 16},      {"A minor", 1, 0, true, 60},   {"G major, not followed", 0, 1, false, 60},
+        {"unknown mode", 7, 1, true, 60},
+    };
+    for (const Case& c : cases) {
+        const int tonic = PianoRollBackground::TonicOffset(c.mode, c.fifths, c.follow);
+        EXPECT_EQ(PianoRollBackground::DegreeOf(c.degreeZeroNote, tonic), 0) << c.key;
+    }
+    EXPECT_EQ(PianoRollBackground::TonicOffset(0, 4, true), 28);
+    EXPECT_EQ(PianoRollBackground::DegreeOf(17, 28), 1);
+}
+
+TEST(PianoRollBackground, RowsFadeOutsideTheRecommendedRange) {
+    const juce::Range<int> range(48, 72);
+    EXPECT_FLOAT_EQ(PianoRollBackground::FadeShare(60, range), 0.0f);
+    EXPECT_FLOAT_EQ(PianoRollBackground::FadeShare(48, range), 0.0f);
+    EXPECT_FLOAT_EQ(PianoRollBackground::FadeShare(72, range), 0.0f);
+    EXPECT_FLOAT_EQ(PianoRollBackground::FadeShare(43, range), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(PianoRollBackground::FadeShare(36, range), 0.8f);
+    EXPECT_FLOAT_EQ(PianoRollBackground::FadeShare(90, range), 0.8f);
+    EXPECT_FLOAT_EQ(PianoRollBackground::FadeShare(30, juce::Range<int>()), 0.0f);
+}
+
+TEST(PianoRollBackground, BeatsFollowTheTimeSignature) {
+    struct Case {
+        int beats;
+        int beatType;
+        int step;
+    };
+    for (const Case c : {Case{3, 4, 960}, Case{6, 8, 480}, Case{4, 4, 960}}) {
+        TimeSignatureTrack track;
+        ASSERT_TRUE(track.Replace(0, TimeSignatureTrack::MakeEvent(0, c.beats, c.beatType), nullptr));
+        const auto lines = PianoRollBackground::BeatLinesBetween(track, 0, c.step * c.beats * 3 + 1);
+        ASSERT_EQ(static_cast<int>(lines.size()), c.beats * 3 + 1) << c.beats << "/" << c.beatType;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].clock, static_cast<int>(i) * c.step);
+            EXPECT_EQ(lines[i].startsMeasure, i % c.beats == 0);
+        }
+    }
+}
+
+TEST(PianoRollBackground, BeatsRestartAtAChangeOfTimeSignature) {
+    TimeSignatureTrack track;
+    ASSERT_TRUE(track.Replace(0, TimeSignatureTrack::MakeEvent(0, 4, 4), nullptr));
+    ASSERT_TRUE(track.Add(TimeSignatureTrack::MakeEvent(3840, 3, 4), nullptr));
+    const auto lines = PianoRollBackground::BeatLinesBetween(track, 1000, 3840 + 2880 + 1);
+    std::vector<int> measures;
+    for (const auto& line : lines) {
+        EXPECT_GE(line.clock, 1000);
+        if (line.startsMeasure) measures.push_back(line.clock);
+    }
+    EXPECT_EQ(measures, (std::vector<int>{3840, 3840 + 2880}));
+}
+
+TEST(PianoRollBackground, QuantisationLinesOnlyWhenZoomedInEnough) {
+    EXPECT_EQ(PianoRollBackground::QuantisationLinesBetween(0, 1920, 480, 100), (std::vector<int>{480, 960, 1440, 1920}));
+    EXPECT_EQ(PianoRollBackground::QuantisationLinesBetween(500, 1500, 480, 100), (std::vector<int>{960, 1440}));
+    EXPECT_EQ(PianoRollBackground::QuantisationLinesBetween(0, 4000, 480, 100).size(), 8u);
+    EXPECT_TRUE(PianoRollBackground::QuantisationLinesBetween(0, 4001, 480, 100).empty());
+}
+
+TEST(PianoRollBackground, PaintsRowsByDegreeInEveryPalette) {
+    struct Case {
+        int scoreEditType;
+        int adjustType;
+        bool dark;
+        const RowPalette* row;
+        const RowPalette* adjust;
+    };
+    using namespace BackgroundPalettes;
+    const Case cases[] = {
+        {0, 0, true, &RainbowDarkMajor, &DefaultDark},   {0, 0, false, &RainbowLightMajor, &DefaultLight},
+        {1, 1, true, &GrayMajor, &GrayPlain},            {1, 1, false, &GrayMajor, &GrayPlain},
+        {2, 0, true, &SimpleDarkMajor, &DefaultDark},    {2, 0, false, &SimpleLightMajor, &DefaultLight},
+    };
+    for (const Case& c : cases) {
+        Config::GetInstance().SetScoreEditScreenBackgroundType(c.scoreEditType);
+        Config::GetInstance().SetAdjustScreenBackgroundType(c.adjustType);
+        BackgroundFixture fixture(c.dark);
+        const juce::Image image = fixture.Snapshot();
+        for (int note = 55; note <= 67; ++note)
+            EXPECT_TRUE(ImageProbe::Near(fixture.RowColourAt(image, note, 100),
+                                         juce::Colour((*c.row)[note % 12]), 1))
+                << c.scoreEditType << " " << c.dark << " " << note;
+        fixture.background->setEnabled(false);
+        const juce::Image disabled = fixture.Snapshot();
+        for (int note = 55; note <= 67; ++note)
+            EXPECT_TRUE(ImageProbe::Near(fixture.RowColourAt(disabled, note, 100),
+                                         juce::Colour((*c.adjust)[note % 12]), 1))
+                << "adjust " << c.adjustType << " " << note;
+    }
+    Config::GetInstance().SetScoreEditScreenBackgroundType(0);
+    Config::GetInstance().SetAdjustScreenBackgroundType(0);
+}
+
+TEST(PianoRollBackground, BandsFollowKeyChangesAndFade) {
+    for (const bool dark : {true, false}) {
+        BackgroundFixture fixture(dark);
+        const BackgroundScheme& scheme = fixture.background->GetScheme();
+        SetKeys(fixture.score, {KeyTrack::MakeEvent(0, 0, 0), KeyTrack::MakeEvent(7680, 1, 0)});
+        fixture.background->SetRecommendedRange({48, 70});
+        fixture.background->repaint();
+        const juce::Image image = fixture.Snapshot();
+        // C major first: G's row degree 7; then A minor: A's row takes the minor tonic colour.
+        EXPECT_TRUE(ImageProbe::Near(fixture.RowColourAt(image, 67, 2000), juce::Colour(scheme.majorRow[7]), 1));
+        EXPECT_TRUE(ImageProbe::Near(fixture.RowColourAt(image, 69, 9000), juce::Colour(scheme.minorRow[9]), 1));
+        EXPECT_TRUE(ImageProbe::Near(fixture.RowColourAt(image, 69, 2000), juce::Colour(scheme.majorRow[9]), 1));
+        // Five semitones below the range: a third of the way to the fade palette.
+        const juce::Colour faded =
+            juce::Colour(scheme.majorRow[43 % 12]).interpolatedWith(juce::Colour(scheme.majorFade[43 % 12]), 1.0f / 3.0f);
+        EXPECT_TRUE(ImageProbe::Near(fixture.RowColourAt(image, 43, 2000), faded, 1));
+        SaveScreenshot(image, dark ? "background_dark" : "background_light");
+    }
+}
+
+TEST(PianoRollBackground, DisabledWithoutLinesPaintsOnlyTheRows) {
+    Config::GetInstance().SetLineDisplayOnAdjustScreen(false);
+    BackgroundFixture fixture;
+    fixture.background->setEnabled(false);
+    const juce::Image plain = fixture.Snapshot();
+    const int measureX = kWidth / 4;  // the second measure of 4/4
+    const PitchAxis axis(fixture.view.visibleTop, fixture.view.visibleBottom, kHeight);
+    const int y = static_cast<int>(axis.RowTop(62) + axis.RowHeight() / 2);
+    EXPECT_TRUE(ImageProbe::Near(plain.getPixelAt(measureX, y), plain.getPixelAt(measureX + 5, y), 1));
+
+    fixture.background->setEnabled(true);
+    const juce::Image lined = fixture.Snapshot();
+    EXPECT_TRUE(ImageProbe::Near(lined.getPixelAt(measureX, y),
+                                 fixture.window.look.findColour(LookAndFeel_NW::GridLine), 1));
+
+    Config::GetInstance().SetLineDisplayOnAdjustScreen(true);
+    fixture.background->sendLookAndFeelChange();
+    fixture.background->setEnabled(false);
+    const juce::Image adjustLined = fixture.Snapshot();
+    EXPECT_TRUE(ImageProbe::Near(adjustLined.getPixelAt(measureX, y),
+                                 fixture.window.look.findColour(LookAndFeel_NW::GridLine), 1));
+    Config::GetInstance().SetLineDisplayOnAdjustScreen(false);
+}
+
+TEST(PianoRollBackground, TakesTheQuantisationOfTheControlPanel) {
+    BackgroundFixture fixture;
+    ControlPanelStatus status;
+    status.addListener(fixture.background.get());
+    status.SetQuantize(0);
+    EXPECT_EQ(fixture.background->GetQuantisationTicks(), ControlPanelStatus::QuantizeTable()[0].ticks);
+    status.SetQuantize(9);
+    EXPECT_EQ(fixture.background->GetQuantisationTicks(), ControlPanelStatus::QuantizeTable()[9].ticks);
+    status.removeListener(fixture.background.get());
+}
