@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/api/NWNeuralVoice.h"
+#include "engine/api/NWSinger.h"
 #include "engine/api/tests/InspectedSynthesizer.h"
 #include "engine/api/tests/SingingFixtures.h"
 #include "engine/core/ConstMemoryStream.h"
@@ -184,4 +187,21 @@ TEST_F(GraphConstruction, AConstructionBuildsAfreshAndTheVoiceBuildsThroughTheFa
     nwsinger2::testing::singing::LoadedTinyVoice loaded;
     std::unique_ptr<ISynthesizer> built(loaded.Voice().CreateSynthesizer(SingingOptions(0)));
     EXPECT_NE(dynamic_cast<DnnSynthesizer*>(built.get()), nullptr);
+}
+
+TEST(GraphConstructionThroughTheFacade, ASingerOverAVoiceWhoseGraphIsRefusedGetsNoSynthesizer) {
+    TinyVoiceWriter writer = Tiny();
+    writer.dnnSettings["MAJOR_VERSION"] = "1";
+    writer.dnnSettings["MINOR_VERSION"] = "2";
+    const std::string path = ::testing::TempDir() + "graph-refused-voice.bin";
+    writer.WriteFile(path);
+    NWNeuralVoice voice;
+    ASSERT_EQ(voice.Load(path, {CANTELO_TEST_LIBRARY_DIR}), 0) << "the voice itself loads";
+    std::remove(path.c_str());
+    EXPECT_EQ(voice.GetVoice().CreateSynthesizer(SingingOptions(0)), nullptr);
+    NWSinger singer;
+    EXPECT_EQ(singer.Initialize(&voice, nullptr), 1) << "no synthesizer";
+
+    nwsinger2::testing::singing::LoadedTinyVoice good;
+    EXPECT_EQ(singer.Initialize(&good.Facade(), nullptr), 0);
 }
