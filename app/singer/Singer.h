@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+#include "app/songtrack/ParameterSaveActions.h"
+
+#include "app/document/AllTrackNotesMap.h"
+#include "app/songtrack/NWSingerWrapper.h"
+
+namespace nwsynthesisdata {
+class NWSingerData;
+}
+
+// The song track every program instantiates: the engine bridge plus whole-score
+// loads from files, each one edit (and one undo step when asked) that keeps the
+// track's adjustments with the notes that survive, and the publication of the
+// track's notes to the other tracks' piano rolls.
+class Singer : public NWSingerWrapper, public juce::ChangeListener {
+public:
+    Singer(int romajiMode, juce::UndoManager* undoManager, TempoTrack* tempoTrack,
+           TimeSignatureTrack* timeSignatureTrack, KeyTrack* keyTrack, std::unique_ptr<ISingerEngine> engine = nullptr);
+    ~Singer() override;
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+
+    // Stores the note and tempo trees in the shared notes map under the track's id.
+    void PublishNotes();
+    void DetachFromNotesMap();
+
+    // One track of a MIDI file (note-offs matched), the file's tempo and time-signature
+    // events and its time format. False, with nothing changed, for an empty track or a
+    // track without a voice.
+    bool LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMessageSequence& tempoEvents,
+                  const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,
+                  bool keepTempo, bool keepMarks, int lyricEncoding, bool keyRelative,
+                  const juce::String& defaultLyric, bool openTransaction);
+    bool WriteMidiSequence(juce::MidiMessageSequence& sequence);
+
+    bool LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks);
+    bool LoadUST(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool openTransaction);
+    bool LoadMusicXML(const juce::String& pathOrUrl, bool keepTempo, bool keepMarks, bool keyRelative,
+                      const juce::String& defaultLyric, bool openTransaction);
+    bool SaveScore(const juce::String& path);
+
+    void CallAfterEditCallback();
+    int GetVoiceLanguage() const { return voiceLanguage; }
+
+private:
+    bool CanLoad() const { return analyzer != nullptr && voiceInformation.isValid(); }
+    // The steps every score load runs around writing the new score: edit bracket,
+    // parameter saving, the score-replacement callbacks when marks are replaced.
+    BufferForParameterSaveAction::Ptr BeginLoad(const juce::String& transactionName, bool marksReplaced);
+    void WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, bool keepMarks);
+    void EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marksReplaced);
+    void NameNotesLoadedFromMusicXml(bool keyRelative, const juce::String& defaultLyric);
+
+    std::shared_ptr<AllTrackNotesMap> notesMap;
+};

@@ -1,0 +1,53 @@
+#include "app/document/Score.h"
+#include "app/singer/MidiImportContext.h"
+#include "app/singer/MidiSequenceExport.h"
+#include "app/singer/MidiTrackConversion.h"
+#include "app/singer/Singer.h"
+#include "app/songtrack/ParameterSaveActions.h"
+
+bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMessageSequence& tempoEvents,
+                      const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,
+                      bool keepTempo, bool keepMarks, int lyricEncoding, bool keyRelative,
+                      const juce::String& defaultLyric, bool openTransaction) {
+    if (track == nullptr || track->getNumEvents() == 0 || !CanLoad()) return false;
+    analysedLengthKnown.store(false);
+    if (onBeginEdit) onBeginEdit();
+
+    Score converted(nullptr, nullptr, nullptr);
+    MidiImportContext context(converted);
+    MidiImportOptions options;
+    options.timeFormat = timeFormat;
+    options.grid = grid;
+    options.lyricEncoding = lyricEncoding;
+    options.keyRelative = keyRelative;
+    options.defaultLyric = defaultLyric;
+    options.voiceLanguage = voiceLanguage;
+    ConvertMidiTrack(*track, tempoEvents, timeSignatureEvents, options, context);
+
+    const BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 1, 1);
+    if (openTransaction) undoManager->beginNewTransaction("Load MIDI");
+    undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
+    if (onBeginScoreReplace) onBeginScoreReplace(this);
+    score.noteTrack.Clear(undoManager);
+    if (!keepTempo) score.tempoTrack->Clear(undoManager);
+    if (!keepMarks) {
+        score.timeSignatureTrack->Clear(undoManager);
+        score.keyTrack->Clear(undoManager);
+    }
+    score.dynamicsTrack.Clear(undoManager);
+    for (const auto& note : context.noteTrack.tree) score.noteTrack.Add(note.createCopy(), undoManager);
+    if (!keepTempo)
+        for (const auto& tempo : context.tempoTrack.tree) score.tempoTrack->Add(tempo.createCopy(), undoManager);
+    if (!keepMarks)
+        for (const auto& signature : context.timeSignatureTrack.tree)
+            score.timeSignatureTrack->Add(signature.createCopy(), undoManager);
+    if (onEndScoreReplace) onEndScoreReplace(this);
+    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+    if (onEndEdit) onEndEdit();
+    return true;
+}
+
+bool Singer::WriteMidiSequence(juce::MidiMessageSequence& sequence) {
+    WriteScoreToMidiSequence(score, sequence);
+    return true;
+}

@@ -1,0 +1,124 @@
+#include <memory>
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/LyricNotation.h"
+#include "app/common/SafeVarConversions.h"
+#include "app/common/ScoreIds.h"
+#include "app/document/ScoreForNWScore.h"
+#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/noteeditor/LanguageConstants.h"
+#include "app/singer/Singer.h"
+#include "app/songtrack/ParameterSaveActions.h"
+#include "engine/api/NWScore.h"
+#include "synthesisdata/NWSingerData.h"
+
+namespace {
+
+const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
+constexpr juce::juce_wchar kIdeographicSpace = 0x3000;
+
+juce::String WithoutBlanks(const juce::String& text) {
+    return text.removeCharacters(juce::String(" ") + juce::String::charToString(kIdeographicSpace));
+}
+
+std::unique_ptr<juce::InputStream> OpenSource(const juce::String& pathOrUrl) {
+    const juce::URL url = pathOrUrl.contains("://") ? juce::URL(pathOrUrl) : juce::URL(juce::File(pathOrUrl));
+    return CommonUtilities::CreateInputStream(url);
+}
+
+}  // namespace
+
+BufferForParameterSaveAction::Ptr Singer::BeginLoad(const juce::String& transactionName, bool marksReplaced) {
+    analysedLengthKnown.store(false);
+    if (onBeginEdit) onBeginEdit();
+    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 1, 1);
+    if (transactionName.isNotEmpty()) undoManager->beginNewTransaction(transactionName);
+    undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
+    if (marksReplaced && onBeginScoreReplace) onBeginScoreReplace(this);
+    return buffer;
+}
+
+void Singer::WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, bool keepMarks) {
+    const int noteLanguage =
+        SingerConstants::NoteLanguageFromLanguageID(static_cast<SingerConstants::VoiceLanguageID>(voiceLanguage), 0);
+    Score::ScoreForNWScore adapter(score, undoManager, noteLanguage, keepTempo, keepMarks);
+    loaded.CopyTo(adapter);
+}
+
+void Singer::EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marksReplaced) {
+    if (marksReplaced && onEndScoreReplace) onEndScoreReplace(this);
+    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+    if (onEndEdit) onEndEdit();
+}
+
+bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks) {
+    if (!CanLoad()) return false;
+    const bool marksReplaced = !keepTempo || !keepMarks;
+    const auto buffer = BeginLoad("Load SVP File", marksReplaced);
+    WriteLoadedScore(data.GetScore(), keepTempo, keepMarks);
+    ExtractSpecialSymbolsFromLyrics(undoManager);
+    EndLoad(buffer, marksReplaced);
+    return true;
+}
+
+bool Singer::LoadUST(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool openTransaction) {
+    if (!CanLoad()) return false;
+    const bool marksReplaced = !keepTempo;
+    const auto buffer = BeginLoad(openTransaction ? "Load UST File" : "", marksReplaced);
+    WriteLoadedScore(data.GetScore(), keepTempo, false);
+    ExtractSpecialSymbolsFromLyrics(undoManager);
+    EndLoad(buffer, marksReplaced);
+    return true;
+}
+
+bool Singer::LoadMusicXML(const juce::String& pathOrUrl, bool keepTempo, bool keepMarks, bool keyRelative,
+                          const juce::String& defaultLyric, bool openTransaction) {
+    if (!CanLoad()) return false;
+    const std::unique_ptr<juce::InputStream> source = OpenSource(pathOrUrl);
+    if (source == nullptr) return false;
+    juce::MemoryBlock bytes;
+    source->readIntoMemoryBlock(bytes);
+    nwsinger2::NWScore loaded;
+    if (bytes.isEmpty() || loaded.LoadMusicXml(bytes.getData(), bytes.getSize()) != 0) return false;
+
+    const bool marksReplaced = !keepTempo || !keepMarks;
+    const auto buffer = BeginLoad(openTransaction ? "Load MusicXML" : "", marksReplaced);
+    WriteLoadedScore(loaded, keepTempo, keepMarks);
+    ExtractSpecialSymbolsFromLyrics(nullptr);
+    NameNotesLoadedFromMusicXml(keyRelative, defaultLyric);
+    EndLoad(buffer, marksReplaced);
+    return true;
+}
+
+// Words lose the blanks a notation program left in them; a note without a lyric
+// continues a tied note, takes the default lyric or sings its solfège name.
+void Singer::NameNotesLoadedFromMusicXml(bool keyRelative, const juce::String& defaultLyric) {
+    int previousEnd = -1;
+    for (auto note : score.noteTrack.tree) {
+        const int clock = ToIntSafely(note[ScoreIds::Clock]);
+        const int end = clock + ToIntSafely(note[ScoreIds::Duration]);
+        const juce::String lyric = ToTextSafely(note[ScoreIds::Lyric]);
+        if (lyric.isNotEmpty()) {
+            const juce::String word = SingerConstants::GetLyricPart(lyric);
+            const juce::String cleaned = WithoutBlanks(word);
+            if (cleaned != word)
+                note.setProperty(ScoreIds::Lyric, SingerConstants::ReplaceLyricPart(lyric, cleaned), nullptr);
+        } else if (clock != previousEnd) {
+            if (defaultLyric.isNotEmpty()) {
+                note.setProperty(ScoreIds::Lyric, defaultLyric, nullptr);
+            } else {
+                note.setProperty(ScoreIds::DoReMi, true, nullptr);
+                ApplyDoReMiLyric(note, ToIntSafely(note[ScoreIds::NoteLanguage]), voiceLanguage, *score.keyTrack,
+                                 keyRelative);
+            }
+        }
+        previousEnd = end;
+    }
+}
+
+bool Singer::SaveScore(const juce::String& path) {
+    nwsinger2::NWScore written;
+    if (!score.WriteToEngineScore(written, voiceInformation.getChildWithName(kSpecialSymbol), false, false))
+        return false;
+    return written.SaveMusicXml(path.toStdString()) == 0;
+}
