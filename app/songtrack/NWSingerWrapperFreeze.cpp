@@ -55,10 +55,8 @@ bool NWSingerWrapper::AdoptFrozenFile(const juce::File& file, const juce::ValueT
         return false;
     freezeDigest = FileDigest(file);
     stateAtFreeze = state;
-    {
-        const juce::ScopedLock scopedLock(lock);
-        frozenReader = std::move(reader);
-    }
+    const juce::ScopedLock scopedLock(lock);
+    frozenReader = std::move(reader);
     freezeState.store(2);
     return true;
 }
@@ -77,7 +75,9 @@ bool NWSingerWrapper::FinishFreeze() {
 
 void NWSingerWrapper::Unfreeze() {
     {
+        // Playback leaves the file together with the reader.
         const juce::ScopedLock scopedLock(lock);
+        freezeState.store(0);
         frozenReader.reset();
     }
     if (freezeFilePath.isNotEmpty()) {
@@ -85,7 +85,6 @@ void NWSingerWrapper::Unfreeze() {
         if (file.existsAsFile() && file.deleteFile()) FreezeFileRegistry::Forget(file);
     }
     freezeDigest = juce::String();
-    freezeState.store(0);
     stateAtFreeze = juce::ValueTree();
     stateAtFreezeStart = juce::ValueTree();
 }

@@ -19,6 +19,8 @@ int NWSingerWrapper::RenderBlock(int position, int numSamples, double rate, bool
 
     if (freezeState.load() == 2) {
         const juce::ScopedLock scopedLock(lock);
+        // Unfrozen meanwhile: this block has nothing, the next one renders.
+        if (freezeState.load() != 2) return 0;
         if (frozenReader == nullptr) return 1;
         const juce::int64 length = frozenReader->lengthInSamples;
         if (position < 0) return 1;

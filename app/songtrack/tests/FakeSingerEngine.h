@@ -49,6 +49,7 @@ public:
     int Initialize(nwsinger2::NWNeuralVoice&) override {
         if (initializeCode != 0) return initializeCode;
         state = State();
+        analysedTiming.clear();
         state.initialized = true;
         std::copy(kVoiceGlobals, kVoiceGlobals + 5, state.globals);
         state.ratios = voiceRatios;
@@ -69,6 +70,7 @@ public:
         analysed.GetPhonemes(state.phonemes, true);
         analysed.GetPositionsInNote(positionsInNote);
         state.userTiming.clear();
+        analysedTiming = TimingOfSpans();
         return 0;
     }
     int SetSamplingFrequency(uint64_t hz) override {
@@ -174,7 +176,10 @@ public:
     }
 
     // The engine's own timing of the analysed phonemes: five equal states per phoneme.
-    std::vector<double> DefaultTiming() const {
+    // Taken when the analysed score is set, as the engine keeps its own copy of it.
+    std::vector<double> DefaultTiming() const { return analysedTiming; }
+
+    std::vector<double> TimingOfSpans() const {
         std::vector<std::pair<double, double>> spans = PhonemeSpans();
         std::vector<double> timing;
         for (const auto& [begin, end] : spans)
@@ -267,5 +272,6 @@ private:
     }
 
     std::vector<uint64_t> positionsInNote;
+    std::vector<double> analysedTiming;
     std::thread worker;
 };

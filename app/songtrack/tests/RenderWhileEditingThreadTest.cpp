@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "app/common/ScoreIds.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr const char* kSa = "\xe3\x81\x95";  // さ
+constexpr const char* kKu = "\xe3\x81\x8f";  // く
+constexpr const char* kRa = "\xe3\x82\x89";  // ら
+
+// The engine's singer serialises its calls; so does this stand-in.
+class SerialisedEngine : public ISingerEngine {
+    template <typename Call>
+    decltype(auto) Locked(Call&& call) {
+        const std::lock_guard<std::mutex> guard(mutex);
+        return call();
+    }
+
+public:
+    SerialisedEngine() : engine(std::make_unique<FakeSingerEngine>()) {}
+
+    int Initialize(nwsinger2::NWNeuralVoice& voice) override { return Locked([&] { return engine->Initialize(voice); }); }
+    int Finalize() override { return Locked([&] { return engine->Finalize(); }); }
+    int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) override {
+        return Locked([&] { return engine->SetAnalyzedScore(score); });
+    }
+    int SetSamplingFrequency(uint64_t hz) override { return Locked([&] { return engine->SetSamplingFrequency(hz); }); }
+    int Synthesize(const SynthesisRequest& request, bool async) override {
+        return Locked([&] { return engine->Synthesize(request, async); });
+    }
+    int Stop() override { return Locked([&] { return engine->Stop(); }); }
+    int SetGlobalParameter(GlobalKind kind, double value) override {
+        return Locked([&] { return engine->SetGlobalParameter(kind, value); });
+    }
+    double GetGlobalParameter(GlobalKind kind) override {
+        return Locked([&] { return engine->GetGlobalParameter(kind); });
+    }
+    int SetVocoderLogF0Shift(double shift) override { return Locked([&] { return engine->SetVocoderLogF0Shift(shift); }); }
+    int SetGlobalInterpolationRatio(const std::vector<double>& ratios) override {
+        return Locked([&] { return engine->SetGlobalInterpolationRatio(ratios); });
+    }
+    int GetGlobalInterpolationRatio(std::vector<double>& ratios) override {
+        return Locked([&] { return engine->GetGlobalInterpolationRatio(ratios); });
+    }
+    int SetParameter(uint64_t kind, const std::vector<double>& values) override {
+        return Locked([&] { return engine->SetParameter(kind, values); });
+    }
+    int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) override {
+        return Locked([&] { return engine->GetParameter(kind, out, begin, end, option); });
+    }
+    int UnsetParameter(uint64_t kind) override { return Locked([&] { return engine->UnsetParameter(kind); }); }
+
+    std::unique_ptr<FakeSingerEngine> engine;
+
+private:
+    std::mutex mutex;
+};
+
+// The owner's side of the edit bracket: an edit waits for the block being rendered
+// and keeps the audio thread out until it ends, as suspending a processor does.
+struct Owner {
+    juce::CriticalSection callbackLock;
+    bool suspended = false;
+};
+
+juce::ValueTree Note(int clock, int duration, const char* lyric) {
+    return JapaneseNote(clock, duration, lyric);
+}
+
+}  // namespace
+
+TEST(RenderWhileEditing, TheAudioThreadRendersWhileTheMessageThreadEditsAndUndoes) {
+    juce::MessageManager::getInstance();  // this thread is the message thread
+    auto engineOwner = std::make_unique<SerialisedEngine>();
+    SerialisedEngine* serialised = engineOwner.get();
+    NWSingerWrapper wrapper(true, nullptr, nullptr, nullptr, nullptr, std::move(engineOwner));
+    serialised->engine->score = &wrapper.GetScore();
+    UseStandInVoices();  // while the track holds the pool
+    for (int k = 0; k < 8; ++k)
+        ASSERT_TRUE(wrapper.GetScore().noteTrack.Add(Note(480 * (k + 1), 480, k % 2 == 0 ? kSa : kKu), nullptr));
+    const juce::ValueTree voices[] = {MakeVoice("StressA"), MakeVoice("StressB")};
+    ASSERT_TRUE(wrapper.LoadVoice(voices[0]));
+    ASSERT_TRUE(wrapper.SetSampleRate(48000));
+
+    Owner owner;
+    wrapper.onBeginEdit = [&] {
+        const juce::ScopedLock scopedLock(owner.callbackLock);
+        owner.suspended = true;
+    };
+    wrapper.onEndEdit = [&] {
+        const juce::ScopedLock scopedLock(owner.callbackLock);
+        owner.suspended = false;
+    };
+
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::atomic<int> failures{0};
+    std::thread audio([&] {
+        juce::Random random(7);
+        const int sizes[] = {64, 480, 4096};
+        std::vector<double> out;
+        int position = 0;
+        while (!done.load()) {
+            const juce::ScopedLock scopedLock(owner.callbackLock);
+            if (owner.suspended) continue;
+            bool rendered = false;
+            const int block = sizes[random.nextInt(3)];
+            if (wrapper.RenderBlock(position, block, 48000.0, true, out, &rendered) != 0) ++failures;
+            position = rendered ? position + block : 0;
+            ++blocks;
+        }
+    });
+
+    juce::Random random(11);
+    juce::UndoManager& undo = wrapper.GetUndoManager();
+    int edits = 0;
+    const auto until = juce::Time::getMillisecondCounter() + 3000;
+    while (juce::Time::getMillisecondCounter() < until) {
+        const int notes = wrapper.GetScore().noteTrack.GetNumEvents();
+        const int index = notes > 0 ? random.nextInt(notes) : 0;
+        switch (random.nextInt(13)) {
+            case 0: {
+                juce::ValueTree note = wrapper.GetScore().noteTrack.GetEvent(index);
+                if (note.isValid()) {
+                    note.setProperty(ScoreIds::Lyric, juce::String::fromUTF8(random.nextBool() ? kRa : kSa), nullptr);
+                    wrapper.ChangeNotes({index}, {note});
+                }
+                break;
+            }
+            case 1: wrapper.AddNotes({Note(480 * random.nextInt(12), 240 + random.nextInt(480), kKu)}); break;
+            case 2: if (notes > 2) wrapper.DeleteNotes({index}); break;
+            case 3: wrapper.QuantizeNotes({index}, 240); break;
+            case 4: {
+                const juce::ValueTree note = wrapper.GetScore().noteTrack.GetEvent(index);
+                if (note.isValid() && static_cast<int>(note[ScoreIds::Duration]) >= 240) {
+                    const int clock = note[ScoreIds::Clock];
+                    const int half = static_cast<int>(note[ScoreIds::Duration]) / 2;
+                    wrapper.SplitNote(index, {Note(clock, half, kSa), Note(clock + half, half, kRa)});
+                }
+                break;
+            }
+            case 5: wrapper.ChangeFrameParameters(8, {0.1, 0.2, 0.3}, random.nextInt(100)); break;
+            case 6: wrapper.ChangeGlobalParameter(random.nextInt(5), random.nextDouble()); break;
+            case 7: wrapper.ChangeTuningPitch(random.nextDouble() * 0.1); break;
+            case 8: {
+                std::vector<double> timing;
+                wrapper.GetDurationParameters(timing, false);
+                if (timing.size() > 10) wrapper.ChangeDurationParameters({timing[5] + 0.01}, 5);
+                break;
+            }
+            case 9: case 10: {
+                const NWSingerWrapper::EditBracket edit(wrapper);
+                if (random.nextBool()) undo.undo(); else undo.redo();
+                break;
+            }
+            case 11: wrapper.LoadVoice(voices[random.nextInt(2)]); break;
+            case 12:
+                if (wrapper.Freeze()) {
+                    PumpMessagesUntil([&] { return wrapper.GetFreezeState() != 1; });
+                    PumpMessagesFor(20);  // playback reads the frozen file meanwhile
+                    wrapper.Unfreeze();
+                }
+                break;
+        }
+        PumpMessagesFor(1);
+        ++edits;
+    }
+    done.store(true);
+    audio.join();
+    wrapper.Unfreeze();
+
+    EXPECT_GT(edits, 20);
+    EXPECT_GT(blocks.load(), 100);
+    EXPECT_EQ(failures.load(), 0);
+}
