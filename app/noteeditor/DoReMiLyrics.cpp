@@ -7,8 +7,8 @@
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/KeyTrack.h"
-#include "app/noteeditor/LanguageConstants.h"
-#include "app/noteeditor/SolfegeSyllables.h"
+#include "app/common/LanguageConstants.h"
+#include "app/common/SolfegeSyllables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/common/TextFromBytes.h"
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 #include "app/noteeditor/MandarinSyllables.h"
 #include "app/noteeditor/PhonemeTable.h"
 #include "app/noteeditor/SyllableSplitter.h"

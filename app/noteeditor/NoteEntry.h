@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 
 class NoteTrack;
 

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 
 // The phonemes of each language: the buttons of the phoneme panel and the check
 // of phoneme strings typed by the user ("k,a" or "k|a"). Languages outside the

@@ -7,7 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
 #include "app/noteeditor/DoReMiLyrics.h"
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 
 namespace {
 

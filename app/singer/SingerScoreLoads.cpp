@@ -6,7 +6,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/ScoreForNWScore.h"
 #include "app/noteeditor/DoReMiLyrics.h"
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/ParameterSaveActions.h"
 #include "engine/api/NWScore.h"

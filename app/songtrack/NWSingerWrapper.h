@@ -16,6 +16,7 @@
 #include "app/songtrack/IDurationParameter.h"
 #include "app/songtrack/IFrameParameter.h"
 #include "app/songtrack/IGlobalParameter.h"
+#include "app/songtrack/IMusicalMark.h"
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
@@ -41,6 +42,7 @@ class AudioFormatReader;
 class NWSingerWrapper : public IFrameParameter,
                         public IDurationParameter,
                         public IGlobalParameter,
+                        public IMusicalMark,
                         public nwsinger2::INWNotifier {
 public:
     class VoiceListener {
@@ -221,6 +223,28 @@ public:
     bool IsAnalysedLengthKnown() const { return analysedLengthKnown.load(); }
 
     static int GetInstanceCount() { return instanceCount.load(); }
+
+    // Marks: one undo step each, keeping the timing over the re-analysis.
+    bool AddMarks(const std::vector<juce::ValueTree>& marks, bool rederive) override;
+    bool ChangeMarks(const std::vector<int>& indices, const std::vector<juce::ValueTree>& marks,
+                     bool rederive) override;
+    bool DeleteMarks(const std::vector<int>& indices, const juce::Identifier& type, bool rederive) override;
+    // Renames every DoReMi note after the key in force at it, with undo.
+    void UpdateMarkDerivedNotes();
+
+    // Reading Latin letters as romaji: Japanese notes written in Latin letters keep
+    // their pronunciation, written out as phonemes. One undo step; none when the mode
+    // does not change.
+    void ChangeAlphabetAnalysisSettings(bool mode);
+    // Notes whose language the voice does not sing take the voice's language. One undo
+    // step; false with nothing done for a voice language outside the table.
+    bool ReassignNoteLanguage();
+
+    // Opens or closes a gap of whole measures at the measure that holds the clock and
+    // moves everything after it. One undo step; false with nothing done for a negative
+    // clock or no measures.
+    bool InsertMeasure(int clock, unsigned count);
+    bool DeleteMeasure(int clock, unsigned count);
 
     std::function<void()> onBeginEdit;
     std::function<void()> onEndEdit;

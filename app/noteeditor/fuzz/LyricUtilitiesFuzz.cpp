@@ -8,7 +8,7 @@
 
 #include "app/common/LyricNotation.h"
 #include "app/common/TextFromBytes.h"
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 #include "app/noteeditor/LyricSplitting.h"
 #include "app/noteeditor/PhonemeInventories.h"
 #include "app/noteeditor/PhonemeTable.h"

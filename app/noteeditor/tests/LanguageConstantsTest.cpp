@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/noteeditor/LanguageConstants.h"
-#include "app/noteeditor/SolfegeSyllables.h"
+#include "app/common/LanguageConstants.h"
+#include "app/common/SolfegeSyllables.h"
 #include "app/noteeditor/tests/TestText.h"
 
 using namespace SingerConstants;

@@ -6,8 +6,8 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
-#include "app/noteeditor/LanguageConstants.h"
-#include "app/noteeditor/SolfegeSyllables.h"
+#include "app/common/LanguageConstants.h"
+#include "app/common/SolfegeSyllables.h"
 #include "app/singer/MidiImportContext.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/MidiSequenceExport.h"

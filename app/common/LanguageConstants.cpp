@@ -1,4 +1,4 @@
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 
 namespace {
 

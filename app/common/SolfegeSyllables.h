@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 
 namespace SingerConstants {
 

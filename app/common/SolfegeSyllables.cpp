@@ -1,4 +1,4 @@
-#include "app/noteeditor/SolfegeSyllables.h"
+#include "app/common/SolfegeSyllables.h"
 
 #include <array>
 

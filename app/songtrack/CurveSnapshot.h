@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <vector>
+
+#include "app/songtrack/SongTrackCurves.h"
+
+class NWSingerWrapper;
+
+// The six curve stores of a track in table order, as a score edit that moves or cuts
+// the curves with the notes takes them before it starts.
+using CurveSnapshot = std::array<std::vector<double>, SongTrackCurves::kCount>;
+
+CurveSnapshot TakeCurveSnapshot(NWSingerWrapper& wrapper);
+
+// Records one curve change per kind, in table order, that gives each store the
+// snapshot's values; past the snapshot's end a store holds no user values.
+void PerformCurveSnapshot(NWSingerWrapper& wrapper, juce::UndoManager& undoManager, const CurveSnapshot& curves);
