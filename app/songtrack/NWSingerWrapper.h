@@ -115,6 +115,10 @@ public:
 
     bool GetRomajiMode() const { return romajiMode; }
     void SetRomajiMode(bool mode) { romajiMode = mode; }
+    // The current voice's language (a voice-language identifier) and the note-language
+    // codes it sings (empty before a voice is loaded).
+    int GetVoiceLanguage() const { return voiceLanguage; }
+    const std::vector<int64_t>& GetVoiceLanguages() const { return voiceLanguages; }
     int64_t GetDefaultNoteLanguage() const { return defaultNoteLanguage; }
     void SetDefaultNoteLanguage(int64_t code);
     bool IsScoreEdited() const;
