@@ -47,6 +47,8 @@ public:
 
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }
+    SharedVoice::Ptr GetSharedVoice() const { return voice; }
+    SharedAnalyzer::Ptr GetSharedAnalyzer() const { return analyzer; }
 
 private:
     bool CanLoad() const { return analyzer != nullptr && voiceInformation.isValid(); }

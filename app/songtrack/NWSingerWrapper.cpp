@@ -81,7 +81,10 @@ bool NWSingerWrapper::SyncScoreToEngine() {
 
     try {
         nwsinger2::NWAnalyzedScore analysed;
-        if (analyzer->analyzer.Analyze(current, analysed) != 0) return false;
+        {
+            const juce::ScopedLock analyserLock(analyzer->lock);
+            if (analyzer->analyzer.Analyze(current, analysed) != 0) return false;
+        }
         if (singer->SetAnalyzedScore(analysed) != 0) return false;
         analysedLengthKnown.store(false);
 
@@ -96,7 +99,10 @@ bool NWSingerWrapper::SyncScoreToEngine() {
 
         if (!score.WriteToEngineScore(plain, specialSymbols, true, true)) return false;
         nwsinger2::NWAnalyzedScore defaults;
-        if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
+        {
+            const juce::ScopedLock analyserLock(analyzer->lock);
+            if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
+        }
         std::vector<std::string> defaultPhonemes;
         defaults.GetPhonemes(defaultPhonemes, true);
         defaults.GetPositionsInNote(inNote);

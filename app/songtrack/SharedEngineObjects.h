@@ -10,6 +10,8 @@ class SharedAnalyzer : public juce::ReferenceCountedObject {
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<SharedAnalyzer>;
     nwsinger2::NWAnalyzer analyzer;
+    // Held around each analysis: the key preview analyses on the audio thread.
+    juce::CriticalSection lock;
 };
 
 // One loaded voice shared by every song track that sings with its file.
