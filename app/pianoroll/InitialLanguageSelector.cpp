@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/look/LookAndFeel_NW.h"
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 
 // The "Batch lyric entry" panel: a text field for the lyrics of a whole passage, a
 // split mode (at spaces, or one note per character or syllable), a language box

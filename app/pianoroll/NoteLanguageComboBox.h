@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 #include "app/widgets/TriStatePopupMenuComponent.h"
 
 // A drop-down that shows and changes the note language of a set of notes. It keeps
