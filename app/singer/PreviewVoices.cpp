@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/common/Config.h"
-#include "app/noteeditor/LanguageConstants.h"
-#include "app/noteeditor/SolfegeSyllables.h"
+#include "app/common/LanguageConstants.h"
+#include "app/common/SolfegeSyllables.h"
 #include "app/singer/KeyPreviewVelocity.h"
 #include "app/songtrack/NWSingerEngine.h"
 #include "engine/api/NWAnalyzedScore.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/noteeditor/SolfegeSyllables.h"
+#include "app/common/SolfegeSyllables.h"
 #include "app/singer/KeyPreviewVelocity.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/PreviewVoices.h"
