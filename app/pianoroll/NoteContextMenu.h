@@ -1,0 +1,90 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/noteeditor/NoteEntry.h"
+
+class SelectedNoteInfo;
+
+// The context menu of the piano roll's note area. Over empty roll space, a lyric
+// area or a badge it offers the edit tools, edit modes, measure and clipboard
+// commands; over a note it offers slurs, articulations, singing expressions and
+// languages (tri-state over a selection of several notes) followed by the note
+// commands. Command items go through the application's command manager; the other
+// items act at once through the given note edits.
+namespace NoteContextMenu {
+
+// The command identifiers the menu shows, and the short names it shows for them
+// when the command manager does not know them.
+enum CommandId {
+    SetSlur = 1,
+    BatchLyricEntry = 10,
+    Quantize = 11,
+    Property = 12,
+    InsertMeasure = 25,
+    InsertMeasures = 26,
+    EditScore = 27,
+    EditTiming = 28,
+    EditVolume = 29,
+    EditPitch = 30,
+    EditVibrato = 31,
+    EditAlphaDetails = 32,
+    EditHuskiness = 33,
+    SelectionTool = 34,
+    BulkSelectionTool = 35,
+    DrawTool = 36,
+    LineTool = 37,
+    EraserTool = 38,
+    SplitAndJoinTool = 39,
+    UnsetSlur = 52,
+    PasteOnlyLyrics = 53,
+    DeleteMeasure = 97,
+    DeleteMeasures = 98,
+    ResetPhoneme = 100,
+    Delete = juce::StandardApplicationCommandIDs::del,
+    Cut = juce::StandardApplicationCommandIDs::cut,
+    Copy = juce::StandardApplicationCommandIDs::copy,
+    Paste = juce::StandardApplicationCommandIDs::paste,
+    SelectAll = juce::StandardApplicationCommandIDs::selectAll,
+};
+juce::String ShortNameOf(int commandId);
+
+// Which part of a note the pointer is on.
+enum class HitPart { None, Body, LyricArea, Badge };
+
+// What the menu reads when it opens.
+struct Context {
+    int hitIndex = -1;  // the entry under the pointer, -1 for none
+    HitPart hitPart = HitPart::None;
+    const std::vector<NoteEntry>* entries = nullptr;
+    const SelectedNoteInfo* selection = nullptr;
+    // The display names of the singing expressions the voice offers.
+    juce::StringArray supportedExpressions;
+    // The note-language codes of the voice; when empty only the voice's own counts.
+    std::vector<std::int64_t> supportedLanguages;
+    int voiceLanguage = 0;
+    juce::ApplicationCommandManager* commandManager = nullptr;
+};
+
+// The note edits the items make, each one undoable change.
+struct Edits {
+    // Sets (true) or clears a flag on every selected note.
+    std::function<void(const juce::Identifier& flag, bool set)> setFlagOnSelection;
+    // Gives every selected note the note-language code.
+    std::function<void(std::int64_t code)> setLanguageOnSelection;
+    // Toggles SlurStart (start) or SlurStop of the entry.
+    std::function<void(int index, bool start)> toggleSlurMark;
+};
+
+// True when the general menu (not the note menu) answers a hit.
+bool IsGeneralMenu(const Context& context);
+juce::PopupMenu Build(const Context& context, const Edits& edits);
+// Opens the menu at the pointer's screen position, inside the nearest plug-in
+// editor of the note area; the general menu also targets the note area.
+void Show(juce::PopupMenu menu, juce::Component& noteArea, juce::Point<int> screenPosition, bool general);
+
+}  // namespace NoteContextMenu

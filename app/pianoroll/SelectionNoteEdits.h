@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "app/noteeditor/NoteEntry.h"
+#include "app/pianoroll/NoteContextMenu.h"
+
+class NWSingerWrapper;
+class SelectedNoteInfo;
+
+// The note edits of the roll's context menu written through the song track, each
+// one undoable note change: a flag or a language set on every selected note
+// (nothing when none is selected), a slur mark toggled on one note. A set flag is
+// stored as true, a cleared one removed. The track, the entries and the selection
+// must outlive the edits.
+NoteContextMenu::Edits MakeSelectionNoteEdits(NWSingerWrapper& track, const std::vector<NoteEntry>& entries,
+                                              const SelectedNoteInfo& selection);
