@@ -1,0 +1,231 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "app/document/VoiceCatalogueRecords.h"
+#include "app/noteeditor/ExpressionBadges.h"
+#include "app/noteeditor/NoteEntry.h"
+#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/pianoroll/NoteAreaView.h"
+#include "app/songeditor/ControlPanelStatus.h"
+#include "app/songeditor/MainPanelStatus.h"
+
+class NWSingerWrapper;
+class Score;
+class Clipboard;
+
+// The note area of one song track's piano roll: the notes as bars with lyrics,
+// phonemes and expression badges, the selection, the inline lyric and phoneme
+// editors, mouse editing and the note commands. Every change is one call of the
+// track's note operations (one undo step); the area rebuilds itself from the
+// score's change messages and never writes the score itself. Message thread only.
+class NoteLabelSequence : public juce::Component,
+                          public juce::SettableTooltipClient,
+                          public juce::ChangeBroadcaster,
+                          public juce::ChangeListener,
+                          public juce::ApplicationCommandManagerListener,
+                          public MainPanelStatus::CollectiveSelectedRangeListener,
+                          public juce::KeyListener {
+public:
+    // The inline lyric editor: modal while open, so that a click elsewhere commits it.
+    class NoteTextEditor : public juce::TextEditor {
+    public:
+        std::function<void()> onInputAttemptWhenModal;
+        void focusGained(FocusChangeType cause) override;
+        bool canModalEventBeSentToComponent(const juce::Component* target) override;
+        void inputAttemptWhenModal() override;
+    };
+
+    enum HitPart { Body = 0, PhonemeRow = 1, Badge = 2 };
+    struct Hit {
+        int index = -1;
+        int part = Body;
+        int item = -1;
+    };
+
+    static constexpr int kBucketTicks = 3840;
+
+    NoteLabelSequence(NWSingerWrapper& wrapper, const Score& score, bool editable, double position,
+                      ControlPanelStatus& controlStatus, MainPanelStatus& mainStatus,
+                      juce::ApplicationCommandManager& commandManager, juce::MidiKeyboardState& keyboardState,
+                      bool keepTempo);
+    ~NoteLabelSequence() override;
+
+    // What the main panel and the status bar provide: scrolling by (ticks, pitch-view
+    // units), and a status text for failures.
+    std::function<void(double clockDelta, double verticalDelta)> onScrollRequest;
+    std::function<void(const juce::String& text)> onStatusMessage;
+    // Moves the bulk-selected range with its adjustment values by (ticks, semitones);
+    // copy leaves the range in place. False when refused or not provided.
+    std::function<bool(juce::Point<int> delta, bool copy, bool keepTempo)> onMoveCollectiveRange;
+    // The track's romaji reading switched (the song track's alphabet settings).
+    std::function<void(bool romajiMode)> onRomajiModeChange;
+
+    // juce::Component
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseEnter(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    juce::MouseCursor getMouseCursor() override;
+    void modifierKeysChanged(const juce::ModifierKeys& modifiers) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
+    void focusLost(FocusChangeType cause) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+    void applicationCommandListChanged() override {}
+    void CollectiveSelectedRangeChanged(int start, int end) override;
+    using juce::Component::keyPressed;
+    bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
+
+    // Geometry of the current frame.
+    NoteAreaView View() const;
+    bool SnapsMouseDown() const { return false; }
+    juce::Point<double> PositionToClockPitch(float x, float y, bool snap) const;
+    double RowHeight() const { return View().RowHeight(); }
+    bool CanMoveSelection(int delta) const;
+    void SelectAdjacentNote(bool forward);
+
+    void RebuildNotes();
+    void UpdateLayout();
+    Hit HitTest(juce::Point<float> point) const;
+    bool IsOnNoteBody(juce::Point<float> point) const;
+    void SetNoteSelected(int index, bool selected);
+    void RememberSelection();
+    void SetSpecialSymbols(std::vector<SpecialSymbolInformation> symbols);
+    void RefreshNoteLabels();
+    void DeselectAll();
+    juce::String GetAccessibilityValue() const;
+    void SetPlayPosition(double seconds) { playPosition = seconds; }
+
+    // Inline editing.
+    void StartLyricEdit(int index);
+    void CommitLyricEdit(bool cancel);
+    void ApplyLyricText(const juce::String& text, int startIndex);
+    void StartPhonemeEdit(int index);
+    bool FinishTextEdit(bool cancel);
+    bool CommitPhonemeEdit(int index, const juce::String& phonemes);
+    void MoveTextEdit(bool forward);
+    void UpdateEditorColours();
+    // A button of the phoneme panel: its text added to the phoneme being edited.
+    void PhonemeButtonPressed(const juce::String& text);
+
+    // The selection as a whole.
+    void Delete();
+    void Cut(Clipboard& clipboard);
+    void Copy(Clipboard& clipboard);
+    void Paste(Clipboard& clipboard, double playPositionSeconds);
+    void SelectAll();
+    void SetFlagOnSelection(const juce::Identifier& property, bool on);
+    void SlurSelection(bool on);
+    void ToggleSlurMark(int index, bool start);
+    void ApplyNoteChange(int noteLanguage);
+    void PreviewNote(const juce::ValueTree& note);
+
+    // Keyboard operations of the main panel and the batch lyric entry.
+    void MoveSelectedNotes(int direction);
+    void SelectSeries(bool right);
+    void PasteLyrics(Clipboard& clipboard);
+    void SetLyrics(const juce::StringArray& lyrics, int noteLanguage);
+    void ResetPhoneme();
+    // The drag of the selection applied (copy: duplicated); false when refused.
+    bool ChangeNotes(bool copy);
+
+    // Read by tests and the owner.
+    const std::vector<NoteEntry>& GetNoteEntries() const { return noteEntries; }
+    SelectedNoteInfo& GetSelection() { return selection; }
+    const SelectedNoteInfo& GetSelection() const { return selection; }
+    const juce::ValueTree& GetPendingNote() const { return pendingNote; }
+    int GetLyricEditIndex() const { return lyricEditIndex; }
+    int GetPhonemeEditIndex() const { return phonemeEditIndex; }
+    NoteTextEditor& GetLyricEditor() { return lyricEditor; }
+    juce::TextEditor& GetPhonemeEditor() { return phonemeEditor; }
+    std::vector<int> GetVisibleNoteIndices() const;
+
+    bool editable;
+    double playPosition;
+
+private:
+    void ClickSelect(const juce::MouseEvent& e, int index);
+    void SplitOrJoinAtClick(const juce::MouseEvent& e);
+    void EraseAlongPath(const juce::MouseEvent& e);
+    void DragSelectedNotes(const juce::MouseEvent& e);
+    void RubberBandSelect(const juce::MouseEvent& e);
+    void DragNewNote(const juce::MouseEvent& e);
+    bool CommitPendingNote();
+    juce::ValueTree MakeNewNote(int clock, int duration, double pitch) const;
+    bool IsFullyEnabled() const;
+    void CloseLyricEditorWithoutCommit();
+    void HidePhonemeEditor();
+    void ShowFailure(const juce::String& text);
+    void ScrollBy(double clockDelta, double verticalDelta);
+    void RevealNote(int index);
+    int VoiceLanguage() const;
+    int LanguageOfNote(const juce::ValueTree& note) const;
+    void KeyAt(int clock, int& fifths, int& mode) const;
+    juce::Rectangle<float> NoteRectAt(int index) const;
+    void NoteOnForPreview(int key, int fifths, int mode);
+    void SelectRangeNotes(int start, int end);
+    int Quantize() const;
+    int Tool() const { return controlStatus.editTool; }
+
+    NWSingerWrapper& wrapper;
+    const Score& score;
+    ControlPanelStatus& controlStatus;
+    MainPanelStatus& mainStatus;
+    juce::ApplicationCommandManager& commandManager;
+    juce::MidiKeyboardState& keyboardState;
+
+    std::vector<NoteEntry> noteEntries;
+    std::unordered_map<int, std::vector<int>> clockBuckets;
+    std::vector<std::vector<ExpressionBadge>> noteBadges;
+    std::map<juce::String, std::unique_ptr<juce::Drawable>> iconCache;
+    juce::ValueTree pendingNote;
+    SelectedNoteInfo selection{&noteEntries};
+    std::unique_ptr<juce::Point<double>> lastMousePosition;
+    std::vector<int> notesToErase;
+    std::vector<juce::ValueTree> rememberedNotes;
+    bool ctrlAtMouseDown = false;
+    bool ctrlHeld = false;
+    bool gestureConsumed = false;
+    bool mouseIsDown = false;
+    double mouseDownClock = 0.0;
+    double mouseDownPitch = 0.0;
+    juce::Point<float> mousePosition;
+    bool playSoundWhenEditing = false;
+    bool backgroundFollowsKey = false;
+    int pianoKeySoundType = 1;
+    bool adjustLyrics = false;
+    juce::String initialLyric;
+    bool inputNoteOnClick = false;
+    juce::String displayLanguage;
+    int colourMode = 0;
+    bool keepTempo;
+    juce::TextEditor phonemeEditor;
+    int phonemeEditIndex = -1;
+    int pendingPhonemeEditIndex = -1;
+    NoteTextEditor lyricEditor;
+    int lyricEditIndex = -1;
+    int mouseDownNoteIndex = -1;
+    bool keyConsumed = false;
+    std::vector<SpecialSymbolInformation> specialSymbols;
+};
+
+// Whether the component with the keyboard focus is, or lies inside, a note area.
+bool IsNoteLabelSequenceFocused();

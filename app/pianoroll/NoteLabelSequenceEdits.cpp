@@ -1,0 +1,165 @@
+// Edits of the selection as a whole: the clipboard, note flags, slurs, the note
+// language, and the short preview sound of a placed or picked note.
+#include <algorithm>
+#include <cmath>
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/Config.h"
+#include "app/common/ScoreIds.h"
+#include "app/document/Clipboard.h"
+#include "app/document/KeyTrack.h"
+#include "app/document/Score.h"
+#include "app/document/TempoTrack.h"
+#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/songtrack/NWSingerWrapper.h"
+
+namespace {
+
+const juce::Identifier kClipboardValue{"ClipboardValue"};
+constexpr int kPasteGridTicks = 40;
+constexpr int kSineToneSoundType = 1;
+constexpr float kSineToneVelocity = 0.1f;
+constexpr int kHighestPreviewedNote = 115;
+constexpr int kTopPreviewKey = 127;
+
+}  // namespace
+
+void NoteLabelSequence::Delete() {
+    if (selection.IsEmpty()) return;
+    auto indices = selection.GetSelectedIndices();
+    std::sort(indices.begin(), indices.end());
+    if (!wrapper.DeleteNotes(indices)) ShowFailure("Failed to delete note.");
+}
+
+void NoteLabelSequence::Cut(Clipboard& clipboard) {
+    Copy(clipboard);
+    Delete();
+}
+
+void NoteLabelSequence::Copy(Clipboard& clipboard) {
+    if (selection.IsEmpty()) return;
+    juce::ValueTree clip(kClipboardValue);
+    for (const int index : selection.GetSelectedIndices())
+        if (index >= 0 && index < static_cast<int>(noteEntries.size()))
+            clip.appendChild(noteEntries[static_cast<size_t>(index)].note.createCopy(), nullptr);
+    if (clip.getNumChildren() > 0) clipboard.Set(Clipboard::kNotes, clip, {});
+}
+
+void NoteLabelSequence::Paste(Clipboard& clipboard, double playPositionSeconds) {
+    if (!editable) return;
+    int kind = -1;
+    juce::ValueTree clip;
+    Clipboard::CurveMap curves;
+    clipboard.Get(kind, clip, curves);
+    if (kind != Clipboard::kNotes || !clip.isValid() || clip.getNumChildren() == 0) return;
+    const int clock = score.tempoTrack->SecondsToClock(playPositionSeconds);
+    const int target = static_cast<int>(std::round(clock / static_cast<double>(kPasteGridTicks))) * kPasteGridTicks;
+    int anchor = std::numeric_limits<int>::max();
+    for (const auto& note : clip) anchor = std::min(anchor, static_cast<int>(note[ScoreIds::Clock]));
+    std::vector<juce::ValueTree> notes;
+    for (const auto& note : clip) {
+        juce::ValueTree copy = note.createCopy();
+        copy.setProperty(ScoreIds::Clock, static_cast<int>(note[ScoreIds::Clock]) - anchor + target, nullptr);
+        notes.push_back(copy);
+    }
+    if (!wrapper.AddNotes(notes)) return;
+    rememberedNotes = notes;
+    if (notes.size() == 1) PreviewNote(notes.front());
+}
+
+void NoteLabelSequence::SelectAll() {
+    selection.ClearSelection();
+    for (int i = 0; i < static_cast<int>(noteEntries.size()); ++i) SetNoteSelected(i, true);
+    repaint();
+}
+
+void NoteLabelSequence::SetFlagOnSelection(const juce::Identifier& property, bool on) {
+    if (selection.IsEmpty()) return;
+    std::vector<int> indices;
+    std::vector<juce::ValueTree> trees;
+    for (const int index : selection.GetSelectedIndices()) {
+        juce::ValueTree note = score.noteTrack.GetEvent(index);
+        if (!note.isValid()) continue;
+        if (on)
+            note.setProperty(property, true, nullptr);
+        else
+            note.removeProperty(property, nullptr);
+        indices.push_back(index);
+        trees.push_back(note);
+    }
+    if (indices.empty()) return;
+    wrapper.ChangeNotes(indices, trees);
+    rememberedNotes = trees;
+}
+
+void NoteLabelSequence::SlurSelection(bool on) {
+    auto indices = selection.GetSelectedIndices();
+    std::sort(indices.begin(), indices.end());
+    std::vector<int> kept;
+    std::vector<juce::ValueTree> trees;
+    for (const int index : indices) {
+        juce::ValueTree note = score.noteTrack.GetEvent(index);
+        if (!note.isValid()) continue;
+        note.removeProperty(ScoreIds::SlurStart, nullptr);
+        note.removeProperty(ScoreIds::SlurStop, nullptr);
+        kept.push_back(index);
+        trees.push_back(note);
+    }
+    if (trees.empty()) return;
+    if (on) {
+        trees.front().setProperty(ScoreIds::SlurStart, true, nullptr);
+        trees.back().setProperty(ScoreIds::SlurStop, true, nullptr);
+    }
+    wrapper.ChangeNotes(kept, trees);
+    rememberedNotes = trees;
+}
+
+void NoteLabelSequence::ToggleSlurMark(int index, bool start) {
+    juce::ValueTree note = score.noteTrack.GetEvent(index);
+    if (!note.isValid()) return;
+    const juce::Identifier& property = start ? ScoreIds::SlurStart : ScoreIds::SlurStop;
+    if (note.hasProperty(property))
+        note.removeProperty(property, nullptr);
+    else
+        note.setProperty(property, true, nullptr);
+    rememberedNotes.clear();
+    for (const int selected : selection.GetSelectedIndices())
+        if (selected >= 0 && selected < static_cast<int>(noteEntries.size()))
+            rememberedNotes.push_back(noteEntries[static_cast<size_t>(selected)].note.createCopy());
+    wrapper.ChangeNotes({index}, {note});
+}
+
+void NoteLabelSequence::ApplyNoteChange(int noteLanguage) {
+    if (selection.IsEmpty()) return;
+    const bool followKey = Config::GetInstance().GetAdjustLyrics();
+    std::vector<int> indices;
+    std::vector<juce::ValueTree> trees;
+    for (const int index : selection.GetSelectedIndices()) {
+        juce::ValueTree note = score.noteTrack.GetEvent(index);
+        if (!note.isValid()) continue;
+        note.setProperty(ScoreIds::NoteLanguage, noteLanguage, nullptr);
+        ApplyDoReMiLyric(note, noteLanguage, VoiceLanguage(), *score.keyTrack, followKey);
+        indices.push_back(index);
+        trees.push_back(note);
+    }
+    if (indices.empty()) return;
+    wrapper.ChangeNotes(indices, trees);
+    rememberedNotes = trees;
+}
+
+void NoteLabelSequence::PreviewNote(const juce::ValueTree& note) {
+    if (!wrapper.GetVoiceInformation().isValid() || !playSoundWhenEditing || !note.isValid()) return;
+    keyboardState.allNotesOff(0);
+    int channel = kSineToneSoundType;
+    float velocity = kSineToneVelocity;
+    if (pianoKeySoundType != kSineToneSoundType) {
+        channel = pianoKeySoundType;
+        int fifths = 0, mode = 0;
+        if (adjustLyrics) KeyAt(note[ScoreIds::Clock], fifths, mode);
+        velocity = static_cast<float>(fifths + 15 * mode + 7) / 127.0f;
+    }
+    const int number = CommonUtilities::GetNoteNumber(note);
+    const int key = number > kHighestPreviewedNote ? kTopPreviewKey : number + 12;
+    keyboardState.noteOn(channel, key, velocity);
+}

@@ -1,0 +1,510 @@
+// Mouse editing of the note area: what each gesture does under each edit tool,
+// with Ctrl turning the selection tools into drawing and the drawing tools into
+// erasing.
+#include <algorithm>
+#include <cmath>
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/LyricNotation.h"
+#include "app/common/ScoreIds.h"
+#include "app/document/KeyTrack.h"
+#include "app/document/NoteTrack.h"
+#include "app/document/Score.h"
+#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/noteeditor/LanguageConstants.h"
+#include "app/noteeditor/SolfegeSyllables.h"
+#include "app/noteeditor/TickGrid.h"
+#include "app/pianoroll/NoteCursors.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/songtrack/NWSingerWrapper.h"
+
+namespace {
+
+using Tool = ControlPanelStatus::EditTool;
+
+constexpr int kLowestMovedNote = 4;
+constexpr int kHighestMovedNote = 103;
+constexpr int kNewNoteSyllabic = 3;
+constexpr const char* kJapaneseLongVowel = "\xe3\x83\xbc";  // ー
+
+bool IsDrawTool(int tool) {
+    return tool == Tool::Draw || tool == Tool::Line;
+}
+
+// Eraser without Ctrl, or a drawing tool with it.
+bool Erases(int tool, bool ctrl) {
+    return ctrl ? IsDrawTool(tool) : tool == Tool::Eraser;
+}
+
+juce::MouseCursor ToCursor(NoteCursorKind kind) {
+    switch (kind) {
+        case NoteCursorKind::Pencil: return juce::MouseCursor::CrosshairCursor;
+        case NoteCursorKind::Eraser: return juce::MouseCursor::CrosshairCursor;
+        case NoteCursorKind::Split: return juce::MouseCursor::IBeamCursor;
+        case NoteCursorKind::Join: return juce::MouseCursor::PointingHandCursor;
+        case NoteCursorKind::DraggingHand: return juce::MouseCursor::DraggingHandCursor;
+        case NoteCursorKind::LeftRightResize: return juce::MouseCursor::LeftRightResizeCursor;
+        case NoteCursorKind::Parent: return juce::MouseCursor::ParentCursor;
+        case NoteCursorKind::Default: break;
+    }
+    return juce::MouseCursor::NormalCursor;
+}
+
+int ClockOf(const juce::ValueTree& note) {
+    return note[ScoreIds::Clock];
+}
+
+}  // namespace
+
+// ---- helpers shared with the other edit files ----
+
+void NoteLabelSequence::KeyAt(int clock, int& fifths, int& mode) const {
+    fifths = 0;
+    mode = 0;
+    int index = -1;
+    score.keyTrack->GetEventAt(clock, index);
+    int keyClock = 0;
+    int64_t keyMode = 0;
+    if (index >= 0 && score.keyTrack->GetKeyEvent(index, keyClock, keyMode, fifths)) mode = static_cast<int>(keyMode);
+}
+
+juce::ValueTree NoteLabelSequence::MakeNewNote(int clock, int duration, double pitch) const {
+    const int number = std::max(0, static_cast<int>(pitch) - 12);
+    int offset = 0;
+    bool major = true;
+    if (adjustLyrics) {
+        int fifths = 0, mode = 0;
+        KeyAt(clock, fifths, mode);
+        major = mode == 0;
+        offset = ((5 * fifths + (major ? 0 : 3)) % 12 + 12) % 12;
+    }
+    juce::String lyric = initialLyric;
+    const bool doReMi = lyric.isEmpty();
+    const int noteLanguage = static_cast<int>(wrapper.GetDefaultNoteLanguage());
+    if (doReMi) {
+        const auto language = static_cast<SingerConstants::VoiceLanguageID>(
+            SingerConstants::LanguageIDFromNoteLanguage(noteLanguage, VoiceLanguage()));
+        lyric = SingerConstants::GetDoReMiSyllable(static_cast<unsigned>(number + offset), major, language);
+    }
+    return NoteTrack::MakeEvent(clock, duration, lyric.toStdString(), number, 0, kNewNoteSyllabic, false, false, false,
+                                noteLanguage, doReMi);
+}
+
+// ---- gestures ----
+
+void NoteLabelSequence::mouseDown(const juce::MouseEvent& e) {
+    if (e.eventComponent != this) return;
+    gestureConsumed = false;
+    const auto position = PositionToClockPitch(e.position.x, e.position.y, false);
+    lastMousePosition = std::make_unique<juce::Point<double>>(position);
+    notesToErase.clear();
+    mousePosition = e.position;
+    sendChangeMessage();
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool foreignTextFocus = dynamic_cast<juce::TextEditor*>(focused) != nullptr && !isParentOf(focused);
+    const bool consumed = phonemeEditIndex >= 0 || lyricEditIndex >= 0 || foreignTextFocus;
+    FinishTextEdit(false);
+    CommitLyricEdit(false);
+    if (isShowing()) grabKeyboardFocus();
+    if (consumed) {
+        gestureConsumed = true;
+        repaint();
+        return;
+    }
+
+    const Hit hit = HitTest(e.position);
+    const bool onBody = hit.part == Body && hit.index >= 0 && hit.index < static_cast<int>(noteEntries.size());
+    mouseDownNoteIndex = onBody ? hit.index : -1;
+    ctrlAtMouseDown = e.mods.isCommandDown();
+    mouseDownClock = position.x;
+    mouseDownPitch = position.y;
+    mouseIsDown = true;
+    // A new gesture starts no drag of its own until it moves.
+    selection.dragKind = SelectedNoteInfo::NoDrag;
+    selection.dragDelta = {};
+
+    const int tool = Tool();
+    if (tool == Tool::BulkSelection && !ctrlAtMouseDown) {
+        if (onBody && !e.mods.isShiftDown()) {
+            const auto& note = noteEntries[static_cast<size_t>(hit.index)].note;
+            mainStatus.SetCollectiveSelectedRange(ClockOf(note), NoteEndClock(note));
+        } else {
+            const int clock = SingerConstants::QuantizeValue(position.x, Quantize());
+            mainStatus.SetCollectiveSelectedRange(clock, clock);
+        }
+        repaint();
+        return;
+    }
+    mainStatus.ClearCollectiveSelectedRange();
+    if (editable && onBody) {
+        if ((ctrlAtMouseDown && !IsDrawTool(tool)) ||
+            (!ctrlAtMouseDown && tool != Tool::Eraser && tool != Tool::SplitAndJoin)) {
+            ClickSelect(e, hit.index);
+            repaint();
+            return;
+        }
+        if (!ctrlAtMouseDown && tool == Tool::SplitAndJoin) {
+            SplitOrJoinAtClick(e);
+            return;
+        }
+        if (!e.mods.isPopupMenu() &&
+            std::find(notesToErase.begin(), notesToErase.end(), hit.index) == notesToErase.end())
+            notesToErase.push_back(hit.index);
+        repaint();
+        return;
+    }
+    selection.ClearSelection();
+    rememberedNotes.clear();
+    repaint();
+}
+
+void NoteLabelSequence::ClickSelect(const juce::MouseEvent& e, int index) {
+    if (index < 0 || index >= static_cast<int>(noteEntries.size())) return;
+    const bool popup = e.mods.isPopupMenu();
+    if (e.mods.isShiftDown() && !popup) {
+        int below = index, above = index;
+        for (const int s : selection.GetSelectedIndices()) {
+            if (s < index && (below == index || s < below)) below = s;
+            if (s > index && (above == index || s > above)) above = s;
+        }
+        for (int i = below + 1; i < index; ++i) SetNoteSelected(i, true);
+        for (int i = index + 1; i < above; ++i) SetNoteSelected(i, true);
+        SetNoteSelected(index, true);
+        return;
+    }
+    if (e.mods.isCommandDown() && !popup) {
+        SetNoteSelected(index, !selection.IsSelected(index));
+        return;
+    }
+    if (selection.IsSelected(index)) return;
+    selection.ClearSelection();
+    SetNoteSelected(index, true);
+    if (selection.GetSelectedIndices().size() == 1) PreviewNote(noteEntries[static_cast<size_t>(index)].note);
+}
+
+void NoteLabelSequence::mouseDrag(const juce::MouseEvent& e) {
+    if (e.eventComponent != this) return;
+    mousePosition = e.position;
+    if (gestureConsumed || !editable || e.mods.isPopupMenu()) return;
+    const int tool = Tool();
+    const bool ctrl = ctrlAtMouseDown;
+    if (Erases(tool, ctrl)) {
+        EraseAlongPath(e);
+        return;
+    }
+    const NoteAreaView view = View();
+    const juce::Point<float> downPoint{static_cast<float>(view.ClockToX(mouseDownClock)),
+                                       static_cast<float>(view.ValueToY(mouseDownPitch))};
+    if (mouseIsDown && IsOnNoteBody(downPoint)) {
+        if (ctrl || tool != Tool::SplitAndJoin) DragSelectedNotes(e);
+        repaint();
+        return;
+    }
+    if ((tool == Tool::Selection && !ctrl) || (tool == Tool::Eraser && ctrl) || (tool == Tool::SplitAndJoin && !ctrl)) {
+        RubberBandSelect(e);
+    } else if (tool == Tool::BulkSelection && !ctrl) {
+        const int clock =
+            SingerConstants::QuantizeValue(PositionToClockPitch(e.position.x, e.position.y, false).x, Quantize());
+        const int anchor = SingerConstants::QuantizeValue(mouseDownClock, Quantize());
+        mainStatus.SetCollectiveSelectedRange(std::min(anchor, clock), std::max(anchor, clock));
+    } else {
+        DragNewNote(e);
+    }
+    repaint();
+}
+
+void NoteLabelSequence::EraseAlongPath(const juce::MouseEvent& e) {
+    if (lastMousePosition == nullptr || !e.mouseWasDraggedSinceMouseDown()) return;
+    const auto current = PositionToClockPitch(e.position.x, e.position.y, false);
+    const juce::Line<double> path(*lastMousePosition, current);
+    const NoteAreaView view = View();
+    for (int i = 0; i < static_cast<int>(noteEntries.size()); ++i) {
+        if (std::find(notesToErase.begin(), notesToErase.end(), i) != notesToErase.end()) continue;
+        const auto& r = noteEntries[static_cast<size_t>(i)].bounds;
+        if (r.isEmpty()) continue;
+        const auto a = view.PositionToClockPitch(static_cast<float>(r.getX()), static_cast<float>(r.getY()), false);
+        const auto b =
+            view.PositionToClockPitch(static_cast<float>(r.getRight()), static_cast<float>(r.getBottom()), false);
+        const juce::Rectangle<double> inTicks{a, b};
+        if (inTicks.intersects(path) || inTicks.contains(current)) notesToErase.push_back(i);
+    }
+    *lastMousePosition = current;
+    repaint();
+}
+
+void NoteLabelSequence::DragSelectedNotes(const juce::MouseEvent& e) {
+    const int index = mouseDownNoteIndex;
+    if (!mouseIsDown || index < 0 || index >= static_cast<int>(noteEntries.size()) || !selection.IsSelected(index))
+        return;
+    const auto snapped = PositionToClockPitch(e.position.x, e.position.y, true);
+    const juce::Point<int> current{std::max(0, static_cast<int>(snapped.x)), static_cast<int>(snapped.y)};
+    const NoteAreaView view = View();
+    const int edge = NoteEdgeAt(static_cast<float>(view.ClockToX(mouseDownClock)),
+                                noteEntries[static_cast<size_t>(index)].bounds, Tool(), ctrlAtMouseDown);
+    const juce::Point<int> start{SingerConstants::QuantizeValue(mouseDownClock, Quantize()),
+                                 static_cast<int>(mouseDownPitch)};
+    selection.UpdateDrag(index, current, start, edge);
+}
+
+void NoteLabelSequence::RubberBandSelect(const juce::MouseEvent& e) {
+    const auto current = PositionToClockPitch(e.position.x, e.position.y, SnapsMouseDown());
+    selection.ClearSelection();
+    if (!mouseIsDown) return;
+    const int t = static_cast<int>(current.x), u = static_cast<int>(mouseDownClock);
+    const int left = std::min(t, u), width = std::abs(u - t);
+    const int v = static_cast<int>(std::min(current.y, mouseDownPitch));
+    const int w = static_cast<int>(std::max(current.y, mouseDownPitch));
+    if (width <= 0 || w - v <= 0) return;
+    for (int i = static_cast<int>(noteEntries.size()) - 1; i >= 0; --i) {
+        const auto& note = noteEntries[static_cast<size_t>(i)].note;
+        if (!note.isValid()) continue;
+        const int clock = ClockOf(note);
+        const int duration = note[ScoreIds::Duration];
+        const int row = NoteAreaView::KeyOfNote(note);
+        if (clock < left + width && left < clock + duration && v < row && row <= w && duration > 0)
+            selection.SelectNotes(i, true);
+    }
+}
+
+void NoteLabelSequence::DragNewNote(const juce::MouseEvent& e) {
+    if (!mouseIsDown) return;
+    const int q = Quantize();
+    const int c = SingerConstants::QuantizeValue(mouseDownClock, q);
+    if (c < 0) return;
+    const auto current = PositionToClockPitch(e.position.x, e.position.y, true);
+    const int g = std::max(0, static_cast<int>(current.x));
+    const int start = std::min(g, c), end = std::max(g, c);
+    if (start < end) pendingNote = MakeNewNote(start, end - start, current.y);
+}
+
+void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
+    if (e.eventComponent != this) return;
+    lastMousePosition.reset();
+    const juce::ScopeGuard clearMouseDown{[this] { mouseIsDown = false; }};
+    if (gestureConsumed) {
+        gestureConsumed = false;
+        return;
+    }
+    if (!editable) return;
+    if (e.mods.isPopupMenu()) {
+        // The note context menu belongs to the song editor's menus; nothing to do here yet.
+        return;
+    }
+    const int tool = Tool();
+    const bool ctrl = ctrlAtMouseDown;
+    if (((ctrl && !IsDrawTool(tool)) || (!ctrl && tool != Tool::Eraser)) && !selection.IsEmpty()) {
+        if (e.mouseWasDraggedSinceMouseDown() && !ChangeNotes(e.mods.isAltDown())) {
+            selection.dragKind = SelectedNoteInfo::NoDrag;
+            selection.dragDelta = {};
+            ShowFailure("Failed to change the note.");
+        }
+        repaint();
+        return;
+    }
+    if (Erases(tool, ctrl)) {
+        if (!notesToErase.empty()) {
+            auto indices = notesToErase;
+            std::sort(indices.begin(), indices.end());
+            if (!wrapper.DeleteNotes(indices)) {
+                notesToErase.clear();
+                ShowFailure("Failed to delete note.");
+            }
+        }
+        repaint();
+        return;
+    }
+    const bool inserts = ctrl ? (tool == Tool::Selection || tool == Tool::BulkSelection || tool == Tool::SplitAndJoin)
+                              : IsDrawTool(tool);
+    if (inserts && selection.IsEmpty()) {
+        if (!CommitPendingNote()) ShowFailure("Failed to insert the note.");
+        pendingNote = juce::ValueTree();
+    }
+    repaint();
+}
+
+bool NoteLabelSequence::CommitPendingNote() {
+    if (!pendingNote.isValid()) {
+        if (!inputNoteOnClick || !mouseIsDown) return true;
+        const int q = Quantize() == 0 ? 1 : Quantize();
+        const int c = static_cast<int>(std::round((mouseDownClock - q / 4) / q)) * q;
+        if (c < 0) return true;
+        pendingNote = MakeNewNote(c, q, mouseDownPitch);
+    }
+    if (pendingNote.hasType(ScoreIds::Note) && static_cast<int>(pendingNote[ScoreIds::Duration]) >= 1) {
+        if (!wrapper.AddNotes({pendingNote})) {
+            pendingNote = juce::ValueTree();
+            return false;
+        }
+    }
+    PreviewNote(pendingNote);
+    rememberedNotes = {pendingNote.createCopy()};
+    pendingNote = juce::ValueTree();
+    return true;
+}
+
+bool NoteLabelSequence::ChangeNotes(bool copy) {
+    if (selection.IsEmpty()) return true;
+    if (selection.dragDelta == juce::Point<int>()) {
+        selection.dragKind = SelectedNoteInfo::NoDrag;
+        return true;
+    }
+    if (!ctrlAtMouseDown && Tool() == Tool::BulkSelection)
+        return onMoveCollectiveRange && onMoveCollectiveRange(selection.dragDelta, copy, keepTempo);
+
+    const auto delta = selection.dragDelta;
+    std::vector<int> indices;
+    std::vector<juce::ValueTree> before, changed;
+    for (const int index : selection.GetSelectedIndices()) {
+        const juce::ValueTree original = score.noteTrack.GetEvent(index);
+        if (!original.isValid()) continue;
+        juce::ValueTree note = original.createCopy();
+        switch (selection.dragKind) {
+            case SelectedNoteInfo::Move: {
+                note.setProperty(ScoreIds::Clock, std::max(0, ClockOf(note) + delta.x), nullptr);
+                const int number =
+                    std::clamp(CommonUtilities::GetNoteNumber(note) + delta.y, kLowestMovedNote, kHighestMovedNote);
+                note.setProperty(ScoreIds::PitchOctave, number / 12, nullptr);
+                note.setProperty(ScoreIds::PitchStep, number % 12, nullptr);
+                ApplyDoReMiLyric(note, static_cast<int>(note[ScoreIds::NoteLanguage]), VoiceLanguage(), *score.keyTrack,
+                                 adjustLyrics);
+                break;
+            }
+            case SelectedNoteInfo::ResizeStart:
+                note.setProperty(ScoreIds::Clock, ClockOf(note) - delta.x, nullptr);
+                note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
+                break;
+            case SelectedNoteInfo::ResizeEnd:
+                note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
+                break;
+            default: return false;
+        }
+        indices.push_back(index);
+        before.push_back(original);
+        changed.push_back(note);
+    }
+    const bool done = copy ? wrapper.AddNotes(changed) : wrapper.ChangeNotes(indices, changed);
+    if (done) {
+        rememberedNotes = copy ? before : changed;
+        if (changed.size() == 1) PreviewNote(changed.front());
+    }
+    return done;
+}
+
+void NoteLabelSequence::SplitOrJoinAtClick(const juce::MouseEvent& e) {
+    if (e.mods.isPopupMenu()) return;
+    const Hit hit = HitTest(e.position);
+    const int count = static_cast<int>(noteEntries.size());
+    if (hit.part != Body || hit.index < 0 || hit.index >= count) return;
+    const int index = hit.index;
+    const juce::ValueTree note = noteEntries[static_cast<size_t>(index)].note;
+    const int c = static_cast<int>(PositionToClockPitch(e.position.x, e.position.y, true).x);
+    const int u = ClockOf(note), d = note[ScoreIds::Duration];
+
+    if (u < c && c < u + d) {
+        juce::ValueTree first = note.createCopy(), second = note.createCopy();
+        first.setProperty(ScoreIds::Duration, c - u, nullptr);
+        second.setProperty(ScoreIds::Clock, c, nullptr);
+        second.setProperty(ScoreIds::Duration, u + d - c, nullptr);
+        const bool japanese = LanguageOfNote(note) == SingerConstants::ja_JP;
+        second.setProperty(ScoreIds::Lyric, japanese ? juce::String::fromUTF8(kJapaneseLongVowel) : juce::String("-"),
+                           nullptr);
+        second.removeProperty(ScoreIds::DoReMi, nullptr);
+        second.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
+        wrapper.SplitNote(index, {first, second});
+        return;
+    }
+    // The earlier note of the pair keeps its place; the later one's text and flags join it.
+    const bool forward = c >= u + d;
+    const int other = forward ? index + 1 : index - 1;
+    if (other < 0 || other >= count) return;
+    const juce::ValueTree& earlier = noteEntries[static_cast<size_t>(forward ? index : other)].note;
+    const juce::ValueTree& later = noteEntries[static_cast<size_t>(forward ? other : index)].note;
+    juce::ValueTree joined = note.createCopy();
+    joined.setProperty(ScoreIds::Clock, ClockOf(earlier), nullptr);
+    joined.setProperty(ScoreIds::Duration, NoteEndClock(later) - ClockOf(earlier), nullptr);
+    if (earlier[ScoreIds::NoteLanguage] == later[ScoreIds::NoteLanguage]) {
+        const juce::String lyric =
+            SingerConstants::GetLyricPart(earlier[ScoreIds::Lyric].toString()) +
+            SingerConstants::StripLeadingHyphen(SingerConstants::GetLyricPart(later[ScoreIds::Lyric].toString()));
+        bool earlierUserSet = false, laterUserSet = false;
+        const juce::String earlierPhonemes = GetNotePhonemes(earlier, earlierUserSet);
+        const juce::String laterPhonemes = GetNotePhonemes(later, laterUserSet);
+        joined.setProperty(ScoreIds::Lyric,
+                           earlierUserSet || laterUserSet
+                               ? SingerConstants::MakeLyricWithPhonemes(lyric, earlierPhonemes + "," + laterPhonemes)
+                               : lyric,
+                           nullptr);
+        MergeDoReMiFlag(joined, earlier, later);
+        const juce::ValueTree& flagSource = forward ? later : earlier;
+        for (const auto& identifier : ExpressionIdentifiers()) {
+            const juce::var* value = flagSource.getPropertyPointer(juce::Identifier(identifier));
+            if (value != nullptr && value->isBool() && static_cast<bool>(*value))
+                joined.setProperty(juce::Identifier(identifier), true, nullptr);
+        }
+    }
+    joined.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
+    wrapper.JoinNotes({std::min(index, other), std::max(index, other)}, joined);
+}
+
+void NoteLabelSequence::mouseDoubleClick(const juce::MouseEvent& e) {
+    if (e.eventComponent != this) return;
+    if (!editable || (Tool() == Tool::BulkSelection && !e.mods.isCommandDown())) return;
+    const Hit hit = HitTest(e.position);
+    if (hit.index < 0 || hit.index >= static_cast<int>(noteEntries.size())) return;
+    if (hit.part == PhonemeRow) {
+        StartPhonemeEdit(hit.index);
+    } else if (hit.part == Body) {
+        StartLyricEdit(hit.index);
+        selection.ClearSelection();
+        selection.SelectNotes(hit.index, true);
+        if (!rememberedNotes.empty()) rememberedNotes = {noteEntries[static_cast<size_t>(hit.index)].note};
+    }
+}
+
+void NoteLabelSequence::mouseMove(const juce::MouseEvent& e) {
+    if (e.eventComponent != this) return;
+    mousePosition = e.position;
+    juce::String tip;
+    if (editable) {
+        const Hit hit = HitTest(e.position);
+        if (hit.index >= 0 && hit.index < static_cast<int>(noteEntries.size())) {
+            if (hit.part == Badge && static_cast<size_t>(hit.index) < noteBadges.size() &&
+                hit.item < static_cast<int>(noteBadges[static_cast<size_t>(hit.index)].size()))
+                tip = noteBadges[static_cast<size_t>(hit.index)][static_cast<size_t>(hit.item)].tooltip;
+            else if (hit.part == PhonemeRow && !noteEntries[static_cast<size_t>(hit.index)].phonemesValid)
+                tip = "Phoneme invalid.";
+        }
+    }
+    setTooltip(tip);
+    repaint();
+}
+
+void NoteLabelSequence::mouseEnter(const juce::MouseEvent& e) {
+    ctrlHeld = e.mods.isCommandDown();
+}
+
+void NoteLabelSequence::mouseExit(const juce::MouseEvent&) {
+    repaint();
+}
+
+void NoteLabelSequence::modifierKeysChanged(const juce::ModifierKeys& modifiers) {
+    ctrlHeld = modifiers.isCommandDown();
+}
+
+juce::MouseCursor NoteLabelSequence::getMouseCursor() {
+    const bool ctrl = mouseIsDown ? ctrlAtMouseDown : ctrlHeld;
+    if (!editable) return ToCursor(AreaCursorFor(Tool(), ctrl));
+    if (selection.dragKind == SelectedNoteInfo::Move) return juce::MouseCursor::DraggingHandCursor;
+    if (selection.dragKind == SelectedNoteInfo::ResizeStart || selection.dragKind == SelectedNoteInfo::ResizeEnd)
+        return juce::MouseCursor::LeftRightResizeCursor;
+    const auto position = getMouseXYRelative().toFloat();
+    const Hit hit = HitTest(position);
+    if (hit.part != Body || hit.index < 0 || hit.index >= static_cast<int>(noteEntries.size()))
+        return ToCursor(AreaCursorFor(Tool(), ctrl));
+    const auto& entry = noteEntries[static_cast<size_t>(hit.index)];
+    const int edge = NoteEdgeAt(position.x, entry.bounds, Tool(), ctrl);
+    const int clock = static_cast<int>(PositionToClockPitch(position.x, position.y, true).x);
+    const bool inside = ClockOf(entry.note) < clock && clock < NoteEndClock(entry.note);
+    return ToCursor(NoteCursorFor(Tool(), ctrl, edge, inside));
+}

@@ -1,0 +1,319 @@
+#include "app/pianoroll/NotePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/common/LyricNotation.h"
+#include "app/common/ScoreIds.h"
+#include "app/look/LookAndFeel_NW.h"
+
+namespace {
+
+constexpr float kStrokeWidth = 1.5f;
+constexpr int kDisabledMarkAlpha = 76;
+constexpr float kDisabledSlurOpacity = 0.3f;
+constexpr int kSlurDepthRows = 10;
+constexpr float kTextInset = 1.5f;
+constexpr float kTextVerticalInset = 5.0f;
+constexpr float kPhonemeFontHeight = 16.0f;
+constexpr float kBadgeFontHeight = 15.0f;
+constexpr float kLyricFontHeight = 16.0f;
+constexpr double kBadgeSize = 22.0;
+constexpr double kBadgeGap = 2.0;
+constexpr double kBadgeRowAboveNote = 16.0 + 22.0;
+constexpr uint8_t kGhostAlpha = 128;
+constexpr uint8_t kRubberBandAlpha = 128;
+
+const juce::Colour kBlack{0xff000000};
+const juce::Colour kRed{0xffff0000};
+const juce::Colour kLimeGreen{0xff32cd32};
+
+juce::Colour Palette(const NotePaintScene& scene, int id) {
+    return scene.component.findColour(id);
+}
+
+juce::Colour LabelColour(const NotePaintScene& scene) {
+    return scene.component.findColour(juce::Label::textColourId);
+}
+
+juce::Rectangle<double> Area(const NotePaintScene& scene) {
+    return {0.0, 0.0, scene.view.width, scene.view.height};
+}
+
+bool Meets(const NotePaintScene& scene, const juce::Rectangle<double>& r) {
+    return Area(scene).intersects(r);
+}
+
+bool IsErased(const NotePaintScene& scene, int index) {
+    return std::find(scene.notesToErase.begin(), scene.notesToErase.end(), index) != scene.notesToErase.end();
+}
+
+bool IsTrue(const juce::ValueTree& note, const juce::Identifier& id) {
+    const juce::var* value = note.getPropertyPointer(id);
+    return value != nullptr && value->isBool() && static_cast<bool>(*value);
+}
+
+bool DragPending(const NotePaintScene& scene) {
+    return !scene.selection.IsEmpty() && scene.selection.dragDelta != juce::Point<int>();
+}
+
+struct Segment {
+    juce::Point<double> a, b;
+};
+
+// The straight line between the ends meets the area.
+bool LineMeets(const NotePaintScene& scene, const Segment& s) {
+    const auto area = Area(scene);
+    if (area.contains(s.a) || area.contains(s.b)) return true;
+    const juce::Line<double> line(s.a, s.b);
+    const juce::Line<double> edges[] = {{area.getTopLeft(), area.getTopRight()},
+                                        {area.getTopRight(), area.getBottomRight()},
+                                        {area.getBottomRight(), area.getBottomLeft()},
+                                        {area.getBottomLeft(), area.getTopLeft()}};
+    for (const auto& edge : edges)
+        if (line.intersects(edge)) return true;
+    return false;
+}
+
+void StrokeSegments(juce::Graphics& g, const NotePaintScene& scene, const std::vector<Segment>& segments) {
+    if (segments.empty() || g.getClipBounds().isEmpty()) return;
+    const double depth = kSlurDepthRows * scene.view.RowHeight();
+    juce::Path path;
+    for (const auto& s : segments) {
+        const double mx = (s.a.x + s.b.x) / 2.0, my = (s.a.y + s.b.y) / 2.0;
+        const double cx = std::clamp(mx - (s.b.y - s.a.y) / 2.0, std::min(s.a.x, s.b.x), std::max(s.a.x, s.b.x));
+        const double cy = std::min(my + (s.b.x - s.a.x) / 2.0, std::max(s.a.y, s.b.y) + depth);
+        path.startNewSubPath(s.a.toFloat());
+        path.quadraticTo(juce::Point<double>{cx, cy}.toFloat(), s.b.toFloat());
+    }
+    g.strokePath(path, juce::PathStrokeType(kStrokeWidth));
+}
+
+}  // namespace
+
+namespace NotePainter {
+
+void DrawSlurs(juce::Graphics& g, const NotePaintScene& scene) {
+    const auto& view = scene.view;
+    std::vector<Segment> complete, broken;
+    std::optional<Segment> open;  // a = where the slur opened, b = the end of its opening half
+    for (const auto& entry : scene.entries) {
+        const auto& note = entry.note;
+        if (!note.isValid()) continue;
+        const int clock = note[ScoreIds::Clock];
+        const double x0 = view.ClockToX(clock);
+        const double x1 = view.ClockToX(NoteEndClock(note));
+        const double y = view.ValueToY(NoteAreaView::KeyOfNote(note));
+        const juce::Point<double> middle{(x0 + x1) / 2.0, y + x1 - x0};
+        if (IsTrue(note, ScoreIds::SlurStart)) {
+            if (open) broken.push_back(*open);
+            open = Segment{{x0, y}, middle};
+        }
+        if (IsTrue(note, ScoreIds::SlurStop)) {
+            const Segment s = open ? Segment{open->a, {x1, y}} : Segment{middle, {x1, y}};
+            if (LineMeets(scene, s)) (open ? complete : broken).push_back(s);
+            open.reset();
+        }
+    }
+    if (open) broken.push_back(*open);
+
+    const float opacity = scene.enabled ? 1.0f : kDisabledSlurOpacity;
+    g.setColour(LabelColour(scene).withMultipliedAlpha(opacity));
+    StrokeSegments(g, scene, complete);
+    g.setColour(kRed.withMultipliedAlpha(opacity));
+    StrokeSegments(g, scene, broken);
+}
+
+void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
+    juce::Colour colour = LabelColour(scene);
+    if (!scene.enabled) colour = colour.withAlpha(static_cast<uint8_t>(kDisabledMarkAlpha));
+    g.setColour(colour);
+    for (const int index : scene.visible) {
+        const auto& entry = scene.entries[static_cast<size_t>(index)];
+        const auto& r = entry.bounds;
+        if (r.isEmpty() || !Meets(scene, r)) continue;
+        const float x = static_cast<float>(r.getX()), y = static_cast<float>(r.getY());
+        const float w = static_cast<float>(r.getWidth());
+        const float right = static_cast<float>(r.getRight()), bottom = static_cast<float>(r.getBottom());
+        if (IsTrue(entry.note, ScoreIds::Breath)) {
+            g.drawLine(right - 5.0f, y - 12.0f, right, y, kStrokeWidth);
+            g.drawLine(right, y, right + 5.0f, y - 12.0f, kStrokeWidth);
+        }
+        float below = bottom + 2.0f;
+        if (IsTrue(entry.note, ScoreIds::Staccato)) {
+            g.fillEllipse(x + (w - 5.0f) / 2.0f, bottom + 2.0f, 5.0f, 5.0f);
+            below += 7.0f;
+        }
+        if (IsTrue(entry.note, ScoreIds::Accent)) {
+            const float left = x + (w - 12.0f) / 2.0f;
+            g.drawLine(left, below, left + 12.0f, below + 5.0f, kStrokeWidth);
+            g.drawLine(left + 12.0f, below + 5.0f, left, below + 10.0f, kStrokeWidth);
+        }
+    }
+}
+
+void DrawPhonemeTexts(juce::Graphics& g, const NotePaintScene& scene) {
+    g.setFont(juce::Font("Arial", kPhonemeFontHeight, juce::Font::plain));
+    const double row = scene.view.RowHeight();
+    for (const int index : scene.visible) {
+        if (IsErased(scene, index)) continue;
+        const auto& entry = scene.entries[static_cast<size_t>(index)];
+        const auto& r = entry.bounds;
+        const juce::Rectangle<double> box{r.getX() + kTextInset, r.getY() - row + kTextVerticalInset,
+                                          std::max(std::max(r.getWidth(), 0.0) - kTextInset, 0.0),
+                                          std::max(r.getHeight() - 2.0 * kTextVerticalInset, 0.0)};
+        if (!Meets(scene, box.withY(r.getY() - row).withHeight(row))) continue;
+        juce::Colour colour = LabelColour(scene);
+        if (scene.enabled && !entry.phonemesValid)
+            colour = kRed;
+        else if (scene.enabled && entry.phonemesUserSet)
+            colour = kLimeGreen;
+        if (!scene.enabled) colour = colour.withMultipliedAlpha(0.5f);
+        g.setColour(colour);
+        g.drawText(entry.phonemes, box.toFloat(), juce::Justification::bottomLeft, false);
+    }
+}
+
+void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
+    g.setFont(juce::Font("Arial", kBadgeFontHeight, juce::Font::plain));
+    for (const int index : scene.visible) {
+        if (IsErased(scene, index) || static_cast<size_t>(index) >= scene.badges.size()) continue;
+        const auto& badges = scene.badges[static_cast<size_t>(index)];
+        if (badges.empty()) continue;
+        const auto& r = scene.entries[static_cast<size_t>(index)].bounds;
+        const double count = static_cast<double>(badges.size());
+        const double rowWidth = std::min(r.getWidth(), (kBadgeSize + kBadgeGap) * count - kBadgeGap);
+        double x = r.getX() + (r.getWidth() - rowWidth) / 2.0;
+        const double top = r.getY() - kBadgeRowAboveNote;
+        if (!Meets(scene, {x, top, rowWidth, kBadgeSize})) continue;
+        double remaining = rowWidth;
+        for (const auto& badge : badges) {
+            if (remaining < kBadgeSize) {
+                g.setColour(LabelColour(scene));
+                g.drawText("...", juce::Rectangle<double>{x, top, kBadgeSize, kBadgeSize}.toFloat(),
+                           juce::Justification::centred, false);
+                break;
+            }
+            const double cell = std::min(kBadgeSize, remaining);
+            remaining -= cell;
+            const auto icon = scene.icons.find(badge.identifier);
+            if (icon != scene.icons.end() && icon->second != nullptr) {
+                if (scene.enabled) {
+                    g.setColour(Palette(scene, LookAndFeel_NW::Background).withAlpha(badge.supported ? 0.5f : 0.25f));
+                    g.fillRoundedRectangle(juce::Rectangle<double>{x, top, cell, kBadgeSize}.toFloat(), 4.0f);
+                }
+                float opacity = scene.enabled ? 1.0f : 0.3f;
+                if (!badge.supported) opacity *= 0.5f;
+                icon->second->drawWithin(
+                    g, juce::Rectangle<double>{x + 2.0, top + 2.0, std::max(cell - 4.0, 0.0), 18.0}.toFloat(),
+                    juce::RectanglePlacement::centred, opacity);
+            }
+            const double gap = std::min(remaining, kBadgeGap);
+            x += cell + gap;
+            remaining -= gap;
+        }
+    }
+}
+
+juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& r, int dragKind, juce::Point<int> delta,
+                                      const NoteAreaView& view) {
+    const double px = view.PixelsPerTick();
+    switch (dragKind) {
+        case SelectedNoteInfo::Move: return r.translated(delta.x * px, -delta.y * view.RowHeight());
+        case SelectedNoteInfo::ResizeStart: {
+            const double left = r.getX() - delta.x * px;
+            return {left, r.getY(), std::max(r.getRight() - left, 0.0), r.getHeight()};
+        }
+        case SelectedNoteInfo::ResizeEnd: {
+            const double right = r.getRight() + delta.x * px;
+            if (right < r.getX()) return {right, r.getY(), 0.0, r.getHeight()};
+            return r.withRight(right);
+        }
+        default: return r;
+    }
+}
+
+namespace {
+
+void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, const juce::Rectangle<double>& r,
+                  const NoteEntry& entry) {
+    const auto area = r.toFloat();
+    if (!scene.enabled) {
+        g.setColour(scene.backgroundFollowsKey ? juce::Colours::white : Palette(scene, LookAndFeel_NW::NoteGrey));
+    } else {
+        const int bottomId = entry.selected ? LookAndFeel_NW::MarkYellow : LookAndFeel_NW::NoteOrange;
+        const int topId = entry.selected ? LookAndFeel_NW::Yellow : LookAndFeel_NW::NoteAmber;
+        g.setGradientFill(juce::ColourGradient(
+            Palette(scene, bottomId), 0.0f, static_cast<float>(r.getY() + 0.95 * r.getHeight()), Palette(scene, topId),
+            0.0f, static_cast<float>(r.getY() + 0.1 * r.getHeight()), false));
+    }
+    g.fillRect(area);
+    g.setColour(Palette(scene, LookAndFeel_NW::Outline));
+    g.drawRect(area, 1.0f);
+    g.setColour(scene.enabled ? kBlack : kBlack.withMultipliedAlpha(0.8f));
+    g.setFont(juce::Font(kLyricFontHeight));
+    const juce::Rectangle<double> text{r.getX() + kTextInset, r.getY() + kTextVerticalInset,
+                                       std::max(r.getWidth() - 2.0 * kTextInset, 0.0),
+                                       std::max(r.getHeight() - 2.0 * kTextVerticalInset, 0.0)};
+    g.drawText(SingerConstants::GetLyricPart(entry.note[ScoreIds::Lyric].toString()), text.toFloat(),
+               juce::Justification::centredLeft, false);
+}
+
+}  // namespace
+
+void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
+    const bool dragging = DragPending(scene);
+    if (dragging) {
+        g.setColour(Palette(scene, LookAndFeel_NW::MarkYellow).withAlpha(kGhostAlpha));
+        for (const int index : scene.selection.GetSelectedIndices()) {
+            if (index < 0 || static_cast<size_t>(index) >= scene.entries.size()) continue;
+            const auto ghost = scene.entries[static_cast<size_t>(index)].bounds.getIntersection(Area(scene));
+            if (!ghost.isEmpty()) g.fillRect(ghost.toFloat());
+        }
+    }
+    for (const int index : scene.visible) {
+        const auto& entry = scene.entries[static_cast<size_t>(index)];
+        if (IsErased(scene, index) || !Meets(scene, entry.bounds)) continue;
+        if (dragging && entry.selected) continue;
+        DrawNoteBody(g, scene, entry.bounds, entry);
+    }
+    if (!dragging) return;
+    for (const int index : scene.selection.GetSelectedIndices()) {
+        if (index < 0 || static_cast<size_t>(index) >= scene.entries.size()) continue;
+        const auto& entry = scene.entries[static_cast<size_t>(index)];
+        const auto moved = DraggedBounds(entry.bounds, scene.selection.dragKind, scene.selection.dragDelta, scene.view);
+        if (Meets(scene, moved)) DrawNoteBody(g, scene, moved, entry);
+    }
+}
+
+void DrawPendingNote(juce::Graphics& g, const NotePaintScene& scene, const juce::ValueTree& pendingNote) {
+    if (!pendingNote.isValid()) return;
+    const auto& view = scene.view;
+    const double px = view.PixelsPerTick();
+    const int clock = pendingNote[ScoreIds::Clock];
+    const int duration = pendingNote[ScoreIds::Duration];
+    double left = std::floor((clock - view.startClock) * px);
+    double width = std::floor(px * duration);
+    double top = view.ValueToY(NoteAreaView::KeyOfNote(pendingNote) + 1);
+    double height = view.RowHeight();
+    if (!Meets(scene, {left, top, width, height})) return;
+    left = std::clamp(left, 0.0, view.width);
+    top = std::clamp(top, 0.0, view.height);
+    width = std::min(width, view.width - left);
+    height = std::min(height, view.height - top);
+    g.setGradientFill(juce::ColourGradient(
+        Palette(scene, LookAndFeel_NW::MarkYellow), 0.0f, static_cast<float>(top + 0.95 * height),
+        Palette(scene, LookAndFeel_NW::Yellow), 0.0f, static_cast<float>(top + 0.1 * height), false));
+    g.fillRect(juce::Rectangle<double>{left, top, width, height}.toFloat());
+}
+
+void DrawRubberBand(juce::Graphics& g, const NotePaintScene& scene, juce::Point<double> from, juce::Point<double> to) {
+    const auto& view = scene.view;
+    const double x0 = view.ClockToX(from.x), x1 = view.ClockToX(to.x);
+    const double y0 = view.ValueToY(std::floor(from.y) + 1), y1 = view.ValueToY(std::floor(to.y) + 1);
+    g.setColour(kBlack.withAlpha(kRubberBandAlpha));
+    g.fillRect(juce::Rectangle<double>{juce::Point<double>{x0, y0}, juce::Point<double>{x1, y1}}.toFloat());
+}
+
+}  // namespace NotePainter

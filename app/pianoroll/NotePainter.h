@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/noteeditor/ExpressionBadges.h"
+#include "app/noteeditor/NoteEntry.h"
+#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/pianoroll/NoteAreaView.h"
+
+// What one paint of the note area reads. Colours come from the component (its
+// look-and-feel's palette and the label text colour).
+struct NotePaintScene {
+    const juce::Component& component;
+    const NoteAreaView& view;
+    const std::vector<NoteEntry>& entries;
+    const std::vector<std::vector<ExpressionBadge>>& badges;
+    const std::map<juce::String, std::unique_ptr<juce::Drawable>>& icons;
+    // Note indices of the visible bars, ascending.
+    const std::vector<int>& visible;
+    const std::vector<int>& notesToErase;
+    const SelectedNoteInfo& selection;
+    bool enabled;
+    bool backgroundFollowsKey;
+};
+
+// The drawing steps of the note area, each testing its shapes against the
+// component's bounds before drawing.
+namespace NotePainter {
+
+void DrawSlurs(juce::Graphics& g, const NotePaintScene& scene);
+void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene);
+void DrawPhonemeTexts(juce::Graphics& g, const NotePaintScene& scene);
+void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene);
+// The bars with their lyrics, and while the selection is dragged its ghost at the
+// old place and the bars at the new one.
+void DrawNotes(juce::Graphics& g, const NotePaintScene& scene);
+// The note being drawn with the draw tool; nothing for an invalid tree.
+void DrawPendingNote(juce::Graphics& g, const NotePaintScene& scene, const juce::ValueTree& pendingNote);
+// A band between two (tick, key value) corners.
+void DrawRubberBand(juce::Graphics& g, const NotePaintScene& scene, juce::Point<double> from, juce::Point<double> to);
+
+// Where a bar is drawn while the selection is dragged by delta (ticks, semitones).
+juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& bounds, int dragKind, juce::Point<int> delta,
+                                      const NoteAreaView& view);
+
+}  // namespace NotePainter

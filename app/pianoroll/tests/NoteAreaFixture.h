@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "app/look/LookAndFeel_NW.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+// The program's look with a kana interface typeface. The test display has no font
+// with both kana and Latin letters, so texts asked for in Arial (phonemes, badges)
+// are set in DejaVu Sans rather than falling back to the kana-only font.
+class NoteAreaTestLook : public LookAndFeel_NW {
+public:
+    explicit NoteAreaTestLook(bool dark);
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
+};
+
+// A window of realistic size on the test display with one song track's note area
+// filling it, driven by mouse and key events sent through the window's peer.
+class NoteAreaWindow : public juce::Component {
+public:
+    static constexpr int kWidth = 1400;
+    static constexpr int kHeight = 800;
+
+    // notes: how many notes of the 32-note test song the track gets.
+    explicit NoteAreaWindow(bool dark = true, int notes = 32);
+    ~NoteAreaWindow() override;
+
+    void paint(juce::Graphics& g) override { g.fillAll(findColour(LookAndFeel_NW::Background)); }
+    void resized() override;
+
+    static void Pump(int milliseconds = 20);
+    // Runs the message loop until the note area has taken in every score change.
+    void Settle();
+
+    // Mouse events in note-area pixels with the given modifiers (the button added).
+    void Down(juce::Point<float> at, juce::ModifierKeys mods = {});
+    void Drag(juce::Point<float> to, juce::ModifierKeys mods = {});
+    void Up(juce::Point<float> at, juce::ModifierKeys mods = {});
+    void Move(juce::Point<float> to, juce::ModifierKeys mods = {});
+    void Click(juce::Point<float> at, juce::ModifierKeys mods = {});
+    void DoubleClick(juce::Point<float> at);
+    // A press, drags in steps and a release.
+    void DragGesture(juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys mods = {}, int steps = 4);
+    void Key(const juce::KeyPress& key);
+    void Type(const juce::String& text);
+
+    // The centre of a note's bar, a point inside it, and the row above it.
+    juce::Point<float> NoteCentre(int index) const;
+    juce::Point<float> NoteAt(int index, float fromLeft) const;
+    juce::Point<float> PhonemeRow(int index) const;
+    // The pixel x of a tick and the y of the middle of a key value's row.
+    float XOf(double clock) const;
+    float YOfKey(int key) const;
+
+    juce::Image Snapshot() { return createComponentSnapshot(getLocalBounds(), true, 1.0f); }
+    // Writes the image as screenshots/<name>.png in the test's build folder.
+    static juce::File SaveScreenshot(const juce::Image& image, const juce::String& name);
+
+    NoteTrack& Notes() { return track.wrapper.GetScore().noteTrack; }
+    juce::UndoManager& Undo() { return track.wrapper.GetUndoManager(); }
+    juce::String Spans();
+    juce::String Lyrics();
+
+    NoteAreaTestLook look;
+    SongTrackTesting::TestTrack track;
+    ControlPanelStatus control;
+    MainPanelStatus main;
+    juce::ApplicationCommandManager commands;
+    juce::MidiKeyboardState keyboard;
+    std::unique_ptr<NoteLabelSequence> area;
+    juce::StringArray statusMessages;
+
+private:
+    void Send(juce::Point<float> at, juce::ModifierKeys mods);
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+// The Japanese test song: 32 notes of 480 ticks from clock 0, a melody between
+// note numbers 60 and 72 with kana lyrics.
+void AddTestSong(NoteTrack& notes, int count);
