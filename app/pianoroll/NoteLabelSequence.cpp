@@ -12,7 +12,7 @@
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 #include "app/pianoroll/NotePainter.h"
 #include "app/pianoroll/SelectionSteps.h"
 #include "app/songtrack/NWSingerWrapper.h"

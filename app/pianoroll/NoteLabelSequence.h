@@ -14,6 +14,7 @@
 #include "app/noteeditor/NoteEntry.h"
 #include "app/noteeditor/SelectedNoteInfo.h"
 #include "app/pianoroll/NoteAreaView.h"
+#include "app/pianoroll/PianoKeys.h"
 #include "app/songeditor/ControlPanelStatus.h"
 #include "app/songeditor/MainPanelStatus.h"
 
@@ -31,6 +32,7 @@ class NoteLabelSequence : public juce::Component,
                           public juce::ChangeBroadcaster,
                           public juce::ChangeListener,
                           public juce::ApplicationCommandManagerListener,
+                          public PianoKeys::Listener,
                           public MainPanelStatus::CollectiveSelectedRangeListener,
                           public juce::KeyListener {
 public:
@@ -91,6 +93,9 @@ public:
     void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
     void applicationCommandListChanged() override {}
     void CollectiveSelectedRangeChanged(int start, int end) override;
+    void SelectNotesOfPitch(int midiNote) override;
+    void StartPreview(int midiNote) override;
+    void StopPreview() override;
     using juce::Component::keyPressed;
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
 

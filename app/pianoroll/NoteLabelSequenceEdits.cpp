@@ -163,3 +163,31 @@ void NoteLabelSequence::PreviewNote(const juce::ValueTree& note) {
     const int key = number > kHighestPreviewedNote ? kTopPreviewKey : number + 12;
     keyboardState.noteOn(channel, key, velocity);
 }
+
+void NoteLabelSequence::SelectNotesOfPitch(int midiNote) {
+    const int number = std::max(0, midiNote - 12);
+    std::vector<int> matching;
+    for (int i = 0; i < static_cast<int>(noteEntries.size()); ++i)
+        if (noteEntries[static_cast<size_t>(i)].note.isValid() &&
+            CommonUtilities::GetNoteNumber(noteEntries[static_cast<size_t>(i)].note) == number)
+            matching.push_back(i);
+    if (!matching.empty()) {
+        selection.ClearSelection();
+        for (const int index : matching) selection.SelectNotes(index, true);
+    }
+    repaint();
+}
+
+void NoteLabelSequence::StartPreview(int midiNote) {
+    if (pianoKeySoundType == kSineToneSoundType) {
+        keyboardState.noteOn(kSineToneSoundType, midiNote, 1.0f);
+        return;
+    }
+    int fifths = 0, mode = 0;
+    if (adjustLyrics) KeyAt(score.tempoTrack->SecondsToClock(playPosition), fifths, mode);
+    keyboardState.noteOn(pianoKeySoundType, midiNote, static_cast<float>(fifths + 15 * mode + 7) / 127.0f);
+}
+
+void NoteLabelSequence::StopPreview() {
+    keyboardState.allNotesOff(0);
+}

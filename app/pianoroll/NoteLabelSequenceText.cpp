@@ -7,7 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/noteeditor/DoReMiLyrics.h"
-#include "app/noteeditor/LanguageConstants.h"
+#include "app/common/LanguageConstants.h"
 #include "app/noteeditor/LyricSplitting.h"
 #include "app/noteeditor/PhonemeInventories.h"
 #include "app/noteeditor/SyllableSplitter.h"

@@ -120,8 +120,6 @@ public:
     int GetVoiceLanguage() const { return voiceLanguage; }
     const std::vector<int64_t>& GetVoiceLanguages() const { return voiceLanguages; }
     int64_t GetDefaultNoteLanguage() const { return defaultNoteLanguage; }
-    // The voice's language (SingerConstants::VoiceLanguageID), US English before a voice.
-    int GetVoiceLanguage() const { return voiceLanguage; }
     void SetDefaultNoteLanguage(int64_t code);
     bool IsScoreEdited() const;
 
