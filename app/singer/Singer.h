@@ -48,6 +48,9 @@ public:
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }
     SharedVoice::Ptr GetSharedVoice() const { return voice; }
+    void ResetSynthPosition() { synthPosition.store(0); }
+    // A voice is loaded and its analyser acquired.
+    bool HasVoiceAndAnalyzer() const { return CanLoad(); }
     SharedAnalyzer::Ptr GetSharedAnalyzer() const { return analyzer; }
 
 private:

@@ -1,0 +1,301 @@
+#include "app/processor/SingerProcessor.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/common/Config.h"
+#include "app/singer/LabFile.h"
+
+namespace {
+
+const juce::Identifier kStateInformation{"StateInformation"};
+const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
+constexpr double kLowestRate = 240.0;
+constexpr double kHighestRate = 192000.0;
+constexpr double kSampleScale = 0.000030517578125;  // 2^-15
+// A new track starts in romaji mode until the preferences hand over their default.
+constexpr int kDefaultRomajiMode = 1;
+
+juce::ValueTree StateCopy(const juce::ValueTree& state) {
+    return state.isValid() ? state.createCopy() : juce::ValueTree(kStateInformation);
+}
+
+}  // namespace
+
+SingerProcessor::SingerProcessor(juce::UndoManager& undoManager, TempoTrack& tempoTrack,
+                                 TimeSignatureTrack& timeSignatureTrack, KeyTrack& keyTrack,
+                                 const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
+                                 ScoreReplaceCallback endScoreReplace)
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      stateTree(StateCopy(state)) {
+    singer = std::make_unique<Singer>(kDefaultRomajiMode, &undoManager, &tempoTrack, &timeSignatureTrack, &keyTrack);
+    Initialize();
+    InstallOwnerCallbacks(std::move(beginScoreReplace), std::move(endScoreReplace));
+}
+
+SingerProcessor::SingerProcessor(Singer* adopted, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
+                                 ScoreReplaceCallback endScoreReplace)
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      singer(adopted),
+      stateTree(StateCopy(state)) {
+    Initialize();
+    isStateInformationDirty = false;
+    if (singer != nullptr) {
+        singer->PublishNotes();
+        std::vector<double> timings;
+        singer->GetDurationParameters(timings, false);
+        singer->SetVoice(singer->GetVoiceInformation().createCopy());
+        singer->SyncScoreToEngine();
+        singer->SetDurationParametersFromTree(timings);
+        singer->SendFrameParametersToEngine();
+    }
+    InstallOwnerCallbacks(std::move(beginScoreReplace), std::move(endScoreReplace));
+}
+
+SingerProcessor::~SingerProcessor() {
+    preview.UseSineVoiceOnly();
+    if (singer != nullptr) singer->voiceListeners.remove(this);
+    masterReference.clear();
+    singer.reset();
+    bypass.reset();
+}
+
+void SingerProcessor::Initialize() {
+    if (singer != nullptr) {
+        singer->voiceListeners.add(this);
+        const juce::WeakReference<SingerProcessor> self(this);
+        singer->onBeginEdit = [self] {
+            if (auto* processor = self.get()) processor->suspendProcessing(true);
+        };
+        singer->onEndEdit = [self] {
+            auto* processor = self.get();
+            if (processor == nullptr) return;
+            if (processor->singer != nullptr) {
+                processor->singer->ResetSynthPosition();
+                processor->singer->SendFrameParametersToEngine();
+                if (!processor->isNonRealtime()) processor->RefreshSongLength();
+            }
+            processor->suspendProcessing(false);
+        };
+        singer->onVoiceChanging = [self] {
+            if (auto* processor = self.get()) processor->ResetPreview();
+        };
+    }
+    isStateInformationDirty = true;
+    const auto seconds = status.GetPosition().getTimeInSeconds();
+    lastPlayHeadSeconds = seconds.hasValue() ? *seconds : 0.0;
+    bypass = std::make_unique<juce::AudioParameterBool>(juce::ParameterID{"Bypassed", 1}, "Bypassed", false);
+}
+
+void SingerProcessor::InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace,
+                                            ScoreReplaceCallback endScoreReplace) {
+    if (singer == nullptr) return;
+    singer->onBeginScoreReplace = std::move(beginScoreReplace);
+    singer->onEndScoreReplace = std::move(endScoreReplace);
+    singer->onSynthesisStarted = [this] { suspendProcessing(true); };
+    singer->onSynthesisFinished = [this] { suspendProcessing(false); };
+}
+
+Singer* SingerProcessor::ReleaseSinger() {
+    preview.UseSineVoiceOnly();
+    if (singer == nullptr) return nullptr;
+    singer->voiceListeners.remove(this);
+    singer->onBeginEdit = nullptr;
+    singer->onEndEdit = nullptr;
+    singer->onVoiceChanging = nullptr;
+    singer->onBeginScoreReplace = nullptr;
+    singer->onEndScoreReplace = nullptr;
+    singer->onSynthesisStarted = nullptr;
+    singer->onSynthesisFinished = nullptr;
+    singer->DetachFromNotesMap();
+    singer->UnloadVoice();
+    return singer.release();
+}
+
+void SingerProcessor::RefreshSongLength() {
+    if (singer == nullptr) return;
+    singer->GetLengthInSamples();
+    std::vector<double> defaults;
+    singer->GetDurationParameters(defaults, true);
+}
+
+void SingerProcessor::VoiceHashCheckCompleted(bool passed) {
+    const juce::WeakReference<SingerProcessor> self(this);
+    juce::MessageManager::callAsync([self, passed] {
+        if (auto* processor = self.get()) passed ? processor->OnVoiceReady() : processor->ResetPreview();
+    });
+}
+
+void SingerProcessor::OnVoiceReady() {
+    if (singer == nullptr || !singer->HasVoiceAndAnalyzer()) {
+        ResetPreview();
+        return;
+    }
+    juce::ValueTree voice = singer->GetVoiceInformation().createCopy();
+    preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    voice.removeChild(voice.getChildWithName(kSpecialSymbol), nullptr);
+    Config::GetInstance().SetLastSelectedVoiceInfo(voice);
+}
+
+void SingerProcessor::ResetPreview() {
+    keyboardState.reset();
+    preview.UseSineVoiceOnly();
+}
+
+void SingerProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+    const juce::ScopedLock scopedLock(processorLock);
+    LoadStateInformation(false);
+    preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);
+    if (singer == nullptr || sampleRate < kLowestRate || sampleRate > kHighestRate) return;
+    if (singer->onBeginEdit) singer->onBeginEdit();
+    singer->ResetSynthPosition();
+    singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
+    if (singer->onEndEdit) singer->onEndEdit();
+    {
+        const juce::ScopedLock statusLock(status.lock);
+        status.sampleRate = sampleRate;
+        if (const auto seconds = status.position.getTimeInSeconds())
+            status.position.setTimeInSamples(static_cast<juce::int64>(*seconds * sampleRate));
+    }
+    if (singer->HasVoiceAndAnalyzer())
+        preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+}
+
+void SingerProcessor::releaseResources() {
+    preview.releaseResources();
+}
+
+bool SingerProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const {
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+void SingerProcessor::ClearPreparingNotice() {
+    if (preparingNoticeShown.exchange(false)) SendCommand(ProcessorCommandIDs::PlaybackReady);
+}
+
+void SingerProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
+    lastRenderedSampleCount = -1;
+    ClearPreparingNotice();
+    buffer.clear();
+    UpdatePositionFromPlayHead();
+}
+
+void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
+    lastRenderedSampleCount = -1;
+    if (bypass != nullptr && static_cast<juce::AudioProcessorParameter*>(bypass.get())->getValue() >= 0.5f) {
+        processBlockBypassed(buffer, midi);
+        return;
+    }
+    const juce::ScopedNoDenormals noDenormals;
+    if (singer == nullptr) {
+        buffer.clear();
+        return;
+    }
+    const double rate = getSampleRate();
+    if (rate <= 0.0) return;
+    UpdatePositionFromPlayHead();
+    buffer.clear();
+    const int numSamples = buffer.getNumSamples();
+
+    const juce::AudioPlayHead::PositionInfo position = status.GetPosition();
+    const int playState = status.GetPlayState();
+    if (!position.getIsPlaying() && playState != PluginStatus::kRenderingAlone) {
+        ClearPreparingNotice();
+        preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
+        return;
+    }
+    keyboardState.allNotesOff(0);
+    if (buffer.getNumChannels() < 1) return;
+    if (!singer->HasVoiceAndAnalyzer() || singer->IsVoiceCheckRunning()) return;
+    const auto time = position.getTimeInSamples();
+    if (!time.hasValue() || static_cast<int>(*time) < 0) return;
+    const int start = static_cast<int>(*time);
+
+    std::vector<double> samples;
+    bool rendered = false;
+    if (singer->RenderBlock(start, numSamples, rate, !isNonRealtime(), samples, &rendered) == 1) {
+        SendCommand(ProcessorCommandIDs::SynthesisFailed);
+        return;
+    }
+    const int count = static_cast<int>(samples.size());
+    const int written = std::min(count, numSamples);
+    float* left = buffer.getWritePointer(0);
+    for (int i = 0; i < written; ++i)
+        left[i] = std::clamp(static_cast<float>(samples[static_cast<size_t>(i)] * kSampleScale), -1.0f, 1.0f);
+    if (count < numSamples)
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            buffer.clear(channel, count, numSamples - count);
+    if (getTotalNumOutputChannels() >= 2 && buffer.getNumChannels() >= 2) buffer.copyFrom(1, 0, buffer, 0, 0, numSamples);
+    lastRenderedSampleCount = rendered ? count : -1;
+
+    const bool shortInsideSong = rendered && singer->GetFreezeState() != 2 && count < numSamples &&
+                                 static_cast<juce::int64>(start) + numSamples <=
+                                     static_cast<juce::int64>(singer->GetLengthInSamples());
+    if (shortInsideSong) {
+        const int limit = std::max(static_cast<int>(rate), 1);
+        if (!preparingNoticeShown.exchange(true)) {
+            preparingNoticeSamples = 0;
+            SendCommand(ProcessorCommandIDs::PreparingPlayback);
+        } else if (preparingNoticeSamples.fetch_add(numSamples) + numSamples >= limit) {
+            preparingNoticeSamples = 0;
+            SendCommand(ProcessorCommandIDs::PreparingPlayback);
+        }
+    } else {
+        ClearPreparingNotice();
+    }
+    if (playState == PluginStatus::kRenderingAlone) {
+        status.AdvancePosition(rendered ? count : numSamples);
+        SendCommand(ProcessorCommandIDs::PositionChanged);
+    }
+}
+
+void SingerProcessor::UpdatePositionFromPlayHead() {
+    auto* head = getPlayHead();
+    if (singer == nullptr || head == nullptr) return;
+    const auto info = head->getPosition();
+    if (!info.hasValue()) return;
+    const juce::AudioPlayHead::PositionInfo current = status.GetPosition();
+    if (*info == current) return;
+    const int state = status.GetPlayState();
+    const bool playing = info->getIsPlaying();
+    const double seconds = info->getTimeInSeconds().orFallback(0.0);
+    if (!playing && singer->IsScoreEdited() &&
+        (state == PluginStatus::kRenderingAlone ||
+         (seconds == lastPlayHeadSeconds &&
+          (state == PluginStatus::kPlaying || state == PluginStatus::kNeverChanged) == playing))) {
+        lastPlayHeadSeconds = seconds;
+        return;
+    }
+    lastPlayHeadSeconds = seconds;
+    bool stateChanged = false;
+    {
+        const juce::ScopedLock statusLock(status.lock);
+        status.position = *info;
+        const int newState = playing ? PluginStatus::kPlaying : PluginStatus::kStopped;
+        if (state != PluginStatus::kNeverChanged && state != newState) {
+            status.playState = newState;
+            stateChanged = true;
+        }
+    }
+    if (stateChanged) {
+        SendCommand(ProcessorCommandIDs::PlayStateChanged);
+        if (playing) {
+            singer->ResetSynthPosition();
+            if (!singer->SendFrameParametersToEngine()) SendCommand(ProcessorCommandIDs::SynthesisFailed);
+        }
+    }
+    SendCommand(ProcessorCommandIDs::PositionChanged);
+}
+
+bool SingerProcessor::ExportLabFile(const juce::String& audioPath) {
+    if (singer == nullptr) return false;
+    std::vector<double> timings;
+    singer->GetDurationParameters(timings, false);
+    std::vector<std::string> labels;
+    singer->GetDurationLabels(labels);
+    std::vector<juce::String> texts;
+    for (const auto& label : labels) texts.push_back(juce::String::fromUTF8(label.c_str()));
+    return WriteLabFile(timings, texts, LabFileBeside(audioPath));
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "app/processor/PluginStatus.h"
+#include "app/processor/ProcessorCommandIDs.h"
+#include "app/singer/PianoKeysAudioSource.h"
+#include "app/singer/Singer.h"
+
+// Plays one song track in the host's processor graph: renders the track's song at
+// the play head, sounds the piano keys while the transport is stopped, holds the
+// track's state tree and keeps the audio thread out of the track while it is edited
+// or rendered to a file (processing is suspended between the track's edit callbacks).
+class SingerProcessor : public juce::AudioProcessor,
+                        public ProcessorCommandIDBroadcaster,
+                        public NWSingerWrapper::VoiceListener {
+public:
+    using ScoreReplaceCallback = std::function<void(NWSingerWrapper*)>;
+
+    // A new track over the host's undo manager and mark tracks.
+    SingerProcessor(juce::UndoManager& undoManager, TempoTrack& tempoTrack, TimeSignatureTrack& timeSignatureTrack,
+                    KeyTrack& keyTrack, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
+                    ScoreReplaceCallback endScoreReplace);
+    // Adopts a track handed out by ReleaseSinger (or made by the caller) that holds its state.
+    SingerProcessor(Singer* singer, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
+                    ScoreReplaceCallback endScoreReplace);
+    ~SingerProcessor() override;
+
+    const juce::String getName() const override { return "Cantelo Song Editor"; }
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override { return bypass.get(); }
+    // The song editor is not part of this library yet.
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    // The state arrives through the constructor and LoadStateInformation.
+    void setStateInformation(const void*, int) override {}
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    void VoiceChanged(juce::ValueTree, juce::ValueTree) override {}
+    void VoiceHashCheckCompleted(bool passed) override;
+
+    void Initialize();
+    Singer* ReleaseSinger();
+    bool IsSinger(NWSingerWrapper* wrapper) const { return wrapper != nullptr && wrapper == singer.get(); }
+    void RefreshSongLength();
+    // Applies the state tree to the track when it has not been yet, or always when forced.
+    void LoadStateInformation(bool force);
+    // A state saved by getStateInformation, read without trusting its bytes; an invalid
+    // tree when they are damaged.
+    static juce::ValueTree StateFromBytes(const void* data, size_t size);
+    bool ExportLabFile(const juce::String& audioPath);
+    void OnVoiceReady();
+    void ResetPreview();
+
+    Singer* GetSinger() { return singer.get(); }
+    juce::ValueTree GetStateTree() const { return stateTree; }
+    PluginStatus& GetPluginStatus() { return status; }
+    juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
+    int GetLastRenderedSampleCount() const { return lastRenderedSampleCount.load(); }
+
+    static constexpr const char* kStateVersion = "1.19.2.0";
+
+private:
+    void UpdatePositionFromPlayHead();
+    void InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
+    void ClearPreparingNotice();
+
+    std::unique_ptr<juce::AudioParameterBool> bypass;
+    std::unique_ptr<Singer> singer;
+    std::atomic<bool> isStateInformationDirty{true};
+    juce::ValueTree stateTree;
+    std::atomic<int> lastRenderedSampleCount{-1};
+    std::atomic<bool> preparingNoticeShown{false};
+    std::atomic<int> preparingNoticeSamples{0};
+    PluginStatus status;
+    double lastPlayHeadSeconds = 0.0;
+    juce::MidiKeyboardState keyboardState;
+    PianoKeysAudioSource preview{keyboardState};
+    juce::CriticalSection processorLock;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(SingerProcessor)
+};

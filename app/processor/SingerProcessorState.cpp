@@ -1,0 +1,41 @@
+#include "app/common/Config.h"
+#include "app/common/ValueTreeBinaryReader.h"
+#include "app/processor/SingerProcessor.h"
+
+namespace {
+
+const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
+const juce::Identifier kVoiceInformation{"VoiceInformation"};
+const juce::Identifier kGlobalParameters{"GlobalParameters"};
+const juce::Identifier kParameter{"Parameter"};
+
+}  // namespace
+
+void SingerProcessor::getStateInformation(juce::MemoryBlock& destination) {
+    if (singer != nullptr && singer->HasVoiceAndAnalyzer()) singer->GetState(stateTree, true);
+    stateTree.setProperty(kVersionOfAppFileSaved, kStateVersion, nullptr);
+    juce::MemoryOutputStream out(destination, true);
+    stateTree.writeToStream(out);
+}
+
+juce::ValueTree SingerProcessor::StateFromBytes(const void* data, size_t size) {
+    const ValueTreeReadResult read = ReadValueTreeFromBinary(data, size);
+    return read.Succeeded() ? read.tree : juce::ValueTree();
+}
+
+void SingerProcessor::LoadStateInformation(bool force) {
+    if (!(isStateInformationDirty.load() || force) || singer == nullptr) return;
+    suspendProcessing(true);
+    singer->SetGlobalParameters(stateTree.getChildWithName(kGlobalParameters));
+    singer->RestoreRomajiMode(stateTree);
+    singer->LoadScoreFromState(stateTree);
+    juce::ValueTree voice = stateTree.getChildWithName(kVoiceInformation);
+    if (!voice.isValid()) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
+    if (!singer->LoadVoice(voice.createCopy())) SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
+    const juce::ValueTree parameters = stateTree.getChildWithName(kParameter);
+    if (parameters.isValid()) singer->SetParametersFromTree(parameters);
+    singer->RestoreSnapshot(stateTree);
+    isStateInformationDirty = false;
+    SendCommand(ProcessorCommandIDs::StateLoaded);
+    suspendProcessing(false);
+}

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/common/ScoreIds.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 480;
+constexpr const char* kSa = "\xe3\x81\x95";  // さ
+
+class FixedPlayHead : public juce::AudioPlayHead {
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    void Set(bool playing, juce::int64 samples) {
+        info.setIsPlaying(playing);
+        info.setTimeInSamples(samples);
+        info.setTimeInSeconds(static_cast<double>(samples) / kRate);
+    }
+    PositionInfo info;
+};
+
+struct RecordingListener : ProcessorCommandIDListener {
+    void CommandRecieved(ProcessorCommandIDs::CommandID id) override { ids.push_back(id); }
+    std::vector<ProcessorCommandIDs::CommandID> ids;
+};
+
+// A track with a voice and two notes on the stand-in engine, adopted by a processor.
+struct PlayingTrack {
+    PlayingTrack() {
+        auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+        engine = static_cast<FakeSingerEngine*>(&singer->GetEngine());
+        engine->score = &singer->GetScore();
+        UseStandInVoices();
+        singer->GetScore().noteTrack.Add(JapaneseNote(0, 960, kSa), nullptr);
+        singer->GetScore().noteTrack.Add(JapaneseNote(960, 960, kSa), nullptr);
+        EXPECT_TRUE(singer->SetVoice(MakeVoice("Processor")));
+        processor = std::make_unique<SingerProcessor>(singer, juce::ValueTree(), nullptr, nullptr);
+        processor->setPlayHead(&head);
+        processor->setPlayConfigDetails(0, 2, kRate, kBlock);
+        processor->prepareToPlay(kRate, kBlock);
+        processor->AddCommandListener(&listener);
+    }
+    ~PlayingTrack() { processor->RemoveCommandListener(&listener); }
+
+    juce::AudioBuffer<float> Block(juce::int64 position, bool playing = true) {
+        head.Set(playing, position);
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock(buffer, midi);
+        return buffer;
+    }
+
+    FixedPlayHead head;
+    RecordingListener listener;
+    FakeSingerEngine* engine = nullptr;
+    std::unique_ptr<SingerProcessor> processor;
+};
+
+float Expected(juce::int64 sample) {
+    return std::clamp(static_cast<float>(FakeSingerEngine::SampleAt(sample) * 0.000030517578125), -1.0f, 1.0f);
+}
+
+}  // namespace
+
+TEST(SingerProcessor, RendersTheSongAtThePlayHeadIntoBothChannels) {
+    PlayingTrack track;
+    for (const juce::int64 position : {juce::int64{0}, juce::int64{kBlock}, juce::int64{48000}}) {
+        const juce::AudioBuffer<float> buffer = track.Block(position);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(buffer.getSample(0, i), Expected(position + i)) << position << " " << i;
+            ASSERT_EQ(buffer.getSample(1, i), buffer.getSample(0, i));
+        }
+        EXPECT_EQ(track.processor->GetLastRenderedSampleCount(), kBlock);
+    }
+}
+
+TEST(SingerProcessor, BypassAtOneHalfSilencesWithoutRendering) {
+    PlayingTrack track;
+    track.processor->getBypassParameter()->setValue(0.5f);
+    const int before = track.engine->renders;
+    const juce::AudioBuffer<float> buffer = track.Block(0);
+    EXPECT_EQ(buffer.getMagnitude(0, kBlock), 0.0f);
+    EXPECT_EQ(track.engine->renders, before);
+    EXPECT_EQ(track.processor->GetLastRenderedSampleCount(), -1);
+}
+
+TEST(SingerProcessor, AStoppedTransportPlaysThePreviewKeysAndNeverTheEngine) {
+    PlayingTrack track;
+    const int before = track.engine->renders;
+    track.processor->GetKeyboardState().noteOn(1, 69, 1.0f);
+    juce::AudioBuffer<float> buffer = track.Block(0, false);
+    EXPECT_GT(buffer.getMagnitude(0, kBlock), 0.1f);
+    EXPECT_EQ(track.engine->renders, before);
+    buffer = track.Block(kBlock, true);  // playback starts: the held key is released
+    EXPECT_FALSE(track.processor->GetKeyboardState().isNoteOnForChannels(0xffff, 69));
+    EXPECT_NE(std::find(track.listener.ids.begin(), track.listener.ids.end(), ProcessorCommandIDs::PositionChanged),
+              track.listener.ids.end());
+}
+
+TEST(SingerProcessor, StateBytesRoundTripThroughTheBoundedReader) {
+    PlayingTrack track;
+    juce::MemoryBlock bytes;
+    track.processor->getStateInformation(bytes);
+    const juce::ValueTree state = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    ASSERT_TRUE(state.isValid());
+    EXPECT_TRUE(state.isEquivalentTo(track.processor->GetStateTree()));
+    EXPECT_EQ(state[juce::Identifier("VersionOfAppFileSaved")].toString(), SingerProcessor::kStateVersion);
+    EXPECT_TRUE(state.getChildWithName("VoiceInformation").isValid());
+    EXPECT_TRUE(state.getChildWithName("Song").isValid());
+    bytes.setSize(bytes.getSize() / 2);
+    EXPECT_FALSE(SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize()).isValid());
+
+    // A forced load puts the saved notes into another track, with the installed voice's
+    // own record as the voice catalogue hands it over.
+    auto* other = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+    juce::ValueTree saved = state.createCopy();
+    saved.removeChild(saved.getChildWithName("VoiceInformation"), nullptr);
+    saved.appendChild(MakeVoice("Processor"), nullptr);
+    SingerProcessor restored(other, saved, nullptr, nullptr);
+    RecordingListener listener;
+    restored.AddCommandListener(&listener);
+    restored.LoadStateInformation(true);
+    restored.RemoveCommandListener(&listener);
+    EXPECT_EQ(other->GetScore().noteTrack.GetNumEvents(), 2);
+    EXPECT_TRUE(other->HasVoiceAndAnalyzer());
+    EXPECT_EQ(listener.ids, std::vector<ProcessorCommandIDs::CommandID>{ProcessorCommandIDs::StateLoaded});
+}
+
+TEST(SingerProcessor, ARemovedListenerHearsNothingMore) {
+    PlayingTrack track;
+    RecordingListener late;
+    track.processor->AddCommandListener(&late);
+    track.processor->RemoveCommandListener(&late);
+    track.Block(0);
+    EXPECT_TRUE(late.ids.empty());
+    EXPECT_FALSE(track.listener.ids.empty());
+}
+
+TEST(SingerProcessor, ExportsTheLabelFileBesideTheAudio) {
+    PlayingTrack track;
+    const juce::TemporaryFile wav(".wav");
+    ASSERT_TRUE(track.processor->ExportLabFile(wav.getFile().getFullPathName()));
+    const juce::File lab = wav.getFile().withFileExtension(".lab");
+    const juce::StringArray lines = juce::StringArray::fromLines(lab.loadFileAsString().trimEnd());
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("0 "));
+    lab.deleteFile();
+    const std::unique_ptr<Singer> released(track.processor->ReleaseSinger());
+    EXPECT_NE(released, nullptr);
+    EXPECT_EQ(track.processor->ReleaseSinger(), nullptr);
+    EXPECT_FALSE(track.processor->ExportLabFile(wav.getFile().getFullPathName()));
+}
+
+TEST(SingerProcessor, AStateWithoutALoadableVoiceStillRestoresItsScore) {
+    PlayingTrack track;
+    juce::MemoryBlock bytes;
+    track.processor->getStateInformation(bytes);
+    juce::ValueTree state = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    state.removeChild(state.getChildWithName("VoiceInformation"), nullptr);
+    auto* other = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+    SingerProcessor restored(other, state, nullptr, nullptr);
+    RecordingListener listener;
+    restored.AddCommandListener(&listener);
+    restored.LoadStateInformation(true);
+    restored.RemoveCommandListener(&listener);
+    EXPECT_EQ(other->GetScore().noteTrack.GetNumEvents(), 2);
+    EXPECT_EQ(listener.ids, (std::vector<ProcessorCommandIDs::CommandID>{ProcessorCommandIDs::NoVoiceLoaded,
+                                                                          ProcessorCommandIDs::StateLoaded}));
+}
