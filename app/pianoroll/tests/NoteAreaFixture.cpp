@@ -127,7 +127,6 @@ void NoteAreaWindow::DoubleClick(juce::Point<float> at) {
     Move(at);
     Send(at, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     Send(at, juce::ModifierKeys());
-    time -= 10;
     Send(at, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     Send(at, juce::ModifierKeys());
     time += 400;
