@@ -1,7 +1,5 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +8,7 @@
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWScore.h"
+#include "engine/api/tests/SongLabelHelpers.h"
 #include "engine/core/StatusCode.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
@@ -21,11 +20,7 @@ namespace nwsinger2::testing {
 // analysed with the Japanese test package through the public score and
 // analysis calls.
 inline AnalyzedLabel JapaneseSongLabel(const ScoreLabelMaker::LabelOutputOptions& options = {}) {
-    std::ifstream file(std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/songs/japanese-song.musicxml",
-                       std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::string document = text.str();
+    const std::string document = songs::ReadFile(songs::SongFile("japanese-song.musicxml"));
     NWScore score;
     EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
     JapanesePackage package;

@@ -1,101 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/analysis/ScorePhonemeLabeler.h"
-#include "engine/analysis/SingerAnalyzedScore.h"
-#include "engine/analysis/SingerLabelMaker.h"
-#include "engine/api/NWAnalyzedScore.h"
-#include "engine/api/NWAnalyzer.h"
-#include "engine/api/NWScore.h"
-#include "engine/labels/AnalyzedLabel.h"
-#include "engine/labels/LabelTemplates.h"
+#include "engine/api/tests/SongLabelHelpers.h"
 #include "engine/lyrics/tests/ChinesePackageFixture.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 #include "engine/lyrics/tests/KoreanPackageFixture.h"
 
 // From a MusicXML file to the label texts the voice models read, through the
 // public score and analysis calls. The golden label files were made by this
-// code and checked by hand; CANTELO_UPDATE_GOLDEN=1 rewrites them.
+// code and checked by hand.
 
 using namespace nwsinger2;
+using namespace nwsinger2::testing::songs;
 using nwsinger2::testing::ChinesePackage;
 using nwsinger2::testing::JapanesePackage;
 using nwsinger2::testing::KoreanPackage;
-using Options = ScoreLabelMaker::LabelOutputOptions;
-
-namespace {
-
-std::string SongFile(const std::string& name) {
-    return std::string(CANTELO_SOURCE_DIR) + "/engine/lyrics/tests/data/songs/" + name;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-template <typename T>
-std::string Joined(const std::vector<T>& values) {
-    std::ostringstream text;
-    for (size_t i = 0; i < values.size(); ++i) text << (i ? " " : "") << values[i];
-    return text.str();
-}
-
-std::string LabelTexts(const NWAnalyzedScore& analysed) {
-    AnalyzedLabel label;
-    const Options options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kNoteEnds);
-    EXPECT_EQ(SingerLabelMaker(1).MakeLabel(analysed.GetAnalyzedScore(), options, label), StatusCode::Success);
-    std::string texts;
-    for (uint64_t i = 0; i < label.GetSize(); ++i) {
-        texts += MakeLabelText(kSingerLabelTemplate, label.GetContexts(i)) + "\n";
-    }
-    return texts;
-}
-
-void ExpectGolden(const std::string& texts, const std::string& name) {
-    const std::string path = SongFile(name);
-    const char* update = std::getenv("CANTELO_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") std::ofstream(path, std::ios::binary) << texts;
-    EXPECT_EQ(texts, ReadFile(path)) << "golden file " << path;
-}
-
-// Loads the song, analyses it with the language list over blocks, and
-// gives what the analysed score reads back.
-struct Analysis {
-    std::string phonemes;
-    std::string languages;
-    std::string labels;
-};
-
-Analysis AnalyseSong(const std::string& song, const std::string& languages,
-                     const std::vector<LanguageDataBlock>& blocks) {
-    Analysis result;
-    const std::string document = ReadFile(SongFile(song));
-    NWScore score;
-    EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
-    NWAnalyzer analyzer;
-    EXPECT_EQ(analyzer.Initialize(languages, blocks, nullptr, 0), 0);
-    NWAnalyzedScore analysed;
-    EXPECT_EQ(analyzer.Analyze(score, analysed), 0);
-    std::vector<std::string> phonemes;
-    analysed.GetPhonemes(phonemes, false);
-    result.phonemes = Joined(phonemes);
-    std::vector<uint64_t> codes;
-    analysed.GetLanguages(codes);
-    result.languages = Joined(codes);
-    result.labels = LabelTexts(analysed);
-    return result;
-}
-
-}  // namespace
 
 TEST(SongLabels, KoreanSongFromMusicXmlGivesTheGoldenLabels) {
     KoreanPackage package;
