@@ -33,20 +33,11 @@ AnalyzedLabel MixedLabel() {
     return label;
 }
 
-struct Bilingual {
-    explicit Bilingual(const TinyVoiceWriter::Settings& changes = {}) : voice(Writer(changes)) {}
+struct Bilingual : GraphOverVoice {
+    explicit Bilingual(const TinyVoiceWriter::Settings& changes = {})
+        : GraphOverVoice(WithSettings(TinyVoice::MakeBilingual(CANTELO_TEST_MODEL_DIR), changes)) {}
 
-    static TinyVoiceWriter Writer(const TinyVoiceWriter::Settings& changes) {
-        TinyVoiceWriter writer = TinyVoice::MakeBilingual(CANTELO_TEST_MODEL_DIR);
-        for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
-        return writer;
-    }
-
-    StatusCode Build() {
-        if (voice.status != StatusCode::Success) return voice.status;
-        graph = std::make_unique<TinyGraph>(voice.voice);
-        return graph->BuildAll(configuration);
-    }
+    StatusCode Build() { return BuildTo(Depth::kAll); }
 
     // The language of the phoneme each of the first count frames belongs to.
     std::vector<int32_t> FrameLanguages(uint64_t count) {
@@ -56,10 +47,6 @@ struct Bilingual {
         for (uint64_t f = 0; f < count; ++f) languages.push_back(label.GetFlag(timing->GetTimingInfo(f).phonemeIndex));
         return languages;
     }
-
-    LoadedVoice voice;
-    SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
-    std::unique_ptr<TinyGraph> graph;
 };
 
 }  // namespace

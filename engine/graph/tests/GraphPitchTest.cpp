@@ -18,25 +18,11 @@ using namespace nwsinger2::testing;
 namespace {
 
 // The tiny voice with some settings changed, built through its CNN1 streams.
-struct Pitch {
-    explicit Pitch(const TinyVoiceWriter::Settings& changes = {}) : voice(Writer(changes)) {}
+struct Pitch : GraphOverVoice {
+    explicit Pitch(const TinyVoiceWriter::Settings& changes = {})
+        : GraphOverVoice(WithSettings(TinyVoiceWithModels(), changes)) {}
 
-    static TinyVoiceWriter Writer(const TinyVoiceWriter::Settings& changes) {
-        TinyVoiceWriter writer = TinyVoiceWithModels();
-        for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
-        return writer;
-    }
-
-    StatusCode Build() {
-        if (voice.status != StatusCode::Success) return voice.status;
-        graph = std::make_unique<TinyGraph>(voice.voice);
-        const StatusCode code = graph->BuildCnn1(configuration);
-        return code == StatusCode::Success ? graph->BuildCnn1Streams(configuration) : code;
-    }
-
-    LoadedVoice voice;
-    SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
-    std::unique_ptr<TinyGraph> graph;
+    StatusCode Build() { return BuildTo(Depth::kCnn1Streams); }
 };
 
 }  // namespace

@@ -23,29 +23,12 @@ using namespace nwsinger2::testing;
 namespace {
 
 // The tiny voice with some settings changed, built through its CNN2 streams.
-struct Spectrum {
-    explicit Spectrum(const TinyVoiceWriter::Settings& changes = {}) : voice(Writer(changes)) {}
-
-    static TinyVoiceWriter Writer(const TinyVoiceWriter::Settings& changes) {
-        TinyVoiceWriter writer = TinyVoiceWithModels();
-        for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
-        return writer;
-    }
+struct Spectrum : GraphOverVoice {
+    explicit Spectrum(const TinyVoiceWriter::Settings& changes = {})
+        : GraphOverVoice(WithSettings(TinyVoiceWithModels(), changes)) {}
 
     // Up to the CNN1 streams when cnn1Only, else through the CNN2 streams.
-    StatusCode Build(bool cnn1Only = false) {
-        if (voice.status != StatusCode::Success) return voice.status;
-        graph = std::make_unique<TinyGraph>(voice.voice);
-        StatusCode code = graph->BuildCnn1(configuration);
-        if (code == StatusCode::Success) code = graph->BuildCnn1Streams(configuration);
-        if (code != StatusCode::Success || cnn1Only) return code;
-        code = graph->BuildCnn2(configuration);
-        return code == StatusCode::Success ? graph->BuildCnn2Streams(configuration) : code;
-    }
-
-    LoadedVoice voice;
-    SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
-    std::unique_ptr<TinyGraph> graph;
+    StatusCode Build(bool cnn1Only = false) { return BuildTo(cnn1Only ? Depth::kCnn1Streams : Depth::kCnn2Streams); }
 };
 
 // The CNN2 model's output of the first count frames.

@@ -14,25 +14,15 @@ using namespace nwsinger2::testing;
 
 namespace {
 
-struct Vibrato {
-    explicit Vibrato(TinyVoiceWriter writer) : voice(writer) {}
+// The voice built through its CNN1 streams.
+struct Vibrato : GraphOverVoice {
+    explicit Vibrato(const TinyVoiceWriter& writer) : GraphOverVoice(writer) {}
 
     static TinyVoiceWriter Changed(const TinyVoiceWriter::Settings& changes) {
-        TinyVoiceWriter writer = TinyVoiceWithModels();
-        for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
-        return writer;
+        return WithSettings(TinyVoiceWithModels(), changes);
     }
 
-    StatusCode Build() {
-        if (voice.status != StatusCode::Success) return voice.status;
-        graph = std::make_unique<TinyGraph>(voice.voice);
-        const StatusCode code = graph->BuildCnn1(configuration);
-        return code == StatusCode::Success ? graph->BuildCnn1Streams(configuration) : code;
-    }
-
-    LoadedVoice voice;
-    SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
-    std::unique_ptr<TinyGraph> graph;
+    StatusCode Build() { return BuildTo(Depth::kCnn1Streams); }
 };
 
 }  // namespace

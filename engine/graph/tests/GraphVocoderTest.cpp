@@ -22,26 +22,13 @@ using namespace nwsinger2::testing;
 namespace {
 
 // The tiny voice with some settings changed, built up to its output.
-struct Built {
+struct Built : GraphOverVoice {
     explicit Built(const TinyVoiceWriter::Settings& changes = {},
                    TinyVoice::Vocoder vocoder = TinyVoice::Vocoder::kNone)
-        : voice(Writer(changes, vocoder)) {}
+        : GraphOverVoice(
+              WithSettings(TinyVoice::Make(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx, vocoder), changes)) {}
 
-    static TinyVoiceWriter Writer(const TinyVoiceWriter::Settings& changes, TinyVoice::Vocoder vocoder) {
-        TinyVoiceWriter writer = TinyVoice::Make(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx, vocoder);
-        for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
-        return writer;
-    }
-
-    StatusCode Build() {
-        if (voice.status != StatusCode::Success) return voice.status;
-        graph = std::make_unique<TinyGraph>(voice.voice);
-        return graph->BuildAll(configuration);
-    }
-
-    LoadedVoice voice;
-    SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
-    std::unique_ptr<TinyGraph> graph;
+    StatusCode Build() { return BuildTo(Depth::kAll); }
 };
 
 double Energy(const Frames& frames) {

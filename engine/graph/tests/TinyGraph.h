@@ -254,4 +254,35 @@ private:
     Node* frameInput_ = nullptr;
 };
 
+// A voice writer with some of its DNN settings changed.
+inline TinyVoiceWriter WithSettings(TinyVoiceWriter writer, const TinyVoiceWriter::Settings& changes) {
+    for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
+    return writer;
+}
+
+// A loaded voice, the options it sings with and a graph over it that a test
+// builds as far as it needs.
+struct GraphOverVoice {
+    enum class Depth { kCnn1Streams, kCnn2Streams, kAll };
+
+    explicit GraphOverVoice(const TinyVoiceWriter& writer) : voice(writer) {}
+
+    // A new graph over the voice, built through the CNN1 streams, the CNN2
+    // streams or to the output.
+    StatusCode BuildTo(Depth depth) {
+        if (voice.status != StatusCode::Success) return voice.status;
+        graph = std::make_unique<TinyGraph>(voice.voice);
+        if (depth == Depth::kAll) return graph->BuildAll(configuration);
+        StatusCode code = graph->BuildCnn1(configuration);
+        if (code == StatusCode::Success) code = graph->BuildCnn1Streams(configuration);
+        if (code != StatusCode::Success || depth == Depth::kCnn1Streams) return code;
+        code = graph->BuildCnn2(configuration);
+        return code == StatusCode::Success ? graph->BuildCnn2Streams(configuration) : code;
+    }
+
+    LoadedVoice voice;
+    SynthesisConfiguration configuration = SingingConfiguration(voice.voice);
+    std::unique_ptr<TinyGraph> graph;
+};
+
 }  // namespace nwsinger2::testing
