@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/StringHelpers.h"
+#include "engine/text/ReplacedTextCounts.h"
 
 // The analyser's rules on single words, syllables and phonemes: syllable
 // boundaries of a written word, non-rhotic linking and flapping.
@@ -11,23 +12,6 @@
 namespace nwsinger2 {
 
 namespace {
-
-// Counts per byte of the replaced text carried back to the bytes of the
-// original: each character's last byte takes the count at the last byte of
-// what replaced it; a removed character takes the count before it.
-std::vector<uint64_t> CarryBack(const std::vector<uint64_t>& counts, const CharReplacer::LengthPairs& lengths,
-                                size_t inputSize) {
-    std::vector<uint64_t> carried(inputSize, 0);
-    uint64_t a = 0;
-    uint64_t b = 0;
-    for (const auto& [inputLength, outputLength] : lengths) {
-        a += inputLength;
-        b += outputLength;
-        if (a == 0 || a > inputSize) continue;
-        carried[a - 1] = b > 0 && b <= counts.size() ? counts[b - 1] : 0;
-    }
-    return carried;
-}
 
 // A piece of a "SYLLABLE" value: "-" then digits or digits only.
 bool ParseSyllableEnd(const std::string& piece, int64_t& value) {
@@ -97,7 +81,7 @@ bool EnglishTextAnalyzer::LookupSyllableBoundaries(const WordDictionary& diction
         start = end + 1;
     }
     if (counts.back() == 0) counts.back() = 1;
-    boundaries = replaced == text ? counts : CarryBack(counts, lengths, text.size());
+    boundaries = replaced == text ? counts : CarryCountsBack(counts, lengths, text.size());
     return true;
 }
 
@@ -117,7 +101,7 @@ bool EnglishTextAnalyzer::GetSyllableBoundaries(const std::string& text, std::ve
     std::vector<uint64_t> counts;
     for (const std::string& label : labels) counts.push_back(label.empty() ? 0 : std::stoull(label));
     counts.back() = 1;
-    boundaries = replaced == text ? counts : CarryBack(counts, lengths, text.size());
+    boundaries = replaced == text ? counts : CarryCountsBack(counts, lengths, text.size());
     return true;
 }
 

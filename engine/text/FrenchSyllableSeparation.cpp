@@ -4,6 +4,7 @@
 
 #include "engine/core/StringHelpers.h"
 #include "engine/text/FrenchTextAnalyzer.h"
+#include "engine/text/ReplacedTextCounts.h"
 #include "engine/text/TextCharacters.h"
 
 // The written syllables of one French word: from a dictionary's "SYLLABLE"
@@ -14,24 +15,6 @@ namespace nwsinger2 {
 namespace {
 
 constexpr const char* kSyllableAttribute = "SYLLABLE";
-
-// Counts per byte of the replaced text carried back to the bytes of the
-// original: each character's last byte takes the count at the last byte of
-// what replaced it. A character replaced by nothing takes the count of the
-// replacement byte before it (none for a leading one).
-std::vector<uint64_t> CarryBack(const std::vector<uint64_t>& counts, const CharReplacer::LengthPairs& lengths,
-                                size_t inputSize) {
-    std::vector<uint64_t> carried(inputSize, 0);
-    uint64_t input = 0;
-    uint64_t replaced = 0;
-    for (const auto& [inputLength, replacedLength] : lengths) {
-        input += inputLength;
-        replaced += replacedLength;
-        if (input == 0 || input > inputSize) continue;
-        carried[input - 1] = replaced > 0 && replaced <= counts.size() ? counts[replaced - 1] : 0;
-    }
-    return carried;
-}
 
 // The fields of a "SYLLABLE" value: a "|" at the very end adds no field.
 std::vector<std::string> SplitSyllableEnds(const std::string& value) {
@@ -99,7 +82,7 @@ bool FrenchTextAnalyzer::GetDictionarySyllableBoundaries(const WordDictionary& d
         ++counts[position - 1];
     }
     if (counts.back() == 0) counts.back() = 1;
-    boundaries = replaced == text ? counts : CarryBack(counts, lengths, text.size());
+    boundaries = replaced == text ? counts : CarryCountsBack(counts, lengths, text.size());
     return true;
 }
 
@@ -125,7 +108,7 @@ bool FrenchTextAnalyzer::GetSyllableBoundaries(const std::string& text, std::vec
     std::vector<uint64_t> counts(replaced.size(), 0);
     for (size_t k = 0; k < labels.size(); ++k) counts[lastBytes[k]] = labels[k].empty() ? 0 : std::stoull(labels[k]);
     counts.back() = 1;
-    boundaries = replaced == text ? counts : CarryBack(counts, lengths, text.size());
+    boundaries = replaced == text ? counts : CarryCountsBack(counts, lengths, text.size());
     return true;
 }
 

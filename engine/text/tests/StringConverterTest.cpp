@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Configuration.h"
 #include "engine/text/CharReplacer.h"
+#include "engine/text/ReplacedTextCounts.h"
 #include "engine/text/StringConverter.h"
 #include "engine/text/StructuredText.h"
 
@@ -85,4 +88,23 @@ TEST(CharReplacer, ReplaceInTextStopsAtACutCharacter) {
     EXPECT_FALSE(replacer.ReplaceInText(text));
     EXPECT_EQ(text.GetDataManager().GetWord(0)->GetText(), "bb");
     EXPECT_EQ(text.GetDataManager().GetWord(1)->GetText(), "a\xEF");
+}
+
+TEST(CharReplacer, CountsAreCarriedBackToTheLastByteOfEachSourceCharacter) {
+    const struct Case {
+        const char* what;
+        std::vector<uint64_t> counts;
+        CharReplacer::LengthPairs lengths;
+        size_t sourceSize;
+        std::vector<uint64_t> carried;
+    } cases[] = {
+        {"a two-byte character replaced by one", {0, 1, 1}, {{1, 1}, {2, 1}, {1, 1}}, 4, {0, 0, 1, 1}},
+        {"one character replaced by two", {0, 1}, {{2, 2}}, 2, {0, 1}},
+        {"a removed character takes the count before it", {1, 1}, {{1, 1}, {2, 0}, {1, 1}}, 4, {1, 0, 1, 1}},
+        {"a removed leading character takes none", {1}, {{2, 0}, {1, 1}}, 3, {0, 0, 1}},
+        {"lengths beyond the source are left out", {1, 1}, {{1, 1}, {1, 1}}, 1, {1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CarryCountsBack(c.counts, c.lengths, c.sourceSize), c.carried) << c.what;
+    }
 }
