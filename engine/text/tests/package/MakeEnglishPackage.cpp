@@ -1,10 +1,9 @@
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <vector>
 
 #include "engine/text/tests/EnglishPackageForms.h"
+#include "engine/text/tests/package/WritePackageFile.h"
 
 // Writes the tests' English language package, made from the readable
 // sources in engine/text/tests/data/english, as a language-data folder holds
@@ -22,16 +21,8 @@ int main(int argc, char** argv) {
         for (const char* locale : {"en_US", "en_AU"}) {
             const EnglishPackage package(PackageOptions(), locale);
             for (size_t k = 0; k < package.keys.size(); ++k) {
-                // Keys are the locale, "/" and the file name.
-                const std::filesystem::path path = std::filesystem::path(argv[1]) / package.keys[k];
-                std::filesystem::create_directories(path.parent_path());
                 const std::vector<uint8_t> bytes = package.streams[k]->GetBytes();
-                std::ofstream file(path, std::ios::binary | std::ios::trunc);
-                file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-                if (!file) {
-                    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
-                    return 1;
-                }
+                if (!WritePackageFile(argv[1], package.keys[k], bytes.data(), bytes.size())) return 1;
             }
         }
     } catch (const std::exception& error) {

@@ -1,10 +1,8 @@
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "engine/text/tests/FrenchPackageForms.h"
+#include "engine/text/tests/package/WritePackageFile.h"
 
 // Writes the tests' French language package, made from the readable sources
 // in engine/text/tests/data/french, as a language-data folder holds it:
@@ -21,16 +19,8 @@ int main(int argc, char** argv) {
     try {
         const FrenchPackage package;
         for (size_t k = 0; k < package.names.size(); ++k) {
-            // Names are the locale, "/" and the file name.
-            const std::filesystem::path path = std::filesystem::path(argv[1]) / package.names[k];
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            file.write(reinterpret_cast<const char*>(package.files[k].data()),
-                       static_cast<std::streamsize>(package.files[k].size()));
-            if (!file) {
-                std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
-                return 1;
-            }
+            const auto& bytes = package.files[k];
+            if (!WritePackageFile(argv[1], package.names[k], bytes.data(), bytes.size())) return 1;
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
