@@ -215,6 +215,13 @@ public:
     // Finds the frozen render a saved state names; a state naming a render that is gone
     // loses the reference.
     void RestoreSnapshot(juce::ValueTree state);
+    // Loads a saved track into this one: one undo step when newTransaction is set, else
+    // part of the open one. keepMarks keeps this track's tempo, time-signature and key
+    // marks; transferTimings carries the saved timing over note by note.
+    void LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation, bool keepMarks,
+                     bool transferTimings, bool newTransaction);
+    void TransferSavedTimings(const std::vector<double>& saved, std::vector<double>& current, Score& savedScore,
+                              bool tempoRemap);
 
     juce::UndoManager& GetUndoManager() { return *undoManager; }
     Score& GetScore() { return score; }
@@ -268,6 +275,11 @@ protected:
     // file cannot be mapped.
     bool AdoptFrozenFile(const juce::File& file, const juce::ValueTree& state);
     juce::ValueTree MakeStateAtFreeze();
+    // Searches the freeze folder for the render of freezeDigest: 1 frozen with it, 0 found
+    // but unreadable, -1 none.
+    int FindFrozenRender();
+    // A time of the saved song moved to the same tick on this track's tempo.
+    double RemapSavedTime(double seconds, const Score& savedScore) const;
     void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
     void VoiceCheckCompleted(int generation, int outcome);
 

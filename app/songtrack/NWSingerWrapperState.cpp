@@ -134,14 +134,18 @@ void NWSingerWrapper::RestoreSnapshot(juce::ValueTree state) {
         return;
     }
     freezeDigest = config[kSnapShot].toString();
+    if (FindFrozenRender() == 1) return;
+    Unfreeze();
+    config.removeProperty(kSnapShot, nullptr);
+}
+
+int NWSingerWrapper::FindFrozenRender() {
     const juce::File folder = Config::GetInstance().GetFreezeDirectory();
     for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*.wav")) {
         const juce::File file = entry.getFile();
         if (FileDigest(file) != freezeDigest) continue;
         freezeFilePath = file.getFullPathName();
-        if (AdoptFrozenFile(file, MakeStateAtFreeze())) return;
-        break;
+        return AdoptFrozenFile(file, MakeStateAtFreeze()) ? 1 : 0;
     }
-    Unfreeze();
-    config.removeProperty(kSnapShot, nullptr);
+    return -1;
 }

@@ -1,0 +1,200 @@
+// Loading a saved track into this one as one undoable step, and carrying the saved
+// timing over to the phonemes the track sings now.
+#include "app/common/ScoreIds.h"
+#include "app/document/GlobalParameterTables.h"
+#include "app/songtrack/AnalyzerLanguageList.h"
+#include "app/songtrack/CurveGrid.h"
+#include "app/songtrack/CurveSegments.h"
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/ParameterTreeIds.h"
+#include "app/songtrack/PhonemeSegments.h"
+#include "app/songtrack/ProjectLoadActions.h"
+#include "app/songtrack/SongTrackActions.h"
+#include "app/songtrack/TimingDifferences.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWScore.h"
+
+using namespace SongTrackCurves;
+
+namespace {
+
+const juce::Identifier kSong{"Song"};
+const juce::Identifier kScore{"Score"};
+const juce::Identifier kGlobalParameters{"GlobalParameters"};
+const juce::Identifier kSignerConfig{"SignerConfig"};
+const juce::Identifier kRomajiMode{"RomajiMode"};
+const juce::Identifier kSnapShot{"SnapShot"};
+const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
+const juce::Identifier kPhonemeSeparatedBySyllable{"PhonemeSeparatedBySyllable"};
+
+// A curve of the saved tree on the grid: its grid form, else its frame form moved
+// onto the grid through the saved song's tempo.
+std::vector<double> SavedCurve(const juce::ValueTree& param, const CurveKind& curve, const TempoTrack& tempo) {
+    std::vector<double> values;
+    const juce::ValueTree grid = param.getChildWithName(curve.controlPointId);
+    const juce::ValueTree frameForm = param.getChildWithName(curve.valueId);
+    if (grid.isValid()) {
+        DecodeCurveSegment(grid, values);
+    } else if (frameForm.isValid()) {
+        std::vector<double> frames, converted;
+        DecodeCurveSegment(frameForm, frames);
+        int first = 0;
+        FramesToCurveGrid(tempo, frames, 0, converted, first, -1);
+        if (first >= 0 && !converted.empty()) {
+            values.assign(static_cast<size_t>(first), kNoUserValue);
+            values.insert(values.end(), converted.begin(), converted.end());
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+void NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation,
+                                  bool keepMarks, bool transferTimings, bool newTransaction) {
+    if (!tree.isValid()) return;
+    const EditBracket edit(*this);
+    analysedLengthKnown.store(false);
+
+    const juce::ValueTree savedGlobals = tree.getChildWithName(kGlobalParameters);
+    std::array<double, 5> globals{};
+    for (const auto& [property, kind] : GlobalParameterIndices)
+        globals[static_cast<size_t>(kind)] = static_cast<double>(savedGlobals.getProperty(property, 0.0));
+    BufferForProjectLoadAction::Ptr buffer = new BufferForProjectLoadAction(*this, globals, GetTuningPitch());
+    if (newTransaction) undoManager->beginNewTransaction("Load Project");
+    undoManager->perform(new ParameterChangeActionBeforeProjectLoad(*this, buffer));
+
+    const bool replacing = !(keepMarks && transferTimings);
+    if (replacing && onBeginScoreReplace) onBeginScoreReplace(this);
+
+    // The saved song on its own timeline, for its timing and curves.
+    Score savedScore(nullptr, nullptr, nullptr);
+    juce::ValueTree song = tree.getChildWithName(kSong).createCopy();
+    if (song.isValid()) {
+        juce::ValueTree forTrack = song.createCopy();
+        score.LoadFromSong(forTrack, undoManager, keepMarks, transferTimings);
+        savedScore.LoadFromSong(song, nullptr, false, false);
+    }
+    const juce::var& mode = tree.getChildWithName(kSignerConfig)[kRomajiMode];
+    if (mode.isBool()) undoManager->perform(new RomajiModeChange(*this, static_cast<bool>(mode)));
+    undoManager->perform(new VoiceChange(*this, newVoiceInformation));
+
+    if (replacing && onEndScoreReplace) onEndScoreReplace(this);
+    undoManager->perform(new ParameterChangeActionAfterProjectLoad(*this, buffer));
+    SyncScoreToEngine();
+    score.ClearPastAnalyzedPhonemes(
+        static_cast<bool>(song.getChildWithName(kScore).getProperty(kPhonemeSeparatedBySyllable, false)));
+    score.SetDefaultNoteLanguage(NoteLanguageFromVoiceLanguageId(voiceLanguage));
+    score.sendChangeMessage();
+    SyncScoreToEngine();
+
+    const juce::ValueTree param = tree.getChildWithName(ParameterTreeIds::Parameter);
+    if (param.isValid()) {
+        if (param.hasProperty(ParameterTreeIds::VocoderLogF0))
+            undoManager->perform(
+                new VocoderLogF0ShiftChange(*this, static_cast<double>(param[ParameterTreeIds::VocoderLogF0])));
+        const juce::ValueTree timing = param.getChildWithName(ParameterTreeIds::Timing);
+        if (timing.isValid()) {
+            std::vector<double> defaults;
+            GetDurationParameters(defaults, true);
+            std::vector<double> timings = defaults;
+            if (transferTimings) {
+                std::vector<double> saved(static_cast<size_t>(std::max(GetTimingDifferenceLength(timing), 0)),
+                                          kNoUserValue);
+                ApplyTimingDifferences(timing, saved);
+                TransferSavedTimings(saved, timings, savedScore, keepMarks);
+            } else {
+                std::vector<double> saved(defaults.size(), kNoUserValue);
+                ApplyTimingDifferences(timing, saved);
+                for (size_t i = 0; i < saved.size(); ++i)
+                    if (saved[i] != kNoUserValue) timings[i] = keepMarks ? RemapSavedTime(saved[i], savedScore)
+                                                                         : saved[i];
+            }
+            undoManager->perform(new DurationParameterChange(*this, timings, 0, false));
+        }
+        for (const auto& curve : ::CurveKinds) {
+            std::vector<double> values = SavedCurve(param, curve, *savedScore.tempoTrack);
+            size_t first = 0;
+            while (first < values.size() && values[first] == kNoUserValue) ++first;
+            if (first == values.size()) {
+                values.clear();
+                first = 0;
+            } else {
+                values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
+            }
+            undoManager->perform(new FrameParameterChange(*this, curve.kind, values, static_cast<int>(first)));
+        }
+    }
+
+    juce::ValueTree config = tree.getChildWithName(kSignerConfig);
+    if (config[kSnapShot].isString()) {
+        freezeDigest = config[kSnapShot].toString();
+        if (FindFrozenRender() == 0) {
+            Unfreeze();
+            config.removeProperty(kSnapShot, nullptr);
+        }
+    }
+}
+
+double NWSingerWrapper::RemapSavedTime(double seconds, const Score& savedScore) const {
+    return GetTempoTrack().ClockToSeconds(savedScore.tempoTrack->SecondsToClock(seconds));
+}
+
+void NWSingerWrapper::TransferSavedTimings(const std::vector<double>& saved, std::vector<double>& current,
+                                           Score& savedScore, bool tempoRemap) {
+    if (analyzer == nullptr) return;
+    nwsinger2::NWScore engineScore;
+    if (!savedScore.WriteToEngineScore(engineScore, voiceInformation.getChildWithName(kSpecialSymbol), true, false))
+        return;
+    std::vector<std::string> savedLabels;
+    try {
+        nwsinger2::NWAnalyzedScore analysed;
+        {
+            const juce::ScopedLock analyserLock(analyzer->lock);
+            if (analyzer->analyzer.Analyze(engineScore, analysed) != 0) return;
+        }
+        std::vector<uint64_t> inNote, inSyllable;
+        analysed.GetPhonemes(savedLabels, true);
+        analysed.GetPositionsInNote(inNote);
+        analysed.GetPositionsInSyllable(inSyllable);
+        savedScore.ApplyAnalyzedPhonemes(savedLabels, inNote, inSyllable, false);
+    } catch (...) {
+        return;
+    }
+    std::vector<std::string> currentLabels;
+    GetDurationLabels(currentLabels);
+    std::vector<PhonemeSegment> savedSegments, currentSegments;
+    if (!BuildPhonemeSegments(savedLabels, savedScore.noteTrack, savedSegments)) savedSegments.clear();
+    if (!BuildPhonemeSegments(currentLabels, score.noteTrack, currentSegments)) currentSegments.clear();
+
+    const auto copy = [&](int i, int j) {
+        if (i < 0 || j < 0 || static_cast<size_t>(i) >= saved.size() || static_cast<size_t>(j) >= current.size())
+            return;
+        if (saved[static_cast<size_t>(i)] == kNoUserValue) return;
+        current[static_cast<size_t>(j)] =
+            tempoRemap ? RemapSavedTime(saved[static_cast<size_t>(i)], savedScore) : saved[static_cast<size_t>(i)];
+    };
+    size_t s = 0, c = 0;
+    while (s < savedSegments.size() && c < currentSegments.size()) {
+        const PhonemeSegment& a = savedSegments[s];
+        const PhonemeSegment& b = currentSegments[c];
+        if (a.start < 0) {
+            ++s;
+            continue;
+        }
+        if (b.start < 0) {
+            ++c;
+            continue;
+        }
+        const int savedCount = a.end - a.first;
+        const int currentCount = b.end - b.first;
+        if (savedCount > 0 && currentCount > 0) {
+            if (savedCount == currentCount)
+                for (int k = 0; k < savedCount; ++k) copy(a.first + k, b.first + k);
+            else
+                copy(a.first, b.first);
+        }
+        ++s;
+        ++c;
+    }
+}
