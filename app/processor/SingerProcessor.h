@@ -66,6 +66,21 @@ public:
     // tree when they are damaged.
     static juce::ValueTree StateFromBytes(const void* data, size_t size);
     bool ExportLabFile(const juce::String& audioPath);
+
+    // The track's loads and saves with one keep-marks flag for tempo and marks alike,
+    // never opening an undo transaction of their own; false without a track.
+    bool LoadUST(nwsynthesisdata::NWSingerData& data, bool keepMarks);
+    bool LoadMusicXML(const juce::String& pathOrUrl, bool keepMarks, bool keyRelative,
+                      const juce::String& defaultLyric);
+    bool SaveScore(const juce::String& path);
+    bool LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMessageSequence& tempoEvents,
+                  const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid, bool keepMarks,
+                  int lyricEncoding, bool keyRelative, const juce::String& defaultLyric);
+    bool WriteMidiSequence(juce::MidiMessageSequence& sequence);
+    // A score change from outside the track's own edits (the host's measure edits):
+    // processing stays suspended from the first call to the second.
+    BufferForParameterSaveAction::Ptr BeginScoreChange();
+    void EndScoreChange(const BufferForParameterSaveAction::Ptr& buffer);
     void OnVoiceReady();
     void ResetPreview();
 

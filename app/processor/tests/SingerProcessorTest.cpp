@@ -176,3 +176,21 @@ TEST(SingerProcessor, AStateWithoutALoadableVoiceStillRestoresItsScore) {
     EXPECT_EQ(listener.ids, (std::vector<ProcessorCommandIDs::CommandID>{ProcessorCommandIDs::NoVoiceLoaded,
                                                                           ProcessorCommandIDs::StateLoaded}));
 }
+
+TEST(SingerProcessor, AScoreChangeFromOutsideKeepsProcessingSuspendedUntilItEnds) {
+    PlayingTrack track;
+    const auto buffer = track.processor->BeginScoreChange();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(track.processor->isSuspended());
+    track.processor->GetSinger()->GetScore().noteTrack.Remove(1, &track.processor->GetSinger()->GetUndoManager());
+    track.processor->EndScoreChange(buffer);
+    EXPECT_FALSE(track.processor->isSuspended());
+    EXPECT_EQ(track.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 1);
+
+    juce::MidiMessageSequence sequence;
+    ASSERT_TRUE(track.processor->WriteMidiSequence(sequence));
+    sequence.updateMatchedPairs();
+    ASSERT_TRUE(track.processor->LoadMIDI(&sequence, sequence, sequence, 960, 40, true, 0, false, ""));
+    EXPECT_EQ(track.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 1);
+    EXPECT_FALSE(track.processor->isSuspended());
+}

@@ -5,6 +5,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/ScoreForNWScore.h"
+#include "app/singer/ImportPreview.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -202,4 +203,40 @@ TEST(Singer, PublishesItsNotesWhileItLives) {
         EXPECT_EQ(published.getChild(1).getType(), ScoreIds::Tempo);
     }
     EXPECT_EQ(map->GetSnapshot().count(id), 0u);
+}
+
+TEST(Singer, LoadsAUstTrackFromItsImportPreview) {
+    const juce::TemporaryFile ust(".ust");
+    ASSERT_TRUE(ust.getFile().replaceWithText("[#VERSION]\nUST Version1.2\n[#SETTING]\nTempo=120.00\n"
+                                              "[#0000]\nLength=480\nLyric=ka\nNoteNum=60\n"
+                                              "[#0001]\nLength=480\nLyric=ra\nNoteNum=62\n[#TRACKEND]\n"));
+    const ImportPreviewData preview = GetImportPreviewData(ust.getFile().getFullPathName(), ImportPreviewData::kUst);
+    ASSERT_EQ(preview.status, ImportPreviewData::kUsable);
+    EXPECT_EQ(preview.singerTracks, std::vector<int64_t>{0});
+    nwsynthesisdata::NWSingerData data;
+    ASSERT_EQ(GetImportedSingerData(preview, data), 0);
+
+    TestSinger track;
+    ASSERT_TRUE(track.singer.LoadUST(data, false, true));
+    EXPECT_EQ(track.Notes(), "0+960:48:ka 960+960:50:ra");
+    EXPECT_EQ(track.singer.GetUndoManager().getUndoDescription(), "Load UST File");
+    EXPECT_EQ(track.calls.joinIntoString(" "), "begin replace replaced end");
+
+    // Keeping the tempo leaves the other tracks' marks alone: no score-replacement calls.
+    TestSinger keeping("Keeping");
+    ASSERT_TRUE(keeping.singer.LoadUST(data, true, false));
+    EXPECT_EQ(keeping.calls.joinIntoString(" "), "begin end");
+    EXPECT_EQ(keeping.Notes(), track.Notes());
+}
+
+TEST(Singer, ImportPreviewTellsUnreadableRejectedAndTracklessFiles) {
+    EXPECT_EQ(GetImportPreviewData("/nonexistent/song.ust", ImportPreviewData::kUst).status,
+              ImportPreviewData::kUnreadable);
+    const juce::TemporaryFile garbage(".svp");
+    ASSERT_TRUE(garbage.getFile().replaceWithText("{ not json"));
+    EXPECT_EQ(GetImportPreviewData(garbage.getFile().getFullPathName(), ImportPreviewData::kJson).status,
+              ImportPreviewData::kRejected);
+    const ImportPreviewData none;
+    nwsynthesisdata::NWSingerData data;
+    EXPECT_EQ(GetImportedSingerData(none, data), 4);
 }
