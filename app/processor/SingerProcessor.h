@@ -65,6 +65,9 @@ public:
     // A state saved by getStateInformation, read without trusting its bytes; an invalid
     // tree when they are damaged.
     static juce::ValueTree StateFromBytes(const void* data, size_t size);
+    // Loads a saved track into this one (one undo step when asked) with its editor's
+    // window state. substituted tells the caller to show the substitute-voice notice.
+    bool LoadTrackData(const juce::ValueTree& tree, bool keepMarks, bool openTransaction, bool& substituted);
     bool ExportLabFile(const juce::String& audioPath);
 
     // The track's loads and saves with one keep-marks flag for tempo and marks alike,

@@ -8,6 +8,9 @@ const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
 const juce::Identifier kVoiceInformation{"VoiceInformation"};
 const juce::Identifier kGlobalParameters{"GlobalParameters"};
 const juce::Identifier kParameter{"Parameter"};
+// The song editor's window state, moved with a loaded track.
+const juce::Identifier kEditorChildren[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
+                                            "AdjustToolBarStatus", "MainPanelStatus"};
 
 }  // namespace
 
@@ -38,4 +41,20 @@ void SingerProcessor::LoadStateInformation(bool force) {
     isStateInformationDirty = false;
     SendCommand(ProcessorCommandIDs::StateLoaded);
     suspendProcessing(false);
+}
+
+bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks, bool openTransaction,
+                                    bool& substituted) {
+    substituted = false;
+    juce::ValueTree voice = tree.getChildWithName(kVoiceInformation);
+    if (!voice.isValid()) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
+    if (singer != nullptr) singer->LoadProject(tree, voice, keepMarks, keepMarks, openTransaction);
+    for (const auto& type : kEditorChildren) {
+        stateTree.removeChild(stateTree.getChildWithName(type), nullptr);
+        const juce::ValueTree loaded = tree.getChildWithName(type);
+        if (loaded.isValid()) stateTree.appendChild(loaded.createCopy(), nullptr);
+    }
+    isStateInformationDirty = false;
+    SendCommand(ProcessorCommandIDs::StateLoaded);
+    return true;
 }

@@ -194,3 +194,27 @@ TEST(SingerProcessor, AScoreChangeFromOutsideKeepsProcessingSuspendedUntilItEnds
     EXPECT_EQ(track.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 1);
     EXPECT_FALSE(track.processor->isSuspended());
 }
+
+TEST(SingerProcessor, LoadsTrackDataWithItsEditorStateAsOneStep) {
+    PlayingTrack source;
+    juce::MemoryBlock bytes;
+    source.processor->getStateInformation(bytes);
+    juce::ValueTree saved = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    saved.removeChild(saved.getChildWithName("VoiceInformation"), nullptr);
+    saved.appendChild(MakeVoice("Processor"), nullptr);
+    saved.appendChild(juce::ValueTree("SongEditor").setProperty("Zoom", 3, nullptr), nullptr);
+
+    PlayingTrack target;
+    target.processor->GetSinger()->GetScore().noteTrack.Remove(0, nullptr);
+    juce::ValueTree state = target.processor->GetStateTree();
+    state.appendChild(juce::ValueTree("MainPanelStatus"), nullptr);
+    target.listener.ids.clear();
+    bool substituted = true;
+    ASSERT_TRUE(target.processor->LoadTrackData(saved, false, true, substituted));
+    EXPECT_FALSE(substituted);
+    EXPECT_EQ(target.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
+    EXPECT_EQ(static_cast<int>(state.getChildWithName("SongEditor")["Zoom"]), 3);
+    EXPECT_FALSE(state.getChildWithName("MainPanelStatus").isValid());
+    EXPECT_EQ(target.listener.ids.back(), ProcessorCommandIDs::StateLoaded);
+    EXPECT_EQ(target.processor->GetSinger()->GetUndoManager().getUndoDescription(), "Load Project");
+}
