@@ -114,6 +114,10 @@ public:
     void SetNoteSelected(int index, bool selected);
     void RememberSelection();
     void SetSpecialSymbols(std::vector<SpecialSymbolInformation> symbols);
+    // The context menu for a pointer position in the note area, and showing it for a
+    // released right button.
+    juce::PopupMenu BuildPopupMenu(juce::Point<float> position);
+    void ShowPopupMenu(const juce::MouseEvent& e);
     void RefreshNoteLabels();
     void DeselectAll();
     juce::String GetAccessibilityValue() const;

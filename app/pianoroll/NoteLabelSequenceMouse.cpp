@@ -288,7 +288,7 @@ void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
     }
     if (!editable) return;
     if (e.mods.isPopupMenu()) {
-        // The note context menu belongs to the song editor's menus; nothing to do here yet.
+        ShowPopupMenu(e);
         return;
     }
     const int tool = Tool();

@@ -8,9 +8,10 @@
 class NWSingerWrapper;
 class SelectedNoteInfo;
 
-// The note edits of the roll's context menu written through the song track, each
-// one undoable note change: a flag or a language set on every selected note
-// (nothing when none is selected), a slur mark toggled on one note. A set flag is
+// The context menu's note edits written straight through the song track, so the
+// menu's tests need no note area: each one undoable note change, a flag or a
+// language set on every selected note (nothing when none is selected), a slur mark
+// toggled on one note. A set flag is
 // stored as true, a cleared one removed. The track, the entries and the selection
 // must outlive the edits.
 NoteContextMenu::Edits MakeSelectionNoteEdits(NWSingerWrapper& track, const std::vector<NoteEntry>& entries,

@@ -1,4 +1,4 @@
-#include "app/pianoroll/SelectionNoteEdits.h"
+#include "app/pianoroll/tests/SelectionNoteEdits.h"
 
 #include "app/common/ScoreIds.h"
 #include "app/noteeditor/SelectedNoteInfo.h"
