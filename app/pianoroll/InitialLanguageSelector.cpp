@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/look/LookAndFeel_NW.h"
 #include "app/common/LanguageConstants.h"
+#include "app/look/LookAndFeel_NW.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ constexpr int kMarginY = 4;
 constexpr int kCaptionHeight = 18;
 constexpr float kCornerSize = 4.0f;
 
-bool IsLanguageCode(std::int64_t code) { return code >= 1 && code <= SingerConstants::kNumVoiceLanguages; }
+bool IsLanguageCode(std::int64_t code) {
+    return code >= 1 && code <= SingerConstants::kNumVoiceLanguages;
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ void InitialLanguageSelector::UpdateLanguageList() {
     comboBox.setSelectedId(static_cast<int>(track.GetDefaultNoteLanguage()), juce::dontSendNotification);
 }
 
-void InitialLanguageSelector::UpdateTitle() { comboBox.setTitle(caption.getText()); }
+void InitialLanguageSelector::UpdateTitle() {
+    comboBox.setTitle(caption.getText());
+}
 
 void InitialLanguageSelector::LanguageChosen() {
     const int chosen = comboBox.getSelectedId();

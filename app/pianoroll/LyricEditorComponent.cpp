@@ -24,7 +24,9 @@ constexpr int kNarrowestUpdate = 80;
 
 constexpr const char* kTitle = "Batch lyric entry";
 
-bool IsLanguageCode(std::int64_t code) { return code >= 1 && code <= SingerConstants::kNumVoiceLanguages; }
+bool IsLanguageCode(std::int64_t code) {
+    return code >= 1 && code <= SingerConstants::kNumVoiceLanguages;
+}
 
 }  // namespace
 
@@ -107,10 +109,9 @@ void LyricEditorComponent::UpdateTexts() {
 }
 
 void LyricEditorComponent::UpdateStartText() {
-    const juce::String text =
-        TRANS("Set lyrics to start from the " + juce::String(fromSelected ? "selected" : "first") +
-              " note.\n(Up to XXX notes)")
-            .replace("XXX", juce::String(maximumCount));
+    const juce::String text = TRANS("Set lyrics to start from the " +
+                                    juce::String(fromSelected ? "selected" : "first") + " note.\n(Up to XXX notes)")
+                                  .replace("XXX", juce::String(maximumCount));
     if (startText.getText() == text) return;
     startText.setText(text, juce::dontSendNotification);
     if (auto* handler = startText.getAccessibilityHandler())
@@ -132,7 +133,9 @@ void LyricEditorComponent::buttonClicked(juce::Button* button) {
     }
 }
 
-void LyricEditorComponent::lookAndFeelChanged() { UpdateTexts(); }
+void LyricEditorComponent::lookAndFeelChanged() {
+    UpdateTexts();
+}
 
 void LyricEditorComponent::visibilityChanged() {
     if (isVisible() && lyricField.isShowing()) lyricField.grabKeyboardFocus();

@@ -61,7 +61,8 @@ void AddCommand(juce::PopupMenu& menu, const Context& context, int commandId) {
         if (const juce::ApplicationCommandInfo* info = context.commandManager->getCommandForID(commandId)) {
             name = info->shortName;
             juce::ApplicationCommandInfo current(*info);
-            if (juce::ApplicationCommandTarget* target = context.commandManager->getTargetForCommand(commandId, current)) {
+            if (juce::ApplicationCommandTarget* target =
+                    context.commandManager->getTargetForCommand(commandId, current)) {
                 juce::ignoreUnused(target);
                 item.isEnabled = (current.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
                 item.isTicked = (current.flags & juce::ApplicationCommandInfo::isTicked) != 0;
@@ -139,7 +140,8 @@ const juce::Identifier& ArticulationFlag(int i) {
     return flags[i];
 }
 
-juce::PopupMenu::Item FlagItem(const juce::String& text, State state, const juce::Identifier& flag, const Edits& edits) {
+juce::PopupMenu::Item FlagItem(const juce::String& text, State state, const juce::Identifier& flag,
+                               const Edits& edits) {
     auto setFlag = edits.setFlagOnSelection;
     return TriStatePopupMenuComponent::MakeItem(text, state, false, [setFlag, flag](State chosen) {
         if (setFlag) setFlag(flag, chosen == State::On);
@@ -180,11 +182,12 @@ void AddMultiNoteItems(juce::PopupMenu& menu, const Context& context, const Edit
         const bool supported = SupportsLanguage(context, code);
         if (!supported && state == State::Off) continue;
         auto setLanguage = edits.setLanguageOnSelection;
-        juce::PopupMenu::Item item = TriStatePopupMenuComponent::MakeItem(
-            TRANS(SingerConstants::GetLanguageName(static_cast<int>(code))), state, true,
-            [setLanguage, code, voiceCode](State chosen) {
-                if (setLanguage) setLanguage(chosen == State::On ? code : voiceCode);
-            });
+        juce::PopupMenu::Item item =
+            TriStatePopupMenuComponent::MakeItem(TRANS(SingerConstants::GetLanguageName(static_cast<int>(code))), state,
+                                                 true, [setLanguage, code, voiceCode](State chosen) {
+                                                     if (setLanguage)
+                                                         setLanguage(chosen == State::On ? code : voiceCode);
+                                                 });
         item.isEnabled = state == State::On || supported;
         if (!supported) item.colour = juce::Colours::red;
         language.addItem(std::move(item));
@@ -265,7 +268,8 @@ bool IsGeneralMenu(const Context& context) {
 juce::PopupMenu Build(const Context& context, const Edits& edits) {
     juce::PopupMenu menu;
     if (IsGeneralMenu(context)) {
-        AddCommands(menu, context, {SelectionTool, BulkSelectionTool, DrawTool, LineTool, EraserTool, SplitAndJoinTool});
+        AddCommands(menu, context,
+                    {SelectionTool, BulkSelectionTool, DrawTool, LineTool, EraserTool, SplitAndJoinTool});
         menu.addSeparator();
         juce::PopupMenu editMode;
         AddCommands(editMode, context,
@@ -307,8 +311,9 @@ void Show(juce::PopupMenu menu, juce::Component& noteArea, juce::Point<int> scre
     juce::PopupMenu::Options options = juce::PopupMenu::Options()
                                            .withTargetScreenArea({screenPosition.x, screenPosition.y, 1, 1})
                                            .withParentComponent(editor);
-    if (general) options = options.withTargetComponent(&noteArea).withTargetScreenArea(
-                                       {screenPosition.x, screenPosition.y, 1, 1});
+    if (general)
+        options =
+            options.withTargetComponent(&noteArea).withTargetScreenArea({screenPosition.x, screenPosition.y, 1, 1});
     menu.showMenuAsync(options);
 }
 

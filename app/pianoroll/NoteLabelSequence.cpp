@@ -5,6 +5,7 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
+#include "app/common/LanguageConstants.h"
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/KeyTrack.h"
@@ -12,7 +13,6 @@
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/common/LanguageConstants.h"
 #include "app/pianoroll/NotePainter.h"
 #include "app/pianoroll/SelectionSteps.h"
 #include "app/songtrack/NWSingerWrapper.h"
@@ -203,7 +203,13 @@ void NoteLabelSequence::RebuildNotes() {
 }
 
 void NoteLabelSequence::RefreshNoteLabels() {
-    iconCache = BuildExpressionIcons(findColour(juce::Label::textColourId));
+    // The icons depend only on the text colour; parsing them again on every rebuild
+    // would cost more than the rest of a rebuild of a long song.
+    const juce::Colour iconColour = findColour(juce::Label::textColourId);
+    if (iconCache.empty() || iconColour != iconCacheColour) {
+        iconCache = BuildExpressionIcons(iconColour);
+        iconCacheColour = iconColour;
+    }
     noteBadges.clear();
     noteBadges.reserve(noteEntries.size());
     for (const auto& entry : noteEntries)

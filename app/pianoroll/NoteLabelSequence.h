@@ -205,6 +205,7 @@ private:
     std::unordered_map<int, std::vector<int>> clockBuckets;
     std::vector<std::vector<ExpressionBadge>> noteBadges;
     std::map<juce::String, std::unique_ptr<juce::Drawable>> iconCache;
+    juce::Colour iconCacheColour;
     juce::ValueTree pendingNote;
     SelectedNoteInfo selection{&noteEntries};
     std::unique_ptr<juce::Point<double>> lastMousePosition;

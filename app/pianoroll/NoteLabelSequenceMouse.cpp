@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "app/common/CommonUtilities.h"
+#include "app/common/LanguageConstants.h"
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
+#include "app/common/SolfegeSyllables.h"
 #include "app/document/KeyTrack.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/Score.h"
 #include "app/noteeditor/DoReMiLyrics.h"
-#include "app/common/LanguageConstants.h"
-#include "app/common/SolfegeSyllables.h"
 #include "app/noteeditor/TickGrid.h"
 #include "app/pianoroll/NoteCursors.h"
 #include "app/pianoroll/NoteLabelSequence.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/common/Config.h"
+#include "app/common/LanguageConstants.h"
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/noteeditor/DoReMiLyrics.h"
-#include "app/common/LanguageConstants.h"
 #include "app/noteeditor/LyricSplitting.h"
 #include "app/noteeditor/PhonemeInventories.h"
 #include "app/noteeditor/SyllableSplitter.h"

@@ -32,9 +32,9 @@ NoteLanguageComboBox::NoteLanguageComboBox(const std::vector<juce::ValueTree>& n
                     break;
                 }
         }
-        const bool supported = supportedCodes.empty()
-                                   ? code == voiceCode
-                                   : std::find(supportedCodes.begin(), supportedCodes.end(), code) != supportedCodes.end();
+        const bool supported = supportedCodes.empty() ? code == voiceCode
+                                                      : std::find(supportedCodes.begin(), supportedCodes.end(), code) !=
+                                                            supportedCodes.end();
         if (!supported && state == TriStatePopupMenuComponent::Off) continue;
         languageItems.push_back({SingerConstants::GetLanguageName(static_cast<int>(code)), state,
                                  static_cast<std::uint64_t>(code), supported});
@@ -118,11 +118,12 @@ namespace {
 class LanguageBoxAccessibility : public juce::AccessibilityHandler {
 public:
     explicit LanguageBoxAccessibility(NoteLanguageComboBox& box)
-        : juce::AccessibilityHandler(box, juce::AccessibilityRole::comboBox,
-                                     juce::AccessibilityActions()
-                                         .addAction(juce::AccessibilityActionType::press, [&box] { box.ShowMenu(); })
-                                         .addAction(juce::AccessibilityActionType::showMenu, [&box] { box.ShowMenu(); }),
-                                     Interfaces{std::make_unique<Value>(box)}) {}
+        : juce::AccessibilityHandler(
+              box, juce::AccessibilityRole::comboBox,
+              juce::AccessibilityActions()
+                  .addAction(juce::AccessibilityActionType::press, [&box] { box.ShowMenu(); })
+                  .addAction(juce::AccessibilityActionType::showMenu, [&box] { box.ShowMenu(); }),
+              Interfaces{std::make_unique<Value>(box)}) {}
 
 private:
     class Value : public juce::AccessibilityTextValueInterface {

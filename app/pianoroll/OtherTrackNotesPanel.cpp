@@ -86,7 +86,8 @@ void OtherTrackNotesPanel::paint(juce::Graphics& g) {
             g.setColour(outline);
             g.fillRect(juce::Rectangle<float>(left, y, barWidth, kBarHeight));
             g.setColour(colour);
-            g.fillRect(juce::Rectangle<float>(left + 0.5f, y + 0.5f, std::max(barWidth - 1.0f, 0.0f), kBarHeight - 1.0f));
+            g.fillRect(
+                juce::Rectangle<float>(left + 0.5f, y + 0.5f, std::max(barWidth - 1.0f, 0.0f), kBarHeight - 1.0f));
         }
     }
 }

@@ -38,7 +38,9 @@ WhiteKeyShape WhiteKeyShapeOf(int pitchClass) {
     }
 }
 
-juce::Font LabelFont() { return juce::Font("Arial", kLabelFontHeight, juce::Font::plain); }
+juce::Font LabelFont() {
+    return juce::Font("Arial", kLabelFontHeight, juce::Font::plain);
+}
 
 }  // namespace
 
@@ -96,8 +98,9 @@ void PianoKeys::paint(juce::Graphics& g) {
         if (pitchClass == 0) {
             g.setColour(juce::Colours::black);
             g.setFont(LabelFont());
-            g.drawText("C" + OctaveNumberText(note, middleCOffset), juce::Rectangle<float>(labelX, rowTop, labelWidth, rowHeight),
-                       juce::Justification::centred, true);
+            g.drawText("C" + OctaveNumberText(note, middleCOffset),
+                       juce::Rectangle<float>(labelX, rowTop, labelWidth, rowHeight), juce::Justification::centred,
+                       true);
         }
     }
 
@@ -158,4 +161,6 @@ void PianoKeys::mouseUp(const juce::MouseEvent& event) {
     listeners.call([](Listener& l) { l.StopPreview(); });
 }
 
-void PianoKeys::lookAndFeelChanged() { middleCOffset = Config::GetInstance().GetDisplayMiddleC(); }
+void PianoKeys::lookAndFeelChanged() {
+    middleCOffset = Config::GetInstance().GetDisplayMiddleC();
+}

@@ -53,7 +53,9 @@ int PianoRollBackground::TonicOffset(int mode, int fifths, bool followKey) {
     return fifths >= 0 ? 7 * fifths : 5 * -fifths;
 }
 
-int PianoRollBackground::DegreeOf(int midiNote, int tonicOffset) { return ((midiNote - tonicOffset) % 12 + 12) % 12; }
+int PianoRollBackground::DegreeOf(int midiNote, int tonicOffset) {
+    return ((midiNote - tonicOffset) % 12 + 12) % 12;
+}
 
 float PianoRollBackground::FadeShare(int midiNote, juce::Range<int> range) {
     if (range.isEmpty()) return 0.0f;
@@ -110,7 +112,8 @@ void PianoRollBackground::PaintRows(juce::Graphics& g, bool enabled) const {
                                              static_cast<float>(rowHeight));
             if (enabled) {
                 const juce::Colour colour =
-                    juce::Colour(rows[degree]).interpolatedWith(juce::Colour(fades[degree]), FadeShare(note, recommendedRange));
+                    juce::Colour(rows[degree])
+                        .interpolatedWith(juce::Colour(fades[degree]), FadeShare(note, recommendedRange));
                 g.setColour(colour);
                 g.fillRect(row);
                 const int pitchClass = note % 12;
@@ -150,8 +153,7 @@ std::vector<PianoRollBackground::BeatLine> PianoRollBackground::BeatLinesBetween
         const juce::ValueTree signature = signatures.GetEvent(i);
         const int segmentStart = signature[ScoreIds::Clock];
         if (segmentStart >= end) break;
-        const int segmentEnd =
-            i + 1 < count ? static_cast<int>(signatures.GetEvent(i + 1)[ScoreIds::Clock]) : end;
+        const int segmentEnd = i + 1 < count ? static_cast<int>(signatures.GetEvent(i + 1)[ScoreIds::Clock]) : end;
         if (segmentEnd <= start) continue;
         const int beats = signature[ScoreIds::Beats];
         const int beatType = signature[ScoreIds::BeatType];
@@ -172,8 +174,8 @@ std::vector<PianoRollBackground::BeatLine> PianoRollBackground::BeatLinesBetween
 void PianoRollBackground::PaintQuantisationLines(juce::Graphics& g) const {
     g.setColour(findColour(LookAndFeel_NW::PianoRollLine));
     const float height = static_cast<float>(getHeight());
-    for (const int clock :
-         QuantisationLinesBetween(viewStatus->visibleStartClock, viewStatus->visibleEndClock, quantisationTicks, getWidth()))
+    for (const int clock : QuantisationLinesBetween(viewStatus->visibleStartClock, viewStatus->visibleEndClock,
+                                                    quantisationTicks, getWidth()))
         g.fillRect(juce::Rectangle<float>(XOf(clock) - 0.5f, 0.0f, 1.0f, height));
 }
 
@@ -181,7 +183,8 @@ void PianoRollBackground::PaintBeatLines(juce::Graphics& g) const {
     const float height = static_cast<float>(getHeight());
     const juce::Colour measureColour = findColour(LookAndFeel_NW::GridLine);
     const juce::Colour beatColour = findColour(LookAndFeel_NW::Outline);
-    for (const BeatLine& line : BeatLinesBetween(*score.timeSignatureTrack, viewStatus->visibleStartClock, viewStatus->visibleEndClock)) {
+    for (const BeatLine& line :
+         BeatLinesBetween(*score.timeSignatureTrack, viewStatus->visibleStartClock, viewStatus->visibleEndClock)) {
         const float x = XOf(line.clock);
         if (line.startsMeasure) {
             g.setColour(measureColour);
