@@ -206,7 +206,7 @@ private:
     std::string lines_;
 };
 
-// The CRF model spec of syllables.crf; "{class}" in a feature key stands for
+// The CRF model that syllables.crf describes; "{class}" in a feature key stands for
 // each letter of that class.
 inline CrfModelSpec CompileSyllableModel(const std::string& source) {
     CrfModelSpec spec;
