@@ -28,7 +28,16 @@ OtherTrackNotesPanel::OtherTrackNotesPanel(const std::shared_ptr<AllTrackNotesMa
 
 OtherTrackNotesPanel::~OtherTrackNotesPanel() = default;
 
-void OtherTrackNotesPanel::NotesChanged(const juce::Uuid&) {
+void OtherTrackNotesPanel::NotesChanged(const juce::Uuid& track) {
+    // The map tells its listeners on the thread that changed it; the snapshot and the
+    // painting belong to the message thread.
+    if (!juce::MessageManager::existsAndIsCurrentThread()) {
+        juce::Component::SafePointer<OtherTrackNotesPanel> self(this);
+        juce::MessageManager::callAsync([self, track] {
+            if (self != nullptr) self->NotesChanged(track);
+        });
+        return;
+    }
     if (notesMapHolder != nullptr && *notesMapHolder != nullptr) {
         auto snapshot = (*notesMapHolder)->GetSnapshot();
         notesSnapshot.swap(snapshot);

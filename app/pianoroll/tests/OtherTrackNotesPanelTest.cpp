@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/TempoTrack.h"
@@ -168,4 +169,15 @@ TEST(OtherTrackNotesPanel, WorksWithoutAMap) {
     panel.setBounds(0, 0, 300, 200);
     panel.NotesChanged(juce::Uuid());
     EXPECT_TRUE(IsBlank(ImageProbe::Snapshot(panel, juce::Colours::transparentBlack)));
+}
+
+TEST(OtherTrackNotesPanel, ChangesFromAnotherThreadReachThePanelOnTheMessageThread) {
+    PanelFixture fixture;
+    fixture.map->SetNotes(fixture.ids[1], Published(120.0, {}));
+    fixture.MakePanel();
+    std::thread publisher([&] { fixture.map->SetNotes(fixture.ids[0], Published(120.0, {NoteTree(0, 960, 60)})); });
+    publisher.join();
+    EXPECT_TRUE(IsBlank(fixture.Snapshot())) << "not before the message thread takes it";
+    TestWindow::Pump(50);
+    EXPECT_FALSE(IsBlank(fixture.Snapshot()));
 }
