@@ -96,6 +96,11 @@ function(cantelo_add_test)
     if(labels)
         set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${labels}")
     endif()
+    if(ARG_GUI)
+        # A window of one test process taking the display's focus dismisses
+        # another's open popup menu, so GUI tests take turns at the display.
+        set_tests_properties(${ARG_NAME} PROPERTIES RESOURCE_LOCK cantelo_display)
+    endif()
     if("threads" IN_LIST labels)
         add_dependencies(cantelo_thread_tests ${ARG_NAME})
     endif()
