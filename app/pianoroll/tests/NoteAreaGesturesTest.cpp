@@ -154,3 +154,36 @@ TEST(NoteAreaGestures, KeyboardMovesStepTheSelectionAndRefuseCollisions) {
     window.Settle();
     EXPECT_EQ(NumberOf(window.Notes().GetEvent(3)), 58);
 }
+
+TEST(NoteAreaGestures, SteppingSelectsTheAdjacentNoteAndScrollsItIntoView) {
+    NoteAreaWindow window;
+    std::vector<juce::Point<double>> scrolls;
+    window.area->onScrollRequest = [&](double ticks, double vertical) { scrolls.push_back({ticks, vertical}); };
+    window.area->SelectAdjacentNote(false);
+    EXPECT_EQ(Selected(window), std::vector<int>({31}));
+    EXPECT_TRUE(scrolls.empty());  // already in view
+    window.area->SelectAdjacentNote(true);
+    EXPECT_EQ(Selected(window), std::vector<int>({0}));
+
+    // Zoomed in on the first bar: the fourth note lies right of the view.
+    window.main.visibleEndClock = 1200;
+    window.area->UpdateLayout();
+    window.area->DeselectAll();
+    window.area->SetNoteSelected(2, true);
+    window.area->SelectAdjacentNote(true);
+    EXPECT_EQ(Selected(window), std::vector<int>({3}));
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_NEAR(scrolls[0].x, 1920.0 - 1200.0, 1e-6);
+}
+
+TEST(NoteAreaGestures, AScoreChangeThatRemovesTheEditedNoteClosesTheLyricEditor) {
+    NoteAreaWindow window;
+    window.area->StartLyricEdit(31);
+    window.area->GetLyricEditor().setText("x", false);
+    window.area->SetNoteSelected(31, true);
+    window.area->Delete();
+    window.Settle();
+    EXPECT_EQ(window.area->GetLyricEditIndex(), -1);
+    EXPECT_EQ(window.Notes().GetNumEvents(), 31);
+    EXPECT_EQ(window.Undo().getUndoDescription(), "Delete Note");
+}
