@@ -151,6 +151,15 @@ public:
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
     bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
+    // A voice language's vowels and the marks its phonemes may carry (the note editor's
+    // phoneme tables).
+    struct PhonemeTables {
+        std::function<juce::StringArray(int language)> vowels;
+        std::function<juce::StringArray(int language)> suffixes;
+    };
+    // Over the notes that touch the tick range: each note's first vowel starts on the
+    // note's start. One "Change Timing" step; nothing for an empty range.
+    bool AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables);
     bool ReadDefaultDurationParameters();
     bool SetDurationParametersFromTree(const std::vector<double>& values);
 

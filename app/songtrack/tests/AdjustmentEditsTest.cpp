@@ -139,3 +139,36 @@ TEST(AdjustmentEdits, TimingChangesAreOneStepAndKeepTheirSpacing) {
     wrapper.GetDurationParameters(current, false);
     EXPECT_EQ(current, defaults);
 }
+
+TEST(AdjustmentEdits, VowelsAlignToTheirNotesStartsInTheRange) {
+    TestTrack track;
+    NWSingerWrapper& wrapper = track.wrapper;
+    ASSERT_TRUE(wrapper.GetScore().noteTrack.Add(JapaneseNote(960, 480, kSa), nullptr));
+    ASSERT_TRUE(wrapper.GetScore().noteTrack.Add(JapaneseNote(1440, 480, kSa), nullptr));
+    ASSERT_TRUE(wrapper.LoadVoice(MakeVoice("Vowels")));
+    NWSingerWrapper::PhonemeTables japanese;
+    japanese.vowels = [](int language) {
+        return language == 0 ? juce::StringArray{"a", "i", "u", "e", "o"} : juce::StringArray();
+    };
+    std::vector<double> before;
+    wrapper.GetDurationParameters(before, false);
+    EXPECT_FALSE(wrapper.AlignVowelsToNotes(960, 960, japanese));
+    EXPECT_FALSE(wrapper.GetUndoManager().canUndo());
+
+    // Labels pau s a s a pau: the first note's "a" starts at boundary 9, the second's at 19.
+    ASSERT_TRUE(wrapper.AlignVowelsToNotes(900, 1000, japanese));
+    EXPECT_EQ(wrapper.GetUndoManager().getUndoDescription(), "Change Timing");
+    std::vector<double> after;
+    wrapper.GetDurationParameters(after, false);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NEAR(after[9], 0.5, 1e-9);
+    EXPECT_EQ(after[19], before[19]);  // outside the range
+    for (size_t i = 1; i < after.size(); ++i) EXPECT_GE(after[i] - after[i - 1], 0.005 - 1e-9) << i;
+
+    NWSingerWrapper::PhonemeTables none;
+    none.vowels = [](int) { return juce::StringArray(); };
+    ASSERT_TRUE(wrapper.GetUndoManager().undo());
+    ASSERT_TRUE(wrapper.AlignVowelsToNotes(0, 3000, none));
+    wrapper.GetDurationParameters(after, false);
+    EXPECT_EQ(after, before);
+}
