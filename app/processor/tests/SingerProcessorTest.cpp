@@ -218,3 +218,17 @@ TEST(SingerProcessor, LoadsTrackDataWithItsEditorStateAsOneStep) {
     EXPECT_EQ(target.listener.ids.back(), ProcessorCommandIDs::StateLoaded);
     EXPECT_EQ(target.processor->GetSinger()->GetUndoManager().getUndoDescription(), "Load Project");
 }
+
+TEST(SingerProcessor, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
+    PlayingTrack track;
+    Singer* singer = track.processor->GetSinger();
+    ASSERT_TRUE(singer->Freeze());
+    ASSERT_TRUE(PumpMessagesUntil([singer] { return singer->GetFreezeState() != 1; }));
+    ASSERT_EQ(singer->GetFreezeState(), 2);
+    EXPECT_FALSE(track.processor->isSuspended());
+    const int before = track.engine->renders;
+    const juce::AudioBuffer<float> buffer = track.Block(kBlock);
+    for (int i = 0; i < kBlock; ++i) ASSERT_EQ(buffer.getSample(0, i), Expected(kBlock + i)) << i;
+    EXPECT_EQ(track.engine->renders, before);
+    EXPECT_EQ(track.processor->GetLastRenderedSampleCount(), kBlock);
+}
