@@ -110,6 +110,7 @@ Singer* SingerProcessor::ReleaseSinger() {
     singer->onSynthesisFinished = nullptr;
     singer->DetachFromNotesMap();
     singer->UnloadVoice();
+    juce::SharedResourcePointer<AllSelectedVoicesMap>()->Remove(singer->GetTrackId());
     return singer.release();
 }
 

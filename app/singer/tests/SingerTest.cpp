@@ -240,3 +240,17 @@ TEST(Singer, ImportPreviewTellsUnreadableRejectedAndTracklessFiles) {
     nwsynthesisdata::NWSingerData data;
     EXPECT_EQ(GetImportedSingerData(none, data), 4);
 }
+
+TEST(Singer, ALoadPublishesTheNewNotesOnceItsChangeMessageArrives) {
+    juce::MessageManager::getInstance();  // change messages are posted to it
+    TestSinger track;
+    const MidiPreview preview = TwoTrackPreview();
+    ASSERT_TRUE(track.singer.LoadMIDI(preview.file.getTrack(1), preview.tempoEvents, preview.timeSignatureEvents, 480,
+                                      40, false, false, 0, false, "", true));
+    const auto map = AllTrackNotesMap::GetShared();
+    const juce::Uuid id = track.singer.GetTrackId();
+    EXPECT_TRUE(PumpMessagesUntil([&] {
+        const auto snapshot = map->GetSnapshot();
+        return snapshot.count(id) == 1 && snapshot.at(id).getChild(0).getNumChildren() == 2;
+    }));
+}
