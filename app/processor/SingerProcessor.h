@@ -80,6 +80,7 @@ public:
                   const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid, bool keepMarks,
                   int lyricEncoding, bool keyRelative, const juce::String& defaultLyric);
     bool WriteMidiSequence(juce::MidiMessageSequence& sequence);
+    bool WriteSingerData(nwsynthesisdata::NWSingerData& data);
     // A score change from outside the track's own edits (the host's measure edits):
     // processing stays suspended from the first call to the second.
     BufferForParameterSaveAction::Ptr BeginScoreChange();

@@ -25,6 +25,10 @@ bool SingerProcessor::WriteMidiSequence(juce::MidiMessageSequence& sequence) {
     return singer != nullptr && singer->WriteMidiSequence(sequence);
 }
 
+bool SingerProcessor::WriteSingerData(nwsynthesisdata::NWSingerData& data) {
+    return singer != nullptr && singer->WriteSingerData(data);
+}
+
 BufferForParameterSaveAction::Ptr SingerProcessor::BeginScoreChange() {
     suspendProcessing(true);
     if (singer == nullptr) return nullptr;

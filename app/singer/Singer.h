@@ -44,6 +44,9 @@ public:
     bool LoadMusicXML(const juce::String& pathOrUrl, bool keepTempo, bool keepMarks, bool keyRelative,
                       const juce::String& defaultLyric, bool openTransaction);
     bool SaveScore(const juce::String& path);
+    // The track as song data for a project export: score, timing (values left at
+    // their defaults marked unset), curves, global values, emotion mix, tuning pitch.
+    bool WriteSingerData(nwsynthesisdata::NWSingerData& data);
 
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }

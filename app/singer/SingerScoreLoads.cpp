@@ -122,3 +122,36 @@ bool Singer::SaveScore(const juce::String& path) {
         return false;
     return written.SaveMusicXml(path.toStdString()) == 0;
 }
+
+bool Singer::WriteSingerData(nwsynthesisdata::NWSingerData& data) {
+    constexpr double kUnset = -2e10;
+    constexpr double kOpenBound = -1e10;
+    constexpr int kCurveKinds[] = {7, 8, 9, 10, 6, 12};
+    nwsinger2::NWScore written;
+    if (!score.WriteToEngineScore(written, voiceInformation.getChildWithName(kSpecialSymbol), false, false) ||
+        data.SetScore(written) != 0)
+        return false;
+
+    std::vector<double> timings, defaults;
+    GetDurationParameters(timings, false);
+    GetDurationParameters(defaults, true);
+    for (size_t i = 0; i < timings.size() && i < defaults.size(); ++i)
+        if (timings[i] == defaults[i]) timings[i] = kUnset;
+    if (data.SetParameter(nwsynthesisdata::NWSingerData::kTimingParameter, timings) != 0) return false;
+
+    for (const int kind : kCurveKinds) {
+        std::vector<double> curve;
+        ReadFrameParameters(kind, curve, false, kOpenBound, kOpenBound, false);
+        if (!curve.empty() && data.SetParameter(static_cast<uint64_t>(kind), curve) != 0) return false;
+    }
+    if (data.SetTune(GetGlobalParameter(ISingerEngine::Tune)) != 0 ||
+        data.SetVibratoAmplitude(GetGlobalParameter(ISingerEngine::VibratoAmplitude)) != 0 ||
+        data.SetVibratoFrequency(GetGlobalParameter(ISingerEngine::VibratoFrequency)) != 0 ||
+        data.SetAlpha(GetGlobalParameter(ISingerEngine::Alpha)) != 0 ||
+        data.SetHusky(GetGlobalParameter(ISingerEngine::Husky)) != 0)
+        return false;
+    std::vector<double> ratios;
+    GetGlobalInterpolationRatio(ratios);
+    if (!ratios.empty() && data.SetEmotion(ratios) != 0) return false;
+    return data.SetPitchShift(GetTuningPitch()) == 0;
+}

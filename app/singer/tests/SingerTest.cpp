@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "engine/api/NWScore.h"
+#include "synthesisdata/NWSingerData.h"
 
 using namespace SongTrackTesting;
 
@@ -253,4 +255,23 @@ TEST(Singer, ALoadPublishesTheNewNotesOnceItsChangeMessageArrives) {
         const auto snapshot = map->GetSnapshot();
         return snapshot.count(id) == 1 && snapshot.at(id).getChild(0).getNumChildren() == 2;
     }));
+}
+
+TEST(Singer, WritesItsSongDataForAProjectExport) {
+    TestSinger track;
+    const MidiPreview preview = TwoTrackPreview();
+    ASSERT_TRUE(track.singer.LoadMIDI(preview.file.getTrack(1), preview.tempoEvents, preview.timeSignatureEvents, 480,
+                                      40, false, false, 0, false, "", true));
+    nwsynthesisdata::NWSingerData data;
+    ASSERT_TRUE(track.singer.WriteSingerData(data));
+    Score copy(nullptr, nullptr, nullptr);
+    Score::ScoreForNWScore adapter(copy, nullptr, 1, false, false);
+    data.GetScore().CopyTo(adapter);
+    EXPECT_EQ(copy.noteTrack.GetNumEvents(), 2);
+    std::vector<double> timings, defaults;
+    ASSERT_EQ(data.GetParameter(nwsynthesisdata::NWSingerData::kTimingParameter, timings), 0u);
+    track.singer.GetDurationParameters(defaults, true);
+    ASSERT_EQ(timings.size(), defaults.size());
+    EXPECT_TRUE(std::all_of(timings.begin(), timings.end(), [](double v) { return v == -2e10; }));
+    EXPECT_EQ(data.GetPitchShift(), track.singer.GetTuningPitch());
 }
