@@ -4,9 +4,9 @@
 // interfaces, one memory stream and one stream exception for the whole code base.
 
 #include "engine/core/ByteArrayStreams.h"
+#include "engine/core/IStreamable.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
-#include "engine/core/StreamInterfaces.h"
 
 namespace nwsynthesisdata {
 

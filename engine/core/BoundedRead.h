@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/ByteArrayStreams.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 
 namespace nwsinger2 {
 

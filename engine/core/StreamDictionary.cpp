@@ -1,5 +1,7 @@
 #include "engine/core/StreamDictionary.h"
 
+#include "engine/core/StreamInterfaces.h"
+
 #include <limits>
 #include <stdexcept>
 

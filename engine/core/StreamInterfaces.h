@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
-namespace nwsinger2 {
+#include "engine/core/ICharRange.h"
+#include "engine/core/IStreamable.h"
+#include "engine/core/StreamForward.h"
+#include "engine/core/StreamRandomAccessors.h"
 
-enum SeekOrigin : int32_t {
-    FROM_BEGIN = 0,
-    FROM_CURRENT = 1,
-    FROM_END = 2,
-};
+namespace nwsinger2 {
 
 // A byte source. Read returns how many bytes arrived; 0 means nothing more will.
 // The typed readers are little-endian and loop until the value is complete.
@@ -47,47 +46,8 @@ public:
     IOutputStream& operator<<(double value);
 };
 
-class IInputStreamRandomAccessor {
-public:
-    virtual ~IInputStreamRandomAccessor() = default;
-    virtual int64_t Seek(int32_t offset, int32_t origin) = 0;
-    virtual uint64_t GetPosition() = 0;
-};
-
-class IOutputStreamRandomAccessor {
-public:
-    virtual ~IOutputStreamRandomAccessor() = default;
-    virtual int64_t Seek(int32_t offset, int32_t origin) = 0;
-    virtual uint64_t GetPosition() = 0;
-};
-
 class IInputRandomAccessStream : public IInputStream, public IInputStreamRandomAccessor {};
 
 class IOutputRandomAccessStream : public IOutputStream, public IOutputStreamRandomAccessor {};
-
-class IStreamReadable {
-public:
-    virtual ~IStreamReadable() = default;
-    virtual IInputStream& FromStream(IInputStream& stream) = 0;
-};
-
-class IStreamWritable {
-public:
-    virtual ~IStreamWritable() = default;
-    virtual IOutputStream& ToStream(IOutputStream& stream) = 0;
-};
-
-class IStreamable : public IStreamReadable, public IStreamWritable {};
-
-IInputStream& operator>>(IInputStream& stream, IStreamReadable& object);
-IOutputStream& operator<<(IOutputStream& stream, IStreamWritable& object);
-
-// Byte length of the character that starts with the given lead byte; text
-// code steps through multibyte text by it, so it is never 0.
-class ICharRange {
-public:
-    virtual ~ICharRange() = default;
-    virtual uint64_t GetCharLength(uint8_t leadByte) const = 0;
-};
 
 }  // namespace nwsinger2

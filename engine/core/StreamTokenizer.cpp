@@ -1,6 +1,7 @@
 #include "engine/core/StreamTokenizer.h"
 
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StreamableString.h"
 
 namespace nwsinger2 {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 
 namespace nwsinger2 {
 

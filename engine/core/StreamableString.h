@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 
 namespace nwsinger2 {
 

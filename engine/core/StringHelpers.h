@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/ICharRange.h"
 
 namespace nwsinger2 {
 

@@ -8,8 +8,9 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/core/ByteArrayStreams.h"
+#include "engine/core/IStreamable.h"
 #include "engine/core/StreamException.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamValues.h"
 
 namespace nwsinger2 {
 
@@ -77,7 +78,8 @@ public:
         try {
             uint32_t nodeCount = 0;
             uint32_t bitCount = 0;
-            stream >> nodeCount >> bitCount;
+            ReadValue(stream, nodeCount);
+            ReadValue(stream, bitCount);
             if (nodeCount == 0) return stream;
             ReadArrayBounded(stream, nodeCount, links_);
             ReadArrayBounded(stream, bitCount, bits_);
@@ -95,7 +97,8 @@ public:
         if (links_.size() >= kTooLarge || bits_.size() >= kTooLarge) {
             throw std::overflow_error("Failed to save trie tree. Trie tree is too large.");
         }
-        stream << static_cast<uint32_t>(links_.size()) << static_cast<uint32_t>(bits_.size());
+        WriteValue(stream, static_cast<uint32_t>(links_.size()));
+        WriteValue(stream, static_cast<uint32_t>(bits_.size()));
         if (links_.empty()) return stream;
         WriteArray(stream, links_);
         WriteArray(stream, bits_);

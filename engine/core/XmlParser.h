@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/MemoryStream.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/core/XmlData.h"
 
 namespace nwsinger2 {

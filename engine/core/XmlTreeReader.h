@@ -6,7 +6,7 @@
 
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamException.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/core/XmlEscaping.h"
 #include "engine/core/XmlParser.h"
 #include "engine/core/XmlTag.h"
@@ -45,7 +45,8 @@ std::unique_ptr<Element> ReadXmlTree(XmlParser& reader, IInputStream& stream, st
     if (!reader.ReadText(stream, document)) throw StreamException("failed to convert to utf-8");
 
     const std::vector<uint8_t>& bytes = document.GetBytes();
-    XmlCursor cursor{reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<const char*>(bytes.data()) + bytes.size()};
+    XmlCursor cursor{reinterpret_cast<const char*>(bytes.data()),
+                     reinterpret_cast<const char*>(bytes.data()) + bytes.size()};
     std::unique_ptr<Element> root;
     std::vector<Element*> open;
     std::string text;

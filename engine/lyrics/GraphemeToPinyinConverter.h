@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/lyrics/ILyricConverter.h"
 #include "engine/lyrics/PinyinTable.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/ICharRange.h"
 #include "engine/lyrics/ScorePhonemeInfo.h"
 #include "engine/score/ScoreSyllabic.h"
 

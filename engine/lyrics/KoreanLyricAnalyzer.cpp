@@ -5,6 +5,7 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/Languages.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/lyrics/ScoreFlags.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Configuration.h"
+#include "engine/core/ICharRange.h"
 #include "engine/core/StreamDictionary.h"
-#include "engine/core/StreamInterfaces.h"
 #include "engine/lyrics/ILanguageInfo.h"
 #include "engine/lyrics/ILyricConverter.h"
 #include "engine/lyrics/LanguageList.h"

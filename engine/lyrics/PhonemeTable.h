@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 
 namespace nwsinger2 {
 

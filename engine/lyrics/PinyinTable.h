@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 
 namespace nwsinger2 {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/ICharRange.h"
 #include "engine/lyrics/IConvertable.h"
 
 namespace nwsinger2 {

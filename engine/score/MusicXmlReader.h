@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/core/XmlData.h"
 #include "engine/core/XmlParser.h"
 #include "engine/score/IScoreWritable.h"

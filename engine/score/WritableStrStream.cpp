@@ -1,5 +1,7 @@
 #include "engine/score/WritableStrStream.h"
 
+#include "engine/core/StreamInterfaces.h"
+
 namespace nwsinger2 {
 
 WritableStrStream::WritableStrStream(IOutputStream& target) : std::ostream(nullptr), buffer_(target) {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 
 namespace nwsinger2 {
 

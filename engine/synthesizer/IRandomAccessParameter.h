@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamRandomAccessors.h"
 #include "engine/synthesizer/ILabelHolder.h"
 #include "engine/synthesizer/IParameters.h"
 

@@ -10,8 +10,9 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/core/ByteArrayStreams.h"
+#include "engine/core/IStreamable.h"
 #include "engine/core/StreamException.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamValues.h"
 
 namespace nwsinger2 {
 
@@ -61,7 +62,9 @@ public:
         uint64_t rows = 0;
         uint64_t columns = 0;
         uint16_t elementSize = 0;
-        stream >> rows >> columns >> elementSize;
+        ReadValue(stream, rows);
+        ReadValue(stream, columns);
+        ReadValue(stream, elementSize);
         if (elementSize != sizeof(T)) throw StreamException("Matrix::FromStream() Loaded type size is different.");
         const uint64_t count = CheckedCount(rows, columns, "Matrix::FromStream() Matrix is too large.", true);
         std::vector<uint8_t> bytes;
@@ -76,7 +79,9 @@ public:
     }
 
     IOutputStream& ToStream(IOutputStream& stream) override {
-        stream << rows_ << columns_ << static_cast<uint16_t>(sizeof(T));
+        WriteValue(stream, rows_);
+        WriteValue(stream, columns_);
+        WriteValue(stream, static_cast<uint16_t>(sizeof(T)));
         if (!elements_.empty()) ByteArrayWriter(elements_.data(), elements_.size() * sizeof(T)).ToStream(stream);
         return stream;
     }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamRandomAccessors.h"
 #include "engine/synthesizer/ISampleSynthesizer.h"
 
 namespace nwsinger2 {

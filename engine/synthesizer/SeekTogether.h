@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/CalculateSeekPosition.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamRandomAccessors.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/StatusCode.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamRandomAccessors.h"
 #include "engine/synthesizer/ISampleSynthesizer.h"
 #include "engine/synthesizer/Resampler.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/BoundedRead.h"
 #include "engine/core/ByteArrayStreams.h"
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
 

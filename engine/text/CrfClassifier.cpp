@@ -1,5 +1,7 @@
 #include "engine/text/CrfClassifier.h"
 
+#include "engine/core/StreamInterfaces.h"
+
 #include <stdexcept>
 
 namespace nwsinger2 {

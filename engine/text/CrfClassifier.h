@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/text/CrfModel.h"
 #include "engine/text/CrfTagger.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/text/EnglishPosInfo.h"
 #include "engine/text/FullNgrammar.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/text/NgramDecoder.h"
 
 namespace nwsinger2 {

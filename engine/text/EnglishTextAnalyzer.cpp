@@ -5,6 +5,7 @@
 
 #include "engine/core/Languages.h"
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StringHelpers.h"
 
 namespace nwsinger2 {

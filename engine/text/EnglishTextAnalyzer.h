@@ -8,7 +8,7 @@
 #include "engine/core/Configuration.h"
 #include "engine/core/MultibyteCharRange.h"
 #include "engine/core/StreamDictionary.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/core/StringIdTree.h"
 #include "engine/text/CharReplacer.h"
 #include "engine/text/CrfClassifier.h"

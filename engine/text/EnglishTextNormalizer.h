@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/core/StringIdTree.h"
 #include "engine/text/StructuredText.h"
 #include "engine/text/WfstNetwork.h"

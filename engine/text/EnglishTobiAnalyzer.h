@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/text/CrfClassifier.h"
 #include "engine/text/StructuredText.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/text/CrfClassifier.h"
 #include "engine/text/StreamableDecisionTree.h"
 #include "engine/text/StructuredText.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/core/StringIdTree.h"
 #include "engine/text/StringConverter.h"
 #include "engine/text/StructuredText.h"

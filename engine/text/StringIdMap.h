@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/IStreamable.h"
 #include "engine/core/IStringIdMapper.h"
-#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StreamableStringList.h"
 
 namespace nwsinger2 {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/IStreamable.h"
 #include "engine/core/IStringIdMapper.h"
-#include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
 

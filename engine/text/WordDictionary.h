@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/IStreamable.h"
 #include "engine/core/IStringIdMapper.h"
-#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StreamableStringList.h"
 #include "engine/core/StringIdTree.h"
 #include "engine/text/IdTable.h"

@@ -1,5 +1,6 @@
 #include "engine/voice/DnnDurationModifier.h"
 
+#include "engine/core/StreamInterfaces.h"
 #include "engine/labels/LabelAnalyzer.h"
 #include "engine/voice/LabelPatternPool.h"
 #include "engine/voice/VariableLengthStringList.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/voice/ContextCompilers.h"
 #include "engine/voice/IDnnLabelCompiler.h"
 #include "engine/voice/PositionCompilers.h"

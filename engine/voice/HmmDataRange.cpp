@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
 

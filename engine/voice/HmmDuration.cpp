@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/StreamInterfaces.h"
 #include "engine/voice/ReadOwnedList.h"
 
 namespace nwsinger2 {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/voice/HmmDataRange.h"
 #include "engine/voice/HmmQuestionTable.h"
 #include "engine/voice/HmmTree.h"

@@ -1,6 +1,7 @@
 #include "engine/voice/HmmStream.h"
 
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StreamableMap.h"
 #include "engine/core/StreamableString.h"
 #include "engine/voice/HmmDuration.h"

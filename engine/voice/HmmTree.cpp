@@ -6,6 +6,7 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StreamTokenizer.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/StringTokenizer.h"

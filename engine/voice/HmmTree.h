@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/voice/LabelPatternList.h"
 
 namespace nwsinger2 {

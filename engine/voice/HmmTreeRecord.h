@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/voice/HmmTree.h"
 
 namespace nwsinger2 {

@@ -1,5 +1,6 @@
 #include "engine/voice/HmmVoiceGlobalOptions.h"
 
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StreamableString.h"
 
 namespace nwsinger2 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/voice/IParameterVectorModifier.h"
 #include "engine/voice/ModifierRule.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/voice/HmmVoiceSet.h"
 
 namespace nwsinger2 {

@@ -8,6 +8,7 @@
 #include "engine/core/BoundedRead.h"
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
 

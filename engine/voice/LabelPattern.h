@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/ISettableStringList.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/voice/ILabelPattern.h"
 
 namespace nwsinger2 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/voice/LabelPatternPool.h"
 
 namespace nwsinger2 {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/labels/LabelAnalyzer.h"
 
 namespace nwsinger2 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/FixedLengthStringList.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/IStreamable.h"
 #include "engine/core/TrieTree.h"
 #include "engine/voice/LabelPattern.h"
 

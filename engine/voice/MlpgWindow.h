@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/synthesizer/Matrix.h"
 #include "engine/voice/HmmDataRange.h"
 

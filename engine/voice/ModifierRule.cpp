@@ -7,6 +7,7 @@
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/core/NumberConversions.h"
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StringTokenizer.h"
 #include "engine/voice/LabelPatternPool.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 
 namespace nwsinger2 {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/StatusCode.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/voice/INeuralVocoderModule.h"
 #include "engine/voice/NeuralVocoderModel.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/StatusCode.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/voice/INeuralVocoderModule.h"
 #include "engine/voice/OnnxRuntimeModelSet.h"
 

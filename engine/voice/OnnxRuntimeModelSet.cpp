@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Configuration.h"
+#include "engine/core/IStreamable.h"
 #include "engine/core/StatusCode.h"
-#include "engine/core/StreamInterfaces.h"
 #include "engine/voice/OnnxRuntimeWrapper.h"
 
 namespace nwsinger2 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/voice/IDnnModuleLoader.h"
 #include "engine/voice/OnnxRuntimeModelSet.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/core/StreamException.h"
+#include "engine/core/StreamInterfaces.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/voice/LabelPatternPool.h"
 

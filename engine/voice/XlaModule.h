@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/StatusCode.h"
-#include "engine/core/StreamInterfaces.h"
+#include "engine/core/StreamForward.h"
 #include "engine/voice/DynamicLibrary.h"
 #include "engine/voice/IDnnModuleLoader.h"
 #include "engine/voice/ModelLibraryBinding.h"
