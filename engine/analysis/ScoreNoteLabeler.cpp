@@ -30,7 +30,7 @@ ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& d
 
 bool ScoreNoteLabeler::IsRest() const {
     if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
-    return dataList_.front()->note.rest;
+    return rest_;
 }
 
 bool ScoreNoteLabeler::ApplyPronunciation(const ICharRange* charRange) {
@@ -75,6 +75,7 @@ void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes
         throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
     }
     auto syllable = std::make_unique<ScoreSyllableLabeler>(language, text);
+    syllable->ReservePhonemes(phonemes.size());
     for (const ScorePhonemeInfo& info : phonemes) syllable->AddPhoneme(std::make_unique<ScorePhonemeLabeler>(info));
     syllables_.push_back(std::move(syllable));
     if (phrase_ != nullptr) phrase_->IncrementCount();
@@ -83,6 +84,7 @@ void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes
 
 void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
     dataList_.push_back(std::make_unique<NoteData>(note, tempo));
+    rest_ = dataList_.front()->note.rest;
     RebuildLyric();
     if (language_ == 0) language_ = static_cast<int32_t>(note.language);
     if (measure_ != nullptr) {
@@ -116,6 +118,7 @@ void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
         start += duration;
     }
     dataList_ = std::move(kept);
+    rest_ = !dataList_.empty() && dataList_.front()->note.rest;
     RebuildLyric();
 }
 

@@ -163,6 +163,9 @@ private:
     ScoreLabelPosition positionInCrescendo_;
     ScoreLabelPosition positionInDiminuendo_;
     std::vector<std::unique_ptr<NoteData>> dataList_;
+    // The first part's rest flag, kept here: whole-song passes ask every
+    // note, and the parts lie elsewhere in memory.
+    bool rest_ = false;
     int32_t language_ = 0;
 };
 

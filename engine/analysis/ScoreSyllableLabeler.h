@@ -21,6 +21,7 @@ public:
     virtual void SetLabel(IScoreSyllableLabel& label) const;
 
     void AddPhoneme(std::unique_ptr<ScorePhonemeLabeler> phoneme) { phonemes_.push_back(std::move(phoneme)); }
+    void ReservePhonemes(size_t count) { phonemes_.reserve(count); }
     // The last phoneme's symbol; empty when there is none.
     std::string GetLastPhoneme() const;
     // Only while two or more are left: a syllable never loses its last phoneme.

@@ -59,6 +59,7 @@ void InfoAdder::Flush() {
         while (!rememberedVowel.empty() && skipped < group.size() && group[skipped] == rememberedVowel) ++skipped;
         if (skipped == group.size()) continue;
         std::vector<ScorePhonemeInfo> phonemes;
+        phonemes.reserve(group.size() - skipped);
         for (size_t i = skipped; i < group.size(); ++i) phonemes.emplace_back(judge_.Judge(group[i]), group[i], flags_);
         note_.AddSyllable(phonemes, kLanguageJapanese, text);
         rememberedVowel = judge_.IsVowel(group.back()) ? group.back() : std::string();

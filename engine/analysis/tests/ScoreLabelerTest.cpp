@@ -122,6 +122,24 @@ TEST(ScoreNoteLabeler, SplitMovesTheRemainderIntoTheOtherNote) {
     ASSERT_EQ(other.GetNoteData().size(), 2u);
     EXPECT_EQ(other.GetNoteData()[0]->note.duration, 2880u);
     EXPECT_DOUBLE_EQ(other.GetNoteData()[0]->tempo, 60.0);
+    EXPECT_TRUE(rest.IsRest());
+    EXPECT_TRUE(other.IsRest());
+}
+
+// Whether a note is a rest follows its first part, through splits too.
+TEST(ScoreNoteLabeler, IsRestFollowsTheFirstPart) {
+    ScoreNoteLabeler note = Labeler();
+    note.AddNote(RestNote(960), 120.0);
+    note.AddNote(SungNote(0, 960, "ka"), 120.0);
+    EXPECT_TRUE(note.IsRest());
+    ScoreNoteLabeler other = Labeler();
+    note.SplitAt(other, 960);
+    EXPECT_TRUE(note.IsRest());
+    EXPECT_FALSE(other.IsRest());
+    ScoreNoteLabeler sung = Labeler();
+    sung.AddNote(SungNote(0, 960, "ka"), 120.0);
+    sung.AddNote(RestNote(960), 120.0);
+    EXPECT_FALSE(sung.IsRest());
 }
 
 TEST(ScoreNoteLabeler, NotesWithoutPartsReportThemselvesEmpty) {

@@ -86,4 +86,23 @@ void BM_AnalyseAndLabelByLength(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseAndLabelByLength)->Arg(6)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+// Analysis alone by song length: the part of the front half whose cost per
+// note grows most with the song, as its notes outgrow the caches.
+void BM_AnalyseByLength(benchmark::State& state) {
+    JapanesePackage package;
+    nwsinger2::NWAnalyzer analyzer;
+    if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
+    const int phrases = static_cast<int>(state.range(0));
+    nwsinger2::NWScore score;
+    WriteSong(score, phrases);
+    nwsinger2::NWAnalyzedScore analysed;
+    for (auto _ : state) {
+        if (analyzer.Analyze(score, analysed) != 0) state.SkipWithError("analysis failed");
+    }
+    const double notes = static_cast<double>(phrases * kNotesPerPhrase);
+    state.counters["per_note"] =
+        benchmark::Counter(notes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnalyseByLength)->Arg(6)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
