@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/AllSelectedVoicesMap.h"
@@ -259,6 +260,19 @@ public:
     // Notes whose language the voice does not sing take the voice's language. One undo
     // step; false with nothing done for a voice language outside the table.
     bool ReassignNoteLanguage();
+
+    // Ranges of the song with their notes, marks, timing and curves. Copy appends a
+    // self-contained tree of the range to root; Change clears the ranges and writes the
+    // tree's contents back as one undo step; Paste places a copied tree with its first
+    // note near the clock; ApplyNoteChanges moves a copied tree in time and pitch
+    // before it is written back, and refuses what would leave the bounds.
+    bool CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root);
+    bool ChangeNotesAndParameters(const std::vector<std::pair<int, int>>& ranges, const juce::ValueTree& content,
+                                  bool keepTempo);
+    bool DeleteNotesAndParameters(const std::vector<std::pair<int, int>>& ranges, bool keepTempo);
+    bool PasteNotesAndParameters(const juce::ValueTree& copied, int clock, bool keepTempo);
+    bool ApplyNoteChanges(juce::ValueTree copied, int clockShift, int noteShift, std::pair<int, int> noteBounds,
+                          std::pair<double, double> logF0Bounds, bool keepLyric);
 
     // Opens or closes a gap of whole measures at the measure that holds the clock and
     // moves everything after it. One undo step; false with nothing done for a negative

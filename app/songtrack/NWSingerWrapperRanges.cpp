@@ -1,0 +1,449 @@
+// Ranges of the song copied, cleared, pasted and moved together with their marks,
+// the notes' phoneme timing and the six curves.
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/LanguageConstants.h"
+#include "app/common/SafeVarConversions.h"
+#include "app/common/ScoreIds.h"
+#include "app/common/SolfegeSyllables.h"
+#include "app/songtrack/CurveSegments.h"
+#include "app/songtrack/CurveSnapshot.h"
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/NotePhonemeRanges.h"
+#include "app/songtrack/NoteRangeTrees.h"
+#include "app/songtrack/ParameterTreeIds.h"
+#include "app/songtrack/ParameterSaveActions.h"
+#include "app/songtrack/ScoreFragmentClocks.h"
+#include "app/songtrack/SongTrackActions.h"
+
+using namespace NoteRangeTrees;
+using SongTrackCurves::kTicksPerCurveStep;
+
+namespace {
+
+constexpr int kTimingValuesPerPhoneme = 5;
+constexpr double kSnapToAnalysed = 0.005;
+constexpr int kPasteGrid = 40;
+constexpr int kSemitonesPerOctave = 12;
+
+int ClockOf(const juce::ValueTree& event) {
+    return ToIntSafely(event[ScoreIds::Clock]);
+}
+
+int EndOf(const juce::ValueTree& note) {
+    return static_cast<int>(std::min<int64_t>(
+        int64_t{ClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
+}
+
+// Copies of the marks of a track in force over [start, end): the one in force at start,
+// moved to start, then the later ones before end.
+void CopyMarks(const EventTrack& track, int start, int end, juce::ValueTree& scoreChild) {
+    int index = -1;
+    juce::ValueTree first = track.GetEventAt(start, index);
+    if (!first.isValid()) return;
+    first.setProperty(ScoreIds::Clock, start, nullptr);
+    scoreChild.appendChild(first, nullptr);
+    for (int i = index + 1; i < track.GetNumEvents(); ++i) {
+        const juce::ValueTree mark = track.GetEvent(i);
+        if (ClockOf(mark) >= end) break;
+        scoreChild.appendChild(mark, nullptr);
+    }
+}
+
+bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,
+                            std::initializer_list<juce::Identifier> properties) {
+    int index = -1;
+    const juce::ValueTree current = track.GetEventAt(ClockOf(mark), index);
+    if (!current.isValid()) return true;
+    for (const auto& property : properties)
+        if (current[property] != mark[property]) return true;
+    return false;
+}
+
+struct QueuedNote {
+    int index;
+    int phonemeStart;  // ticks
+    int phonemeEnd;
+};
+
+}  // namespace
+
+bool NWSingerWrapper::CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root) {
+    const auto [s, e] = range;
+    if (s == e || s < 0 || e < 0 || !root.isValid()) return true;
+    std::vector<double> timing;
+    GetDurationParameters(timing, false);
+    const TempoTrack& tempo = GetTempoTrack();
+
+    juce::ValueTree scoreChild(ScoreIds::Score);
+    scoreChild.setProperty(ScoreIds::Clock, s, nullptr);
+    scoreChild.setProperty(ScoreIds::Duration, e - s, nullptr);
+    CopyMarks(*score.tempoTrack, s, e, scoreChild);
+    CopyMarks(*score.keyTrack, s, e, scoreChild);
+    CopyMarks(score.dynamicsTrack, s, e, scoreChild);
+    root.appendChild(scoreChild, nullptr);
+
+    // The window of curve values to copy: the range, widened to the phonemes of the
+    // notes inside it and narrowed to leave out those of notes that cross its bounds.
+    int w = s;
+    int a = e;
+    std::deque<QueuedNote> queue;
+    const NoteTrack& notes = score.noteTrack;
+    for (int i = 0; i < notes.GetNumEvents(); ++i) {
+        const juce::ValueTree note = notes.GetEvent(i);
+        const int start = ClockOf(note);
+        const int end = EndOf(note);
+        const bool inside = start >= s && end <= e;
+        if (inside) root.appendChild(note, nullptr);
+        int first = 0;
+        int count = 0;
+        if (!FindNotePhonemeRange(notes, i, phonemeLabels, first, count) || count <= 0) continue;
+        const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
+        if (last >= timing.size()) continue;
+        const int u =
+            first == 0 ? 0 : tempo.SecondsToClock(timing[static_cast<size_t>(kTimingValuesPerPhoneme * first - 1)]);
+        const int m = tempo.SecondsToClock(timing[last]);
+        if (m <= u) continue;
+        if (inside) {
+            queue.push_back({i, u, m});
+            w = std::min(w, u);
+            a = std::max(a, m);
+            continue;
+        }
+        if (start < s && w < m) {
+            w = m;
+            a = std::max(a, m);
+        }
+        if (end > e && u < a) {
+            a = u;
+            w = std::min(w, u);
+        }
+    }
+
+    const auto appendTiming = [&](int noteIndex) {
+        const juce::ValueTree note = notes.GetEvent(noteIndex);
+        int first = 0;
+        int count = 0;
+        FindNotePhonemeRange(notes, noteIndex, phonemeLabels, first, count);
+        juce::ValueTree child(Timing);
+        child.setProperty(ScoreIds::Clock, note[ScoreIds::Clock], nullptr);
+        child.setProperty(ScoreIds::Duration, note[ScoreIds::Duration], nullptr);
+        const size_t begin = static_cast<size_t>(kTimingValuesPerPhoneme * first);
+        const double phonemeStart = first == 0 ? 0.0 : timing[begin - 1];
+        child.setProperty(Offset, phonemeStart - tempo.ClockToSeconds(ClockOf(note)), nullptr);
+        for (size_t k = begin; k < begin + static_cast<size_t>(kTimingValuesPerPhoneme * count); ++k) {
+            juce::ValueTree data(Data);
+            data.setProperty(ScoreIds::Value, k == 0 ? timing[k] : timing[k] - timing[k - 1], nullptr);
+            child.appendChild(data, nullptr);
+        }
+        root.appendChild(child, nullptr);
+    };
+    const auto appendParameters = [&](int x, int y) {
+        const int firstStep = x / kTicksPerCurveStep;
+        const int endStep = std::max(firstStep, y / kTicksPerCurveStep);
+        if (endStep <= firstStep) return;
+        CurveSnapshot values;
+        int firstSet = INT32_MAX;
+        int lastSet = -1;
+        for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+            GetFrameParameters(::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
+            for (size_t j = 0; j < values[k].size(); ++j) {
+                if (SongTrackCurves::IsMark(values[k][j])) continue;
+                firstSet = std::min(firstSet, static_cast<int>(j));
+                lastSet = std::max(lastSet, static_cast<int>(j));
+            }
+        }
+        if (lastSet < 0) return;
+        juce::ValueTree child(Parameter);
+        child.setProperty(ScoreIds::Clock, (firstStep + firstSet) * kTicksPerCurveStep, nullptr);
+        child.setProperty(ScoreIds::Duration, (lastSet - firstSet + 1) * kTicksPerCurveStep, nullptr);
+        for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+            const auto begin = values[k].begin() + std::min<std::ptrdiff_t>(firstSet, static_cast<std::ptrdiff_t>(values[k].size()));
+            const auto end = values[k].begin() + std::min<std::ptrdiff_t>(lastSet + 1, static_cast<std::ptrdiff_t>(values[k].size()));
+            const std::vector<double> span(begin, end);
+            if (std::all_of(span.begin(), span.end(), SongTrackCurves::IsMark)) continue;
+            const juce::ValueTree segment = EncodeCurveSegment(::CurveKinds[k].valueId, span, 0, -1);
+            if (segment.isValid()) child.appendChild(segment, nullptr);
+        }
+        root.appendChild(child, nullptr);
+    };
+
+    if (w == a) return true;
+    if (queue.empty()) {
+        appendParameters(w, a);
+        return true;
+    }
+    int c = w;
+    while (c < a) {
+        if (queue.empty()) {
+            appendParameters(c, a);
+            break;
+        }
+        const QueuedNote next = queue.front();
+        if (next.phonemeStart == c) {
+            appendTiming(next.index);
+            appendParameters(c, next.phonemeEnd);
+            c = next.phonemeEnd;
+            queue.pop_front();
+        } else if (next.phonemeStart > c) {
+            appendParameters(c, next.phonemeStart);
+            c = next.phonemeStart;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, int>>& ranges,
+                                               const juce::ValueTree& content, bool keepTempo) {
+    if (ranges.empty() && !content.isValid()) return true;
+    std::vector<TickRange> noteRanges = ranges;
+    std::vector<TickRange> markRanges = ranges;
+    AddChildSpans(content, ScoreIds::Note, noteRanges);
+    AddChildSpans(content, ScoreIds::Score, markRanges);
+    const std::vector<TickRange> curveRanges = MergeRanges(ranges);
+    noteRanges = MergeRanges(std::move(noteRanges));
+    markRanges = MergeRanges(std::move(markRanges));
+
+    const EditBracket edit(*this);
+    analysedLengthKnown.store(false);
+
+    // The marks that must still hold after each cleared range.
+    std::vector<juce::ValueTree> keptTempos;
+    std::vector<juce::ValueTree> keptKeys;
+    std::vector<juce::ValueTree> keptDynamics;
+    const int endClock = score.GetEndClock();
+    for (const auto& [start, end] : markRanges) {
+        if (end >= endClock) continue;
+        const auto keep = [end](const EventTrack& track, std::vector<juce::ValueTree>& kept) {
+            int index = -1;
+            juce::ValueTree mark = track.GetEventAt(end, index);
+            if (!mark.isValid()) return;
+            mark.setProperty(ScoreIds::Clock, end, nullptr);
+            kept.push_back(mark);
+        };
+        keep(*score.tempoTrack, keptTempos);
+        keep(*score.keyTrack, keptKeys);
+        keep(score.dynamicsTrack, keptDynamics);
+    }
+    CurveSnapshot curves = TakeCurveSnapshot(*this);
+
+    const bool noContent = !content.isValid() || content.getNumChildren() == 0;
+    const juce::String verb = ranges.empty() ? "Paste" : noContent ? "Delete" : "Change";
+    undoManager->beginNewTransaction(verb + " Notes and Adjustment Values");
+    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 1);
+    undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
+    if (onBeginScoreReplace) onBeginScoreReplace(this);
+
+    for (auto& curve : curves) {
+        for (const auto& [start, end] : curveRanges) {
+            const size_t first = static_cast<size_t>(start / kTicksPerCurveStep);
+            const size_t last = std::min(curve.size(), std::max(first, static_cast<size_t>(end / kTicksPerCurveStep)));
+            for (size_t i = first; i < last; ++i) curve[i] = SongTrackCurves::kNoUserValue;
+        }
+    }
+
+    NoteTrack& notes = score.noteTrack;
+    for (const auto& [start, end] : noteRanges) {
+        int i = 0;
+        for (int k = 0; k < notes.GetNumEvents() && ClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
+        while (i < notes.GetNumEvents()) {
+            juce::ValueTree note = notes.GetEvent(i);
+            const int noteStart = ClockOf(note);
+            const int noteEnd = EndOf(note);
+            if (noteStart >= end) break;
+            if (noteEnd <= start) {
+                ++i;
+                continue;
+            }
+            if (noteStart < start) {
+                note.setProperty(ScoreIds::Duration, start - noteStart, nullptr);
+                notes.ReplaceMany({i}, {note}, undoManager);
+            } else if (noteEnd > end) {
+                note.setProperty(ScoreIds::Clock, end, nullptr);
+                note.setProperty(ScoreIds::Duration, noteEnd - end, nullptr);
+                notes.ReplaceMany({i}, {note}, undoManager);
+            } else {
+                if (notes.Remove(i, undoManager)) continue;
+            }
+            ++i;
+        }
+    }
+
+    std::vector<EventTrack*> clearedMarks{&score.dynamicsTrack, score.keyTrack};
+    if (!keepTempo) clearedMarks.push_back(score.tempoTrack);
+    for (const auto& [start, end] : markRanges) {
+        for (EventTrack* track : clearedMarks) {
+            for (int i = track->GetNumEvents() - 1; i >= 0; --i) {
+                const int clock = ClockOf(track->GetEvent(i));
+                if (clock >= start && clock < end) track->Remove(i, undoManager);
+            }
+        }
+    }
+
+    std::vector<juce::ValueTree> tempos;
+    std::vector<juce::ValueTree> keys;
+    std::vector<juce::ValueTree> dynamics;
+    for (const auto& child : content) {
+        if (!child.hasType(ScoreIds::Score)) continue;
+        for (const auto& mark : child) {
+            if (mark.hasType(ScoreIds::Sound)) tempos.push_back(mark.createCopy());
+            if (mark.hasType(ScoreIds::Key)) keys.push_back(mark.createCopy());
+            if (mark.hasType(ScoreIds::Dynamics)) dynamics.push_back(mark.createCopy());
+        }
+    }
+    tempos.insert(tempos.end(), keptTempos.begin(), keptTempos.end());
+    keys.insert(keys.end(), keptKeys.begin(), keptKeys.end());
+    dynamics.insert(dynamics.end(), keptDynamics.begin(), keptDynamics.end());
+    if (!keepTempo)
+        for (const auto& mark : tempos)
+            if (DiffersFromMarkInForce(*score.tempoTrack, mark, {ScoreIds::Tempo})) score.tempoTrack->Add(mark, undoManager);
+    for (const auto& mark : keys)
+        if (DiffersFromMarkInForce(*score.keyTrack, mark, {ScoreIds::Fifths, ScoreIds::Mode}))
+            score.keyTrack->Add(mark, undoManager);
+    for (const auto& mark : dynamics) {
+        int index = -1;
+        if (score.dynamicsTrack.GetEventAt(ClockOf(mark), index).isValid() &&
+            DiffersFromMarkInForce(score.dynamicsTrack, mark, {ScoreIds::Value}))
+            score.dynamicsTrack.Add(mark, undoManager);
+    }
+
+    for (const auto& child : content)
+        if (child.hasType(ScoreIds::Note)) notes.Add(child.createCopy(), undoManager);
+    if (onEndScoreReplace) onEndScoreReplace(this);
+    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+
+    // The copied phoneme timing, placed relative to each note's new start.
+    std::vector<double> analysed;
+    std::vector<double> current;
+    GetDurationParameters(analysed, true);
+    GetDurationParameters(current, false);
+    const TempoTrack& tempo = GetTempoTrack();
+    for (const auto& child : content) {
+        if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
+        int noteIndex = -1;
+        notes.GetEventAt(ClockOf(child), noteIndex);
+        int first = 0;
+        int count = 0;
+        if (noteIndex < 0 || !FindNotePhonemeRange(notes, noteIndex, phonemeLabels, first, count) || count <= 0)
+            continue;
+        const auto place = [&](size_t position, double& t) {
+            if (position >= current.size()) return;
+            if (position < analysed.size() && std::abs(t - analysed[position]) <= kSnapToAnalysed) t = analysed[position];
+            current[position] = t;
+        };
+        double t = std::max(0.0, tempo.ClockToSeconds(ClockOf(child)) + static_cast<double>(child[Offset]));
+        if (first > 0) place(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1), t);
+        size_t position = static_cast<size_t>(kTimingValuesPerPhoneme * first);
+        for (const auto& data : child) {
+            if (position >= current.size()) break;
+            t += static_cast<double>(data[ScoreIds::Value]);
+            place(position++, t);
+        }
+    }
+
+    std::array<std::vector<double>, SongTrackCurves::kCount> written;
+    for (const auto& child : content) {
+        if (!child.hasType(Parameter) || !child.hasProperty(ScoreIds::Clock)) continue;
+        const int firstStep = std::max(ClockOf(child), 0) / kTicksPerCurveStep;
+        for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+            const juce::ValueTree segment = child.getChildWithName(::CurveKinds[k].valueId);
+            if (!segment.isValid()) continue;
+            std::vector<double> values;
+            DecodeCurveSegment(segment, values);
+            WriteSteps(written[k], firstStep, values);
+        }
+    }
+    for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+        BridgeShortHoles(written[k]);
+        MergeWrittenSteps(written[k], curves[k]);
+    }
+
+    undoManager->perform(new DurationParameterChange(*this, current, 0, false));
+    PerformCurveSnapshot(*this, *undoManager, curves);
+    return true;
+}
+
+bool NWSingerWrapper::DeleteNotesAndParameters(const std::vector<std::pair<int, int>>& ranges, bool keepTempo) {
+    return ChangeNotesAndParameters(ranges, juce::ValueTree(), keepTempo);
+}
+
+bool NWSingerWrapper::PasteNotesAndParameters(const juce::ValueTree& copied, int clock, bool keepTempo) {
+    juce::ValueTree shifted = copied.createCopy();
+    int64_t first = INT64_MAX;
+    int64_t firstNote = INT64_MAX;
+    for (const auto& child : shifted) {
+        if (!child.hasProperty(ScoreIds::Clock)) continue;
+        if (child.hasType(ScoreIds::Score) || child.hasType(ScoreIds::Note)) first = std::min<int64_t>(first, ClockOf(child));
+        if (child.hasType(ScoreIds::Note)) firstNote = std::min<int64_t>(firstNote, ClockOf(child));
+    }
+    if (first == INT64_MAX || firstNote == INT64_MAX) return false;
+    const double wanted = static_cast<double>(int64_t{clock} + firstNote - first);
+    const int64_t target = int64_t{kPasteGrid} * static_cast<int64_t>(std::round(wanted / kPasteGrid));
+    const int64_t shift = target - firstNote;
+    if (shift < INT32_MIN || shift > INT32_MAX) return false;
+    if (!ShiftTreeClocksStrict(static_cast<int>(shift), shifted)) return false;
+    return ChangeNotesAndParameters({}, shifted, keepTempo);
+}
+
+bool NWSingerWrapper::ApplyNoteChanges(juce::ValueTree copied, int clockShift, int noteShift,
+                                       std::pair<int, int> noteBounds, std::pair<double, double> logF0Bounds,
+                                       bool keepLyric) {
+    const EditBracket edit(*this);
+    const juce::Identifier logF0 = SongTrackCurves::FrameName(8);
+    for (auto child : copied) {
+        if (child.hasType(ScoreIds::Note)) {
+            const int n = CommonUtilities::GetNoteNumber(child) + noteShift;
+            if (n < noteBounds.first || n >= noteBounds.second) return false;
+            child.setProperty(ScoreIds::PitchOctave, n / kSemitonesPerOctave, nullptr);
+            child.setProperty(ScoreIds::PitchStep, n % kSemitonesPerOctave, nullptr);
+            const juce::var& doReMi = child[ScoreIds::DoReMi];
+            if (doReMi.isBool() && static_cast<bool>(doReMi) && !keepLyric) {
+                const int code = ToIntSafely(child[ScoreIds::NoteLanguage]);
+                const int language =
+                    code >= 1 && code <= SingerConstants::kNumVoiceLanguages ? code - 1 : voiceLanguage;
+                child.setProperty(ScoreIds::Lyric,
+                                  SingerConstants::GetDoReMiSyllable(
+                                      static_cast<unsigned>(n % kSemitonesPerOctave), true,
+                                      static_cast<SingerConstants::VoiceLanguageID>(language)),
+                                  nullptr);
+                child.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
+            }
+        } else if (child.hasType(Parameter) && noteShift != 0) {
+            const juce::ValueTree segment = child.getChildWithName(logF0);
+            if (segment.isValid()) {
+                std::vector<double> values;
+                DecodeCurveSegment(segment, values);
+                const double shift = noteShift * std::log(2.0) / kSemitonesPerOctave;
+                double low = INFINITY;
+                double high = -INFINITY;
+                for (auto& value : values) {
+                    if (SongTrackCurves::IsMark(value)) continue;
+                    value += shift;
+                    low = std::min(low, value);
+                    high = std::max(high, value);
+                }
+                if (high >= low && (low < logF0Bounds.first || high >= logF0Bounds.second)) return false;
+                const int index = ToIntSafely(segment[ParameterTreeIds::Index]);
+                const int length = ToIntSafely(segment[ParameterTreeIds::Length]);
+                const juce::ValueTree replaced = EncodeCurveSegment(logF0, values, index, length);
+                const int at = child.indexOf(segment);
+                child.removeChild(at, nullptr);
+                if (replaced.isValid()) child.addChild(replaced, at, nullptr);
+            }
+        } else if (child.hasType(ScoreIds::Score) && noteShift != 0) {
+            for (auto mark : child)
+                if (mark.hasType(ScoreIds::Key))
+                    mark.setProperty(ScoreIds::Fifths,
+                                     TransposeFifths(ToIntSafely(mark[ScoreIds::Fifths]), noteShift), nullptr);
+        }
+        if (!ShiftTreeClocks(clockShift, child)) return false;
+    }
+    return true;
+}
