@@ -94,13 +94,7 @@ bool GlobalInterpolationRatioChange::Apply(const std::vector<double>& ratios) {
 DurationParameterChange::DurationParameterChange(NWSingerWrapper& wrapperToUse, const std::vector<double>& values,
                                                  int startIndex, bool withFrameSaving)
     : wrapper(wrapperToUse), start(startIndex), newRun(values) {
-    std::vector<double> current;
-    wrapper.GetDurationParameters(current, false);
-    oldRun.assign(newRun.size(), 0.0);
-    for (size_t i = 0; i < oldRun.size(); ++i) {
-        const int64_t at = int64_t{start} + static_cast<int64_t>(i);
-        if (at >= 0 && static_cast<size_t>(at) < current.size()) oldRun[i] = current[static_cast<size_t>(at)];
-    }
+    wrapper.GetDurationParameters(before, false);
     int64_t units = 0;
     if (withFrameSaving) {
         for (const auto& curve : ::CurveKinds) {
@@ -108,18 +102,31 @@ DurationParameterChange::DurationParameterChange(NWSingerWrapper& wrapperToUse, 
             units += frameSaves.back()->getSizeInUnits();
         }
     }
-    const bool startInside = start >= 0 && static_cast<size_t>(start) < current.size();
-    units += startInside ? UnitsForBytes(Bytes(oldRun.size() + newRun.size()) + 64) : 1;
+    const bool startInside = start >= 0 && static_cast<size_t>(start) < before.size();
+    units += startInside ? UnitsForBytes(Bytes(before.size() + newRun.size()) + 64) : 1;
     size = static_cast<int>(std::min<int64_t>(units, INT32_MAX));
 }
 
 DurationParameterChange::~DurationParameterChange() = default;
 
-bool DurationParameterChange::Apply(const std::vector<double>& run, bool performing) {
+bool DurationParameterChange::undo() {
+    std::vector<double> timing;
+    wrapper.GetDurationParameters(timing, false);
+    if (timing.size() == before.size()) return Apply(before, 0, false);
+    // The list no longer has its old length: put back only the run's own old values.
+    std::vector<double> run;
+    for (size_t i = 0; i < newRun.size(); ++i) {
+        const int64_t at = int64_t{start} + static_cast<int64_t>(i);
+        run.push_back(at >= 0 && static_cast<size_t>(at) < before.size() ? before[static_cast<size_t>(at)] : 0.0);
+    }
+    return Apply(run, start, false);
+}
+
+bool DurationParameterChange::Apply(const std::vector<double>& run, int64_t from, bool performing) {
     std::vector<double> timing;
     wrapper.GetDurationParameters(timing, false);
     for (size_t i = 0; i < run.size(); ++i) {
-        const int64_t at = int64_t{start} + static_cast<int64_t>(i);
+        const int64_t at = from + static_cast<int64_t>(i);
         if (at >= 0 && static_cast<size_t>(at) < timing.size()) timing[static_cast<size_t>(at)] = run[i];
     }
     if (!wrapper.SetDurationParametersFromTree(timing)) return false;

@@ -88,21 +88,22 @@ private:
 };
 
 // A run of timing values from a start index; with frame saving the curves are
-// restored along with it.
+// restored along with it. Undo puts back the whole timing list as it was, since
+// keeping neighbours apart may have moved values outside the run.
 class DurationParameterChange : public juce::UndoableAction {
 public:
     DurationParameterChange(NWSingerWrapper& wrapper, const std::vector<double>& newValues, int start,
                             bool withFrameSaving);
     ~DurationParameterChange() override;
-    bool perform() override { return Apply(newRun, true); }
-    bool undo() override { return Apply(oldRun, false); }
+    bool perform() override { return Apply(newRun, start, true); }
+    bool undo() override;
     int getSizeInUnits() override { return size; }
 
 private:
-    bool Apply(const std::vector<double>& run, bool performing);
+    bool Apply(const std::vector<double>& run, int64_t from, bool performing);
     NWSingerWrapper& wrapper;
     int start;
-    std::vector<double> oldRun;
+    std::vector<double> before;
     std::vector<double> newRun;
     std::vector<std::unique_ptr<FrameParameterSave>> frameSaves;
     int size;

@@ -220,6 +220,30 @@ TEST_F(SongTrackActions, DurationParameterChangeSetsARunOfTiming) {
     EXPECT_EQ(DurationParameterChange(wrapper(), {1.0}, 100, false).getSizeInUnits(), 1);
 }
 
+TEST_F(SongTrackActions, DurationParameterChangeUndoRestoresTheNeighboursItPushed) {
+    std::vector<double> timing;
+    wrapper().GetDurationParameters(timing, false);
+    ASSERT_EQ(timing.size(), 30u);
+    const std::vector<double> engineTiming = engine().state.userTiming;
+    // Moving a value later, onto its right neighbour, pushes that neighbour later too.
+    const double moved = timing[11] + 0.001;
+    ASSERT_TRUE(undo().perform(new DurationParameterChange(wrapper(), {moved}, 10, true)));
+    std::vector<double> applied;
+    wrapper().GetDurationParameters(applied, false);
+    ASSERT_GT(applied[11], timing[11] + 0.004);
+
+    ASSERT_TRUE(undo().undo());
+    std::vector<double> undone;
+    wrapper().GetDurationParameters(undone, false);
+    EXPECT_EQ(undone, timing);
+    EXPECT_EQ(engine().state.userTiming, engineTiming);
+
+    ASSERT_TRUE(undo().redo());
+    std::vector<double> redone;
+    wrapper().GetDurationParameters(redone, false);
+    EXPECT_EQ(redone, applied);
+}
+
 TEST_F(SongTrackActions, FrameParameterChangeWritesTheStoreAndTheEngine) {
     SizeCurveStores();
     ASSERT_EQ(wrapper().GetCurveStore(kPitch)->size(), 240u);
@@ -340,7 +364,8 @@ TEST_F(SongTrackActions, UndoSizesFollowWhatTheRecordsHold) {
     std::vector<double> timing;
     wrapper().GetDurationParameters(timing, false);
     ASSERT_EQ(timing.size(), 30u);
-    EXPECT_EQ(DurationParameterChange(wrapper(), std::vector<double>(200, 1.0), 0, false).getSizeInUnits(), 4);
+    // 200 new values and the 30 it keeps to restore.
+    EXPECT_EQ(DurationParameterChange(wrapper(), std::vector<double>(200, 1.0), 0, false).getSizeInUnits(), 2);
     // Without frame saving the records' sizes add nothing; with it each empty curve counts one.
     EXPECT_EQ(DurationParameterChange(wrapper(), {1.0}, 0, true).getSizeInUnits(), 1 + 6);
 
