@@ -219,7 +219,8 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
     std::vector<juce::ValueTree> keptKeys;
     std::vector<juce::ValueTree> keptDynamics;
     const int endClock = score.GetEndClock();
-    for (const auto& [start, end] : markRanges) {
+    for (const auto& range : markRanges) {
+        const int end = range.second;
         if (end >= endClock) continue;
         const auto keep = [end](const EventTrack& track, std::vector<juce::ValueTree>& kept) {
             int index = -1;
