@@ -8,7 +8,7 @@
 #include "engine/core/MultibyteCharRange.h"
 #include "engine/text/StringConverter.h"
 #include "engine/text/StructuredText.h"
-#include "engine/text/WordPieces.h"
+#include "engine/text/WordCutting.h"
 
 namespace nwsinger2 {
 

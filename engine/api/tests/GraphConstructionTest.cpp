@@ -8,7 +8,7 @@
 
 #include "engine/api/NWNeuralVoice.h"
 #include "engine/api/NWSinger.h"
-#include "engine/api/tests/InspectedSynthesizer.h"
+#include "engine/api/tests/ExposedSynthesizer.h"
 #include "engine/api/tests/SingingFixtures.h"
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/graph/DnnSynthesizer.h"
@@ -24,7 +24,7 @@
 using namespace nwsinger2;
 using nwsinger2::testing::TinyVoice;
 using nwsinger2::testing::TinyVoiceWriter;
-using nwsinger2::testing::InspectedSynthesizer;
+using nwsinger2::testing::ExposedSynthesizer;
 using nwsinger2::testing::singing::SingingOptions;
 
 namespace {
@@ -40,7 +40,7 @@ protected:
     }
 
     StatusCode Construct(const Configuration& options = SingingOptions(0)) {
-        synthesizer_ = std::make_unique<InspectedSynthesizer>(*voice_);
+        synthesizer_ = std::make_unique<ExposedSynthesizer>(*voice_);
         SynthesisConfiguration configuration;
         EXPECT_TRUE(configuration.FromConfiguration(options, voice_->GetLabelAnalyzer(), voice_->GetLabelType()));
         return synthesizer_->Construct(configuration);
@@ -54,7 +54,7 @@ protected:
     }
 
     std::unique_ptr<NeuralVoice> voice_;
-    std::unique_ptr<InspectedSynthesizer> synthesizer_;
+    std::unique_ptr<ExposedSynthesizer> synthesizer_;
 };
 
 TinyVoiceWriter Tiny(TinyVoice::Vocoder vocoder = TinyVoice::Vocoder::kNone) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/tests/InspectedSynthesizer.h"
+#include "engine/api/tests/ExposedSynthesizer.h"
 #include "engine/api/tests/SingingFixtures.h"
 #include "engine/synthesizer/SynthesisConfiguration.h"
 
@@ -16,7 +16,7 @@
 
 using namespace nwsinger2;
 using namespace nwsinger2::testing::singing;
-using nwsinger2::testing::InspectedSynthesizer;
+using nwsinger2::testing::ExposedSynthesizer;
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr double kUnspecified = -2e10;
 
 TEST(SingingEdits, APitchEditKeepsTheModelsFramesAndTheSamplesBeforeIt) {
     LoadedTinyVoice voice;
-    InspectedSynthesizer synthesizer(voice.Voice());
+    ExposedSynthesizer synthesizer(voice.Voice());
     SynthesisConfiguration configuration;
     ASSERT_TRUE(configuration.FromConfiguration(SingingOptions(0), voice.Voice().GetLabelAnalyzer(),
                                                 voice.Voice().GetLabelType()));
@@ -41,10 +41,10 @@ TEST(SingingEdits, APitchEditKeepsTheModelsFramesAndTheSamplesBeforeIt) {
     ASSERT_TRUE(synthesizer.GetParameter(5, pitch, -1e10, -1e10, true));
     ASSERT_EQ(pitch.size(), frames);
     for (IParameterCache<double>* cache : {synthesizer.FfnnCache(), synthesizer.Cnn1Cache(), synthesizer.Cnn2Cache()})
-        ASSERT_GT(InspectedSynthesizer::CachedFrames(*cache, frames), 0u);
-    const uint64_t ffnn = InspectedSynthesizer::CachedFrames(*synthesizer.FfnnCache(), frames);
-    const uint64_t cnn1 = InspectedSynthesizer::CachedFrames(*synthesizer.Cnn1Cache(), frames);
-    const uint64_t cnn2 = InspectedSynthesizer::CachedFrames(*synthesizer.Cnn2Cache(), frames);
+        ASSERT_GT(ExposedSynthesizer::CachedFrames(*cache, frames), 0u);
+    const uint64_t ffnn = ExposedSynthesizer::CachedFrames(*synthesizer.FfnnCache(), frames);
+    const uint64_t cnn1 = ExposedSynthesizer::CachedFrames(*synthesizer.Cnn1Cache(), frames);
+    const uint64_t cnn2 = ExposedSynthesizer::CachedFrames(*synthesizer.Cnn2Cache(), frames);
     EXPECT_EQ(cnn1, frames) << "the whole song was generated";
 
     // A whole tone up over 0.3 s in the middle of the song.
@@ -56,9 +56,9 @@ TEST(SingingEdits, APitchEditKeepsTheModelsFramesAndTheSamplesBeforeIt) {
 
     // The models' frames are all still there: nothing before the pitch is
     // generated again.
-    EXPECT_EQ(InspectedSynthesizer::CachedFrames(*synthesizer.FfnnCache(), frames), ffnn);
-    EXPECT_EQ(InspectedSynthesizer::CachedFrames(*synthesizer.Cnn1Cache(), frames), cnn1);
-    EXPECT_EQ(InspectedSynthesizer::CachedFrames(*synthesizer.Cnn2Cache(), frames), cnn2);
+    EXPECT_EQ(ExposedSynthesizer::CachedFrames(*synthesizer.FfnnCache(), frames), ffnn);
+    EXPECT_EQ(ExposedSynthesizer::CachedFrames(*synthesizer.Cnn1Cache(), frames), cnn1);
+    EXPECT_EQ(ExposedSynthesizer::CachedFrames(*synthesizer.Cnn2Cache(), frames), cnn2);
 
     std::vector<double> edited;
     ASSERT_TRUE(synthesizer.GetParameter(5, edited, -1e10, -1e10, true));

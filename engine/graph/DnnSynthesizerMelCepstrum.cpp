@@ -20,8 +20,8 @@ namespace {
 // INPUT_EDITABLE_PARAMETER_TYPE "edited": the CNN2 model reads re-timed input.
 constexpr uint32_t kEditedInput = 1;
 
-// Where the power and the other coefficients of the spectrum lie.
-struct SpectralLayout {
+// Where the power and the other mel-cepstral coefficients lie.
+struct MelCepstrumLayout {
     uint64_t powerBegin = 0;
     uint64_t powerEnd = 0;
     uint64_t coefficientsBegin = 0;
@@ -32,7 +32,7 @@ struct SpectralLayout {
 }  // namespace
 
 StatusCode DnnSynthesizer::ConstructSpectrum(const SynthesisConfiguration& configuration) {
-    SpectralLayout layout;
+    MelCepstrumLayout layout;
     if (HasFeature("MGC0") || HasFeature("PMGC0")) {
         const std::string prefix = HasFeature("MGC0") ? "MGC" : "PMGC";
         layout.powerForm = prefix == "PMGC";
@@ -58,7 +58,7 @@ StatusCode DnnSynthesizer::ConstructSpectrum(const SynthesisConfiguration& confi
     const uint64_t cnn1Width = cnn1 != nullptr ? cnn1->GetOutputDimensions() : 0;
     const uint64_t cnn2Width = cnn2 != nullptr ? cnn2->GetOutputDimensions() : 0;
     const uint64_t coefficientWidth = layout.coefficientsEnd - layout.coefficientsBegin;
-    // Opening the spectrum opens the CNN2 model chain behind its cache.
+    // Opening the mel-cepstrum opens the CNN2 model chain behind its cache.
     Node* coefficients = CreateSlicer(CreateCacheReader(cnn2Cache_, cursor_, cursor_), cnn2Width,
                                       layout.coefficientsBegin - cnn1Width, coefficientWidth);
     if (voice_->GetInputEditableParameterType() != kEditedInput) {

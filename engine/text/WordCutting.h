@@ -6,7 +6,7 @@
 
 namespace nwsinger2 {
 
-// A piece of a lyric word that a word separator is cutting, with its word id
+// A stretch of a lyric word that a word separator is cutting, with its word id
 // (0 while unknown) and the separators that followed it.
 struct WordPiece {
     std::string text;
@@ -19,17 +19,17 @@ inline bool IsOneOf(char c, const std::string& set) {
     return set.find(c) != std::string::npos;
 }
 
-// Whether a piece is still unknown and has text left to cut.
+// Whether a stretch is still unknown and has text left to cut.
 inline bool NeedsCut(const WordPiece& piece) {
     return piece.id == 0 && !piece.text.empty();
 }
 
-// Appends the parts a piece was cut into, giving the piece's trailing text to
-// the last of them.
+// Appends what one stretch was cut into, giving the stretch's trailing text to
+// the last cut.
 void AppendCutPieces(PieceList& out, PieceList& parts, const std::string& trailing);
 
-// Cuts every piece that needs it after each run of characters of the set;
-// the run becomes the trailing text of the part before it.
+// Cuts every stretch that needs it after each run of characters of the set;
+// the run becomes the trailing text of the cut before it.
 void SplitPiecesAtCharacters(PieceList& pieces, const std::string& set);
 
 }  // namespace nwsinger2

@@ -1,12 +1,12 @@
-#include "engine/text/WordPieces.h"
+#include "engine/text/WordCutting.h"
 
 #include <utility>
 
 namespace nwsinger2 {
 
-void AppendCutPieces(PieceList& out, PieceList& parts, const std::string& trailing) {
-    parts.back().trailing += trailing;
-    for (auto& part : parts) out.push_back(std::move(part));
+void AppendCutPieces(PieceList& out, PieceList& cuts, const std::string& trailing) {
+    cuts.back().trailing += trailing;
+    for (auto& cut : cuts) out.push_back(std::move(cut));
 }
 
 void SplitPiecesAtCharacters(PieceList& pieces, const std::string& set) {
@@ -16,7 +16,7 @@ void SplitPiecesAtCharacters(PieceList& pieces, const std::string& set) {
             out.push_back(std::move(piece));
             continue;
         }
-        PieceList parts;
+        PieceList cuts;
         const std::string& text = piece.text;
         size_t position = 0;
         while (position < text.size()) {
@@ -24,10 +24,10 @@ void SplitPiecesAtCharacters(PieceList& pieces, const std::string& set) {
             while (runStart < text.size() && !IsOneOf(text[runStart], set)) ++runStart;
             size_t runEnd = runStart;
             while (runEnd < text.size() && IsOneOf(text[runEnd], set)) ++runEnd;
-            parts.push_back({text.substr(position, runStart - position), 0, text.substr(runStart, runEnd - runStart)});
+            cuts.push_back({text.substr(position, runStart - position), 0, text.substr(runStart, runEnd - runStart)});
             position = runEnd;
         }
-        AppendCutPieces(out, parts, piece.trailing);
+        AppendCutPieces(out, cuts, piece.trailing);
     }
     pieces = std::move(out);
 }

@@ -23,8 +23,8 @@ using namespace nwsinger2::testing;
 namespace {
 
 // The tiny voice with some settings changed, built through its CNN2 streams.
-struct Spectrum : GraphOverVoice {
-    explicit Spectrum(const TinyVoiceWriter::Settings& changes = {})
+struct MelCepstrumGraph : GraphOverVoice {
+    explicit MelCepstrumGraph(const TinyVoiceWriter::Settings& changes = {})
         : GraphOverVoice(WithSettings(TinyVoiceWithModels(), changes)) {}
 
     // Up to the CNN1 streams when cnn1Only, else through the CNN2 streams.
@@ -40,10 +40,10 @@ Frames Cnn2Output(TinyGraph& graph, uint64_t count) {
 
 }  // namespace
 
-TEST(GraphSpectrum, TheMelCepstrumIsThePowerStreamJoinedToTheCnn2Coefficients) {
-    Spectrum spectrum;
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    TinyGraph& graph = *spectrum.graph;
+TEST(GraphMelCepstrum, TheMelCepstrumIsThePowerStreamJoinedToTheCnn2Coefficients) {
+    MelCepstrumGraph built;
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    TinyGraph& graph = *built.graph;
     EXPECT_EQ(graph.GetFeatureDimension("MGC"), 24u);
     EXPECT_EQ(graph.FindParameter("LAT"), nullptr) << "the voice has no LAT";
     EXPECT_NE(graph.FindOverwriter("C0"), nullptr);
@@ -62,10 +62,10 @@ TEST(GraphSpectrum, TheMelCepstrumIsThePowerStreamJoinedToTheCnn2Coefficients) {
     }
 }
 
-TEST(GraphSpectrum, APowerMelCepstrumAddsThePowerToItsFirstCoefficient) {
-    Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,PMGC0,BAP0,PMGC1,BAP1"}});
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    TinyGraph& graph = *spectrum.graph;
+TEST(GraphMelCepstrum, APowerMelCepstrumAddsThePowerToItsFirstCoefficient) {
+    MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,PMGC0,BAP0,PMGC1,BAP1"}});
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    TinyGraph& graph = *built.graph;
     EXPECT_EQ(graph.GetFeatureDimension("MGC"), 23u);
     EXPECT_EQ(graph.CountNodes<McepPowerDenormalizer>(), 1u);
     ASSERT_TRUE(graph.Sing(SongLabel()));
@@ -79,7 +79,7 @@ TEST(GraphSpectrum, APowerMelCepstrumAddsThePowerToItsFirstCoefficient) {
     }
 }
 
-TEST(GraphSpectrum, OnlyAPowerMelCepstrumOf41GivesAMelCepstrumOf40) {
+TEST(GraphMelCepstrum, OnlyAPowerMelCepstrumOf41GivesAMelCepstrumOf40) {
     TinyVoiceWriter writer;
     writer.dnnSettings["ACOUSTIC_FEATURES"] = "PMGC";
     writer.dnnSettings["ACOUSTIC_FEATURE_DIMENSIONS"] = "41";
@@ -90,10 +90,10 @@ TEST(GraphSpectrum, OnlyAPowerMelCepstrumOf41GivesAMelCepstrumOf40) {
     EXPECT_EQ(graph.GetFeatureDimension("PMGC"), 41u);
 }
 
-TEST(GraphSpectrum, TheAlphaChangeMovesEachEmotionWithinItsRange) {
-    Spectrum spectrum(TinyVoiceWriter::Settings{{"ALPHA", "0.55"}, {"MIN_ALPHA", "0.50"}, {"MAX_ALPHA", "0.60"}});
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    TinyGraph& graph = *spectrum.graph;
+TEST(GraphMelCepstrum, TheAlphaChangeMovesEachEmotionWithinItsRange) {
+    MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ALPHA", "0.55"}, {"MIN_ALPHA", "0.50"}, {"MAX_ALPHA", "0.60"}});
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    TinyGraph& graph = *built.graph;
     ASSERT_TRUE(graph.Sing(SongLabel()));
     const struct {
         double change;
@@ -107,15 +107,15 @@ TEST(GraphSpectrum, TheAlphaChangeMovesEachEmotionWithinItsRange) {
     }
 }
 
-TEST(GraphSpectrum, ForcedFrameParametersGiveHuskinessAndAlphaOverwriters) {
-    Spectrum spectrum;
-    spectrum.configuration.forcedFrameParameters = true;
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    EXPECT_NE(spectrum.graph->FindOverwriter("HUSKY"), nullptr);
-    EXPECT_NE(spectrum.graph->FindOverwriter("ALPHA"), nullptr);
+TEST(GraphMelCepstrum, ForcedFrameParametersGiveHuskinessAndAlphaOverwriters) {
+    MelCepstrumGraph built;
+    built.configuration.forcedFrameParameters = true;
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    EXPECT_NE(built.graph->FindOverwriter("HUSKY"), nullptr);
+    EXPECT_NE(built.graph->FindOverwriter("ALPHA"), nullptr);
 }
 
-TEST(GraphSpectrum, TheAperiodicityWidthsDecideTheBuild) {
+TEST(GraphMelCepstrum, TheAperiodicityWidthsDecideTheBuild) {
     struct Case {
         const char* features;
         const char* dimensions;
@@ -129,20 +129,20 @@ TEST(GraphSpectrum, TheAperiodicityWidthsDecideTheBuild) {
         {"LF0,VIB,MGC0,X,MGC1,BAP", "2,3,1,1,5,22", 0},      // 22 bands
     };
     for (const Case& c : cases) {
-        Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", c.features},
+        MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", c.features},
                                                     {"ACOUSTIC_FEATURE_DIMENSIONS", c.dimensions}});
-        ASSERT_EQ(spectrum.voice.status.GetCode(), 0) << c.features;
-        EXPECT_EQ(spectrum.Build(true).GetCode(), c.husky) << c.features << " " << c.dimensions;
+        ASSERT_EQ(built.voice.status.GetCode(), 0) << c.features;
+        EXPECT_EQ(built.Build(true).GetCode(), c.husky) << c.features << " " << c.dimensions;
     }
 }
 
-TEST(GraphSpectrum, TheUsersHuskinessShiftsTheMiddleBands) {
-    Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
+TEST(GraphMelCepstrum, TheUsersHuskinessShiftsTheMiddleBands) {
+    MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
                                                 {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,5,22"},
                                                 {"BAP_SHIFT_BEGIN_INDEX", "3"},
                                                 {"BAP_SHIFT_END_INDEX", "7"}});
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    TinyGraph& graph = *spectrum.graph;
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    TinyGraph& graph = *built.graph;
     ASSERT_TRUE(graph.Sing(SongLabel()));
     const Frames before = graph.ReadStream("BAP", 20, 22);
     ASSERT_EQ(before.size(), 20u);
@@ -158,22 +158,22 @@ TEST(GraphSpectrum, TheUsersHuskinessShiftsTheMiddleBands) {
     }
 }
 
-TEST(GraphSpectrum, AnEmptyBandShiftRangeLeavesNoAperiodicityForTheExcitation) {
-    Spectrum spectrum(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
+TEST(GraphMelCepstrum, AnEmptyBandShiftRangeLeavesNoAperiodicityForTheExcitation) {
+    MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
                                                 {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,5,22"},
                                                 {"BAP_SHIFT_BEGIN_INDEX", "4"},
                                                 {"BAP_SHIFT_END_INDEX", "4"}});
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    EXPECT_EQ(spectrum.graph->FindParameter("BAP"), nullptr);
-    EXPECT_EQ(spectrum.graph->ConstructExcitation(spectrum.configuration).GetCode(), 2);
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    EXPECT_EQ(built.graph->FindParameter("BAP"), nullptr);
+    EXPECT_EQ(built.graph->ConstructExcitation(built.configuration).GetCode(), 2);
 }
 
-TEST(GraphSpectrum, TheMelCepstralAperiodicityBecomesBandsWithTheHuskinessAsItsFirstCoefficient) {
-    Spectrum spectrum;
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    EXPECT_EQ(spectrum.graph->CountNodes<McepBapConverter>(), 1u);
-    ASSERT_TRUE(spectrum.graph->Sing(SongLabel()));
-    const Frames bap = spectrum.graph->ReadStream("BAP", 20, 22);
+TEST(GraphMelCepstrum, TheMelCepstralAperiodicityBecomesBandsWithTheHuskinessAsItsFirstCoefficient) {
+    MelCepstrumGraph built;
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    EXPECT_EQ(built.graph->CountNodes<McepBapConverter>(), 1u);
+    ASSERT_TRUE(built.graph->Sing(SongLabel()));
+    const Frames bap = built.graph->ReadStream("BAP", 20, 22);
     ASSERT_EQ(bap.size(), 20u);
     for (const auto& frame : bap) {
         for (double band : frame) {
@@ -183,7 +183,7 @@ TEST(GraphSpectrum, TheMelCepstralAperiodicityBecomesBandsWithTheHuskinessAsItsF
     }
 }
 
-TEST(GraphSpectrum, StretchingAfterGenerationRetimesTheModelStreams) {
+TEST(GraphMelCepstrum, StretchingAfterGenerationRetimesTheModelStreams) {
     struct Case {
         const char* input;
         uint64_t stretchers;
@@ -192,45 +192,45 @@ TEST(GraphSpectrum, StretchingAfterGenerationRetimesTheModelStreams) {
     // huskiness from BAP0): their CNN2 model reads re-timed input already.
     const Case cases[] = {{"original", 6}, {"edited", 4}};
     for (const Case& c : cases) {
-        Spectrum spectrum(TinyVoiceWriter::Settings{{"INPUT_EDITABLE_PARAMETER_TYPE", c.input}});
-        spectrum.configuration.stretchAfterGeneration = true;
-        ASSERT_EQ(spectrum.Build().GetCode(), 0) << c.input;
-        EXPECT_EQ(spectrum.graph->CountNodes<TimeStretcher>(), c.stretchers) << c.input;
-        ASSERT_TRUE(spectrum.graph->Sing(SongLabel()));
-        EXPECT_EQ(spectrum.graph->ReadStream("MGC", 20, 24).size(), 20u) << c.input;
-        EXPECT_EQ(spectrum.graph->ReadStream("BAP", 20, 22).size(), 20u) << c.input;
+        MelCepstrumGraph built(TinyVoiceWriter::Settings{{"INPUT_EDITABLE_PARAMETER_TYPE", c.input}});
+        built.configuration.stretchAfterGeneration = true;
+        ASSERT_EQ(built.Build().GetCode(), 0) << c.input;
+        EXPECT_EQ(built.graph->CountNodes<TimeStretcher>(), c.stretchers) << c.input;
+        ASSERT_TRUE(built.graph->Sing(SongLabel()));
+        EXPECT_EQ(built.graph->ReadStream("MGC", 20, 24).size(), 20u) << c.input;
+        EXPECT_EQ(built.graph->ReadStream("BAP", 20, 22).size(), 20u) << c.input;
     }
-    Spectrum inGeneration(TinyVoiceWriter::Settings{{"INPUT_EDITABLE_PARAMETER_TYPE", "edited"}});
+    MelCepstrumGraph inGeneration(TinyVoiceWriter::Settings{{"INPUT_EDITABLE_PARAMETER_TYPE", "edited"}});
     ASSERT_EQ(inGeneration.Build().GetCode(), 0);
     EXPECT_EQ(inGeneration.graph->CountNodes<TimeStretcher>(), 0u);
 }
 
-TEST(GraphSpectrum, ModifiersJoinOnlyWhenTheVoiceOrOptionsAskForThem) {
-    Spectrum plain;
+TEST(GraphMelCepstrum, ModifiersJoinOnlyWhenTheVoiceOrOptionsAskForThem) {
+    MelCepstrumGraph plain;
     ASSERT_EQ(plain.Build().GetCode(), 0);
     EXPECT_EQ(plain.graph->CountNodes<ParameterCompressor>(), 0u);
 
-    Spectrum modified(
+    MelCepstrumGraph modified(
         TinyVoiceWriter::Settings{{"COMPRESSOR_THRESHOLD", "1"}, {"COMPRESSOR_RATE", "0.5"}, {"MGC_SHIFT", "0.1"}});
     modified.configuration.useGivenExcitation = true;
     modified.configuration.excitationPrefetchingTime = 0.01;
     ASSERT_EQ(modified.Build().GetCode(), 0);
     EXPECT_EQ(modified.graph->CountNodes<ParameterCompressor>(), 1u);
     EXPECT_EQ(modified.graph->CountNodes<MlsaCheck>(), 1u);
-    // With a given excitation the spectrum is prefetched too, beside the
+    // With a given excitation the mel-cepstrum is prefetched too, beside the
     // CNN2 input and the aperiodicity.
     EXPECT_EQ(plain.graph->CountNodes<ParameterPrefetcher<double>>(), 2u);
     EXPECT_EQ(modified.graph->CountNodes<ParameterPrefetcher<double>>(), 3u);
     // At least two CNN2 segments ahead.
-    auto* spectrumPrefetcher = dynamic_cast<ParameterPrefetcher<double>*>(modified.graph->FindParameter("MGC"));
-    ASSERT_NE(spectrumPrefetcher, nullptr);
-    EXPECT_EQ(spectrumPrefetcher->GetHorizon(), 800u);
-    EXPECT_EQ(spectrumPrefetcher->GetDimension(), 24u);
+    auto* melCepstrumPrefetcher = dynamic_cast<ParameterPrefetcher<double>*>(modified.graph->FindParameter("MGC"));
+    ASSERT_NE(melCepstrumPrefetcher, nullptr);
+    EXPECT_EQ(melCepstrumPrefetcher->GetHorizon(), 800u);
+    EXPECT_EQ(melCepstrumPrefetcher->GetDimension(), 24u);
 }
 
-TEST(GraphSpectrum, AFeatureBeyondItsModelsOutputIsAnError) {
+TEST(GraphMelCepstrum, AFeatureBeyondItsModelsOutputIsAnError) {
     // VIB moved past the CNN1 output.
-    Spectrum late(
+    MelCepstrumGraph late(
         {{"ACOUSTIC_FEATURES", "LF0,MGC0,BAP0,X,VIB,MGC1,BAP1"}, {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,1,3,3,20,4"}});
     ASSERT_EQ(late.voice.status.GetCode(), 0);
     late.graph = std::make_unique<TinyGraph>(late.voice.voice);
@@ -239,7 +239,7 @@ TEST(GraphSpectrum, AFeatureBeyondItsModelsOutputIsAnError) {
               "ParameterSlicer::Set() Vector length is smaller than begin index + length.");
 }
 
-TEST(GraphSpectrum, AStreamNameTakenAlreadyRefusesItsBuilder) {
+TEST(GraphMelCepstrum, AStreamNameTakenAlreadyRefusesItsBuilder) {
     struct Case {
         const char* name;
         StatusCode (*build)(TinyGraph&, const SynthesisConfiguration&);
@@ -252,24 +252,24 @@ TEST(GraphSpectrum, AStreamNameTakenAlreadyRefusesItsBuilder) {
         {"HUSKY", [](TinyGraph& g, const SynthesisConfiguration& c) { return g.ConstructHusky(c); }},
     };
     for (const Case& c : cases) {
-        Spectrum spectrum;
-        ASSERT_EQ(spectrum.voice.status.GetCode(), 0);
-        spectrum.graph = std::make_unique<TinyGraph>(spectrum.voice.voice);
-        ASSERT_EQ(spectrum.graph->BuildCnn1(spectrum.configuration).GetCode(), 0);
-        ASSERT_TRUE(spectrum.graph->RegisterParameter(c.name, nullptr));
-        EXPECT_EQ(c.build(*spectrum.graph, spectrum.configuration).GetCode(), 6) << c.name;
+        MelCepstrumGraph built;
+        ASSERT_EQ(built.voice.status.GetCode(), 0);
+        built.graph = std::make_unique<TinyGraph>(built.voice.voice);
+        ASSERT_EQ(built.graph->BuildCnn1(built.configuration).GetCode(), 0);
+        ASSERT_TRUE(built.graph->RegisterParameter(c.name, nullptr));
+        EXPECT_EQ(c.build(*built.graph, built.configuration).GetCode(), 6) << c.name;
     }
     const char* cnn2Names[] = {"SHIFTED_ALPHA", "MGC", "BAP"};
     for (const char* name : cnn2Names) {
-        Spectrum spectrum;
-        ASSERT_EQ(spectrum.Build(true).GetCode(), 0);
-        ASSERT_EQ(spectrum.graph->BuildCnn2(spectrum.configuration).GetCode(), 0);
-        ASSERT_TRUE(spectrum.graph->RegisterParameter(name, nullptr));
-        EXPECT_EQ(spectrum.graph->BuildCnn2Streams(spectrum.configuration).GetCode(), 6) << name;
+        MelCepstrumGraph built;
+        ASSERT_EQ(built.Build(true).GetCode(), 0);
+        ASSERT_EQ(built.graph->BuildCnn2(built.configuration).GetCode(), 0);
+        ASSERT_TRUE(built.graph->RegisterParameter(name, nullptr));
+        EXPECT_EQ(built.graph->BuildCnn2Streams(built.configuration).GetCode(), 6) << name;
     }
 }
 
-TEST(GraphSpectrum, AnAlphaOfOtherEmotionsThanTheRatioIsRefused) {
+TEST(GraphMelCepstrum, AnAlphaOfOtherEmotionsThanTheRatioIsRefused) {
     LoadedVoice voice(TinyVoice::MakeEcho(CANTELO_TEST_MODEL_DIR));
     ASSERT_EQ(voice.status.GetCode(), 0);
     TinyGraph graph(voice.voice);
@@ -280,20 +280,20 @@ TEST(GraphSpectrum, AnAlphaOfOtherEmotionsThanTheRatioIsRefused) {
     EXPECT_EQ(graph.ConstructAlpha(configuration).GetCode(), 6);
 }
 
-TEST(GraphSpectrum, TheVoicesGateSuppressionAndTheOptionsChangerJoinTheirStreams) {
-    Spectrum spectrum(TinyVoiceWriter::Settings{{"NOISE_GATE_TYPE", "c0_threshold"},
+TEST(GraphMelCepstrum, TheVoicesGateSuppressionAndTheOptionsChangerJoinTheirStreams) {
+    MelCepstrumGraph built(TinyVoiceWriter::Settings{{"NOISE_GATE_TYPE", "c0_threshold"},
                                                 {"NOISE_GATE_C0_THRESHOLD", "2"},
                                                 {"FIRST_HARMONIC_SUPPRESSION_FACTOR", "0.5"}});
-    spectrum.configuration.spectrumChangerNumSteps = 4;
-    ASSERT_EQ(spectrum.Build().GetCode(), 0);
-    TinyGraph& graph = *spectrum.graph;
+    built.configuration.spectrumChangerNumSteps = 4;
+    ASSERT_EQ(built.Build().GetCode(), 0);
+    TinyGraph& graph = *built.graph;
     EXPECT_EQ(graph.CountNodes<NoiseGate>(), 1u);
     EXPECT_EQ(graph.CountNodes<FirstHarmonicSuppressor>(), 1u);
     EXPECT_EQ(graph.CountNodes<SpectrumChanger>(), 1u);
     ASSERT_TRUE(graph.Sing(SongLabel()));
     EXPECT_EQ(graph.ReadStream("MGC", 20, 24).size(), 20u);
 
-    Spectrum plain;
+    MelCepstrumGraph plain;
     ASSERT_EQ(plain.Build().GetCode(), 0);
     EXPECT_EQ(plain.graph->CountNodes<NoiseGate>(), 0u);
     EXPECT_EQ(plain.graph->CountNodes<FirstHarmonicSuppressor>(), 0u);

@@ -13,9 +13,9 @@
 namespace nwsinger2::testing {
 
 // A synthesizer whose graph handles the tests may look at.
-class InspectedSynthesizer : public DnnSynthesizer {
+class ExposedSynthesizer : public DnnSynthesizer {
 public:
-    explicit InspectedSynthesizer(NeuralVoice& voice)
+    explicit ExposedSynthesizer(NeuralVoice& voice)
         : DnnSynthesizer(&voice.GetDnnVoice(), &voice.GetHmmVoiceSetManager(), &voice.GetNeuralVocoder(),
                          &voice.GetLabelAnalyzer()) {}
 
