@@ -80,6 +80,8 @@ public:
                   const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid, bool keepMarks,
                   int lyricEncoding, bool keyRelative, const juce::String& defaultLyric);
     bool WriteMidiSequence(juce::MidiMessageSequence& sequence);
+    // A song-data track into this one, keeping this track's tempo and marks.
+    bool LoadQSP(nwsynthesisdata::NWSingerData& data);
     bool WriteSingerData(nwsynthesisdata::NWSingerData& data);
     // A score change from outside the track's own edits (the host's measure edits):
     // processing stays suspended from the first call to the second.

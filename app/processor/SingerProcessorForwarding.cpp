@@ -25,6 +25,10 @@ bool SingerProcessor::WriteMidiSequence(juce::MidiMessageSequence& sequence) {
     return singer != nullptr && singer->WriteMidiSequence(sequence);
 }
 
+bool SingerProcessor::LoadQSP(nwsynthesisdata::NWSingerData& data) {
+    return singer != nullptr && singer->LoadQSP(data, true, true, false);
+}
+
 bool SingerProcessor::WriteSingerData(nwsynthesisdata::NWSingerData& data) {
     return singer != nullptr && singer->WriteSingerData(data);
 }

@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/songtrack/ParameterSaveActions.h"
 
@@ -40,6 +41,9 @@ public:
     bool WriteMidiSequence(juce::MidiMessageSequence& sequence);
 
     bool LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks);
+    // Score, timing, curves, global values, style mix and tuning of a song-data track;
+    // false, after the edit callbacks, when the file's style mix cannot be read.
+    bool LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks, bool openTransaction);
     bool LoadUST(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool openTransaction);
     bool LoadMusicXML(const juce::String& pathOrUrl, bool keepTempo, bool keepMarks, bool keyRelative,
                       const juce::String& defaultLyric, bool openTransaction);
@@ -55,6 +59,10 @@ public:
     // A voice is loaded and its analyser acquired.
     bool HasVoiceAndAnalyzer() const { return CanLoad(); }
     SharedAnalyzer::Ptr GetSharedAnalyzer() const { return analyzer; }
+
+protected:
+    // The file's style mix; false when it cannot be read.
+    virtual bool ReadLoadedEmotionMix(const nwsynthesisdata::NWSingerData& data, std::vector<double>& ratios) const;
 
 private:
     bool CanLoad() const { return analyzer != nullptr && voiceInformation.isValid(); }

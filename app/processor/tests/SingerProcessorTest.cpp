@@ -7,6 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "synthesisdata/NWSingerData.h"
 
 using namespace SongTrackTesting;
 
@@ -231,4 +232,37 @@ TEST(SingerProcessor, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
     for (int i = 0; i < kBlock; ++i) ASSERT_EQ(buffer.getSample(0, i), Expected(kBlock + i)) << i;
     EXPECT_EQ(track.engine->renders, before);
     EXPECT_EQ(track.processor->GetLastRenderedSampleCount(), kBlock);
+}
+
+TEST(SingerProcessor, LoadsASongDataTrackKeepingItsOwnTempoAndResumes) {
+    // A song at half the tempo, with one timing value moved.
+    Singer source(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+    static_cast<FakeSingerEngine&>(source.GetEngine()).score = &source.GetScore();
+    UseStandInVoices();
+    ASSERT_TRUE(source.GetScore().tempoTrack->Add(TempoTrack::MakeEvent(0, 60.0), nullptr));
+    source.GetScore().noteTrack.Add(JapaneseNote(0, 960, kSa), nullptr);
+    ASSERT_TRUE(source.SetVoice(MakeVoice("QspSongSource")));
+    ASSERT_TRUE(source.SyncScoreToEngine());
+    std::vector<double> timing;
+    source.GetDurationParameters(timing, false);
+    ASSERT_GT(timing.size(), 1u);
+    ASSERT_TRUE(source.ChangeDurationParameters({timing[1] + 0.1}, 1));
+    nwsynthesisdata::NWSingerData data;
+    ASSERT_TRUE(source.WriteSingerData(data));
+
+    PlayingTrack track;
+    Singer& singer = *track.processor->GetSinger();
+    singer.GetUndoManager().clearUndoHistory();
+    ASSERT_TRUE(track.processor->LoadQSP(data));
+    EXPECT_FALSE(track.processor->isSuspended());
+    EXPECT_EQ(singer.GetScore().tempoTrack->tree.getChild(0)[ScoreIds::Tempo].toString(), "120.0");
+    // The notes are always the file's.
+    EXPECT_EQ(singer.GetScore().noteTrack.GetNumEvents(), 1);
+    std::vector<double> loaded;
+    singer.GetDurationParameters(loaded, false);
+    ASSERT_GT(loaded.size(), 1u);
+    // The moved value is a time under the file's tempo: at twice the tempo it comes half as late.
+    EXPECT_NEAR(loaded[1], (timing[1] + 0.1) / 2.0, 1e-3);
+    EXPECT_EQ(singer.GetUndoManager().getUndoDescription(), "");
+    EXPECT_TRUE(singer.GetUndoManager().canUndo());
 }

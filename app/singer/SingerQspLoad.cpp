@@ -1,0 +1,93 @@
+// Loading one singer track of a song-data file: the score and, unlike the other
+// score loads, the file's own timing, curves, global values, style mix and tuning.
+#include <array>
+#include <vector>
+
+#include "app/document/Score.h"
+#include "app/document/ScoreForNWScore.h"
+#include "app/common/LanguageConstants.h"
+#include "app/singer/QspLoadActions.h"
+#include "app/singer/Singer.h"
+#include "app/songtrack/CurveGrid.h"
+#include "app/songtrack/SongTrackActions.h"
+#include "app/songtrack/SongTrackCurves.h"
+#include "engine/api/NWScore.h"
+#include "synthesisdata/NWSingerData.h"
+
+namespace {
+
+using SongTrackCurves::kNoUserValue;
+
+// A global value of the file, or the voice's neutral value when the file has none.
+double GlobalOrDefault(double value, double fallback) {
+    return value == kNoUserValue ? fallback : value;
+}
+
+}  // namespace
+
+bool Singer::ReadLoadedEmotionMix(const nwsynthesisdata::NWSingerData& data, std::vector<double>& ratios) const {
+    return data.GetEmotion(ratios) == 0;
+}
+
+bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks, bool openTransaction) {
+    if (!CanLoad()) return false;
+    analysedLengthKnown.store(false);
+    const EditBracket edit(*this);
+
+    const std::array<double, 5> globals{
+        GlobalOrDefault(data.GetTune(), 0.0), GlobalOrDefault(data.GetVibratoAmplitude(), 1.0),
+        GlobalOrDefault(data.GetVibratoFrequency(), 1.0), GlobalOrDefault(data.GetAlpha(), 0.0),
+        GlobalOrDefault(data.GetHusky(), 0.0)};
+    std::vector<double> ratios;
+    if (!ReadLoadedEmotionMix(data, ratios)) return false;
+    const double shift = GlobalOrDefault(data.GetPitchShift(), 0.0);
+
+    BufferForQSPLoadAction::Ptr buffer = new BufferForQSPLoadAction(*this, globals, ratios, shift);
+    if (openTransaction) undoManager->beginNewTransaction("Load QSP File");
+    undoManager->perform(new ParameterChangeActionBeforeQSPLoad(buffer));
+
+    const bool marksReplaced = !keepTempo || !keepMarks;
+    if (marksReplaced && onBeginScoreReplace) onBeginScoreReplace(this);
+    WriteLoadedScore(data.GetScore(), keepTempo, keepMarks);
+
+    // The file's song on its own timeline: its timing and curves are times under its
+    // own tempo map.
+    Score fileScore(nullptr, nullptr, nullptr);
+    {
+        const int noteLanguage = SingerConstants::NoteLanguageFromLanguageID(
+            static_cast<SingerConstants::VoiceLanguageID>(voiceLanguage), 0);
+        Score::ScoreForNWScore adapter(fileScore, nullptr, noteLanguage, false, false);
+        data.GetScore().CopyTo(adapter);
+    }
+
+    ExtractSpecialSymbolsFromLyrics(undoManager);
+    if (marksReplaced && onEndScoreReplace) onEndScoreReplace(this);
+    undoManager->perform(new ParameterChangeActionAfterQSPLoad(buffer));
+
+    std::vector<double> timings, fileTimings;
+    GetDurationParameters(timings, true);
+    data.GetParameter(nwsynthesisdata::NWSingerData::kTimingParameter, fileTimings);
+    if (keepMarks) {
+        TransferSavedTimings(fileTimings, timings, fileScore, keepTempo);
+    } else {
+        for (size_t i = 0; i < timings.size() && i < fileTimings.size(); ++i)
+            if (fileTimings[i] != kNoUserValue)
+                timings[i] = keepTempo ? RemapSavedTime(fileTimings[i], fileScore) : fileTimings[i];
+    }
+    undoManager->perform(new DurationParameterChange(*this, timings, 0, false));
+
+    for (const auto& curve : ::CurveKinds) {
+        std::vector<double> frames;
+        data.GetParameter(static_cast<uint64_t>(curve.kind), frames);
+        size_t dropped = 0;
+        while (dropped < frames.size() && frames[dropped] == kNoUserValue) ++dropped;
+        frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(dropped));
+        std::vector<double> values;
+        int first = 0;
+        if (!frames.empty())
+            FramesToCurveGrid(*fileScore.tempoTrack, frames, static_cast<int64_t>(dropped), values, first, -1);
+        if (values.empty()) first = 0;
+        undoManager->perform(new FrameParameterChange(*this, curve.kind, values, first));
+    }
+    return true;
+}
