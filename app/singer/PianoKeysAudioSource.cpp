@@ -12,6 +12,10 @@ void PianoKeysAudioSource::AddSineVoice() {
 }
 
 void PianoKeysAudioSource::ClearVoices() {
+    // A sung voice's thread may be in the middle of a note: end it before the lock that
+    // the audio thread waits on is taken to remove the voice.
+    for (int i = 0; i < synthesiser.getNumVoices(); ++i)
+        if (auto* singerVoice = dynamic_cast<SingerVoice*>(synthesiser.getVoice(i))) singerVoice->StopRendering();
     synthesiser.clearVoices();
     synthesiser.clearSounds();
 }

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
+#include "app/singer/KeyPreviewRenderer.h"
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/SharedEngineObjects.h"
 
@@ -46,14 +46,14 @@ private:
 };
 
 // Sings a pressed note once with the track's voice: a two-beat note with the
-// initial lyric (or the note's solfège name in the key its velocity carries),
-// analysed and rendered block by block. A release fades it out over 20 ms.
+// initial lyric (or the note's solfège name in the key its velocity carries). The
+// renderer's thread analyses and sings it; the audio thread plays what is ready, and a
+// release fades it out over 20 ms.
 class SingerVoice : public juce::SynthesiserVoice {
 public:
     // A null engine sings with the engine's own singer.
     SingerVoice(SharedVoice::Ptr voice, SharedAnalyzer::Ptr analyzer, int languageId,
                 std::unique_ptr<ISingerEngine> engine = nullptr);
-    ~SingerVoice() override;
 
     void setCurrentPlaybackSampleRate(double newRate) override;
     bool canPlaySound(juce::SynthesiserSound* sound) override;
@@ -63,24 +63,27 @@ public:
     void controllerMoved(int, int) override {}
     void renderNextBlock(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
 
+    // Ends the renderer's thread ahead of the voice's removal, which happens under the
+    // synthesiser's lock.
+    void StopRendering() { renderer.StopRendering(); }
+
     bool IsActive() const { return active.load(); }
-    int GetLengthSamples() const { return lengthSamples; }
+    // On the rendering thread: whether the next count samples of the note are ready, or
+    // the note has no more to come.
+    bool HasSamplesFor(int count) const;
+    // The length of the last note, in samples (-1 before any).
+    int GetLengthSamples() const { return renderer.GetLengthSamples(); }
     // The lyric the last note sang.
-    juce::String GetLastLyric() const { return lastLyric; }
+    juce::String GetLastLyric() const { return renderer.GetLastLyric(); }
 
 private:
-    bool PrepareNote(int midiNoteNumber, float velocity);
+    void EndNote();
 
-    SharedVoice::Ptr voice;
-    SharedAnalyzer::Ptr analyzer;
-    std::unique_ptr<ISingerEngine> singer;
-    int languageId;
+    KeyPreviewRenderer renderer;
+    uint32_t ticket = 0;
     int renderedSamples = 0;
-    int lengthSamples = -1;
     std::atomic<bool> active{false};
     bool releasing = false;
     float releaseGain = 1.0f;
     float releaseStep = 0.0f;
-    std::vector<double> samples;
-    juce::String lastLyric;
 };

@@ -20,11 +20,16 @@ constexpr int kBlock = 480;
 struct Preview {
     Preview() { source.prepareToPlay(kBlock, kRate); }
 
-    // Renders the given number of blocks and returns them one after the other.
-    std::vector<float> Render(int blocks) {
+    // Renders the given number of blocks and returns them one after the other; with a
+    // sung voice, each block once the voice's renderer has it ready.
+    std::vector<float> Render(int blocks, SingerVoice* sung = nullptr) {
         std::vector<float> out;
         juce::AudioBuffer<float> buffer(2, kBlock);
         for (int b = 0; b < blocks; ++b) {
+            const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+            while (sung != nullptr && sung->IsActive() && !sung->HasSamplesFor(kBlock) &&
+                   juce::Time::getMillisecondCounter() < deadline)
+                juce::Thread::sleep(1);
             buffer.setSample(0, 0, 123.0f);  // the source clears what it renders into
             source.getNextAudioBlock(juce::AudioSourceChannelInfo(buffer));
             for (int i = 0; i < kBlock; ++i) {
@@ -134,15 +139,61 @@ TEST(KeyPreview, TheSungPreviewSingsTheTonicAsDoAndFadesOnRelease) {
         auto* voice = dynamic_cast<SingerVoice*>(preview.source.GetSynthesiser().getVoice(1));
         ASSERT_NE(voice, nullptr);
         preview.keys.noteOn(2, c.note, KeyPreviewVelocity(c.fifths, c.minor));
-        const std::vector<float> sung = preview.Render(4);
+        const std::vector<float> sung = preview.Render(4, voice);
         EXPECT_TRUE(voice->IsActive()) << c.key;
         EXPECT_EQ(voice->GetLastLyric(), c.lyric) << c.key;
         EXPECT_GT(voice->GetLengthSamples(), 4 * kBlock) << c.key;
         EXPECT_GT(Peak(sung, 0, sung.size()), 0.0f) << c.key;
 
         preview.keys.noteOff(2, c.note, 0.0f);
-        const std::vector<float> fading = preview.Render(3);  // 20 ms is two blocks
+        const std::vector<float> fading = preview.Render(3, voice);  // 20 ms is two blocks
         EXPECT_FALSE(voice->IsActive()) << c.key;
         EXPECT_EQ(Peak(fading, 2 * kBlock, fading.size()), 0.0f) << c.key;
     }
+}
+
+namespace {
+
+// The stand-in engine, holding each analysed score until the test lets it through.
+class GatedEngine : public FakeSingerEngine {
+public:
+    explicit GatedEngine(juce::WaitableEvent& gateToWaitFor) : gate(gateToWaitFor) {}
+    int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& analysed) override {
+        gate.wait(-1);
+        return FakeSingerEngine::SetAnalyzedScore(analysed);
+    }
+
+private:
+    juce::WaitableEvent& gate;
+};
+
+}  // namespace
+
+TEST(KeyPreview, TheAudioThreadNeverWaitsForTheSungNote) {
+    Singer track(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+    UseStandInVoices();
+    ASSERT_TRUE(track.SetVoice(MakeVoice("Preview")));
+    juce::WaitableEvent gate(true);
+    Preview preview;
+    preview.source.SetSingerVoice(track.GetSharedVoice(), track.GetSharedAnalyzer(), SingerConstants::ja_JP,
+                                  std::make_unique<GatedEngine>(gate));
+    preview.source.prepareToPlay(kBlock, kRate);
+    auto* voice = dynamic_cast<SingerVoice*>(preview.source.GetSynthesiser().getVoice(1));
+    ASSERT_NE(voice, nullptr);
+
+    // While the engine is held, blocks come back at once, silent.
+    preview.keys.noteOn(2, 69, 1.0f);
+    EXPECT_EQ(Peak(preview.Render(10), 0, 10 * kBlock), 0.0f);
+    EXPECT_TRUE(voice->IsActive());
+    EXPECT_FALSE(voice->HasSamplesFor(kBlock));
+
+    // Let through, the note starts from its beginning in the next blocks.
+    gate.signal();
+    const std::vector<float> sung = preview.Render(2, voice);
+    EXPECT_GT(Peak(sung, 0, kBlock), 0.0f);
+    EXPECT_EQ(sung[1], static_cast<float>(FakeSingerEngine::SampleAt(1) / 32768.0));
+
+    // Removing the voice ends its renderer while it may still be singing.
+    preview.source.UseSineVoiceOnly();
+    EXPECT_EQ(preview.source.GetSynthesiser().getNumVoices(), 1);
 }

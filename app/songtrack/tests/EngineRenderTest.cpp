@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/songtrack/FileDigest.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/songtrack/tests/InstalledTinyVoice.h"
 
 using namespace SongTrackTesting;
 
@@ -12,24 +12,6 @@ namespace {
 constexpr const char* kSa = "\xe3\x81\x95";  // さ
 constexpr const char* kKu = "\xe3\x81\x8f";  // く
 constexpr const char* kRa = "\xe3\x82\x89";  // ら
-
-// The tiny voice in the voices folder, and the ONNX runtime where an installed program
-// keeps it.
-juce::ValueTree TinyVoice() {
-    const juce::File runtime = juce::File(CANTELO_ONNXRUNTIME_DIR).getChildFile("libonnxruntime.so.1.18.0");
-    const juce::File installed = InstallFolder().getChildFile(runtime.getFileName());
-    if (!installed.existsAsFile()) runtime.copyFileTo(installed);
-    const juce::File file = VoicesFolder().getChildFile("Tiny/1.0.0/Tiny.nvv");
-    file.getParentDirectory().createDirectory();
-    juce::File(CANTELO_TINY_VOICE_FILE).copyFileTo(file);
-    juce::ValueTree information("VoiceInformation");
-    information.setProperty("CharacterName", "Tiny", nullptr);
-    information.setProperty("VoiceFileName", "Tiny.nvv", nullptr);
-    information.setProperty("VoiceVersion", "1.0.0", nullptr);
-    information.setProperty("Language", "ja_JP", nullptr);
-    information.setProperty("VoiceHash", FileDigest(file), nullptr);
-    return information;
-}
 
 struct EngineTrack {
     EngineTrack() : wrapper(true, nullptr, nullptr, nullptr, nullptr) {
