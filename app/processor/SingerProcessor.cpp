@@ -23,20 +23,22 @@ juce::ValueTree StateCopy(const juce::ValueTree& state) {
 
 }  // namespace
 
-SingerProcessor::SingerProcessor(juce::UndoManager& undoManager, TempoTrack& tempoTrack,
+SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoManager& undoManager, TempoTrack& tempoTrack,
                                  TimeSignatureTrack& timeSignatureTrack, KeyTrack& keyTrack,
                                  const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
                                  ScoreReplaceCallback endScoreReplace)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      voiceCatalogue(catalogue),
       stateTree(StateCopy(state)) {
     singer = std::make_unique<Singer>(kDefaultRomajiMode, &undoManager, &tempoTrack, &timeSignatureTrack, &keyTrack);
     Initialize();
     InstallOwnerCallbacks(std::move(beginScoreReplace), std::move(endScoreReplace));
 }
 
-SingerProcessor::SingerProcessor(Singer* adopted, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
+SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, Singer* adopted, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
                                  ScoreReplaceCallback endScoreReplace)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      voiceCatalogue(catalogue),
       singer(adopted),
       stateTree(StateCopy(state)) {
     Initialize();

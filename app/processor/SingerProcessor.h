@@ -11,6 +11,7 @@
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
 
 // Plays one song track in the host's processor graph: renders the track's song at
 // the play head, sounds the piano keys while the transport is stopped, holds the
@@ -22,12 +23,13 @@ class SingerProcessor : public juce::AudioProcessor,
 public:
     using ScoreReplaceCallback = std::function<void(NWSingerWrapper*)>;
 
-    // A new track over the host's undo manager and mark tracks.
-    SingerProcessor(juce::UndoManager& undoManager, TempoTrack& tempoTrack, TimeSignatureTrack& timeSignatureTrack,
+    // A new track over the host's undo manager and mark tracks. The voice catalogue
+    // belongs to the host and outlives the processor.
+    SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoManager& undoManager, TempoTrack& tempoTrack, TimeSignatureTrack& timeSignatureTrack,
                     KeyTrack& keyTrack, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
                     ScoreReplaceCallback endScoreReplace);
     // Adopts a track handed out by ReleaseSinger (or made by the caller) that holds its state.
-    SingerProcessor(Singer* singer, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
+    SingerProcessor(const VoiceCatalogue& catalogue, Singer* singer, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
                     ScoreReplaceCallback endScoreReplace);
     ~SingerProcessor() override;
 
@@ -66,7 +68,8 @@ public:
     // tree when they are damaged.
     static juce::ValueTree StateFromBytes(const void* data, size_t size);
     // Loads a saved track into this one (one undo step when asked) with its editor's
-    // window state. substituted tells the caller to show the substitute-voice notice.
+    // window state. A voice the catalogue does not hold installed gives way to the
+    // default installed voice, and substituted tells the caller to show the notice.
     bool LoadTrackData(const juce::ValueTree& tree, bool keepMarks, bool openTransaction, bool& substituted);
     bool ExportLabFile(const juce::String& audioPath);
 
@@ -99,10 +102,15 @@ public:
     static constexpr const char* kStateVersion = "1.19.2.0";
 
 private:
+    // The voice a stored track names (else the one the user selected last) as the
+    // catalogue knows it, else the catalogue's first installed voice; invalid when
+    // none is installed. replaced: a voice was named that the catalogue does not hold.
+    juce::ValueTree ChooseStoredVoice(const juce::ValueTree& stored, bool& replaced) const;
     void UpdatePositionFromPlayHead();
     void InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     void ClearPreparingNotice();
 
+    const VoiceCatalogue& voiceCatalogue;
     std::unique_ptr<juce::AudioParameterBool> bypass;
     std::unique_ptr<Singer> singer;
     std::atomic<bool> isStateInformationDirty{true};

@@ -1,6 +1,7 @@
 #include "app/common/Config.h"
 #include "app/common/ValueTreeBinaryReader.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
 
 namespace {
 
@@ -26,15 +27,26 @@ juce::ValueTree SingerProcessor::StateFromBytes(const void* data, size_t size) {
     return read.Succeeded() ? read.tree : juce::ValueTree();
 }
 
+juce::ValueTree SingerProcessor::ChooseStoredVoice(const juce::ValueTree& stored, bool& replaced) const {
+    juce::ValueTree voice = stored;
+    if (!IsVoiceInformationTree(voice)) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
+    const bool named = IsVoiceInformationTree(voice);
+    // Resolving refreshes the stored tree itself from the catalogue.
+    juce::ValueTree chosen = named ? ResolveVoiceInformationTree(voiceCatalogue, voice) : juce::ValueTree();
+    replaced = named && !chosen.isValid();
+    if (!chosen.isValid()) chosen = FindDefaultInstalledVoice(voiceCatalogue);
+    return chosen;
+}
+
 void SingerProcessor::LoadStateInformation(bool force) {
     if (!(isStateInformationDirty.load() || force) || singer == nullptr) return;
     suspendProcessing(true);
     singer->SetGlobalParameters(stateTree.getChildWithName(kGlobalParameters));
     singer->RestoreRomajiMode(stateTree);
     singer->LoadScoreFromState(stateTree);
-    juce::ValueTree voice = stateTree.getChildWithName(kVoiceInformation);
-    if (!voice.isValid()) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
-    if (!singer->LoadVoice(voice.createCopy())) SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
+    bool replaced = false;
+    if (!singer->LoadVoice(ChooseStoredVoice(stateTree.getChildWithName(kVoiceInformation), replaced)))
+        SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
     const juce::ValueTree parameters = stateTree.getChildWithName(kParameter);
     if (parameters.isValid()) singer->SetParametersFromTree(parameters);
     singer->RestoreSnapshot(stateTree);
@@ -46,8 +58,13 @@ void SingerProcessor::LoadStateInformation(bool force) {
 bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks, bool openTransaction,
                                     bool& substituted) {
     substituted = false;
-    juce::ValueTree voice = tree.getChildWithName(kVoiceInformation);
-    if (!voice.isValid()) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
+    // A track whose voice the catalogue does not hold gets the default voice too, and
+    // that is a substitution the user is told about like a voice not installed.
+    juce::ValueTree voice = ChooseStoredVoice(tree.getChildWithName(kVoiceInformation), substituted);
+    if (!IsVoiceTreeInstalled(voiceCatalogue, voice)) {
+        voice = FindDefaultInstalledVoice(voiceCatalogue);
+        substituted = true;
+    }
     if (singer != nullptr) singer->LoadProject(tree, voice, keepMarks, keepMarks, openTransaction);
     for (const auto& type : kEditorChildren) {
         stateTree.removeChild(stateTree.getChildWithName(type), nullptr);

@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "synthesisdata/NWSingerData.h"
 
@@ -28,6 +30,38 @@ public:
     PositionInfo info;
 };
 
+// A catalogue that lists the given voices, one speaker each, under the test's voices
+// folder; a voice is installed when its file is there.
+VoiceCatalogue CatalogueOf(const std::vector<juce::ValueTree>& voices) {
+    VoiceCatalogue catalogue;
+    catalogue.installRoots.entries[0] = VoicesFolder().getFullPathName();
+    for (const auto& tree : voices) {
+        VoiceInformation_V2 voice;
+        voice.voiceFileName = tree["VoiceFileName"].toString();
+        voice.version = tree["VoiceVersion"].toString();
+        voice.hash = tree["VoiceHash"].toString();
+        voice.installRoots = catalogue.installRoots;
+        const juce::String name = tree["CharacterName"].toString();
+        auto speaker = std::find_if(catalogue.speakers.begin(), catalogue.speakers.end(),
+                                    [&](const SpeakerInformation_V2& s) { return s.speakerName == name; });
+        if (speaker == catalogue.speakers.end()) {
+            SpeakerInformation_V2 added;
+            added.kind = 1;
+            added.speakerName = name;
+            added.languageName = tree["Language"].toString();
+            catalogue.speakers.push_back(added);
+            speaker = catalogue.speakers.end() - 1;
+        }
+        speaker->voices.push_back(voice);
+    }
+    return catalogue;
+}
+
+const VoiceCatalogue& TestCatalogue() {
+    static const VoiceCatalogue catalogue = CatalogueOf({MakeVoice("Processor")});
+    return catalogue;
+}
+
 struct RecordingListener : ProcessorCommandIDListener {
     void CommandRecieved(ProcessorCommandIDs::CommandID id) override { ids.push_back(id); }
     std::vector<ProcessorCommandIDs::CommandID> ids;
@@ -35,7 +69,7 @@ struct RecordingListener : ProcessorCommandIDListener {
 
 // A track with a voice and two notes on the stand-in engine, adopted by a processor.
 struct PlayingTrack {
-    PlayingTrack() {
+    explicit PlayingTrack(const VoiceCatalogue& catalogue = TestCatalogue()) {
         auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
         engine = static_cast<FakeSingerEngine*>(&singer->GetEngine());
         engine->score = &singer->GetScore();
@@ -43,7 +77,7 @@ struct PlayingTrack {
         singer->GetScore().noteTrack.Add(JapaneseNote(0, 960, kSa), nullptr);
         singer->GetScore().noteTrack.Add(JapaneseNote(960, 960, kSa), nullptr);
         EXPECT_TRUE(singer->SetVoice(MakeVoice("Processor")));
-        processor = std::make_unique<SingerProcessor>(singer, juce::ValueTree(), nullptr, nullptr);
+        processor = std::make_unique<SingerProcessor>(catalogue, singer, juce::ValueTree(), nullptr, nullptr);
         processor->setPlayHead(&head);
         processor->setPlayConfigDetails(0, 2, kRate, kBlock);
         processor->prepareToPlay(kRate, kBlock);
@@ -126,7 +160,7 @@ TEST(SingerProcessor, StateBytesRoundTripThroughTheBoundedReader) {
     juce::ValueTree saved = state.createCopy();
     saved.removeChild(saved.getChildWithName("VoiceInformation"), nullptr);
     saved.appendChild(MakeVoice("Processor"), nullptr);
-    SingerProcessor restored(other, saved, nullptr, nullptr);
+    SingerProcessor restored(TestCatalogue(), other, saved, nullptr, nullptr);
     RecordingListener listener;
     restored.AddCommandListener(&listener);
     restored.LoadStateInformation(true);
@@ -168,7 +202,8 @@ TEST(SingerProcessor, AStateWithoutALoadableVoiceStillRestoresItsScore) {
     juce::ValueTree state = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
     state.removeChild(state.getChildWithName("VoiceInformation"), nullptr);
     auto* other = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
-    SingerProcessor restored(other, state, nullptr, nullptr);
+    const VoiceCatalogue none;
+    SingerProcessor restored(none, other, state, nullptr, nullptr);
     RecordingListener listener;
     restored.AddCommandListener(&listener);
     restored.LoadStateInformation(true);
@@ -265,4 +300,101 @@ TEST(SingerProcessor, LoadsASongDataTrackKeepingItsOwnTempoAndResumes) {
     EXPECT_NEAR(loaded[1], (timing[1] + 0.1) / 2.0, 1e-3);
     EXPECT_EQ(singer.GetUndoManager().getUndoDescription(), "");
     EXPECT_TRUE(singer.GetUndoManager().canUndo());
+}
+
+namespace {
+
+juce::ValueTree WithVoice(juce::ValueTree saved, const juce::ValueTree& voice) {
+    saved.removeChild(saved.getChildWithName("VoiceInformation"), nullptr);
+    if (voice.isValid()) saved.appendChild(voice.createCopy(), nullptr);
+    return saved;
+}
+
+juce::String VoiceOf(SingerProcessor& processor) {
+    const juce::ValueTree voice = processor.GetSinger()->GetVoiceInformation();
+    return voice.isValid() ? voice["CharacterName"].toString() + " " + voice["VoiceVersion"].toString() : "none";
+}
+
+// A voice the catalogue lists without its file being installed.
+juce::ValueTree MissingVoice(const juce::String& name, const juce::String& version) {
+    juce::ValueTree voice = MakeVoice(name, "ja_JP", version);
+    VoicesFolder().getChildFile(name).getChildFile(version).deleteRecursively();
+    return voice;
+}
+
+}  // namespace
+
+TEST(SingerProcessor, TrackDataFallsBackToAnInstalledVoiceAndSaysSo) {
+    const juce::ValueTree a = MakeVoice("ChainA");
+    const juce::ValueTree b1 = MissingVoice("ChainB", "1.0.0");
+    const juce::ValueTree b2 = MakeVoice("ChainB", "ja_JP", "2.0.0");
+    const juce::ValueTree c = MakeVoice("ChainC");  // installed, but not in the catalogue
+    juce::MemoryBlock bytes;
+    PlayingTrack().processor->getStateInformation(bytes);
+    const juce::ValueTree saved = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    ASSERT_TRUE(saved.isValid());
+
+    const struct {
+        const char* what;
+        std::vector<juce::ValueTree> catalogue;
+        juce::ValueTree stored;
+        juce::ValueTree lastSelected;
+        const char* loaded;
+        bool substituted;
+    } cases[] = {
+        {"installed", {a, b2}, a, {}, "ChainA 1.0.0", false},
+        {"another version installed", {b1, b2, a}, b1, {}, "ChainB 2.0.0", true},
+        {"not in the catalogue", {a}, c, {}, "ChainA 1.0.0", true},
+        {"none stored: the last selected", {a, b2}, {}, b2, "ChainB 2.0.0", false},
+        {"none stored, none selected: the newest installed", {b1, b2, a}, {}, {}, "ChainB 2.0.0", false},
+        {"no voice installed at all", {b1}, a, {}, "none", true},
+    };
+    for (const auto& c : cases) {
+        Config::GetInstance().SetLastSelectedVoiceInfo(c.lastSelected);
+        const VoiceCatalogue catalogue = CatalogueOf(c.catalogue);
+        PlayingTrack target(catalogue);
+        bool substituted = !c.substituted;
+        ASSERT_TRUE(target.processor->LoadTrackData(WithVoice(saved.createCopy(), c.stored), false, true,
+                                                    substituted))
+            << c.what;
+        EXPECT_EQ(substituted, c.substituted) << c.what;
+        EXPECT_EQ(VoiceOf(*target.processor), c.loaded) << c.what;
+        EXPECT_EQ(target.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2) << c.what;
+    }
+    Config::GetInstance().SetLastSelectedVoiceInfo({});
+}
+
+TEST(SingerProcessor, AStateTakesTheCataloguesVoiceTheLastSelectedOrTheNewestInstalled) {
+    const juce::ValueTree a = MakeVoice("StateA");
+    const juce::ValueTree b1 = MakeVoice("StateB", "ja_JP", "1.0.0");
+    const juce::ValueTree b2 = MakeVoice("StateB", "ja_JP", "2.0.0");
+    juce::MemoryBlock bytes;
+    PlayingTrack().processor->getStateInformation(bytes);
+    const juce::ValueTree saved = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    const VoiceCatalogue catalogue = CatalogueOf({b1, b2, a});
+    ASSERT_TRUE(IsVoiceTreeInstalled(catalogue, a));
+    ASSERT_EQ(FindDefaultInstalledVoice(catalogue)["VoiceVersion"].toString(), "2.0.0");
+
+    juce::ValueTree stale = a.createCopy();
+    stale.setProperty("VoiceHash", "stale", nullptr);
+    const struct {
+        const char* what;
+        juce::ValueTree stored;
+        juce::ValueTree lastSelected;
+        const char* loaded;
+    } cases[] = {
+        {"stored, with the catalogue's digest", stale, b1, "StateA 1.0.0"},
+        {"the last selected", {}, b1, "StateB 1.0.0"},
+        {"the newest installed", {}, {}, "StateB 2.0.0"},
+    };
+    for (const auto& c : cases) {
+        Config::GetInstance().SetLastSelectedVoiceInfo(c.lastSelected);
+        auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+        UseStandInVoices();
+        SingerProcessor restored(catalogue, singer, WithVoice(saved.createCopy(), c.stored), nullptr, nullptr);
+        restored.LoadStateInformation(true);
+        EXPECT_EQ(VoiceOf(restored), c.loaded) << c.what;
+        EXPECT_EQ(singer->GetScore().noteTrack.GetNumEvents(), 2) << c.what;
+    }
+    Config::GetInstance().SetLastSelectedVoiceInfo({});
 }

@@ -1,0 +1,17 @@
+#include "app/voicelibrary/VoiceInstallation.h"
+
+#include "app/common/CommonUtilities.h"
+
+juce::File GetVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& root) {
+    return root.getChildFile(CommonUtilities::RemoveExtension(voice.voiceFileName)).getChildFile(voice.version);
+}
+
+bool IsVoiceInstalled(const VoiceInformation_V2& voice, int kind) {
+    if (kind != 1 && kind != 2) return false;
+    const juce::String& rootText = voice.installRoots.entries[static_cast<size_t>(kind - 1)];
+    // An empty root would put the voice at the top of the file system.
+    if (!juce::File::isAbsolutePath(rootText)) return false;
+    const juce::File folder = GetVoiceInstallFolder(voice, juce::File(rootText));
+    if (!folder.getChildFile(voice.voiceFileName).existsAsFile()) return false;
+    return voice.libraryFileName.isEmpty() || folder.getChildFile(voice.libraryFileName).existsAsFile();
+}
