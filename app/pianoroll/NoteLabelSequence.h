@@ -64,11 +64,6 @@ public:
     // units), and a status text for failures.
     std::function<void(double clockDelta, double verticalDelta)> onScrollRequest;
     std::function<void(const juce::String& text)> onStatusMessage;
-    // Moves the bulk-selected range with its adjustment values by (ticks, semitones);
-    // copy leaves the range in place. False when refused or not provided.
-    std::function<bool(juce::Point<int> delta, bool copy, bool keepTempo)> onMoveCollectiveRange;
-    // The track's romaji reading switched (the song track's alphabet settings).
-    std::function<void(bool romajiMode)> onRomajiModeChange;
 
     // juce::Component
     void paint(juce::Graphics& g) override;
@@ -178,6 +173,9 @@ private:
     void RubberBandSelect(const juce::MouseEvent& e);
     void DragNewNote(const juce::MouseEvent& e);
     bool CommitPendingNote();
+    // The bulk range with its notes, marks, timing and curves moved by the drag (copy:
+    // duplicated, the range left in place); false when refused.
+    bool MoveCollectiveRange(bool copy);
     juce::ValueTree MakeNewNote(int clock, int duration, double pitch) const;
     bool IsFullyEnabled() const;
     void CloseLyricEditorWithoutCommit();

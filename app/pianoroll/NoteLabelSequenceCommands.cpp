@@ -144,8 +144,8 @@ void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommand
             break;
         case ResetPhonemeCommand: ResetPhoneme(); break;
         case ParseAsRomaji:
-            if (wrapper.GetDefaultNoteLanguage() == kJapaneseNoteLanguage && onRomajiModeChange)
-                onRomajiModeChange(!wrapper.GetRomajiMode());
+            if (wrapper.GetDefaultNoteLanguage() == kJapaneseNoteLanguage)
+                wrapper.ChangeAlphabetAnalysisSettings(!wrapper.GetRomajiMode());
             break;
         case SelectNextNote: SelectAdjacentNote(true); break;
         case SelectPreviousNote: SelectAdjacentNote(false); break;

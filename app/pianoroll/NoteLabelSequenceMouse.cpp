@@ -25,6 +25,13 @@ using Tool = ControlPanelStatus::EditTool;
 constexpr int kLowestMovedNote = 4;
 constexpr int kHighestMovedNote = 103;
 constexpr int kNewNoteSyllabic = 3;
+// What a bulk range with its adjustment values may be moved to: note numbers in
+// [16, 115) and pitch curves in [ln 20.0 Hz, ln 6455.7 Hz).
+constexpr int kLowestRangeNote = 16;
+constexpr int kRangeNoteLimit = 115;
+constexpr double kLowestRangeLogF0 = 2.9957;
+constexpr double kRangeLogF0Limit = 8.77271977008;
+const juce::Identifier kCopiedRangeType{"ClipboardValue"};
 constexpr const char* kJapaneseLongVowel = "\xe3\x83\xbc";  // ー
 
 bool IsDrawTool(int tool) {
@@ -127,8 +134,14 @@ void NoteLabelSequence::mouseDown(const juce::MouseEvent& e) {
     const int tool = Tool();
     if (tool == Tool::BulkSelection && !ctrlAtMouseDown) {
         if (onBody && !e.mods.isShiftDown()) {
+            // A note inside the bulk range keeps the range, so that dragging it moves
+            // the whole range.
             const auto& note = noteEntries[static_cast<size_t>(hit.index)].note;
-            mainStatus.SetCollectiveSelectedRange(ClockOf(note), NoteEndClock(note));
+            const int start = ClockOf(note);
+            const int end = std::max(start, NoteEndClock(note));
+            if (!(mainStatus.HasCollectiveSelectedRange() && mainStatus.collectiveStart <= start &&
+                  end <= mainStatus.collectiveEnd))
+                mainStatus.SetCollectiveSelectedRange(start, end);
         } else {
             const int clock = SingerConstants::QuantizeValue(position.x, Quantize());
             mainStatus.SetCollectiveSelectedRange(clock, clock);
@@ -349,8 +362,7 @@ bool NoteLabelSequence::ChangeNotes(bool copy) {
         selection.dragKind = SelectedNoteInfo::NoDrag;
         return true;
     }
-    if (!ctrlAtMouseDown && Tool() == Tool::BulkSelection)
-        return onMoveCollectiveRange && onMoveCollectiveRange(selection.dragDelta, copy, keepTempo);
+    if (!ctrlAtMouseDown && Tool() == Tool::BulkSelection) return MoveCollectiveRange(copy);
 
     const auto delta = selection.dragDelta;
     std::vector<int> indices;
@@ -389,6 +401,19 @@ bool NoteLabelSequence::ChangeNotes(bool copy) {
         if (changed.size() == 1) PreviewNote(changed.front());
     }
     return done;
+}
+
+bool NoteLabelSequence::MoveCollectiveRange(bool copy) {
+    const std::pair<int, int> range{mainStatus.collectiveStart, mainStatus.collectiveEnd};
+    juce::ValueTree moved(kCopiedRangeType);
+    if (!wrapper.CopyNotesAndParameters(range, moved) || moved.getNumChildren() == 0) return false;
+    const auto delta = selection.dragDelta;
+    if (!wrapper.ApplyNoteChanges(moved, delta.x, delta.y, {kLowestRangeNote, kRangeNoteLimit},
+                                  {kLowestRangeLogF0, kRangeLogF0Limit}, adjustLyrics))
+        return false;
+    // A duplicate clears nothing: the empty range is dropped by the song track.
+    const std::pair<int, int> cleared = copy ? std::pair<int, int>{-1, -1} : range;
+    return wrapper.ChangeNotesAndParameters({cleared}, moved, keepTempo);
 }
 
 void NoteLabelSequence::SplitOrJoinAtClick(const juce::MouseEvent& e) {
