@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/processor/SingerProcessor.h"
+#include "app/singer/KeyPreviewVelocity.h"
+#include "app/singer/PreviewVoices.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 480;
+constexpr const char* kSa = "\xe3\x81\x95";  // さ
+
+// The audio thread's play head: only the thread that processes blocks touches it.
+class MovingPlayHead : public juce::AudioPlayHead {
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    void MoveTo(juce::int64 samples) {
+        info.setIsPlaying(true);
+        info.setTimeInSamples(samples);
+        info.setTimeInSeconds(static_cast<double>(samples) / kRate);
+    }
+    PositionInfo info;
+};
+
+// An editor's listener: once removed it is deleted, so a call after removal would
+// touch freed memory (which ThreadSanitizer reports) and counts as a failure here.
+struct EditorListener : ProcessorCommandIDListener {
+    void CommandRecieved(ProcessorCommandIDs::CommandID) override {
+        if (removed.load()) callsAfterRemoval.fetch_add(1);
+        calls.fetch_add(1);
+    }
+    std::atomic<bool> removed{false};
+    std::atomic<int> calls{0};
+    static std::atomic<int> callsAfterRemoval;
+};
+std::atomic<int> EditorListener::callsAfterRemoval{0};
+
+Singer* NewTrackWithVoice(const juce::String& voiceName) {
+    auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+    static_cast<FakeSingerEngine&>(singer->GetEngine()).score = &singer->GetScore();
+    UseStandInVoices();
+    singer->GetScore().noteTrack.Add(JapaneseNote(0, 1920, kSa), nullptr);
+    singer->GetScore().noteTrack.Add(JapaneseNote(1920, 1920, kSa), nullptr);
+    EXPECT_TRUE(singer->SetVoice(MakeVoice(voiceName)));
+    EXPECT_TRUE(singer->SyncScoreToEngine());
+    return singer;
+}
+
+}  // namespace
+
+TEST(ProcessorThreads, EditorsClosingDuringPlaybackAreNeverCalledAfterTheyLeft) {
+    const VoiceCatalogue catalogue;
+    SingerProcessor processor(catalogue, NewTrackWithVoice("ThreadListeners"), juce::ValueTree(), nullptr, nullptr);
+    MovingPlayHead head;
+    processor.setPlayHead(&head);
+    processor.setPlayConfigDetails(0, 2, kRate, kBlock);
+    processor.prepareToPlay(kRate, kBlock);
+
+    std::atomic<bool> stop{false};
+    // The audio thread plays (each block reports its position); another thread sends too.
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        juce::MidiBuffer midi;
+        juce::int64 position = 0;
+        while (!stop.load()) {
+            head.MoveTo(position);
+            processor.processBlock(buffer, midi);
+            position = (position + kBlock) % static_cast<juce::int64>(kRate);
+        }
+    });
+    std::thread other([&] {
+        while (!stop.load()) processor.SendCommand(ProcessorCommandIDs::SynthesisFailed);
+    });
+
+    int heard = 0;
+    for (int i = 0; i < 200; ++i) {
+        auto editor = std::make_unique<EditorListener>();
+        processor.AddCommandListener(editor.get());
+        while (editor->calls.load() < 2) std::this_thread::yield();
+        processor.RemoveCommandListener(editor.get());
+        editor->removed = true;
+        heard += editor->calls.load() > 0 ? 1 : 0;
+        editor.reset();
+    }
+    stop = true;
+    audio.join();
+    other.join();
+    EXPECT_EQ(heard, 200);
+    EXPECT_EQ(EditorListener::callsAfterRemoval.load(), 0);
+}
+
+TEST(ProcessorThreads, TheKeyPreviewAnalysesWhileItsTrackAnalysesItsScore) {
+    std::unique_ptr<Singer> track(NewTrackWithVoice("ThreadAnalyser"));
+    ASSERT_NE(track->GetSharedAnalyzer(), nullptr);
+    // The preview shares the track's analyser and analyses on a thread of its own.
+    SingerVoice preview(track->GetSharedVoice(), track->GetSharedAnalyzer(), track->GetVoiceLanguage(),
+                        std::make_unique<FakeSingerEngine>());
+    preview.setCurrentPlaybackSampleRate(kRate);
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        for (int i = 0; !stop.load() || i < 20; ++i) {
+            preview.startNote(60 + i % 12, KeyPreviewVelocity(i % 7, false), nullptr, 0);
+            for (int block = 0; block < 4; ++block) {
+                buffer.clear();
+                preview.renderNextBlock(buffer, 0, kBlock);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            preview.stopNote(0.0f, false);
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        track->GetScore().noteTrack.Add(JapaneseNote(3840 + 480 * i, 480, kSa), nullptr);
+        EXPECT_TRUE(track->SyncScoreToEngine());
+    }
+    stop = true;
+    audio.join();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (preview.GetLengthSamples() <= 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(preview.GetLengthSamples(), 0);
+    preview.StopRendering();
+    EXPECT_EQ(track->GetScore().noteTrack.GetNumEvents(), 102);
+}
