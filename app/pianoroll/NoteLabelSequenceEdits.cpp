@@ -5,6 +5,7 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
+#include "app/common/KeyPreviewVelocity.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/Clipboard.h"
 #include "app/document/KeyTrack.h"
@@ -157,7 +158,7 @@ void NoteLabelSequence::PreviewNote(const juce::ValueTree& note) {
         channel = pianoKeySoundType;
         int fifths = 0, mode = 0;
         if (adjustLyrics) KeyAt(note[ScoreIds::Clock], fifths, mode);
-        velocity = static_cast<float>(fifths + 15 * mode + 7) / 127.0f;
+        velocity = KeyPreviewVelocity(fifths, mode != 0);
     }
     const int number = CommonUtilities::GetNoteNumber(note);
     const int key = number > kHighestPreviewedNote ? kTopPreviewKey : number + 12;
@@ -185,7 +186,7 @@ void NoteLabelSequence::StartPreview(int midiNote) {
     }
     int fifths = 0, mode = 0;
     if (adjustLyrics) KeyAt(score.tempoTrack->SecondsToClock(playPosition), fifths, mode);
-    keyboardState.noteOn(pianoKeySoundType, midiNote, static_cast<float>(fifths + 15 * mode + 7) / 127.0f);
+    keyboardState.noteOn(pianoKeySoundType, midiNote, KeyPreviewVelocity(fifths, mode != 0));
 }
 
 void NoteLabelSequence::StopPreview() {

@@ -6,7 +6,7 @@
 #include "app/common/Config.h"
 #include "app/common/LanguageConstants.h"
 #include "app/common/SolfegeSyllables.h"
-#include "app/singer/KeyPreviewVelocity.h"
+#include "app/common/KeyPreviewVelocity.h"
 #include "app/songtrack/NWSingerEngine.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/KeyPreviewVelocity.h"
 #include "app/processor/SingerProcessor.h"
-#include "app/singer/KeyPreviewVelocity.h"
 #include "app/singer/PreviewVoices.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/common/LanguageConstants.h"
-#include "app/singer/KeyPreviewVelocity.h"
+#include "app/common/KeyPreviewVelocity.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/PreviewVoices.h"
 #include "app/singer/Singer.h"

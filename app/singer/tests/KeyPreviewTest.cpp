@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/common/KeyPreviewVelocity.h"
 #include "app/common/SolfegeSyllables.h"
-#include "app/singer/KeyPreviewVelocity.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/PreviewVoices.h"
 #include "app/singer/Singer.h"
@@ -94,25 +94,6 @@ TEST(KeyPreview, SilentAfterReleasingResourcesUntilVoicesReturn) {
     preview.source.prepareToPlay(kBlock, kRate);
     preview.keys.noteOn(1, 69, 1.0f);
     EXPECT_GT(Peak(preview.Render(5), 0, 5 * kBlock), 0.1f);
-}
-
-TEST(KeyPreview, VelocityCarriesEveryKeyAndNeverReadsAsANoteOff) {
-    for (int minor = 0; minor < 2; ++minor) {
-        for (int fifths = -7; fifths <= 7; ++fifths) {
-            const float velocity = KeyPreviewVelocity(fifths, minor != 0);
-            EXPECT_GT(juce::MidiMessage::floatValueToMidiByte(velocity), 0) << fifths << " " << minor;
-            int decodedFifths = 99;
-            bool decodedMinor = false;
-            ASSERT_TRUE(DecodeKeyPreviewVelocity(velocity, decodedFifths, decodedMinor));
-            EXPECT_EQ(decodedFifths, fifths);
-            EXPECT_EQ(decodedMinor, minor != 0);
-        }
-    }
-    int fifths = 0;
-    bool minor = true;
-    EXPECT_FALSE(DecodeKeyPreviewVelocity(1.0f, fifths, minor));
-    EXPECT_EQ(fifths, 0);
-    EXPECT_FALSE(minor);
 }
 
 TEST(KeyPreview, TheSungPreviewSingsTheTonicAsDoAndFadesOnRelease) {

@@ -1,4 +1,4 @@
-#include "app/singer/KeyPreviewVelocity.h"
+#include "app/common/KeyPreviewVelocity.h"
 
 #include <algorithm>
 #include <cmath>
