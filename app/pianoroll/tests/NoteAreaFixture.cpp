@@ -22,16 +22,43 @@ const int kPitches[] = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71, 69, 71, 69, 67, 
 
 }  // namespace
 
+namespace {
+
+// Glyphs copied on first use: below the CJK blocks from the Latin font, from there
+// on from the kana font.
+class MixedTypeface : public juce::CustomTypeface {
+public:
+    MixedTypeface(juce::Typeface::Ptr latinFace, juce::Typeface::Ptr kanaFace)
+        : latin(std::move(latinFace)), kana(std::move(kanaFace)) {
+        setCharacteristics("Test Interface", latin->getAscent(), false, false, ' ');
+    }
+
+    bool loadGlyphIfPossible(juce::juce_wchar c) override {
+        constexpr juce::juce_wchar kFirstCjk = 0x2e80;
+        juce::Typeface::Ptr source = c < kFirstCjk || kana == nullptr ? latin : kana;
+        addGlyphsFromOtherTypeface(*source, c, 1);
+        return true;
+    }
+
+private:
+    juce::Typeface::Ptr latin;
+    juce::Typeface::Ptr kana;
+};
+
+}  // namespace
+
 NoteAreaTestLook::NoteAreaTestLook(bool dark) : LookAndFeel_NW(dark) {
-    // Like the program, the interface typeface is a font with the kana in it.
     juce::MemoryBlock font;
-    if (juce::File(kCjkFont).loadFileAsData(font)) SetTypeface(font.getData(), font.getSize());
+    juce::Typeface::Ptr kana;
+    if (juce::File(kCjkFont).loadFileAsData(font)) kana = juce::Typeface::createSystemTypefaceFor(font.getData(), font.getSize());
+    interfaceFace = new MixedTypeface(juce::Typeface::createSystemTypefaceFor(juce::Font("DejaVu Sans", 12.0f, 0)), kana);
 }
 
 juce::Typeface::Ptr NoteAreaTestLook::getTypefaceForFont(const juce::Font& font) {
     if (font.getTypefaceName() == "Arial")
         return juce::Typeface::createSystemTypefaceFor(
             juce::Font("DejaVu Sans", font.getHeight(), font.getStyleFlags()));
+    if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName()) return interfaceFace;
     return LookAndFeel_NW::getTypefaceForFont(font);
 }
 

@@ -10,13 +10,17 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
-// The program's look with a kana interface typeface. The test display has no font
-// with both kana and Latin letters, so texts asked for in Arial (phonemes, badges)
-// are set in DejaVu Sans rather than falling back to the kana-only font.
+// The program's look with an interface typeface that has kana and Latin letters, as
+// the program's own has. The test display has no such font, so the test typeface
+// takes Latin letters and punctuation from DejaVu Sans and everything else from the
+// kana font; texts asked for in Arial (phonemes, badges) are set in DejaVu Sans.
 class NoteAreaTestLook : public LookAndFeel_NW {
 public:
     explicit NoteAreaTestLook(bool dark);
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
+
+private:
+    juce::Typeface::Ptr interfaceFace;
 };
 
 // A window of realistic size on the test display with one song track's note area

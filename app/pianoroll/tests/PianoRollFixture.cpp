@@ -1,0 +1,318 @@
+#include "app/pianoroll/tests/PianoRollFixture.h"
+
+#include <algorithm>
+
+#include "app/common/ScoreIds.h"
+#include "app/document/KeyTrack.h"
+#include "app/document/NoteTrack.h"
+#include "app/document/Score.h"
+#include "app/document/TempoTrack.h"
+#include "app/document/TimeSignatureTrack.h"
+#include "app/pianoroll/NoteContextMenu.h"
+#include "app/songtrack/tests/FakeSingerEngine.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/widgets/tests/VirtualDisplay.h"
+
+namespace {
+
+constexpr int kC4 = 60, kD4 = 62, kE4 = 64, kFs4 = 66, kG4 = 67, kA4 = 69, kB4 = 71, kC5 = 72, kCs5 = 73, kD5 = 74;
+
+// The note tree of a song note; the score counts notes 12 below MIDI.
+juce::ValueTree MakeNote(const SongNote& n, int clockScale = 1) {
+    const int clock = n.startEighth * kEighth / clockScale;
+    const int duration = n.eighths * kEighth / clockScale;
+    return NoteTrack::MakeEvent(clock, duration, n.kana, n.midi - 12, n.slur, 3, n.accent, n.staccato, n.breath, 1,
+                                false);
+}
+
+void MakeTrack(Singer& singer) {
+    static_cast<FakeSingerEngine&>(singer.GetEngine()).score = &singer.GetScore();
+}
+
+// The MIDI note a diatonic third below a note of the scale on the tonic.
+int ThirdBelow(int midi, int tonic) {
+    static const int kMajorScale[] = {0, 2, 4, 5, 7, 9, 11};
+    const int pitchClass = ((midi - tonic) % 12 + 12) % 12;
+    const int* found = std::find(std::begin(kMajorScale), std::end(kMajorScale), pitchClass);
+    const int degree = static_cast<int>(found - std::begin(kMajorScale));
+    const int below = (degree + 5) % 7;
+    int interval = pitchClass - kMajorScale[below];
+    if (interval <= 0) interval += 12;
+    return midi - interval;
+}
+
+}  // namespace
+
+const std::vector<SongNote>& RollSong() {
+    // "あおいそらに しろいくも(お) かぜにのり とおくへ(え) ちいさな はなが ゆれるよ"
+    static const std::vector<SongNote> song{
+        // 4/4, C major
+        {0, 1, "あ", kG4},
+        {1, 1, "お", kA4},
+        {2, 2, "い", kG4},
+        {4, 2, "そ", kE4},
+        {6, 2, "ら", kD4},
+        {8, 4, "に", kC4, 0, true},
+        {12, 1, "し", kE4},
+        {13, 1, "ろ", kG4},
+        {14, 2, "い", kA4},
+        {16, 2, "く", kC5},
+        {18, 2, "も", kA4, 1},
+        {20, 2, "お", kG4, 2},
+        {24, 1, "か", kE4, 0, false, false, true},
+        {25, 1, "ぜ", kG4},
+        {26, 2, "に", kA4},
+        {28, 2, "の", kC5},
+        {30, 2, "り", kB4, 0, false, true},
+        // 3/4
+        {32, 2, "と", kA4},
+        {34, 2, "お", kG4},
+        {36, 2, "く", kE4},
+        {38, 4, "へ", kG4, 1},
+        {42, 2, "え", kA4, 2},
+        // D major
+        {44, 1, "ち", kFs4, 0, false, false, true},
+        {45, 1, "い", kA4},
+        {46, 2, "さ", kB4},
+        {48, 2, "な", kA4},
+        {50, 2, "は", kD5, 0, true},
+        {52, 2, "な", kCs5},
+        {54, 2, "が", kB4},
+        {56, 2, "ゆ", kA4},
+        {58, 2, "れ", kFs4, 0, true},
+        {60, 2, "る", kE4, 0, false, true},
+        {62, 6, "よ", kD4},
+    };
+    return song;
+}
+
+const juce::Range<int> PianoRollWindow::kRecommendedRange{kC4, kD5};
+
+std::vector<SongNote> PianoRollWindow::Harmony() {
+    std::vector<SongNote> harmony;
+    for (const SongNote& n : RollSong()) {
+        if (n.eighths < 2) continue;
+        SongNote third = n;
+        third.midi = ThirdBelow(n.midi, n.startEighth * kEighth >= kDMajorClock ? kD4 : kC4);
+        third.slur = 0;
+        harmony.push_back(third);
+    }
+    return harmony;
+}
+
+PianoRollWindow::PianoRollWindow(bool dark)
+    : look(dark),
+      own(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()),
+      other(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()) {
+    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+    juce::Typeface::clearTypefaceCache();
+    setLookAndFeel(&look);
+    SongTrackTesting::UseStandInVoices();
+    MakeTrack(own);
+    MakeTrack(other);
+
+    // This track: the song with its key and time-signature changes, and a voice.
+    Score& score = own.GetScore();
+    score.SetChangeNotificationsEnabled(true);
+    score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(kThreeFourClock, 3, 4), nullptr);
+    score.keyTrack->Add(KeyTrack::MakeEvent(kDMajorClock, 0, 2), nullptr);
+    for (const SongNote& n : RollSong()) score.noteTrack.Add(MakeNote(n), nullptr);
+    EXPECT_TRUE(own.SetVoice(SongTrackTesting::MakeVoice("Roll")));
+    EXPECT_TRUE(own.SyncScoreToEngine());
+    own.GetUndoManager().clearUndoHistory();
+
+    // The other track sings the harmony at half the tempo, so at half the ticks.
+    Score& otherScore = other.GetScore();
+    otherScore.tempoTrack->Replace(0, TempoTrack::MakeEvent(0, kOtherTempo), nullptr);
+    for (const SongNote& n : Harmony()) otherScore.noteTrack.Add(MakeNote(n, 2), nullptr);
+    own.PublishNotes();
+    other.PublishNotes();
+
+    control.editTool = ControlPanelStatus::Selection;
+    control.SetQuantize(5);  // eighths
+    view.visibleStartClock = 0;
+    view.visibleEndClock = 24000;
+    view.visibleTop = -0.18;
+    view.visibleBottom = 0.12;
+
+    commands.registerAllCommandsForTarget(this);
+    commands.setFirstCommandTarget(this);
+
+    keys = std::make_unique<PianoKeys>(true, &view);
+    background = std::make_unique<PianoRollBackground>(score, &view, control.QuantizeTicks());
+    others = std::make_unique<OtherTrackNotesPanel>(&notesMap, &view, own.GetTrackId());
+    area = std::make_unique<NoteLabelSequence>(own, score, true, 0.0, control, view, commands, keyboard, false);
+    notesMap->AddListener(others.get());
+    control.addListener(background.get());
+    keys->addListener(area.get());
+    area->addChangeListener(this);
+    area->onScrollRequest = [this](double clockDelta, double verticalDelta) { ScrollBy(clockDelta, verticalDelta); };
+    keys->SetRecommendedRange(kRecommendedRange);
+    background->SetRecommendedRange(kRecommendedRange);
+
+    addAndMakeVisible(*keys);
+    addAndMakeVisible(roll);
+    roll.addAndMakeVisible(*background);
+    roll.addAndMakeVisible(*others);
+    roll.addAndMakeVisible(*area);
+
+    setOpaque(true);
+    setBounds(0, 20, kWidth, kHeight);  // fits a test display 1600 pixels wide
+    addToDesktop(0);
+    setVisible(true);
+    Pump();
+    VirtualDisplay::Get().Focus(getWindowHandle(), [] { Pump(10); });
+    Pump();
+}
+
+PianoRollWindow::~PianoRollWindow() {
+    juce::PopupMenu::dismissAllActiveMenus();
+    Pump(20);
+    notesMap->RemoveListener(others.get());
+    control.removeListener(background.get());
+    keys->removeListener(area.get());
+    area->removeChangeListener(this);
+    commands.setFirstCommandTarget(nullptr);
+    lyrics.reset();
+    area.reset();
+    others.reset();
+    background.reset();
+    keys.reset();
+    removeFromDesktop();
+    setLookAndFeel(nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+void PianoRollWindow::resized() {
+    auto bounds = getLocalBounds();
+    if (IsLyricPanelShown()) lyrics->setBounds(bounds.removeFromRight(kLyricPanelWidth));
+    if (keys != nullptr) keys->setBounds(bounds.removeFromLeft(kKeysWidth));
+    roll.setBounds(bounds);
+    for (juce::Component* layer : roll.getChildren()) layer->setBounds(roll.getLocalBounds());
+}
+
+void PianoRollWindow::SetView(int startClock, int endClock, double top, double bottom) {
+    view.visibleStartClock = startClock;
+    view.visibleEndClock = endClock;
+    view.visibleTop = top;
+    view.visibleBottom = bottom;
+    area->UpdateLayout();
+    keys->repaint();
+    roll.repaint();
+}
+
+void PianoRollWindow::ScrollBy(double clockDelta, double verticalDelta) {
+    SetView(view.visibleStartClock + juce::roundToInt(clockDelta), view.visibleEndClock + juce::roundToInt(clockDelta),
+            view.visibleTop + verticalDelta, view.visibleBottom + verticalDelta);
+}
+
+void PianoRollWindow::Pump(int milliseconds) {
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+void PianoRollWindow::Send(juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods) {
+    const juce::Point<float> inPeer = getLocalPoint(&target, at);
+    time += 20;
+    juce::ModifierKeys::currentModifiers = mods;
+    getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+}
+
+void PianoRollWindow::Move(juce::Component& target, juce::Point<float> at) {
+    juce::Desktop::setMousePosition(target.localPointToGlobal(at).roundToInt());
+    Send(target, at, {});
+}
+
+void PianoRollWindow::Press(juce::Component& target, juce::Point<float> at, juce::ModifierKeys buttons) {
+    Send(target, at, buttons);
+}
+
+void PianoRollWindow::Release(juce::Component& target, juce::Point<float> at) {
+    Send(target, at, {});
+    time += 400;  // the next press is not a double-click
+}
+
+void PianoRollWindow::RightClick(juce::Component& target, juce::Point<float> at) {
+    Move(target, at);
+    Press(target, at, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+    Release(target, at);
+}
+
+void PianoRollWindow::LeftClick(juce::Component& target, juce::Point<float> at) {
+    Move(target, at);
+    Press(target, at, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    Release(target, at);
+}
+
+juce::Image PianoRollWindow::SnapshotWithMenus(bool* anyMenu) {
+    juce::Image picture = Snapshot();
+    bool any = false;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i) {
+        juce::Component* c = desktop.getComponent(i);
+        if (c == this || !c->isShowing()) continue;
+        juce::Graphics g(picture);
+        g.drawImageAt(c->createComponentSnapshot(c->getLocalBounds()), c->getScreenX() - getScreenX(),
+                      c->getScreenY() - getScreenY());
+        any = true;
+    }
+    if (anyMenu != nullptr) *anyMenu = any;
+    return picture;
+}
+
+void PianoRollWindow::getAllCommands(juce::Array<juce::CommandID>& ids) {
+    using namespace NoteContextMenu;
+    ids.addArray({SetSlur, BatchLyricEntry, Quantize, Property, InsertMeasure, InsertMeasures, EditScore, EditTiming,
+                  EditVolume, EditPitch, EditVibrato, EditAlphaDetails, EditHuskiness, SelectionTool,
+                  BulkSelectionTool, DrawTool, LineTool, EraserTool, SplitAndJoinTool, UnsetSlur, PasteOnlyLyrics,
+                  DeleteMeasure, DeleteMeasures, ResetPhoneme, Delete, Cut, Copy, Paste, SelectAll});
+}
+
+void PianoRollWindow::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
+    const juce::String name = NoteContextMenu::ShortNameOf(id);
+    info.setInfo(name, name, "Piano roll", 0);
+    const int tool = id - NoteContextMenu::SelectionTool;
+    if (tool >= 0 && tool <= ControlPanelStatus::SplitAndJoin) info.setTicked(control.editTool == tool);
+    if (id == NoteContextMenu::EditScore) info.setTicked(true);
+}
+
+bool PianoRollWindow::perform(const InvocationInfo& info) {
+    performed.add(info.commandID);
+    const int tool = info.commandID - NoteContextMenu::SelectionTool;
+    if (tool >= 0 && tool <= ControlPanelStatus::SplitAndJoin) control.editTool = tool;
+    switch (info.commandID) {
+        case NoteContextMenu::BatchLyricEntry: ShowLyricPanel(); break;
+        case NoteContextMenu::SelectAll: area->SelectAll(); break;
+        case NoteContextMenu::Delete: area->Delete(); break;
+        default: break;  // the note area carries out its own commands as it hears of them
+    }
+    return true;
+}
+
+void PianoRollWindow::ShowLyricPanel() {
+    if (lyrics == nullptr) {
+        lyrics = std::make_unique<LyricEditorComponent>(
+            1, false, static_cast<SingerConstants::VoiceLanguageID>(own.GetVoiceLanguage()), own.GetVoiceLanguages());
+        lyrics->onUpdate = [this](const juce::StringArray& list, std::uint64_t code) {
+            area->SetLyrics(list, static_cast<int>(code));
+        };
+        addChildComponent(*lyrics);
+    }
+    UpdateLyricPanelStart();
+    lyrics->setVisible(true);
+    resized();
+}
+
+void PianoRollWindow::changeListenerCallback(juce::ChangeBroadcaster* source) {
+    if (source == area.get() && lyrics != nullptr) UpdateLyricPanelStart();
+}
+
+void PianoRollWindow::UpdateLyricPanelStart() {
+    const auto& selected = area->GetSelection().GetSelectedIndices();
+    const int count = static_cast<int>(area->GetNoteEntries().size());
+    const int first = selected.empty() ? 0 : *std::min_element(selected.begin(), selected.end());
+    lyrics->fromSelected = !selected.empty();
+    lyrics->maximumCount = count - first;
+    lyrics->UpdateStartText();
+}

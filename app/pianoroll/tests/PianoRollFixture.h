@@ -1,0 +1,117 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/document/AllTrackNotesMap.h"
+#include "app/pianoroll/LyricEditorComponent.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/pianoroll/OtherTrackNotesPanel.h"
+#include "app/pianoroll/PianoKeys.h"
+#include "app/pianoroll/PianoRollBackground.h"
+#include "app/pianoroll/tests/NoteAreaFixture.h"
+#include "app/singer/Singer.h"
+
+// One note of the test song: where it starts and how long it lasts in eighths, its
+// kana, its MIDI note and its marks.
+struct SongNote {
+    int startEighth;
+    int eighths;
+    const char* kana;
+    int midi;
+    int slur = 0;  // 1 start, 2 stop
+    bool accent = false;
+    bool staccato = false;
+    bool breath = false;
+};
+
+// The Japanese test song of the whole roll: 33 notes over ten measures, four of 4/4
+// in C major, then 3/4 from measure 5 and D major from measure 7, with two slurs and
+// articulation marks.
+const std::vector<SongNote>& RollSong();
+constexpr int kEighth = 480;
+constexpr int kThreeFourClock = 16 * 2 * kEighth;    // measure 5
+constexpr int kDMajorClock = kThreeFourClock + 12 * kEighth;  // measure 7
+
+// The whole piano roll of a song track as the song editor puts it together, in a
+// window of realistic size: the keys on the left, and in the roll area the
+// background, the other tracks' notes over it and the note area on top, all
+// reading one view status; the batch lyric panel on the right once its command
+// opens it. The window stands in for the editor's command table, so that the
+// context menu's command items are named, enabled and carried out as in the program.
+class PianoRollWindow : public juce::Component,
+                        public juce::ApplicationCommandTarget,
+                        public juce::ChangeListener {
+public:
+    static constexpr int kWidth = 1600;
+    static constexpr int kHeight = 900;
+    static constexpr int kKeysWidth = 90;
+    static constexpr int kLyricPanelWidth = 400;
+    // The other track's tempo: half of this track's, its notes at half the ticks.
+    static constexpr double kOtherTempo = 60.0;
+    static const juce::Range<int> kRecommendedRange;
+
+    explicit PianoRollWindow(bool dark);
+    ~PianoRollWindow() override;
+
+    void paint(juce::Graphics& g) override { g.fillAll(findColour(LookAndFeel_NW::Background)); }
+    void resized() override;
+
+    // What the main panel does when it scrolls or zooms: the shared status changes, the
+    // note area lays its notes out again and every layer repaints.
+    void SetView(int startClock, int endClock, double top, double bottom);
+    void ScrollBy(double clockDelta, double verticalDelta);
+
+    // Runs the message loop a while, so that posted messages and repaints arrive.
+    static void Pump(int milliseconds = 30);
+
+    // Mouse events through the window's peer, in the target's pixels.
+    void Move(juce::Component& target, juce::Point<float> at);
+    void Press(juce::Component& target, juce::Point<float> at, juce::ModifierKeys buttons);
+    void Release(juce::Component& target, juce::Point<float> at);
+    void RightClick(juce::Component& target, juce::Point<float> at);
+    void LeftClick(juce::Component& target, juce::Point<float> at);
+
+    juce::Image Snapshot() { return createComponentSnapshot(getLocalBounds(), true, 1.0f); }
+    // The window's picture with every open menu painted in where it opened.
+    juce::Image SnapshotWithMenus(bool* anyMenu = nullptr);
+
+    // The harmony the other track sings: a diatonic third below the longer notes.
+    static std::vector<SongNote> Harmony();
+
+    // juce::ApplicationCommandTarget: the context menu's commands.
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform(const InvocationInfo& info) override;
+
+    // The note area's selection changed: the batch lyric panel's start text follows.
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+
+    void ShowLyricPanel();
+    bool IsLyricPanelShown() const { return lyrics != nullptr && lyrics->isVisible(); }
+
+    NoteAreaTestLook look;
+    std::shared_ptr<AllTrackNotesMap> notesMap = AllTrackNotesMap::GetShared();
+    Singer own;
+    Singer other;
+    ControlPanelStatus control;
+    MainPanelStatus view;
+    juce::ApplicationCommandManager commands;
+    juce::MidiKeyboardState keyboard;
+    juce::Component roll;
+    std::unique_ptr<PianoKeys> keys;
+    std::unique_ptr<PianoRollBackground> background;
+    std::unique_ptr<OtherTrackNotesPanel> others;
+    std::unique_ptr<NoteLabelSequence> area;
+    std::unique_ptr<LyricEditorComponent> lyrics;
+    juce::Array<juce::CommandID> performed;
+
+private:
+    void Send(juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods);
+    void UpdateLyricPanelStart();
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
