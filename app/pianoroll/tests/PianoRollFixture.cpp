@@ -245,6 +245,16 @@ void PianoRollWindow::LeftClick(juce::Component& target, juce::Point<float> at) 
     Release(target, at);
 }
 
+void PianoRollWindow::DoubleClick(juce::Component& target, juce::Point<float> at) {
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    Move(target, at);
+    Send(target, at, left);
+    Send(target, at, {});
+    Send(target, at, left);
+    Send(target, at, {});
+    time += 400;
+}
+
 juce::Image PianoRollWindow::SnapshotWithMenus(bool* anyMenu) {
     juce::Image picture = Snapshot();
     bool any = false;

@@ -74,6 +74,7 @@ public:
     void Release(juce::Component& target, juce::Point<float> at);
     void RightClick(juce::Component& target, juce::Point<float> at);
     void LeftClick(juce::Component& target, juce::Point<float> at);
+    void DoubleClick(juce::Component& target, juce::Point<float> at);
 
     juce::Image Snapshot() { return createComponentSnapshot(getLocalBounds(), true, 1.0f); }
     // The window's picture with every open menu painted in where it opened.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include "app/common/ScoreIds.h"
@@ -322,6 +323,52 @@ TEST_P(PianoRollWhole, TheLayersStayAlignedWhileTheViewScrollsAndZooms) {
     EXPECT_GE(checked.blackKeys, 6);
     EXPECT_GE(checked.measureStarts, 10);
     EXPECT_GE(checked.harmony, 40);
+}
+
+TEST_P(PianoRollWhole, TheKeysAndTheQuantiseGridReachTheLayersTheyShareTheViewWith) {
+    PianoRollWindow window(GetParam());
+    PianoKeys& keys = *window.keys;
+    const PitchAxis axis(window.view.visibleTop, window.view.visibleBottom, keys.getHeight());
+    const auto rowMiddle = [&](int midi) {
+        return juce::Point<float>(keys.getWidth() - 10.0f, static_cast<float>(axis.RowTop(midi) + axis.RowHeight() / 2));
+    };
+
+    // A double-click on a key selects the notes of its pitch in the note area.
+    window.DoubleClick(keys, rowMiddle(69));
+    PianoRollWindow::Pump(40);
+    std::vector<int> a4;
+    for (size_t i = 0; i < RollSong().size(); ++i)
+        if (RollSong()[i].midi == 69) a4.push_back(static_cast<int>(i));
+    std::vector<int> selected = window.area->GetSelection().GetSelectedIndices();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, a4);
+
+    // Outside the voice's range the key says so; inside it does not.
+    window.Move(keys, rowMiddle(PianoRollWindow::kRecommendedRange.getStart() - 1));
+    EXPECT_EQ(keys.getTooltip(), "This note is outside the recommended range for the selected voice library.");
+    window.Move(keys, rowMiddle(PianoRollWindow::kRecommendedRange.getStart()));
+    EXPECT_EQ(keys.getTooltip(), "");
+    window.Move(keys, rowMiddle(PianoRollWindow::kRecommendedRange.getEnd() + 1));
+    EXPECT_FALSE(keys.getTooltip().isEmpty());
+
+    // The quantise grid chosen in the control panel: lines at every sixteenth appear in
+    // the background where there were none, and the note area snaps to them.
+    const NoteAreaView view = window.area->View();
+    const int y = juce::roundToInt(axis.RowTop(80) + axis.RowHeight() / 2);
+    const auto lineNear = [&](double clock) {
+        const juce::Image grid =
+            window.background->createComponentSnapshot(window.background->getLocalBounds(), true, 1.0f);
+        const int x = juce::roundToInt(view.ClockToX(clock));
+        for (int dx = -1; dx <= 1; ++dx)
+            if (!Near(grid.getPixelAt(x + dx, y), grid.getPixelAt(x + 6, y), 3)) return true;
+        return false;
+    };
+    EXPECT_FALSE(lineNear(3 * 240));
+    EXPECT_TRUE(lineNear(2 * 240));
+    window.control.SetQuantize(7);
+    EXPECT_EQ(window.background->GetQuantisationTicks(), 240);
+    EXPECT_TRUE(lineNear(3 * 240));
+    EXPECT_EQ(window.area->View().quantize, 240);
 }
 
 TEST_P(PianoRollWhole, ARightClickOpensTheNoteMenuWhoseCommandOpensTheBatchLyricPanel) {
