@@ -29,7 +29,9 @@ constexpr int kSemitonesPerSharp = 5;
 constexpr int kMinorTonicOffset = 3;
 // Each engine call renders this much, so that a newer note is taken up soon.
 constexpr double kBlockSeconds = 0.025;
-constexpr int kStopTimeoutMs = 10000;
+// Waits for the engine call in progress to return: a thread stopped by force could leave
+// the engine's locks held.
+constexpr int kStopWaitsForever = -1;
 // A note longer than this (a voice's timing gone astray) is cut there.
 constexpr double kLongestNoteSeconds = 10.0;
 
@@ -73,7 +75,7 @@ KeyPreviewRenderer::~KeyPreviewRenderer() {
 void KeyPreviewRenderer::StopRendering() {
     signalThreadShouldExit();
     notify();
-    stopThread(kStopTimeoutMs);
+    stopThread(kStopWaitsForever);
 }
 
 void KeyPreviewRenderer::SetSampleRate(double rate) {
