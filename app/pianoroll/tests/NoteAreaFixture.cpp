@@ -2,6 +2,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
+#include "app/pianoroll/tests/TestTypeface.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr int kVisibleEnd = 16000;
 constexpr double kTop = -0.24;
 constexpr double kBottom = 0.0;
-constexpr const char* kCjkFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
 const char* const kLyrics[] = {
     "さ", "く", "ら", "さ", "く", "ら", "や", "よ", "い", "の", "そ", "ら", "は", "み", "わ", "た",
@@ -22,37 +22,7 @@ const int kPitches[] = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71, 69, 71, 69, 67, 
 
 }  // namespace
 
-namespace {
-
-// Glyphs copied on first use: below the CJK blocks from the Latin font, from there
-// on from the kana font.
-class MixedTypeface : public juce::CustomTypeface {
-public:
-    MixedTypeface(juce::Typeface::Ptr latinFace, juce::Typeface::Ptr kanaFace)
-        : latin(std::move(latinFace)), kana(std::move(kanaFace)) {
-        setCharacteristics("Test Interface", latin->getAscent(), false, false, ' ');
-    }
-
-    bool loadGlyphIfPossible(juce::juce_wchar c) override {
-        constexpr juce::juce_wchar kFirstCjk = 0x2e80;
-        juce::Typeface::Ptr source = c < kFirstCjk || kana == nullptr ? latin : kana;
-        addGlyphsFromOtherTypeface(*source, c, 1);
-        return true;
-    }
-
-private:
-    juce::Typeface::Ptr latin;
-    juce::Typeface::Ptr kana;
-};
-
-}  // namespace
-
-NoteAreaTestLook::NoteAreaTestLook(bool dark) : LookAndFeel_NW(dark) {
-    juce::MemoryBlock font;
-    juce::Typeface::Ptr kana;
-    if (juce::File(kCjkFont).loadFileAsData(font)) kana = juce::Typeface::createSystemTypefaceFor(font.getData(), font.getSize());
-    interfaceFace = new MixedTypeface(juce::Typeface::createSystemTypefaceFor(juce::Font("DejaVu Sans", 12.0f, 0)), kana);
-}
+NoteAreaTestLook::NoteAreaTestLook(bool dark) : LookAndFeel_NW(dark), interfaceFace(TestInterfaceTypeface::Create()) {}
 
 juce::Typeface::Ptr NoteAreaTestLook::getTypefaceForFont(const juce::Font& font) {
     if (font.getTypefaceName() == "Arial")
