@@ -1,11 +1,14 @@
 #include "engine/vocoder/BasicNeuralVocoder.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/CalculateSeekPosition.h"
 #include "engine/core/SynthesizerException.h"
+#include "engine/dsp/Sse2Math.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/synthesizer/SeekTogether.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
@@ -134,22 +137,40 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
     const uint64_t width = GetFrameWidth();
     features.resize(frames * width);
     const double period = static_cast<double>(framePeriod_);
+    // Whole register pairs, the spare lane at 0.
+    phaseOffsets_.assign(framePeriod_ + framePeriod_ % 2, 0.0);
     for (uint64_t k = 0; k < frames; ++k) {
         double* sample = features.data() + k * width;
+        for (uint64_t l = 0; l < framePeriod_; ++l) sample[l * kFeaturesPerSample] = noise_.Next();
         const bool voiced = logF0Buffer_[k] != NoValue;
-        const double f0 = voiced ? std::exp(logF0Buffer_[k]) : 0.0;
-        const double slope =
-            voiced && logF0Buffer_[k + 1] != NoValue ? (std::exp(logF0Buffer_[k + 1]) - f0) / period : 0.0;
-        for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) {
-            sample[0] = noise_.Next();
-            if (voiced) {
-                sample[1] = std::sin(phase_);
-                sample[2] = 1.0;
-                phase_ += (f0 + static_cast<double>(l) * slope) * phaseStep_;
-            } else {
-                sample[1] = 0.0;
-                sample[2] = 0.0;
-            }
+        if (!voiced) {
+            for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) sample[1] = sample[2] = 0.0;
+            continue;
+        }
+        const double f0 = std::exp(logF0Buffer_[k]);
+        const double slope = logF0Buffer_[k + 1] != NoValue ? (std::exp(logF0Buffer_[k + 1]) - f0) / period : 0.0;
+        // The phase adds up sample by sample as it always has; its sine is
+        // sin(start + offset) = sin(start) cos(offset) + cos(start) sin(offset),
+        // with the offsets' sines and cosines two lanes at a time.
+        const double start = phase_;
+        double phase = start;
+        double* offsets = phaseOffsets_.data();
+        for (uint64_t l = 0; l < framePeriod_; ++l) {
+            offsets[l] = phase - start;
+            phase += (f0 + static_cast<double>(l) * slope) * phaseStep_;
+        }
+        phase_ = phase;
+        const __m128d startSine = _mm_set1_pd(std::sin(start)), startCosine = _mm_set1_pd(std::cos(start));
+        for (uint64_t l = 0; l < framePeriod_; l += 2) {
+            __m128d sine, cosine;
+            sse2math::SinCos(_mm_loadu_pd(phaseOffsets_.data() + l), sine, cosine);
+            alignas(16) double values[2];
+            _mm_store_pd(values, _mm_add_pd(_mm_mul_pd(startSine, cosine), _mm_mul_pd(startCosine, sine)));
+            sample[l * kFeaturesPerSample + 1] = values[0];
+            sample[l * kFeaturesPerSample + 2] = 1.0;
+            if (l + 1 == framePeriod_) break;
+            sample[(l + 1) * kFeaturesPerSample + 1] = values[1];
+            sample[(l + 1) * kFeaturesPerSample + 2] = 1.0;
         }
     }
     return frames;

@@ -75,6 +75,7 @@ public:
         double phase_ = 0.0;
         double phaseStep_;
         std::vector<double> logF0Buffer_;
+        std::vector<double> phaseOffsets_;  // within a frame, from its first sample's
         GaussianRandomGenerator noise_;
     };
 

@@ -1,12 +1,14 @@
 #include "engine/vocoder/MixedExcitation.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <stdexcept>
 
 #include "engine/dsp/ScaledAdd.h"
+#include "engine/dsp/Sse2Math.h"
 
 namespace nwsinger2 {
 
@@ -92,13 +94,10 @@ const std::vector<std::vector<double>>& MixedExcitation::GetBandFilters() {
 }
 
 MixedExcitation::MixedExcitation(int randomAlgorithm, bool softDecision)
-    : ring_(kRingLength, 0.0),
-      softDecision_(softDecision),
-      thresholds_(BandCount, kHardThreshold),
-      sigmoidGains_(BandCount, kDefaultSigmoidGain),
-      random_(MakeRandomGenerator(randomAlgorithm)) {
-    std::fill(thresholds_.begin(), thresholds_.begin() + kSoftBands, kSoftThreshold);
-    std::fill(std::begin(sigmoidInputs_), std::end(sigmoidInputs_), std::numeric_limits<double>::quiet_NaN());
+    : ring_(kRingLength, 0.0), softDecision_(softDecision), random_(MakeRandomGenerator(randomAlgorithm)) {
+    std::fill(std::begin(thresholds_), std::end(thresholds_), kHardThreshold);
+    std::fill(thresholds_, thresholds_ + kSoftBands, kSoftThreshold);
+    std::fill(std::begin(sigmoidGains_), std::end(sigmoidGains_), kDefaultSigmoidGain);
 }
 
 void MixedExcitation::SetExcitationWeights(double pitchWeight, double noiseWeight, double unvoicedNoiseWeight) {
@@ -108,11 +107,11 @@ void MixedExcitation::SetExcitationWeights(double pitchWeight, double noiseWeigh
 }
 
 void MixedExcitation::SetBapThresholds(const std::vector<double>& thresholds) {
-    std::copy_n(thresholds.begin(), std::min<size_t>(thresholds.size(), BandCount), thresholds_.begin());
+    std::copy_n(thresholds.begin(), std::min<size_t>(thresholds.size(), BandCount), thresholds_);
 }
 
 void MixedExcitation::SetBapSigmoidGains(const std::vector<double>& gains) {
-    std::copy_n(gains.begin(), std::min<size_t>(gains.size(), BandCount), sigmoidGains_.begin());
+    std::copy_n(gains.begin(), std::min<size_t>(gains.size(), BandCount), sigmoidGains_);
 }
 
 bool MixedExcitation::IsSupportedBandCount(uint64_t count) {
@@ -156,27 +155,40 @@ double MixedExcitation::GetExcitation() {
     return out;
 }
 
+// Band weight w = 1 / (1 + e^-(gain (x - threshold))), the logistic curve,
+// of the band value x held to [0, 1]; the band's gain mixes w of the pulse
+// with 1 - w of the noise.
+void MixedExcitation::SoftGains(double noise, double pulse, const double* bandValues, double* gains) const {
+    alignas(16) double values[kPaddedBands];
+    std::copy_n(bandValues, BandCount, values);
+    values[BandCount] = 0.0;
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+    const __m128d noises = _mm_set1_pd(noise), noiseWeight = _mm_set1_pd(noiseWeight_);
+    const __m128d pulses = _mm_set1_pd(pulse), pitchWeight = _mm_set1_pd(pitchWeight_);
+    for (uint64_t band = 0; band < kPaddedBands; band += 2) {
+        // The second operand of max and min passes a NaN on, as std::max/min would.
+        const __m128d x = _mm_min_pd(one, _mm_max_pd(zero, _mm_load_pd(values + band)));
+        const __m128d z = _mm_mul_pd(_mm_load_pd(sigmoidGains_ + band), _mm_sub_pd(x, _mm_load_pd(thresholds_ + band)));
+        const __m128d w = _mm_div_pd(one, _mm_add_pd(one, sse2math::Exp(_mm_sub_pd(zero, z))));
+        const __m128d fromNoise = _mm_mul_pd(_mm_mul_pd(_mm_sub_pd(one, w), noises), noiseWeight);
+        const __m128d fromPulse = _mm_mul_pd(_mm_mul_pd(w, pulses), pitchWeight);
+        _mm_store_pd(gains + band, _mm_add_pd(fromNoise, fromPulse));
+    }
+}
+
 void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double* bandValues) {
     if (ring_.empty()) throw std::logic_error("Excitation buffer size is zero.");
     const std::vector<std::vector<double>>& filters = GetBandFilters();
     const uint64_t length = ring_.size();
+    alignas(16) double gains[kPaddedBands];
+    if (softDecision_) {
+        SoftGains(noise, pulse, bandValues, gains);
+    } else {
+        for (uint64_t band = 0; band < BandCount; ++band)
+            gains[band] = bandValues[band] > thresholds_[band] ? pulse * pitchWeight_ : noise * noiseWeight_;
+    }
     for (uint64_t band = 0; band < BandCount; ++band) {
-        double gain;
-        if (softDecision_) {
-            const double x = std::min(std::max(bandValues[band], 0.0), 1.0);
-            // The sigmoid is the costliest step; a band's value often holds.
-            if (x != sigmoidInputs_[band] || sigmoidGains_[band] != sigmoidGainsUsed_[band] ||
-                thresholds_[band] != thresholdsUsed_[band]) {
-                sigmoidInputs_[band] = x;
-                sigmoidGainsUsed_[band] = sigmoidGains_[band];
-                thresholdsUsed_[band] = thresholds_[band];
-                sigmoids_[band] = 0.5 + 0.5 * std::tanh(0.5 * sigmoidGains_[band] * (x - thresholds_[band]));
-            }
-            const double w = sigmoids_[band];
-            gain = (1.0 - w) * noise * noiseWeight_ + w * pulse * pitchWeight_;
-        } else {
-            gain = bandValues[band] > thresholds_[band] ? pulse * pitchWeight_ : noise * noiseWeight_;
-        }
+        const double gain = gains[band];
         if (gain == 0.0) continue;
         const uint64_t delay = band == 0 ? 0 : DelayInRing(bandValues[BandCount + band], pulses_.GetPeriod(), length);
         const uint64_t start = ringPosition_ + delay;  // both below the ring's length

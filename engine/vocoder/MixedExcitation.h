@@ -49,15 +49,14 @@ protected:
     double unvoicedNoiseWeight_ = 1.0;
 
 private:
+    // Each band's gains for a sample, two bands at a time.
+    void SoftGains(double noise, double pulse, const double* bandValues, double* gains) const;
+
     bool softDecision_;
-    std::vector<double> thresholds_;
-    std::vector<double> sigmoidGains_;
-    // The last soft decision of each band and what it was made from; the
-    // inputs start as NaN, which equals nothing.
-    double sigmoidInputs_[BandCount];
-    double sigmoidGainsUsed_[BandCount] = {};
-    double thresholdsUsed_[BandCount] = {};
-    double sigmoids_[BandCount] = {};
+    // Padded to whole register pairs; the padding band's gain is never used.
+    static constexpr uint64_t kPaddedBands = BandCount + 1;
+    alignas(16) double thresholds_[kPaddedBands];
+    alignas(16) double sigmoidGains_[kPaddedBands];
     PulseTrain pulses_;
     std::vector<double> bandValues_;
     std::vector<double> bandIncrements_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SynthesizerException.h"
+#include "engine/dsp/PrecisionConversion.h"
 #include "engine/synthesizer/SeekTogether.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
 #include "engine/voice/NeuralVocoderModel.h"
@@ -55,13 +56,15 @@ uint64_t NeuralVocoderSegmentReader::MakeFrames(uint64_t, std::vector<double>& f
 
     const uint64_t sampleRow = framePeriod_ * sampleDimension_;
     if (sampleDimension_ > 0) {
-        // Rows without real samples stay silent.
-        sampleFeatures_.assign(segmentLength_ * sampleRow, 0.0);
+        sampleFeatures_.resize(segmentLength_ * sampleRow);
         SeekInputTo(sampleSource_, first, Error("Failed to seek sample feature generator."));
         VectorParameterWrapper<double> sampleRows(sampleFeatures_.data() + leftFill * sampleRow, sampleRow);
         const uint64_t samples = sampleSource_->Read(wanted, sampleRows);  // G
         if (samples <= context) return 0;
         real = std::min(real, samples);
+        // Rows without real samples stay silent.
+        std::fill(sampleFeatures_.begin(), sampleFeatures_.begin() + leftFill * sampleRow, 0.0);
+        std::fill(sampleFeatures_.begin() + (leftFill + samples) * sampleRow, sampleFeatures_.end(), 0.0);
     }
 
     const double* firstRow = frameFeatures_.data() + leftFill * frameDimension_;
@@ -81,14 +84,19 @@ uint64_t NeuralVocoderSegmentReader::MakeFrames(uint64_t, std::vector<double>& f
     if (sampleDimension_ > 0)
         SeekInputTo(sampleSource_, position + outputFrames, Error("Failed to seek sample feature generator."));
 
-    frameFeaturesSingle_.assign(frameFeatures_.begin(), frameFeatures_.end());
-    if (sampleDimension_ > 0) sampleFeaturesSingle_.assign(sampleFeatures_.begin(), sampleFeatures_.end());
+    frameFeaturesSingle_.resize(frameFeatures_.size());
+    ConvertToSingle(frameFeatures_.data(), frameFeaturesSingle_.data(), frameFeatures_.size());
+    if (sampleDimension_ > 0) {
+        sampleFeaturesSingle_.resize(sampleFeatures_.size());
+        ConvertToSingle(sampleFeatures_.data(), sampleFeaturesSingle_.data(), sampleFeatures_.size());
+    }
     recurrentState_.resize(recurrentDimension_);
     modelOutput_.assign((segmentLength_ - leftMargin_ - rightMargin_) * framePeriod_, 0.0f);
     if (model_.Run(continuing_, frameFeaturesSingle_, sampleFeaturesSingle_, recurrentState_, modelOutput_) !=
         StatusCode::Success)
         throw SynthesizerException(Error("Failed to run DNN."));
-    frames.assign(modelOutput_.begin(), modelOutput_.begin() + outputFrames * framePeriod_);
+    frames.resize(outputFrames * framePeriod_);
+    ConvertToDouble(modelOutput_.data(), frames.data(), frames.size());
     continuing_ = true;
     return outputFrames;
 }

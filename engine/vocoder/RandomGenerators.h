@@ -14,20 +14,28 @@ public:
 };
 
 // Unit-variance Gaussian samples: the polar Box-Muller method over the
-// classic linear congruential generator (seed * 1103515245 + 12345).
+// classic linear congruential generator (seed * 1103515245 + 12345). Values
+// are made a batch at a time and handed out one by one; the batch is what
+// the one-at-a-time method gives, except that its logarithm may differ from
+// the C library's in the last place or two.
 class GaussianRandomGenerator : public IRandomGenerator {
 public:
-    double Next() override;
+    double Next() final {
+        while (next_ == count_) Refill();
+        return batch_[next_++];
+    }
     void Reset() override;
 
 private:
-    double Uniform();
+    // Pairs tried per batch; about four in five are kept.
+    static constexpr uint32_t kAttempts = 128;
 
-    bool haveSecond_ = false;
+    void Refill();
+
     uint32_t seed_ = 1;
-    double r1_ = 0.0;
-    double r2_ = 0.0;
-    double s_ = 0.0;
+    uint32_t next_ = 0;
+    uint32_t count_ = 0;
+    alignas(16) double batch_[2 * kAttempts];
 };
 
 // A +1/-1 maximum-length sequence from a 32-bit shift register whose new top

@@ -309,6 +309,45 @@ TEST(BasicNeuralVocoderSampleFeatures, NoiseSineAndOneWhereVoicedNoiseAloneWhere
     }
 }
 
+// The sine comes from the phase at each frame's start and the offset from
+// it; over a minute of a gliding voice (a phase past 10^5) and with frames of
+// odd length it stays within 1e-13 of the C library's sine of the phase added
+// up sample by sample, with the noise the same.
+TEST(BasicNeuralVocoderSampleFeatures, SineStaysWithinToleranceOfTheLibraryOverALongGlide) {
+    for (const uint64_t period : {uint64_t{240}, uint64_t{241}}) {
+        const uint64_t frames = 48000 * 60 / period;
+        Matrix<double> pitch(frames, 1);
+        for (uint64_t f = 0; f < frames; ++f)
+            pitch(f, 0) = f % 50 < 45 ? std::log(300.0 + 200.0 * std::sin(0.01 * f)) : NoValue;
+        MatrixParameterReader<double> logF0(pitch);
+        BasicNeuralVocoder::SampleFeatureGenerator generator(logF0, period, 48000);
+        ASSERT_TRUE(generator.Open());
+        const uint64_t row = period * 3;
+        std::vector<double> features(frames * row);
+        VectorParameterWrapper<double> out(features.data(), row);
+        ASSERT_EQ(generator.Read(frames, out), frames);
+
+        GaussianRandomGenerator noise;
+        double phase = 0.0, worst = 0.0;
+        for (uint64_t f = 0; f < frames; ++f) {
+            const bool voiced = pitch(f, 0) != NoValue;
+            const double f0 = voiced ? std::exp(pitch(f, 0)) : 0.0;
+            const double next = f + 1 < frames ? pitch(f + 1, 0) : pitch(f, 0);
+            const double slope = voiced && next != NoValue ? (std::exp(next) - f0) / period : 0.0;
+            for (uint64_t l = 0; l < period; ++l) {
+                const double* sample = features.data() + f * row + l * 3;
+                ASSERT_EQ(sample[0], noise.Next());
+                ASSERT_EQ(sample[2], voiced ? 1.0 : 0.0);
+                if (!voiced) continue;
+                worst = std::max(worst, std::fabs(sample[1] - std::sin(phase)));
+                phase += (f0 + l * slope) * kStep;
+            }
+        }
+        EXPECT_GT(phase, 1e5);
+        EXPECT_LE(worst, 1e-13) << "frame length " << period;
+    }
+}
+
 TEST(BasicNeuralVocoderSampleFeatures, PiecesMatchOneGoAndAFarSeekStartsAfresh) {
     const std::vector<double> whole = SampleFeaturesInOneGo(12);
     AcousticStreams streams(12);

@@ -8,6 +8,7 @@
 
 #include "engine/vocoder/MixedExcitation.h"
 #include "engine/vocoder/MlsaFilterBasedMixedExcitation.h"
+#include "engine/vocoder/PulseTrain.h"
 #include "engine/vocoder/SimpleExcitation.h"
 
 using namespace nwsinger2;
@@ -117,6 +118,97 @@ TEST(MixedExcitation, VoicingOnsetPulseReachesTheOutputThroughEveryBand) {
     for (const auto& filter : MixedExcitation::GetBandFilters()) centreSum += filter[80];
     // The second pulse (sample 99) reaches no output before sample 99.
     EXPECT_NEAR(out[80], 0.5 * 10.0 * centreSum, 1e-12);
+}
+
+namespace {
+
+struct TestFrame {
+    double period;
+    std::vector<double> bands;
+};
+
+// A gliding voice with unvoiced stretches whose band values and delays move
+// from frame to frame.
+std::vector<TestFrame> MovingVoice(int frames) {
+    std::vector<TestFrame> voice;
+    for (int i = 0; i < frames; ++i) {
+        TestFrame frame{i % 25 < 20 ? 48000.0 / (150.0 + 100.0 * std::sin(0.02 * i)) : 0.0, {}};
+        for (int b = 0; b < 22; ++b) {
+            const double moving = 0.5 + 0.6 * std::sin(0.05 * i + 0.3 * b);
+            frame.bands.push_back(b < 11 ? moving : 0.1 * moving);
+        }
+        voice.push_back(frame);
+    }
+    return voice;
+}
+
+// The soft mixed excitation as it was first written: each band weighted by
+// 0.5 + 0.5 tanh(gain (x - threshold) / 2) from the C library, one band and
+// one ring slot at a time, with the default thresholds, gains and weights.
+std::vector<double> TanhSoftMixed(const std::vector<TestFrame>& frames, uint64_t frameLength) {
+    const auto& filters = MixedExcitation::GetBandFilters();
+    std::vector<double> ring(1024, 0.0), bandValues, increments, out;
+    uint64_t position = 0;
+    PulseTrain pulses;
+    GaussianRandomGenerator random;
+    for (const TestFrame& frame : frames) {
+        pulses.BeginFrame(frame.period, frameLength);
+        if (bandValues.empty()) {
+            bandValues = frame.bands;
+            increments.assign(22, 0.0);
+        } else {
+            for (int k = 0; k < 22; ++k) increments[k] = (frame.bands[k] - bandValues[k]) / frameLength;
+        }
+        for (uint64_t n = 0; n < frameLength; ++n) {
+            const double noise = random.Next();
+            if (!pulses.IsVoiced()) {
+                ring[(position + 80) % 1024] += noise;
+            } else {
+                const double pulse = pulses.NextPulse();
+                for (int band = 0; band < 11; ++band) {
+                    const double x = std::min(std::max(bandValues[band], 0.0), 1.0);
+                    const double threshold = band < 6 ? 0.4 : 0.9;
+                    const double w = 0.5 + 0.5 * std::tanh(0.5 * 14.0 * (x - threshold));
+                    const double gain = (1.0 - w) * noise + w * pulse;
+                    if (gain == 0.0) continue;
+                    const double samples = std::floor(std::fabs(bandValues[11 + band] * pulses.GetPeriod()) + 0.5);
+                    const uint64_t delay = band == 0 ? 0 : static_cast<uint64_t>(std::fmod(samples, 1024.0));
+                    for (uint64_t k = 0; k < 161; ++k) ring[(position + delay + k) % 1024] += gain * filters[band][k];
+                }
+                pulses.Step();
+            }
+            out.push_back(ring[position]);
+            ring[position] = 0.0;
+            position = (position + 1) % 1024;
+            for (int k = 0; k < 22; ++k) bandValues[k] += increments[k];
+        }
+        pulses.EndFrame(frame.period);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The band weights come from the logistic form of the same curve, two bands
+// at a time: each output sample stays within 1e-13 of the tanh form's, for
+// output values up to about 20.
+TEST(MixedExcitation, SoftDecisionMatchesTheHyperbolicTangentFormWithinTolerance) {
+    const std::vector<TestFrame> frames = MovingVoice(400);
+    MixedExcitation excitation(0, true);
+    std::vector<double> got;
+    for (const TestFrame& frame : frames) {
+        const std::vector<double> samples = Frame(excitation, frame.period, frame.bands, 240);
+        got.insert(got.end(), samples.begin(), samples.end());
+    }
+    const std::vector<double> expected = TanhSoftMixed(frames, 240);
+    ASSERT_EQ(got.size(), expected.size());
+    double worst = 0.0, peak = 0.0;
+    for (size_t n = 0; n < got.size(); ++n) {
+        worst = std::max(worst, std::fabs(got[n] - expected[n]));
+        peak = std::max(peak, std::fabs(expected[n]));
+    }
+    EXPECT_LE(worst, 1e-13);
+    EXPECT_GT(peak, 5.0) << "the test voice has pulses";
 }
 
 TEST(MixedExcitation, SoftDecisionClampsBandValuesAndHardDecisionTakesNoiseAtTheThreshold) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace nwsinger2;
@@ -16,7 +19,63 @@ std::vector<double> Draw(Generator& generator, int count) {
     return values;
 }
 
+// The polar method one value at a time with the C library's logarithm, as
+// the generator made its values before it made them in batches.
+class OneAtATimeGaussian {
+public:
+    double Next() {
+        if (haveSecond_) {
+            haveSecond_ = false;
+            return r2_ * s_;
+        }
+        haveSecond_ = true;
+        do {
+            r1_ = 2.0 * Uniform() - 1.0;
+            r2_ = 2.0 * Uniform() - 1.0;
+            s_ = r1_ * r1_ + r2_ * r2_;
+        } while (s_ > 1.0 || s_ == 0.0);
+        s_ = std::sqrt(-2.0 * std::log(s_) / s_);
+        return r1_ * s_;
+    }
+
+private:
+    double Uniform() {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return static_cast<double>((seed_ >> 16) & 0x7fff) / 32767.0;
+    }
+
+    bool haveSecond_ = false;
+    uint32_t seed_ = 1;
+    double r1_ = 0.0, r2_ = 0.0, s_ = 0.0;
+};
+
+int64_t UlpsApart(double a, double b) {
+    int64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x > y ? x - y : y - x;
+}
+
 }  // namespace
+
+// Batches keep every step of the method but the logarithm, which may differ
+// from the C library's in the last place or two: each value stays within
+// four units in the last place of the one-at-a-time value, with the same sign.
+TEST(GaussianRandomGenerator, MatchesTheOneAtATimeMethodToFourUlps) {
+    GaussianRandomGenerator generator;
+    OneAtATimeGaussian reference;
+    int64_t worst = 0;
+    int differing = 0;
+    const int count = 2000000;
+    for (int i = 0; i < count; ++i) {
+        const double got = generator.Next(), expected = reference.Next();
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << i;
+        worst = std::max(worst, UlpsApart(got, expected));
+        differing += got != expected;
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_LT(differing, count / 4) << "most values are the same to the bit";
+}
 
 TEST(GaussianRandomGenerator, ReproducesThePolarMethodOverTheClassicGenerator) {
     // Worked out independently from seed 1: x' = x * 1103515245 + 12345,
