@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/KeyTrack.h"
 #include "app/document/NoteTrack.h"
@@ -18,9 +19,9 @@ namespace {
 constexpr int kC4 = 60, kD4 = 62, kE4 = 64, kFs4 = 66, kG4 = 67, kA4 = 69, kB4 = 71, kC5 = 72, kCs5 = 73, kD5 = 74;
 
 // The note tree of a song note; the score counts notes 12 below MIDI.
-juce::ValueTree MakeNote(const SongNote& n, int clockScale = 1) {
-    const int clock = n.startEighth * kEighth / clockScale;
-    const int duration = n.eighths * kEighth / clockScale;
+juce::ValueTree MakeNote(const SongNote& n) {
+    const int clock = n.startEighth * kEighth;
+    const int duration = n.eighths * kEighth;
     return NoteTrack::MakeEvent(clock, duration, n.kana, n.midi - 12, n.slur, 3, n.accent, n.staccato, n.breath, 1,
                                 false);
 }
@@ -116,15 +117,29 @@ PianoRollWindow::PianoRollWindow(bool dark)
     score.SetChangeNotificationsEnabled(true);
     score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(kThreeFourClock, 3, 4), nullptr);
     score.keyTrack->Add(KeyTrack::MakeEvent(kDMajorClock, 0, 2), nullptr);
+    score.tempoTrack->Add(TempoTrack::MakeEvent(kSlowerClock, kSlowerTempo), nullptr);
     for (const SongNote& n : RollSong()) score.noteTrack.Add(MakeNote(n), nullptr);
     EXPECT_TRUE(own.SetVoice(SongTrackTesting::MakeVoice("Roll")));
     EXPECT_TRUE(own.SyncScoreToEngine());
     own.GetUndoManager().clearUndoHistory();
 
-    // The other track sings the harmony at half the tempo, so at half the ticks.
+    // The other track sings the harmony at its own steady tempo: each note at the real
+    // time of the melody note it accompanies, across this track's slowing down.
     Score& otherScore = other.GetScore();
     otherScore.tempoTrack->Replace(0, TempoTrack::MakeEvent(0, kOtherTempo), nullptr);
-    for (const SongNote& n : Harmony()) otherScore.noteTrack.Add(MakeNote(n, 2), nullptr);
+    const juce::ValueTree& ownTempo = score.tempoTrack->tree;
+    const juce::ValueTree& otherTempo = otherScore.tempoTrack->tree;
+    const auto inOtherTicks = [&](int eighths) {
+        return CommonUtilities::SecondsToTickInTempoTree(
+            CommonUtilities::TickToSecondsInTempoTree(eighths * kEighth, ownTempo), otherTempo);
+    };
+    for (const SongNote& n : Harmony()) {
+        juce::ValueTree note = MakeNote(n);
+        const int start = inOtherTicks(n.startEighth);
+        note.setProperty(ScoreIds::Clock, start, nullptr);
+        note.setProperty(ScoreIds::Duration, inOtherTicks(n.startEighth + n.eighths) - start, nullptr);
+        otherScore.noteTrack.Add(note, nullptr);
+    }
     own.PublishNotes();
     other.PublishNotes();
 

@@ -29,12 +29,14 @@ struct SongNote {
 };
 
 // The Japanese test song of the whole roll: 33 notes over ten measures, four of 4/4
-// in C major, then 3/4 from measure 5 and D major from measure 7, with two slurs and
-// articulation marks.
+// in C major, then 3/4 from measure 5, D major from measure 7 and slower from measure
+// 9, with two slurs and articulation marks.
 const std::vector<SongNote>& RollSong();
 constexpr int kEighth = 480;
 constexpr int kThreeFourClock = 16 * 2 * kEighth;    // measure 5
 constexpr int kDMajorClock = kThreeFourClock + 12 * kEighth;  // measure 7
+constexpr int kSlowerClock = kDMajorClock + 12 * kEighth;     // measure 9, from 120 to 90 BPM
+constexpr double kSlowerTempo = 90.0;
 
 // The whole piano roll of a song track as the song editor puts it together, in a
 // window of realistic size: the keys on the left, and in the roll area the
@@ -50,7 +52,7 @@ public:
     static constexpr int kHeight = 900;
     static constexpr int kKeysWidth = 90;
     static constexpr int kLyricPanelWidth = 400;
-    // The other track's tempo: half of this track's, its notes at half the ticks.
+    // The other track's steady tempo.
     static constexpr double kOtherTempo = 60.0;
     static const juce::Range<int> kRecommendedRange;
 

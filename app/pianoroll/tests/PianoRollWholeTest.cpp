@@ -77,11 +77,12 @@ std::vector<int> MeasureStarts() {
 // keyboard and on the background (whose band has the colour of the note's degree in
 // the key in force), notes on a measure start begin on the measure line, and the
 // other track's bars lie in their keys' rows, starting where the notes they
-// accompany start in real time.
+// accompany start in real time (this track slows down, the other keeps its tempo).
 struct Checked {
-    int notes = 0, blackKeys = 0, measureStarts = 0, harmony = 0;
+    int notes = 0, blackKeys = 0, measureStarts = 0, harmony = 0, harmonySlower = 0;
     Checked& operator+=(const Checked& o) {
         notes += o.notes, blackKeys += o.blackKeys, measureStarts += o.measureStarts, harmony += o.harmony;
+        harmonySlower += o.harmonySlower;
         return *this;
     }
 };
@@ -186,6 +187,7 @@ Checked ExpectLayersAligned(PianoRollWindow& window, const juce::String& where) 
             continue;
         SCOPED_TRACE("harmony note " + std::to_string(i));
         ++checked.harmony;
+        if (n.startEighth * kEighth >= kSlowerClock) ++checked.harmonySlower;
         const double rowMiddle = (axis.RowTop(n.midi) + axis.RowBottom(n.midi)) / 2.0;
         const juce::Range<int> bar =
             RunThrough(others, juce::roundToInt((left + right) / 2.0), juce::roundToInt(rowMiddle), true, Painted);
@@ -323,6 +325,7 @@ TEST_P(PianoRollWhole, TheLayersStayAlignedWhileTheViewScrollsAndZooms) {
     EXPECT_GE(checked.blackKeys, 6);
     EXPECT_GE(checked.measureStarts, 10);
     EXPECT_GE(checked.harmony, 40);
+    EXPECT_GE(checked.harmonySlower, 4) << "the other track's notes after this track slows down";
 }
 
 TEST_P(PianoRollWhole, TheKeysAndTheQuantiseGridReachTheLayersTheyShareTheViewWith) {
