@@ -22,8 +22,10 @@ constexpr int kC4 = 60, kD4 = 62, kE4 = 64, kFs4 = 66, kG4 = 67, kA4 = 69, kB4 =
 juce::ValueTree MakeNote(const SongNote& n) {
     const int clock = n.startEighth * kEighth;
     const int duration = n.eighths * kEighth;
-    return NoteTrack::MakeEvent(clock, duration, n.kana, n.midi - 12, n.slur, 3, n.accent, n.staccato, n.breath, 1,
-                                false);
+    juce::ValueTree note = NoteTrack::MakeEvent(clock, duration, n.kana, n.midi - 12, n.slur, 3, n.accent,
+                                                n.staccato, n.breath, 1, false);
+    if (n.expression != nullptr) note.setProperty(n.expression, true, nullptr);
+    return note;
 }
 
 void MakeTrack(Singer& singer) {
@@ -76,18 +78,19 @@ const std::vector<SongNote>& RollSong() {
         {45, 1, "い", kA4},
         {46, 2, "さ", kB4},
         {48, 2, "な", kA4},
-        {50, 2, "は", kD5, 0, true},
+        {50, 2, "は", kD5, 0, true, false, false, "SpecialSymbolWhisper"},
         {52, 2, "な", kCs5},
         {54, 2, "が", kB4},
         {56, 2, "ゆ", kA4},
         {58, 2, "れ", kFs4, 0, true},
         {60, 2, "る", kE4, 0, false, true},
-        {62, 6, "よ", kD4},
+        {62, 6, "よ", kD4, 0, false, false, false, "SpecialSymbolSoft"},
     };
     return song;
 }
 
 const juce::Range<int> PianoRollWindow::kRecommendedRange{kC4, kD5};
+const juce::StringArray PianoRollWindow::kVoiceExpressions{"Falsetto", "Soft"};
 
 std::vector<SongNote> PianoRollWindow::Harmony() {
     std::vector<SongNote> harmony;
@@ -96,6 +99,7 @@ std::vector<SongNote> PianoRollWindow::Harmony() {
         SongNote third = n;
         third.midi = ThirdBelow(n.midi, n.startEighth * kEighth >= kDMajorClock ? kD4 : kC4);
         third.slur = 0;
+        third.expression = nullptr;
         harmony.push_back(third);
     }
     return harmony;
@@ -162,6 +166,14 @@ PianoRollWindow::PianoRollWindow(bool dark)
     keys->addListener(area.get());
     area->addChangeListener(this);
     area->onScrollRequest = [this](double clockDelta, double verticalDelta) { ScrollBy(clockDelta, verticalDelta); };
+    std::vector<SpecialSymbolInformation> expressions;
+    for (const juce::String& name : kVoiceExpressions) {
+        SpecialSymbolInformation symbol;
+        symbol.displayName = name;
+        symbol.symbols.add(name);
+        expressions.push_back(symbol);
+    }
+    area->SetSpecialSymbols(expressions);
     keys->SetRecommendedRange(kRecommendedRange);
     background->SetRecommendedRange(kRecommendedRange);
 

@@ -26,11 +26,13 @@ struct SongNote {
     bool accent = false;
     bool staccato = false;
     bool breath = false;
+    const char* expression = nullptr;  // a singing-expression flag
 };
 
 // The Japanese test song of the whole roll: 33 notes over ten measures, four of 4/4
 // in C major, then 3/4 from measure 5, D major from measure 7 and slower from measure
-// 9, with two slurs and articulation marks.
+// 9, with two slurs, articulation marks and two singing expressions (one the voice
+// does not offer).
 const std::vector<SongNote>& RollSong();
 constexpr int kEighth = 480;
 constexpr int kThreeFourClock = 16 * 2 * kEighth;    // measure 5
@@ -55,6 +57,8 @@ public:
     // The other track's steady tempo.
     static constexpr double kOtherTempo = 60.0;
     static const juce::Range<int> kRecommendedRange;
+    // The singing expressions the voice offers.
+    static const juce::StringArray kVoiceExpressions;
 
     explicit PianoRollWindow(bool dark);
     ~PianoRollWindow() override;

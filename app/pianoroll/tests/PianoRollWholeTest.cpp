@@ -241,6 +241,20 @@ juce::Component* FindMenuItem(const juce::String& text) {
     return nullptr;
 }
 
+// The pointer moved onto a shown menu item through its menu window's peer and left
+// there a while, as a submenu needs to open.
+void HoverMenuItem(juce::Component& item) {
+    juce::ComponentPeer* peer = item.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const juce::Point<float> centre =
+        peer->getComponent().getLocalPoint(&item, item.getLocalBounds().getCentre()).toFloat();
+    juce::Desktop::setMousePosition(item.localPointToGlobal(item.getLocalBounds().getCentre()));
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, {}, 1.0f, 0.0f,
+                           juce::Time::currentTimeMillis());
+    PianoRollWindow::Pump(500);
+}
+
 // A click on a shown menu item through its menu window's peer, as the windowing
 // system delivers it.
 void ClickMenuItem(juce::Component& item) {
@@ -391,11 +405,21 @@ TEST_P(PianoRollWhole, ARightClickOpensTheNoteMenuWhoseCommandOpensTheBatchLyric
     PianoRollWindow::Pump(200);
     EXPECT_NE(FindMenuItem("Unset Slur"), nullptr) << "the selection starts and ends a slur";
     EXPECT_NE(FindMenuItem("Articulation"), nullptr);
-    juce::Component* batch = FindMenuItem("Batch lyric entry");
-    ASSERT_NE(batch, nullptr);
+    juce::Component* expressions = FindMenuItem("Singing Expression");
+    ASSERT_NE(expressions, nullptr);
     bool menuShown = false;
     SaveScreenshot(window.SnapshotWithMenus(&menuShown), juce::String("piano_roll_note_menu_") + ModeName(GetParam()));
     EXPECT_TRUE(menuShown);
+
+    // The expressions the voice offers, in a submenu that opens under the pointer.
+    HoverMenuItem(*expressions);
+    EXPECT_NE(FindMenuItem("Soft"), nullptr);
+    EXPECT_NE(FindMenuItem("Falsetto"), nullptr);
+    EXPECT_EQ(FindMenuItem("Whisper"), nullptr) << "neither offered nor on a selected note";
+    SaveScreenshot(window.SnapshotWithMenus(),
+                   juce::String("piano_roll_note_menu_expressions_") + ModeName(GetParam()));
+    juce::Component* batch = FindMenuItem("Batch lyric entry");
+    ASSERT_NE(batch, nullptr);
 
     // Choosing "Batch lyric entry" runs the command, which opens the panel beside the
     // roll; the roll narrows and its layers still line up.
