@@ -141,7 +141,7 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
     phaseOffsets_.assign(framePeriod_ + framePeriod_ % 2, 0.0);
     for (uint64_t k = 0; k < frames; ++k) {
         double* sample = features.data() + k * width;
-        for (uint64_t l = 0; l < framePeriod_; ++l) sample[l * kFeaturesPerSample] = noise_.Next();
+        noise_.Fill(sample, framePeriod_, kFeaturesPerSample);
         const bool voiced = logF0Buffer_[k] != NoValue;
         if (!voiced) {
             for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) sample[1] = sample[2] = 0.0;

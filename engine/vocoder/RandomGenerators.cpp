@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "engine/dsp/Sse2Math.h"
 
 namespace nwsinger2 {
@@ -81,6 +83,17 @@ void GaussianRandomGenerator::Refill() {
     }
     next_ = 0;
     count_ = 2 * kept;
+}
+
+void GaussianRandomGenerator::Fill(double* target, uint64_t count, uint64_t stride) {
+    while (count > 0) {
+        while (next_ == count_) Refill();
+        const uint32_t run = static_cast<uint32_t>(std::min<uint64_t>(count, count_ - next_));
+        const double* values = batch_ + next_;
+        for (uint32_t k = 0; k < run; ++k, target += stride) *target = values[k];
+        next_ += run;
+        count -= run;
+    }
 }
 
 void GaussianRandomGenerator::Reset() {

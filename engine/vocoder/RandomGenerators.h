@@ -25,6 +25,9 @@ public:
         return batch_[next_++];
     }
     void Reset() override;
+    // The next count values into target[0], target[stride], ..., as count
+    // calls of Next would give them.
+    void Fill(double* target, uint64_t count, uint64_t stride);
 
 private:
     // Pairs tried per batch; about four in five are kept.

@@ -94,6 +94,21 @@ TEST(GaussianRandomGenerator, FreshAndResetSourcesRepeatTheirSequence) {
     EXPECT_EQ(Draw(a, 1001), first) << "reset in the middle of a pair";
 }
 
+TEST(GaussianRandomGenerator, FillingRunsOnFromNextAcrossBatches) {
+    GaussianRandomGenerator one, filled;
+    const std::vector<double> expected = Draw(one, 3001);
+    std::vector<double> got(3001 * 2, -99.0);
+    uint64_t done = 0;
+    for (uint64_t count : {1, 0, 7, 300, 1000, 1692}) {
+        filled.Fill(got.data() + 2 * done, count, 2);
+        done += count;
+    }
+    got[2 * done] = filled.Next();
+    ASSERT_EQ(done, 3000u);
+    for (uint64_t k = 0; k <= done; ++k) EXPECT_EQ(got[2 * k], expected[k]) << k;
+    for (uint64_t k = 0; k <= done; ++k) EXPECT_EQ(got[2 * k + 1], -99.0) << "stride gaps untouched";
+}
+
 TEST(GaussianRandomGenerator, HasUnitVariance) {
     GaussianRandomGenerator generator;
     const int count = 200000;
