@@ -40,18 +40,14 @@ void CopyWholeStream(IInputStream& stream, MemoryStream& text) {
     }
 }
 
-bool EndsWith(const std::string& text, const char* tail, size_t tailLength) {
-    return text.size() >= tailLength && text.compare(text.size() - tailLength, tailLength, tail) == 0;
-}
-
-bool StartsWith(const std::string& text, const char* head, size_t headLength) {
-    return text.compare(0, headLength, head) == 0;
-}
-
 // A comment "<!-- ... -->" may hold ">"; it ends only at "-->".
-bool IsOpenComment(const std::string& body) {
+bool IsOpenComment(std::string_view body) {
     constexpr size_t kShortestClosedComment = 5;  // "!----"
-    return StartsWith(body, "!--", 3) && !(body.size() >= kShortestClosedComment && EndsWith(body, "--", 2));
+    constexpr std::string_view kCommentHead = "!--";
+    constexpr std::string_view kCommentTail = "--";
+    const bool closed = body.size() >= kShortestClosedComment &&
+                        body.compare(body.size() - kCommentTail.size(), kCommentTail.size(), kCommentTail) == 0;
+    return body.compare(0, kCommentHead.size(), kCommentHead) == 0 && !closed;
 }
 
 }  // namespace
@@ -68,32 +64,38 @@ char SkipBlanks(XmlCursor& cursor) {
 }
 
 // The document is scanned with memchr for "<" and ">" rather than byte by
-// byte: reading a score is mostly this scan.
-void ReadTextAndTag(XmlCursor& cursor, std::string& text, std::string& tag) {
-    text.clear();
-    tag.clear();
+// byte, and nothing is copied: reading a score is mostly this scan.
+void ReadTextAndTag(XmlCursor& cursor, std::string_view& text, std::string_view& tag) {
+    text = std::string_view();
     const char first = SkipBlanks(cursor);
     if (first != '<') {
         const char* start = cursor.at - 1;
         const auto* open = static_cast<const char*>(std::memchr(cursor.at, '<', cursor.end - cursor.at));
         if (open == nullptr) throw StreamException("GetChar() end of file");
-        text.assign(start, open);
+        text = TrimXmlSpace(std::string_view(start, static_cast<size_t>(open - start)));
         cursor.at = open + 1;
     }
-    TrimString(text);
     SkipBlanks(cursor);
     const char* start = cursor.at - 1;
     for (const char* from = start;;) {
         const auto* close = static_cast<const char*>(std::memchr(from, '>', cursor.end - from));
         if (close == nullptr) throw StreamException("GetChar() end of file");
-        tag.assign(start, close);
+        tag = std::string_view(start, static_cast<size_t>(close - start));
         from = close + 1;
         if (!IsOpenComment(tag)) {
             cursor.at = close + 1;
             break;
         }
     }
-    TrimString(tag);
+    tag = TrimXmlSpace(tag);
+}
+
+void ReadTextAndTag(XmlCursor& cursor, std::string& text, std::string& tag) {
+    std::string_view textView;
+    std::string_view tagView;
+    ReadTextAndTag(cursor, textView, tagView);
+    text.assign(textView.data(), textView.size());
+    tag.assign(tagView.data(), tagView.size());
 }
 
 std::unique_ptr<XmlData> createXmlData(const std::string& tag) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StreamForward.h"
@@ -48,6 +49,8 @@ char SkipBlanks(XmlCursor& cursor);
 // The trimmed character content up to the next "<", and the trimmed body of
 // the tag that follows it (a comment's body runs to its "-->").
 void ReadTextAndTag(XmlCursor& cursor, std::string& text, std::string& tag);
+// The same as views into the document.
+void ReadTextAndTag(XmlCursor& cursor, std::string_view& text, std::string_view& tag);
 // An element with the name and attributes of a start-tag body.
 std::unique_ptr<XmlData> createXmlData(const std::string& tag);
 

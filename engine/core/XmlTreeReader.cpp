@@ -11,11 +11,10 @@ constexpr size_t kDeclarationHeadLength = sizeof kDeclarationHead - 1;
 
 }  // namespace
 
-XmlTagKind ClassifyXmlTag(std::string& tag) {
+XmlTagKind ClassifyXmlTag(std::string_view& tag) {
     const char first = tag.empty() ? '\0' : tag[0];
     if (first == '/') {
-        tag.erase(0, 1);
-        TrimString(tag);
+        tag = TrimXmlSpace(tag.substr(1));
         if (tag.empty()) throw StreamException("end tag is empty : </ >");
         return XmlTagKind::kEndTag;
     }
@@ -25,8 +24,7 @@ XmlTagKind ClassifyXmlTag(std::string& tag) {
     }
     if (first == '!') return XmlTagKind::kSkipped;
     if (tag.empty() || tag.back() != '/') return XmlTagKind::kStartTag;
-    tag.pop_back();
-    TrimString(tag);
+    tag = TrimXmlSpace(tag.substr(0, tag.size() - 1));
     if (tag.empty()) throw StreamException("start tag is empty : < />");
     return XmlTagKind::kEmptyElementTag;
 }

@@ -43,11 +43,10 @@ void SendTempo(double tempo, XmlContainer& context) {
 void ReadKey(const XmlData& element, XmlContainer& context) {
     bool taken = false;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "fifths") {
+        if (HasName(*child, "fifths")) {
             context.key.SetFifths(StringToInt(child->GetText()));
             taken = true;
-        } else if (name == "mode") {
+        } else if (HasName(*child, "mode")) {
             try {
                 context.key.SetMode(ScoreMode(child->GetText()));
                 taken = true;
@@ -81,9 +80,8 @@ void ReadTime(const XmlData& element, XmlContainer& context) {
     std::vector<uint64_t> beats;
     std::vector<uint64_t> beatTypes;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "beats") beats.push_back(ReadBeats(child->GetText()));
-        if (name == "beat-type") beatTypes.push_back(ReadUnsigned(child->GetText()));
+        if (HasName(*child, "beats")) beats.push_back(ReadBeats(child->GetText()));
+        if (HasName(*child, "beat-type")) beatTypes.push_back(ReadUnsigned(child->GetText()));
     }
     if (beats.empty() && beatTypes.empty()) return;
     if (beatTypes.empty()) beatTypes.push_back(context.beat.GetBeatType());
@@ -103,7 +101,7 @@ void ReadTime(const XmlData& element, XmlContainer& context) {
 
 void ReadMeasureStyle(const XmlData& element, XmlContainer& context) {
     for (const auto& child : element.GetChildren()) {
-        if (LowerName(*child) == "multiple-rest") context.multipleRest = ReadUnsigned(child->GetText());
+        if (HasName(*child, "multiple-rest")) context.multipleRest = ReadUnsigned(child->GetText());
     }
 }
 
@@ -111,15 +109,14 @@ void ReadMetronome(const XmlData& element, XmlContainer& context) {
     double factor = kQuarterOfWhole;
     double rate = 0.0;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "beat-unit") {
+        if (HasName(*child, "beat-unit")) {
             std::string unit = child->GetText();
             ToLower(unit);
             factor = kQuarterOfWhole;
             for (const BeatUnit& known : kBeatUnits) {
                 if (unit == known.name) factor = known.wholeNotes;
             }
-        } else if (name == "per-minute" && !child->GetText().empty()) {
+        } else if (HasName(*child, "per-minute") && !child->GetText().empty()) {
             const double value = StringToDouble(child->GetText());
             if (value > 0) rate = value;
         }
@@ -184,12 +181,11 @@ void ReadDynamics(const XmlData& element, XmlContainer& context) {
 
 void ReadDirectionType(const XmlData& element, XmlContainer& context) {
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "wedge") {
+        if (HasName(*child, "wedge")) {
             ReadWedge(*child, context);
-        } else if (name == "dynamics") {
+        } else if (HasName(*child, "dynamics")) {
             ReadDynamics(*child, context);
-        } else if (name == "metronome") {
+        } else if (HasName(*child, "metronome")) {
             ReadMetronome(*child, context);
         }
     }
@@ -199,20 +195,19 @@ void ReadDirectionType(const XmlData& element, XmlContainer& context) {
 
 void ReadMusicXmlAttributes(const XmlData& element, XmlContainer& context) {
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "divisions") {
+        if (HasName(*child, "divisions")) {
             // MusicXmlReader::Read refuses such documents; this keeps the
             // tick conversion from ever dividing by zero.
             const uint64_t divisions = ReadUnsigned(child->GetText());
             if (divisions == 0) throw StreamException("MusicXmlReader::Write() Divisions must be above 0.");
             context.divisions = divisions;
-        } else if (name == "key") {
+        } else if (HasName(*child, "key")) {
             ReadKey(*child, context);
-        } else if (name == "time") {
+        } else if (HasName(*child, "time")) {
             ReadTime(*child, context);
-        } else if (name == "sound") {
+        } else if (HasName(*child, "sound")) {
             ReadMusicXmlSound(*child, context);
-        } else if (name == "measure-style") {
+        } else if (HasName(*child, "measure-style")) {
             ReadMeasureStyle(*child, context);
         }
     }
@@ -225,10 +220,9 @@ void ReadMusicXmlSound(const XmlData& element, XmlContainer& context) {
 
 void ReadMusicXmlDirection(const XmlData& element, XmlContainer& context) {
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "direction-type") {
+        if (HasName(*child, "direction-type")) {
             ReadDirectionType(*child, context);
-        } else if (name == "sound") {
+        } else if (HasName(*child, "sound")) {
             ReadMusicXmlSound(*child, context);
         }
     }

@@ -16,12 +16,11 @@ void ReadPitch(const XmlData& element, ScoreNote& note) {
     int32_t octave = 4;
     int32_t alter = 0;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "step") {
+        if (HasName(*child, "step")) {
             step = child->GetText();
-        } else if (name == "alter" && !child->GetText().empty()) {
+        } else if (HasName(*child, "alter") && !child->GetText().empty()) {
             alter = StringToInt(child->GetText());
-        } else if (name == "octave" && !child->GetText().empty()) {
+        } else if (HasName(*child, "octave") && !child->GetText().empty()) {
             octave = StringToInt(child->GetText());
         }
     }
@@ -52,21 +51,19 @@ void ReadSlur(const XmlData& element, ScoreNote& note) {
 
 void ReadNotations(const XmlData& element, ScoreNote& note) {
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "tie" || name == "tied") {
+        if (HasName(*child, "tie") || HasName(*child, "tied")) {
             ReadTie(*child, note);
-        } else if (name == "slur") {
+        } else if (HasName(*child, "slur")) {
             ReadSlur(*child, note);
-        } else if (name == "articulations") {
+        } else if (HasName(*child, "articulations")) {
             for (const auto& mark : child->GetChildren()) {
-                const std::string markName = LowerName(*mark);
-                if (markName == "breath-mark") note.breath = true;
-                if (markName == "accent") note.accent = true;
-                if (markName == "staccato") note.staccato = true;
+                if (HasName(*mark, "breath-mark")) note.breath = true;
+                if (HasName(*mark, "accent")) note.accent = true;
+                if (HasName(*mark, "staccato")) note.staccato = true;
             }
-        } else if (name == "technical") {
+        } else if (HasName(*child, "technical")) {
             for (const auto& mark : child->GetChildren()) {
-                if (LowerName(*mark) == "up-bow") note.breath = true;
+                if (HasName(*mark, "up-bow")) note.breath = true;
             }
         }
     }
@@ -75,13 +72,12 @@ void ReadNotations(const XmlData& element, ScoreNote& note) {
 // Every lyric line of a note adds to one lyric.
 void ReadLyric(const XmlData& element, ScoreNote& note) {
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "syllabic") {
+        if (HasName(*child, "syllabic")) {
             try {
                 note.syllabic.Set(child->GetText());
             } catch (const std::runtime_error&) {
             }
-        } else if (name == "text") {
+        } else if (HasName(*child, "text")) {
             note.lyric += child->GetText();
             const int32_t language = GetLanguageId(child->GetAttribute("xml:lang"));
             if (language != 0) note.language = static_cast<uint32_t>(language);
@@ -101,16 +97,15 @@ struct NoteTiming {
 NoteTiming ReadNoteTiming(const XmlData& element) {
     NoteTiming timing;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "chord") {
+        if (HasName(*child, "chord")) {
             timing.chord = true;
-        } else if (name == "grace") {
+        } else if (HasName(*child, "grace")) {
             timing.grace = true;
-        } else if (name == "cue") {
+        } else if (HasName(*child, "cue")) {
             timing.cue = true;
-        } else if (name == "voice") {
+        } else if (HasName(*child, "voice")) {
             timing.voice = child->GetText();
-        } else if (name == "duration") {
+        } else if (HasName(*child, "duration")) {
             timing.duration = ReadUnsigned(child->GetText());
         }
     }
@@ -121,9 +116,8 @@ NoteTiming ReadNoteTiming(const XmlData& element) {
 NoteTiming ReadMove(const XmlData& element) {
     NoteTiming move;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "duration") move.duration = ReadUnsigned(child->GetText());
-        if (name == "voice") move.voice = child->GetText();
+        if (HasName(*child, "duration")) move.duration = ReadUnsigned(child->GetText());
+        if (HasName(*child, "voice")) move.voice = child->GetText();
     }
     return move;
 }
@@ -160,19 +154,18 @@ void ReadMusicXmlNote(const XmlData& element, XmlContainer& context) {
     ScoreNote note;
     note.syllabic = context.inWord ? ScoreSyllabic::kMiddle : ScoreSyllabic::kSingle;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "pitch") {
+        if (HasName(*child, "pitch")) {
             note.rest = false;
             ReadPitch(*child, note);
-        } else if (name == "rest") {
+        } else if (HasName(*child, "rest")) {
             note.rest = true;
-        } else if (name == "lyric") {
+        } else if (HasName(*child, "lyric")) {
             ReadLyric(*child, note);
-        } else if (name == "tie") {
+        } else if (HasName(*child, "tie")) {
             ReadTie(*child, note);
-        } else if (name == "slur") {
+        } else if (HasName(*child, "slur")) {
             ReadSlur(*child, note);
-        } else if (name == "notations") {
+        } else if (HasName(*child, "notations")) {
             ReadNotations(*child, note);
         }
     }

@@ -27,7 +27,7 @@ XmlData* AddElement(XmlData& parent, const char* name, const char* text = "") {
 // parts are other instruments.
 const XmlData* FirstPart(const XmlData& root) {
     for (const auto& child : root.GetChildren()) {
-        if (LowerName(*child) == "part") return child.get();
+        if (HasName(*child, "part")) return child.get();
     }
     return nullptr;
 }
@@ -36,7 +36,7 @@ void ForEachMeasure(const XmlData& root, const std::function<void(const XmlData&
     const XmlData* part = FirstPart(root);
     if (part == nullptr) return;
     for (const auto& child : part->GetChildren()) {
-        if (LowerName(*child) == "measure") visit(*child);
+        if (HasName(*child, "measure")) visit(*child);
     }
 }
 
@@ -44,9 +44,9 @@ bool HasValidDivisions(const XmlData& root) {
     bool valid = true;
     ForEachMeasure(root, [&valid](const XmlData& measure) {
         for (const auto& child : measure.GetChildren()) {
-            if (LowerName(*child) != "attributes") continue;
+            if (!HasName(*child, "attributes")) continue;
             for (const auto& item : child->GetChildren()) {
-                if (LowerName(*item) == "divisions" && ReadUnsigned(item->GetText()) == 0) valid = false;
+                if (HasName(*item, "divisions") && ReadUnsigned(item->GetText()) == 0) valid = false;
             }
         }
     });
@@ -87,18 +87,17 @@ void ReadMeasure(const XmlData& element, XmlContainer& context) {
     context.position = 0;
     context.voiceEnd = 0;
     for (const auto& child : element.GetChildren()) {
-        const std::string name = LowerName(*child);
-        if (name == "note") {
+        if (HasName(*child, "note")) {
             ReadMusicXmlNote(*child, context);
-        } else if (name == "backup") {
+        } else if (HasName(*child, "backup")) {
             ReadMusicXmlBackup(*child, context);
-        } else if (name == "forward") {
+        } else if (HasName(*child, "forward")) {
             ReadMusicXmlForward(*child, context);
-        } else if (name == "attributes") {
+        } else if (HasName(*child, "attributes")) {
             ReadMusicXmlAttributes(*child, context);
-        } else if (name == "sound") {
+        } else if (HasName(*child, "sound")) {
             ReadMusicXmlSound(*child, context);
-        } else if (name == "direction") {
+        } else if (HasName(*child, "direction")) {
             ReadMusicXmlDirection(*child, context);
         }
     }
@@ -141,7 +140,7 @@ bool MusicXmlReader::Read(IInputStream& stream) {
 void MusicXmlReader::Write(IScoreWritable& sink) {
     sink.SetEncoding(encoding_);
     if (!root_) return;
-    if (LowerName(*root_) != "score-partwise") {
+    if (!HasName(*root_, "score-partwise")) {
         throw std::runtime_error("First tag of XML file is not equal to <score_partwise>");
     }
     XmlContainer context(sink);

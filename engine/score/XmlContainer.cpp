@@ -49,12 +49,6 @@ void XmlContainer::FillReadVoiceTo(uint64_t end) {
     voiceEnd = end;
 }
 
-std::string LowerName(const XmlData& element) {
-    std::string name = element.GetName();
-    ToLower(name);
-    return name;
-}
-
 uint64_t ReadUnsigned(const std::string& text) {
     const int64_t value = StringToInt64(text);
     return value < 0 ? 0 : static_cast<uint64_t>(value);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/XmlData.h"
@@ -61,8 +62,18 @@ struct XmlContainer {
     void FillReadVoiceTo(uint64_t end);
 };
 
-// The element's name in lower case: MusicXML names are matched in any case.
-std::string LowerName(const XmlData& element);
+// Whether the element's name is lowerName in any case: MusicXML names are
+// matched in any case. Compared in place, without a lower-case copy, since
+// the reader asks it of every element several times.
+inline bool HasName(const XmlData& element, std::string_view lowerName) {
+    const std::string& name = element.GetName();
+    if (name.size() != lowerName.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerName[i]) return false;
+    }
+    return true;
+}
 // A whole number from the start of text; a negative one reads as 0.
 uint64_t ReadUnsigned(const std::string& text);
 // An attribute value in lower case.

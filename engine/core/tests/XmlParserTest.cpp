@@ -257,3 +257,45 @@ TEST(XmlParserSteps, ReadTextAndTagTrimsBoth) {
     EXPECT_EQ(tag, "note a=\"1\"");
     ExpectThrowWithText<StreamException>([&] { GetChar(cursor); }, "GetChar() end of file");
 }
+
+TEST(XmlParser, ReadTreeTakesFurtherChildrenAndAttributes) {
+    std::unique_ptr<XmlData> root = ParseText("<a z='1'><b>t</b><c/></a>");
+    XmlData& b = *root->GetChildren()[0];
+    b.addChild(std::make_unique<XmlData>("added", "new"));
+    EXPECT_TRUE(b.addAttribute("k", "v"));
+    EXPECT_FALSE(root->addAttribute("z", "2"));
+    EXPECT_TRUE(root->addAttribute("m", "3"));
+    root->addChild(ParseText("<other><deep>d</deep></other>"));
+    EXPECT_EQ(TextOf(*root),
+              "<a m=\"3\" z=\"1\">\n<b k=\"v\">t\n<added>new</added>\n</b>\n<c />\n"
+              "<other>\n<deep>d</deep>\n</other>\n</a>\n");
+}
+
+TEST(XmlParser, LargeTreeKeepsEveryElementInOrder) {
+    // Names and texts longer than a string holds in place, attributes out of
+    // name order, and more children than one block of storage takes.
+    const std::string longName(40, 'n');
+    const std::string longText(300, 't');
+    std::string document = "<" + longName + " c=\"3\" a=\"1\" b=\"2\">";
+    constexpr int kChildren = 5000;
+    for (int i = 0; i < kChildren; ++i) {
+        document += "<item n=\"" + std::to_string(i) + "\">" + longText + std::to_string(i) + "</item>";
+    }
+    document += "</" + longName + ">";
+    std::unique_ptr<XmlData> root = ParseText(document);
+    EXPECT_EQ(root->GetName(), longName);
+    const auto& attributes = root->GetAttributes();
+    ASSERT_EQ(attributes.size(), 3u);
+    EXPECT_EQ(attributes[0].first, "a");
+    EXPECT_EQ(attributes[2].second, "3");
+    ASSERT_EQ(root->GetChildren().size(), static_cast<size_t>(kChildren));
+    for (int i = 0; i < kChildren; i += 997) {
+        EXPECT_EQ(root->GetChildren()[i]->GetAttribute("n"), std::to_string(i));
+        EXPECT_EQ(root->GetChildren()[i]->GetText(), longText + std::to_string(i));
+    }
+}
+
+TEST(XmlParser, ASecondRootReplacesAnEmptyFirstOne) {
+    std::unique_ptr<XmlData> root = ParseText("<first a='1'/><second><c/></second>");
+    EXPECT_EQ(TextOf(*root), "<second>\n<c />\n</second>\n");
+}
