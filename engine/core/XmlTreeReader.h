@@ -18,8 +18,7 @@
 namespace nwsinger2 {
 
 // The document reader behind every XML tree of the code base. Element is any
-// tree type built from (name, text) with addAttribute, addChild taking a
-// std::unique_ptr<Element>, GetName and SetText.
+// tree type derived from XmlElement<Element, ...> and built from (name, text).
 
 enum class XmlTagKind { kStartTag, kEmptyElementTag, kEndTag, kDeclaration, kSkipped };
 
