@@ -1,5 +1,7 @@
 #include "app/common/TempoCache.h"
 
+#include <atomic>
+
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 
@@ -25,10 +27,16 @@ int FindSegment(Value value, int count, StartOf startOf) {
     return low;
 }
 
+uint64_t NextRevision() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
 }  // namespace
 
 void CommonUtilities::TempoCache::Rebuild(const juce::ValueTree& tempoTrack) {
     const juce::ScopedLock scopedLock(lock);
+    revision = NextRevision();
     tempos.clear();
     startTicks.clear();
     startSeconds.clear();
@@ -52,6 +60,7 @@ void CommonUtilities::TempoCache::Rebuild(const juce::ValueTree& tempoTrack) {
 
 void CommonUtilities::TempoCache::Clear() {
     const juce::ScopedLock scopedLock(lock);
+    revision = NextRevision();
     tempos.clear();
     startTicks.clear();
     startSeconds.clear();
@@ -62,43 +71,63 @@ int CommonUtilities::TempoCache::GetLockedCount() const {
     return static_cast<int>(tempos.size());
 }
 
+uint64_t CommonUtilities::TempoCache::GetRevision() const {
+    const juce::ScopedLock scopedLock(lock);
+    return revision;
+}
+
 int CommonUtilities::TempoCache::LastIndexFor(int index) const {
     const auto count = static_cast<unsigned>(tempos.size());
     return static_cast<unsigned>(index) < count ? index : static_cast<int>(count) - 1;
 }
 
+double CommonUtilities::TempoCache::BpmOf(int index) const {
+    return tempos.empty() ? TickTime::kDefaultBpm : tempos[static_cast<size_t>(LastIndexFor(index))];
+}
+
+int CommonUtilities::TempoCache::TickOf(int index) const {
+    return startTicks.empty() ? 0 : startTicks[static_cast<size_t>(LastIndexFor(index))];
+}
+
+double CommonUtilities::TempoCache::SecondsOf(int index) const {
+    return startSeconds.empty() ? 0.0 : startSeconds[static_cast<size_t>(LastIndexFor(index))];
+}
+
 double CommonUtilities::TempoCache::GetBpmAt(int index) const {
     const juce::ScopedLock scopedLock(lock);
-    if (tempos.empty()) return TickTime::kDefaultBpm;
-    return tempos[static_cast<size_t>(LastIndexFor(index))];
+    return BpmOf(index);
 }
 
 int CommonUtilities::TempoCache::GetTickAt(int index) const {
     const juce::ScopedLock scopedLock(lock);
-    if (startTicks.empty()) return 0;
-    return startTicks[static_cast<size_t>(LastIndexFor(index))];
+    return TickOf(index);
 }
 
 double CommonUtilities::TempoCache::GetSecondsAt(int index) const {
     const juce::ScopedLock scopedLock(lock);
-    if (startSeconds.empty()) return 0.0;
-    return startSeconds[static_cast<size_t>(LastIndexFor(index))];
+    return SecondsOf(index);
 }
 
 int CommonUtilities::TempoCache::FindSegmentOfTick(int tick) const {
-    return FindSegment(tick, static_cast<int>(startTicks.size()), [this](int i) { return GetTickAt(i); });
+    return FindSegment(tick, static_cast<int>(startTicks.size()), [this](int i) { return TickOf(i); });
 }
 
 int CommonUtilities::TempoCache::FindSegmentOfSeconds(double seconds) const {
-    return FindSegment(seconds, static_cast<int>(startSeconds.size()), [this](int i) { return GetSecondsAt(i); });
+    return FindSegment(seconds, static_cast<int>(startSeconds.size()), [this](int i) { return SecondsOf(i); });
 }
 
 double CommonUtilities::TempoCache::TickToSeconds(int tick) const {
     const juce::ScopedLock scopedLock(lock);
     if (tick <= 0) return 0.0;
     const int segment = FindSegmentOfTick(tick);
-    const int64_t ticksIntoSegment = static_cast<int64_t>(tick) - GetTickAt(segment);
-    return GetSecondsAt(segment) + TickTime::TicksToSeconds(ticksIntoSegment, GetBpmAt(segment));
+    const int64_t ticksIntoSegment = static_cast<int64_t>(tick) - TickOf(segment);
+    return SecondsOf(segment) + TickTime::TicksToSeconds(ticksIntoSegment, BpmOf(segment));
+}
+
+int CommonUtilities::TempoCache::TickOfSeconds(double seconds, int segment) const {
+    const double secondsIntoSegment = seconds - SecondsOf(segment);
+    const double ticksIntoSegment = TickTime::SecondsToTicks(secondsIntoSegment, BpmOf(segment));
+    return TickTime::ClampToInt(TickOf(segment) + TickTime::RoundHalfAwayFromZero(ticksIntoSegment));
 }
 
 std::vector<int> CommonUtilities::TempoCache::SecondsToTick(const std::vector<double>& seconds) const {
@@ -108,14 +137,14 @@ std::vector<int> CommonUtilities::TempoCache::SecondsToTick(const std::vector<do
     const int count = static_cast<int>(tempos.size());
     int segment = FindSegmentOfSeconds(seconds.front());
     for (size_t k = 0; k < seconds.size(); ++k) {
-        while (segment + 1 < count && GetSecondsAt(segment + 1) <= seconds[k]) ++segment;
-        const double secondsIntoSegment = seconds[k] - GetSecondsAt(segment);
-        const double ticksIntoSegment = TickTime::SecondsToTicks(secondsIntoSegment, GetBpmAt(segment));
-        ticks[k] = TickTime::ClampToInt(GetTickAt(segment) + TickTime::RoundHalfAwayFromZero(ticksIntoSegment));
+        while (segment + 1 < count && SecondsOf(segment + 1) <= seconds[k]) ++segment;
+        ticks[k] = TickOfSeconds(seconds[k], segment);
     }
     return ticks;
 }
 
 int CommonUtilities::TempoCache::SecondsToTick(double seconds) const {
-    return SecondsToTick(std::vector<double>{seconds}).front();
+    const juce::ScopedLock scopedLock(lock);
+    if (seconds < 0.0) return 0;
+    return TickOfSeconds(seconds, FindSegmentOfSeconds(seconds));
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/common/CommonUtilities.h"
@@ -20,6 +21,9 @@ public:
     void Clear();
 
     int GetLockedCount() const;
+    // Changes with every rebuild or clear, unique across all caches of the process: two
+    // equal revisions mean the same map.
+    uint64_t GetRevision() const;
     // Values of one segment; an index beyond the end (or negative) reads the last one.
     double GetBpmAt(int index) const;
     int GetTickAt(int index) const;
@@ -34,9 +38,15 @@ private:
     int FindSegmentOfTick(int tick) const;
     int FindSegmentOfSeconds(double seconds) const;
     int LastIndexFor(int index) const;
+    // The segment values for callers that hold the lock.
+    double BpmOf(int index) const;
+    int TickOf(int index) const;
+    double SecondsOf(int index) const;
+    int TickOfSeconds(double seconds, int segment) const;
 
     mutable juce::CriticalSection lock;
     std::vector<double> tempos;
     std::vector<int> startTicks;
     std::vector<double> startSeconds;
+    uint64_t revision = 0;
 };

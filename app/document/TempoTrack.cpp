@@ -87,6 +87,12 @@ void TempoTrack::SecondsToClocks(const std::vector<double>& seconds, std::vector
     clocks = tempoCache.SecondsToTick(seconds);
 }
 
+uint64_t TempoTrack::GetMapRevision() const {
+    const juce::ScopedLock scopedLock(trackLock);
+    RebuildIfOperationRunning();
+    return tempoCache.GetRevision();
+}
+
 // While an operation runs, only its own thread can hold the track lock, so reading the
 // tree here is safe; the tree may have changed before the listener heard of it.
 void TempoTrack::RebuildIfOperationRunning() const {

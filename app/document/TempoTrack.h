@@ -38,6 +38,9 @@ public:
     int SecondsToClock(double seconds) const;
     // One pass over ascending times.
     void SecondsToClocks(const std::vector<double>& seconds, std::vector<int>& clocks) const;
+    // Equal revisions (of any tempo tracks) mean equal conversions: for keeping results
+    // of conversions.
+    uint64_t GetMapRevision() const;
 
     void valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property) override;
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;

@@ -29,6 +29,10 @@ juce::String TooltipOf(const juce::String& displayName, const SpecialSymbolInfor
     return tooltip;
 }
 
+// ExpressionIdentifiers as identifiers, made once: looking a name up in the string
+// pool for every flag of every note would cost more than the rest of the badges.
+const std::vector<juce::Identifier>& ExpressionPropertyIds();
+
 }  // namespace
 
 const juce::StringArray& ExpressionIdentifiers() {
@@ -41,14 +45,30 @@ const juce::StringArray& ExpressionIdentifiers() {
     return identifiers;
 }
 
+namespace {
+
+const std::vector<juce::Identifier>& ExpressionPropertyIds() {
+    static const std::vector<juce::Identifier> ids = [] {
+        std::vector<juce::Identifier> list;
+        for (const auto& identifier : ExpressionIdentifiers()) list.emplace_back(identifier);
+        return list;
+    }();
+    return ids;
+}
+
+}  // namespace
+
 std::vector<ExpressionBadge> BuildExpressionBadges(const juce::ValueTree& note,
                                                    const std::vector<SpecialSymbolInformation>& voiceExpressions,
                                                    const juce::String& displayLanguage) {
     std::vector<ExpressionBadge> badges;
-    for (const auto& identifier : ExpressionIdentifiers()) {
-        const juce::var& flag = note[juce::Identifier(identifier)];
+    const auto& names = ExpressionIdentifiers();
+    const auto& ids = ExpressionPropertyIds();
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const juce::var& flag = note[ids[k]];
         if (!flag.isBool() || !static_cast<bool>(flag)) continue;
-        const juce::String displayName = FindSpecialSymbolName(juce::Identifier(identifier));
+        const juce::String& identifier = names[static_cast<int>(k)];
+        const juce::String displayName = FindSpecialSymbolName(ids[k]);
         const SpecialSymbolInformation* voiceExpression = FindVoiceExpression(voiceExpressions, displayName);
         badges.push_back(
             {identifier, voiceExpression != nullptr, TooltipOf(displayName, voiceExpression, displayLanguage)});

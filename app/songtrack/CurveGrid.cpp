@@ -28,9 +28,18 @@ void ResampleCurve(const std::vector<double>& sourcePositions, const std::vector
     output.reserve(targetPositions.size());
     const auto begin = sourcePositions.begin();
     const auto end = begin + static_cast<std::ptrdiff_t>(count);
+    // The first source position after the target: found by walking on from the last
+    // one while the targets ascend, by a search when they step back.
+    size_t next = 0;
+    double previous = -INFINITY;
     for (const double t : targetPositions) {
-        const auto after = std::upper_bound(begin, end, t);
-        const size_t i = after == begin ? 0 : static_cast<size_t>(after - begin) - 1;
+        if (t >= previous) {
+            while (next < count && !(t < sourcePositions[next])) ++next;
+        } else {
+            next = static_cast<size_t>(std::upper_bound(begin, end, t) - begin);
+        }
+        previous = t;
+        const size_t i = next == 0 ? 0 : next - 1;
         if (t > sourcePositions[i] && i + 1 < count) {
             const double a = sourceValues[i];
             const double b = sourceValues[i + 1];
@@ -70,19 +79,25 @@ void FramesToCurveGrid(const TempoTrack& tempo, const std::vector<double>& frame
     ResampleCurve(sourcePositions, frames, targets, output);
 }
 
-void CurveGridToFrames(const TempoTrack& tempo, const std::vector<double>& grid, int firstGridIndex,
-                       std::vector<double>& output, int64_t& firstFrame) {
-    output.clear();
-    const double firstSeconds = tempo.ClockToSeconds(CurveIndexToTick(firstGridIndex));
-    firstFrame = SecondsToFrame(firstSeconds, true);
-    if (grid.empty()) return;
+namespace {
 
-    std::vector<double> gridTicks(grid.size());
-    for (size_t i = 0; i < grid.size(); ++i)
-        gridTicks[i] = static_cast<double>((int64_t{firstGridIndex} + static_cast<int64_t>(i)) * kTicksPerCurveStep);
-    const double lastGridTick = gridTicks.back();
+// The frame positions (in ticks) of the last grid span converted on this thread. Every
+// curve of a track covers the same span, so a send of all curves converts the times
+// once, until the tempo map or the span changes.
+struct FrameTicks {
+    const TempoTrack* tempo = nullptr;
+    uint64_t revision = 0;
+    int firstGridIndex = 0;
+    size_t gridSize = 0;
+    int64_t firstFrame = 0;
+    std::vector<double> ticks;
+};
+
+void ComputeFrameTicks(const TempoTrack& tempo, int firstGridIndex, size_t gridSize, int64_t firstFrame,
+                       std::vector<double>& out) {
+    const int64_t lastGridTick = (int64_t{firstGridIndex} + static_cast<int64_t>(gridSize) - 1) * kTicksPerCurveStep;
     const double x = FrameToSeconds(firstFrame);
-    const double e = tempo.ClockToSeconds(static_cast<int>(lastGridTick));
+    const double e = tempo.ClockToSeconds(static_cast<int>(static_cast<double>(lastGridTick)));
     const double steps = std::ceil((e - x) / kSecondsPerFrame);
     const int64_t frameCount = steps < 0.0 ? 1 : static_cast<int64_t>(steps) + 1;
 
@@ -91,7 +106,40 @@ void CurveGridToFrames(const TempoTrack& tempo, const std::vector<double>& grid,
         frameSeconds[static_cast<size_t>(k)] = x + static_cast<double>(k) * kSecondsPerFrame;
     std::vector<int> frameTicks;
     tempo.SecondsToClocks(frameSeconds, frameTicks);
-    while (!frameTicks.empty() && frameTicks.back() > lastGridTick) frameTicks.pop_back();
-    const std::vector<double> targets(frameTicks.begin(), frameTicks.end());
+    while (!frameTicks.empty() && frameTicks.back() > static_cast<double>(lastGridTick)) frameTicks.pop_back();
+    out.assign(frameTicks.begin(), frameTicks.end());
+}
+
+}  // namespace
+
+void CurveGridToFrames(const TempoTrack& tempo, const std::vector<double>& grid, int firstGridIndex,
+                       std::vector<double>& output, int64_t& firstFrame) {
+    output.clear();
+    const uint64_t revision = tempo.GetMapRevision();
+    const double firstSeconds = tempo.ClockToSeconds(CurveIndexToTick(firstGridIndex));
+    firstFrame = SecondsToFrame(firstSeconds, true);
+    if (grid.empty()) return;
+
+    thread_local FrameTicks cached;
+    if (cached.tempo != &tempo || cached.revision != revision || cached.firstGridIndex != firstGridIndex ||
+        cached.gridSize != grid.size() || cached.firstFrame != firstFrame) {
+        ComputeFrameTicks(tempo, firstGridIndex, grid.size(), firstFrame, cached.ticks);
+        cached.tempo = &tempo;
+        cached.revision = revision;
+        cached.firstGridIndex = firstGridIndex;
+        cached.gridSize = grid.size();
+        cached.firstFrame = firstFrame;
+    }
+    const std::vector<double>& targets = cached.ticks;
+
+    // A curve without any value set resamples to itself everywhere.
+    const double first = grid.front();
+    if (IsMark(first) && std::all_of(grid.begin(), grid.end(), [first](double v) { return v == first; })) {
+        output.assign(targets.size(), first);
+        return;
+    }
+    std::vector<double> gridTicks(grid.size());
+    for (size_t i = 0; i < grid.size(); ++i)
+        gridTicks[i] = static_cast<double>((int64_t{firstGridIndex} + static_cast<int64_t>(i)) * kTicksPerCurveStep);
     ResampleCurve(gridTicks, grid, targets, output);
 }
