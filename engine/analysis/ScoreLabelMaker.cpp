@@ -36,9 +36,9 @@ std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
         if (notes[n] == nullptr) throw std::runtime_error("ScoreLabelMaker::SetLabelData() : note is NULL");
         const auto& syllables = notes[n]->GetSyllables();
         for (size_t s = 0; s < syllables.size(); ++s) {
-            const auto& phonemes = syllables[s]->GetPhonemes();
+            const auto& phonemes = syllables[s].GetPhonemes();
             for (size_t p = 0; p < phonemes.size(); ++p) {
-                places.push_back(Place{n, syllables[s].get(), phonemes[p].get(), s == 0 && p == 0,
+                places.push_back(Place{n, &syllables[s], &phonemes[p], s == 0 && p == 0,
                                        s + 1 == syllables.size() && p + 1 == phonemes.size()});
             }
         }
@@ -116,12 +116,12 @@ const ScoreNoteLabeler* ScoreLabelMaker::SungNeighbour(size_t note, int step) co
 const ScoreSyllableLabeler* ScoreLabelMaker::NeighbourSyllable(const Place& place, int step) const {
     const auto& syllables = score_->GetNotes()[place.note]->GetSyllables();
     size_t at = 0;
-    while (at < syllables.size() && syllables[at].get() != place.syllable) ++at;
-    if (step < 0 && at > 0) return syllables[at - 1].get();
-    if (step > 0 && at + 1 < syllables.size()) return syllables[at + 1].get();
+    while (at < syllables.size() && &syllables[at] != place.syllable) ++at;
+    if (step < 0 && at > 0) return &syllables[at - 1];
+    if (step > 0 && at + 1 < syllables.size()) return &syllables[at + 1];
     const ScoreNoteLabeler* neighbour = SungNeighbour(place.note, step);
     if (neighbour == nullptr || neighbour->GetSyllables().empty()) return nullptr;
-    return step < 0 ? neighbour->GetSyllables().back().get() : neighbour->GetSyllables().front().get();
+    return step < 0 ? &neighbour->GetSyllables().back() : &neighbour->GetSyllables().front();
 }
 
 void ScoreLabelMaker::SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note) const {

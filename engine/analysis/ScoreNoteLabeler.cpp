@@ -26,7 +26,7 @@ ScoreSyllabic CombineSyllabic(const ScoreSyllabic& result, const ScoreSyllabic& 
 }  // namespace
 
 ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key)
-    : beat_(beat), beatText_(beat.ToString()), dynamics_(dynamics), dynamicsText_(dynamics.GetCode()), key_(key) {}
+    : beatText_(beat.ToString()), dynamicsText_(dynamics.GetCode()), beat_(beat), dynamics_(dynamics), key_(key) {}
 
 bool ScoreNoteLabeler::IsRest() const {
     if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
@@ -45,14 +45,14 @@ std::string ScoreNoteLabeler::GetLyric() const {
 
 ScoreSyllabic ScoreNoteLabeler::GetSyllabic() const {
     if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetSyllabic() data_list_ is empty");
-    ScoreSyllabic result = dataList_.front()->note.syllabic;
-    for (size_t i = 1; i < dataList_.size(); ++i) result = CombineSyllabic(result, dataList_[i]->note.syllabic);
+    ScoreSyllabic result = dataList_.front().note.syllabic;
+    for (size_t i = 1; i < dataList_.size(); ++i) result = CombineSyllabic(result, dataList_[i].note.syllabic);
     return result;
 }
 
 bool ScoreNoteLabeler::AnyPart(bool ScoreNote::*flag) const {
     for (const auto& data : dataList_) {
-        if (data->note.*flag) return true;
+        if (data.note.*flag) return true;
     }
     return false;
 }
@@ -74,17 +74,16 @@ void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes
     if (language == 0 && dataList_.empty()) {
         throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
     }
-    auto syllable = std::make_unique<ScoreSyllableLabeler>(language, text);
-    syllable->ReservePhonemes(phonemes.size());
-    for (const ScorePhonemeInfo& info : phonemes) syllable->AddPhoneme(std::make_unique<ScorePhonemeLabeler>(info));
-    syllables_.push_back(std::move(syllable));
+    ScoreSyllableLabeler& syllable = syllables_.emplace_back(language, text);
+    syllable.ReservePhonemes(phonemes.size());
+    for (const ScorePhonemeInfo& info : phonemes) syllable.AddPhoneme(info);
     if (phrase_ != nullptr) phrase_->IncrementCount();
     if (language != 0) language_ = language;
 }
 
 void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
-    dataList_.push_back(std::make_unique<NoteData>(note, tempo));
-    rest_ = dataList_.front()->note.rest;
+    dataList_.emplace_back(note, tempo);
+    rest_ = dataList_.front().note.rest;
     RebuildLyric();
     if (language_ == 0) language_ = static_cast<int32_t>(note.language);
     if (measure_ != nullptr) {
@@ -96,21 +95,21 @@ void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
 
 void ScoreNoteLabeler::RebuildLyric() {
     lyric_.clear();
-    for (const auto& data : dataList_) lyric_ += data->note.lyric;
+    for (const NoteData& data : dataList_) lyric_ += data.note.lyric;
 }
 
 void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
-    std::vector<std::unique_ptr<NoteData>> kept;
+    std::vector<NoteData> kept;
     uint64_t start = 0;
-    for (auto& data : dataList_) {
-        const uint64_t duration = data->note.duration;
+    for (NoteData& data : dataList_) {
+        const uint64_t duration = data.note.duration;
         if (start >= ticks) {
-            other.AddNote(data->note, data->tempo);
+            other.AddNote(data.note, data.tempo);
         } else if (start + duration > ticks) {
-            ScoreNote remainder = data->note;
+            ScoreNote remainder = data.note;
             remainder.duration = start + duration - ticks;
-            data->note.duration = ticks - start;
-            other.AddNote(remainder, data->tempo);
+            data.note.duration = ticks - start;
+            other.AddNote(remainder, data.tempo);
             kept.push_back(std::move(data));
         } else {
             kept.push_back(std::move(data));
@@ -118,61 +117,61 @@ void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
         start += duration;
     }
     dataList_ = std::move(kept);
-    rest_ = !dataList_.empty() && dataList_.front()->note.rest;
+    rest_ = !dataList_.empty() && dataList_.front().note.rest;
     RebuildLyric();
 }
 
 const ScorePitch& ScoreNoteLabeler::GetPitch() const {
     if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetPitch() data_list_ is NULL");
-    return dataList_.front()->note.pitch;
+    return dataList_.front().note.pitch;
 }
 
 ScoreLabelPosition ScoreNoteLabeler::GetPosition() const {
     ScoreLabelPosition position;
     const PositionAdder add(position);
-    for (const auto& data : dataList_) add(*data);
+    for (const NoteData& data : dataList_) add(data);
     position.SetCount(1);
     return position;
 }
 
 uint64_t ScoreNoteLabeler::GetDuration() const {
     uint64_t ticks = 0;
-    for (const auto& data : dataList_) ticks += data->note.duration;
+    for (const NoteData& data : dataList_) ticks += data.note.duration;
     return ticks;
 }
 
 double ScoreNoteLabeler::GetTempo() const {
     double ticks = 0.0;
     double minutesTimesQuarterTicks = 0.0;
-    for (const auto& data : dataList_) {
-        const auto duration = static_cast<double>(data->note.duration);
+    for (const NoteData& data : dataList_) {
+        const auto duration = static_cast<double>(data.note.duration);
         ticks += duration;
-        minutesTimesQuarterTicks += duration / data->tempo;
+        minutesTimesQuarterTicks += duration / data.tempo;
     }
     return ticks / minutesTimesQuarterTicks;
 }
 
 std::string ScoreNoteLabeler::GetLastPhoneme() const {
-    return syllables_.empty() ? std::string() : syllables_.back()->GetLastPhoneme();
+    return syllables_.empty() ? std::string() : syllables_.back().GetLastPhoneme();
 }
 
 void ScoreNoteLabeler::AddPhoneme(const std::string& kind, const std::string& phoneme) {
-    if (syllables_.empty() || syllables_.back()->GetPhonemes().empty()) return;
-    ScoreSyllableLabeler& last = *syllables_.back();
-    const uint32_t flags = last.GetPhonemes().front()->GetFlags();
-    last.AddPhoneme(std::make_unique<ScorePhonemeLabeler>(ScorePhonemeInfo(kind, phoneme, flags)));
+    if (syllables_.empty() || syllables_.back().GetPhonemes().empty()) return;
+    ScoreSyllableLabeler& last = syllables_.back();
+    const uint32_t flags = last.GetPhonemes().front().GetFlags();
+    last.AddPhoneme(ScorePhonemeInfo(kind, phoneme, flags));
 }
 
 void ScoreNoteLabeler::RemoveLastPhoneme() {
-    if (!syllables_.empty()) syllables_.back()->RemoveLastPhoneme();
+    if (!syllables_.empty()) syllables_.back().RemoveLastPhoneme();
 }
 
 bool ScoreNoteLabeler::LastSlurEventIs(bool ScoreNote::*event, bool ScoreNote::*other) const {
     bool answer = false;
-    for (const auto& data : dataList_) {
-        if (data->note.*event) {
+    for (const NoteData& data : dataList_) {
+        if (data.note.*event) {
             answer = true;
-        } else if (data->note.*other) {
+        } else if (data.note.*other) {
             answer = false;
         }
     }
@@ -250,9 +249,9 @@ void ScoreNoteLabeler::SetDiminuendo(ScoreNoteGroup* group) {
 void ScoreNoteLabeler::IndexSyllables() {
     const uint64_t count = syllables_.size();
     for (uint64_t i = 0; i < count; ++i) {
-        syllables_[i]->SetIndex(i);
-        syllables_[i]->SetCount(count);
-        syllables_[i]->IndexPhonemes();
+        syllables_[i].SetIndex(i);
+        syllables_[i].SetCount(count);
+        syllables_[i].IndexPhonemes();
     }
 }
 

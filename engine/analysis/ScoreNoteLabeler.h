@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,10 @@ public:
     class NoteData {
     public:
         NoteData(const ScoreNote& note, double tempo) : note(note), tempo(tempo) {}
+        NoteData(const NoteData&) = default;
+        NoteData(NoteData&&) = default;
+        NoteData& operator=(const NoteData&) = default;
+        NoteData& operator=(NoteData&&) = default;
         virtual ~NoteData() = default;
         ScoreNote note;
         double tempo;
@@ -108,8 +111,8 @@ public:
     ScoreLabelMeasure* GetMeasure() const { return measure_; }
     ScoreNoteLabeler* GetPrevious() const { return previous_; }
     ScoreNoteLabeler* GetNext() const { return next_; }
-    const std::vector<std::unique_ptr<ScoreSyllableLabeler>>& GetSyllables() const { return syllables_; }
-    const std::vector<std::unique_ptr<NoteData>>& GetNoteData() const { return dataList_; }
+    const std::vector<ScoreSyllableLabeler>& GetSyllables() const { return syllables_; }
+    const std::vector<NoteData>& GetNoteData() const { return dataList_; }
     bool GetSlurBefore() const { return slurBefore_; }
     bool GetSlurAfter() const { return slurAfter_; }
     const ScoreLabelPosition& GetToNextAccent() const { return toNextAccent_; }
@@ -132,41 +135,43 @@ private:
     static void JoinGroup(ScoreNoteGroup* group, ScoreNoteGroup*& member, ScoreLabelPosition& position,
                           const ScoreLabelPosition& added);
 
-    std::vector<std::unique_ptr<ScoreSyllableLabeler>> syllables_;
-    ScoreNoteLabeler* previous_ = nullptr;
-    ScoreNoteLabeler* next_ = nullptr;
+    // What the passes over the whole song read of every note comes first,
+    // within one cache line, and the texts and lists it owns next.
+    std::vector<ScoreSyllableLabeler> syllables_;
+    std::vector<NoteData> dataList_;
+    // The first part's rest flag, kept here: whole-song passes ask every
+    // note, and the parts lie elsewhere in memory.
+    bool rest_ = false;
+    int32_t language_ = 0;
     std::string lyric_;
     PronunciationLists pronunciations_;
-    ScoreBeat beat_;
     std::string beatText_;
-    ScoreDynamics dynamics_;
     std::string dynamicsText_;
-    ScoreKey key_;
-    bool slurBefore_ = false;
-    bool slurAfter_ = false;
-    int32_t pitchFromPrevious_ = 0;
-    int32_t pitchToNext_ = 0;
-    bool hasPitchFromPrevious_ = false;
-    bool hasPitchToNext_ = false;
-    ScoreLabelPosition fromPreviousAccent_;
-    ScoreLabelPosition toNextAccent_;
-    ScoreLabelPosition fromPreviousStaccato_;
-    ScoreLabelPosition toNextStaccato_;
+    ScoreNoteLabeler* previous_ = nullptr;
+    ScoreNoteLabeler* next_ = nullptr;
     ScoreLabelMeasure* measure_ = nullptr;
     ScoreNoteGroup* phrase_ = nullptr;
     ScoreNoteGroup* crescendo_ = nullptr;
     ScoreNoteGroup* diminuendo_ = nullptr;
     ScoreNoteGroup* previousPhrase_ = nullptr;
     ScoreNoteGroup* nextPhrase_ = nullptr;
+    bool slurBefore_ = false;
+    bool slurAfter_ = false;
+    int32_t pitchFromPrevious_ = 0;
+    int32_t pitchToNext_ = 0;
+    bool hasPitchFromPrevious_ = false;
+    bool hasPitchToNext_ = false;
+    ScoreBeat beat_;
+    ScoreDynamics dynamics_;
+    ScoreKey key_;
+    ScoreLabelPosition fromPreviousAccent_;
+    ScoreLabelPosition toNextAccent_;
+    ScoreLabelPosition fromPreviousStaccato_;
+    ScoreLabelPosition toNextStaccato_;
     ScoreLabelPosition positionInMeasure_;
     ScoreLabelPosition positionInPhrase_;
     ScoreLabelPosition positionInCrescendo_;
     ScoreLabelPosition positionInDiminuendo_;
-    std::vector<std::unique_ptr<NoteData>> dataList_;
-    // The first part's rest flag, kept here: whole-song passes ask every
-    // note, and the parts lie elsewhere in memory.
-    bool rest_ = false;
-    int32_t language_ = 0;
 };
 
 }  // namespace nwsinger2

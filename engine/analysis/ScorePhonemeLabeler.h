@@ -19,6 +19,10 @@ public:
     static constexpr int32_t kOverwriteSet = 2;
 
     explicit ScorePhonemeLabeler(const ScorePhonemeInfo& info) : info_(info) {}
+    ScorePhonemeLabeler(const ScorePhonemeLabeler&) = default;
+    ScorePhonemeLabeler(ScorePhonemeLabeler&&) = default;
+    ScorePhonemeLabeler& operator=(const ScorePhonemeLabeler&) = default;
+    ScorePhonemeLabeler& operator=(ScorePhonemeLabeler&&) = default;
     virtual ~ScorePhonemeLabeler() = default;
 
     // An unknown overwrite mode throws std::invalid_argument, an index past

@@ -18,7 +18,7 @@ void ScoreSyllableLabeler::SetLabel(IScoreSyllableLabel& label) const {
 }
 
 std::string ScoreSyllableLabeler::GetLastPhoneme() const {
-    return phonemes_.empty() ? std::string() : phonemes_.back()->GetPhoneme();
+    return phonemes_.empty() ? std::string() : phonemes_.back().GetPhoneme();
 }
 
 void ScoreSyllableLabeler::RemoveLastPhoneme() {
@@ -28,27 +28,27 @@ void ScoreSyllableLabeler::RemoveLastPhoneme() {
 void ScoreSyllableLabeler::IndexPhonemes() {
     const uint64_t count = phonemes_.size();
     for (uint64_t i = 0; i < count; ++i) {
-        phonemes_[i]->SetIndex(i);
-        phonemes_[i]->SetCount(count);
+        phonemes_[i].SetIndex(i);
+        phonemes_[i].SetCount(count);
     }
     // The counter is 0 until a vowel has been passed, then counts the
     // phonemes since that vowel.
     uint64_t sinceVowel = 0;
-    for (const auto& phoneme : phonemes_) {
-        if (phoneme->GetKind() == kPhonemeKindVowel) {
+    for (ScorePhonemeLabeler& phoneme : phonemes_) {
+        if (phoneme.GetKind() == kPhonemeKindVowel) {
             sinceVowel = 1;
             continue;
         }
-        if (phoneme->GetKind() == kPhonemeKindConsonant) phoneme->SetDistanceFromVowel(sinceVowel);
+        if (phoneme.GetKind() == kPhonemeKindConsonant) phoneme.SetDistanceFromVowel(sinceVowel);
         if (sinceVowel != 0) ++sinceVowel;
     }
     uint64_t untilVowel = 0;
     for (auto it = phonemes_.rbegin(); it != phonemes_.rend(); ++it) {
-        if ((*it)->GetKind() == kPhonemeKindVowel) {
+        if (it->GetKind() == kPhonemeKindVowel) {
             untilVowel = 1;
             continue;
         }
-        if ((*it)->GetKind() == kPhonemeKindConsonant) (*it)->SetDistanceToVowel(untilVowel);
+        if (it->GetKind() == kPhonemeKindConsonant) it->SetDistanceToVowel(untilVowel);
         if (untilVowel != 0) ++untilVowel;
     }
 }

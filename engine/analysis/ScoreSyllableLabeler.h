@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/analysis/IScoreLabels.h"
@@ -11,16 +11,21 @@
 namespace nwsinger2 {
 
 // One syllable of a label note: its phonemes in order, its language and the
-// converter's text for it (a tone number, a flag byte).
+// converter's text for it (a tone number, a flag byte). The phonemes are held
+// by value, side by side: the whole-song passes walk them all.
 class ScoreSyllableLabeler {
 public:
     ScoreSyllableLabeler(int32_t language, std::string text) : language_(language), text_(std::move(text)) {}
+    ScoreSyllableLabeler(const ScoreSyllableLabeler&) = default;
+    ScoreSyllableLabeler(ScoreSyllableLabeler&&) = default;
+    ScoreSyllableLabeler& operator=(const ScoreSyllableLabeler&) = default;
+    ScoreSyllableLabeler& operator=(ScoreSyllableLabeler&&) = default;
     virtual ~ScoreSyllableLabeler() = default;
 
     // An index past the count throws std::runtime_error.
     virtual void SetLabel(IScoreSyllableLabel& label) const;
 
-    void AddPhoneme(std::unique_ptr<ScorePhonemeLabeler> phoneme) { phonemes_.push_back(std::move(phoneme)); }
+    void AddPhoneme(const ScorePhonemeInfo& phoneme) { phonemes_.emplace_back(phoneme); }
     void ReservePhonemes(size_t count) { phonemes_.reserve(count); }
     // The last phoneme's symbol; empty when there is none.
     std::string GetLastPhoneme() const;
@@ -34,14 +39,14 @@ public:
     void SetIndex(uint64_t index) { indexInNote_ = index; }
     void SetCount(uint64_t count) { countInNote_ = count; }
 
-    const std::vector<std::unique_ptr<ScorePhonemeLabeler>>& GetPhonemes() const { return phonemes_; }
+    const std::vector<ScorePhonemeLabeler>& GetPhonemes() const { return phonemes_; }
     int32_t GetLanguage() const { return language_; }
     const std::string& GetText() const { return text_; }
     uint64_t GetIndex() const { return indexInNote_; }
     uint64_t GetCount() const { return countInNote_; }
 
 private:
-    std::vector<std::unique_ptr<ScorePhonemeLabeler>> phonemes_;
+    std::vector<ScorePhonemeLabeler> phonemes_;
     int32_t language_ = 0;
     uint64_t indexInNote_ = 0;
     uint64_t countInNote_ = 0;

@@ -65,13 +65,13 @@ void SingerAnalyzedScore::ForEachPhoneme(Visit&& visit) const {
     for (const ScoreNoteLabeler* note : score_.GetNotes()) {
         const auto& syllables = note->GetSyllables();
         for (size_t s = 0; s < syllables.size(); ++s) {
-            const auto& phonemes = syllables[s]->GetPhonemes();
+            const auto& phonemes = syllables[s].GetPhonemes();
             for (size_t p = 0; p < phonemes.size(); ++p) {
                 const bool firstInSyllable = p == 0;
                 const bool lastInSyllable = p + 1 == phonemes.size();
                 const bool firstInNote = s == 0 && firstInSyllable;
                 const bool lastInNote = s + 1 == syllables.size() && lastInSyllable;
-                const PhonemePlace place{note, syllables[s].get(), phonemes[p].get(),
+                const PhonemePlace place{note, &syllables[s], &phonemes[p],
                                          (firstInNote ? kFirst : 0) | (lastInNote ? kLast : 0),
                                          (firstInSyllable ? kFirst : 0) | (lastInSyllable ? kLast : 0)};
                 visit(place);

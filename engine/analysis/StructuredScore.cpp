@@ -1,7 +1,6 @@
 #include "engine/analysis/StructuredScore.h"
 
 #include <limits>
-#include <memory>
 #include <stdexcept>
 
 #include "engine/core/ReserveForOneMore.h"
@@ -117,9 +116,9 @@ ScoreLabelMeasure& StructuredScore::OpenMeasure() {
     if (flushed_.size() + pending_.size() >= ScoreBeat::kMaxMeasures) {
         throw std::length_error("StructuredScore::OpenMeasure() The score is longer than 100000 measures.");
     }
-    auto measure = std::make_unique<ScoreLabelMeasure>(beat_, flushed_.size() + pending_.size());
-    pending_.push_back(measure.get());
-    return *measure.release();
+    ScoreLabelMeasure& measure = measureStore_.Make(beat_, flushed_.size() + pending_.size());
+    pending_.push_back(&measure);
+    return measure;
 }
 
 void StructuredScore::AttachToWedges(ScoreNoteLabeler& note) {
@@ -135,9 +134,9 @@ void StructuredScore::CloseNote() {
 
 ScoreNoteLabeler& StructuredScore::AppendNote(const ScoreBeat& beat, const ScoreDynamics& dynamics,
                                               const ScoreKey& key) {
-    ReserveForOneMore(notes_);
-    notes_.push_back(new ScoreNoteLabeler(beat, dynamics, key));
-    return *notes_.back();
+    ScoreNoteLabeler& note = noteStore_.Make(beat, dynamics, key);
+    notes_.push_back(&note);
+    return note;
 }
 
 // A note is laid into the measures bar line by bar line: the residual is
@@ -428,13 +427,12 @@ void StructuredScore::AddBreathAndClosures() {
 }
 
 void StructuredScore::DeleteAll() {
-    for (ScoreLabelMeasure* measure : pending_) measureDeleter_.Delete(measure);
-    for (ScoreLabelMeasure* measure : flushed_) measureDeleter_.Delete(measure);
     for (auto* groups : {&phrases_, &crescendos_, &diminuendos_}) {
         for (ScoreNoteGroup* group : *groups) groupDeleter_.Delete(group);
         groups->clear();
     }
-    for (ScoreNoteLabeler* note : notes_) noteDeleter_.Delete(note);
+    noteStore_.Clear();
+    measureStore_.Clear();
     pending_.clear();
     flushed_.clear();
     notes_.clear();

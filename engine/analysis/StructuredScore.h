@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/BlockStore.h"
 #include "engine/analysis/ScoreLabelMeasure.h"
 #include "engine/analysis/ScoreLabelPosition.h"
 #include "engine/analysis/ScoreNoteLabeler.h"
@@ -19,7 +20,9 @@ class ScoreConverter;
 // The end of the analysis chain: lays a score out in measures, label notes
 // (a note with its tied continuations, or a run of rests), phrases and
 // wedges, has the converters fill the label notes with phonemes, and adds
-// the breath and closure phonemes between notes.
+// the breath and closure phonemes between notes. Measures and label notes
+// live in block stores: a long song makes tens of thousands of them, and
+// every pass over the song walks them in order.
 class StructuredScore : public IScoreWritable {
 public:
     static constexpr const char* kDefaultEncoding = "utf-8";
@@ -109,9 +112,11 @@ private:
     std::vector<ScoreNoteGroup*> crescendos_;
     std::vector<ScoreNoteGroup*> diminuendos_;
     std::vector<ScoreNoteLabeler*> notes_;
-    Deleter<ScoreLabelMeasure> measureDeleter_;
+    static constexpr size_t kMeasuresPerBlock = 256;
+    static constexpr size_t kNotesPerBlock = 64;
+    BlockStore<ScoreLabelMeasure, kMeasuresPerBlock> measureStore_;
     Deleter<ScoreNoteGroup> groupDeleter_;
-    Deleter<ScoreNoteLabeler> noteDeleter_;
+    BlockStore<ScoreNoteLabeler, kNotesPerBlock> noteStore_;
 };
 
 }  // namespace nwsinger2

@@ -20,6 +20,7 @@ public:
     InfoAdder(IConvertable& note, const std::string& closure, const JapaneseLyricAnalyzer::PhonemeJudge& judge)
         : note_(note), closure_(closure), judge_(judge) {}
     InfoAdder(const InfoAdder&) = delete;
+    InfoAdder(InfoAdder&&) = default;
     InfoAdder& operator=(const InfoAdder&) = delete;
     virtual ~InfoAdder() = default;
 

@@ -1,6 +1,6 @@
 #include "engine/lyrics/JapaneseLyricAnalyzer.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "engine/core/Languages.h"
 #include "engine/core/StringHelpers.h"
@@ -175,11 +175,12 @@ uint32_t JapaneseLyricAnalyzer::RemoveScoreMarks(std::string& text) const {
 
 bool JapaneseLyricAnalyzer::Convert(const std::string& encoding, ConvertableIterator first, ConvertableIterator last) {
     if (!IsAcceptedEncoding(encoding)) return true;
-    std::vector<std::unique_ptr<InfoAdder>> adders;
+    // Reserved whole, so that previous stays where it is.
+    std::vector<InfoAdder> adders;
+    adders.reserve(static_cast<size_t>(last - first));
     for (ConvertableIterator it = first; it != last; ++it) {
-        InfoAdder* previous = adders.empty() ? nullptr : adders.back().get();
-        adders.push_back(std::make_unique<InfoAdder>(**it, closurePhoneme_, judge_));
-        InfoAdder& current = *adders.back();
+        InfoAdder* previous = adders.empty() ? nullptr : &adders.back();
+        InfoAdder& current = adders.emplace_back(**it, closurePhoneme_, judge_);
         std::string lyric = (*it)->GetLyric();
         current.SetFlags(RemoveScoreMarks(lyric));
         if ((*it)->GetPronunciations().empty()) {
@@ -190,7 +191,7 @@ bool JapaneseLyricAnalyzer::Convert(const std::string& encoding, ConvertableIter
     }
     // Flushing waits for the whole phrase: a later note may still take part
     // of an earlier note's last syllable.
-    for (const std::unique_ptr<InfoAdder>& adder : adders) adder->Flush();
+    for (InfoAdder& adder : adders) adder.Flush();
     return true;
 }
 

@@ -30,6 +30,7 @@ bool ScoreConverter::Convert(const std::string& encoding, ConvertableIterator fi
 void ScoreConverter::ConvertPhrases(ILyricConverter& converter, const std::string& encoding, ConvertableIterator first,
                                     ConvertableIterator last) {
     ConvertableList phrase;
+    phrase.reserve(static_cast<size_t>(last - first));
     bool inWord = false;
     for (ConvertableIterator it = first; it != last; ++it) {
         IConvertable& note = **it;

@@ -41,10 +41,10 @@ void Label(const nwsinger2::StructuredScore& score) {
         note->SetLabel(noteLabel);
         for (const auto& syllable : note->GetSyllables()) {
             nwsinger2::CurrentSyllableLabel syllableLabel(writer);
-            syllable->SetLabel(syllableLabel);
-            for (const auto& phoneme : syllable->GetPhonemes()) {
+            syllable.SetLabel(syllableLabel);
+            for (const auto& phoneme : syllable.GetPhonemes()) {
                 nwsinger2::CurrentPhonemeLabel phonemeLabel(writer, nwsinger2::PhonemeLabel::kFlagFormatBinary);
-                phoneme->SetLabel(phonemeLabel, 0);
+                phoneme.SetLabel(phonemeLabel, 0);
             }
         }
     }

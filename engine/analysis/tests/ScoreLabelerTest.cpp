@@ -120,8 +120,8 @@ TEST(ScoreNoteLabeler, SplitMovesTheRemainderIntoTheOtherNote) {
     EXPECT_EQ(rest.GetDuration(), 2880u);
     EXPECT_EQ(other.GetDuration(), 3840u);
     ASSERT_EQ(other.GetNoteData().size(), 2u);
-    EXPECT_EQ(other.GetNoteData()[0]->note.duration, 2880u);
-    EXPECT_DOUBLE_EQ(other.GetNoteData()[0]->tempo, 60.0);
+    EXPECT_EQ(other.GetNoteData()[0].note.duration, 2880u);
+    EXPECT_DOUBLE_EQ(other.GetNoteData()[0].tempo, 60.0);
     EXPECT_TRUE(rest.IsRest());
     EXPECT_TRUE(other.IsRest());
 }
@@ -178,7 +178,7 @@ TEST(ScoreNoteLabeler, PhonemesAreAddedAndRemovedAtTheEnd) {
     note.AddSyllable(Phonemes("cv", 0x20000000u), 1, "");
     note.AddPhoneme("c", "cl");
     EXPECT_EQ(note.GetLastPhoneme(), "cl");
-    EXPECT_EQ(note.GetSyllables().back()->GetPhonemes().back()->GetFlags(), 0x20000000u);
+    EXPECT_EQ(note.GetSyllables().back().GetPhonemes().back().GetFlags(), 0x20000000u);
     note.RemoveLastPhoneme();
     EXPECT_EQ(note.GetLastPhoneme(), "vx");
     note.RemoveLastPhoneme();
@@ -273,14 +273,12 @@ TEST(ScoreSyllableLabeler, IndexesPhonemesAndTheirDistancesToVowels) {
     };
     for (const Case& c : cases) {
         ScoreSyllableLabeler syllable(1, "");
-        for (const ScorePhonemeInfo& info : Phonemes(c.kinds)) {
-            syllable.AddPhoneme(std::make_unique<ScorePhonemeLabeler>(info));
-        }
+        for (const ScorePhonemeInfo& info : Phonemes(c.kinds)) syllable.AddPhoneme(info);
         syllable.IndexPhonemes();
         std::string from;
         std::string to;
         for (size_t i = 0; i < syllable.GetPhonemes().size(); ++i) {
-            const ScorePhonemeLabeler& phoneme = *syllable.GetPhonemes()[i];
+            const ScorePhonemeLabeler& phoneme = syllable.GetPhonemes()[i];
             EXPECT_EQ(phoneme.GetIndex(), i);
             EXPECT_EQ(phoneme.GetCount(), syllable.GetPhonemes().size());
             from += std::to_string(phoneme.GetDistanceFromVowel());
@@ -300,11 +298,11 @@ TEST(ScoreSyllableLabeler, LabelGivesLanguageAbbreviationAndText) {
     note.IndexSyllables();
     RecordingLabelWriter writer;
     CurrentSyllableLabel label(writer);
-    note.GetSyllables()[1]->SetLabel(label);
+    note.GetSyllables()[1].SetLabel(label);
     EXPECT_EQ(writer.Range('b', 1, 5), "b1=1 b2=2 b3=2 b4=CHI b5=4");
     RecordingLabelWriter none;
     CurrentSyllableLabel noneLabel(none);
-    note.GetSyllables()[2]->SetLabel(noneLabel);
+    note.GetSyllables()[2].SetLabel(noneLabel);
     EXPECT_FALSE(none.Has('b', 4));
     EXPECT_FALSE(none.Has('b', 5));
 }

@@ -61,9 +61,9 @@ std::vector<std::string> LabelOf(const ScoreNoteLabeler& note, size_t syllable, 
     NoteLabel noteLabel(writer);
     note.SetLabel(noteLabel);
     CurrentSyllableLabel syllableLabel(writer);
-    note.GetSyllables().at(syllable)->SetLabel(syllableLabel);
+    note.GetSyllables().at(syllable).SetLabel(syllableLabel);
     CurrentPhonemeLabel phonemeLabel(writer, PhonemeLabel::kFlagFormatHex);
-    note.GetSyllables().at(syllable)->GetPhonemes().at(phoneme)->SetLabel(phonemeLabel, 0);
+    note.GetSyllables().at(syllable).GetPhonemes().at(phoneme).SetLabel(phonemeLabel, 0);
     std::vector<std::string> contexts;
     for (uint64_t i = 0; i < writer.GetContexts().GetCount(); ++i) contexts.emplace_back(writer.GetContexts().Get(i));
     return contexts;
@@ -139,7 +139,7 @@ TEST(StructuredScoreSong, MandarinWordKeepsTogetherAcrossARest) {
     // The word is looked up whole although a rest stands inside it, and each
     // note still sings its own character.
     EXPECT_EQ(LabelNotePhonemes(score.GetNotes()), "zh ong / pau / g uo / r en / pau");
-    const ScoreSyllableLabeler& guo = *score.GetNotes()[2]->GetSyllables().at(0);
+    const ScoreSyllableLabeler& guo = score.GetNotes()[2]->GetSyllables().at(0);
     EXPECT_EQ(guo.GetText(), "2");
     const std::vector<std::string> contexts = LabelOf(*score.GetNotes()[2], 0, 0);
     EXPECT_EQ(std::vector<std::string>(contexts.begin() + 21, contexts.begin() + 26),

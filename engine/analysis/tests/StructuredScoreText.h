@@ -35,9 +35,9 @@ inline std::string LabelNotePhonemes(const std::vector<ScoreNoteLabeler*>& notes
         for (const auto& syllable : note->GetSyllables()) {
             if (!syllables.empty()) syllables += "|";
             std::string phonemes;
-            for (const auto& phoneme : syllable->GetPhonemes()) {
+            for (const auto& phoneme : syllable.GetPhonemes()) {
                 if (!phonemes.empty()) phonemes += " ";
-                phonemes += phoneme->GetPhoneme() + (withKinds ? ":" + phoneme->GetKind() : "");
+                phonemes += phoneme.GetPhoneme() + (withKinds ? ":" + phoneme.GetKind() : "");
             }
             syllables += phonemes;
         }
