@@ -26,7 +26,9 @@ ScoreSyllabic CombineSyllabic(const ScoreSyllabic& result, const ScoreSyllabic& 
 }  // namespace
 
 ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key)
-    : beatText_(beat.ToString()), dynamicsText_(dynamics.GetCode()), beat_(beat), dynamics_(dynamics), key_(key) {}
+    : beatText_(beat.ToString()), dynamicsText_(dynamics.GetCode()), beat_(beat), dynamics_(dynamics), key_(key) {
+    Summarise();
+}
 
 bool ScoreNoteLabeler::IsRest() const {
     if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
@@ -45,28 +47,19 @@ std::string ScoreNoteLabeler::GetLyric() const {
 
 ScoreSyllabic ScoreNoteLabeler::GetSyllabic() const {
     if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetSyllabic() data_list_ is empty");
-    ScoreSyllabic result = dataList_.front().note.syllabic;
-    for (size_t i = 1; i < dataList_.size(); ++i) result = CombineSyllabic(result, dataList_[i].note.syllabic);
-    return result;
-}
-
-bool ScoreNoteLabeler::AnyPart(bool ScoreNote::*flag) const {
-    for (const auto& data : dataList_) {
-        if (data.note.*flag) return true;
-    }
-    return false;
+    return syllabic_;
 }
 
 bool ScoreNoteLabeler::HasBreath() const {
-    return AnyPart(&ScoreNote::breath);
+    return hasBreath_;
 }
 
 bool ScoreNoteLabeler::HasAccent() const {
-    return AnyPart(&ScoreNote::accent);
+    return hasAccent_;
 }
 
 bool ScoreNoteLabeler::HasStaccato() const {
-    return AnyPart(&ScoreNote::staccato);
+    return hasStaccato_;
 }
 
 void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language,
@@ -82,9 +75,8 @@ void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes
 }
 
 void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
-    dataList_.emplace_back(note, tempo);
-    rest_ = dataList_.front().note.rest;
-    RebuildLyric();
+    const bool first = dataList_.empty();
+    AddToSummary(dataList_.emplace_back(note, tempo), first);
     if (language_ == 0) language_ = static_cast<int32_t>(note.language);
     if (measure_ != nullptr) {
         ScoreLabelPosition length(note.duration, tempo);
@@ -93,9 +85,45 @@ void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
     }
 }
 
-void ScoreNoteLabeler::RebuildLyric() {
+void ScoreNoteLabeler::AddToSummary(const NoteData& data, bool first) {
+    const ScoreNote& note = data.note;
+    if (first) {
+        rest_ = note.rest;
+        syllabic_ = note.syllabic;
+    } else {
+        syllabic_ = CombineSyllabic(syllabic_, note.syllabic);
+    }
+    hasBreath_ = hasBreath_ || note.breath;
+    hasAccent_ = hasAccent_ || note.accent;
+    hasStaccato_ = hasStaccato_ || note.staccato;
+    if (note.slurStart) {
+        endsWithSlurStart_ = true;
+    } else if (note.slurStop) {
+        endsWithSlurStart_ = false;
+    }
+    if (note.slurStop) {
+        endsWithSlurStop_ = true;
+    } else if (note.slurStart) {
+        endsWithSlurStop_ = false;
+    }
+    const PositionAdder add(length_);
+    add(data);
+    length_.SetCount(1);
+    lyric_ += note.lyric;
+}
+
+void ScoreNoteLabeler::Summarise() {
+    rest_ = false;
+    hasBreath_ = false;
+    hasAccent_ = false;
+    hasStaccato_ = false;
+    endsWithSlurStart_ = false;
+    endsWithSlurStop_ = false;
+    syllabic_ = ScoreSyllabic();
+    length_ = ScoreLabelPosition();
+    length_.SetCount(1);
     lyric_.clear();
-    for (const NoteData& data : dataList_) lyric_ += data.note.lyric;
+    for (size_t i = 0; i < dataList_.size(); ++i) AddToSummary(dataList_[i], i == 0);
 }
 
 void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
@@ -117,8 +145,7 @@ void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
         start += duration;
     }
     dataList_ = std::move(kept);
-    rest_ = !dataList_.empty() && dataList_.front().note.rest;
-    RebuildLyric();
+    Summarise();
 }
 
 const ScorePitch& ScoreNoteLabeler::GetPitch() const {
@@ -127,17 +154,11 @@ const ScorePitch& ScoreNoteLabeler::GetPitch() const {
 }
 
 ScoreLabelPosition ScoreNoteLabeler::GetPosition() const {
-    ScoreLabelPosition position;
-    const PositionAdder add(position);
-    for (const NoteData& data : dataList_) add(data);
-    position.SetCount(1);
-    return position;
+    return length_;
 }
 
 uint64_t ScoreNoteLabeler::GetDuration() const {
-    uint64_t ticks = 0;
-    for (const NoteData& data : dataList_) ticks += data.note.duration;
-    return ticks;
+    return length_.GetTicks();
 }
 
 double ScoreNoteLabeler::GetTempo() const {
@@ -166,24 +187,12 @@ void ScoreNoteLabeler::RemoveLastPhoneme() {
     if (!syllables_.empty()) syllables_.back().RemoveLastPhoneme();
 }
 
-bool ScoreNoteLabeler::LastSlurEventIs(bool ScoreNote::*event, bool ScoreNote::*other) const {
-    bool answer = false;
-    for (const NoteData& data : dataList_) {
-        if (data.note.*event) {
-            answer = true;
-        } else if (data.note.*other) {
-            answer = false;
-        }
-    }
-    return answer;
-}
-
 bool ScoreNoteLabeler::EndsWithSlurStart() const {
-    return LastSlurEventIs(&ScoreNote::slurStart, &ScoreNote::slurStop);
+    return endsWithSlurStart_;
 }
 
 bool ScoreNoteLabeler::EndsWithSlurStop() const {
-    return LastSlurEventIs(&ScoreNote::slurStop, &ScoreNote::slurStart);
+    return endsWithSlurStop_;
 }
 
 int32_t ScoreNoteLabeler::IntervalTo(const ScorePitch& pitch) const {

@@ -126,11 +126,10 @@ public:
     double GetTempo() const;
 
 private:
-    bool AnyPart(bool ScoreNote::*flag) const;
-    // Scanning the parts in order: event sets the answer, other (without
-    // event) clears it.
-    bool LastSlurEventIs(bool ScoreNote::*event, bool ScoreNote::*other) const;
-    void RebuildLyric();
+    // Folds one more part into what the parts say taken together; Summarise
+    // starts again from the first part.
+    void AddToSummary(const NoteData& data, bool first);
+    void Summarise();
     int32_t IntervalTo(const ScorePitch& pitch) const;
     static void JoinGroup(ScoreNoteGroup* group, ScoreNoteGroup*& member, ScoreLabelPosition& position,
                           const ScoreLabelPosition& added);
@@ -139,10 +138,19 @@ private:
     // within one cache line, and the texts and lists it owns next.
     std::vector<ScoreSyllableLabeler> syllables_;
     std::vector<NoteData> dataList_;
-    // The first part's rest flag, kept here: whole-song passes ask every
-    // note, and the parts lie elsewhere in memory.
+    // The parts taken together, kept here: whole-song passes ask every note
+    // for them, and the parts lie elsewhere in memory. The rest flag is the
+    // first part's; a slur flag says whether the last slur event among the
+    // parts opens (closes) a slur.
     bool rest_ = false;
+    bool hasBreath_ = false;
+    bool hasAccent_ = false;
+    bool hasStaccato_ = false;
+    bool endsWithSlurStart_ = false;
+    bool endsWithSlurStop_ = false;
     int32_t language_ = 0;
+    ScoreSyllabic syllabic_;
+    ScoreLabelPosition length_;
     std::string lyric_;
     PronunciationLists pronunciations_;
     std::string beatText_;

@@ -126,6 +126,45 @@ TEST(ScoreNoteLabeler, SplitMovesTheRemainderIntoTheOtherNote) {
     EXPECT_TRUE(other.IsRest());
 }
 
+// After a split, each side answers for its own parts exactly as a note
+// built from those parts alone does.
+TEST(ScoreNoteLabeler, SplitSidesAnswerForTheirOwnParts) {
+    std::vector<ScoreNote> parts(4, SungNote(0, 960, "a"));
+    parts[0].accent = true;
+    parts[0].syllabic = ScoreSyllabic::kBegin;
+    parts[1].slurStart = true;
+    parts[1].lyric = "i";
+    parts[2].breath = true;
+    parts[2].syllabic = ScoreSyllabic::kEnd;
+    parts[3].staccato = true;
+    parts[3].slurStop = true;
+    parts[3].lyric = "u";
+    const double tempi[] = {120.0, 90.0, 60.0, 150.0};
+    const auto describe = [](const ScoreNoteLabeler& note) {
+        const ScoreLabelPosition length = note.GetPosition();
+        return note.GetLyric() + " " + note.GetSyllabic().GetName() + " " + std::to_string(note.HasAccent()) +
+               std::to_string(note.HasBreath()) + std::to_string(note.HasStaccato()) +
+               std::to_string(note.EndsWithSlurStart()) + std::to_string(note.EndsWithSlurStop()) + " " +
+               std::to_string(note.GetDuration()) + " " + std::to_string(length.GetCount()) + " " +
+               std::to_string(length.GetTicks()) + " " + std::to_string(length.GetSeconds());
+    };
+    const auto rebuilt = [](const ScoreNoteLabeler& note) {
+        ScoreNoteLabeler copy = Labeler();
+        for (const ScoreNoteLabeler::NoteData& data : note.GetNoteData()) copy.AddNote(data.note, data.tempo);
+        return copy;
+    };
+    for (const uint64_t at : {480u, 960u, 1440u, 2400u, 3360u}) {
+        ScoreNoteLabeler note = Labeler();
+        for (size_t i = 0; i < parts.size(); ++i) note.AddNote(parts[i], tempi[i]);
+        ScoreNoteLabeler other = Labeler();
+        note.SplitAt(other, at);
+        EXPECT_EQ(describe(note), describe(rebuilt(note))) << at;
+        EXPECT_EQ(describe(other), describe(rebuilt(other))) << at;
+        EXPECT_EQ(note.GetDuration(), at);
+        EXPECT_EQ(other.GetDuration(), 3840u - at);
+    }
+}
+
 // Whether a note is a rest follows its first part, through splits too.
 TEST(ScoreNoteLabeler, IsRestFollowsTheFirstPart) {
     ScoreNoteLabeler note = Labeler();
