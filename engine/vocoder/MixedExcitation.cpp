@@ -40,6 +40,10 @@ constexpr double kFastHigh[FastMixedExcitation::FilterCentre + 1] = {
 constexpr double kFastLowThreshold = 0.4000000059604645;
 constexpr double kFastHighThreshold = 0.8999999761581421;
 
+// Band filters with this many zeros on each side, so that bands whose delays
+// differ by up to as much are added to the ring in one pass.
+constexpr uint64_t kMergedSpread = 64;
+
 double FastTap(const double* half, uint64_t j) {
     return half[j <= FastMixedExcitation::FilterCentre ? j : 2 * FastMixedExcitation::FilterCentre - j];
 }
@@ -92,6 +96,22 @@ const std::vector<std::vector<double>>& MixedExcitation::GetBandFilters() {
     static const std::vector<std::vector<double>> filters = DesignBandFilters();
     return filters;
 }
+
+namespace {
+
+const std::vector<std::vector<double>>& PaddedBandFilters() {
+    static const std::vector<std::vector<double>> padded = [] {
+        std::vector<std::vector<double>> filters;
+        for (const std::vector<double>& taps : MixedExcitation::GetBandFilters()) {
+            filters.emplace_back(taps.size() + 2 * kMergedSpread, 0.0);
+            std::copy(taps.begin(), taps.end(), filters.back().begin() + kMergedSpread);
+        }
+        return filters;
+    }();
+    return padded;
+}
+
+}  // namespace
 
 MixedExcitation::MixedExcitation(int randomAlgorithm, bool softDecision)
     : ring_(kRingLength, 0.0), softDecision_(softDecision), random_(MakeRandomGenerator(randomAlgorithm)) {
@@ -187,12 +207,42 @@ void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double
         for (uint64_t band = 0; band < BandCount; ++band)
             gains[band] = bandValues[band] > thresholds_[band] ? pulse * pitchWeight_ : noise * noiseWeight_;
     }
+    // The sounding bands, in order.
+    uint64_t bands[BandCount], delays[BandCount];
+    double used[BandCount];
+    uint64_t count = 0, lowest = length, highest = 0;
+    bool finite = true;
     for (uint64_t band = 0; band < BandCount; ++band) {
-        const double gain = gains[band];
-        if (gain == 0.0) continue;
+        if (gains[band] == 0.0) continue;
         const uint64_t delay = band == 0 ? 0 : DelayInRing(bandValues[BandCount + band], pulses_.GetPeriod(), length);
-        const uint64_t start = ringPosition_ + delay;  // both below the ring's length
-        AddScaled(gain, filters[band].data(), FilterLength, start < length ? start : start - length);
+        bands[count] = band;
+        delays[count] = delay;
+        used[count++] = gains[band];
+        lowest = std::min(lowest, delay);
+        highest = std::max(highest, delay);
+        finite = finite && std::isfinite(gains[band]);
+    }
+    if (count == 0) return;
+    // Close delays: one pass over the ring, each slot loaded and stored once,
+    // its bands added in order as band by band would add them. The padding
+    // adds zeros, which change no sum (a slot never holds -0).
+    if (finite && highest - lowest <= kMergedSpread) {
+        const std::vector<std::vector<double>>& padded = PaddedBandFilters();
+        const double* taps[BandCount];
+        for (uint64_t i = 0; i < count; ++i) taps[i] = padded[bands[i]].data() + kMergedSpread + lowest - delays[i];
+        const uint64_t window = highest - lowest + FilterLength;
+        const uint64_t start = ringPosition_ + lowest < length ? ringPosition_ + lowest : ringPosition_ + lowest - length;
+        const uint64_t first = std::min(window, length - start);
+        AddScaledSum(ring_.data() + start, used, taps, count, first);
+        if (first < window) {
+            for (uint64_t i = 0; i < count; ++i) taps[i] += first;
+            AddScaledSum(ring_.data(), used, taps, count, window - first);
+        }
+        return;
+    }
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t start = ringPosition_ + delays[i];  // both below the ring's length
+        AddScaled(used[i], filters[bands[i]].data(), FilterLength, start < length ? start : start - length);
     }
 }
 

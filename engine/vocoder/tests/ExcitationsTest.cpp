@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,10 +143,11 @@ std::vector<TestFrame> MovingVoice(int frames) {
     return voice;
 }
 
-// The soft mixed excitation as it was first written: each band weighted by
-// 0.5 + 0.5 tanh(gain (x - threshold) / 2) from the C library, one band and
-// one ring slot at a time, with the default thresholds, gains and weights.
-std::vector<double> TanhSoftMixed(const std::vector<TestFrame>& frames, uint64_t frameLength) {
+// The mixed excitation as it was first written: each band weighted by
+// 0.5 + 0.5 tanh(gain (x - threshold) / 2) from the C library (soft) or
+// switched at its threshold (hard), one band and one ring slot at a time,
+// with the default thresholds, gains and weights.
+std::vector<double> BandByBandMixed(const std::vector<TestFrame>& frames, uint64_t frameLength, bool soft) {
     const auto& filters = MixedExcitation::GetBandFilters();
     std::vector<double> ring(1024, 0.0), bandValues, increments, out;
     uint64_t position = 0;
@@ -169,7 +171,8 @@ std::vector<double> TanhSoftMixed(const std::vector<TestFrame>& frames, uint64_t
                     const double x = std::min(std::max(bandValues[band], 0.0), 1.0);
                     const double threshold = band < 6 ? 0.4 : 0.9;
                     const double w = 0.5 + 0.5 * std::tanh(0.5 * 14.0 * (x - threshold));
-                    const double gain = (1.0 - w) * noise + w * pulse;
+                    const double gain = !soft                          ? (bandValues[band] > threshold ? pulse : noise)
+                                                                       : (1.0 - w) * noise + w * pulse;
                     if (gain == 0.0) continue;
                     const double samples = std::floor(std::fabs(bandValues[11 + band] * pulses.GetPeriod()) + 0.5);
                     const uint64_t delay = band == 0 ? 0 : static_cast<uint64_t>(std::fmod(samples, 1024.0));
@@ -200,7 +203,7 @@ TEST(MixedExcitation, SoftDecisionMatchesTheHyperbolicTangentFormWithinTolerance
         const std::vector<double> samples = Frame(excitation, frame.period, frame.bands, 240);
         got.insert(got.end(), samples.begin(), samples.end());
     }
-    const std::vector<double> expected = TanhSoftMixed(frames, 240);
+    const std::vector<double> expected = BandByBandMixed(frames, 240, true);
     ASSERT_EQ(got.size(), expected.size());
     double worst = 0.0, peak = 0.0;
     for (size_t n = 0; n < got.size(); ++n) {
@@ -209,6 +212,22 @@ TEST(MixedExcitation, SoftDecisionMatchesTheHyperbolicTangentFormWithinTolerance
     }
     EXPECT_LE(worst, 1e-13);
     EXPECT_GT(peak, 5.0) << "the test voice has pulses";
+}
+
+// Bands whose delays lie close together are added to the ring in one pass,
+// others band by band; with hard decisions nothing else differs from the
+// band-by-band form, and the output is the same to the bit.
+TEST(MixedExcitation, HardDecisionMatchesTheBandByBandFormToTheBit) {
+    const std::vector<TestFrame> frames = MovingVoice(400);
+    MixedExcitation excitation(0, false);
+    std::vector<double> got;
+    for (const TestFrame& frame : frames) {
+        const std::vector<double> samples = Frame(excitation, frame.period, frame.bands, 240);
+        got.insert(got.end(), samples.begin(), samples.end());
+    }
+    const std::vector<double> expected = BandByBandMixed(frames, 240, false);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(0, std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)));
 }
 
 TEST(MixedExcitation, SoftDecisionClampsBandValuesAndHardDecisionTakesNoiseAtTheThreshold) {
