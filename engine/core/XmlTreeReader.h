@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,7 +44,7 @@ class XmlTreeBuilder {
 public:
     using Base = typename Element::TreeElement;
 
-    static std::unique_ptr<Element> MakeRoot(const XmlTag& parts) {
+    static std::unique_ptr<Element> MakeRoot(XmlTag& parts) {
         auto root = std::make_unique<Element>(parts.name, std::string());
         Base& base = *root;
         base.pool_ = std::make_unique<XmlElementPool>();
@@ -53,7 +54,7 @@ public:
     }
 
     // A new last child of parent, which belongs to root's tree.
-    static Element& AddChild(Element& root, Element& parent, const XmlTag& parts) {
+    static Element& AddChild(Element& root, Element& parent, XmlTag& parts) {
         XmlElementPool& pool = *static_cast<Base&>(root).pool_;
         auto& siblings = static_cast<Base&>(parent).children_;
         // Room first, so that the child is never left unowned; the list
@@ -83,10 +84,20 @@ private:
         element.attributes_ = typename Base::Attributes(typename Base::Attributes::allocator_type(pool));
     }
 
-    static void AddAttributes(Base& element, const XmlTag& parts) {
+    // Takes the tag's attributes. One sort instead of an insertion each keeps
+    // a tag of very many attributes from costing their square; the stable
+    // sort leaves the first of a repeated name first, and that one stays.
+    static void AddAttributes(Base& element, XmlTag& parts) {
         if (parts.attributes.empty()) return;
-        element.attributes_.reserve(parts.attributes.size());
-        for (const auto& [name, value] : parts.attributes) element.InsertAttribute(name, value);
+        auto& attributes = element.attributes_;
+        attributes.assign(std::make_move_iterator(parts.attributes.begin()),
+                          std::make_move_iterator(parts.attributes.end()));
+        const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(attributes.begin(), attributes.end(), byName)) {
+            std::stable_sort(attributes.begin(), attributes.end(), byName);
+        }
+        const auto sameName = [](const auto& a, const auto& b) { return a.first == b.first; };
+        attributes.erase(std::unique(attributes.begin(), attributes.end(), sameName), attributes.end());
     }
 };
 

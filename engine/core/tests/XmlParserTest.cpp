@@ -299,3 +299,23 @@ TEST(XmlParser, ASecondRootReplacesAnEmptyFirstOne) {
     std::unique_ptr<XmlData> root = ParseText("<first a='1'/><second><c/></second>");
     EXPECT_EQ(TextOf(*root), "<second>\n<c />\n</second>\n");
 }
+
+TEST(XmlParser, ManyAttributesKeepNameOrderAndFirstValues) {
+    // Written in falling name order, each name twice with the first value
+    // ahead of the second.
+    constexpr int kNames = 20000;
+    std::string document = "<a";
+    for (int i = kNames - 1; i >= 0; --i) {
+        const std::string name = "n" + std::to_string(100000 + i);
+        document += " " + name + "=\"first" + std::to_string(i) + "\"";
+        if (i % 2 == 0) document += " " + name + "=\"second\"";
+    }
+    document += "></a>";
+    std::unique_ptr<XmlData> root = ParseText(document);
+    const auto& attributes = root->GetAttributes();
+    ASSERT_EQ(attributes.size(), static_cast<size_t>(kNames));
+    for (int i = 0; i < kNames; i += 1999) {
+        EXPECT_EQ(attributes[i].first, "n" + std::to_string(100000 + i));
+        EXPECT_EQ(attributes[i].second, "first" + std::to_string(i));
+    }
+}
