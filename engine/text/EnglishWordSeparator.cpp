@@ -1,26 +1,16 @@
 #include "engine/text/EnglishWordSeparator.h"
 
 #include "engine/core/StringHelpers.h"
-#include "engine/core/StringTokenizer.h"
 #include "engine/text/TextCharacters.h"
 
 namespace nwsinger2 {
 
 namespace {
 
-constexpr const char* kOovEntry = "_OOV_";
 constexpr const char* kConnectableToNext = "_connectable_to_next";
 constexpr const char* kOff = "off";
 constexpr char kApostrophe = '\'';
 const char* const kApostropheSuffixes[] = {"s", "m", "re", "d", "st", "nd", "rd"};
-
-std::string WithoutCharacters(const std::string& text, const std::string& set) {
-    std::string kept;
-    for (char c : text) {
-        if (!IsOneOf(c, set)) kept += c;
-    }
-    return kept;
-}
 
 const std::string& GetAllSeparators() {
     static const std::string all = EnglishWordSeparator::GetJoiners() + EnglishWordSeparator::GetSpacesAndBrackets() +
@@ -50,7 +40,7 @@ const std::string& EnglishWordSeparator::GetSymbols() {
 }
 
 uint64_t EnglishWordSeparator::GetOovId() const {
-    return GetId(kOovEntry);
+    return nwsinger2::GetOovId(wordIds_);
 }
 
 uint64_t EnglishWordSeparator::FindId(const std::string& text, bool tryFirstLowered) const {
@@ -86,45 +76,17 @@ void EnglishWordSeparator::SplitAtString(PieceList& pieces, const std::string& s
 }
 
 void EnglishWordSeparator::LookUpPieces(PieceList& pieces) const {
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (NeedsCut(pieces[i])) pieces[i].id = FindId(pieces[i].text, i == 0);
-    }
+    nwsinger2::LookUpPieces(pieces, [this](const std::string& text, bool isFirst) { return FindId(text, isFirst); });
 }
 
 void EnglishWordSeparator::MoveTrailingCharacters(PieceList& pieces, const std::string& set) {
     for (WordPiece& piece : pieces) {
-        if (!NeedsCut(piece)) continue;
-        size_t end = piece.text.size();
-        while (end > 0 && IsOneOf(piece.text[end - 1], set)) --end;
-        piece.trailing = piece.text.substr(end) + piece.trailing;
-        piece.text.resize(end);
+        if (NeedsCut(piece)) nwsinger2::MoveTrailingCharacters(piece, set);
     }
 }
 
 void EnglishWordSeparator::DetachQuotes(PieceList& pieces) {
-    PieceList out;
-    for (WordPiece& piece : pieces) {
-        if (!NeedsCut(piece)) {
-            out.push_back(std::move(piece));
-            continue;
-        }
-        if (piece.text[0] == kApostrophe) {
-            if (piece.text.size() == 1) {
-                piece.trailing = piece.text + piece.trailing;
-                piece.text.clear();
-                out.push_back(std::move(piece));
-                continue;
-            }
-            piece.text.erase(0, 1);
-            out.push_back({"", 0, std::string(1, kApostrophe)});
-        }
-        if (piece.text.back() == kApostrophe) {
-            piece.text.pop_back();
-            piece.trailing += kApostrophe;
-        }
-        out.push_back(std::move(piece));
-    }
-    pieces = std::move(out);
+    nwsinger2::DetachQuotes(pieces);
 }
 
 void EnglishWordSeparator::JoinApostropheSuffixes(PieceList& pieces) {
@@ -141,48 +103,18 @@ void EnglishWordSeparator::JoinApostropheSuffixes(PieceList& pieces) {
 }
 
 void EnglishWordSeparator::SplitAtSymbols(PieceList& pieces) {
-    PieceList out;
-    for (WordPiece& piece : pieces) {
-        if (!NeedsCut(piece)) {
-            out.push_back(std::move(piece));
-            continue;
-        }
-        PieceList parts;
-        WordPiece current;
-        for (char c : piece.text) {
-            if (!IsKeptBySymbolSplit(c)) {
-                current.trailing += c;
-                continue;
-            }
-            if (!current.trailing.empty()) {
-                parts.push_back(std::move(current));
-                current = WordPiece();
-            }
-            current.text += c;
-        }
-        parts.push_back(std::move(current));
-        AppendCutPieces(out, parts, piece.trailing);
-    }
-    pieces = std::move(out);
+    // Byte by byte: every byte of a multi-byte character is a symbol here.
+    SplitAtNonWordCharacters(
+        pieces, [](const std::string&, uint64_t) { return uint64_t{1}; },
+        [](const std::string& text, uint64_t position, uint64_t) { return IsKeptBySymbolSplit(text[position]); });
 }
 
 void EnglishWordSeparator::SetSubwords(StructuredText::Word& word, const std::string& text, uint64_t id,
                                        const std::string& set) const {
-    std::vector<StructuredText::SubWord>& subWords = word.GetSubWords();
-    subWords.clear();
-    StringTokenizer tokens(text, set, true);
-    if (tokens.GetTokenCount() == 1 && tokens.GetToken(0) == text) {
-        subWords.push_back({text, id});
-        return;
-    }
-    for (size_t i = 0; i < tokens.GetTokenCount(); ++i) {
-        const std::string& token = tokens.GetToken(i);
-        if (token.empty()) continue;
-        uint64_t tokenId = FindId(token, false);
-        if (tokenId == 0) tokenId = GetOovId();
-        subWords.push_back({token, tokenId});
-        if (!tokens.GetSeparator(i).empty()) subWords.push_back({tokens.GetSeparator(i), 0});
-    }
+    SetJoinedSubWords(word, text, id, set, [this](const std::string& part) {
+        const uint64_t partId = FindId(part, false);
+        return partId != 0 ? partId : GetOovId();
+    });
 }
 
 bool EnglishWordSeparator::InsertSeparatedWord(StructuredText& text, uint64_t index, const std::string& piece,
@@ -212,7 +144,7 @@ uint64_t EnglishWordSeparator::InsertPiece(StructuredText& text, uint64_t index,
                                            bool mark) const {
     if (piece.empty()) return index;
     StructuredText::Word* inserted = nullptr;
-    if (!mark && WithoutCharacters(piece, GetAllSeparators()).empty()) mark = true;
+    if (!mark && ConsistsOf(piece, GetAllSeparators())) mark = true;
     if (!InsertSeparatedWord(text, index, piece, mark, inserted)) return index;
     if (!mark) {
         inserted->SetWordId(id);
@@ -230,7 +162,7 @@ void EnglishWordSeparator::KeepWhole(StructuredText::Word& word, bool& sentenceS
     }
     word.SetWordId(id);
     SetSubwords(word, text, id, GetAllSeparators());
-    if (WithoutCharacters(text, GetAllSeparators()).empty()) {
+    if (ConsistsOf(text, GetAllSeparators())) {
         word.SetMark(true);
     } else {
         sentenceStart = false;
@@ -259,27 +191,13 @@ void EnglishWordSeparator::CutWord(StructuredText& text, uint64_t& index, bool& 
         if (NeedsCut(piece)) piece.id = oov;
     }
 
-    std::string pendingText;
-    uint64_t pendingId = 0;
-    std::string pendingSeparators;
-    auto flushPending = [&]() {
-        if (!pendingText.empty()) {
-            index = InsertPiece(text, index, pendingText, pendingId, false);
+    ForEachWordAndMark(
+        pieces,
+        [&](const std::string& word, uint64_t id) {
+            index = InsertPiece(text, index, word, id, false);
             sentenceStart = false;
-        }
-        index = InsertPiece(text, index, pendingSeparators, 0, true);
-        pendingText.clear();
-        pendingSeparators.clear();
-    };
-    for (const WordPiece& piece : pieces) {
-        if (!piece.text.empty()) {
-            flushPending();
-            pendingText = piece.text;
-            pendingId = piece.id;
-        }
-        pendingSeparators += piece.trailing;
-    }
-    flushPending();
+        },
+        [&](const std::string& mark) { index = InsertPiece(text, index, mark, 0, true); });
     text.GetDataManager().DeleteWord(index);
 }
 

@@ -46,6 +46,9 @@ public:
 private:
     uint64_t GetId(const std::string& text) const { return wordIds_.Get(text); }
     uint64_t GetOovId() const;
+    // The id of the text as it is, then (for the word's first piece) with its
+    // first letter lowered, then lowered entirely; 0 when none is known.
+    uint64_t FindId(const std::string& text, bool isFirst) const;
     bool IsWordCharacter(const std::string& text, uint64_t position, uint64_t length) const;
     void CutWord(StructuredText& text, uint64_t& index) const;
     uint64_t InsertPiece(StructuredText& text, uint64_t index, const std::string& piece, uint64_t id, bool mark) const;

@@ -8,6 +8,7 @@
 #include "engine/text/StringConverter.h"
 #include "engine/text/StringIdMap.h"
 #include "engine/text/StructuredText.h"
+#include "engine/text/fuzz/FuzzedLyricWords.h"
 
 // Arbitrary bytes as French lyric words: the first byte says which of the
 // first eight words must not be separated, the rest are the word texts, split
@@ -31,18 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return converter;
     }();
     static const std::vector<std::string> letters = {"\xc3\xa9", "\xc3\xa8", "\xc5\x93"};
-    const uint8_t noSeparation = data[0];
     StructuredText text;
-    StructuredText::DataManager& words = text.GetDataManager();
-    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find('\0', start);
-        if (end == std::string::npos) end = rest.size();
-        const uint64_t index = words.GetWordCount();
-        words.InsertWord(index, rest.substr(start, end - start), false, index < 8 && (noSeparation >> index & 1) != 0);
-        start = end + 1;
-    }
+    InsertFuzzedLyricWords(text, data, size);
+    const StructuredText::DataManager& words = text.GetDataManager();
     FrenchWordSeparator separator(*ids, *lower, letters);
     if (!separator.Separate(text)) std::abort();
     for (uint64_t i = 0; i < words.GetWordCount(); ++i) {

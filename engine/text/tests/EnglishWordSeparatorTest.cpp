@@ -7,6 +7,7 @@
 #include "engine/text/EnglishWordSeparator.h"
 #include "engine/text/StringIdMap.h"
 #include "engine/text/StructuredText.h"
+#include "engine/text/tests/SeparatedWords.h"
 
 using namespace nwsinger2;
 
@@ -20,23 +21,6 @@ StringIdMap MakeWordIds() {
         ids.Add(word);
     }
     return ids;
-}
-
-// A word's text, with "|" after a mark word's text and "#" before an unknown one.
-std::string Describe(const StructuredText& text, const StringIdMap& ids) {
-    std::string out;
-    const StructuredText::DataManager& words = text.GetDataManager();
-    for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
-        const StructuredText::Word& word = *words.GetWord(i);
-        if (!out.empty()) out += " ";
-        if (word.IsMark()) {
-            out += "<" + word.GetText() + ">";
-        } else {
-            out += word.GetWordId() == ids.Get("_OOV_") ? "#" + word.GetText() : word.GetText();
-            if (word.GetWordId() == 0) out += "?";
-        }
-    }
-    return out;
 }
 
 std::string SubWords(const StructuredText::Word& word) {
@@ -58,11 +42,7 @@ void Fill(StructuredText& text, const std::vector<std::string>& words) {
 
 TEST(EnglishWordSeparator, CutsUnknownFormsIntoWordsAndMarks) {
     const StringIdMap ids = MakeWordIds();
-    const struct {
-        std::vector<std::string> words;
-        const char* expected;
-        const char* why;
-    } cases[] = {
+    const SeparationCase cases[] = {
         {{"don't"}, "don't", "a known contraction stays whole"},
         {{"won't"}, "#won <'> t", "an unknown one splits at the apostrophe; t is not a suffix"},
         {{"John's"}, "John 's", "'s is an apostrophe suffix and rejoins; the first piece is found lower-cased"},
@@ -86,7 +66,7 @@ TEST(EnglishWordSeparator, CutsUnknownFormsIntoWordsAndMarks) {
         Fill(text, c.words);
         EnglishWordSeparator separator(ids);
         ASSERT_TRUE(separator.Separate(text));
-        EXPECT_EQ(Describe(text, ids), c.expected) << c.why;
+        EXPECT_EQ(DescribeSeparatedWords(text, ids), c.expected) << c.why;
     }
 }
 
@@ -155,11 +135,7 @@ TEST(EnglishWordSeparator, CutWordsKeepThePhraseTheyCameFrom) {
 
 TEST(EnglishWordSeparator, NoSeparationWordsStayWholeAndLowerOnlyAtSentenceStart) {
     const StringIdMap ids = MakeWordIds();
-    const struct {
-        std::vector<std::string> words;
-        const char* expected;
-        const char* why;
-    } cases[] = {
+    const SeparationCase cases[] = {
         {{"New"}, "New", "known as typed"},
         {{"Hello"}, "Hello", "at the start the first letter is lowered: found"},
         {{"(hello),", "World"}, "<(> hello <),> World", "after a word the whole text is lowered: found too"},
@@ -172,7 +148,7 @@ TEST(EnglishWordSeparator, NoSeparationWordsStayWholeAndLowerOnlyAtSentenceStart
         StructuredText::Word* last = text.GetDataManager().GetWord(c.words.size() - 1);
         last->SetNoSeparation(true);
         EnglishWordSeparator(ids).Separate(text);
-        EXPECT_EQ(Describe(text, ids), c.expected) << c.why;
+        EXPECT_EQ(DescribeSeparatedWords(text, ids), c.expected) << c.why;
         EXPECT_EQ(text.GetDataManager().GetWord(text.GetDataManager().GetWordCount() - 1)->GetText(), c.words.back());
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/text/StringConverter.h"
 #include "engine/text/StringIdMap.h"
 #include "engine/text/StructuredText.h"
+#include "engine/text/tests/SeparatedWords.h"
 
 using namespace nwsinger2;
 
@@ -30,23 +31,6 @@ StringConverter MakeLowerCase() {
     return lower;
 }
 
-// Words in order; a mark in <>, an unknown word after #.
-std::string Describe(const StructuredText& text, const StringIdMap& ids) {
-    std::string out;
-    const StructuredText::DataManager& words = text.GetDataManager();
-    for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
-        const StructuredText::Word& word = *words.GetWord(i);
-        if (!out.empty()) out += " ";
-        if (word.IsMark()) {
-            out += "<" + word.GetText() + ">";
-        } else {
-            out += word.GetWordId() == ids.Get("_OOV_") ? "#" + word.GetText() : word.GetText();
-            if (word.GetWordId() == 0) out += "?";
-        }
-    }
-    return out;
-}
-
 std::string SubWords(const StructuredText::Word& word, const StringIdMap& ids) {
     std::string out;
     for (const StructuredText::SubWord& sub : word.GetSubWords()) {
@@ -67,18 +51,14 @@ struct Fixture {
         }
         FrenchWordSeparator separator(ids, lower, kMultibyteLetters);
         EXPECT_TRUE(separator.Separate(text));
-        return Describe(text, ids);
+        return DescribeSeparatedWords(text, ids);
     }
 };
 
 }  // namespace
 
 TEST(FrenchWordSeparator, CutsLyricsIntoWordsAndMarks) {
-    const struct {
-        std::vector<std::string> words;
-        const char* expected;
-        const char* why;
-    } cases[] = {
+    const SeparationCase cases[] = {
         {{"l'homme"}, "#l'homme", "an elided form unknown whole stays one word"},
         {{"(bonjour),"}, "<(> bonjour <),>", "brackets before and punctuation after become marks"},
         {{"mot."}, "mot <.>", "a final full stop leaves the word"},
