@@ -134,6 +134,9 @@ inline __m128d Exp(__m128d x) {
     return _mm_mul_pd(p, _mm_castsi128_pd(exponent));
 }
 
+// The arguments SinCos takes.
+constexpr double kSinCosLimit = 1048576.0;  // 2^20
+
 // sin x and cos x for |x| below 2^20. x = n pi/2 + r with |r| <= pi/4, the
 // Taylor series of both at r, then the quadrant n mod 4 swaps and negates.
 inline void SinCos(__m128d x, __m128d& sine, __m128d& cosine) {

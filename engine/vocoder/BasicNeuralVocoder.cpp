@@ -160,6 +160,17 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
             phase += (f0 + static_cast<double>(l) * slope) * phaseStep_;
         }
         phase_ = phase;
+        // A pitch far beyond any voice's (or not a number) takes the library's
+        // sine of the phase as the sum goes.
+        if (!(phase - start < sse2math::kSinCosLimit)) {
+            double exact = start;
+            for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) {
+                sample[1] = std::sin(exact);
+                sample[2] = 1.0;
+                exact += (f0 + static_cast<double>(l) * slope) * phaseStep_;
+            }
+            continue;
+        }
         const __m128d startSine = _mm_set1_pd(std::sin(start)), startCosine = _mm_set1_pd(std::cos(start));
         for (uint64_t l = 0; l < framePeriod_; l += 2) {
             __m128d sine, cosine;

@@ -348,6 +348,36 @@ TEST(BasicNeuralVocoderSampleFeatures, SineStaysWithinToleranceOfTheLibraryOverA
     }
 }
 
+// Pitches far beyond any voice's, or not numbers, give the library's sine of
+// the phase summed sample by sample, to the bit.
+TEST(BasicNeuralVocoderSampleFeatures, AbsurdPitchesTakeTheLibrarySine) {
+    const double lf0[] = {std::log(300.0), std::log(1e15), std::nan(""), std::log(300.0)};
+    Matrix<double> pitch(4, 1);
+    for (uint64_t f = 0; f < 4; ++f) pitch(f, 0) = lf0[f];
+    MatrixParameterReader<double> logF0(pitch);
+    BasicNeuralVocoder::SampleFeatureGenerator generator(logF0, kPeriod, 48000);
+    ASSERT_TRUE(generator.Open());
+    std::vector<double> features(4 * kSampleRow);
+    VectorParameterWrapper<double> out(features.data(), kSampleRow);
+    ASSERT_EQ(generator.Read(4, out), 4u);
+    double phase = 0.0;
+    for (uint64_t f = 0; f < 4; ++f) {
+        const double f0 = std::exp(lf0[f]);
+        const double slope = f + 1 < 4 ? (std::exp(lf0[f + 1]) - f0) / kPeriod : 0.0;
+        for (uint64_t l = 0; l < kPeriod; ++l) {
+            const double sine = features[f * kSampleRow + l * 3 + 1];
+            if (f == 1 || f == 2) {
+                const double expected = std::sin(phase);
+                EXPECT_EQ(std::isnan(sine), std::isnan(expected)) << f << "," << l;
+                if (!std::isnan(expected)) {
+                    EXPECT_EQ(sine, expected) << f << "," << l;
+                }
+            }
+            phase += (f0 + l * slope) * kStep;
+        }
+    }
+}
+
 TEST(BasicNeuralVocoderSampleFeatures, PiecesMatchOneGoAndAFarSeekStartsAfresh) {
     const std::vector<double> whole = SampleFeaturesInOneGo(12);
     AcousticStreams streams(12);
