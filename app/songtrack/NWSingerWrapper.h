@@ -163,6 +163,10 @@ public:
     bool AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables);
     bool ReadDefaultDurationParameters();
     bool SetDurationParametersFromTree(const std::vector<double>& values);
+    // Puts back a timing list this track held before, as it stood, for undo. Snapping and
+    // spacing it again could move values that the spacing had placed within 5 ms of their
+    // defaults. A list that does not fit the analysis, or is not spaced, is set as new.
+    bool RestoreDurationParameters(const std::vector<double>& values);
 
     // Curves: stores on the 10-tick grid, read and sent as 0.005 s frames.
     std::vector<double>* GetCurveStore(int kind);
@@ -303,6 +307,7 @@ protected:
     int FindFrozenRender();
     // A time of the saved song moved to the same tick on this track's tempo.
     double RemapSavedTime(double seconds, const Score& savedScore) const;
+    bool ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore);
     void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
     void VoiceCheckCompleted(int generation, int outcome);
 

@@ -13,6 +13,44 @@ namespace {
 constexpr double kMinimumSpacing = 0.005;
 constexpr double kSpacingTolerance = 1e-10;
 
+double LowerBound(const std::vector<double>& timing, size_t i) {
+    return i == 0 ? kMinimumSpacing : timing[i - 1] + kMinimumSpacing - kSpacingTolerance;
+}
+
+// Neighbours at least 5 ms apart, the first value at least 5 ms.
+bool IsSpaced(const std::vector<double>& timing) {
+    for (size_t i = 0; i < timing.size(); ++i)
+        if (!(timing[i] >= LowerBound(timing, i))) return false;
+    return true;
+}
+
+// Values within 5 ms of their defaults become the defaults; then a value too close to
+// the one before it pushes that one back when the user moved it later than the
+// default, else is itself pushed forward. False when the defaults themselves are too
+// close where a value must move.
+bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults) {
+    const size_t common = std::min(timing.size(), defaults.size());
+    for (size_t i = 0; i < common; ++i)
+        if (std::abs(timing[i] - defaults[i]) <= kMinimumSpacing) timing[i] = defaults[i];
+
+    size_t i = 0;
+    while (i < timing.size()) {
+        if (timing[i] >= LowerBound(timing, i)) {
+            ++i;
+            continue;
+        }
+        if (i >= defaults.size() || LowerBound(defaults, i) > defaults[i]) return false;
+        if (timing[i] > defaults[i]) {
+            if (i == 0) return false;
+            timing[i - 1] = timing[i] - kMinimumSpacing;
+            --i;
+        } else {
+            timing[i] = i == 0 ? kMinimumSpacing : timing[i - 1] + kMinimumSpacing;
+        }
+    }
+    return true;
+}
+
 bool IsValidBound(double bound) {
     return bound == kNone || bound >= 0.0;
 }
@@ -38,6 +76,14 @@ void NWSingerWrapper::GetDurationParameters(std::vector<double>& out, bool defau
 }
 
 bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& values) {
+    return ApplyDurationParameters(values, false);
+}
+
+bool NWSingerWrapper::RestoreDurationParameters(const std::vector<double>& values) {
+    return ApplyDurationParameters(values, true);
+}
+
+bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore) {
     analysedLengthKnown.store(false);
     if (defaultTimings.empty()) {
         std::vector<double> ignored;
@@ -48,31 +94,8 @@ bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& v
         if (singer->UnsetParameter(static_cast<uint64_t>(curve.kind)) != 0) return false;
 
     currentTimings = values;
-    const size_t common = std::min(currentTimings.size(), defaultTimings.size());
-    for (size_t i = 0; i < common; ++i)
-        if (std::abs(currentTimings[i] - defaultTimings[i]) <= kMinimumSpacing) currentTimings[i] = defaultTimings[i];
-
-    // Neighbours at least 5 ms apart, the first value at least 5 ms: a value too close to
-    // the one before it pushes that one back when the user moved it later than the
-    // default, else is itself pushed forward.
-    const auto lowerBound = [](const std::vector<double>& list, size_t i) {
-        return i == 0 ? kMinimumSpacing : list[i - 1] + kMinimumSpacing - kSpacingTolerance;
-    };
-    size_t i = 0;
-    while (i < currentTimings.size()) {
-        if (currentTimings[i] >= lowerBound(currentTimings, i)) {
-            ++i;
-            continue;
-        }
-        if (i >= defaultTimings.size() || lowerBound(defaultTimings, i) > defaultTimings[i]) return false;
-        if (currentTimings[i] > defaultTimings[i]) {
-            if (i == 0) return false;
-            currentTimings[i - 1] = currentTimings[i] - kMinimumSpacing;
-            --i;
-        } else {
-            currentTimings[i] = i == 0 ? kMinimumSpacing : currentTimings[i - 1] + kMinimumSpacing;
-        }
-    }
+    const bool asItStood = asHeldBefore && currentTimings.size() == defaultTimings.size() && IsSpaced(currentTimings);
+    if (!asItStood && !SnapAndSpace(currentTimings, defaultTimings)) return false;
 
     if (singer->SetParameter(kTimingKind, currentTimings) != 0) return false;
     return SendFrameParametersToEngine();

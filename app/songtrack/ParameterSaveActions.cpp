@@ -114,7 +114,7 @@ bool DurationParameterSave::perform() {
 }
 
 bool DurationParameterSave::undo() {
-    return wrapper.SetDurationParametersFromTree(savedTiming);
+    return wrapper.RestoreDurationParameters(savedTiming);
 }
 
 FrameParameterSave::FrameParameterSave(NWSingerWrapper& wrapperToUse, int kindToUse, int modeToUse)

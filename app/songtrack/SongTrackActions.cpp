@@ -112,7 +112,7 @@ DurationParameterChange::~DurationParameterChange() = default;
 bool DurationParameterChange::undo() {
     std::vector<double> timing;
     wrapper.GetDurationParameters(timing, false);
-    if (timing.size() == before.size()) return Apply(before, 0, false);
+    if (timing.size() == before.size()) return Apply(before, 0, false, true);
     // The list no longer has its old length: put back only the run's own old values.
     std::vector<double> run;
     for (size_t i = 0; i < newRun.size(); ++i) {
@@ -122,14 +122,16 @@ bool DurationParameterChange::undo() {
     return Apply(run, start, false);
 }
 
-bool DurationParameterChange::Apply(const std::vector<double>& run, int64_t from, bool performing) {
+bool DurationParameterChange::Apply(const std::vector<double>& run, int64_t from, bool performing,
+                                    bool restoring) {
     std::vector<double> timing;
     wrapper.GetDurationParameters(timing, false);
     for (size_t i = 0; i < run.size(); ++i) {
         const int64_t at = from + static_cast<int64_t>(i);
         if (at >= 0 && static_cast<size_t>(at) < timing.size()) timing[static_cast<size_t>(at)] = run[i];
     }
-    if (!wrapper.SetDurationParametersFromTree(timing)) return false;
+    if (!(restoring ? wrapper.RestoreDurationParameters(timing) : wrapper.SetDurationParametersFromTree(timing)))
+        return false;
     for (const auto& save : frameSaves)
         if (!(performing ? save->perform() : save->undo())) return false;
     return true;

@@ -100,7 +100,8 @@ public:
     int getSizeInUnits() override { return size; }
 
 private:
-    bool Apply(const std::vector<double>& run, int64_t from, bool performing);
+    // restoring: the run is the whole list as it stood before, put back unchanged.
+    bool Apply(const std::vector<double>& run, int64_t from, bool performing, bool restoring = false);
     NWSingerWrapper& wrapper;
     int start;
     std::vector<double> before;

@@ -210,7 +210,9 @@ private:
             for (size_t k = 0; k < phonemes.size(); ++k) spans.emplace_back(0.1 * k, 0.1 * (k + 1));
             return spans;
         }
-        // Groups: runs of phonemes that end at a last-in-note position; silences stand alone.
+        // Groups: runs of phonemes that end at a last-in-note position, and runs of
+        // silences (a long rest is analysed as several), which share the rest evenly.
+        // A group never starts before the one before it ends.
         const NoteTrack& notes = score->noteTrack;
         const TempoTrack& tempo = *score->tempoTrack;
         int note = 0;
@@ -218,7 +220,9 @@ private:
         size_t k = 0;
         while (k < phonemes.size()) {
             size_t end = k + 1;
-            if (!IsSilence(phonemes[k])) {
+            if (IsSilence(phonemes[k])) {
+                while (end < phonemes.size() && IsSilence(phonemes[end])) ++end;
+            } else {
                 end = k;
                 while (end < phonemes.size()) {
                     const uint64_t position = end < positionsInNote.size() ? positionsInNote[end] : 3;
@@ -233,7 +237,7 @@ private:
             } else if (note < notes.GetNumEvents()) {
                 const juce::ValueTree n = notes.tree.getChild(note++);
                 const int clock = n[ScoreIds::Clock];
-                time = tempo.ClockToSeconds(clock);
+                time = std::max(time, tempo.ClockToSeconds(clock));
                 groupEnd = tempo.ClockToSeconds(clock + static_cast<int>(n[ScoreIds::Duration]));
             }
             if (groupEnd <= time) groupEnd = time + 0.05;

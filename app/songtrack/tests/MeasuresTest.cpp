@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/common/ScoreIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
@@ -204,4 +206,46 @@ TEST_F(Measures, ANegativeClockOrNoMeasuresDoNothing) {
         EXPECT_FALSE(wrapper().DeleteMeasure(clock, count));
     }
     EXPECT_TRUE(undo().getUndoDescriptions().isEmpty());
+}
+
+// With a voice: a long rest before the moved first note is analysed as several
+// silences, the timing the user moved earlier stays with the notes, and undo and redo
+// give back each state exactly.
+TEST_F(Measures, InsertingInTheFirstMeasureCarriesTheTimingOfTheMovedNotes) {
+    AddNotes({{480, 960}, {4000, 4480}});
+    ASSERT_TRUE(score().tempoTrack->ReplaceMany({0}, {TempoTrack::MakeEvent(0, 100.0)}, nullptr));
+    ASSERT_TRUE(wrapper().SyncScoreToEngine());
+    std::vector<double> timing, defaults;
+    wrapper().GetDurationParameters(timing, false);
+    for (size_t i = 1; i < timing.size(); ++i) timing[i] -= 0.02;
+    ASSERT_TRUE(wrapper().ChangeDurationParameters(timing, 0));
+    const TrackSnapshot before = Take();
+
+    ASSERT_TRUE(wrapper().InsertMeasure(1000, 2));
+    ASSERT_EQ(Clocks(score().noteTrack), (std::vector<int>{8160, 11680}));
+    ASSERT_GT(std::count(track.engine->state.phonemes.begin(), track.engine->state.phonemes.end(), "sil"), 0);
+    const TrackSnapshot inserted = Take();
+    wrapper().GetDurationParameters(defaults, true);
+    ASSERT_EQ(inserted.timing.size(), defaults.size());
+    size_t earlier = 0;
+    for (size_t i = 0; i < inserted.timing.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(inserted.timing[i], inserted.timing[i - 1] + 0.005 - 1e-9) << i;
+        }
+        earlier += inserted.timing[i] < defaults[i] - 0.015 ? 1 : 0;
+    }
+    EXPECT_GE(earlier, 10u);  // the values of both notes
+
+    ASSERT_TRUE(undo().undo());
+    EXPECT_EQ(Take().Differences(before), "");
+    ASSERT_TRUE(undo().redo());
+    EXPECT_EQ(Take().Differences(inserted), "");
+    // Deleting the measures again brings the notes back; the rest before the first note
+    // is not the one the user adjusted, so its silences keep their new defaults.
+    ASSERT_TRUE(wrapper().DeleteMeasure(0, 2));
+    EXPECT_EQ(Take().tracks, before.tracks);
+    ASSERT_TRUE(undo().undo());
+    EXPECT_EQ(Take().Differences(inserted), "");
+    ASSERT_TRUE(undo().undo());
+    EXPECT_EQ(Take().Differences(before), "");
 }
