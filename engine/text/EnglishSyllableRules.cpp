@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/StringHelpers.h"
-#include "engine/text/ReplacedTextCounts.h"
+#include "engine/text/SyllableBoundaries.h"
 
 // The analyser's rules on single words, syllables and phonemes: syllable
 // boundaries of a written word, non-rhotic linking and flapping.
@@ -24,6 +24,10 @@ bool ParseSyllableEnd(const std::string& piece, int64_t& value) {
     return true;
 }
 
+uint64_t ByteLength(const std::string&, uint64_t) {
+    return 1;
+}
+
 enum LeftClass { kLeftNone, kLeftStressed, kLeftUnstressed, kLeftRColoured, kLeftN, kLeftOther };
 enum RightClass { kRightNone, kRightStressedAcross, kRightStressed, kRightUnstressed, kRightL, kRightOther };
 
@@ -41,68 +45,29 @@ bool IsStressed(const StructuredText::Syllable& syllable) {
 }  // namespace
 
 bool EnglishTextAnalyzer::Separate(const std::string& text, std::vector<uint64_t>& boundaries) {
-    try {
-        if (LookupSyllableBoundaries(userDictionary_, text, boundaries)) return true;
-        if (LookupSyllableBoundaries(systemDictionary_, text, boundaries)) return true;
-        std::string lowered = text;
-        ToLower(lowered);
-        if (LookupSyllableBoundaries(userDictionary_, lowered, boundaries)) return true;
-        if (LookupSyllableBoundaries(systemDictionary_, lowered, boundaries)) return true;
-        return GetSyllableBoundaries(lowered, boundaries);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return SeparateSyllables(
+        text, userDictionary_, systemDictionary_,
+        [&](const WordDictionary& dictionary, const std::string& word) {
+            return LookupSyllableBoundaries(dictionary, word, boundaries);
+        },
+        [](const std::string& word) {
+            std::string lowered = word;
+            ToLower(lowered);
+            return lowered;
+        },
+        [&](const std::string& word) { return GetSyllableBoundaries(word, boundaries); });
 }
 
 bool EnglishTextAnalyzer::LookupSyllableBoundaries(const WordDictionary& dictionary, const std::string& text,
                                                    std::vector<uint64_t>& boundaries) const {
-    CharReplacer::LengthPairs lengths;
-    const std::string replaced = charReplacer_.ReplaceChar(text, &lengths);
-    if (replaced.empty()) return false;
-    std::vector<uint64_t> counts(replaced.size(), 0);
-    const uint64_t id = wordIds_.Get(replaced);
-    if (id == 0) return false;
-    const WordDictionary::CandidateList candidates = dictionary.GetCandidateList(id);
-    std::string syllables;
-    for (uint64_t k = 0; k < candidates.GetSize() && syllables.empty(); ++k) {
-        syllables = candidates.GetCandidate(k).GetAttribute("SYLLABLE");
-    }
-    if (syllables.empty()) return false;
-    int64_t previous = 0;
-    size_t start = 0;
-    while (start < syllables.size()) {
-        size_t end = syllables.find('|', start);
-        if (end == std::string::npos) end = syllables.size();
-        int64_t value = 0;
-        if (!ParseSyllableEnd(syllables.substr(start, end - start), value)) return false;
-        if (value <= 0 || value < previous || static_cast<uint64_t>(value) > replaced.size()) return false;
-        ++counts[value - 1];
-        previous = value;
-        start = end + 1;
-    }
-    if (counts.back() == 0) counts.back() = 1;
-    boundaries = replaced == text ? counts : CarryCountsBack(counts, lengths, text.size());
-    return true;
+    // Syllable ends count bytes.
+    return GetDictionarySyllableCounts(dictionary, wordIds_, charReplacer_, text, ByteLength, ParseSyllableEnd,
+                                       boundaries);
 }
 
 bool EnglishTextAnalyzer::GetSyllableBoundaries(const std::string& text, std::vector<uint64_t>& boundaries) {
-    if (!syllableCrf_.IsLoaded()) return false;
-    CharReplacer::LengthPairs lengths;
-    const std::string replaced = charReplacer_.ReplaceChar(text, &lengths);
-    if (replaced.empty()) return false;
-    std::vector<CrfModel::Row> rows;
-    for (char c : replaced) rows.push_back({std::string(1, c)});
-    std::vector<std::string> labels;
-    if (!syllableCrf_.estimate(rows, labels)) return false;
-    if (labels.size() != rows.size()) {
-        throw std::logic_error(
-            "EnglishTextAnalyzer::GetSyllableBoundaries() Crf classifier returned vector of invalid size.");
-    }
-    std::vector<uint64_t> counts;
-    for (const std::string& label : labels) counts.push_back(label.empty() ? 0 : std::stoull(label));
-    counts.back() = 1;
-    boundaries = replaced == text ? counts : CarryCountsBack(counts, lengths, text.size());
-    return true;
+    return EstimateSyllableCounts(syllableCrf_, charReplacer_, text, ByteLength,
+                                  "EnglishTextAnalyzer::GetSyllableBoundaries()", boundaries);
 }
 
 bool EnglishTextAnalyzer::ApplyNonRhoticLinking(StructuredText& text) const {
