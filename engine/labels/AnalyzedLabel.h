@@ -29,7 +29,10 @@ public:
     void Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time);
     // Keeps the capacity.
     void Clear() { entries_.clear(); }
-    void Reserve(uint64_t count) { entries_.reserve(entries_.size() + count); }
+    // Room for count more entries. The capacity at least doubles when it
+    // grows, so that a reserve before each of many small appends stays linear.
+    void Reserve(uint64_t count);
+    uint64_t GetCapacity() const { return entries_.capacity(); }
 
 private:
     struct Entry {

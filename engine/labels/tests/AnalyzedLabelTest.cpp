@@ -1,0 +1,45 @@
+#include "engine/labels/AnalyzedLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace nwsinger2 {
+namespace {
+
+FixedLengthStringList Contexts(const std::string& phoneme) {
+    FixedLengthStringList contexts;
+    contexts.Add(phoneme.c_str());
+    return contexts;
+}
+
+// A caller that reserves before every entry it appends must not make the
+// list copy itself on every append.
+TEST(AnalyzedLabel, ReservingOneMoreBeforeEachAppendGrowsGeometrically) {
+    AnalyzedLabel label;
+    std::set<uint64_t> capacities;
+    for (int i = 0; i < 1000; ++i) {
+        label.Reserve(1);
+        label.Add(Contexts("a"), 0, LabelTime());
+        capacities.insert(label.GetCapacity());
+    }
+    EXPECT_EQ(label.GetSize(), 1000u);
+    EXPECT_LE(capacities.size(), 11u);
+}
+
+TEST(AnalyzedLabel, ReserveMakesRoomForExactlyWhatIsAskedWhenThatIsMore) {
+    AnalyzedLabel label;
+    label.Reserve(100);
+    EXPECT_EQ(label.GetCapacity(), 100u);
+    label.Add(Contexts("a"), 3, LabelTime());
+    label.Reserve(10);
+    EXPECT_EQ(label.GetCapacity(), 100u);
+    label.Reserve(500);
+    EXPECT_EQ(label.GetCapacity(), 501u);
+    EXPECT_EQ(label.GetFlag(0), 3);
+    EXPECT_STREQ(label.GetContexts(0).Get(0), "a");
+}
+
+}  // namespace
+}  // namespace nwsinger2
