@@ -143,6 +143,8 @@ public:
     void ReleaseEngine();
     void ReloadVoice();
     bool IsVoiceCheckRunning() const { return voiceCheckRunning.load(); }
+    // Takes the analyser of the voice's languages in the current mode; when none can be
+    // made the track keeps the analyser it has (none without a voice).
     bool InitializeAnalyzer();
     bool HasVoice() const { return voice != nullptr; }
     juce::ValueTree GetVoiceInformation() const { return voiceInformation; }
@@ -259,8 +261,9 @@ public:
 
     // Reading Latin letters as romaji: Japanese notes written in Latin letters keep
     // their pronunciation, written out as phonemes. One undo step; none when the mode
-    // does not change.
-    void ChangeAlphabetAnalysisSettings(bool mode);
+    // does not change. False, with nothing changed and no undo step, when the track's
+    // voice has no analyser for the new mode.
+    bool ChangeAlphabetAnalysisSettings(bool mode);
     // Notes whose language the voice does not sing take the voice's language. One undo
     // step; false with nothing done for a voice language outside the table.
     bool ReassignNoteLanguage();

@@ -36,8 +36,8 @@ bool RewritesForRomajiChange(const juce::ValueTree& note) {
 
 }  // namespace
 
-void NWSingerWrapper::ChangeAlphabetAnalysisSettings(bool mode) {
-    if (mode == romajiMode) return;
+bool NWSingerWrapper::ChangeAlphabetAnalysisSettings(bool mode) {
+    if (mode == romajiMode) return true;
     const EditBracket edit(*this);
     analysedLengthKnown.store(false);
     undoManager->beginNewTransaction("Change Alphabet Analysis Settings");
@@ -58,8 +58,14 @@ void NWSingerWrapper::ChangeAlphabetAnalysisSettings(bool mode) {
     }
     if (!indices.empty()) score.noteTrack.ReplaceMany(indices, rewritten, undoManager);
 
-    undoManager->perform(new RomajiModeChange(*this, mode));
+    if (!undoManager->perform(new RomajiModeChange(*this, mode))) {
+        // The voice has no analyser for the new mode: the rewritten lyrics go back and
+        // the transaction leaves no step behind.
+        undoManager->undoCurrentTransactionOnly();
+        return false;
+    }
     undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+    return true;
 }
 
 bool NWSingerWrapper::ReassignNoteLanguage() {

@@ -76,7 +76,10 @@ void NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
         savedScore.LoadFromSong(song, nullptr, false, false);
     }
     const juce::var& mode = tree.getChildWithName(kSignerConfig)[kRomajiMode];
-    if (mode.isBool()) undoManager->perform(new RomajiModeChange(*this, static_cast<bool>(mode)));
+    // The saved mode holds even when the voice being replaced cannot analyse in it: the
+    // voice change below takes the analyser of the loaded voice in that mode.
+    if (mode.isBool() && !undoManager->perform(new RomajiModeChange(*this, static_cast<bool>(mode))))
+        SetRomajiMode(static_cast<bool>(mode));
     undoManager->perform(new VoiceChange(*this, newVoiceInformation));
 
     if (replacing && onEndScoreReplace) onEndScoreReplace(this);

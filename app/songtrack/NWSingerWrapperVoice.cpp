@@ -42,16 +42,21 @@ juce::ValueTree NWSingerWrapper::GetEmotionList() const {
 
 bool NWSingerWrapper::InitializeAnalyzer() {
     const juce::ScopedLock analyzerScope(AnalyzerLock());
-    analyzer = nullptr;
-    if (voice == nullptr) return false;
+    if (voice == nullptr) {
+        analyzer = nullptr;
+        return false;
+    }
     const int language = VoiceLanguageIdFromLocale(voiceInformation[kLanguage].toString());
     std::vector<std::string> locales;
     voice->voice.GetLanguages(locales);
     const std::vector<int64_t> codes = NoteLanguagesFromLocales(locales);
     const juce::String key = BuildAnalyzerLanguageList(romajiMode, language, codes);
-    analyzer =
+    SharedAnalyzer::Ptr acquired =
         analyzerPool->AcquireAnalyzer(key, Config::GetInstance().GetDictionaryDirectory().getFullPathName()).analyzer;
-    if (analyzer == nullptr) return false;
+    if (acquired == nullptr) return false;
+    // The analyser held until now goes back to the pool, which forgets it once unused.
+    analyzer = std::move(acquired);
+    analyzerPool->PurgeUnused();
     voiceLanguage = language;
     voiceLanguages = codes;
     if (std::find(codes.begin(), codes.end(), defaultNoteLanguage) == codes.end())
@@ -122,6 +127,7 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
         // Without its analyser the voice is no use; the track is left able to load one again.
         singer->Finalize();
         voice = nullptr;
+        analyzer = nullptr;
         voiceInformation = juce::ValueTree();
         return refuse();
     }

@@ -24,8 +24,12 @@ RomajiModeChange::RomajiModeChange(NWSingerWrapper& wrapperToUse, bool mode)
     : wrapper(wrapperToUse), oldMode(wrapperToUse.GetRomajiMode()), newMode(mode) {}
 
 bool RomajiModeChange::Apply(bool mode) {
+    const bool current = wrapper.GetRomajiMode();
     wrapper.SetRomajiMode(mode);
-    return wrapper.HasVoice() ? wrapper.InitializeAnalyzer() : true;
+    if (!wrapper.HasVoice() || wrapper.InitializeAnalyzer()) return true;
+    // No analyser for that mode: the track keeps its mode and the analyser it has.
+    wrapper.SetRomajiMode(current);
+    return false;
 }
 
 VocoderLogF0ShiftChange::VocoderLogF0ShiftChange(NWSingerWrapper& wrapperToUse, double shift)

@@ -149,11 +149,14 @@ TEST_F(SongTrackActions, RomajiModeChangeTakesTheAnalyserOfTheNewMode) {
     juce::SharedResourcePointer<NWAnalyzerResourcePool> analyzers;
     EXPECT_TRUE(analyzers->Contains("ja_JPr"));
     // Plain Japanese also needs the English analysis, which the test data lacks: the
-    // change fails and the track is left without an analyser until it is undone.
+    // change fails and the track keeps its mode and its analyser.
+    const Snapshot before = Take();
     RomajiModeChange change(wrapper(), false);
     EXPECT_FALSE(change.perform());
-    EXPECT_FALSE(wrapper().GetRomajiMode());
-    EXPECT_FALSE(wrapper().IsEditable());
+    EXPECT_TRUE(wrapper().GetRomajiMode());
+    EXPECT_TRUE(wrapper().IsEditable());
+    EXPECT_TRUE(analyzers->Contains("ja_JPr"));
+    EXPECT_EQ(Take().Differences(before), "");
     EXPECT_TRUE(change.undo());
     EXPECT_TRUE(wrapper().GetRomajiMode());
     EXPECT_TRUE(wrapper().IsEditable());
@@ -165,6 +168,48 @@ TEST_F(SongTrackActions, RomajiModeChangeTakesTheAnalyserOfTheNewMode) {
     EXPECT_FALSE(voiceless.wrapper.GetRomajiMode());
     EXPECT_TRUE(flip.undo());
     EXPECT_TRUE(voiceless.wrapper.GetRomajiMode());
+}
+
+TEST_F(SongTrackActions, AnAlphabetSwitchWithoutAnAnalyserForTheNewModeChangesNothing) {
+    // A Japanese note in Latin letters, which the switch would write out as phonemes.
+    NoteTrack& notes = wrapper().GetScore().noteTrack;
+    ASSERT_TRUE(notes.Add(JapaneseNote(1440, 480, "ka"), nullptr));
+    ASSERT_TRUE(wrapper().SyncScoreToEngine());
+    ASSERT_EQ(PhonemesOf(wrapper(), 2), "k,a");
+    ExpectUndoRedo([&] { ReplaceLyric(0, kTa); });
+    ASSERT_TRUE(undo().undo());
+    const juce::String undoSteps = undo().getUndoDescriptions().joinIntoString("|");
+    const juce::String redoSteps = undo().getRedoDescriptions().joinIntoString("|");
+    const Snapshot before = Take();
+
+    EXPECT_FALSE(wrapper().ChangeAlphabetAnalysisSettings(false));
+    EXPECT_EQ(Take().Differences(before), "");
+    EXPECT_EQ(Canonical(notes.tree), before.notes);
+    EXPECT_TRUE(wrapper().GetRomajiMode());
+    EXPECT_TRUE(wrapper().IsEditable());
+    EXPECT_EQ(undo().getUndoDescriptions().joinIntoString("|"), undoSteps);
+    EXPECT_EQ(undo().getRedoDescriptions().joinIntoString("|"), redoSteps);
+
+    // The track still edits and analyses.
+    ReplaceLyric(1, kSaKatakana);
+    EXPECT_EQ(PhonemesOf(wrapper(), 1), "s,a");
+}
+
+TEST_F(SongTrackActions, UndoingASwitchWhoseOldAnalyserCannotBeMadeLeavesAWorkingTrack) {
+    // Switched on before the voice came: plain Japanese is then out of reach.
+    TestTrack early(nullptr, false);
+    NWSingerWrapper& w = early.wrapper;
+    ASSERT_TRUE(w.GetScore().noteTrack.Add(JapaneseNote(480, 480, kSa), nullptr));
+    EXPECT_TRUE(w.ChangeAlphabetAnalysisSettings(true));
+    ASSERT_TRUE(w.SetVoice(voiceA));
+    ASSERT_TRUE(w.SyncScoreToEngine());
+    ASSERT_TRUE(w.IsEditable());
+
+    w.GetUndoManager().undo();
+    EXPECT_TRUE(w.GetRomajiMode());
+    EXPECT_TRUE(w.IsEditable());
+    EXPECT_TRUE(w.SyncScoreToEngine());
+    EXPECT_EQ(PhonemesOf(w, 0), "s,a");
 }
 
 TEST_F(SongTrackActions, VoiceChangeKeepsTheTuningShift) {
