@@ -239,6 +239,25 @@ protected:
     // reads the tune cache and opens it; null tune without a cache; 6 when
     // the codes cannot be mixed.
     StatusCode CreatePitchTuneReader(IParameterCache<double>* tuneCache, Node* firstReader, Node*& tune);
+    // A per-emotion-code setting with its lowest and highest values.
+    struct EmotionCodeRange {
+        DnnVoiceSettings::Vector DnnVoiceSettings::*value;
+        DnnVoiceSettings::Vector DnnVoiceSettings::*lowest;
+        DnnVoiceSettings::Vector DnnVoiceSettings::*highest;
+    };
+    // Makes one emotion code's node from a reader of the user's change, the
+    // code's value and the scales that take a change of -1 to the lowest and
+    // 1 to the highest value.
+    using EmotionCodeNodeFactory =
+        std::function<Node*(Node* reader, double value, double lowerScale, double upperScale)>;
+    // A user's change mixed over the emotion codes of each language: one node
+    // a code from createCode, one interpolator a language, and the language
+    // selector over them in selector (null when it cannot be made). Only the
+    // reader from createFirstReader opens the change cache; the others read
+    // it. 6 when a language lists fewer values than codes or a mix fails.
+    StatusCode CreateEmotionMix(IParameterCache<double>* cache, const EmotionCodeRange& range,
+                                const std::function<Node*()>& createFirstReader,
+                                const EmotionCodeNodeFactory& createCode, Node*& selector);
     // SYNTHESIZER_MLSA_TYPE when given, else the voice's DEFAULT_MLSA_TYPE.
     uint32_t GetMlsaType(const SynthesisConfiguration& configuration) const;
 

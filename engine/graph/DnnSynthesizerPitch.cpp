@@ -28,35 +28,18 @@ constexpr double kVoicingThreshold = 0.5;
 StatusCode DnnSynthesizer::CreatePitchTuneReader(IParameterCache<double>* tuneCache, Node* firstReader, Node*& tune) {
     tune = nullptr;
     if (tuneCache == nullptr) return StatusCode::Success;
-    const std::vector<int32_t> languages = GetVoiceLanguages();
-    const uint64_t emotions = voice_->GetNumEmotionCodes();
-    bool first = true;
-    std::vector<Node*> interpolators;
-    for (int32_t language : languages) {
-        const DnnVoiceSettings& settings = voice_->GetLanguageSettings(language);
-        if (settings.tune.size() < emotions || settings.minTune.size() < emotions ||
-            settings.maxTune.size() < emotions) {
-            return StatusCode::LogicError;
-        }
-        std::vector<Node*> perCode;
-        for (uint64_t s = 0; s < emotions; ++s) {
-            // Only the first reader opens the tune, so it is opened once.
-            Node* reader = first ? firstReader : CreateCacheReader(tuneCache, &labelHolder_, nullptr);
-            first = false;
-            // -1 reaches the code's lowest tune, 0 its own and 1 its highest.
+    // -1 reaches each code's lowest tune, 0 its own and 1 its highest.
+    return CreateEmotionMix(
+        tuneCache, {&DnnVoiceSettings::tune, &DnnVoiceSettings::minTune, &DnnVoiceSettings::maxTune},
+        [firstReader]() { return firstReader; },
+        [&](Node* reader, double value, double lowerScale, double upperScale) {
             auto scaled = std::make_unique<ParameterNegativePositiveScaleChanger>(reader);
-            scaled->SetScales(settings.tune[s] - settings.minTune[s], settings.maxTune[s] - settings.tune[s]);
+            scaled->SetScales(lowerScale, upperScale);
             auto shifter = std::make_unique<ParameterShifter<double>>(AdoptNode(std::move(scaled)));
-            shifter->SetChange(0, settings.tune[s]);
-            perCode.push_back(AdoptNode(std::move(shifter)));
-        }
-        Node* interpolator = CreateInterpolator(acousticRatio_.get(), perCode);
-        if (interpolator == nullptr) return StatusCode::LogicError;
-        interpolators.push_back(interpolator);
-    }
-    ITimingInfoGetter* timing = timingGenerator_ != nullptr ? timingGenerator_->GetOutputTiming() : nullptr;
-    tune = CreateLanguageSelector(timing, languages, interpolators);
-    return StatusCode::Success;
+            shifter->SetChange(0, value);
+            return static_cast<Node*>(AdoptNode(std::move(shifter)));
+        },
+        tune);
 }
 
 StatusCode DnnSynthesizer::ConstructPitch(const SynthesisConfiguration& configuration) {
