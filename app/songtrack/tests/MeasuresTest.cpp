@@ -5,6 +5,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
+#include "app/songtrack/tests/VoicedTrackFixture.h"
 
 using namespace SongTrackTesting;
 
@@ -14,25 +15,10 @@ constexpr const char* kSa = "\xe3\x81\x95";  // さ
 constexpr int kPitch = 8;
 constexpr int kVolume = 7;
 
-std::vector<int> Clocks(const EventTrack& track) {
-    std::vector<int> clocks;
-    for (int i = 0; i < track.GetNumEvents(); ++i) clocks.push_back(track.GetEvent(i)[ScoreIds::Clock]);
-    return clocks;
-}
-
-std::vector<int> Ends(const EventTrack& track) {
-    std::vector<int> ends;
-    for (int i = 0; i < track.GetNumEvents(); ++i) {
-        const juce::ValueTree note = track.GetEvent(i);
-        ends.push_back(static_cast<int>(note[ScoreIds::Clock]) + static_cast<int>(note[ScoreIds::Duration]));
-    }
-    return ends;
-}
-
 // A voiced track with notes, a mark of every kind after clock 0 and two curves.
-class Measures : public ::testing::Test {
+class Measures : public VoicedTrackTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(wrapper().SetVoice(voice)); }
+    Measures() : VoicedTrackTest("MeasuresVoice") {}
 
     void AddNotes(const std::vector<std::pair<int, int>>& spans) {
         for (const auto& [start, end] : spans)
@@ -40,31 +26,13 @@ protected:
         ASSERT_TRUE(wrapper().SyncScoreToEngine());
     }
 
-    // Sets one value per listed step of the kind's store, sized to the song first.
-    void SetCurve(int kind, const std::vector<std::pair<int, double>>& values) {
-        std::vector<double> ignored;
-        wrapper().GetFrameParameters(kind, ignored, false, 0, 1, false);
-        std::vector<double>& store = *wrapper().GetCurveStore(kind);
+    // One value per listed step.
+    void SetCurvePoints(int kind, const std::vector<std::pair<int, double>>& values) {
         for (const auto& [step, value] : values) {
-            ASSERT_LT(static_cast<size_t>(step), store.size());
-            store[static_cast<size_t>(step)] = value;
+            SetCurve(kind, step, {value});
+            if (HasFatalFailure()) return;
         }
-        ASSERT_TRUE(wrapper().SendFrameParameterToEngine(kind));
     }
-
-    double CurveAt(int kind, int step) {
-        std::vector<double> values;
-        wrapper().GetFrameParameters(kind, values, false, step, 1, false);
-        return values.empty() ? 0.0 : values.front();
-    }
-
-    NWSingerWrapper& wrapper() { return track.wrapper; }
-    Score& score() { return wrapper().GetScore(); }
-    juce::UndoManager& undo() { return wrapper().GetUndoManager(); }
-    TrackSnapshot Take() { return TrackSnapshot::Take(wrapper(), *track.engine); }
-
-    juce::ValueTree voice = MakeVoice("MeasuresVoice");
-    TestTrack track;
 };
 
 }  // namespace
@@ -78,8 +46,8 @@ TEST_F(Measures, InsertingThenDeletingTheSameMeasuresRestoresTheSong) {
     ASSERT_TRUE(score().dynamicsTrack.Add(DynamicsTrack::MakeEvent(4800, 7), nullptr));
     ASSERT_TRUE(score().timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(7680, 3, 4), nullptr));
     ASSERT_TRUE(wrapper().SyncScoreToEngine());
-    SetCurve(kPitch, {{50, 5.0}, {400, 5.5}, {500, 5.6}});
-    SetCurve(kVolume, {{390, 0.5}});
+    SetCurvePoints(kPitch, {{50, 5.0}, {400, 5.5}, {500, 5.6}});
+    SetCurvePoints(kVolume, {{390, 0.5}});
     const TrackSnapshot original = Take();
 
     for (const auto& [clock, count] : std::vector<std::pair<int, unsigned>>{{4000, 1}, {7000, 1}}) {
@@ -115,7 +83,7 @@ TEST_F(Measures, InsertionsMoveEverythingFromTheStartOfTheMeasure) {
     ASSERT_TRUE(score().keyTrack->Add(KeyTrack::MakeEvent(3840, 0, 2), nullptr));
     ASSERT_TRUE(wrapper().SyncScoreToEngine());
     const std::vector<std::pair<int, double>> values{{10, 5.0}, {380, 5.5}, {430, 5.75}};
-    SetCurve(kPitch, values);
+    SetCurvePoints(kPitch, values);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clock);
         const TrackSnapshot before = Take();
@@ -174,7 +142,7 @@ TEST_F(Measures, DeletingAMeasureCutsTheNotesAcrossItAndKeepsTheMarksInForce) {
     ASSERT_TRUE(score().keyTrack->Add(KeyTrack::MakeEvent(5760, 0, 3), nullptr));
     ASSERT_TRUE(score().dynamicsTrack.Add(DynamicsTrack::MakeEvent(4000, 7), nullptr));
     AddNotes({{480, 960}, {2400, 3400}, {3600, 4000}, {5000, 6000}, {6000, 6480}});
-    SetCurve(kPitch, {{100, 5.0}, {300, 5.5}, {620, 5.6}});
+    SetCurvePoints(kPitch, {{100, 5.0}, {300, 5.5}, {620, 5.6}});
     const TrackSnapshot before = Take();
 
     ASSERT_TRUE(wrapper().DeleteMeasure(3000, 1));

@@ -9,6 +9,7 @@
 #include "app/songtrack/NoteRangeTrees.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
+#include "app/songtrack/tests/VoicedTrackFixture.h"
 
 using namespace SongTrackTesting;
 
@@ -18,21 +19,6 @@ constexpr const char* kSa = "\xe3\x81\x95";  // さ
 constexpr const char* kKu = "\xe3\x81\x8f";  // く
 constexpr int kPitch = 8;
 const juce::Identifier kClipboard{"ClipboardValue"};
-
-std::vector<int> Clocks(const EventTrack& track) {
-    std::vector<int> clocks;
-    for (int i = 0; i < track.GetNumEvents(); ++i) clocks.push_back(track.GetEvent(i)[ScoreIds::Clock]);
-    return clocks;
-}
-
-std::vector<int> Ends(const EventTrack& track) {
-    std::vector<int> ends;
-    for (int i = 0; i < track.GetNumEvents(); ++i) {
-        const juce::ValueTree note = track.GetEvent(i);
-        ends.push_back(static_cast<int>(note[ScoreIds::Clock]) + static_cast<int>(note[ScoreIds::Duration]));
-    }
-    return ends;
-}
 
 juce::ValueTree CurveChild(int clock, const std::vector<double>& values) {
     juce::ValueTree child(NoteRangeTrees::Parameter);
@@ -44,10 +30,13 @@ juce::ValueTree CurveChild(int clock, const std::vector<double>& values) {
 
 // A voiced track with two analysed notes (480-960 and 960-1440), a key change at 960,
 // a pitch curve over the first note and a timing edit inside it.
-class RangeEdits : public ::testing::Test {
+class RangeEdits : public VoicedTrackTest {
 protected:
+    RangeEdits() : VoicedTrackTest("RangesVoice") {}
+
     void SetUp() override {
-        ASSERT_TRUE(wrapper().SetVoice(voice));
+        VoicedTrackTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(score().noteTrack.Add(JapaneseNote(480, 480, kSa), nullptr));
         ASSERT_TRUE(score().noteTrack.Add(JapaneseNote(960, 480, kKu), nullptr));
         ASSERT_TRUE(score().keyTrack->Add(KeyTrack::MakeEvent(960, 0, 2), nullptr));
@@ -60,21 +49,6 @@ protected:
         ASSERT_TRUE(FindNotePhonemeRange(score().noteTrack, 0, Labels(), first, count));
         timing[static_cast<size_t>(5 * first + 4)] += 0.02;
         ASSERT_TRUE(wrapper().SetDurationParametersFromTree(timing));
-    }
-
-    void SetCurve(int kind, int firstStep, const std::vector<double>& values) {
-        std::vector<double> ignored;
-        wrapper().GetFrameParameters(kind, ignored, false, 0, 1, false);
-        std::vector<double>& store = *wrapper().GetCurveStore(kind);
-        ASSERT_LE(firstStep + values.size(), store.size());
-        std::copy(values.begin(), values.end(), store.begin() + firstStep);
-        ASSERT_TRUE(wrapper().SendFrameParameterToEngine(kind));
-    }
-
-    double CurveAt(int kind, int step) {
-        std::vector<double> values;
-        wrapper().GetFrameParameters(kind, values, false, step, 1, false);
-        return values.empty() ? 0.0 : values.front();
     }
 
     std::vector<std::string> Labels() {
@@ -119,13 +93,6 @@ protected:
         EXPECT_EQ(Take().Differences(after), "");
     }
 
-    NWSingerWrapper& wrapper() { return track.wrapper; }
-    Score& score() { return wrapper().GetScore(); }
-    juce::UndoManager& undo() { return wrapper().GetUndoManager(); }
-    TrackSnapshot Take() { return TrackSnapshot::Take(wrapper(), *track.engine); }
-
-    juce::ValueTree voice = MakeVoice("RangesVoice");
-    TestTrack track;
     TrackSnapshot before;
 };
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
@@ -120,6 +121,25 @@ namespace SongTrackTesting {
 
 void PumpMessagesFor(int milliseconds) {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+}  // namespace SongTrackTesting
+
+namespace SongTrackTesting {
+
+std::vector<int> Clocks(const EventTrack& track) {
+    std::vector<int> clocks;
+    for (int i = 0; i < track.GetNumEvents(); ++i) clocks.push_back(track.GetEvent(i)[ScoreIds::Clock]);
+    return clocks;
+}
+
+std::vector<int> Ends(const EventTrack& track) {
+    std::vector<int> ends;
+    for (int i = 0; i < track.GetNumEvents(); ++i) {
+        const juce::ValueTree note = track.GetEvent(i);
+        ends.push_back(static_cast<int>(note[ScoreIds::Clock]) + static_cast<int>(note[ScoreIds::Duration]));
+    }
+    return ends;
 }
 
 }  // namespace SongTrackTesting

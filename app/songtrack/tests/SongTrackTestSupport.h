@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
@@ -53,5 +54,9 @@ namespace SongTrackTesting {
 // condition's last value.
 bool PumpMessagesUntil(const std::function<bool()>& condition);
 void PumpMessagesFor(int milliseconds);
+
+// The clocks of a track's events, and the ends (clock + duration) of its notes.
+std::vector<int> Clocks(const EventTrack& track);
+std::vector<int> Ends(const EventTrack& track);
 
 }  // namespace SongTrackTesting
