@@ -10,7 +10,7 @@ class SharedAnalyzer : public juce::ReferenceCountedObject {
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<SharedAnalyzer>;
     nwsinger2::NWAnalyzer analyzer;
-    // Held around each analysis: the key preview analyses on the audio thread.
+    // Held around each analysis: the key preview analyses on a thread of its own.
     juce::CriticalSection lock;
 };
 
