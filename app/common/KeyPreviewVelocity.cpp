@@ -18,10 +18,12 @@ float KeyPreviewVelocity(int fifths, bool minor) {
 }
 
 bool DecodeKeyPreviewVelocity(float velocity, int& fifths, bool& minor) {
-    const long code = std::lround(velocity * kVelocitySteps) - 1;
     fifths = 0;
     minor = false;
-    if (!std::isfinite(velocity) || code < 0 || code >= kCodes) return false;
+    // Out-of-range values are no code; checked before rounding, which has no result for them.
+    if (!std::isfinite(velocity) || std::fabs(velocity) > 1.0f) return false;
+    const long code = std::lround(velocity * kVelocitySteps) - 1;
+    if (code < 0 || code >= kCodes) return false;
     minor = code >= kKeysPerMode;
     fifths = static_cast<int>(code % kKeysPerMode) - kFifthsOffset;
     return true;

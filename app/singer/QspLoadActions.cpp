@@ -27,7 +27,6 @@ int BufferForQSPLoadAction::getSizeInUnits() {
 }
 
 bool BufferForQSPLoadAction::Apply(bool performing) {
-    wrapper.SyncScoreToEngine();
     const auto run = [&]() -> bool {
         if (!(performing ? shiftChange.perform() : shiftChange.undo())) return false;
         if (!(performing ? ratioChange.perform() : ratioChange.undo())) return false;
@@ -38,7 +37,7 @@ bool BufferForQSPLoadAction::Apply(bool performing) {
             if (!(performing ? frame->perform() : frame->undo())) return false;
         return true;
     };
-    const bool applied = run();
+    const bool applied = wrapper.SyncScoreToEngine() && run();
     wrapper.GetScore().sendChangeMessage();
     return applied;
 }

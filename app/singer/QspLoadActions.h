@@ -22,7 +22,7 @@ public:
     BufferForQSPLoadAction(NWSingerWrapper& wrapper, const std::array<double, 5>& globals,
                            const std::vector<double>& ratios, double shift);
 
-    // Analyses the score again, then performs or undoes the shift, the style mix, the
+    // Analyses the score again (false if that fails), then performs or undoes the shift, the style mix, the
     // globals, the timing and the curves in that order; false at the first failure.
     // The score announces a change afterwards in every case.
     bool Apply(bool performing);

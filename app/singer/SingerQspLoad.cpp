@@ -1,6 +1,8 @@
 // Loading one singer track of a song-data file: the score and, unlike the other
 // score loads, the file's own timing, curves, global values, style mix and tuning.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "app/document/Score.h"
@@ -18,9 +20,10 @@ namespace {
 
 using SongTrackCurves::kNoUserValue;
 
-// A global value of the file, or the voice's neutral value when the file has none.
+// A global value of the file, or the voice's neutral value when the file has none or
+// one that is not a number (a zero reference pitch reads as an infinite shift).
 double GlobalOrDefault(double value, double fallback) {
-    return value == kNoUserValue ? fallback : value;
+    return value == kNoUserValue || !std::isfinite(value) ? fallback : value;
 }
 
 }  // namespace
@@ -40,11 +43,13 @@ bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
         GlobalOrDefault(data.GetHusky(), 0.0)};
     std::vector<double> ratios;
     if (!ReadLoadedEmotionMix(data, ratios)) return false;
+    // A mix with a value that is not a number is no mix: the track keeps its own.
+    if (!std::all_of(ratios.begin(), ratios.end(), [](double r) { return std::isfinite(r); })) ratios.clear();
     const double shift = GlobalOrDefault(data.GetPitchShift(), 0.0);
 
     BufferForQSPLoadAction::Ptr buffer = new BufferForQSPLoadAction(*this, globals, ratios, shift);
     if (openTransaction) undoManager->beginNewTransaction("Load QSP File");
-    undoManager->perform(new ParameterChangeActionBeforeQSPLoad(buffer));
+    if (!undoManager->perform(new ParameterChangeActionBeforeQSPLoad(buffer))) return false;
 
     const bool marksReplaced = !keepTempo || !keepMarks;
     if (marksReplaced && onBeginScoreReplace) onBeginScoreReplace(this);
@@ -62,7 +67,7 @@ bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
 
     ExtractSpecialSymbolsFromLyrics(undoManager);
     if (marksReplaced && onEndScoreReplace) onEndScoreReplace(this);
-    undoManager->perform(new ParameterChangeActionAfterQSPLoad(buffer));
+    if (!undoManager->perform(new ParameterChangeActionAfterQSPLoad(buffer))) return false;
 
     std::vector<double> timings, fileTimings;
     GetDurationParameters(timings, true);
@@ -74,7 +79,7 @@ bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
             if (fileTimings[i] != kNoUserValue)
                 timings[i] = keepTempo ? RemapSavedTime(fileTimings[i], fileScore) : fileTimings[i];
     }
-    undoManager->perform(new DurationParameterChange(*this, timings, 0, false));
+    if (!undoManager->perform(new DurationParameterChange(*this, timings, 0, false))) return false;
 
     for (const auto& curve : ::CurveKinds) {
         std::vector<double> frames;
@@ -87,7 +92,7 @@ bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
         if (!frames.empty())
             FramesToCurveGrid(*fileScore.tempoTrack, frames, static_cast<int64_t>(dropped), values, first, -1);
         if (values.empty()) first = 0;
-        undoManager->perform(new FrameParameterChange(*this, curve.kind, values, first));
+        if (!undoManager->perform(new FrameParameterChange(*this, curve.kind, values, first))) return false;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
+
 #include "app/common/KeyPreviewVelocity.h"
 
 TEST(KeyPreviewVelocity, CarriesEveryKeyThroughAMidiByteAndNeverReadsAsANoteOff) {
@@ -20,9 +22,12 @@ TEST(KeyPreviewVelocity, CarriesEveryKeyThroughAMidiByteAndNeverReadsAsANoteOff)
             }
         }
     }
-    int fifths = 0;
-    bool minor = true;
-    EXPECT_FALSE(DecodeKeyPreviewVelocity(1.0f, fifths, minor));
-    EXPECT_EQ(fifths, 0);
-    EXPECT_FALSE(minor);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float odd : {1.0f, 0.0f, -0.5f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+        int fifths = 3;
+        bool minor = true;
+        EXPECT_FALSE(DecodeKeyPreviewVelocity(odd, fifths, minor)) << odd;
+        EXPECT_EQ(fifths, 0) << odd;
+        EXPECT_FALSE(minor) << odd;
+    }
 }

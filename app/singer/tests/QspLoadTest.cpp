@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
@@ -80,8 +85,9 @@ struct Track {
 };
 
 // The track's song data written as a song-data file by our own writer and read back
-// through the import preview, as the host's import does.
-void ThroughSongDataFile(Track& source, nwsynthesisdata::NWSingerData& loaded) {
+// through the import preview, as the host's import does; edit may change the file's text.
+void ThroughSongDataFile(Track& source, nwsynthesisdata::NWSingerData& loaded,
+                         const std::function<void(std::string&)>& edit = {}) {
     nwsynthesisdata::NWSingerData written;
     ASSERT_TRUE(source.singer.WriteSingerData(written));
     nwsynthesisdata::NWSynthesisDataManager manager;
@@ -91,8 +97,12 @@ void ThroughSongDataFile(Track& source, nwsynthesisdata::NWSingerData& loaded) {
     manager.SetTrackInfo(0, info);
     const juce::TemporaryFile file(".xml");
     {
+        std::ostringstream xml;
+        ASSERT_EQ(manager.SaveXml(xml), 0u);
+        std::string text = xml.str();
+        if (edit) edit(text);
         std::ofstream out(file.getFile().getFullPathName().toStdString(), std::ios::binary);
-        ASSERT_EQ(manager.SaveXml(out), 0u);
+        out << text;
     }
     const ImportPreviewData preview = GetImportPreviewData(file.getFile().getFullPathName(), ImportPreviewData::kQspXml);
     ASSERT_EQ(preview.status, ImportPreviewData::kUsable);
@@ -212,4 +222,63 @@ TEST(SingerQspLoad, AnUnreadableStyleMixFailsInsideTheEditBracketAndChangesNothi
     voiceless.onBeginEdit = [&] { calls.add("begin"); };
     EXPECT_FALSE(voiceless.LoadQSP(loaded, false, false, true));
     EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST(SingerQspLoad, ValuesThatAreNotNumbersCountAsUnset) {
+    Track source("QspOdd");
+    source.AddNote(0, 480, kSa);
+    ASSERT_TRUE(source.singer.SyncScoreToEngine());
+    source.singer.ChangeGlobalParameter(2, 0.25);
+    source.singer.ChangeGlobalParameter(4, 0.5);
+    source.singer.ChangeGlobalInterpolationRatio({0.25, 0.75});
+    source.singer.ChangeTuningPitch(0.03);
+    nwsynthesisdata::NWSingerData loaded;
+    int edits = 0;
+    ThroughSongDataFile(source, loaded, [&](std::string& text) {
+        // A zero reference pitch, and values written as "nan".
+        for (const auto& [pattern, value] : {std::pair<const char*, const char*>{"PitchShift=\"[^\"]*\"", "PitchShift=\"0\""},
+                                             {"Husky=\"[^\"]*\"", "Husky=\"nan\""},
+                                             {"Emotion0=\"[^\"]*\"", "Emotion0=\"nan\""}}) {
+            const std::regex attribute(pattern);
+            if (std::regex_search(text, attribute)) ++edits;
+            text = std::regex_replace(text, attribute, value);
+        }
+    });
+    ASSERT_EQ(edits, 3);
+    ASSERT_FALSE(std::isfinite(loaded.GetPitchShift()));
+    ASSERT_TRUE(std::isnan(loaded.GetHusky()));
+
+    Track target("QspOddTarget");
+    target.AddNote(0, 480, kKa);
+    ASSERT_TRUE(target.singer.SyncScoreToEngine());
+    target.singer.ChangeGlobalInterpolationRatio({0.5, 0.5});
+    const std::vector<double> globalsBefore = target.Globals();
+    const double tuningBefore = target.singer.GetTuningPitch();
+
+    ASSERT_TRUE(target.singer.LoadQSP(loaded, false, false, true));
+    std::vector<double> expected = globalsBefore;
+    expected[2] = 0.25;  // the one readable value the file changes
+    ExpectNear(target.Globals(), expected, 1e-12);
+    EXPECT_EQ(target.singer.GetTuningPitch(), tuningBefore);
+    ExpectNear(target.Ratios(), {0.5, 0.5}, 0.0);
+    for (const double value : target.fake().state.globals) EXPECT_TRUE(std::isfinite(value));
+    EXPECT_TRUE(std::isfinite(target.fake().state.shift));
+    for (const double value : target.fake().state.ratios) EXPECT_TRUE(std::isfinite(value));
+}
+
+TEST(SingerQspLoad, AnEngineThatRefusesTheFileValuesFailsTheLoad) {
+    Track source("QspRefused");
+    source.AddNote(0, 480, kSa);
+    nwsynthesisdata::NWSingerData loaded;
+    ThroughSongDataFile(source, loaded);
+
+    Track target("QspRefusedTarget");
+    target.AddNote(0, 960, kKa);
+    ASSERT_TRUE(target.singer.SyncScoreToEngine());
+    target.calls.clear();
+    // An engine that has lost its voice takes neither the analysis nor any value.
+    target.fake().state.initialized = false;
+    EXPECT_FALSE(target.singer.LoadQSP(loaded, false, false, true));
+    // The edit and score-replace brackets still close.
+    EXPECT_EQ(target.calls.joinIntoString(" "), "begin replace replaced end");
 }
