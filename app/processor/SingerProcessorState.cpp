@@ -31,8 +31,10 @@ juce::ValueTree SingerProcessor::ChooseStoredVoice(const juce::ValueTree& stored
     juce::ValueTree voice = stored;
     if (!IsVoiceInformationTree(voice)) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
     const bool named = IsVoiceInformationTree(voice);
-    // Resolving refreshes the stored tree itself from the catalogue.
-    juce::ValueTree chosen = named ? ResolveVoiceInformationTree(voiceCatalogue, voice) : juce::ValueTree();
+    // Resolving rewrites the tree it is given, so it works on a copy: the stored tree keeps
+    // its hashes and library name when the catalogue lacks the voice.
+    juce::ValueTree chosen =
+        named ? ResolveVoiceInformationTree(voiceCatalogue, voice.createCopy()) : juce::ValueTree();
     replaced = named && !chosen.isValid();
     if (!chosen.isValid()) chosen = FindDefaultInstalledVoice(voiceCatalogue);
     return chosen;

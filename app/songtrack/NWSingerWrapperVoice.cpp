@@ -4,6 +4,7 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
+#include "app/common/PlainFileName.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/VerifiedDigestCache.h"
@@ -82,11 +83,8 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
         return false;
     };
     // Names from a project file never lead outside the voices folder.
-    const auto isPlainName = [](const juce::String& text) {
-        return text.isNotEmpty() && !text.containsAnyOf("/\\") && text != "." && text != "..";
-    };
-    if (!isPlainName(fileName) || !isPlainName(version) || !isPlainName(name) ||
-        (libraryName.isNotEmpty() && !isPlainName(libraryName)))
+    if (!IsPlainFileName(fileName) || !IsPlainFileName(version) || !IsPlainFileName(name) ||
+        (libraryName.isNotEmpty() && !IsPlainFileName(libraryName)))
         return refuse();
 
     const juce::File voicesFolder = Config::GetInstance().GetVoicesDirectory();

@@ -1,9 +1,14 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 
 #include "app/common/CommonUtilities.h"
+#include "app/common/PlainFileName.h"
 
 juce::File GetVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& root) {
-    return root.getChildFile(CommonUtilities::RemoveExtension(voice.voiceFileName)).getChildFile(voice.version);
+    // Catalogue names never lead outside the root.
+    const juce::String name = CommonUtilities::RemoveExtension(voice.voiceFileName);
+    if (!IsPlainFileName(voice.voiceFileName) || !IsPlainFileName(name) || !IsPlainFileName(voice.version))
+        return {};
+    return root.getChildFile(name).getChildFile(voice.version);
 }
 
 bool IsVoiceInstalled(const VoiceInformation_V2& voice, int kind) {
@@ -12,6 +17,8 @@ bool IsVoiceInstalled(const VoiceInformation_V2& voice, int kind) {
     // An empty root would put the voice at the top of the file system.
     if (!juce::File::isAbsolutePath(rootText)) return false;
     const juce::File folder = GetVoiceInstallFolder(voice, juce::File(rootText));
+    if (folder == juce::File()) return false;
     if (!folder.getChildFile(voice.voiceFileName).existsAsFile()) return false;
-    return voice.libraryFileName.isEmpty() || folder.getChildFile(voice.libraryFileName).existsAsFile();
+    if (voice.libraryFileName.isEmpty()) return true;
+    return IsPlainFileName(voice.libraryFileName) && folder.getChildFile(voice.libraryFileName).existsAsFile();
 }

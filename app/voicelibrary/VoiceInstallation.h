@@ -6,7 +6,8 @@
 
 // Where a voice version lies once installed: root / voice file name without its
 // extension / version. A download writes each file as name + ".tmp" first, so only
-// the final names count.
+// the final names count. A voice file name or version that is no plain file name
+// (see IsPlainFileName) gives juce::File().
 
 juce::File GetVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& root);
 // The voice file (and its library file, when it has one) exist as files under the

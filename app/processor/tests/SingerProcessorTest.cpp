@@ -398,3 +398,38 @@ TEST(SingerProcessor, AStateTakesTheCataloguesVoiceTheLastSelectedOrTheNewestIns
     }
     Config::GetInstance().SetLastSelectedVoiceInfo({});
 }
+
+TEST(SingerProcessor, AVoiceTheCatalogueLacksKeepsItsStoredDigestsAndLibrary) {
+    const juce::ValueTree listed = MakeVoice("KeepA");
+    juce::ValueTree unknown = MakeVoice("KeepB");
+    unknown.setProperty("VoiceLibFileName", "engine.dll", nullptr);
+    unknown.setProperty("VoiceLibHash", "lib-digest", nullptr);
+    const juce::String voiceHash = unknown["VoiceHash"].toString();
+    juce::MemoryBlock bytes;
+    PlayingTrack().processor->getStateInformation(bytes);
+    const juce::ValueTree saved = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    const VoiceCatalogue catalogue = CatalogueOf({listed});
+    Config::GetInstance().SetLastSelectedVoiceInfo({});
+
+    const auto expectKept = [&](const juce::ValueTree& voice, const char* what) {
+        ASSERT_TRUE(voice.isValid()) << what;
+        EXPECT_EQ(voice["VoiceHash"].toString(), voiceHash) << what;
+        EXPECT_EQ(voice["VoiceLibFileName"].toString(), "engine.dll") << what;
+        EXPECT_EQ(voice["VoiceLibHash"].toString(), "lib-digest") << what;
+    };
+
+    PlayingTrack target(catalogue);
+    const juce::ValueTree track = WithVoice(saved.createCopy(), unknown);
+    bool substituted = false;
+    ASSERT_TRUE(target.processor->LoadTrackData(track, false, true, substituted));
+    EXPECT_TRUE(substituted);
+    EXPECT_EQ(VoiceOf(*target.processor), "KeepA 1.0.0");
+    expectKept(track.getChildWithName("VoiceInformation"), "loaded track");
+
+    auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+    UseStandInVoices();
+    SingerProcessor restored(catalogue, singer, WithVoice(saved.createCopy(), unknown), nullptr, nullptr);
+    restored.LoadStateInformation(true);
+    EXPECT_EQ(VoiceOf(restored), "KeepA 1.0.0");
+    expectKept(restored.GetStateTree().getChildWithName("VoiceInformation"), "restored state");
+}

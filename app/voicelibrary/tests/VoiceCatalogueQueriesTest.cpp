@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voicelibrary/VoiceInstallation.h"
@@ -86,6 +87,62 @@ TEST(VoiceCatalogueQueries, TellsVoiceTreesByTheirFourNames) {
     EXPECT_FALSE(IsVoiceInformationTree(tree));
     EXPECT_FALSE(IsVoiceInformationTree(juce::ValueTree("Voice").setProperty("CharacterName", "A", nullptr)));
     EXPECT_FALSE(IsVoiceInformationTree(juce::ValueTree()));
+}
+
+TEST(VoiceInstallation, NamesThatLeaveTheRootAreNeverInstalledAndHaveNoFolder) {
+    Library library;
+    // Files a path escape could find: outside the root, and the root's own neighbour.
+    const juce::File outside = library.root.getFile().getSiblingFile(library.root.getFile().getFileName() + "-out");
+    outside.getChildFile("1.0.0").createDirectory();
+    ASSERT_TRUE(outside.getChildFile("1.0.0").getChildFile("Evil.nvv").replaceWithText("voice"));
+    const struct {
+        const char* fileName;
+        const char* version;
+        const char* library;
+    } cases[] = {
+        {"/etc/passwd", "1.0.0", ""},
+        {"Aoi.nvv", "/etc", ""},
+        {"Aoi.nvv", "..", ""},
+        {"Aoi.nvv", ".", ""},
+        {"..", "1.0.0", ""},
+        {"Aoi.nvv", "a/../..", ""},
+        {"Aoi.nvv", "a/b", ""},
+        {"a/b.nvv", "1.0.0", ""},
+        {"Aoi.nvv", "a\\b", ""},
+        {"a\\..\\b.nvv", "1.0.0", ""},
+        {"Aoi.nvv", "~", ""},
+        {"", "1.0.0", ""},
+        {"Aoi.nvv", "", ""},
+        {".nvv", "1.0.0", ""},  // no name left without the extension
+        {"Aoi.nvv", "1.0.0", "../engine.dll"},
+        {"Aoi.nvv", "1.0.0", "/etc/passwd"},
+    };
+    for (const auto& c : cases) {
+        VoiceInformation_V2 voice = library.Voice(c.fileName, c.version);
+        voice.libraryFileName = c.library;
+        const juce::String what = juce::String(c.fileName) + " | " + c.version + " | " + c.library;
+        EXPECT_FALSE(IsVoiceInstalled(voice, 1)) << what;
+        if (voice.libraryFileName.isEmpty()) {
+            EXPECT_EQ(GetVoiceInstallFolder(voice, library.root.getFile()), juce::File()) << what;
+        }
+    }
+    // The escape through "..": the voice file really lies where the name points.
+    EXPECT_FALSE(IsVoiceInstalled(library.Voice("Evil.nvv", "../../" + outside.getFileName() + "/1.0.0"), 1));
+
+    // Plain names, dots inside them included, still install where the layout says.
+    for (const auto& [fileName, version] : {std::pair<const char*, const char*>{"Aoi.nvv", "1.0.0"},
+                                            {"Ren.v2.nvv", "2.0.0-beta"},
+                                            {"..Ren.nvv", "1..0"}}) {
+        VoiceInformation_V2 voice = library.Voice(fileName, version);
+        voice.libraryFileName = "engine.dll";
+        EXPECT_NE(GetVoiceInstallFolder(voice, library.root.getFile()), juce::File()) << fileName;
+        library.Install(voice);
+        library.Install(voice, "engine.dll");
+        EXPECT_TRUE(IsVoiceInstalled(voice, 1)) << fileName;
+        EXPECT_TRUE(GetVoiceInstallFolder(voice, library.root.getFile()).isAChildOf(library.root.getFile()))
+            << fileName;
+    }
+    outside.deleteRecursively();
 }
 
 TEST(VoiceCatalogueQueries, TheDefaultVoiceIsTheFirstSpeakersNewestInstalledVersion) {
