@@ -8,6 +8,7 @@
 
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/processor/tests/TestPlayHead.h"
 #include "app/singer/PreviewVoices.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
@@ -19,17 +20,6 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
 constexpr const char* kSa = "\xe3\x81\x95";  // さ
 
-// The audio thread's play head: only the thread that processes blocks touches it.
-class MovingPlayHead : public juce::AudioPlayHead {
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    void MoveTo(juce::int64 samples) {
-        info.setIsPlaying(true);
-        info.setTimeInSamples(samples);
-        info.setTimeInSeconds(static_cast<double>(samples) / kRate);
-    }
-    PositionInfo info;
-};
 
 // An editor's listener: once removed it is deleted, so a call after removal would
 // touch freed memory (which ThreadSanitizer reports) and counts as a failure here.
@@ -60,7 +50,7 @@ Singer* NewTrackWithVoice(const juce::String& voiceName) {
 TEST(ProcessorThreads, EditorsClosingDuringPlaybackAreNeverCalledAfterTheyLeft) {
     const VoiceCatalogue catalogue;
     SingerProcessor processor(catalogue, NewTrackWithVoice("ThreadListeners"), juce::ValueTree(), nullptr, nullptr);
-    MovingPlayHead head;
+    TestPlayHead head{kRate};
     processor.setPlayHead(&head);
     processor.setPlayConfigDetails(0, 2, kRate, kBlock);
     processor.prepareToPlay(kRate, kBlock);
@@ -72,7 +62,7 @@ TEST(ProcessorThreads, EditorsClosingDuringPlaybackAreNeverCalledAfterTheyLeft) 
         juce::MidiBuffer midi;
         juce::int64 position = 0;
         while (!stop.load()) {
-            head.MoveTo(position);
+            head.Set(true, position);
             processor.processBlock(buffer, midi);
             position = (position + kBlock) % static_cast<juce::int64>(kRate);
         }

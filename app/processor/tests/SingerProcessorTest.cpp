@@ -7,6 +7,7 @@
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/processor/tests/TestPlayHead.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "synthesisdata/NWSingerData.h"
@@ -19,16 +20,6 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
 constexpr const char* kSa = "\xe3\x81\x95";  // さ
 
-class FixedPlayHead : public juce::AudioPlayHead {
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    void Set(bool playing, juce::int64 samples) {
-        info.setIsPlaying(playing);
-        info.setTimeInSamples(samples);
-        info.setTimeInSeconds(static_cast<double>(samples) / kRate);
-    }
-    PositionInfo info;
-};
 
 // A catalogue that lists the given voices, one speaker each, under the test's voices
 // folder; a voice is installed when its file is there.
@@ -94,7 +85,7 @@ struct PlayingTrack {
         return buffer;
     }
 
-    FixedPlayHead head;
+    TestPlayHead head{kRate};
     RecordingListener listener;
     FakeSingerEngine* engine = nullptr;
     std::unique_ptr<SingerProcessor> processor;
