@@ -1,17 +1,16 @@
 #include "engine/vocoder/BasicNeuralVocoder.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/CalculateSeekPosition.h"
 #include "engine/core/SynthesizerException.h"
-#include "engine/dsp/Sse2Math.h"
+#include "engine/dsp/LaneMath.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/synthesizer/SeekTogether.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
+#include "engine/vocoder/NoiseAndSineKernels.h"
 #include "engine/voice/NeuralVocoderModel.h"
 
 namespace nwsinger2 {
@@ -101,7 +100,8 @@ BasicNeuralVocoder::SampleFeatureGenerator::SampleFeatureGenerator(IRandomAccess
     : BufferedFrameReader("SampleFeatureGenerator::Read() "),
       logF0_(logF0),
       framePeriod_(framePeriod),
-      phaseStep_(kTwoPi / static_cast<double>(samplingFrequency)) {}
+      phaseStep_(kTwoPi / static_cast<double>(samplingFrequency)),
+      lanes_(WidestNoiseAndSineLanes()) {}
 
 bool BasicNeuralVocoder::SampleFeatureGenerator::Open() {
     Rewind();
@@ -137,8 +137,7 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
     const uint64_t width = GetFrameWidth();
     features.resize(frames * width);
     const double period = static_cast<double>(framePeriod_);
-    // Whole register pairs, the spare lane at 0.
-    phaseOffsets_.assign(framePeriod_ + framePeriod_ % 2, 0.0);
+    sines_.resize(noisesine::SineRoom(framePeriod_));
     for (uint64_t k = 0; k < frames; ++k) {
         double* sample = features.data() + k * width;
         noise_.Fill(sample, framePeriod_, kFeaturesPerSample);
@@ -149,39 +148,28 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
         }
         const double f0 = std::exp(logF0Buffer_[k]);
         const double slope = logF0Buffer_[k + 1] != NoValue ? (std::exp(logF0Buffer_[k + 1]) - f0) / period : 0.0;
-        // The phase adds up sample by sample as it always has; its sine is
-        // sin(start + offset) = sin(start) cos(offset) + cos(start) sin(offset),
-        // with the offsets' sines and cosines two lanes at a time.
+        // The phase over the frame in closed form (see VoicedSines): the
+        // frame's sines need no running sum, and the next frame starts
+        // from the phase one period on.
         const double start = phase_;
-        double phase = start;
-        double* offsets = phaseOffsets_.data();
-        for (uint64_t l = 0; l < framePeriod_; ++l) {
-            offsets[l] = phase - start;
-            phase += (f0 + static_cast<double>(l) * slope) * phaseStep_;
-        }
-        phase_ = phase;
+        const double span = (f0 * period + slope * (period * (period - 1.0) * 0.5)) * phaseStep_;
         // A pitch far beyond any voice's (or not a number) takes the library's
-        // sine of the phase as the sum goes.
-        if (!(phase - start < sse2math::kSinCosLimit)) {
+        // sine of the phase summed sample by sample.
+        if (!(span < lanemath::kSinCosLimit)) {
             double exact = start;
             for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) {
                 sample[1] = std::sin(exact);
                 sample[2] = 1.0;
                 exact += (f0 + static_cast<double>(l) * slope) * phaseStep_;
             }
+            phase_ = exact;
             continue;
         }
-        const __m128d startSine = _mm_set1_pd(std::sin(start)), startCosine = _mm_set1_pd(std::cos(start));
-        for (uint64_t l = 0; l < framePeriod_; l += 2) {
-            __m128d sine, cosine;
-            sse2math::SinCos(_mm_loadu_pd(phaseOffsets_.data() + l), sine, cosine);
-            alignas(16) double values[2];
-            _mm_store_pd(values, _mm_add_pd(_mm_mul_pd(startSine, cosine), _mm_mul_pd(startCosine, sine)));
-            sample[l * kFeaturesPerSample + 1] = values[0];
-            sample[l * kFeaturesPerSample + 2] = 1.0;
-            if (l + 1 == framePeriod_) break;
-            sample[(l + 1) * kFeaturesPerSample + 1] = values[1];
-            sample[(l + 1) * kFeaturesPerSample + 2] = 1.0;
+        phase_ = start + span;
+        lanes_.voicedSines(std::sin(start), std::cos(start), f0, slope, phaseStep_, framePeriod_, sines_.data());
+        for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) {
+            sample[1] = sines_[l];
+            sample[2] = 1.0;
         }
     }
     return frames;

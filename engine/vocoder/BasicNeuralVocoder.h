@@ -7,6 +7,7 @@
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/vocoder/BufferedFrameReader.h"
 #include "engine/vocoder/NeuralVocoderSegmentReader.h"
+#include "engine/vocoder/NoiseAndSineLanes.h"
 #include "engine/vocoder/RandomGenerators.h"
 
 namespace nwsinger2 {
@@ -51,7 +52,9 @@ public:
 
     // Per sample: [Gaussian noise, sine of the pitch phase, 1] where voiced,
     // [noise, 0, 0] where not. The pitch glides linearly over a voiced frame
-    // towards the next frame's when that one is voiced too. The phase and the
+    // towards the next frame's when that one is voiced too; the phase is the
+    // sum of the pitch over the samples before, taken in closed form a frame
+    // at a time. The phase and the
     // noise run on from batch to batch until a release starts them again.
     class SampleFeatureGenerator : public BufferedFrameReader {
     public:
@@ -75,7 +78,8 @@ public:
         double phase_ = 0.0;
         double phaseStep_;
         std::vector<double> logF0Buffer_;
-        std::vector<double> phaseOffsets_;  // within a frame, from its first sample's
+        std::vector<double> sines_;  // of one frame
+        const NoiseAndSineLanes& lanes_;
         GaussianRandomGenerator noise_;
     };
 

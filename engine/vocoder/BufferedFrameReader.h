@@ -18,6 +18,9 @@ public:
     uint64_t GetPosition() override { return position_; }
     // Whole frames of GetFrameWidth() values; fewer than count at the end.
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
+    // The same frames rounded to single precision, one after another at out,
+    // for a reader that expects frames of `width` values.
+    uint64_t ReadSingle(uint64_t count, uint64_t width, float* out);
     void ReleaseCache() override;
 
 protected:
@@ -25,9 +28,11 @@ protected:
     explicit BufferedFrameReader(std::string readError) : readError_(std::move(readError)) {}
 
     virtual uint64_t GetFrameWidth() const = 0;
-    // Makes the next batch, from the position on, into an empty buffer: up to
-    // count frames (a batch may hold more); 0 at the end of the data. A batch
-    // that ends in an exception or with 0 frames leaves the last one as it was.
+    // Makes the next batch, from the position on: up to count frames (a batch
+    // may hold more); 0 at the end of the data. The buffer holds an older
+    // batch, to be overwritten: sizing it to the frames made keeps what it
+    // held from being cleared first. A batch that ends in an exception or
+    // with 0 frames leaves the last one as it was.
     virtual uint64_t MakeFrames(uint64_t count, std::vector<double>& frames) = 0;
     // What a release drops besides the batch.
     virtual void OnRelease() {}
@@ -38,6 +43,8 @@ protected:
 
 private:
     void MoveTo(uint64_t target);
+    // Makes a batch when the one held is spent; false at the end of the data.
+    bool HaveFrames(uint64_t wanted);
 
     std::string readError_;
     uint64_t position_ = 0;

@@ -22,7 +22,7 @@ NeuralVocoderSegmentReader::NeuralVocoderSegmentReader(NeuralVocoderModel& model
       rightMargin_(model.GetRightMarginLength()) {}
 
 void NeuralVocoderSegmentReader::OnRelease() {
-    sampleSourceCache_->ReleaseCache();
+    sampleSource_->ReleaseCache();
     continuing_ = false;
     recurrentState_.clear();
 }
@@ -54,17 +54,19 @@ uint64_t NeuralVocoderSegmentReader::MakeFrames(uint64_t, std::vector<double>& f
     uint64_t real = frameSource_->Read(wanted, frameRows);  // D'
     if (real <= context) return 0;
 
+    // Sample features go straight into the network's single-precision input.
     const uint64_t sampleRow = framePeriod_ * sampleDimension_;
     if (sampleDimension_ > 0) {
-        sampleFeatures_.resize(segmentLength_ * sampleRow);
+        sampleFeaturesSingle_.resize(segmentLength_ * sampleRow);
         SeekInputTo(sampleSource_, first, Error("Failed to seek sample feature generator."));
-        VectorParameterWrapper<double> sampleRows(sampleFeatures_.data() + leftFill * sampleRow, sampleRow);
-        const uint64_t samples = sampleSource_->Read(wanted, sampleRows);  // G
+        const uint64_t samples =
+            sampleSource_->ReadSingle(wanted, sampleRow, sampleFeaturesSingle_.data() + leftFill * sampleRow);  // G
         if (samples <= context) return 0;
         real = std::min(real, samples);
         // Rows without real samples stay silent.
-        std::fill(sampleFeatures_.begin(), sampleFeatures_.begin() + leftFill * sampleRow, 0.0);
-        std::fill(sampleFeatures_.begin() + (leftFill + samples) * sampleRow, sampleFeatures_.end(), 0.0);
+        std::fill(sampleFeaturesSingle_.begin(), sampleFeaturesSingle_.begin() + leftFill * sampleRow, 0.0f);
+        std::fill(sampleFeaturesSingle_.begin() + (leftFill + samples) * sampleRow, sampleFeaturesSingle_.end(),
+                  0.0f);
     }
 
     const double* firstRow = frameFeatures_.data() + leftFill * frameDimension_;
@@ -86,10 +88,6 @@ uint64_t NeuralVocoderSegmentReader::MakeFrames(uint64_t, std::vector<double>& f
 
     frameFeaturesSingle_.resize(frameFeatures_.size());
     ConvertToSingle(frameFeatures_.data(), frameFeaturesSingle_.data(), frameFeatures_.size());
-    if (sampleDimension_ > 0) {
-        sampleFeaturesSingle_.resize(sampleFeatures_.size());
-        ConvertToSingle(sampleFeatures_.data(), sampleFeaturesSingle_.data(), sampleFeatures_.size());
-    }
     recurrentState_.resize(recurrentDimension_);
     modelOutput_.assign((segmentLength_ - leftMargin_ - rightMargin_) * framePeriod_, 0.0f);
     if (model_.Run(continuing_, frameFeaturesSingle_, sampleFeaturesSingle_, recurrentState_, modelOutput_) !=

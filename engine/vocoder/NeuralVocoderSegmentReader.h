@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/synthesizer/IParameterCacheReleaser.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/vocoder/BufferedFrameReader.h"
 
@@ -37,11 +36,9 @@ protected:
     // The nodes own their feature sources and hand them over once built: rows
     // of the model's frame-feature width, and rows of frame period x
     // sample-feature width whose cache goes with the segments'.
-    template <typename SampleFeatures>
-    void SetSources(IRandomAccessParameter<double>& frameFeatures, SampleFeatures& sampleFeatures) {
+    void SetSources(IRandomAccessParameter<double>& frameFeatures, BufferedFrameReader& sampleFeatures) {
         frameSource_ = &frameFeatures;
         sampleSource_ = &sampleFeatures;
-        sampleSourceCache_ = &sampleFeatures;
     }
 
     uint64_t GetFrameWidth() const override { return framePeriod_; }
@@ -54,8 +51,7 @@ private:
 
     NeuralVocoderModel& model_;
     IRandomAccessParameter<double>* frameSource_ = nullptr;
-    IRandomAccessParameter<double>* sampleSource_ = nullptr;
-    IParameterCacheReleaser* sampleSourceCache_ = nullptr;
+    BufferedFrameReader* sampleSource_ = nullptr;
     uint64_t frameDimension_;
     uint64_t sampleDimension_;
     uint64_t recurrentDimension_;
@@ -67,7 +63,6 @@ private:
     bool continuing_ = false;
     std::vector<double> frameFeatures_;
     std::vector<float> frameFeaturesSingle_;
-    std::vector<double> sampleFeatures_;
     std::vector<float> sampleFeaturesSingle_;
     std::vector<float> recurrentState_;
     std::vector<float> modelOutput_;

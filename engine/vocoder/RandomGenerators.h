@@ -29,16 +29,18 @@ public:
     // calls of Next would give them.
     void Fill(double* target, uint64_t count, uint64_t stride);
 
-private:
     // Pairs tried per batch; about four in five are kept.
     static constexpr uint32_t kAttempts = 128;
+    // The kept pairs and the spare slots of the widest registers.
+    static constexpr uint32_t kBatchRoom = 2 * kAttempts + 16;
 
+private:
     void Refill();
 
     uint32_t seed_ = 1;
     uint32_t next_ = 0;
     uint32_t count_ = 0;
-    alignas(16) double batch_[2 * kAttempts];
+    alignas(64) double batch_[kBatchRoom];
 };
 
 // A +1/-1 maximum-length sequence from a 32-bit shift register whose new top

@@ -309,11 +309,12 @@ TEST(BasicNeuralVocoderSampleFeatures, NoiseSineAndOneWhereVoicedNoiseAloneWhere
     }
 }
 
-// The sine comes from the phase at each frame's start and the offset from
-// it; over a minute of a gliding voice (a phase past 10^5) and with frames of
-// odd length it stays within 1e-13 of the C library's sine of the phase added
-// up sample by sample, with the noise the same.
-TEST(BasicNeuralVocoderSampleFeatures, SineStaysWithinToleranceOfTheLibraryOverALongGlide) {
+// The phase is taken in closed form a frame at a time. Over a minute of a
+// gliding voice (a phase past 10^5) and with frames of odd length the sine
+// stays within 2e-9 of the sine of the phase summed sample by sample in
+// extended precision, closer than the same sum in doubles comes (its
+// roundings at such phases stray by about 1e-8); the noise is the same.
+TEST(BasicNeuralVocoderSampleFeatures, SineFollowsTheExactPhaseOverALongGlide) {
     for (const uint64_t period : {uint64_t{240}, uint64_t{241}}) {
         const uint64_t frames = 48000 * 60 / period;
         Matrix<double> pitch(frames, 1);
@@ -328,7 +329,8 @@ TEST(BasicNeuralVocoderSampleFeatures, SineStaysWithinToleranceOfTheLibraryOverA
         ASSERT_EQ(generator.Read(frames, out), frames);
 
         GaussianRandomGenerator noise;
-        double phase = 0.0, worst = 0.0;
+        long double exact = 0.0L;
+        double summed = 0.0, worst = 0.0, worstSummed = 0.0;
         for (uint64_t f = 0; f < frames; ++f) {
             const bool voiced = pitch(f, 0) != NoValue;
             const double f0 = voiced ? std::exp(pitch(f, 0)) : 0.0;
@@ -339,12 +341,17 @@ TEST(BasicNeuralVocoderSampleFeatures, SineStaysWithinToleranceOfTheLibraryOverA
                 ASSERT_EQ(sample[0], noise.Next());
                 ASSERT_EQ(sample[2], voiced ? 1.0 : 0.0);
                 if (!voiced) continue;
-                worst = std::max(worst, std::fabs(sample[1] - std::sin(phase)));
-                phase += (f0 + l * slope) * kStep;
+                const double expected = static_cast<double>(std::sin(exact));
+                worst = std::max(worst, std::fabs(sample[1] - expected));
+                worstSummed = std::max(worstSummed, std::fabs(std::sin(summed) - expected));
+                const double step = (f0 + l * slope) * kStep;
+                exact += static_cast<long double>(step);
+                summed += step;
             }
         }
-        EXPECT_GT(phase, 1e5);
-        EXPECT_LE(worst, 1e-13) << "frame length " << period;
+        EXPECT_GT(summed, 1e5);
+        EXPECT_LE(worst, 2e-9) << "frame length " << period;
+        EXPECT_LT(worst, worstSummed) << "frame length " << period;
     }
 }
 

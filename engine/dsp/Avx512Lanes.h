@@ -1,0 +1,75 @@
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace nwsinger2 {
+
+// Eight double lanes in AVX-512 registers (the foundation set alone). Include
+// only in files built with AVX-512F enabled and no fused multiply-add, and
+// call what they define only where the processor has AVX-512F.
+struct Avx512Lanes {
+    using Vec = __m512d;
+    using Int = __m256i;  // one 32-bit integer a lane
+    using Mask = __mmask8;
+    static constexpr int kWidth = 8;
+
+    static Vec Set1(double v) { return _mm512_set1_pd(v); }
+    static Vec Zero() { return _mm512_setzero_pd(); }
+    static Vec FromBits(uint64_t bits) { return _mm512_castsi512_pd(_mm512_set1_epi64(static_cast<int64_t>(bits))); }
+    static Vec Iota() { return _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0); }
+    static Vec Load(const double* p) { return _mm512_load_pd(p); }
+    static Vec LoadUnaligned(const double* p) { return _mm512_loadu_pd(p); }
+    static void Store(double* p, Vec v) { _mm512_store_pd(p, v); }
+    static void StoreUnaligned(double* p, Vec v) { _mm512_storeu_pd(p, v); }
+    static Vec FromInt32(const int32_t* p) {
+        return _mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    }
+    // p[2i] = a[i], p[2i + 1] = b[i].
+    static void StoreInterleaved(double* p, Vec a, Vec b) {
+        const __m512i low = _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11);
+        const __m512i high = _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15);
+        _mm512_storeu_pd(p, _mm512_permutex2var_pd(a, low, b));
+        _mm512_storeu_pd(p + 8, _mm512_permutex2var_pd(a, high, b));
+    }
+
+    static Vec Add(Vec x, Vec y) { return _mm512_add_pd(x, y); }
+    static Vec Sub(Vec x, Vec y) { return _mm512_sub_pd(x, y); }
+    static Vec Mul(Vec x, Vec y) { return _mm512_mul_pd(x, y); }
+    static Vec Div(Vec x, Vec y) { return _mm512_div_pd(x, y); }
+    static Vec Sqrt(Vec x) { return _mm512_sqrt_pd(x); }
+    static Vec Min(Vec x, Vec y) { return _mm512_min_pd(x, y); }
+    static Vec Max(Vec x, Vec y) { return _mm512_max_pd(x, y); }
+    static Vec And(Vec x, Vec y) { return Bits(_mm512_and_si512(Bits(x), Bits(y))); }
+    static Vec Or(Vec x, Vec y) { return Bits(_mm512_or_si512(Bits(x), Bits(y))); }
+    static Vec Xor(Vec x, Vec y) { return Bits(_mm512_xor_si512(Bits(x), Bits(y))); }
+
+    static Mask Greater(Vec x, Vec y) { return _mm512_cmp_pd_mask(x, y, _CMP_GT_OS); }
+    static Vec Select(Mask mask, Vec ifSet, Vec ifClear) { return _mm512_mask_blend_pd(mask, ifClear, ifSet); }
+
+    // The exponent field (sign bit above it) as a double.
+    static Vec BiasedExponent(Vec x) {
+        return _mm512_cvtepi32_pd(_mm512_cvtepi64_epi32(_mm512_srli_epi64(Bits(x), 52)));
+    }
+    // Rounded to the nearest, ties to even.
+    static Int RoundToInt(Vec x) { return _mm512_cvtpd_epi32(x); }
+    static Vec ToDouble(Int n) { return _mm512_cvtepi32_pd(n); }
+    // 2^k for k within the normal exponents.
+    static Vec PowerOfTwo(Int k) {
+        const __m512i biased = _mm512_cvtepi32_epi64(_mm256_add_epi32(k, _mm256_set1_epi32(1023)));
+        return Bits(_mm512_slli_epi64(biased, 52));
+    }
+    static Mask OddLanes(Int n) { return _mm512_test_epi64_mask(_mm512_cvtepi32_epi64(n), _mm512_set1_epi64(1)); }
+    // The sign bit where bit 1 of n + add is set.
+    static Vec SignOfSecondBit(Int n, int64_t add) {
+        const __m512i sum = _mm512_add_epi64(_mm512_cvtepi32_epi64(n), _mm512_set1_epi64(add));
+        return Bits(_mm512_slli_epi64(_mm512_and_si512(sum, _mm512_set1_epi64(2)), 62));
+    }
+
+private:
+    static __m512i Bits(Vec x) { return _mm512_castpd_si512(x); }
+    static Vec Bits(__m512i x) { return _mm512_castsi512_pd(x); }
+};
+
+}  // namespace nwsinger2

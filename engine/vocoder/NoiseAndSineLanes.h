@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nwsinger2 {
+
+// The noise and pitch-sine kernels (NoiseAndSineKernels.h) built for one
+// register width. Every width gives the same values to the bit.
+struct NoiseAndSineLanes {
+    uint32_t (*polarGaussians)(const int32_t* draws, uint32_t attempts, double* out);
+    void (*voicedSines)(double sinStart, double cosStart, double f0, double slope, double step, uint64_t period,
+                        double* sines);
+};
+
+NoiseAndSineLanes Sse2NoiseAndSineLanes();
+// Only where the processor has AVX2, and AVX-512F.
+NoiseAndSineLanes Avx2NoiseAndSineLanes();
+NoiseAndSineLanes Avx512NoiseAndSineLanes();
+// The widest this processor runs, chosen once.
+const NoiseAndSineLanes& WidestNoiseAndSineLanes();
+
+}  // namespace nwsinger2

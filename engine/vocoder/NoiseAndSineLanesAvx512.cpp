@@ -1,0 +1,11 @@
+#include "engine/dsp/Avx512Lanes.h"
+#include "engine/vocoder/NoiseAndSineKernels.h"
+#include "engine/vocoder/NoiseAndSineLanes.h"
+
+namespace nwsinger2 {
+
+NoiseAndSineLanes Avx512NoiseAndSineLanes() {
+    return {noisesine::PolarGaussians<Avx512Lanes>, noisesine::VoicedSines<Avx512Lanes>};
+}
+
+}  // namespace nwsinger2
