@@ -13,6 +13,8 @@ struct Avx2Lanes {
     using Vec = __m256d;
     using Int = __m128i;  // one 32-bit integer a lane
     using Mask = __m256d;
+    // No instruction packs the chosen lanes together.
+    static constexpr bool kCompresses = false;
     static constexpr int kWidth = 4;
 
     static Vec Set1(double v) { return _mm256_set1_pd(v); }

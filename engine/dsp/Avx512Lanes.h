@@ -14,6 +14,7 @@ struct Avx512Lanes {
     using Int = __m256i;  // one 32-bit integer a lane
     using Mask = __mmask8;
     static constexpr int kWidth = 8;
+    static constexpr bool kCompresses = true;
 
     static Vec Set1(double v) { return _mm512_set1_pd(v); }
     static Vec Zero() { return _mm512_setzero_pd(); }
@@ -46,6 +47,15 @@ struct Avx512Lanes {
     static Vec Xor(Vec x, Vec y) { return Bits(_mm512_xor_si512(Bits(x), Bits(y))); }
 
     static Mask Greater(Vec x, Vec y) { return _mm512_cmp_pd_mask(x, y, _CMP_GT_OS); }
+    static Mask LessOrEqual(Vec x, Vec y) { return _mm512_cmp_pd_mask(x, y, _CMP_LE_OS); }
+    static Mask NotEqual(Vec x, Vec y) { return _mm512_cmp_pd_mask(x, y, _CMP_NEQ_UQ); }
+    static Mask And(Mask x, Mask y) { return static_cast<Mask>(x & y); }
+    // The chosen lanes of v, in order, at p (a whole register is written);
+    // returns how many there are.
+    static uint32_t CompressStore(double* p, Mask chosen, Vec v) {
+        _mm512_storeu_pd(p, _mm512_maskz_compress_pd(chosen, v));
+        return static_cast<uint32_t>(__builtin_popcount(chosen));
+    }
     static Vec Select(Mask mask, Vec ifSet, Vec ifClear) { return _mm512_mask_blend_pd(mask, ifClear, ifSet); }
 
     // The exponent field (sign bit above it) as a double.

@@ -12,6 +12,8 @@ struct Sse2Lanes {
     using Vec = __m128d;
     using Int = __m128i;  // one 32-bit integer a lane, in the low half
     using Mask = __m128d;
+    // No instruction packs the chosen lanes together.
+    static constexpr bool kCompresses = false;
     static constexpr int kWidth = 2;
 
     static Vec Set1(double v) { return _mm_set1_pd(v); }

@@ -138,12 +138,13 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
     features.resize(frames * width);
     const double period = static_cast<double>(framePeriod_);
     sines_.resize(noisesine::SineRoom(framePeriod_));
+    noiseBuffer_.resize(framePeriod_);
     for (uint64_t k = 0; k < frames; ++k) {
         double* sample = features.data() + k * width;
-        noise_.Fill(sample, framePeriod_, kFeaturesPerSample);
+        noise_.Fill(noiseBuffer_.data(), framePeriod_, 1);
         const bool voiced = logF0Buffer_[k] != NoValue;
         if (!voiced) {
-            for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) sample[1] = sample[2] = 0.0;
+            lanes_.writeSamples(noiseBuffer_.data(), nullptr, framePeriod_, sample);
             continue;
         }
         const double f0 = std::exp(logF0Buffer_[k]);
@@ -153,24 +154,18 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
         // from the phase one period on.
         const double start = phase_;
         const double span = (f0 * period + slope * (period * (period - 1.0) * 0.5)) * phaseStep_;
-        // A pitch far beyond any voice's (or not a number) takes the library's
-        // sine of the phase summed sample by sample.
-        if (!(span < lanemath::kSinCosLimit)) {
-            double exact = start;
-            for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) {
-                sample[1] = std::sin(exact);
-                sample[2] = 1.0;
-                exact += (f0 + static_cast<double>(l) * slope) * phaseStep_;
+        if (span < lanemath::kSinCosLimit) {
+            phase_ = start + span;
+            lanes_.voicedSines(std::sin(start), std::cos(start), f0, slope, phaseStep_, framePeriod_, sines_.data());
+        } else {
+            // A pitch far beyond any voice's (or not a number) takes the
+            // library's sine of the phase summed sample by sample.
+            for (uint64_t l = 0; l < framePeriod_; ++l) {
+                sines_[l] = std::sin(phase_);
+                phase_ += (f0 + static_cast<double>(l) * slope) * phaseStep_;
             }
-            phase_ = exact;
-            continue;
         }
-        phase_ = start + span;
-        lanes_.voicedSines(std::sin(start), std::cos(start), f0, slope, phaseStep_, framePeriod_, sines_.data());
-        for (uint64_t l = 0; l < framePeriod_; ++l, sample += kFeaturesPerSample) {
-            sample[1] = sines_[l];
-            sample[2] = 1.0;
-        }
+        lanes_.writeSamples(noiseBuffer_.data(), sines_.data(), framePeriod_, sample);
     }
     return frames;
 }

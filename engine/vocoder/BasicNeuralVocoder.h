@@ -78,7 +78,8 @@ public:
         double phase_ = 0.0;
         double phaseStep_;
         std::vector<double> logF0Buffer_;
-        std::vector<double> sines_;  // of one frame
+        std::vector<double> noiseBuffer_;  // of one frame
+        std::vector<double> sines_;
         const NoiseAndSineLanes& lanes_;
         GaussianRandomGenerator noise_;
     };

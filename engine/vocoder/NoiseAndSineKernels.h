@@ -15,33 +15,48 @@ constexpr uint32_t PolarBatchRoom(uint32_t attempts) {
     return 2 * (attempts + 8);
 }
 
-// The polar method over uniform draws: draws[2j] and draws[2j + 1] are the
-// j-th attempt's pair of integers in [0, 32767], r = 2 u / 32767 - 1; pairs
-// with 0 < r1^2 + r2^2 = s <= 1 are kept, in order, and give r1 f and r2 f
-// with f = sqrt(-2 log(s) / s). Returns how many values went to out.
+// The polar method over uniform draws: firstDraws[j] and secondDraws[j] are
+// the j-th attempt's pair of integers in [0, 32767], r = 2 u / 32767 - 1;
+// pairs with 0 < r1^2 + r2^2 = s <= 1 are kept, in order, and give r1 f and
+// r2 f with f = sqrt(-2 log(s) / s). attempts is a whole number of
+// registers. Returns how many values went to out.
 template <class V>
-uint32_t PolarGaussians(const int32_t* draws, uint32_t attempts, double* out) {
+uint32_t PolarGaussians(const int32_t* firstDraws, const int32_t* secondDraws, uint32_t attempts, double* out) {
     using Vec = typename V::Vec;
     constexpr uint32_t kWidth = V::kWidth;
-    alignas(64) double r[2 * kMaxPolarAttempts];
+    alignas(64) double r1[kMaxPolarAttempts], r2[kMaxPolarAttempts];
     const Vec scale = V::Set1(32767.0), one = V::Set1(1.0);
-    for (uint32_t i = 0; i < 2 * attempts; i += kWidth) {
-        const Vec q = V::Div(V::FromInt32(draws + i), scale);
-        V::Store(r + i, V::Sub(V::Add(q, q), one));
+    for (uint32_t j = 0; j < attempts; j += kWidth) {
+        const Vec q1 = V::Div(V::FromInt32(firstDraws + j), scale);
+        const Vec q2 = V::Div(V::FromInt32(secondDraws + j), scale);
+        V::Store(r1 + j, V::Sub(V::Add(q1, q1), one));
+        V::Store(r2 + j, V::Sub(V::Add(q2, q2), one));
     }
 
-    // Rejected pairs are overwritten by the next one instead of branched
-    // around; spare slots past the kept pairs fill the last register.
+    // Spare slots past the kept pairs fill the last register.
     alignas(64) double first[kMaxPolarAttempts + kWidth], second[kMaxPolarAttempts + kWidth],
         radius[kMaxPolarAttempts + kWidth];
     uint32_t kept = 0;
-    for (uint32_t j = 0; j < attempts; ++j) {
-        const double r1 = r[2 * j], r2 = r[2 * j + 1];
-        const double s = r1 * r1 + r2 * r2;
-        first[kept] = r1;
-        second[kept] = r2;
-        radius[kept] = s;
-        kept += static_cast<uint32_t>(s <= 1.0 && s != 0.0);
+    if constexpr (V::kCompresses) {
+        const Vec zero = V::Zero();
+        for (uint32_t j = 0; j < attempts; j += kWidth) {
+            const Vec a = V::Load(r1 + j), b = V::Load(r2 + j);
+            const Vec s = V::Add(V::Mul(a, a), V::Mul(b, b));
+            const auto inside = V::And(V::LessOrEqual(s, one), V::NotEqual(s, zero));
+            V::CompressStore(first + kept, inside, a);
+            V::CompressStore(second + kept, inside, b);
+            kept += V::CompressStore(radius + kept, inside, s);
+        }
+    } else {
+        // Rejected pairs are overwritten by the next one instead of
+        // branched around.
+        for (uint32_t j = 0; j < attempts; ++j) {
+            const double s = r1[j] * r1[j] + r2[j] * r2[j];
+            first[kept] = r1[j];
+            second[kept] = r2[j];
+            radius[kept] = s;
+            kept += static_cast<uint32_t>(s <= 1.0 && s != 0.0);
+        }
     }
     for (uint32_t j = kept; j < kept + kWidth; ++j) first[j] = second[j] = radius[j] = 1.0;
 
@@ -56,13 +71,14 @@ uint32_t PolarGaussians(const int32_t* draws, uint32_t attempts, double* out) {
 
 // Room VoicedSines needs at `sines` for `period` samples.
 constexpr uint64_t SineRoom(uint64_t period) {
-    return period + 8;
+    return period + 16;
 }
 
 // sin(start + offset_l) for l in [0, period), offset_l the phase the pitch
 // adds over samples 0 .. l - 1 while it glides linearly from f0 by slope a
 // sample: step (l f0 + slope l (l - 1) / 2), step being 2 pi / sampling
-// rate. Every offset must stay below lanemath::kSinCosLimit.
+// rate. Every offset must stay below lanemath::kSinCosLimit. Two registers
+// a round, so that one's series fills the other's waits.
 template <class V>
 void VoicedSines(double sinStart, double cosStart, double f0, double slope, double step, uint64_t period,
                  double* sines) {
@@ -70,13 +86,37 @@ void VoicedSines(double sinStart, double cosStart, double f0, double slope, doub
     const Vec startSine = V::Set1(sinStart), startCosine = V::Set1(cosStart);
     const Vec pitch = V::Set1(f0), glide = V::Set1(slope), stride = V::Set1(step);
     const Vec one = V::Set1(1.0), half = V::Set1(0.5);
-    for (uint64_t l = 0; l < period; l += V::kWidth) {
+    const auto sinesFrom = [&](uint64_t l) __attribute__((always_inline)) {
         const Vec index = V::Add(V::Set1(static_cast<double>(l)), V::Iota());
         const Vec pairs = V::Mul(V::Mul(index, V::Sub(index, one)), half);
         const Vec offset = V::Mul(V::Add(V::Mul(pitch, index), V::Mul(glide, pairs)), stride);
         Vec sine, cosine;
         lanemath::SinCos<V>(offset, sine, cosine);
         V::StoreUnaligned(sines + l, V::Add(V::Mul(startSine, cosine), V::Mul(startCosine, sine)));
+    };
+    for (uint64_t l = 0; l < period; l += 2 * V::kWidth) {
+        sinesFrom(l);
+        sinesFrom(l + V::kWidth);
+    }
+}
+
+// The sample features of one frame: out[3l] = noise[l], out[3l + 1] =
+// sines[l] and out[3l + 2] = 1 where voiced (sines given), 0 and 0 where not.
+// Plain loops, which each width's build turns into its own shuffles.
+template <class V>
+void WriteSamples(const double* noise, const double* sines, uint64_t count, double* out) {
+    if (sines == nullptr) {
+        for (uint64_t l = 0; l < count; ++l) {
+            out[3 * l] = noise[l];
+            out[3 * l + 1] = 0.0;
+            out[3 * l + 2] = 0.0;
+        }
+        return;
+    }
+    for (uint64_t l = 0; l < count; ++l) {
+        out[3 * l] = noise[l];
+        out[3 * l + 1] = sines[l];
+        out[3 * l + 2] = 1.0;
     }
 }
 

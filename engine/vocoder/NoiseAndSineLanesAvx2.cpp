@@ -5,7 +5,8 @@
 namespace nwsinger2 {
 
 NoiseAndSineLanes Avx2NoiseAndSineLanes() {
-    return {noisesine::PolarGaussians<Avx2Lanes>, noisesine::VoicedSines<Avx2Lanes>};
+    return {noisesine::PolarGaussians<Avx2Lanes>, noisesine::VoicedSines<Avx2Lanes>,
+            noisesine::WriteSamples<Avx2Lanes>};
 }
 
 }  // namespace nwsinger2

@@ -5,7 +5,8 @@
 namespace nwsinger2 {
 
 NoiseAndSineLanes Avx512NoiseAndSineLanes() {
-    return {noisesine::PolarGaussians<Avx512Lanes>, noisesine::VoicedSines<Avx512Lanes>};
+    return {noisesine::PolarGaussians<Avx512Lanes>, noisesine::VoicedSines<Avx512Lanes>,
+            noisesine::WriteSamples<Avx512Lanes>};
 }
 
 }  // namespace nwsinger2

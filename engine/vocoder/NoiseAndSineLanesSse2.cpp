@@ -5,7 +5,8 @@
 namespace nwsinger2 {
 
 NoiseAndSineLanes Sse2NoiseAndSineLanes() {
-    return {noisesine::PolarGaussians<Sse2Lanes>, noisesine::VoicedSines<Sse2Lanes>};
+    return {noisesine::PolarGaussians<Sse2Lanes>, noisesine::VoicedSines<Sse2Lanes>,
+            noisesine::WriteSamples<Sse2Lanes>};
 }
 
 }  // namespace nwsinger2

@@ -28,29 +28,42 @@ constexpr Jump JumpOf(int steps) {
     return jump;
 }
 
-constexpr Jump kJumps[4] = {JumpOf(1), JumpOf(2), JumpOf(3), JumpOf(4)};
+// Draws made from one seed: independent multiplications the compiler can
+// put side by side.
+constexpr uint32_t kDrawsPerSeed = 16;
+
+constexpr Jump kJumps[kDrawsPerSeed] = {JumpOf(1),  JumpOf(2),  JumpOf(3),  JumpOf(4),  JumpOf(5),  JumpOf(6),
+                                        JumpOf(7),  JumpOf(8),  JumpOf(9),  JumpOf(10), JumpOf(11), JumpOf(12),
+                                        JumpOf(13), JumpOf(14), JumpOf(15), JumpOf(16)};
+
+// The uniform integer `jump` steps on from x.
+int32_t Draw(const Jump& jump, uint32_t x) {
+    return static_cast<int32_t>(((jump.a * x + jump.c) >> 16) & kUniformMask);
+}
 
 }  // namespace
 
 static_assert(GaussianRandomGenerator::kBatchRoom >= noisesine::PolarBatchRoom(GaussianRandomGenerator::kAttempts));
 static_assert(GaussianRandomGenerator::kAttempts <= noisesine::kMaxPolarAttempts);
 
-// The seeds come four at a time from the last one, so the multiplications do
+// The seeds come sixteen at a time from the last one, so the multiplications do
 // not wait on each other; the polar method then runs in the widest registers
 // the processor has. Every step but the logarithm rounds as the one-at-a-time
 // method does.
 void GaussianRandomGenerator::Refill() {
-    constexpr uint32_t uniforms = 2 * kAttempts;
-    alignas(64) int32_t draws[uniforms];
+    static_assert(2 * kAttempts % kDrawsPerSeed == 0);
+    alignas(64) int32_t firstDraws[kAttempts], secondDraws[kAttempts];
     uint32_t x = seed_;
-    for (uint32_t i = 0; i < uniforms; i += 4) {
-        for (int k = 0; k < 4; ++k)
-            draws[i + k] = static_cast<int32_t>(((kJumps[k].a * x + kJumps[k].c) >> 16) & kUniformMask);
-        x = kJumps[3].a * x + kJumps[3].c;
+    for (uint32_t j = 0; j < kAttempts; j += kDrawsPerSeed / 2) {
+        for (uint32_t k = 0; k < kDrawsPerSeed / 2; ++k) {
+            firstDraws[j + k] = Draw(kJumps[2 * k], x);
+            secondDraws[j + k] = Draw(kJumps[2 * k + 1], x);
+        }
+        x = kJumps[kDrawsPerSeed - 1].a * x + kJumps[kDrawsPerSeed - 1].c;
     }
     seed_ = x;
     next_ = 0;
-    count_ = WidestNoiseAndSineLanes().polarGaussians(draws, kAttempts, batch_);
+    count_ = WidestNoiseAndSineLanes().polarGaussians(firstDraws, secondDraws, kAttempts, batch_);
 }
 
 void GaussianRandomGenerator::Fill(double* target, uint64_t count, uint64_t stride) {
@@ -58,7 +71,11 @@ void GaussianRandomGenerator::Fill(double* target, uint64_t count, uint64_t stri
         while (next_ == count_) Refill();
         const uint32_t run = static_cast<uint32_t>(std::min<uint64_t>(count, count_ - next_));
         const double* values = batch_ + next_;
-        for (uint32_t k = 0; k < run; ++k, target += stride) *target = values[k];
+        if (stride == 1) {
+            target = std::copy(values, values + run, target);
+        } else {
+            for (uint32_t k = 0; k < run; ++k, target += stride) *target = values[k];
+        }
         next_ += run;
         count -= run;
     }
