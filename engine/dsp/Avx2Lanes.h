@@ -69,6 +69,11 @@ struct Avx2Lanes {
         const __m256i one = _mm256_set1_epi64x(1);
         return _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(_mm256_cvtepi32_epi64(n), one), one));
     }
+    // The sign bit where n is odd.
+    static Vec SignOfFirstBit(Int n) {
+        const __m256i odd = _mm256_and_si256(_mm256_cvtepi32_epi64(n), _mm256_set1_epi64x(1));
+        return _mm256_castsi256_pd(_mm256_slli_epi64(odd, 63));
+    }
     // The sign bit where bit 1 of n + add is set.
     static Vec SignOfSecondBit(Int n, int64_t add) {
         const __m256i sum = _mm256_add_epi64(_mm256_cvtepi32_epi64(n), _mm256_set1_epi64x(add));

@@ -71,6 +71,10 @@ struct Avx512Lanes {
         return Bits(_mm512_slli_epi64(biased, 52));
     }
     static Mask OddLanes(Int n) { return _mm512_test_epi64_mask(_mm512_cvtepi32_epi64(n), _mm512_set1_epi64(1)); }
+    // The sign bit where n is odd.
+    static Vec SignOfFirstBit(Int n) {
+        return Bits(_mm512_slli_epi64(_mm512_and_si512(_mm512_cvtepi32_epi64(n), _mm512_set1_epi64(1)), 63));
+    }
     // The sign bit where bit 1 of n + add is set.
     static Vec SignOfSecondBit(Int n, int64_t add) {
         const __m512i sum = _mm512_add_epi64(_mm512_cvtepi32_epi64(n), _mm512_set1_epi64(add));

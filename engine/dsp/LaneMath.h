@@ -25,6 +25,7 @@ constexpr double kLn2Low = 1.90821492927058770002e-10;
 constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
 constexpr double kHalfPiLow = 6.07710050650619224932e-11;
 constexpr double kTwoOverPi = 0.63661977236758134308;
+constexpr double kInversePi = 0.31830988618379067154;
 constexpr double kInverseLn2 = 1.44269504088896338700;
 constexpr double kSqrt2 = 1.41421356237309504880;
 constexpr uint64_t kMantissaBits = 0x000fffffffffffffULL;
@@ -52,9 +53,10 @@ constexpr Terms<10> AtanhTerms() {
     return t;
 }
 
-constexpr Terms<9> SineTerms() {
-    Terms<9> t{};
-    for (int k = 0; k < 9; ++k) t.values[k] = (k % 2 == 0 ? 1.0 : -1.0) / Factorial(2 * k + 1);
+template <int N = 9>
+constexpr Terms<N> SineTerms() {
+    Terms<N> t{};
+    for (int k = 0; k < N; ++k) t.values[k] = (k % 2 == 0 ? 1.0 : -1.0) / Factorial(2 * k + 1);
     return t;
 }
 
@@ -67,6 +69,7 @@ constexpr Terms<9> CosineTerms() {
 constexpr Terms<14> kExpTerms = ExpTerms();
 constexpr Terms<10> kAtanhTerms = AtanhTerms();
 constexpr Terms<9> kSineTerms = SineTerms();
+constexpr Terms<11> kLongSineTerms = SineTerms<11>();
 constexpr Terms<9> kCosineTerms = CosineTerms();
 
 // Horner's rule over a series' terms, highest first, written out in full.
@@ -144,6 +147,20 @@ inline void SinCos(typename V::Vec x, typename V::Vec& sine, typename V::Vec& co
     const auto swap = V::OddLanes(n);
     sine = V::Xor(V::Select(swap, cosR, sinR), V::SignOfSecondBit(n, 0));
     cosine = V::Xor(V::Select(swap, sinR, cosR), V::SignOfSecondBit(n, 1));
+}
+
+// sin x alone for |x| below 2^20, where the cosine is not wanted: x = n pi + r
+// with |r| <= pi/2, the Taylor series of sin r to r^21 (one series where
+// SinCos needs two), its sign flipped for odd n.
+template <class V>
+inline typename V::Vec Sin(typename V::Vec x) {
+    using namespace detail;
+    using Vec = typename V::Vec;
+    const auto n = V::RoundToInt(V::Mul(x, V::Set1(kInversePi)));
+    const Vec nd = V::ToDouble(n);
+    const Vec r = V::Sub(V::Sub(x, V::Mul(nd, V::Set1(2.0 * kHalfPiHigh))), V::Mul(nd, V::Set1(2.0 * kHalfPiLow)));
+    const Vec sinR = V::Mul(r, Horner<V>(kLongSineTerms, V::Mul(r, r)));
+    return V::Xor(sinR, V::SignOfFirstBit(n));
 }
 
 }  // namespace nwsinger2::lanemath

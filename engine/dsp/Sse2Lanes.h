@@ -66,6 +66,10 @@ struct Sse2Lanes {
         const __m128i one = _mm_set1_epi32(1);
         return _mm_castsi128_pd(_mm_cmpeq_epi32(_mm_and_si128(Widen(n), one), one));
     }
+    // The sign bit where n is odd.
+    static Vec SignOfFirstBit(Int n) {
+        return _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(Widen(n), _mm_set1_epi64x(1)), 63));
+    }
     // The sign bit where bit 1 of n + add is set.
     static Vec SignOfSecondBit(Int n, int64_t add) {
         const __m128i sum = _mm_add_epi64(Widen(n), _mm_set1_epi64x(add));

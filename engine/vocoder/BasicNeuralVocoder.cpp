@@ -154,9 +154,12 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
         // from the phase one period on.
         const double start = phase_;
         const double span = (f0 * period + slope * (period * (period - 1.0) * 0.5)) * phaseStep_;
-        if (span < lanemath::kSinCosLimit) {
+        // The frame's start within (-pi, pi], through the library's exact
+        // reduction of the running phase.
+        const double reduced = std::atan2(std::sin(start), std::cos(start));
+        if (span < lanemath::kSinCosLimit - kTwoPi) {
             phase_ = start + span;
-            lanes_.voicedSines(std::sin(start), std::cos(start), f0, slope, phaseStep_, framePeriod_, sines_.data());
+            lanes_.voicedSines(reduced, f0, slope, phaseStep_, framePeriod_, sines_.data());
         } else {
             // A pitch far beyond any voice's (or not a number) takes the
             // library's sine of the phase summed sample by sample.

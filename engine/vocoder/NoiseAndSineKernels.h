@@ -77,22 +77,20 @@ constexpr uint64_t SineRoom(uint64_t period) {
 // sin(start + offset_l) for l in [0, period), offset_l the phase the pitch
 // adds over samples 0 .. l - 1 while it glides linearly from f0 by slope a
 // sample: step (l f0 + slope l (l - 1) / 2), step being 2 pi / sampling
-// rate. Every offset must stay below lanemath::kSinCosLimit. Two registers
-// a round, so that one's series fills the other's waits.
+// rate. start is taken within (-pi, pi]; start + every offset must stay
+// below lanemath::kSinCosLimit. Two registers a round, so that one's series
+// fills the other's waits.
 template <class V>
-void VoicedSines(double sinStart, double cosStart, double f0, double slope, double step, uint64_t period,
-                 double* sines) {
+void VoicedSines(double start, double f0, double slope, double step, uint64_t period, double* sines) {
     using Vec = typename V::Vec;
-    const Vec startSine = V::Set1(sinStart), startCosine = V::Set1(cosStart);
+    const Vec phase = V::Set1(start);
     const Vec pitch = V::Set1(f0), glide = V::Set1(slope), stride = V::Set1(step);
     const Vec one = V::Set1(1.0), half = V::Set1(0.5);
     const auto sinesFrom = [&](uint64_t l) __attribute__((always_inline)) {
         const Vec index = V::Add(V::Set1(static_cast<double>(l)), V::Iota());
         const Vec pairs = V::Mul(V::Mul(index, V::Sub(index, one)), half);
         const Vec offset = V::Mul(V::Add(V::Mul(pitch, index), V::Mul(glide, pairs)), stride);
-        Vec sine, cosine;
-        lanemath::SinCos<V>(offset, sine, cosine);
-        V::StoreUnaligned(sines + l, V::Add(V::Mul(startSine, cosine), V::Mul(startCosine, sine)));
+        V::StoreUnaligned(sines + l, lanemath::Sin<V>(V::Add(phase, offset)));
     };
     for (uint64_t l = 0; l < period; l += 2 * V::kWidth) {
         sinesFrom(l);

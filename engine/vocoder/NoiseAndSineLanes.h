@@ -8,8 +8,7 @@ namespace nwsinger2 {
 // register width. Every width gives the same values to the bit.
 struct NoiseAndSineLanes {
     uint32_t (*polarGaussians)(const int32_t* firstDraws, const int32_t* secondDraws, uint32_t attempts, double* out);
-    void (*voicedSines)(double sinStart, double cosStart, double f0, double slope, double step, uint64_t period,
-                        double* sines);
+    void (*voicedSines)(double start, double f0, double slope, double step, uint64_t period, double* sines);
     void (*writeSamples)(const double* noise, const double* sines, uint64_t count, double* out);
 };
 

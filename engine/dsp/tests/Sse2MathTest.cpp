@@ -1,5 +1,8 @@
 #include "engine/dsp/Sse2Math.h"
 
+#include "engine/dsp/LaneMath.h"
+#include "engine/dsp/Sse2Lanes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,4 +118,15 @@ TEST(Sse2Math, SineAndCosineAreWithinTwoUlpsOfOneOfTheLibrary) {
     }
     EXPECT_LE(worstSine, 2 * ulpOfOne);
     EXPECT_LE(worstCosine, 2 * ulpOfOne);
+}
+
+TEST(Sse2Math, SineAloneIsWithinTwoUlpsOfOneOfTheLibrary) {
+    std::vector<double> inputs = Uniform(-1048575.0, 1048575.0, 200000, 7);
+    const std::vector<double> small = Uniform(-4.0, 4.0, 200000, 8);
+    inputs.insert(inputs.end(), small.begin(), small.end());
+    inputs.insert(inputs.end(), {0.0, -0.0, M_PI / 2, M_PI, -M_PI, 3 * M_PI / 2, 2 * M_PI, 1e5, -1048575.0});
+    const std::vector<double> got = RunLanes([](__m128d x) { return lanemath::Sin<Sse2Lanes>(x); }, inputs);
+    double worst = 0.0;
+    for (size_t i = 0; i < inputs.size(); ++i) worst = std::max(worst, std::fabs(got[i] - std::sin(inputs[i])));
+    EXPECT_LE(worst, 2 * std::numeric_limits<double>::epsilon());
 }

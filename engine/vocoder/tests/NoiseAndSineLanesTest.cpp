@@ -78,8 +78,8 @@ constexpr double kStep = 6.283185307179586 / 48000.0;
 
 std::vector<double> Sines(const NoiseAndSineLanes& lanes, const Glide& glide) {
     std::vector<double> sines(noisesine::SineRoom(glide.period), -99.0);
-    lanes.voicedSines(std::sin(glide.start), std::cos(glide.start), glide.f0, glide.slope, kStep, glide.period,
-                      sines.data());
+    lanes.voicedSines(std::atan2(std::sin(glide.start), std::cos(glide.start)), glide.f0, glide.slope, kStep,
+                      glide.period, sines.data());
     sines.resize(glide.period);
     return sines;
 }
