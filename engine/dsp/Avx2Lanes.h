@@ -15,6 +15,8 @@ struct Avx2Lanes {
     using Mask = __m256d;
     // No instruction packs the chosen lanes together.
     static constexpr bool kCompresses = false;
+    // Sixteen 32-bit products a time are left to plain code.
+    static constexpr bool kMultipliesWords = false;
     static constexpr int kWidth = 4;
 
     static Vec Set1(double v) { return _mm256_set1_pd(v); }
@@ -35,6 +37,19 @@ struct Avx2Lanes {
         const __m256d low = _mm256_unpacklo_pd(a, b), high = _mm256_unpackhi_pd(a, b);
         _mm256_storeu_pd(p, _mm256_permute2f128_pd(low, high, 0x20));
         _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(low, high, 0x31));
+    }
+
+    // p[3i] = a[i], p[3i + 1] = b[i], p[3i + 2] = c[i]: each half as two lanes.
+    static void StoreTriplets(double* p, Vec a, Vec b, Vec c) {
+        const __m128d a0 = _mm256_castpd256_pd128(a), b0 = _mm256_castpd256_pd128(b), c0 = _mm256_castpd256_pd128(c);
+        const __m128d a1 = _mm256_extractf128_pd(a, 1), b1 = _mm256_extractf128_pd(b, 1);
+        const __m128d c1 = _mm256_extractf128_pd(c, 1);
+        _mm_storeu_pd(p, _mm_unpacklo_pd(a0, b0));
+        _mm_storeu_pd(p + 2, _mm_shuffle_pd(c0, a0, 2));
+        _mm_storeu_pd(p + 4, _mm_unpackhi_pd(b0, c0));
+        _mm_storeu_pd(p + 6, _mm_unpacklo_pd(a1, b1));
+        _mm_storeu_pd(p + 8, _mm_shuffle_pd(c1, a1, 2));
+        _mm_storeu_pd(p + 10, _mm_unpackhi_pd(b1, c1));
     }
 
     static Vec Add(Vec x, Vec y) { return _mm256_add_pd(x, y); }

@@ -15,6 +15,7 @@ struct Avx512Lanes {
     using Mask = __mmask8;
     static constexpr int kWidth = 8;
     static constexpr bool kCompresses = true;
+    static constexpr bool kMultipliesWords = true;
 
     static Vec Set1(double v) { return _mm512_set1_pd(v); }
     static Vec Zero() { return _mm512_setzero_pd(); }
@@ -35,6 +36,18 @@ struct Avx512Lanes {
         _mm512_storeu_pd(p + 8, _mm512_permutex2var_pd(a, high, b));
     }
 
+    // p[3i] = a[i], p[3i + 1] = b[i], p[3i + 2] = c[i]: a and b laid out
+    // first, then c put into the gaps (indices 8 and up pick the second
+    // operand).
+    static void StoreTriplets(double* p, Vec a, Vec b, Vec c) {
+        const Vec ab0 = _mm512_permutex2var_pd(a, _mm512_setr_epi64(0, 8, 0, 1, 9, 0, 2, 10), b);
+        const Vec ab1 = _mm512_permutex2var_pd(a, _mm512_setr_epi64(0, 3, 11, 0, 4, 12, 0, 5), b);
+        const Vec ab2 = _mm512_permutex2var_pd(a, _mm512_setr_epi64(13, 0, 6, 14, 0, 7, 15, 0), b);
+        _mm512_storeu_pd(p, _mm512_permutex2var_pd(ab0, _mm512_setr_epi64(0, 1, 8, 3, 4, 9, 6, 7), c));
+        _mm512_storeu_pd(p + 8, _mm512_permutex2var_pd(ab1, _mm512_setr_epi64(10, 1, 2, 11, 4, 5, 12, 7), c));
+        _mm512_storeu_pd(p + 16, _mm512_permutex2var_pd(ab2, _mm512_setr_epi64(0, 13, 2, 3, 14, 5, 6, 15), c));
+    }
+
     static Vec Add(Vec x, Vec y) { return _mm512_add_pd(x, y); }
     static Vec Sub(Vec x, Vec y) { return _mm512_sub_pd(x, y); }
     static Vec Mul(Vec x, Vec y) { return _mm512_mul_pd(x, y); }
@@ -50,6 +63,17 @@ struct Avx512Lanes {
     static Mask LessOrEqual(Vec x, Vec y) { return _mm512_cmp_pd_mask(x, y, _CMP_LE_OS); }
     static Mask NotEqual(Vec x, Vec y) { return _mm512_cmp_pd_mask(x, y, _CMP_NEQ_UQ); }
     static Mask And(Mask x, Mask y) { return static_cast<Mask>(x & y); }
+    // ((a[k] x + c[k]) >> 16) & mask for k < 16 (mod 2^32), the even k to
+    // first and the odd ones to second.
+    static void SixteenDraws(uint32_t x, const uint32_t* a, const uint32_t* c, uint32_t mask, int32_t* first,
+                             int32_t* second) {
+        const __m512i product = _mm512_mullo_epi32(_mm512_loadu_si512(a), _mm512_set1_epi32(static_cast<int>(x)));
+        const __m512i next = _mm512_add_epi32(product, _mm512_loadu_si512(c));
+        const __m512i draws = _mm512_and_si512(_mm512_srli_epi32(next, 16), _mm512_set1_epi32(static_cast<int>(mask)));
+        // Each 64-bit lane holds an even draw below an odd one.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), _mm512_cvtepi64_epi32(draws));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(second), _mm512_cvtepi64_epi32(_mm512_srli_epi64(draws, 32)));
+    }
     // The chosen lanes of v, in order, at p (a whole register is written);
     // returns how many there are.
     static uint32_t CompressStore(double* p, Mask chosen, Vec v) {

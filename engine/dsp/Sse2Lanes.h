@@ -14,6 +14,8 @@ struct Sse2Lanes {
     using Mask = __m128d;
     // No instruction packs the chosen lanes together.
     static constexpr bool kCompresses = false;
+    // Sixteen 32-bit products a time are left to plain code.
+    static constexpr bool kMultipliesWords = false;
     static constexpr int kWidth = 2;
 
     static Vec Set1(double v) { return _mm_set1_pd(v); }
@@ -31,6 +33,13 @@ struct Sse2Lanes {
     static void StoreInterleaved(double* p, Vec a, Vec b) {
         _mm_storeu_pd(p, _mm_unpacklo_pd(a, b));
         _mm_storeu_pd(p + 2, _mm_unpackhi_pd(a, b));
+    }
+
+    // p[3i] = a[i], p[3i + 1] = b[i], p[3i + 2] = c[i].
+    static void StoreTriplets(double* p, Vec a, Vec b, Vec c) {
+        _mm_storeu_pd(p, _mm_unpacklo_pd(a, b));
+        _mm_storeu_pd(p + 2, _mm_shuffle_pd(c, a, 2));
+        _mm_storeu_pd(p + 4, _mm_unpackhi_pd(b, c));
     }
 
     static Vec Add(Vec x, Vec y) { return _mm_add_pd(x, y); }

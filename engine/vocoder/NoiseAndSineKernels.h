@@ -8,6 +8,58 @@
 // register kind V and built for each width the processor may offer.
 namespace nwsinger2::noisesine {
 
+// The classic linear congruential generator, x' = x * 1103515245 + 12345
+// (mod 2^32), whose uniform integer is bits 16 to 30 of each new x.
+constexpr uint32_t kClassicMultiplier = 1103515245u;
+constexpr uint32_t kClassicIncrement = 12345u;
+constexpr uint32_t kClassicUniformMask = 0x7fff;
+// Draws made from one seed, x[n + k] = a_k x[n] + c_k for k = 1 .. 16:
+// multiplications that do not wait on each other.
+constexpr uint32_t kDrawsPerSeed = 16;
+
+struct ClassicJumps {
+    uint32_t a[kDrawsPerSeed];
+    uint32_t c[kDrawsPerSeed];
+};
+
+constexpr ClassicJumps MakeClassicJumps() {
+    ClassicJumps jumps{};
+    uint32_t a = 1, c = 0;
+    for (uint32_t k = 0; k < kDrawsPerSeed; ++k) {
+        a *= kClassicMultiplier;
+        c = c * kClassicMultiplier + kClassicIncrement;
+        jumps.a[k] = a;
+        jumps.c[k] = c;
+    }
+    return jumps;
+}
+
+constexpr ClassicJumps kClassicJumps = MakeClassicJumps();
+
+// The next 2 attempts uniform integers from seed, which moves on past them:
+// the j-th attempt's pair at firstDraws[j] and secondDraws[j]. attempts is a
+// whole number of half-seeds (8).
+template <class V>
+void ClassicDraws(uint32_t& seed, uint32_t attempts, int32_t* firstDraws, int32_t* secondDraws) {
+    constexpr uint32_t kPairsPerSeed = kDrawsPerSeed / 2;
+    const ClassicJumps& jumps = kClassicJumps;
+    uint32_t x = seed;
+    for (uint32_t j = 0; j < attempts; j += kPairsPerSeed) {
+        if constexpr (V::kMultipliesWords) {
+            V::SixteenDraws(x, jumps.a, jumps.c, kClassicUniformMask, firstDraws + j, secondDraws + j);
+        } else {
+            for (uint32_t k = 0; k < kPairsPerSeed; ++k) {
+                firstDraws[j + k] =
+                    static_cast<int32_t>(((jumps.a[2 * k] * x + jumps.c[2 * k]) >> 16) & kClassicUniformMask);
+                secondDraws[j + k] =
+                    static_cast<int32_t>(((jumps.a[2 * k + 1] * x + jumps.c[2 * k + 1]) >> 16) & kClassicUniformMask);
+            }
+        }
+        x = jumps.a[kDrawsPerSeed - 1] * x + jumps.c[kDrawsPerSeed - 1];
+    }
+    seed = x;
+}
+
 // Attempts a polar batch may hold.
 constexpr uint32_t kMaxPolarAttempts = 128;
 // Room a polar batch of `attempts` needs at `out`.
@@ -15,13 +67,16 @@ constexpr uint32_t PolarBatchRoom(uint32_t attempts) {
     return 2 * (attempts + 8);
 }
 
-// The polar method over uniform draws: firstDraws[j] and secondDraws[j] are
-// the j-th attempt's pair of integers in [0, 32767], r = 2 u / 32767 - 1;
-// pairs with 0 < r1^2 + r2^2 = s <= 1 are kept, in order, and give r1 f and
-// r2 f with f = sqrt(-2 log(s) / s). attempts is a whole number of
-// registers. Returns how many values went to out.
+// The polar method over the classic generator from seed, which moves on
+// past the draws used: attempts pairs of uniform integers u in [0, 32767],
+// r = 2 u / 32767 - 1; pairs with 0 < r1^2 + r2^2 = s <= 1 are kept, in
+// order, and give r1 f and r2 f with f = sqrt(-2 log(s) / s). attempts is a
+// whole number of registers and of half-seeds. Returns how many values went
+// to out.
 template <class V>
-uint32_t PolarGaussians(const int32_t* firstDraws, const int32_t* secondDraws, uint32_t attempts, double* out) {
+uint32_t PolarGaussians(uint32_t& seed, uint32_t attempts, double* out) {
+    alignas(64) int32_t firstDraws[kMaxPolarAttempts], secondDraws[kMaxPolarAttempts];
+    ClassicDraws<V>(seed, attempts, firstDraws, secondDraws);
     using Vec = typename V::Vec;
     constexpr uint32_t kWidth = V::kWidth;
     alignas(64) double r1[kMaxPolarAttempts], r2[kMaxPolarAttempts];
@@ -100,21 +155,20 @@ void VoicedSines(double start, double f0, double slope, double step, uint64_t pe
 
 // The sample features of one frame: out[3l] = noise[l], out[3l + 1] =
 // sines[l] and out[3l + 2] = 1 where voiced (sines given), 0 and 0 where not.
-// Plain loops, which each width's build turns into its own shuffles.
 template <class V>
 void WriteSamples(const double* noise, const double* sines, uint64_t count, double* out) {
-    if (sines == nullptr) {
-        for (uint64_t l = 0; l < count; ++l) {
-            out[3 * l] = noise[l];
-            out[3 * l + 1] = 0.0;
-            out[3 * l + 2] = 0.0;
-        }
-        return;
+    using Vec = typename V::Vec;
+    const Vec zero = V::Zero();
+    const Vec flag = sines != nullptr ? V::Set1(1.0) : zero;
+    uint64_t l = 0;
+    for (; l + V::kWidth <= count; l += V::kWidth) {
+        const Vec sine = sines != nullptr ? V::LoadUnaligned(sines + l) : zero;
+        V::StoreTriplets(out + 3 * l, V::LoadUnaligned(noise + l), sine, flag);
     }
-    for (uint64_t l = 0; l < count; ++l) {
+    for (; l < count; ++l) {
         out[3 * l] = noise[l];
-        out[3 * l + 1] = sines[l];
-        out[3 * l + 2] = 1.0;
+        out[3 * l + 1] = sines != nullptr ? sines[l] : 0.0;
+        out[3 * l + 2] = sines != nullptr ? 1.0 : 0.0;
     }
 }
 

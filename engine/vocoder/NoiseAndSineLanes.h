@@ -7,7 +7,7 @@ namespace nwsinger2 {
 // The noise and pitch-sine kernels (NoiseAndSineKernels.h) built for one
 // register width. Every width gives the same values to the bit.
 struct NoiseAndSineLanes {
-    uint32_t (*polarGaussians)(const int32_t* firstDraws, const int32_t* secondDraws, uint32_t attempts, double* out);
+    uint32_t (*polarGaussians)(uint32_t& seed, uint32_t attempts, double* out);
     void (*voicedSines)(double start, double f0, double slope, double step, uint64_t period, double* sines);
     void (*writeSamples)(const double* noise, const double* sines, uint64_t count, double* out);
 };

@@ -34,29 +34,11 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
 
 constexpr uint32_t kAttempts = 128;
 
-// Draw pairs from the classic generator, with some placed by hand: the
-// corners and points just outside the circle (all rejected) and a pair next
-// to its centre (the largest factor).
-void FillDraws(uint32_t seed, std::vector<int32_t>& first, std::vector<int32_t>& second) {
-    first.resize(kAttempts);
-    second.resize(kAttempts);
-    for (uint32_t j = 0; j < kAttempts; ++j) {
-        seed = seed * 1103515245u + 12345u;
-        first[j] = static_cast<int32_t>((seed >> 16) & 0x7fff);
-        seed = seed * 1103515245u + 12345u;
-        second[j] = static_cast<int32_t>((seed >> 16) & 0x7fff);
-    }
-    const int32_t edges[][2] = {{0, 0}, {32767, 32767}, {0, 16383}, {16384, 32767}, {16383, 16384}};
-    for (uint32_t e = 0; e < std::size(edges); ++e) {
-        first[3 * e] = edges[e][0];
-        second[3 * e] = edges[e][1];
-    }
-}
-
-std::vector<double> Gaussians(const NoiseAndSineLanes& lanes, const std::vector<int32_t>& first,
-                              const std::vector<int32_t>& second) {
+// One batch from seed; the seed after it in `after`.
+std::vector<double> Gaussians(const NoiseAndSineLanes& lanes, uint32_t seed, uint32_t& after) {
     std::vector<double> out(noisesine::PolarBatchRoom(kAttempts), -99.0);
-    out.resize(lanes.polarGaussians(first.data(), second.data(), kAttempts, out.data()));
+    after = seed;
+    out.resize(lanes.polarGaussians(after, kAttempts, out.data()));
     return out;
 }
 
@@ -87,33 +69,43 @@ std::vector<double> Sines(const NoiseAndSineLanes& lanes, const Glide& glide) {
 }  // namespace
 
 TEST(NoiseAndSineLanes, PolarBatchesKeepTheCirclesPairsInOrder) {
-    std::vector<int32_t> first, second;
-    FillDraws(7, first, second);
-    const std::vector<double> got = Gaussians(Sse2NoiseAndSineLanes(), first, second);
-    std::vector<double> expected;
-    for (uint32_t j = 0; j < kAttempts; ++j) {
-        const double r1 = 2.0 * (first[j] / 32767.0) - 1.0, r2 = 2.0 * (second[j] / 32767.0) - 1.0;
-        const double s = r1 * r1 + r2 * r2;
-        if (s > 1.0 || s == 0.0) continue;
-        const double factor = std::sqrt(-2.0 * std::log(s) / s);
-        expected.push_back(r1 * factor);
-        expected.push_back(r2 * factor);
+    for (const uint32_t seed : {1u, 7u, 0xffffffffu}) {
+        uint32_t after = 0;
+        const std::vector<double> got = Gaussians(Sse2NoiseAndSineLanes(), seed, after);
+        std::vector<double> expected;
+        uint32_t x = seed;
+        const auto uniform = [&x] {
+            x = x * 1103515245u + 12345u;
+            return static_cast<double>((x >> 16) & 0x7fff) / 32767.0;
+        };
+        for (uint32_t j = 0; j < kAttempts; ++j) {
+            const double r1 = 2.0 * uniform() - 1.0;
+            const double r2 = 2.0 * uniform() - 1.0;
+            const double s = r1 * r1 + r2 * r2;
+            if (s > 1.0 || s == 0.0) continue;
+            const double factor = std::sqrt(-2.0 * std::log(s) / s);
+            expected.push_back(r1 * factor);
+            expected.push_back(r2 * factor);
+        }
+        EXPECT_EQ(after, x) << "the seed moves on past the draws used";
+        ASSERT_EQ(got.size(), expected.size()) << seed;
+        // Only the logarithm may differ from the C library's, in the last place or two.
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], expected[i], 4e-16 * std::fabs(expected[i])) << seed << " " << i;
     }
-    ASSERT_EQ(got.size(), expected.size());
-    // Only the logarithm may differ from the C library's, in the last place or two.
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 4e-16 * std::fabs(expected[i])) << i;
 }
 
 TEST(NoiseAndSineLanes, EveryWidthGivesThePlainBuildsNoiseToTheBit) {
-    const NoiseAndSineLanes plain = Sse2NoiseAndSineLanes();
     const std::vector<Width> widths = WiderBuilds();
     if (widths.empty()) GTEST_SKIP() << "this processor has no wider registers";
     for (uint32_t seed : {1u, 7u, 123456789u, 0xffffffffu}) {
-        std::vector<int32_t> first, second;
-        FillDraws(seed, first, second);
-        const std::vector<double> expected = Gaussians(plain, first, second);
-        for (const Width& width : widths)
-            EXPECT_TRUE(SameBits(Gaussians(width.lanes, first, second), expected)) << width.name << " seed " << seed;
+        uint32_t plainAfter = 0;
+        const std::vector<double> expected = Gaussians(Sse2NoiseAndSineLanes(), seed, plainAfter);
+        for (const Width& width : widths) {
+            uint32_t after = 0;
+            EXPECT_TRUE(SameBits(Gaussians(width.lanes, seed, after), expected)) << width.name << " seed " << seed;
+            EXPECT_EQ(after, plainAfter) << width.name;
+        }
     }
 }
 
@@ -135,5 +127,29 @@ TEST(NoiseAndSineLanes, EveryWidthGivesThePlainBuildsSinesToTheBit) {
         const std::vector<double> expected = Sines(Sse2NoiseAndSineLanes(), glide);
         for (const Width& width : widths)
             EXPECT_TRUE(SameBits(Sines(width.lanes, glide), expected)) << width.name << ": " << glide.what;
+    }
+}
+
+TEST(NoiseAndSineLanes, EveryWidthLaysOutNoiseSineAndVoicingSampleBySample) {
+    std::vector<Width> widths = WiderBuilds();
+    widths.insert(widths.begin(), {"SSE2", Sse2NoiseAndSineLanes()});
+    for (const uint64_t count : {uint64_t{240}, uint64_t{241}, uint64_t{7}, uint64_t{1}}) {
+        std::vector<double> noise(count), sines(count);
+        for (uint64_t l = 0; l < count; ++l) {
+            noise[l] = 0.5 + static_cast<double>(l);
+            sines[l] = -0.25 - static_cast<double>(l);
+        }
+        for (const bool voiced : {true, false}) {
+            for (const Width& width : widths) {
+                std::vector<double> out(3 * count + 1, -99.0);
+                width.lanes.writeSamples(noise.data(), voiced ? sines.data() : nullptr, count, out.data());
+                for (uint64_t l = 0; l < count; ++l) {
+                    EXPECT_EQ(out[3 * l], noise[l]) << width.name << " " << count << " " << l;
+                    EXPECT_EQ(out[3 * l + 1], voiced ? sines[l] : 0.0) << width.name << " " << count << " " << l;
+                    EXPECT_EQ(out[3 * l + 2], voiced ? 1.0 : 0.0) << width.name << " " << count << " " << l;
+                }
+                EXPECT_EQ(out[3 * count], -99.0) << width.name << ": nothing written past the frame";
+            }
+        }
     }
 }
