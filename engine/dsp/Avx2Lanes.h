@@ -21,9 +21,7 @@ struct Avx2Lanes {
 
     static Vec Set1(double v) { return _mm256_set1_pd(v); }
     static Vec Zero() { return _mm256_setzero_pd(); }
-    static Vec FromBits(uint64_t bits) {
-        return _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(bits)));
-    }
+    static Vec FromBits(uint64_t bits) { return _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(bits))); }
     static Vec Iota() { return _mm256_setr_pd(0.0, 1.0, 2.0, 3.0); }
     static Vec Load(const double* p) { return _mm256_load_pd(p); }
     static Vec LoadUnaligned(const double* p) { return _mm256_loadu_pd(p); }
@@ -51,6 +49,10 @@ struct Avx2Lanes {
         _mm_storeu_pd(p + 8, _mm_shuffle_pd(c1, a1, 2));
         _mm_storeu_pd(p + 10, _mm_unpackhi_pd(b1, c1));
     }
+
+    // Four lanes to and from single precision, rounded as a plain conversion rounds.
+    static void StoreSingle(float* p, Vec v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
+    static Vec LoadSingle(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
 
     static Vec Add(Vec x, Vec y) { return _mm256_add_pd(x, y); }
     static Vec Sub(Vec x, Vec y) { return _mm256_sub_pd(x, y); }

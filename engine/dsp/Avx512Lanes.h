@@ -48,6 +48,10 @@ struct Avx512Lanes {
         _mm512_storeu_pd(p + 16, _mm512_permutex2var_pd(ab2, _mm512_setr_epi64(0, 13, 2, 3, 14, 5, 6, 15), c));
     }
 
+    // Eight lanes to and from single precision, rounded as a plain conversion rounds.
+    static void StoreSingle(float* p, Vec v) { _mm256_storeu_ps(p, _mm512_cvtpd_ps(v)); }
+    static Vec LoadSingle(const float* p) { return _mm512_cvtps_pd(_mm256_loadu_ps(p)); }
+
     static Vec Add(Vec x, Vec y) { return _mm512_add_pd(x, y); }
     static Vec Sub(Vec x, Vec y) { return _mm512_sub_pd(x, y); }
     static Vec Mul(Vec x, Vec y) { return _mm512_mul_pd(x, y); }

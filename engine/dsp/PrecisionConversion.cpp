@@ -1,27 +1,47 @@
 #include "engine/dsp/PrecisionConversion.h"
 
-#include <emmintrin.h>
+#include "engine/dsp/PrecisionConversionKernel.h"
+#include "engine/dsp/Sse2Lanes.h"
 
 namespace nwsinger2 {
 
+namespace {
+
+using ToSingleFunction = void (*)(const double*, float*, uint64_t);
+using ToDoubleFunction = void (*)(const float*, double*, uint64_t);
+
+ToSingleFunction WidestToSingle() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return precision::ToSingleAvx512;
+    if (__builtin_cpu_supports("avx2")) return precision::ToSingleAvx2;
+    return precision::ToSingleSse2;
+}
+
+ToDoubleFunction WidestToDouble() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return precision::ToDoubleAvx512;
+    if (__builtin_cpu_supports("avx2")) return precision::ToDoubleAvx2;
+    return precision::ToDoubleSse2;
+}
+
+}  // namespace
+
+void precision::ToSingleSse2(const double* source, float* target, uint64_t count) {
+    ToSingle<Sse2Lanes>(source, target, count);
+}
+
+void precision::ToDoubleSse2(const float* source, double* target, uint64_t count) {
+    ToDouble<Sse2Lanes>(source, target, count);
+}
+
 void ConvertToSingle(const double* source, float* target, uint64_t count) {
-    uint64_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const __m128 low = _mm_cvtpd_ps(_mm_loadu_pd(source + k));
-        const __m128 high = _mm_cvtpd_ps(_mm_loadu_pd(source + k + 2));
-        _mm_storeu_ps(target + k, _mm_movelh_ps(low, high));
-    }
-    for (; k < count; ++k) target[k] = static_cast<float>(source[k]);
+    static const ToSingleFunction convert = WidestToSingle();
+    convert(source, target, count);
 }
 
 void ConvertToDouble(const float* source, double* target, uint64_t count) {
-    uint64_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const __m128 values = _mm_loadu_ps(source + k);
-        _mm_storeu_pd(target + k, _mm_cvtps_pd(values));
-        _mm_storeu_pd(target + k + 2, _mm_cvtps_pd(_mm_movehl_ps(values, values)));
-    }
-    for (; k < count; ++k) target[k] = static_cast<double>(source[k]);
+    static const ToDoubleFunction convert = WidestToDouble();
+    convert(source, target, count);
 }
 
 }  // namespace nwsinger2

@@ -10,7 +10,7 @@ void scaledadd::RunAvx512(double* target, double gain, const double* source, uin
 }
 
 void scaledadd::SumAvx512(double* target, const double* gains, const double* const* sources, uint64_t sourceCount,
-                        uint64_t count) {
+                          uint64_t count) {
     Sum<Avx512Lanes>(target, gains, sources, sourceCount, count);
 }
 

@@ -15,8 +15,7 @@ void Run(double* target, double gain, const double* source, uint64_t count) {
     uint64_t k = 0;
     for (; k + 2 * kWidth <= count; k += 2 * kWidth) {
         const Vec a = V::Add(V::LoadUnaligned(target + k), V::Mul(g, V::LoadUnaligned(source + k)));
-        const Vec b =
-            V::Add(V::LoadUnaligned(target + k + kWidth), V::Mul(g, V::LoadUnaligned(source + k + kWidth)));
+        const Vec b = V::Add(V::LoadUnaligned(target + k + kWidth), V::Mul(g, V::LoadUnaligned(source + k + kWidth)));
         V::StoreUnaligned(target + k, a);
         V::StoreUnaligned(target + k + kWidth, b);
     }

@@ -42,6 +42,12 @@ struct Sse2Lanes {
         _mm_storeu_pd(p + 4, _mm_unpackhi_pd(b, c));
     }
 
+    // Two lanes to and from single precision, rounded as a plain conversion rounds.
+    static void StoreSingle(float* p, Vec v) { _mm_storel_pi(reinterpret_cast<__m64*>(p), _mm_cvtpd_ps(v)); }
+    static Vec LoadSingle(const float* p) {
+        return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))));
+    }
+
     static Vec Add(Vec x, Vec y) { return _mm_add_pd(x, y); }
     static Vec Sub(Vec x, Vec y) { return _mm_sub_pd(x, y); }
     static Vec Mul(Vec x, Vec y) { return _mm_mul_pd(x, y); }
