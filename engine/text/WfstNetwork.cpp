@@ -115,6 +115,7 @@ IOutputStream& WfstNetwork::ToStream(IOutputStream& stream) {
 bool WfstNetwork::FromTextStream(IInputStream& stream, IStringIdMapper& inputSymbols, IStringIdMapper& outputSymbols) {
     Clear();
     std::vector<Arc> arcs;
+    std::vector<FinalState> finals;
     StreamTokenizer lines(&stream);
     lines.SetSeparators("\n");
     while (lines.GetNextToken()) {
@@ -124,9 +125,7 @@ bool WfstNetwork::FromTextStream(IInputStream& stream, IStringIdMapper& inputSym
         std::vector<std::string> fields;
         StringTokenizer split(line, " \t\r", false, &fields);
         if (fields.size() == 1 || fields.size() == 2) {
-            const uint64_t state = ToState(fields[0]);
-            finalState_.push_back(state);
-            finalWeight_.push_back(fields.size() == 2 ? ToWeight(fields[1]) : 0.0);
+            finals.push_back({ToState(fields[0]), fields.size() == 2 ? ToWeight(fields[1]) : 0.0});
         } else if (fields.size() == 4 || fields.size() == 5) {
             Arc arc{};
             arc.source = ToState(fields[0]);
@@ -141,6 +140,17 @@ bool WfstNetwork::FromTextStream(IInputStream& stream, IStringIdMapper& inputSym
         }
     }
     BuildFromArcs(arcs);
+    // Final lines may come in any order; lookups need them by state.
+    std::stable_sort(finals.begin(), finals.end(),
+                     [](const FinalState& a, const FinalState& b) { return a.state < b.state; });
+    for (const FinalState& entry : finals) {
+        if (!finalState_.empty() && finalState_.back() == entry.state) {
+            Clear();
+            return false;
+        }
+        finalState_.push_back(entry.state);
+        finalWeight_.push_back(entry.weight);
+    }
     if (HasWeightedEpsilonCycle()) {
         Clear();
         return false;
@@ -223,8 +233,10 @@ const char* WfstNetwork::FindFault() const {
     for (const uint64_t next : nextState_) {
         if (next >= states) return "WfstNetwork::FromStream() Next state is out of range.";
     }
-    for (const uint64_t state : finalState_) {
-        if (state >= states) return "WfstNetwork::FromStream() Final state is out of range.";
+    for (uint64_t entry = 0; entry < finalState_.size(); ++entry) {
+        if (finalState_[entry] >= states) return "WfstNetwork::FromStream() Final state is out of range.";
+        if (entry > 0 && finalState_[entry] <= finalState_[entry - 1])
+            return "WfstNetwork::FromStream() Final states are not in ascending order.";
     }
     if (HasWeightedEpsilonCycle()) return "WfstNetwork::FromStream() Epsilon cycle carries weight.";
     return nullptr;

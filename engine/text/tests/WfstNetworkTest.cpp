@@ -111,6 +111,14 @@ TEST(WfstNetwork, RefusesBrokenFormsAndIsLeftEmpty) {
     cases.push_back(
         {"a final state beyond the states", form, "WfstNetwork::FromStream() Final state is out of range."});
     form = SmallNetwork();
+    form.finalState = {2, 1};
+    cases.push_back({"final states out of order", form,
+                     "WfstNetwork::FromStream() Final states are not in ascending order."});
+    form = SmallNetwork();
+    form.finalState = {1, 1};
+    cases.push_back(
+        {"a final state twice", form, "WfstNetwork::FromStream() Final states are not in ascending order."});
+    form = SmallNetwork();
     form.next[2] = 1;
     cases.push_back(
         {"an epsilon self-loop with weight", form, "WfstNetwork::FromStream() Epsilon cycle carries weight."});
@@ -162,6 +170,33 @@ TEST(WfstNetwork, TextArcWithEpsilonAndFinalLine) {
     EXPECT_DOUBLE_EQ(network.GetArcWeight(0), 0.0);
     EXPECT_TRUE(network.IsFinal(1));
     EXPECT_DOUBLE_EQ(network.GetFinalWeight(1), 0.0);
+}
+
+TEST(WfstNetwork, TextFinalLinesInAnyOrderAreAllFinal) {
+    StringIdMap inputs;
+    StringIdMap outputs;
+    WfstNetwork network;
+    ASSERT_TRUE(ReadText(network, "0 1 a b\n1 2 a b\n2 3 a b\n3 0.5\n1 1.5\n2\n5 2.5\n", inputs, outputs));
+    EXPECT_EQ(network.GetStateCount(), 4u);
+    EXPECT_EQ(network.GetFinalCount(), 4u);
+    const struct {
+        uint64_t state;
+        bool final;
+        double weight;
+    } expected[] = {{0, false, 0.0}, {1, true, 1.5}, {2, true, 0.0}, {3, true, 0.5}, {4, false, 0.0}, {5, true, 2.5}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(network.IsFinal(e.state), e.final) << e.state;
+        EXPECT_DOUBLE_EQ(network.GetFinalWeight(e.state), e.weight) << e.state;
+    }
+}
+
+TEST(WfstNetwork, TextFinalLineTwiceForOneStateEmptiesTheNetwork) {
+    StringIdMap inputs;
+    StringIdMap outputs;
+    WfstNetwork network;
+    EXPECT_FALSE(ReadText(network, "0 1 a b\n1 0.5\n1 2\n", inputs, outputs));
+    EXPECT_EQ(network.GetStateCount(), 0u);
+    EXPECT_EQ(network.GetFinalCount(), 0u);
 }
 
 TEST(WfstNetwork, TextLineOfUnknownShapeEmptiesTheNetwork) {
