@@ -89,7 +89,7 @@ uint64_t NeuralVocoderSegmentReader::MakeFrames(uint64_t, std::vector<double>& f
     frameFeaturesSingle_.resize(frameFeatures_.size());
     ConvertToSingle(frameFeatures_.data(), frameFeaturesSingle_.data(), frameFeatures_.size());
     recurrentState_.resize(recurrentDimension_);
-    modelOutput_.resize((segmentLength_ - leftMargin_ - rightMargin_) * framePeriod_);
+    modelOutput_.assign((segmentLength_ - leftMargin_ - rightMargin_) * framePeriod_, 0.0f);
     if (model_.Run(continuing_, frameFeaturesSingle_, sampleFeaturesSingle_, recurrentState_, modelOutput_) !=
         StatusCode::Success)
         throw SynthesizerException(Error("Failed to run DNN."));

@@ -40,7 +40,7 @@ private:
     uint32_t seed_ = 1;
     uint32_t next_ = 0;
     uint32_t count_ = 0;
-    alignas(64) double batch_[kBatchRoom];
+    alignas(16) double batch_[kBatchRoom];
 };
 
 // A +1/-1 maximum-length sequence from a 32-bit shift register whose new top

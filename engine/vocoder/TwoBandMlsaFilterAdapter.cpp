@@ -37,7 +37,6 @@ struct Stage {
 };
 constexpr Stage kStages[] = {{1, 1, 0.5f}, {1, 1, 0.5f},  {2, 1, 1.0f},  {3, 1, 1.0f}, {4, 2, 1.0f},
                              {6, 4, 1.0f}, {10, 6, 1.0f}, {16, 8, 1.0f}, {24, 8, 1.0f}};
-constexpr int kStageCount = sizeof(kStages) / sizeof(kStages[0]);
 
 // Phase of the first-order all-pass at w: where the linear frequency w falls
 // on the warped axis.

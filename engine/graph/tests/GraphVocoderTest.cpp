@@ -214,7 +214,9 @@ TEST(GraphVocoder, AnExcitationPrenetRefinesTheExcitationAheadOfTheVocoder) {
         EXPECT_EQ(graph.CountNodes<ExcitationPrenet>(), 1u);
         EXPECT_NE(graph.GetExcitation(), nullptr);
         EXPECT_EQ(graph.CountNodes<ParameterPrefetcher<double>>(), c.prefetchers) << c.prenetTime;
-        if (c.prenetTime != 0.0) EXPECT_EQ(graph.GetLastPrefetcher()->GetHorizon(), 40u);
+        if (c.prenetTime != 0.0) {
+            EXPECT_EQ(graph.GetLastPrefetcher()->GetHorizon(), 40u);
+        }
         ASSERT_TRUE(graph.Sing(SongLabel()));
         const Frames samples = graph.ReadNode(*graph.GetOutputNode(), 40, 240);
         ASSERT_EQ(samples.size(), 40u);

@@ -28,6 +28,13 @@ std::vector<Width> WiderBuilds() {
     return widths;
 }
 
+int64_t UlpsApart(double a, double b) {
+    int64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x > y ? x - y : y - x;
+}
+
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -69,7 +76,7 @@ std::vector<double> Sines(const NoiseAndSineLanes& lanes, const Glide& glide) {
 }  // namespace
 
 TEST(NoiseAndSineLanes, PolarBatchesKeepTheCirclesPairsInOrder) {
-    for (const uint32_t seed : {1u, 7u, 0xffffffffu}) {
+    for (uint32_t seed = 1; seed <= 2000; ++seed) {
         uint32_t after = 0;
         const std::vector<double> got = Gaussians(Sse2NoiseAndSineLanes(), seed, after);
         std::vector<double> expected;
@@ -89,9 +96,12 @@ TEST(NoiseAndSineLanes, PolarBatchesKeepTheCirclesPairsInOrder) {
         }
         EXPECT_EQ(after, x) << "the seed moves on past the draws used";
         ASSERT_EQ(got.size(), expected.size()) << seed;
-        // Only the logarithm may differ from the C library's, in the last place or two.
-        for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], expected[i], 4e-16 * std::fabs(expected[i])) << seed << " " << i;
+        // Only the logarithm may differ from the C library's, in the last
+        // place or two: four units in the last place at most, sign kept.
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(std::signbit(got[i]), std::signbit(expected[i])) << seed << " " << i;
+            EXPECT_LE(UlpsApart(got[i], expected[i]), 4) << seed << " " << i;
+        }
     }
 }
 
