@@ -29,9 +29,7 @@ WfstDecoder::Hypothesis* WfstDecoder::HypothesisPool::Acquire() {
     if (pooled_.empty()) return new Hypothesis();
     Hypothesis* hypothesis = pooled_.back();
     pooled_.pop_back();
-    hypothesis->statePath.clear();
-    hypothesis->outputPath.clear();
-    hypothesis->score = 0.0;
+    *hypothesis = Hypothesis();
     return hypothesis;
 }
 
@@ -50,9 +48,11 @@ void WfstDecoder::StateTable::Reset(Policy policy, uint64_t stateCount) {
     if (slots_.size() != stateCount) slots_.assign(stateCount, nullptr);
     policy_ = policy;
     if (stateCount == 0) return;
+    steps_.clear();
+    steps_.push_back({0, kEpsilon, kNoStep});
     Hypothesis* initial = pool_.Acquire();
-    initial->statePath.push_back(0);
-    initial->outputPath.push_back(kEpsilon);
+    initial->state = 0;
+    initial->step = 0;
     slots_[0] = initial;
     active_.push_back(0);
 }
@@ -77,12 +77,10 @@ WfstDecoder::Hypothesis* WfstDecoder::StateTable::Extend(Hypothesis* hypothesis,
     } else if (!IsBetter(policy_, score, slot->score)) {
         return nullptr;
     }
-    if (slot != hypothesis) {
-        slot->statePath = hypothesis->statePath;
-        slot->outputPath = hypothesis->outputPath;
-    }
-    slot->statePath.push_back(destination);
-    slot->outputPath.push_back(view.GetOutputLabel());
+    // The slot may hold the hypothesis itself: its path grows by the step.
+    steps_.push_back({destination, view.GetOutputLabel(), hypothesis->step});
+    slot->state = destination;
+    slot->step = steps_.size() - 1;
     slot->score = score;
     return slot;
 }
@@ -97,7 +95,7 @@ void WfstDecoder::StateTable::Collect(std::vector<Hypothesis*>& list) {
     active_.clear();
 }
 
-WfstDecoder::WfstDecoder(const WfstNetwork& network) : network_(network), stateTable_(pool_) {}
+WfstDecoder::WfstDecoder(const WfstNetwork& network) : network_(network), stateTable_(pool_, steps_) {}
 
 WfstDecoder::~WfstDecoder() {
     ReleaseAll(current_);
@@ -125,7 +123,7 @@ bool WfstDecoder::Transit(uint64_t label) {
         stateTable_.Collect(current_);
     }
     for (Hypothesis* hypothesis : current_) {
-        const WfstArcList arcs(network_, hypothesis->statePath.back());
+        const WfstArcList arcs(network_, hypothesis->state);
         for (uint64_t position = arcs.Find(label); position < arcs.GetSize(); ++position) {
             const uint64_t arc = arcs.GetArcIndex(position);
             if (network_.GetInputLabel(arc) != label) break;
@@ -146,7 +144,7 @@ bool WfstDecoder::Transit(uint64_t label) {
 bool WfstDecoder::Finalize() {
     ReleaseAll(finished_);
     for (Hypothesis* hypothesis : current_) {
-        const uint64_t state = hypothesis->statePath.back();
+        const uint64_t state = hypothesis->state;
         if (network_.IsFinal(state)) {
             hypothesis->score += network_.GetFinalWeight(state);
             finished_.push_back(hypothesis);
@@ -166,9 +164,10 @@ double WfstDecoder::GetResult(uint64_t index, std::vector<uint64_t>& outputs) co
     }
     const Hypothesis& hypothesis = *current_[index];
     outputs.clear();
-    for (const uint64_t label : hypothesis.outputPath) {
-        if (label != kEpsilon) outputs.push_back(label);
+    for (uint64_t step = hypothesis.step; step != kNoStep; step = steps_[step].previous) {
+        if (steps_[step].output != kEpsilon) outputs.push_back(steps_[step].output);
     }
+    std::reverse(outputs.begin(), outputs.end());
     return hypothesis.score;
 }
 
@@ -195,7 +194,7 @@ void WfstDecoder::ExpandEpsilon(Hypothesis* hypothesis) {
     };
     std::vector<Frame> frames;
     const auto push = [&](Hypothesis* next) {
-        const uint64_t state = next->statePath.back();
+        const uint64_t state = next->state;
         frames.push_back({next, state, WfstArcList(network_, state).Find(kEpsilon)});
     };
     push(hypothesis);

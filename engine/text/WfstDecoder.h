@@ -12,8 +12,10 @@ namespace nwsinger2 {
 // labels, one label per Transit, keeping at most one hypothesis per state
 // after each label and following epsilon arcs to closure. Scores add up arc
 // weights (and the final weight in Finalize); the policy says whether a
-// higher or a lower score is better. Hypotheses are pooled and reused, so a
-// search allocates only while the pool grows.
+// higher or a lower score is better. Hypotheses are pooled and reused; their
+// paths share their beginnings in one store of steps, so that taking an arc
+// adds one step instead of copying a path (copies made a search grow with
+// the cube of its length).
 //
 // Calling order: construct; optionally SetPolicy and SetSearchBandWidth;
 // Transit per input label while it returns true; Finalize; GetResult(0) is
@@ -26,10 +28,19 @@ public:
     };
 
     struct Hypothesis {
-        std::vector<uint64_t> statePath;   // starts with the initial state 0
-        std::vector<uint64_t> outputPath;  // one label per state, starting with epsilon
+        uint64_t state = 0;  // where the path ends
+        uint64_t step = 0;   // the path's last step in the decoder's store
         double score = 0.0;
     };
+
+    // One step of a path: the state reached, the output label of the arc
+    // taken (epsilon for the start in state 0) and the step before it.
+    struct PathStep {
+        uint64_t state;
+        uint64_t output;
+        uint64_t previous;
+    };
+    static constexpr uint64_t kNoStep = std::numeric_limits<uint64_t>::max();
 
     // Hypotheses not in use, handed out last in, first out.
     class HypothesisPool {
@@ -39,7 +50,7 @@ public:
         HypothesisPool& operator=(const HypothesisPool&) = delete;
         virtual ~HypothesisPool();
 
-        // Empty paths (their storage kept) and score 0.0.
+        // In state 0 at the first step, score 0.0.
         Hypothesis* Acquire();
         void Release(Hypothesis* hypothesis);
         void Clear();
@@ -51,13 +62,13 @@ public:
     // The best hypothesis that reached each state during the current step.
     class StateTable {
     public:
-        explicit StateTable(HypothesisPool& pool) : pool_(pool) {}
+        StateTable(HypothesisPool& pool, std::vector<PathStep>& steps) : pool_(pool), steps_(steps) {}
         StateTable(const StateTable&) = delete;
         StateTable& operator=(const StateTable&) = delete;
         ~StateTable() { Clear(); }
 
-        // Leaves the initial hypothesis in state 0; a network without states
-        // leaves no hypothesis at all.
+        // Starts the path store afresh and leaves the initial hypothesis in
+        // state 0; a network without states leaves no hypothesis at all.
         void Reset(Policy policy, uint64_t stateCount);
         void Clear();
         // The hypothesis now in the arc's next state, or nullptr when the
@@ -72,6 +83,7 @@ public:
 
     private:
         HypothesisPool& pool_;
+        std::vector<PathStep>& steps_;
         std::vector<Hypothesis*> slots_;
         std::vector<uint64_t> active_;
         Policy policy_ = Max;
@@ -112,6 +124,7 @@ private:
     std::vector<Hypothesis*> current_;
     std::vector<Hypothesis*> finished_;
     HypothesisPool pool_;
+    std::vector<PathStep> steps_;  // of every path of the present search
     StateTable stateTable_;
     Policy policy_ = Max;
     uint64_t searchBandWidth_ = std::numeric_limits<uint64_t>::max();
