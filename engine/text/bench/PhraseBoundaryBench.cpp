@@ -1,0 +1,51 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/text/StructuredText.h"
+#include "engine/text/WordBoundaryEstimator.h"
+
+using namespace nwsinger2;
+
+namespace {
+
+// A text of `count` one-syllable words in one phrase per level.
+std::unique_ptr<StructuredText> MakeText(uint64_t count) {
+    auto text = std::make_unique<StructuredText>();
+    StructuredText::DataManager& words = text->GetDataManager();
+    for (uint64_t i = 0; i < count; ++i) {
+        StructuredText::Word& word = *words.InsertWord(words.GetWordCount(), "la", false, false);
+        word.GetSyllables().emplace_back();
+        word.GetSyllables().back().AddPhoneme(StructuredText::Phoneme("l", "c"));
+        word.GetSyllables().back().AddPhoneme(StructuredText::Phoneme("a", "v"));
+    }
+    return text;
+}
+
+// Pauses after every fourth word of lyrics of growing length moved into the
+// text's acoustic phrases; "per_word" stays flat while finding a word and
+// its phrase does not walk the text from its start.
+void BM_ApplyWordBoundaries(benchmark::State& state) {
+    const auto count = static_cast<uint64_t>(state.range(0));
+    WordBoundaryEstimator::Result result;
+    for (uint64_t i = 0; i < count; ++i) result.Add({"l", "a"}, i % 4 == 3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<StructuredText> text = MakeText(count);
+        state.ResumeTiming();
+        if (!WordBoundaryEstimator::ApplyResult(result, *text)) state.SkipWithError("result does not fit");
+        benchmark::DoNotOptimize(text->GetDataManager().GetPhraseCount(StructuredText::kAcousticPhrase));
+        state.PauseTiming();
+        text.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_word"] = benchmark::Counter(static_cast<double>(count),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ApplyWordBoundaries)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
