@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "synthesisdata/LanguageCodes.h"
@@ -85,6 +86,22 @@ TEST(StructuredTextWriter, PhraseEditingKeepsTheLevelsConsistent) {
     EXPECT_EQ(manager.GetPhraseCount(StructuredText::kAcousticPhrase), 1u);
     EXPECT_EQ(manager.GetAcousticPhrase(0)->wordCount, 3u);
     EXPECT_THROW(manager.GetWord(3), std::out_of_range);
+}
+
+// A phrase of no words is passed over; counts short of the words throw.
+TEST(StructuredTextWriter, PhrasesOfNoWordsAndShortCounts) {
+    StructuredText text;
+    AddWords(text, {"a", "b", "c"});
+    StructuredText::DataManager& manager = text.GetDataManager();
+    manager.SetEndOfPhrase(0, true, StructuredText::kAcousticPhrase);
+    manager.InsertPhrase(StructuredText::kAcousticPhrase, 1, 0);
+    manager.GetAcousticPhrase(1)->SetAttribute("type", "empty");
+    manager.GetAcousticPhrase(2)->SetAttribute("type", "rest");
+    EXPECT_EQ(Written(text, StructuredTextWriter::kAcousticPhrases),
+              "<acoustic_phrase><word>a</word></acoustic_phrase>"
+              "<acoustic_phrase type=\"rest\"><word>b</word><word>c</word></acoustic_phrase>");
+    manager.DeletePhrase(2, StructuredText::kAcousticPhrase);
+    EXPECT_THROW(Written(text, StructuredTextWriter::kAcousticPhrases), std::logic_error);
 }
 
 TEST(LanguageCodes, CodesAndIdsBothWays) {
