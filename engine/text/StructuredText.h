@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -201,6 +202,9 @@ public:
 
         std::vector<std::unique_ptr<Word>> words_;
         PhraseList layers_[kPhraseLevelCount];
+        // Where GetWordIndex last found a word: words are mostly asked for in
+        // order, so the search starts there.
+        mutable std::atomic<uint64_t> lastFoundWord_{0};
     };
 
     StructuredText() = default;

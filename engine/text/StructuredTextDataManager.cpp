@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -93,8 +94,13 @@ const StructuredText::Word* StructuredText::DataManager::GetWord(uint64_t index)
 }
 
 uint64_t StructuredText::DataManager::GetWordIndex(const Word* word) const {
-    for (uint64_t i = 0; i < words_.size(); ++i) {
-        if (words_[i].get() == word) return i;
+    const uint64_t count = words_.size();
+    uint64_t i = std::min(lastFoundWord_.load(std::memory_order_relaxed), count);
+    for (uint64_t checked = 0; checked < count; ++checked, ++i) {
+        if (i == count) i = 0;
+        if (words_[i].get() != word) continue;
+        lastFoundWord_.store(i, std::memory_order_relaxed);
+        return i;
     }
     throw std::invalid_argument(
         "StructuredText::DataManager::GetWordIndex() Word pointer is invalid. Target word may not be exist now.");
