@@ -74,6 +74,7 @@ public:
         explicit Phrase(uint64_t count) : wordCount(count) {}
         bool IsPhraseBoundaryFixed() const { return boundaryFixed; }
 
+        // Changed by the manager only, which remembers where phrases begin.
         uint64_t wordCount;
         bool boundaryFixed = false;
     };
@@ -200,11 +201,27 @@ public:
         Phrase* GetPhrase(PhraseList& layer, uint64_t index, const char* method);
         void RemoveWordFromLayer(uint64_t wordIndex, PhraseLevel level, const char* emptyPhraseMessage);
 
+        struct PhrasePlace {
+            uint64_t phrase;
+            uint64_t wordsBefore;
+        };
+        // The first phrase of the level whose words run past wordIndex; false
+        // when the counts fall short of it.
+        bool FindPhrase(uint64_t wordIndex, PhraseLevel level, PhrasePlace& place) const;
+        void RememberPhrase(PhraseLevel level, const PhrasePlace& place) const;
+        // After any change to a count, or a phrase handed out that may change one.
+        void ForgetPhrases() const;
+
         std::vector<std::unique_ptr<Word>> words_;
         PhraseList layers_[kPhraseLevelCount];
         // Where GetWordIndex last found a word: words are mostly asked for in
         // order, so the search starts there.
         mutable std::atomic<uint64_t> lastFoundWord_{0};
+        // Per level, the phrase last found and the words before it, packed in
+        // one word so that readers on several threads never see half of one;
+        // 0 when nothing is remembered. Phrases are mostly asked for in word
+        // order, so the walk starts there instead of at the first phrase.
+        mutable std::atomic<uint64_t> lastPhrase_[kPhraseLevelCount] = {};
     };
 
     StructuredText() = default;

@@ -11,6 +11,9 @@ namespace {
 constexpr StructuredText::PhraseLevel kAllLevels[] = {
     StructuredText::kLinguisticPhrase, StructuredText::kAcousticPhrase, StructuredText::kAcousticUtterance};
 
+constexpr uint64_t kPlaceHalfBits = 32;
+constexpr uint64_t kPlaceHalfLimit = uint64_t{1} << kPlaceHalfBits;
+
 [[noreturn]] void ThrowOutOfRange(const char* method) {
     throw std::out_of_range(std::string("StructuredText::DataManager::") + method + "() Index is out of range.");
 }
@@ -57,6 +60,7 @@ StructuredText::Word* StructuredText::DataManager::InsertWord(uint64_t index, co
             ++Layer(level)[receiving[level]]->wordCount;
         }
     }
+    ForgetPhrases();
     return inserted;
 }
 
@@ -65,6 +69,7 @@ void StructuredText::DataManager::RemoveWordFromLayer(uint64_t wordIndex, Phrase
     PhraseList& layer = Layer(level);
     const uint64_t phrase = GetPhraseIndexFromWordIndex(wordIndex, level);
     if (layer[phrase]->wordCount == 0) throw std::logic_error(emptyPhraseMessage);
+    ForgetPhrases();
     if (layer[phrase]->wordCount == 1) {
         layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(phrase));
     } else {
@@ -108,6 +113,7 @@ uint64_t StructuredText::DataManager::GetWordIndex(const Word* word) const {
 
 StructuredText::Phrase* StructuredText::DataManager::GetPhrase(PhraseList& layer, uint64_t index, const char* method) {
     if (index >= layer.size()) ThrowOutOfRange(method);
+    ForgetPhrases();
     return layer[index].get();
 }
 
@@ -132,72 +138,93 @@ uint64_t StructuredText::DataManager::GetPhraseIndexFromWordIndex(uint64_t wordI
         throw std::out_of_range(
             "StructuredText::DataManager::GetPhraseIndexFromWordIndex() Failed to get phrase index from word index.");
     }
-    const PhraseList& layer = Layer(level);
-    uint64_t sum = 0;
-    for (uint64_t i = 0; i < layer.size(); ++i) {
-        sum += layer[i]->wordCount;
-        if (wordIndex < sum) return i;
-    }
-    ThrowUnknownError("GetPhraseIndexFromWordIndex");
+    PhrasePlace place{};
+    if (!FindPhrase(wordIndex, level, place)) ThrowUnknownError("GetPhraseIndexFromWordIndex");
+    return place.phrase;
 }
 
 void StructuredText::DataManager::InsertPhrase(PhraseLevel level, uint64_t phraseIndex, uint64_t wordCount) {
     PhraseList& layer = Layer(level);
     if (phraseIndex > layer.size()) ThrowOutOfRange("InsertPhrase");
     layer.insert(layer.begin() + static_cast<std::ptrdiff_t>(phraseIndex), std::make_unique<Phrase>(wordCount));
+    ForgetPhrases();
 }
 
 void StructuredText::DataManager::DeletePhrase(uint64_t phraseIndex, PhraseLevel level) {
     PhraseList& layer = Layer(level);
     if (phraseIndex >= layer.size()) ThrowOutOfRange("DeletePhrase");
     layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(phraseIndex));
+    ForgetPhrases();
 }
 
 bool StructuredText::DataManager::IsEndOfPhrase(uint64_t wordIndex, PhraseLevel level) const {
-    uint64_t sum = 0;
-    for (const auto& phrase : Layer(level)) {
-        sum += phrase->wordCount;
-        if (wordIndex + 1 == sum) return true;
-        if (wordIndex < sum) return false;
-    }
-    ThrowUnknownError("IsEndOfPhrase");
+    PhrasePlace place{};
+    if (!FindPhrase(wordIndex, level, place)) ThrowUnknownError("IsEndOfPhrase");
+    return wordIndex + 1 == place.wordsBefore + Layer(level)[place.phrase]->wordCount;
 }
 
+// Splitting or merging at the found phrase leaves the phrases before it, and
+// so what is remembered of it, as they were.
 void StructuredText::DataManager::SetEndOfPhrase(uint64_t wordIndex, bool end, PhraseLevel level) {
     PhraseList& layer = Layer(level);
-    uint64_t before = 0;
-    for (uint64_t i = 0; i < layer.size(); ++i) {
-        const uint64_t after = before + layer[i]->wordCount;
-        if (wordIndex + 1 == after) {
-            if (end || i + 1 == layer.size()) return;
-            layer[i + 1]->wordCount += layer[i]->wordCount;
-            layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-        if (wordIndex < after) {
-            if (!end) return;
-            layer.insert(layer.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                         std::make_unique<Phrase>(after - wordIndex - 1));
-            layer[i]->wordCount = wordIndex - before + 1;
-            return;
-        }
-        before = after;
+    PhrasePlace place{};
+    if (!FindPhrase(wordIndex, level, place)) ThrowUnknownError("SetEndOfPhrase");
+    const uint64_t i = place.phrase;
+    const uint64_t after = place.wordsBefore + layer[i]->wordCount;
+    if (wordIndex + 1 == after) {
+        if (end || i + 1 == layer.size()) return;
+        layer[i + 1]->wordCount += layer[i]->wordCount;
+        layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
     }
-    ThrowUnknownError("SetEndOfPhrase");
+    if (!end) return;
+    layer.insert(layer.begin() + static_cast<std::ptrdiff_t>(i + 1), std::make_unique<Phrase>(after - wordIndex - 1));
+    layer[i]->wordCount = wordIndex - place.wordsBefore + 1;
 }
 
 bool StructuredText::DataManager::IsPhraseBoundaryFixed(uint64_t wordIndex, PhraseLevel level) const {
-    uint64_t sum = 0;
-    for (const auto& phrase : Layer(level)) {
-        sum += phrase->wordCount;
-        if (wordIndex < sum) return phrase->boundaryFixed;
+    PhrasePlace place{};
+    if (!FindPhrase(wordIndex, level, place)) ThrowUnknownError("IsPhraseBoundaryFixed");
+    return Layer(level)[place.phrase]->boundaryFixed;
+}
+
+bool StructuredText::DataManager::FindPhrase(uint64_t wordIndex, PhraseLevel level, PhrasePlace& place) const {
+    const PhraseList& layer = Layer(level);
+    uint64_t phrase = 0;
+    uint64_t before = 0;
+    const uint64_t remembered = lastPhrase_[level].load(std::memory_order_relaxed);
+    const uint64_t rememberedPhrase = (remembered >> kPlaceHalfBits) - 1;
+    const uint64_t rememberedBefore = remembered & (kPlaceHalfLimit - 1);
+    if (remembered != 0 && rememberedPhrase < layer.size() && rememberedBefore <= wordIndex) {
+        phrase = rememberedPhrase;
+        before = rememberedBefore;
     }
-    ThrowUnknownError("IsPhraseBoundaryFixed");
+    for (; phrase < layer.size(); ++phrase) {
+        const uint64_t after = before + layer[phrase]->wordCount;
+        if (wordIndex < after) {
+            place = {phrase, before};
+            RememberPhrase(level, place);
+            return true;
+        }
+        before = after;
+    }
+    return false;
+}
+
+void StructuredText::DataManager::RememberPhrase(PhraseLevel level, const PhrasePlace& place) const {
+    const bool fits = place.phrase + 1 < kPlaceHalfLimit && place.wordsBefore < kPlaceHalfLimit;
+    const uint64_t packed = fits ? (place.phrase + 1) << kPlaceHalfBits | place.wordsBefore : 0;
+    lastPhrase_[level].store(packed, std::memory_order_relaxed);
+}
+
+void StructuredText::DataManager::ForgetPhrases() const {
+    for (auto& remembered : lastPhrase_) remembered.store(0, std::memory_order_relaxed);
 }
 
 void StructuredText::DataManager::Clear() {
     for (int32_t level = kPhraseLevelCount - 1; level >= 0; --level) layers_[level].clear();
     words_.clear();
+    ForgetPhrases();
 }
 
 bool StructuredText::DataManager::IsEndOfLinguisticPhrase(const Word* word) const {

@@ -233,3 +233,54 @@ TEST_F(StructuredTextTest, ClearEmptiesEverything) {
     EXPECT_EQ(AllCounts(), " /  / ");
     EXPECT_EQ(Manager().GetWordCount(), 0u);
 }
+
+// Phrase ends and word indices asked for in every order, between insertions,
+// deletions and moved ends, agree with a plain list of which words end a
+// phrase.
+TEST_F(StructuredTextTest, PhraseQuestionsInAnyOrderAgreeWithTheEndsOfTheWords) {
+    const Level level = StructuredText::kAcousticPhrase;
+    AddWords({"a"});
+    std::vector<bool> ends = {true};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const uint64_t count = ends.size();
+        const uint32_t action = next(10);
+        const uint64_t word = next(static_cast<uint32_t>(count));
+        if (action == 0 || (action == 1 && count < 4)) {
+            const uint64_t index = next(static_cast<uint32_t>(count + 1));
+            Manager().InsertWord(index, "w", false, false);
+            if (index == count) {
+                ends.back() = false;
+                ends.push_back(true);
+            } else {
+                ends.insert(ends.begin() + static_cast<std::ptrdiff_t>(index), false);
+            }
+        } else if (action == 1) {
+            Manager().DeleteWord(word);
+            if (ends[word] && word > 0 && !ends[word - 1]) ends[word - 1] = true;
+            ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(word));
+        } else if (action < 5) {
+            const bool end = next(2) == 0;
+            Manager().SetEndOfPhrase(word, end, level);
+            if (word + 1 < count) ends[word] = end;
+        } else if (action < 7) {
+            // From the last word back to the first.
+            for (uint64_t i = count; i-- > 0;) ASSERT_EQ(Manager().IsEndOfPhrase(i, level), ends[i]) << step << " " << i;
+        } else if (action < 9) {
+            ASSERT_EQ(Manager().GetWordIndex(Manager().GetWord(word)), word);
+            uint64_t phrase = 0;
+            for (uint64_t i = 0; i < word; ++i) phrase += ends[i] ? 1 : 0;
+            ASSERT_EQ(Manager().GetPhraseIndexFromWordIndex(word, level), phrase) << step;
+            ASSERT_EQ(Manager().IsEndOfPhrase(word, level), ends[word]) << step;
+        } else {
+            Manager().GetAcousticPhrase(0);
+        }
+    }
+    uint64_t phrases = 0;
+    for (const bool end : ends) phrases += end ? 1 : 0;
+    EXPECT_EQ(Manager().GetPhraseCount(level), phrases);
+}
