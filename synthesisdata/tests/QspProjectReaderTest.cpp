@@ -7,6 +7,7 @@
 
 #include "engine/core/ConverterFromStringToInputStream.h"
 #include "synthesisdata/MarkerValues.h"
+#include "synthesisdata/tests/MarkerShorthands.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
 #include "synthesisdata/QspDocument.h"
@@ -16,10 +17,9 @@
 #include "synthesisdata/tests/TalkMetadataFixtures.h"
 
 using namespace nwsynthesisdata;
+using nwsynthesisdata::testing::U;
 
 namespace {
-
-constexpr double U = kUnsetValue;
 
 uint64_t Load(NWSynthesisDataManagerImpl& manager, const std::string& text) {
     nwsinger2::ConverterFromStringToInputStream stream(text);

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "synthesisdata/MarkerValues.h"
+#include "synthesisdata/tests/MarkerShorthands.h"
 #include "synthesisdata/QspSingerReader.h"
 #include "synthesisdata/tests/QspText.h"
 #include "synthesisdata/tests/RecordingScore.h"
 
 using namespace nwsynthesisdata;
+using nwsynthesisdata::testing::N;
+using nwsynthesisdata::testing::U;
 
 namespace {
-
-constexpr double U = kUnsetValue;
-constexpr double N = kNoDataValue;
 
 const std::string kFourFourAt120 =
     "<Tempo><Sound Clock=\"0\" Tempo=\"120\"/></Tempo><Beat><Time Clock=\"0\" Beats=\"4\" BeatType=\"4\"/></Beat>";

@@ -8,6 +8,7 @@
 #include "engine/api/NWScore.h"
 
 #include "synthesisdata/MarkerValues.h"
+#include "synthesisdata/tests/MarkerShorthands.h"
 #include "synthesisdata/NWImportScore.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/NWSynthesisDataManagerImpl.h"
@@ -17,11 +18,10 @@
 #include "synthesisdata/tests/QspFixtures.h"
 
 using namespace nwsynthesisdata;
+using nwsynthesisdata::testing::N;
+using nwsynthesisdata::testing::U;
 
 namespace {
-
-constexpr double U = kUnsetValue;
-constexpr double N = kNoDataValue;
 
 std::string Text(XmlData& element) {
     std::ostringstream text;

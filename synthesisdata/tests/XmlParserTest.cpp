@@ -23,7 +23,7 @@ std::unique_ptr<XmlData> ParseText(const std::string& text) {
     return ParseText(text, parser);
 }
 
-std::string Written(XmlData& element) {
+std::string WrittenText(XmlData& element) {
     std::ostringstream text;
     element.WriteText(text);
     return text.str();
@@ -51,7 +51,7 @@ const std::string kProject =
 }  // namespace
 
 TEST(SynthesisDataXmlParser, EveryEncodingOfADocumentGivesTheSameTree) {
-    const std::string expected = Written(*ParseText(kProject));
+    const std::string expected = WrittenText(*ParseText(kProject));
     EXPECT_EQ(expected,
               "<Project Version=\"1\">\n<Track Name=\"\xE6\xAD\x8C\" Volume=\"0.5\">\n"
               "<Note Lyric=\"\xE3\x81\x82\" />\n<Text>tail \xF0\x9F\x8E\xB5</Text>\n</Track>\n</Project>\n");
@@ -68,7 +68,7 @@ TEST(SynthesisDataXmlParser, EveryEncodingOfADocumentGivesTheSameTree) {
     };
     for (const Case& c : cases) {
         XmlParser parser;
-        EXPECT_EQ(Written(*ParseText(c.bytes, parser)), expected) << c.what;
+        EXPECT_EQ(WrittenText(*ParseText(c.bytes, parser)), expected) << c.what;
         EXPECT_EQ(parser.GetEncoding(), "utf-8") << c.what;
     }
 }
@@ -101,7 +101,7 @@ TEST(SynthesisDataXmlParser, EscapedValuesAndTextsReadBackAsWritten) {
     XmlData written("Unit", awkward);
     written.addAttribute("CastId", awkward);
     written.addAttribute("FilePath", "safe");
-    std::unique_ptr<XmlData> read = ParseText(Written(written));
+    std::unique_ptr<XmlData> read = ParseText(WrittenText(written));
     EXPECT_EQ(read->getAttribute("CastId"), awkward);
     EXPECT_EQ(read->getAttribute("FilePath"), "safe");
     EXPECT_EQ(read->GetAttributes().size(), 2u);

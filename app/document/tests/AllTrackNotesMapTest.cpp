@@ -6,7 +6,7 @@
 
 namespace {
 
-struct RecordingListener : AllTrackNotesMap::Listener {
+struct NotesMapListener : AllTrackNotesMap::Listener {
     void NotesChanged(const juce::Uuid& track) override { changed.push_back(track); }
     std::vector<juce::Uuid> changed;
 };
@@ -25,7 +25,7 @@ juce::ValueTree Published(int noteClock) {
 TEST(AllTrackNotesMap, OneMapWhileHeldAndEveryChangeTold) {
     const auto map = AllTrackNotesMap::GetShared();
     EXPECT_EQ(AllTrackNotesMap::GetShared(), map);
-    RecordingListener listener;
+    NotesMapListener listener;
     map->AddListener(&listener);
     const juce::Uuid first;
     const juce::Uuid second;

@@ -3,18 +3,10 @@
 #include "app/common/tests/CommonTestSupport.h"
 #include "app/noteeditor/LyricSplitting.h"
 #include "app/noteeditor/PhonemeTable.h"
+#include "app/noteeditor/tests/NoteLanguages.h"
 #include "app/noteeditor/tests/TestText.h"
 
 namespace {
-
-constexpr int kJapanese = 1;
-constexpr int kEnglish = 2;
-constexpr int kMandarin = 3;
-constexpr int kTaiwanMandarin = 4;
-constexpr int kKorean = 5;
-constexpr int kFrench = 6;
-constexpr int kAustralianEnglish = 7;
-constexpr int kManyNotes = 100;
 
 // A language-data folder holding a small kana table.
 class LanguageDataFolder {

@@ -9,21 +9,17 @@
 
 #include "app/common/tests/CommonTestSupport.h"
 #include "app/noteeditor/LyricSplitting.h"
+#include "app/noteeditor/tests/NoteLanguages.h"
 #include "app/noteeditor/tests/TestText.h"
 #include "engine/api/testdata/LanguageTestData.h"
 
 namespace {
 
-constexpr int kEnglish = 2;
-constexpr int kFrench = 6;
-constexpr int kAustralianEnglish = 7;
-constexpr int kManyNotes = 100;
-
 // A language-data folder holding the tests' English and French dictionaries in
 // the locales' subfolders, as an installation holds its dictionaries.
-class LanguageDataFolder {
+class DictionaryFolder {
 public:
-    explicit LanguageDataFolder(std::initializer_list<const char*> locales = {"en_US"}) {
+    explicit DictionaryFolder(std::initializer_list<const char*> locales = {"en_US"}) {
         for (const std::string locale : locales) {
             const auto files = locale == "fr_FR" ? nwsinger2::testing::FrenchTestLanguageData()
                                                  : nwsinger2::testing::EnglishTestLanguageData(locale);
@@ -48,7 +44,7 @@ juce::StringArray Parse(const char* text, int noteLanguage, const juce::File& fo
 }  // namespace
 
 TEST(EnglishAndFrenchLyricSplitting, WordsAreCutIntoSyllablesByTheEnginesDictionaries) {
-    const LanguageDataFolder data({"en_US", "en_AU", "fr_FR"});
+    const DictionaryFolder data({"en_US", "en_AU", "fr_FR"});
     const struct {
         const char* what;
         const char* text;
@@ -96,7 +92,7 @@ TEST(EnglishAndFrenchLyricSplitting, WordsAreCutIntoSyllablesByTheEnginesDiction
 }
 
 TEST(EnglishAndFrenchLyricSplitting, AWordTheSeparatorCannotCutStaysWhole) {
-    const LanguageDataFolder data({"en_US", "fr_FR"});
+    const DictionaryFolder data({"en_US", "fr_FR"});
     // A syllable model that tags letters with phrase tones instead of syllable
     // ends: only the words of the dictionaries can be cut.
     ASSERT_TRUE(data.File("en_US/tobi.bin").copyFileTo(data.File("fr_FR/ssep.bin")));
@@ -107,8 +103,8 @@ TEST(EnglishAndFrenchLyricSplitting, AWordTheSeparatorCannotCutStaysWhole) {
 }
 
 TEST(EnglishAndFrenchLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) {
-    using Spoil = std::function<void(const LanguageDataFolder&)>;
-    const Spoil keep = [](const LanguageDataFolder&) {};
+    using Spoil = std::function<void(const DictionaryFolder&)>;
+    const Spoil keep = [](const DictionaryFolder&) {};
     const struct {
         const char* what;
         Spoil spoil;
@@ -116,18 +112,18 @@ TEST(EnglishAndFrenchLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) 
         bool withFolder;
     } cases[] = {
         {"no language-data folder", keep, kEnglish, false},
-        {"no folder for the locale", [](const LanguageDataFolder& d) { d.File("en_US").deleteRecursively(); }, kEnglish,
+        {"no folder for the locale", [](const DictionaryFolder& d) { d.File("en_US").deleteRecursively(); }, kEnglish,
          true},
         {"an empty folder for the locale",
-         [](const LanguageDataFolder& d) {
+         [](const DictionaryFolder& d) {
              d.File("en_US").deleteRecursively();
              d.File("en_US").createDirectory();
          },
          kEnglish, true},
-        {"a damaged dictionary", [](const LanguageDataFolder& d) { d.File("en_US/dict.bin").replaceWithText("xx"); },
+        {"a damaged dictionary", [](const DictionaryFolder& d) { d.File("en_US/dict.bin").replaceWithText("xx"); },
          kEnglish, true},
         {"a dictionary cut short",
-         [](const LanguageDataFolder& d) {
+         [](const DictionaryFolder& d) {
              juce::MemoryBlock bytes;
              d.File("en_US/dict.bin").loadFileAsData(bytes);
              d.File("en_US/dict.bin").replaceWithData(bytes.getData(), bytes.getSize() / 2);
@@ -136,10 +132,10 @@ TEST(EnglishAndFrenchLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) 
         {"US English dictionaries for Australian English", keep, kAustralianEnglish, true},
         {"no folder for French", keep, kFrench, true},
         {"English dictionaries in the French folder",
-         [](const LanguageDataFolder& d) { d.File("en_US").copyDirectoryTo(d.File("fr_FR")); }, kFrench, true},
+         [](const DictionaryFolder& d) { d.File("en_US").copyDirectoryTo(d.File("fr_FR")); }, kFrench, true},
     };
     for (const auto& c : cases) {
-        const LanguageDataFolder data;
+        const DictionaryFolder data;
         c.spoil(data);
         const juce::File folder = c.withFolder ? data.Get() : juce::File();
         EXPECT_TRUE(ParseLyricsToNotes("hello water", false, c.noteLanguage, kManyNotes, folder).isEmpty()) << c.what;
@@ -151,7 +147,7 @@ TEST(EnglishAndFrenchLyricSplitting, NothingIsSplitWhenTheSeparatorCannotStart) 
 }
 
 TEST(SyllableSplitter, StartsOnceOnFirstUse) {
-    const LanguageDataFolder data;
+    const DictionaryFolder data;
     juce::StringArray syllables{"left over"};
 
     SyllableSplitter started("en_US", data.Get());
@@ -163,7 +159,7 @@ TEST(SyllableSplitter, StartsOnceOnFirstUse) {
     SyllableSplitter failed("en_US", data.Get());
     EXPECT_FALSE(failed.Separate("hello", syllables));
     EXPECT_TRUE(syllables.isEmpty());
-    const LanguageDataFolder later;
+    const DictionaryFolder later;
     for (const auto& file : later.Get().findChildFiles(juce::File::findDirectories, false))
         file.copyDirectoryTo(data.Get().getChildFile(file.getFileName()));
     EXPECT_FALSE(failed.IsReady()) << "a splitter that could not start stays so";

@@ -15,7 +15,7 @@ constexpr int kPitchCurve = 8;
 constexpr double kUnset = -2.0e10;
 constexpr int kParseAsRomaji = 101;
 
-int NumberOf(const juce::ValueTree& note) {
+int NoteNumberOf(const juce::ValueTree& note) {
     return static_cast<int>(note[ScoreIds::PitchStep]) + 12 * static_cast<int>(note[ScoreIds::PitchOctave]);
 }
 
@@ -108,7 +108,7 @@ TEST_F(NoteAreaRangeMove, DraggingANoteOfTheBulkRangeMovesNotesTimingAndCurvesIn
     const auto before = Take();
     const auto timingBefore = RelativeTiming(5);
     std::vector<int> pitchesBefore;
-    for (int i = 4; i < 8; ++i) pitchesBefore.push_back(NumberOf(window->Notes().GetEvent(i)));
+    for (int i = 4; i < 8; ++i) pitchesBefore.push_back(NoteNumberOf(window->Notes().GetEvent(i)));
 
     // Clicking a note inside the range keeps the range; the drag moves all of it.
     DragNote(5, 960, 2);
@@ -121,7 +121,7 @@ TEST_F(NoteAreaRangeMove, DraggingANoteOfTheBulkRangeMovesNotesTimingAndCurvesIn
     for (int i = 4; i < 8; ++i) {
         const auto note = window->Notes().GetEvent(i);
         EXPECT_EQ(static_cast<int>(note[ScoreIds::Clock]), i * 480 + 960) << i;
-        EXPECT_EQ(NumberOf(note), pitchesBefore[static_cast<size_t>(i - 4)] + 2) << i;
+        EXPECT_EQ(NoteNumberOf(note), pitchesBefore[static_cast<size_t>(i - 4)] + 2) << i;
     }
     EXPECT_EQ(static_cast<int>(window->Notes().GetEvent(8)[ScoreIds::Clock]), 4800);
     EXPECT_EQ(static_cast<int>(window->Notes().GetEvent(3)[ScoreIds::Clock]), 1440);
@@ -154,7 +154,7 @@ TEST_F(NoteAreaRangeMove, AltDuplicatesTheRangeAndLeavesItInPlace) {
         const auto copy = window->Notes().GetEvent(i + 16);
         EXPECT_EQ(static_cast<int>(original[ScoreIds::Clock]), i * 480);
         EXPECT_EQ(static_cast<int>(copy[ScoreIds::Clock]), i * 480 + 7680);
-        EXPECT_EQ(NumberOf(copy), NumberOf(original));
+        EXPECT_EQ(NoteNumberOf(copy), NoteNumberOf(original));
         EXPECT_EQ(copy[ScoreIds::Lyric].toString(), original[ScoreIds::Lyric].toString());
     }
     EXPECT_EQ(PitchCurveAt(250), 5.0);
@@ -187,13 +187,13 @@ TEST_F(NoteAreaRangeMove, ARefusedMoveLeavesEverythingAndSaysSo) {
 TEST_F(NoteAreaRangeMove, WithCtrlTheBulkToolMovesOnlyTheNoteAndNotTheRange) {
     SelectRange(1920, 3840);
     std::vector<int> pitches;
-    for (int i = 0; i < 8; ++i) pitches.push_back(NumberOf(window->Notes().GetEvent(i)));
+    for (int i = 0; i < 8; ++i) pitches.push_back(NoteNumberOf(window->Notes().GetEvent(i)));
     // Ctrl clears the bulk range and selects the pressed note alone.
     DragNote(4, 0, 1, juce::ModifierKeys::commandModifier);
     EXPECT_FALSE(window->main.HasCollectiveSelectedRange());
     EXPECT_EQ(window->Undo().getUndoDescription(), "Change Note");
-    EXPECT_EQ(NumberOf(window->Notes().GetEvent(4)), pitches[4] + 1);
-    for (int i = 5; i < 8; ++i) EXPECT_EQ(NumberOf(window->Notes().GetEvent(i)), pitches[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(NoteNumberOf(window->Notes().GetEvent(4)), pitches[4] + 1);
+    for (int i = 5; i < 8; ++i) EXPECT_EQ(NoteNumberOf(window->Notes().GetEvent(i)), pitches[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(PitchCurveAt(250), 5.0);
 }
 

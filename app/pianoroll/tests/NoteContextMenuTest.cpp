@@ -15,7 +15,7 @@ using NoteContextMenu::HitPart;
 const juce::Identifier kBreathy("SpecialSymbolBreathy");
 const juce::Identifier kFalsetto("SpecialSymbolFalsetto");
 
-std::vector<juce::PopupMenu::Item> ItemsOf(const juce::PopupMenu& menu) {
+std::vector<juce::PopupMenu::Item> ContextItemsOf(const juce::PopupMenu& menu) {
     std::vector<juce::PopupMenu::Item> items;
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) items.push_back(it.getItem());
     return items;
@@ -24,7 +24,7 @@ std::vector<juce::PopupMenu::Item> ItemsOf(const juce::PopupMenu& menu) {
 // The command ids of the top level, with 0 for a submenu and -1 for a separator.
 std::vector<int> Outline(const juce::PopupMenu& menu) {
     std::vector<int> ids;
-    for (const auto& item : ItemsOf(menu))
+    for (const auto& item : ContextItemsOf(menu))
         ids.push_back(item.isSeparator ? -1 : item.subMenu != nullptr ? 0 : item.itemID);
     return ids;
 }
@@ -45,7 +45,7 @@ const juce::PopupMenu::Item* Find(const juce::PopupMenu& menu, const juce::Strin
 
 juce::StringArray Texts(const juce::PopupMenu& menu) {
     juce::StringArray texts;
-    for (const auto& item : ItemsOf(menu)) texts.add(item.text);
+    for (const auto& item : ContextItemsOf(menu)) texts.add(item.text);
     return texts;
 }
 
@@ -143,7 +143,7 @@ TEST(NoteContextMenu, CommandItemsFollowTheCommandManager) {
     MenuFixture fixture({MakeNote(0, 1)});
     fixture.context.commandManager = &manager;
     const juce::PopupMenu menu = fixture.MenuAt(-1);
-    const auto items = ItemsOf(menu);
+    const auto items = ContextItemsOf(menu);
     EXPECT_EQ(items[2].text, "Pencil");
     EXPECT_TRUE(items[2].isTicked);
     EXPECT_TRUE(items[2].isEnabled);
@@ -223,7 +223,7 @@ TEST(NoteContextMenu, SingleNoteMenuReadsTheClickedNote) {
     MenuFixture fixture({MakeNote(0, 2, {ScoreIds::SlurStart, ScoreIds::Staccato, kFalsetto}), MakeNote(480, 1)});
     fixture.Select({0});
     const juce::PopupMenu menu = fixture.MenuAt(0);
-    const auto items = ItemsOf(menu);
+    const auto items = ContextItemsOf(menu);
     EXPECT_EQ(items[0].text, "Clear slur start");
     EXPECT_TRUE(items[0].isTicked);
     EXPECT_EQ(items[1].text, "Set slur end");
@@ -241,7 +241,7 @@ TEST(NoteContextMenu, SingleNoteMenuReadsTheClickedNote) {
     EXPECT_FALSE(fixture.Note(0).hasProperty(ScoreIds::Staccato));
     fixture.Choose(Find(SubMenu(fixture.MenuAt(0), "Language"), "Japanese"));
     EXPECT_EQ(static_cast<int>(fixture.Note(0)[ScoreIds::NoteLanguage]), 1);
-    fixture.Choose(&ItemsOf(fixture.MenuAt(0))[0]);
+    fixture.Choose(&ContextItemsOf(fixture.MenuAt(0))[0]);
     EXPECT_FALSE(fixture.Note(0).hasProperty(ScoreIds::SlurStart));
 }
 
@@ -252,6 +252,6 @@ TEST(NoteContextMenu, WithoutSelectionOnlyTheSlurItemsAct) {
     fixture.Choose(Find(SubMenu(fixture.MenuAt(1), "Language"), "English"));
     EXPECT_FALSE(fixture.Note(1).hasProperty(ScoreIds::Accent));
     EXPECT_EQ(static_cast<int>(fixture.Note(1)[ScoreIds::NoteLanguage]), 1);
-    fixture.Choose(&ItemsOf(fixture.MenuAt(1))[1]);
+    fixture.Choose(&ContextItemsOf(fixture.MenuAt(1))[1]);
     EXPECT_TRUE(static_cast<bool>(fixture.Note(1)[ScoreIds::SlurStop]));
 }

@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 700;
+constexpr int kBackgroundWidth = 1200;
+constexpr int kBackgroundHeight = 700;
 
 struct BackgroundFixture {
-    explicit BackgroundFixture(bool dark = true) : window(kWidth + 20, kHeight + 20, dark) {
+    explicit BackgroundFixture(bool dark = true) : window(kBackgroundWidth + 20, kBackgroundHeight + 20, dark) {
         view.visibleStartClock = 0;
         view.visibleEndClock = 3840 * 4;  // 75 pixels a beat at 1200 pixels
         view.visibleTop = -0.1;
         view.visibleBottom = 0.25;
         background = std::make_unique<PianoRollBackground>(score, &view, 480);
-        background->setBounds(10, 10, kWidth, kHeight);
+        background->setBounds(10, 10, kBackgroundWidth, kBackgroundHeight);
         window.addAndMakeVisible(*background);
         TestWindow::Pump();
     }
@@ -32,8 +32,8 @@ struct BackgroundFixture {
 
     // A pixel inside the row of the note, away from lines, at the clock.
     juce::Colour RowColourAt(const juce::Image& image, int note, int clock) const {
-        const PitchAxis axis(view.visibleTop, view.visibleBottom, kHeight);
-        const int x = static_cast<int>(kWidth * static_cast<double>(clock - view.visibleStartClock) /
+        const PitchAxis axis(view.visibleTop, view.visibleBottom, kBackgroundHeight);
+        const int x = static_cast<int>(kBackgroundWidth * static_cast<double>(clock - view.visibleStartClock) /
                                        (view.visibleEndClock - view.visibleStartClock));
         return image.getPixelAt(x, static_cast<int>(axis.RowTop(note) + axis.RowHeight() / 2));
     }
@@ -186,8 +186,8 @@ TEST(PianoRollBackground, DisabledWithoutLinesPaintsOnlyTheRows) {
     BackgroundFixture fixture;
     fixture.background->setEnabled(false);
     const juce::Image plain = fixture.Snapshot();
-    const int measureX = kWidth / 4;  // the second measure of 4/4
-    const PitchAxis axis(fixture.view.visibleTop, fixture.view.visibleBottom, kHeight);
+    const int measureX = kBackgroundWidth / 4;  // the second measure of 4/4
+    const PitchAxis axis(fixture.view.visibleTop, fixture.view.visibleBottom, kBackgroundHeight);
     const int y = static_cast<int>(axis.RowTop(62) + axis.RowHeight() / 2);
     EXPECT_TRUE(ImageProbe::Near(plain.getPixelAt(measureX, y), plain.getPixelAt(measureX + 5, y), 1));
 

@@ -18,19 +18,19 @@
 
 namespace {
 
-juce::ValueTree TempoTree(double bpm) {
+juce::ValueTree TogetherTempoTree(double bpm) {
     juce::ValueTree tempo(ScoreIds::Tempo);
     tempo.appendChild(TempoTrack::MakeEvent(0, bpm), nullptr);
     return tempo;
 }
 
-juce::ValueTree Published(double bpm, std::initializer_list<std::pair<int, int>> clockAndMidi) {
+juce::ValueTree PublishedTogether(double bpm, std::initializer_list<std::pair<int, int>> clockAndMidi) {
     juce::ValueTree entry("OtherNotes");
     juce::ValueTree score(ScoreIds::Score);
     for (const auto& [clock, midi] : clockAndMidi)
         score.appendChild(NoteTrack::MakeEvent(clock, 900, "a", midi - 12, 0, 3, false, false, false, 1, false), nullptr);
     entry.appendChild(score, nullptr);
-    entry.appendChild(TempoTree(bpm), nullptr);
+    entry.appendChild(TogetherTempoTree(bpm), nullptr);
     return entry;
 }
 
@@ -47,9 +47,9 @@ struct Roll {
         score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(7680, 3, 4), nullptr);
 
         const juce::Uuid own;
-        map->SetNotes(own, Published(120.0, {}));
-        map->SetNotes(juce::Uuid(), Published(60.0, {{0, 62}, {960, 64}, {1920, 65}}));
-        map->SetNotes(juce::Uuid(), Published(120.0, {{3840, 69}, {4800, 67}, {7680, 72}, {9600, 71}}));
+        map->SetNotes(own, PublishedTogether(120.0, {}));
+        map->SetNotes(juce::Uuid(), PublishedTogether(60.0, {{0, 62}, {960, 64}, {1920, 65}}));
+        map->SetNotes(juce::Uuid(), PublishedTogether(120.0, {{3840, 69}, {4800, 67}, {7680, 72}, {9600, 71}}));
         others = std::make_unique<OtherTrackNotesPanel>(&map, &view, own);
         map->AddListener(others.get());
 

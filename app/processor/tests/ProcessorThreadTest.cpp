@@ -18,7 +18,6 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
 
 
 // An editor's listener: once removed it is deleted, so a call after removal would

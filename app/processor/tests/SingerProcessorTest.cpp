@@ -18,7 +18,6 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
 
 
 // A catalogue that lists the given voices, one speaker each, under the test's voices

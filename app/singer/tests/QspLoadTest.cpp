@@ -23,8 +23,6 @@ using namespace SongTrackTesting;
 namespace {
 
 constexpr const char* kKa = "\xe3\x81\x8b";  // か
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
 
 // A track whose style mix can be made unreadable.
 class QspSinger : public Singer {

@@ -17,8 +17,8 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kKa = "\xe3\x81\x8b";  // か
-constexpr const char* kRa = "\xe3\x82\x89";  // ら
+constexpr const char* kLyricKa = "\xe3\x81\x8b";  // か
+constexpr const char* kLyricRa = "\xe3\x82\x89";  // ら
 
 // A song track on the stand-in engine that records its edit callbacks.
 struct TestSinger {
@@ -65,7 +65,7 @@ MidiPreview TwoTrackPreview() {
     juce::MidiMessageSequence conductor;
     conductor.addEvent(juce::MidiMessage::tempoMetaEvent(600000), 960);
     juce::MidiMessageSequence sung;
-    const char* lyrics[] = {kKa, kRa};
+    const char* lyrics[] = {kLyricKa, kLyricRa};
     for (int i = 0; i < 2; ++i) {
         sung.addEvent(LyricEvent(lyrics[i], 480.0 * i));
         sung.addEvent(juce::MidiMessage::noteOn(1, 60 + 2 * i, juce::uint8{90}), 480.0 * i);
@@ -93,7 +93,7 @@ juce::File SongFile(const char* name) {
 
 TEST(Singer, LoadsAMidiTrackAsOneUndoableEdit) {
     TestSinger track;
-    track.singer.GetScore().noteTrack.Add(JapaneseNote(0, 3840, kKa), nullptr);
+    track.singer.GetScore().noteTrack.Add(JapaneseNote(0, 3840, kLyricKa), nullptr);
     track.singer.GetUndoManager().clearUndoHistory();
     const juce::String before = track.Notes();
     const MidiPreview preview = TwoTrackPreview();
@@ -102,8 +102,8 @@ TEST(Singer, LoadsAMidiTrackAsOneUndoableEdit) {
     ASSERT_TRUE(track.singer.LoadMIDI(preview.file.getTrack(1), preview.tempoEvents, preview.timeSignatureEvents,
                                       static_cast<short>(preview.file.getTimeFormat()), 40, false, false, 0, false, "",
                                       true));
-    EXPECT_EQ(track.Notes(), juce::String("0+960:48:") + juce::String::fromUTF8(kKa) + " 960+960:50:" +
-                                 juce::String::fromUTF8(kRa));
+    EXPECT_EQ(track.Notes(), juce::String("0+960:48:") + juce::String::fromUTF8(kLyricKa) + " 960+960:50:" +
+                                 juce::String::fromUTF8(kLyricRa));
     EXPECT_EQ(track.Tempos(), "0@120.0 1920@100.0");
     EXPECT_EQ(track.calls.joinIntoString(" "), "begin replace replaced end");
     EXPECT_EQ(track.singer.GetUndoManager().getUndoDescription(), "Load MIDI");
@@ -179,7 +179,7 @@ TEST(Singer, LoadsMusicXmlAndSavesItBackEqual) {
 
 TEST(Singer, AnUnreadableMusicXmlChangesNothing) {
     TestSinger track;
-    track.singer.GetScore().noteTrack.Add(JapaneseNote(0, 960, kKa), nullptr);
+    track.singer.GetScore().noteTrack.Add(JapaneseNote(0, 960, kLyricKa), nullptr);
     const juce::String before = track.Notes();
     const juce::TemporaryFile broken(".musicxml");
     ASSERT_TRUE(broken.getFile().replaceWithText("<score-partwise><part"));
@@ -195,7 +195,7 @@ TEST(Singer, PublishesItsNotesWhileItLives) {
     {
         TestSinger track;
         id = track.singer.GetTrackId();
-        track.singer.GetScore().noteTrack.Add(JapaneseNote(0, 960, kKa), nullptr);
+        track.singer.GetScore().noteTrack.Add(JapaneseNote(0, 960, kLyricKa), nullptr);
         track.singer.PublishNotes();
         const auto snapshot = map->GetSnapshot();
         ASSERT_EQ(snapshot.count(id), 1u);

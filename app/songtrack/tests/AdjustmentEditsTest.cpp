@@ -6,8 +6,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-
 struct AdjustTrack {
     AdjustTrack() {
         EXPECT_TRUE(track.wrapper.GetScore().noteTrack.Add(JapaneseNote(480, 960, kSa), nullptr));

@@ -9,10 +9,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-constexpr const char* kRa = "\xe3\x82\x89";  // ら
-
 struct EngineTrack {
     EngineTrack() : wrapper(true, nullptr, nullptr, nullptr, nullptr) {
         juce::MessageManager::getInstance();

@@ -8,7 +8,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
 constexpr const char* kSo = "\xe3\x82\xbd";  // ソ
 constexpr const char* kDo = "\xe3\x83\x89";  // ド
 

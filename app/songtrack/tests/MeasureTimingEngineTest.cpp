@@ -16,9 +16,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-constexpr const char* kRa = "\xe3\x82\x89";  // ら
 constexpr double kSpacing = 0.005;
 // The note moved whole by the user, found by its length, which no other note has.
 constexpr int kMovedNoteDuration = 600;

@@ -11,10 +11,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr int kPitch = 8;
-constexpr int kVolume = 7;
-
 // A voiced track with notes, a mark of every kind after clock 0 and two curves.
 class Measures : public VoicedTrackTest {
 protected:

@@ -14,9 +14,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-
 void AddNotes(NWSingerWrapper& wrapper) {
     NoteTrack& notes = wrapper.GetScore().noteTrack;
     ASSERT_TRUE(notes.Add(JapaneseNote(480, 480, kSa), nullptr));

@@ -7,10 +7,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-constexpr const char* kRa = "\xe3\x82\x89";  // ら
-
 // A track with a voice and notes at the given (clock, duration) spans, analysed.
 struct EditTrack {
     explicit EditTrack(const std::vector<std::pair<int, int>>& spans) {

@@ -7,9 +7,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-
 // A saved track: two notes, a moved timing value, a pitch curve, a global value, tuning.
 juce::ValueTree SavedTrack(std::vector<double>& timing) {
     TestTrack source;

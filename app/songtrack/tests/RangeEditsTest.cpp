@@ -15,9 +15,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-constexpr int kPitch = 8;
 const juce::Identifier kClipboard{"ClipboardValue"};
 
 juce::ValueTree CurveChild(int clock, const std::vector<double>& values) {

@@ -8,9 +8,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-
 // A track on the stand-in engine with two notes: 1.25 s, 60000 samples at 48 kHz.
 struct RenderTrack {
     RenderTrack() {

@@ -11,10 +11,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-constexpr const char* kRa = "\xe3\x82\x89";  // ら
-
 // The engine's singer serialises its calls; so does this stand-in.
 class SerialisedEngine : public ISingerEngine {
     template <typename Call>

@@ -13,12 +13,8 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";          // さ
 constexpr const char* kSaKatakana = "\xe3\x82\xb5";  // サ
 constexpr const char* kTa = "\xe3\x81\x9f";          // た
-constexpr const char* kKu = "\xe3\x81\x8f";          // く
-constexpr int kPitch = 8;
-constexpr int kVolume = 7;
 
 // A tree as text with its properties sorted: undoing a removed property puts it back
 // last, which changes nothing the song track reads.

@@ -15,6 +15,13 @@
 // data, voices are files the tests write, and voices "load" on the stand-in engine.
 namespace SongTrackTesting {
 
+// Lyrics the tests sing, and the numbers of the pitch and volume curves.
+constexpr const char* kSa = "\xe3\x81\x95";  // さ
+constexpr const char* kKu = "\xe3\x81\x8f";  // く
+constexpr const char* kRa = "\xe3\x82\x89";  // ら
+constexpr int kPitch = 8;
+constexpr int kVolume = 7;
+
 juce::File InstallFolder();
 juce::File VoicesFolder();
 juce::File FreezeFolder();

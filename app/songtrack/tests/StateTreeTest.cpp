@@ -8,9 +8,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-constexpr const char* kKu = "\xe3\x81\x8f";  // く
-
 juce::ValueTree StateVoice() {
     juce::ValueTree voice = MakeVoice("State");
     voice.setProperty("VoiceLibHash", "0123456789abcdef0123456789abcdef", nullptr);

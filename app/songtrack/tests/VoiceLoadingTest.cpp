@@ -8,8 +8,6 @@ using namespace SongTrackTesting;
 
 namespace {
 
-constexpr const char* kSa = "\xe3\x81\x95";  // さ
-
 struct CheckListener : NWSingerWrapper::VoiceListener {
     void VoiceChanged(juce::ValueTree information, juce::ValueTree) override {
         events.add("changed " + information["CharacterName"].toString());

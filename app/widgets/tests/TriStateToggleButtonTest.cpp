@@ -8,7 +8,7 @@
 
 namespace {
 
-using State = TriStateToggleButton::State;
+using ButtonState = TriStateToggleButton::State;
 
 class CountingListener : public juce::ChangeListener {
 public:
@@ -35,8 +35,8 @@ struct ToggleFixture : testing::Test {
 
 TEST_F(ToggleFixture, ClickTurnsOffIntoOnAndBothOnAndMixedIntoOff) {
     const struct {
-        State before, after;
-    } cases[] = {{State::Off, State::On}, {State::On, State::Off}, {State::Mixed, State::Off}};
+        ButtonState before, after;
+    } cases[] = {{ButtonState::Off, ButtonState::On}, {ButtonState::On, ButtonState::Off}, {ButtonState::Mixed, ButtonState::Off}};
     for (const auto& c : cases) {
         toggle.SetState(c.before, false);
         window.Click(toggle);
@@ -61,11 +61,11 @@ TEST_F(ToggleFixture, ClickCallsTheCallbackOrElseSendsAChangeMessage) {
 TEST_F(ToggleFixture, SetStateNotifiesEvenWhenUnchangedButRaisesNoEventThen) {
     int calls = 0;
     toggle.onStateChanged = [&calls] { ++calls; };
-    toggle.SetState(State::Off, true);
+    toggle.SetState(ButtonState::Off, true);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(events.empty());
 
-    toggle.SetState(State::Mixed, false);
+    toggle.SetState(ButtonState::Mixed, false);
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], juce::AccessibilityEvent::valueChanged);
@@ -77,24 +77,24 @@ TEST_F(ToggleFixture, PressThatLeavesBeforeReleaseDoesNotToggle) {
     window.MouseDown(toggle);
     window.MouseDrag(toggle, outside);
     window.MouseUp(toggle, outside);
-    EXPECT_EQ(toggle.GetState(), State::Off);
+    EXPECT_EQ(toggle.GetState(), ButtonState::Off);
 
     // The next full click still works.
     window.Click(toggle);
-    EXPECT_EQ(toggle.GetState(), State::On);
+    EXPECT_EQ(toggle.GetState(), ButtonState::On);
 }
 
 TEST_F(ToggleFixture, DisabledToggleIgnoresClicksAndPresses) {
     toggle.setEnabled(false);
     window.Click(toggle);
     toggle.Toggle();
-    EXPECT_EQ(toggle.GetState(), State::Off);
+    EXPECT_EQ(toggle.GetState(), ButtonState::Off);
 
     window.setEnabled(true);
     toggle.setEnabled(true);
     window.setEnabled(false);  // a disabled parent disables the toggle too
     toggle.Toggle();
-    EXPECT_EQ(toggle.GetState(), State::Off);
+    EXPECT_EQ(toggle.GetState(), ButtonState::Off);
 }
 
 TEST_F(ToggleFixture, ModalComponentBlocksTheToggle) {
@@ -105,20 +105,20 @@ TEST_F(ToggleFixture, ModalComponentBlocksTheToggle) {
     dialog.enterModalState(false);
     window.Click(toggle);
     toggle.Toggle();
-    EXPECT_EQ(toggle.GetState(), State::Off);
+    EXPECT_EQ(toggle.GetState(), ButtonState::Off);
     dialog.exitModalState(0);
     dialog.removeFromDesktop();
     TestWindow::Pump();
 
     window.Click(toggle);
-    EXPECT_EQ(toggle.GetState(), State::On);
+    EXPECT_EQ(toggle.GetState(), ButtonState::On);
 }
 
 TEST_F(ToggleFixture, CallbackMayDeleteTheToggle) {
     auto owned = std::make_unique<TriStateToggleButton>();
     window.addAndMakeVisible(*owned);
     owned->onStateChanged = [&owned] { owned.reset(); };
-    owned->SetState(State::On, true);
+    owned->SetState(ButtonState::On, true);
     EXPECT_EQ(owned, nullptr);
 }
 
@@ -131,10 +131,10 @@ TEST_F(ToggleFixture, AccessibilityReportsRoleStateValueAndPresses) {
     EXPECT_EQ(handler->getHelp(), "Accent the notes");
 
     const struct {
-        State state;
+        ButtonState state;
         bool checked;
         const char* value;
-    } cases[] = {{State::Off, false, "Off"}, {State::On, true, "On"}, {State::Mixed, false, "Mixed"}};
+    } cases[] = {{ButtonState::Off, false, "Off"}, {ButtonState::On, true, "On"}, {ButtonState::Mixed, false, "Mixed"}};
     for (const auto& c : cases) {
         toggle.SetState(c.state, false);
         EXPECT_TRUE(handler->getCurrentState().isCheckable()) << c.value;
@@ -144,10 +144,10 @@ TEST_F(ToggleFixture, AccessibilityReportsRoleStateValueAndPresses) {
         EXPECT_EQ(handler->getValueInterface()->getCurrentValueAsString(), c.value);
     }
     handler->getValueInterface()->setValueAsString("On");
-    EXPECT_EQ(toggle.GetState(), State::Mixed);
+    EXPECT_EQ(toggle.GetState(), ButtonState::Mixed);
 
     ASSERT_TRUE(handler->getActions().invoke(juce::AccessibilityActionType::press));
-    EXPECT_EQ(toggle.GetState(), State::Off);
+    EXPECT_EQ(toggle.GetState(), ButtonState::Off);
 }
 
 TEST(TriStateToggleGeometry, BoxAndFontFollowTheHeight) {

@@ -24,7 +24,7 @@ namespace {
 constexpr uint64_t kQuarter = 960;
 constexpr uint64_t kWhole = 3840;
 
-ScoreNote Sung(int32_t step, uint64_t ticks, const std::string& lyric = "a") {
+ScoreNote SungStep(int32_t step, uint64_t ticks, const std::string& lyric = "a") {
     return SungNote(step, ticks, lyric);
 }
 
@@ -52,7 +52,7 @@ std::string Layout(const StructuredScore& score) {
     return text;
 }
 
-std::string Phonemes(const StructuredScore& score) {
+std::string PhonemeText(const StructuredScore& score) {
     return LabelNotePhonemes(score.GetNotes());
 }
 
@@ -79,7 +79,7 @@ TEST(StructuredScore, EmptyScoreGivesTheConverterNothing) {
 
 TEST(StructuredScore, NoteCrossingABarLineStaysOneLabelNote) {
     StructuredScore score;
-    score.AddNote(Sung(0, 5760));
+    score.AddNote(SungStep(0, 5760));
     score.Fix();
     // The score is padded to the bar line with a rest.
     EXPECT_EQ(Layout(score), "N5760 R1920");
@@ -95,13 +95,13 @@ TEST(StructuredScore, RunsOfRestsAndTiedNotesFormOneLabelNote) {
         const char* layout;
     };
     const Case cases[] = {
-        {"rests merge", {Rest(960), Rest(960), Rest(960), Sung(0, 960)}, "R2880 N960 R3840"},
-        {"rest closes a note", {Sung(0, 960), Rest(960), Sung(0, 960)}, "N960 R960 N960 R960"},
-        {"tied equal pitches", {TieStart(Sung(0, 960)), TieStop(Sung(0, 960))}, "N1920 R1920"},
-        {"tie to another pitch", {TieStart(Sung(0, 960)), Sung(2, 960)}, "N960 N960 R1920"},
-        {"untied equal pitches", {Sung(0, 960), Sung(0, 960)}, "N960 N960 R1920"},
-        {"ends on the bar line", {Sung(0, kWhole)}, "N3840 R3840"},
-        {"ends with a rest", {Sung(0, 960), Rest(960)}, "N960 R2880"},
+        {"rests merge", {Rest(960), Rest(960), Rest(960), SungStep(0, 960)}, "R2880 N960 R3840"},
+        {"rest closes a note", {SungStep(0, 960), Rest(960), SungStep(0, 960)}, "N960 R960 N960 R960"},
+        {"tied equal pitches", {TieStart(SungStep(0, 960)), TieStop(SungStep(0, 960))}, "N1920 R1920"},
+        {"tie to another pitch", {TieStart(SungStep(0, 960)), SungStep(2, 960)}, "N960 N960 R1920"},
+        {"untied equal pitches", {SungStep(0, 960), SungStep(0, 960)}, "N960 N960 R1920"},
+        {"ends on the bar line", {SungStep(0, kWhole)}, "N3840 R3840"},
+        {"ends with a rest", {SungStep(0, 960), Rest(960)}, "N960 R2880"},
     };
     for (const Case& c : cases) {
         StructuredScore score;
@@ -114,23 +114,23 @@ TEST(StructuredScore, RunsOfRestsAndTiedNotesFormOneLabelNote) {
 TEST(StructuredScore, CrescendoStartedDuringATieWaitsForTheTieToEnd) {
     // Closed by its tie stop: the tied label note is the first member.
     StructuredScore stopped;
-    stopped.AddNote(TieStart(Sung(0, 960)));
+    stopped.AddNote(TieStart(SungStep(0, 960)));
     stopped.StartCrescendo();
-    stopped.AddNote(TieStop(Sung(0, 960)));
-    stopped.AddNote(Sung(2, 960));
+    stopped.AddNote(TieStop(SungStep(0, 960)));
+    stopped.AddNote(SungStep(2, 960));
     stopped.StopCrescendo();
-    stopped.AddNote(Sung(4, 960));
+    stopped.AddNote(SungStep(4, 960));
     stopped.Fix();
     EXPECT_EQ(GroupCounts(stopped.GetCrescendos()), "2@2880");
 
     // Closed by a note of another pitch: the crescendo starts after it.
     StructuredScore broken;
-    broken.AddNote(TieStart(Sung(0, 960)));
+    broken.AddNote(TieStart(SungStep(0, 960)));
     broken.StartCrescendo();
-    broken.AddNote(Sung(0, 960));
-    broken.AddNote(Sung(2, 960));
+    broken.AddNote(SungStep(0, 960));
+    broken.AddNote(SungStep(2, 960));
     broken.StopCrescendo();
-    broken.AddNote(Sung(4, 960));
+    broken.AddNote(SungStep(4, 960));
     broken.Fix();
     EXPECT_EQ(Layout(broken), "N1920 N960 N960 R3840");
     EXPECT_EQ(GroupCounts(broken.GetCrescendos()), "1@960");
@@ -138,13 +138,13 @@ TEST(StructuredScore, CrescendoStartedDuringATieWaitsForTheTieToEnd) {
 
 TEST(StructuredScore, DiminuendoSpansTheNotesBetweenItsMarks) {
     StructuredScore score;
-    score.AddNote(Sung(0, 960));
+    score.AddNote(SungStep(0, 960));
     score.StartDiminuendo();
     score.StartDiminuendo();  // already running: ignored
-    score.AddNote(Sung(2, 960));
-    score.AddNote(Sung(4, 960));
+    score.AddNote(SungStep(2, 960));
+    score.AddNote(SungStep(4, 960));
     score.StopDiminuendo();
-    score.AddNote(Sung(5, 960));
+    score.AddNote(SungStep(5, 960));
     score.Fix();
     EXPECT_EQ(GroupCounts(score.GetDiminuendos()), "2@1920");
     EXPECT_TRUE(score.GetCrescendos().empty());
@@ -152,13 +152,13 @@ TEST(StructuredScore, DiminuendoSpansTheNotesBetweenItsMarks) {
 
 TEST(StructuredScore, PhrasesEndAtRestsAndBreathsAndKnowTheirNeighbours) {
     StructuredScore score;
-    score.AddNote(Sung(0, 960));
-    ScoreNote breath = Sung(2, 960);
+    score.AddNote(SungStep(0, 960));
+    ScoreNote breath = SungStep(2, 960);
     breath.breath = true;
     score.AddNote(breath);
-    score.AddNote(Sung(4, 960));
+    score.AddNote(SungStep(4, 960));
     score.AddNote(Rest(960));
-    score.AddNote(Sung(5, 960));
+    score.AddNote(SungStep(5, 960));
     score.Fix();
     const auto& notes = score.GetNotes();
     const auto& phrases = score.GetPhrases();
@@ -179,9 +179,9 @@ TEST(StructuredScore, PhrasesEndAtRestsAndBreathsAndKnowTheirNeighbours) {
 
 TEST(StructuredScore, PitchIntervalsSkipRests) {
     StructuredScore score;
-    score.AddNote(Sung(0, 960));
+    score.AddNote(SungStep(0, 960));
     score.AddNote(Rest(960));
-    score.AddNote(Sung(7, 960));
+    score.AddNote(SungStep(7, 960));
     score.Fix();
     int32_t interval = 0;
     const auto& notes = score.GetNotes();
@@ -195,12 +195,12 @@ TEST(StructuredScore, PitchIntervalsSkipRests) {
 
 TEST(StructuredScore, SlurStateFollowsTheLastSlurEvent) {
     StructuredScore score;
-    ScoreNote start = Sung(0, 960);
+    ScoreNote start = SungStep(0, 960);
     start.slurStart = true;
-    ScoreNote stop = Sung(4, 960);
+    ScoreNote stop = SungStep(4, 960);
     stop.slurStop = true;
     score.AddNote(start);
-    score.AddNote(Sung(2, 960));
+    score.AddNote(SungStep(2, 960));
     score.AddNote(stop);
     score.Fix();
     std::string slurs;
@@ -212,15 +212,15 @@ TEST(StructuredScore, SlurStateFollowsTheLastSlurEvent) {
 
 TEST(StructuredScore, DistancesToAccentsCoverTheNotesBetween) {
     StructuredScore score;
-    ScoreNote accented = Sung(0, 960);
+    ScoreNote accented = SungStep(0, 960);
     accented.accent = true;
     score.AddNote(accented);
-    score.AddNote(Sung(2, 960));
-    score.AddNote(Sung(4, 960));
+    score.AddNote(SungStep(2, 960));
+    score.AddNote(SungStep(4, 960));
     score.AddNote(accented);
-    score.AddNote(Sung(5, 960));
+    score.AddNote(SungStep(5, 960));
     score.AddNote(Rest(960));
-    score.AddNote(Sung(7, 960));
+    score.AddNote(SungStep(7, 960));
     score.Fix();
     std::string to;
     std::string from;
@@ -239,7 +239,7 @@ TEST(StructuredScore, DistancesToAccentsCoverTheNotesBetween) {
 TEST(StructuredScore, SecondOfFourNotesIsPlacedInItsMeasureAndPhrase) {
     StructuredScore score;
     score.AddTempoMark(120.0);
-    for (int32_t step : {0, 2, 4, 5}) score.AddNote(Sung(step, kQuarter));
+    for (int32_t step : {0, 2, 4, 5}) score.AddNote(SungStep(step, kQuarter));
     ScoreConverter converter;
     ASSERT_TRUE(score.Convert(converter));
     RecordingLabelWriter writer;
@@ -273,27 +273,27 @@ TEST(StructuredScore, StaccatoEndsInAClosureAndABreathReplacesIt) {
         StructuredScore score;
         score.SetAddClosureAtStaccato(c.addClosure);
         score.SetRemoveClosureBeforeBreath(c.removeClosure);
-        ScoreNote first = Sung(0, 960, c.lyric);
+        ScoreNote first = SungStep(0, 960, c.lyric);
         first.staccato = c.staccato;
         first.breath = c.breath;
         score.AddNote(first);
-        score.AddNote(Sung(2, 960));
+        score.AddNote(SungStep(2, 960));
         ScoreConverter converter;
         ASSERT_TRUE(score.Convert(converter));
-        EXPECT_EQ(Phonemes(score), c.phonemes) << c.name;
+        EXPECT_EQ(PhonemeText(score), c.phonemes) << c.name;
     }
 }
 
 TEST(StructuredScore, NoteBeforeARestGetsNeitherBreathNorClosure) {
     StructuredScore score;
     score.SetAddClosureAtStaccato(true);
-    ScoreNote last = Sung(0, 960);
+    ScoreNote last = SungStep(0, 960);
     last.staccato = true;
     last.breath = true;
     score.AddNote(last);
     ScoreConverter converter;
     ASSERT_TRUE(score.Convert(converter));
-    EXPECT_EQ(Phonemes(score), "xx / pau");
+    EXPECT_EQ(PhonemeText(score), "xx / pau");
 }
 
 TEST(StructuredScore, EveryEventAfterFixingIsRefused) {
@@ -312,11 +312,11 @@ TEST(StructuredScore, EveryEventAfterFixingIsRefused) {
         {[](StructuredScore& s) { s.StartDiminuendo(); }, "StructuredScore::StartDiminuendo() already fixed"},
         {[](StructuredScore& s) { s.StopCrescendo(); }, "StructuredScore::StopCrescendo() already fixed"},
         {[](StructuredScore& s) { s.StopDiminuendo(); }, "StructuredScore::StopDiminuendo() already fixed"},
-        {[](StructuredScore& s) { s.AddNote(Sung(0, 960)); }, "StructuredScore::AddNote() already fixed"},
+        {[](StructuredScore& s) { s.AddNote(SungStep(0, 960)); }, "StructuredScore::AddNote() already fixed"},
     };
     for (const Case& c : cases) {
         StructuredScore score;
-        score.AddNote(Sung(0, 960));
+        score.AddNote(SungStep(0, 960));
         score.Fix();
         ExpectThrowWithText<std::runtime_error>([&] { c.event(score); }, c.text);
         EXPECT_EQ(Layout(score), "N960 R2880");
@@ -328,7 +328,7 @@ TEST(StructuredScore, MeasuresOfNoLengthAreRefusedOnArrival) {
         StructuredScore score;
         ExpectThrowWithText<std::invalid_argument>([&] { score.AddBeatMark(beat); },
                                                    "StructuredScore::AddBeatMark() measure length is out of range");
-        score.AddNote(Sung(0, 960));
+        score.AddNote(SungStep(0, 960));
         score.Fix();
         EXPECT_EQ(Layout(score), "N960 R2880");
     }
@@ -336,7 +336,7 @@ TEST(StructuredScore, MeasuresOfNoLengthAreRefusedOnArrival) {
 
 TEST(StructuredScore, OverlongNoteIsRefused) {
     StructuredScore score;
-    ExpectThrowWithText<std::out_of_range>([&] { score.AddNote(Sung(0, 1ull << 31)); },
+    ExpectThrowWithText<std::out_of_range>([&] { score.AddNote(SungStep(0, 1ull << 31)); },
                                            "StructuredScore::AddNote() duration is out of range");
     EXPECT_TRUE(score.GetNotes().empty());
 }
@@ -345,7 +345,7 @@ TEST(StructuredScore, TheLayoutStopsAtOneHundredThousandMeasures) {
     // Measures of a 64th: a note of 6,000,000 ticks fills exactly 100,000.
     StructuredScore score;
     score.AddBeatMark(ScoreBeat(1, 64));
-    score.AddNote(Sung(0, 6000000));
+    score.AddNote(SungStep(0, 6000000));
     score.ApplyStocks();
     EXPECT_EQ(score.GetMeasures().size(), 100000u);
     ExpectThrowWithText<std::length_error>([&] { score.AddNote(RestNote(60)); },
@@ -356,9 +356,9 @@ TEST(StructuredScore, TheLayoutStopsAtOneHundredThousandMeasures) {
 TEST(StructuredScore, BeatChangesApplyFromTheNextMeasure) {
     StructuredScore score;
     score.AddBeatMark(ScoreBeat(3, 4));
-    score.AddNote(Sung(0, 2880));
+    score.AddNote(SungStep(0, 2880));
     score.AddBeatMark(ScoreBeat(2, 4));
-    score.AddNote(Sung(2, 960));
+    score.AddNote(SungStep(2, 960));
     score.Fix();
     EXPECT_EQ(Layout(score), "N2880 N960 R960");
     ASSERT_EQ(score.GetMeasures().size(), 2u);
@@ -373,27 +373,27 @@ TEST(StructuredScore, ResetMakesItReusableAndKeepsTheOptions) {
     score.SetAddClosureAtStaccato(true);
     score.SetEncoding("shift_jis");
     score.AddTempoMark(60.0);
-    score.AddNote(Sung(0, 960));
+    score.AddNote(SungStep(0, 960));
     score.Fix();
     score.Reset();
     EXPECT_FALSE(score.IsFixed());
     EXPECT_EQ(score.GetEncoding(), "utf-8");
     EXPECT_TRUE(score.GetNotes().empty());
     EXPECT_TRUE(score.GetMeasures().empty());
-    ScoreNote staccato = Sung(0, 960);
+    ScoreNote staccato = SungStep(0, 960);
     staccato.staccato = true;
     score.AddNote(staccato);
-    score.AddNote(Sung(2, 960));
+    score.AddNote(SungStep(2, 960));
     ScoreConverter converter;
     ASSERT_TRUE(score.Convert(converter));
-    EXPECT_EQ(Phonemes(score), "xx cl / xx / pau");
+    EXPECT_EQ(PhonemeText(score), "xx cl / xx / pau");
     EXPECT_DOUBLE_EQ(score.GetNotes()[0]->GetPosition().GetSeconds(), 0.6);
 }
 
 TEST(StructuredScore, LabelNoteBelongsToTheMeasureItStartsIn) {
     StructuredScore score;
-    score.AddNote(Sung(0, 5760));
-    score.AddNote(Sung(2, 960));
+    score.AddNote(SungStep(0, 5760));
+    score.AddNote(SungStep(2, 960));
     score.Fix();
     const auto& measures = score.GetMeasures();
     const auto& notes = score.GetNotes();
@@ -417,14 +417,14 @@ TEST(StructuredScore, LongRestsAreSplitAtBarLinesWhenAsked) {
     const Case cases[] = {
         {"rest from a bar line",
          true,
-         {Sung(0, kWhole), Rest(3 * kWhole), Sung(2, 960)},
+         {SungStep(0, kWhole), Rest(3 * kWhole), SungStep(2, 960)},
          "N3840 R3840 R3840 R3840 N960 R2880"},
         {"rest from mid-measure",
          true,
-         {Sung(0, 1920), Rest(1920 + 2 * kWhole), Sung(2, 960)},
+         {SungStep(0, 1920), Rest(1920 + 2 * kWhole), SungStep(2, 960)},
          "N1920 R5760 R3840 N960 R2880"},
-        {"rest too short to split", true, {Sung(0, 1920), Rest(1920 + kWhole), Sung(2, 960)}, "N1920 R5760 N960 R2880"},
-        {"option off", false, {Sung(0, 1920), Rest(1920 + 2 * kWhole), Sung(2, 960)}, "N1920 R9600 N960 R2880"},
+        {"rest too short to split", true, {SungStep(0, 1920), Rest(1920 + kWhole), SungStep(2, 960)}, "N1920 R5760 N960 R2880"},
+        {"option off", false, {SungStep(0, 1920), Rest(1920 + 2 * kWhole), SungStep(2, 960)}, "N1920 R9600 N960 R2880"},
     };
     for (const Case& c : cases) {
         StructuredScore score;
@@ -439,22 +439,22 @@ TEST(StructuredScore, DiminuendoStoppedDuringATieTakesEffectWhenTheTieCloses) {
     // Closed by its tie stop: the stop applies before the tied note joins.
     StructuredScore stopped;
     stopped.StartDiminuendo();
-    stopped.AddNote(Sung(0, 960));
-    stopped.AddNote(TieStart(Sung(2, 960)));
+    stopped.AddNote(SungStep(0, 960));
+    stopped.AddNote(TieStart(SungStep(2, 960)));
     stopped.StopDiminuendo();
-    stopped.AddNote(TieStop(Sung(2, 960)));
-    stopped.AddNote(Sung(4, 960));
+    stopped.AddNote(TieStop(SungStep(2, 960)));
+    stopped.AddNote(SungStep(4, 960));
     stopped.Fix();
     EXPECT_EQ(GroupCounts(stopped.GetDiminuendos()), "1@960");
 
     // Closed by a note of another pitch: the tied note is still a member.
     StructuredScore broken;
     broken.StartDiminuendo();
-    broken.AddNote(Sung(0, 960));
-    broken.AddNote(TieStart(Sung(2, 960)));
+    broken.AddNote(SungStep(0, 960));
+    broken.AddNote(TieStart(SungStep(2, 960)));
     broken.StopDiminuendo();
-    broken.AddNote(Sung(2, 960));
-    broken.AddNote(Sung(4, 960));
+    broken.AddNote(SungStep(2, 960));
+    broken.AddNote(SungStep(4, 960));
     broken.Fix();
     EXPECT_EQ(GroupCounts(broken.GetDiminuendos()), "2@2880");
 }

@@ -18,8 +18,8 @@ using Options = ScoreLabelMaker::LabelOutputOptions;
 
 namespace {
 
-constexpr uint64_t kJapanese = 1;
-constexpr uint64_t kSingle = 3;
+constexpr uint64_t kJapaneseLanguage = 1;
+constexpr uint64_t kSingleVoice = 3;
 constexpr double kNotGiven = -1.0;
 
 // Context indexes: p2..p6, then d1 (previous note's pitch), e1 and f1.
@@ -62,7 +62,7 @@ protected:
             if (lyric == nullptr) {
                 ASSERT_EQ(score.AddRest(960), 0);
             } else {
-                ASSERT_EQ(score.AddNote(960, lyric, pitch++, false, false, 0, 0, kSingle, false, kJapanese), 0);
+                ASSERT_EQ(score.AddNote(960, lyric, pitch++, false, false, 0, 0, kSingleVoice, false, kJapaneseLanguage), 0);
             }
         }
         ASSERT_EQ(analyzer.Analyze(score, analysed), 0);
@@ -229,7 +229,7 @@ TEST_F(LabelMaker, PerMeasureCountsStopAt99) {
     // 128 syllables and 128 notes in it.
     NWScore score;
     for (int n = 0; n < 127; ++n)
-        ASSERT_EQ(score.AddNote(30, "か", 60, false, false, 0, 0, kSingle, false, kJapanese), 0);
+        ASSERT_EQ(score.AddNote(30, "か", 60, false, false, 0, 0, kSingleVoice, false, kJapaneseLanguage), 0);
     ASSERT_EQ(analyzer.Analyze(score, analysed), 0);
     const AnalyzedLabel label = Make(1, Options(false, 1, 2));
     ASSERT_EQ(label.GetSize(), 255u);

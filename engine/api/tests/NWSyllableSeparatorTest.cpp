@@ -33,7 +33,7 @@ struct Blocks {
     }
 };
 
-std::string Joined(const std::vector<std::string>& syllables) {
+std::string JoinedSyllables(const std::vector<std::string>& syllables) {
     std::string out;
     for (const std::string& syllable : syllables) out += "[" + syllable + "]";
     return out;
@@ -66,7 +66,7 @@ TEST(NWSyllableSeparator, ResultCodesBeforeAndAfterInitialize) {
         const int separated = separator.Separate("hello", syllables);
         if (c.result == 0) {
             EXPECT_EQ(separated, 0) << c.language;
-            EXPECT_EQ(Joined(syllables), "[he][llo]") << c.language;
+            EXPECT_EQ(JoinedSyllables(syllables), "[he][llo]") << c.language;
         } else {
             EXPECT_EQ(separated, 6) << c.language << ": a failed Initialize leaves no analyser";
             EXPECT_TRUE(syllables.empty());
@@ -75,7 +75,7 @@ TEST(NWSyllableSeparator, ResultCodesBeforeAndAfterInitialize) {
     const Blocks australian("en_AU");
     EXPECT_EQ(separator.Initialize("en_AU", australian.blocks, nullptr, 0), 0);
     EXPECT_EQ(separator.Separate("banana", syllables), 0);
-    EXPECT_EQ(Joined(syllables), "[ba][na][na]");
+    EXPECT_EQ(JoinedSyllables(syllables), "[ba][na][na]");
     EXPECT_EQ(separator.Separate("", syllables), 5);
     EXPECT_TRUE(syllables.empty());
 }
@@ -101,7 +101,7 @@ TEST(NWSyllableSeparator, FrenchWordsFromTheDictionaryOrTheCrf) {
         std::vector<std::string> syllables;
         for (const Case& c : cases) {
             EXPECT_EQ(separator.Separate(c.text, syllables), 0) << c.text;
-            EXPECT_EQ(Joined(syllables), c.syllables) << c.text;
+            EXPECT_EQ(JoinedSyllables(syllables), c.syllables) << c.text;
         }
         EXPECT_EQ(separator.Separate("", syllables), 5);
     }
@@ -124,6 +124,6 @@ TEST(NWSyllableSeparator, CutsTheTextAtTheBoundaryCounts) {
     for (const Case& c : cases) {
         std::vector<std::string> syllables;
         NWSyllableSeparatorImpl::CutAtBoundaries(c.text, c.counts, syllables);
-        EXPECT_EQ(Joined(syllables), c.syllables) << c.text;
+        EXPECT_EQ(JoinedSyllables(syllables), c.syllables) << c.text;
     }
 }

@@ -28,7 +28,7 @@ using nwsinger2::testing::TinyVoice;
 namespace {
 
 constexpr double kRate = 48000.0;
-constexpr uint64_t kFramePeriod = 240;
+constexpr uint64_t kSingingFramePeriod = 240;
 
 // The samples of a 32-bit float WAV file, and its format fields.
 struct WavContents {
@@ -75,7 +75,7 @@ WavContents ReadWav(const std::string& path) {
 uint64_t LabelFrames(const AnalyzedLabel& label) {
     double end = 0.0;
     for (uint64_t entry = 0; entry < label.GetSize(); ++entry) end = std::max(end, label.GetEndTime(entry));
-    return static_cast<uint64_t>(end * kRate / kFramePeriod + 0.5);
+    return static_cast<uint64_t>(end * kRate / kSingingFramePeriod + 0.5);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ TEST(Singing, TheFacadeSingsTheSongIntoSamplesAndAWavFileWithEitherVocoder) {
         ASSERT_EQ(singer.Synthesize(condition, false), 0);
 
         const AnalyzedLabel label = song.Label();
-        EXPECT_EQ(samples.size(), LabelFrames(label) * kFramePeriod) << "one frame of samples per label frame";
+        EXPECT_EQ(samples.size(), LabelFrames(label) * kSingingFramePeriod) << "one frame of samples per label frame";
         uint64_t silent = 0;
         for (size_t i = 0; i < samples.size(); ++i) {
             ASSERT_TRUE(std::isfinite(samples[i])) << i;
@@ -126,8 +126,8 @@ TEST(Singing, TheLastReadOfTheSongComesShort) {
     ASSERT_TRUE(synthesizer->Open());
     const uint64_t frames = LabelFrames(song.Label());
     ASSERT_EQ(static_cast<uint64_t>(synthesizer->Seek(static_cast<int32_t>(frames - 10), 0)), frames - 10);
-    std::vector<double> block(50 * kFramePeriod);
-    VectorParameterWrapper<double> out(block.data(), kFramePeriod);
+    std::vector<double> block(50 * kSingingFramePeriod);
+    VectorParameterWrapper<double> out(block.data(), kSingingFramePeriod);
     EXPECT_EQ(synthesizer->Read(50, out), 10u) << "ten frames were left";
     EXPECT_EQ(synthesizer->Read(50, out), 0u) << "nothing after the end";
     EXPECT_TRUE(synthesizer->IsEnd());

@@ -44,8 +44,8 @@ namespace {
 
 constexpr uint64_t kStates = TinyVoice::kNumStates;
 constexpr uint64_t kSamplingFrequency = 48000;
-constexpr uint64_t kFramePeriod = 240;
-constexpr double kFramesPerSecond = static_cast<double>(kSamplingFrequency) / kFramePeriod;
+constexpr uint64_t kWaveformFramePeriod = 240;
+constexpr double kFramesPerSecond = static_cast<double>(kSamplingFrequency) / kWaveformFramePeriod;
 constexpr int kMixedExcitation = 1;
 constexpr int kGaussianNoise = 0;
 constexpr uint64_t kBandValues = 22;
@@ -130,10 +130,10 @@ SungSong Sing(SongOnTinyVoice& song, const SynthesisConfiguration& configuration
     MlsaFilter filter(kCepstrumLength);
     Vocoder vocoder(filter, excitation, cepstrum, alpha, kCepstrumLength, timing);
     EXPECT_TRUE(vocoder.Open());
-    std::vector<double> block(kBlockFrames * kFramePeriod);
-    VectorParameterWrapper<double> frames(block.data(), kFramePeriod);
+    std::vector<double> block(kBlockFrames * kWaveformFramePeriod);
+    VectorParameterWrapper<double> frames(block.data(), kWaveformFramePeriod);
     for (uint64_t read; (read = vocoder.Read(kBlockFrames, frames)) != 0;) {
-        sung.samples.insert(sung.samples.end(), block.begin(), block.begin() + read * kFramePeriod);
+        sung.samples.insert(sung.samples.end(), block.begin(), block.begin() + read * kWaveformFramePeriod);
     }
     vocoder.Close();
     generator.Close();
@@ -189,7 +189,7 @@ TEST(SongTimingToWaveform, TheSongLastsItsTimingAndItsNotesStartOnTheScoresOnset
 
         // Exactly the timed frames, each one frame period of samples.
         const uint64_t lastEnd = sung.stateEnds.back();
-        EXPECT_EQ(sung.samples.size(), lastEnd * kFramePeriod);
+        EXPECT_EQ(sung.samples.size(), lastEnd * kWaveformFramePeriod);
         const double songEnd = song.label.GetEndTime(song.label.GetSize() - 1);
         EXPECT_NEAR(static_cast<double>(lastEnd), songEnd, 1.0);
         double energy = 0;

@@ -39,7 +39,7 @@ using Timing = ITimingInfoGetter::TimingInfo;
 namespace {
 
 const std::string kModelFolder = CANTELO_TEST_MODEL_DIR;
-const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
+const std::string kTinyLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
 
 // A phoneme of 5 states of 4 frames: the record of one frame.
 Timing FrameOf(uint16_t phoneme, uint32_t frame) {
@@ -102,7 +102,7 @@ protected:
         const std::vector<uint8_t> bytes =
             TinyVoice::Make(kModelFolder, TinyVoice::Runtime::kOnnx, TinyVoice::Vocoder::kOnnx).Bytes();
         ConstMemoryStream stream(bytes.data(), bytes.size());
-        ASSERT_EQ(voice_.Load(stream, {kLibraryFolder}), StatusCode::Success);
+        ASSERT_EQ(voice_.Load(stream, {kTinyLibraryFolder}), StatusCode::Success);
     }
 
     const DnnModuleManager& Modules() const { return voice_.GetDnnVoice().GetModuleManager(); }
@@ -243,7 +243,7 @@ TEST(TinyVoiceVariants, EachLoadsThroughTheFacadeWithItsModels) {
         SCOPED_TRACE(c.what);
         TinyVoice::Make(kModelFolder, c.runtime, c.vocoder).WriteFile(path);
         NWNeuralVoice facade;
-        ASSERT_EQ(facade.Load(path, {kLibraryFolder}), 0);
+        ASSERT_EQ(facade.Load(path, {kTinyLibraryFolder}), 0);
         const NeuralVoice& voice = facade.GetVoice();
         EXPECT_EQ(voice.GetLabelType(), NeuralVoice::kSinger);
         const DnnVoice& dnn = voice.GetDnnVoice();
@@ -293,7 +293,7 @@ TEST(TinyVoiceVariants, FeatureWidthsThatNoLongerFitTheModelsFailWithAnEmptyVoic
         const std::vector<uint8_t> bytes = writer.Bytes();
         ConstMemoryStream stream(bytes.data(), bytes.size());
         NeuralVoice voice;
-        EXPECT_EQ(voice.Load(stream, {kLibraryFolder}), StatusCode::IoError);
+        EXPECT_EQ(voice.Load(stream, {kTinyLibraryFolder}), StatusCode::IoError);
         EXPECT_EQ(voice.GetLabelType(), 0);
         EXPECT_EQ(voice.GetDnnVoice().GetModuleManager().GetModel(DnnModuleKind::FFNN, 0), nullptr);
         EXPECT_EQ(voice.GetHmmVoiceSetManager().GetModuleCount(), 0u);

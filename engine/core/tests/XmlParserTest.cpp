@@ -30,7 +30,7 @@ std::unique_ptr<XmlData> ParseBytes(const std::vector<uint8_t>& bytes) {
     return XmlParser().Parse(stream, encoding);
 }
 
-std::string TextOf(XmlData& element) {
+std::string WrittenText(XmlData& element) {
     std::ostringstream stream;
     element.WriteText(stream);
     return stream.str();
@@ -135,7 +135,7 @@ TEST(XmlParser, DecodesReferencesInTextAndAttributes) {
 TEST(XmlParser, EscapedTextSurvivesARoundTrip) {
     XmlData element("t", "<&> \"quoted\" 'single'");
     element.addAttribute("v", "a\"b<c>&d");
-    std::unique_ptr<XmlData> back = ParseText(TextOf(element));
+    std::unique_ptr<XmlData> back = ParseText(WrittenText(element));
     EXPECT_EQ(back->GetText(), element.GetText());
     EXPECT_EQ(back->GetAttribute("v"), "a\"b<c>&d");
 }
@@ -146,14 +146,14 @@ TEST(XmlParser, Utf16FormsGiveTheSameTree) {
     const std::string utf8 =
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<lyric><text>\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86 la "
         "\xF0\x9F\x8E\xB5</text></lyric>\n";
-    const std::string expected = TextOf(*ParseText(utf8));
+    const std::string expected = WrittenText(*ParseText(utf8));
     for (bool littleEndian : {true, false}) {
         for (bool mark : {true, false}) {
             nwsinger2::testing::TricklingInput stream(Utf16(text, littleEndian, mark), 7);
             XmlParser parser;
             std::string encoding;
             std::unique_ptr<XmlData> root = parser.Parse(stream, encoding);
-            EXPECT_EQ(TextOf(*root), expected) << littleEndian << mark;
+            EXPECT_EQ(WrittenText(*root), expected) << littleEndian << mark;
             EXPECT_EQ(encoding, "UTF-16");
             EXPECT_TRUE(parser.IsConvertedFromUtf16());
         }
@@ -266,7 +266,7 @@ TEST(XmlParser, ReadTreeTakesFurtherChildrenAndAttributes) {
     EXPECT_FALSE(root->addAttribute("z", "2"));
     EXPECT_TRUE(root->addAttribute("m", "3"));
     root->addChild(ParseText("<other><deep>d</deep></other>"));
-    EXPECT_EQ(TextOf(*root),
+    EXPECT_EQ(WrittenText(*root),
               "<a m=\"3\" z=\"1\">\n<b k=\"v\">t\n<added>new</added>\n</b>\n<c />\n"
               "<other>\n<deep>d</deep>\n</other>\n</a>\n");
 }
@@ -297,7 +297,7 @@ TEST(XmlParser, LargeTreeKeepsEveryElementInOrder) {
 
 TEST(XmlParser, ASecondRootReplacesAnEmptyFirstOne) {
     std::unique_ptr<XmlData> root = ParseText("<first a='1'/><second><c/></second>");
-    EXPECT_EQ(TextOf(*root), "<second>\n<c />\n</second>\n");
+    EXPECT_EQ(WrittenText(*root), "<second>\n<c />\n</second>\n");
 }
 
 TEST(XmlParser, ManyAttributesKeepNameOrderAndFirstValues) {

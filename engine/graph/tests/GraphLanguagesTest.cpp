@@ -14,7 +14,7 @@ using namespace nwsinger2::testing;
 
 namespace {
 
-constexpr int32_t kJapanese = 1;
+constexpr int32_t kJapaneseLanguage = 1;
 constexpr int32_t kEnglish = 2;
 
 // "sil k a s a sil" whose "k a" is sung in English.
@@ -25,8 +25,8 @@ AnalyzedLabel MixedLabel() {
         int32_t language;
         double begin;
         double end;
-    } phonemes[] = {{"sil", kJapanese, -1, -1}, {"k", kEnglish, 20, 60},   {"a", kEnglish, 20, 60},
-                    {"s", kJapanese, 60, 100},  {"a", kJapanese, 60, 100}, {"sil", kJapanese, -1, -1}};
+    } phonemes[] = {{"sil", kJapaneseLanguage, -1, -1}, {"k", kEnglish, 20, 60},   {"a", kEnglish, 20, 60},
+                    {"s", kJapaneseLanguage, 60, 100},  {"a", kJapaneseLanguage, 60, 100}, {"sil", kJapaneseLanguage, -1, -1}};
     for (const auto& p : phonemes) {
         label.Add(ContextsOfPhoneme(p.name), p.language, LabelTime(p.begin, p.end, LabelTime::kNoDuration, 0.0));
     }

@@ -18,7 +18,7 @@ using nwsinger2::testing::LabelNotes;
 
 namespace {
 
-struct PhraseCase {
+struct KoreanPhraseCase {
     std::vector<const char*> lyrics;
     const char* phonemes;
 };
@@ -33,8 +33,8 @@ protected:
         return notes.PhonemeText();
     }
 
-    void ExpectPhrases(const std::vector<PhraseCase>& cases) {
-        for (const PhraseCase& c : cases) {
+    void ExpectPhrases(const std::vector<KoreanPhraseCase>& cases) {
+        for (const KoreanPhraseCase& c : cases) {
             std::string written;
             for (const char* lyric : c.lyrics) written += std::string(written.empty() ? "" : " / ") + lyric;
             LabelNotes notes;

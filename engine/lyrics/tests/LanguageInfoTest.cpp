@@ -20,13 +20,13 @@ using nwsinger2::testing::KoreanPackage;
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& phonemes) {
+std::string JoinedPhonemes(const std::vector<std::string>& phonemes) {
     std::string text;
     for (const std::string& phoneme : phonemes) text += (text.empty() ? "" : " ") + phoneme;
     return text;
 }
 
-Configuration EnglishSettings() {
+Configuration EnglishInfoSettings() {
     Configuration configuration;
     configuration.Set("VOWELS", "aa, ay ,eh,ih,ow,ah");
     configuration.Set("VOWEL_CHARS", "a,e,i,o,u");
@@ -71,7 +71,7 @@ TEST(VowelInfo, ListsAndStretching) {
     ASSERT_TRUE(info.Initialize(configuration));
     EXPECT_TRUE(info.IsVowel("i"));
     EXPECT_FALSE(info.IsVowel(" i"));
-    ASSERT_TRUE(info.Initialize(EnglishSettings()));
+    ASSERT_TRUE(info.Initialize(EnglishInfoSettings()));
     EXPECT_TRUE(info.IsVowelChar("a", 1));
     EXPECT_FALSE(info.IsVowelChar("ab", 2));
 
@@ -92,8 +92,8 @@ TEST(VowelInfo, ListsAndStretching) {
         std::vector<std::string> phonemes = c.syllable;
         std::vector<std::string> tail{"stale"};
         EXPECT_EQ(info.SplitForStretch(phonemes, tail), c.result) << c.kept;
-        EXPECT_EQ(Joined(phonemes), c.kept);
-        EXPECT_EQ(Joined(tail), c.tail);
+        EXPECT_EQ(JoinedPhonemes(phonemes), c.kept);
+        EXPECT_EQ(JoinedPhonemes(tail), c.tail);
     }
 }
 
@@ -101,8 +101,8 @@ TEST(EnglishInfo, MarksWeightsAndStretching) {
     ExpectThrowWithText<std::runtime_error>([] { EnglishInfo info(3); }, "Invalid language for EnglishInfo");
     EnglishInfo english(kLanguageUsEnglish);
     EnglishInfo japanese(kLanguageJapanese);
-    ASSERT_TRUE(english.Initialize(EnglishSettings()));
-    ASSERT_TRUE(japanese.Initialize(EnglishSettings()));
+    ASSERT_TRUE(english.Initialize(EnglishInfoSettings()));
+    ASSERT_TRUE(japanese.Initialize(EnglishInfoSettings()));
 
     std::string text = "hel*lo~";
     EXPECT_EQ(english.ExtractMarks(text), 0x3u);
@@ -130,14 +130,14 @@ TEST(EnglishInfo, MarksWeightsAndStretching) {
 TEST(EnglishInfo, JapaneseVoicesSingEnglishPhonemesAsJapaneseOnes) {
     EnglishInfo english(kLanguageUsEnglish);
     EnglishInfo japanese(kLanguageJapanese);
-    ASSERT_TRUE(english.Initialize(EnglishSettings()));
-    ASSERT_TRUE(japanese.Initialize(EnglishSettings()));
+    ASSERT_TRUE(english.Initialize(EnglishInfoSettings()));
+    ASSERT_TRUE(japanese.Initialize(EnglishInfoSettings()));
     EXPECT_EQ(Added(english, "ay", 1u << 28), "v:ay:1");
     EXPECT_EQ(Added(japanese, "ay", 1u << 28), "v:a:1 v:i:9");
     EXPECT_EQ(Added(japanese, "hh", 0), "c:h:0");
     EXPECT_EQ(Added(japanese, "k", 0), "c:k:0");
 
-    Configuration bad = EnglishSettings();
+    Configuration bad = EnglishInfoSettings();
     bad.Set("PHONEME_CONVERSION_RULES_TO_JAPANESE", "ay");
     EXPECT_FALSE(japanese.Initialize(bad));
     EXPECT_TRUE(english.Initialize(bad));
@@ -175,6 +175,6 @@ TEST(KoreanInfo, CountsCharactersAndClassifiesPhonemes) {
     std::vector<std::string> tail;
     int64_t tailFlags = 0;
     info.SplitForStretch(phonemes, 5, tail, tailFlags);
-    EXPECT_EQ(Joined(phonemes), "n ya");
-    EXPECT_EQ(Joined(tail), "a NG");
+    EXPECT_EQ(JoinedPhonemes(phonemes), "n ya");
+    EXPECT_EQ(JoinedPhonemes(tail), "a NG");
 }

@@ -23,7 +23,7 @@ bool LoadPhonemes(PhonemeTable& table, const std::string& text, bool append = fa
     return table.Load(stream, append);
 }
 
-std::string Joined(const std::vector<std::string>& phonemes) {
+std::string JoinedTexts(const std::vector<std::string>& phonemes) {
     std::string text;
     for (const std::string& phoneme : phonemes) text += (text.empty() ? "" : " ") + phoneme;
     return text;
@@ -50,9 +50,9 @@ TEST(MacronTable, LongestTrailingKeyWins) {
     for (const auto& c : cases) {
         std::vector<std::string> replacement{"stale"};
         std::vector<std::string> continuation{"stale"};
-        EXPECT_EQ(table.Match(c.sequence, replacement, continuation), c.matched) << Joined(c.sequence);
-        EXPECT_EQ(Joined(replacement), c.replacement) << Joined(c.sequence);
-        EXPECT_EQ(Joined(continuation), c.continuation) << Joined(c.sequence);
+        EXPECT_EQ(table.Match(c.sequence, replacement, continuation), c.matched) << JoinedTexts(c.sequence);
+        EXPECT_EQ(JoinedTexts(replacement), c.replacement) << JoinedTexts(c.sequence);
+        EXPECT_EQ(JoinedTexts(continuation), c.continuation) << JoinedTexts(c.sequence);
     }
 }
 
@@ -103,7 +103,7 @@ TEST(PhonemeTable, SearchFindsTheLongestKeyThatStartsTheText) {
     }
     const PhonemeTable::Result* contracted = table.Find("kya");
     ASSERT_NE(contracted, nullptr);
-    EXPECT_EQ(Joined(contracted->phonemes), "ky a");
+    EXPECT_EQ(JoinedTexts(contracted->phonemes), "ky a");
     EXPECT_EQ(contracted->comment, "contracted");
     EXPECT_EQ(table.Find("ky"), nullptr);
 }

@@ -23,7 +23,7 @@ using nwsinger2::testing::MatrixParameterReader;
 
 namespace {
 
-Matrix<double> Column(const std::vector<double>& values) {
+Matrix<double> EditColumn(const std::vector<double>& values) {
     Matrix<double> matrix(values.size(), 1);
     for (uint64_t f = 0; f < values.size(); ++f) matrix(f, 0) = values[f];
     return matrix;
@@ -57,7 +57,7 @@ public:
 
 class Overwriter : public ::testing::Test {
 protected:
-    MatrixParameterReader<double> input{Column({1, 1, 1, 1})};
+    MatrixParameterReader<double> input{EditColumn({1, 1, 1, 1})};
     ParameterOverwriter<double> overwriter{&input};
     const std::vector<double> drawn{12, UnspecifiedValue, -7};
 
@@ -111,7 +111,7 @@ TEST_F(Overwriter, AppliesTheTrackAtTheInputsPosition) {
 }
 
 TEST(ParameterOverwriter, IgnoresColumnsBeyondTheFrame) {
-    MatrixParameterReader<double> input{Column({1, 1})};
+    MatrixParameterReader<double> input{EditColumn({1, 1})};
     ParameterOverwriter<double> overwriter(&input);
     ASSERT_TRUE(overwriter.Open());
     const std::vector<double> values{4, 4};
@@ -120,7 +120,7 @@ TEST(ParameterOverwriter, IgnoresColumnsBeyondTheFrame) {
 }
 
 TEST(ParameterShifter, AddsTheChangeWithinItsLimits) {
-    MatrixParameterReader<double> input{Column({0.8, NoValue, 0.2})};
+    MatrixParameterReader<double> input{EditColumn({0.8, NoValue, 0.2})};
     ParameterShifter<double> shifter(&input);
     shifter.SetChange(0, 0.5);
     shifter.SetUpperLimit(0, 1.0);
@@ -131,7 +131,7 @@ TEST(ParameterShifter, AddsTheChangeWithinItsLimits) {
 }
 
 TEST(ParameterShifter, WithoutChangesNoLimitApplies) {
-    MatrixParameterReader<double> input{Column({5.0})};
+    MatrixParameterReader<double> input{EditColumn({5.0})};
     ParameterShifter<double> shifter(&input);
     shifter.SetChange(0, 0.5);
     shifter.SetUpperLimit(0, 1.0);
@@ -151,7 +151,7 @@ TEST(ParameterShifter, ColumnsBeyondTheChangesAreLeftAlone) {
 }
 
 TEST(ParameterShifter, RefusesABlockNarrowerThanItsChanges) {
-    MatrixParameterReader<double> input{Column({1.0})};
+    MatrixParameterReader<double> input{EditColumn({1.0})};
     ParameterShifter<double> shifter(&input);
     shifter.SetChange(2, 1.0);
     GeneratedParameters<double> block(1, 1);
@@ -159,7 +159,7 @@ TEST(ParameterShifter, RefusesABlockNarrowerThanItsChanges) {
 }
 
 TEST(ParameterChangerSet, PassesChangesToAllAndAnswersFromTheFirst) {
-    MatrixParameterReader<double> input{Column({0})};
+    MatrixParameterReader<double> input{EditColumn({0})};
     ParameterShifter<double> first(&input);
     ParameterShifter<double> second(&input);
     second.SetChange(0, 3.0);

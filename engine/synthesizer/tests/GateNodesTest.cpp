@@ -30,7 +30,7 @@ using nwsinger2::testing::StateTiming;
 namespace {
 
 // Reads the whole stream in reads of the given size, first value of each frame.
-std::vector<double> ReadAll(IRandomAccessParameter<double>& node, uint64_t readSize, uint64_t dimension,
+std::vector<double> ReadGated(IRandomAccessParameter<double>& node, uint64_t readSize, uint64_t dimension,
                             uint64_t column = 0) {
     std::vector<double> values;
     for (Frames frames; !(frames = ReadFrames(node, readSize, dimension)).empty();) {
@@ -147,7 +147,7 @@ TEST(NoiseGate, GatesSilencesAndQuietPausesWithRampsWhateverTheReadSize) {
         NoiseGateRig rig;
         NoiseGate gate(&rig.source, &rig.timing, rig.extractor, 1.0);
         ASSERT_TRUE(gate.Open());
-        const std::vector<double> values = ReadAll(gate, readSize, 1);
+        const std::vector<double> values = ReadGated(gate, readSize, 1);
         ASSERT_EQ(values.size(), 150u) << "reads of " << readSize;
         for (size_t f = 0; f < 150; ++f)
             EXPECT_DOUBLE_EQ(values[f], expected[f]) << "reads of " << readSize << " frame " << f;
@@ -262,7 +262,7 @@ TEST(VuvMedianFilter, GivesTheSameDecisionsWhateverTheReadSizeAndStart) {
             filter.SetWindowSize(window);
             ASSERT_TRUE(filter.Open());
             filter.Seek(10, FROM_BEGIN);
-            const std::vector<double> values = ReadAll(filter, readSize, 2, 1);
+            const std::vector<double> values = ReadGated(filter, readSize, 2, 1);
             EXPECT_EQ(values, std::vector<double>(expected.begin() + 10, expected.end()))
                 << "window " << window << " reads of " << readSize;
         }

@@ -28,7 +28,7 @@ namespace {
 
 // frames x width, element (f, c) = value * 100 + f * 10 + c, so every value
 // tells its source, frame and column.
-Matrix<double> Numbered(uint64_t frames, uint64_t width, double value) {
+Matrix<double> NumberedFrames(uint64_t frames, uint64_t width, double value) {
     Matrix<double> matrix(frames, width);
     for (uint64_t f = 0; f < frames; ++f) {
         for (uint64_t c = 0; c < width; ++c) matrix(f, c) = value * 100 + f * 10 + c;
@@ -87,8 +87,8 @@ TEST(ConstantParameterGenerator, ForwardsTheLabelOfItsSource) {
 
 class Combiner : public ::testing::Test {
 protected:
-    MatrixParameterReader<double> a{Numbered(10, 6, 1)};
-    MatrixParameterReader<double> b{Numbered(7, 2, 2)};
+    MatrixParameterReader<double> a{NumberedFrames(10, 6, 1)};
+    MatrixParameterReader<double> b{NumberedFrames(7, 2, 2)};
     ParameterCombiner<double> combiner;
     GeneratedParameters<double> block{10, 6};
 
@@ -129,7 +129,7 @@ TEST_F(Combiner, RelativeSeeksKeepTheInputsTogether) {
 }
 
 TEST(ParameterCombiner, WithoutValidModulesItCannotOpen) {
-    MatrixParameterReader<double> a{Numbered(3, 1, 1)};
+    MatrixParameterReader<double> a{NumberedFrames(3, 1, 1)};
     ParameterCombiner<double> combiner;
     EXPECT_FALSE(combiner.Open()) << "no module";
     combiner.PushBackGenerator(&a, 2, 2);
@@ -144,9 +144,9 @@ TEST(ParameterCombiner, WithoutValidModulesItCannotOpen) {
 }
 
 TEST(ParameterCombiner, OpenStopsAtTheFirstFailure) {
-    MatrixParameterReader<double> a{Numbered(3, 1, 1)};
-    MatrixParameterReader<double> b{Numbered(3, 1, 2)};
-    MatrixParameterReader<double> c{Numbered(3, 1, 3)};
+    MatrixParameterReader<double> a{NumberedFrames(3, 1, 1)};
+    MatrixParameterReader<double> b{NumberedFrames(3, 1, 2)};
+    MatrixParameterReader<double> c{NumberedFrames(3, 1, 3)};
     b.openResult = false;
     ParameterCombiner<double> combiner;
     combiner.PushBackGenerator(&a, 0, 1);
@@ -158,9 +158,9 @@ TEST(ParameterCombiner, OpenStopsAtTheFirstFailure) {
 
 class Concatenator : public ::testing::Test {
 protected:
-    MatrixParameterReader<double> first{Numbered(8, 3, 1)};
-    MatrixParameterReader<double> unused{Numbered(8, 4, 2)};
-    MatrixParameterReader<double> third{Numbered(5, 2, 3)};
+    MatrixParameterReader<double> first{NumberedFrames(8, 3, 1)};
+    MatrixParameterReader<double> unused{NumberedFrames(8, 4, 2)};
+    MatrixParameterReader<double> third{NumberedFrames(5, 2, 3)};
     ParameterConcatenator<double> concatenator;
     GeneratedParameters<double> block{8, 5};
 
@@ -217,7 +217,7 @@ TEST(ParameterConcatenator, WithoutInputsEveryUseFails) {
 }
 
 TEST(ParameterConcatenator, OnlyWidthZeroInputsReadAsManyAsAsked) {
-    MatrixParameterReader<double> input{Numbered(2, 1, 1)};
+    MatrixParameterReader<double> input{NumberedFrames(2, 1, 1)};
     ParameterConcatenator<double> concatenator;
     concatenator.PushBackGenerator(&input, 0);
     GeneratedParameters<double> block(4, 1);
@@ -226,7 +226,7 @@ TEST(ParameterConcatenator, OnlyWidthZeroInputsReadAsManyAsAsked) {
 }
 
 TEST(ParameterSlicer, RangeMustFitTheInputDimension) {
-    MatrixParameterReader<double> input{Numbered(3, 10, 1)};
+    MatrixParameterReader<double> input{NumberedFrames(3, 10, 1)};
     ParameterSlicer<double> slicer(&input, 10);
     EXPECT_EQ(ErrorOf([&] { slicer.Set(8, 3); }),
               "ParameterSlicer::Set() Vector length is smaller than begin index + length.");
@@ -234,7 +234,7 @@ TEST(ParameterSlicer, RangeMustFitTheInputDimension) {
 }
 
 TEST(ParameterSlicer, CutsItsColumnsOutOfEveryFrame) {
-    MatrixParameterReader<double> input{Numbered(3, 10, 1)};
+    MatrixParameterReader<double> input{NumberedFrames(3, 10, 1)};
     ParameterSlicer<double> slicer(&input, 10);
     slicer.Set(7, 3);
     ASSERT_TRUE(slicer.Open());

@@ -38,9 +38,9 @@ private:
 };
 
 // Row i of the table for index i; false past the table.
-class RatioTable : public IInterpolationRatio {
+class FixedRatios : public IInterpolationRatio {
 public:
-    explicit RatioTable(std::vector<std::vector<double>> rows) : rows_(std::move(rows)) {}
+    explicit FixedRatios(std::vector<std::vector<double>> rows) : rows_(std::move(rows)) {}
     bool GetRatios(uint64_t index, double* ratios) override {
         asked.push_back(index);
         if (index >= rows_.size()) return false;
@@ -120,7 +120,7 @@ TEST(InterpolationRatio, OverridesLayOverTheGlobalMixOfThePositionsPhoneme) {
         {"a position the timing does not cover", {}, 6, false, {}},
     };
     for (const Case& c : cases) {
-        RatioTable global({{0.6, 0.4}, {0.2, 0.8}, {0.5, 0.5}});
+        FixedRatios global({{0.6, 0.4}, {0.2, 0.8}, {0.5, 0.5}});
         TwoFramesPerPhoneme timing(3);
         InterpolationRatio ratio(&global, &timing);
         ratio.SetOverrideTable(c.table);
@@ -133,7 +133,7 @@ TEST(InterpolationRatio, OverridesLayOverTheGlobalMixOfThePositionsPhoneme) {
 }
 
 TEST(InterpolationRatio, AFailingGlobalMixFails) {
-    RatioTable global({{0.5, 0.5}});
+    FixedRatios global({{0.5, 0.5}});
     TwoFramesPerPhoneme timing(2);
     InterpolationRatio ratio(&global, &timing);
     std::vector<double> out;
@@ -142,7 +142,7 @@ TEST(InterpolationRatio, AFailingGlobalMixFails) {
 }
 
 TEST(InterpolationRatio, DiffersComparesLengthAndEveryEntry) {
-    RatioTable global({{0.5, 0.5}});
+    FixedRatios global({{0.5, 0.5}});
     TwoFramesPerPhoneme timing(1);
     InterpolationRatio ratio(&global, &timing);
     EXPECT_FALSE(ratio.Differs({}));
@@ -198,7 +198,7 @@ TEST(InterpolationRatioConverter, RefusesAMatrixThatDoesNotFitAndKeepsTheOldOne)
 }
 
 TEST(InterpolationRatioConverter, FailsWhenTheInnerRatioFails) {
-    RatioTable inner(std::vector<std::vector<double>>{{1.0}});
+    FixedRatios inner(std::vector<std::vector<double>>{{1.0}});
     InterpolationRatioConverter converter(&inner);
     ASSERT_TRUE(converter.SetMatrix({{0.5, 0.5}}));
     std::vector<double> out;

@@ -30,7 +30,7 @@ using nwsinger2::testing::StateTiming;
 namespace {
 
 // Column `column` of every frame, read in reads of readSize.
-std::vector<double> ReadColumn(IRandomAccessParameter<double>& node, uint64_t readSize, uint64_t dimension,
+std::vector<double> ReadNoteColumn(IRandomAccessParameter<double>& node, uint64_t readSize, uint64_t dimension,
                                uint64_t column = 0) {
     std::vector<double> values;
     for (;;) {
@@ -102,7 +102,7 @@ TEST(LabelLogF0Generator, WritesTheNotePitchAndRaisesLowNotes) {
     NoteRig rig({"A4", "C0", "xx"}, {3, 2, 2});
     LabelLogF0Generator generator(&rig.source, &rig.timing, FirstContext());
     ASSERT_TRUE(generator.Open());
-    const std::vector<double> values = ReadColumn(generator, 4, 2);
+    const std::vector<double> values = ReadNoteColumn(generator, 4, 2);
     ASSERT_EQ(values.size(), 7u);
     for (int f = 0; f < 3; ++f) EXPECT_NEAR(values[f], std::log(440.0), 1e-12);
     for (int f = 3; f < 7; ++f) EXPECT_DOUBLE_EQ(values[f], kMinimumNoteLogF0);
@@ -112,7 +112,7 @@ TEST(LabelLogF0Generator, DrawsAStraightLineAcrossRestsAndHoldsTheEnds) {
     NoteRig rig({"xx", "A4", "xx", "xx", "A5", "xx"}, {2, 3, 2, 2, 3, 2});
     LabelLogF0Generator generator(&rig.source, &rig.timing, FirstContext());
     ASSERT_TRUE(generator.Open());
-    const std::vector<double> values = ReadColumn(generator, 5, 2);
+    const std::vector<double> values = ReadNoteColumn(generator, 5, 2);
     ASSERT_EQ(values.size(), 14u);
     const double a4 = std::log(440.0);
     const double a5 = std::log(880.0);
@@ -128,13 +128,13 @@ TEST(LabelLogF0Generator, LeavesEverythingUnvoicedWithoutNotes) {
     NoteRig rig({"xx", "xx"}, {2, 2});
     LabelLogF0Generator generator(&rig.source, &rig.timing, FirstContext());
     ASSERT_TRUE(generator.Open());
-    EXPECT_EQ(ReadColumn(generator, 3, 2), std::vector<double>(4, NoValue));
+    EXPECT_EQ(ReadNoteColumn(generator, 3, 2), std::vector<double>(4, NoValue));
 
     NoteRig plain({"xx", "A4"}, {2, 2});
     LabelLogF0Generator noInterpolation(&plain.source, &plain.timing, FirstContext());
     noInterpolation.SetInterpolation(false);
     ASSERT_TRUE(noInterpolation.Open());
-    EXPECT_EQ(ReadColumn(noInterpolation, 4, 2)[0], NoValue);
+    EXPECT_EQ(ReadNoteColumn(noInterpolation, 4, 2)[0], NoValue);
 }
 
 TEST(LabelLogF0Generator, RefusesToOpenWithoutExtractorOrLabelAndChecksTheBlock) {
@@ -190,7 +190,7 @@ TEST(LabelBasedParameterShifter, RampsTheShiftAcrossPhonemeBoundaries) {
         MatrixParameterReader<double> source(Constant(frames, 1, 1.0), &holder);
         LabelBasedParameterShifter shifter(&source, &timing, ShiftOfContext, 0);
         ASSERT_TRUE(shifter.Open());
-        const std::vector<double> values = ReadColumn(shifter, 3, 1);
+        const std::vector<double> values = ReadNoteColumn(shifter, 3, 1);
         const std::vector<double> expected = Ramp(frames, 0.5, c.begin, c.end);
         ASSERT_EQ(values.size(), expected.size());
         for (size_t f = 0; f < frames; ++f) EXPECT_NEAR(values[f], expected[f], 1e-12) << c.lengths[0] << " " << f;
@@ -207,9 +207,9 @@ TEST(LabelBasedParameterShifter, AddsEqualShiftsPlainlyAndSkipsUnvoicedFrames) {
     MatrixParameterReader<double> source(frames, &holder);
     LabelBasedParameterShifter shifter(&source, &timing, ShiftOfContext, 0);
     ASSERT_TRUE(shifter.Open());
-    EXPECT_EQ(ReadColumn(shifter, 4, 2), (std::vector<double>{1.25, 1.25, NoValue, 1.25, 1.25, 1.25}));
+    EXPECT_EQ(ReadNoteColumn(shifter, 4, 2), (std::vector<double>{1.25, 1.25, NoValue, 1.25, 1.25, 1.25}));
     source.Seek(0, FROM_BEGIN);
-    EXPECT_EQ(ReadColumn(shifter, 4, 2, 1), std::vector<double>(6, 1.0));
+    EXPECT_EQ(ReadNoteColumn(shifter, 4, 2, 1), std::vector<double>(6, 1.0));
 }
 
 TEST(LabelBasedParameterShifter, ChecksColumnBeforeReadingAndNeedsALabel) {

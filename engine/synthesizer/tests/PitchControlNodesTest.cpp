@@ -30,7 +30,7 @@ const double kA4 = std::log(440.0);
 constexpr double kCent = 0.05776226504666211 * 0.01;
 constexpr double kPi = 3.141592653589793;
 
-std::vector<double> ReadColumn(IRandomAccessParameter<double>& node, uint64_t readSize, uint64_t dimension = 1,
+std::vector<double> ReadPitchColumn(IRandomAccessParameter<double>& node, uint64_t readSize, uint64_t dimension = 1,
                                uint64_t column = 0) {
     std::vector<double> values;
     for (;;) {
@@ -41,7 +41,7 @@ std::vector<double> ReadColumn(IRandomAccessParameter<double>& node, uint64_t re
     }
 }
 
-Matrix<double> Column(const std::vector<double>& values) {
+Matrix<double> PitchColumn(const std::vector<double>& values) {
     Matrix<double> matrix(values.size(), 1);
     for (uint64_t f = 0; f < values.size(); ++f) matrix(f, 0) = values[f];
     return matrix;
@@ -58,14 +58,14 @@ Matrix<double> Vibrato(uint64_t frames, double depth, double rate, uint64_t from
 }
 
 std::vector<double> Sing(const std::vector<double>& logF0, const Matrix<double>& vibrato, uint64_t readSize) {
-    MatrixParameterReader<double> pitch(Column(logF0));
+    MatrixParameterReader<double> pitch(PitchColumn(logF0));
     MatrixParameterReader<double> vib(vibrato);
     VibratoAdder adder(&pitch, &vib, 0.005);
     EXPECT_TRUE(adder.Open());
-    return ReadColumn(adder, readSize);
+    return ReadPitchColumn(adder, readSize);
 }
 
-LabelContextExtractor FirstContext() {
+LabelContextExtractor FirstPitchContext() {
     LabelContextExtractor extractor;
     extractor.Set(0, "x");
     return extractor;
@@ -115,29 +115,29 @@ TEST(VibratoAdder, AnUnvoicedFrameEndsTheStretchAndTheNextFadesInAgain) {
 }
 
 TEST(VibratoAdder, KeepsItsShapeUntilReleasedAndChecksTheBlock) {
-    MatrixParameterReader<double> pitch(Column(std::vector<double>(100, kA4)));
+    MatrixParameterReader<double> pitch(PitchColumn(std::vector<double>(100, kA4)));
     MatrixParameterReader<double> vib(Vibrato(100, 100.0, 5.0));
     VibratoAdder adder(&pitch, &vib, 0.005);
     ASSERT_TRUE(adder.Open());
-    const std::vector<double> first = ReadColumn(adder, 30);
+    const std::vector<double> first = ReadPitchColumn(adder, 30);
     // A changed vibrato is heard only after the cache is released.
     vib.GetFrames()(40, 1) = 8.0;
     adder.Seek(0, FROM_BEGIN);
-    EXPECT_EQ(ReadColumn(adder, 30), first);
+    EXPECT_EQ(ReadPitchColumn(adder, 30), first);
     adder.ReleaseCache();
     adder.Seek(0, FROM_BEGIN);
-    EXPECT_NE(ReadColumn(adder, 30), first);
+    EXPECT_NE(ReadPitchColumn(adder, 30), first);
 
     GeneratedParameters<double> wide(1, 2);
     EXPECT_EQ(ErrorOf([&] { adder.Read(1, wide); }), "VibratoAdder::Read() Dimension of parameters is wrong.");
 }
 
 TEST(VibratoAdder, EndsWhereTheShorterInputEnds) {
-    MatrixParameterReader<double> pitch(Column(std::vector<double>(30, kA4)));
+    MatrixParameterReader<double> pitch(PitchColumn(std::vector<double>(30, kA4)));
     MatrixParameterReader<double> vib(Vibrato(20, 100.0, 5.0));
     VibratoAdder adder(&pitch, &vib, 0.005);
     ASSERT_TRUE(adder.Open());
-    EXPECT_EQ(ReadColumn(adder, 8).size(), 20u);
+    EXPECT_EQ(ReadPitchColumn(adder, 8).size(), 20u);
     EXPECT_EQ(adder.GetPosition(), 20u);
 }
 
@@ -190,11 +190,11 @@ TEST(PitchTuner, ScalesTheDistanceFromTheNote) {
     TunerRig rig;
     const double high = kA4 + 0.2;
     MatrixParameterReader<double> source(
-        Column({high, NoValue, kA4 - 0.4, high, high, high, high, high, high}), &rig.holder);
-    PitchTuner tuner(&source, &rig.timing, FirstContext());
+        PitchColumn({high, NoValue, kA4 - 0.4, high, high, high, high, high, high}), &rig.holder);
+    PitchTuner tuner(&source, &rig.timing, FirstPitchContext());
     ASSERT_TRUE(tuner.SetReproducibility(0.5));
     ASSERT_TRUE(tuner.Open());
-    const std::vector<double> values = ReadColumn(tuner, 9);
+    const std::vector<double> values = ReadPitchColumn(tuner, 9);
     const std::vector<double> expected = {kA4 + 0.1, NoValue, kA4 - 0.2, kA4 + 0.1, high, high, high, high, high};
     ASSERT_EQ(values.size(), expected.size());
     for (size_t f = 0; f < expected.size(); ++f) EXPECT_NEAR(values[f], expected[f], 1e-12) << f;
@@ -202,8 +202,8 @@ TEST(PitchTuner, ScalesTheDistanceFromTheNote) {
 
 TEST(PitchTuner, RefusesReproducibilityOutsideZeroToOne) {
     TunerRig rig;
-    MatrixParameterReader<double> source(Column({kA4}), &rig.holder);
-    PitchTuner tuner(&source, &rig.timing, FirstContext());
+    MatrixParameterReader<double> source(PitchColumn({kA4}), &rig.holder);
+    PitchTuner tuner(&source, &rig.timing, FirstPitchContext());
     for (double bad : {1.5, -0.1, std::nan("")}) {
         EXPECT_FALSE(tuner.SetReproducibility(bad));
         EXPECT_EQ(tuner.GetReproducibility(), 1.0);
@@ -213,13 +213,13 @@ TEST(PitchTuner, RefusesReproducibilityOutsideZeroToOne) {
 
 TEST(PitchTuner, PassesThroughWithoutExtractorAndChecksTheColumn) {
     TunerRig rig;
-    MatrixParameterReader<double> source(Column({kA4 + 1.0}), &rig.holder);
+    MatrixParameterReader<double> source(PitchColumn({kA4 + 1.0}), &rig.holder);
     PitchTuner tuner(&source, &rig.timing, LabelContextExtractor());
     tuner.SetReproducibility(0.0);
-    EXPECT_EQ(ReadColumn(tuner, 1), std::vector<double>{kA4 + 1.0});
+    EXPECT_EQ(ReadPitchColumn(tuner, 1), std::vector<double>{kA4 + 1.0});
 
     MatrixParameterReader<double> empty(Matrix<double>(1, 0), &rig.holder);
-    PitchTuner narrow(&empty, &rig.timing, FirstContext());
+    PitchTuner narrow(&empty, &rig.timing, FirstPitchContext());
     GeneratedParameters<double> block(1, 0);
     EXPECT_EQ(ErrorOf([&] { narrow.Read(1, block); }), "PitchTuner::Read() Dimension of parameters is wrong.");
 }
@@ -230,8 +230,8 @@ struct TunelessRig {
     TunelessRig(const std::vector<std::string>& notes, const std::vector<uint32_t>& lengths,
                 const std::vector<double>& pitchValues, const std::vector<double>& weights)
         : label(ContextLabel::OfNames(notes)), timing(StateTiming::OfPhonemes(lengths)),
-          pitch(Column(pitchValues), &holder), weight(Column(weights)),
-          controller(&pitch, &weight, &timing, FirstContext(), 1, 0) {
+          pitch(PitchColumn(pitchValues), &holder), weight(PitchColumn(weights)),
+          controller(&pitch, &weight, &timing, FirstPitchContext(), 1, 0) {
         holder.SetLabel(&label);
     }
     ContextLabel label;
@@ -257,7 +257,7 @@ TEST(TunelessController, WeightZeroKeepsAndWeightOneSetsTheNote) {
     std::fill(weights.begin() + 30, weights.end(), 1.0);
     TunelessRig rig({"A5"}, {60}, pitch, weights);
     ASSERT_TRUE(rig.controller.Open());
-    const std::vector<double> values = ReadColumn(rig.controller, 25);
+    const std::vector<double> values = ReadPitchColumn(rig.controller, 25);
     ASSERT_EQ(values.size(), 60u);
     for (int f = 0; f < 30; ++f) EXPECT_EQ(values[f], pitch[f]) << f;
     for (int f = 30; f < 60; ++f) EXPECT_NEAR(values[f], std::log(880.0), 1e-12) << f;
@@ -265,7 +265,7 @@ TEST(TunelessController, WeightZeroKeepsAndWeightOneSetsTheNote) {
     // Weight 1 also voices an unvoiced frame.
     TunelessRig unvoiced({"A4"}, {5}, {kA4, NoValue, kA4, kA4, kA4}, std::vector<double>(5, 1.0));
     ASSERT_TRUE(unvoiced.controller.Open());
-    EXPECT_NEAR(ReadColumn(unvoiced.controller, 5)[1], kA4, 1e-12);
+    EXPECT_NEAR(ReadPitchColumn(unvoiced.controller, 5)[1], kA4, 1e-12);
 }
 
 TEST(TunelessController, SteadyPitchIsDrawnByTheScaledWeight) {
@@ -274,7 +274,7 @@ TEST(TunelessController, SteadyPitchIsDrawnByTheScaledWeight) {
     ASSERT_TRUE(rig.controller.Open());
     const double lambda = -0.2 * std::log(0.0001) * 0.5;
     EXPECT_NEAR(lambda, 0.921034, 1e-6);
-    for (double value : ReadColumn(rig.controller, 9)) EXPECT_NEAR(value, sung + lambda * (kA4 - sung), 1e-12);
+    for (double value : ReadPitchColumn(rig.controller, 9)) EXPECT_NEAR(value, sung + lambda * (kA4 - sung), 1e-12);
 }
 
 TEST(TunelessController, AnUnvoicedFrameNearbyStopsThePull) {
@@ -282,7 +282,7 @@ TEST(TunelessController, AnUnvoicedFrameNearbyStopsThePull) {
     pitch[40] = NoValue;
     TunelessRig rig({"A4"}, {80}, pitch, std::vector<double>(80, 0.5));
     ASSERT_TRUE(rig.controller.Open());
-    const std::vector<double> values = ReadColumn(rig.controller, 80);
+    const std::vector<double> values = ReadPitchColumn(rig.controller, 80);
     // Frames 21-60 see the unvoiced frame within their window (20 frames
     // before, the frame, 19 after).
     for (int f = 21; f <= 60; ++f) EXPECT_EQ(values[f], pitch[f]) << f;
@@ -296,12 +296,12 @@ TEST(TunelessController, ReadsOfAnySizeAgreeWithOneRead) {
     for (uint64_t f = 0; f < frames; ++f) weights[f] = (f % 7) / 6.0;
     TunelessRig whole({"A4", "xx", "Bb4"}, {60, 30, 60}, Wavy(frames), weights);
     ASSERT_TRUE(whole.controller.Open());
-    const std::vector<double> expected = ReadColumn(whole.controller, frames + 10);
+    const std::vector<double> expected = ReadPitchColumn(whole.controller, frames + 10);
     ASSERT_EQ(expected.size(), frames);
     for (uint64_t readSize : {1, 7, 33}) {
         TunelessRig rig({"A4", "xx", "Bb4"}, {60, 30, 60}, Wavy(frames), weights);
         ASSERT_TRUE(rig.controller.Open());
-        EXPECT_EQ(ReadColumn(rig.controller, readSize), expected) << readSize;
+        EXPECT_EQ(ReadPitchColumn(rig.controller, readSize), expected) << readSize;
     }
     // The rest passes through.
     const std::vector<double> wavy = Wavy(frames);
@@ -311,7 +311,7 @@ TEST(TunelessController, ReadsOfAnySizeAgreeWithOneRead) {
 TEST(TunelessController, FramesPastTheTimingPassThrough) {
     TunelessRig rig({"A4"}, {3}, std::vector<double>(6, kA4 + 0.3), std::vector<double>(6, 1.0));
     ASSERT_TRUE(rig.controller.Open());
-    const std::vector<double> values = ReadColumn(rig.controller, 6);
+    const std::vector<double> values = ReadPitchColumn(rig.controller, 6);
     EXPECT_EQ(values, (std::vector<double>{kA4, kA4, kA4, kA4 + 0.3, kA4 + 0.3, kA4 + 0.3}));
 }
 
@@ -325,8 +325,8 @@ TEST(TunelessController, ReportsItsErrors) {
     EXPECT_EQ(ErrorOf([&] { rig.controller.GetLabel(); }), "TunelessController::GetLabel() Label is nullptr.");
 
     LabelHolder holder;
-    MatrixParameterReader<double> pitch(Column({kA4}), &holder);
-    MatrixParameterReader<double> weight(Column({1.0}));
+    MatrixParameterReader<double> pitch(PitchColumn({kA4}), &holder);
+    MatrixParameterReader<double> weight(PitchColumn({1.0}));
     StateTiming timing = StateTiming::OfPhonemes({1});
     TunelessController invalid(&pitch, &weight, &timing, LabelContextExtractor(), 1, 0);
     GeneratedParameters<double> one(1, 1);
@@ -341,7 +341,7 @@ TEST(PastParameterCache, KeepsTheLastFramesBeforeThePosition) {
     MatrixParameterReader<double> source(MakeMatrix<double>({{0}, {1}, {2}, {3}, {4}, {5}, {6}}));
     PastParameterCache cache(&source, 1, 3);
     ASSERT_TRUE(cache.Open());
-    EXPECT_EQ(ReadColumn(cache, 5).size(), 7u);
+    EXPECT_EQ(ReadPitchColumn(cache, 5).size(), 7u);
     ASSERT_EQ(cache.Seek(0, FROM_BEGIN), 0);
     GeneratedParameters<double> block(5, 1);
     ASSERT_EQ(cache.Read(5, block), 5u);
@@ -377,11 +377,11 @@ TEST(VibratoAdder, ReadsOfAnySizeAgree) {
     ASSERT_EQ(expected.size(), frames);
     for (uint64_t readSize : {1, 4, 33}) EXPECT_EQ(Sing(pitch, vibrato, readSize), expected) << readSize;
 
-    MatrixParameterReader<double> source(Column(pitch));
+    MatrixParameterReader<double> source(PitchColumn(pitch));
     MatrixParameterReader<double> vib(vibrato);
     VibratoAdder adder(&source, &vib, 0.005);
     ASSERT_TRUE(adder.Open());
     ASSERT_EQ(adder.Seek(150, FROM_BEGIN), 150);
-    const std::vector<double> tail = ReadColumn(adder, 40);
+    const std::vector<double> tail = ReadPitchColumn(adder, 40);
     EXPECT_EQ(tail, std::vector<double>(expected.begin() + 150, expected.end()));
 }

@@ -21,11 +21,11 @@ namespace {
 
 constexpr uint64_t kVoiceRate = 48000;
 constexpr uint64_t kFramePeriod = 240;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kOutputPi = 3.14159265358979323846;
 constexpr double kToneHz = 1000.0;
 
 double Tone(uint64_t sample, double rate) {
-    return std::sin(2 * kPi * kToneHz * static_cast<double>(sample) / rate);
+    return std::sin(2 * kOutputPi * kToneHz * static_cast<double>(sample) / rate);
 }
 
 // The voice's waveform sample index itself: every sample tells where it came
@@ -215,7 +215,7 @@ TEST(SynthesizerResampler, SeekingLandsNearTheSameTimeInTheVoice) {
     ASSERT_EQ(output.stage.Read(block.size(), block.data(), 0), block.size());
     // The voice is sought in whole samples at its own rate, so the phase may
     // be off by up to one voice sample.
-    const double oneVoiceSample = 2 * kPi * kToneHz / kVoiceRate;
+    const double oneVoiceSample = 2 * kOutputPi * kToneHz / kVoiceRate;
     for (uint64_t k = 64; k < block.size(); ++k) EXPECT_NEAR(block[k], Tone(8820 + k, 44100), oneVoiceSample) << k;
 }
 

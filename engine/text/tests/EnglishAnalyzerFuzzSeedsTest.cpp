@@ -16,7 +16,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-struct Seed {
+struct EnglishSeed {
     std::string target;
     std::string name;
     Bytes bytes;
@@ -26,8 +26,8 @@ Bytes TextBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-std::vector<Seed> MakeSeeds() {
-    std::vector<Seed> seeds;
+std::vector<EnglishSeed> MakeEnglishSeeds() {
+    std::vector<EnglishSeed> seeds;
     seeds.push_back({"EnglishWordSeparatorFuzz", "lyric",
                      TextBytes(std::string("\x02") + "(Hello), world/sun/shine" + '\0' + "don't" + '\0' +
                                "John's rock-n-roll caf\xc3\xa9 a+b 'x' hello.")});
@@ -56,5 +56,5 @@ std::vector<Seed> MakeSeeds() {
 
 TEST(EnglishAnalyzerFuzzSeeds, CorporaHoldWhatTheWritersProduce) {
     const std::string folder = std::string(CANTELO_SOURCE_DIR) + "/engine/text/fuzz/corpus/";
-    for (const Seed& seed : MakeSeeds()) ExpectSeedFile(folder + seed.target + "/" + seed.name, seed.bytes);
+    for (const EnglishSeed& seed : MakeEnglishSeeds()) ExpectSeedFile(folder + seed.target + "/" + seed.name, seed.bytes);
 }

@@ -20,7 +20,7 @@ using namespace nwsinger2::testing;
 
 namespace {
 
-constexpr uint64_t kAllBits = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kAllPosBits = std::numeric_limits<uint64_t>::max();
 
 // Word ids: the 1, dog 2, ? 3, ! 4, _OOV_ 5, runs 6; tags: DT 1, NN 2, VB 3, PUNC 4.
 struct Maps {
@@ -203,8 +203,8 @@ TEST(EnglishPosAnalyzer, StoredFormReadsBackAndRefusesReservedIds) {
         std::vector<uint8_t> bytes;
         const char* message;
     } cases[] = {
-        {PosAnalyzerForm(true, kAllBits), "PosAnalyzer::FromStream() Symbol ID is too large."},
-        {PosAnalyzerForm(true, 5, kAllBits), "PosAnalyzer::FromStream() OOV ID is too large."},
+        {PosAnalyzerForm(true, kAllPosBits), "PosAnalyzer::FromStream() Symbol ID is too large."},
+        {PosAnalyzerForm(true, 5, kAllPosBits), "PosAnalyzer::FromStream() OOV ID is too large."},
     };
     for (const auto& c : cases) {
         EnglishPosAnalyzer refused;

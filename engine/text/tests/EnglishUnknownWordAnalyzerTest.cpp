@@ -62,7 +62,7 @@ SyllableInfo Syllable(const std::string& text, uint64_t index, uint64_t number) 
     return info;
 }
 
-std::string Joined(const std::vector<std::string>& features) {
+std::string JoinedFeatures(const std::vector<std::string>& features) {
     std::string out;
     for (const std::string& feature : features) out += (out.empty() ? "" : " ") + feature;
     return out;
@@ -88,9 +88,9 @@ TEST(EnglishUnknownWordAnalyzer, FeaturesWindowTheSyllableSpelling) {
          "1 0 0 a -a --a - -- --- a -a", "a one-letter word: index 0, none after it"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Joined(EnglishUnknownWordAnalyzer::MakeOnsetFeatures(c.syllable)), c.onset) << c.why;
-        EXPECT_EQ(Joined(EnglishUnknownWordAnalyzer::MakeNucleusFeatures(c.syllable)), c.nucleus) << c.why;
-        EXPECT_EQ(Joined(EnglishUnknownWordAnalyzer::MakeCodaFeatures(c.syllable)), c.coda) << c.why;
+        EXPECT_EQ(JoinedFeatures(EnglishUnknownWordAnalyzer::MakeOnsetFeatures(c.syllable)), c.onset) << c.why;
+        EXPECT_EQ(JoinedFeatures(EnglishUnknownWordAnalyzer::MakeNucleusFeatures(c.syllable)), c.nucleus) << c.why;
+        EXPECT_EQ(JoinedFeatures(EnglishUnknownWordAnalyzer::MakeCodaFeatures(c.syllable)), c.coda) << c.why;
     }
 }
 

@@ -31,7 +31,7 @@ std::string SubWords(const StructuredText::Word& word) {
     return out;
 }
 
-void Fill(StructuredText& text, const std::vector<std::string>& words) {
+void FillSeparatorWords(StructuredText& text, const std::vector<std::string>& words) {
     text.SetNoteSeparator("/");
     for (const std::string& word : words) {
         text.GetDataManager().InsertWord(text.GetDataManager().GetWordCount(), word, false, false);
@@ -63,7 +63,7 @@ TEST(EnglishWordSeparator, CutsUnknownFormsIntoWordsAndMarks) {
     };
     for (const auto& c : cases) {
         StructuredText text;
-        Fill(text, c.words);
+        FillSeparatorWords(text, c.words);
         EnglishWordSeparator separator(ids);
         ASSERT_TRUE(separator.Separate(text));
         EXPECT_EQ(DescribeSeparatedWords(text, ids), c.expected) << c.why;
@@ -81,7 +81,7 @@ TEST(EnglishWordSeparator, EmptyTextIsDone) {
 TEST(EnglishWordSeparator, NoteSeparatorMakesTheWordBeforeItUnconnectable) {
     const StringIdMap ids = MakeWordIds();
     StructuredText text;
-    Fill(text, {"sun/shine"});
+    FillSeparatorWords(text, {"sun/shine"});
     EnglishWordSeparator(ids).Separate(text);
     ASSERT_EQ(text.GetDataManager().GetWordCount(), 2u);
     EXPECT_EQ(text.GetDataManager().GetWord(0)->GetAttribute("_connectable_to_next"), "off");
@@ -91,7 +91,7 @@ TEST(EnglishWordSeparator, NoteSeparatorMakesTheWordBeforeItUnconnectable) {
 TEST(EnglishWordSeparator, JoinedUnknownFormKeepsItsPartsAsSubWords) {
     const StringIdMap ids = MakeWordIds();
     StructuredText text;
-    Fill(text, {"rock-n-roll"});
+    FillSeparatorWords(text, {"rock-n-roll"});
     EnglishWordSeparator(ids).Separate(text);
     ASSERT_EQ(text.GetDataManager().GetWordCount(), 1u);
     const std::string expected = "[rock:" + std::to_string(ids.Get("rock")) +
@@ -103,7 +103,7 @@ TEST(EnglishWordSeparator, JoinedUnknownFormKeepsItsPartsAsSubWords) {
 TEST(EnglishWordSeparator, WholeWordHasItselfAsItsOnlySubWord) {
     const StringIdMap ids = MakeWordIds();
     StructuredText text;
-    Fill(text, {"hello"});
+    FillSeparatorWords(text, {"hello"});
     EnglishWordSeparator(ids).Separate(text);
     EXPECT_EQ(SubWords(*text.GetDataManager().GetWord(0)), "[hello:" + std::to_string(ids.Get("hello")) + "]");
 }
@@ -111,7 +111,7 @@ TEST(EnglishWordSeparator, WholeWordHasItselfAsItsOnlySubWord) {
 TEST(EnglishWordSeparator, InsertedWordsCarryTheAttributesOfTheCutWord) {
     const StringIdMap ids = MakeWordIds();
     StructuredText text;
-    Fill(text, {"(hello),"});
+    FillSeparatorWords(text, {"(hello),"});
     text.GetDataManager().GetWord(0)->SetAttribute("pronunciation", "h,ax0|l,ow1");
     EnglishWordSeparator(ids).Separate(text);
     ASSERT_EQ(text.GetDataManager().GetWordCount(), 3u);
@@ -123,7 +123,7 @@ TEST(EnglishWordSeparator, InsertedWordsCarryTheAttributesOfTheCutWord) {
 TEST(EnglishWordSeparator, CutWordsKeepThePhraseTheyCameFrom) {
     const StringIdMap ids = MakeWordIds();
     StructuredText text;
-    Fill(text, {"hello world.", "the"});
+    FillSeparatorWords(text, {"hello world.", "the"});
     StructuredText::DataManager& words = text.GetDataManager();
     words.SetEndOfPhrase(0, true, StructuredText::kAcousticPhrase);
     EnglishWordSeparator(ids).Separate(text);
@@ -144,7 +144,7 @@ TEST(EnglishWordSeparator, NoSeparationWordsStayWholeAndLowerOnlyAtSentenceStart
     };
     for (const auto& c : cases) {
         StructuredText text;
-        Fill(text, c.words);
+        FillSeparatorWords(text, c.words);
         StructuredText::Word* last = text.GetDataManager().GetWord(c.words.size() - 1);
         last->SetNoSeparation(true);
         EnglishWordSeparator(ids).Separate(text);
@@ -158,7 +158,7 @@ TEST(EnglishWordSeparator, FirstPieceIsRetriedWithItsFirstLetterLowered) {
     ids.Add("_OOV_");
     ids.Add("wORLD");
     StructuredText text;
-    Fill(text, {"WORLD WORLD"});
+    FillSeparatorWords(text, {"WORLD WORLD"});
     EnglishWordSeparator(ids).Separate(text);
     ASSERT_EQ(text.GetDataManager().GetWordCount(), 2u);
     EXPECT_EQ(text.GetDataManager().GetWord(0)->GetWordId(), ids.Get("wORLD"));

@@ -21,7 +21,7 @@ TEST(FrenchFuzzSeeds, CorporaHoldWhatTheWritersProduce) {
 
 namespace {
 
-std::vector<uint8_t> TextBytes(const std::string& text) {
+std::vector<uint8_t> FrenchTextBytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -30,12 +30,12 @@ std::vector<uint8_t> TextBytes(const std::string& text) {
 TEST(FrenchFuzzSeeds, AnalyserCorpusHoldsThePackageAndLyrics) {
     const std::string folder = std::string(CANTELO_SOURCE_DIR) + "/engine/text/fuzz/corpus/FrenchTextAnalyzerFuzz/";
     ExpectSeedFile(folder + "compiled-dictionary", WithSelector(0, FrenchCompiledDictionaryForm(FrenchSources())));
-    ExpectSeedFile(folder + "lyric", WithSelector(1, TextBytes("Les amis sont ici, l\xe2\x80\x99"
+    ExpectSeedFile(folder + "lyric", WithSelector(1, FrenchTextBytes("Les amis sont ici, l\xe2\x80\x99"
                                                                "amour! "
                                                                "\xc3\x89t\xc3\xa9 \xc3\xa0 Paris... "
                                                                "\xc2\xab(bonjour)\xc2\xbb papillon")));
-    ExpectSeedFile(folder + "sung", WithSelector(2, TextBytes(std::string("les amis, nos amis") + '\0' +
+    ExpectSeedFile(folder + "sung", WithSelector(2, FrenchTextBytes(std::string("les amis, nos amis") + '\0' +
                                                               "sil l e z pau a m i n o z a m i sil")));
     ExpectSeedFile(folder + "user-dictionary",
-                   WithSelector(3, TextBytes(";;; mots\nzozo [z,o|z,o] SYLLABLE=2|4,LIAISON=true\n")));
+                   WithSelector(3, FrenchTextBytes(";;; mots\nzozo [z,o|z,o] SYLLABLE=2|4,LIAISON=true\n")));
 }

@@ -30,7 +30,7 @@ void Fill(StructuredText& text, const std::vector<InputWord>& input) {
 
 // The texts with "|" after every word that ends an acoustic phrase (the last
 // word always does).
-std::string Describe(const StructuredText& text) {
+std::string DescribePhrases(const StructuredText& text) {
     std::string out;
     const StructuredText::DataManager& words = text.GetDataManager();
     for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
@@ -69,7 +69,7 @@ TEST(FrenchPhraseAnalyzer, EndsPhrasesAtPunctuationAndBeforeCapitalisedSentences
         Fill(text, c.words);
         FrenchPhraseAnalyzer analyzer(lower);
         EXPECT_TRUE(analyzer.Analyze(text));
-        EXPECT_EQ(Describe(text), c.expected) << c.why;
+        EXPECT_EQ(DescribePhrases(text), c.expected) << c.why;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(FrenchPhraseAnalyzer, SkipsWordsInPhrasesWithFixedBoundaries) {
     words.GetAcousticPhrase(0)->boundaryFixed = true;
     FrenchPhraseAnalyzer analyzer(lower);
     EXPECT_TRUE(analyzer.Analyze(text));
-    EXPECT_EQ(Describe(text), "mot , mot .| Elle ,| mot|");
+    EXPECT_EQ(DescribePhrases(text), "mot , mot .| Elle ,| mot|");
 }
 
 TEST(FrenchPhraseAnalyzer, EmptyTextSucceeds) {

@@ -86,7 +86,7 @@ struct Fixture {
 
 // The syllables of every word that is not a mark, "|" between syllables and
 // "," between phonemes; "-" for a word without syllables.
-std::string Describe(const StructuredText& text) {
+std::string DescribePronunciations(const StructuredText& text) {
     std::string out;
     const StructuredText::DataManager& words = text.GetDataManager();
     for (uint64_t i = 0; i < words.GetWordCount(); ++i) {
@@ -127,7 +127,7 @@ TEST(FrenchPronunciationAnalyzer, ChoosesCandidatesByLiaisonContext) {
     };
     for (const auto& c : cases) {
         Fixture fixture;
-        EXPECT_EQ(Describe(fixture.Pronounce(c.lyric)), c.expected) << c.why;
+        EXPECT_EQ(DescribePronunciations(fixture.Pronounce(c.lyric)), c.expected) << c.why;
     }
 }
 
@@ -139,13 +139,13 @@ TEST(FrenchPronunciationAnalyzer, PhraseEndBlocksLiaison) {
     FrenchWordSeparator(fixture.ids, fixture.lower, {}).Separate(fixture.text);
     words.SetEndOfPhrase(0, true, StructuredText::kAcousticPhrase);
     EXPECT_TRUE(fixture.analyzer.Analyze(fixture.text, fixture.lower));
-    EXPECT_EQ(Describe(fixture.text), "l,e a|m,i,s");
+    EXPECT_EQ(DescribePronunciations(fixture.text), "l,e a|m,i,s");
 }
 
 TEST(FrenchPronunciationAnalyzer, ElidedFormPutsItsConsonantBeforeTheNextPart) {
     Fixture fixture;
     StructuredText& text = fixture.Pronounce({"l'homme aujourd'hui"});
-    EXPECT_EQ(Describe(text), "l,o,m o|j,ou,r|h,u,i") << "an apostrophe after an unlisted form is no elision";
+    EXPECT_EQ(DescribePronunciations(text), "l,o,m o|j,ou,r|h,u,i") << "an apostrophe after an unlisted form is no elision";
     const StructuredText::Word& homme = *text.GetDataManager().GetWord(0);
     EXPECT_EQ(homme.GetSyllables()[0].phonemes[0].type, "c");
     EXPECT_EQ(homme.GetSyllables()[0].phonemes[1].type, "v");

@@ -11,7 +11,7 @@ using namespace nwsinger2::testing;
 
 namespace {
 
-using Counts = std::vector<uint64_t>;
+using CharacterCounts = std::vector<uint64_t>;
 
 // The test package with one user word per "SYLLABLE" value to try.
 struct SeparationFixture {
@@ -52,7 +52,7 @@ TEST(FrenchSyllableSeparation, DictionaryEntriesMarkCharacterEnds) {
     struct Case {
         const char* word;
         bool fromDictionary;
-        Counts counts;
+        CharacterCounts counts;
         const char* why;
     } cases[] = {
         {"abcde", true, {0, 1, 0, 0, 1}, "2|5"},
@@ -69,17 +69,17 @@ TEST(FrenchSyllableSeparation, DictionaryEntriesMarkCharacterEnds) {
         {"kbcde", false, {}, "an empty field"},
     };
     for (const Case& c : cases) {
-        Counts counts;
+        CharacterCounts counts;
         ASSERT_TRUE(analyzer.Separate(c.word, counts)) << c.why;
         if (c.fromDictionary) {
             EXPECT_EQ(counts, c.counts) << c.why;
         } else {
-            Counts crf;
+            CharacterCounts crf;
             ASSERT_TRUE(analyzer.GetSyllableBoundaries(c.word, crf));
             EXPECT_EQ(counts, crf) << c.why << ": the CRF decides";
         }
     }
-    Counts counts;
+    CharacterCounts counts;
     EXPECT_FALSE(analyzer.Separate("ibcde", counts)) << "a lone - throws inside and fails the word";
     EXPECT_FALSE(analyzer.Separate("jbcde", counts)) << "an end beyond 32 bits throws inside";
 }
@@ -90,7 +90,7 @@ TEST(FrenchSyllableSeparation, PackageWordsCapitalsReplacementsAndTheCrf) {
     ASSERT_TRUE(analyzer.Load(package.dictionary));
     struct Case {
         const char* word;
-        Counts counts;
+        CharacterCounts counts;
         const char* why;
     } cases[] = {
         {"bonjour", {0, 0, 1, 0, 0, 0, 1}, "bon|jour from the dictionary"},
@@ -104,11 +104,11 @@ TEST(FrenchSyllableSeparation, PackageWordsCapitalsReplacementsAndTheCrf) {
         {"x", {1}, "one letter"},
     };
     for (const Case& c : cases) {
-        Counts counts;
+        CharacterCounts counts;
         ASSERT_TRUE(analyzer.Separate(c.word, counts)) << c.why;
         EXPECT_EQ(counts, c.counts) << c.why;
     }
-    Counts counts;
+    CharacterCounts counts;
     EXPECT_FALSE(analyzer.Separate("", counts));
     EXPECT_FALSE(analyzer.Separate("ab\xc3", counts)) << "a character cut short";
 }

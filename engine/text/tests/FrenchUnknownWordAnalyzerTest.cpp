@@ -49,7 +49,7 @@ std::string OutputChain(const std::string& output) {
     return lattice + std::to_string(output.size()) + "\n";
 }
 
-StringConverter MakeLowerCase() {
+StringConverter MakeUnknownWordLowerCase() {
     StringConverter lower;
     EXPECT_TRUE(lower.Load("A:a;B:b;C:c"));
     return lower;
@@ -60,7 +60,7 @@ StringConverter MakeLowerCase() {
 TEST(FrenchUnknownWordAnalyzer, SpellsWordsThroughTheNetwork) {
     FrenchUnknownWordAnalyzer analyzer;
     Load(analyzer, SpellingLattice());
-    const StringConverter lower = MakeLowerCase();
+    const StringConverter lower = MakeUnknownWordLowerCase();
     const struct {
         const char* text;
         bool liaison;
@@ -118,7 +118,7 @@ TEST(FrenchUnknownWordAnalyzer, StoredFormRoundTripsAndTruncationLeavesItEmpty) 
     analyzer.FromStream(stream);
     EXPECT_EQ(FormOf(analyzer), form);
 
-    const StringConverter lower = MakeLowerCase();
+    const StringConverter lower = MakeUnknownWordLowerCase();
     std::vector<uint8_t> truncated(form.begin(), form.end() - 3);
     FillStream(stream, truncated);
     EXPECT_THROW(analyzer.FromStream(stream), StreamException);

@@ -16,7 +16,7 @@ namespace {
 
 const std::vector<std::string> kMultibyteLetters = {"\xc3\xa9", "\xc3\xa8", "\xc3\xa0", "\xc3\x89", "\xc5\x93"};
 
-StringIdMap MakeWordIds() {
+StringIdMap MakeSeparatorWordIds() {
     StringIdMap ids;
     for (const char* word : {"_OOV_", "l", "homme", "bonjour", "mot", "\xc3\xa9t\xc3\xa9", "les", "amis", "aujourd'hui",
                              "c\xc5\x93ur", "M.", "peut-\xc3\xaatre", "il"}) {
@@ -25,7 +25,7 @@ StringIdMap MakeWordIds() {
     return ids;
 }
 
-StringConverter MakeLowerCase() {
+StringConverter MakeSeparatorLowerCase() {
     StringConverter lower;
     EXPECT_TRUE(lower.Load("A:a;B:b;E:e;H:h;I:i;L:l;M:m;\xc3\x89:\xc3\xa9;\xc3\x80:\xc3\xa0"));
     return lower;
@@ -39,9 +39,9 @@ std::string SubWords(const StructuredText::Word& word, const StringIdMap& ids) {
     return out;
 }
 
-struct Fixture {
-    StringIdMap ids = MakeWordIds();
-    StringConverter lower = MakeLowerCase();
+struct SeparatorFixture {
+    StringIdMap ids = MakeSeparatorWordIds();
+    StringConverter lower = MakeSeparatorLowerCase();
     StructuredText text;
 
     std::string Run(const std::vector<std::string>& words) {
@@ -81,13 +81,13 @@ TEST(FrenchWordSeparator, CutsLyricsIntoWordsAndMarks) {
         {{"il", "mot"}, "il mot", "every word of the text is separated"},
     };
     for (const auto& c : cases) {
-        Fixture fixture;
+        SeparatorFixture fixture;
         EXPECT_EQ(fixture.Run(c.words), c.expected) << c.why;
     }
 }
 
 TEST(FrenchWordSeparator, ElidedFormKeepsItsPartsAsSubWords) {
-    Fixture fixture;
+    SeparatorFixture fixture;
     fixture.Run({"l'homme"});
     const StructuredText::Word& word = *fixture.text.GetDataManager().GetWord(0);
     EXPECT_EQ(word.GetWordId(), fixture.ids.Get("_OOV_"));
@@ -95,7 +95,7 @@ TEST(FrenchWordSeparator, ElidedFormKeepsItsPartsAsSubWords) {
 }
 
 TEST(FrenchWordSeparator, KnownWordHasItselfAsOnlySubWordAndKeepsItsText) {
-    Fixture fixture;
+    SeparatorFixture fixture;
     fixture.Run({"\xc3\x89t\xc3\xa9"});
     const StructuredText::Word& word = *fixture.text.GetDataManager().GetWord(0);
     EXPECT_EQ(word.GetText(), "\xc3\x89t\xc3\xa9");
@@ -104,7 +104,7 @@ TEST(FrenchWordSeparator, KnownWordHasItselfAsOnlySubWordAndKeepsItsText) {
 }
 
 TEST(FrenchWordSeparator, LeavesMarksAndUnseparableWordsAlone) {
-    Fixture fixture;
+    SeparatorFixture fixture;
     StructuredText::DataManager& words = fixture.text.GetDataManager();
     words.InsertWord(0, "(mot),", true, false);
     StructuredText::Word* kept = words.InsertWord(1, "l'homme.", false, true);
@@ -119,7 +119,7 @@ TEST(FrenchWordSeparator, LeavesMarksAndUnseparableWordsAlone) {
 }
 
 TEST(FrenchWordSeparator, PiecesInheritTheCutWordsAttributes) {
-    Fixture fixture;
+    SeparatorFixture fixture;
     StructuredText::DataManager& words = fixture.text.GetDataManager();
     words.InsertWord(0, "mot.", false, false)->SetAttribute("note", "3");
     FrenchWordSeparator separator(fixture.ids, fixture.lower, kMultibyteLetters);
@@ -130,6 +130,6 @@ TEST(FrenchWordSeparator, PiecesInheritTheCutWordsAttributes) {
 }
 
 TEST(FrenchWordSeparator, TruncatedMultibyteCharacterAtTheEndIsCutOut) {
-    Fixture fixture;
+    SeparatorFixture fixture;
     EXPECT_EQ(fixture.Run({"mot\xc3"}), "mot <\xc3>");
 }

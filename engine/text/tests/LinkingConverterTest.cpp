@@ -45,7 +45,7 @@ StructuredText::Word* AddWord(StructuredText& text, const std::string& spelling,
     return word;
 }
 
-std::string Phonemes(const StructuredText::Word& word) {
+std::string LinkedPhonemes(const StructuredText::Word& word) {
     std::string out;
     for (const StructuredText::Syllable& syllable : word.GetSyllables()) {
         if (!out.empty()) out += "|";
@@ -154,8 +154,8 @@ TEST(LinkingConverter, ChangesPhonemesWhereLinkedWordsMeet) {
         StructuredText::Word* right = AddWord(text, "you", c.right, 2);
         if (c.rightPronounced) right->SetAttribute("pronunciation", "y,uw1");
         EXPECT_TRUE(converter.Apply(text));
-        EXPECT_EQ(Phonemes(*left), c.leftAfter) << c.why;
-        EXPECT_EQ(Phonemes(*right), c.rightAfter) << c.why;
+        EXPECT_EQ(LinkedPhonemes(*left), c.leftAfter) << c.why;
+        EXPECT_EQ(LinkedPhonemes(*right), c.rightAfter) << c.why;
         EXPECT_EQ(right->GetSyllables().front().GetAttribute("kept"), "yes") << c.why;
     }
 }
@@ -169,15 +169,15 @@ TEST(LinkingConverter, OnlyTheFirstRuleHoldingThePairApplies) {
     StructuredText::Word* left = AddWord(text, "what", "w,ah,t", ids.Get("what"));
     StructuredText::Word* right = AddWord(text, "you", "y,uw", 9);
     converter.Apply(text);
-    EXPECT_EQ(Phonemes(*left), "w,ah,ch");
-    EXPECT_EQ(Phonemes(*right), "y,uw");
+    EXPECT_EQ(LinkedPhonemes(*left), "w,ah,ch");
+    EXPECT_EQ(LinkedPhonemes(*right), "y,uw");
 
     StructuredText other;
     StructuredText::Word* otherLeft = AddWord(other, "but", "b,ah,t", 7);
     StructuredText::Word* otherRight = AddWord(other, "you", "y,uw", 9);
     converter.Apply(other);
-    EXPECT_EQ(Phonemes(*otherLeft), "b,ah,d") << "the word rule does not match: the any-word rule applies";
-    EXPECT_EQ(Phonemes(*otherRight), "uw");
+    EXPECT_EQ(LinkedPhonemes(*otherLeft), "b,ah,d") << "the word rule does not match: the any-word rule applies";
+    EXPECT_EQ(LinkedPhonemes(*otherRight), "uw");
 }
 
 TEST(LinkingConverter, WordsThatDoNotConnectAreLeftAlone) {
@@ -202,16 +202,16 @@ TEST(LinkingConverter, WordsThatDoNotConnectAreLeftAlone) {
         if (c.phraseEnd) text.GetDataManager().SetEndOfPhrase(0, true, StructuredText::kAcousticPhrase);
         if (c.unconnectable) left->SetAttribute("_connectable_to_next", "off");
         converter.Apply(text);
-        EXPECT_EQ(Phonemes(*left), "w,ah,t") << c.why;
-        EXPECT_EQ(Phonemes(*right), "y,uw") << c.why;
+        EXPECT_EQ(LinkedPhonemes(*left), "w,ah,t") << c.why;
+        EXPECT_EQ(LinkedPhonemes(*right), "y,uw") << c.why;
     }
     StructuredText blank;
     StructuredText::Word* left = AddWord(blank, "what", "w,ah,t", 1);
     blank.GetDataManager().InsertWord(1, " ", true, false);
     StructuredText::Word* right = AddWord(blank, "you", "y,uw", 2);
     converter.Apply(blank);
-    EXPECT_EQ(Phonemes(*left), "w,ah,ch") << "a blank mark does not stop linking";
-    EXPECT_EQ(Phonemes(*right), "uw");
+    EXPECT_EQ(LinkedPhonemes(*left), "w,ah,ch") << "a blank mark does not stop linking";
+    EXPECT_EQ(LinkedPhonemes(*right), "uw");
 }
 
 TEST(LinkingConverter, SubWordsNameTheWordsAtTheMeetingPoint) {
@@ -223,6 +223,6 @@ TEST(LinkingConverter, SubWordsNameTheWordsAtTheMeetingPoint) {
     left->GetSubWords() = {{"rock", 50}, {"-", 0}, {"roll", ids.Get("roll")}};
     StructuredText::Word* right = AddWord(text, "you", "y,uw", ids.Get("you"));
     converter.Apply(text);
-    EXPECT_EQ(Phonemes(*left), "r,aa,k|n|r,ow,ch");
-    EXPECT_EQ(Phonemes(*right), "uw");
+    EXPECT_EQ(LinkedPhonemes(*left), "r,aa,k|n|r,ow,ch");
+    EXPECT_EQ(LinkedPhonemes(*right), "uw");
 }

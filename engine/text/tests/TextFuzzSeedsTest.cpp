@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-struct Seed {
+struct TextSeed {
     std::string target;
     std::string name;
     Bytes bytes;
@@ -34,12 +34,12 @@ const char* const kUserDictionary =
     "read\t[r eh d] POS=verb,TENSE=\"past, done\"\n"
     "a [ax]\n";
 
-Bytes TextBytes(const std::string& text) {
+Bytes SeedTextBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-std::vector<Seed> MakeSeeds() {
-    std::vector<Seed> seeds;
+std::vector<TextSeed> MakeTextSeeds() {
+    std::vector<TextSeed> seeds;
 
     seeds.push_back({"WfstNetworkFuzz", "empty", NetworkForm{}.Write()});
     StringIdMap inputs;
@@ -58,7 +58,7 @@ std::vector<Seed> MakeSeeds() {
     seeds.push_back({"WordDictionaryFuzz", "words", FormOf(dictionary)});
     WordDictionary emptyDictionary;
     seeds.push_back({"WordDictionaryFuzz", "empty", FormOf(emptyDictionary)});
-    seeds.push_back({"UserDictionaryFuzz", "words", TextBytes(kUserDictionary)});
+    seeds.push_back({"UserDictionaryFuzz", "words", SeedTextBytes(kUserDictionary)});
 
     NgramForm bigram{16.0, {4, 4}, {std::vector<double>(4, 4.0), std::vector<double>(16, 1.0)}};
     bigram.tables[1][9] = 0.0;
@@ -84,5 +84,5 @@ std::vector<Seed> MakeSeeds() {
 
 TEST(TextFuzzSeeds, CorporaHoldWhatTheWritersProduce) {
     const std::string folder = std::string(CANTELO_SOURCE_DIR) + "/engine/text/fuzz/corpus/";
-    for (const Seed& seed : MakeSeeds()) ExpectSeedFile(folder + seed.target + "/" + seed.name, seed.bytes);
+    for (const TextSeed& seed : MakeTextSeeds()) ExpectSeedFile(folder + seed.target + "/" + seed.name, seed.bytes);
 }

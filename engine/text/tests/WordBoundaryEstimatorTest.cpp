@@ -13,7 +13,7 @@ namespace {
 
 // Words given as "h,ax|l,ow" (syllables and phonemes) or as a mark's text
 // when they start with "#" ("#," is a comma).
-void Fill(StructuredText& text, const std::vector<std::string>& words) {
+void FillBoundaryWords(StructuredText& text, const std::vector<std::string>& words) {
     StructuredText::DataManager& data = text.GetDataManager();
     for (const std::string& spec : words) {
         const bool mark = spec[0] == '#';
@@ -80,7 +80,7 @@ TEST(WordBoundaryEstimator, AssignsTheSungPhonemesToWords) {
     };
     for (const Case& c : cases) {
         StructuredText text;
-        Fill(text, {"h,ax|l,ow", "w,ao|t,ax,r", "#."});
+        FillBoundaryWords(text, {"h,ax|l,ow", "w,ao|t,ax,r", "#."});
         WordBoundaryEstimator estimator;
         WordBoundaryEstimator::Result result;
         ASSERT_TRUE(estimator.Estimate(text, Split(c.sung), result)) << c.sung;
@@ -93,7 +93,7 @@ TEST(WordBoundaryEstimator, AssignsTheSungPhonemesToWords) {
 
 TEST(WordBoundaryEstimator, RefusesWhatCannotBeConsumedAndEmptyTexts) {
     StructuredText text;
-    Fill(text, {"h,ax|l,ow", "#."});
+    FillBoundaryWords(text, {"h,ax|l,ow", "#."});
     WordBoundaryEstimator estimator;
     WordBoundaryEstimator::Result result;
     // A pause only at a word end, and a phoneme the lattice does not know.
@@ -102,7 +102,7 @@ TEST(WordBoundaryEstimator, RefusesWhatCannotBeConsumedAndEmptyTexts) {
     EXPECT_EQ(result.GetSize(), 0u);
 
     StructuredText marks;
-    Fill(marks, {"#,", "#."});
+    FillBoundaryWords(marks, {"#,", "#."});
     EXPECT_FALSE(estimator.Estimate(marks, Split("h ax"), result));
     EXPECT_FALSE(estimator.Estimate(marks, {}, result));
     EXPECT_EQ(estimator.GetNetwork().GetStateCount(), 0u);
@@ -113,14 +113,14 @@ TEST(WordBoundaryEstimator, RefusesPhonemeNamesThatWouldChangeTheLattice) {
     for (const char* name : refused) {
         // Given with the sung phonemes...
         StructuredText text;
-        Fill(text, {"h,ax", "#."});
+        FillBoundaryWords(text, {"h,ax", "#."});
         WordBoundaryEstimator estimator;
         WordBoundaryEstimator::Result result;
         EXPECT_FALSE(estimator.Estimate(text, {"h", name, "ax"}, result)) << name;
         EXPECT_EQ(estimator.GetNetwork().GetStateCount(), 0u) << name;
         // ...or in a word's own phonemes, as a typed pronunciation gives them.
         StructuredText typed;
-        Fill(typed, {"h,ax", "#."});
+        FillBoundaryWords(typed, {"h,ax", "#."});
         typed.GetDataManager().GetWord(0)->GetSyllables()[0].AddPhoneme(StructuredText::Phoneme(name, "c"));
         EXPECT_FALSE(estimator.Estimate(typed, {"h", "ax"}, result)) << name;
         EXPECT_EQ(result.GetSize(), 0u);
@@ -130,7 +130,7 @@ TEST(WordBoundaryEstimator, RefusesPhonemeNamesThatWouldChangeTheLattice) {
     }
     // A long given list cannot make the lattice grow past the words' length.
     StructuredText text;
-    Fill(text, {"h,ax", "#."});
+    FillBoundaryWords(text, {"h,ax", "#."});
     WordBoundaryEstimator estimator;
     ASSERT_TRUE(estimator.BuildLattice(text, {"4000000000", "h", "ax"}));
     EXPECT_EQ(estimator.GetNetwork().GetStateCount(), 4u);
@@ -138,7 +138,7 @@ TEST(WordBoundaryEstimator, RefusesPhonemeNamesThatWouldChangeTheLattice) {
 
 TEST(WordBoundaryEstimator, LatticeWeightsGrowWithThePosition) {
     StructuredText text;
-    Fill(text, {"a,b,c,d"});
+    FillBoundaryWords(text, {"a,b,c,d"});
     WordBoundaryEstimator estimator;
     ASSERT_TRUE(estimator.BuildLattice(text, {"a", "b", "x"}));
     const WfstNetwork& network = estimator.GetNetwork();
@@ -174,7 +174,7 @@ TEST(WordBoundaryEstimator, ConfiguredSilenceAndPause) {
     EXPECT_EQ(estimator.GetSilencePhoneme(), "sil");
     EXPECT_EQ(estimator.GetPausePhoneme(), "br");
     StructuredText text;
-    Fill(text, {"a", "b", "#."});
+    FillBoundaryWords(text, {"a", "b", "#."});
     WordBoundaryEstimator::Result result;
     ASSERT_TRUE(estimator.Estimate(text, Split("a br b"), result));
     EXPECT_EQ(Lists(result), "a / | b");
@@ -182,7 +182,7 @@ TEST(WordBoundaryEstimator, ConfiguredSilenceAndPause) {
 
 TEST(WordBoundaryEstimator, ApplyResultMovesPhraseEndsOntoMarks) {
     StructuredText text;
-    Fill(text, {"a", "#,", "b", "c", "#."});
+    FillBoundaryWords(text, {"a", "#,", "b", "c", "#."});
     StructuredText::DataManager& data = text.GetDataManager();
     data.SetEndOfAcousticPhrase(data.GetWord(2), true);
     WordBoundaryEstimator::Result result;

@@ -8,17 +8,18 @@
 #include "engine/timing/TimingAligner.h"
 #include "engine/timing/TimingCoreFinder.h"
 #include "engine/timing/tests/TimingTestLabel.h"
+#include "engine/timing/tests/Undecided.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
 using nwsinger2::testing::TimingTestLabel;
+using nwsinger2::testing::kNone;
 
 namespace {
 
 using Frames = std::vector<uint64_t>;
-constexpr uint64_t kNone = ITimingDecider::kNotDecided;
 constexpr double kUnset = -1.0;
 
 // Two notes after a rest: "sil" ends at 10; "k a" is the note from 10 to

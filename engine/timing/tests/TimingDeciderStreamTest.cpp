@@ -15,6 +15,7 @@
 #include "engine/timing/tests/CountingDurations.h"
 #include "engine/timing/tests/FixedDurations.h"
 #include "engine/timing/tests/TimingTestLabel.h"
+#include "engine/timing/tests/Undecided.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::CountingDurations;
@@ -25,12 +26,12 @@ using nwsinger2::testing::MatrixParameterReader;
 using nwsinger2::testing::PhonemeNameOfTestLabel;
 using nwsinger2::testing::PlainLabel;
 using nwsinger2::testing::TimingTestLabel;
+using nwsinger2::testing::kNone;
 
 namespace {
 
 using Row = std::vector<uint64_t>;
-using Rows = std::vector<Row>;
-constexpr uint64_t kNone = ITimingDecider::kNotDecided;
+using IndexRows = std::vector<Row>;
 
 // Every state's mean is its given frames, all with one variance: the decider
 // then stretches all states of a gap alike.
@@ -61,11 +62,11 @@ struct Chain {
         overwriter.SetOverwriteList(list);
     }
 
-    Rows Read(uint64_t first, uint64_t count) {
+    IndexRows Read(uint64_t first, uint64_t count) {
         EXPECT_EQ(static_cast<int64_t>(first), decider.Seek(static_cast<int32_t>(first), FROM_BEGIN));
         GeneratedParameters<uint64_t> block(count, states_ + 1);
         const uint64_t read = decider.Read(count, block);
-        Rows rows;
+        IndexRows rows;
         for (uint64_t r = 0; r < read; ++r) rows.emplace_back(block.GetVector(r), block.GetVector(r) + states_ + 1);
         return rows;
     }
@@ -88,7 +89,7 @@ TEST(TimingDecider, FitsTheStatesBetweenTheUsersEndFrames) {
     struct Case {
         const char* what;
         std::vector<std::pair<uint64_t, uint64_t>> pins;
-        Rows rows;
+        IndexRows rows;
     };
     const Case cases[] = {
         {"no edits: the model from frame 0", {}, {{0, 3, 6}, {6, 9, 12}, {12, 15, 18}}},
@@ -115,14 +116,14 @@ TEST(TimingDecider, WithoutEditsDecidesTheWholeSongOnce) {
     for (bool withOverwriter : {false, true}) {
         Chain chain(PlainLabel(13), 2, 3, withOverwriter);
         ASSERT_TRUE(chain.decider.Open());
-        EXPECT_EQ((Rows{{60, 63, 66}, {66, 69, 72}, {72, 75, 78}}), chain.Read(10, 3));
+        EXPECT_EQ((IndexRows{{60, 63, 66}, {66, 69, 72}, {72, 75, 78}}), chain.Read(10, 3));
         EXPECT_EQ(1, chain.counting.decisions);
-        EXPECT_EQ((Rows{{0, 3, 6}, {6, 9, 12}, {12, 15, 18}}), chain.Read(0, 3));
+        EXPECT_EQ((IndexRows{{0, 3, 6}, {6, 9, 12}, {12, 15, 18}}), chain.Read(0, 3));
         EXPECT_EQ(1, chain.counting.decisions) << "answered from the same decision";
         EXPECT_EQ(3u, chain.decider.GetPosition());
 
         chain.decider.ReleaseCache();
-        EXPECT_EQ((Rows{{0, 3, 6}}), chain.Read(0, 1));
+        EXPECT_EQ((IndexRows{{0, 3, 6}}), chain.Read(0, 1));
         EXPECT_EQ(2, chain.counting.decisions) << "decided again after a release";
     }
 }
@@ -131,20 +132,20 @@ TEST(TimingDecider, DecidesOnlyTheGapsARowNeeds) {
     Chain chain(PlainLabel(6), 2, 3);
     ASSERT_TRUE(chain.decider.Open());
     chain.Pin({{3, 20}, {7, 40}});
-    EXPECT_EQ((Rows{{0, 5, 10}}), chain.Read(0, 1));
+    EXPECT_EQ((IndexRows{{0, 5, 10}}), chain.Read(0, 1));
     EXPECT_EQ(1, chain.counting.decisions);
-    EXPECT_EQ((Rows{{30, 35, 40}}), chain.Read(3, 1));
+    EXPECT_EQ((IndexRows{{30, 35, 40}}), chain.Read(3, 1));
     EXPECT_EQ(2, chain.counting.decisions);
-    EXPECT_EQ((Rows{{40, 43, 46}, {46, 49, 52}}), chain.Read(4, 2));
+    EXPECT_EQ((IndexRows{{40, 43, 46}, {46, 49, 52}}), chain.Read(4, 2));
     EXPECT_EQ(3, chain.counting.decisions);
-    EXPECT_EQ((Rows{{10, 15, 20}, {20, 25, 30}}), chain.Read(1, 2));
+    EXPECT_EQ((IndexRows{{10, 15, 20}, {20, 25, 30}}), chain.Read(1, 2));
     EXPECT_EQ(3, chain.counting.decisions);
 }
 
 TEST(TimingDecider, ReadsOnlyTheRowsThereAre) {
     Chain chain(PlainLabel(3), 2, 3);
     ASSERT_TRUE(chain.decider.Open());
-    EXPECT_EQ((Rows{{12, 15, 18}}), chain.Read(2, 5));
+    EXPECT_EQ((IndexRows{{12, 15, 18}}), chain.Read(2, 5));
     EXPECT_EQ(3u, chain.decider.GetPosition());
     EXPECT_TRUE(chain.Read(3, 2).empty());
     EXPECT_TRUE(chain.Read(7, 1).empty());
@@ -160,7 +161,7 @@ TEST(TimingDecider, AnEndFrameOvertakenByAnEarlierGapMovesInsteadOfWrapping) {
     chain.decider.EnableShortenedSilence(PhonemeNameOfTestLabel());
     ASSERT_TRUE(chain.decider.Open());
     chain.Pin({{2, 10}, {4, 10}, {5, 11}});
-    EXPECT_EQ((Rows{{0, 4, 7, 10}, {10, 11, 12, 13}}), chain.Read(0, 2));
+    EXPECT_EQ((IndexRows{{0, 4, 7, 10}, {10, 11, 12, 13}}), chain.Read(0, 2));
 }
 
 TEST(TimingDecider, OpensRewindsAndReportsFailures) {

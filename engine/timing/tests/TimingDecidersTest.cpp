@@ -10,17 +10,18 @@
 #include "engine/timing/TimingOverwriter.h"
 #include "engine/timing/tests/FixedDurations.h"
 #include "engine/timing/tests/TimingTestLabel.h"
+#include "engine/timing/tests/Undecided.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
 using nwsinger2::testing::FixedDurations;
 using nwsinger2::testing::PlainLabel;
 using nwsinger2::testing::TimingTestLabel;
+using nwsinger2::testing::kNone;
 
 namespace {
 
 using Frames = std::vector<uint64_t>;
-constexpr uint64_t kNone = ITimingDecider::kNotDecided;
 
 // Decides the given list whatever it is asked.
 class ListDecider : public ITimingDecider {
@@ -45,16 +46,16 @@ private:
     Frames list_;
 };
 
-struct Song {
+struct DeciderSong {
     TimingTestLabel label = PlainLabel(1);
     LabelHolder holder;
-    Song() { holder.SetLabel(&label); }
+    DeciderSong() { holder.SetLabel(&label); }
 };
 
 }  // namespace
 
 TEST(ConverterFromDurationToTime, RunsTheDurationsOnFromTheStartFrame) {
-    Song song;
+    DeciderSong song;
     FixedDurations durations(&song.holder, {3, 4, 5});
     ConverterFromDurationToTime converter(&durations);
     ASSERT_TRUE(converter.Open());
@@ -102,7 +103,7 @@ TEST(TimingOverwriter, UserEndFramesReplaceTheInnerDecision) {
         {"an inner decision shorter than the window is padded", true, {}, 0, 6, {kNone, 10, kNone, 30, kNone, kNone}},
     };
     for (const Case& c : cases) {
-        Song song;
+        DeciderSong song;
         ListDecider inner(c.first == 0 ? Frames{kNone, 10, kNone, 30} : Frames{kNone, kNone, kNone});
         TimingOverwriter overwriter(&song.holder, c.inner ? &inner : nullptr);
         ASSERT_TRUE(overwriter.Open());
@@ -114,7 +115,7 @@ TEST(TimingOverwriter, UserEndFramesReplaceTheInnerDecision) {
 }
 
 TEST(TimingOverwriter, OpeningOrClosingForgetsTheEdits) {
-    Song song;
+    DeciderSong song;
     ListDecider inner({kNone});
     TimingOverwriter overwriter(&song.holder, &inner);
     EXPECT_EQ(&song.label, overwriter.GetLabel());
@@ -136,7 +137,7 @@ TEST(TimingOverwriter, OpeningOrClosingForgetsTheEdits) {
 }
 
 TEST(TimingOverwriter, RefusesAnInnerDecisionLongerThanAsked) {
-    Song song;
+    DeciderSong song;
     ListDecider inner({1, 2, 3});
     TimingOverwriter overwriter(&song.holder, &inner);
     Frames out;
@@ -147,7 +148,7 @@ TEST(TimingOverwriter, RefusesAnInnerDecisionLongerThanAsked) {
 }
 
 TEST(NotSpecifiedTimingDecider, DecidesNothing) {
-    Song song;
+    DeciderSong song;
     NotSpecifiedTimingDecider decider(&song.holder);
     EXPECT_TRUE(decider.Open());
     EXPECT_EQ(&song.label, decider.GetLabel());

@@ -7,6 +7,7 @@
 #include "engine/timing/ITimingDecider.h"
 #include "engine/timing/TimingGenerator.h"
 #include "engine/timing/tests/TimingChainFixture.h"
+#include "engine/timing/tests/Undecided.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ErrorOf;
@@ -14,10 +15,10 @@ using nwsinger2::testing::PhonemeNameOfTestLabel;
 using nwsinger2::testing::PlainLabel;
 using nwsinger2::testing::TimingChainFixture;
 using nwsinger2::testing::TimingTestLabel;
+using nwsinger2::testing::kNone;
 
 namespace {
 
-constexpr uint64_t kNone = ITimingDecider::kNotDecided;
 const std::vector<std::vector<double>> kMeans = {{2, 3, 1}, {4, 1, 2}, {1, 2, 5}, {3, 3, 3}};
 
 TimingChainFixture MakeFixture() {

@@ -22,16 +22,16 @@ using nwsinger2::testing::TimingTestLabel;
 
 namespace {
 
-using Rows = std::vector<std::vector<uint64_t>>;
+using IndexRows = std::vector<std::vector<uint64_t>>;
 using TimingInfo = ITimingInfoGetter::TimingInfo;
 
 // Three phonemes of three states; phoneme 1 skips its middle state.
-const Rows kRows = {{0, 2, 3, 6}, {6, 8, 8, 9}, {9, 10, 12, 15}};
-constexpr uint64_t kStates = 3;
+const IndexRows kRows = {{0, 2, 3, 6}, {6, 8, 8, 9}, {9, 10, 12, 15}};
+constexpr uint64_t kManagerStates = 3;
 constexpr uint64_t kSongEnd = 15;
 
 // What the record of a frame must hold, worked out from the rows.
-TimingInfo Expected(const Rows& rows, uint64_t frame) {
+TimingInfo Expected(const IndexRows& rows, uint64_t frame) {
     TimingInfo info;
     for (uint64_t p = 0; p < rows.size(); ++p) {
         const auto& row = rows[p];
@@ -65,7 +65,7 @@ void ExpectSame(const TimingInfo& expected, const TimingInfo& actual, uint64_t f
 
 template <typename Manager>
 struct Fixture {
-    explicit Fixture(const Rows& rows, uint64_t states = kStates)
+    explicit Fixture(const IndexRows& rows, uint64_t states = kManagerStates)
         : label(PlainLabel(rows.size())), source(MakeMatrix(rows), &holder), manager(&source, states) {
         holder.SetLabel(&label);
     }
@@ -122,12 +122,12 @@ TYPED_TEST(TimingManagerTest, AStateOfNoFramesLastsZeroAndNoFrameRefersToIt) {
 }
 
 TYPED_TEST(TimingManagerTest, APhonemeOfNoFramesHasZeroStatesAndIsSteppedOver) {
-    const Rows rows = {{0, 2, 3, 4}, {4, 4, 4, 4}, {4, 5, 6, 7}};
+    const IndexRows rows = {{0, 2, 3, 4}, {4, 4, 4, 4}, {4, 5, 6, 7}};
     Fixture<TypeParam> f(rows);
     ASSERT_TRUE(f.manager.Open());
     // Phoneme 2 first: the empty phoneme's begin frame is then filled before it is generated.
     EXPECT_EQ(1u, f.manager.GetPdfDuration(2, 0));
-    for (uint64_t s = 0; s < kStates; ++s) EXPECT_EQ(0u, f.manager.GetPdfDuration(1, s));
+    for (uint64_t s = 0; s < kManagerStates; ++s) EXPECT_EQ(0u, f.manager.GetPdfDuration(1, s));
     for (uint64_t frame = 0; frame < 7; ++frame)
         ExpectSame(Expected(rows, frame), f.manager.GetTimingInfo(frame), frame);
 }
@@ -136,7 +136,7 @@ TYPED_TEST(TimingManagerTest, PdfDurationRefusesAStateBeyondTheCountAndAPhonemeB
     Fixture<TypeParam> f(kRows);
     ASSERT_TRUE(f.manager.Open());
     EXPECT_EQ("TimingManager::GetPdfDuration() PDF index is invalid.",
-              ErrorOf([&] { f.manager.GetPdfDuration(0, kStates); }));
+              ErrorOf([&] { f.manager.GetPdfDuration(0, kManagerStates); }));
     EXPECT_EQ("TimingManager::GetPdfDuration() Unknown error.", ErrorOf([&] { f.manager.GetPdfDuration(3, 0); }));
 }
 
@@ -160,7 +160,7 @@ TYPED_TEST(TimingManagerTest, ReleasedRecordsStayInPlaceReadEmptyAndComeBackFrom
     const TimingInfo& before = f.manager.GetTimingInfo(4);
     EXPECT_EQ(0u, before.phonemeIndex);
 
-    Rows changed = {{0, 1, 2, 3}, {3, 4, 5, 6}, {6, 10, 12, 15}};
+    IndexRows changed = {{0, 1, 2, 3}, {3, 4, 5, 6}, {6, 10, 12, 15}};
     f.source.GetFrames() = MakeMatrix(changed);
     f.manager.ReleaseCache();
     EXPECT_FALSE(before.IsFilled());
@@ -171,11 +171,11 @@ TYPED_TEST(TimingManagerTest, ReleasedRecordsStayInPlaceReadEmptyAndComeBackFrom
 }
 
 TYPED_TEST(TimingManagerTest, RowsThatRunBackwardsOrEndEarlyGiveTheEmptyRecord) {
-    Fixture<TypeParam> f(Rows{{0, 2, 1, 4}});
+    Fixture<TypeParam> f(IndexRows{{0, 2, 1, 4}});
     ASSERT_TRUE(f.manager.Open());
     EXPECT_FALSE(f.manager.GetTimingInfo(0).IsFilled());
 
-    Fixture<TypeParam> shortSource(Rows{{0, 1, 2, 3}});
+    Fixture<TypeParam> shortSource(IndexRows{{0, 1, 2, 3}});
     shortSource.label = PlainLabel(2);
     ASSERT_TRUE(shortSource.manager.Open());
     EXPECT_TRUE(shortSource.manager.GetTimingInfo(2).IsFilled());
@@ -183,7 +183,7 @@ TYPED_TEST(TimingManagerTest, RowsThatRunBackwardsOrEndEarlyGiveTheEmptyRecord) 
 }
 
 TYPED_TEST(TimingManagerTest, AnEmptyLabelHasNoFrames) {
-    Fixture<TypeParam> f(Rows{});
+    Fixture<TypeParam> f(IndexRows{});
     ASSERT_TRUE(f.manager.Open());
     EXPECT_FALSE(f.manager.GetTimingInfo(0).IsFilled());
 }
@@ -221,7 +221,7 @@ TEST(TimingManagerErrors, ASeekThatMissesTheRowIsAnError) {
     LabelHolder holder;
     holder.SetLabel(&label);
     ShortSeekingSource source(MakeMatrix(kRows), &holder);
-    TimingManager manager(&source, kStates);
+    TimingManager manager(&source, kManagerStates);
     ASSERT_TRUE(manager.Open());
     EXPECT_TRUE(manager.GetTimingInfo(0).IsFilled());
     EXPECT_EQ("TimingManager::GeneratePhonemeTimingInfo() Failed to seek.", ErrorOf([&] { manager.GetTimingInfo(7); }));

@@ -15,17 +15,17 @@
 #include "engine/timing/TimingDecider.h"
 #include "engine/timing/TimingOverwriter.h"
 #include "engine/timing/tests/TimingTestLabel.h"
+#include "engine/timing/tests/Undecided.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::MatrixParameterReader;
 using nwsinger2::testing::PhonemeNameOfTestLabel;
 using nwsinger2::testing::TimingTestLabel;
+using nwsinger2::testing::kNone;
 
 namespace {
 
-constexpr uint64_t kNone = ITimingDecider::kNotDecided;
-
-struct Song {
+struct PropertySong {
     uint64_t states;
     uint64_t phonemes;
     Matrix<double> stateStatistics;
@@ -39,12 +39,12 @@ struct Song {
 
 // A song of random statistics with pins that are either a timing the user
 // could have made (increasing, room for every state) or anything at all.
-Song RandomSong(std::mt19937& random, bool arbitraryPins) {
+PropertySong RandomSong(std::mt19937& random, bool arbitraryPins) {
     auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
     auto integer = [&](uint64_t low, uint64_t high) {
         return std::uniform_int_distribution<uint64_t>(low, high)(random);
     };
-    Song song;
+    PropertySong song;
     song.states = integer(1, 5);
     song.phonemes = integer(1, 25);
     song.stateStatistics.Resize(song.phonemes, 2 * song.states);
@@ -88,7 +88,7 @@ std::vector<uint64_t> ReachablePins(const std::vector<uint64_t>& pins) {
 }
 
 // The decided end frame of every state, read in chunks of random size and order.
-std::vector<uint64_t> Decide(const Song& song, std::mt19937* shuffle) {
+std::vector<uint64_t> Decide(const PropertySong& song, std::mt19937* shuffle) {
     std::vector<TimingTestLabel::Entry> entries(song.phonemes, TimingTestLabel::Entry{"a"});
     if (song.silenceAtEnds) entries.front().name = entries.back().name = "sil";
     TimingTestLabel label(entries);
@@ -147,7 +147,7 @@ TEST(TimingDecider, EveryStateLastsAFrameAndEveryEditHolds) {
     std::mt19937 random(20261217);
     for (int trial = 0; trial < 300; ++trial) {
         const bool arbitraryPins = trial % 2 == 1;
-        const Song song = RandomSong(random, arbitraryPins);
+        const PropertySong song = RandomSong(random, arbitraryPins);
         SCOPED_TRACE(::testing::Message() << "trial " << trial << ", " << song.phonemes << " phonemes of "
                                           << song.states << " states, type " << song.extensionType);
         const std::vector<uint64_t> ends = Decide(song, &random);
@@ -174,7 +174,7 @@ TEST(TimingDecider, EveryStateLastsAFrameAndEveryEditHolds) {
 TEST(TimingDecider, SkippedStatesAndShortSilencesNeverRunTimeBackwards) {
     std::mt19937 random(1217);
     for (int trial = 0; trial < 300; ++trial) {
-        Song song = RandomSong(random, trial % 2 == 1);
+        PropertySong song = RandomSong(random, trial % 2 == 1);
         song.allowSkipping = trial % 3 == 0;
         song.shortenedSilence = trial % 4 != 3;
         song.silenceAtEnds = trial % 5 != 4;

@@ -28,10 +28,10 @@ namespace {
 
 using Settings = std::map<std::string, std::string>;
 
-const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
-const std::string kPlainLibrary = "libcantelo_test_model_plain.so";
+const std::string kVocoderLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
+const std::string kVocoderPlainLibrary = "libcantelo_test_model_plain.so";
 const std::string kSmallModel = "vocoder_s8_a2_z1_n4_c5_f3.onnx";
-constexpr int64_t kHandle = 4242;
+constexpr int64_t kVocoderHandle = 4242;
 
 // The geometry of the small ONNX vocoder model.
 constexpr uint64_t kSegment = 8;
@@ -53,7 +53,7 @@ Settings Geometry() {
             {"RIGHT_MARGIN_LENGTH", std::to_string(kRight)}};
 }
 
-Settings LibrarySettings(const std::string& library = kPlainLibrary) {
+Settings LibrarySettings(const std::string& library = kVocoderPlainLibrary) {
     Settings settings = Geometry();
     settings["RUNTIME_TYPE"] = "dynamic_library";
     settings["LIBRARY_NAME"] = library;
@@ -99,7 +99,7 @@ protected:
     StatusCode Load(const Settings& settings) {
         VoiceStreamWriter writer;
         writer.Settings(settings);
-        return vocoder_.Load(writer.Stream(), {kLibraryFolder});
+        return vocoder_.Load(writer.Stream(), {kVocoderLibraryFolder});
     }
 
     NeuralVocoder vocoder_;
@@ -265,8 +265,8 @@ TEST_F(NeuralVocoderTest, RuntimesThatCannotBeUsedFail) {
         {{"LIBRARY_NAME", ""}},
         {{"RUNTIME_TYPE", ""}, {"LIBRARY_NAME", ""}},
         {{"LIBRARY_NAME", "libcantelo_test_model_missing.so"}},
-        {{"LIBRARY_NAME", "../libraries/" + kPlainLibrary}},
-        {{"LIBRARY_NAME", kLibraryFolder + "/" + kPlainLibrary}},
+        {{"LIBRARY_NAME", "../libraries/" + kVocoderPlainLibrary}},
+        {{"LIBRARY_NAME", kVocoderLibraryFolder + "/" + kVocoderPlainLibrary}},
         {{"LIBRARY_NAME", "libm.so.6"}},
         {{"LIBRARY_NAME", "libcantelo_test_model_initialize_fails.so"}},
         {{"LIBRARY_NAME", "libcantelo_test_model_zero_handle.so"}},
@@ -281,7 +281,7 @@ TEST_F(NeuralVocoderTest, RuntimesThatCannotBeUsedFail) {
 }
 
 TEST_F(NeuralVocoderTest, ALibraryIsInitialisedWithTheSegmentAndRunThroughTheModel) {
-    TestLibraryWatch watch(kLibraryFolder, kPlainLibrary);
+    TestLibraryWatch watch(kVocoderLibraryFolder, kVocoderPlainLibrary);
     ASSERT_TRUE(watch.IsWatching());
     Settings settings = LibrarySettings();
     settings.erase("RUNTIME_TYPE");  // an empty runtime type means a library
@@ -323,13 +323,13 @@ TEST_F(NeuralVocoderTest, ALibraryIsInitialisedWithTheSegmentAndRunThroughTheMod
     vocoder_.Clear();
     vocoder_.Clear();
     EXPECT_EQ(watch.State().vocoderFinalizeCalls, 1);
-    EXPECT_EQ(watch.State().vocoderFinalizedHandle, kHandle);
+    EXPECT_EQ(watch.State().vocoderFinalizedHandle, kVocoderHandle);
     EXPECT_EQ(watch.State().finalizeCalls, 0);
 }
 
 TEST_F(NeuralVocoderTest, ALibraryWithOnlyTheSecondNamesIsUsedThroughThem) {
     const std::string library = "libcantelo_test_model_vocoder_fallback_names.so";
-    TestLibraryWatch watch(kLibraryFolder, library);
+    TestLibraryWatch watch(kVocoderLibraryFolder, library);
     ASSERT_TRUE(watch.IsWatching());
     ASSERT_EQ(Load(LibrarySettings(library)), StatusCode::Success);
     EXPECT_EQ(watch.State().vocoderInitializeCalls, 1);
@@ -350,8 +350,8 @@ TEST_F(NeuralVocoderTest, ALibraryModuleRefusesBuffersItCannotHandOn) {
     std::vector<float> output(kPeriod);
     std::vector<float> none;
     EXPECT_FALSE(module.Run(false, frames, {}, {}, output));  // nothing loaded
-    ASSERT_TRUE(module.Load(kPlainLibrary, 1, kSegment, kPeriod, {kLibraryFolder}));
-    EXPECT_EQ(module.GetModelHandle(), kHandle);
+    ASSERT_TRUE(module.Load(kVocoderPlainLibrary, 1, kSegment, kPeriod, {kVocoderLibraryFolder}));
+    EXPECT_EQ(module.GetModelHandle(), kVocoderHandle);
     EXPECT_FALSE(module.Run(false, none, {}, {}, output));
     EXPECT_FALSE(module.Run(false, frames, {}, {}, none));
     EXPECT_TRUE(module.Run(false, frames, {}, {}, output));

@@ -22,7 +22,7 @@ using nwsinger2::testing::TinyVoiceWriter;
 
 namespace {
 
-const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
+const std::string kVoiceLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
 
 void ExpectEmpty(const NeuralVoice& voice) {
     EXPECT_EQ(voice.GetLabelType(), 0);
@@ -43,7 +43,7 @@ class NeuralVoiceTest : public ::testing::Test {
 protected:
     StatusCode Load(const std::vector<uint8_t>& bytes) {
         ConstMemoryStream stream(bytes.data(), bytes.size());
-        return voice_.Load(stream, {kLibraryFolder});
+        return voice_.Load(stream, {kVoiceLibraryFolder});
     }
     StatusCode Load(const TinyVoiceWriter& writer) { return Load(writer.Bytes()); }
 
@@ -285,7 +285,7 @@ TEST_F(NeuralVoiceTest, MissingOrUnreadableFilesGiveStatusTwo) {
     ExpectEmpty(voice_);
     const std::string path = ::testing::TempDir() + "tiny-voice.bin";
     tiny_.WriteFile(path);
-    EXPECT_EQ(voice_.Load(path, {kLibraryFolder}), StatusCode::Success);
+    EXPECT_EQ(voice_.Load(path, {kVoiceLibraryFolder}), StatusCode::Success);
     EXPECT_EQ(voice_.GetLabelType(), NeuralVoice::kSinger);
     std::remove(path.c_str());
 }

@@ -17,12 +17,12 @@ using nwsinger2::testing::TinyVoiceWriter;
 
 namespace {
 
-const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
+const std::string kVariantsLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
 
 StatusCode Load(NeuralVoice& voice, const TinyVoiceWriter& writer) {
     const std::vector<uint8_t> bytes = writer.Bytes();
     ConstMemoryStream stream(bytes.data(), bytes.size());
-    return voice.Load(stream, {kLibraryFolder});
+    return voice.Load(stream, {kVariantsLibraryFolder});
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using namespace nwsinger2::testing;
 
 namespace {
 
-constexpr int kInvalidProtobuf = 7;
+constexpr int kWrapperInvalidProtobuf = 7;
 
 // The model's bytes followed by a doc string that brings them to exactly `size` bytes.
 std::vector<uint8_t> PadModelTo(std::vector<uint8_t> model, uint64_t size) {
@@ -94,7 +94,7 @@ TEST(OnnxRuntimeWrapper, BytesThatAreNoModelRaiseTheRuntimesError) {
         wrapper.Load({'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'e', 'l'}, 1, false);
         FAIL() << "no exception";
     } catch (const Ort::Exception& error) {
-        EXPECT_EQ(error.GetErrorCode(), kInvalidProtobuf);
+        EXPECT_EQ(error.GetErrorCode(), kWrapperInvalidProtobuf);
     }
     EXPECT_FALSE(wrapper.IsLoaded());
 }

@@ -24,12 +24,12 @@ constexpr int kOutputs = 2;
 constexpr int64_t kHandle = 4242;
 constexpr uint32_t kThreads = 6;
 
-const std::string kLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
+const std::string kXlaLibraryFolder = CANTELO_TEST_LIBRARY_DIR;
 const std::string kPlainLibrary = "libcantelo_test_model_plain.so";
 
 class LibraryWatch : public nwsinger2::testing::TestLibraryWatch {
 public:
-    explicit LibraryWatch(const std::string& name) : TestLibraryWatch(kLibraryFolder, name) {}
+    explicit LibraryWatch(const std::string& name) : TestLibraryWatch(kXlaLibraryFolder, name) {}
 };
 
 class XlaModuleTest : public ::testing::Test {
@@ -44,7 +44,7 @@ protected:
 TEST_F(XlaModuleTest, LoadsFromTheFirstFolderThatHoldsTheLibraryAndInitialisesIt) {
     LibraryWatch watch(kPlainLibrary);
     ASSERT_TRUE(watch.IsWatching());
-    EXPECT_EQ(module_.Load(kPlainLibrary, kThreads, {"/nonexistent/voice-libraries", kLibraryFolder}),
+    EXPECT_EQ(module_.Load(kPlainLibrary, kThreads, {"/nonexistent/voice-libraries", kXlaLibraryFolder}),
               StatusCode::Success);
     EXPECT_EQ(module_.GetModelHandle(), kHandle);
     EXPECT_EQ(watch.State().initializeCalls, 1);
@@ -52,12 +52,12 @@ TEST_F(XlaModuleTest, LoadsFromTheFirstFolderThatHoldsTheLibraryAndInitialisesIt
 }
 
 TEST_F(XlaModuleTest, TheLibraryExtensionIsAddedToANameWithoutOne) {
-    EXPECT_EQ(module_.Load("libcantelo_test_model_plain", 1, {kLibraryFolder}), StatusCode::Success);
+    EXPECT_EQ(module_.Load("libcantelo_test_model_plain", 1, {kXlaLibraryFolder}), StatusCode::Success);
 }
 
 TEST_F(XlaModuleTest, ALibraryInNoGivenFolderIsNotSearchedForElsewhere) {
     // libm is on the system's search path: a voice may still not reach it.
-    EXPECT_EQ(module_.Load("libm.so.6", 1, {kLibraryFolder}), StatusCode::InvalidInputError);
+    EXPECT_EQ(module_.Load("libm.so.6", 1, {kXlaLibraryFolder}), StatusCode::InvalidInputError);
     EXPECT_EQ(module_.Load(kPlainLibrary, 1, {}), StatusCode::InvalidInputError);
     EXPECT_EQ(module_.GetModelHandle(), 0);
 }
@@ -66,14 +66,14 @@ TEST_F(XlaModuleTest, NamesThatReachOutsideTheFoldersAreRefused) {
     const std::string names[] = {
         "",
         "../libraries/" + kPlainLibrary,
-        kLibraryFolder + "/" + kPlainLibrary,
+        kXlaLibraryFolder + "/" + kPlainLibrary,
         "libraries/" + kPlainLibrary,
         "libraries\\" + kPlainLibrary,
         "..",
     };
     for (const std::string& name : names) {
         EXPECT_FALSE(XlaModule::IsPlainLibraryName(name)) << name;
-        EXPECT_EQ(module_.Load(name, 1, {kLibraryFolder, kLibraryFolder + "/.."}), StatusCode::InvalidInputError)
+        EXPECT_EQ(module_.Load(name, 1, {kXlaLibraryFolder, kXlaLibraryFolder + "/.."}), StatusCode::InvalidInputError)
             << name;
     }
     EXPECT_TRUE(XlaModule::IsPlainLibraryName(kPlainLibrary));
@@ -92,7 +92,7 @@ TEST_F(XlaModuleTest, LibrariesThatGiveNoUsableHandleFailToLoadWithoutFinalize) 
     for (const auto& c : cases) {
         LibraryWatch watch(c.library);
         ASSERT_TRUE(watch.IsWatching()) << c.library;
-        EXPECT_EQ(module_.Load(c.library, 1, {kLibraryFolder}), StatusCode::InvalidInputError) << c.library;
+        EXPECT_EQ(module_.Load(c.library, 1, {kXlaLibraryFolder}), StatusCode::InvalidInputError) << c.library;
         EXPECT_EQ(module_.GetModelHandle(), 0) << c.library;
         module_.Unload();
         EXPECT_EQ(watch.State().initializeCalls, c.initializeCalls) << c.library;
@@ -101,13 +101,13 @@ TEST_F(XlaModuleTest, LibrariesThatGiveNoUsableHandleFailToLoadWithoutFinalize) 
 }
 
 TEST_F(XlaModuleTest, TheHandleTextEndsAfterFiftyCharacters) {
-    ASSERT_EQ(module_.Load("libcantelo_test_model_full_text.so", 1, {kLibraryFolder}), StatusCode::Success);
+    ASSERT_EQ(module_.Load("libcantelo_test_model_full_text.so", 1, {kXlaLibraryFolder}), StatusCode::Success);
     EXPECT_EQ(module_.GetModelHandle(), kHandle);
 }
 
 TEST_F(XlaModuleTest, UnloadFinalisesOnceAndASecondUnloadIsHarmless) {
     LibraryWatch watch(kPlainLibrary);
-    ASSERT_EQ(module_.Load(kPlainLibrary, 1, {kLibraryFolder}), StatusCode::Success);
+    ASSERT_EQ(module_.Load(kPlainLibrary, 1, {kXlaLibraryFolder}), StatusCode::Success);
     module_.Unload();
     module_.Unload();
     EXPECT_EQ(watch.State().finalizeCalls, 1);
@@ -117,7 +117,7 @@ TEST_F(XlaModuleTest, UnloadFinalisesOnceAndASecondUnloadIsHarmless) {
 }
 
 TEST_F(XlaModuleTest, EachAcousticAndDurationKindRunsItsOwnEntryPoint) {
-    ASSERT_EQ(module_.Load(kPlainLibrary, 1, {kLibraryFolder}), StatusCode::Success);
+    ASSERT_EQ(module_.Load(kPlainLibrary, 1, {kXlaLibraryFolder}), StatusCode::Success);
     const struct {
         DnnModuleKind kind;
         float marker;  // what the library writes for that kind
@@ -138,7 +138,7 @@ TEST_F(XlaModuleTest, EachAcousticAndDurationKindRunsItsOwnEntryPoint) {
 }
 
 TEST_F(XlaModuleTest, KindsWithoutAnEntryPointGetNoProcessor) {
-    ASSERT_EQ(module_.Load("libcantelo_test_model_without_cnn2.so", 1, {kLibraryFolder}), StatusCode::Success);
+    ASSERT_EQ(module_.Load("libcantelo_test_model_without_cnn2.so", 1, {kXlaLibraryFolder}), StatusCode::Success);
     const DnnModuleKey keys[] = {{DnnModuleKind::CNN2, 0},
                                  {DnnModuleKind::UNIQUE_CTXNN, 1},
                                  {DnnModuleKind::COMMON_CTXNN, 0},
@@ -149,7 +149,7 @@ TEST_F(XlaModuleTest, KindsWithoutAnEntryPointGetNoProcessor) {
 
 TEST_F(XlaModuleTest, ARunTheLibraryRefusesReportsFailure) {
     cantelo::platform::DynamicLibrary library;
-    ASSERT_TRUE(library.Load(kLibraryFolder + "/" + kPlainLibrary));
+    ASSERT_TRUE(library.Load(kXlaLibraryFolder + "/" + kPlainLibrary));
     const auto runFfnn = library.FindFunction<XlaModule::RunFunction>("RunFFNN");
     ASSERT_NE(runFfnn, nullptr);
     float input[kFrames * kInputs] = {};

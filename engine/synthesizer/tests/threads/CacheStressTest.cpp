@@ -20,7 +20,7 @@ using nwsinger2::testing::HoldsSourceFrames;
 namespace {
 
 constexpr uint64_t kFrames = 20000;
-constexpr uint64_t kDimension = 4;
+constexpr uint64_t kStressDimension = 4;
 constexpr uint64_t kWorkers = 4;
 constexpr uint64_t kMaxRead = 300;
 // A fixed number of operations, so that a slow machine or a sanitizer runs
@@ -33,12 +33,12 @@ constexpr int kOperations = 2000;
 // non-blocking prefetcher, and a full cache whose source can be made to fail.
 struct Graph {
     explicit Graph(TaskManager& manager)
-        : fullCache(&fullSource, kDimension, &manager, 200),
+        : fullCache(&fullSource, kStressDimension, &manager, 200),
           fullReader(&fullCache, &labels),
-          blocking(&fullReader, kDimension, &manager, 400),
-          partialCache(&partialSource, kDimension, &manager),
-          nonBlocking(&prefetchSource, kDimension, &manager, 400),
-          failingCache(&failingSource, kDimension, &manager, 200) {
+          blocking(&fullReader, kStressDimension, &manager, 400),
+          partialCache(&partialSource, kStressDimension, &manager),
+          nonBlocking(&prefetchSource, kStressDimension, &manager, 400),
+          failingCache(&failingSource, kStressDimension, &manager, 200) {
         nonBlocking.SetBlockingRead(false);
     }
 
@@ -61,10 +61,10 @@ struct Graph {
     }
 
     LabelHolder labels;
-    CountingSource fullSource{kFrames, kDimension};
-    CountingSource partialSource{kFrames, kDimension};
-    CountingSource prefetchSource{kFrames, kDimension};
-    CountingSource failingSource{kFrames, kDimension};
+    CountingSource fullSource{kFrames, kStressDimension};
+    CountingSource partialSource{kFrames, kStressDimension};
+    CountingSource prefetchSource{kFrames, kStressDimension};
+    CountingSource failingSource{kFrames, kStressDimension};
     ExclusiveFullParameterCache<double> fullCache;
     ParameterCacheReader<double> fullReader;
     ParameterPrefetcher<double> blocking;
@@ -84,7 +84,7 @@ TEST(CacheStress, EveryDeliveredFrameEqualsTheSource) {
     ASSERT_TRUE(manager.Initialize(kWorkers));
     Graph graph(manager);
     ASSERT_TRUE(graph.Open());
-    GeneratedParameters<double> block(kMaxRead, kDimension);
+    GeneratedParameters<double> block(kMaxRead, kStressDimension);
     std::mt19937_64 random(20240601);
     auto uniform = [&](uint64_t below) { return std::uniform_int_distribution<uint64_t>(0, below - 1)(random); };
 

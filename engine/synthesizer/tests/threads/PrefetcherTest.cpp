@@ -21,15 +21,15 @@ using nwsinger2::testing::HoldsSourceFrames;
 
 namespace {
 
-constexpr uint64_t kDimension = 2;
+constexpr uint64_t kPrefetchDimension = 2;
 constexpr uint64_t kHorizon = 300;
 
 class Prefetcher : public ::testing::Test {
 protected:
-    CountingSource source{1000, kDimension};
+    CountingSource source{1000, kPrefetchDimension};
     TaskManager manager;
-    ParameterPrefetcher<double> prefetcher{&source, kDimension, &manager, kHorizon};
-    GeneratedParameters<double> block{200, kDimension};
+    ParameterPrefetcher<double> prefetcher{&source, kPrefetchDimension, &manager, kHorizon};
+    GeneratedParameters<double> block{200, kPrefetchDimension};
 
     void SetUp() override {
         ASSERT_TRUE(manager.Initialize(1));
@@ -102,7 +102,7 @@ TEST_F(Prefetcher, TheEndIsLearnedFromAShortRead) {
 }
 
 TEST_F(Prefetcher, RefusesBlocksOfAnotherDimension) {
-    GeneratedParameters<double> wide(1, kDimension + 1);
+    GeneratedParameters<double> wide(1, kPrefetchDimension + 1);
     try {
         prefetcher.Read(1, wide);
         FAIL() << "expected an error";
@@ -133,10 +133,10 @@ TEST_F(Prefetcher, ATaskErrorReachesTheReader) {
 }
 
 TEST(ParameterPrefetcher, WorksWithoutRunningWorkers) {
-    CountingSource source(100, kDimension);
+    CountingSource source(100, kPrefetchDimension);
     TaskManager stopped;
-    ParameterPrefetcher<double> prefetcher(&source, kDimension, &stopped, kHorizon);
-    GeneratedParameters<double> block(10, kDimension);
+    ParameterPrefetcher<double> prefetcher(&source, kPrefetchDimension, &stopped, kHorizon);
+    GeneratedParameters<double> block(10, kPrefetchDimension);
     ASSERT_TRUE(prefetcher.Open());
     prefetcher.Seek(5, FROM_BEGIN);
     EXPECT_EQ(prefetcher.Read(10, block), 10u);
@@ -209,10 +209,10 @@ private:
 TEST(ParameterPrefetcher, StopWaitsForTheRunningTask) {
     std::promise<void> searched;
     std::future<void> stopStarted = searched.get_future();
-    GatedSource source(100, kDimension);
+    GatedSource source(100, kPrefetchDimension);
     TaskManager manager;
     ASSERT_TRUE(manager.Initialize(1));
-    ParameterPrefetcher<double> prefetcher(&source, kDimension, &manager, kHorizon);
+    ParameterPrefetcher<double> prefetcher(&source, kPrefetchDimension, &manager, kHorizon);
     ASSERT_TRUE(prefetcher.Open());
     prefetcher.Seek(10, FROM_BEGIN);
     source.WaitUntilInside();
