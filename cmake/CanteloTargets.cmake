@@ -10,14 +10,15 @@ function(cantelo_configure_target target)
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# Test programs compile their sources in batches (CMake's unity build): the test
-# headers are parsed, and the inline code they share is generated, once per batch
-# instead of once per file. File-local names must therefore differ between the
-# files of one test program.
-set(CANTELO_TEST_UNITY_BATCH 8)
-# Sources that stay out of the batches: the virtual display includes X11's headers,
-# whose global names (Time, Font, Drawable) clash with JUCE's after a file of the
-# batch has said "using namespace juce".
+# Test programs and the app's libraries compile their sources in batches (CMake's
+# unity build): the headers (gtest, JUCE) are parsed, and the inline code they share
+# is generated, once per batch instead of once per file. File-local names must
+# therefore differ between the files of one test program or app library.
+set(CANTELO_UNITY_BATCH 8)
+# Sources that stay out of the batches: the program's own sources that some test
+# programs compile (their local names need not differ), and the virtual display,
+# which includes X11's headers, whose global names (Time, Font, Drawable) clash with
+# JUCE's after a file of the batch has said "using namespace juce".
 set(CANTELO_UNITY_EXCLUDED "${CMAKE_SOURCE_DIR}/app/widgets/tests/VirtualDisplay.cpp")
 
 set(CANTELO_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
@@ -91,10 +92,11 @@ function(cantelo_add_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     cantelo_configure_target(${ARG_NAME})
     if(CANTELO_UNITY_BUILD)
-        set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CANTELO_TEST_UNITY_BATCH})
+        set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CANTELO_UNITY_BATCH})
         foreach(source ${ARG_SOURCES})
             get_filename_component(source "${source}" ABSOLUTE)
-            if(source IN_LIST CANTELO_UNITY_EXCLUDED)
+            file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+            if(source IN_LIST CANTELO_UNITY_EXCLUDED OR NOT relative MATCHES "(^|/)tests/")
                 set_source_files_properties("${source}" TARGET_DIRECTORY ${ARG_NAME}
                     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
             endif()

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr unsigned kSemitonesPerOctave = 12;
+constexpr unsigned kSolfegeSemitonesPerOctave = 12;
 constexpr size_t kNumSyllables = 7;
 using SyllableRow = std::array<const char*, kNumSyllables>;
 
@@ -21,8 +21,8 @@ const std::array<SyllableRow, SingerConstants::kNumVoiceLanguages> kSyllables{{
 }};
 
 // The syllable index of each semitone of the octave in a major and in a minor key.
-constexpr std::array<size_t, kSemitonesPerOctave> kMajorSyllableOfDegree{0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-constexpr std::array<size_t, kSemitonesPerOctave> kMinorSyllableOfDegree{0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
+constexpr std::array<size_t, kSolfegeSemitonesPerOctave> kMajorSyllableOfDegree{0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+constexpr std::array<size_t, kSolfegeSemitonesPerOctave> kMinorSyllableOfDegree{0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
 
 }  // namespace
 
@@ -30,7 +30,7 @@ namespace SingerConstants {
 
 juce::String GetDoReMiSyllable(unsigned degree, bool major, VoiceLanguageID language) {
     if (language < 0 || language >= kNumVoiceLanguages) return {};
-    const unsigned semitone = degree % kSemitonesPerOctave;
+    const unsigned semitone = degree % kSolfegeSemitonesPerOctave;
     const size_t index = major ? kMajorSyllableOfDegree[semitone] : kMinorSyllableOfDegree[semitone];
     return juce::String::fromUTF8(kSyllables[static_cast<size_t>(language)][index]);
 }

@@ -15,16 +15,16 @@
 
 namespace {
 
-constexpr uint64_t kTieNone = 0;
-constexpr uint64_t kTieStart = 1;
-constexpr uint64_t kTieStop = 2;
-constexpr uint64_t kSlurNone = 0;
-constexpr uint64_t kSlurStart = 1;
-constexpr uint64_t kSlurStop = 2;
-constexpr uint64_t kSyllabicMiddle = 0;
-constexpr uint64_t kSyllabicBegin = 1;
-constexpr uint64_t kSyllabicEnd = 2;
-constexpr uint64_t kSyllabicSingle = 3;
+constexpr uint64_t kEngineTieNone = 0;
+constexpr uint64_t kEngineTieStart = 1;
+constexpr uint64_t kEngineTieStop = 2;
+constexpr uint64_t kEngineSlurNone = 0;
+constexpr uint64_t kEngineSlurStart = 1;
+constexpr uint64_t kEngineSlurStop = 2;
+constexpr uint64_t kEngineSyllabicMiddle = 0;
+constexpr uint64_t kEngineSyllabicBegin = 1;
+constexpr uint64_t kEngineSyllabicEnd = 2;
+constexpr uint64_t kEngineSyllabicSingle = 3;
 
 bool HoldsTrue(const juce::ValueTree& note, const juce::Identifier& property) {
     const juce::var& value = note[property];
@@ -47,8 +47,8 @@ struct EngineNote {
     uint64_t noteNumber = 0;
     bool accent = false;
     bool staccato = false;
-    uint64_t slur = kSlurNone;
-    uint64_t syllabic = kSyllabicSingle;
+    uint64_t slur = kEngineSlurNone;
+    uint64_t syllabic = kEngineSyllabicSingle;
     bool breath = false;
     uint64_t language = 0;
 
@@ -82,14 +82,14 @@ juce::String MakeEngineLyric(const juce::ValueTree& note, const juce::ValueTree&
 uint64_t SlurCode(const juce::ValueTree& note) {
     const bool start = HoldsTrue(note, ScoreIds::SlurStart);
     const bool stop = HoldsTrue(note, ScoreIds::SlurStop);
-    if (start && !stop) return kSlurStart;
-    if (stop && !start) return kSlurStop;
-    return kSlurNone;
+    if (start && !stop) return kEngineSlurStart;
+    if (stop && !start) return kEngineSlurStop;
+    return kEngineSlurNone;
 }
 
 uint64_t SyllabicCode(bool continuesWord, bool nextContinuesWord) {
-    if (continuesWord) return nextContinuesWord ? kSyllabicMiddle : kSyllabicEnd;
-    return nextContinuesWord ? kSyllabicBegin : kSyllabicSingle;
+    if (continuesWord) return nextContinuesWord ? kEngineSyllabicMiddle : kEngineSyllabicEnd;
+    return nextContinuesWord ? kEngineSyllabicBegin : kEngineSyllabicSingle;
 }
 
 }  // namespace
@@ -183,15 +183,15 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
         auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
         int64_t pieceEnd = nextSplit();
         const bool tied = pieceEnd < end;
-        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? kTieStart : kTieNone, engineNote.slur) != 0)
+        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? kEngineTieStart : kEngineTieNone, engineNote.slur) != 0)
             return false;
         while (pieceEnd < end) {
             const int64_t pieceStart = pieceEnd;
             int markClock = static_cast<int>(pieceStart);
             if (!WriteMarksAt(target, markClock, markClocks)) return false;
             pieceEnd = nextSplit();
-            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(), pieceEnd < end ? kTieNone : kTieStop,
-                                kSlurNone) != 0)
+            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(), pieceEnd < end ? kEngineTieNone : kEngineTieStop,
+                                kEngineSlurNone) != 0)
                 return false;
         }
         written = end;

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr uint64_t kTieStart = 1;
-constexpr uint64_t kTieStop = 2;
-constexpr uint64_t kSlurStart = 1;
-constexpr uint64_t kSlurStop = 2;
+constexpr uint64_t kNWTieStart = 1;
+constexpr uint64_t kNWTieStop = 2;
+constexpr uint64_t kNWSlurStart = 1;
+constexpr uint64_t kNWSlurStop = 2;
 constexpr uint64_t kLastSyllabic = 3;
 constexpr uint64_t kLargestInt = static_cast<uint64_t>(std::numeric_limits<int>::max());
 
@@ -70,14 +70,14 @@ int Score::ScoreForNWScore::AddNote(uint64_t duration, const std::string& lyric,
                                     bool staccato, uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath,
                                     uint64_t language) {
     if (duration == 0 || duration > kLargestInt - static_cast<uint64_t>(clock) || noteNumber > kLargestInt ||
-        tie > kTieStop || slur > kSlurStop || syllabic > kLastSyllabic)
+        tie > kNWTieStop || slur > kNWSlurStop || syllabic > kLastSyllabic)
         return ImportedMarks::kRefused;
     const int noteLanguage = language == 0 || language > kLargestInt ? defaultLanguage : static_cast<int>(language);
 
-    if (tieOpen || tie == kTieStop)
+    if (tieOpen || tie == kNWTieStop)
         return AddTiedPiece(duration, lyric, accent, staccato, tie, slur, breath, noteLanguage);
 
-    if (tie == kTieStart) tieOpen = true;
+    if (tie == kNWTieStart) tieOpen = true;
     const auto note = NoteTrack::MakeEvent(clock, static_cast<int>(duration), lyric, static_cast<int>(noteNumber),
                                            static_cast<int>(slur), static_cast<int>(syllabic), accent, staccato, breath,
                                            noteLanguage, false);
@@ -92,15 +92,15 @@ int Score::ScoreForNWScore::AddTiedPiece(uint64_t duration, const std::string& l
     NoteTrack& notes = score->noteTrack;
     if (notes.GetNumEvents() == 0) return ImportedMarks::kRefused;
     auto note = notes.GetLastEvent();
-    if (tie == kTieStop) tieOpen = false;
+    if (tie == kNWTieStop) tieOpen = false;
 
     const int64_t length =
         static_cast<int64_t>(static_cast<int>(note[ScoreIds::Duration])) + static_cast<int64_t>(duration);
     if (length > std::numeric_limits<int>::max()) return ImportedMarks::kRefused;
     note.setProperty(ScoreIds::Duration, static_cast<int>(length), nullptr);
     note.setProperty(ScoreIds::Lyric, note[ScoreIds::Lyric].toString() + TextFromBytes(lyric), nullptr);
-    MarkTrue(note, ScoreIds::SlurStart, slur == kSlurStart && !note.hasProperty(ScoreIds::SlurStart));
-    MarkTrue(note, ScoreIds::SlurStop, slur == kSlurStop && !note.hasProperty(ScoreIds::SlurStop));
+    MarkTrue(note, ScoreIds::SlurStart, slur == kNWSlurStart && !note.hasProperty(ScoreIds::SlurStart));
+    MarkTrue(note, ScoreIds::SlurStop, slur == kNWSlurStop && !note.hasProperty(ScoreIds::SlurStop));
     MarkTrue(note, ScoreIds::Accent, accent);
     MarkTrue(note, ScoreIds::Staccato, staccato);
     MarkTrue(note, ScoreIds::Breath, breath);

@@ -24,7 +24,7 @@ int ArithmeticMeasureLength(const juce::ValueTree& event) {
     return length > 0 ? length : TickTime::kTicksPerWholeNote;
 }
 
-int ClockOf(const juce::ValueTree& event) {
+int SignatureClockOf(const juce::ValueTree& event) {
     return event[ScoreIds::Clock];
 }
 
@@ -129,10 +129,10 @@ double TimeSignatureTrack::GetMeasurePosition(int clock) const {
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
         const auto event = tree.getChild(i);
-        const double start = ClockOf(event);
+        const double start = SignatureClockOf(event);
         const double length = ArithmeticMeasureLength(event);
-        if (i == count - 1 || ClockOf(tree.getChild(i + 1)) >= clock) return sum + (clock - start) / length;
-        sum += (ClockOf(tree.getChild(i + 1)) - start) / length;
+        if (i == count - 1 || SignatureClockOf(tree.getChild(i + 1)) >= clock) return sum + (clock - start) / length;
+        sum += (SignatureClockOf(tree.getChild(i + 1)) - start) / length;
     }
     return 0.0;
 }
@@ -143,10 +143,10 @@ int TimeSignatureTrack::GetMeasureStartClock(int measureIndex) const {
     int64_t measuresBefore = 0;
     for (int i = 0; i < count; ++i) {
         const auto event = tree.getChild(i);
-        const int64_t start = ClockOf(event);
+        const int64_t start = SignatureClockOf(event);
         const int64_t length = ArithmeticMeasureLength(event);
         if (i == count - 1) return TickTime::ClampToInt(start + length * (measureIndex - measuresBefore));
-        const int64_t measuresAtNext = (ClockOf(tree.getChild(i + 1)) - start) / length + measuresBefore;
+        const int64_t measuresAtNext = (SignatureClockOf(tree.getChild(i + 1)) - start) / length + measuresBefore;
         if (measuresAtNext >= measureIndex)
             return TickTime::ClampToInt(start + length * (measureIndex - measuresBefore));
         measuresBefore = measuresAtNext;

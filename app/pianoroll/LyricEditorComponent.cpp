@@ -24,7 +24,7 @@ constexpr int kNarrowestUpdate = 80;
 
 constexpr const char* kTitle = "Batch lyric entry";
 
-bool IsLanguageCode(std::int64_t code) {
+bool IsEditorLanguageCode(std::int64_t code) {
     return code >= 1 && code <= SingerConstants::kNumVoiceLanguages;
 }
 
@@ -77,7 +77,7 @@ void LyricEditorComponent::SetLanguageList(SingerConstants::VoiceLanguageID voic
     lyricField.setFont(juce::Font(kFontHeight));
     languageBox.clear(juce::sendNotificationAsync);
     for (const std::int64_t code : codes) {
-        if (!IsLanguageCode(code)) continue;
+        if (!IsEditorLanguageCode(code)) continue;
         const juce::String name = TRANS(SingerConstants::GetLanguageName(static_cast<int>(code)));
         if (name.isNotEmpty()) languageBox.addItem(name, static_cast<int>(code));
     }

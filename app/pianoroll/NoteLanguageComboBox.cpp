@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kCornerSize = 3.0f;
+constexpr float kComboCornerSize = 3.0f;
 constexpr float kTextHeight = 15.0f;
 
 std::int64_t LanguageOf(const juce::ValueTree& note) {
@@ -92,10 +92,10 @@ void NoteLanguageComboBox::paint(juce::Graphics& g) {
     const int w = getWidth();
     const int h = getHeight();
     g.setColour(findColour(juce::ComboBox::backgroundColourId));
-    g.fillRoundedRectangle(getLocalBounds().toFloat(), kCornerSize);
+    g.fillRoundedRectangle(getLocalBounds().toFloat(), kComboCornerSize);
     g.setColour(findColour(juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle(0.5f, 0.5f, static_cast<float>(std::max(w - 1, 0)), static_cast<float>(std::max(h - 1, 0)),
-                           kCornerSize, 1.0f);
+                           kComboCornerSize, 1.0f);
 
     juce::Path arrow;
     const float middle = static_cast<float>(h / 2);

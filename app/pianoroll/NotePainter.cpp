@@ -17,11 +17,11 @@ constexpr int kSlurDepthRows = 10;
 constexpr float kTextInset = 1.5f;
 constexpr float kTextVerticalInset = 5.0f;
 constexpr float kPhonemeFontHeight = 16.0f;
-constexpr float kBadgeFontHeight = 15.0f;
+constexpr float kPainterBadgeFontHeight = 15.0f;
 constexpr float kLyricFontHeight = 16.0f;
-constexpr double kBadgeSize = 22.0;
-constexpr double kBadgeGap = 2.0;
-constexpr double kBadgeRowAboveNote = 16.0 + 22.0;
+constexpr double kPainterBadgeSize = 22.0;
+constexpr double kPainterBadgeGap = 2.0;
+constexpr double kPainterBadgeRowAboveNote = 16.0 + 22.0;
 constexpr uint8_t kGhostAlpha = 128;
 constexpr uint8_t kRubberBandAlpha = 128;
 
@@ -176,32 +176,32 @@ void DrawPhonemeTexts(juce::Graphics& g, const NotePaintScene& scene) {
 }
 
 void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
-    g.setFont(juce::Font("Arial", kBadgeFontHeight, juce::Font::plain));
+    g.setFont(juce::Font("Arial", kPainterBadgeFontHeight, juce::Font::plain));
     for (const int index : scene.visible) {
         if (IsErased(scene, index) || static_cast<size_t>(index) >= scene.badges.size()) continue;
         const auto& badges = scene.badges[static_cast<size_t>(index)];
         if (badges.empty()) continue;
         const auto& r = scene.entries[static_cast<size_t>(index)].bounds;
         const double count = static_cast<double>(badges.size());
-        const double rowWidth = std::min(r.getWidth(), (kBadgeSize + kBadgeGap) * count - kBadgeGap);
+        const double rowWidth = std::min(r.getWidth(), (kPainterBadgeSize + kPainterBadgeGap) * count - kPainterBadgeGap);
         double x = r.getX() + (r.getWidth() - rowWidth) / 2.0;
-        const double top = r.getY() - kBadgeRowAboveNote;
-        if (!Meets(scene, {x, top, rowWidth, kBadgeSize})) continue;
+        const double top = r.getY() - kPainterBadgeRowAboveNote;
+        if (!Meets(scene, {x, top, rowWidth, kPainterBadgeSize})) continue;
         double remaining = rowWidth;
         for (const auto& badge : badges) {
-            if (remaining < kBadgeSize) {
+            if (remaining < kPainterBadgeSize) {
                 g.setColour(LabelColour(scene));
-                g.drawText("...", juce::Rectangle<double>{x, top, kBadgeSize, kBadgeSize}.toFloat(),
+                g.drawText("...", juce::Rectangle<double>{x, top, kPainterBadgeSize, kPainterBadgeSize}.toFloat(),
                            juce::Justification::centred, false);
                 break;
             }
-            const double cell = std::min(kBadgeSize, remaining);
+            const double cell = std::min(kPainterBadgeSize, remaining);
             remaining -= cell;
             const auto icon = scene.icons.find(badge.identifier);
             if (icon != scene.icons.end() && icon->second != nullptr) {
                 if (scene.enabled) {
                     g.setColour(Palette(scene, LookAndFeel_NW::Background).withAlpha(badge.supported ? 0.5f : 0.25f));
-                    g.fillRoundedRectangle(juce::Rectangle<double>{x, top, cell, kBadgeSize}.toFloat(), 4.0f);
+                    g.fillRoundedRectangle(juce::Rectangle<double>{x, top, cell, kPainterBadgeSize}.toFloat(), 4.0f);
                 }
                 float opacity = scene.enabled ? 1.0f : 0.3f;
                 if (!badge.supported) opacity *= 0.5f;
@@ -209,7 +209,7 @@ void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
                     g, juce::Rectangle<double>{x + 2.0, top + 2.0, std::max(cell - 4.0, 0.0), 18.0}.toFloat(),
                     juce::RectanglePlacement::centred, opacity);
             }
-            const double gap = std::min(remaining, kBadgeGap);
+            const double gap = std::min(remaining, kPainterBadgeGap);
             x += cell + gap;
             remaining -= gap;
         }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kCornerSize = 3.0f;
+constexpr float kKeyCornerSize = 3.0f;
 constexpr float kLabelFontHeight = 14.0f;
 constexpr juce::uint32 kHoverKeyColour = 0xFFEFEFEF;
 
@@ -78,7 +78,7 @@ std::optional<int> PianoKeys::KeyAt(float y) const {
 
 void PianoKeys::paint(juce::Graphics& g) {
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
-    g.fillRoundedRectangle(getLocalBounds().toFloat(), kCornerSize);
+    g.fillRoundedRectangle(getLocalBounds().toFloat(), kKeyCornerSize);
     if (viewStatus == nullptr) return;
 
     const float width = static_cast<float>(getWidth());
@@ -94,7 +94,7 @@ void PianoKeys::paint(juce::Graphics& g) {
         const WhiteKeyShape shape = WhiteKeyShapeOf(pitchClass);
         g.setColour(juce::Colours::white);
         g.fillRoundedRectangle(-2.0f, rowTop - shape.overhang * rowHeight + 1.0f, width + 2.0f,
-                               shape.span * rowHeight - 2.0f, kCornerSize);
+                               shape.span * rowHeight - 2.0f, kKeyCornerSize);
         if (pitchClass == 0) {
             g.setColour(juce::Colours::black);
             g.setFont(LabelFont());
@@ -108,7 +108,7 @@ void PianoKeys::paint(juce::Graphics& g) {
     for (int note = axis.BottomKey() - 1; note <= axis.TopKey(); ++note) {
         if (!IsBlackKey(((note % 12) + 12) % 12)) continue;
         g.fillRoundedRectangle(-3.0f, static_cast<float>(axis.RowTop(note)), width * kBlackKeyRatio + 3.0f, rowHeight,
-                               kCornerSize);
+                               kKeyCornerSize);
     }
 }
 
@@ -124,7 +124,7 @@ void PianoKeys::paintOverChildren(juce::Graphics& g) {
     const juce::Rectangle<float> area(width * kBlackKeyRatio, static_cast<float>(axis.RowTop(note)),
                                       width * (1.0f - kBlackKeyRatio), static_cast<float>(axis.RowHeight()));
     g.setColour(juce::Colour(kHoverKeyColour));
-    g.fillRoundedRectangle(area, kCornerSize);
+    g.fillRoundedRectangle(area, kKeyCornerSize);
     g.setColour(juce::Colours::black);
     g.setFont(LabelFont());
     g.drawText(NoteNameText(note, middleCOffset), area, juce::Justification::centred, true);

@@ -18,8 +18,8 @@ constexpr double kNoteRaster = 40.0;
 constexpr double kDefaultGrid = 40.0;
 constexpr int kLowestNote = 16;
 constexpr int kHighestNote = 115;
-constexpr int kSemitonesPerOctave = 12;
-constexpr int kSyllabicSingle = 3;
+constexpr int kImportSemitonesPerOctave = 12;
+constexpr int kImportSyllabicSingle = 3;
 constexpr double kTempoTolerance = 0.001;
 
 int RoundToStep(double clock, double step) {
@@ -62,12 +62,12 @@ void MidiImportContext::AddNote(int endClock, int noteNumber, int voiceLanguage,
     if (start >= 0 && duration >= 0) pendingNoteOns.erase(pending);
     if (duration <= 0 || noteNumber < kLowestNote || noteNumber > kHighestNote) return;
 
-    const int pitchNumber = std::max(noteNumber - kSemitonesPerOctave, 0);
+    const int pitchNumber = std::max(noteNumber - kImportSemitonesPerOctave, 0);
     const int noteLanguage = SingerConstants::NoteLanguageFromLanguageID(
         static_cast<SingerConstants::VoiceLanguageID>(voiceLanguage), 0);
     juce::String text = lyric.isNotEmpty() ? lyric : defaultLyric;
     const bool doReMi = text.isEmpty();
-    juce::ValueTree note = NoteTrack::MakeEvent(start, duration, text.toStdString(), pitchNumber, 0, kSyllabicSingle,
+    juce::ValueTree note = NoteTrack::MakeEvent(start, duration, text.toStdString(), pitchNumber, 0, kImportSyllabicSingle,
                                                 false, false, false, noteLanguage, doReMi);
     if (doReMi) ApplyDoReMiLyric(note, noteLanguage, voiceLanguage, *keyScore.keyTrack, keyRelative);
     EventTrack::InsertSorted(noteTrack.tree, note, nullptr);

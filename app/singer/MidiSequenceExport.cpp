@@ -14,7 +14,7 @@ namespace {
 constexpr double kMicrosecondsPerMinute = 60000000.0;
 // A tempo meta event holds 24 bits of microseconds per quarter note.
 constexpr double kMostMicrosecondsPerQuarter = 0xffffff;
-constexpr int kSemitonesPerOctave = 12;
+constexpr int kExportSemitonesPerOctave = 12;
 constexpr int kHighestMidiNote = 127;
 constexpr int kLyricMetaType = 5;
 constexpr int kChannel = 1;
@@ -52,7 +52,7 @@ void AddNotes(const NoteTrack& track, juce::MidiMessageSequence& sequence) {
         const int clock = note[ScoreIds::Clock];
         const int end = clock + static_cast<int>(note[ScoreIds::Duration]);
         const int noteNumber =
-            std::clamp(CommonUtilities::GetNoteNumber(note) + kSemitonesPerOctave, 0, kHighestMidiNote);
+            std::clamp(CommonUtilities::GetNoteNumber(note) + kExportSemitonesPerOctave, 0, kHighestMidiNote);
         const juce::String lyric = SingerConstants::GetLyricPart(ToTextSafely(note[ScoreIds::Lyric]));
         if (lyric.isNotEmpty()) sequence.addEvent(juce::MidiMessage::textMetaEvent(kLyricMetaType, lyric), clock);
         sequence.addEvent(juce::MidiMessage::noteOn(kChannel, noteNumber, kNoteOnVelocity), clock);

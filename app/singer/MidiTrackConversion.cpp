@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kLyricMetaType = 5;
+constexpr int kTrackLyricMetaType = 5;
 constexpr int kTempoMetaType = 0x51;
 constexpr int kTimeSignatureMetaType = 0x58;
 constexpr int kTempoBytes = 3;
@@ -53,7 +53,7 @@ LyricList CollectLyrics(const juce::MidiMessageSequence& track, const MidiImport
     for (const auto* event : track) {
         const juce::MidiMessage& message = event->message;
         if (!message.isMetaEvent()) continue;
-        if (message.getMetaEventType() != kLyricMetaType) continue;
+        if (message.getMetaEventType() != kTrackLyricMetaType) continue;
         InsertLyric(lyrics, MidiTimeToClock(message.getTimeStamp(), options.timeFormat),
                     LyricText(message, options.lyricEncoding));
     }

@@ -9,16 +9,18 @@
 #include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWSingerEngine.h"
 #include "app/songtrack/ParameterSaveActions.h"
+#include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VoiceHashChecker.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"
 
 std::atomic<int> NWSingerWrapper::instanceCount{0};
 
+using namespace SongTrackTreeIds;
+
 namespace {
 
 const juce::Identifier kGlobalParametersType{"GlobalParameters"};
-const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
 constexpr int kRefused = 5;
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/SongTrackTreeIds.h"
+
+using namespace SongTrackTreeIds;
 
 namespace {
-
-const juce::Identifier kStateAtFreeze{"StateAtFreeze"};
 
 }  // namespace
 

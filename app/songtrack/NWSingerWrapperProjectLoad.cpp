@@ -10,22 +10,17 @@
 #include "app/songtrack/PhonemeSegments.h"
 #include "app/songtrack/ProjectLoadActions.h"
 #include "app/songtrack/SongTrackActions.h"
+#include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/TimingDifferences.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"
 
 using namespace SongTrackCurves;
+using namespace SongTrackTreeIds;
 
 namespace {
 
-const juce::Identifier kSong{"Song"};
-const juce::Identifier kScore{"Score"};
-const juce::Identifier kGlobalParameters{"GlobalParameters"};
 const juce::Identifier kSignerConfig{"SignerConfig"};
-const juce::Identifier kRomajiMode{"RomajiMode"};
-const juce::Identifier kSnapShot{"SnapShot"};
-const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
-const juce::Identifier kPhonemeSeparatedBySyllable{"PhonemeSeparatedBySyllable"};
 
 // A curve of the saved tree on the grid: its grid form, else its frame form moved
 // onto the grid through the saved song's tempo.

@@ -29,15 +29,15 @@ namespace {
 constexpr int kTimingValuesPerPhoneme = 5;
 constexpr double kSnapToAnalysed = 0.005;
 constexpr int kPasteGrid = 40;
-constexpr int kSemitonesPerOctave = 12;
+constexpr int kRangeSemitonesPerOctave = 12;
 
-int ClockOf(const juce::ValueTree& event) {
+int RangeClockOf(const juce::ValueTree& event) {
     return ToIntSafely(event[ScoreIds::Clock]);
 }
 
 int EndOf(const juce::ValueTree& note) {
     return static_cast<int>(std::min<int64_t>(
-        int64_t{ClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
+        int64_t{RangeClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
 }
 
 // Copies of the marks of a track in force over [start, end): the one in force at start,
@@ -50,7 +50,7 @@ void CopyMarks(const EventTrack& track, int start, int end, juce::ValueTree& sco
     scoreChild.appendChild(first, nullptr);
     for (int i = index + 1; i < track.GetNumEvents(); ++i) {
         const juce::ValueTree mark = track.GetEvent(i);
-        if (ClockOf(mark) >= end) break;
+        if (RangeClockOf(mark) >= end) break;
         scoreChild.appendChild(mark, nullptr);
     }
 }
@@ -58,7 +58,7 @@ void CopyMarks(const EventTrack& track, int start, int end, juce::ValueTree& sco
 bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,
                             std::initializer_list<juce::Identifier> properties) {
     int index = -1;
-    const juce::ValueTree current = track.GetEventAt(ClockOf(mark), index);
+    const juce::ValueTree current = track.GetEventAt(RangeClockOf(mark), index);
     if (!current.isValid()) return true;
     for (const auto& property : properties)
         if (current[property] != mark[property]) return true;
@@ -96,7 +96,7 @@ bool NWSingerWrapper::CopyNotesAndParameters(std::pair<int, int> range, juce::Va
     const NoteTrack& notes = score.noteTrack;
     for (int i = 0; i < notes.GetNumEvents(); ++i) {
         const juce::ValueTree note = notes.GetEvent(i);
-        const int start = ClockOf(note);
+        const int start = RangeClockOf(note);
         const int end = EndOf(note);
         const bool inside = start >= s && end <= e;
         if (inside) root.appendChild(note, nullptr);
@@ -135,7 +135,7 @@ bool NWSingerWrapper::CopyNotesAndParameters(std::pair<int, int> range, juce::Va
         child.setProperty(ScoreIds::Duration, note[ScoreIds::Duration], nullptr);
         const size_t begin = static_cast<size_t>(kTimingValuesPerPhoneme * first);
         const double phonemeStart = first == 0 ? 0.0 : timing[begin - 1];
-        child.setProperty(Offset, phonemeStart - tempo.ClockToSeconds(ClockOf(note)), nullptr);
+        child.setProperty(Offset, phonemeStart - tempo.ClockToSeconds(RangeClockOf(note)), nullptr);
         for (size_t k = begin; k < begin + static_cast<size_t>(kTimingValuesPerPhoneme * count); ++k) {
             juce::ValueTree data(Data);
             data.setProperty(ScoreIds::Value, k == 0 ? timing[k] : timing[k] - timing[k - 1], nullptr);
@@ -253,10 +253,10 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
     NoteTrack& notes = score.noteTrack;
     for (const auto& [start, end] : noteRanges) {
         int i = 0;
-        for (int k = 0; k < notes.GetNumEvents() && ClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
+        for (int k = 0; k < notes.GetNumEvents() && RangeClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
         while (i < notes.GetNumEvents()) {
             juce::ValueTree note = notes.GetEvent(i);
-            const int noteStart = ClockOf(note);
+            const int noteStart = RangeClockOf(note);
             const int noteEnd = EndOf(note);
             if (noteStart >= end) break;
             if (noteEnd <= start) {
@@ -282,7 +282,7 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
     for (const auto& [start, end] : markRanges) {
         for (EventTrack* track : clearedMarks) {
             for (int i = track->GetNumEvents() - 1; i >= 0; --i) {
-                const int clock = ClockOf(track->GetEvent(i));
+                const int clock = RangeClockOf(track->GetEvent(i));
                 if (clock >= start && clock < end) track->Remove(i, undoManager);
             }
         }
@@ -310,7 +310,7 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
             score.keyTrack->Add(mark, undoManager);
     for (const auto& mark : dynamics) {
         int index = -1;
-        if (score.dynamicsTrack.GetEventAt(ClockOf(mark), index).isValid() &&
+        if (score.dynamicsTrack.GetEventAt(RangeClockOf(mark), index).isValid() &&
             DiffersFromMarkInForce(score.dynamicsTrack, mark, {ScoreIds::Value}))
             score.dynamicsTrack.Add(mark, undoManager);
     }
@@ -329,7 +329,7 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
     for (const auto& child : content) {
         if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
         int noteIndex = -1;
-        notes.GetEventAt(ClockOf(child), noteIndex);
+        notes.GetEventAt(RangeClockOf(child), noteIndex);
         int first = 0;
         int count = 0;
         if (noteIndex < 0 || !FindNotePhonemeRange(notes, noteIndex, phonemeLabels, first, count) || count <= 0)
@@ -339,7 +339,7 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
             if (position < analysed.size() && std::abs(t - analysed[position]) <= kSnapToAnalysed) t = analysed[position];
             current[position] = t;
         };
-        double t = std::max(0.0, tempo.ClockToSeconds(ClockOf(child)) + static_cast<double>(child[Offset]));
+        double t = std::max(0.0, tempo.ClockToSeconds(RangeClockOf(child)) + static_cast<double>(child[Offset]));
         if (first > 0) place(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1), t);
         size_t position = static_cast<size_t>(kTimingValuesPerPhoneme * first);
         for (const auto& data : child) {
@@ -352,7 +352,7 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
     std::array<std::vector<double>, SongTrackCurves::kCount> written;
     for (const auto& child : content) {
         if (!child.hasType(Parameter) || !child.hasProperty(ScoreIds::Clock)) continue;
-        const int firstStep = std::max(ClockOf(child), 0) / kTicksPerCurveStep;
+        const int firstStep = std::max(RangeClockOf(child), 0) / kTicksPerCurveStep;
         for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
             const juce::ValueTree segment = child.getChildWithName(::CurveKinds[k].valueId);
             if (!segment.isValid()) continue;
@@ -381,8 +381,8 @@ bool NWSingerWrapper::PasteNotesAndParameters(const juce::ValueTree& copied, int
     int64_t firstNote = INT64_MAX;
     for (const auto& child : shifted) {
         if (!child.hasProperty(ScoreIds::Clock)) continue;
-        if (child.hasType(ScoreIds::Score) || child.hasType(ScoreIds::Note)) first = std::min<int64_t>(first, ClockOf(child));
-        if (child.hasType(ScoreIds::Note)) firstNote = std::min<int64_t>(firstNote, ClockOf(child));
+        if (child.hasType(ScoreIds::Score) || child.hasType(ScoreIds::Note)) first = std::min<int64_t>(first, RangeClockOf(child));
+        if (child.hasType(ScoreIds::Note)) firstNote = std::min<int64_t>(firstNote, RangeClockOf(child));
     }
     if (first == INT64_MAX || firstNote == INT64_MAX) return false;
     const double wanted = static_cast<double>(int64_t{clock} + firstNote - first);
@@ -402,8 +402,8 @@ bool NWSingerWrapper::ApplyNoteChanges(juce::ValueTree copied, int clockShift, i
         if (child.hasType(ScoreIds::Note)) {
             const int n = CommonUtilities::GetNoteNumber(child) + noteShift;
             if (n < noteBounds.first || n >= noteBounds.second) return false;
-            child.setProperty(ScoreIds::PitchOctave, n / kSemitonesPerOctave, nullptr);
-            child.setProperty(ScoreIds::PitchStep, n % kSemitonesPerOctave, nullptr);
+            child.setProperty(ScoreIds::PitchOctave, n / kRangeSemitonesPerOctave, nullptr);
+            child.setProperty(ScoreIds::PitchStep, n % kRangeSemitonesPerOctave, nullptr);
             const juce::var& doReMi = child[ScoreIds::DoReMi];
             if (doReMi.isBool() && static_cast<bool>(doReMi) && !keepLyric) {
                 const int code = ToIntSafely(child[ScoreIds::NoteLanguage]);
@@ -411,7 +411,7 @@ bool NWSingerWrapper::ApplyNoteChanges(juce::ValueTree copied, int clockShift, i
                     code >= 1 && code <= SingerConstants::kNumVoiceLanguages ? code - 1 : voiceLanguage;
                 child.setProperty(ScoreIds::Lyric,
                                   SingerConstants::GetDoReMiSyllable(
-                                      static_cast<unsigned>(n % kSemitonesPerOctave), true,
+                                      static_cast<unsigned>(n % kRangeSemitonesPerOctave), true,
                                       static_cast<SingerConstants::VoiceLanguageID>(language)),
                                   nullptr);
                 child.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
@@ -421,7 +421,7 @@ bool NWSingerWrapper::ApplyNoteChanges(juce::ValueTree copied, int clockShift, i
             if (segment.isValid()) {
                 std::vector<double> values;
                 DecodeCurveSegment(segment, values);
-                const double shift = noteShift * std::log(2.0) / kSemitonesPerOctave;
+                const double shift = noteShift * std::log(2.0) / kRangeSemitonesPerOctave;
                 double low = INFINITY;
                 double high = -INFINITY;
                 for (auto& value : values) {

@@ -1,26 +1,21 @@
 // The track's children of a saved state tree, and restoring a track from them.
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/CurveGrid.h"
 #include "app/songtrack/CurveSegments.h"
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/ParameterTreeIds.h"
+#include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/TimingDifferences.h"
-#include "app/songtrack/AnalyzerLanguageList.h"
 
 using namespace SongTrackCurves;
+using namespace SongTrackTreeIds;
 
 namespace {
 
-const juce::Identifier kSong{"Song"};
-const juce::Identifier kScore{"Score"};
-const juce::Identifier kGlobalParameters{"GlobalParameters"};
-const juce::Identifier kSnapShot{"SnapShot"};
-const juce::Identifier kRomajiMode{"RomajiMode"};
 const juce::Identifier kDefaultNoteLanguage{"DefaultNoteLanguage"};
-const juce::Identifier kPhonemeSeparatedBySyllable{"PhonemeSeparatedBySyllable"};
-const juce::Identifier kStateAtFreeze{"StateAtFreeze"};
 
 }  // namespace
 

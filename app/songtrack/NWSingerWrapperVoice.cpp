@@ -7,22 +7,20 @@
 #include "app/common/PlainFileName.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VerifiedDigestCache.h"
 #include "app/songtrack/VoiceHashChecker.h"
 
+using namespace SongTrackTreeIds;
+
 namespace {
 
-const juce::Identifier kVoiceFileName{"VoiceFileName"};
 const juce::Identifier kVoiceVersion{"VoiceVersion"};
 const juce::Identifier kVoiceLibFileName{"VoiceLibFileName"};
-const juce::Identifier kVoiceHash{"VoiceHash"};
-const juce::Identifier kVoiceLibHash{"VoiceLibHash"};
 const juce::Identifier kActiveAfterThisVersion{"ActiveAfterThisVersion"};
 const juce::Identifier kLanguage{"Language"};
-const juce::Identifier kEmotionList{"EmotionList"};
 const juce::Identifier kEmotion{"Emotion"};
 const juce::Identifier kLabel{"Label"};
-const juce::Identifier kRatio{"Ratio"};
 const juce::String kProgramVersion{"1.19.2.0"};
 
 // Analysers are acquired one track at a time across the process.

@@ -3,15 +3,15 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackActions.h"
+#include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VoiceHashChecker.h"
+
+using namespace SongTrackTreeIds;
 
 namespace {
 
 const juce::Identifier kVoiceInformation{"VoiceInformation"};
 const juce::Identifier kCharacterName{"CharacterName"};
-const juce::Identifier kVoiceFileName{"VoiceFileName"};
-const juce::Identifier kVoiceHash{"VoiceHash"};
-const juce::Identifier kVoiceLibHash{"VoiceLibHash"};
 
 }  // namespace
 

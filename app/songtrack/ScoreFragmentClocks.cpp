@@ -8,7 +8,7 @@ namespace {
 
 bool ClampsAtZero(const juce::ValueTree& tree) {
     using namespace ScoreIds;
-    for (const auto& type : {Score, Sound, Time, Key, Dynamics, Note})
+    for (const auto& type : {ScoreIds::Score, Sound, Time, Key, Dynamics, Note})
         if (tree.hasType(type)) return true;
     return false;
 }

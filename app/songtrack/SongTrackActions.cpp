@@ -7,14 +7,14 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/ParameterTreeIds.h"
+#include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/UndoSizes.h"
+
+using namespace SongTrackTreeIds;
 
 namespace {
 
-const juce::Identifier kEmotionList{"EmotionList"};
-const juce::Identifier kRatio{"Ratio"};
-
-int64_t Bytes(size_t count) {
+int64_t ActionBytes(size_t count) {
     return 8 * static_cast<int64_t>(count);
 }
 
@@ -80,7 +80,7 @@ GlobalInterpolationRatioChange::GlobalInterpolationRatioChange(NWSingerWrapper& 
                                                                const std::vector<double>& ratios)
     : wrapper(wrapperToUse), newRatios(ratios) {
     wrapper.GetGlobalInterpolationRatio(oldRatios);
-    size = UnitsForBytes(Bytes(oldRatios.size() + newRatios.size()) + 64);
+    size = UnitsForBytes(ActionBytes(oldRatios.size() + newRatios.size()) + 64);
 }
 
 bool GlobalInterpolationRatioChange::Apply(const std::vector<double>& ratios) {
@@ -107,7 +107,7 @@ DurationParameterChange::DurationParameterChange(NWSingerWrapper& wrapperToUse, 
         }
     }
     const bool startInside = start >= 0 && static_cast<size_t>(start) < before.size();
-    units += startInside ? UnitsForBytes(Bytes(before.size() + newRun.size()) + 64) : 1;
+    units += startInside ? UnitsForBytes(ActionBytes(before.size() + newRun.size()) + 64) : 1;
     size = static_cast<int>(std::min<int64_t>(units, INT32_MAX));
 }
 

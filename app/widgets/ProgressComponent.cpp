@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr juce::uint8 kOverlayAlpha = 0xB2;
+constexpr juce::uint8 kProgressOverlayAlpha = 0xB2;
 constexpr int kBarMargin = 15;
 constexpr int kMinBarHeight = 10;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 36;
+constexpr int kProgressButtonWidth = 80;
+constexpr int kProgressButtonHeight = 36;
 constexpr int kButtonBottomGap = 51;
 
 }  // namespace
@@ -84,7 +84,7 @@ void ProgressComponent::visibilityChanged() {
 void ProgressComponent::resized() {
     const int w = getWidth(), h = getHeight();
     progressBar->setBounds(kBarMargin, h / 2 + kBarMargin, w - 2 * kBarMargin, juce::jmax(kMinBarHeight, h / 32));
-    cancelButton->setBounds((w - kButtonWidth) / 2, h - kButtonBottomGap, kButtonWidth, kButtonHeight);
+    cancelButton->setBounds((w - kProgressButtonWidth) / 2, h - kButtonBottomGap, kProgressButtonWidth, kProgressButtonHeight);
 }
 
 void ProgressComponent::ShowProgress() {
@@ -97,7 +97,7 @@ void ProgressComponent::paint(juce::Graphics& g) {
     // The bar reads its value on the message thread only.
     barValue = progress.load();
 
-    g.fillAll(findColour(LookAndFeel_NW::Background).withAlpha(kOverlayAlpha));
+    g.fillAll(findColour(LookAndFeel_NW::Background).withAlpha(kProgressOverlayAlpha));
 
     g.setColour(findColour(LookAndFeel_NW::Accent));
     g.setFont(GetPercentFontHeight(h));

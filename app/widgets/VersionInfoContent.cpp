@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr int kMargin = 5;
+constexpr int kVersionMargin = 5;
 constexpr int kButtonStripHeight = 20;
-constexpr int kButtonWidth = 120;
-constexpr int kDialogWidth = 300;
-constexpr int kDialogHeight = 200;
+constexpr int kVersionButtonWidth = 120;
+constexpr int kVersionDialogWidth = 300;
+constexpr int kVersionDialogHeight = 200;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ VersionInfoContent::~VersionInfoContent() {
 
 void VersionInfoContent::FillDialogOptions(juce::DialogWindow::LaunchOptions& options, juce::Component* content,
                                            juce::Component* centreAround) {
-    content->setSize(kDialogWidth, kDialogHeight);
+    content->setSize(kVersionDialogWidth, kVersionDialogHeight);
     options.content.setOwned(content);
     options.dialogTitle = juce::translate("Version information");
     options.escapeKeyTriggersCloseButton = true;
@@ -48,12 +48,12 @@ void VersionInfoContent::paint(juce::Graphics& g) {
 }
 
 void VersionInfoContent::resized() {
-    const int w = juce::jmax(0, getWidth() - 2 * kMargin);
-    const int h = juce::jmax(0, getHeight() - 2 * kMargin);
+    const int w = juce::jmax(0, getWidth() - 2 * kVersionMargin);
+    const int h = juce::jmax(0, getHeight() - 2 * kVersionMargin);
     const int l = h - kButtonStripHeight;
-    versionLabel.setBounds(kMargin, kMargin, w, l);
-    const int c = (w - kButtonWidth) / 2;
-    licensingButton.setBounds(kMargin + c, kMargin + l, juce::jmax(0, w - 2 * c), juce::jmax(0, h - l));
+    versionLabel.setBounds(kVersionMargin, kVersionMargin, w, l);
+    const int c = (w - kVersionButtonWidth) / 2;
+    licensingButton.setBounds(kVersionMargin + c, kVersionMargin + l, juce::jmax(0, w - 2 * c), juce::jmax(0, h - l));
 }
 
 void VersionInfoContent::buttonClicked(juce::Button* button) {

@@ -21,7 +21,7 @@ using nwsynthesisdata::testing::U;
 
 namespace {
 
-uint64_t Load(NWSynthesisDataManagerImpl& manager, const std::string& text) {
+uint64_t LoadStream(NWSynthesisDataManagerImpl& manager, const std::string& text) {
     nwsinger2::ConverterFromStringToInputStream stream(text);
     return manager.LoadXml(stream);
 }
@@ -41,17 +41,17 @@ const std::string kSingerUnit = "<Unit Group=\"s\"><Song><Tempo/><Beat/><Score H
 
 TEST(QspProjectReader, TheMasterVolumeStaysUntilAFileStatesOne) {
     NWSynthesisDataManagerImpl manager;
-    ASSERT_EQ(Load(manager, "<Scenario><SoundSetting MasterVolume=\"0.5\"/></Scenario>"), 0u);
+    ASSERT_EQ(LoadStream(manager, "<Scenario><SoundSetting MasterVolume=\"0.5\"/></Scenario>"), 0u);
     EXPECT_EQ(manager.entries.size(), 0u);
     EXPECT_EQ(manager.masterVolume, 0.5);
-    ASSERT_EQ(Load(manager, Project("", "<Group Id=\"a\" Category=\"OuterAudio\"/>")), 0u);
+    ASSERT_EQ(LoadStream(manager, Project("", "<Group Id=\"a\" Category=\"OuterAudio\"/>")), 0u);
     EXPECT_EQ(manager.masterVolume, 0.5);
     EXPECT_EQ(manager.entries.size(), 1u);
 }
 
 TEST(QspProjectReader, GroupsGiveEntriesWithTheirTrackInformation) {
     NWSynthesisDataManagerImpl manager;
-    ASSERT_EQ(Load(manager, Project(kSingerUnit,
+    ASSERT_EQ(LoadStream(manager, Project(kSingerUnit,
                                     "<Group Id=\"s\" Category=\"SingerSong\" Name=\"Lead\" Volume=\"0.25\" Pan=\"-1\""
                                     " IsSolo=\"TRUE\" IsMuted=\"yes\" CastId=\"c1\" Language=\"en\" SnapShot=\"p\"/>"
                                     "<Other/>"
@@ -80,7 +80,7 @@ TEST(QspProjectReader, GroupsGiveEntriesWithTheirTrackInformation) {
 
 TEST(QspProjectReader, AudioUnitsBecomeEventsOfTheirGroup) {
     NWSynthesisDataManagerImpl manager;
-    ASSERT_EQ(Load(manager, Project("<Unit Group=\"a\" StartTime=\"00:01:5.25\" FilePath=\"one.wav\"/>"
+    ASSERT_EQ(LoadStream(manager, Project("<Unit Group=\"a\" StartTime=\"00:01:5.25\" FilePath=\"one.wav\"/>"
                                     "<Unit StartTime=\"01:00:00\" FilePath=\"nogroup.wav\"/>"
                                     "<Unit Group=\"a\" FilePath=\"two.wav\"/>",
                                     "<Group Id=\"a\" Category=\"OuterAudio\"/><Group Category=\"OuterAudio\"/>"
@@ -117,7 +117,7 @@ TEST(QspProjectReader, AFailingGroupStopsTheReadingAndKeepsTheGroupsBefore) {
     };
     for (const auto& c : cases) {
         NWSynthesisDataManagerImpl manager;
-        EXPECT_EQ(Load(manager, c.text), 5u) << c.what;
+        EXPECT_EQ(LoadStream(manager, c.text), 5u) << c.what;
         EXPECT_EQ(manager.entries.size(), 1u) << c.what;
     }
 }
@@ -125,7 +125,7 @@ TEST(QspProjectReader, AFailingGroupStopsTheReadingAndKeepsTheGroupsBefore) {
 TEST(QspProjectReader, ADocumentWithoutGroupsHasNoEntries) {
     NWSynthesisDataManagerImpl manager;
     manager.SetNotes(0, {});
-    EXPECT_EQ(Load(manager, "<Scenario><Units/></Scenario>"), 0u);
+    EXPECT_EQ(LoadStream(manager, "<Scenario><Units/></Scenario>"), 0u);
     EXPECT_TRUE(manager.entries.empty());
 }
 
@@ -137,7 +137,7 @@ TEST(QspProjectReader, TalkUnitsGiveOnePartEachWithDirectionAndPhonemes) {
     ASSERT_EQ(ConvertTalkMetadata(metadata, edited, base), 0);
     NWSynthesisDataManagerImpl manager;
     ASSERT_EQ(
-        Load(manager, Project("<Unit Group=\"t\" StartTime=\"00:00:1.5\" Text=\"hello\">"
+        LoadStream(manager, Project("<Unit Group=\"t\" StartTime=\"00:00:1.5\" Text=\"hello\">"
                               "<Metadata>" +
                                   metadata +
                                   "</Metadata>"
@@ -182,7 +182,7 @@ TEST(QspProjectReader, TalkUnitsGiveOnePartEachWithDirectionAndPhonemes) {
 
 TEST(QspProjectReader, EnglishTalkTextsComeFromTheBaseAndEditedElements) {
     NWSynthesisDataManagerImpl manager;
-    ASSERT_EQ(Load(manager, Project("<Unit Group=\"t\"><Metadata_EN/><Texts><Base><w>a</w><w>b</w></Base>"
+    ASSERT_EQ(LoadStream(manager, Project("<Unit Group=\"t\"><Metadata_EN/><Texts><Base><w>a</w><w>b</w></Base>"
                                     "<Edited><w>c</w></Edited></Texts></Unit>"
                                     "<Unit Group=\"t\"><Metadata_EN/><Base><w>a</w></Base></Unit>"
                                     "<Unit Group=\"t\"><Base><w>a</w></Base></Unit>",
