@@ -1,24 +1,26 @@
 #pragma once
 
-#include <cstddef>
-
-namespace nwsinger2 {
-class LabelAnalyzer;
-class LabelPatternPool;
-}  // namespace nwsinger2
+#include "engine/labels/LabelAnalyzer.h"
+#include "engine/voice/LabelPatternPool.h"
 
 namespace nwsinger2::testing {
 
 // The runtimes only hand the voice's label format and pattern pool on to the
 // label compilers, and a compiler with no definitions never touches them; the
-// runtime tests use empty definition blocks, so stand-ins are never read.
+// runtime tests use empty definition blocks, so an empty format and pool do.
 class UnusedVoiceParts {
 public:
-    const LabelAnalyzer& Format() const { return *reinterpret_cast<const LabelAnalyzer*>(storage_); }
-    LabelPatternPool& Patterns() { return *reinterpret_cast<LabelPatternPool*>(storage_); }
+    UnusedVoiceParts() = default;
+    // The pool refers to the format beside it.
+    UnusedVoiceParts(const UnusedVoiceParts&) = delete;
+    UnusedVoiceParts& operator=(const UnusedVoiceParts&) = delete;
+
+    const LabelAnalyzer& Format() const { return format_; }
+    LabelPatternPool& Patterns() { return patterns_; }
 
 private:
-    alignas(std::max_align_t) unsigned char storage_[64] = {};
+    LabelAnalyzer format_;
+    LabelPatternPool patterns_{format_};
 };
 
 }  // namespace nwsinger2::testing
