@@ -78,6 +78,8 @@ struct Roll {
 }  // namespace
 
 TEST(PianoRollTogether, ScreenshotsOfTheRollWithAnOpenContextMenu) {
+    // The pointer goes back where it was: a later test's window under it would be hovered.
+    const juce::Point<int> pointerBefore = juce::Desktop::getMousePosition();
     for (const bool dark : {true, false}) {
         Roll roll(dark);
         juce::Desktop::setMousePosition(roll.keys.localPointToGlobal(juce::Point<int>(80, 300)));
@@ -119,4 +121,6 @@ TEST(PianoRollTogether, ScreenshotsOfTheRollWithAnOpenContextMenu) {
         juce::PopupMenu::dismissAllActiveMenus();
         TestWindow::Pump();
     }
+    juce::Desktop::setMousePosition(pointerBefore);
+    TestWindow::Pump();
 }
