@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/FrenchPhraseAnalyzer.h"
+#include "engine/text/StringConverter.h"
 #include "engine/text/StructuredText.h"
 #include "engine/text/WordBoundaryEstimator.h"
 
@@ -47,5 +49,33 @@ void BM_ApplyWordBoundaries(benchmark::State& state) {
                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ApplyWordBoundaries)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
+
+// French lyrics of growing length with a comma after every third word:
+// each word asks whether its phrase is fixed, each comma ends a phrase.
+void BM_EndFrenchPhrases(benchmark::State& state) {
+    const auto count = static_cast<uint64_t>(state.range(0));
+    StringConverter lowerCase;
+    if (!lowerCase.Load("E:e")) state.SkipWithError("no lower-casing rules");
+    const FrenchPhraseAnalyzer analyzer(lowerCase);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto text = std::make_unique<StructuredText>();
+        StructuredText::DataManager& words = text->GetDataManager();
+        for (uint64_t i = 0; i < count; ++i) {
+            const bool comma = i % 4 == 3;
+            words.InsertWord(words.GetWordCount(), comma ? "," : "elle", comma, false);
+        }
+        state.ResumeTiming();
+        analyzer.Analyze(*text);
+        benchmark::DoNotOptimize(words.GetPhraseCount(StructuredText::kAcousticPhrase));
+        state.PauseTiming();
+        text.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_word"] = benchmark::Counter(static_cast<double>(count),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EndFrenchPhrases)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
