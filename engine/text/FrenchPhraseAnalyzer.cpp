@@ -32,8 +32,7 @@ bool FrenchPhraseAnalyzer::Analyze(StructuredText& text) const {
     StructuredText::DataManager& words = text.GetDataManager();
     for (uint64_t index = 0; index < words.GetWordCount(); ++index) {
         StructuredText::Word* word = words.GetWord(index);
-        const uint64_t phrase = words.GetPhraseIndexFromWordIndex(index, StructuredText::kAcousticPhrase);
-        if (words.GetAcousticPhrase(phrase)->IsPhraseBoundaryFixed()) continue;
+        if (words.IsPhraseBoundaryFixed(index, StructuredText::kAcousticPhrase)) continue;
         if (word->IsMark()) {
             if (word->GetText().find_first_of(kSentencePunctuation) != std::string::npos) {
                 words.SetEndOfAcousticPhrase(word, true);
