@@ -50,6 +50,24 @@ void BM_ApplyWordBoundaries(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyWordBoundaries)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
+// Every word's acoustic phrase end asked for by the word, from the last word
+// back to the first, as merging phrases walks back to an earlier word.
+void BM_AskPhraseEndsBackwards(benchmark::State& state) {
+    const auto count = static_cast<uint64_t>(state.range(0));
+    std::unique_ptr<StructuredText> text = MakeText(count);
+    StructuredText::DataManager& words = text->GetDataManager();
+    for (uint64_t i = 3; i + 1 < count; i += 4) words.SetEndOfPhrase(i, true, StructuredText::kAcousticPhrase);
+    for (auto _ : state) {
+        uint64_t ends = 0;
+        for (uint64_t i = count; i-- > 0;) ends += words.IsEndOfAcousticPhrase(words.GetWord(i)) ? 1 : 0;
+        benchmark::DoNotOptimize(ends);
+    }
+    state.counters["per_word"] = benchmark::Counter(static_cast<double>(count),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AskPhraseEndsBackwards)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
+
 // French lyrics of growing length with a comma after every third word:
 // each word asks whether its phrase is fixed, each comma ends a phrase.
 void BM_EndFrenchPhrases(benchmark::State& state) {
