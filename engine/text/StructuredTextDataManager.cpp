@@ -100,12 +100,17 @@ const StructuredText::Word* StructuredText::DataManager::GetWord(uint64_t index)
 
 uint64_t StructuredText::DataManager::GetWordIndex(const Word* word) const {
     const uint64_t count = words_.size();
-    uint64_t i = std::min(lastFoundWord_.load(std::memory_order_relaxed), count);
-    for (uint64_t checked = 0; checked < count; ++checked, ++i) {
-        if (i == count) i = 0;
-        if (words_[i].get() != word) continue;
-        lastFoundWord_.store(i, std::memory_order_relaxed);
-        return i;
+    const uint64_t last = std::min(lastFoundWord_.load(std::memory_order_relaxed), count);
+    // Outwards from the word last found, nearest first.
+    for (uint64_t distance = 0;; ++distance) {
+        const bool ahead = last + distance < count;
+        const bool behind = distance != 0 && distance <= last;
+        if (!ahead && !behind) break;
+        for (const uint64_t i : {ahead ? last + distance : count, behind ? last - distance : count}) {
+            if (i == count || words_[i].get() != word) continue;
+            lastFoundWord_.store(i, std::memory_order_relaxed);
+            return i;
+        }
     }
     throw std::invalid_argument(
         "StructuredText::DataManager::GetWordIndex() Word pointer is invalid. Target word may not be exist now.");
@@ -195,9 +200,15 @@ bool StructuredText::DataManager::FindPhrase(uint64_t wordIndex, PhraseLevel lev
     const uint64_t remembered = lastPhrase_[level].load(std::memory_order_relaxed);
     const uint64_t rememberedPhrase = (remembered >> kPlaceHalfBits) - 1;
     const uint64_t rememberedBefore = remembered & (kPlaceHalfLimit - 1);
-    if (remembered != 0 && rememberedPhrase < layer.size() && rememberedBefore <= wordIndex) {
+    if (remembered != 0 && rememberedPhrase < layer.size()) {
         phrase = rememberedPhrase;
         before = rememberedBefore;
+        // Back to the nearest phrase that begins at or before the word.
+        while (before > wordIndex && phrase > 0 && layer[phrase - 1]->wordCount <= before) {
+            --phrase;
+            before -= layer[phrase]->wordCount;
+        }
+        if (before > wordIndex) phrase = before = 0;
     }
     for (; phrase < layer.size(); ++phrase) {
         const uint64_t after = before + layer[phrase]->wordCount;

@@ -272,6 +272,8 @@ TEST_F(StructuredTextTest, PhraseQuestionsInAnyOrderAgreeWithTheEndsOfTheWords) 
             for (uint64_t i = count; i-- > 0;) ASSERT_EQ(Manager().IsEndOfPhrase(i, level), ends[i]) << step << " " << i;
         } else if (action < 9) {
             ASSERT_EQ(Manager().GetWordIndex(Manager().GetWord(word)), word);
+            ASSERT_EQ(Manager().GetWordIndex(Manager().GetWord(count - 1 - word)), count - 1 - word);
+            ASSERT_EQ(Manager().GetWordIndex(Manager().GetWord(0)), 0u);
             uint64_t phrase = 0;
             for (uint64_t i = 0; i < word; ++i) phrase += ends[i] ? 1 : 0;
             ASSERT_EQ(Manager().GetPhraseIndexFromWordIndex(word, level), phrase) << step;
