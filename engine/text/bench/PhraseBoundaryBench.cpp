@@ -44,9 +44,8 @@ void BM_ApplyWordBoundaries(benchmark::State& state) {
         text.reset();
         state.ResumeTiming();
     }
-    state.counters["per_word"] = benchmark::Counter(static_cast<double>(count),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_word"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ApplyWordBoundaries)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
@@ -62,9 +61,8 @@ void BM_AskPhraseEndsBackwards(benchmark::State& state) {
         for (uint64_t i = count; i-- > 0;) ends += words.IsEndOfAcousticPhrase(words.GetWord(i)) ? 1 : 0;
         benchmark::DoNotOptimize(ends);
     }
-    state.counters["per_word"] = benchmark::Counter(static_cast<double>(count),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_word"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AskPhraseEndsBackwards)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
@@ -90,9 +88,8 @@ void BM_EndFrenchPhrases(benchmark::State& state) {
         text.reset();
         state.ResumeTiming();
     }
-    state.counters["per_word"] = benchmark::Counter(static_cast<double>(count),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_word"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EndFrenchPhrases)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
 

@@ -269,7 +269,8 @@ TEST_F(StructuredTextTest, PhraseQuestionsInAnyOrderAgreeWithTheEndsOfTheWords) 
             if (word + 1 < count) ends[word] = end;
         } else if (action < 7) {
             // From the last word back to the first.
-            for (uint64_t i = count; i-- > 0;) ASSERT_EQ(Manager().IsEndOfPhrase(i, level), ends[i]) << step << " " << i;
+            for (uint64_t i = count; i-- > 0;)
+                ASSERT_EQ(Manager().IsEndOfPhrase(i, level), ends[i]) << step << " " << i;
         } else if (action < 9) {
             ASSERT_EQ(Manager().GetWordIndex(Manager().GetWord(word)), word);
             ASSERT_EQ(Manager().GetWordIndex(Manager().GetWord(count - 1 - word)), count - 1 - word);
