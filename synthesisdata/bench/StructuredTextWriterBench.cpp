@@ -44,17 +44,16 @@ void BM_WriteStructuredText(benchmark::State& state) {
         words.SetEndOfPhrase(i, true, StructuredText::kAcousticPhrase);
         if (i % 8 == 7) words.SetEndOfPhrase(i, true, StructuredText::kLinguisticPhrase);
     }
-    const uint32_t flags =
-        nwsynthesisdata::StructuredTextWriter::kAcousticPhrases | nwsynthesisdata::StructuredTextWriter::kLinguisticPhrases;
+    const uint32_t flags = nwsynthesisdata::StructuredTextWriter::kAcousticPhrases |
+                           nwsynthesisdata::StructuredTextWriter::kLinguisticPhrases;
     for (auto _ : state) {
         CountingBuffer buffer;
         std::ostream written(&buffer);
         nwsynthesisdata::StructuredTextWriter(text, flags).WriteText(written);
         benchmark::DoNotOptimize(buffer.GetCount());
     }
-    state.counters["per_word"] = benchmark::Counter(static_cast<double>(count),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_word"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WriteStructuredText)->Arg(256)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
