@@ -10,7 +10,7 @@
 #include "engine/voice/OnnxRuntimeModule.h"
 #include "engine/voice/tests/FakeDnnParts.h"
 #include "engine/voice/tests/TestModels.h"
-#include "engine/voice/tests/UnusedVoiceParts.h"
+#include "engine/voice/tests/UnusedVoiceObjects.h"
 #include "engine/voice/tests/VoiceStreamWriter.h"
 
 using nwsinger2::Configuration;
@@ -159,7 +159,7 @@ TEST(DnnModel, MissingOrBadSettings) {
 TEST(DnnEngine, RunsAnOnnxModelOverMoreFramesThanOneSegment) {
     VoiceStreamWriter voice;
     voice.ModelSet({ReadTestModel("affine_tanh_100x3x2.onnx")});
-    UnusedVoiceParts parts;
+    UnusedVoiceObjects parts;
     nwsinger2::OnnxRuntimeModule module(voice.Stream(), parts.Format(), parts.Patterns());
     auto processor = module.CreateProcessor({DnnModuleKind::FFNN, 0});
     ASSERT_NE(processor, nullptr);

@@ -13,7 +13,7 @@
 #include "engine/voice/OnnxRuntimeModule.h"
 #include "engine/voice/tests/FakeDnnParts.h"
 #include "engine/voice/tests/TestModels.h"
-#include "engine/voice/tests/UnusedVoiceParts.h"
+#include "engine/voice/tests/UnusedVoiceObjects.h"
 #include "engine/voice/tests/VoiceStreamWriter.h"
 
 using nwsinger2::Configuration;
@@ -272,7 +272,7 @@ TEST(DnnModuleManager, LoadsAnOnnxVoiceRecordByRecordAndRunsItsModels) {
     SetModule(settings, "DURNN", "3", "2", "4");
     settings.Set("USE_DURNN_QUESTION", "true");
 
-    UnusedVoiceParts parts;
+    UnusedVoiceObjects parts;
     nwsinger2::MemoryStream& stream = voice.Stream();
     nwsinger2::OnnxRuntimeModule module(stream, parts.Format(), parts.Patterns());
     DnnModuleManager manager;
@@ -301,7 +301,7 @@ TEST(DnnModuleManager, AnOnnxModelOfOtherSizesThanTheSettingsRefusesTheVoice) {
     voice.EmptyCompilerBlock().ModelSet({ReadTestModel("affine_tanh_4x3x2.onnx")});
     Configuration settings;
     SetModule(settings, "FFNN", "3", "3", "4");
-    UnusedVoiceParts parts;
+    UnusedVoiceObjects parts;
     nwsinger2::OnnxRuntimeModule module(voice.Stream(), parts.Format(), parts.Patterns());
     DnnModuleManager manager;
     EXPECT_EQ(manager.Load(settings, module, {}), StatusCode::IoError);

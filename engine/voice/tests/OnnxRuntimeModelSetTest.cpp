@@ -9,7 +9,7 @@
 #include "engine/voice/OnnxRuntimeModelSet.h"
 #include "engine/voice/OnnxRuntimeModule.h"
 #include "engine/voice/tests/TestModels.h"
-#include "engine/voice/tests/UnusedVoiceParts.h"
+#include "engine/voice/tests/UnusedVoiceObjects.h"
 #include "engine/voice/tests/VoiceStreamWriter.h"
 
 using nwsinger2::DnnModuleKey;
@@ -145,7 +145,7 @@ TEST(OnnxRuntimeModule, EachProcessorTakesTheNextModelSetOfTheStream) {
         .ModelSet({ReadTestModel("affine_tanh_4x3x2.onnx")})
         .ModelSet({})
         .ModelSet({ReadTestModel("affine_tanh_4x3x2.onnx")});
-    UnusedVoiceParts parts;
+    UnusedVoiceObjects parts;
     OnnxRuntimeModule module(voice.Stream(), parts.Format(), parts.Patterns());
     EXPECT_NE(module.CreateLabelCompiler(), nullptr);
     auto first = module.CreateProcessor({DnnModuleKind::FFNN, 0});
@@ -166,7 +166,7 @@ TEST(OnnxRuntimeModule, EachProcessorTakesTheNextModelSetOfTheStream) {
 TEST(OnnxRuntimeModule, AProcessorOfAModelWithSeveralTensorsTakesNoSegment) {
     VoiceStreamWriter voice;
     voice.ModelSet({ReadTestModel("sum_and_product_2x3.onnx")});
-    UnusedVoiceParts parts;
+    UnusedVoiceObjects parts;
     OnnxRuntimeModule module(voice.Stream(), parts.Format(), parts.Patterns());
     auto processor = module.CreateProcessor({DnnModuleKind::FFNN, 0});
     ASSERT_NE(processor, nullptr);

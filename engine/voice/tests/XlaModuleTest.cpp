@@ -7,7 +7,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/voice/XlaModule.h"
 #include "engine/voice/tests/TestLibraryWatch.h"
-#include "engine/voice/tests/UnusedVoiceParts.h"
+#include "engine/voice/tests/UnusedVoiceObjects.h"
 #include "platform/DynamicLibrary.h"
 
 using nwsinger2::DnnModuleKey;
@@ -35,7 +35,7 @@ public:
 class XlaModuleTest : public ::testing::Test {
 protected:
     MemoryStream stream_;
-    nwsinger2::testing::UnusedVoiceParts parts_;
+    nwsinger2::testing::UnusedVoiceObjects parts_;
     XlaModule module_{stream_, parts_.Format(), parts_.Patterns()};
 };
 

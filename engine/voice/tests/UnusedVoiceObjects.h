@@ -8,12 +8,12 @@ namespace nwsinger2::testing {
 // The runtimes only hand the voice's label format and pattern pool on to the
 // label compilers, and a compiler with no definitions never touches them; the
 // runtime tests use empty definition blocks, so an empty format and pool do.
-class UnusedVoiceParts {
+class UnusedVoiceObjects {
 public:
-    UnusedVoiceParts() = default;
+    UnusedVoiceObjects() = default;
     // The pool refers to the format beside it.
-    UnusedVoiceParts(const UnusedVoiceParts&) = delete;
-    UnusedVoiceParts& operator=(const UnusedVoiceParts&) = delete;
+    UnusedVoiceObjects(const UnusedVoiceObjects&) = delete;
+    UnusedVoiceObjects& operator=(const UnusedVoiceObjects&) = delete;
 
     const LabelAnalyzer& Format() const { return format_; }
     LabelPatternPool& Patterns() { return patterns_; }
