@@ -2,7 +2,7 @@
 
 namespace {
 
-juce::String SymbolIcon(const char* path) {
+juce::String Icon(const char* path) {
     return juce::String(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d=")") + path +
            R"(" fill="none" stroke="#FFFFFF" stroke-width="1.5" stroke-linecap="round"/></svg>)";
 }
@@ -30,23 +30,23 @@ const std::vector<std::pair<juce::Identifier, juce::String>> SpecialSymbolTable{
 };
 
 const std::vector<std::pair<juce::Identifier, juce::String>> SpecialSymbolIcons{
-    {juce::Identifier("SpecialSymbolBreathy"), SymbolIcon("M2 8 Q5 4 8 8 T14 8")},
-    {juce::Identifier("SpecialSymbolEdgeVoice"), SymbolIcon("M2 12 L5 4 L8 12 L11 4 L14 12")},
-    {juce::Identifier("SpecialSymbolExhale"), SymbolIcon("M3 8 H13 M10 5 L13 8 L10 11")},
-    {juce::Identifier("SpecialSymbolFalsetto"), SymbolIcon("M8 2 V14 M8 2 L13 6")},
-    {juce::Identifier("SpecialSymbolHeadFall"), SymbolIcon("M2 4 H8 Q12 4 14 12")},
-    {juce::Identifier("SpecialSymbolPitchFlipUp"), SymbolIcon("M2 12 H8 L10 4 L12 12")},
-    {juce::Identifier("SpecialSymbolRaspy"), SymbolIcon("M2 8 L4 5 L6 11 L8 5 L10 11 L12 5 L14 8")},
-    {juce::Identifier("SpecialSymbolRolledRs"), SymbolIcon("M3 8 A2 2 0 1 1 7 8 A2 2 0 1 1 11 8 A2 2 0 1 1 15 8")},
-    {juce::Identifier("SpecialSymbolShakey"), SymbolIcon("M2 8 Q4 2 6 8 Q8 14 10 8 Q12 2 14 8")},
-    {juce::Identifier("SpecialSymbolSoft"), SymbolIcon("M3 10 Q8 4 13 10")},
-    {juce::Identifier("SpecialSymbolStrained"), SymbolIcon("M3 3 L13 13 M13 3 L3 13")},
-    {juce::Identifier("SpecialSymbolTailFall"), SymbolIcon("M2 4 H10 Q13 4 14 13")},
-    {juce::Identifier("SpecialSymbolWeary"), SymbolIcon("M2 5 Q8 12 14 5")},
-    {juce::Identifier("SpecialSymbolWhisper"), SymbolIcon("M3 6 H13 M3 10 H13")},
-    {juce::Identifier("SpecialSymbolEdgeEnd"), SymbolIcon("M2 8 H10 L12 4 L14 12")},
-    {juce::Identifier("SpecialSymbolCuteVoice"), SymbolIcon("M8 13 L3 7 A3 3 0 0 1 8 4 A3 3 0 0 1 13 7 Z")},
-    {juce::Identifier("SpecialSymbolChest"), SymbolIcon("M3 3 H13 V13 H3 Z")},
+    {juce::Identifier("SpecialSymbolBreathy"), Icon("M2 8 Q5 4 8 8 T14 8")},
+    {juce::Identifier("SpecialSymbolEdgeVoice"), Icon("M2 12 L5 4 L8 12 L11 4 L14 12")},
+    {juce::Identifier("SpecialSymbolExhale"), Icon("M3 8 H13 M10 5 L13 8 L10 11")},
+    {juce::Identifier("SpecialSymbolFalsetto"), Icon("M8 2 V14 M8 2 L13 6")},
+    {juce::Identifier("SpecialSymbolHeadFall"), Icon("M2 4 H8 Q12 4 14 12")},
+    {juce::Identifier("SpecialSymbolPitchFlipUp"), Icon("M2 12 H8 L10 4 L12 12")},
+    {juce::Identifier("SpecialSymbolRaspy"), Icon("M2 8 L4 5 L6 11 L8 5 L10 11 L12 5 L14 8")},
+    {juce::Identifier("SpecialSymbolRolledRs"), Icon("M3 8 A2 2 0 1 1 7 8 A2 2 0 1 1 11 8 A2 2 0 1 1 15 8")},
+    {juce::Identifier("SpecialSymbolShakey"), Icon("M2 8 Q4 2 6 8 Q8 14 10 8 Q12 2 14 8")},
+    {juce::Identifier("SpecialSymbolSoft"), Icon("M3 10 Q8 4 13 10")},
+    {juce::Identifier("SpecialSymbolStrained"), Icon("M3 3 L13 13 M13 3 L3 13")},
+    {juce::Identifier("SpecialSymbolTailFall"), Icon("M2 4 H10 Q13 4 14 13")},
+    {juce::Identifier("SpecialSymbolWeary"), Icon("M2 5 Q8 12 14 5")},
+    {juce::Identifier("SpecialSymbolWhisper"), Icon("M3 6 H13 M3 10 H13")},
+    {juce::Identifier("SpecialSymbolEdgeEnd"), Icon("M2 8 H10 L12 4 L14 12")},
+    {juce::Identifier("SpecialSymbolCuteVoice"), Icon("M8 13 L3 7 A3 3 0 0 1 8 4 A3 3 0 0 1 13 7 Z")},
+    {juce::Identifier("SpecialSymbolChest"), Icon("M3 3 H13 V13 H3 Z")},
 };
 
 juce::Identifier FindSpecialSymbolIdentifier(const juce::String& displayName) {
