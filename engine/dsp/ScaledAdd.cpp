@@ -1,30 +1,10 @@
 #include "engine/dsp/ScaledAdd.h"
 
+#include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/ScaledAddKernel.h"
 #include "engine/dsp/Sse2Lanes.h"
 
 namespace nwsinger2 {
-
-namespace {
-
-using RunFunction = void (*)(double*, double, const double*, uint64_t);
-using SumFunction = void (*)(double*, const double*, const double* const*, uint64_t, uint64_t);
-
-RunFunction Widest() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return scaledadd::RunAvx512;
-    if (__builtin_cpu_supports("avx2")) return scaledadd::RunAvx2;
-    return scaledadd::RunSse2;
-}
-
-SumFunction WidestSum() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return scaledadd::SumAvx512;
-    if (__builtin_cpu_supports("avx2")) return scaledadd::SumAvx2;
-    return scaledadd::SumSse2;
-}
-
-}  // namespace
 
 void scaledadd::RunSse2(double* target, double gain, const double* source, uint64_t count) {
     Run<Sse2Lanes>(target, gain, source, count);
@@ -36,13 +16,13 @@ void scaledadd::SumSse2(double* target, const double* gains, const double* const
 }
 
 void AddScaled(double* target, double gain, const double* source, uint64_t count) {
-    static const RunFunction run = Widest();
+    static const auto run = ForWidestInstructionSet(scaledadd::RunSse2, scaledadd::RunAvx2, scaledadd::RunAvx512);
     run(target, gain, source, count);
 }
 
 void AddScaledSum(double* target, const double* gains, const double* const* sources, uint64_t sourceCount,
                   uint64_t count) {
-    static const SumFunction sum = WidestSum();
+    static const auto sum = ForWidestInstructionSet(scaledadd::SumSse2, scaledadd::SumAvx2, scaledadd::SumAvx512);
     sum(target, gains, sources, sourceCount, count);
 }
 

@@ -56,16 +56,6 @@ void MlsaFilter::SetAlpha(double alpha) {
     oneMinusAlphaSquared_ = 1.0 - limited * limited;
 }
 
-MlsaFilter::InstructionSet MlsaFilter::WidestSupported() {
-    static const InstructionSet widest = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return InstructionSet::Avx512;
-        if (__builtin_cpu_supports("avx2")) return InstructionSet::Avx2;
-        return InstructionSet::Sse2;
-    }();
-    return widest;
-}
-
 void MlsaFilter::LimitInstructionSet(InstructionSet widest) {
     instructionSet_ = std::min(widest, WidestSupported());
 }

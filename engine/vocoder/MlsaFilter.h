@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/dsp/InstructionSet.h"
 #include "engine/vocoder/IVocoderFilter.h"
 
 namespace nwsinger2 {
@@ -14,9 +15,9 @@ namespace nwsinger2 {
 class MlsaFilter : public IVocoderFilter {
 public:
     // Register widths the filter can run with; each gives the same output.
-    enum class InstructionSet { Sse2, Avx2, Avx512 };
+    using InstructionSet = nwsinger2::InstructionSet;
     // The widest set this processor runs.
-    static InstructionSet WidestSupported();
+    static InstructionSet WidestSupported() { return WidestInstructionSet(); }
 
     // coefficientCount = order + 1, at least 2.
     explicit MlsaFilter(uint64_t coefficientCount);

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/dsp/InstructionSet.h"
+
 using namespace nwsinger2;
 
 namespace {
@@ -21,8 +23,8 @@ struct Width {
 std::vector<Width> Widths() {
     std::vector<Width> widths = {{"chosen", ConvertToSingle, ConvertToDouble},
                                  {"SSE2", precision::ToSingleSse2, precision::ToDoubleSse2}};
-    if (__builtin_cpu_supports("avx2")) widths.push_back({"AVX2", precision::ToSingleAvx2, precision::ToDoubleAvx2});
-    if (__builtin_cpu_supports("avx512f"))
+    if (WidestInstructionSet() >= InstructionSet::Avx2) widths.push_back({"AVX2", precision::ToSingleAvx2, precision::ToDoubleAvx2});
+    if (WidestInstructionSet() == InstructionSet::Avx512)
         widths.push_back({"AVX-512", precision::ToSingleAvx512, precision::ToDoubleAvx512});
     return widths;
 }

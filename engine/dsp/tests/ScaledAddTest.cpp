@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/dsp/InstructionSet.h"
+
 using namespace nwsinger2;
 
 // Every register width must give the plain multiply-then-add to the bit, for
@@ -14,8 +16,8 @@ TEST(ScaledAdd, EveryPathGivesThePlainMultiplyThenAddToTheBit) {
     using Run = void (*)(double*, double, const double*, uint64_t);
     std::vector<Run> runs = {AddScaled, scaledadd::RunSse2};
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) runs.push_back(scaledadd::RunAvx2);
-    if (__builtin_cpu_supports("avx512f")) runs.push_back(scaledadd::RunAvx512);
+    if (WidestInstructionSet() >= InstructionSet::Avx2) runs.push_back(scaledadd::RunAvx2);
+    if (WidestInstructionSet() == InstructionSet::Avx512) runs.push_back(scaledadd::RunAvx512);
     std::mt19937 generator(7);
     std::normal_distribution<double> normal(0.0, 1.0);
     std::vector<double> source(200), start(200);
@@ -45,8 +47,8 @@ TEST(ScaledAdd, EverySumPathGivesOneAddPerSourceInOrderToTheBit) {
     using Sum = void (*)(double*, const double*, const double* const*, uint64_t, uint64_t);
     std::vector<Sum> sums = {AddScaledSum, scaledadd::SumSse2};
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) sums.push_back(scaledadd::SumAvx2);
-    if (__builtin_cpu_supports("avx512f")) sums.push_back(scaledadd::SumAvx512);
+    if (WidestInstructionSet() >= InstructionSet::Avx2) sums.push_back(scaledadd::SumAvx2);
+    if (WidestInstructionSet() == InstructionSet::Avx512) sums.push_back(scaledadd::SumAvx512);
     std::mt19937 generator(11);
     std::normal_distribution<double> normal(0.0, 1.0);
     std::vector<std::vector<double>> sources(11, std::vector<double>(200));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dsp/InstructionSet.h"
 #include "engine/vocoder/NoiseAndSineKernels.h"
 
 using namespace nwsinger2;
@@ -23,8 +24,8 @@ struct Width {
 // plain SSE2 one.
 std::vector<Width> WiderBuilds() {
     std::vector<Width> widths;
-    if (__builtin_cpu_supports("avx2")) widths.push_back({"AVX2", Avx2NoiseAndSineLanes()});
-    if (__builtin_cpu_supports("avx512f")) widths.push_back({"AVX-512", Avx512NoiseAndSineLanes()});
+    if (WidestInstructionSet() >= InstructionSet::Avx2) widths.push_back({"AVX2", Avx2NoiseAndSineLanes()});
+    if (WidestInstructionSet() == InstructionSet::Avx512) widths.push_back({"AVX-512", Avx512NoiseAndSineLanes()});
     return widths;
 }
 
