@@ -73,6 +73,19 @@ std::vector<double> SampleFeaturesInOneGo(uint64_t frames) {
     return features;
 }
 
+// The sample features of frames with the given log F0 values, read in one go.
+std::vector<double> SampleFeaturesOf(const std::vector<double>& lf0) {
+    Matrix<double> pitch(lf0.size(), 1);
+    for (uint64_t f = 0; f < lf0.size(); ++f) pitch(f, 0) = lf0[f];
+    MatrixParameterReader<double> logF0(pitch);
+    BasicNeuralVocoder::SampleFeatureGenerator generator(logF0, kPeriod, 48000);
+    EXPECT_TRUE(generator.Open());
+    std::vector<double> features(lf0.size() * kSampleRow);
+    VectorParameterWrapper<double> out(features.data(), kSampleRow);
+    features.resize(generator.Read(lf0.size(), out) * kSampleRow);
+    return features;
+}
+
 }  // namespace
 
 TEST(BasicNeuralVocoder, SegmentsCoverTheSongWithMarginsAndFill) {
@@ -278,15 +291,9 @@ TEST(BasicNeuralVocoderFrameFeatures, ASourceThatCannotFollowNamesItself) {
 }
 
 TEST(BasicNeuralVocoderSampleFeatures, NoiseSineAndOneWhereVoicedNoiseAloneWhereNot) {
-    const double lf0[] = {std::log(200.0), NoValue, std::log(300.0), std::log(330.0)};
-    Matrix<double> pitch(4, 1);
-    for (uint64_t f = 0; f < 4; ++f) pitch(f, 0) = lf0[f];
-    MatrixParameterReader<double> logF0(pitch);
-    BasicNeuralVocoder::SampleFeatureGenerator generator(logF0, kPeriod, 48000);
-    ASSERT_TRUE(generator.Open());
-    std::vector<double> features(4 * kSampleRow);
-    VectorParameterWrapper<double> out(features.data(), kSampleRow);
-    ASSERT_EQ(generator.Read(4, out), 4u);
+    const std::vector<double> lf0 = {std::log(200.0), NoValue, std::log(300.0), std::log(330.0)};
+    const std::vector<double> features = SampleFeaturesOf(lf0);
+    ASSERT_EQ(features.size(), 4 * kSampleRow);
 
     // Frame 0 is followed by an unvoiced frame and frame 3 by nothing: their
     // pitch stays put. Frame 2 glides towards frame 3's.
@@ -358,15 +365,9 @@ TEST(BasicNeuralVocoderSampleFeatures, SineFollowsTheExactPhaseOverALongGlide) {
 // Pitches far beyond any voice's, or not numbers, give the library's sine of
 // the phase summed sample by sample, to the bit.
 TEST(BasicNeuralVocoderSampleFeatures, AbsurdPitchesTakeTheLibrarySine) {
-    const double lf0[] = {std::log(300.0), std::log(1e15), std::nan(""), std::log(300.0)};
-    Matrix<double> pitch(4, 1);
-    for (uint64_t f = 0; f < 4; ++f) pitch(f, 0) = lf0[f];
-    MatrixParameterReader<double> logF0(pitch);
-    BasicNeuralVocoder::SampleFeatureGenerator generator(logF0, kPeriod, 48000);
-    ASSERT_TRUE(generator.Open());
-    std::vector<double> features(4 * kSampleRow);
-    VectorParameterWrapper<double> out(features.data(), kSampleRow);
-    ASSERT_EQ(generator.Read(4, out), 4u);
+    const std::vector<double> lf0 = {std::log(300.0), std::log(1e15), std::nan(""), std::log(300.0)};
+    const std::vector<double> features = SampleFeaturesOf(lf0);
+    ASSERT_EQ(features.size(), 4 * kSampleRow);
     double phase = 0.0;
     for (uint64_t f = 0; f < 4; ++f) {
         const double f0 = std::exp(lf0[f]);
