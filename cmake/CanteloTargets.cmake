@@ -93,6 +93,10 @@ function(cantelo_add_test)
     cantelo_configure_target(${ARG_NAME})
     if(CANTELO_UNITY_BUILD)
         set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CANTELO_UNITY_BATCH})
+        # A batch includes the test files, so GCC takes each file's fixtures in
+        # anonymous namespaces for types of another file and warns about the
+        # tests derived from them; within one batch they are one file.
+        target_compile_options(${ARG_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         foreach(source ${ARG_SOURCES})
             get_filename_component(source "${source}" ABSOLUTE)
             file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
