@@ -152,14 +152,13 @@ uint64_t BasicNeuralVocoder::SampleFeatureGenerator::MakeFrames(uint64_t count, 
         // The phase over the frame in closed form (see VoicedSines): the
         // frame's sines need no running sum, and the next frame starts
         // from the phase one period on.
-        const double start = phase_;
         const double span = (f0 * period + slope * (period * (period - 1.0) * 0.5)) * phaseStep_;
-        // The frame's start within (-pi, pi], through the library's exact
-        // reduction of the running phase.
-        const double reduced = std::atan2(std::sin(start), std::cos(start));
         if (span < lanemath::kSinCosLimit - kTwoPi) {
-            phase_ = start + span;
-            lanes_.voicedSines(reduced, f0, slope, phaseStep_, framePeriod_, sines_.data());
+            // The frame's start within (-pi, pi], through the library's exact
+            // reduction of the running phase.
+            const double start = std::atan2(std::sin(phase_), std::cos(phase_));
+            lanes_.voicedSines(start, f0, slope, phaseStep_, framePeriod_, sines_.data());
+            phase_ += span;
         } else {
             // A pitch far beyond any voice's (or not a number) takes the
             // library's sine of the phase summed sample by sample.
