@@ -74,8 +74,13 @@ juce::File Config::GetSettingsFile() const {
     return folders.settingsFolder.getChildFile(kSettingsFileName);
 }
 
+// Programs saving for the first time at once all make the folder (and its parents):
+// finding one made by another program a moment ago is success.
 bool Config::CreateSettingsFolder() const {
-    return folders.settingsFolder != juce::File() && folders.settingsFolder.createDirectory().wasOk();
+    if (folders.settingsFolder == juce::File()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(ToPath(folders.settingsFolder), error);
+    return !error;
 }
 
 void Config::MigrateOldSettings() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -480,6 +481,32 @@ TEST(Config, TwoProcessesSettingTheirOwnKeysBothKeepAllTheirValues) {
     }
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(stored.getDynamicObject()->getProperties().size(), 2 * kSets);
+}
+
+// Programs that save for the first time at the same moment all make the settings folder
+// at once; the ones that find another's folder already there must still save.
+TEST(Config, SettersMakingTheSettingsFolderTogetherAllSucceed) {
+    constexpr int kRounds = 100;
+    constexpr int kSetters = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const TemporaryProfile profile;
+        std::atomic<int> ready{0};
+        std::vector<char> saved(kSetters, 0);
+        std::vector<std::thread> setters;
+        for (int setter = 0; setter < kSetters; ++setter) {
+            setters.emplace_back([&, setter] {
+                TestConfig config(profile.Folders());
+                ++ready;
+                while (ready.load() < kSetters) std::this_thread::yield();
+                saved[setter] = config.SetValue("setter" + juce::String(setter), setter);
+            });
+        }
+        for (auto& setter : setters) setter.join();
+        for (int setter = 0; setter < kSetters; ++setter) EXPECT_TRUE(saved[setter]) << "round " << round;
+        const juce::var stored = profile.ReadSettingsFile();
+        ASSERT_TRUE(stored.isObject());
+        ASSERT_EQ(stored.getDynamicObject()->getProperties().size(), kSetters) << "round " << round;
+    }
 }
 
 // A program killed at any moment of its saves leaves a config.json that reads as
