@@ -249,9 +249,11 @@ TEST(SingerProcessor, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
     PlayingTrack track;
     Singer* singer = track.processor->GetSinger();
     ASSERT_TRUE(singer->Freeze());
-    ASSERT_TRUE(PumpMessagesUntil([singer] { return singer->GetFreezeState() != 1; }));
+    // The render thread resumes the track just after it hands the finished file to
+    // the message thread, so either may be seen first.
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return singer->GetFreezeState() != 1 && !track.processor->isSuspended(); }));
     ASSERT_EQ(singer->GetFreezeState(), 2);
-    EXPECT_FALSE(track.processor->isSuspended());
     const int before = track.engine->renders;
     const juce::AudioBuffer<float> buffer = track.Block(kBlock);
     for (int i = 0; i < kBlock; ++i) ASSERT_EQ(buffer.getSample(0, i), Expected(kBlock + i)) << i;
