@@ -6,6 +6,7 @@
 
 #include "app/common/JsonText.h"
 #include "app/common/SafeVarConversions.h"
+#include "app/common/SharedFolder.h"
 
 namespace {
 
@@ -74,13 +75,8 @@ juce::File Config::GetSettingsFile() const {
     return folders.settingsFolder.getChildFile(kSettingsFileName);
 }
 
-// Programs saving for the first time at once all make the folder (and its parents):
-// finding one made by another program a moment ago is success.
 bool Config::CreateSettingsFolder() const {
-    if (folders.settingsFolder == juce::File()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(ToPath(folders.settingsFolder), error);
-    return !error;
+    return MakeSharedFolder(folders.settingsFolder);
 }
 
 void Config::MigrateOldSettings() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/common/SharedFolder.h"
 #include "app/common/TextFromBytes.h"
 #include "platform/KnownFolders.h"
 #include "platform/ProcessIdentity.h"
@@ -80,7 +81,7 @@ int RemoveLeftovers(const juce::File& root, const juce::String& owner) {
 juce::File CreateForThisRun(const juce::File& root, const juce::String& owner) {
     if (root == juce::File()) return {};
     const juce::File folder = root.getChildFile(juce::Uuid().toDashedString().toLowerCase());
-    if (!folder.createDirectory()) return {};
+    if (!MakeSharedFolder(folder)) return {};
     folder.getChildFile(kOwnerFile).replaceWithText(OwnerText(owner, cantelo::platform::GetCurrentProcessId()));
     return folder;
 }
