@@ -2,6 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
 // A fresh folder for one test, removed afterwards.
 class TemporaryFolder {
 public:
@@ -78,3 +83,18 @@ public:
     const juce::File applicationData;
     const juce::File documents;
 };
+
+// Runs task(0) ... task(count - 1) on threads of their own, released together so that
+// they race, and waits for them all.
+inline void RunTogether(int count, const std::function<void(int)>& task) {
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int index = 0; index < count; ++index) {
+        threads.emplace_back([&, index] {
+            ++ready;
+            while (ready.load() < count) std::this_thread::yield();
+            task(index);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+}

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -490,18 +489,11 @@ TEST(Config, SettersMakingTheSettingsFolderTogetherAllSucceed) {
     constexpr int kSetters = 4;
     for (int round = 0; round < kRounds; ++round) {
         const TemporaryProfile profile;
-        std::atomic<int> ready{0};
         std::vector<char> saved(kSetters, 0);
-        std::vector<std::thread> setters;
-        for (int setter = 0; setter < kSetters; ++setter) {
-            setters.emplace_back([&, setter] {
-                TestConfig config(profile.Folders());
-                ++ready;
-                while (ready.load() < kSetters) std::this_thread::yield();
-                saved[setter] = config.SetValue("setter" + juce::String(setter), setter);
-            });
-        }
-        for (auto& setter : setters) setter.join();
+        RunTogether(kSetters, [&](int setter) {
+            TestConfig config(profile.Folders());
+            saved[setter] = config.SetValue("setter" + juce::String(setter), setter);
+        });
         for (int setter = 0; setter < kSetters; ++setter) EXPECT_TRUE(saved[setter]) << "round " << round;
         const juce::var stored = profile.ReadSettingsFile();
         ASSERT_TRUE(stored.isObject());

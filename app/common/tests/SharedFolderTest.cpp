@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "app/common/SharedFolder.h"
@@ -31,17 +29,8 @@ TEST(SharedFolder, MakersStartingTogetherAllSucceed) {
     for (int round = 0; round < kRounds; ++round) {
         const TemporaryFolder temporary;
         const juce::File deep = temporary.folder.getChildFile("one").getChildFile("two").getChildFile("three");
-        std::atomic<int> ready{0};
         std::vector<char> made(kMakers, 0);
-        std::vector<std::thread> makers;
-        for (int maker = 0; maker < kMakers; ++maker) {
-            makers.emplace_back([&, maker] {
-                ++ready;
-                while (ready.load() < kMakers) std::this_thread::yield();
-                made[maker] = MakeSharedFolder(deep);
-            });
-        }
-        for (auto& maker : makers) maker.join();
+        RunTogether(kMakers, [&](int maker) { made[maker] = MakeSharedFolder(deep); });
         for (int maker = 0; maker < kMakers; ++maker) ASSERT_TRUE(made[maker]) << "round " << round;
     }
 }
