@@ -70,11 +70,11 @@ int64_t SpectrumChanger::WarpedBin(double frequency, double samplingFrequency) {
     return static_cast<int64_t>(beta * static_cast<double>(kHalf) / M_PI + 0.5);
 }
 
-// Each column of the transform carries one cepstral coefficient out to the
-// first kHalf bins of its even extension's kFftLength-point cosine transform,
-// through the flattener, and back to coefficients (bin kHalf taken as 0). The
-// flattener works on each column in place, which costs far less than
-// multiplying by a kHalf x kHalf matrix.
+// Each column of the transform follows one cepstral coefficient through three
+// steps: out to the first kHalf bins of its even extension's kFftLength-point
+// cosine transform, through the flattener, and back to coefficients (bin kHalf
+// taken as 0). The flattener works on each column in place, which costs far
+// less than multiplying by a kHalf x kHalf matrix.
 SpectrumChanger::SpectrumChanger(IRandomAccessParameter<double>* source, uint64_t dimension, double samplingFrequency,
                                  uint64_t stepCount, bool logScaleSteps, double averagingRate)
     : SingleInputNode<double>(source), dimension_(dimension) {
