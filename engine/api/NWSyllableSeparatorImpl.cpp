@@ -76,8 +76,8 @@ void NWSyllableSeparatorImpl::CutAtBoundaries(const std::string& text, const std
         if (end - 1 < counts.size() && counts[end - 1] >= 1) {
             syllables.push_back(text.substr(emitted, end - emitted));
             emitted = end;
-            const uint64_t extra = start < counts.size() ? counts[start] : 0;
-            for (uint64_t k = 1; k < extra; ++k) syllables.emplace_back();
+            // The counts sit at each character's last byte, extra empty syllables too.
+            for (uint64_t k = 1; k < counts[end - 1]; ++k) syllables.emplace_back();
         }
         start = end;
     }

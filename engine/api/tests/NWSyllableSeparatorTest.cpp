@@ -119,6 +119,7 @@ TEST(NWSyllableSeparator, CutsTheTextAtTheBoundaryCounts) {
         {"abcde", {0, 1, 0, 0, 0}, "[ab]"},
         {"abcde", {0, 0, 0, 0, 0}, ""},
         {"caf\xc3\xa9s", {0, 1, 0, 0, 1, 1}, "[ca][f\xc3\xa9][s]"},
+        {"caf\xc3\xa9", {0, 0, 0, 0, 2}, "[caf\xc3\xa9][]"},
         {"ab", {3, 1}, "[a][][][b]"},
     };
     for (const Case& c : cases) {
