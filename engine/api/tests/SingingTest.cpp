@@ -179,3 +179,45 @@ TEST(Singing, TheSamplesAreTheSameWithAndWithoutWorkerThreads) {
     EXPECT_EQ(std::memcmp(songs[0].data(), songs[1].data(), songs[0].size() * sizeof(double)), 0)
         << "bit for bit";
 }
+
+TEST(Singing, EachGlobalVibratoSetterScalesItsOwnCurveOnly) {
+    constexpr uint64_t kDepthKind = 9;
+    constexpr uint64_t kRateKind = 10;
+    constexpr double kOpen = -1e10;
+    // The tiny voice sings no vibrato depth but a steady rate: a rate scaled by
+    // the depth's setter would show.
+    const struct {
+        const char* what;
+        int (NWSinger::*set)(double);
+        double value;
+        double rateFactor;
+    } cases[] = {
+        {"the depth leaves the rate", &NWSinger::SetGlobalVibratoAmplitude, 0.5, 1.0},
+        {"the rate scales the rate", &NWSinger::SetGlobalVibratoFrequency, 1.5, 1.5},
+    };
+    for (const auto& c : cases) {
+        LoadedTinyVoice voice;
+        AnalysedSong song;
+        NWSinger singer;
+        ASSERT_EQ(singer.Initialize(&voice.Facade(), nullptr), 0) << c.what;
+        ASSERT_EQ(singer.SetAnalyzedScore(song.Analysed()), 0) << c.what;
+        std::vector<double> depth, rate, depthAfter, rateAfter;
+        ASSERT_EQ(singer.GetParameter(kDepthKind, depth, kOpen, kOpen, true), 0) << c.what;
+        ASSERT_EQ(singer.GetParameter(kRateKind, rate, kOpen, kOpen, true), 0) << c.what;
+        ASSERT_EQ((singer.*c.set)(c.value), 0) << c.what;
+        ASSERT_EQ(singer.GetParameter(kDepthKind, depthAfter, kOpen, kOpen, true), 0) << c.what;
+        ASSERT_EQ(singer.GetParameter(kRateKind, rateAfter, kOpen, kOpen, true), 0) << c.what;
+        EXPECT_EQ(depthAfter, depth) << c.what;
+        ASSERT_EQ(rateAfter.size(), rate.size()) << c.what;
+        uint64_t sung = 0;
+        for (size_t i = 0; i < rate.size(); ++i) {
+            if (rate[i] <= 0.0) {  // rests carry no vibrato
+                ASSERT_EQ(rateAfter[i], rate[i]) << c.what << " frame " << i;
+                continue;
+            }
+            ++sung;
+            ASSERT_DOUBLE_EQ(rateAfter[i], rate[i] * c.rateFactor) << c.what << " frame " << i;
+        }
+        EXPECT_GT(sung, rate.size() / 2) << c.what;
+    }
+}

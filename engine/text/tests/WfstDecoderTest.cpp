@@ -113,12 +113,19 @@ TEST(WfstDecoder, BandWidthPrunesToTheBestHypotheses) {
     ASSERT_TRUE(unlimited.Transit(net.In("a")));
     EXPECT_EQ(unlimited.GetResultSize(), 3u);
 
-    WfstDecoder narrow(net.network);
-    narrow.SetPolicy(WfstDecoder::Min);
-    narrow.SetSearchBandWidth(1);
-    ASSERT_TRUE(narrow.Transit(net.In("a")));
-    EXPECT_EQ(narrow.GetResultSize(), 1u);
-    EXPECT_EQ(Decode(net, narrow, {"b"}), (Texts{"X", "P"}));
+    // The arcs arrive in the order X, Y, Z: under Max the best comes last.
+    const struct {
+        uint8_t policy;
+        Texts best;
+    } cases[] = {{WfstDecoder::Min, {"X", "P"}}, {WfstDecoder::Max, {"Z", "R"}}};
+    for (const auto& c : cases) {
+        WfstDecoder narrow(net.network);
+        narrow.SetPolicy(c.policy);
+        narrow.SetSearchBandWidth(1);
+        ASSERT_TRUE(narrow.Transit(net.In("a")));
+        EXPECT_EQ(narrow.GetResultSize(), 1u) << int(c.policy);
+        EXPECT_EQ(Decode(net, narrow, {"b"}), c.best) << int(c.policy);
+    }
 }
 
 TEST(WfstDecoder, RefusesBadSettingsAndKeepsTheOldOnes) {

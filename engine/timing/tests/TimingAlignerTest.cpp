@@ -146,6 +146,7 @@ TEST(TimingAligner, RealignedOnsetsStayWithinTheLimits) {
     };
     const Case cases[] = {
         {"onsets moved by their differences", 30, 50, {0, -3, 0, -4, 0}, 2, 0, 7, 26, 50},
+        {"realigned ends round to the nearest frame", 30, 50, {0, -3.6, 0, -4.4, 0}, 2, 0, 6, 26, 50},
         {"no earlier than the minimum frames of the note before", 30, 50, {0, -3, 0, -25, 0}, 2, 0, 7, 11, 50},
         {"one frame per phoneme when states may be skipped", 30, 50, {0, -3, 0, -25, 0}, 1, 0, 7, 9, 50},
         {"never before the song starts", 30, 50, {0, -20, 0, 0, 0}, 2, 0, 0, 30, 50},
