@@ -1,6 +1,12 @@
 # Writes ONNX models for tests and benchmarks at build time with
 # engine/voice/tests/make_test_models.py, which needs Debian's python3-onnx.
 # cantelo_add_onnx_models(TARGET t SET tests|bench FOLDER dir MODELS name...)
+#
+# The script writes the same bytes on every machine; the test <t>_checksums
+# compares each model with the checksum that
+# engine/voice/tests/model_checksums/<set>.sha256 holds for it. A deliberate
+# change of the models is recorded by writing that file again:
+#   (cd <dir> && sha256sum *.onnx) > engine/voice/tests/model_checksums/<set>.sha256
 find_program(CANTELO_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(CANTELO_PYTHON3 NAMES python3 REQUIRED)
 
@@ -14,4 +20,9 @@ function(cantelo_add_onnx_models)
         DEPENDS "${script}"
         COMMENT "Writing ONNX models (${ARG_SET})")
     add_custom_target(${ARG_TARGET} DEPENDS ${outputs})
+    add_test(NAME ${ARG_TARGET}_checksums
+        COMMAND ${CMAKE_COMMAND}
+            "-DLIST=${CMAKE_SOURCE_DIR}/engine/voice/tests/model_checksums/${ARG_SET}.sha256"
+            "-DFOLDER=${ARG_FOLDER}" "-DFILES=${ARG_MODELS}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/CheckFileChecksums.cmake")
 endfunction()

@@ -24,7 +24,11 @@ inline void ExpectSeedFile(const std::string& path, const std::vector<uint8_t>& 
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file) << path;
     const std::vector<uint8_t> stored{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(stored, bytes) << path;
+    if (stored == bytes) return;
+    const auto at = std::mismatch(stored.begin(), stored.end(), bytes.begin(), bytes.end()).first;
+    ADD_FAILURE() << path << ": the stored seed (" << stored.size() << " bytes) differs from what the code makes ("
+                  << bytes.size() << " bytes) from byte " << (at - stored.begin())
+                  << " on; CANTELO_WRITE_FUZZ_SEEDS=1 rewrites it";
 }
 
 // A fuzz input whose first byte tells the target what the rest is.

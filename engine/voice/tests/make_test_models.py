@@ -6,6 +6,7 @@ usage: make_test_models.py tests|bench OUTPUT_FOLDER
 The weights follow fixed formulas that the tests compute again on their own
 (see TestModels.h), so every output can be checked without this script.
 """
+import math
 import os
 import sys
 
@@ -173,7 +174,8 @@ SAMPLING_FREQUENCY = 48000.0
 ALPHA = 0.55  # the voice's frequency warping (its default ALPHA)
 MGC_ORDER = 23  # MGC0 and MGC1: coefficients 0 .. 23
 BAP_COEFFICIENTS = 5  # BAP0 and BAP1, the mel-cepstral band values
-ENVELOPE_RANGE = np.log(10.0) * 40.0 / 20.0  # 40 dB, in natural-log units
+ENVELOPE_RANGE = math.log(10.0) * 40.0 / 20.0  # 40 dB, in natural-log units
+CEPSTRUM_DIGITS = 6  # decimals kept of each coefficient
 
 # Formant frequencies and bandwidths (Hz) of the five vowels sung by a
 # soprano, as published in the common formant tables of sung vowels.
@@ -210,39 +212,52 @@ SOUND_CLASSES = [
 ]
 
 
-def log_envelope(formants, bandwidths, frequencies):
-    """Natural-log amplitude of a cascade of unit-gain resonators."""
-    z = np.exp(-1j * 2.0 * np.pi * frequencies / SAMPLING_FREQUENCY)
-    total = np.zeros(len(frequencies))
+def log_envelope(formants, bandwidths, frequency):
+    """Natural-log amplitude at one frequency of a cascade of unit-gain
+    resonators."""
+    w = 2.0 * math.pi * frequency / SAMPLING_FREQUENCY
+    total = 0.0
     for f, b in zip(formants, bandwidths):
-        r = np.exp(-np.pi * b / SAMPLING_FREQUENCY)
-        c = 2.0 * r * np.cos(2.0 * np.pi * f / SAMPLING_FREQUENCY)
+        r = math.exp(-math.pi * b / SAMPLING_FREQUENCY)
+        c = 2.0 * r * math.cos(2.0 * math.pi * f / SAMPLING_FREQUENCY)
         gain = 1.0 - c + r * r
-        total += np.log(np.abs(gain / (1.0 - c * z + r * r * z * z)))
-    # A floor ENVELOPE_RANGE below the peak, as the noise of a real
-    # recording sets one, keeps the filter's dynamic range small.
-    floor = np.max(total) - ENVELOPE_RANGE
-    return np.logaddexp(2.0 * total, 2.0 * floor) / 2.0
+        # |1 - c z + r^2 z^2| at z = exp(-i w)
+        real = 1.0 - c * math.cos(w) + r * r * math.cos(2.0 * w)
+        imaginary = c * math.sin(w) - r * r * math.sin(2.0 * w)
+        total += math.log(abs(gain) / math.hypot(real, imaginary))
+    return total
+
+
+def log_add(a, b):
+    high, low = max(a, b), min(a, b)
+    return high + math.log1p(math.exp(low - high))
 
 
 def mel_cepstrum(formants, bandwidths, level, points=8192):
     """Coefficients 0 .. MGC_ORDER of the envelope on the warped frequency
     axis, so that the MLSA filter's response exp(sum c(m) cos(m w)) follows
     the resonances; c(0) sets the output's RMS to level for an excitation of
-    unit power."""
-    warped = (np.arange(points) + 0.5) * np.pi / points
-    linear = warped + 2.0 * np.arctan(-ALPHA * np.sin(warped) / (1.0 + ALPHA * np.cos(warped)))
-    envelope = log_envelope(formants, bandwidths, linear * SAMPLING_FREQUENCY / (2.0 * np.pi))
-    orders = np.arange(MGC_ORDER + 1)
-    c = np.cos(np.outer(orders, warped)) @ envelope / points
-    c[1:] *= 2.0
+    unit power.
+
+    Every sum is exactly rounded (math.fsum) and the result is rounded to a
+    fixed grid, so that the models are the same bytes on every machine,
+    whatever linear-algebra library or processor it has."""
+    warped = [(k + 0.5) * math.pi / points for k in range(points)]
+    linear = [w + 2.0 * math.atan(-ALPHA * math.sin(w) / (1.0 + ALPHA * math.cos(w))) for w in warped]
+    envelope = [log_envelope(formants, bandwidths, v * SAMPLING_FREQUENCY / (2.0 * math.pi)) for v in linear]
+    # A floor ENVELOPE_RANGE below the peak, as the noise of a real
+    # recording sets one, keeps the filter's dynamic range small.
+    floor = max(envelope) - ENVELOPE_RANGE
+    envelope = [log_add(2.0 * e, 2.0 * floor) / 2.0 for e in envelope]
+    c = [math.fsum(math.cos(m * w) * e for w, e in zip(warped, envelope)) / points for m in range(MGC_ORDER + 1)]
+    c = [c[0]] + [2.0 * v for v in c[1:]]
     # The truncated envelope's power over the linear axis gives the gain.
-    linear_grid = (np.arange(points) + 0.5) * np.pi / points
-    warped_grid = linear_grid + 2.0 * np.arctan(ALPHA * np.sin(linear_grid) / (1.0 - ALPHA * np.cos(linear_grid)))
-    response = np.cos(np.outer(warped_grid, orders)) @ c
-    power = np.mean(np.exp(2.0 * response))
-    c[0] += np.log(level) - 0.5 * np.log(power)
-    return c
+    linear_grid = [(k + 0.5) * math.pi / points for k in range(points)]
+    warped_grid = [v + 2.0 * math.atan(ALPHA * math.sin(v) / (1.0 - ALPHA * math.cos(v))) for v in linear_grid]
+    power = math.fsum(math.exp(2.0 * math.fsum(math.cos(m * w) * c[m] for m in range(MGC_ORDER + 1)))
+                      for w in warped_grid) / points
+    c[0] += math.log(level) - 0.5 * math.log(power)
+    return [round(v, CEPSTRUM_DIGITS) for v in c]
 
 
 def sound_class_tables():
