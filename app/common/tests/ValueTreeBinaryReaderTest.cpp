@@ -125,30 +125,42 @@ TEST(ValueTreeBinaryReader, RefusesDamagedBytesQuickly) {
     const struct {
         const char* what;
         std::vector<uint8_t> data;
+        const char* reason;
     } cases[] = {
-        {"2^31 - 1 properties claimed by ten bytes", bytes({'T', 0, 4, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0})},
-        {"2^31 - 1 children claimed", bytes({'T', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f, 0, 0})},
-        {"a negative property count", bytes({'T', 0, 0x81, 1, 0})},
-        {"a count of more than four bytes", bytes({'T', 0, 5, 1, 0, 0, 0, 0, 0})},
-        {"a magnitude past the int range", bytes({'T', 0, 4, 0, 0, 0, 0x80, 0})},
-        {"a value longer than the data", bytes({'T', 0, 1, 1, 'p', 0, 4, 0xff, 0xff, 0, 0, 5, 'a', 0})},
-        {"an int value of the wrong size", bytes({'T', 0, 1, 1, 'p', 0, 1, 3, 1, 1, 2, 0})},
-        {"an array claiming more items than it holds", bytes({'T', 0, 1, 1, 'p', 0, 1, 3, 7, 1, 200, 0})},
-        {"an array with bytes left over", bytes({'T', 0, 1, 1, 'p', 0, 1, 5, 7, 1, 1, 0, 9, 0})},
-        {"a property without a name", bytes({'T', 0, 1, 1, 0, 0, 0})},
-        {"a child without a type", bytes({'T', 0, 0, 1, 1, 0, 0, 0})},
-        {"a type without its terminator", bytes({'T', 'y', 'p', 'e'})},
-        {"a type that is not UTF-8", bytes({0xc3, 0x28, 0, 0, 0})},
-        {"a text value that is not UTF-8", bytes({'T', 0, 1, 1, 'p', 0, 1, 3, 5, 0xff, 0, 0})},
-        {"a property named twice", bytes({'T', 0, 1, 2, 'p', 0, 0, 'p', 0, 0, 0})},
-        {"a name in overlong UTF-8", bytes({'T', 0, 1, 1, 0xc1, 0xbc, 0, 0, 0})},
-        {"an invalid tree", bytes({0, 0, 0})},
+        {"2^31 - 1 properties claimed by ten bytes", bytes({'T', 0, 4, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0}),
+         "property count claims more items than the data can hold"},
+        {"2^31 - 1 children claimed", bytes({'T', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f, 0, 0}),
+         "child count claims more items than the data can hold"},
+        {"a negative property count", bytes({'T', 0, 0x81, 1, 0}), "property count is negative"},
+        {"a negative property count before a whole property", bytes({'T', 0, 0x81, 1, 'p', 0, 0, 0}),
+         "property count is negative"},
+        {"a count of more than four bytes", bytes({'T', 0, 5, 1, 0, 0, 0, 0, 0}), "has a malformed count"},
+        {"a magnitude past the int range", bytes({'T', 0, 4, 0, 0, 0, 0x80, 0}), "property count is out of range"},
+        {"a magnitude past the int range with the sign bit set",
+         bytes({'T', 0, 0x84, 0xff, 0xff, 0xff, 0xff, 'p', 0, 0, 0}), "property count is out of range"},
+        {"a value longer than the data", bytes({'T', 0, 1, 1, 'p', 0, 4, 0xff, 0xff, 0, 0, 5, 'a', 0}),
+         "a value runs past the end"},
+        {"an int value of the wrong size", bytes({'T', 0, 1, 1, 'p', 0, 1, 3, 1, 1, 2, 0}), "wrong size for its type"},
+        {"an array claiming more items than it holds", bytes({'T', 0, 1, 1, 'p', 0, 1, 3, 7, 1, 200, 0}),
+         "an array's length claims more items"},
+        {"an array with bytes left over", bytes({'T', 0, 1, 1, 'p', 0, 1, 5, 7, 1, 1, 0, 9, 0}),
+         "bytes after its last item"},
+        {"a property without a name", bytes({'T', 0, 1, 1, 0, 0, 0}), "a property has no name"},
+        {"a child without a type", bytes({'T', 0, 0, 1, 1, 0, 0, 0, 0}), "a tree has no type"},
+        {"a type without its terminator", bytes({'T', 'y', 'p', 'e'}), "type has no end"},
+        {"a type that is not UTF-8", bytes({0xc3, 0x28, 0, 0, 0}), "type is not valid UTF-8"},
+        {"a text value that is not UTF-8", bytes({'T', 0, 1, 1, 'p', 0, 1, 3, 5, 0xff, 0, 0}),
+         "a text value is not valid UTF-8"},
+        {"a property named twice", bytes({'T', 0, 1, 2, 'p', 0, 0, 'p', 0, 0, 0}), "a property appears twice"},
+        {"a name in overlong UTF-8", bytes({'T', 0, 1, 1, 0xc1, 0xbc, 0, 0, 0}), "name is not valid UTF-8"},
+        {"an invalid tree", bytes({0, 0, 0}), "a tree has no type"},
     };
     for (const auto& c : cases) {
         const ValueTreeReadResult read = ReadValueTreeFromBinary(c.data.data(), c.data.size());
         EXPECT_FALSE(read.Succeeded()) << c.what;
         EXPECT_FALSE(read.tree.isValid()) << c.what;
         EXPECT_TRUE(read.error.startsWith("The value tree is damaged")) << c.what << ": " << read.error;
+        EXPECT_TRUE(read.error.contains(c.reason)) << c.what << ": " << read.error;
     }
     EXPECT_FALSE(ReadValueTreeFromBinary(nullptr, 0).Succeeded());
 }

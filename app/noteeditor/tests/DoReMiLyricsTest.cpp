@@ -24,6 +24,7 @@ TEST(DoReMiLyrics, TheLyricNamesThePitchInTheKeyAndLanguage) {
     EXPECT_TRUE(keys.Add(KeyTrack::MakeEvent(3840, 1, 0), nullptr));    // A minor from the second bar
     EXPECT_TRUE(keys.Add(KeyTrack::MakeEvent(7680, 0, 1), nullptr));    // G major from the third
     EXPECT_TRUE(keys.Add(KeyTrack::MakeEvent(11520, 0, -3), nullptr));  // E flat major from the fourth
+    EXPECT_TRUE(keys.Add(KeyTrack::MakeEvent(15360, 0, -7), nullptr));  // C flat major from the fifth
     const struct {
         const char* what;
         int clock;
@@ -41,6 +42,7 @@ TEST(DoReMiLyrics, TheLyricNamesThePitchInTheKeyAndLanguage) {
         {"G without following the key reads Sol in French", 7680, 55, kFrenchCode, kEnglishVoice, false, "Sol"},
         {"G without following the key reads So in English", 7680, 55, 0, kEnglishVoice, false, "So"},
         {"E flat in E flat major reads Do", 11520, 51, kEnglishCode, kEnglishVoice, true, "Do"},
+        {"a low D flat in C flat major reads Re", 15360, 13, kEnglishCode, kEnglishVoice, true, "Re"},
         {"a language outside the table gives an empty lyric", 0, 48, 0, 9, false, ""},
     };
     for (const auto& c : cases) {

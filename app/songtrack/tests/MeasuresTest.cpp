@@ -163,6 +163,37 @@ TEST_F(Measures, DeletingAMeasureCutsTheNotesAcrossItAndKeepsTheMarksInForce) {
     EXPECT_EQ(Ends(score().noteTrack), (std::vector<int>{240, 720}));
 }
 
+// A lone note, so that no later note trims it; every deletion closes the score
+// replacement it opens, also when done again after undo.
+TEST(MeasuresWithoutVoice, DeletingCutsALoneNoteAcrossTheRangeAndEndsTheScoreReplacement) {
+    const struct {
+        const char* what;
+        int start, end;
+        int clock;
+        int cutStart, cutEnd;
+    } cases[] = {
+        {"from inside past the range: the part after it, moved to its start", 3000, 4500, 0, 0, 660},
+        {"from before into the range: cut at its start", 1000, 5000, 4000, 1000, 3840},
+        {"from before past the range: cut at its start", 3000, 8000, 4000, 3000, 3840},
+    };
+    for (const auto& c : cases) {
+        TestTrack track;
+        NWSingerWrapper& wrapper = track.wrapper;
+        int begins = 0, ends = 0;
+        wrapper.onBeginScoreReplace = [&](NWSingerWrapper*) { ++begins; };
+        wrapper.onEndScoreReplace = [&](NWSingerWrapper*) { ++ends; };
+        ASSERT_TRUE(wrapper.GetScore().noteTrack.Add(JapaneseNote(c.start, c.end - c.start, kSa), nullptr));
+        for (int round = 1; round <= 2; ++round) {
+            ASSERT_TRUE(wrapper.DeleteMeasure(c.clock, 1)) << c.what;
+            EXPECT_EQ(Clocks(wrapper.GetScore().noteTrack), std::vector<int>{c.cutStart}) << c.what;
+            EXPECT_EQ(Ends(wrapper.GetScore().noteTrack), std::vector<int>{c.cutEnd}) << c.what;
+            EXPECT_EQ(begins, round) << c.what;
+            EXPECT_EQ(ends, round) << c.what;
+            ASSERT_TRUE(wrapper.GetUndoManager().undo()) << c.what;
+        }
+    }
+}
+
 TEST_F(Measures, ANegativeClockOrNoMeasuresDoNothing) {
     AddNotes({{480, 960}});
     for (const auto& [clock, count] : std::vector<std::pair<int, unsigned>>{{-1, 1}, {0, 0}}) {
