@@ -21,6 +21,8 @@ public:
     void SetDone(juce::uint64 done);
 
     double GetProgress() const { return progress.load(); }
+    // What the bar shows: the progress as of the last posted repaint or paint.
+    double GetShownProgress() const { return barValue; }
     juce::String GetPercentText() const;
     const juce::String& GetMessage() const { return message; }
     int GetCancelCommand() const { return cancelCommand; }

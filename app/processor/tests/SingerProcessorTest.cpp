@@ -108,6 +108,45 @@ TEST(SingerProcessor, RendersTheSongAtThePlayHeadIntoBothChannels) {
     }
 }
 
+// Rendering alone (no host transport): the processor moves the position on itself, by
+// what it rendered, so a short block at the song's end stops on the end.
+TEST(SingerProcessor, RenderingAloneAdvancesThePositionByWhatWasRendered) {
+    const struct {
+        const char* what;
+        juce::int64 fromEnd;  // the start, counted back from the song's end
+        int rendered;
+    } cases[] = {
+        {"a whole block inside the song", 10 * kBlock, kBlock},
+        {"a short block at the end", 100, 100},
+    };
+    for (const auto& c : cases) {
+        PlayingTrack track;
+        track.processor->setPlayHead(nullptr);
+        const auto length = static_cast<juce::int64>(track.processor->GetSinger()->GetLengthInSamples());
+        ASSERT_GT(length, 10 * kBlock) << c.what;
+        PluginStatus& status = track.processor->GetPluginStatus();
+        juce::AudioPlayHead::PositionInfo start;
+        start.setIsPlaying(false);
+        start.setTimeInSamples(length - c.fromEnd);
+        status.SetPosition(start);
+        status.SetPlayState(PluginStatus::kRenderingAlone);
+
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        juce::MidiBuffer midi;
+        track.processor->processBlock(buffer, midi);
+        EXPECT_EQ(track.processor->GetLastRenderedSampleCount(), c.rendered) << c.what;
+        const juce::AudioPlayHead::PositionInfo moved = status.GetPosition();
+        ASSERT_TRUE(moved.getTimeInSamples().hasValue()) << c.what;
+        EXPECT_EQ(*moved.getTimeInSamples(), length - c.fromEnd + c.rendered) << c.what;
+        EXPECT_DOUBLE_EQ(moved.getTimeInSeconds().orFallback(-1.0),
+                         static_cast<double>(length - c.fromEnd + c.rendered) / kRate)
+            << c.what;
+        EXPECT_NE(std::find(track.listener.ids.begin(), track.listener.ids.end(), ProcessorCommandIDs::PositionChanged),
+                  track.listener.ids.end())
+            << c.what;
+    }
+}
+
 TEST(SingerProcessor, BypassAtOneHalfSilencesWithoutRendering) {
     PlayingTrack track;
     track.processor->getBypassParameter()->setValue(0.5f);

@@ -94,17 +94,40 @@ TEST(ProgressComponent, CancelClickPostsTheCommandToTheParent) {
 TEST(ProgressComponent, CancelWithoutParentDoesNothing) {
     ProgressComponent progress;
     progress.setVisible(true);
+    progress.Start(100, 1234, "Rendering");
     progress.buttonClicked(&progress.GetCancelButton());
+    // A parent that arrives later hears nothing of the click before it.
+    CommandRecorder parent;
+    parent.addAndMakeVisible(progress);
     TestWindow::Pump();
+    EXPECT_TRUE(parent.commands.isEmpty());
+    parent.removeChildComponent(&progress);
 }
 
 TEST(ProgressComponent, RepaintPostedBeforeDeletionDoesNothing) {
-    auto progress = std::make_unique<ProgressComponent>();
-    progress->setVisible(true);
-    progress->Start(10, 0, "Working");
-    progress->SetDone(4);
-    progress.reset();
+    // The posted repaint shows the progress while the overlay lives.
+    ProgressComponent live;
+    live.setVisible(true);
+    live.Start(10, 0, "Working");
+    live.SetDone(4);
+    EXPECT_EQ(live.GetShownProgress(), 0.0);
+    TestWindow::PumpUntil([&live] { return live.GetShownProgress() == 0.4; });
+    EXPECT_EQ(live.GetShownProgress(), 0.4);
+
+    // A second overlay takes the place in memory of one deleted with a repaint
+    // posted, so a repaint that reached the deleted one would show on it.
+    alignas(ProgressComponent) unsigned char place[sizeof(ProgressComponent)];
+    auto* deleted = new (place) ProgressComponent();
+    deleted->setVisible(true);
+    deleted->Start(10, 0, "Working");
+    deleted->SetDone(4);
+    deleted->~ProgressComponent();
+    auto* successor = new (place) ProgressComponent();
+    successor->Start(10, 0, "Hidden");
+    successor->SetDone(7);  // hidden: posts nothing of its own
     TestWindow::Pump();
+    EXPECT_EQ(successor->GetShownProgress(), 0.0);
+    successor->~ProgressComponent();
 }
 
 TEST(ProgressComponent, PaintShowsPercentInAccentOverTheDimmedBackground) {
