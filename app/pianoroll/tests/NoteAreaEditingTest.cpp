@@ -85,33 +85,50 @@ TEST(NoteAreaEditing, PhonemeButtonsAppendWithCommas) {
 }
 
 TEST(NoteAreaEditing, CopyPasteAndCutThroughTheSharedClipboard) {
-    NoteAreaWindow window;
-    juce::SharedResourcePointer<Clipboard> clipboard;
-    // Selected right to left; the paste still starts with the earliest note.
-    window.area->SetNoteSelected(1, true);
-    window.area->SetNoteSelected(0, true);
-    window.area->Copy(*clipboard);
-    // 15360 ticks at 120 BPM is 8 s; 8.01 s snaps back to the 40-tick grid line.
-    window.area->Paste(*clipboard, 8.01);
-    window.Settle();
-    ASSERT_EQ(window.Notes().GetNumEvents(), 34);
-    EXPECT_EQ(static_cast<int>(window.Notes().GetEvent(32)[ScoreIds::Clock]), 15360);
-    EXPECT_EQ(static_cast<int>(window.Notes().GetEvent(33)[ScoreIds::Clock]), 15840);
-    EXPECT_EQ(LyricOf(window, 33), juce::String::fromUTF8("く"));
-    EXPECT_EQ(window.Undo().getUndoDescription(), "Add Note");
-    EXPECT_EQ(window.area->GetSelection().GetSelectedIndices().size(), 2u);
+    // 15360 ticks at 120 BPM is 8 s; 8.01 s snaps back to the 40-tick grid line. The
+    // earliest copied note lands there, wherever it was copied from.
+    const struct {
+        const char* what;
+        std::vector<int> selected;  // in the order of selection
+        std::vector<int> pastedClocks;
+        const char* lastLyric;
+        int previewKey;  // -1: nothing sounds
+    } cases[] = {
+        {"two notes selected right to left", {1, 0}, {15360, 15840}, "く", -1},
+        {"one note from clock 1440 sounds an octave above its note number", {3}, {15360}, "さ", 69 + 12},
+    };
+    for (const auto& c : cases) {
+        NoteAreaWindow window;
+        juce::SharedResourcePointer<Clipboard> clipboard;
+        for (const int index : c.selected) window.area->SetNoteSelected(index, true);
+        window.area->Copy(*clipboard);
+        window.keyboard.allNotesOff(0);
+        window.area->Paste(*clipboard, 8.01);
+        window.Settle();
+        const int pasted = static_cast<int>(c.pastedClocks.size());
+        ASSERT_EQ(window.Notes().GetNumEvents(), 32 + pasted) << c.what;
+        for (int i = 0; i < pasted; ++i)
+            EXPECT_EQ(static_cast<int>(window.Notes().GetEvent(32 + i)[ScoreIds::Clock]), c.pastedClocks[size_t(i)])
+                << c.what;
+        EXPECT_EQ(LyricOf(window, 31 + pasted), juce::String::fromUTF8(c.lastLyric)) << c.what;
+        EXPECT_EQ(window.Undo().getUndoDescription(), "Add Note") << c.what;
+        EXPECT_EQ(window.area->GetSelection().GetSelectedIndices().size(), size_t(pasted)) << c.what;
+        for (int key = 0; key < 128; ++key)
+            EXPECT_EQ(window.keyboard.isNoteOnForChannels(0xffff, key), key == c.previewKey)
+                << c.what << " key " << key;
 
-    window.area->DeselectAll();
-    window.area->SetNoteSelected(33, true);
-    window.area->Cut(*clipboard);
-    window.Settle();
-    EXPECT_EQ(window.Notes().GetNumEvents(), 33);
-    EXPECT_EQ(window.Undo().getUndoDescription(), "Delete Note");
-    int kind = -1;
-    juce::ValueTree clip;
-    Clipboard::CurveMap curves;
-    clipboard->Get(kind, clip, curves);
-    EXPECT_EQ(clip.getNumChildren(), 1);
+        window.area->DeselectAll();
+        window.area->SetNoteSelected(31 + pasted, true);
+        window.area->Cut(*clipboard);
+        window.Settle();
+        EXPECT_EQ(window.Notes().GetNumEvents(), 31 + pasted) << c.what;
+        EXPECT_EQ(window.Undo().getUndoDescription(), "Delete Note") << c.what;
+        int kind = -1;
+        juce::ValueTree clip;
+        Clipboard::CurveMap curves;
+        clipboard->Get(kind, clip, curves);
+        EXPECT_EQ(clip.getNumChildren(), 1) << c.what;
+    }
 }
 
 TEST(NoteAreaEditing, SelectAllAndNoteFlagCommands) {
