@@ -16,11 +16,12 @@
 
 namespace nwsinger2::testing {
 
-// The label that the singer label maker writes for the Japanese test song,
-// analysed with the Japanese test package through the public score and
-// analysis calls.
-inline AnalyzedLabel JapaneseSongLabel(const ScoreLabelMaker::LabelOutputOptions& options = {}) {
-    const std::string document = songs::ReadFile(songs::SongFile("japanese-song.musicxml"));
+// The label that the singer label maker writes for a Japanese test song (by
+// default the Japanese test song), analysed with the Japanese test package
+// through the public score and analysis calls.
+inline AnalyzedLabel JapaneseSongLabel(const ScoreLabelMaker::LabelOutputOptions& options = {},
+                                       const std::string& song = "japanese-song.musicxml") {
+    const std::string document = songs::ReadFile(songs::SongFile(song));
     NWScore score;
     EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0);
     JapanesePackage package;

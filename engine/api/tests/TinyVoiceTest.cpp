@@ -391,25 +391,34 @@ TEST_F(TinyVoiceTest, EveryModelRunsOnTheCompiledSong) {
     }
     Run(DnnModuleKind::CNN2, Cnn2Input(cnn1, cnn1Input));
 
-    // Durations, one row per phoneme: positive means and variances.
+    // Durations, one row per phoneme: positive state means and variances,
+    // then the phoneme's shift from its note onset (none: the vowels sit on
+    // the beat) with a positive variance.
     std::vector<Timing> perPhoneme;
     for (uint16_t p = 0; p < phonemes; ++p) perPhoneme.push_back(StateOf(p, 0));
     const std::vector<float> durations =
         Run(DnnModuleKind::DURNN, Floats(Compile(Compiler(DnnModuleKind::DURNN), perPhoneme)));
     ASSERT_EQ(durations.size(), phonemes * TinyVoice::kDurationOutputs);
-    for (float value : durations) EXPECT_GT(value, 0.0f);
     // A vowel lasts long and may stretch to fill its note; a consonant is
     // short and keeps its length.
     for (uint16_t p = 0; p < phonemes; ++p) {
-        const float mean = durations[p * TinyVoice::kDurationOutputs + 2 * TinyVoice::kNumStates];
-        const float variance = durations[p * TinyVoice::kDurationOutputs + 2 * TinyVoice::kNumStates + 1];
+        const float* row = durations.data() + p * TinyVoice::kDurationOutputs;
+        float length = 0.0f, spread = 0.0f;
+        for (uint64_t s = 0; s < TinyVoice::kNumStates; ++s) {
+            EXPECT_GT(row[s], 0.0f) << p;
+            EXPECT_GT(row[TinyVoice::kNumStates + s], 0.0f) << p;
+            length += row[s];
+            spread += row[TinyVoice::kNumStates + s];
+        }
+        EXPECT_EQ(row[2 * TinyVoice::kNumStates], 0.0f) << p;
+        EXPECT_GT(row[2 * TinyVoice::kNumStates + 1], 0.0f) << p;
         const std::string phoneme = PhonemeOf(p);
         if (IsOneOf(phoneme, {"a", "i", "u", "e", "o"})) {
-            EXPECT_GE(mean, 30.0f) << p;
-            EXPECT_GE(variance, 50.0f) << p;
+            EXPECT_GE(length, 30.0f) << p;
+            EXPECT_GE(spread, 50.0f) << p;
         } else if (IsOneOf(phoneme, {"k", "s", "t", "h", "n", "g", "y", "r", "m", "sh"})) {
-            EXPECT_LE(mean, 15.0f) << p << " " << phoneme;
-            EXPECT_LE(variance, 10.0f) << p << " " << phoneme;
+            EXPECT_LE(length, 15.0f) << p << " " << phoneme;
+            EXPECT_LE(spread, 10.0f) << p << " " << phoneme;
         }
     }
 

@@ -16,7 +16,10 @@ namespace {
 
 TinyVoiceWriter WithoutDurationModel() {
     TinyVoiceWriter writer = TinyVoiceWithModels();
-    for (const char* key : {"DURNN_NUM_INPUT_DIMENSIONS", "DURNN_NUM_OUTPUT_DIMENSIONS", "DURNN_SEGMENT_LENGTH"}) {
+    // Its basic timing gaps tune the duration model's shifts; the HMM voices
+    // here have no shift model for them.
+    for (const char* key : {"DURNN_NUM_INPUT_DIMENSIONS", "DURNN_NUM_OUTPUT_DIMENSIONS", "DURNN_SEGMENT_LENGTH",
+                            "BASIC_TIMING_GAPS"}) {
         writer.dnnSettings.erase(key);
     }
     return writer;

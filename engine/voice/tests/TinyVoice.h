@@ -27,7 +27,8 @@ namespace nwsinger2::testing {
 //                       (depth, rate, voicing), MGC0 1 (C0), BAP0 1
 //   CNN2                [CNN1 7 | CNN1 input 21] -> 27: MGC1 23, BAP1 4
 //   DURNN               duration definitions -> 12: five state means, five
-//                       state variances, phoneme mean and variance (frames)
+//                       state variances, the phoneme's shift from its note
+//                       onset and its variance (frames)
 // The neural vocoder takes 32 frame features (voicing, log F0, MGC 24, BAP 5,
 // alpha) and 3 features per sample, 40-frame segments with margins of 4.
 //
@@ -38,7 +39,8 @@ namespace nwsinger2::testing {
 // CNN1 and CNN2 give the class's mel-cepstrum (for a vowel, derived from
 // its published sung formants), band values and voicing at the note's log
 // F0, and the duration model gives consonants about 12 frames and vowels and
-// silences about 40 that stretch to fit the notes.
+// silences about 40 that stretch to fit the notes, and puts each vowel's
+// start on its note.
 //
 // The models come from make_test_models.py (tiny_voice_models), whose
 // widths must stay those named here. To extend the voice, change the
@@ -130,6 +132,13 @@ struct TinyVoice {
         "C-Note_Length {*@%d#*} MIN=0 MAX=400\n"
         "C-Tempo {*~%d!*} MIN=0 MAX=240\n";
 
+    // Realignment puts the start of each note's core phoneme (its vowel or
+    // moraic nasal) on the note onset, moved by the duration model's
+    // phoneme-level value, which the timing tune pulls toward these gaps
+    // (frames): the consonants are sung before the beat.
+    static constexpr const char* kCorePhonemes = "*-a+*,*-i+*,*-u+*,*-e+*,*-o+*,*-N+*";
+    static constexpr const char* kBasicTimingGaps =
+        "*-a+*:0,*-i+*:0,*-u+*:0,*-e+*:0,*-o+*:0,*-N+*:0,*-pau+*:0,*-sil+*:0";
     // The whole voice. The ONNX runtime reads its models from modelFolder
     // (where make_test_models.py wrote them); a model library and a library
     // vocoder are the test library, found in the folders given to the load.
@@ -153,6 +162,8 @@ struct TinyVoice {
             {"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,BAP0,MGC1,BAP1"},
             {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,23,4"},
             {"USE_DURNN_QUESTION", "true"},
+            {"RAL_CORE_PHONEMES", kCorePhonemes},
+            {"BASIC_TIMING_GAPS", kBasicTimingGaps},
         };
         if (runtime == Runtime::kOnnx) {
             settings["RUNTIME_TYPE"] = "onnxruntime";

@@ -313,27 +313,33 @@ def plain_tanh(frames, inputs, outputs):
     return tiny_layer(frames, inputs, outputs, [0.0] * outputs, [1.0] * outputs)
 
 
+# The variance of the duration model's phoneme-level value, wide enough that
+# read as a phoneme length (realignment off) it leaves the lengths to the
+# states.
+TINY_SHIFT_VARIANCE = 10000.0
+
+
 def tiny_duration_network(code_width=0):
     """Durations in frames from the phoneme's kind (duration inputs: silence,
     breath, vowel, voiced and unvoiced consonant, geminate, ...): a
     consonant about 12 frames, a vowel or a silence about 40, each state a
     fifth. Consonants vary little, vowels and silences much, so that the
-    timing fits the notes by stretching the vowels. code_width columns after
-    the duration inputs are each added unchanged to one output, column
-    TINY_DURNN_INPUTS + k to output k."""
-    kinds = {0: (6.0, 20.0, 30.0, 100.0), 1: (2.0, 5.0, 10.0, 20.0), 2: (6.0, 20.0, 30.0, 100.0),
-             3: (0.4, 0.0, 2.0, 0.0), 4: (0.4, 0.0, 2.0, 0.0), 5: (4.0, 10.0, 20.0, 40.0)}
+    timing fits the notes by stretching the vowels. The phoneme-level pair is
+    the shift of the phoneme's start from its note onset, which realignment
+    adds where the phoneme is the core of its note: 0, the vowel on the
+    beat. code_width columns after the duration inputs are each added
+    unchanged to one output, column TINY_DURNN_INPUTS + k to output k."""
+    kinds = {0: (6.0, 20.0), 1: (2.0, 5.0), 2: (6.0, 20.0), 3: (0.4, 0.0), 4: (0.4, 0.0), 5: (4.0, 10.0)}
     durations = {}
-    for i, (state_mean, state_variance, mean, variance) in kinds.items():
+    for i, (state_mean, state_variance) in kinds.items():
         for s in range(5):
             durations[(i, s)] = state_mean
             durations[(i, 5 + s)] = state_variance
-        durations[(i, 10)] = mean
-        durations[(i, 11)] = variance
     for k in range(code_width):
         durations[(TINY_DURNN_INPUTS + k, k)] = 1.0
     return tiny_layer(TINY_CONTEXT_SEGMENT, TINY_DURNN_INPUTS + code_width, TINY_DURNN_OUTPUTS,
-                      offset=[2.0] * 5 + [1.0] * 5 + [10.0, 5.0], scale=[0.0] * TINY_DURNN_OUTPUTS, linear=durations)
+                      offset=[2.0] * 5 + [1.0] * 5 + [0.0, TINY_SHIFT_VARIANCE], scale=[0.0] * TINY_DURNN_OUTPUTS,
+                      linear=durations)
 
 
 def tiny_voice_models(folder):

@@ -84,3 +84,12 @@ write("japanese-english-song.musicxml", song(["さ", "く", "ら", "love", "song
 write("french-song.musicxml", song(["Les", ("a", "begin"), ("mis", "end"), "sont", ("i", "begin"), ("ci", "end"), "et",
                                     ("l'a", "begin"), ("mour", "end"), "c'est", "le", "jour", "de", "nos",
                                     ("a", "begin"), ("mis", "end")]))
+# On the beat: tempo 120, quarter and eighth notes with rests of a quarter and
+# a half note between them, repeated notes and a repeated syllable.
+write("beat-song.musicxml", [
+    ATTRIBUTES + tempo(120) + rest(2) + note("C", 5, 2, "か") + note("C", 5, 1, "さ") + note("C", 5, 1, "た")
+    + note("D", 5, 2, "な"),
+    note("E", 5, 1, "め") + note("D", 5, 1, "ろ") + note("C", 5, 2, "は") + rest(2) + note("G", 4, 2, "り"),
+    note("A", 4, 1, "か") + note("A", 4, 1, "か") + note("G", 4, 2, "そ") + rest(4),
+    note("C", 5, 2, "と") + note("E", 5, 1, "ね") + note("D", 5, 1, "む") + note("C", 5, 2, "ら") + rest(2),
+])

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/api/tests/SingingFixtures.h"
+#include "engine/graph/SynthesizerParameterTypes.h"
+#include "engine/synthesizer/ISynthesizer.h"
+
+// A melody with rests and repeated notes sung by the tiny voice with a
+// singer's default options: each vowel starts on its note, the consonant
+// before it ends there, and the rests are silent. Checked on the engine's
+// own phoneme times and on the samples.
+
+using namespace nwsinger2;
+using namespace nwsinger2::testing::singing;
+
+namespace {
+
+constexpr double kBeatRate = 48000.0;
+constexpr double kBeatTolerance = 0.010;
+
+// One sung note of the label: where it starts and ends (seconds), and the
+// label entries of its consonant (or none) and its vowel.
+struct BeatNote {
+    double onset = 0.0;
+    double end = 0.0;
+    int64_t consonant = -1;
+    int64_t vowel = -1;
+};
+
+// A rest of the score: the label entry of its pause and its bounds.
+struct BeatRest {
+    double begin = 0.0;
+    double end = 0.0;
+};
+
+struct BeatScore {
+    std::vector<BeatNote> notes;
+    std::vector<BeatRest> rests;
+};
+
+// The notes and rests of the label: each note starts at the begin time of
+// its first phoneme and ends at the end time of its last.
+BeatScore BeatNotesOf(const AnalyzedLabel& label) {
+    BeatScore score;
+    for (uint64_t entry = 0; entry < label.GetSize(); ++entry) {
+        if (label.GetBeginTime(entry) < 0.0) continue;
+        uint64_t last = entry;
+        while (label.GetEndTime(last) < 0.0 && last + 1 < label.GetSize()) ++last;
+        const std::string first = PhonemeOf(label, entry);
+        if (first == "pau" || first == "sil") {
+            score.rests.push_back({label.GetBeginTime(entry), label.GetEndTime(last)});
+            continue;
+        }
+        BeatNote note{label.GetBeginTime(entry), label.GetEndTime(last), -1, -1};
+        for (uint64_t e = entry; e <= last; ++e) {
+            if (IsVowel(PhonemeOf(label, e))) {
+                note.vowel = static_cast<int64_t>(e);
+                break;
+            }
+            note.consonant = static_cast<int64_t>(e);
+        }
+        score.notes.push_back(note);
+    }
+    return score;
+}
+
+struct BeatSinging {
+    AnalyzedLabel label;
+    std::vector<double> samples;
+    std::vector<double> stateEnds;  // seconds, one per state of every phoneme
+};
+
+BeatSinging SingTheBeatSong(TinyVoice::Vocoder vocoder) {
+    BeatSinging sung;
+    sung.label = nwsinger2::testing::JapaneseSongLabel(
+        ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
+                                            ScoreLabelMaker::LabelOutputOptions::kNoteEnds),
+        "beat-song.musicxml");
+    LoadedTinyVoice voice(vocoder, "beat-tiny-voice.bin");
+    std::unique_ptr<ISynthesizer> synthesizer = CreateSynthesizer(voice.Voice(), SingingOptions(0));
+    if (synthesizer == nullptr || !synthesizer->SetLabel(sung.label, nullptr)) {
+        ADD_FAILURE() << "the tiny voice takes no label";
+        return sung;
+    }
+    sung.samples = SingAll(*synthesizer);
+    EXPECT_TRUE(synthesizer->GetDurationParameter(synthesizer_parameter::kPhonemeDurations, sung.stateEnds));
+    return sung;
+}
+
+double BeatPhonemeStart(const BeatSinging& sung, int64_t entry) {
+    const uint64_t states = TinyVoice::kNumStates;
+    return entry == 0 ? 0.0 : sung.stateEnds[static_cast<uint64_t>(entry) * states - 1];
+}
+
+// Short-term RMS of the samples around a time, 5 ms wide.
+double BeatRmsAt(const std::vector<double>& samples, double seconds) {
+    const int64_t half = static_cast<int64_t>(0.0025 * kBeatRate);
+    const int64_t centre = static_cast<int64_t>(seconds * kBeatRate);
+    double sum = 0.0;
+    int64_t count = 0;
+    for (int64_t i = std::max<int64_t>(0, centre - half);
+         i < std::min<int64_t>(static_cast<int64_t>(samples.size()), centre + half); ++i, ++count) {
+        sum += samples[static_cast<size_t>(i)] * samples[static_cast<size_t>(i)];
+    }
+    return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
+}
+
+// Where the vowel of a note starts by its sound: after the quietest point
+// of the stretch where a consonant or a rest lies, the first millisecond
+// whose level reaches half the note's sustained level.
+double BeatHeardVowelStart(const std::vector<double>& samples, const BeatNote& note) {
+    std::vector<double> middle;
+    for (double t = note.onset + 0.3 * (note.end - note.onset); t < note.onset + 0.7 * (note.end - note.onset);
+         t += 0.001) {
+        middle.push_back(BeatRmsAt(samples, t));
+    }
+    std::nth_element(middle.begin(), middle.begin() + static_cast<std::ptrdiff_t>(middle.size() / 2), middle.end());
+    const double sustained = middle[middle.size() / 2];
+    double quietest = note.onset - 0.1;
+    for (double t = note.onset - 0.1; t < note.onset + 0.03; t += 0.001) {
+        if (BeatRmsAt(samples, t) < BeatRmsAt(samples, quietest)) quietest = t;
+    }
+    for (double t = quietest; t < note.end; t += 0.001) {
+        if (BeatRmsAt(samples, t) >= 0.5 * sustained) return t;
+    }
+    return note.end;
+}
+
+double BeatMedian(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double BeatLoudestDbfs(const std::vector<double>& samples, double begin, double end) {
+    double loudest = 0.0;
+    for (double t = begin; t < end; t += 0.001) loudest = std::max(loudest, BeatRmsAt(samples, t));
+    return 20.0 * std::log10(std::max(loudest, 1e-9) / 32768.0);
+}
+
+}  // namespace
+
+TEST(SingingOnTheBeat, VowelsStartOnTheirNotesAndConsonantsEndThere) {
+    const BeatSinging sung = SingTheBeatSong(TinyVoice::Vocoder::kNone);
+    ASSERT_EQ(sung.stateEnds.size(), sung.label.GetSize() * TinyVoice::kNumStates);
+    const BeatScore score = BeatNotesOf(sung.label);
+    ASSERT_EQ(score.notes.size(), 15u);
+    std::vector<double> engineLate, heardLate;
+    for (const BeatNote& note : score.notes) {
+        ASSERT_GE(note.vowel, 0);
+        SCOPED_TRACE("note at " + std::to_string(note.onset) + " s, " + PhonemeOf(sung.label, note.vowel));
+        const double vowel = BeatPhonemeStart(sung, note.vowel);
+        engineLate.push_back(std::abs(vowel - note.onset));
+        EXPECT_NEAR(vowel, note.onset, kBeatTolerance) << "the vowel's start by the engine";
+        if (note.consonant >= 0) {
+            EXPECT_NEAR(BeatPhonemeStart(sung, note.consonant + 1), note.onset, kBeatTolerance) << "the consonant's end";
+            EXPECT_LT(BeatPhonemeStart(sung, note.consonant), note.onset) << "the consonant comes before the beat";
+        }
+        const double heard = BeatHeardVowelStart(sung.samples, note);
+        heardLate.push_back(std::abs(heard - note.onset));
+        EXPECT_NEAR(heard, note.onset, kBeatTolerance) << "the vowel's start by its sound";
+    }
+    EXPECT_LE(BeatMedian(engineLate), 0.005);
+    EXPECT_LE(BeatMedian(heardLate), 0.005);
+}
+
+TEST(SingingOnTheBeat, RestsOfAQuarterNoteOrMoreAreSilent) {
+    const BeatSinging sung = SingTheBeatSong(TinyVoice::Vocoder::kNone);
+    const BeatScore score = BeatNotesOf(sung.label);
+    int measured = 0;
+    for (const BeatRest& rest : score.rests) {
+        if (rest.end - rest.begin < 0.5 - 1e-6) continue;
+        ++measured;
+        const double quarter = 0.25 * (rest.end - rest.begin);
+        EXPECT_LT(BeatLoudestDbfs(sung.samples, rest.begin + quarter, rest.end - quarter), -50.0)
+            << "rest " << rest.begin << " s to " << rest.end << " s";
+    }
+    EXPECT_GE(measured, 4) << "the rests before, between and after the notes";
+}
