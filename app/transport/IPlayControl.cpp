@@ -1,0 +1,3 @@
+#include "app/transport/IPlayControl.h"
+
+IPlayControl::~IPlayControl() = default;
