@@ -1,0 +1,244 @@
+#include "app/hostaudio/AudioController.h"
+
+#include <algorithm>
+
+#include "app/hostaudio/MetronomeProcessor.h"
+#include "app/hostaudio/TrackPostProcessor.h"
+#include "app/processor/SingerProcessor.h"
+
+namespace {
+
+constexpr int kUndoUnits = 0x80000;
+constexpr int kUndoTransactions = 30;
+constexpr int kMidiBytes = 2048;
+constexpr const char* kAudioCategory = "audio";
+
+using Graph = juce::AudioProcessorGraph;
+
+template <typename T>
+void InsertAt(std::vector<T>& list, int index, T value) {
+    const int at = juce::jlimit(0, static_cast<int>(list.size()), index);
+    list.insert(list.begin() + at, std::move(value));
+}
+
+template <typename T>
+void EraseAt(std::vector<T>& list, int index) {
+    if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
+}
+
+}  // namespace
+
+AudioController::AudioController(std::unique_ptr<SentryWrapper>& reporterHolder, const VoiceCatalogue& catalogue,
+                                 juce::Component& ownerComponent)
+    : undoManager(kUndoUnits, kUndoTransactions),
+      reporter(reporterHolder),
+      voiceCatalogue(catalogue),
+      owner(ownerComponent),
+      playHead(&tempoTrack, &timeSignatureTrack),
+      graph(std::make_unique<Graph>()) {
+    emptyMidi.ensureSize(kMidiBytes);
+    undoManager.addChangeListener(this);
+    metronomeNode = graph->addNode(std::make_unique<MetronomeProcessor>(), {}, Graph::UpdateKind::sync);
+}
+
+AudioController::~AudioController() {
+    undoManager.removeChangeListener(this);
+    undoManager.clearUndoHistory();
+    // The nodes (song tracks with their Singers and engine objects) go before the
+    // marks and the undo manager they refer to.
+    trackNodes.clear();
+    postNodes.clear();
+    trackInfos.clear();
+    metronomeNode = nullptr;
+    outputNode = nullptr;
+    graph.reset();
+}
+
+void AudioController::AddBreadcrumb(const juce::String& text) const {
+    if (reporter != nullptr) reporter->AddBreadcrumb(false, text);
+}
+
+void AudioController::Warn(const juce::String& text) const {
+    if (reporter != nullptr) reporter->CaptureWarning(kAudioCategory, text);
+}
+
+void AudioController::PrepareToPlay(int newBlockSize, double sampleRate) {
+    blockSize = newBlockSize;
+    {
+        const juce::ScopedLock lock(engineLock);
+        playHead.SetSampleRate(sampleRate);
+    }
+    graph->setPlayConfigDetails(0, 2, sampleRate, newBlockSize);
+    graph->prepareToPlay(sampleRate, newBlockSize);
+    for (int i = 0; i < GetTrackCount(); ++i) {
+        auto* processor = GetSingerProcessor(i);
+        Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
+        if (singer == nullptr) continue;
+        const int freezeState = singer->GetFreezeState();
+        if (freezeState == 1 || (freezeState == 2 && singer->GetFrozenSampleRate() != sampleRate)) {
+            singer->Unfreeze();
+            owner.postCommandMessage(kTrackUnfrozenCommand);
+        }
+    }
+    RebuildConnections();
+}
+
+// The output node is kept once made, so tracks wired before a second preparation
+// stay wired, and each connection is added only when absent: one path per source.
+void AudioController::RebuildConnections() {
+    const juce::ScopedLock lock(engineLock);
+    graph->setPlayHead(&playHead);
+    if (outputNode == nullptr)
+        outputNode = graph->addNode(
+            std::make_unique<Graph::AudioGraphIOProcessor>(Graph::AudioGraphIOProcessor::audioOutputNode), {},
+            Graph::UpdateKind::sync);
+    if (metronomeNode == nullptr || outputNode == nullptr) return;
+    for (int channel = 0; channel < 2; ++channel) Connect(metronomeNode->nodeID, channel, outputNode->nodeID, channel);
+}
+
+void AudioController::PrepareToRender(HostAudioPlayHead& renderHead) {
+    if (graph == nullptr) return;
+    graph->setPlayHead(&renderHead);
+    graph->setPlayConfigDetails(0, 2, renderHead.GetSampleRate(), blockSize);
+    graph->prepareToPlay(renderHead.GetSampleRate(), blockSize);
+}
+
+bool AudioController::Connect(Graph::NodeID source, int sourceChannel, Graph::NodeID target, int targetChannel) {
+    const Graph::Connection connection{{source, sourceChannel}, {target, targetChannel}};
+    if (graph->isConnected(connection) || !graph->canConnect(connection)) return false;
+    return graph->addConnection(connection);
+}
+
+bool AudioController::ConnectTrackToOutput(int index, bool exclusive) {
+    if (outputNode == nullptr) {
+        Warn("I/O node is invalid.");
+        return false;
+    }
+    if (index < 0) return true;
+    const int count = GetTrackCount();
+    if (index < count) {
+        if (postNodes.size() != trackNodes.size() || trackInfos.size() != trackNodes.size()) return false;
+        for (int channel = 0; channel < 2; ++channel) {
+            Connect(trackNodes[index]->nodeID, channel, postNodes[index]->nodeID, channel);
+            Connect(postNodes[index]->nodeID, channel, outputNode->nodeID, channel);
+            SetTrackState(index, trackInfos[index].state);
+        }
+    }
+    if (!exclusive) return true;
+    for (int i = 0; i < count; ++i) {
+        if (i == index || i >= static_cast<int>(postNodes.size())) continue;
+        for (int channel = 0; channel < 2; ++channel) {
+            graph->removeConnection({{trackNodes[i]->nodeID, channel}, {postNodes[i]->nodeID, channel}});
+            graph->removeConnection({{postNodes[i]->nodeID, channel}, {outputNode->nodeID, channel}});
+        }
+        SetNodeBypassed(trackNodes[i], true);
+    }
+    return true;
+}
+
+void AudioController::SetNodeBypassed(const NodePtr& node, bool bypassed) {
+    if (node == nullptr) return;
+    if (auto* parameter = node->getProcessor()->getBypassParameter())
+        parameter->setValueNotifyingHost(bypassed ? 1.0f : 0.0f);
+    node->setBypassed(bypassed);
+}
+
+void AudioController::SetMetronomeBypassed(bool bypassed) {
+    if (metronomeNode == nullptr) {
+        Warn("Metronome node is invalid.");
+        return;
+    }
+    SetNodeBypassed(metronomeNode, bypassed);
+}
+
+std::unique_ptr<juce::AudioProcessor> AudioController::CreatePluginInstance(TrackType type,
+                                                                            std::unique_ptr<Singer>& singer,
+                                                                            juce::ValueTree& state) {
+    if (type != SongTrack) return nullptr;
+    if (singer != nullptr)
+        return std::make_unique<SingerProcessor>(voiceCatalogue, singer.release(), state, nullptr, nullptr);
+    return std::make_unique<SingerProcessor>(voiceCatalogue, undoManager, tempoTrack, timeSignatureTrack, keyTrack,
+                                             state, nullptr, nullptr);
+}
+
+std::unique_ptr<juce::AudioProcessor> AudioController::CreatePostProcessor(const TrackInfo& info) {
+    auto post = std::make_unique<TrackPostProcessor>();
+    post->GetVolumeParameter()->setValue(TrackPostProcessor::NormaliseVolume(info.volume));
+    post->GetPanParameter()->setValue(TrackPostProcessor::NormalisePan(info.pan));
+    return post;
+}
+
+juce::String AudioController::MakeTrackName(int type) {
+    if (type == SongTrack) return "Singer" + juce::String(trackNameCounters[SongTrack]++);
+    if (type == AudioTrack) return "Audio" + juce::String(trackNameCounters[AudioTrack]++);
+    return {};
+}
+
+void AudioController::ResetTrackNameCounters() {
+    std::fill(std::begin(trackNameCounters), std::end(trackNameCounters), 1);
+}
+
+SingerProcessor* AudioController::GetSingerProcessor(int index) const {
+    if (!IsValidIndex(index) || index >= static_cast<int>(trackNodes.size())) return nullptr;
+    if (trackInfos[index].type != SongTrack || trackNodes[index] == nullptr) return nullptr;
+    return dynamic_cast<SingerProcessor*>(trackNodes[index]->getProcessor());
+}
+
+// The lists change under the engine lock, so a block never walks one mid-change.
+void AudioController::InsertTrackNode(int index, NodePtr node) {
+    const juce::ScopedLock lock(engineLock);
+    InsertAt(trackNodes, index, std::move(node));
+}
+
+void AudioController::InsertPostNode(int index, NodePtr node) {
+    const juce::ScopedLock lock(engineLock);
+    InsertAt(postNodes, index, std::move(node));
+}
+
+void AudioController::InsertTrackInfo(int index, const TrackInfo& info) {
+    const juce::ScopedLock lock(engineLock);
+    InsertAt(trackInfos, index, info);
+}
+
+void AudioController::RemoveTrackNodeAt(int index) {
+    const juce::ScopedLock lock(engineLock);
+    EraseAt(trackNodes, index);
+}
+
+void AudioController::RemovePostNodeAt(int index) {
+    const juce::ScopedLock lock(engineLock);
+    EraseAt(postNodes, index);
+}
+
+void AudioController::RemoveTrackInfoAt(int index) {
+    const juce::ScopedLock lock(engineLock);
+    EraseAt(trackInfos, index);
+}
+
+AudioController::NodePtr AudioController::GetTrackNode(int index) const {
+    return index >= 0 && index < static_cast<int>(trackNodes.size()) ? trackNodes[index] : nullptr;
+}
+
+AudioController::NodePtr AudioController::GetPostNode(int index) const {
+    return index >= 0 && index < static_cast<int>(postNodes.size()) ? postNodes[index] : nullptr;
+}
+
+double AudioController::GetSongTrackLength(int index) const {
+    auto* processor = GetSingerProcessor(index);
+    Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
+    if (singer == nullptr) return 0.0;
+    if (!singer->IsAnalysedLengthKnown() && !singer->UpdateAnalysedLength()) return 0.0;
+    return singer->GetLengthInSeconds();
+}
+
+bool AudioController::HaveAllSongTracksVoice() const {
+    for (int i = 0; i < static_cast<int>(trackInfos.size()); ++i) {
+        if (trackInfos[i].type != SongTrack) continue;
+        auto* processor = GetSingerProcessor(i);
+        Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
+        if (singer == nullptr || !singer->HasVoiceAndAnalyzer()) return false;
+    }
+    return true;
+}
+
+void AudioController::changeListenerCallback(juce::ChangeBroadcaster*) {}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/document/KeyTrack.h"
+#include "app/document/TempoTrack.h"
+#include "app/document/TimeSignatureTrack.h"
+#include "app/hostaudio/HostAudioPlayHead.h"
+#include "app/hostaudio/ITrackControl.h"
+#include "app/reporter/SentryWrapper.h"
+#include "app/transport/IPlayControl.h"
+
+class Singer;
+class SingerProcessor;
+struct VoiceCatalogue;
+
+// The host's audio engine: one processor graph in which every track is a node
+// followed by its volume-and-pan node, beside the metronome, all feeding one output;
+// the transport's play head; the tempo, time-signature and key marks every song
+// track shares; and the one undo manager of the project.
+//
+// Threads: the device thread calls ProcessBlock; everything else runs on the
+// message thread. The message thread holds the engine lock only for short changes
+// of state; the device thread only tries it and, when it cannot have it, leaves the
+// block silent and the play head where it was (counted by GetSkippedBlockCount).
+// Track nodes are inserted and removed while the graph's processing is suspended.
+class AudioController : public IPlayControl,
+                        public ITrackControl,
+                        public juce::ChangeBroadcaster,
+                        public juce::ChangeListener {
+public:
+    using NodePtr = juce::AudioProcessorGraph::Node::Ptr;
+
+    // Told of the transport, always under the engine lock: the position from the device
+    // thread while playing, the rest from the thread that changed it. Hand the work on;
+    // never block, and never add or remove a listener from a call.
+    class PlayControlListener {
+    public:
+        virtual ~PlayControlListener() = default;
+        virtual void PlayPositionChanged(double seconds) = 0;
+        virtual void LoopStateChanged(bool on) = 0;
+        virtual void PlayStateChanged(bool playing) = 0;
+        virtual void MetronomeStateChanged(bool on) = 0;
+    };
+
+    static constexpr int kDefaultBlockSize = 512;
+    // Posted to the owner when a freeze no longer fits the device and was dropped.
+    static constexpr int kTrackUnfrozenCommand = 9;
+
+    // The crash reporter is read at every use and may be empty; the catalogue, the
+    // reporter holder and the owner outlive the controller.
+    AudioController(std::unique_ptr<SentryWrapper>& reporter, const VoiceCatalogue& catalogue, juce::Component& owner);
+    ~AudioController() override;
+
+    // Called with a track's node before it leaves the graph.
+    std::function<void(juce::AudioProcessorGraph::Node*)> onRemovingTrackNode;
+
+    // Device set-up and wiring.
+    void PrepareToPlay(int blockSize, double sampleRate);
+    void RebuildConnections();
+    void PrepareToRender(HostAudioPlayHead& renderHead);
+    // Wires one track to the output with its recorded state; exclusive leaves every
+    // other track (every track for an index past the end) unwired and bypassed.
+    bool ConnectTrackToOutput(int index, bool exclusive);
+    void SetMetronomeBypassed(bool bypassed);
+
+    // A new song track (adopting the given Singer when there is one, else with its own
+    // over the host's marks and undo manager) or null for kinds that have no processor here.
+    std::unique_ptr<juce::AudioProcessor> CreatePluginInstance(TrackType type, std::unique_ptr<Singer>& singer,
+                                                               juce::ValueTree& state);
+    // A new volume-and-pan node carrying the record's values.
+    static std::unique_ptr<juce::AudioProcessor> CreatePostProcessor(const TrackInfo& info);
+
+    void SetTrackState(int index, int state);
+    juce::Array<int> GetSoloTracks() const;
+    juce::String MakeTrackName(int type);
+    void ResetTrackNameCounters();
+    SingerProcessor* GetSingerProcessor(int index) const;
+
+    // The three parallel lists, kept equal in length by the track edits.
+    void InsertTrackNode(int index, NodePtr node);
+    void InsertPostNode(int index, NodePtr node);
+    void InsertTrackInfo(int index, const TrackInfo& info);
+    void RemoveTrackNodeAt(int index);
+    void RemovePostNodeAt(int index);
+    void RemoveTrackInfoAt(int index);
+    NodePtr GetTrackNode(int index) const;
+    NodePtr GetPostNode(int index) const;
+    NodePtr GetMetronomeNode() const { return metronomeNode; }
+    NodePtr GetOutputNode() const { return outputNode; }
+
+    // Seconds of a song track's song when known or readable now, else 0.
+    double GetSongTrackLength(int index) const;
+    bool HaveAllSongTracksVoice() const;
+
+    // The audio callback's body over the device's block, which the caller cleared.
+    void ProcessBlock(const juce::AudioSourceChannelInfo& block);
+    // Blocks left silent because the engine lock was busy.
+    juce::int64 GetSkippedBlockCount() const { return skippedBlocks.load(); }
+    // Blocks split at the loop end.
+    juce::int64 GetLoopSplitCount() const { return loopSplits.load(); }
+
+    // IPlayControl
+    void TransportPlay(bool play, bool notify) override;
+    void TransportLoop(bool on, bool notify) override;
+    void SetLoopRange(juce::Range<double> seconds) override;
+    juce::Range<double> GetLoopRange() override;
+    void MovePosition(double deltaSeconds) override;
+    void MoveToStartPosition() override;
+    void SetPlayPosition(double seconds) override;
+    double GetPlayPosition() override;
+    bool IsPlaying() override;
+    bool SetMetronome(bool on, bool notify) override;
+    bool IsMetronomeOn() override;
+
+    // ITrackControl
+    void SetSolo(int index, bool on) override;
+    void SetMute(int index, bool on) override;
+    void SetVolume(int index, double decibels) override;
+    void SetPan(int index, double pan) override;
+    bool GetTrackInfo(int index, TrackInfo& out) override;
+    int GetTrackCount() override { return static_cast<int>(trackNodes.size()); }
+
+    void AddPlayControlListener(PlayControlListener* listener);
+    void RemovePlayControlListener(PlayControlListener* listener);
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+
+    juce::AudioProcessorGraph& GetGraph() { return *graph; }
+    HostAudioPlayHead& GetPlayHead() { return playHead; }
+    juce::UndoManager& GetUndoManager() { return undoManager; }
+    TempoTrack& GetTempoTrack() { return tempoTrack; }
+    TimeSignatureTrack& GetTimeSignatureTrack() { return timeSignatureTrack; }
+    KeyTrack& GetKeyTrack() { return keyTrack; }
+    int GetBlockSize() const { return blockSize; }
+
+private:
+    bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(trackInfos.size()); }
+    void AddBreadcrumb(const juce::String& text) const;
+    void Warn(const juce::String& text) const;
+    void NotifyPosition(double seconds);
+    template <typename Call>
+    void CallListeners(Call&& call) {
+        for (auto* listener : playControlListeners) call(*listener);
+    }
+    void Silence(int index);
+    void Release(int index);
+    void SetNodeBypassed(const NodePtr& node, bool bypassed);
+    bool Connect(juce::AudioProcessorGraph::NodeID source, int sourceChannel, juce::AudioProcessorGraph::NodeID target,
+                 int targetChannel);
+    // Renders one stretch of the block at the play head; the most samples a song track
+    // produced, -1 when none sang.
+    int RenderSegment(juce::AudioBuffer<float>& buffer, int start, int length);
+
+    // The marks and the undo manager outlive the graph's nodes, which refer to them.
+    TempoTrack tempoTrack;
+    TimeSignatureTrack timeSignatureTrack;
+    KeyTrack keyTrack;
+    juce::UndoManager undoManager;
+    std::unique_ptr<SentryWrapper>& reporter;
+    const VoiceCatalogue& voiceCatalogue;
+    juce::Component& owner;
+
+    HostAudioPlayHead playHead;
+    double startPosition = 0.0;
+    juce::CriticalSection engineLock;
+    int trackNameCounters[3] = {1, 1, 1};
+    int blockSize = kDefaultBlockSize;
+    // Changed and called under the engine lock only.
+    std::vector<PlayControlListener*> playControlListeners;
+    juce::MidiBuffer emptyMidi;
+    std::atomic<juce::int64> skippedBlocks{0};
+    std::atomic<juce::int64> loopSplits{0};
+
+    std::unique_ptr<juce::AudioProcessorGraph> graph;
+    NodePtr outputNode;
+    NodePtr metronomeNode;
+    std::vector<NodePtr> trackNodes;
+    std::vector<NodePtr> postNodes;
+    std::vector<TrackInfo> trackInfos;
+};

@@ -1,0 +1,3 @@
+#include "app/hostaudio/ITrackControl.h"
+
+ITrackControl::~ITrackControl() = default;

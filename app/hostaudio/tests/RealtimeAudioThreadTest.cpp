@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+#include "app/hostaudio/tests/AudioThreadCounters.h"
+#include "app/hostaudio/tests/HostAudioTestSupport.h"
+
+using namespace HostAudioTesting;
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr int kStressBlocks = 6000;
+
+struct QuietListener : AudioController::PlayControlListener {
+    void PlayPositionChanged(double) override { ++positions; }
+    void LoopStateChanged(bool) override {}
+    void PlayStateChanged(bool) override {}
+    void MetronomeStateChanged(bool) override {}
+    std::atomic<long> positions{0};
+};
+
+// What the device thread saw over the stress.
+struct DeviceCounts {
+    long blocks = 0;
+    long allocationsInSteadyBlocks = 0;
+    long allocationsOnNewLengths = 0;
+    long lockWaits = 0;
+};
+
+}  // namespace
+
+// The host's own path (graph, post nodes, metronome, play head, transport) under
+// every transport and track change the message thread makes while blocks run: the
+// song tracks are muted, so their synthesis stays out of it.
+TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlockLength) {
+    HostEngine engine;
+    AudioController& controller = engine.controller;
+    controller.PrepareToPlay(kBlock, kRate);
+    controller.SetMetronome(true, false);
+    engine.AddStandInSongTrack({JapaneseNote(0, 3840, kSa)});
+    engine.AddStandInSongTrack({JapaneseNote(960, 3840, kSa)});
+    engine.AddTrack(std::make_unique<ConstantSource>(0.1f));
+    engine.AddTrack(std::make_unique<ConstantSource>(0.2f));
+    controller.SetMute(0, true);
+    controller.SetMute(1, true);
+    QuietListener listener;
+    controller.AddPlayControlListener(&listener);
+
+    std::atomic<bool> done{false};
+    DeviceCounts counts;
+    std::thread device([&] {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        const juce::AudioSourceChannelInfo block(&buffer, 0, kBlock);
+        juce::int64 splitsBefore = controller.GetLoopSplitCount();
+        juce::int64 skippedBefore = controller.GetSkippedBlockCount();
+        bool lengthChanged = true;  // the graph's first block sizes its buffers
+        for (int b = 0; b < kStressBlocks; ++b) {
+            buffer.clear();
+            const long allocations = AudioThreadCounters::Allocations();
+            AudioThreadCounters::CountOnThisThread(true);
+            controller.ProcessBlock(block);
+            AudioThreadCounters::CountOnThisThread(false);
+            const long made = AudioThreadCounters::Allocations() - allocations;
+            const juce::int64 splits = controller.GetLoopSplitCount();
+            const juce::int64 skipped = controller.GetSkippedBlockCount();
+            const bool split = splits != splitsBefore;
+            const bool rendered = skipped == skippedBefore;
+            splitsBefore = splits;
+            skippedBefore = skipped;
+            // JUCE's graph sizes its output buffer to each call it is given, on its first
+            // block and whenever the length changes: a split block and the next whole
+            // block rendered after it. Every other block is steady.
+            if (split || (lengthChanged && rendered)) {
+                counts.allocationsOnNewLengths += made;
+            } else {
+                counts.allocationsInSteadyBlocks += made;
+            }
+            if (split)
+                lengthChanged = true;
+            else if (rendered)
+                lengthChanged = false;
+            ++counts.blocks;
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        counts.lockWaits = AudioThreadCounters::LockWaits();
+        done = true;
+    });
+
+    int step = 0;
+    while (!done.load()) {
+        switch (step++ % 12) {
+            case 0: controller.TransportPlay(true, true); break;
+            case 1: controller.SetLoopRange({0.25 + (step % 5) * 0.01, 0.5}); break;
+            case 2: controller.TransportLoop(true, true); break;
+            case 3: controller.SetSolo(2, true); break;
+            case 4: controller.SetVolume(3, -12.0 + step % 20); break;
+            case 5: controller.SetPan(2, (step % 21) / 10.0 - 1.0); break;
+            case 6: controller.SetPlayPosition((step % 13) * 0.1); break;
+            case 7: controller.SetSolo(2, false); break;
+            case 8: controller.TransportLoop(false, true); break;
+            case 9: controller.SetMetronome(step % 2 == 0, true); break;
+            case 10: controller.TransportPlay(false, true); break;
+            case 11: controller.MovePosition(0.2); break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    device.join();
+    controller.RemovePlayControlListener(&listener);
+
+    std::cout << "blocks " << counts.blocks << ", skipped for a busy lock " << controller.GetSkippedBlockCount()
+              << ", split at the loop end " << controller.GetLoopSplitCount()
+              << ", allocations by the graph on a new block length " << counts.allocationsOnNewLengths << "\n";
+    EXPECT_EQ(counts.blocks, kStressBlocks);
+    EXPECT_GT(listener.positions.load(), 0);
+    EXPECT_GT(controller.GetLoopSplitCount(), 0);
+    EXPECT_EQ(counts.allocationsInSteadyBlocks, 0);
+    // One resize for each length of a split block and one for the whole block after it.
+    EXPECT_LE(counts.allocationsOnNewLengths, 3 * controller.GetLoopSplitCount() + 1);
+    EXPECT_EQ(counts.lockWaits, 0);
+}
+
+// Not a limit: what song synthesis itself allocates per block on the device thread,
+// printed for the record.
+TEST(AudioThread, SongSynthesisAllocationsAreCountedPerBlock) {
+    HostEngine engine;
+    AudioController& controller = engine.controller;
+    controller.PrepareToPlay(kBlock, kRate);
+    engine.AddStandInSongTrack({JapaneseNote(0, 3840, kSa)});
+    controller.TransportPlay(true, false);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    constexpr int kBlocks = 200;
+    long made = 0;
+    long waits = AudioThreadCounters::LockWaits();
+    std::thread device([&] {
+        for (int b = 0; b < kBlocks; ++b) {
+            buffer.clear();
+            const long before = AudioThreadCounters::Allocations();
+            AudioThreadCounters::CountOnThisThread(true);
+            controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
+            AudioThreadCounters::CountOnThisThread(false);
+            made += AudioThreadCounters::Allocations() - before;
+        }
+    });
+    device.join();
+    waits = AudioThreadCounters::LockWaits() - waits;
+    std::cout << "singing track: " << made << " allocations over " << kBlocks << " blocks of " << kBlock << " samples, "
+              << waits << " lock waits\n";
+    EXPECT_GT(made, 0);
+}
