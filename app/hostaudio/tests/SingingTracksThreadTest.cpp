@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/hostaudio/tests/HostAudioTestSupport.h"
+
+using namespace HostAudioTesting;
+using namespace SongTrackTesting;
+
+namespace {
+
+struct CountingPlayListener : AudioController::PlayControlListener {
+    void PlayPositionChanged(double) override { ++positions; }
+    void LoopStateChanged(bool) override { ++others; }
+    void PlayStateChanged(bool) override { ++others; }
+    void MetronomeStateChanged(bool) override { ++others; }
+    std::atomic<long> positions{0};
+    std::atomic<long> others{0};
+};
+
+}  // namespace
+
+// Blocks on a device thread while the message thread drives the transport and the
+// tracks' solo, mute, volume and pan, with the song tracks singing.
+TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
+    HostEngine engine;
+    AudioController& controller = engine.controller;
+    controller.PrepareToPlay(kBlock, kRate);
+    engine.AddStandInSongTrack({JapaneseNote(0, 3840, kSa)});
+    engine.AddStandInSongTrack({JapaneseNote(960, 3840, kKu)});
+    engine.AddTrack(std::make_unique<ConstantSource>(0.1f));
+    CountingPlayListener listener;
+    controller.AddPlayControlListener(&listener);
+
+    const SingerProcessor* songs[] = {controller.GetSingerProcessor(0), controller.GetSingerProcessor(1)};
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::atomic<int> singingBlocks{0};
+    std::thread device([&] {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        for (int b = 0; b < 1500; ++b) {
+            buffer.clear();
+            controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
+            ++blocks;
+            if (songs[0]->GetLastRenderedSampleCount() > 0 || songs[1]->GetLastRenderedSampleCount() > 0)
+                ++singingBlocks;
+            std::this_thread::yield();
+        }
+        done = true;
+    });
+    int step = 0;
+    while (!done.load()) {
+        const int track = step % 3;
+        switch (step++ % 10) {
+            case 0: controller.TransportPlay(true, true); break;
+            case 1: controller.SetLoopRange({0.5, 1.0 + (step % 3) * 0.1}); break;
+            case 2: controller.TransportLoop(step % 4 == 2, true); break;
+            case 3: controller.SetSolo(track, true); break;
+            case 4: controller.SetMute(track, step % 3 == 0); break;
+            case 5: controller.SetVolume(track, -6.0); break;
+            case 6: controller.SetPan(track, 0.5); break;
+            case 7: controller.SetSolo(track, false); break;
+            case 8: controller.SetPlayPosition((step % 7) * 0.2); break;
+            case 9: controller.TransportPlay(step % 20 != 9, true); break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    device.join();
+    controller.RemovePlayControlListener(&listener);
+    EXPECT_EQ(blocks.load(), 1500);
+    EXPECT_GT(singingBlocks.load(), 0);
+    EXPECT_GT(listener.positions.load(), 0);
+}
