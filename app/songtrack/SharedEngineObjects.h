@@ -10,7 +10,8 @@ class SharedAnalyzer : public juce::ReferenceCountedObject {
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<SharedAnalyzer>;
     nwsinger2::NWAnalyzer analyzer;
-    // Held around each analysis: the key preview analyses on a thread of its own.
+    // Held around each analysis: the analysis of some languages (English, French) keeps
+    // working state in the analyser, and the key preview analyses on a thread of its own.
     juce::CriticalSection lock;
 };
 

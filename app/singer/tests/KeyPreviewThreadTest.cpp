@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/common/LanguageConstants.h"
+#include "app/singer/KeyPreviewRenderer.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWScore.h"
 
 using namespace SongTrackTesting;
 
@@ -60,3 +65,59 @@ TEST(KeyPreviewThreads, PlaysWhileKeysComeAndVoicesChange) {
     EXPECT_GE(soundingBlocks.load(), before + 5);
     source.releaseResources();
 }
+
+#ifdef CANTELO_ENGLISH_PACKAGE_DIR
+// English analysis keeps working state in the analyser (its taggers' rows), unlike
+// Japanese: the renderer must analyse under the shared analyser's lock, as the tracks
+// do, or ThreadSanitizer reports the two analyses racing.
+TEST(KeyPreviewThreads, TheRendererAnalysesEnglishUnderTheSharedAnalysersLock) {
+    const std::vector<std::string> names{"en_US/dict.bin", "en_US/user.dict", "en_US/tobi.bin", "en_US/ssep.bin"};
+    std::vector<juce::MemoryBlock> files(names.size());
+    std::vector<nwsinger2::LanguageDataBlock> blocks;
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(juce::File(CANTELO_ENGLISH_PACKAGE_DIR).getChildFile(names[i]).loadFileAsData(files[i]))
+            << names[i];
+        blocks.push_back({files[i].getSize(), files[i].getData(), names[i]});
+    }
+    SharedAnalyzer::Ptr analyser = new SharedAnalyzer();
+    ASSERT_EQ(analyser->analyzer.Initialize("en_US", blocks, nullptr, 0), 0);
+
+    const int english = SingerConstants::NoteLanguageFromLanguageID(SingerConstants::en_US, 0);
+    std::atomic<bool> analysing{true};
+    std::atomic<int> trackAnalyses{0};
+    std::thread track([&] {
+        while (analysing.load()) {
+            nwsinger2::NWScore score;
+            score.AddTempoMark(120.0);
+            score.AddBeatMark(4, 4);
+            score.AddNote(960, "hello", 60, false, false, 0, 0, 3, false, static_cast<uint64_t>(english));
+            score.AddNote(960, "apple", 62, false, false, 0, 0, 3, false, static_cast<uint64_t>(english));
+            score.AddRest(960);
+            nwsinger2::NWAnalyzedScore analysed;
+            const juce::ScopedLock lock(analyser->lock);
+            if (analyser->analyzer.Analyze(score, analysed) == 0) ++trackAnalyses;
+        }
+    });
+
+    SharedVoice::Ptr voice = new SharedVoice();
+    KeyPreviewRenderer renderer(voice, analyser, SingerConstants::en_US, std::make_unique<FakeSingerEngine>());
+    renderer.SetSampleRate(48000.0);
+    int sung = 0;
+    for (int press = 0; press < 20; ++press) {
+        const uint32_t ticket = renderer.StartNote(60 + press % 12, KeyPreviewVelocity(0, false));
+        int ready = 0;
+        bool finished = false;
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (!finished && juce::Time::getMillisecondCounter() < deadline) {
+            renderer.GetSamples(ticket, ready, finished);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (ready > 0) ++sung;
+    }
+    analysing = false;
+    track.join();
+    renderer.StopRendering();
+    EXPECT_EQ(sung, 20) << "every English note was analysed and sung";
+    EXPECT_GT(trackAnalyses.load(), 0);
+}
+#endif
