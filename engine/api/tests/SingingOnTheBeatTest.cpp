@@ -169,8 +169,8 @@ TEST(SingingOnTheBeat, VowelsStartOnTheirNotesAndConsonantsEndThere) {
     EXPECT_LE(BeatMedian(heardLate), 0.005);
 }
 
-TEST(SingingOnTheBeat, RestsOfAQuarterNoteOrMoreAreSilent) {
-    const BeatSinging sung = SingTheBeatSong(TinyVoice::Vocoder::kNone);
+// Every rest of a quarter note or more is below -50 dBFS for its middle half.
+void ExpectQuietRests(const BeatSinging& sung) {
     const BeatScore score = BeatNotesOf(sung.label);
     int measured = 0;
     for (const BeatRest& rest : score.rests) {
@@ -181,4 +181,41 @@ TEST(SingingOnTheBeat, RestsOfAQuarterNoteOrMoreAreSilent) {
             << "rest " << rest.begin << " s to " << rest.end << " s";
     }
     EXPECT_GE(measured, 4) << "the rests before, between and after the notes";
+}
+
+double BeatPeak(const std::vector<double>& samples) {
+    double peak = 0.0;
+    for (double sample : samples) peak = std::max(peak, std::abs(sample));
+    return peak;
+}
+
+TEST(SingingOnTheBeat, RestsOfAQuarterNoteOrMoreAreSilent) {
+    ExpectQuietRests(SingTheBeatSong(TinyVoice::Vocoder::kNone));
+}
+
+TEST(SingingOnTheBeat, TheNeuralVocoderSingsTheNotesAsLoudAsTheEngineVocoder) {
+    const BeatSinging engine = SingTheBeatSong(TinyVoice::Vocoder::kNone);
+    const BeatSinging neural = SingTheBeatSong(TinyVoice::Vocoder::kOnnx);
+    ASSERT_EQ(neural.samples.size(), engine.samples.size());
+    const double difference = 20.0 * std::log10(BeatPeak(neural.samples) / BeatPeak(engine.samples));
+    EXPECT_NEAR(difference, 0.0, 6.0) << "peak of the neural vocoder against the engine's, dB";
+
+    // The pitch of each note's middle, where the pitch's way from the note
+    // before is past.
+    const BeatScore score = BeatNotesOf(neural.label);
+    int inTune = 0;
+    for (const BeatNote& note : score.notes) {
+        const auto first = static_cast<uint64_t>((note.onset + 0.35 * (note.end - note.onset)) * kBeatRate);
+        const auto count = static_cast<uint64_t>(0.3 * (note.end - note.onset) * kBeatRate);
+        ASSERT_LE(first + count, neural.samples.size());
+        const double expected = NoteHertzOf(neural.label, static_cast<uint64_t>(note.vowel));
+        const double found = TrackPitch(neural.samples.data() + first, count, kBeatRate);
+        if (std::abs(Cents(found, expected)) <= 20.0) {
+            ++inTune;
+        } else {
+            ADD_FAILURE() << "note at " << note.onset << " s: " << found << " Hz for " << expected;
+        }
+    }
+    EXPECT_GE(inTune * 10, static_cast<int>(score.notes.size()) * 9);
+    ExpectQuietRests(neural);
 }

@@ -30,7 +30,10 @@ namespace nwsinger2::testing {
 //                       state variances, the phoneme's shift from its note
 //                       onset and its variance (frames)
 // The neural vocoder takes 32 frame features (voicing, log F0, MGC 24, BAP 5,
-// alpha) and 3 features per sample, 40-frame segments with margins of 4.
+// alpha) and 3 features per sample, 40-frame segments with margins of 4;
+// its ONNX model sings a pulse made from each sample's sine at the pitch
+// where the sample is voiced and its noise elsewhere, at the frame's
+// loudness (exp of MGC 0): the notes at their pitch, without the vowels.
 //
 // The voice sings: each phoneme belongs to one of eight sound classes (the
 // five vowels, voiced consonants with the moraic nasal, unvoiced consonants,

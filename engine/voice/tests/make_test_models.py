@@ -150,6 +150,59 @@ def tiny_vocoder(segment, left, right, period, frame_dim, sample_dim):
          ints([out_frames, period], "shape")])
 
 
+# The tiny voice's vocoder sings from the features the engine gives every
+# sample (noise, the sine at the pitch, voiced or not) and the frame's
+# loudness, the exponential of its first mel-cepstral coefficient: voiced
+# samples take a pulse made from the sine, exp(k (sine - 1)), with its mean
+# taken off and scaled to unit power, which carries the pitch's harmonics;
+# unvoiced ones the noise.
+PULSE_SHARPNESS = 5.0
+PULSE_MEAN = 0.183457  # of exp(5 (sin - 1)) over a period: exp(-5) I0(5)
+PULSE_RMS = 0.306832  # of that pulse with its mean taken off
+VOCODER_LOUDNESS_COLUMN = 2  # frame features: voicing, log F0, MGC 0 .. 23, ...
+
+
+def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, gain):
+    """wave[i, l] = gain exp(x[left + i, loudness]) (v h(sine) + (1 - v) noise),
+    with noise, sine and v the features of sample l of frame left + i."""
+    out_frames = segment - left - right
+    ints = lambda values, name: numpy_helper.from_array(np.array(values, dtype=np.int64), name)
+    floats = lambda value, name: numpy_helper.from_array(np.array(value, dtype=np.float32), name)
+    column = lambda name, k: helper.make_node("Slice", ["s", f"at{k}", f"to{k}", "axis2"], [name])
+    return helper.make_graph(
+        [
+            helper.make_node("Slice", ["samples", "begin", "end", "axis0"], ["s"]),
+            column("noise3", 0), column("sine3", 1), column("voiced3", 2),
+            helper.make_node("Squeeze", ["noise3", "axis2"], ["noise"]),
+            helper.make_node("Squeeze", ["sine3", "axis2"], ["sine"]),
+            helper.make_node("Squeeze", ["voiced3", "axis2"], ["voiced"]),
+            helper.make_node("Sub", ["sine", "one"], ["below"]),
+            helper.make_node("Mul", ["below", "sharpness"], ["sharp"]),
+            helper.make_node("Exp", ["sharp"], ["peak"]),
+            helper.make_node("Sub", ["peak", "pulse_mean"], ["centred"]),
+            helper.make_node("Mul", ["centred", "pulse_scale"], ["pulse"]),
+            helper.make_node("Sub", ["pulse", "noise"], ["difference"]),
+            helper.make_node("Mul", ["voiced", "difference"], ["voiced_part"]),
+            helper.make_node("Add", ["noise", "voiced_part"], ["source"]),
+            helper.make_node("Slice", ["frames", "begin", "end", "axis0"], ["x"]),
+            helper.make_node("Slice", ["x", "loudness_at", "loudness_to", "axis1"], ["c0"]),
+            helper.make_node("Exp", ["c0"], ["loudness"]),
+            helper.make_node("Mul", ["loudness", "gain"], ["level"]),
+            helper.make_node("Mul", ["source", "level"], ["wave_frames"]),
+            helper.make_node("Reshape", ["wave_frames", "shape"], ["wave"]),
+        ],
+        "tiny_singing_vocoder",
+        [helper.make_tensor_value_info("samples", TensorProto.FLOAT, [segment, period, sample_dim]),
+         helper.make_tensor_value_info("frames", TensorProto.FLOAT, [segment, frame_dim])],
+        [helper.make_tensor_value_info("wave", TensorProto.FLOAT, [out_frames, period])],
+        [ints([left], "begin"), ints([segment - right], "end"), ints([0], "axis0"), ints([1], "axis1"),
+         ints([2], "axis2"), ints([0], "at0"), ints([1], "to0"), ints([1], "at1"), ints([2], "to1"),
+         ints([2], "at2"), ints([3], "to2"), ints([VOCODER_LOUDNESS_COLUMN], "loudness_at"),
+         ints([VOCODER_LOUDNESS_COLUMN + 1], "loudness_to"), ints([out_frames, period], "shape"),
+         floats(1.0, "one"), floats(PULSE_SHARPNESS, "sharpness"), floats(PULSE_MEAN, "pulse_mean"),
+         floats(1.0 / PULSE_RMS, "pulse_scale"), floats(gain, "gain")])
+
+
 # The tiny voice's models (see TinyVoice.h, which writes them into the voice
 # with the settings that name these widths). Each is one layer,
 # y = offset + scale * tanh(x W + b) + x P, with W and b from weight() and
@@ -390,7 +443,11 @@ def tiny_voice_models(folder):
     save(echo(TINY_CNN_SEGMENT, 28), folder, "tiny_echo_cnn1.onnx")
     save(echo(TINY_CNN_SEGMENT, 56), folder, "tiny_echo_cnn2.onnx")
     # Frame features: voicing, log F0, 24 MGC, 5 BAP, alpha.
-    save(tiny_vocoder(40, 4, 4, 240, 32, 3), folder, "vocoder_s40_a4_z4_n240_c32_f3.onnx")
+    # The vocoder's gain brings the vowels to their levels on the whole: the
+    # geometric mean over the vowels of level / exp(c(0)).
+    vowels = [(sound[3], cepstrum[0]) for sound, (cepstrum, _, _) in zip(SOUND_CLASSES, tables) if sound[0] in "aiueo"]
+    gain = round(math.exp(math.fsum(math.log(level) - c0 for level, c0 in vowels) / len(vowels)), CEPSTRUM_DIGITS)
+    save(tiny_singing_vocoder(40, 4, 4, 240, 32, 3, gain), folder, "vocoder_s40_a4_z4_n240_c32_f3.onnx")
 
 
 def save(graph, folder, name):
