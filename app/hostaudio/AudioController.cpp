@@ -215,6 +215,28 @@ void AudioController::RemoveTrackInfoAt(int index) {
     EraseAt(trackInfos, index);
 }
 
+AudioController::TrackEntry AudioController::TakeTrackAt(int index) {
+    const juce::ScopedLock lock(engineLock);
+    TrackEntry entry;
+    if (index < 0 || index >= static_cast<int>(trackNodes.size()) || postNodes.size() != trackNodes.size() ||
+        trackInfos.size() != trackNodes.size())
+        return entry;
+    entry.node = trackNodes[index];
+    entry.post = postNodes[index];
+    entry.info = trackInfos[index];
+    EraseAt(trackNodes, index);
+    EraseAt(postNodes, index);
+    EraseAt(trackInfos, index);
+    return entry;
+}
+
+void AudioController::PutTrackAt(int index, TrackEntry entry) {
+    const juce::ScopedLock lock(engineLock);
+    InsertAt(trackNodes, index, std::move(entry.node));
+    InsertAt(postNodes, index, std::move(entry.post));
+    InsertAt(trackInfos, index, entry.info);
+}
+
 AudioController::NodePtr AudioController::GetTrackNode(int index) const {
     return index >= 0 && index < static_cast<int>(trackNodes.size()) ? trackNodes[index] : nullptr;
 }

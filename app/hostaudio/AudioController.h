@@ -82,6 +82,20 @@ public:
     void ResetTrackNameCounters();
     SingerProcessor* GetSingerProcessor(int index) const;
 
+    // One track's place in the three lists.
+    struct TrackEntry {
+        NodePtr node;
+        NodePtr post;
+        TrackInfo info;
+    };
+    // Takes a track out of all three lists, or puts one in, at once.
+    TrackEntry TakeTrackAt(int index);
+    void PutTrackAt(int index, TrackEntry entry);
+    // The record's own values, applied to the track's post node without a breadcrumb.
+    void ApplyVolume(int index, double decibels);
+    void ApplyPan(int index, double pan);
+    void ApplyName(int index, const juce::String& name);
+
     // The three parallel lists, kept equal in length by the track edits.
     void InsertTrackNode(int index, NodePtr node);
     void InsertPostNode(int index, NodePtr node);
@@ -125,6 +139,19 @@ public:
     void SetPan(int index, double pan) override;
     bool GetTrackInfo(int index, TrackInfo& out) override;
     int GetTrackCount() override { return static_cast<int>(trackNodes.size()); }
+    void SetTrackName(int index, const juce::String& name) override;
+    void SetVolumeToUndoManager(int index, double oldDecibels, double newDecibels) override;
+    void SetPanToUndoManager(int index, double oldPan, double newPan) override;
+    void SetSelected(int index, bool selected) override;
+    bool AddTrack(int type, int index, const juce::String& path) override;
+    bool CopySelectedTracks() override;
+    bool DeleteTrack(int index) override;
+    bool DeleteSelectedTracks() override;
+    bool MoveSelectedTracks(int index) override;
+
+    // A new track of the kind at the index (-1 appends) in one undo step; with the
+    // post action it is wired to the output at once.
+    bool AddTrack(int type, bool withPostAction, int index, const juce::String& path);
 
     void AddPlayControlListener(PlayControlListener* listener);
     void RemovePlayControlListener(PlayControlListener* listener);
@@ -142,6 +169,8 @@ public:
 private:
     bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(trackInfos.size()); }
     void AddBreadcrumb(const juce::String& text) const;
+    // Performs an action of the current transaction; a failure leaves its text as a breadcrumb.
+    bool Perform(juce::UndoableAction* action, const juce::String& failure);
     void Warn(const juce::String& text) const;
     void NotifyPosition(double seconds);
     template <typename Call>

@@ -76,6 +76,10 @@ void AudioController::SetMute(int index, bool on) {
 
 void AudioController::SetVolume(int index, double decibels) {
     AddBreadcrumb("SetVolume index = " + juce::String(index) + ", value = " + juce::String(decibels));
+    ApplyVolume(index, decibels);
+}
+
+void AudioController::ApplyVolume(int index, double decibels) {
     if (!IsValidIndex(index)) return;
     trackInfos[index].volume = decibels;
     const NodePtr post = GetPostNode(index);
@@ -86,6 +90,11 @@ void AudioController::SetVolume(int index, double decibels) {
 
 void AudioController::SetPan(int index, double pan) {
     AddBreadcrumb("SetPan index = " + juce::String(index) + ", value = " + juce::String(pan));
+    ApplyPan(index, pan);
+}
+
+// A post node without a pan parameter leaves the record's pan as it was.
+void AudioController::ApplyPan(int index, double pan) {
     if (!IsValidIndex(index)) return;
     const NodePtr post = GetPostNode(index);
     if (post == nullptr) return;
@@ -93,6 +102,10 @@ void AudioController::SetPan(int index, double pan) {
     if (parameters.size() < 2) return;
     trackInfos[index].pan = pan;
     parameters[1]->setValue(TrackPostProcessor::NormalisePan(pan));
+}
+
+void AudioController::ApplyName(int index, const juce::String& name) {
+    if (IsValidIndex(index)) trackInfos[index].name = name;
 }
 
 bool AudioController::GetTrackInfo(int index, TrackInfo& out) {

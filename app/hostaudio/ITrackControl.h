@@ -23,6 +23,21 @@ public:
     // False for an index out of range.
     virtual bool GetTrackInfo(int index, TrackInfo& out) = 0;
     virtual int GetTrackCount() = 0;
+
+    // Undoable edits, each one step of the host's undo history.
+    virtual void SetTrackName(int index, const juce::String& name) = 0;
+    virtual void SetVolumeToUndoManager(int index, double oldDecibels, double newDecibels) = 0;
+    virtual void SetPanToUndoManager(int index, double oldPan, double newPan) = 0;
+    // At most one track is selected.
+    virtual void SetSelected(int index, bool selected) = 0;
+    // Kind 0 (song) or 2 (audio) at the index, -1 appending.
+    virtual bool AddTrack(int type, int index, const juce::String& path) = 0;
+    // The selected track's copy, named after it with "_copy", right after it.
+    virtual bool CopySelectedTracks() = 0;
+    virtual bool DeleteTrack(int index) = 0;
+    virtual bool DeleteSelectedTracks() = 0;
+    // The selected tracks as a block before the track now at the index.
+    virtual bool MoveSelectedTracks(int index) = 0;
 };
 
 // One track's record: its name, kind, solo and mute state, volume (-100 to 10 dB),
