@@ -76,6 +76,10 @@ uint64_t SynthesisCondition::NotifierManager::Write(const std::vector<double>& s
     return wanted;
 }
 
+void SynthesisCondition::NotifierManager::Expect(uint64_t samples) {
+    if (waveformBufferNotifier_) waveformBufferNotifier_->Expect(samples);
+}
+
 std::unique_ptr<ISynthesisNotifier> SynthesisCondition::FromCondition(const ExclusiveSynthesizer::ICondition& request) {
     condition_.SetWaitForParameters(!request.IsNonBlocking());
     const SynthesizerEntity::Condition& times = request.GetCondition();

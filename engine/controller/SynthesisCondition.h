@@ -37,6 +37,7 @@ public:
         void Stopped() override;
         // The external notifier's answer when there is one, else the block's length.
         uint64_t Write(const std::vector<double>& samples) override;
+        void Expect(uint64_t samples) override;
 
     private:
         std::unique_ptr<ISynthesisNotifier> savingNotifier_;

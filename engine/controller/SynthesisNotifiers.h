@@ -26,6 +26,9 @@ public:
     // Returns how many samples the receiver wants in the next block; 0 asks
     // the job to stop.
     virtual uint64_t Write(const std::vector<double>& samples) = 0;
+    // Comes after Begin: about how many samples the job will deliver, so
+    // that a receiver keeping them can make room once instead of growing.
+    virtual void Expect(uint64_t) {}
 };
 
 }  // namespace nwsinger2

@@ -18,6 +18,7 @@ void SynthesisProcess::Run() {
         const uint64_t frequency = entity_.GetSamplingFrequency();
         if (extraNotifier_ != nullptr) extraNotifier_->Begin(frequency);
         manager.Begin(frequency);
+        manager.Expect(entity_.ExpectedSamples(condition_.GetCondition()));
         complete = entity_.Synthesize(condition_.GetCondition(), stopNotifier_);
         return 0;
     })));

@@ -18,6 +18,8 @@ namespace {
 constexpr uint64_t kNoLastSample = std::numeric_limits<uint64_t>::max();
 // 2^64: the first sample count that no longer fits.
 constexpr double kSampleCountLimit = 18446744073709551616.0;
+// Room kept past the label's end when a job's length is foreseen.
+constexpr double kExpectedSpareSeconds = 1.0;
 
 // The sample at a time, rounded to the nearest; times too late for any count
 // (or not a number) give the largest count instead of an undefined conversion.
@@ -82,6 +84,8 @@ bool SynthesizerEntity::SetSamplingFrequency(uint64_t hz) {
 bool SynthesizerEntity::SetLabel(const ILabelWithTime& label) {
     bool changed = false;
     if (!Synthesizer().SetLabel(label, &changed)) return false;
+    labelEnd_ = 0.0;
+    for (uint64_t entry = label.GetSize(); entry-- > 0 && labelEnd_ <= 0.0;) labelEnd_ = label.GetEndTime(entry);
     if (!changed) return true;
     return resampler_ && resampler_->Open();
 }
@@ -128,6 +132,15 @@ bool SynthesizerEntity::Synthesize(const Condition& condition, INotifier& notifi
         position += got;
     }
     return true;
+}
+
+uint64_t SynthesizerEntity::ExpectedSamples(const Condition& condition) const {
+    const uint64_t rate = GetSamplingFrequency();
+    const uint64_t first = condition.GetBeginTime() >= 0.0 ? SampleAt(rate, condition.GetBeginTime()) : 0;
+    const uint64_t songEnd = SampleAt(rate, std::max(labelEnd_, 0.0) + kExpectedSpareSeconds);
+    const uint64_t last =
+        condition.GetEndTime() >= 0.0 ? std::min(SampleAt(rate, condition.GetEndTime()), songEnd) : songEnd;
+    return last > first ? last - first : 0;
 }
 
 bool SynthesizerEntity::SetGlobalParameter(uint32_t id, double value) {

@@ -65,6 +65,10 @@ public:
     // to the notifier. False when the begin cannot be reached or the notifier
     // asked to stop; true when the range or the source is exhausted.
     bool Synthesize(const Condition& condition, INotifier& notifier);
+    // About how many samples Synthesize will deliver: the range up to the
+    // end of the label set last, with a second to spare for what the
+    // synthesizer sings past it.
+    uint64_t ExpectedSamples(const Condition& condition) const;
 
     // The output rate; std::logic_error "Resampler is not initialized."
     // before Initialize.
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<SampleFrameConverter> converter_;
     std::unique_ptr<SynthesizerResampler> resampler_;
     std::vector<double> block_;
+    double labelEnd_ = 0.0;
 };
 
 }  // namespace nwsinger2

@@ -6,6 +6,10 @@ void WaveformBufferNotifier::Begin(uint64_t) {
     buffer_->clear();
 }
 
+void WaveformBufferNotifier::Expect(uint64_t samples) {
+    if (samples > buffer_->capacity() && samples <= buffer_->max_size()) buffer_->reserve(samples);
+}
+
 uint64_t WaveformBufferNotifier::Write(const std::vector<double>& samples) {
     buffer_->insert(buffer_->end(), samples.begin(), samples.end());
     return samples.size();

@@ -16,6 +16,9 @@ public:
     void Begin(uint64_t frequency) override;
     void End(const StatusCode&) override {}
     uint64_t Write(const std::vector<double>& samples) override;
+    // Reserves the whole job at once: growing by doubling would, while it
+    // copies, hold up to three times the song.
+    void Expect(uint64_t samples) override;
 
 private:
     std::vector<double>* buffer_;

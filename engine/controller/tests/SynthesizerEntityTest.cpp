@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/controller/WaveformBufferNotifier.h"
 #include "engine/controller/tests/TestSynthesizer.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/tests/ExpectThrowWithText.h"
@@ -167,6 +168,37 @@ TEST_F(SynthesizerEntityTest, RealtimeSpeedControlAlignsTheRangeToBlocks) {
     EXPECT_TRUE(recorder.blocks.empty()) << "first 1000 and last 1199 both become 960";
     EXPECT_FALSE(entity_.SetSamplingFrequency(44100));
     EXPECT_EQ(entity_.GetSamplingFrequency(), 48000u);
+}
+
+TEST_F(SynthesizerEntityTest, TheExpectedLengthRunsToTheLabelsEndAndASecondMore) {
+    Start(2.5);
+    const struct {
+        double begin;
+        double end;
+        uint64_t expected;
+    } cases[] = {
+        {-1, -1, 168000},    // the whole label and a second
+        {1.0, -1, 120000},   // from the begin on
+        {0.5, 1.0, 24000},   // a range inside the label
+        {1.0, 9.0, 120000},  // an end past the label stops a second after it
+        {4.0, -1, 0},        // a begin past the label and its second
+    };
+    for (const auto& c : cases) EXPECT_EQ(entity_.ExpectedSamples(Range(c.begin, c.end)), c.expected) << c.begin;
+}
+
+TEST(WaveformBufferNotifier, AnExpectedJobIsReservedAtOnceAndKeepsItsSamples) {
+    std::vector<double> buffer{9.0};
+    WaveformBufferNotifier notifier(&buffer);
+    notifier.Begin(48000);
+    notifier.Expect(100000);
+    EXPECT_GE(buffer.capacity(), 100000u);
+    const double* storage = buffer.data();
+    std::vector<double> block(240, 0.5);
+    for (int i = 0; i < 400; ++i) notifier.Write(block);
+    EXPECT_EQ(buffer.size(), 96000u);
+    EXPECT_EQ(buffer.data(), storage) << "a buffer that was reserved whole never moves";
+    notifier.Expect(10);
+    EXPECT_EQ(buffer.size(), 96000u) << "a smaller expectation changes nothing";
 }
 
 TEST_F(SynthesizerEntityTest, TheWaitFlagReachesTheSynthesizer) {
