@@ -44,6 +44,7 @@ AudioController::AudioController(std::unique_ptr<SentryWrapper>& reporterHolder,
 AudioController::~AudioController() {
     undoManager.removeChangeListener(this);
     undoManager.clearUndoHistory();
+    pendingParameterBuffers.clear();
     // The nodes (song tracks with their Singers and engine objects) go before the
     // marks and the undo manager they refer to.
     trackNodes.clear();
@@ -155,10 +156,12 @@ std::unique_ptr<juce::AudioProcessor> AudioController::CreatePluginInstance(Trac
                                                                             std::unique_ptr<Singer>& singer,
                                                                             juce::ValueTree& state) {
     if (type != SongTrack) return nullptr;
+    auto begin = [this](NWSingerWrapper* origin) { BeginSharedMarkChange(origin); };
+    auto end = [this](NWSingerWrapper* origin) { EndSharedMarkChange(origin); };
     if (singer != nullptr)
-        return std::make_unique<SingerProcessor>(voiceCatalogue, singer.release(), state, nullptr, nullptr);
+        return std::make_unique<SingerProcessor>(voiceCatalogue, singer.release(), state, begin, end);
     return std::make_unique<SingerProcessor>(voiceCatalogue, undoManager, tempoTrack, timeSignatureTrack, keyTrack,
-                                             state, nullptr, nullptr);
+                                             state, begin, end);
 }
 
 std::unique_ptr<juce::AudioProcessor> AudioController::CreatePostProcessor(const TrackInfo& info) {
@@ -263,4 +266,37 @@ bool AudioController::HaveAllSongTracksVoice() const {
     return true;
 }
 
-void AudioController::changeListenerCallback(juce::ChangeBroadcaster*) {}
+// Each other track keeps its processing suspended from its save to its restore; the
+// queue is filled in index order and emptied from the back in reverse, so every track
+// gets back its own buffer.
+void AudioController::BeginSharedMarkChange(NWSingerWrapper* origin) {
+    pendingParameterBuffers.clear();
+    for (int i = 0; i < GetTrackCount(); ++i) {
+        auto* processor = GetSingerProcessor(i);
+        if (processor == nullptr || processor->IsSinger(origin)) continue;
+        pendingParameterBuffers.push_back(processor->BeginScoreChange());
+    }
+}
+
+void AudioController::EndSharedMarkChange(NWSingerWrapper* origin) {
+    for (int i = GetTrackCount() - 1; i >= 0 && !pendingParameterBuffers.empty(); --i) {
+        auto* processor = GetSingerProcessor(i);
+        if (processor == nullptr || processor->IsSinger(origin)) continue;
+        processor->EndScoreChange(pendingParameterBuffers.back());
+        pendingParameterBuffers.pop_back();
+    }
+}
+
+void AudioController::changeListenerCallback(juce::ChangeBroadcaster* source) {
+    if (source != &undoManager || (!undoManager.canUndo() && !undoManager.canRedo())) return;
+    for (int i = 0; i < GetTrackCount(); ++i) {
+        auto* processor = GetSingerProcessor(i);
+        Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
+        if (singer == nullptr) continue;
+        const int freezeState = singer->GetFreezeState();
+        if (freezeState == 1 || (freezeState == 2 && singer->IsFreezeOutdated())) {
+            singer->Unfreeze();
+            owner.postCommandMessage(kTrackUnfrozenCommand);
+        }
+    }
+}

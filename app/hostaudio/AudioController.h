@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "app/hostaudio/HostAudioPlayHead.h"
 #include "app/hostaudio/ITrackControl.h"
 #include "app/reporter/SentryWrapper.h"
+#include "app/songtrack/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
 
+class NWSingerWrapper;
 class Singer;
 class SingerProcessor;
 struct VoiceCatalogue;
@@ -139,6 +142,8 @@ public:
     void SetPan(int index, double pan) override;
     bool GetTrackInfo(int index, TrackInfo& out) override;
     int GetTrackCount() override { return static_cast<int>(trackNodes.size()); }
+    double GetBarLength(double seconds) override;
+    double GetSnapOffset(double seconds, double pixelsPerSecond) override;
     void SetTrackName(int index, const juce::String& name) override;
     void SetVolumeToUndoManager(int index, double oldDecibels, double newDecibels) override;
     void SetPanToUndoManager(int index, double oldPan, double newPan) override;
@@ -156,6 +161,11 @@ public:
     void AddPlayControlListener(PlayControlListener* listener);
     void RemovePlayControlListener(PlayControlListener* listener);
 
+    // A song track changes the shared marks: every other song track saves its
+    // parameters before and puts them back after, in the same undo step.
+    void BeginSharedMarkChange(NWSingerWrapper* origin);
+    void EndSharedMarkChange(NWSingerWrapper* origin);
+    // Any edit, undo or redo unfreezes the frozen tracks it made stale.
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
     juce::AudioProcessorGraph& GetGraph() { return *graph; }
@@ -212,4 +222,5 @@ private:
     std::vector<NodePtr> trackNodes;
     std::vector<NodePtr> postNodes;
     std::vector<TrackInfo> trackInfos;
+    std::deque<BufferForParameterSaveAction::Ptr> pendingParameterBuffers;
 };

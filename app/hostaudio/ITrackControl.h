@@ -23,6 +23,11 @@ public:
     // False for an index out of range.
     virtual bool GetTrackInfo(int index, TrackInfo& out) = 0;
     virtual int GetTrackCount() = 0;
+    // Seconds of the bar in force at the time; 1 where that cannot be told.
+    virtual double GetBarLength(double seconds) = 0;
+    // What to add to the time to land on the grid of the zoom: quarters when a pixel is
+    // over 50 ms, sixteenths when over 5 ms, else nothing.
+    virtual double GetSnapOffset(double seconds, double pixelsPerSecond) = 0;
 
     // Undoable edits, each one step of the host's undo history.
     virtual void SetTrackName(int index, const juce::String& name) = 0;

@@ -107,3 +107,18 @@ TEST(Transport, APlayingBlockAdvancesAndReportsThePosition) {
     rig.engine.Block();
     EXPECT_EQ(rig.Controller().GetPlayHead().GetPositionInSamples(), kBlock + 480);
 }
+
+TEST(TimeGrid, SnapsToQuartersOrSixteenthsByZoomAndMeasuresBars) {
+    ListenedEngine rig;
+    const struct {
+        double pixelsPerSecond;
+        double offset;
+    } snaps[] = {{10.0, 0.2}, {100.0, -0.05}, {1000.0, 0.0}, {0.0, 0.0}};
+    for (const auto& c : snaps)
+        EXPECT_NEAR(rig.Controller().GetSnapOffset(1.3, c.pixelsPerSecond), c.offset, 1e-9) << c.pixelsPerSecond;
+
+    EXPECT_EQ(rig.Controller().GetBarLength(-1.0), 1.0);
+    EXPECT_DOUBLE_EQ(rig.Controller().GetBarLength(0.5), 2.0);
+    rig.Controller().GetTimeSignatureTrack().Replace(0, TimeSignatureTrack::MakeEvent(0, 3, 4), nullptr);
+    EXPECT_DOUBLE_EQ(rig.Controller().GetBarLength(0.5), 1.5);
+}
