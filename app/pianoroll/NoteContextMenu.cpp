@@ -13,6 +13,8 @@
 
 namespace NoteContextMenu {
 
+using namespace SongEditorCommandIDs;
+
 namespace {
 
 using State = TriStatePopupMenuComponent::State;

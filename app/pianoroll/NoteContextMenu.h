@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/noteeditor/NoteEntry.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
 
 class SelectedNoteInfo;
 
@@ -18,39 +19,8 @@ class SelectedNoteInfo;
 // items act at once through the given note edits.
 namespace NoteContextMenu {
 
-// The command identifiers the menu shows, and the short names it shows for them
-// when the command manager does not know them.
-enum CommandId {
-    SetSlur = 1,
-    BatchLyricEntry = 10,
-    Quantize = 11,
-    Property = 12,
-    InsertMeasure = 25,
-    InsertMeasures = 26,
-    EditScore = 27,
-    EditTiming = 28,
-    EditVolume = 29,
-    EditPitch = 30,
-    EditVibrato = 31,
-    EditAlphaDetails = 32,
-    EditHuskiness = 33,
-    SelectionTool = 34,
-    BulkSelectionTool = 35,
-    DrawTool = 36,
-    LineTool = 37,
-    EraserTool = 38,
-    SplitAndJoinTool = 39,
-    UnsetSlur = 52,
-    PasteOnlyLyrics = 53,
-    DeleteMeasure = 97,
-    DeleteMeasures = 98,
-    ResetPhoneme = 100,
-    Delete = juce::StandardApplicationCommandIDs::del,
-    Cut = juce::StandardApplicationCommandIDs::cut,
-    Copy = juce::StandardApplicationCommandIDs::copy,
-    Paste = juce::StandardApplicationCommandIDs::paste,
-    SelectAll = juce::StandardApplicationCommandIDs::selectAll,
-};
+// The short name of a command the menu shows, for when the command manager does
+// not know it.
 juce::String ShortNameOf(int commandId);
 
 // Which part of a note the pointer is on.

@@ -12,26 +12,10 @@
 #include "app/noteeditor/DoReMiLyrics.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/SelectionSteps.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 namespace {
-
-enum NoteCommand {
-    SetSlur = 1,
-    QuantizeSelection = 11,
-    SelectFirstNote = 57,
-    SelectLastNote = 58,
-    SelectAllBefore = 59,
-    SelectAllAfter = 60,
-    EnterPhonemeEdit = 89,
-    MoveEditingNoteToNext = 93,
-    MoveEditingNoteToPrev = 94,
-    UnsetSlur = 52,
-    ResetPhonemeCommand = 100,
-    ParseAsRomaji = 101,
-    SelectNextNote = 105,
-    SelectPreviousNote = 106,
-};
 
 struct FlagCommand {
     juce::Identifier property;
@@ -41,26 +25,26 @@ struct FlagCommand {
 const std::map<int, FlagCommand>& FlagCommands() {
     static const std::map<int, FlagCommand> table = [] {
         const std::pair<int, const char*> pairs[] = {
-            {2, "Accent"},
-            {4, "Staccato"},
-            {6, "Breath"},
-            {8, "SpecialSymbolFalsetto"},
-            {61, "SpecialSymbolBreathy"},
-            {63, "SpecialSymbolEdgeVoice"},
-            {65, "SpecialSymbolExhale"},
-            {67, "SpecialSymbolHeadFall"},
-            {69, "SpecialSymbolPitchFlipUp"},
-            {71, "SpecialSymbolRaspy"},
-            {73, "SpecialSymbolRolledRs"},
-            {75, "SpecialSymbolShakey"},
-            {77, "SpecialSymbolSoft"},
-            {79, "SpecialSymbolStrained"},
-            {81, "SpecialSymbolTailFall"},
-            {83, "SpecialSymbolWeary"},
-            {85, "SpecialSymbolWhisper"},
-            {91, "SpecialSymbolEdgeEnd"},
-            {95, "SpecialSymbolCuteVoice"},
-            {103, "SpecialSymbolChest"},
+            {SongEditorCommandIDs::SetAccent, "Accent"},
+            {SongEditorCommandIDs::SetStaccato, "Staccato"},
+            {SongEditorCommandIDs::SetBreath, "Breath"},
+            {SongEditorCommandIDs::SetFalsetto, "SpecialSymbolFalsetto"},
+            {SongEditorCommandIDs::SetBreathy, "SpecialSymbolBreathy"},
+            {SongEditorCommandIDs::SetEdgeVoice, "SpecialSymbolEdgeVoice"},
+            {SongEditorCommandIDs::SetExhale, "SpecialSymbolExhale"},
+            {SongEditorCommandIDs::SetHeadFall, "SpecialSymbolHeadFall"},
+            {SongEditorCommandIDs::SetPitchFlipUp, "SpecialSymbolPitchFlipUp"},
+            {SongEditorCommandIDs::SetRaspy, "SpecialSymbolRaspy"},
+            {SongEditorCommandIDs::SetRolledRs, "SpecialSymbolRolledRs"},
+            {SongEditorCommandIDs::SetShakey, "SpecialSymbolShakey"},
+            {SongEditorCommandIDs::SetSoft, "SpecialSymbolSoft"},
+            {SongEditorCommandIDs::SetStrained, "SpecialSymbolStrained"},
+            {SongEditorCommandIDs::SetTailFall, "SpecialSymbolTailFall"},
+            {SongEditorCommandIDs::SetWeary, "SpecialSymbolWeary"},
+            {SongEditorCommandIDs::SetWhisper, "SpecialSymbolWhisper"},
+            {SongEditorCommandIDs::SetEdgeEnd, "SpecialSymbolEdgeEnd"},
+            {SongEditorCommandIDs::SetCuteVoice, "SpecialSymbolCuteVoice"},
+            {SongEditorCommandIDs::SetChest, "SpecialSymbolChest"},
         };
         std::map<int, FlagCommand> map;
         for (const auto& [set, property] : pairs) {
@@ -82,6 +66,7 @@ constexpr int kJapaneseNoteLanguage = 1;
 
 void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
     if (!IsFullyEnabled()) return;
+    namespace Id = SongEditorCommandIDs;
     const int command = info.commandID;
     const auto flag = FlagCommands().find(command);
     if (flag != FlagCommands().end()) {
@@ -90,20 +75,20 @@ void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommand
     }
     const int count = static_cast<int>(noteEntries.size());
     switch (command) {
-        case SetSlur: SlurSelection(true); break;
-        case UnsetSlur: SlurSelection(false); break;
-        case QuantizeSelection:
+        case Id::SetSlur: SlurSelection(true); break;
+        case Id::UnsetSlur: SlurSelection(false); break;
+        case Id::Quantize:
             if (!selection.IsEmpty()) wrapper.QuantizeNotes(selection.GetSelectedIndices(), Quantize());
             break;
-        case SelectFirstNote:
-        case SelectLastNote:
+        case Id::SelectFirstNote:
+        case Id::SelectLastNote:
             if (count == 0) break;
             sendChangeMessage();
             selection.ClearSelection();
-            selection.SelectNotes(command == SelectFirstNote ? 0 : count - 1, true);
+            selection.SelectNotes(command == Id::SelectFirstNote ? 0 : count - 1, true);
             repaint();
             break;
-        case SelectAllBefore:
+        case Id::SelectAllBeforeSelectedNote:
             if (count == 0) break;
             sendChangeMessage();
             if (selection.IsEmpty()) {
@@ -115,7 +100,7 @@ void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommand
             }
             repaint();
             break;
-        case SelectAllAfter:
+        case Id::SelectAllAfterSelectedNote:
             if (count == 0) break;
             sendChangeMessage();
             if (selection.IsEmpty()) {
@@ -127,7 +112,7 @@ void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommand
             }
             repaint();
             break;
-        case EnterPhonemeEdit: {
+        case Id::EnterPhonemeEdit: {
             if (count == 0 || selection.IsEmpty()) break;
             const auto& s = selection.GetSelectedIndices();
             const int first = *std::min_element(s.begin(), s.end());
@@ -136,19 +121,19 @@ void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommand
             StartPhonemeEdit(first);
             break;
         }
-        case MoveEditingNoteToNext:
+        case Id::MoveEditingNoteToNext:
             if (IsNoteLabelSequenceFocused()) MoveTextEdit(true);
             break;
-        case MoveEditingNoteToPrev:
+        case Id::MoveEditingNoteToPrevious:
             if (IsNoteLabelSequenceFocused()) MoveTextEdit(false);
             break;
-        case ResetPhonemeCommand: ResetPhoneme(); break;
-        case ParseAsRomaji:
+        case Id::ResetPhoneme: ResetPhoneme(); break;
+        case Id::ParseAsRomaji:
             if (wrapper.GetDefaultNoteLanguage() == kJapaneseNoteLanguage)
                 wrapper.ChangeAlphabetAnalysisSettings(!wrapper.GetRomajiMode());
             break;
-        case SelectNextNote: SelectAdjacentNote(true); break;
-        case SelectPreviousNote: SelectAdjacentNote(false); break;
+        case Id::SelectNextNote: SelectAdjacentNote(true); break;
+        case Id::SelectPreviousNote: SelectAdjacentNote(false); break;
         default: break;
     }
 }

@@ -155,12 +155,7 @@ void SingerProcessor::prepareToPlay(double sampleRate, int maximumExpectedSample
     singer->ResetSynthPosition();
     singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
     if (singer->onEndEdit) singer->onEndEdit();
-    {
-        const juce::ScopedLock statusLock(status.lock);
-        status.sampleRate = sampleRate;
-        if (const auto seconds = status.position.getTimeInSeconds())
-            status.position.setTimeInSamples(static_cast<juce::int64>(*seconds * sampleRate));
-    }
+    status.SetSampleRate(sampleRate);
     if (singer->HasVoiceAndAnalyzer())
         preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
 }
@@ -202,9 +197,10 @@ void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     buffer.clear();
     const int numSamples = buffer.getNumSamples();
 
-    const juce::AudioPlayHead::PositionInfo position = status.GetPosition();
-    const int playState = status.GetPlayState();
-    if (!position.getIsPlaying() && playState != PluginStatus::kRenderingAlone) {
+    const PluginStatus::Record record = status.Get();
+    const juce::AudioPlayHead::PositionInfo& position = record.position;
+    const std::int64_t playState = record.playState;
+    if (!position.getIsPlaying() && playState != PluginStatus::kPlayingFromEditor) {
         ClearPreparingNotice();
         preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
         return;
@@ -248,7 +244,7 @@ void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     } else {
         ClearPreparingNotice();
     }
-    if (playState == PluginStatus::kRenderingAlone) {
+    if (playState == PluginStatus::kPlayingFromEditor) {
         status.AdvancePosition(rendered ? count : numSamples);
         SendCommand(ProcessorCommandIDs::PositionChanged);
     }
@@ -259,29 +255,21 @@ void SingerProcessor::UpdatePositionFromPlayHead() {
     if (singer == nullptr || head == nullptr) return;
     const auto info = head->getPosition();
     if (!info.hasValue()) return;
-    const juce::AudioPlayHead::PositionInfo current = status.GetPosition();
-    if (*info == current) return;
-    const int state = status.GetPlayState();
+    const PluginStatus::Record current = status.Get();
+    if (*info == current.position) return;
+    const std::int64_t state = current.playState;
     const bool playing = info->getIsPlaying();
     const double seconds = info->getTimeInSeconds().orFallback(0.0);
     if (!playing && singer->IsScoreEdited() &&
-        (state == PluginStatus::kRenderingAlone ||
+        (state == PluginStatus::kPlayingFromEditor ||
          (seconds == lastPlayHeadSeconds &&
-          (state == PluginStatus::kPlaying || state == PluginStatus::kNeverChanged) == playing))) {
+          (state == PluginStatus::kPlaying || state == PluginStatus::kRecording) == playing))) {
         lastPlayHeadSeconds = seconds;
         return;
     }
     lastPlayHeadSeconds = seconds;
     bool stateChanged = false;
-    {
-        const juce::ScopedLock statusLock(status.lock);
-        status.position = *info;
-        const int newState = playing ? PluginStatus::kPlaying : PluginStatus::kStopped;
-        if (state != PluginStatus::kNeverChanged && state != newState) {
-            status.playState = newState;
-            stateChanged = true;
-        }
-    }
+    status.SetPositionInfo(*info, stateChanged);
     if (stateChanged) {
         SendCommand(ProcessorCommandIDs::PlayStateChanged);
         if (playing) {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/processor/PluginStatus.h"
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
+#include "app/songeditor/PluginStatus.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 // Plays one song track in the host's processor graph: renders the track's song at

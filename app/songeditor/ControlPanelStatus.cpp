@@ -17,20 +17,88 @@ ControlPanelStatus::QuantizeTable() {
     return table;
 }
 
+bool ControlPanelStatus::IsEditMode(int mode) {
+    switch (mode) {
+        case Note:
+        case Timing:
+        case Age:
+        case Volume:
+        case Pitch:
+        case Vibrato:
+        case Husky: return true;
+        default: return false;
+    }
+}
+
 void ControlPanelStatus::SetQuantize(int index) {
     if (index < 0 || index >= kNumQuantizeValues) return;
     if (QuantizeTable()[static_cast<size_t>(index)].id == quantize.id) return;
     quantize = QuantizeTable()[static_cast<size_t>(index)];
-    quantizationListeners.call([this](QuantizationListener& l) { l.QuantizationChanged(*this); });
+    NotifyQuantization();
 }
 
 void ControlPanelStatus::SelectNextQuantize() {
     // Row ids run 1-10, so the id is the index of the next row.
     quantize = QuantizeTable()[static_cast<size_t>(quantize.id % kNumQuantizeValues)];
-    quantizationListeners.call([this](QuantizationListener& l) { l.QuantizationChanged(*this); });
+    NotifyQuantization();
 }
 
 void ControlPanelStatus::SelectPreviousQuantize() {
     quantize = QuantizeTable()[static_cast<size_t>((quantize.id + kNumQuantizeValues - 2) % kNumQuantizeValues)];
+    NotifyQuantization();
+}
+
+bool* ControlPanelStatus::ShownFlag(int mode) {
+    return const_cast<bool*>(static_cast<const ControlPanelStatus&>(*this).ShownFlag(mode));
+}
+
+const bool* ControlPanelStatus::ShownFlag(int mode) const {
+    switch (mode) {
+        case Timing: return &shown[0];
+        case Volume: return &shown[1];
+        case Pitch: return &shown[2];
+        case Vibrato: return &shown[3];
+        case Age: return &shown[4];
+        case Husky: return &shown[5];
+        default: return nullptr;
+    }
+}
+
+void ControlPanelStatus::SetEditMode(int mode) {
+    if (mode == editMode || !IsEditMode(mode)) return;
+    if (bool* flag = ShownFlag(mode)) {
+        if (!*flag) shown.fill(false);
+        *flag = true;
+        if (mode == Vibrato) *ShownFlag(Pitch) = true;
+    }
+    editMode = mode;
+    NotifyDisplayPanel();
+}
+
+void ControlPanelStatus::ShowPanel(int mode, bool notify) {
+    bool* flag = ShownFlag(mode);
+    if (flag == nullptr || *flag) return;
+    *flag = true;
+    if (notify) NotifyDisplayPanel();
+}
+
+void ControlPanelStatus::HidePanel(int mode) {
+    bool* flag = ShownFlag(mode);
+    if (mode == editMode || flag == nullptr || !*flag) return;
+    *flag = false;
+    NotifyDisplayPanel();
+}
+
+bool ControlPanelStatus::IsPanelShown(int mode) const {
+    if (editMode == Note) return mode == Note;
+    const bool* flag = ShownFlag(mode);
+    return flag != nullptr && *flag;
+}
+
+void ControlPanelStatus::NotifyQuantization() {
     quantizationListeners.call([this](QuantizationListener& l) { l.QuantizationChanged(*this); });
+}
+
+void ControlPanelStatus::NotifyDisplayPanel() {
+    displayPanelListeners.call([this](DisplayPanelListener& l) { l.DisplayPanelChanged(*this); });
 }

@@ -1,6 +1,7 @@
 #include "app/songeditor/MainPanelStatus.h"
 
 void MainPanelStatus::SetCollectiveSelectedRange(int start, int end) {
+    if (start == collectiveStart && end == collectiveEnd) return;
     collectiveStart = start;
     collectiveEnd = end;
     rangeListeners.call(

@@ -13,7 +13,7 @@ public:
         virtual void CollectiveSelectedRangeChanged(int start, int end) = 0;
     };
 
-    // Sets the bulk range and tells the listeners.
+    // Sets the bulk range and tells the listeners when it changed.
     void SetCollectiveSelectedRange(int start, int end);
     // Back to (-1, -1); the listeners hear of it only when a range was set.
     void ClearCollectiveSelectedRange();

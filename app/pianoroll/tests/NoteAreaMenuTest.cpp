@@ -42,8 +42,8 @@ TEST_P(NoteAreaMenu, RightClicksOpenTheMenuOfWhatIsUnderThePointer) {
     NoteLabelSequence& area = *window.area;
 
     const juce::PopupMenu general = area.BuildPopupMenu({NoteAreaWindow::kWidth - 4.0f, 4.0f});
-    EXPECT_EQ(ItemsOf(general).front().itemID, NoteContextMenu::SelectionTool);
-    EXPECT_EQ(ItemsOf(area.BuildPopupMenu(window.PhonemeRow(2))).front().itemID, NoteContextMenu::SelectionTool)
+    EXPECT_EQ(ItemsOf(general).front().itemID, SongEditorCommandIDs::SelectionTool);
+    EXPECT_EQ(ItemsOf(area.BuildPopupMenu(window.PhonemeRow(2))).front().itemID, SongEditorCommandIDs::SelectionTool)
         << "the row above a note gives the general menu";
 
     area.GetSelection().ClearSelection();
@@ -53,7 +53,7 @@ TEST_P(NoteAreaMenu, RightClicksOpenTheMenuOfWhatIsUnderThePointer) {
     area.GetSelection().SelectNotes(1, true);
     area.GetSelection().SelectNotes(2, true);
     const juce::PopupMenu several = area.BuildPopupMenu(window.NoteCentre(1));
-    EXPECT_EQ(ItemsOf(several).front().itemID, NoteContextMenu::SetSlur);
+    EXPECT_EQ(ItemsOf(several).front().itemID, SongEditorCommandIDs::SetSlur);
 
     // An articulation chosen from the menu reaches both selected notes as one step.
     const juce::PopupMenu* articulation = Find(several, "Articulation")->subMenu.get();

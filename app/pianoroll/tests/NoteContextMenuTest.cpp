@@ -130,10 +130,10 @@ TEST(NoteContextMenu, GeneralMenuOffEveryNoteBody) {
 TEST(NoteContextMenu, CommandItemsFollowTheCommandManager) {
     struct Target : juce::ApplicationCommandTarget {
         juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-        void getAllCommands(juce::Array<juce::CommandID>& ids) override { ids.add(NoteContextMenu::DrawTool); }
+        void getAllCommands(juce::Array<juce::CommandID>& ids) override { ids.add(SongEditorCommandIDs::DrawTool); }
         void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override {
             info.setInfo("Pencil", "", "Tools", 0);
-            info.setTicked(id == NoteContextMenu::DrawTool);
+            info.setTicked(id == SongEditorCommandIDs::DrawTool);
         }
         bool perform(const InvocationInfo&) override { return true; }
     } target;
@@ -168,9 +168,9 @@ TEST(NoteContextMenu, NoteMenusEndWithTheNoteCommands) {
 TEST(NoteContextMenu, SlurCommandNeedsBothEndsOfTheSelection) {
     MenuFixture fixture({MakeNote(0, 1, {ScoreIds::SlurStart}), MakeNote(480, 1), MakeNote(960, 1, {ScoreIds::SlurStop})});
     fixture.Select({2, 0});
-    EXPECT_EQ(Outline(fixture.MenuAt(0))[0], NoteContextMenu::UnsetSlur);
+    EXPECT_EQ(Outline(fixture.MenuAt(0))[0], SongEditorCommandIDs::UnsetSlur);
     fixture.Select({0, 1});
-    EXPECT_EQ(Outline(fixture.MenuAt(0))[0], NoteContextMenu::SetSlur);
+    EXPECT_EQ(Outline(fixture.MenuAt(0))[0], SongEditorCommandIDs::SetSlur);
 }
 
 TEST(NoteContextMenu, MultiNoteItemsAreTriState) {

@@ -299,7 +299,7 @@ juce::Image PianoRollWindow::SnapshotWithMenus(bool* anyMenu) {
 }
 
 void PianoRollWindow::getAllCommands(juce::Array<juce::CommandID>& ids) {
-    using namespace NoteContextMenu;
+    using namespace SongEditorCommandIDs;
     ids.addArray({SetSlur, BatchLyricEntry, Quantize, Property, InsertMeasure, InsertMeasures, EditScore, EditTiming,
                   EditVolume, EditPitch, EditVibrato, EditAlphaDetails, EditHuskiness, SelectionTool,
                   BulkSelectionTool, DrawTool, LineTool, EraserTool, SplitAndJoinTool, UnsetSlur, PasteOnlyLyrics,
@@ -309,19 +309,19 @@ void PianoRollWindow::getAllCommands(juce::Array<juce::CommandID>& ids) {
 void PianoRollWindow::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
     const juce::String name = NoteContextMenu::ShortNameOf(id);
     info.setInfo(name, name, "Piano roll", 0);
-    const int tool = id - NoteContextMenu::SelectionTool;
+    const int tool = id - SongEditorCommandIDs::SelectionTool;
     if (tool >= 0 && tool <= ControlPanelStatus::SplitAndJoin) info.setTicked(control.editTool == tool);
-    if (id == NoteContextMenu::EditScore) info.setTicked(true);
+    if (id == SongEditorCommandIDs::EditScore) info.setTicked(true);
 }
 
 bool PianoRollWindow::perform(const InvocationInfo& info) {
     performed.add(info.commandID);
-    const int tool = info.commandID - NoteContextMenu::SelectionTool;
+    const int tool = info.commandID - SongEditorCommandIDs::SelectionTool;
     if (tool >= 0 && tool <= ControlPanelStatus::SplitAndJoin) control.editTool = tool;
     switch (info.commandID) {
-        case NoteContextMenu::BatchLyricEntry: ShowLyricPanel(); break;
-        case NoteContextMenu::SelectAll: area->SelectAll(); break;
-        case NoteContextMenu::Delete: area->Delete(); break;
+        case SongEditorCommandIDs::BatchLyricEntry: ShowLyricPanel(); break;
+        case SongEditorCommandIDs::SelectAll: area->SelectAll(); break;
+        case SongEditorCommandIDs::Delete: area->Delete(); break;
         default: break;  // the note area carries out its own commands as it hears of them
     }
     return true;

@@ -425,7 +425,7 @@ TEST_P(PianoRollWhole, ARightClickOpensTheNoteMenuWhoseCommandOpensTheBatchLyric
     // roll; the roll narrows and its layers still line up.
     ClickMenuItem(*batch);
     PianoRollWindow::Pump(100);
-    EXPECT_TRUE(window.performed.contains(NoteContextMenu::BatchLyricEntry));
+    EXPECT_TRUE(window.performed.contains(SongEditorCommandIDs::BatchLyricEntry));
     ASSERT_TRUE(window.IsLyricPanelShown());
     EXPECT_EQ(window.lyrics->getRight(), PianoRollWindow::kWidth);
     EXPECT_EQ(window.roll.getRight(), window.lyrics->getX());
