@@ -13,14 +13,18 @@ public:
     // Curve samples a curve panel copies along, by curve kind.
     using CurveMap = std::map<int, std::vector<double>>;
 
-    // The kinds of panel a clip comes from; a curve panel uses the kind of its curve.
+    // The kinds of panel a clip comes from; a panel pastes only clips of its own kind.
     static constexpr int kNotes = 0;
     static constexpr int kTiming = 1;
+    static constexpr int kPitch = 2;
+    static constexpr int kVolume = 3;
+    static constexpr int kAge = 6;
+    static constexpr int kHuskiness = 7;
     static constexpr int kDetailedVibrato = 8;
     static constexpr int kSimplifiedVibrato = 9;
     static constexpr int kTempoMarks = 10;
-    static constexpr int kTimeSignatureMarks = 11;
-    static constexpr int kKeyMarks = 12;
+    static constexpr int kKeyMarks = 11;
+    static constexpr int kTimeSignatureMarks = 12;
     static constexpr int kDynamicsMarks = 13;
     static constexpr int kCollectiveSelection = 21;
 

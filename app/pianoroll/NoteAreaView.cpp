@@ -14,8 +14,12 @@ constexpr double kLowestKeyValue = 16.0;
 constexpr double kMaxEdgeZonePixels = 15.0;
 }  // namespace
 
+TickAxis NoteAreaView::Axis() const {
+    return {startClock, endClock, width};
+}
+
 double NoteAreaView::PixelsPerTick() const {
-    return width / static_cast<double>(endClock - startClock);
+    return Axis().PixelsPerTick();
 }
 
 double NoteAreaView::RowHeight() const {
@@ -34,7 +38,7 @@ juce::Point<double> NoteAreaView::PositionToClockPitch(float x, float y, bool sn
     const double cx = std::clamp(static_cast<double>(x), 0.0, width);
     const double cy = std::clamp(static_cast<double>(y), 0.0, height);
     const double value = (height - cy) / RowHeight() + BottomValue();
-    double tick = cx / PixelsPerTick() + startClock;
+    double tick = Axis().XToTick(cx);
     if (snap) tick = SingerConstants::QuantizeValue(tick, quantize == 0 ? 1 : quantize);
     return {tick, value};
 }

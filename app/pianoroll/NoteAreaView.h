@@ -3,6 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include "app/editorbase/TickAxis.h"
+
 // The conversions between note-area pixels and (tick, key value) for one frame of
 // the view. The horizontal view is a tick range; the vertical view is a range of
 // the main panel's pitch coordinate t, on which key value 16 + (0.5 - t) * 100
@@ -25,7 +27,8 @@ struct NoteAreaView {
     double RowHeight() const;
     double BottomValue() const;
     double ValueToY(double value) const;
-    double ClockToX(double clock) const { return (clock - startClock) * PixelsPerTick(); }
+    double ClockToX(double clock) const { return Axis().TickToX(clock); }
+    TickAxis Axis() const;
 
     // (tick, key value) of a point, clamped into the area; with snap the tick is on the grid.
     juce::Point<double> PositionToClockPitch(float x, float y, bool snap) const;

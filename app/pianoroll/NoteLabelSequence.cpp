@@ -12,6 +12,7 @@
 #include "app/document/MusicalNames.h"
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
+#include "app/editorbase/StatusBar.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/NotePainter.h"
 #include "app/pianoroll/SelectionSteps.h"
@@ -47,12 +48,8 @@ NoteLabelSequence::NoteLabelSequence(NWSingerWrapper& wrapperIn, const Score& sc
                                      ControlPanelStatus& control, MainPanelStatus& main,
                                      juce::ApplicationCommandManager& commands, juce::MidiKeyboardState& keyboard,
                                      bool keepTempoIn)
-    : editable(editableIn),
-      playPosition(position),
+    : BasePanel(scoreIn, editableIn, position, control, main),
       wrapper(wrapperIn),
-      score(scoreIn),
-      controlStatus(control),
-      mainStatus(main),
       commandManager(commands),
       keyboardState(keyboard),
       keepTempo(keepTempoIn) {
@@ -60,7 +57,7 @@ NoteLabelSequence::NoteLabelSequence(NWSingerWrapper& wrapperIn, const Score& sc
     RebuildNotes();
     commandManager.addListener(this);
     setName("Note");
-    setTitle(TRANS("Note") + " Panel");
+    SetName(TRANS("Note"));
 
     auto& config = Config::GetInstance();
     playSoundWhenEditing = config.GetPlaySoundWhenEditingNote();
@@ -391,14 +388,6 @@ void NoteLabelSequence::paintOverChildren(juce::Graphics& g) {
         const auto pointer = view.PositionToClockPitch(mousePosition.x, mousePosition.y, false);
         NotePainter::DrawRubberBand(g, scene, {mouseDownClock, mouseDownPitch}, pointer);
     }
-    if (IsFullyEnabled() && mainStatus.collectiveStart != mainStatus.collectiveEnd) {
-        const double x0 = view.ClockToX(mainStatus.collectiveStart), x1 = view.ClockToX(mainStatus.collectiveEnd);
-        g.setColour(findColour(LookAndFeel_NW::Accent).withAlpha(0.2f));
-        g.fillRect(juce::Rectangle<double>{std::min(x0, x1), 0.0, std::abs(x1 - x0), view.height}.toFloat());
-        g.setColour(findColour(LookAndFeel_NW::Accent));
-        g.drawVerticalLine(juce::roundToInt(x0), 0.0f, static_cast<float>(view.height));
-        g.drawVerticalLine(juce::roundToInt(x1), 0.0f, static_cast<float>(view.height));
-    }
 }
 
 // ---- listeners and state changes ----
@@ -423,7 +412,7 @@ void NoteLabelSequence::changeListenerCallback(juce::ChangeBroadcaster* source) 
 }
 
 void NoteLabelSequence::lookAndFeelChanged() {
-    setTitle(TRANS("Note") + " Panel");
+    SetName(TRANS("Note"));
     auto& config = Config::GetInstance();
     playSoundWhenEditing = config.GetPlaySoundWhenEditingNote();
     backgroundFollowsKey = config.GetAdjustScreenBackgroundType() != 0;
@@ -463,7 +452,7 @@ void NoteLabelSequence::focusOfChildComponentChanged(FocusChangeType cause) {
     focusLost(cause);
 }
 
-juce::String NoteLabelSequence::GetAccessibilityValue() const {
+juce::String NoteLabelSequence::GetAccessibleValueText() const {
     const int clock = score.tempoTrack->SecondsToClock(playPosition);
     for (const auto& entry : noteEntries) {
         const auto& note = entry.note;
@@ -484,7 +473,7 @@ juce::String NoteLabelSequence::GetAccessibilityValue() const {
 }
 
 void NoteLabelSequence::ShowFailure(const juce::String& text) {
-    if (onStatusMessage) onStatusMessage(text);
+    StatusBarContainer::Show(this, StatusBar::Failure, text);
 }
 
 bool IsNoteLabelSequenceFocused() {

@@ -13,6 +13,7 @@
 #include "app/noteeditor/ExpressionBadges.h"
 #include "app/noteeditor/NoteEntry.h"
 #include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/editorbase/BasePanel.h"
 #include "app/pianoroll/NoteAreaView.h"
 #include "app/pianoroll/PianoKeys.h"
 #include "app/songeditor/ControlPanelStatus.h"
@@ -27,9 +28,7 @@ class Clipboard;
 // editors, mouse editing and the note commands. Every change is one call of the
 // track's note operations (one undo step); the area rebuilds itself from the
 // score's change messages and never writes the score itself. Message thread only.
-class NoteLabelSequence : public juce::Component,
-                          public juce::SettableTooltipClient,
-                          public juce::ChangeBroadcaster,
+class NoteLabelSequence : public BasePanel,
                           public juce::ChangeListener,
                           public juce::ApplicationCommandManagerListener,
                           public PianoKeys::Listener,
@@ -60,10 +59,8 @@ public:
                       bool keepTempo);
     ~NoteLabelSequence() override;
 
-    // What the main panel and the status bar provide: scrolling by (ticks, pitch-view
-    // units), and a status text for failures.
+    // What the main panel provides: scrolling by (ticks, pitch-view units).
     std::function<void(double clockDelta, double verticalDelta)> onScrollRequest;
-    std::function<void(const juce::String& text)> onStatusMessage;
 
     // juce::Component
     void paint(juce::Graphics& g) override;
@@ -115,8 +112,8 @@ public:
     void ShowPopupMenu(const juce::MouseEvent& e);
     void RefreshNoteLabels();
     void DeselectAll();
-    juce::String GetAccessibilityValue() const;
-    void SetPlayPosition(double seconds) { playPosition = seconds; }
+    // The note at the play position: name and octave, lyric and phonemes.
+    juce::String GetAccessibleValueText() const override;
 
     // Inline editing.
     void StartLyricEdit(int index);
@@ -131,11 +128,11 @@ public:
     void PhonemeButtonPressed(const juce::String& text);
 
     // The selection as a whole.
-    void Delete();
-    void Cut(Clipboard& clipboard);
-    void Copy(Clipboard& clipboard);
-    void Paste(Clipboard& clipboard, double playPositionSeconds);
-    void SelectAll();
+    void Delete() override;
+    void Cut(Clipboard& clipboard) override;
+    void Copy(Clipboard& clipboard) override;
+    void Paste(Clipboard& clipboard, double playPositionSeconds) override;
+    void SelectAll() override;
     void SetFlagOnSelection(const juce::Identifier& property, bool on);
     void SlurSelection(bool on);
     void ToggleSlurMark(int index, bool start);
@@ -161,9 +158,6 @@ public:
     NoteTextEditor& GetLyricEditor() { return lyricEditor; }
     juce::TextEditor& GetPhonemeEditor() { return phonemeEditor; }
     std::vector<int> GetVisibleNoteIndices() const;
-
-    bool editable;
-    double playPosition;
 
 private:
     void ClickSelect(const juce::MouseEvent& e, int index);
@@ -193,9 +187,6 @@ private:
     int Tool() const { return controlStatus.editTool; }
 
     NWSingerWrapper& wrapper;
-    const Score& score;
-    ControlPanelStatus& controlStatus;
-    MainPanelStatus& mainStatus;
     juce::ApplicationCommandManager& commandManager;
     juce::MidiKeyboardState& keyboardState;
 

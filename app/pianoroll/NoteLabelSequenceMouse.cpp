@@ -43,12 +43,13 @@ bool Erases(int tool, bool ctrl) {
     return ctrl ? IsDrawTool(tool) : tool == Tool::Eraser;
 }
 
-juce::MouseCursor ToCursor(NoteCursorKind kind) {
+// The drawing cursors are the panels' shared images.
+juce::MouseCursor ToCursor(NoteCursorKind kind, const CustomMouseCursor& images) {
     switch (kind) {
-        case NoteCursorKind::Pencil: return juce::MouseCursor::CrosshairCursor;
-        case NoteCursorKind::Eraser: return juce::MouseCursor::CrosshairCursor;
-        case NoteCursorKind::Split: return juce::MouseCursor::IBeamCursor;
-        case NoteCursorKind::Join: return juce::MouseCursor::PointingHandCursor;
+        case NoteCursorKind::Pencil: return images.GetCursor(CustomMouseCursor::Pencil);
+        case NoteCursorKind::Eraser: return images.GetCursor(CustomMouseCursor::Eraser);
+        case NoteCursorKind::Split: return images.GetCursor(CustomMouseCursor::Scissors);
+        case NoteCursorKind::Join: return images.GetCursor(CustomMouseCursor::ChainLink);
         case NoteCursorKind::DraggingHand: return juce::MouseCursor::DraggingHandCursor;
         case NoteCursorKind::LeftRightResize: return juce::MouseCursor::LeftRightResizeCursor;
         case NoteCursorKind::Parent: return juce::MouseCursor::ParentCursor;
@@ -133,22 +134,17 @@ void NoteLabelSequence::mouseDown(const juce::MouseEvent& e) {
 
     const int tool = Tool();
     if (tool == Tool::BulkSelection && !ctrlAtMouseDown) {
-        if (onBody && !e.mods.isShiftDown()) {
-            // A note inside the bulk range keeps the range, so that dragging it moves
-            // the whole range.
-            const auto& note = noteEntries[static_cast<size_t>(hit.index)].note;
-            const int start = ClockOf(note);
-            const int end = std::max(start, NoteEndClock(note));
-            if (!(mainStatus.HasCollectiveSelectedRange() && mainStatus.collectiveStart <= start &&
-                  end <= mainStatus.collectiveEnd))
-                mainStatus.SetCollectiveSelectedRange(start, end);
-        } else {
-            const int clock = SingerConstants::QuantizeValue(position.x, Quantize());
-            mainStatus.SetCollectiveSelectedRange(clock, clock);
-        }
+        // A note inside the bulk range keeps the range, so that dragging it moves the
+        // whole range.
+        if (onBody && !e.mods.isShiftDown())
+            UpdateRange(noteEntries[static_cast<size_t>(hit.index)].note);
+        else
+            BeginSelection(e);
         repaint();
         return;
     }
+    // The overlay hears of the Ctrl press too: it then neither changes nor draws the range.
+    if (tool == Tool::BulkSelection) BeginSelection(e);
     mainStatus.ClearCollectiveSelectedRange();
     if (editable && onBody) {
         if ((ctrlAtMouseDown && !IsDrawTool(tool)) ||
@@ -217,10 +213,7 @@ void NoteLabelSequence::mouseDrag(const juce::MouseEvent& e) {
     if ((tool == Tool::Selection && !ctrl) || (tool == Tool::Eraser && ctrl) || (tool == Tool::SplitAndJoin && !ctrl)) {
         RubberBandSelect(e);
     } else if (tool == Tool::BulkSelection && !ctrl) {
-        const int clock =
-            SingerConstants::QuantizeValue(PositionToClockPitch(e.position.x, e.position.y, false).x, Quantize());
-        const int anchor = SingerConstants::QuantizeValue(mouseDownClock, Quantize());
-        mainStatus.SetCollectiveSelectedRange(std::min(anchor, clock), std::max(anchor, clock));
+        DragSelection(e);
     } else {
         DragNewNote(e);
     }
@@ -519,17 +512,17 @@ void NoteLabelSequence::modifierKeysChanged(const juce::ModifierKeys& modifiers)
 
 juce::MouseCursor NoteLabelSequence::getMouseCursor() {
     const bool ctrl = mouseIsDown ? ctrlAtMouseDown : ctrlHeld;
-    if (!editable) return ToCursor(AreaCursorFor(Tool(), ctrl));
+    if (!editable) return ToCursor(AreaCursorFor(Tool(), ctrl), *this);
     if (selection.dragKind == SelectedNoteInfo::Move) return juce::MouseCursor::DraggingHandCursor;
     if (selection.dragKind == SelectedNoteInfo::ResizeStart || selection.dragKind == SelectedNoteInfo::ResizeEnd)
         return juce::MouseCursor::LeftRightResizeCursor;
     const auto position = getMouseXYRelative().toFloat();
     const Hit hit = HitTest(position);
     if (hit.part != Body || hit.index < 0 || hit.index >= static_cast<int>(noteEntries.size()))
-        return ToCursor(AreaCursorFor(Tool(), ctrl));
+        return ToCursor(AreaCursorFor(Tool(), ctrl), *this);
     const auto& entry = noteEntries[static_cast<size_t>(hit.index)];
     const int edge = NoteEdgeAt(position.x, entry.bounds, Tool(), ctrl);
     const int clock = static_cast<int>(PositionToClockPitch(position.x, position.y, true).x);
     const bool inside = ClockOf(entry.note) < clock && clock < NoteEndClock(entry.note);
-    return ToCursor(NoteCursorFor(Tool(), ctrl, edge, inside));
+    return ToCursor(NoteCursorFor(Tool(), ctrl, edge, inside), *this);
 }

@@ -30,12 +30,12 @@ TEST(Clipboard, KnowsTheKindOfItsClip) {
     Clipboard clipboard;
     clipboard.Set(Clipboard::kKeyMarks, MakeContent("a"), {});
     EXPECT_TRUE(clipboard.IsMusicalSymbolClip());
-    EXPECT_TRUE(clipboard.IsClippedSource(12));
+    EXPECT_TRUE(clipboard.IsClippedSource(11));
     EXPECT_FALSE(clipboard.IsClippedSource(0));
     const struct {
         int kind;
         bool markClip;
-    } cases[] = {{0, false}, {1, false}, {9, false}, {10, true}, {11, true}, {13, true}, {14, false}, {21, false}};
+    } cases[] = {{0, false}, {1, false}, {9, false}, {10, true}, {11, true}, {12, true}, {13, true}, {14, false}, {21, false}};
     for (const auto& c : cases) {
         clipboard.Set(c.kind, MakeContent("a"), {});
         EXPECT_EQ(clipboard.IsMusicalSymbolClip(), c.markClip) << c.kind;

@@ -57,8 +57,12 @@ NoteAreaWindow::NoteAreaWindow(bool dark, int notes) : look(dark), track(nullptr
     main.visibleBottom = kBottom;
     area = std::make_unique<NoteLabelSequence>(track.wrapper, track.wrapper.GetScore(), true, 0.0, control, main,
                                                commands, keyboard, false);
-    area->onStatusMessage = [this](const juce::String& text) { statusMessages.add(text); };
+    overlay = std::make_unique<CollectiveSelectionPanel>(track.wrapper, track.wrapper.GetScore(), true, 0.0, control,
+                                                         main, false);
+    main.addListener(overlay.get());
+    area->SetCollectiveSelectionPanel(overlay.get());
     addAndMakeVisible(*area);
+    addAndMakeVisible(*overlay);
     setOpaque(true);
     setBounds(20, 20, kWidth, kHeight);
     addToDesktop(0);
@@ -70,6 +74,8 @@ NoteAreaWindow::NoteAreaWindow(bool dark, int notes) : look(dark), track(nullptr
 
 NoteAreaWindow::~NoteAreaWindow() {
     area.reset();
+    main.removeListener(overlay.get());
+    overlay.reset();
     removeFromDesktop();
     setLookAndFeel(nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
@@ -77,6 +83,12 @@ NoteAreaWindow::~NoteAreaWindow() {
 
 void NoteAreaWindow::resized() {
     if (area != nullptr) area->setBounds(getLocalBounds());
+    if (overlay != nullptr) overlay->setBounds(getLocalBounds());
+}
+
+void NoteAreaWindow::ShowStatusMessage(int kind, const juce::String& text, int) {
+    statusMessages.add(text);
+    statusKinds.push_back(kind);
 }
 
 void NoteAreaWindow::Pump(int milliseconds) {

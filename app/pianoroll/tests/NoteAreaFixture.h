@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "app/editorbase/CollectiveSelectionPanel.h"
+#include "app/editorbase/StatusBar.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -24,8 +26,9 @@ private:
 };
 
 // A window of realistic size on the test display with one song track's note area
-// filling it, driven by mouse and key events sent through the window's peer.
-class NoteAreaWindow : public juce::Component {
+// filling it under the bulk-selection overlay, driven by mouse and key events sent
+// through the window's peer. It collects the status messages of the note area.
+class NoteAreaWindow : public juce::Component, public StatusBarContainer {
 public:
     static constexpr int kWidth = 1400;
     static constexpr int kHeight = 800;
@@ -36,6 +39,8 @@ public:
 
     void paint(juce::Graphics& g) override { g.fillAll(findColour(LookAndFeel_NW::Background)); }
     void resized() override;
+    void ShowStatusMessage(int kind, const juce::String& text, int value) override;
+    void ClearStatusMessage(int) override {}
 
     static void Pump(int milliseconds = 20);
     // Runs the message loop until the note area has taken in every score change.
@@ -77,7 +82,9 @@ public:
     juce::ApplicationCommandManager commands;
     juce::MidiKeyboardState keyboard;
     std::unique_ptr<NoteLabelSequence> area;
+    std::unique_ptr<CollectiveSelectionPanel> overlay;
     juce::StringArray statusMessages;
+    std::vector<int> statusKinds;
 
 private:
     void Send(juce::Point<float> at, juce::ModifierKeys mods);

@@ -111,6 +111,7 @@ juce::ValueTree MakeNote(int clock, int language, std::initializer_list<juce::Id
 TEST(NoteContextMenu, GeneralMenuOffEveryNoteBody) {
     MenuFixture fixture({MakeNote(0, 1), MakeNote(480, 1)});
     using namespace NoteContextMenu;
+    using namespace SongEditorCommandIDs;
     const std::vector<int> expected{SelectionTool, BulkSelectionTool, DrawTool, LineTool, EraserTool, SplitAndJoinTool,
                                     -1,            0,                 -1,       0,        -1,         Cut,
                                     Copy,          Paste,             Delete,   SelectAll, -1,        BatchLyricEntry};
@@ -154,6 +155,7 @@ TEST(NoteContextMenu, CommandItemsFollowTheCommandManager) {
 TEST(NoteContextMenu, NoteMenusEndWithTheNoteCommands) {
     MenuFixture fixture({MakeNote(0, 1), MakeNote(480, 1), MakeNote(960, 1)});
     using namespace NoteContextMenu;
+    using namespace SongEditorCommandIDs;
     const std::vector<int> tail{-1, 0, -1, Quantize, -1, ResetPhoneme, -1, Cut, Copy, Paste, PasteOnlyLyrics,
                                 Delete, SelectAll, -1, BatchLyricEntry, -1, Property};
     for (const auto& selected : {std::vector<int>{}, std::vector<int>{1}, std::vector<int>{0, 2}}) {

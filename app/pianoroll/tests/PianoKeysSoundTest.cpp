@@ -81,7 +81,7 @@ TEST(PianoKeysSound, APressedKeyIsSungAtItsPitchAndFadesOutOnRelease) {
     } cases[] = {{"A4 in C major", 69, 0.0, "\xe3\x83\xa9"},                                 // la
                  {"B-flat 3 in B-flat minor", 58, bFlatMinorSeconds + 0.5, "\xe3\x83\x89"}};  // do
     for (const auto& c : cases) {
-        window.area->SetPlayPosition(c.playSeconds);
+        window.area->SetPosition(c.playSeconds);
         const juce::Point<float> key = KeyCentre(window, c.note);
         window.Move(*window.keys, key);
         window.Press(*window.keys, key, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
@@ -126,7 +126,7 @@ TEST(PianoKeysSound, APressedKeyIsSungAtItsPitchAndFadesOutOnRelease) {
 
     // The sine preview setting: a sine at the key's pitch, held until the release.
     PreviewSettings::UseSoundType(window, kSineToneSoundType);
-    window.area->SetPlayPosition(0.0);
+    window.area->SetPosition(0.0);
     const juce::Point<float> a4 = KeyCentre(window, 69);
     window.Move(*window.keys, a4);
     window.Press(*window.keys, a4, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));

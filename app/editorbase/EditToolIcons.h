@@ -1,0 +1,4 @@
+#pragma once
+
+// The white single-colour drawings of the six edit tools (SVG text), by tool code.
+const char* EditToolIconSvg(int tool);

@@ -1,0 +1,27 @@
+#include "app/editorbase/PlayPositionPanel.h"
+
+PlayPositionPanel::PlayPositionPanel(const int& firstVisibleTick, const int& lastVisibleTick)
+    : first(firstVisibleTick), last(lastVisibleTick) {
+    setInterceptsMouseClicks(false, false);
+    setAccessible(false);
+}
+
+void PlayPositionPanel::SetPosition(double tick) {
+    if (tick != position) position = tick;
+}
+
+std::optional<double> PlayPositionPanel::CursorX() const {
+    if (last == first || getWidth() <= 0) return std::nullopt;
+    return (position - first) * getWidth() / (last - first);
+}
+
+void PlayPositionPanel::paint(juce::Graphics& g) {
+    const auto x = CursorX();
+    if (!x.has_value()) return;
+    const float cx = static_cast<float>(*x);
+    g.setColour(juce::Colours::white);
+    g.fillRect(cx - 0.75f, 2.0f, 1.5f, static_cast<float>(getHeight()) - 2.0f);
+    juce::Path head;
+    head.addTriangle(cx - 4.5f, 1.0f, cx + 4.5f, 1.0f, cx, 7.0f);
+    g.fillPath(head);
+}

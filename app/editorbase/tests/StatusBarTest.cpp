@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "app/editorbase/StatusBar.h"
+#include "app/editorbase/tests/EditorScreenshots.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+
+namespace {
+
+// Counts what would reach a screen reader.
+class CountingStatusBar : public StatusBar {
+public:
+    std::vector<std::pair<juce::String, juce::AccessibilityHandler::AnnouncementPriority>> announced;
+
+protected:
+    void Announce(const juce::String& text, juce::AccessibilityHandler::AnnouncementPriority priority) override {
+        announced.emplace_back(text, priority);
+    }
+};
+
+// A window that hosts the bar along its bottom edge, as the main component does.
+class StatusBarWindow : public TestWindow, public StatusBarContainer {
+public:
+    explicit StatusBarWindow(bool dark = true) : TestWindow(800, 120, dark) {
+        addAndMakeVisible(child);
+        addAndMakeVisible(bar);
+        child.setBounds(0, 0, 800, 90);
+        bar.setBounds(0, 90, 800, 30);
+        Pump();
+    }
+    void ShowStatusMessage(int kind, const juce::String& text, int value) override { bar.SetMessage(kind, text, value); }
+    void ClearStatusMessage(int value) override { bar.ClearMessageOf(value); }
+
+    juce::Component child;
+    CountingStatusBar bar;
+};
+
+}  // namespace
+
+TEST(StatusBar, RepeatedMessageIsAnnouncedOnceButAnotherKindAgain) {
+    StatusBarWindow window;
+    window.bar.SetMessage(StatusBar::Failure, "Failed to synthesize.", 0);
+    window.bar.SetMessage(StatusBar::Failure, "Failed to synthesize.", 0);
+    ASSERT_EQ(window.bar.announced.size(), 1u);
+    EXPECT_EQ(window.bar.announced[0].second, juce::AccessibilityHandler::AnnouncementPriority::high);
+    EXPECT_TRUE(window.bar.IsTimerRunning());
+    window.bar.SetMessage(StatusBar::Warning, "Failed to synthesize.", 0);
+    EXPECT_EQ(window.bar.announced.size(), 2u);
+    window.bar.SetMessage(StatusBar::Advice, "Select a note first.", 0);
+    window.bar.SetMessage(StatusBar::Progress, "Preparing playback...", 0);
+    ASSERT_EQ(window.bar.announced.size(), 3u);
+    EXPECT_EQ(window.bar.announced[2].second, juce::AccessibilityHandler::AnnouncementPriority::medium);
+    EXPECT_EQ(window.bar.getTitle(), "Preparing playback...");
+}
+
+TEST(StatusBar, ClearingByValueClearsOnlyTheSendersOwnMessage) {
+    StatusBarWindow window;
+    window.bar.SetMessage(StatusBar::Failure, "Failed to save.", 0);
+    window.bar.ClearMessageOf(0);
+    EXPECT_EQ(window.bar.GetText(), "Failed to save.");
+
+    StatusBarContainer* container = StatusBarContainer::FindFor(&window.child);
+    ASSERT_EQ(container, &window);
+    container->ShowStatusMessage(StatusBar::Progress, "Preparing playback...", 7);
+    container->ShowStatusMessage(StatusBar::Failure, "Failed to synthesize.", 8);
+    container->ClearStatusMessage(7);
+    EXPECT_EQ(window.bar.GetText(), "Failed to synthesize.");
+    container->ClearStatusMessage(8);
+    EXPECT_TRUE(window.bar.GetText().isEmpty());
+    EXPECT_EQ(window.bar.GetKind(), StatusBar::None);
+    EXPECT_TRUE(window.bar.getTitle().isEmpty());
+    EXPECT_FALSE(window.bar.IsTimerRunning());
+
+    juce::Component orphan;
+    EXPECT_EQ(StatusBarContainer::FindFor(&orphan), nullptr);
+    StatusBarContainer::Show(&orphan, StatusBar::Failure, "dropped");
+}
+
+TEST(StatusBar, MessageGoesAfterFourSeconds) {
+    StatusBarWindow window;
+    window.bar.SetMessage(StatusBar::Failure, "Failed to synthesize.", 0);
+    TestWindow::Pump(3500);
+    EXPECT_EQ(window.bar.GetText(), "Failed to synthesize.");
+    EXPECT_TRUE(TestWindow::PumpUntil([&] { return window.bar.GetText().isEmpty(); }, 2000));
+    EXPECT_EQ(window.bar.GetKind(), StatusBar::None);
+}
+
+TEST(StatusBar, KindsPaintTheirBackgroundsAndAnEmptyTextOnlyThePlainOne) {
+    for (const bool dark : {true, false}) {
+        StatusBarWindow window(dark);
+        const juce::Colour plain = window.look.findColour(LookAndFeel_NW::Background);
+        struct Case {
+            int kind;
+            const char* text;
+            juce::Colour background;
+        };
+        const Case cases[] = {
+            {StatusBar::Failure, "Failed to synthesize.", juce::Colour(182, 0, 0)},
+            {StatusBar::Warning, "The voice has no English phonemes for this lyric.", juce::Colour(182, 49, 0)},
+            {StatusBar::Advice, "Select notes to paste lyrics onto.", plain},
+            {StatusBar::Failure, "", plain},
+        };
+        for (const auto& c : cases) {
+            window.bar.SetMessage(c.kind, c.text, 0);
+            const juce::Image shot = window.bar.createComponentSnapshot(window.bar.getLocalBounds(), true, 1.0f);
+            EXPECT_EQ(shot.getPixelAt(2, 15).toString(), c.background.toString()) << c.kind << " " << c.text;
+            if (juce::String(c.text).isNotEmpty())
+                SaveEditorScreenshot(window.Snapshot(), juce::String("status_bar_kind_") + juce::String(c.kind) +
+                                                            (dark ? "_dark" : "_light"));
+        }
+    }
+}
