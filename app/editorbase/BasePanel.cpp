@@ -49,7 +49,6 @@ bool BasePanel::ShouldSnap(const juce::MouseEvent& e) const {
     return !e.mods.isAltDown();
 }
 
-
 double BasePanel::GetPixelsPerTick() const {
     return BasePanelAxis(*this, mainStatus).PixelsPerTick();
 }

@@ -26,8 +26,8 @@ int EndOf(const juce::ValueTree& note) {
 }  // namespace
 
 CollectiveSelectionPanel::CollectiveSelectionPanel(NWSingerWrapper& track, const Score& songScore, bool isEditable,
-                                                   double position, ControlPanelStatus& control,
-                                                   MainPanelStatus& main, bool keepTempoOnEdit)
+                                                   double position, ControlPanelStatus& control, MainPanelStatus& main,
+                                                   bool keepTempoOnEdit)
     : ClippedField(position),
       wrapper(track),
       score(songScore),
@@ -51,8 +51,8 @@ void CollectiveSelectionPanel::CollectiveSelectedRangeChanged(int, int) {
 }
 
 double CollectiveSelectionPanel::XToTick(double x) const {
-    return TickAxis{mainStatus.visibleStartClock, mainStatus.visibleEndClock, static_cast<double>(getWidth())}
-        .XToTick(x);
+    return TickAxis{mainStatus.visibleStartClock, mainStatus.visibleEndClock, static_cast<double>(getWidth())}.XToTick(
+        x);
 }
 
 double CollectiveSelectionPanel::XToSnappedTick(double x, bool snap) const {
@@ -162,7 +162,8 @@ void CollectiveSelectionPanel::Paste(Clipboard& clipboard, double seconds) {
 
 void CollectiveSelectionPanel::SelectAll() {
     int end = 0;
-    if (wrapper.IsAnalysedLengthKnown() || wrapper.UpdateAnalysedLength()) end = std::max(0, wrapper.GetLengthInClocks());
+    if (wrapper.IsAnalysedLengthKnown() || wrapper.UpdateAnalysedLength())
+        end = std::max(0, wrapper.GetLengthInClocks());
     Store(0, end);
 }
 

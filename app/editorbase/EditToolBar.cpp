@@ -14,9 +14,9 @@ struct ToolRow {
 };
 
 constexpr ToolRow kToolRows[EditToolBar::kNumTools] = {
-    {"selection tool button", "Selection Tool"},   {"bulk selection tool button", "Bulk Selection Tool"},
-    {"draw tool button", "Draw Tool"},             {"line tool button", "Line Tool"},
-    {"eraser tool button", "Eraser Tool"},         {"split tool button", "Split and Join Tool"},
+    {"selection tool button", "Selection Tool"}, {"bulk selection tool button", "Bulk Selection Tool"},
+    {"draw tool button", "Draw Tool"},           {"line tool button", "Line Tool"},
+    {"eraser tool button", "Eraser Tool"},       {"split tool button", "Split and Join Tool"},
 };
 
 }  // namespace

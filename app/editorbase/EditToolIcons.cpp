@@ -13,14 +13,12 @@ constexpr const char* kBulkSelection =
     R"(<rect x="8" y="6" width="8" height="3"/><rect x="8" y="11" width="8" height="3"/>)"
     R"(<rect x="8" y="16" width="8" height="3"/></g></svg>)";
 // Pencil.
-constexpr const char* kDraw =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#ffffff" )"
-    R"(d="M15.5 3.5 L20.5 8.5 L9 20 L3 21 L4 15 Z"/></svg>)";
+constexpr const char* kDraw = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#ffffff" )"
+                              R"(d="M15.5 3.5 L20.5 8.5 L9 20 L3 21 L4 15 Z"/></svg>)";
 // A line between two points.
-constexpr const char* kLine =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="#ffffff">)"
-    R"(<circle cx="5" cy="19" r="2.5"/><circle cx="19" cy="5" r="2.5"/>)"
-    R"(<path d="M4 18.5 L18.5 4 L20 5.5 L5.5 20 Z"/></g></svg>)";
+constexpr const char* kLine = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="#ffffff">)"
+                              R"(<circle cx="5" cy="19" r="2.5"/><circle cx="19" cy="5" r="2.5"/>)"
+                              R"(<path d="M4 18.5 L18.5 4 L20 5.5 L5.5 20 Z"/></g></svg>)";
 // Eraser block.
 constexpr const char* kEraser =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="#ffffff">)"

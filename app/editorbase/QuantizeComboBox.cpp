@@ -98,8 +98,7 @@ void QuantizeComboBox::paint(juce::Graphics& g) {
 
     g.setColour(findColour(juce::Label::textColourId));
     g.setFont(juce::Font("Arial", 15.0f, juce::Font::plain));
-    g.drawFittedText(GetText(),
-                     juce::Rectangle<int>(8, 3, std::max(getWidth() - 11, 0), std::max(getHeight() - 6, 0)),
+    g.drawFittedText(GetText(), juce::Rectangle<int>(8, 3, std::max(getWidth() - 11, 0), std::max(getHeight() - 6, 0)),
                      juce::Justification::centredLeft, 1);
 }
 

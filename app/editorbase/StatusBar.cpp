@@ -69,8 +69,7 @@ int StatusBar::GetValue() const {
     return value;
 }
 
-void StatusBar::Announce(const juce::String& announcement,
-                         juce::AccessibilityHandler::AnnouncementPriority priority) {
+void StatusBar::Announce(const juce::String& announcement, juce::AccessibilityHandler::AnnouncementPriority priority) {
     juce::AccessibilityHandler::postAnnouncement(announcement, priority);
 }
 

@@ -9,8 +9,7 @@ int EditToolOfCommand(juce::CommandID id) {
 }
 
 juce::CommandID CommandOfEditTool(int tool) {
-    return tool >= ControlPanelStatus::Selection && tool <= ControlPanelStatus::SplitAndJoin ? SelectionTool + tool
-                                                                                              : 0;
+    return tool >= ControlPanelStatus::Selection && tool <= ControlPanelStatus::SplitAndJoin ? SelectionTool + tool : 0;
 }
 
 int EditModeOfCommand(juce::CommandID id) {

@@ -24,7 +24,8 @@ struct ToolBarWindow : TestWindow {
     }
     std::vector<bool> States() {
         std::vector<bool> states;
-        for (int tool = 0; tool < EditToolBar::kNumTools; ++tool) states.push_back(bar.GetButton(tool).getToggleState());
+        for (int tool = 0; tool < EditToolBar::kNumTools; ++tool)
+            states.push_back(bar.GetButton(tool).getToggleState());
         return states;
     }
     void Wheel(float deltaY) {

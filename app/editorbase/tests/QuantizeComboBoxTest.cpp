@@ -48,7 +48,8 @@ TEST(QuantizeComboBox, MenuListsTheTenRowsWithTheCurrentTicked) {
         texts.add(it.getItem().text);
         if (it.getItem().isTicked) ticked = it.getItem().itemID;
     }
-    EXPECT_EQ(texts.joinIntoString(","), "1/1,1/2,1/2(Triplet),1/4,1/4(Triplet),1/8,1/8(Triplet),1/16,1/16(Triplet),1/32");
+    EXPECT_EQ(texts.joinIntoString(","),
+              "1/1,1/2,1/2(Triplet),1/4,1/4(Triplet),1/8,1/8(Triplet),1/16,1/16(Triplet),1/32");
     EXPECT_EQ(ticked, 7);
 }
 

@@ -99,8 +99,8 @@ void SongEditorCommandTarget::getAllCommands(juce::Array<juce::CommandID>& ids) 
 void SongEditorCommandTarget::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
     const CommandRow* row = FindRow(id);
     if (row == nullptr) return;
-    const int flags = id == SongEditorCommandIDs::ChangeTuningPitch ? juce::ApplicationCommandInfo::hiddenFromKeyEditor
-                                                                     : 0;
+    const int flags =
+        id == SongEditorCommandIDs::ChangeTuningPitch ? juce::ApplicationCommandInfo::hiddenFromKeyEditor : 0;
     info.setInfo(row->name, TRANS(row->name), row->category, flags);
     if (row->keyCode != 0) info.addDefaultKeypress(row->keyCode, juce::ModifierKeys(row->modifiers));
     const int mode = SongEditorCommandIDs::EditModeOfCommand(id);

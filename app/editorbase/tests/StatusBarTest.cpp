@@ -27,7 +27,9 @@ public:
         bar.setBounds(0, 90, 800, 30);
         Pump();
     }
-    void ShowStatusMessage(int kind, const juce::String& text, int value) override { bar.SetMessage(kind, text, value); }
+    void ShowStatusMessage(int kind, const juce::String& text, int value) override {
+        bar.SetMessage(kind, text, value);
+    }
     void ClearStatusMessage(int value) override { bar.ClearMessageOf(value); }
 
     juce::Component child;

@@ -64,8 +64,7 @@ TEST_F(NoteAreaBulkSelection, EdgesSnapToTheNearerNoteBoundaryOrTheGrid) {
         {"a grid point nearer than any boundary", 1700, true, 1680},
         {"x beyond the panel is clamped", 3000, false, 2800},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(window->overlay->XToSnappedTick(X(c.tick), c.snap), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(window->overlay->XToSnappedTick(X(c.tick), c.snap), c.expected) << c.what;
 }
 
 TEST_F(NoteAreaBulkSelection, DragLandsOnNoteBoundariesAndShiftExtendsFromTheAnchor) {

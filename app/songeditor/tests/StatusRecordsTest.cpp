@@ -18,7 +18,8 @@ struct RecordingRange : MainPanelStatus::CollectiveSelectedRangeListener {
 };
 
 using Status = ControlPanelStatus;
-constexpr int kAllKinds[] = {Status::Timing, Status::Volume, Status::Pitch, Status::Vibrato, Status::Age, Status::Husky};
+constexpr int kAllKinds[] = {Status::Timing,  Status::Volume, Status::Pitch,
+                             Status::Vibrato, Status::Age,    Status::Husky};
 
 // The adjustment kinds shown, in the order of kAllKinds, read while the mode is not Note.
 std::vector<int> ShownKinds(const ControlPanelStatus& status) {
@@ -55,20 +56,44 @@ TEST(ControlPanelStatus, EditModeRulesKeepOrClearTheShownPanels) {
         int calls;
     };
     const Case cases[] = {
-        {"an already shown kind keeps the others", {Status::Pitch, Status::Volume}, {Status::Volume},
-         Status::Volume, {Status::Volume, Status::Pitch}, 1},
+        {"an already shown kind keeps the others",
+         {Status::Pitch, Status::Volume},
+         {Status::Volume},
+         Status::Volume,
+         {Status::Volume, Status::Pitch},
+         1},
         {"a kind not shown is shown alone", {Status::Pitch}, {Status::Volume}, Status::Volume, {Status::Volume}, 1},
-        {"shown then entered keeps both", {Status::Pitch}, {Status::Volume, kShow + Status::Husky, Status::Husky},
-         Status::Husky, {Status::Volume, Status::Husky}, 3},
-        {"vibrato brings pitch, hiding the rest", {Status::Timing}, {Status::Vibrato}, Status::Vibrato,
-         {Status::Pitch, Status::Vibrato}, 1},
+        {"shown then entered keeps both",
+         {Status::Pitch},
+         {Status::Volume, kShow + Status::Husky, Status::Husky},
+         Status::Husky,
+         {Status::Volume, Status::Husky},
+         3},
+        {"vibrato brings pitch, hiding the rest",
+         {Status::Timing},
+         {Status::Vibrato},
+         Status::Vibrato,
+         {Status::Pitch, Status::Vibrato},
+         1},
         {"the current kind cannot be hidden", {}, {Status::Age, kHide - Status::Age}, Status::Age, {Status::Age}, 1},
-        {"a new kind hides the rest, hiding a hidden one calls nothing", {Status::Volume}, {Status::Volume, Status::Pitch, kHide - Status::Volume},
-         Status::Pitch, {Status::Pitch}, 2},
-        {"hiding a hidden kind calls nothing", {}, {Status::Timing, kHide - Status::Husky}, Status::Timing,
-         {Status::Timing}, 1},
-        {"unknown modes and the same mode are ignored", {}, {Status::Timing, 5, Status::Timing}, Status::Timing,
-         {Status::Timing}, 1},
+        {"a new kind hides the rest, hiding a hidden one calls nothing",
+         {Status::Volume},
+         {Status::Volume, Status::Pitch, kHide - Status::Volume},
+         Status::Pitch,
+         {Status::Pitch},
+         2},
+        {"hiding a hidden kind calls nothing",
+         {},
+         {Status::Timing, kHide - Status::Husky},
+         Status::Timing,
+         {Status::Timing},
+         1},
+        {"unknown modes and the same mode are ignored",
+         {},
+         {Status::Timing, 5, Status::Timing},
+         Status::Timing,
+         {Status::Timing},
+         1},
         {"back to Note keeps the flags", {}, {Status::Husky, Status::Note}, Status::Note, {}, 2},
     };
     for (const auto& c : cases) {
@@ -120,12 +145,9 @@ TEST(ControlPanelStatus, QuantizeIgnoresBadOrUnchangedRowsAndWrapsBothWays) {
         int calls;
     };
     const Case cases[] = {
-        {"index 10 is ignored", 7, 10, 8, 240, 0},
-        {"a negative index is ignored", 7, -1, 8, 240, 0},
-        {"the current row again", 7, 7, 8, 240, 0},
-        {"another row", 7, 5, 6, 480, 1},
-        {"next from 1/32 wraps to 1/1", 9, 100, 1, 3840, 1},
-        {"previous from 1/1 wraps to 1/32", 0, -100, 10, 120, 1},
+        {"index 10 is ignored", 7, 10, 8, 240, 0},           {"a negative index is ignored", 7, -1, 8, 240, 0},
+        {"the current row again", 7, 7, 8, 240, 0},          {"another row", 7, 5, 6, 480, 1},
+        {"next from 1/32 wraps to 1/1", 9, 100, 1, 3840, 1}, {"previous from 1/1 wraps to 1/32", 0, -100, 10, 120, 1},
         {"next from a triplet", 6, 100, 8, 240, 1},
     };
     for (const auto& c : cases) {
