@@ -125,11 +125,9 @@ TEST(SingerProcessor, RenderingAloneAdvancesThePositionByWhatWasRendered) {
         const auto length = static_cast<juce::int64>(track.processor->GetSinger()->GetLengthInSamples());
         ASSERT_GT(length, 10 * kBlock) << c.what;
         PluginStatus& status = track.processor->GetPluginStatus();
-        juce::AudioPlayHead::PositionInfo start;
-        start.setIsPlaying(false);
-        start.setTimeInSamples(length - c.fromEnd);
-        status.SetPosition(start);
-        status.SetPlayState(PluginStatus::kRenderingAlone);
+        status.SetPosition(static_cast<double>(length - c.fromEnd) / kRate);
+        status.StartEditorPlayback();
+        ASSERT_EQ(*status.GetPosition().getTimeInSamples(), length - c.fromEnd) << c.what;
 
         juce::AudioBuffer<float> buffer(2, kBlock);
         juce::MidiBuffer midi;
