@@ -5,22 +5,12 @@
 
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
+#include "app/editorbase/ReadOnlyTextValue.h"
 #include "app/editorbase/TickAxis.h"
 #include "app/songeditor/ControlPanelStatus.h"
 #include "app/songeditor/MainPanelStatus.h"
 
 namespace {
-
-class GetterValueInterface : public juce::AccessibilityTextValueInterface {
-public:
-    explicit GetterValueInterface(std::function<juce::String()> valueGetter) : getter(std::move(valueGetter)) {}
-    bool isReadOnly() const override { return true; }
-    juce::String getCurrentValueAsString() const override { return getter ? getter() : juce::String(); }
-    void setValueAsString(const juce::String&) override {}
-
-private:
-    std::function<juce::String()> getter;
-};
 
 TickAxis BasePanelAxis(const BasePanel& panel, const MainPanelStatus& status) {
     return {status.visibleStartClock, status.visibleEndClock, static_cast<double>(panel.getWidth())};
@@ -32,7 +22,7 @@ std::unique_ptr<juce::AccessibilityHandler> MakeValueAccessibilityHandler(juce::
                                                                           std::function<juce::String()> getter) {
     return std::make_unique<juce::AccessibilityHandler>(
         component, juce::AccessibilityRole::staticText, juce::AccessibilityActions(),
-        juce::AccessibilityHandler::Interfaces{std::make_unique<GetterValueInterface>(std::move(getter))});
+        juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>(std::move(getter))});
 }
 
 BasePanel::BasePanel(const Score& songScore, bool isEditable, double position, ControlPanelStatus& control,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "app/editorbase/ReadOnlyTextValue.h"
+
 namespace {
 
 constexpr float kCornerSize = 3.0f;
@@ -12,17 +14,6 @@ constexpr float kHoverBrightening = 0.05f;
 juce::String DivisionText(const ControlPanelStatus::QuantizeValue& row) {
     return "1/" + juce::String(row.division);
 }
-
-class QuantizeValueInterface : public juce::AccessibilityTextValueInterface {
-public:
-    explicit QuantizeValueInterface(QuantizeComboBox& owner) : box(owner) {}
-    bool isReadOnly() const override { return true; }
-    juce::String getCurrentValueAsString() const override { return box.GetText(); }
-    void setValueAsString(const juce::String&) override {}
-
-private:
-    QuantizeComboBox& box;
-};
 
 }  // namespace
 
@@ -118,5 +109,5 @@ std::unique_ptr<juce::AccessibilityHandler> QuantizeComboBox::createAccessibilit
         juce::AccessibilityActions()
             .addAction(juce::AccessibilityActionType::press, open)
             .addAction(juce::AccessibilityActionType::showMenu, open),
-        juce::AccessibilityHandler::Interfaces{std::make_unique<QuantizeValueInterface>(*this)});
+        juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>([this] { return GetText(); })});
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/common/ScoreIds.h"
+#include "app/editorbase/ReadOnlyTextValue.h"
 
 namespace {
 
@@ -123,19 +124,7 @@ public:
               juce::AccessibilityActions()
                   .addAction(juce::AccessibilityActionType::press, [&box] { box.ShowMenu(); })
                   .addAction(juce::AccessibilityActionType::showMenu, [&box] { box.ShowMenu(); }),
-              Interfaces{std::make_unique<Value>(box)}) {}
-
-private:
-    class Value : public juce::AccessibilityTextValueInterface {
-    public:
-        explicit Value(NoteLanguageComboBox& box) : box(box) {}
-        bool isReadOnly() const override { return true; }
-        juce::String getCurrentValueAsString() const override { return box.GetSelectedText(); }
-        void setValueAsString(const juce::String&) override {}
-
-    private:
-        NoteLanguageComboBox& box;
-    };
+              Interfaces{std::make_unique<ReadOnlyTextValue>([&box] { return box.GetSelectedText(); })}) {}
 };
 
 }  // namespace

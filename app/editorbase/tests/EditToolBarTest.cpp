@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editorbase/EditToolBar.h"
-#include "app/editorbase/tests/EditorScreenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/editorbase/tests/SongEditorCommandTarget.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
 #include "app/widgets/tests/GuiTestSupport.h"
@@ -106,6 +106,6 @@ TEST(EditToolBar, TooltipsCarryTheCommandKeysAndIconsFollowTheColourMode) {
         for (int y = draw.getY(); y < draw.getBottom() && !inked; ++y)
             for (int x = draw.getX(); x < draw.getRight() && !inked; ++x) inked = shot.getPixelAt(x, y) == ink;
         EXPECT_TRUE(inked) << (dark ? "dark" : "light");
-        SaveEditorScreenshot(shot, juce::String("edit_tool_bar_") + (dark ? "dark" : "light"));
+        SaveScreenshot(shot, juce::String("edit_tool_bar_") + (dark ? "dark" : "light"));
     }
 }

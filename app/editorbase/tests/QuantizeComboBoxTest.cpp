@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editorbase/QuantizeComboBox.h"
-#include "app/editorbase/tests/EditorScreenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {
@@ -94,7 +94,7 @@ TEST(QuantizeComboBox, LeftPressOpensTheMenuAndARightPressDoesNot) {
             const auto at = menuWindow->getScreenPosition() - window.getScreenPosition();
             g.drawImageAt(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()), at.x, at.y);
         }
-        SaveEditorScreenshot(shot, juce::String("quantize_menu_") + (dark ? "dark" : "light"));
+        SaveScreenshot(shot, juce::String("quantize_menu_") + (dark ? "dark" : "light"));
         EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
         TestWindow::Pump();
     }

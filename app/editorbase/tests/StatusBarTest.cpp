@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editorbase/StatusBar.h"
-#include "app/editorbase/tests/EditorScreenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST(StatusBar, KindsPaintTheirBackgroundsAndAnEmptyTextOnlyThePlainOne) {
             const juce::Image shot = window.bar.createComponentSnapshot(window.bar.getLocalBounds(), true, 1.0f);
             EXPECT_EQ(shot.getPixelAt(2, 15).toString(), c.background.toString()) << c.kind << " " << c.text;
             if (juce::String(c.text).isNotEmpty())
-                SaveEditorScreenshot(window.Snapshot(), juce::String("status_bar_kind_") + juce::String(c.kind) +
+                SaveScreenshot(window.Snapshot(), juce::String("status_bar_kind_") + juce::String(c.kind) +
                                                             (dark ? "_dark" : "_light"));
         }
     }

@@ -6,7 +6,7 @@
 #include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/InitialLanguageSelector.h"
 #include "app/pianoroll/NoteLanguageComboBox.h"
-#include "app/pianoroll/tests/Screenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/common/Config.h"
 #include "app/noteeditor/LyricSplitting.h"
-#include "app/pianoroll/tests/Screenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/pianoroll/tests/TestTypeface.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "app/document/TempoTrack.h"
 #include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/PitchAxis.h"
-#include "app/pianoroll/tests/Screenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/songeditor/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 

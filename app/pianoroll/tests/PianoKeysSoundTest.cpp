@@ -9,7 +9,7 @@
 #include "app/document/Score.h"
 #include "app/pianoroll/PitchAxis.h"
 #include "app/pianoroll/tests/PianoRollFixture.h"
-#include "app/pianoroll/tests/Screenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/singer/tests/EngineKeyPreview.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 

@@ -6,7 +6,7 @@
 #include "app/document/Score.h"
 #include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/PitchAxis.h"
-#include "app/pianoroll/tests/Screenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/songeditor/ControlPanelStatus.h"
 #include "app/songeditor/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"

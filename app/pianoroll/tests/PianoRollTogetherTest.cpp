@@ -12,7 +12,7 @@
 #include "app/pianoroll/PianoKeys.h"
 #include "app/pianoroll/PianoRollBackground.h"
 #include "app/pianoroll/PitchAxis.h"
-#include "app/pianoroll/tests/Screenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/songeditor/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/pianoroll/NoteContextMenu.h"
 #include "app/pianoroll/PitchAxis.h"
-#include "app/pianoroll/tests/Screenshots.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "app/pianoroll/tests/PianoRollFixture.h"
 
 namespace {
