@@ -22,10 +22,21 @@ struct QuietListener : AudioController::PlayControlListener {
     std::atomic<long> positions{0};
 };
 
+// Hears on the device thread when a song track's processor follows the transport
+// into playing or out of it: a start sends the track's curves to its engine again,
+// which is the track's synthesis, not the host's path.
+struct TrackPlayStarts : ProcessorCommandIDListener {
+    void CommandRecieved(ProcessorCommandIDs::CommandID id) override {
+        if (id == ProcessorCommandIDs::PlayStateChanged) changed = true;
+    }
+    std::atomic<bool> changed{false};
+};
+
 // What the device thread saw over the stress.
 struct DeviceCounts {
     long blocks = 0;
     long allocationsInSteadyBlocks = 0;
+    long allocationsOnTrackPlayStates = 0;
     long allocationsOnNewLengths = 0;
     long lockWaits = 0;
 };
@@ -34,7 +45,9 @@ struct DeviceCounts {
 
 // The host's own path (graph, post nodes, metronome, play head, transport) under
 // every transport and track change the message thread makes while blocks run: the
-// song tracks are muted, so their synthesis stays out of it.
+// song tracks are muted, so their synthesis stays out of it, and the blocks in which
+// a track follows the transport into or out of playing (a start sends its curves to
+// its engine again) are counted apart.
 TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlockLength) {
     HostEngine engine;
     AudioController& controller = engine.controller;
@@ -48,6 +61,8 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
     controller.SetMute(1, true);
     QuietListener listener;
     controller.AddPlayControlListener(&listener);
+    TrackPlayStarts playStates;
+    for (int track = 0; track < 2; ++track) controller.GetSingerProcessor(track)->AddCommandListener(&playStates);
 
     std::atomic<bool> done{false};
     DeviceCounts counts;
@@ -59,6 +74,7 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
         bool lengthChanged = true;  // the graph's first block sizes its buffers
         for (int b = 0; b < kStressBlocks; ++b) {
             buffer.clear();
+            playStates.changed = false;
             const long allocations = AudioThreadCounters::Allocations();
             AudioThreadCounters::CountOnThisThread(true);
             controller.ProcessBlock(block);
@@ -73,7 +89,9 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
             // JUCE's graph sizes its output buffer to each call it is given, on its first
             // block and whenever the length changes: a split block and the next whole
             // block rendered after it. Every other block is steady.
-            if (split || (lengthChanged && rendered)) {
+            if (playStates.changed) {
+                counts.allocationsOnTrackPlayStates += made;
+            } else if (split || (lengthChanged && rendered)) {
                 counts.allocationsOnNewLengths += made;
             } else {
                 counts.allocationsInSteadyBlocks += made;
@@ -109,10 +127,12 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
     }
     device.join();
     controller.RemovePlayControlListener(&listener);
+    for (int track = 0; track < 2; ++track) controller.GetSingerProcessor(track)->RemoveCommandListener(&playStates);
 
     std::cout << "blocks " << counts.blocks << ", skipped for a busy lock " << controller.GetSkippedBlockCount()
               << ", split at the loop end " << controller.GetLoopSplitCount()
-              << ", allocations by the graph on a new block length " << counts.allocationsOnNewLengths << "\n";
+              << ", allocations by the graph on a new block length " << counts.allocationsOnNewLengths
+              << ", by song tracks following the transport " << counts.allocationsOnTrackPlayStates << "\n";
     EXPECT_EQ(counts.blocks, kStressBlocks);
     EXPECT_GT(listener.positions.load(), 0);
     EXPECT_GT(controller.GetLoopSplitCount(), 0);
