@@ -58,6 +58,9 @@ public:
     // with that symbol.
     bool WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
                             bool lyricOnly) const;
+    // Whether a note's lyric carries phonemes in brackets or a note keeps the phonemes of
+    // an earlier analysis; without either, the score written with lyricOnly is the same.
+    bool HasNotePhonemes() const;
     // Writes the marks at clock, drops it from the end of markClocks (kept in descending
     // order) and moves clock on to the next mark clock.
     bool WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks) const;

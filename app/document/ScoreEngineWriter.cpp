@@ -125,6 +125,15 @@ bool Score::WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<in
 // note with mark clocks inside it goes as tied pieces split at those clocks. Gaps
 // are only ever filled forward: a mark clock behind the written position (possible
 // only in a tree with overlapping notes) is written where the position stands.
+bool Score::HasNotePhonemes() const {
+    for (const auto& note : noteTrack.tree) {
+        const juce::String lyric = note.getProperty(ScoreIds::Lyric, juce::String()).toString();
+        if (SingerConstants::GetLyricPart(lyric) != lyric) return true;
+        if (ToTextSafely(note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String())).isNotEmpty()) return true;
+    }
+    return false;
+}
+
 bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
                                bool lyricOnly) const {
     std::vector<int> markClocks;

@@ -77,14 +77,15 @@ NWSingerWrapper::EditBracket::~EditBracket() {
 bool NWSingerWrapper::SyncScoreToEngine() {
     if (analyzer == nullptr || !voiceInformation.isValid()) return false;
     nwsinger2::NWScore current;
-    nwsinger2::NWScore plain;
     const juce::ValueTree specialSymbols = voiceInformation.getChildWithName(kSpecialSymbol);
+    ++syncCounts.conversions;
     if (!score.WriteToEngineScore(current, specialSymbols, true, false)) return false;
 
     try {
         nwsinger2::NWAnalyzedScore analysed;
         {
             const juce::ScopedLock analyserLock(analyzer->lock);
+            ++syncCounts.analyses;
             if (analyzer->analyzer.Analyze(current, analysed) != 0) return false;
         }
         if (singer->SetAnalyzedScore(analysed) != 0) return false;
@@ -99,17 +100,25 @@ bool NWSingerWrapper::SyncScoreToEngine() {
         score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemeLabels,
                                          NoteLanguageFromVoiceLanguageId(voiceLanguage));
 
-        if (!score.WriteToEngineScore(plain, specialSymbols, true, true)) return false;
-        nwsinger2::NWAnalyzedScore defaults;
-        {
-            const juce::ScopedLock analyserLock(analyzer->lock);
-            if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
+        if (!score.HasNotePhonemes()) {
+            // The lyrics alone are the score just analysed.
+            score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, true);
+        } else {
+            nwsinger2::NWScore plain;
+            ++syncCounts.conversions;
+            if (!score.WriteToEngineScore(plain, specialSymbols, true, true)) return false;
+            nwsinger2::NWAnalyzedScore defaults;
+            {
+                const juce::ScopedLock analyserLock(analyzer->lock);
+                ++syncCounts.analyses;
+                if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
+            }
+            std::vector<std::string> defaultPhonemes;
+            defaults.GetPhonemes(defaultPhonemes, true);
+            defaults.GetPositionsInNote(inNote);
+            defaults.GetPositionsInSyllable(inSyllable);
+            score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
         }
-        std::vector<std::string> defaultPhonemes;
-        defaults.GetPhonemes(defaultPhonemes, true);
-        defaults.GetPositionsInNote(inNote);
-        defaults.GetPositionsInSyllable(inSyllable);
-        score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
     } catch (...) {
         return false;
     }

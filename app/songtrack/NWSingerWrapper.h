@@ -88,8 +88,17 @@ public:
     NWSingerWrapper& operator=(const NWSingerWrapper&) = delete;
 
     // Copies the score into the engine, analyses it, hands the analysis to the engine
-    // and writes the analysed and the default phonemes into the notes.
+    // and writes the analysed and the default phonemes into the notes. The score is
+    // written and analysed a second time, lyrics alone, only when notes carry phonemes
+    // of their own: else the defaults are the phonemes just analysed.
     bool SyncScoreToEngine();
+    // How many times SyncScoreToEngine has written the score for the engine and had it
+    // analysed.
+    struct EngineSyncCounts {
+        int conversions = 0;
+        int analyses = 0;
+    };
+    EngineSyncCounts GetEngineSyncCounts() const { return syncCounts; }
 
     uint64_t GetLengthInSamples();
     double GetLengthInSeconds();
@@ -338,6 +347,7 @@ protected:
     juce::CriticalSection lock;
     std::atomic<double> analysedLength{0.0};
     std::atomic<bool> analysedLengthKnown{false};
+    EngineSyncCounts syncCounts;
     std::atomic<int> synthPosition{0};
     std::atomic<int> freezeState{0};
     juce::String freezeFilePath;

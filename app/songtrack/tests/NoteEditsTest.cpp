@@ -176,3 +176,33 @@ TEST(NoteEdits, TimingMovedByTheUserStaysWithItsNoteAcrossAnEdit) {
     edit.track.wrapper.GetDurationParameters(after, false);
     EXPECT_EQ(after, moved);
 }
+
+TEST(NoteEdits, ANoteEditWritesAndAnalysesTheScoreOnceUnlessNotesCarryPhonemes) {
+    const struct {
+        const char* what;
+        const char* lyric;  // of the second note, UTF-8
+        int writes;
+        const char* phonemes;
+        const char* defaults;
+    } cases[] = {
+        {"lyrics alone", "\xe3\x81\x95", 1, "s,a", "s,a"},
+        {"a note with phonemes of its own", "\xe3\x81\x95[k,a]", 2, "k,a", "s,a"},
+    };
+    for (const auto& c : cases) {
+        EditTrack edit({{0, 480}, {480, 480}, {960, 480}});
+        juce::ValueTree second = edit.notes().GetEvent(1);
+        second.setProperty(ScoreIds::Lyric, juce::String::fromUTF8(c.lyric), nullptr);
+        ASSERT_TRUE(edit.track.wrapper.ChangeNotes({1}, {second})) << c.what;
+        const NWSingerWrapper::EngineSyncCounts before = edit.track.wrapper.GetEngineSyncCounts();
+
+        juce::ValueTree raised = edit.notes().GetEvent(0);
+        raised.setProperty(ScoreIds::PitchOctave, static_cast<int>(raised[ScoreIds::PitchOctave]) + 1, nullptr);
+        ASSERT_TRUE(edit.track.wrapper.ChangeNotes({0}, {raised})) << c.what;
+        const NWSingerWrapper::EngineSyncCounts after = edit.track.wrapper.GetEngineSyncCounts();
+        EXPECT_EQ(after.conversions - before.conversions, c.writes) << c.what;
+        EXPECT_EQ(after.analyses - before.analyses, c.writes) << c.what;
+        EXPECT_EQ(PhonemesOf(edit.track.wrapper, 1), c.phonemes) << c.what;
+        EXPECT_EQ(edit.notes().GetEvent(1)[ScoreIds::DefaultPhoneme].toString(), c.defaults) << c.what;
+        EXPECT_EQ(edit.notes().GetEvent(0)[ScoreIds::DefaultPhoneme].toString(), "s,a") << c.what;
+    }
+}
