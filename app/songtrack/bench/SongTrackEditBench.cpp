@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "app/common/ScoreIds.h"
+#include "app/document/NoteTrack.h"
+#include "app/songtrack/tests/InstalledTinyVoice.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+// A three-minute song of 600 notes on a song track with the tiny voice: the
+// time from a note edit (the track's own edit, which analyses the score and
+// hands it to the engine) to the first 100 ms of new audio at the edited
+// note, over 200 edits spread over the song: median, 99th percentile and
+// worst. The engine runs with its default worker count.
+
+namespace {
+
+using namespace SongTrackTesting;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTrackPhrases = 60;
+constexpr int kTrackNotesPerPhrase = 10;
+constexpr int kEighth = 480;
+constexpr int kQuarter = 960;
+constexpr double kSecondsPerTick = 60.0 / 120.0 / kQuarter;  // the track's default tempo of 120
+constexpr int kEdits = 200;
+constexpr double kHeard = 0.1;
+
+const char* const kTrackKana[] = {"\xe3\x81\x8b", "\xe3\x81\x95", "\xe3\x81\x9f", "\xe3\x81\xaa", "\xe3\x81\xaf",
+                                  "\xe3\x81\xbe", "\xe3\x82\x84", "\xe3\x82\x89", "\xe3\x81\x82", "\xe3\x81\x84"};
+
+void BM_SongTrackEditToAudio(benchmark::State& state) {
+    juce::MessageManager::getInstance();
+    NWSingerWrapper wrapper(true, nullptr, nullptr, nullptr, nullptr);
+    int clock = 0;
+    for (int phrase = 0; phrase < kTrackPhrases; ++phrase) {
+        for (int n = 0; n < kTrackNotesPerPhrase; ++n) {
+            const int length = n % 3 == 0 ? kQuarter : kEighth * 3 / 2;
+            wrapper.GetScore().noteTrack.Add(NoteTrack::MakeEvent(clock, length, kTrackKana[n], 60 + (n * 5) % 12, 0, 3,
+                                                                  false, false, false, 1, false),
+                                             nullptr);
+            clock += length;
+        }
+        clock += kQuarter;
+    }
+    if (!wrapper.LoadVoice(TinyVoice()) || !wrapper.SetSampleRate(48000))
+        return state.SkipWithError("the tiny voice does not load");
+    std::vector<double> samples;
+    SynthesisRequest whole;
+    whole.buffer = &samples;
+    if (wrapper.GetEngine().Synthesize(whole, false) != 0) return state.SkipWithError("the song is not sung");
+    std::vector<double> times;
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int edit = 0; edit < kEdits; ++edit) {
+            const int index = edit * (kTrackPhrases * kTrackNotesPerPhrase / kEdits) + 1;
+            juce::ValueTree raised = wrapper.GetScore().noteTrack.GetEvent(index).createCopy();
+            raised.setProperty(ScoreIds::PitchOctave, static_cast<int>(raised[ScoreIds::PitchOctave]) + 1, nullptr);
+            SynthesisRequest heard;
+            heard.beginSeconds = static_cast<int>(raised[ScoreIds::Clock]) * kSecondsPerTick;
+            heard.endSeconds = heard.beginSeconds + kHeard;
+            heard.buffer = &samples;
+            const Clock::time_point start = Clock::now();
+            const bool sung =
+                wrapper.ChangeNotes({index}, {raised}) && wrapper.GetEngine().Synthesize(heard, false) == 0;
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            total += times.back();
+            if (!sung || samples.empty()) return state.SkipWithError("the edit is not sung");
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double fraction) {
+        return times[std::min(times.size() - 1, static_cast<size_t>(std::ceil(fraction * times.size())) - 1)];
+    };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["worst_ms"] = times.back();
+}
+BENCHMARK(BM_SongTrackEditToAudio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
