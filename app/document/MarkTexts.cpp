@@ -117,7 +117,9 @@ juce::String MakeRecommendedTempoText(juce::Range<int> recommendedRange) {
         .replace("YYY", juce::String(recommendedRange.getEnd()));
 }
 
-bool IsOutsideRecommendedTempo(juce::Range<int> recommendedRange, int tempo) {
+bool IsOutsideRecommendedTempo(juce::Range<int> recommendedRange, double tempo) {
     if (recommendedRange.getStart() == recommendedRange.getEnd()) return false;
-    return tempo < recommendedRange.getStart() || tempo > recommendedRange.getEnd();
+    // The default rounding mode takes halves to the even neighbour.
+    const double whole = std::nearbyint(tempo);
+    return whole < recommendedRange.getStart() || whole > recommendedRange.getEnd();
 }

@@ -29,5 +29,6 @@ juce::String MakeTempoText(const juce::ValueTree& tempoEvent);
 bool SetTempoProperty(juce::ValueTree& tempoEvent, const juce::String& text);
 // The translated sentence naming the voice library's recommended tempo range.
 juce::String MakeRecommendedTempoText(juce::Range<int> recommendedRange);
-// False when the range is unknown (both bounds equal) or holds the tempo.
-bool IsOutsideRecommendedTempo(juce::Range<int> recommendedRange, int tempo);
+// False when the range is unknown (both bounds equal) or holds the tempo taken to
+// the nearest whole BPM (halves to the even one, so 180.5 counts as 180).
+bool IsOutsideRecommendedTempo(juce::Range<int> recommendedRange, double tempo);

@@ -116,9 +116,10 @@ TEST(TempoText, FormatsNumbersOnly) {
 TEST(TempoText, RecommendedRange) {
     EXPECT_EQ(MakeRecommendedTempoText({70, 140}), "This voice library sings most naturally between 70 and 140 BPM.");
     const struct {
-        int tempo;
+        double tempo;
         bool outside;
-    } cases[] = {{69, true}, {70, false}, {100, false}, {140, false}, {141, true}};
+    } cases[] = {{69, true},      {70, false},     {100, false},   {140, false},   {141, true},
+                 {140.4, false},  {140.5, false},  {141.5, true},  {69.5, false},  {68.5, true}};
     for (const auto& c : cases) EXPECT_EQ(IsOutsideRecommendedTempo({70, 140}, c.tempo), c.outside) << c.tempo;
     for (int tempo : {0, 100, 1000}) EXPECT_FALSE(IsOutsideRecommendedTempo({100, 100}, tempo));
 }
