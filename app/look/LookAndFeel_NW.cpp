@@ -2,6 +2,11 @@
 
 #include "app/look/ColourTable.h"
 #include "app/look/FontData.h"
+#include "app/look/SystemFonts.h"
+#include "app/common/DefaultFolders.h"
+
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -18,6 +23,28 @@ bool IsInsideChoiceProperty(const juce::Component& component) {
     return component.findParentComponentOfClass<juce::ChoicePropertyComponent>() != nullptr;
 }
 
+// The install folder's interface font, read once for every look of the process.
+juce::Typeface::Ptr SharedInterfaceTypeface() {
+    static const juce::Typeface::Ptr typeface = LoadInterfaceTypeface(DefaultFolders::Get().fontFile);
+    return typeface;
+}
+
+// Families JUCE does not know (Arial on most Linux systems) would draw nothing: the
+// system's nearest font stands in, matched once per family and style.
+juce::Typeface::Ptr StandInForMissingFamily(const juce::Font& font) {
+    static std::mutex lock;
+    static std::map<juce::String, juce::Typeface::Ptr> standIns;
+    static const juce::StringArray known = juce::Font::findAllTypefaceNames();
+    if (known.contains(font.getTypefaceName())) return nullptr;
+    juce::String pattern = font.getTypefaceName();
+    if (font.isBold()) pattern << ":bold";
+    if (font.isItalic()) pattern << ":italic";
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = standIns.find(pattern);
+    if (found == standIns.end()) found = standIns.emplace(pattern, LoadMatchingSystemTypeface(pattern)).first;
+    return found->second;
+}
+
 bool IsHorizontalStyle(juce::Slider::SliderStyle style) {
     return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar ||
            style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;
@@ -25,7 +52,7 @@ bool IsHorizontalStyle(juce::Slider::SliderStyle style) {
 
 }  // namespace
 
-LookAndFeel_NW::LookAndFeel_NW(bool darkMode) : dark(darkMode) {
+LookAndFeel_NW::LookAndFeel_NW(bool darkMode) : dark(darkMode), interfaceTypeface(SharedInterfaceTypeface()) {
     ApplyColourMode();
 }
 
@@ -59,6 +86,8 @@ void LookAndFeel_NW::SetTypeface(const void* data, size_t size) {
 juce::Typeface::Ptr LookAndFeel_NW::getTypefaceForFont(const juce::Font& font) {
     if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName() && interfaceTypeface != nullptr)
         return interfaceTypeface;
+    if (font.getTypefaceName().isNotEmpty() && !font.getTypefaceName().startsWithChar('<'))
+        if (juce::Typeface::Ptr standIn = StandInForMissingFamily(font)) return standIn;
     return juce::LookAndFeel::getTypefaceForFont(font);
 }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/common/Config.h"
+#include "app/look/LookAndFeel_NW.h"
 #include "app/noteeditor/LyricSplitting.h"
 #include "app/widgets/tests/Screenshots.h"
-#include "app/pianoroll/tests/TestTypeface.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {
@@ -151,9 +151,10 @@ TEST(LyricEditorComponent, UpdateSplitsTheTypedTextByTheChosenMode) {
             for (const char* lyric : c.lyrics) expected.add(juce::String::fromUTF8(lyric));
             EXPECT_EQ(fixture.update.lyrics, expected) << c.what;
             if (c.language == 1 && !c.atSpaces) {
-                // The kana set in a typeface that has them, as the program's interface font does.
+                // The kana set in the program's interface font.
+                LookAndFeel_NW look(dark);
                 fixture.editor.GetLyricField().applyFontToAllText(
-                    juce::Font(TestInterfaceTypeface::Create()).withHeight(15.0f));
+                    juce::Font(look.getTypefaceForFont(juce::Font(15.0f))).withHeight(15.0f));
                 TestWindow::Pump();
                 SaveScreenshot(fixture.window.Snapshot(), dark ? "batch_lyrics_dark" : "batch_lyrics_light");
             }

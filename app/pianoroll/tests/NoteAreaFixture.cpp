@@ -2,7 +2,6 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
-#include "app/pianoroll/tests/TestTypeface.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
 namespace {
@@ -21,16 +20,6 @@ const int kPitches[] = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71, 69, 71, 69, 67, 
                         64, 62, 60, 62, 64, 65, 64, 62, 60, 62, 64, 65, 67, 69, 71, 72};
 
 }  // namespace
-
-NoteAreaTestLook::NoteAreaTestLook(bool dark) : LookAndFeel_NW(dark), interfaceFace(TestInterfaceTypeface::Create()) {}
-
-juce::Typeface::Ptr NoteAreaTestLook::getTypefaceForFont(const juce::Font& font) {
-    if (font.getTypefaceName() == "Arial")
-        return juce::Typeface::createSystemTypefaceFor(
-            juce::Font("DejaVu Sans", font.getHeight(), font.getStyleFlags()));
-    if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName()) return interfaceFace;
-    return LookAndFeel_NW::getTypefaceForFont(font);
-}
 
 void AddTestSong(NoteTrack& notes, int count) {
     for (int i = 0; i < count; ++i)

@@ -12,19 +12,6 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
-// The program's look with an interface typeface that has kana and Latin letters, as
-// the program's own has. The test display has no such font, so the test typeface
-// takes Latin letters and punctuation from DejaVu Sans and everything else from the
-// kana font; texts asked for in Arial (phonemes, badges) are set in DejaVu Sans.
-class NoteAreaTestLook : public LookAndFeel_NW {
-public:
-    explicit NoteAreaTestLook(bool dark);
-    juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
-
-private:
-    juce::Typeface::Ptr interfaceFace;
-};
-
 // A window of realistic size on the test display with one song track's note area
 // filling it under the bulk-selection overlay, driven by mouse and key events sent
 // through the window's peer. It collects the status messages of the note area.
@@ -75,7 +62,7 @@ public:
     juce::String Spans();
     juce::String Lyrics();
 
-    NoteAreaTestLook look;
+    LookAndFeel_NW look;
     SongTrackTesting::TestTrack track;
     ControlPanelStatus control;
     MainPanelStatus main;

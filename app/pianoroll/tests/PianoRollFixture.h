@@ -101,7 +101,7 @@ public:
     void ShowLyricPanel();
     bool IsLyricPanelShown() const { return lyrics != nullptr && lyrics->isVisible(); }
 
-    NoteAreaTestLook look;
+    LookAndFeel_NW look;
     std::shared_ptr<AllTrackNotesMap> notesMap = AllTrackNotesMap::GetShared();
     Singer own;
     Singer other;

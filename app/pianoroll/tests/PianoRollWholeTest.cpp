@@ -303,6 +303,25 @@ TEST_P(PianoRollWhole, TheSongShowsOnEveryLayerOfTheRoll) {
     ExpectLayersAligned(window, "the first measures");
 }
 
+TEST_P(PianoRollWhole, LyricsOfEveryLanguageAreSetInTheInterfaceFont) {
+    PianoRollWindow window(GetParam());
+    // Japanese, Korean, Mandarin and English lyrics on the first notes.
+    const char* const lyrics[] = {u8"さ", u8"ガ", u8"아", u8"랑", u8"茉", u8"莉", u8"花", "twin", "kle", "star"};
+    NoteTrack& notes = window.own.GetScore().noteTrack;
+    std::vector<int> indices;
+    std::vector<juce::ValueTree> changed;
+    for (int i = 0; i < static_cast<int>(std::size(lyrics)); ++i) {
+        indices.push_back(i);
+        changed.push_back(notes.GetEvent(i).setProperty(ScoreIds::Lyric, juce::String::fromUTF8(lyrics[i]), nullptr));
+    }
+    ASSERT_TRUE(notes.ReplaceMany(indices, changed, nullptr));
+    window.area->RebuildNotes();
+    window.area->repaint();
+    PianoRollWindow::Pump(60);
+    EXPECT_EQ(juce::Font(12.0f).getTypefacePtr()->getName(), "Noto Sans CJK JP");
+    SaveScreenshot(window.Snapshot(), juce::String("piano_roll_lyrics_") + ModeName(GetParam()));
+}
+
 TEST_P(PianoRollWhole, TheLayersStayAlignedWhileTheViewScrollsAndZooms) {
     PianoRollWindow window(GetParam());
     Checked checked = ExpectLayersAligned(window, "start");
