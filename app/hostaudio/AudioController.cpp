@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/MetronomeProcessor.h"
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/processor/SingerProcessor.h"
@@ -155,6 +156,7 @@ void AudioController::SetMetronomeBypassed(bool bypassed) {
 std::unique_ptr<juce::AudioProcessor> AudioController::CreatePluginInstance(TrackType type,
                                                                             std::unique_ptr<Singer>& singer,
                                                                             juce::ValueTree& state) {
+    if (type == AudioTrack) return std::make_unique<AudioTrackProcessor>();
     if (type != SongTrack) return nullptr;
     auto begin = [this](NWSingerWrapper* origin) { BeginSharedMarkChange(origin); };
     auto end = [this](NWSingerWrapper* origin) { EndSharedMarkChange(origin); };
@@ -216,6 +218,12 @@ void AudioController::RemovePostNodeAt(int index) {
 void AudioController::RemoveTrackInfoAt(int index) {
     const juce::ScopedLock lock(engineLock);
     EraseAt(trackInfos, index);
+}
+
+AudioTrackProcessor* AudioController::GetAudioTrackProcessor(int index) const {
+    if (!IsValidIndex(index) || index >= static_cast<int>(trackNodes.size())) return nullptr;
+    if (trackInfos[index].type != AudioTrack || trackNodes[index] == nullptr) return nullptr;
+    return dynamic_cast<AudioTrackProcessor*>(trackNodes[index]->getProcessor());
 }
 
 AudioController::TrackEntry AudioController::TakeTrackAt(int index) {

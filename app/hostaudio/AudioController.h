@@ -17,8 +17,10 @@
 #include "app/songtrack/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
 
+class AudioTrackProcessor;
 class NWSingerWrapper;
 class Singer;
+struct AudioEventInfo;
 class SingerProcessor;
 struct VoiceCatalogue;
 
@@ -84,6 +86,7 @@ public:
     juce::String MakeTrackName(int type);
     void ResetTrackNameCounters();
     SingerProcessor* GetSingerProcessor(int index) const;
+    AudioTrackProcessor* GetAudioTrackProcessor(int index) const;
 
     // One track's place in the three lists.
     struct TrackEntry {
@@ -110,6 +113,9 @@ public:
     NodePtr GetPostNode(int index) const;
     NodePtr GetMetronomeNode() const { return metronomeNode; }
     NodePtr GetOutputNode() const { return outputNode; }
+
+    // Decodes FLAC bytes into a new FLAC file; false, leaving no file, when they are not FLAC.
+    static bool WriteFlacFile(const juce::File& target, const juce::MemoryBlock& flacBytes);
 
     // Seconds of a song track's song when known or readable now, else 0.
     double GetSongTrackLength(int index) const;
@@ -142,6 +148,12 @@ public:
     void SetPan(int index, double pan) override;
     bool GetTrackInfo(int index, TrackInfo& out) override;
     int GetTrackCount() override { return static_cast<int>(trackNodes.size()); }
+    bool GetEventInfo(int track, int event, AudioEventInfo& out) override;
+    int GetEventCount(int track) override;
+    double GetTrackLength(int track) override;
+    bool AddEvent(int track, const juce::String& path, double offsetSeconds) override;
+    bool RemoveEvents(int track, const std::vector<int>& events) override;
+    bool MoveEvents(int source, const std::vector<int>& events, int target, double deltaSeconds) override;
     double GetBarLength(double seconds) override;
     double GetSnapOffset(double seconds, double pixelsPerSecond) override;
     void SetTrackName(int index, const juce::String& name) override;
@@ -181,6 +193,7 @@ private:
     void AddBreadcrumb(const juce::String& text) const;
     // Performs an action of the current transaction; a failure leaves its text as a breadcrumb.
     bool Perform(juce::UndoableAction* action, const juce::String& failure);
+    void RemoveTrackWithEvents(int index);
     void Warn(const juce::String& text) const;
     void NotifyPosition(double seconds);
     template <typename Call>

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <functional>
+
 #include "app/hostaudio/AudioController.h"
+#include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/TrackActions.h"
 
 namespace {
@@ -63,6 +67,8 @@ bool AudioController::AddTrack(int type, bool withPostAction, int index, const j
     const int at = index == -1 ? GetTrackCount() : index;
     undoManager.beginNewTransaction("Add Track");
     Perform(new AddTrackAction(*this, at, info), "Failed to add track.");
+    if (type == AudioTrack && path.isNotEmpty())
+        Perform(new AddAudioEventAction(*this, at, path, 0.0), "Failed to add event.");
     if (withPostAction) Perform(new PostActionOfAddTrack(*this, at), "Failed post action of add track.");
     return true;
 }
@@ -77,7 +83,7 @@ bool AudioController::DeleteTrack(int index) {
     AddBreadcrumb("DeleteTrack index = " + juce::String(index));
     if (!IsValidIndex(index)) return false;
     undoManager.beginNewTransaction("Remove Track");
-    Perform(new DeleteTrackAction(*this, index), "Failed to delete track.");
+    RemoveTrackWithEvents(index);
     return true;
 }
 
@@ -85,8 +91,88 @@ bool AudioController::DeleteSelectedTracks() {
     AddBreadcrumb("DeleteSelectedTracks");
     undoManager.beginNewTransaction("Remove Track");
     for (int i = GetTrackCount() - 1; i >= 0; --i)
-        if (trackInfos[i].selected) Perform(new DeleteTrackAction(*this, i), "Failed to delete track.");
+        if (trackInfos[i].selected) RemoveTrackWithEvents(i);
     return true;
+}
+
+// An audio track's events go first, last to first, so that undo brings them back in order.
+void AudioController::RemoveTrackWithEvents(int index) {
+    for (int event = GetEventCount(index) - 1; event >= 0; --event)
+        Perform(new RemoveAudioEventAction(*this, index, event), "Failed to delete event.");
+    Perform(new DeleteTrackAction(*this, index), "Failed to delete track.");
+}
+
+bool AudioController::GetEventInfo(int track, int event, AudioEventInfo& out) {
+    auto* audio = GetAudioTrackProcessor(track);
+    return audio != nullptr && audio->GetEventInfo(event, out);
+}
+
+int AudioController::GetEventCount(int track) {
+    auto* audio = GetAudioTrackProcessor(track);
+    return audio != nullptr ? audio->GetNumEvents() : 0;
+}
+
+double AudioController::GetTrackLength(int track) {
+    if (auto* audio = GetAudioTrackProcessor(track)) return audio->GetLength();
+    return GetSongTrackLength(track);
+}
+
+bool AudioController::AddEvent(int track, const juce::String& path, double offsetSeconds) {
+    AddBreadcrumb("AddEvent index = " + juce::String(track) + ", path = " + path +
+                  ", offset = " + juce::String(offsetSeconds));
+    if (GetAudioTrackProcessor(track) == nullptr) return false;
+    undoManager.beginNewTransaction("Import Audio File");
+    Perform(new AddAudioEventAction(*this, track, path, offsetSeconds), "Failed to add event.");
+    return true;
+}
+
+namespace {
+
+std::vector<int> HighestFirst(const std::vector<int>& events) {
+    std::vector<int> sorted = events;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    return sorted;
+}
+
+juce::String JoinedIndices(const std::vector<int>& events) {
+    juce::StringArray texts;
+    for (const int event : events) texts.add(juce::String(event));
+    return texts.joinIntoString(", ");
+}
+
+}  // namespace
+
+// Highest first, so that a removal never shifts an index still to come.
+bool AudioController::RemoveEvents(int track, const std::vector<int>& events) {
+    AddBreadcrumb("RemoveEvents index = " + juce::String(track) + ", event_indices = " + JoinedIndices(events));
+    if (GetAudioTrackProcessor(track) == nullptr || events.empty()) return false;
+    undoManager.beginNewTransaction("Delete Audio File");
+    for (const int event : HighestFirst(events))
+        Perform(new RemoveAudioEventAction(*this, track, event), "Failed to remove event.");
+    return true;
+}
+
+bool AudioController::MoveEvents(int source, const std::vector<int>& events, int target, double deltaSeconds) {
+    AddBreadcrumb("MoveEvents src_track_index = " + juce::String(source) +
+                  ", event_indices = " + JoinedIndices(events) + ", dst_track_index = " + juce::String(target) +
+                  ", delta = " + juce::String(deltaSeconds));
+    if (GetAudioTrackProcessor(source) == nullptr || GetAudioTrackProcessor(target) == nullptr || events.empty())
+        return false;
+    undoManager.beginNewTransaction("Move Audio File");
+    bool moved = false;
+    for (const int event : HighestFirst(events)) {
+        AudioEventInfo info;
+        if (!GetEventInfo(source, event, info)) continue;
+        if (source == target) {
+            const double offset = info.offset + deltaSeconds > 0.0 ? info.offset + deltaSeconds : 0.0;
+            moved |=
+                Perform(new MoveAudioEventAction(*this, source, event, info.offset, offset), "Failed to move event.");
+        } else if (Perform(new RemoveAudioEventAction(*this, source, event), "Failed to remove event.")) {
+            moved |= Perform(new AddAudioEventAction(*this, target, info.path, info.offset + deltaSeconds),
+                             "Failed to add event.");
+        }
+    }
+    return moved;
 }
 
 bool AudioController::MoveSelectedTracks(int index) {

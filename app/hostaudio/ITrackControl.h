@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
+struct AudioEventInfo;
 struct TrackInfo;
 
 // The host's tracks as the track view reads and changes them, by index in track order.
@@ -23,6 +26,17 @@ public:
     // False for an index out of range.
     virtual bool GetTrackInfo(int index, TrackInfo& out) = 0;
     virtual int GetTrackCount() = 0;
+    // An audio track's events, by index in the order they were added; false when the
+    // event does not exist.
+    virtual bool GetEventInfo(int track, int event, AudioEventInfo& out) = 0;
+    virtual int GetEventCount(int track) = 0;
+    // Seconds: a song track's song, an audio track's last event end.
+    virtual double GetTrackLength(int track) = 0;
+    virtual bool AddEvent(int track, const juce::String& path, double offsetSeconds) = 0;
+    virtual bool RemoveEvents(int track, const std::vector<int>& events) = 0;
+    // Within a track, events land at 0 at the earliest; to another audio track they move
+    // as removals and additions.
+    virtual bool MoveEvents(int source, const std::vector<int>& events, int target, double deltaSeconds) = 0;
     // Seconds of the bar in force at the time; 1 where that cannot be told.
     virtual double GetBarLength(double seconds) = 0;
     // What to add to the time to land on the grid of the zoom: quarters when a pixel is

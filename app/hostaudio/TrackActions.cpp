@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/processor/SingerProcessor.h"
 
@@ -128,6 +129,11 @@ bool CopySelectedTrackAction::perform() {
         if (state.isEmpty()) controller.GetTrackNode(source)->getProcessor()->getStateInformation(state);
         if (!InsertTrack(insertIndex, info, singer, state)) return false;
         controller.ConnectTrackToOutput(insertIndex, false);
+        // The copy shares the source's files.
+        if (auto* copy = controller.GetAudioTrackProcessor(insertIndex)) {
+            AudioEventInfo event;
+            for (int i = 0; controller.GetEventInfo(source, i, event); ++i) copy->AppendEvent(event.path, event.offset);
+        }
     }
     if (sizeInUnits == 0) sizeInUnits = UnitsOf(state);
     return true;
@@ -191,5 +197,49 @@ ChangeTrackNameAction::ChangeTrackNameAction(AudioController& owner, int index, 
 bool ChangeTrackNameAction::Apply(const juce::String& name) {
     if (trackIndex < 0 || trackIndex >= controller.GetTrackCount()) return false;
     controller.ApplyName(trackIndex, name);
+    return true;
+}
+
+bool AddAudioEventAction::perform() {
+    if (trackIndex < 0 || trackIndex >= controller.GetTrackCount()) return false;
+    if (auto* track = controller.GetAudioTrackProcessor(trackIndex)) track->AppendEvent(path, offset);
+    return true;
+}
+
+// The event this action appended is the track's last.
+bool AddAudioEventAction::undo() {
+    if (trackIndex < 0 || trackIndex >= controller.GetTrackCount()) return false;
+    auto* track = controller.GetAudioTrackProcessor(trackIndex);
+    if (track != nullptr && track->GetNumEvents() > 0) track->RemoveEvent(track->GetNumEvents() - 1);
+    return true;
+}
+
+RemoveAudioEventAction::RemoveAudioEventAction(AudioController& owner, int track, int event)
+    : AbstractAudioAction(owner), trackIndex(track), eventIndex(event) {
+    AudioEventInfo info;
+    if (controller.GetEventInfo(track, event, info)) {
+        path = info.path;
+        offset = info.offset;
+    }
+}
+
+bool RemoveAudioEventAction::perform() {
+    auto* track = controller.GetAudioTrackProcessor(trackIndex);
+    if (track == nullptr) return false;
+    track->RemoveEvent(eventIndex);
+    return true;
+}
+
+bool RemoveAudioEventAction::undo() {
+    auto* track = controller.GetAudioTrackProcessor(trackIndex);
+    if (track == nullptr) return false;
+    track->InsertEvent(eventIndex, path, offset);
+    return true;
+}
+
+bool MoveAudioEventAction::Apply(double seconds) {
+    auto* track = controller.GetAudioTrackProcessor(trackIndex);
+    if (track == nullptr) return false;
+    track->SetEventPosition(eventIndex, seconds);
     return true;
 }

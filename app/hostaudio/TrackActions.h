@@ -153,3 +153,48 @@ private:
     int trackIndex;
     juce::String newName, oldName;
 };
+
+// The audio events of an audio track.
+class AddAudioEventAction : public AbstractAudioAction {
+public:
+    AddAudioEventAction(AudioController& owner, int track, const juce::String& file, double offsetSeconds)
+        : AbstractAudioAction(owner), trackIndex(track), path(file), offset(offsetSeconds) {}
+    bool perform() override;
+    bool undo() override;
+
+private:
+    int trackIndex;
+    juce::String path;
+    double offset;
+};
+
+class RemoveAudioEventAction : public AbstractAudioAction {
+public:
+    RemoveAudioEventAction(AudioController& owner, int track, int event);
+    bool perform() override;
+    bool undo() override;
+
+private:
+    int trackIndex;
+    int eventIndex;
+    juce::String path;
+    double offset = 0.0;
+};
+
+class MoveAudioEventAction : public AbstractAudioAction {
+public:
+    MoveAudioEventAction(AudioController& owner, int track, int event, double oldSeconds, double newSeconds)
+        : AbstractAudioAction(owner),
+          trackIndex(track),
+          eventIndex(event),
+          oldOffset(oldSeconds),
+          newOffset(newSeconds) {}
+    bool perform() override { return Apply(newOffset); }
+    bool undo() override { return Apply(oldOffset); }
+
+private:
+    bool Apply(double seconds);
+    int trackIndex;
+    int eventIndex;
+    double oldOffset, newOffset;
+};

@@ -270,6 +270,7 @@ TEST(AudioController, NamesTracksByKindAndCountsEachKind) {
     EXPECT_EQ(engine.controller.MakeTrackName(0), "Singer1");
     std::unique_ptr<Singer> none;
     juce::ValueTree state;
-    EXPECT_EQ(engine.controller.CreatePluginInstance(ITrackControl::AudioTrack, none, state), nullptr);
+    EXPECT_EQ(engine.controller.CreatePluginInstance(static_cast<ITrackControl::TrackType>(1), none, state), nullptr);
+    EXPECT_NE(engine.controller.CreatePluginInstance(ITrackControl::AudioTrack, none, state), nullptr);
     EXPECT_EQ(engine.controller.GetSingerProcessor(0), nullptr);
 }
