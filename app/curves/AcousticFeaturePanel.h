@@ -1,0 +1,123 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/curves/FrameParameterDescriptor.h"
+#include "app/editorbase/BasePanel.h"
+
+class IFrameParameter;
+
+// One curve of the song track on the 10-tick frame grid (volume, pitch, age or
+// huskiness): the analysed curve, the user's edits over it and the edit in
+// progress. The user draws freehand or in lines, erases, shifts a selected stretch
+// up or down, and copies and pastes ranges; every gesture is one undoable change
+// of the song track. The analysed values are fetched lazily, for the visible and
+// selected frames only, and kept until ResetCache.
+class AcousticFeaturePanel : public BasePanel, public juce::Timer {
+public:
+    class ChangeBuffer;
+    enum class Action { Select, Draw, Line, Erase, None };
+
+    AcousticFeaturePanel(IFrameParameter& frameParameter, const Score& score, bool editable, double playPosition,
+                         ControlPanelStatus& controlStatus, MainPanelStatus& mainStatus,
+                         const FrameParameterDescriptor& descriptor, std::function<double()> offsetSource = {});
+    ~AcousticFeaturePanel() override;
+
+    // Forgets every fetched value (the song changed) and re-reads the display offset.
+    void ResetCache();
+
+    void CancelEdit() override;
+    juce::String GetAccessibleValueText() const override;
+    bool IsLoading() const override;
+    juce::String GetValueTextAtPosition() const override;
+    void PointToTickAndValue(juce::Point<float> point, bool snap, double& tick, double& value) const override;
+    double GetPixelsPerUnit() const override;
+
+    void Delete() override;
+    void Cut(Clipboard& clipboard) override;
+    void Copy(Clipboard& clipboard) override;
+    void Paste(Clipboard& clipboard, double seconds) override;
+    void SelectAll() override;
+
+    // The number shown for an analysed value a and a user value b in the current
+    // display mode, two decimals, with the descriptor's unit.
+    juce::String FormatValue(double analysed, double user) const;
+    static juce::String GetLoadingText(int displayMode);
+
+    double YToValue(double y) const;
+    double ValueToY(double value) const;
+    Action GetAction() const;
+    bool IsAltDrawMode() const;
+
+    const FrameParameterDescriptor& GetDescriptor() const { return descriptor; }
+    const std::vector<double>& GetCache() const { return cache; }
+    bool IsTimerRunning() const { return isTimerRunning(); }
+    const juce::Label& GetValueLabel() const { return valueLabel; }
+    int GetDisplayMode() const { return displayMode; }
+    // Runs the timer's work now.
+    void LoadMissingValues();
+
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseEnter(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
+    juce::MouseCursor getMouseCursor() override;
+    void paint(juce::Graphics& g) override;
+    void modifierKeysChanged(const juce::ModifierKeys& modifiers) override;
+
+protected:
+    struct FrameRange {
+        int first;
+        int end;
+    };
+    // The visible frames, widened to the own range while the panel is enabled.
+    FrameRange GetFramesToLoad() const;
+    // Runs the timer while a frame of the range is not loaded, stops it otherwise.
+    void UpdateLoadingTimer(FrameRange range);
+    // A path over frames [first, end): runs of valid values joined by lines, a lone
+    // point drawn as a short dash; stops at the panel's right edge.
+    juce::Path TraceFrames(int first, int end, const std::function<double(int)>& valueAt, juce::Path* areaBelow) const;
+    float GetCurveWidth() const { return isEnabled() ? 2.0f : 1.5f; }
+
+    IFrameParameter& frameParameter;
+    const FrameParameterDescriptor descriptor;
+    std::vector<double> cache;
+    juce::Colour curveColour;
+
+private:
+    void timerCallback() override { LoadMissingValues(); }
+    bool IsCtrlForGesture() const;
+    bool HitTestCurve(juce::Point<float> point, double& analysed, double& user) const;
+    void StartChangeBuffer(juce::int64 time, double tick, double value);
+    void DrawStroke(const juce::MouseEvent& e);
+    void ShiftRangeVertically(const juce::MouseEvent& e);
+    void ShowValueLabel(const juce::MouseEvent& e, const std::vector<double>& values, int first);
+    bool TickInSelection(double tick) const;
+    int FrameAtTick(double tick) const;
+    void ReadLook();
+
+    std::function<double()> offsetSource;
+    double displayOffset = 0.0;
+    bool altHeld = false;
+    bool ctrlHeld = false;
+    bool ctrlAtMouseDown = false;
+    bool buttonHeldHere = false;
+    bool hoverInRange = false;
+    std::unique_ptr<ChangeBuffer> buffer;
+    juce::Label valueLabel;
+    int displayMode = 1;
+};
+
+// The final pitch curve with vibrato, read-only.
+class LogF0WithVibratoPanel : public AcousticFeaturePanel {
+public:
+    using AcousticFeaturePanel::AcousticFeaturePanel;
+    void paint(juce::Graphics& g) override;
+};
