@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/hostaudio/tests/AudioThreadCounters.h"
+#include "app/hostaudio/tests/AudioTracksRig.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
 using namespace HostAudioTesting;
@@ -169,4 +170,29 @@ TEST(AudioThread, SongSynthesisAllocationsAreCountedPerBlock) {
     std::cout << "singing track: " << made << " allocations over " << kBlocks << " blocks of " << kBlock << " samples, "
               << waits << " lock waits\n";
     EXPECT_GT(made, 0);
+}
+
+// Sixteen audio tracks reading their files, and the metronome: steady blocks neither
+// allocate nor wait.
+TEST(AudioThread, AudioTracksMixWithoutAllocatingOrWaiting) {
+    AudioTracksRig rig(16);
+    long made = 0;
+    long waits = AudioThreadCounters::LockWaits();
+    float peak = 0.0f;
+    std::thread device([&] {
+        rig.Block();  // the graph's first block sizes its buffers
+        for (int b = 0; b < 2000; ++b) {
+            const long before = AudioThreadCounters::Allocations();
+            AudioThreadCounters::CountOnThisThread(true);
+            rig.Block();
+            AudioThreadCounters::CountOnThisThread(false);
+            made += AudioThreadCounters::Allocations() - before;
+            peak = std::max(peak, rig.Peak());
+        }
+    });
+    device.join();
+    waits = AudioThreadCounters::LockWaits() - waits;
+    EXPECT_GT(peak, 1.0f);  // sixteen tracks sound
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(waits, 0);
 }
