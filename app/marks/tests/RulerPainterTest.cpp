@@ -57,3 +57,20 @@ TEST(RulerPainter, BarLinesCrossTheStripAndBeatTicksSitAtTheFootOfEachRow) {
         window.removeChildComponent(&strip);
     }
 }
+
+TEST(RulerPainter, LettersThatDoNotFitTheirBeatBecomeADot) {
+    TestWindow window(400, 60);
+    // Beats of 8 pixels: no room for "TK" after the measure number.
+    const auto beats = RulerWalk::Walk({{0, 4, 4}}, TickAxis{0, 38400, 320.0}, {{"T", {960}}, {"K", {960}}});
+    ASSERT_EQ(beats[1].hiddenMarks, "TK");
+    juce::Image image(juce::Image::RGB, 400, 48, true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(window.look.findColour(LookAndFeel_NW::Background));
+        RulerPainter::Paint(g, window.look, beats, {0, 48, {24}});
+    }
+    // The dot, 5 px across, starts at the beat's x and spans y 9.5 to 14.5.
+    const int x = static_cast<int>(beats[1].x) + 2;
+    EXPECT_EQ(image.getPixelAt(x, 12).toString(), window.look.findColour(LookAndFeel_NW::Accent).toString());
+    SaveScreenshot(image, "ruler_dot");
+}
