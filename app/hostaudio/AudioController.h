@@ -114,6 +114,15 @@ public:
     NodePtr GetMetronomeNode() const { return metronomeNode; }
     NodePtr GetOutputNode() const { return outputNode; }
 
+    // Whole-project operations: every track removed and the transport, marks, names and
+    // history reset; the default project of one song track and one audio track; the
+    // stored state applied again to song tracks still without a usable voice; the song
+    // tracks' lengths read again (after undo and redo).
+    void ClearProject();
+    void InitializeNewProject();
+    void ReloadTracksWithoutVoice();
+    void RefreshSongLengths();
+
     // Decodes FLAC bytes into a new FLAC file; false, leaving no file, when they are not FLAC.
     static bool WriteFlacFile(const juce::File& target, const juce::MemoryBlock& flacBytes);
 

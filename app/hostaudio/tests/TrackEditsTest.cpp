@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/document/TempoTrack.h"
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
@@ -180,4 +181,27 @@ TEST(TrackEdits, VolumePanAndNameAreStepsOfTheirOwn) {
     const int before = host.Undo().getNumActionsInCurrentTransaction();
     host.Controller().SetTrackName(5, "Nowhere");
     EXPECT_EQ(host.Undo().getNumActionsInCurrentTransaction(), before);
+}
+
+TEST(TrackEdits, ANewProjectAfterOtherWorkIsOneSongAndOneAudioTrackWithAClearTransport) {
+    EditedHost host(5);
+    host.Controller().SetLoopRange({1.0, 2.0});
+    host.Controller().TransportLoop(true, false);
+    host.Controller().SetPlayPosition(3.0);
+    host.Controller().GetTempoTrack().Replace(0, TempoTrack::MakeEvent(0, 90.0), nullptr);
+    host.Controller().ClearProject();
+    host.Controller().InitializeNewProject();
+    EXPECT_EQ(Names(host.Controller()), (std::vector<juce::String>{"Singer1", "Audio1"}));
+    EXPECT_EQ(InfoOf(host.Controller(), 1).type, ITrackControl::AudioTrack);
+    EXPECT_FALSE(host.Controller().GetPlayHead().IsLooping());
+    EXPECT_EQ(host.Controller().GetLoopRange(), juce::Range<double>(0.0, 0.0));
+    EXPECT_EQ(host.Controller().GetPlayPosition(), 0.0);
+    double bpm = 0.0;
+    host.Controller().GetTempoTrack().GetTempoAt(0, bpm);
+    EXPECT_EQ(bpm, 120.0);
+    EXPECT_FALSE(host.Undo().canUndo());
+    EXPECT_FALSE(host.Undo().canRedo());
+    host.Controller().RefreshSongLengths();
+    host.Controller().ReloadTracksWithoutVoice();
+    EXPECT_EQ(host.Controller().GetTrackCount(), 2);
 }
