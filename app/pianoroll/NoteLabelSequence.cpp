@@ -361,15 +361,37 @@ void NoteLabelSequence::paint(juce::Graphics& g) {
     NotePainter::DrawExpressionBadges(g, scene);
     NotePainter::DrawNotes(g, scene);
 
-    if (IsFullyEnabled() && isMouseOverOrDragging(true)) {
-        const auto position = getMouseXYRelative().toFloat();
-        const double clock = view.PositionToClockPitch(position.x, position.y, true).x;
-        const double x = view.ClockToX(clock);
-        if (x > 0.0 && x < view.width) {
-            g.setColour(findColour(LookAndFeel_NW::Yellow));
-            g.fillRect(juce::Rectangle<double>{x - 0.5, 0.0, 1.0, view.height}.toFloat());
-        }
+    const std::optional<double> x = IsFullyEnabled() && isMouseOverOrDragging(true)
+                                        ? HoverLineX(getMouseXYRelative().toFloat())
+                                        : std::nullopt;
+    if (x) {
+        g.setColour(findColour(LookAndFeel_NW::Yellow));
+        g.fillRect(juce::Rectangle<double>{*x - 0.5, 0.0, 1.0, view.height}.toFloat());
     }
+    // Remember where the screen shows the line, so that a move repaints just that strip.
+    if (x && g.clipRegionIntersects(HoverLineStrip(*x)))
+        hoverLineX = x;
+    else if (!x && hoverLineX && g.clipRegionIntersects(HoverLineStrip(*hoverLineX)))
+        hoverLineX.reset();
+}
+
+juce::Rectangle<int> NoteLabelSequence::HoverLineStrip(double x) const {
+    // The line is one pixel wide, anti-aliased over the pixels either side of x.
+    return {static_cast<int>(std::floor(x)) - 2, 0, 4, getHeight()};
+}
+
+std::optional<double> NoteLabelSequence::HoverLineX(juce::Point<float> position) const {
+    const NoteAreaView view = View();
+    if (view.endClock == view.startClock || view.bottom == view.top) return std::nullopt;
+    const double x = view.ClockToX(view.PositionToClockPitch(position.x, position.y, true).x);
+    if (x > 0.0 && x < view.width) return x;
+    return std::nullopt;
+}
+
+void NoteLabelSequence::MoveHoverLine(std::optional<double> x) {
+    if (x == hoverLineX) return;
+    if (hoverLineX) repaint(HoverLineStrip(*hoverLineX));
+    if (x) repaint(HoverLineStrip(*x));
 }
 
 void NoteLabelSequence::paintOverChildren(juce::Graphics& g) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -172,6 +173,13 @@ private:
     bool MoveCollectiveRange(bool copy);
     juce::ValueTree MakeNewNote(int clock, int duration, double pitch) const;
     bool IsFullyEnabled() const;
+    // Where the hover line stands for the pointer at a position: the snapped clock's x,
+    // or nothing when it falls outside the area.
+    std::optional<double> HoverLineX(juce::Point<float> position) const;
+    juce::Rectangle<int> HoverLineStrip(double x) const;
+    // Repaints only the strips of the hover line where the screen shows it and where it
+    // now belongs.
+    void MoveHoverLine(std::optional<double> x);
     void CloseLyricEditorWithoutCommit();
     void HidePhonemeEditor();
     void ShowFailure(const juce::String& text);
@@ -207,6 +215,7 @@ private:
     double mouseDownClock = 0.0;
     double mouseDownPitch = 0.0;
     juce::Point<float> mousePosition;
+    std::optional<double> hoverLineX;  // where the last paint drew the hover line
     bool playSoundWhenEditing = false;
     bool backgroundFollowsKey = false;
     int pianoKeySoundType = 1;

@@ -495,7 +495,7 @@ void NoteLabelSequence::mouseMove(const juce::MouseEvent& e) {
         }
     }
     setTooltip(tip);
-    repaint();
+    MoveHoverLine(IsFullyEnabled() ? HoverLineX(e.position) : std::nullopt);
 }
 
 void NoteLabelSequence::mouseEnter(const juce::MouseEvent& e) {
@@ -503,7 +503,7 @@ void NoteLabelSequence::mouseEnter(const juce::MouseEvent& e) {
 }
 
 void NoteLabelSequence::mouseExit(const juce::MouseEvent&) {
-    repaint();
+    MoveHoverLine(std::nullopt);
 }
 
 void NoteLabelSequence::modifierKeysChanged(const juce::ModifierKeys& modifiers) {

@@ -49,7 +49,36 @@ PianoKeys::PianoKeys(bool previewEnabled, const MainPanelStatus* viewStatus)
       viewStatus(viewStatus),
       middleCOffset(Config::GetInstance().GetDisplayMiddleC()) {}
 
-PianoKeys::~PianoKeys() = default;
+PianoKeys::~PianoKeys() {
+    FollowPointerOver(nullptr);
+}
+
+void PianoKeys::FollowPointerOver(juce::Component* roll) {
+    if (followedRoll != nullptr) followedRoll->removeMouseListener(this);
+    followedRoll = roll;
+    if (roll != nullptr) roll->addMouseListener(this, true);
+}
+
+std::optional<int> PianoKeys::GetHoveredKey() const {
+    if (!pointerHeight) return std::nullopt;
+    return KeyAt(*pointerHeight);
+}
+
+juce::Rectangle<float> PianoKeys::NameStrip(int note) const {
+    const float width = static_cast<float>(getWidth());
+    const PitchAxis axis = Axis();
+    return {width * kBlackKeyRatio, static_cast<float>(axis.RowTop(note)), width * (1.0f - kBlackKeyRatio),
+            static_cast<float>(axis.RowHeight())};
+}
+
+void PianoKeys::SetPointerHeight(std::optional<float> y) {
+    const std::optional<int> before = GetHoveredKey();
+    pointerHeight = y;
+    const std::optional<int> after = GetHoveredKey();
+    if (before == after) return;
+    if (before) repaint(NameStrip(*before).getSmallestIntegerContainer().expanded(1));
+    if (after) repaint(NameStrip(*after).getSmallestIntegerContainer().expanded(1));
+}
 
 void PianoKeys::SetRecommendedRange(juce::Range<int> range) {
     recommendedRange = range;
@@ -113,24 +142,18 @@ void PianoKeys::paint(juce::Graphics& g) {
 }
 
 void PianoKeys::paintOverChildren(juce::Graphics& g) {
-    if (viewStatus == nullptr) return;
-    const juce::Point<float> mouse = getMouseXYRelative().toFloat();
-    if (mouse.y < 0.0f || mouse.y >= static_cast<float>(getHeight())) return;
-    const PitchAxis axis = Axis();
-    const int note = axis.NoteAt(mouse.y);
-    if (!axis.IsShownKey(note)) return;
-
-    const float width = static_cast<float>(getWidth());
-    const juce::Rectangle<float> area(width * kBlackKeyRatio, static_cast<float>(axis.RowTop(note)),
-                                      width * (1.0f - kBlackKeyRatio), static_cast<float>(axis.RowHeight()));
+    const std::optional<int> note = GetHoveredKey();
+    if (!note) return;
+    const juce::Rectangle<float> area = NameStrip(*note);
     g.setColour(juce::Colour(kHoverKeyColour));
     g.fillRoundedRectangle(area, kKeyCornerSize);
     g.setColour(juce::Colours::black);
     g.setFont(LabelFont());
-    g.drawText(NoteNameText(note, middleCOffset), area, juce::Justification::centred, true);
+    g.drawText(NoteNameText(*note, middleCOffset), area, juce::Justification::centred, true);
 }
 
 void PianoKeys::mouseMove(const juce::MouseEvent& event) {
+    SetPointerHeight(event.getEventRelativeTo(this).position.y);
     if (event.eventComponent != this) return;
     setTooltip({});
     if (!recommendedRange.isEmpty() && viewStatus != nullptr) {
@@ -138,12 +161,22 @@ void PianoKeys::mouseMove(const juce::MouseEvent& event) {
         if (note < recommendedRange.getStart() || note > recommendedRange.getEnd())
             setTooltip(TRANS("This note is outside the recommended range for the selected voice library."));
     }
-    repaint();
 }
 
 void PianoKeys::mouseDrag(const juce::MouseEvent& event) {
-    if (event.eventComponent != this) return;
-    repaint();
+    SetPointerHeight(event.getEventRelativeTo(this).position.y);
+}
+
+void PianoKeys::mouseEnter(const juce::MouseEvent& event) {
+    SetPointerHeight(event.getEventRelativeTo(this).position.y);
+}
+
+void PianoKeys::mouseExit(const juce::MouseEvent& event) {
+    // Leaving one of the roll's layers for another keeps the pointer over the roll.
+    const bool overKeys = getLocalBounds().toFloat().contains(event.getEventRelativeTo(this).position);
+    const bool overRoll = followedRoll != nullptr &&
+                          followedRoll->getLocalBounds().toFloat().contains(event.getEventRelativeTo(followedRoll).position);
+    if (!overKeys && !overRoll) SetPointerHeight(std::nullopt);
 }
 
 void PianoKeys::mouseDown(const juce::MouseEvent& event) {

@@ -31,6 +31,13 @@ public:
     void SetRecommendedRange(juce::Range<int> range);
     juce::Range<int> GetRecommendedRange() const { return recommendedRange; }
 
+    // The keys name the pitch under the pointer while it moves over the roll as well as
+    // over the keys themselves; null stops following. The roll must outlive the keys or
+    // be unfollowed first.
+    void FollowPointerOver(juce::Component* roll);
+    // The key named under the pointer, if any.
+    std::optional<int> GetHoveredKey() const;
+
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
 
@@ -47,6 +54,8 @@ public:
     void mouseDown(const juce::MouseEvent&) override;
     void mouseDoubleClick(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
+    void mouseEnter(const juce::MouseEvent&) override;
+    void mouseExit(const juce::MouseEvent&) override;
     void lookAndFeelChanged() override;
 
     // The length of a black key as a share of the keyboard's width; labels sit right of it.
@@ -56,12 +65,18 @@ private:
     PitchAxis Axis() const;
     // The note at y when it lies in the drawn key range, else nothing.
     std::optional<int> KeyAt(float y) const;
+    // The pointer is at height y of the keys, or nowhere the keys follow: only the name
+    // strips of the keys it leaves and reaches repaint.
+    void SetPointerHeight(std::optional<float> y);
+    juce::Rectangle<float> NameStrip(int note) const;
 
     const bool previewEnabled;
     const MainPanelStatus* viewStatus;
     int middleCOffset = 0;
     juce::Range<int> recommendedRange;
     juce::ListenerList<Listener> listeners;
+    juce::Component::SafePointer<juce::Component> followedRoll;
+    std::optional<float> pointerHeight;
 
     JUCE_DECLARE_NON_COPYABLE(PianoKeys)
 };

@@ -164,6 +164,7 @@ PianoRollWindow::PianoRollWindow(bool dark)
     notesMap->AddListener(others.get());
     control.addListener(background.get());
     keys->addListener(area.get());
+    keys->FollowPointerOver(&roll);
     area->addChangeListener(this);
     area->onScrollRequest = [this](double clockDelta, double verticalDelta) { ScrollBy(clockDelta, verticalDelta); };
     std::vector<SpecialSymbolInformation> expressions;

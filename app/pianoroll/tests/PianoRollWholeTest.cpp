@@ -211,7 +211,6 @@ void ExpectHoveredKeyOnNote(PianoRollWindow& window, int noteIndex) {
     const NoteEntry& entry = window.area->GetNoteEntries()[static_cast<size_t>(noteIndex)];
     const float y = static_cast<float>(entry.bounds.getCentreY());
     window.Move(*window.keys, {window.keys->getWidth() - 10.0f, y});
-    window.keys->repaint();
     PianoRollWindow::Pump(40);
     const juce::Image whole = window.Snapshot();
     const juce::Range<int> lit =
@@ -220,6 +219,30 @@ void ExpectHoveredKeyOnNote(PianoRollWindow& window, int noteIndex) {
     EXPECT_NEAR(lit.getStart(), entry.bounds.getY(), 1.0) << "note " << noteIndex;
     EXPECT_NEAR(lit.getEnd(), entry.bounds.getBottom(), 1.0) << "note " << noteIndex;
 }
+
+// A see-through layer over a component that counts, for each watched rectangle, the
+// paints whose region reached it.
+class RepaintProbe : public juce::Component {
+public:
+    explicit RepaintProbe(juce::Component& over) {
+        setInterceptsMouseClicks(false, false);
+        setBounds(over.getLocalBounds());
+        over.addAndMakeVisible(this);
+    }
+    ~RepaintProbe() override {
+        if (auto* parent = getParentComponent()) parent->removeChildComponent(this);
+    }
+    void Watch(std::vector<juce::Rectangle<int>> rectangles) {
+        watched = std::move(rectangles);
+        counts.assign(watched.size(), 0);
+    }
+    void paint(juce::Graphics& g) override {
+        for (size_t i = 0; i < watched.size(); ++i)
+            if (g.clipRegionIntersects(watched[i])) ++counts[i];
+    }
+    std::vector<juce::Rectangle<int>> watched;
+    std::vector<int> counts;
+};
 
 const char* ModeName(bool dark) {
     return dark ? "dark" : "light";
@@ -301,6 +324,66 @@ TEST_P(PianoRollWhole, TheSongShowsOnEveryLayerOfTheRoll) {
     PianoRollWindow::Pump(40);
     SaveScreenshot(window.Snapshot(), juce::String("piano_roll_whole_") + ModeName(GetParam()));
     ExpectLayersAligned(window, "the first measures");
+}
+
+TEST_P(PianoRollWhole, TheHoveredKeyFollowsThePointerOverTheNoteAreaRepaintingOnlyWhatChanges) {
+    PianoRollWindow window(GetParam());
+    const auto& entries = window.area->GetNoteEntries();
+    const NoteEntry& first = entries[3];
+    const NoteEntry& second = entries[16];
+    ASSERT_NE(RollSong()[3].midi, RollSong()[16].midi);
+    const PitchAxis axis(window.view.visibleTop, window.view.visibleBottom, window.keys->getHeight());
+    const auto keyStrip = [&](int note) {
+        return juce::Rectangle<int>(window.keys->getWidth() - 4, juce::roundToInt(axis.RowTop(note)) + 2, 2,
+                                    juce::roundToInt(axis.RowHeight()) - 4);
+    };
+    const auto column = [&](int x) { return juce::Rectangle<int>(x, 0, 1, window.area->getHeight()); };
+    const juce::Point<float> firstAt = first.bounds.getCentre().toFloat();
+    const juce::Point<float> secondAt = second.bounds.getCentre().toFloat();
+
+    window.Move(*window.area, firstAt);
+    PianoRollWindow::Pump(60);
+    ASSERT_EQ(window.keys->GetHoveredKey(), std::optional<int>(RollSong()[3].midi));
+
+    RepaintProbe keysProbe(*window.keys);
+    RepaintProbe areaProbe(*window.area);
+    PianoRollWindow::Pump(60);
+    const int quietRow = axis.TopKey() - 1;
+    keysProbe.Watch({keyStrip(RollSong()[3].midi), keyStrip(RollSong()[16].midi), keyStrip(quietRow)});
+    // The hover lines at the two snapped clocks (the pointer sits mid-note, the line on
+    // the nearest eighth) and a column between them that nothing changes in.
+    const int firstLine = juce::roundToInt(window.area->View().ClockToX(
+        window.area->PositionToClockPitch(firstAt.x, firstAt.y, true).x));
+    const int secondLine = juce::roundToInt(window.area->View().ClockToX(
+        window.area->PositionToClockPitch(secondAt.x, secondAt.y, true).x));
+    ASSERT_GT(secondLine - firstLine, 40);
+    areaProbe.Watch({column(firstLine), column(secondLine), column((firstLine + secondLine) / 2)});
+
+    window.Move(*window.area, secondAt);
+    PianoRollWindow::Pump(60);
+    EXPECT_EQ(window.keys->GetHoveredKey(), std::optional<int>(RollSong()[16].midi));
+    EXPECT_GE(keysProbe.counts[0], 1) << "the key left";
+    EXPECT_GE(keysProbe.counts[1], 1) << "the key reached";
+    EXPECT_EQ(keysProbe.counts[2], 0) << "a key far from both";
+    EXPECT_GE(areaProbe.counts[0], 1) << "the old hover line";
+    EXPECT_GE(areaProbe.counts[1], 1) << "the new hover line";
+    EXPECT_EQ(areaProbe.counts[2], 0) << "the roll between them";
+
+    // What the user sees: the key of the note under the pointer lit and named.
+    const juce::Image whole = window.Snapshot();
+    const juce::Range<int> lit =
+        RunThrough(whole, window.keys->getRight() - 2, juce::roundToInt(window.getLocalPoint(window.area.get(), secondAt).y),
+                   true, [](juce::Colour c) { return Near(c, juce::Colour(0xffefefefu), 2); });
+    EXPECT_NEAR(lit.getStart(), window.getLocalPoint(window.area.get(), second.bounds.getTopLeft().toFloat()).y, 1.0);
+    EXPECT_NEAR(lit.getEnd(), window.getLocalPoint(window.area.get(), second.bounds.getBottomLeft().toFloat()).y, 1.0);
+    SaveScreenshot(whole, juce::String("piano_roll_hover_") + ModeName(GetParam()));
+
+    // Over the batch lyric panel, no key is lit.
+    window.ShowLyricPanel();
+    PianoRollWindow::Pump(60);
+    window.Move(*window.lyrics, window.lyrics->getLocalBounds().getCentre().toFloat());
+    PianoRollWindow::Pump(60);
+    EXPECT_EQ(window.keys->GetHoveredKey(), std::nullopt);
 }
 
 TEST_P(PianoRollWhole, LyricsOfEveryLanguageAreSetInTheInterfaceFont) {
