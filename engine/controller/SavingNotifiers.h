@@ -10,8 +10,10 @@
 namespace nwsinger2 {
 
 // Writes a job's samples to a mono WAV file: 16-bit PCM here, the other
-// sample formats in the subclasses. The file exists from Begin on; End
-// completes its header, or removes it when the job was stopped short.
+// sample formats in the subclasses. The file is written under a temporary
+// name from Begin on; End completes its header and puts it in the path's
+// place, or removes it when the job was stopped short, leaving what the path
+// held.
 class SavingNotifier : public ISynthesisNotifier {
 public:
     explicit SavingNotifier(const std::string& path) : path_(path) {}

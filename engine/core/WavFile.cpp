@@ -1,16 +1,13 @@
 #include "engine/core/WavFile.h"
 
-#include <cstdio>
 #include <exception>
 #include <ios>
 
-#include "engine/core/FileName.h"
 #include "engine/core/StreamException.h"
 
 namespace nwsinger2 {
 
 bool WavFile::Open(const std::string& path) {
-    path_ = path;
     dataSize_ = 0;
     file_.Open(path, std::ios_base::out | std::ios_base::binary | std::ios_base::trunc);
     if (!file_.IsGood()) return false;
@@ -31,13 +28,15 @@ bool WavFile::Close() {
     if (!open_) return false;
     try {
         if (!file_.IsGood()) {
-            open_ = false;
-            file_.Close();
+            Discard();
             return false;
         }
         const uint64_t position = file_.GetPosition();
         const uint64_t headerSize = header_.GetHeaderSize();
-        if (position < headerSize || position - headerSize > maximumDataSize_) return false;
+        if (position < headerSize || position - headerSize > maximumDataSize_) {
+            Discard();
+            return false;
+        }
         const uint64_t dataSize = position - headerSize;
         if (dataSize % 2 != 0) file_ << uint8_t{0};
         header_.SetDataSize(static_cast<uint32_t>(dataSize));
@@ -46,6 +45,7 @@ bool WavFile::Close() {
         open_ = false;
         return file_.Close();
     } catch (const std::exception&) {
+        Discard();
         return false;
     }
 }
@@ -53,8 +53,7 @@ bool WavFile::Close() {
 void WavFile::Discard() {
     if (!open_) return;
     open_ = false;
-    file_.Close();
-    std::remove(CheckFileName(path_).c_str());
+    file_.Discard();
 }
 
 }  // namespace nwsinger2

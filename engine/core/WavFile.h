@@ -22,22 +22,23 @@ public:
 
     WavHeader& GetHeader() { return header_; }
 
-    // Creates or truncates the file; nothing is written yet.
+    // Starts the file under a temporary name beside path (see OutputFile);
+    // Close puts it in path's place, so what path held stays until then.
     bool Open(const std::string& path);
     // Sample data that would pass the limit throws StreamException and
     // nothing of it is written, so the file can still be closed validly.
     uint64_t Write(const void* bytes, uint64_t count) override;
     // Writes the header (and a pad byte after data of odd size) and closes;
     // false when the file was not open, has failed, or the header could not
-    // be written.
+    // be written (the file is then discarded).
     bool Close();
-    // Closes without a header and removes the file.
+    // Closes without a header and removes what was written, leaving path as
+    // it was.
     void Discard();
 
 private:
     WavHeader header_;
     OutputFile file_;
-    std::string path_;
     bool open_ = false;
     uint64_t dataSize_ = 0;
     uint64_t maximumDataSize_;

@@ -39,8 +39,10 @@ public:
     // through throws and also leaves the score untouched.
     StatusCode LoadMusicXml(const void* data, size_t size);
     StatusCode ReadMusicXml(IInputStream& stream);
-    // IoError when the file cannot be created or written; InvalidInputError,
-    // with the file untouched, for a score of more than 100,000 measures.
+    // IoError when the file cannot be created or written; InvalidInputError
+    // for a score of more than 100,000 measures. The document is written
+    // beside the file and takes its place when complete, so whatever stops
+    // the save leaves the file as it was.
     StatusCode SaveMusicXml(const std::string& path);
     // IoError when the stream refuses the document; InvalidInputError, with
     // nothing written, for a score of more than 100,000 measures.

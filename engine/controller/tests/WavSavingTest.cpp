@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,16 +144,40 @@ TEST_F(WavSaving, FailedJobStillLeavesAValidFileOfTheBlocksWritten) {
     EXPECT_EQ(wav.samples.size(), 30u);
 }
 
-TEST_F(WavSaving, StoppedJobRemovesItsFile) {
+TEST_F(WavSaving, AJobReplacesTheOldFileOnlyWhenItEnds) {
+    const std::string path = folder_.File("song.wav");
+    std::ofstream(path, std::ios::binary) << "the old take";
+    const auto contents = [&] { return ReadWholeFile(path); };
+    const std::vector<uint8_t> old = contents();
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "finished");
+        SynthesisCondition::NotifierManager manager;
+        manager.SetSavingNotifier(path, kPcm16);
+        manager.Begin(48000);
+        manager.Write(std::vector<double>(10, 5.0));
+        EXPECT_EQ(contents(), old);
+        if (stopped) manager.Stopped();
+        manager.End(StatusCode(0));
+        if (stopped)
+            EXPECT_EQ(contents(), old);
+        else
+            EXPECT_EQ(ReadWav(path).samples.size(), 20u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+TEST_F(WavSaving, StoppedJobLeavesNoFileWhereThereWasNone) {
     const std::string path = folder_.File("stopped.wav");
     SynthesisCondition::NotifierManager manager;
     manager.SetSavingNotifier(path, kPcm16);
     manager.Begin(48000);
     manager.Write(std::vector<double>(10, 5.0));
-    EXPECT_TRUE(std::filesystem::exists(path));
     manager.Stopped();
     manager.End(StatusCode(0));
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
 }
 
 TEST_F(WavSaving, UnknownFormatFailsAtBeginWithoutCreatingAFile) {

@@ -39,6 +39,11 @@ protected:
         return PathOf(name);
     }
 
+    size_t FilesInFolder() const {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+                                                 std::filesystem::directory_iterator()));
+    }
+
     std::string ContentOf(const std::string& path) const {
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -142,6 +147,42 @@ TEST_F(FileStreams, OutputFileWritesSeeksAndCloses) {
     EXPECT_EQ(ContentOf(path), std::string("\x01Q\x03\x04xyz"));
 }
 
+TEST_F(FileStreams, AFileWrittenAnewReplacesTheOldOneOnlyWhenClosed) {
+    const std::string path = MakeFile("old.bin", "old contents");
+    const struct {
+        const char* name;
+        void (*finish)(OutputFile&);
+        const char* expected;
+    } cases[] = {
+        {"closed", [](OutputFile& file) { EXPECT_TRUE(file.Close()); }, "new"},
+        {"discarded", [](OutputFile& file) { file.Discard(); }, "old contents"},
+        {"destroyed unclosed", [](OutputFile&) {}, "old contents"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            OutputFile file(path, kBinaryOut | std::ios_base::trunc);
+            ASSERT_TRUE(file.IsGood());
+            file.Write("new", 3);
+            EXPECT_EQ(ContentOf(path), "old contents");
+            c.finish(file);
+        }
+        EXPECT_EQ(ContentOf(path), c.expected);
+        EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left behind";
+        MakeFile("old.bin", "old contents");
+    }
+}
+
+TEST_F(FileStreams, AFolderCannotBeWrittenOver) {
+    const std::string path = PathOf("folder");
+    std::filesystem::create_directory(path);
+    OutputFile file(path, kBinaryOut);
+    EXPECT_FALSE(file.IsGood());
+    EXPECT_FALSE(file.Close());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST_F(FileStreams, OutputFileWithoutPathIsGoodUntilAFailedOpen) {
     OutputFile file;
     EXPECT_TRUE(file.IsGood());
@@ -171,6 +212,7 @@ TEST_F(FileStreams, Utf8FileNamesAreUsedAsGiven) {
     {
         OutputFile file(PathOf(name), kBinaryOut);
         file.Write("sung", 4);
+        ASSERT_TRUE(file.Close());
     }
     InputFile file(PathOf(name), kBinaryIn);
     char buffer[8] = {};
