@@ -58,22 +58,23 @@ bool WriteLabFile(const std::vector<double>& timings, const std::vector<juce::St
                   const juce::File& target) {
     const std::vector<LabLine> lines = BuildLabLines(timings, labels);
     if (lines.empty()) return false;
-    juce::FileOutputStream out(target, kWriteBufferBytes);
-    if (out.failedToOpen()) return false;
-    if (!out.setPosition(0) || out.truncate().failed()) return false;
-    bool written = true;
-    for (const LabLine& line : lines) {
-        const juce::String text = FormatLabLine(line.start, line.end, line.label);
-        for (const char* byte = text.toRawUTF8(); *byte != 0; ++byte) {
-            if (*byte == kCarriageReturn) continue;
-            if (!out.writeByte(*byte)) {
-                written = false;
-                break;
+    // Written beside the target and moved over it when complete, so a failure
+    // or a kill part way leaves what the target held.
+    const juce::TemporaryFile temporary(target);
+    {
+        juce::FileOutputStream out(temporary.getFile(), kWriteBufferBytes);
+        if (out.failedToOpen()) return false;
+        for (const LabLine& line : lines) {
+            const juce::String text = FormatLabLine(line.start, line.end, line.label);
+            for (const char* byte = text.toRawUTF8(); *byte != 0; ++byte) {
+                if (*byte == kCarriageReturn) continue;
+                if (!out.writeByte(*byte)) return false;
             }
         }
+        out.flush();
+        if (out.getStatus().failed()) return false;
     }
-    out.flush();
-    return written && out.getStatus().wasOk();
+    return temporary.overwriteTargetFileWithTemporary();
 }
 
 juce::File LabFileBeside(const juce::String& audioPath) {
