@@ -45,38 +45,32 @@ juce::ValueTree EventTrack::GetEventAt(int clock, int& index) const {
 }
 
 int EventTrack::IndexOfEventAt(const juce::ValueTree& trackTree, int clock) {
-    const int count = trackTree.getNumChildren();
-    for (int i = 0; i < count; ++i) {
-        if (ClockOf(trackTree.getChild(i)) > clock) return i - 1;
+    return FirstEventAfter(trackTree, clock) - 1;
+}
+
+int EventTrack::FirstEventAfter(const juce::ValueTree& trackTree, int clock) {
+    int first = 0;
+    int last = trackTree.getNumChildren();
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        if (ClockOf(trackTree.getChild(middle)) > clock)
+            last = middle;
+        else
+            first = middle + 1;
     }
-    return count - 1;
+    return first;
 }
 
 juce::ValueTree EventTrack::FindEventAtClock(int clock) const {
-    for (const auto& child : tree) {
-        if (ClockOf(child) == clock) return child.createCopy();
-    }
+    const int index = IndexOfEventAt(tree, clock);
+    if (index >= 0 && ClockOf(tree.getChild(index)) == clock) return tree.getChild(index).createCopy();
     return {};
 }
 
 int EventTrack::InsertSorted(juce::ValueTree& trackTree, const juce::ValueTree& event, juce::UndoManager* undoManager) {
-    const int clock = ClockOf(event);
-    const int count = trackTree.getNumChildren();
-    if (count == 0 || clock >= ClockOf(trackTree.getChild(count - 1))) {
-        trackTree.appendChild(event.createCopy(), undoManager);
-        return count;
-    }
-    if (clock < ClockOf(trackTree.getChild(0))) {
-        trackTree.addChild(event.createCopy(), 0, undoManager);
-        return 0;
-    }
-    for (int i = 0; i + 1 < count; ++i) {
-        if (ClockOf(trackTree.getChild(i)) <= clock && clock < ClockOf(trackTree.getChild(i + 1))) {
-            trackTree.addChild(event.createCopy(), i + 1, undoManager);
-            return i + 1;
-        }
-    }
-    return -1;
+    const int place = FirstEventAfter(trackTree, ClockOf(event));
+    trackTree.addChild(event.createCopy(), place, undoManager);
+    return place;
 }
 
 int EventTrack::CompareClocks(const juce::ValueTree& first, const juce::ValueTree& second) {

@@ -35,15 +35,19 @@ public:
     juce::ValueTree GetEventAt(int clock, int& index) const;
     juce::ValueTree FindEventAtClock(int clock) const;
 
-    // Inserts a copy of the event after every child whose Clock is not greater; -1 when the
-    // children are out of order and no place fits.
+    // Inserts a copy of the event after every child whose Clock is not greater and returns its
+    // index. Children out of order still give a place between a child whose Clock is not
+    // greater and one whose Clock is.
     static int InsertSorted(juce::ValueTree& trackTree, const juce::ValueTree& event, juce::UndoManager* undoManager);
     static int CompareClocks(const juce::ValueTree& first, const juce::ValueTree& second);
     // Sorts a track tree's children by Clock; equal clocks keep no particular order.
     static void SortByClock(juce::ValueTree& trackTree, juce::UndoManager* undoManager);
 
-    // Index of the child in force at the clock, -1 before the first child; reads the tree in place.
+    // Index of the child in force at the clock, -1 before the first child; reads the tree in
+    // place, by halving (the children are in order of Clock).
     static int IndexOfEventAt(const juce::ValueTree& trackTree, int clock);
+    // Index of the first child whose Clock is greater than clock (the count when none is).
+    static int FirstEventAfter(const juce::ValueTree& trackTree, int clock);
 
     juce::ValueTree tree;
     // Set by the first Replace, ReplaceMany, Add or Remove, even one that fails; never reset.

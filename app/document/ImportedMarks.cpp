@@ -11,8 +11,6 @@ constexpr int64_t kMostFifths = 7;
 constexpr uint64_t kMostBeats = 99;
 constexpr uint64_t kLongestBeatType = 32;
 constexpr uint64_t kMostMode = 1;
-constexpr double kSlowestTempo = 20.0;
-constexpr double kFastestTempo = 400.0;
 
 int Result(bool stored) {
     return stored ? kStored : kRefused;
@@ -40,7 +38,7 @@ int AddTimeSignature(TimeSignatureTrack& track, int clock, uint64_t beats, uint6
 }
 
 int AddTempo(TempoTrack& track, int clock, double tempo, juce::UndoManager* undoManager) {
-    if (!(tempo >= kSlowestTempo && tempo <= kFastestTempo)) return kRefused;
+    if (!TempoTrack::IsTempoInRange(tempo)) return kRefused;
     return Result(track.Add(TempoTrack::MakeEvent(clock, tempo), undoManager));
 }
 

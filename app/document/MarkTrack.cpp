@@ -1,6 +1,5 @@
 #include "app/document/MarkTrack.h"
 
-
 #include "app/common/ScoreIds.h"
 
 void MarkTrack::EnsureDefaultEvent(juce::UndoManager* undoManager) {
@@ -51,12 +50,10 @@ bool MarkTrack::ReplaceMany(const std::vector<int>& indices, const std::vector<j
 bool MarkTrack::Add(const juce::ValueTree& event, juce::UndoManager* undoManager) {
     modified = true;
     if (!IsValidEvent(event)) return false;
-    for (int i = 0; i < tree.getNumChildren(); ++i) {
-        if (tree.getChild(i)[ScoreIds::Clock] == event[ScoreIds::Clock]) {
-            tree.removeChild(i, undoManager);
-            break;
-        }
-    }
+    const int clock = event[ScoreIds::Clock];
+    const int atClock = IndexOfEventAt(tree, clock);
+    if (atClock >= 0 && tree.getChild(atClock)[ScoreIds::Clock] == event[ScoreIds::Clock])
+        tree.removeChild(atClock, undoManager);
     return InsertSorted(tree, event, undoManager) >= 0;
 }
 

@@ -27,6 +27,22 @@ void SetFlagWhenTrue(juce::ValueTree& note, const juce::Identifier& property, bo
     if (flag) note.setProperty(property, true, nullptr);
 }
 
+// The first note that ends after clock, found by halving: in a track free of overlaps the
+// ends rise with the starts. Where notes overlap (some kept during a ReplaceMany) the note
+// before the result still ends at or before clock.
+int FirstNoteEndingAfter(const juce::ValueTree& trackTree, int64_t clock) {
+    int first = 0;
+    int last = trackTree.getNumChildren();
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        if (EndOf(trackTree.getChild(middle)) > clock)
+            last = middle;
+        else
+            first = middle + 1;
+    }
+    return first;
+}
+
 bool Contains(const std::vector<juce::ValueTree>& trees, const juce::ValueTree& tree) {
     return std::find(trees.begin(), trees.end(), tree) != trees.end();
 }
@@ -160,7 +176,9 @@ void NoteTrack::PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& new
 
     const int64_t end = start + static_cast<int>(newNote[ScoreIds::Duration]);
     bool placed = false;
-    for (int i = 0; i < trackTree.getNumChildren();) {
+    // A note that moves (and the notes kept in place while others move) may overlap others for
+    // a while, so a move walks from the first note.
+    for (int i = hasOld ? 0 : FirstNoteEndingAfter(trackTree, start); i < trackTree.getNumChildren();) {
         auto child = trackTree.getChild(i);
         const int64_t childStart = StartOf(child);
         const int64_t childEnd = EndOf(child);

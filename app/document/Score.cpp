@@ -55,7 +55,12 @@ Score::~Score() = default;
 
 void Score::LoadFromSong(juce::ValueTree& song, juce::UndoManager* undoManager, bool skipTempo, bool skipBeatAndKey) {
     if (!song.isValid() || !song.hasType(ScoreIds::Song)) return;
-    if (!skipTempo) LoadTrack(song.getChildWithName(ScoreIds::Tempo), *tempoTrack, undoManager);
+    if (!skipTempo) {
+        juce::ValueTree tempos = song.getChildWithName(ScoreIds::Tempo);
+        TempoTrack::ClampTempos(tempos);
+        const TempoTrack::Batch batch(*tempoTrack);
+        LoadTrack(tempos, *tempoTrack, undoManager);
+    }
     if (!skipBeatAndKey) LoadTrack(song.getChildWithName(ScoreIds::Beat), *timeSignatureTrack, undoManager);
 
     auto events = song.getChildWithName(ScoreIds::Score);

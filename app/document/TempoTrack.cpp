@@ -1,16 +1,16 @@
 #include "app/document/TempoTrack.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 
-TempoTrack::OperationScope::OperationScope(TempoTrack& trackToChange)
-    : track(trackToChange), scopedLock(trackToChange.trackLock) {
+TempoTrack::Batch::Batch(TempoTrack& trackToChange) : track(trackToChange), scopedLock(trackToChange.trackLock) {
     ++track.operationDepth;
 }
 
-TempoTrack::OperationScope::~OperationScope() {
+TempoTrack::Batch::~Batch() {
     if (--track.operationDepth == 0) track.tempoCache.Rebuild(track.tree);
 }
 
@@ -33,9 +33,26 @@ juce::ValueTree TempoTrack::MakeEvent(int clock, double tempo) {
     return event;
 }
 
+double TempoTrack::ClampTempo(double tempo) {
+    if (std::isnan(tempo)) return TickTime::kDefaultBpm;
+    return std::clamp(tempo, kSlowestTempo, kFastestTempo);
+}
+
+bool TempoTrack::ClampTempos(juce::ValueTree& events) {
+    bool changed = false;
+    for (auto event : events) {
+        const juce::var tempo = event[ScoreIds::Tempo];
+        if (!tempo.isDouble() || IsTempoInRange(static_cast<double>(tempo))) continue;
+        event.setProperty(ScoreIds::Tempo, ClampTempo(static_cast<double>(tempo)), nullptr);
+        changed = true;
+    }
+    return changed;
+}
+
 bool TempoTrack::IsValidEvent(const juce::ValueTree& event) const {
     return event.hasType(ScoreIds::Sound) && event.getNumProperties() == 2 && event.hasProperty(ScoreIds::Clock) &&
-           event[ScoreIds::Clock].isInt() && event.hasProperty(ScoreIds::Tempo) && event[ScoreIds::Tempo].isDouble();
+           event[ScoreIds::Clock].isInt() && event.hasProperty(ScoreIds::Tempo) && event[ScoreIds::Tempo].isDouble() &&
+           IsTempoInRange(static_cast<double>(event[ScoreIds::Tempo]));
 }
 
 void TempoTrack::Clear(juce::UndoManager* undoManager) {

@@ -17,12 +17,36 @@
 // rebuilds it from the tree as it stands.
 class TempoTrack : public MarkTrack, public juce::ValueTree::Listener {
 public:
+    // The tempos the track holds, in quarter notes per minute.
+    static constexpr double kSlowestTempo = 20.0;
+    static constexpr double kFastestTempo = 400.0;
+
+    // Holds the track's lock over many operations, so that the map is refreshed once, when
+    // the outermost batch or operation ends: adding n events in one batch costs O(n log n).
+    class Batch {
+    public:
+        explicit Batch(TempoTrack& track);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        TempoTrack& track;
+        juce::ScopedLock scopedLock;
+    };
+
     TempoTrack();
     ~TempoTrack() override;
 
     static juce::ValueTree MakeEvent(int clock, double tempo);
+    static bool IsTempoInRange(double tempo) { return tempo >= kSlowestTempo && tempo <= kFastestTempo; }
+    // The nearest tempo in range; not a number gives the default tempo.
+    static double ClampTempo(double tempo);
+    // Brings every Tempo of a list of tempo events from outside into range; true when one was
+    // changed.
+    static bool ClampTempos(juce::ValueTree& events);
 
-    // A Tempo stored as an integer is not valid; the tempo's range is not checked.
+    // A Tempo stored as an integer, or outside kSlowestTempo..kFastestTempo, is not valid.
     bool IsValidEvent(const juce::ValueTree& event) const override;
     void Clear(juce::UndoManager* undoManager) override;
     bool Replace(int index, const juce::ValueTree& event, juce::UndoManager* undoManager) override;
@@ -50,16 +74,7 @@ public:
     void valueTreeRedirected(juce::ValueTree& redirectedTree) override;
 
 private:
-    // Holds the track lock for one operation and refreshes the map when the outermost ends.
-    class OperationScope {
-    public:
-        explicit OperationScope(TempoTrack& track);
-        ~OperationScope();
-
-    private:
-        TempoTrack& track;
-        juce::ScopedLock scopedLock;
-    };
+    using OperationScope = Batch;
 
     juce::ValueTree MakeDefaultEvent() const override;
     void TreeChanged();

@@ -107,6 +107,20 @@ TEST(Score, ASavedSongReloadsIntoAnEqualScore) {
     EXPECT_EQ(PhonemeOf(reloaded, 0, ScoreIds::PastAnalyzedPhoneme), "k,a");
 }
 
+TEST(Score, ASongsTemposOutOfRangeLoadClamped) {
+    Score score(nullptr, nullptr, nullptr);
+    score.tempoTrack->Add(TempoTrack::MakeEvent(1920, 90.0), nullptr);
+    auto song = score.CreateSongTree();
+    auto tempos = song.getChildWithName(ScoreIds::Tempo);
+    tempos.getChild(0).setProperty(ScoreIds::Tempo, 6e7, nullptr);
+    tempos.getChild(1).setProperty(ScoreIds::Tempo, 0.001, nullptr);
+    Score reloaded(nullptr, nullptr, nullptr);
+    reloaded.LoadFromSong(song, nullptr, false, false);
+    ASSERT_EQ(reloaded.tempoTrack->GetNumEvents(), 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(reloaded.tempoTrack->GetEvent(0)[ScoreIds::Tempo]), 400.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(reloaded.tempoTrack->GetEvent(1)[ScoreIds::Tempo]), 20.0);
+}
+
 TEST(Score, TheWrittenSongGivesEveryNoteAPastAnalysis) {
     Score score(nullptr, nullptr, nullptr);
     AddThreeNotes(score);

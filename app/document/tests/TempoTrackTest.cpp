@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/common/ScoreIds.h"
 #include "app/document/TempoTrack.h"
 
@@ -100,7 +102,46 @@ TEST(TempoTrack, TempoMustBeStoredAsADouble) {
     EXPECT_FALSE(track.Add(integerTempo, nullptr));
     EXPECT_TRUE(track.modified);
     EXPECT_EQ(track.GetNumEvents(), 1);
-    EXPECT_TRUE(track.IsValidEvent(TempoTrack::MakeEvent(960, -5.0)));
+}
+
+TEST(TempoTrack, OnlyTemposFromTwentyToFourHundredAreHeld) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double tempo;
+        bool valid;
+        double clamped;
+    } cases[] = {
+        {20.0, true, 20.0},   {400.0, true, 400.0}, {128.5, true, 128.5},  {19.999, false, 20.0},
+        {400.001, false, 400.0}, {0.0, false, 20.0},   {-5.0, false, 20.0},   {6e7, false, 400.0},
+        {0.001, false, 20.0},  {nan, false, 120.0},  {std::numeric_limits<double>::infinity(), false, 400.0},
+    };
+    for (const auto& c : cases) {
+        TempoTrack track;
+        EXPECT_EQ(track.IsValidEvent(TempoTrack::MakeEvent(960, c.tempo)), c.valid) << c.tempo;
+        EXPECT_EQ(track.Add(TempoTrack::MakeEvent(960, c.tempo), nullptr), c.valid) << c.tempo;
+        EXPECT_EQ(track.GetNumEvents(), c.valid ? 2 : 1) << c.tempo;
+        EXPECT_DOUBLE_EQ(TempoTrack::ClampTempo(c.tempo), c.clamped) << c.tempo;
+        juce::ValueTree events("Tempo");
+        events.appendChild(TempoTrack::MakeEvent(0, c.tempo), nullptr);
+        EXPECT_EQ(TempoTrack::ClampTempos(events), !c.valid) << c.tempo;
+        EXPECT_DOUBLE_EQ(static_cast<double>(events.getChild(0)[ScoreIds::Tempo]), c.clamped) << c.tempo;
+    }
+}
+
+TEST(TempoTrack, ABatchOfMarksRefreshesTheMapOnceAtItsEnd) {
+    TempoTrack track;
+    {
+        const TempoTrack::Batch batch(track);
+        for (int i = 1; i <= 1000; ++i) track.Add(TempoTrack::MakeEvent(i * 960, i % 2 == 0 ? 60.0 : 120.0), nullptr);
+        // Read inside the batch, the map follows the tree as it stands.
+        EXPECT_DOUBLE_EQ(track.ClockToSeconds(2 * 960), 1.0);
+    }
+    EXPECT_EQ(track.GetNumEvents(), 1001);
+    // 500 beats at 120 and 500 at 60 after the first one at 120.
+    EXPECT_DOUBLE_EQ(track.ClockToSeconds(1001 * 960), 0.5 + 500 * 0.5 + 500 * 1.0);
+    double tempo = 0.0;
+    track.GetTempoAt(1000 * 960 - 1, tempo);
+    EXPECT_DOUBLE_EQ(tempo, 120.0);
 }
 
 TEST(TempoTrack, GetTempoAtReadsTheTempoInForce) {
@@ -119,10 +160,10 @@ TEST(TempoTrack, GetTempoAtReadsTheTempoInForce) {
     EXPECT_DOUBLE_EQ(tempo, 120.0);
 }
 
-TEST(TempoTrack, ZeroTempoSegmentMapsToItsStart) {
+TEST(TempoTrack, ZeroTempoSegmentOfATreeFromOutsideMapsToItsStart) {
     TempoTrack track;
-    track.Add(TempoTrack::MakeEvent(960, 0.0), nullptr);
-    track.Add(TempoTrack::MakeEvent(1920, 120.0), nullptr);
+    track.tree.appendChild(TempoTrack::MakeEvent(960, 0.0), nullptr);
+    track.tree.appendChild(TempoTrack::MakeEvent(1920, 120.0), nullptr);
     EXPECT_DOUBLE_EQ(track.ClockToSeconds(1500), 0.5);
     EXPECT_DOUBLE_EQ(track.ClockToSeconds(2880), 1.0);
 }
