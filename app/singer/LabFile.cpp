@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -54,27 +55,39 @@ juce::String FormatLabLine(double start, double end, const juce::String& label) 
     return Units(start) + " " + Units(end) + " " + label + "\n";
 }
 
+namespace {
+
+bool WriteLabLines(const std::vector<LabLine>& lines, const juce::File& file) {
+    juce::FileOutputStream out(file, kWriteBufferBytes);
+    if (out.failedToOpen()) return false;
+    if (!out.setPosition(0) || out.truncate().failed()) return false;
+    for (const LabLine& line : lines) {
+        const juce::String text = FormatLabLine(line.start, line.end, line.label);
+        for (const char* byte = text.toRawUTF8(); *byte != 0; ++byte) {
+            if (*byte == kCarriageReturn) continue;
+            if (!out.writeByte(*byte)) return false;
+        }
+    }
+    out.flush();
+    return out.getStatus().wasOk();
+}
+
+}  // namespace
+
 bool WriteLabFile(const std::vector<double>& timings, const std::vector<juce::String>& labels,
                   const juce::File& target) {
     const std::vector<LabLine> lines = BuildLabLines(timings, labels);
     if (lines.empty()) return false;
-    // Written beside the target and moved over it when complete, so a failure
-    // or a kill part way leaves what the target held.
-    const juce::TemporaryFile temporary(target);
-    {
-        juce::FileOutputStream out(temporary.getFile(), kWriteBufferBytes);
-        if (out.failedToOpen()) return false;
-        for (const LabLine& line : lines) {
-            const juce::String text = FormatLabLine(line.start, line.end, line.label);
-            for (const char* byte = text.toRawUTF8(); *byte != 0; ++byte) {
-                if (*byte == kCarriageReturn) continue;
-                if (!out.writeByte(*byte)) return false;
-            }
-        }
-        out.flush();
-        if (out.getStatus().failed()) return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    // A device or a pipe is written as it stands; a file (through a link, the file it
+    // names) is written beside itself and moved over it when complete, so a failure or a
+    // kill part way leaves what it held.
+    const juce::File destination = target.isSymbolicLink() ? target.getLinkedTarget() : target;
+    std::error_code error;
+    const auto status = std::filesystem::status(destination.getFullPathName().toStdString(), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return WriteLabLines(lines, destination);
+    const juce::TemporaryFile temporary(destination);
+    return WriteLabLines(lines, temporary.getFile()) && temporary.overwriteTargetFileWithTemporary();
 }
 
 juce::File LabFileBeside(const juce::String& audioPath) {

@@ -42,13 +42,22 @@ void OutputFile::Open(const std::string& path, std::ios_base::openmode mode) {
     Discard();
     target_ = CheckFileName(path);
     file_.clear();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(target_, ignored)) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(target_, error);
+    if (std::filesystem::is_directory(status)) {
         // Nothing could take a folder's place.
         file_.setstate(std::ios_base::failbit);
         return;
     }
-    temporary_ = WritesAnew(mode) ? TemporaryNameBeside(target_) : std::string();
+    // A device or a pipe is written as it stands: putting a file in its place would
+    // take it away.
+    const bool replaces = WritesAnew(mode) && (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status));
+    if (replaces && std::filesystem::is_symlink(std::filesystem::symlink_status(target_, error))) {
+        // The file a link names is replaced; the link stays.
+        const std::filesystem::path linked = std::filesystem::canonical(target_, error);
+        if (!error) target_ = linked.string();
+    }
+    temporary_ = replaces ? TemporaryNameBeside(target_) : std::string();
     file_.open(temporary_.empty() ? target_ : temporary_, mode | std::ios_base::out);
     if (!file_.is_open()) temporary_.clear();
 }

@@ -17,7 +17,9 @@ namespace nwsinger2 {
 // written under a temporary name in the target's folder and takes the
 // target's place only when Close succeeds: until then, and when anything
 // fails or the file is discarded or destroyed unclosed, the target keeps
-// what it held. A file opened with in or app is written where it stands.
+// what it held. A link's file is replaced and the link kept. A file opened
+// with in or app, and a target that is neither a file nor missing (a device,
+// a pipe), is written where it stands.
 class OutputFile : public IOutputRandomAccessStream {
 public:
     // Closed until Open.

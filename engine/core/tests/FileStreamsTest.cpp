@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/InputFile.h"
@@ -171,6 +173,36 @@ TEST_F(FileStreams, AFileWrittenAnewReplacesTheOldOneOnlyWhenClosed) {
         EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left behind";
         MakeFile("old.bin", "old contents");
     }
+}
+
+TEST_F(FileStreams, ALinkKeepsPointingAtTheFileItNames) {
+    const std::string file = MakeFile("file.bin", "old");
+    const std::string link = PathOf("link.bin");
+    std::filesystem::create_symlink(file, link);
+    OutputFile out(link, kBinaryOut);
+    out.Write("new", 3);
+    ASSERT_TRUE(out.Close());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ContentOf(file), "new");
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+TEST_F(FileStreams, APipeIsWrittenAsItStands) {
+    const std::string pipe = PathOf("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        OutputFile out(pipe, kBinaryOut);
+        ASSERT_TRUE(out.IsGood());
+        out.Write("sung", 4);
+        EXPECT_TRUE(out.Close());
+    }
+    char buffer[8] = {};
+    EXPECT_EQ(read(reader, buffer, sizeof buffer), 4);
+    close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 TEST_F(FileStreams, AFolderCannotBeWrittenOver) {
