@@ -1,5 +1,7 @@
 #include "app/document/ImportedMarks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ImportedMarks {
@@ -40,6 +42,28 @@ int AddTimeSignature(TimeSignatureTrack& track, int clock, uint64_t beats, uint6
 int AddTempo(TempoTrack& track, int clock, double tempo, juce::UndoManager* undoManager) {
     if (!TempoTrack::IsTempoInRange(tempo)) return kRefused;
     return Result(track.Add(TempoTrack::MakeEvent(clock, tempo), undoManager));
+}
+
+int BarAt(const TimeSignatureTrack& track, int clock) {
+    const double position = std::floor(track.GetMeasurePosition(clock));
+    return static_cast<int>(std::clamp(position, 0.0, static_cast<double>(std::numeric_limits<int>::max() - 1))) + 1;
+}
+
+juce::String TempoText(double tempo) {
+    if (!std::isfinite(tempo)) return tempo > 0 ? "infinity" : tempo < 0 ? "-infinity" : "not a number";
+    juce::String text(tempo, 6);
+    if (text.containsChar('.')) text = text.trimCharactersAtEnd("0").trimCharactersAtEnd(".");
+    return text;
+}
+
+juce::String ClampedTempoNotice(double tempo, double stored, int bar) {
+    return "Tempo " + TempoText(tempo) + " in bar " + juce::String(bar) + " is outside " +
+           TempoText(TempoTrack::kSlowestTempo) + " to " + TempoText(TempoTrack::kFastestTempo) + " and was set to " +
+           TempoText(stored) + ".";
+}
+
+juce::String LeftOutNotice(const juce::String& mark, int bar) {
+    return mark + " in bar " + juce::String(bar) + " cannot be used and was left out.";
 }
 
 bool Advance(int& clock, uint64_t duration) {

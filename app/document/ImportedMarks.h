@@ -26,6 +26,14 @@ int AddTimeSignature(TimeSignatureTrack& track, int clock, uint64_t beats, uint6
 // Tempos from 20 to 400 quarter notes per minute.
 int AddTempo(TempoTrack& track, int clock, double tempo, juce::UndoManager* undoManager);
 
+// The 1-based bar that holds the clock.
+int BarAt(const TimeSignatureTrack& track, int clock);
+// What a status line says of an imported tempo brought into range, and of a mark left out.
+juce::String ClampedTempoNotice(double tempo, double stored, int bar);
+juce::String LeftOutNotice(const juce::String& mark, int bar);
+// A tempo as a user would write it: no more than six decimals, none when it is whole.
+juce::String TempoText(double tempo);
+
 // Moves the clock on; false, with the clock unchanged, when that would carry it past
 // the int range.
 bool Advance(int& clock, uint64_t duration);

@@ -37,29 +37,45 @@ Score::ScoreForNWScore::ScoreForNWScore(Score& scoreToFill, juce::UndoManager* u
     score->noteTrack.Clear(undoManager);
 }
 
+int Score::ScoreForNWScore::LeaveOut(const juce::String& mark) {
+    notices.add(ImportedMarks::LeftOutNotice(mark, ImportedMarks::BarAt(*score->timeSignatureTrack, clock)));
+    return ImportedMarks::kStored;
+}
+
 int Score::ScoreForNWScore::AddKeyMark(uint64_t mode, int32_t fifths) {
     if (skipBeatAndKey) return ImportedMarks::kStored;
-    return ImportedMarks::AddKey(*score->keyTrack, clock, mode, fifths, undoManager);
+    if (ImportedMarks::AddKey(*score->keyTrack, clock, mode, fifths, undoManager) == ImportedMarks::kStored)
+        return ImportedMarks::kStored;
+    return LeaveOut("Key mark (mode " + juce::String(mode) + ", " + juce::String(fifths) + " fifths)");
 }
 
 int Score::ScoreForNWScore::AddBeatMark(uint64_t beats, uint64_t beatType) {
     if (skipBeatAndKey) return ImportedMarks::kStored;
-    return ImportedMarks::AddTimeSignature(*score->timeSignatureTrack, clock, beats, beatType, undoManager);
+    if (ImportedMarks::AddTimeSignature(*score->timeSignatureTrack, clock, beats, beatType, undoManager) ==
+        ImportedMarks::kStored)
+        return ImportedMarks::kStored;
+    return LeaveOut("Time signature " + juce::String(beats) + "/" + juce::String(beatType));
 }
 
 int Score::ScoreForNWScore::AddTempoMark(double tempo) {
     if (skipTempo) return ImportedMarks::kStored;
-    return ImportedMarks::AddTempo(*score->tempoTrack, clock, tempo, undoManager);
+    const double stored = TempoTrack::ClampTempo(tempo);
+    if (stored != tempo)
+        notices.add(
+            ImportedMarks::ClampedTempoNotice(tempo, stored, ImportedMarks::BarAt(*score->timeSignatureTrack, clock)));
+    if (ImportedMarks::AddTempo(*score->tempoTrack, clock, stored, undoManager) == ImportedMarks::kStored)
+        return ImportedMarks::kStored;
+    return LeaveOut("Tempo " + ImportedMarks::TempoText(tempo));
 }
 
-// A code the engine would refuse is refused here too: stored, it would make every
-// later write of the score to the engine fail.
+// A code the engine would refuse is left out: stored, it would make every later
+// write of the score to the engine fail.
 int Score::ScoreForNWScore::AddDynamicsMark(uint64_t dynamics) {
     constexpr uint64_t kLoudest = 10;
-    if (dynamics > kLoudest) return ImportedMarks::kRefused;
-    const bool added =
-        score->dynamicsTrack.Add(DynamicsTrack::MakeEvent(clock, static_cast<int>(dynamics)), undoManager);
-    return added ? ImportedMarks::kStored : ImportedMarks::kRefused;
+    if (dynamics <= kLoudest &&
+        score->dynamicsTrack.Add(DynamicsTrack::MakeEvent(clock, static_cast<int>(dynamics)), undoManager))
+        return ImportedMarks::kStored;
+    return LeaveOut("Dynamics mark " + juce::String(dynamics));
 }
 
 int Score::ScoreForNWScore::AddWedgeMark(uint64_t) {

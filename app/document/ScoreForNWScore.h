@@ -11,7 +11,9 @@ static_assert(TickTime::kTicksPerQuarterNote == nwsinger2::kTicksPerQuarterNote)
 
 // Receives an engine score's replay into a Score: every mark and note lands in
 // the score's tracks at the running clock. Tied pieces join back into one note.
-// The constructor clears the tracks it will fill, with the undo manager.
+// The constructor clears the tracks it will fill, with the undo manager. A mark
+// the tracks cannot hold does not stop the replay: a tempo is brought into range,
+// any other mark left out, and notices name each one.
 class Score::ScoreForNWScore : public nwsinger2::INWScore {
 public:
     // defaultLanguage: given to notes that arrive without a language. With skipTempo
@@ -28,7 +30,12 @@ public:
                 uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override;
     int AddRest(uint64_t duration) override;
 
+    // One line for each mark that was changed or left out, in the order met.
+    juce::StringArray notices;
+
 private:
+    int LeaveOut(const juce::String& mark);
+
     int AddTiedPiece(uint64_t duration, const std::string& lyric, bool accent, bool staccato, uint64_t tie,
                      uint64_t slur, bool breath, int language);
 

@@ -5,6 +5,7 @@
 
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/ImportedMarks.h"
 #include "app/document/Score.h"
 #include "app/noteeditor/DoReMiLyrics.h"
 #include "app/common/LanguageConstants.h"
@@ -44,6 +45,7 @@ void MidiImportContext::Reset(double newGrid, bool newKeyRelative, const juce::S
     tempoTrack.Clear(nullptr);
     timeSignatureTrack.Clear(nullptr);
     noteTrack.Clear(nullptr);
+    notices.clear();
     pendingNoteOns.clear();
     grid = newGrid;
     keyRelative = newKeyRelative;
@@ -119,9 +121,12 @@ void MidiImportContext::FinishNotes() {
 }
 
 void MidiImportContext::AddTempo(int clock, double bpm) {
+    const double stored = TempoTrack::ClampTempo(bpm);
+    if (stored != bpm)
+        notices.add(ImportedMarks::ClampedTempoNotice(bpm, stored, ImportedMarks::BarAt(timeSignatureTrack, clock)));
     double inForce = 0.0;
     tempoTrack.GetTempoAt(clock, inForce);
-    if (std::abs(inForce - bpm) > kTempoTolerance) tempoTrack.Add(TempoTrack::MakeEvent(clock, bpm), nullptr);
+    if (std::abs(inForce - stored) > kTempoTolerance) tempoTrack.Add(TempoTrack::MakeEvent(clock, stored), nullptr);
 }
 
 void MidiImportContext::AddTimeSignature(int clock, int beats, int beatType) {
@@ -131,5 +136,7 @@ void MidiImportContext::AddTimeSignature(int clock, int beats, int beatType) {
     int beatTypeInForce = 0;
     timeSignatureTrack.GetTimeSignatureAt(measureClock, beatsInForce, beatTypeInForce);
     if (beatsInForce == beats && beatTypeInForce == beatType) return;
-    timeSignatureTrack.Add(TimeSignatureTrack::MakeEvent(measureClock, beats, beatType), nullptr);
+    if (!timeSignatureTrack.Add(TimeSignatureTrack::MakeEvent(measureClock, beats, beatType), nullptr))
+        notices.add(ImportedMarks::LeftOutNotice("Time signature " + juce::String(beats) + "/" + juce::String(beatType),
+                                                 ImportedMarks::BarAt(timeSignatureTrack, measureClock)));
 }

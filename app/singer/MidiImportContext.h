@@ -34,12 +34,16 @@ public:
     // Snaps the notes to the grid; a note shorter than a grid step joins the note before
     // it when it follows that note closely, else it grows to one step.
     void FinishNotes();
+    // A tempo outside the tempo track's range is brought into it, with a notice.
     void AddTempo(int clock, double bpm);
+    // A time signature the track cannot hold is left out, with a notice.
     void AddTimeSignature(int clock, int beats, int beatType);
 
     TempoTrack tempoTrack;
     TimeSignatureTrack timeSignatureTrack;
     NoteTrack noteTrack;
+    // What the conversion changed or left out, one line each.
+    juce::StringArray notices;
 
 private:
     const Score& keyScore;

@@ -60,20 +60,24 @@ LyricList CollectLyrics(const juce::MidiMessageSequence& track, const MidiImport
     return lyrics;
 }
 
-// The lyric texts sung before the next note starts, taken from the list.
-juce::String TakeLyricsBefore(LyricList& lyrics, int clock) {
-    juce::String text;
-    auto at = lyrics.begin();
-    while (at != lyrics.end() && at->first < clock) text += (at++)->second;
-    lyrics.erase(lyrics.begin(), at);
-    return text;
-}
+// The lyrics not yet taken, in order of their clocks.
+struct LyricQueue {
+    LyricList lyrics;
+    size_t next = 0;
 
-juce::String AllLyrics(const LyricList& lyrics) {
-    juce::String text;
-    for (const auto& entry : lyrics) text += entry.second;
-    return text;
-}
+    // The lyric texts sung before the next note starts.
+    juce::String TakeBefore(int clock) {
+        juce::String text;
+        for (; next < lyrics.size() && lyrics[next].first < clock; ++next) text += lyrics[next].second;
+        return text;
+    }
+
+    juce::String Rest() const {
+        juce::String text;
+        for (size_t i = next; i < lyrics.size(); ++i) text += lyrics[i].second;
+        return text;
+    }
+};
 
 int NextNoteOnIndex(const juce::MidiMessageSequence& track, int after) {
     for (int i = after + 1; i < track.getNumEvents(); ++i)
@@ -81,24 +85,32 @@ int NextNoteOnIndex(const juce::MidiMessageSequence& track, int after) {
     return -1;
 }
 
-void ConvertNotes(const juce::MidiMessageSequence& track, const MidiImportOptions& options, LyricList& lyrics,
+void ConvertNotes(const juce::MidiMessageSequence& track, const MidiImportOptions& options, LyricQueue& lyrics,
                   MidiImportContext& context) {
+    int beyondLastClock = 0;
     for (int i = 0; i < track.getNumEvents(); ++i) {
         const auto* event = track.getEventPointer(i);
         if (!event->message.isNoteOn() || event->noteOffObject == nullptr) continue;
         const int noteNumber = event->message.getNoteNumber();
-        context.AddNoteOn(MidiTimeToClock(event->message.getTimeStamp(), options.timeFormat), noteNumber);
+        const int startClock = MidiTimeToClock(event->message.getTimeStamp(), options.timeFormat);
+        if (startClock >= kMaxMidiClock) ++beyondLastClock;
+        context.AddNoteOn(startClock, noteNumber);
         const int endClock = MidiTimeToClock(event->noteOffObject->message.getTimeStamp(), options.timeFormat);
         const int next = NextNoteOnIndex(track, i);
         const juce::String lyric =
-            next >= 0 ? TakeLyricsBefore(lyrics, MidiTimeToClock(track.getEventTime(next), options.timeFormat))
-                      : AllLyrics(lyrics);
+            next >= 0 ? lyrics.TakeBefore(MidiTimeToClock(track.getEventTime(next), options.timeFormat))
+                      : lyrics.Rest();
         context.AddNote(endClock, noteNumber, options.voiceLanguage, lyric);
     }
+    if (beyondLastClock > 0)
+        context.notices.add(juce::String(beyondLastClock) + (beyondLastClock == 1 ? " note begins" : " notes begin") +
+                            " past the longest song a track can hold and " +
+                            (beyondLastClock == 1 ? "was" : "were") + " left out.");
 }
 
 void ConvertTempos(const juce::MidiMessageSequence& tempoEvents, const MidiImportOptions& options,
                    MidiImportContext& context) {
+    const TempoTrack::Batch batch(context.tempoTrack);
     for (const auto* event : tempoEvents) {
         const juce::uint8* data = nullptr;
         int length = 0;
@@ -116,7 +128,11 @@ void ConvertTimeSignatures(const juce::MidiMessageSequence& timeSignatureEvents,
         const juce::uint8* data = nullptr;
         int length = 0;
         if (!MetaEventData(event->message, kTimeSignatureMetaType, kTimeSignatureBytes, data, length)) continue;
-        if (data[1] > kMaxBeatTypePower) continue;
+        if (data[1] > kMaxBeatTypePower) {
+            context.notices.add("A time signature with a beat type of 2 to the power " + juce::String(data[1]) +
+                                " cannot be used and was left out.");
+            continue;
+        }
         context.AddTimeSignature(MidiTimeToClock(event->message.getTimeStamp(), options.timeFormat), data[0],
                                  1 << data[1]);
     }
@@ -128,9 +144,10 @@ void ConvertMidiTrack(const juce::MidiMessageSequence& track, const juce::MidiMe
                       const juce::MidiMessageSequence& timeSignatureEvents, const MidiImportOptions& options,
                       MidiImportContext& context) {
     context.Reset(options.grid, options.keyRelative, options.defaultLyric);
-    LyricList lyrics = CollectLyrics(track, options);
+    LyricQueue lyrics{CollectLyrics(track, options)};
     ConvertNotes(track, options, lyrics, context);
     context.FinishNotes();
-    ConvertTempos(tempoEvents, options, context);
+    // Time signatures first, so that notices of tempos name the right bars.
     ConvertTimeSignatures(timeSignatureEvents, options, context);
+    ConvertTempos(tempoEvents, options, context);
 }

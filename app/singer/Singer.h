@@ -31,6 +31,10 @@ public:
     void PublishNotes();
     void DetachFromNotesMap();
 
+    // Every score load below refuses, with nothing changed, when the file yields no
+    // notes; marks the track cannot hold are brought into range or left out, and the
+    // load's notices name them.
+    //
     // One track of a MIDI file (note-offs matched), the file's tempo and time-signature
     // events and its time format. False, with nothing changed, for an empty track or a
     // track without a voice.
@@ -52,6 +56,9 @@ public:
     // their defaults marked unset), curves, global values, emotion mix, tuning pitch.
     bool WriteSingerData(nwsynthesisdata::NWSingerData& data);
 
+    // What the last score load changed or left out, and why a load refused, one line each.
+    const juce::StringArray& GetLoadNotices() const { return loadNotices; }
+
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }
     SharedVoice::Ptr GetSharedVoice() const { return voice; }
@@ -70,8 +77,12 @@ private:
     // parameter saving, the score-replacement callbacks when marks are replaced.
     BufferForParameterSaveAction::Ptr BeginLoad(const juce::String& transactionName, bool marksReplaced);
     void WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, bool keepMarks);
+    // Replays the loaded score into a scratch score; false, with the notice, when no note
+    // lands there.
+    bool LoadedScoreHasNotes(const nwsinger2::NWScore& loaded);
     void EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marksReplaced);
     void NameNotesLoadedFromMusicXml(bool keyRelative, const juce::String& defaultLyric);
 
     std::shared_ptr<AllTrackNotesMap> notesMap;
+    juce::StringArray loadNotices;
 };

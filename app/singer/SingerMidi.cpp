@@ -10,8 +10,6 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
                       bool keepTempo, bool keepMarks, int lyricEncoding, bool keyRelative,
                       const juce::String& defaultLyric, bool openTransaction) {
     if (track == nullptr || track->getNumEvents() == 0 || !CanLoad()) return false;
-    analysedLengthKnown.store(false);
-    if (onBeginEdit) onBeginEdit();
 
     Score converted(nullptr, nullptr, nullptr);
     MidiImportContext context(converted);
@@ -23,6 +21,14 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
     options.defaultLyric = defaultLyric;
     options.voiceLanguage = voiceLanguage;
     ConvertMidiTrack(*track, tempoEvents, timeSignatureEvents, options, context);
+    loadNotices = context.notices;
+    if (context.noteTrack.GetNumEvents() == 0) {
+        loadNotices.add("The track holds no notes to load; the song track was left as it was.");
+        return false;
+    }
+
+    analysedLengthKnown.store(false);
+    if (onBeginEdit) onBeginEdit();
 
     const BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 1, 1);
     if (openTransaction) undoManager->beginNewTransaction("Load MIDI");
@@ -36,8 +42,10 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
     }
     score.dynamicsTrack.Clear(undoManager);
     for (const auto& note : context.noteTrack.tree) score.noteTrack.Add(note.createCopy(), undoManager);
-    if (!keepTempo)
+    if (!keepTempo) {
+        const TempoTrack::Batch batch(*score.tempoTrack);
         for (const auto& tempo : context.tempoTrack.tree) score.tempoTrack->Add(tempo.createCopy(), undoManager);
+    }
     if (!keepMarks)
         for (const auto& signature : context.timeSignatureTrack.tree)
             score.timeSignatureTrack->Add(signature.createCopy(), undoManager);

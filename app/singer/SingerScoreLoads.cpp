@@ -15,6 +15,7 @@
 namespace {
 
 const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
+constexpr const char* kNoNotesNotice = "The file holds no notes to load; the track was left as it was.";
 constexpr juce::juce_wchar kIdeographicSpace = 0x3000;
 
 juce::String WithoutBlanks(const juce::String& text) {
@@ -43,6 +44,19 @@ void Singer::WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, 
         SingerConstants::NoteLanguageFromLanguageID(static_cast<SingerConstants::VoiceLanguageID>(voiceLanguage), 0);
     Score::ScoreForNWScore adapter(score, undoManager, noteLanguage, keepTempo, keepMarks);
     loaded.CopyTo(adapter);
+    loadNotices.addArray(adapter.notices);
+}
+
+bool Singer::LoadedScoreHasNotes(const nwsinger2::NWScore& loaded) {
+    loadNotices.clear();
+    Score scratch(nullptr, nullptr, nullptr);
+    {
+        Score::ScoreForNWScore adapter(scratch, nullptr, 0, true, true);
+        loaded.CopyTo(adapter);
+    }
+    if (scratch.noteTrack.GetNumEvents() > 0) return true;
+    loadNotices.add(kNoNotesNotice);
+    return false;
 }
 
 void Singer::EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marksReplaced) {
@@ -52,7 +66,7 @@ void Singer::EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marks
 }
 
 bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks) {
-    if (!CanLoad()) return false;
+    if (!CanLoad() || !LoadedScoreHasNotes(data.GetScore())) return false;
     const bool marksReplaced = !keepTempo || !keepMarks;
     const auto buffer = BeginLoad("Load SVP File", marksReplaced);
     WriteLoadedScore(data.GetScore(), keepTempo, keepMarks);
@@ -62,7 +76,7 @@ bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
 }
 
 bool Singer::LoadUST(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool openTransaction) {
-    if (!CanLoad()) return false;
+    if (!CanLoad() || !LoadedScoreHasNotes(data.GetScore())) return false;
     const bool marksReplaced = !keepTempo;
     const auto buffer = BeginLoad(openTransaction ? "Load UST File" : "", marksReplaced);
     WriteLoadedScore(data.GetScore(), keepTempo, false);
@@ -80,6 +94,7 @@ bool Singer::LoadMusicXML(const juce::String& pathOrUrl, bool keepTempo, bool ke
     source->readIntoMemoryBlock(bytes);
     nwsinger2::NWScore loaded;
     if (bytes.isEmpty() || loaded.LoadMusicXml(bytes.getData(), bytes.getSize()) != 0) return false;
+    if (!LoadedScoreHasNotes(loaded)) return false;
 
     const bool marksReplaced = !keepTempo || !keepMarks;
     const auto buffer = BeginLoad(openTransaction ? "Load MusicXML" : "", marksReplaced);

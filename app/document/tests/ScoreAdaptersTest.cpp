@@ -74,37 +74,68 @@ TEST(ScoreForNWScore, ConstructionClearsWhatItWillFill) {
     }
 }
 
-TEST(ScoreForNWScore, MarksLandAtTheRunningClockWithinTheirRanges) {
-    Score score(nullptr, nullptr, nullptr);
-    Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
-    EXPECT_EQ(adapter.AddRest(3840), 0);
+TEST(ScoreForNWScore, MarksOutOfRangeAreClampedOrLeftOutWithANotice) {
     const struct {
         const char* what;
         int (*call)(Score::ScoreForNWScore&);
-        int result;
+        const char* notice;
     } cases[] = {
-        {"tempo 10", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(10.0); }, kRefused},
-        {"tempo 401", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(401.0); }, kRefused},
-        {"tempo NaN", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(std::nan("")); }, kRefused},
-        {"tempo 90", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(90.0); }, 0},
-        {"beat 0/4", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(0, 4); }, kRefused},
-        {"beat 100/4", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(100, 4); }, kRefused},
-        {"beat 3/64", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(3, 64); }, kRefused},
+        {"tempo 10", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(10.0); },
+         "Tempo 10 in bar 2 is outside 20 to 400 and was set to 20."},
+        {"tempo 1600", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(1600.0); },
+         "Tempo 1600 in bar 2 is outside 20 to 400 and was set to 400."},
+        {"tempo 400.0005", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(400.0005); },
+         "Tempo 400.0005 in bar 2 is outside 20 to 400 and was set to 400."},
+        {"tempo NaN", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(std::nan("")); },
+         "Tempo not a number in bar 2 is outside 20 to 400 and was set to 120."},
+        {"tempo 90", [](Score::ScoreForNWScore& a) { return a.AddTempoMark(90.0); }, nullptr},
+        {"beat 0/4", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(0, 4); },
+         "Time signature 0/4 in bar 2 cannot be used and was left out."},
+        {"beat 100/4", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(100, 4); },
+         "Time signature 100/4 in bar 2 cannot be used and was left out."},
+        {"beat 3/64", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(3, 64); },
+         "Time signature 3/64 in bar 2 cannot be used and was left out."},
         {"beat 3/3 (the track takes powers of two)", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(3, 3); },
-         kRefused},
-        {"beat 99/32", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(99, 32); }, 0},
-        {"key mode 2", [](Score::ScoreForNWScore& a) { return a.AddKeyMark(2, 0); }, kRefused},
-        {"key 1 -3", [](Score::ScoreForNWScore& a) { return a.AddKeyMark(1, -3); }, 0},
-        {"dynamics 11", [](Score::ScoreForNWScore& a) { return a.AddDynamicsMark(11); }, kRefused},
-        {"dynamics 10", [](Score::ScoreForNWScore& a) { return a.AddDynamicsMark(10); }, 0},
-        {"wedge", [](Score::ScoreForNWScore& a) { return a.AddWedgeMark(0); }, 0},
+         "Time signature 3/3 in bar 2 cannot be used and was left out."},
+        {"beat 99/32", [](Score::ScoreForNWScore& a) { return a.AddBeatMark(99, 32); }, nullptr},
+        {"key mode 2", [](Score::ScoreForNWScore& a) { return a.AddKeyMark(2, 0); },
+         "Key mark (mode 2, 0 fifths) in bar 2 cannot be used and was left out."},
+        {"key 1 -3", [](Score::ScoreForNWScore& a) { return a.AddKeyMark(1, -3); }, nullptr},
+        {"dynamics 11", [](Score::ScoreForNWScore& a) { return a.AddDynamicsMark(11); },
+         "Dynamics mark 11 in bar 2 cannot be used and was left out."},
+        {"dynamics 10", [](Score::ScoreForNWScore& a) { return a.AddDynamicsMark(10); }, nullptr},
+        {"wedge", [](Score::ScoreForNWScore& a) { return a.AddWedgeMark(0); }, nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.call(adapter), c.result) << c.what;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Score score(nullptr, nullptr, nullptr);
+        Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
+        EXPECT_EQ(adapter.AddRest(3840), 0);
+        EXPECT_EQ(c.call(adapter), 0);
+        if (c.notice == nullptr)
+            EXPECT_TRUE(adapter.notices.isEmpty()) << adapter.notices.joinIntoString("\n");
+        else
+            EXPECT_EQ(adapter.notices.joinIntoString("\n"), c.notice);
+        // The replay goes on: a later note lands at the running clock.
+        EXPECT_EQ(adapter.AddNote(480, "a", 60, false, false, 0, 0, 3, false, 1), 0);
+        EXPECT_EQ(ClocksOf(score.noteTrack), (std::vector<int>{3840}));
+    }
+}
+
+TEST(ScoreForNWScore, MarksLandAtTheRunningClock) {
+    Score score(nullptr, nullptr, nullptr);
+    Score::ScoreForNWScore adapter(score, nullptr, 1, false, false);
+    EXPECT_EQ(adapter.AddRest(3840), 0);
+    EXPECT_EQ(adapter.AddTempoMark(1600.0), 0);
+    EXPECT_EQ(adapter.AddBeatMark(99, 32), 0);
+    EXPECT_EQ(adapter.AddKeyMark(1, -3), 0);
+    EXPECT_EQ(adapter.AddDynamicsMark(10), 0);
     EXPECT_EQ(ClocksOf(*score.tempoTrack), (std::vector<int>{0, 3840}));
     EXPECT_EQ(ClocksOf(*score.timeSignatureTrack), (std::vector<int>{0, 3840}));
     EXPECT_EQ(ClocksOf(*score.keyTrack), (std::vector<int>{0, 3840}));
     EXPECT_EQ(ClocksOf(score.dynamicsTrack), (std::vector<int>{0, 3840}));
     EXPECT_EQ(static_cast<int>(score.timeSignatureTrack->GetEvent(1)[ScoreIds::Beats]), 99);
+    EXPECT_DOUBLE_EQ(static_cast<double>(score.tempoTrack->GetEvent(1)[ScoreIds::Tempo]), 400.0);
 }
 
 TEST(ScoreForNWScore, KeysBeyondSevenAccidentalsAreFolded) {
