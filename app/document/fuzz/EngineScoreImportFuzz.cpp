@@ -12,7 +12,8 @@
 #include "engine/api/NWScore.h"
 
 // Any replay of an engine score (what an imported file holds) into a score, whole
-// or its song-wide marks only: every call stores or refuses, the tracks keep only
+// or its song-wide marks only: every call stores or refuses (a whole import takes
+// every mark, brought into range or left out), the tracks keep only
 // events they accept, in clock order, and what was stored writes back to the
 // engine's score.
 
@@ -23,8 +24,11 @@ constexpr int kMostLyricBytes = 16;
 constexpr int kImportedMark = 0;
 constexpr int kRefused = 5;
 
-int Replay(FuzzedDataProvider& input, nwsinger2::INWScore& adapter) {
-    switch (input.ConsumeIntegralInRange(0, 6)) {
+// A replay's calls 0 to 4 are marks.
+constexpr int kLastMarkCall = 4;
+
+int Replay(FuzzedDataProvider& input, nwsinger2::INWScore& adapter, int call) {
+    switch (call) {
         case 0: return adapter.AddKeyMark(ConsumeBiased<uint64_t>(input, 0, 2), ConsumeBiased<int32_t>(input, -20, 20));
         case 1:
             return adapter.AddBeatMark(ConsumeBiased<uint64_t>(input, 0, 100), ConsumeBiased<uint64_t>(input, 0, 64));
@@ -66,8 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             adapter =
                 std::make_unique<Score::ScoreForNWScore>(score, nullptr, defaultLanguage, skipTempo, skipBeatAndKey);
         for (int call = 0; call < kMostCalls && input.remaining_bytes() > 0; ++call) {
-            const int result = Replay(input, *adapter);
+            const int kind = input.ConsumeIntegralInRange(0, 6);
+            const int result = Replay(input, *adapter, kind);
             if (result != kImportedMark && result != kRefused) __builtin_trap();
+            // An import never stops at a mark: it is brought into range or left out.
+            if (!marksOnly && kind <= kLastMarkCall && result != kImportedMark) __builtin_trap();
         }
     }
     if (!ScoreIsSound(score)) __builtin_trap();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -120,4 +121,43 @@ TEST(ProcessorThreads, TheKeyPreviewAnalysesWhileItsTrackAnalysesItsScore) {
     EXPECT_GT(preview.GetLengthSamples(), 0);
     preview.StopRendering();
     EXPECT_EQ(track->GetScore().noteTrack.GetNumEvents(), 102);
+}
+
+// The freeze renders on the engine's thread, which hands the file to the message thread
+// and resumes the track from its own side.
+TEST(ProcessorThreads, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
+    // The render thread posts to the message thread: it exists before that thread starts.
+    juce::MessageManager::getInstance();
+    const VoiceCatalogue catalogue;
+    SingerProcessor processor(catalogue, NewTrackWithVoice("ThreadFreeze"), juce::ValueTree(), nullptr, nullptr);
+    TestPlayHead head{kRate};
+    processor.setPlayHead(&head);
+    processor.setPlayConfigDetails(0, 2, kRate, kBlock);
+    processor.prepareToPlay(kRate, kBlock);
+    Singer* singer = processor.GetSinger();
+    ASSERT_TRUE(singer->Freeze());
+    // The render thread resumes the track just after it hands the finished file to the
+    // message thread, so either may be seen first; the track is suspended and resumed
+    // under the processor's callback lock.
+    const auto resumed = [&] {
+        const juce::ScopedLock lock(processor.getCallbackLock());
+        return !processor.isSuspended();
+    };
+    ASSERT_TRUE(PumpMessagesUntil([&] { return singer->GetFreezeState() != 1 && resumed(); }));
+    ASSERT_EQ(singer->GetFreezeState(), 2);
+    const auto& engine = static_cast<const FakeSingerEngine&>(singer->GetEngine());
+    const int before = engine.renders;
+
+    head.Set(true, kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock(buffer, midi);
+    for (int i = 0; i < kBlock; ++i) {
+        const float expected = std::clamp(
+            static_cast<float>(FakeSingerEngine::SampleAt(kBlock + i) * 0.000030517578125), -1.0f, 1.0f);
+        ASSERT_EQ(buffer.getSample(0, i), expected) << i;
+    }
+    EXPECT_EQ(engine.renders, before);
+    EXPECT_EQ(processor.GetLastRenderedSampleCount(), kBlock);
 }

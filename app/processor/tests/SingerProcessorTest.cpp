@@ -282,22 +282,6 @@ TEST(SingerProcessor, LoadsTrackDataWithItsEditorStateAsOneStep) {
     EXPECT_EQ(target.processor->GetSinger()->GetUndoManager().getUndoDescription(), "Load Project");
 }
 
-TEST(SingerProcessor, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
-    PlayingTrack track;
-    Singer* singer = track.processor->GetSinger();
-    ASSERT_TRUE(singer->Freeze());
-    // The render thread resumes the track just after it hands the finished file to
-    // the message thread, so either may be seen first.
-    ASSERT_TRUE(PumpMessagesUntil(
-        [&] { return singer->GetFreezeState() != 1 && !track.processor->isSuspended(); }));
-    ASSERT_EQ(singer->GetFreezeState(), 2);
-    const int before = track.engine->renders;
-    const juce::AudioBuffer<float> buffer = track.Block(kBlock);
-    for (int i = 0; i < kBlock; ++i) ASSERT_EQ(buffer.getSample(0, i), Expected(kBlock + i)) << i;
-    EXPECT_EQ(track.engine->renders, before);
-    EXPECT_EQ(track.processor->GetLastRenderedSampleCount(), kBlock);
-}
-
 TEST(SingerProcessor, LoadsASongDataTrackKeepingItsOwnTempoAndResumes) {
     // A song at half the tempo, with one timing value moved.
     Singer source(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());

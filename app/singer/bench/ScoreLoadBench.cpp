@@ -1,0 +1,142 @@
+#include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <malloc.h>
+
+#include <memory>
+#include <string>
+
+#include "app/singer/Singer.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "synthesisdata/NWSingerData.h"
+#include "synthesisdata/NWSynthesisDataManager.h"
+
+// Loads of n notes or n tempo marks through the song track: the time per item (and the
+// heap each loaded note holds) should not grow with n.
+
+namespace {
+
+constexpr double kTicksPerQuarter = 480.0;
+// An SVP position unit per score tick.
+constexpr int64_t kBlicksPerTick = 735000;
+
+std::unique_ptr<Singer> NewTrack() {
+    auto singer = std::make_unique<Singer>(1, nullptr, nullptr, nullptr, nullptr,
+                                           std::make_unique<FakeSingerEngine>());
+    static_cast<FakeSingerEngine&>(singer->GetEngine()).score = &singer->GetScore();
+    SongTrackTesting::UseStandInVoices();
+    singer->SetVoice(SongTrackTesting::MakeVoice("Bench"));
+    return singer;
+}
+
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// n quarter notes with lyrics, each overlapping the next by half when asked.
+juce::MidiMessageSequence Notes(int count, bool overlapping) {
+    juce::MidiMessageSequence sung;
+    for (int i = 0; i < count; ++i) {
+        const double start = kTicksPerQuarter * i;
+        const double length = overlapping ? kTicksPerQuarter * 1.5 : kTicksPerQuarter;
+        const int number = 48 + i % 24;
+        const std::string lyric = "la";
+        std::vector<juce::uint8> data{0xff, 0x05, static_cast<juce::uint8>(lyric.size())};
+        data.insert(data.end(), lyric.begin(), lyric.end());
+        sung.addEvent(juce::MidiMessage(data.data(), static_cast<int>(data.size()), start));
+        sung.addEvent(juce::MidiMessage::noteOn(1, number, juce::uint8{90}), start);
+        sung.addEvent(juce::MidiMessage::noteOff(1, number, juce::uint8{0}), start + length);
+    }
+    sung.updateMatchedPairs();
+    return sung;
+}
+
+juce::MidiMessageSequence Tempos(int count) {
+    juce::MidiMessageSequence tempos;
+    for (int i = 0; i < count; ++i)
+        tempos.addEvent(juce::MidiMessage::tempoMetaEvent(i % 2 == 0 ? 500000 : 400000), kTicksPerQuarter * i);
+    return tempos;
+}
+
+void LoadMidi(benchmark::State& state, int notes, int tempos, bool overlapping) {
+    const juce::MidiMessageSequence sung = Notes(notes, overlapping);
+    const juce::MidiMessageSequence tempoEvents = Tempos(tempos);
+    const juce::MidiMessageSequence none;
+    size_t heldBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Singer> track = NewTrack();
+        const size_t before = HeapInUse();
+        state.ResumeTiming();
+        if (!track->LoadMIDI(&sung, tempoEvents, none, 480, 40, false, false, 0, false, "", true))
+            state.SkipWithError("the load refused");
+        state.PauseTiming();
+        heldBytes = HeapInUse() - before;
+        track.reset();
+        state.ResumeTiming();
+    }
+    const int items = std::max(notes, tempos);
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["seconds_per_item"] = benchmark::Counter(
+        static_cast<double>(items) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["heap_bytes_per_note"] = static_cast<double>(heldBytes) / std::max(notes, 1);
+}
+
+void BM_LoadMidiNotes(benchmark::State& state) {
+    LoadMidi(state, static_cast<int>(state.range(0)), 1, false);
+}
+
+void BM_LoadMidiOverlappingNotes(benchmark::State& state) {
+    LoadMidi(state, static_cast<int>(state.range(0)), 1, true);
+}
+
+void BM_LoadMidiTempoMarks(benchmark::State& state) {
+    LoadMidi(state, 8, static_cast<int>(state.range(0)), false);
+}
+
+// An SVP project of n notes of one track.
+std::string SvpProject(int notes) {
+    std::string text = R"({"version": 153, "time": {"meter": [{"index": 0, "numerator": 4, "denominator": 4}],)"
+                       R"( "tempo": [{"position": 0, "bpm": 120.0}]}, "library": [], "tracks": [{"name": "voice",)"
+                       R"( "mainRef": {"groupID": "main", "blickAbsoluteBegin": 0}, "mainGroup": {"notes": [)";
+    for (int i = 0; i < notes; ++i) {
+        if (i > 0) text += ",";
+        text += R"({"onset": )" + std::to_string(int64_t{480} * i * kBlicksPerTick) +
+                R"(, "duration": )" + std::to_string(int64_t{480} * kBlicksPerTick) + R"(, "pitch": )" +
+                std::to_string(48 + i % 24) + R"(, "lyrics": "la"})";
+    }
+    return text + "]}, \"groups\": []}]}";
+}
+
+void BM_LoadSvpNotes(benchmark::State& state) {
+    const int notes = static_cast<int>(state.range(0));
+    const std::string project = SvpProject(notes);
+    size_t heldBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Singer> track = NewTrack();
+        const size_t before = HeapInUse();
+        state.ResumeTiming();
+        nwsynthesisdata::NWSynthesisDataManager manager;
+        nwsynthesisdata::NWSingerData data;
+        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0 ||
+            !track->LoadSVP(data, false, false))
+            state.SkipWithError("the load refused");
+        state.PauseTiming();
+        heldBytes = HeapInUse() - before;
+        track.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * notes);
+    state.counters["seconds_per_item"] = benchmark::Counter(
+        static_cast<double>(notes) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["heap_bytes_per_note"] = static_cast<double>(heldBytes) / notes;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadMidiNotes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadMidiOverlappingNotes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadMidiTempoMarks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadSvpNotes)->Arg(1000)->Arg(10000)->Arg(90000)->Unit(benchmark::kMillisecond)->Iterations(1);
