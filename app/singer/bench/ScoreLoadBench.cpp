@@ -90,8 +90,9 @@ void BM_LoadMidiOverlappingNotes(benchmark::State& state) {
     LoadMidi(state, static_cast<int>(state.range(0)), 1, true);
 }
 
+// A tempo change on every note.
 void BM_LoadMidiTempoMarks(benchmark::State& state) {
-    LoadMidi(state, 8, static_cast<int>(state.range(0)), false);
+    LoadMidi(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), false);
 }
 
 // An SVP project of n notes of one track.
