@@ -58,11 +58,16 @@ void CurvePanelWindow::LoadAll() {
     TestWindow::Pump();
 }
 
-void CurvePanelWindow::Send(juce::Point<int> local, juce::ModifierKeys mods) {
-    const juce::Point<float> inPeer = window.getLocalPoint(panel.get(), local).toFloat();
+void SendMouse(TestWindow& window, juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods,
+               juce::int64& time) {
+    const juce::Point<float> inPeer = window.getLocalPoint(&target, local).toFloat();
     time += 20;
     juce::ModifierKeys::currentModifiers = mods;
     window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
                                        juce::MouseInputSource::defaultPressure,
                                        juce::MouseInputSource::defaultOrientation, time);
+}
+
+void CurvePanelWindow::Send(juce::Point<int> local, juce::ModifierKeys mods) {
+    SendMouse(window, *panel, local, mods, time);
 }

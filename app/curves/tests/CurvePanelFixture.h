@@ -50,6 +50,11 @@ private:
     std::map<int, std::vector<double>> user;
 };
 
+// A mouse event with modifiers on a component of the window, sent through the
+// window's peer as the windowing system would.
+void SendMouse(TestWindow& window, juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods,
+               juce::int64& time);
+
 // A window with one curve panel of 1000 x 200 pixels whose view shows ticks
 // 0 .. 10000, one frame per pixel.
 struct CurvePanelWindow {

@@ -36,12 +36,7 @@ struct StackedPanels {
         TestWindow::Pump();
     }
     void Send(AcousticFeaturePanel& panel, juce::Point<int> local, int mods) {
-        const auto inPeer = window.getLocalPoint(&panel, local).toFloat();
-        time += 20;
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys(mods);
-        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer,
-                                           juce::ModifierKeys(mods), juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, time);
+        SendMouse(window, panel, local, juce::ModifierKeys(mods), time);
     }
 
     StandInCurves curves;
