@@ -120,25 +120,6 @@ MixedExcitation::MixedExcitation(int randomAlgorithm, bool softDecision)
     std::fill(std::begin(sigmoidGains_), std::end(sigmoidGains_), kDefaultSigmoidGain);
 }
 
-MixedExcitation::MixedExcitation(const MixedExcitation& other)
-    : ring_(other.ring_),
-      ringPosition_(other.ringPosition_),
-      pitchWeight_(other.pitchWeight_),
-      noiseWeight_(other.noiseWeight_),
-      unvoicedNoiseWeight_(other.unvoicedNoiseWeight_),
-      softDecision_(other.softDecision_),
-      pulses_(other.pulses_),
-      bandValues_(other.bandValues_),
-      bandIncrements_(other.bandIncrements_),
-      random_(other.random_->Clone()) {
-    std::copy(std::begin(other.thresholds_), std::end(other.thresholds_), thresholds_);
-    std::copy(std::begin(other.sigmoidGains_), std::end(other.sigmoidGains_), sigmoidGains_);
-}
-
-std::unique_ptr<IExcitation> MixedExcitation::Clone() const {
-    return std::unique_ptr<IExcitation>(new MixedExcitation(*this));
-}
-
 void MixedExcitation::SetExcitationWeights(double pitchWeight, double noiseWeight, double unvoicedNoiseWeight) {
     pitchWeight_ = pitchWeight;
     noiseWeight_ = noiseWeight;
@@ -192,21 +173,6 @@ double MixedExcitation::GetExcitation() {
     if (++ringPosition_ == ring_.size()) ringPosition_ = 0;
     for (size_t k = 0; k < bandValues_.size(); ++k) bandValues_[k] += bandIncrements_[k];
     return out;
-}
-
-void MixedExcitation::SkipExcitation() {
-    if (bandValues_.empty()) throw std::runtime_error("MixedExcitation::GetExcitation() Not started.");
-    random_->Next();
-    if (pulses_.IsVoiced()) {
-        pulses_.NextPulse();
-        pulses_.Step();
-    }
-    if (++ringPosition_ == ring_.size()) ringPosition_ = 0;
-    for (size_t k = 0; k < bandValues_.size(); ++k) bandValues_[k] += bandIncrements_[k];
-}
-
-void MixedExcitation::ClearPending() {
-    std::fill(ring_.begin(), ring_.end(), 0.0);
 }
 
 // Band weight w = 1 / (1 + e^-(gain (x - threshold))), the logistic curve,
@@ -308,10 +274,6 @@ void MixedExcitation::Reset() {
 
 FastMixedExcitation::FastMixedExcitation(int randomAlgorithm) : MixedExcitation(randomAlgorithm, false) {
     ring_.assign(FilterLength, 0.0);
-}
-
-std::unique_ptr<IExcitation> FastMixedExcitation::Clone() const {
-    return std::unique_ptr<IExcitation>(new FastMixedExcitation(*this));
 }
 
 bool FastMixedExcitation::IsSupportedBandCount(uint64_t count) {
