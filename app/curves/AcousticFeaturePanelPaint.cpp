@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "app/curves/AcousticFeatureChangeBuffer.h"
 #include "app/curves/AcousticFeaturePanel.h"
@@ -59,44 +61,74 @@ void AcousticFeaturePanel::LoadMissingValues() {
 
 juce::Path AcousticFeaturePanel::TraceFrames(int first, int end, const std::function<double(int)>& valueAt,
                                              juce::Path* areaBelow) const {
-    juce::Path path;
-    const float width = static_cast<float>(getWidth()), height = static_cast<float>(getHeight());
-    int runLength = 0;
-    juce::Point<float> last;
+    juce::Path path, area;
+    const auto width = static_cast<float>(getWidth()), height = static_cast<float>(getHeight());
+    auto emit = [&](juce::Point<float> p) {
+        path.lineTo(p);
+        if (areaBelow != nullptr) area.lineTo(p);
+    };
+    // Zoomed out, many frames share a pixel column: of those after the column's first
+    // point only the lowest, the highest and the last are drawn, in frame order.
+    struct Sample {
+        juce::Point<float> p;
+        int k;
+    };
+    int runLength = 0, column = 0;
+    bool pending = false;
+    Sample lowest{}, highest{}, latest{};
+    auto flush = [&] {
+        if (!pending) return;
+        Sample samples[] = {lowest, highest, latest};
+        std::sort(std::begin(samples), std::end(samples), [](const Sample& a, const Sample& b) { return a.k < b.k; });
+        int emitted = -1;
+        for (const auto& sample : samples) {
+            if (sample.k == emitted) continue;
+            emit(sample.p);
+            emitted = sample.k;
+        }
+        pending = false;
+    };
     auto endRun = [&] {
-        if (runLength == 1) path.lineTo(last.translated(2.0f, 0.0f));
+        flush();
+        if (runLength == 0) return;
+        if (runLength == 1) path.lineTo(latest.p.translated(2.0f, 0.0f));
+        if (areaBelow != nullptr) {
+            area.lineTo(runLength == 1 ? latest.p.x + 2.0f : latest.p.x, height);
+            area.closeSubPath();
+        }
         runLength = 0;
     };
-    juce::Path area;
     for (int k = first; k < end; ++k) {
         const auto x = static_cast<float>(TickToX(10.0 * k));
         if (x >= width) break;
         const double v = valueAt(k);
         if (!IsValid(v)) {
-            if (runLength > 0 && areaBelow != nullptr) {
-                area.lineTo(runLength == 1 ? last.x + 2.0f : last.x, height);
-                area.closeSubPath();
-            }
             endRun();
             continue;
         }
-        const juce::Point<float> p(x, static_cast<float>(ValueToY(v)));
+        const Sample sample{{x, static_cast<float>(ValueToY(v))}, k};
+        const auto sampleColumn = static_cast<int>(std::floor(x));
         if (runLength == 0) {
-            path.startNewSubPath(p);
+            path.startNewSubPath(sample.p);
             if (areaBelow != nullptr) {
-                area.startNewSubPath(p.x, height);
-                area.lineTo(p);
+                area.startNewSubPath(sample.p.x, height);
+                area.lineTo(sample.p);
             }
+            column = sampleColumn;
+        } else if (sampleColumn == column) {
+            if (!pending) {
+                lowest = highest = sample;
+                pending = true;
+            }
+            if (sample.p.y > lowest.p.y) lowest = sample;
+            if (sample.p.y < highest.p.y) highest = sample;
         } else {
-            path.lineTo(p);
-            if (areaBelow != nullptr) area.lineTo(p);
+            flush();
+            emit(sample.p);
+            column = sampleColumn;
         }
-        last = p;
+        latest = sample;
         ++runLength;
-    }
-    if (runLength > 0 && areaBelow != nullptr) {
-        area.lineTo(runLength == 1 ? last.x + 2.0f : last.x, height);
-        area.closeSubPath();
     }
     endRun();
     if (areaBelow != nullptr) *areaBelow = std::move(area);
