@@ -143,6 +143,13 @@ public:
     juce::String GetWebSiteURL();
     void SetWebSiteURL(const juce::String& value);
     juce::String GetApiBaseURL();
+    // The web service's deployment settings; each falls back on the build's value, and
+    // none is ever logged or shown. The keys the service signs its answers with, each as
+    // 64 hexadecimal characters (web_service_response_keys, a JSON array of texts).
+    juce::StringArray GetWebServiceResponseKeys();
+    // The news feed's credential (news_user_name, news_password).
+    juce::String GetNewsUserName();
+    juce::String GetNewsPassword();
     juce::String GetSiteURL();
     juce::String GetDownloadPageURL();
     juce::String GetManualURL();

@@ -105,3 +105,22 @@ TEST(ConfigAddresses, AStoredAddressOfMalformedTextIsRefused) {
     EXPECT_EQ(UsableSiteAddress(stream.toString()), juce::String());
     EXPECT_EQ(UsableSiteAddress("https://example.org"), "https://example.org");
 }
+
+TEST(ConfigAddresses, WebServiceSecretsComeFromTheBuildUnlessTheSettingsGiveThem) {
+    const TemporaryProfile profile;
+    {
+        Config config(profile.Folders());
+        // The build of the tests gives no response keys; the credential keeps its default.
+        EXPECT_TRUE(config.GetWebServiceResponseKeys().isEmpty());
+        EXPECT_EQ(config.GetNewsUserName(), CANTELO_TEST_NEWS_USER_NAME);
+        EXPECT_EQ(config.GetNewsPassword().length(), 12);
+        EXPECT_FALSE(profile.SettingsFile().exists());
+    }
+    profile.SettingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE(profile.SettingsFile().replaceWithText(
+        R"({"web_service_response_keys": ["aa", 3, "bb"], "news_user_name": "u", "news_password": ""})"));
+    Config config(profile.Folders());
+    EXPECT_EQ(config.GetWebServiceResponseKeys(), juce::StringArray({"aa", "bb"}));
+    EXPECT_EQ(config.GetNewsUserName(), "u");
+    EXPECT_EQ(config.GetNewsPassword(), "");
+}

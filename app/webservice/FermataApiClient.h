@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/webservice/ServiceAnswers.h"
+
+// The client of the web service's signed requests. Each request is a GET carrying a
+// fresh 32-byte request value; the service signs its answer with HMAC-SHA256 under one
+// of its response keys followed by that value, and an answer is used only with status
+// 200 and a matching signature. Requests block the calling thread (10 s time-out) and
+// are serialised by one recursive lock; failures come back only as results (an outcome
+// code, an empty address or task), never as exceptions or messages. The response keys
+// are settings handed in by the owner and are never logged.
+class FermataApiClient {
+public:
+    // Bodies larger than these are refused before anything is allocated for them.
+    static constexpr size_t kMaxAnswerBytes = size_t{1} << 20;
+    static constexpr size_t kMaxCatalogueBytes = size_t{32} << 20;
+    static constexpr int kRequestTimeOutMs = 10000;
+
+    // baseUrl: the API's root (".../api/v1"); responseKeys: 64 hexadecimal characters
+    // each (others never match). No request is sent here.
+    FermataApiClient(const juce::URL& baseUrl, const juce::StringArray& responseKeys);
+    ~FermataApiClient();
+
+    FermataApiClient(const FermataApiClient&) = delete;
+    FermataApiClient& operator=(const FermataApiClient&) = delete;
+
+    // Holds the request lock for a scope.
+    class ScopedLock {
+    public:
+        explicit ScopedLock(FermataApiClient& client) : lock(client.requestLock) {}
+
+    private:
+        const juce::ScopedLock lock;
+    };
+
+    // The newest editor release: its version, and the address of its installer link,
+    // kept for DownloadEditorUpdate. A ServiceOutcome; version is empty unless 0.
+    int FetchLatestEditorInfo(juce::String& version);
+    // Asks for the installer's signed link (after an update check when none was made)
+    // and starts downloading it into the folder, under the link's last path segment.
+    // Empty when anything fails; no file is made then. The caller owns the task.
+    std::unique_ptr<juce::URL::DownloadTask> DownloadEditorUpdate(const juce::File& folder);
+    // The address of a voice file ("voicefiles") or library file ("voicelibraries");
+    // empty on any failure.
+    juce::URL RequestVoiceDownload(const juce::String& piece, const juce::String& fileName,
+                                   const juce::String& version);
+    // The voice catalogue: the signed answer to voices/, a JSON array of entries. A
+    // ServiceOutcome; jsonText is empty unless 0.
+    int FetchVoiceCatalogue(juce::String& jsonText);
+
+    // Whether one of the response keys signed this body for this request value.
+    bool VerifyResponseSignature(const juce::String& signatureHeader, const juce::MemoryBlock& requestValue,
+                                 const void* body, size_t bodySize) const;
+
+    juce::String GetLatestDownloadURL() const;
+
+private:
+    struct SignedAnswer {
+        int outcome = kServiceConnectionFailed;
+        juce::MemoryBlock body;
+    };
+    // The signed request on that address; the body only when the outcome is 0.
+    SignedAnswer RunSignedRequest(const juce::URL& address, size_t maxBodyBytes);
+    juce::URL AddressOf(const juce::StringArray& pieces) const;
+
+    const juce::URL baseUrl;
+    std::vector<juce::MemoryBlock> responseKeys;
+    juce::CriticalSection requestLock;
+    std::unique_ptr<juce::WebInputStream> currentStream;
+    juce::String latestDownloadURL;
+};

@@ -1,0 +1,31 @@
+#include "app/webservice/HmacSha256.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <array>
+
+namespace {
+
+constexpr size_t kBlockSize = 64;
+constexpr uint8_t kInnerPad = 0x36;
+constexpr uint8_t kOuterPad = 0x5c;
+
+}  // namespace
+
+juce::MemoryBlock ComputeHmacSha256(const void* key, size_t keySize, const void* message, size_t messageSize) {
+    if (keySize != kBlockSize) return {};
+    const auto* keyBytes = static_cast<const uint8_t*>(key);
+
+    juce::MemoryBlock inner(kBlockSize + messageSize);
+    std::array<uint8_t, kBlockSize> outerKey{};
+    for (size_t i = 0; i < kBlockSize; ++i) {
+        inner[i] = static_cast<char>(keyBytes[i] ^ kInnerPad);
+        outerKey[i] = static_cast<uint8_t>(keyBytes[i] ^ kOuterPad);
+    }
+    if (messageSize > 0) inner.copyFrom(message, static_cast<int>(kBlockSize), messageSize);
+    const juce::MemoryBlock innerDigest = juce::SHA256(inner.getData(), inner.getSize()).getRawData();
+
+    juce::MemoryBlock outer(outerKey.data(), kBlockSize);
+    outer.append(innerDigest.getData(), innerDigest.getSize());
+    return juce::SHA256(outer.getData(), outer.getSize()).getRawData();
+}

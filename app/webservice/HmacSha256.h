@@ -1,0 +1,8 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// HMAC over SHA-256 for a key of exactly one block (64 bytes), the only size the
+// service's keys take; any other key size gives an empty block, which never equals
+// a signature.
+juce::MemoryBlock ComputeHmacSha256(const void* key, size_t keySize, const void* message, size_t messageSize);

@@ -1,0 +1,43 @@
+#include "app/webservice/ServiceAnswers.h"
+
+#include "app/common/PlainFileName.h"
+
+namespace {
+
+// Present: the property exists and is not a method.
+bool HasProperty(const juce::var& object, const juce::Identifier& name) {
+    const auto* dynamic = object.getDynamicObject();
+    return dynamic != nullptr && dynamic->hasProperty(name) && !dynamic->getProperty(name).isMethod();
+}
+
+}  // namespace
+
+int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, juce::String& downloadUrl) {
+    version.clear();
+    downloadUrl.clear();
+    juce::var answer;
+    if (juce::JSON::parse(bodyText, answer).failed()) return kServiceNotJson;
+    static const juce::Identifier downloadUrlKey{"download_url"};
+    static const juce::Identifier editorKey{"editor"};
+    static const juce::Identifier versionKey{"version"};
+    if (!HasProperty(answer, downloadUrlKey) || !HasProperty(answer, editorKey)) return kServiceAnswerIncomplete;
+    const juce::var editor = answer[editorKey];
+    if (!HasProperty(editor, versionKey)) return kServiceAnswerIncomplete;
+    version = editor[versionKey].toString();
+    downloadUrl = answer[downloadUrlKey].toString();
+    return kServiceSuccess;
+}
+
+juce::URL ReadAnswerAddress(const juce::String& bodyText) {
+    const juce::String text = bodyText.trim();
+    // Only web addresses: a signed answer must not make the program read a local file.
+    if (!text.startsWithIgnoreCase("https://") && !text.startsWithIgnoreCase("http://")) return {};
+    if (text.containsAnyOf(" \t\r\n")) return {};
+    return juce::URL(text);
+}
+
+juce::File FileNamedByAddress(const juce::URL& address, const juce::File& folder) {
+    const juce::String name = address.getFileName().upToFirstOccurrenceOf("#", false, false);
+    if (!IsPlainFileName(name)) return {};
+    return folder.getChildFile(name);
+}

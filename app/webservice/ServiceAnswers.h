@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What the programs make of the web service's answers once their signatures have been
+// checked. Nothing here touches the network or the disk.
+
+// Outcomes of a signed request; 2 and 7 are not used.
+enum ServiceOutcome {
+    kServiceSuccess = 0,
+    kServiceAnswerIncomplete = 1,  // valid, but without what the request needs
+    kServiceConnectionFailed = 3,
+    kServiceReadFailed = 4,  // a read failed, or the body exceeds what the request accepts
+    kServiceBadStatus = 5,
+    kServiceNotJson = 6,
+    kServiceNotSigned = 8,  // no signature, or one that does not match
+};
+
+// The update check's answer: a JSON object with "download_url" and "editor" / "version"
+// (any JSON value, taken as text). kServiceNotJson for a body that does not parse,
+// kServiceAnswerIncomplete when one of them is missing; both outputs are then empty.
+int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, juce::String& downloadUrl);
+
+// The address a body names (the installer link, a voice file's address): the trimmed
+// text as a URL when it is an http or https address, else an empty URL.
+juce::URL ReadAnswerAddress(const juce::String& bodyText);
+
+// The file an address's last path segment (without query or anchor) names inside the
+// folder; juce::File() when that segment is no plain file name.
+juce::File FileNamedByAddress(const juce::URL& address, const juce::File& folder);

@@ -1,0 +1,23 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "app/common/PlainFileName.h"
+#include "app/common/fuzz/FileText.h"
+#include "app/webservice/ServiceAnswers.h"
+
+// Any bytes as a verified answer: the update check's JSON and an address (installer
+// link, voice file). Whatever comes, a file named by an address stays in its folder.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const juce::String text = FileTextOf(data, size);
+    juce::String version, downloadUrl;
+    const int outcome = ReadLatestEditorInfo(text, version, downloadUrl);
+    if (outcome != kServiceSuccess && (version.isNotEmpty() || downloadUrl.isNotEmpty())) __builtin_trap();
+    const juce::File folder("/nonexistent/cantelo-fuzz-downloads");
+    for (const juce::String& candidate : {text, downloadUrl}) {
+        const juce::URL address = ReadAnswerAddress(candidate);
+        const juce::File target = FileNamedByAddress(address, folder);
+        if (target != juce::File() && (target.getParentDirectory() != folder || !IsPlainFileName(target.getFileName())))
+            __builtin_trap();
+    }
+    return 0;
+}
