@@ -64,6 +64,14 @@ public:
     VoiceInformation_V2& operator=(const VoiceInformation_V2&) = default;
     virtual ~VoiceInformation_V2();
 
+    // The same version of the same files: names, versions, digests and activation
+    // version compared case-sensitively; styles, vocoders, symbols and roots ignored.
+    bool operator==(const VoiceInformation_V2& other) const;
+    bool operator!=(const VoiceInformation_V2& other) const { return !(*this == other); }
+    // Whether a program of that version may use the voice: no activation version, or
+    // one the program's version reaches (compared over their common fields).
+    bool IsActiveForVersion(const juce::String& applicationVersion) const;
+
     juce::String voiceFileName;
     juce::String version;
     juce::String hash;
@@ -86,6 +94,10 @@ public:
     SpeakerInformation_V2(const SpeakerInformation_V2&) = default;
     SpeakerInformation_V2& operator=(const SpeakerInformation_V2&) = default;
     virtual ~SpeakerInformation_V2();
+
+    // The name in the language asked for (its first two letters, any case), else in
+    // English, else the first one given; empty when none is given.
+    juce::String GetLocalizedName(const juce::String& language) const;
 
     int32_t kind = 0;
     juce::String speakerName;

@@ -174,3 +174,13 @@ void UpdateVoiceInformationTree(const VoiceInformation_V2& voice, juce::ValueTre
     ReplaceFirstChild(tree, VocoderList(voice));
     ReplaceFirstChild(tree, SpecialSymbols(voice));
 }
+
+std::optional<VoiceInformation_V2> FindVoiceInformation(const VoiceCatalogue& catalogue, const juce::ValueTree& tree) {
+    if (!tree.isValid()) return std::nullopt;
+    const juce::String fileName = Text(tree, Ids::VoiceFileName);
+    const juce::String version = Text(tree, Ids::VoiceVersion);
+    for (const auto& speaker : catalogue.speakers)
+        for (const auto& voice : speaker.voices)
+            if (voice.voiceFileName == fileName && voice.version == version) return voice;
+    return std::nullopt;
+}

@@ -43,6 +43,11 @@ juce::ValueTree FindDefaultInstalledVoice(const VoiceCatalogue& catalogue);
 // otherwise. Installation is not looked at.
 juce::ValueTree ResolveVoiceInformationTree(const VoiceCatalogue& catalogue, juce::ValueTree tree);
 
+// A copy of the first catalogue voice, speakers and their voices in order, with the
+// tree's VoiceFileName and VoiceVersion (speaker, kind and language not looked at);
+// nothing for an invalid tree or when no voice matches.
+std::optional<VoiceInformation_V2> FindVoiceInformation(const VoiceCatalogue& catalogue, const juce::ValueTree& tree);
+
 // A voice's tree as the song tracks store it, with its vocoders, special symbols and
 // styles.
 juce::ValueTree CreateVoiceInformationTree(const VoiceInformation_V2& voice, const juce::String& characterName,

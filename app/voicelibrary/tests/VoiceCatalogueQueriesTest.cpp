@@ -266,3 +266,28 @@ TEST(VoiceCatalogueQueries, BuildsTheTreeOfACatalogueVoice) {
     EXPECT_EQ(emotions.getChild(1)["Label"].toString(), "Soft");
     EXPECT_FALSE(emotions.getChild(1).hasProperty("Color"));
 }
+
+TEST(VoiceCatalogueQueries, FindsTheCatalogueVoiceByFileNameAndVersionAlone) {
+    Library library;
+    library.Speaker("Anna", "ja").voices = {library.Voice("Anna.voice", "1.0"), library.Voice("Anna.voice", "2.0")};
+    library.Speaker("Anna", "en", 2).voices = {library.Voice("Other.voice", "1.0")};
+    struct Case {
+        const char* what;
+        juce::ValueTree tree;
+        const char* hash;  // of the voice found; nothing found when empty
+    };
+    const Case cases[] = {
+        {"a version of the first speaker", Stored("X", "fr", "Anna.voice", "2.0"), "hash-Anna.voice-2.0"},
+        {"kind and language are not looked at", Stored("Y", "de", "Other.voice", "1.0"), "hash-Other.voice-1.0"},
+        {"an unknown version", Stored("Anna", "ja", "Anna.voice", "3.0"), ""},
+        {"file names compare case-sensitively", Stored("Anna", "ja", "anna.voice", "1.0"), ""},
+        {"an invalid tree", juce::ValueTree(), ""},
+    };
+    for (const auto& c : cases) {
+        const auto found = FindVoiceInformation(library.catalogue, c.tree);
+        EXPECT_EQ(found.has_value(), *c.hash != '\0') << c.what;
+        if (found) {
+            EXPECT_EQ(found->hash, c.hash) << c.what;
+        }
+    }
+}

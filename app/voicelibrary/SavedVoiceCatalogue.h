@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "app/voicelibrary/VoiceCatalogue.h"
+
+// The last good catalogue answer, kept beside the voices so that installed voices
+// resolve without the web service.
+inline constexpr const char* kSavedVoiceCatalogueName = "voice_catalogue.json";
+inline constexpr juce::int64 kMaxSavedVoiceCatalogueBytes = juce::int64{32} << 20;
+
+// Replaces the catalogue's speakers with the saved entries, read with its roots; false,
+// with the catalogue unchanged, when there is no such file, it is larger than the bound,
+// or it holds no JSON array.
+bool ReadSavedVoiceCatalogue(const juce::File& voicesFolder, VoiceCatalogue& catalogue);
+// Writes the answer through a temporary file and a rename, so a reader sees the old
+// or the new catalogue, never a part; false when it could not be written.
+bool SaveVoiceCatalogue(const juce::File& voicesFolder, const juce::String& jsonText);
