@@ -269,6 +269,7 @@ TEST_F(VoiceDownloadTest, AFailedVoiceFileIsFetchedAgainWhenRequestedAgain) {
     const SpeakerInformation_V2 speaker = SpeakerOf("Alto", {a});
     manager->DownloadVoice(speaker, a);
     ASSERT_TRUE(PumpUntil([&] { return listener.events.size() == 1; }));
+    service.server.ClearRequests();
     service.files["Alto.voice"].status = 200;
     manager->DownloadVoice(speaker, a);
     ASSERT_TRUE(PumpUntil([&] { return listener.events.size() == 2; }));

@@ -149,6 +149,12 @@ void LocalHttpServer::Serve(int connection) {
             current = handler;
         }
         const ServerReply reply = current(request);
+        {
+            // Orders what the handler read before anything a test does after its next
+            // call here (the answer reaches the test only after this).
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++answered;
+        }
         if (reply.silent) {
             char ignored[256];
             while (!stopping && ::recv(connection, ignored, sizeof ignored, 0) > 0) {

@@ -52,6 +52,8 @@ public:
     // "http://127.0.0.1:<port>"
     std::string Address() const;
     void SetHandler(Handler handler);
+    // A test that changes what a handler reads does it after one of these calls, which
+    // order it after the answers already received.
     std::vector<SeenRequest> Requests() const;
     void ClearRequests();
 
@@ -67,6 +69,7 @@ private:
     std::vector<SeenRequest> requests;
     std::vector<int> openConnections;
     int activeWorkers = 0;
+    int answered = 0;
     std::condition_variable workersDone;
     std::thread acceptor;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/tests/SignedReplies.h"
 
@@ -15,9 +17,11 @@ protected:
     const juce::File folder = juce::File::createTempFile("cantelo-update").getChildFile("installers");
 };
 
-bool WaitForTask(juce::URL::DownloadTask& task) {
-    for (int i = 0; i < 500 && !task.isFinished(); ++i) juce::Thread::sleep(10);
-    return task.isFinished();
+// Waits until the file holds the text; the task's own flags are not read while its
+// thread runs.
+bool WaitForFile(const juce::File& file, const juce::String& text) {
+    for (int i = 0; i < 500 && file.loadFileAsString() != text; ++i) juce::Thread::sleep(10);
+    return file.loadFileAsString() == text;
 }
 
 }  // namespace
@@ -52,7 +56,7 @@ TEST_F(UpdateCheckTest, ReadsTheNewestVersionFromTheSignedAnswer) {
 }
 
 TEST_F(UpdateCheckTest, AnUnsignedAnswerLeavesNoVersionAndClearsTheLink) {
-    bool sign = true;
+    std::atomic<bool> sign{true};
     LocalHttpServer server([&](const SeenRequest& r) {
         ServerReply reply = SignedReply(r, R"({"download_url":"http://h/l","editor":{"version":"2.0"}})");
         if (!sign) reply.headers.clear();
@@ -113,9 +117,8 @@ TEST_F(UpdateCheckTest, DownloadsTheInstallerFromItsSignedLink) {
             continue;
         }
         ASSERT_NE(task, nullptr) << c.what;
-        ASSERT_TRUE(WaitForTask(*task)) << c.what;
-        EXPECT_FALSE(task->hadError()) << c.what;
-        EXPECT_EQ(folder.getChildFile(c.file).loadFileAsString(), "installer bytes") << c.what;
+        EXPECT_TRUE(WaitForFile(folder.getChildFile(c.file), "installer bytes")) << c.what;
+        task.reset();
         EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 1) << c.what;
         // The file request carries none of the client's headers.
         EXPECT_TRUE(requests.back().Header("NW-Auth").empty()) << c.what;
