@@ -198,28 +198,22 @@ bool SpeakerAssetDownloader::Download(const VoiceInformation_V2& voice, const ju
         return false;
     }
     if (!target.isDirectory()) target.createDirectory();
-
-    const juce::URL voiceAddress = client.RequestVoiceDownload("voicefiles", voice.voiceFileName, voice.version);
-    if (voiceAddress.isEmpty()) {
-        sendChangeMessage();
-        return false;
-    }
-    const juce::File voiceTarget = PartialFile(target, voice.voiceFileName);
-    state->ForgetFailure(voiceTarget);
-    state->Enqueue({{voiceAddress, voiceTarget, voice.hash, true}});
-
-    if (hasLibrary) {
-        const juce::URL libraryAddress =
-            client.RequestVoiceDownload("voicelibraries", voice.libraryFileName, voice.libraryVersion);
-        if (libraryAddress.isEmpty()) {
-            sendChangeMessage();
-            return false;
-        }
-        const juce::File libraryTarget = PartialFile(target, voice.libraryFileName);
-        state->ForgetFailure(libraryTarget);
-        state->Enqueue({{libraryAddress, libraryTarget, voice.libraryHash, true}});
-    }
+    // The library is asked for only once the voice file is on its way.
+    const bool queued = QueueFile("voicefiles", voice.voiceFileName, voice.version, voice.hash, target) &&
+                        (!hasLibrary || QueueFile("voicelibraries", voice.libraryFileName, voice.libraryVersion,
+                                                  voice.libraryHash, target));
     sendChangeMessage();
+    return queued;
+}
+
+bool SpeakerAssetDownloader::QueueFile(const juce::String& piece, const juce::String& name,
+                                       const juce::String& version, const juce::String& md5,
+                                       const juce::File& folder) {
+    const juce::URL address = client.RequestVoiceDownload(piece, name, version);
+    if (address.isEmpty()) return false;
+    const juce::File target = PartialFile(folder, name);
+    state->ForgetFailure(target);
+    state->Enqueue({{address, target, md5, true}});
     return true;
 }
 

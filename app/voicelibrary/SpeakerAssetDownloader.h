@@ -78,6 +78,11 @@ public:
     };
 
 private:
+    // Asks for the file's address and queues its transfer into the folder; false
+    // without an address.
+    bool QueueFile(const juce::String& piece, const juce::String& name, const juce::String& version,
+                   const juce::String& md5, const juce::File& folder);
+
     FermataApiClient& client;
     std::shared_ptr<State> state;
 };
