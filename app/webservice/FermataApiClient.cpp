@@ -1,6 +1,7 @@
 #include "app/webservice/FermataApiClient.h"
 
 #include "app/common/CommonUtilities.h"
+#include "app/common/JsonText.h"
 #include "app/webservice/ClientHeaders.h"
 #include "app/webservice/HmacSha256.h"
 #include "app/webservice/ResponseBody.h"
@@ -144,7 +145,7 @@ int FermataApiClient::FetchVoiceCatalogue(juce::String& jsonText) {
     if (answer.outcome != kServiceSuccess) return answer.outcome;
     juce::var parsed;
     const juce::String text = answer.body.toString();
-    if (juce::JSON::parse(text, parsed).failed() || !parsed.isArray()) return kServiceNotJson;
+    if (juce::JSON::parse(MakeJsonNumbersReadable(text), parsed).failed() || !parsed.isArray()) return kServiceNotJson;
     jsonText = text;
     return kServiceSuccess;
 }

@@ -1,6 +1,7 @@
 #include "app/webservice/NewsList.h"
 
 #include "app/common/AppVersion.h"
+#include "app/common/JsonText.h"
 #include "app/webservice/ClientHeaders.h"
 #include "app/webservice/NewsReader.h"
 #include "app/webservice/ResponseBody.h"
@@ -24,7 +25,7 @@ bool NewsList::FetchNews(const juce::String& baseUrl, const juce::String& engine
     juce::MemoryBlock body;
     if (!ReadResponseBody(stream, kMaxNewsBytes, body)) return false;
     juce::var parsed;
-    if (body.isEmpty() || juce::JSON::parse(body.toString(), parsed).failed()) return false;
+    if (body.isEmpty() || juce::JSON::parse(MakeJsonNumbersReadable(body.toString()), parsed).failed()) return false;
     return UpdateFromJson(parsed);
 }
 

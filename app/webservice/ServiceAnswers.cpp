@@ -1,5 +1,6 @@
 #include "app/webservice/ServiceAnswers.h"
 
+#include "app/common/JsonText.h"
 #include "app/common/PlainFileName.h"
 
 namespace {
@@ -16,7 +17,7 @@ int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, ju
     version.clear();
     downloadUrl.clear();
     juce::var answer;
-    if (juce::JSON::parse(bodyText, answer).failed()) return kServiceNotJson;
+    if (juce::JSON::parse(MakeJsonNumbersReadable(bodyText), answer).failed()) return kServiceNotJson;
     static const juce::Identifier downloadUrlKey{"download_url"};
     static const juce::Identifier editorKey{"editor"};
     static const juce::Identifier versionKey{"version"};
