@@ -118,6 +118,19 @@ public:
     // history reset; the default project of one song track and one audio track; the
     // stored state applied again to song tracks still without a usable voice; the song
     // tracks' lengths read again (after undo and redo).
+    // The engine's part of a project tree (root "NWSolution"): "PlayControl" and
+    // "Tracks" appended to the root, audio files relative to the project folder.
+    void GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder);
+    // Replaces the project with the tree's; the song track of Track child markTrack
+    // (-1: every song track in turn) gives the marks.
+    void LoadStateInformation(const juce::ValueTree& root, int markTrack, const juce::String& projectFolder);
+    // Told, once per load, of the song tracks that got another voice or whose stored
+    // data was damaged (names in double quotes, one a line).
+    std::function<void(const juce::String& tracks)> onVoicesSubstituted;
+    std::function<void(const juce::String& tracks)> onTracksDamaged;
+    // A song track's stored bytes, also in the plug-in preset layout; an invalid tree
+    // when they are damaged.
+    static juce::ValueTree DecodePluginData(const juce::MemoryBlock& data);
     void ClearProject();
     void InitializeNewProject();
     void ReloadTracksWithoutVoice();

@@ -1,0 +1,170 @@
+#include <cstring>
+
+#include "app/hostaudio/AudioController.h"
+#include "app/hostaudio/AudioTrackProcessor.h"
+#include "app/hostaudio/TrackActions.h"
+#include "app/processor/SingerProcessor.h"
+
+namespace {
+
+const juce::Identifier kSolution{"NWSolution"};
+const juce::Identifier kPlayControl{"PlayControl"};
+const juce::Identifier kLoop{"Loop"};
+const juce::Identifier kLoopStart{"LoopStart"};
+const juce::Identifier kLoopEnd{"LoopEnd"};
+const juce::Identifier kPlayPosition{"PlayPosition"};
+const juce::Identifier kMetronome{"Metronome"};
+const juce::Identifier kTracks{"Tracks"};
+const juce::Identifier kTrack{"Track"};
+const juce::Identifier kType{"Type"};
+const juce::Identifier kName{"Name"};
+const juce::Identifier kState{"State"};
+const juce::Identifier kVolume{"Volume"};
+const juce::Identifier kPan{"Pan"};
+const juce::Identifier kPluginData{"PluginData"};
+const juce::Identifier kAudioEvent{"AudioEvent"};
+const juce::Identifier kPath{"Path"};
+const juce::Identifier kOffset{"Offset"};
+
+constexpr size_t kPresetHeaderBytes = 48;
+constexpr size_t kPresetListOffsetAt = 40;
+
+juce::String StoredPath(const juce::String& path, const juce::String& projectFolder) {
+    if (projectFolder.isEmpty()) return path;
+    return juce::File(path).getRelativePathFrom(juce::File(projectFolder));
+}
+
+// Paths written on another system may use backslashes.
+juce::String LoadedPath(const juce::String& stored, const juce::String& projectFolder) {
+    const juce::String path = stored.replaceCharacter('\\', '/');
+    if (projectFolder.isEmpty() || juce::File::isAbsolutePath(path)) return path;
+    return juce::File(projectFolder).getChildFile(path).getFullPathName();
+}
+
+juce::String Quoted(const juce::String& name) {
+    return "\"" + name + "\"\n";
+}
+
+}  // namespace
+
+juce::ValueTree AudioController::DecodePluginData(const juce::MemoryBlock& data) {
+    const auto* bytes = static_cast<const char*>(data.getData());
+    const size_t size = data.getSize();
+    if (size > 4 && std::memcmp(bytes, "VST3", 4) == 0) {
+        if (size < kPresetHeaderBytes) return {};
+        const auto listOffset =
+            static_cast<juce::uint64>(juce::ByteOrder::littleEndianInt64(bytes + kPresetListOffsetAt));
+        if (listOffset < kPresetHeaderBytes || listOffset > size) return {};
+        return SingerProcessor::StateFromBytes(bytes + kPresetHeaderBytes,
+                                               static_cast<size_t>(listOffset) - kPresetHeaderBytes);
+    }
+    return SingerProcessor::StateFromBytes(bytes, size);
+}
+
+// The transport is read under the engine lock; the tracks' states are read without
+// stopping the audio.
+void AudioController::GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder) {
+    if (!root.isValid() || !root.hasType(kSolution)) return;
+    juce::ValueTree play(kPlayControl);
+    {
+        const juce::ScopedLock lock(engineLock);
+        const juce::Range<double> loop = playHead.GetLoopRange();
+        play.setProperty(kLoop, playHead.IsLooping(), nullptr);
+        play.setProperty(kLoopStart, loop.getStart(), nullptr);
+        play.setProperty(kLoopEnd, loop.getEnd(), nullptr);
+        play.setProperty(kPlayPosition, playHead.GetPositionInSeconds(), nullptr);
+    }
+    play.setProperty(kMetronome, IsMetronomeOn(), nullptr);
+    root.appendChild(play, nullptr);
+
+    juce::ValueTree tracks(kTracks);
+    for (int i = 0; i < GetTrackCount(); ++i) {
+        const TrackInfo& info = trackInfos[static_cast<size_t>(i)];
+        juce::ValueTree track(kTrack);
+        track.setProperty(kType, info.type, nullptr);
+        track.setProperty(kName, info.name, nullptr);
+        track.setProperty(kState, info.state, nullptr);
+        track.setProperty(kVolume, info.volume, nullptr);
+        track.setProperty(kPan, info.pan, nullptr);
+        if (info.type == SongTrack) {
+            if (auto* processor = trackNodes[static_cast<size_t>(i)]->getProcessor()) {
+                juce::MemoryBlock state;
+                processor->getStateInformation(state);
+                track.setProperty(kPluginData, state, nullptr);
+            }
+        } else if (auto* audio = GetAudioTrackProcessor(i)) {
+            AudioEventInfo event;
+            for (int e = 0; audio->GetEventInfo(e, event); ++e) {
+                juce::ValueTree stored(kAudioEvent);
+                stored.setProperty(kPath, StoredPath(event.path, projectFolder), nullptr);
+                stored.setProperty(kOffset, event.offset, nullptr);
+                track.appendChild(stored, nullptr);
+            }
+        }
+        tracks.appendChild(track, nullptr);
+    }
+    root.appendChild(tracks, nullptr);
+}
+
+void AudioController::LoadStateInformation(const juce::ValueTree& root, int markTrack,
+                                           const juce::String& projectFolder) {
+    if (!root.isValid() || !root.hasType(kSolution)) return;
+    ClearProject();
+    const juce::ValueTree play = root.getChildWithName(kPlayControl);
+    if (play.isValid()) {
+        if (play[kLoop].isBool()) TransportLoop(play[kLoop], true);
+        if (play[kLoopStart].isDouble() && play[kLoopEnd].isDouble()) {
+            const double start = play[kLoopStart];
+            SetLoopRange({start, std::max(start, static_cast<double>(play[kLoopEnd]))});
+        }
+        if (play[kPlayPosition].isDouble()) SetPlayPosition(play[kPlayPosition]);
+        SetMetronome(play[kMetronome].isBool() && static_cast<bool>(play[kMetronome]), true);
+    }
+
+    juce::String substituted;
+    juce::String damaged;
+    const auto loadSong = [&](int index, const juce::ValueTree& stored, bool withMarks) {
+        auto* processor = GetSingerProcessor(index);
+        const juce::var data = stored[kPluginData];
+        if (processor == nullptr || !data.isBinaryData()) return;
+        const juce::ValueTree state = DecodePluginData(*data.getBinaryData());
+        if (!state.isValid()) {
+            damaged += Quoted(stored[kName].toString());
+            return;
+        }
+        bool replaced = false;
+        processor->LoadTrackData(state, !withMarks, true, replaced);
+        if (replaced) substituted += Quoted(stored[kName].toString());
+    };
+
+    const juce::ValueTree tracks = root.getChildWithName(kTracks);
+    std::vector<std::pair<int, int>> waitingSongs;  // child, track
+    for (int j = 0; j < tracks.getNumChildren(); ++j) {
+        const juce::ValueTree stored = tracks.getChild(j);
+        if (!stored.hasType(kTrack) || !stored[kType].isInt()) continue;
+        const int type = stored[kType];
+        const int before = GetTrackCount();
+        AddTrack(type, false, -1, {});
+        if (GetTrackCount() == before) continue;
+        const int v = before;
+        if (stored[kName].isString()) SetTrackName(v, stored[kName]);
+        if (stored[kState].isInt()) SetTrackState(v, stored[kState]);
+        if (stored[kVolume].isDouble()) SetVolume(v, stored[kVolume]);
+        if (stored[kPan].isDouble()) SetPan(v, stored[kPan]);
+        if (type == AudioTrack) {
+            for (const auto& event : stored)
+                if (event.hasType(kAudioEvent) && event[kPath].isString() && event[kOffset].isDouble())
+                    AddEvent(v, LoadedPath(event[kPath], projectFolder), event[kOffset]);
+        } else if (markTrack == -1 || j == markTrack) {
+            loadSong(v, stored, true);
+        } else {
+            waitingSongs.emplace_back(j, v);
+        }
+        Perform(new PostActionOfAddTrack(*this, v), "Failed post action of add track.");
+    }
+    if (markTrack >= 0)
+        for (const auto& [child, track] : waitingSongs) loadSong(track, tracks.getChild(child), false);
+
+    if (substituted.isNotEmpty() && onVoicesSubstituted) onVoicesSubstituted(substituted);
+    if (damaged.isNotEmpty() && onTracksDamaged) onTracksDamaged(damaged);
+}

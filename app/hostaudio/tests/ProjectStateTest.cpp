@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "app/hostaudio/AudioTrackProcessor.h"
+#include "app/hostaudio/tests/HostAudioTestSupport.h"
+
+using namespace HostAudioTesting;
+using namespace SongTrackTesting;
+
+namespace {
+
+juce::File ProjectFolder() {
+    const juce::File folder = FreezeFolder().getSiblingFile("host-project");
+    folder.getChildFile("Audio").createDirectory();
+    return folder;
+}
+
+juce::File TakeFile() {
+    const juce::File file = ProjectFolder().getChildFile("Audio/take.wav");
+    if (!file.existsAsFile()) {
+        juce::WavAudioFormat wav;
+        juce::AudioBuffer<float> samples(1, 4800);
+        samples.clear();
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(new juce::FileOutputStream(file), kRate, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer(samples, 0, 4800);
+    }
+    return file;
+}
+
+juce::ValueTree Saved(AudioController& controller) {
+    juce::ValueTree root("NWSolution");
+    controller.GetStateInformation(root, ProjectFolder().getFullPathName());
+    return root;
+}
+
+// The tree without the song tracks' stored bytes, which carry their own versions.
+juce::String WithoutPluginData(juce::ValueTree root) {
+    root = root.createCopy();
+    for (auto track : root.getChildWithName("Tracks")) track.removeProperty("PluginData", nullptr);
+    return root.toXmlString();
+}
+
+}  // namespace
+
+TEST(ProjectState, AWrittenProjectLoadsIntoANewEngineAndWritesTheSame) {
+    HostEngine source;
+    AudioController& controller = source.controller;
+    controller.PrepareToPlay(kBlock, kRate);
+    source.AddStandInSongTrack({JapaneseNote(0, 960, kSa), JapaneseNote(960, 960, kKu)});
+    controller.SetTrackName(0, "Lead");
+    controller.SetVolume(0, -3.0);
+    controller.SetPan(0, 0.25);
+    controller.AddTrack(2, -1, {});
+    controller.AddEvent(1, TakeFile().getFullPathName(), 1.5);
+    controller.SetMute(1, true);
+    controller.SetLoopRange({1.0, 2.5});
+    controller.TransportLoop(true, false);
+    controller.SetPlayPosition(3.0);
+    controller.SetMetronome(false, false);
+    const juce::ValueTree saved = Saved(controller);
+    const juce::ValueTree event = saved.getChildWithName("Tracks").getChild(1).getChild(0);
+    EXPECT_EQ(event["Path"].toString(), "Audio/take.wav");
+
+    HostEngine target;
+    target.controller.PrepareToPlay(kBlock, kRate);
+    target.controller.SetMetronome(true, false);
+    target.controller.LoadStateInformation(saved, -1, ProjectFolder().getFullPathName());
+    ASSERT_EQ(target.controller.GetTrackCount(), 2);
+    EXPECT_EQ(target.controller.GetSingerProcessor(0)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
+    AudioEventInfo info;
+    ASSERT_TRUE(target.controller.GetEventInfo(1, 0, info));
+    EXPECT_EQ(info.path, TakeFile().getFullPathName());
+    EXPECT_FALSE(target.controller.IsMetronomeOn());
+    EXPECT_EQ(WithoutPluginData(Saved(target.controller)), WithoutPluginData(saved));
+}
+
+TEST(ProjectState, LoadingTakesWhatItCanAndSkipsTheRest) {
+    const auto project = [](const juce::String& xml) { return juce::ValueTree::fromXml(xml); };
+    const struct {
+        const char* what;
+        const char* xml;
+        juce::Range<double> loop;
+        bool looping;
+        double position;
+        bool metronome;
+        int tracks;
+    } cases[] = {
+        {"a loop end below its start",
+         R"(<NWSolution><PlayControl Loop="1" LoopStart="10.0" LoopEnd="5.0" PlayPosition="2.0" Metronome="1"/></NWSolution>)",
+         {10.0, 10.0},
+         false,
+         2.0,
+         true,
+         0},
+        {"no transport: the metronome as it was", R"(<NWSolution/>)", {0.0, 0.0}, false, 0.0, true, 0},
+        {"tracks of unknown kinds and other children skipped",
+         R"(<NWSolution><Tracks><Track Type="0" Name="A"/><Other/><Track Type="1"/><Track Name="B"/><Track Type="2" Name="C"><AudioEvent Path="Audio\take.wav" Offset="0.5"/><AudioEvent Path="x"/></Track></Tracks></NWSolution>)",
+         {0.0, 0.0},
+         false,
+         0.0,
+         true,
+         2},
+    };
+    TakeFile();
+    for (const auto& c : cases) {
+        HostEngine engine;
+        engine.controller.PrepareToPlay(kBlock, kRate);
+        engine.controller.SetMetronome(true, false);
+        juce::ValueTree tree = project(c.xml);
+        // XML gives strings: the values a project file holds are typed.
+        auto play = tree.getChildWithName("PlayControl");
+        if (play.isValid()) {
+            play.setProperty("Loop", static_cast<bool>(play["Loop"]), nullptr);
+            for (const char* key : {"LoopStart", "LoopEnd", "PlayPosition"})
+                play.setProperty(key, static_cast<double>(play[key]), nullptr);
+            play.setProperty("Metronome", static_cast<bool>(play["Metronome"]), nullptr);
+        }
+        for (auto track : tree.getChildWithName("Tracks")) {
+            if (track.hasProperty("Type")) track.setProperty("Type", static_cast<int>(track["Type"]), nullptr);
+            for (auto event : track)
+                if (event.hasProperty("Offset"))
+                    event.setProperty("Offset", static_cast<double>(event["Offset"]), nullptr);
+        }
+        engine.controller.LoadStateInformation(tree, -1, ProjectFolder().getFullPathName());
+        EXPECT_EQ(engine.controller.GetLoopRange(), c.loop) << c.what;
+        EXPECT_EQ(engine.controller.GetPlayHead().IsLooping(), c.looping) << c.what;
+        EXPECT_EQ(engine.controller.GetPlayPosition(), c.position) << c.what;
+        EXPECT_EQ(engine.controller.IsMetronomeOn(), c.metronome) << c.what;
+        ASSERT_EQ(engine.controller.GetTrackCount(), c.tracks) << c.what;
+        if (c.tracks == 2) {
+            TrackInfo info;
+            engine.controller.GetTrackInfo(1, info);
+            EXPECT_EQ(info.name, "C");
+            AudioEventInfo event;
+            ASSERT_TRUE(engine.controller.GetEventInfo(1, 0, event));
+            EXPECT_EQ(event.path, TakeFile().getFullPathName());
+            EXPECT_FALSE(engine.controller.GetEventInfo(1, 1, event));
+        }
+    }
+}
+
+TEST(ProjectState, PluginDataIsReadPlainOrInThePresetLayoutWithItsOffsetsChecked) {
+    juce::ValueTree state("StateInformation");
+    state.setProperty("VersionOfAppFileSaved", "1.19.2.0", nullptr);
+    juce::MemoryBlock plain;
+    {
+        juce::MemoryOutputStream out(plain, false);
+        state.writeToStream(out);
+    }
+    const auto preset = [&](juce::int64 listOffset) {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out(block, false);
+        out.write("VST3", 4);
+        for (int i = 4; i < 40; ++i) out.writeByte('0');
+        out.writeInt64(listOffset);
+        out.write(plain.getData(), plain.getSize());
+        out.write("List", 4);
+        out.flush();
+        return block;
+    };
+    const juce::int64 end = 48 + static_cast<juce::int64>(plain.getSize());
+    EXPECT_TRUE(AudioController::DecodePluginData(plain).isEquivalentTo(state));
+    EXPECT_TRUE(AudioController::DecodePluginData(preset(end)).isEquivalentTo(state));
+    for (const juce::int64 damaged : {juce::int64{0}, juce::int64{47}, end + 100, juce::int64{-1}})
+        EXPECT_FALSE(AudioController::DecodePluginData(preset(damaged)).isValid()) << damaged;
+    EXPECT_FALSE(AudioController::DecodePluginData(juce::MemoryBlock("VST3abc", 7)).isValid());
+}
