@@ -222,3 +222,35 @@ TEST(TimingPanel, ScreenshotsWithAMovedBoundaryAndADrag) {
         EXPECT_EQ(w.timing.changes.size(), 1u);
     }
 }
+
+TEST(TimingPanel, ADragWhoseBoundaryVanishedAfterTheHoverWritesNothing) {
+    TimingPanelWindow w(true);
+    w.control.editTool = ControlPanelStatus::Draw;
+    const int x = TimingPanelWindow::X(1.9);
+    w.Send({x, 80}, 0);
+    ASSERT_TRUE(w.panel->IsHovering());
+    EXPECT_EQ(w.panel->GetHoverIndex(), 28);
+    // The song lost its last phoneme between the hover and the press.
+    w.timing.analysed.resize(25);
+    w.timing.current.resize(25);
+    w.timing.labels.pop_back();
+    w.panel->InvalidateValues();
+    w.Send({x, 80}, kHeld);
+    w.Send({x - 10, 80}, kHeld);
+    w.Send({x - 10, 80}, 0);
+    EXPECT_TRUE(w.timing.changes.empty());
+}
+
+TEST(TimingPanel, ScreenshotWithoutStateLinesDrawsPhonemeBoundariesOnly) {
+    TimingPanelWindow w(false);
+    const juce::Image shot = w.window.Snapshot();
+    SaveScreenshot(shot, "timing_panel_phonemes_only");
+    const auto background = w.window.findColour(LookAndFeel_NW::Background);
+    auto inkAt = [&](double seconds) {
+        const juce::Colour c = shot.getPixelAt(20 + TimingPanelWindow::X(seconds), 100);
+        return std::abs(c.getBrightness() - background.getBrightness()) > 0.05f ||
+               std::abs(c.getHue() - background.getHue()) > 0.05f;
+    };
+    EXPECT_TRUE(inkAt(1.0));    // the end of "a"
+    EXPECT_FALSE(inkAt(0.84));  // a state boundary inside it
+}
