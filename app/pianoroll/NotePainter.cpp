@@ -205,15 +205,27 @@ void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
                 }
                 float opacity = scene.enabled ? 1.0f : 0.3f;
                 if (!badge.supported) opacity *= 0.5f;
-                icon->second->drawWithin(
-                    g, juce::Rectangle<double>{x + 2.0, top + 2.0, std::max(cell - 4.0, 0.0), 18.0}.toFloat(),
-                    juce::RectanglePlacement::centred, opacity);
+                DrawBadgeIcon(g, *icon->second,
+                              juce::Rectangle<double>{x + 2.0, top + 2.0, std::max(cell - 4.0, 0.0), 18.0}.toFloat(),
+                              opacity);
             }
             const double gap = std::min(remaining, kPainterBadgeGap);
             x += cell + gap;
             remaining -= gap;
         }
     }
+}
+
+void DrawBadgeIcon(juce::Graphics& g, const juce::Drawable& icon, juce::Rectangle<float> area, float opacity) {
+    if (opacity >= 1.0f) {
+        icon.drawWithin(g, area, juce::RectanglePlacement::centred, opacity);
+        return;
+    }
+    // Anti-aliased edges reach into the pixels around the area.
+    constexpr int kEdgePixels = 2;
+    const juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(area.getSmallestIntegerContainer().expanded(kEdgePixels));
+    icon.drawWithin(g, area, juce::RectanglePlacement::centred, opacity);
 }
 
 juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& r, int dragKind, juce::Point<int> delta,

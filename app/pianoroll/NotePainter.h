@@ -35,6 +35,10 @@ void DrawSlurs(juce::Graphics& g, const NotePaintScene& scene);
 void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene);
 void DrawPhonemeTexts(juce::Graphics& g, const NotePaintScene& scene);
 void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene);
+// One badge's icon fitted into the area at an opacity. Below full opacity the icon is
+// drawn through a transparency layer as large as the clip, so the clip is first cut
+// down to the icon: the same pixels at a fraction of the cost.
+void DrawBadgeIcon(juce::Graphics& g, const juce::Drawable& icon, juce::Rectangle<float> area, float opacity);
 // The bars with their lyrics, and while the selection is dragged its ghost at the
 // old place and the bars at the new one.
 void DrawNotes(juce::Graphics& g, const NotePaintScene& scene);

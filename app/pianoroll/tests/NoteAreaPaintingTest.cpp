@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/common/ScoreIds.h"
+#include "app/noteeditor/ExpressionBadges.h"
+#include "app/pianoroll/NotePainter.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
 namespace {
@@ -115,3 +120,55 @@ TEST_P(NoteAreaPainting, SongWithMarksSelectionDragGhostAndRubberBand) {
 
 INSTANTIATE_TEST_SUITE_P(BothColourModes, NoteAreaPainting, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+namespace {
+
+int WorstChannelDifference(const juce::Image& a, const juce::Image& b) {
+    int worst = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const juce::Colour p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            worst = std::max({worst, std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                              std::abs(p.getBlue() - q.getBlue())});
+        }
+    return worst;
+}
+
+}  // namespace
+
+// Below full opacity a badge is drawn with its clip cut down to the icon. The layer the
+// icon goes through then starts at the icon's corner, and the outline's float coordinates
+// round as they do when a repaint of the uncut drawing starts at that corner: the pixels
+// are those of such a repaint, to the bit, and nothing changes at full opacity.
+TEST(NoteAreaBadgeIcons, ClippedBadgesPaintWhatUnclippedOnesDo) {
+    const auto icons = BuildExpressionIcons(juce::Colours::white);
+    ASSERT_FALSE(icons.empty());
+    const float opacities[] = {0.15f, 0.3f, 0.5f, 1.0f};
+    const int scales[] = {1, 2};
+    const juce::Rectangle<float> places[] = {{40.0f, 30.0f, 18.0f, 18.0f}, {101.3f, 57.7f, 11.5f, 18.0f}};
+    const juce::Rectangle<int> wholeImage(0, 0, 400, 240);
+    for (const auto& [name, icon] : icons)
+        for (const float opacity : opacities)
+            for (const int scale : scales)
+                for (const auto& place : places) {
+                    const auto picture = [&](bool clipped, juce::Rectangle<int> repainted) {
+                        juce::Image image(juce::Image::ARGB, wholeImage.getWidth(), wholeImage.getHeight(), true);
+                        juce::Graphics g(image);
+                        g.fillAll(juce::Colour(0xFF2A2F45));
+                        g.reduceClipRegion(repainted);
+                        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+                        if (clipped)
+                            NotePainter::DrawBadgeIcon(g, *icon, place, opacity);
+                        else
+                            icon->drawWithin(g, place, juce::RectanglePlacement::centred, opacity);
+                        return image;
+                    };
+                    const juce::Point<int> corner = place.getSmallestIntegerContainer().expanded(2).getPosition() * scale;
+                    const juce::Rectangle<int> fromCorner = wholeImage.withLeft(corner.x).withTop(corner.y);
+                    EXPECT_EQ(WorstChannelDifference(picture(false, fromCorner), picture(true, wholeImage)), 0)
+                        << name << " at opacity " << opacity << ", scale " << scale;
+                    if (opacity >= 1.0f)
+                        EXPECT_EQ(WorstChannelDifference(picture(false, wholeImage), picture(true, wholeImage)), 0)
+                            << name << ": drawn as before at full opacity";
+                }
+}
