@@ -29,7 +29,9 @@ std::unique_ptr<Singer> NewTrack() {
 }
 
 size_t HeapInUse() {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    // Large blocks are mapped on their own and counted apart.
+    return info.uordblks + info.hblkhd;
 }
 
 // n quarter notes with lyrics, each overlapping the next by half when asked.
