@@ -1,7 +1,6 @@
-#include <cstring>
-
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
+#include "app/hostaudio/PluginDataDecoding.h"
 #include "app/hostaudio/TrackActions.h"
 #include "app/processor/SingerProcessor.h"
 
@@ -26,9 +25,6 @@ const juce::Identifier kAudioEvent{"AudioEvent"};
 const juce::Identifier kPath{"Path"};
 const juce::Identifier kOffset{"Offset"};
 
-constexpr size_t kPresetHeaderBytes = 48;
-constexpr size_t kPresetListOffsetAt = 40;
-
 juce::String StoredPath(const juce::String& path, const juce::String& projectFolder) {
     if (projectFolder.isEmpty()) return path;
     return juce::File(path).getRelativePathFrom(juce::File(projectFolder));
@@ -48,17 +44,7 @@ juce::String Quoted(const juce::String& name) {
 }  // namespace
 
 juce::ValueTree AudioController::DecodePluginData(const juce::MemoryBlock& data) {
-    const auto* bytes = static_cast<const char*>(data.getData());
-    const size_t size = data.getSize();
-    if (size > 4 && std::memcmp(bytes, "VST3", 4) == 0) {
-        if (size < kPresetHeaderBytes) return {};
-        const auto listOffset =
-            static_cast<juce::uint64>(juce::ByteOrder::littleEndianInt64(bytes + kPresetListOffsetAt));
-        if (listOffset < kPresetHeaderBytes || listOffset > size) return {};
-        return SingerProcessor::StateFromBytes(bytes + kPresetHeaderBytes,
-                                               static_cast<size_t>(listOffset) - kPresetHeaderBytes);
-    }
-    return SingerProcessor::StateFromBytes(bytes, size);
+    return ::DecodePluginData(data.getData(), data.getSize());
 }
 
 // The transport is read under the engine lock; the tracks' states are read without
