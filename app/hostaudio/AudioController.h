@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -120,7 +121,10 @@ public:
     // tracks' lengths read again (after undo and redo).
     // The engine's part of a project tree (root "NWSolution"): "PlayControl" and
     // "Tracks" appended to the root, audio files relative to the project folder.
-    void GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder);
+    // A file in the program's temporary folder is copied into the project folder once
+    // and that copy is written; false, writing nothing, when such a copy fails.
+    bool GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder);
+    static juce::File TemporaryFolder();
     // Replaces the project with the tree's; the song track of Track child markTrack
     // (-1: every song track in turn) gives the marks.
     void LoadStateInformation(const juce::ValueTree& root, int markTrack, const juce::String& projectFolder);
@@ -258,4 +262,6 @@ private:
     std::vector<NodePtr> postNodes;
     std::vector<TrackInfo> trackInfos;
     std::deque<BufferForParameterSaveAction::Ptr> pendingParameterBuffers;
+    // Temporary files already copied into a project folder, and their copies.
+    std::map<juce::String, juce::File> projectCopies;
 };

@@ -25,9 +25,9 @@ const juce::Identifier kAudioEvent{"AudioEvent"};
 const juce::Identifier kPath{"Path"};
 const juce::Identifier kOffset{"Offset"};
 
-juce::String StoredPath(const juce::String& path, const juce::String& projectFolder) {
-    if (projectFolder.isEmpty()) return path;
-    return juce::File(path).getRelativePathFrom(juce::File(projectFolder));
+juce::String RelativePath(const juce::File& file, const juce::String& projectFolder) {
+    if (projectFolder.isEmpty()) return file.getFullPathName();
+    return file.getRelativePathFrom(juce::File(projectFolder));
 }
 
 // Paths written on another system may use backslashes.
@@ -47,10 +47,42 @@ juce::ValueTree AudioController::DecodePluginData(const juce::MemoryBlock& data)
     return ::DecodePluginData(data.getData(), data.getSize());
 }
 
+juce::File AudioController::TemporaryFolder() {
+    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("Cantelo");
+}
+
 // The transport is read under the engine lock; the tracks' states are read without
 // stopping the audio.
-void AudioController::GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder) {
-    if (!root.isValid() || !root.hasType(kSolution)) return;
+bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder) {
+    if (!root.isValid() || !root.hasType(kSolution)) return false;
+    // Files recorded into the temporary folder move into the project first: once, and
+    // a failed copy fails the save rather than writing a path to a missing file.
+    std::map<juce::String, juce::File> storedFiles;
+    for (int i = 0; i < GetTrackCount(); ++i) {
+        auto* audio = GetAudioTrackProcessor(i);
+        AudioEventInfo event;
+        for (int e = 0; audio != nullptr && audio->GetEventInfo(e, event); ++e) {
+            const juce::File file(event.path);
+            storedFiles[event.path] = file;
+            const juce::File folder = file.getParentDirectory();
+            if (projectFolder.isEmpty() ||
+                !folder.getParentDirectory().getFullPathName().equalsIgnoreCase(TemporaryFolder().getFullPathName()))
+                continue;
+            const auto copied = projectCopies.find(event.path);
+            if (copied != projectCopies.end() && copied->second.existsAsFile() &&
+                copied->second.isAChildOf(juce::File(projectFolder))) {
+                storedFiles[event.path] = copied->second;
+                continue;
+            }
+            juce::File target =
+                juce::File(projectFolder).getChildFile(folder.getFileName()).getChildFile(file.getFileName());
+            if (target.exists()) target = target.getNonexistentSibling();
+            if (!target.getParentDirectory().createDirectory() || !file.copyFileTo(target)) return false;
+            projectCopies[event.path] = target;
+            storedFiles[event.path] = target;
+        }
+    }
+
     juce::ValueTree play(kPlayControl);
     {
         const juce::ScopedLock lock(engineLock);
@@ -81,15 +113,16 @@ void AudioController::GetStateInformation(juce::ValueTree& root, const juce::Str
         } else if (auto* audio = GetAudioTrackProcessor(i)) {
             AudioEventInfo event;
             for (int e = 0; audio->GetEventInfo(e, event); ++e) {
-                juce::ValueTree stored(kAudioEvent);
-                stored.setProperty(kPath, StoredPath(event.path, projectFolder), nullptr);
-                stored.setProperty(kOffset, event.offset, nullptr);
-                track.appendChild(stored, nullptr);
+                juce::ValueTree storedEvent(kAudioEvent);
+                storedEvent.setProperty(kPath, RelativePath(storedFiles[event.path], projectFolder), nullptr);
+                storedEvent.setProperty(kOffset, event.offset, nullptr);
+                track.appendChild(storedEvent, nullptr);
             }
         }
         tracks.appendChild(track, nullptr);
     }
     root.appendChild(tracks, nullptr);
+    return true;
 }
 
 void AudioController::LoadStateInformation(const juce::ValueTree& root, int markTrack,

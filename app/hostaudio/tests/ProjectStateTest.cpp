@@ -167,3 +167,36 @@ TEST(ProjectState, PluginDataIsReadPlainOrInThePresetLayoutWithItsOffsetsChecked
         EXPECT_FALSE(AudioController::DecodePluginData(preset(damaged)).isValid()) << damaged;
     EXPECT_FALSE(AudioController::DecodePluginData(juce::MemoryBlock("VST3abc", 7)).isValid());
 }
+
+TEST(ProjectState, AFileOfTheTemporaryFolderIsCopiedIntoTheProjectOnceAndAFailedCopyFailsTheSave) {
+    const juce::File recorded = AudioController::TemporaryFolder().getChildFile("Recordings").getChildFile("take.wav");
+    recorded.getParentDirectory().createDirectory();
+    TakeFile().copyFileTo(recorded);
+    const juce::File project = ProjectFolder().getChildFile("WithRecording");
+    project.deleteRecursively();
+    project.createDirectory();
+    project.getChildFile("Recordings").createDirectory();
+    project.getChildFile("Recordings/take.wav").replaceWithText("an older take");
+
+    HostEngine engine;
+    engine.controller.PrepareToPlay(kBlock, kRate);
+    engine.controller.AddTrack(2, -1, recorded.getFullPathName());
+    for (int save = 0; save < 2; ++save) {
+        juce::ValueTree root("NWSolution");
+        ASSERT_TRUE(engine.controller.GetStateInformation(root, project.getFullPathName()));
+        const juce::ValueTree event = root.getChildWithName("Tracks").getChild(0).getChild(0);
+        EXPECT_EQ(event["Path"].toString(), "Recordings/take(2).wav") << save;
+    }
+    EXPECT_TRUE(project.getChildFile("Recordings/take(2).wav").existsAsFile());
+    EXPECT_FALSE(project.getChildFile("Recordings/take(3).wav").exists());
+    EXPECT_EQ(project.getChildFile("Recordings/take.wav").loadFileAsString(), "an older take");
+
+    // A project folder that cannot hold the copy: the save fails and writes nothing.
+    const juce::File blocked = ProjectFolder().getChildFile("Blocked");
+    blocked.deleteRecursively();
+    blocked.replaceWithText("a file where the folder should be");
+    juce::ValueTree root("NWSolution");
+    EXPECT_FALSE(engine.controller.GetStateInformation(root, blocked.getFullPathName()));
+    EXPECT_EQ(root.getNumChildren(), 0);
+    recorded.getParentDirectory().deleteRecursively();
+}
