@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/ScoreTicks.h"
+#include "engine/api/INWScore.h"
 
 namespace nwsynthesisdata {
 
@@ -13,13 +13,15 @@ inline constexpr uint64_t kSemitonesPerOctave = 12;
 inline constexpr uint64_t kHighestNoteNumber = 127;
 
 // Ties and slurs.
-inline constexpr uint64_t kMarkNone = 0;
-inline constexpr uint64_t kMarkStart = 1;
-inline constexpr uint64_t kMarkStop = 2;
+inline constexpr uint64_t kMarkNone = nwsinger2::kNWTieNone;
+inline constexpr uint64_t kMarkStart = nwsinger2::kNWTieStart;
+inline constexpr uint64_t kMarkStop = nwsinger2::kNWTieStop;
+static_assert(kMarkNone == nwsinger2::kNWSlurNone && kMarkStart == nwsinger2::kNWSlurStart &&
+              kMarkStop == nwsinger2::kNWSlurStop);
 
-inline constexpr uint64_t kSyllableMiddle = 0;
-inline constexpr uint64_t kSyllableFirst = 1;
-inline constexpr uint64_t kSyllableLast = 2;
-inline constexpr uint64_t kSyllableSingle = 3;
+inline constexpr uint64_t kSyllableMiddle = nwsinger2::kNWSyllabicMiddle;
+inline constexpr uint64_t kSyllableFirst = nwsinger2::kNWSyllabicBegin;
+inline constexpr uint64_t kSyllableLast = nwsinger2::kNWSyllabicEnd;
+inline constexpr uint64_t kSyllableSingle = nwsinger2::kNWSyllabicSingle;
 
 }  // namespace nwsynthesisdata

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <limits>
 
-// The score's time base: int ticks at 960 per quarter note, so one tick lasts
-// 60 / (960 x bpm) = 0.0625 / bpm seconds and one second holds bpm x 16 ticks.
+#include "engine/api/INWScore.h"
+
+// The engine's time base as int ticks: one tick lasts 60 / (ticks per quarter x bpm)
+// seconds, and one second holds bpm x ticks per quarter / 60 ticks.
 namespace TickTime {
 
-inline constexpr int kTicksPerQuarterNote = 960;
-inline constexpr int kTicksPerWholeNote = 3840;
+inline constexpr int kTicksPerQuarterNote = static_cast<int>(nwsinger2::kTicksPerQuarterNote);
+inline constexpr int kTicksPerWholeNote = 4 * kTicksPerQuarterNote;
 inline constexpr double kDefaultBpm = 120.0;
-inline constexpr double kSecondsPerTickAtOneBpm = 0.0625;
-inline constexpr double kTicksPerSecondAtOneBpm = 16.0;
+inline constexpr double kSecondsPerTickAtOneBpm = 60.0 / kTicksPerQuarterNote;
+inline constexpr double kTicksPerSecondAtOneBpm = kTicksPerQuarterNote / 60.0;
 
 // A tempo of 0 lets no time pass.
 inline double TicksToSeconds(int64_t ticks, double bpm) {

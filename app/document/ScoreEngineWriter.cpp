@@ -12,19 +12,9 @@
 #include "app/common/TickTime.h"
 #include "app/document/EventProperties.h"
 #include "app/document/Score.h"
+#include "engine/api/INWScore.h"
 
 namespace {
-
-constexpr uint64_t kEngineTieNone = 0;
-constexpr uint64_t kEngineTieStart = 1;
-constexpr uint64_t kEngineTieStop = 2;
-constexpr uint64_t kEngineSlurNone = 0;
-constexpr uint64_t kEngineSlurStart = 1;
-constexpr uint64_t kEngineSlurStop = 2;
-constexpr uint64_t kEngineSyllabicMiddle = 0;
-constexpr uint64_t kEngineSyllabicBegin = 1;
-constexpr uint64_t kEngineSyllabicEnd = 2;
-constexpr uint64_t kEngineSyllabicSingle = 3;
 
 bool HoldsTrue(const juce::ValueTree& note, const juce::Identifier& property) {
     const juce::var& value = note[property];
@@ -47,8 +37,8 @@ struct EngineNote {
     uint64_t noteNumber = 0;
     bool accent = false;
     bool staccato = false;
-    uint64_t slur = kEngineSlurNone;
-    uint64_t syllabic = kEngineSyllabicSingle;
+    uint64_t slur = nwsinger2::kNWSlurNone;
+    uint64_t syllabic = nwsinger2::kNWSyllabicSingle;
     bool breath = false;
     uint64_t language = 0;
 
@@ -82,14 +72,14 @@ juce::String MakeEngineLyric(const juce::ValueTree& note, const juce::ValueTree&
 uint64_t SlurCode(const juce::ValueTree& note) {
     const bool start = HoldsTrue(note, ScoreIds::SlurStart);
     const bool stop = HoldsTrue(note, ScoreIds::SlurStop);
-    if (start && !stop) return kEngineSlurStart;
-    if (stop && !start) return kEngineSlurStop;
-    return kEngineSlurNone;
+    if (start && !stop) return nwsinger2::kNWSlurStart;
+    if (stop && !start) return nwsinger2::kNWSlurStop;
+    return nwsinger2::kNWSlurNone;
 }
 
 uint64_t SyllabicCode(bool continuesWord, bool nextContinuesWord) {
-    if (continuesWord) return nextContinuesWord ? kEngineSyllabicMiddle : kEngineSyllabicEnd;
-    return nextContinuesWord ? kEngineSyllabicBegin : kEngineSyllabicSingle;
+    if (continuesWord) return nextContinuesWord ? nwsinger2::kNWSyllabicMiddle : nwsinger2::kNWSyllabicEnd;
+    return nextContinuesWord ? nwsinger2::kNWSyllabicBegin : nwsinger2::kNWSyllabicSingle;
 }
 
 }  // namespace
@@ -192,15 +182,15 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
         auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
         int64_t pieceEnd = nextSplit();
         const bool tied = pieceEnd < end;
-        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? kEngineTieStart : kEngineTieNone, engineNote.slur) != 0)
+        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? nwsinger2::kNWTieStart : nwsinger2::kNWTieNone, engineNote.slur) != 0)
             return false;
         while (pieceEnd < end) {
             const int64_t pieceStart = pieceEnd;
             int markClock = static_cast<int>(pieceStart);
             if (!WriteMarksAt(target, markClock, markClocks)) return false;
             pieceEnd = nextSplit();
-            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(), pieceEnd < end ? kEngineTieNone : kEngineTieStop,
-                                kEngineSlurNone) != 0)
+            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(), pieceEnd < end ? nwsinger2::kNWTieNone : nwsinger2::kNWTieStop,
+                                nwsinger2::kNWSlurNone) != 0)
                 return false;
         }
         written = end;

@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr uint64_t kNWTieStart = 1;
-constexpr uint64_t kNWTieStop = 2;
-constexpr uint64_t kNWSlurStart = 1;
-constexpr uint64_t kNWSlurStop = 2;
-constexpr uint64_t kLastSyllabic = 3;
 constexpr uint64_t kLargestInt = static_cast<uint64_t>(std::numeric_limits<int>::max());
 
 void MarkTrue(juce::ValueTree& note, const juce::Identifier& property, bool flag) {
@@ -86,14 +81,14 @@ int Score::ScoreForNWScore::AddNote(uint64_t duration, const std::string& lyric,
                                     bool staccato, uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath,
                                     uint64_t language) {
     if (duration == 0 || duration > kLargestInt - static_cast<uint64_t>(clock) || noteNumber > kLargestInt ||
-        tie > kNWTieStop || slur > kNWSlurStop || syllabic > kLastSyllabic)
+        tie > nwsinger2::kNWTieStop || slur > nwsinger2::kNWSlurStop || syllabic > nwsinger2::kNWSyllabicSingle)
         return ImportedMarks::kRefused;
     const int noteLanguage = language == 0 || language > kLargestInt ? defaultLanguage : static_cast<int>(language);
 
-    if (tieOpen || tie == kNWTieStop)
+    if (tieOpen || tie == nwsinger2::kNWTieStop)
         return AddTiedPiece(duration, lyric, accent, staccato, tie, slur, breath, noteLanguage);
 
-    if (tie == kNWTieStart) tieOpen = true;
+    if (tie == nwsinger2::kNWTieStart) tieOpen = true;
     const auto note = NoteTrack::MakeEvent(clock, static_cast<int>(duration), lyric, static_cast<int>(noteNumber),
                                            static_cast<int>(slur), static_cast<int>(syllabic), accent, staccato, breath,
                                            noteLanguage, false);
@@ -108,15 +103,15 @@ int Score::ScoreForNWScore::AddTiedPiece(uint64_t duration, const std::string& l
     NoteTrack& notes = score->noteTrack;
     if (notes.GetNumEvents() == 0) return ImportedMarks::kRefused;
     auto note = notes.GetLastEvent();
-    if (tie == kNWTieStop) tieOpen = false;
+    if (tie == nwsinger2::kNWTieStop) tieOpen = false;
 
     const int64_t length =
         static_cast<int64_t>(static_cast<int>(note[ScoreIds::Duration])) + static_cast<int64_t>(duration);
     if (length > std::numeric_limits<int>::max()) return ImportedMarks::kRefused;
     note.setProperty(ScoreIds::Duration, static_cast<int>(length), nullptr);
     note.setProperty(ScoreIds::Lyric, note[ScoreIds::Lyric].toString() + TextFromBytes(lyric), nullptr);
-    MarkTrue(note, ScoreIds::SlurStart, slur == kNWSlurStart && !note.hasProperty(ScoreIds::SlurStart));
-    MarkTrue(note, ScoreIds::SlurStop, slur == kNWSlurStop && !note.hasProperty(ScoreIds::SlurStop));
+    MarkTrue(note, ScoreIds::SlurStart, slur == nwsinger2::kNWSlurStart && !note.hasProperty(ScoreIds::SlurStart));
+    MarkTrue(note, ScoreIds::SlurStop, slur == nwsinger2::kNWSlurStop && !note.hasProperty(ScoreIds::SlurStop));
     MarkTrue(note, ScoreIds::Accent, accent);
     MarkTrue(note, ScoreIds::Staccato, staccato);
     MarkTrue(note, ScoreIds::Breath, breath);

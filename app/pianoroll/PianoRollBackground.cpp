@@ -4,6 +4,7 @@
 
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
 #include "app/document/Score.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/PitchAxis.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kTicksPerWholeNote = 3840;
 // Beyond this many ticks per pixel the quantisation lines would merge into a fill.
 constexpr int kMostTicksPerPixelForGrid = 40;
 constexpr float kFadeSemitones = 15.0f;
@@ -158,7 +158,7 @@ std::vector<PianoRollBackground::BeatLine> PianoRollBackground::BeatLinesBetween
         const int beats = signature[ScoreIds::Beats];
         const int beatType = signature[ScoreIds::BeatType];
         if (beats <= 0 || beatType <= 0) continue;
-        const int beatLength = kTicksPerWholeNote / beatType;
+        const int beatLength = TickTime::kTicksPerWholeNote / beatType;
         if (beatLength <= 0) continue;
         const int measureLength = beats * beatLength;
         const int measures = (segmentEnd - segmentStart + measureLength - 1) / measureLength;

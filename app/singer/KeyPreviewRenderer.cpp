@@ -18,7 +18,6 @@ constexpr double kPreviewTempo = 150.0;
 constexpr uint64_t kPreviewBeats = 2;
 constexpr uint64_t kPreviewBeatType = 4;
 constexpr uint64_t kPreviewNoteTicks = 1920;  // two quarter notes
-constexpr uint64_t kSyllabicSingle = 3;
 constexpr double kPreviewTune = 0.25;
 constexpr uint64_t kDurationParameters = 1;
 constexpr double kOpenBound = -1e10;
@@ -197,7 +196,7 @@ bool KeyPreviewRenderer::PrepareNote(int midiNoteNumber, float velocity, double 
         score.AddBeatMark(kPreviewBeats, kPreviewBeatType);
         score.AddNote(kPreviewNoteTicks, lyric.toStdString(),
                       static_cast<uint64_t>(std::max(midiNoteNumber - kSemitonesPerOctave, 0)), false, false, 0, 0,
-                      kSyllabicSingle, false, static_cast<uint64_t>(noteLanguage));
+                      nwsinger2::kNWSyllabicSingle, false, static_cast<uint64_t>(noteLanguage));
         score.AddRest(kPreviewNoteTicks);
         nwsinger2::NWAnalyzedScore analysed;
         {

@@ -5,6 +5,7 @@
 
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
 #include "app/document/ImportedMarks.h"
 #include "app/document/Score.h"
 #include "app/noteeditor/DoReMiLyrics.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kScoreTicksPerQuarter = 960;
 constexpr double kClockRaster = 5.0;
 // Notes are paired and kept on this raster whatever the grid.
 constexpr double kNoteRaster = 40.0;
@@ -31,7 +31,7 @@ int RoundToStep(double clock, double step) {
 }  // namespace
 
 int MidiTimeToClock(double ticks, int timeFormat) {
-    const double ticksToClock = timeFormat < 1 ? 1.0 : static_cast<double>(kScoreTicksPerQuarter) / timeFormat;
+    const double ticksToClock = timeFormat < 1 ? 1.0 : static_cast<double>(TickTime::kTicksPerQuarterNote) / timeFormat;
     const double clock = ticks * ticksToClock;
     if (!std::isfinite(clock)) return clock < 0 ? 0 : kMaxMidiClock;
     return std::clamp(RoundToStep(clock, kClockRaster), 0, kMaxMidiClock);

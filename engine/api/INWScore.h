@@ -7,6 +7,20 @@
 
 namespace nwsinger2 {
 
+// AddNote's tie and slur codes.
+inline constexpr uint64_t kNWTieNone = 0;
+inline constexpr uint64_t kNWTieStart = 1;
+inline constexpr uint64_t kNWTieStop = 2;
+inline constexpr uint64_t kNWSlurNone = 0;
+inline constexpr uint64_t kNWSlurStart = 1;
+inline constexpr uint64_t kNWSlurStop = 2;
+
+// AddNote's syllabic codes: where the note's syllable stands in its word.
+inline constexpr uint64_t kNWSyllabicMiddle = 0;
+inline constexpr uint64_t kNWSyllabicBegin = 1;
+inline constexpr uint64_t kNWSyllabicEnd = 2;
+inline constexpr uint64_t kNWSyllabicSingle = 3;
+
 // The engine's public way of building a score: marks, notes and rests in score
 // order, nothing with an absolute position. Each note or rest starts where the
 // one before it ended; a mark takes effect at the current position, that is from
@@ -27,8 +41,8 @@ public:
     virtual int AddDynamicsMark(uint64_t dynamics) = 0;
     // 0 crescendo start, 1 crescendo stop, 2 diminuendo start, 3 diminuendo stop.
     virtual int AddWedgeMark(uint64_t wedge) = 0;
-    // noteNumber: octave x 12 + step. tie and slur: 0 none, 1 start, 2 stop.
-    // syllabic: 0 middle, 1 begin, 2 end, 3 single. language: note-language code 0..7.
+    // noteNumber: octave x 12 + step. tie, slur and syllabic: the kNW codes above.
+    // language: note-language code 0..7.
     virtual int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
                         uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) = 0;
     virtual int AddRest(uint64_t duration) = 0;

@@ -22,14 +22,12 @@ namespace {
 const int kRefused = ToResultCode(StatusCode::InvalidInputError);
 constexpr uint64_t kLastLanguageCode = 7;
 
-// Public tie and slur codes.
-constexpr uint64_t kStart = 1;
-constexpr uint64_t kStop = 2;
-
 // Indexed by the public syllabic code.
 const ScoreSyllabic* const kSyllabics[] = {&ScoreSyllabic::kMiddle, &ScoreSyllabic::kBegin, &ScoreSyllabic::kEnd,
                                            &ScoreSyllabic::kSingle};
 constexpr uint64_t kSyllabicCount = sizeof(kSyllabics) / sizeof(kSyllabics[0]);
+static_assert(kSyllabicCount == kNWSyllabicSingle + 1 && kNWSyllabicMiddle == 0 && kNWSyllabicBegin == 1 &&
+              kNWSyllabicEnd == 2);
 
 ScorePitch PitchOfNoteNumber(uint64_t noteNumber) {
     const uint64_t octave = noteNumber / ScorePitch::kStepsPerOctave;
@@ -95,7 +93,7 @@ int NWScore::AddNote(uint64_t duration, const std::string& lyric, uint64_t noteN
                      uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) {
     return RunWithScoreLadder([&] {
         if (duration == 0) return kRefused;
-        if (tie > kStop || slur > kStop || syllabic >= kSyllabicCount) return kRefused;
+        if (tie > kNWTieStop || slur > kNWSlurStop || syllabic >= kSyllabicCount) return kRefused;
         ScoreNote note;
         note.rest = false;
         note.duration = duration;
@@ -104,10 +102,10 @@ int NWScore::AddNote(uint64_t duration, const std::string& lyric, uint64_t noteN
         note.accent = accent;
         note.staccato = staccato;
         note.breath = breath;
-        note.tieStart = tie == kStart;
-        note.tieStop = tie == kStop;
-        note.slurStart = slur == kStart;
-        note.slurStop = slur == kStop;
+        note.tieStart = tie == kNWTieStart;
+        note.tieStop = tie == kNWTieStop;
+        note.slurStart = slur == kNWSlurStart;
+        note.slurStop = slur == kNWSlurStop;
         note.syllabic = *kSyllabics[syllabic];
         note.language = language <= kLastLanguageCode ? static_cast<uint32_t>(language) : 0;
         score_->AddNote(note);

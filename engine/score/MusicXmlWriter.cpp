@@ -19,7 +19,6 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr const char* kDivisions = "960";
 constexpr const char* kVersion = "3.1";
 constexpr const char* kPartId = "P1";
 constexpr int kTempoDigits = 13;
@@ -192,7 +191,7 @@ XmlData& MusicXmlWriter::CurrentMeasure() {
             throw std::length_error("MusicXmlWriter::CurrentMeasure() The score needs more than 100000 measures.");
         }
         auto measure = std::make_unique<XmlData>("measure", std::string());
-        if (measureCount_ == 0) AddElement(*AddElement(*measure, "attributes"), "divisions", kDivisions);
+        if (measureCount_ == 0) AddElement(*AddElement(*measure, "attributes"), "divisions", std::to_string(kTicksPerQuarterNote));
         ++measureCount_;
         measure->addAttribute("number", std::to_string(measureCount_));
         measure_ = measure.get();

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ScoreTicks.h"
+
 namespace nwsinger2 {
 
 // A time signature: beats per measure and the note value of one beat.
 class ScoreBeat {
 public:
-    // Ticks of a whole note (960 per quarter note).
-    static constexpr uint64_t kWholeNoteTicks = 3840;
+    static constexpr uint64_t kWholeNoteTicks = 4 * kTicksPerQuarterNote;
     // The time signatures a score takes: 1 to 99 beats of a whole note down
     // to a 64th. The shortest measure is then 60 ticks, and a laid-out score
     // holds at most kMaxMeasures measures, so that long notes in tiny

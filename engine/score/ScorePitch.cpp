@@ -3,14 +3,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/PitchClassNames.h"
 #include "engine/core/StringHelpers.h"
 
 namespace nwsinger2 {
 
 namespace {
-
-const char* const kStepNames[ScorePitch::kStepsPerOctave] = {"C",  "Db", "D",  "Eb", "E",  "F",
-                                                             "Gb", "G",  "Ab", "A",  "Bb", "B"};
 
 bool FitsInt32(int64_t value) {
     return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
@@ -37,7 +35,7 @@ void ScorePitch::Set(const std::string& name, int32_t octave, int32_t alter) {
     std::string upper = name;
     ToUpperString(upper);
     for (int32_t i = 0; i < kStepsPerOctave; ++i) {
-        if (upper == kStepNames[i]) {
+        if (upper == kPitchClassNames[i]) {
             *this = NormalizePitch(i, octave, alter);
             return;
         }
@@ -67,7 +65,7 @@ void ScorePitch::Shift(int32_t n) {
 
 const char* ScorePitch::GetStepName() const {
     if (step_ < 0 || step_ >= kStepsPerOctave) throw std::out_of_range("ScorePitch::GetStepName() invalid step");
-    return kStepNames[step_];
+    return kPitchClassNames[step_];
 }
 
 std::string ScorePitch::ToString() const {

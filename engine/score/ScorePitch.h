@@ -4,12 +4,14 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/PitchClassNames.h"
+
 namespace nwsinger2 {
 
 // A sounding pitch: step 0..11 from C and octave (C4 is step 0, octave 4).
 class ScorePitch {
 public:
-    static constexpr int32_t kStepsPerOctave = 12;
+    static constexpr int32_t kStepsPerOctave = kPitchClassesPerOctave;
 
     ScorePitch() = default;
     ScorePitch(int32_t step, int32_t octave) : step_(step), octave_(octave) {}

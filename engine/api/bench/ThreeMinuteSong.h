@@ -19,9 +19,9 @@ inline void WriteThreeMinuteSong(NWScore& score, int phrases, const std::functio
     static const char* const kKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い",
                                         "う", "え", "お", "き", "し", "に", "み", "り", "こ", "そ"};
     constexpr uint64_t kJapanese = 1;
-    constexpr uint64_t kSingle = 3;
-    constexpr uint64_t kEighth = 480;
-    constexpr uint64_t kQuarter = 960;
+    constexpr uint64_t kSingle = kNWSyllabicSingle;
+    constexpr uint64_t kQuarter = kTicksPerQuarterNote;
+    constexpr uint64_t kEighth = kQuarter / 2;
     score.AddTempoMark(190.0);
     int note = 0;
     for (int phrase = 0; phrase < phrases; ++phrase) {
