@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/TickTime.h"
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 
 namespace {
 
-constexpr double kTicksPerQuarter = 960.0;
-constexpr double kFallbackBpm = 120.0;
+constexpr double kTicksPerQuarter = TickTime::kTicksPerQuarterNote;
+constexpr double kFallbackBpm = TickTime::kDefaultBpm;
 constexpr int kFallbackBeats = 4;
 constexpr int kFallbackBeatType = 4;
 
