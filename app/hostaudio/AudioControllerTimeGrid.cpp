@@ -1,13 +1,14 @@
 #include <cmath>
 
 #include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
 #include "app/hostaudio/AudioController.h"
 
 namespace {
 
 constexpr double kFallbackBarSeconds = 1.0;
-constexpr double kGridTicksPerQuarter = 960.0;
-constexpr double kGridTicksPerSixteenth = 240.0;
+constexpr double kGridTicksPerQuarter = TickTime::kTicksPerQuarterNote;
+constexpr double kGridTicksPerSixteenth = kGridTicksPerQuarter / 4;
 constexpr double kQuarterGridSecondsPerPixel = 0.05;
 constexpr double kSixteenthGridSecondsPerPixel = 0.005;
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/common/TickTime.h"
 #include "app/editorbase/TickAxis.h"
 
 // The measure ruler's walk over the time signatures: every visible beat with its
@@ -37,7 +38,7 @@ struct Beat {
 // A measure is numbered when its beats are wider than this, else only every fifth
 // measure of each signature's stretch is.
 constexpr double kNumberedBeatWidth = 20.0;
-constexpr int kTicksPerWholeNote = 3840;
+constexpr int kTicksPerWholeNote = TickTime::kTicksPerWholeNote;
 
 // The signatures in clock order; hidden lanes in the order their letters appear.
 std::vector<Beat> Walk(const std::vector<Signature>& signatures, const TickAxis& axis,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
 #include "app/document/NoteTrack.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -23,9 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTrackPhrases = 60;
 constexpr int kTrackNotesPerPhrase = 10;
-constexpr int kEighth = 480;
-constexpr int kQuarter = 960;
-constexpr double kSecondsPerTick = 60.0 / 120.0 / kQuarter;  // the track's default tempo of 120
+constexpr int kQuarter = TickTime::kTicksPerQuarterNote;
+constexpr int kEighth = kQuarter / 2;
+constexpr double kSecondsPerTick = TickTime::kSecondsPerTickAtOneBpm / TickTime::kDefaultBpm;
 constexpr int kEdits = 200;
 constexpr double kHeard = 0.1;
 
