@@ -66,9 +66,12 @@ void DnnSynthesizer::AddToReleaseStage(uint32_t stage, IParameterCacheReleaser* 
     releaseStages_[stage].push_back(releaser);
 }
 
+// Opening releases the timing and generation caches, which workers still
+// running ahead of an earlier read would be filling: stop them first.
 bool DnnSynthesizer::Open() {
     if (labelHolder_.GetLabel() == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Label is not set.");
     if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Not constructed.");
+    StopGeneration();
     if (!pdfSequence_.Open()) return false;
     if (timingGenerator_ != nullptr && !timingGenerator_->Open()) return false;
     return output_->Open();
