@@ -33,6 +33,45 @@ juce::String StyleLabel(int position) {
     return "Style" + juce::String(position + 1);
 }
 
+// The voice's styles, each with a label and a share of a mix that sums to 1, told to the
+// engine; a voice that lists none gets the engine's own mix as its list.
+void SetUpStyleMix(ISingerEngine& singer, juce::ValueTree& voiceInformation) {
+    juce::ValueTree emotions = voiceInformation.getChildWithName(kEmotionList);
+    if (emotions.isValid() && emotions.getNumChildren() > 0) {
+        const int count = emotions.getNumChildren();
+        std::vector<double> ratios(static_cast<size_t>(count), 0.0);
+        double sum = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const juce::ValueTree emotion = emotions.getChild(k);
+            if (emotion.hasProperty(kRatio)) ratios[static_cast<size_t>(k)] = emotion[kRatio];
+            sum += ratios[static_cast<size_t>(k)];
+        }
+        if (!(sum > 0.0)) {
+            std::fill(ratios.begin(), ratios.end(), 0.0);
+            ratios[0] = 1.0;
+        } else if (sum != 1.0) {
+            for (double& ratio : ratios) ratio *= 1.0 / sum;
+        }
+        for (int k = 0; k < count; ++k) {
+            juce::ValueTree emotion = emotions.getChild(k);
+            if (!emotion.hasProperty(kLabel)) emotion.setProperty(kLabel, StyleLabel(k), nullptr);
+            emotion.setProperty(kRatio, ratios[static_cast<size_t>(k)], nullptr);
+        }
+        singer.SetGlobalInterpolationRatio(ratios);
+    } else {
+        std::vector<double> ratios;
+        singer.GetGlobalInterpolationRatio(ratios);
+        juce::ValueTree built(kEmotionList);
+        for (size_t k = 0; k < ratios.size(); ++k) {
+            juce::ValueTree emotion(kEmotion);
+            emotion.setProperty(kLabel, StyleLabel(static_cast<int>(k)), nullptr);
+            emotion.setProperty(kRatio, ratios[k], nullptr);
+            built.appendChild(emotion, nullptr);
+        }
+        voiceInformation.appendChild(built, nullptr);
+    }
+}
+
 }  // namespace
 
 juce::ValueTree NWSingerWrapper::GetEmotionList() const {
@@ -130,40 +169,7 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
     selectedVoices->Set(trackId, voiceFile.getFullPathName());
     StartVoiceCheck(voiceFile, libraryFile);
 
-    juce::ValueTree emotions = voiceInformation.getChildWithName(kEmotionList);
-    if (emotions.isValid() && emotions.getNumChildren() > 0) {
-        const int count = emotions.getNumChildren();
-        std::vector<double> ratios(static_cast<size_t>(count), 0.0);
-        double sum = 0.0;
-        for (int k = 0; k < count; ++k) {
-            const juce::ValueTree emotion = emotions.getChild(k);
-            if (emotion.hasProperty(kRatio)) ratios[static_cast<size_t>(k)] = emotion[kRatio];
-            sum += ratios[static_cast<size_t>(k)];
-        }
-        if (!(sum > 0.0)) {
-            std::fill(ratios.begin(), ratios.end(), 0.0);
-            ratios[0] = 1.0;
-        } else if (sum != 1.0) {
-            for (double& ratio : ratios) ratio *= 1.0 / sum;
-        }
-        for (int k = 0; k < count; ++k) {
-            juce::ValueTree emotion = emotions.getChild(k);
-            if (!emotion.hasProperty(kLabel)) emotion.setProperty(kLabel, StyleLabel(k), nullptr);
-            emotion.setProperty(kRatio, ratios[static_cast<size_t>(k)], nullptr);
-        }
-        singer->SetGlobalInterpolationRatio(ratios);
-    } else {
-        std::vector<double> ratios;
-        singer->GetGlobalInterpolationRatio(ratios);
-        juce::ValueTree built(kEmotionList);
-        for (size_t k = 0; k < ratios.size(); ++k) {
-            juce::ValueTree emotion(kEmotion);
-            emotion.setProperty(kLabel, StyleLabel(static_cast<int>(k)), nullptr);
-            emotion.setProperty(kRatio, ratios[k], nullptr);
-            built.appendChild(emotion, nullptr);
-        }
-        voiceInformation.appendChild(built, nullptr);
-    }
+    SetUpStyleMix(*singer, voiceInformation);
 
     for (const auto& [property, kind] : GlobalParameterIndices) {
         if (!globalParameters.hasProperty(property)) {
