@@ -71,43 +71,39 @@ struct QueuedNote {
     int phonemeEnd;
 };
 
-}  // namespace
-
-bool NWSingerWrapper::CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root) {
-    const auto [s, e] = range;
-    if (s == e || s < 0 || e < 0 || !root.isValid()) return true;
+// What a copy reads of the track: its notes with their phoneme labels and timing, the
+// tempo that turns seconds into ticks, and its curves.
+struct CopySource {
+    NWSingerWrapper& wrapper;
+    const NoteTrack& notes;
+    const TempoTrack& tempo;
+    const std::vector<std::string>& labels;
     std::vector<double> timing;
-    GetDurationParameters(timing, false);
-    const TempoTrack& tempo = GetTempoTrack();
+};
 
-    juce::ValueTree scoreChild(ScoreIds::Score);
-    scoreChild.setProperty(ScoreIds::Clock, s, nullptr);
-    scoreChild.setProperty(ScoreIds::Duration, e - s, nullptr);
-    CopyMarks(*score.tempoTrack, s, e, scoreChild);
-    CopyMarks(*score.keyTrack, s, e, scoreChild);
-    CopyMarks(score.dynamicsTrack, s, e, scoreChild);
-    root.appendChild(scoreChild, nullptr);
-
-    // The window of curve values to copy: the range, widened to the phonemes of the
-    // notes inside it and narrowed to leave out those of notes that cross its bounds.
+// The window of curve values to copy: the range, widened to the phonemes of the notes
+// inside it and narrowed to leave out those of notes that cross its bounds. The notes
+// inside are appended to root and queued with their phoneme spans.
+std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce::ValueTree& root,
+                                   std::deque<QueuedNote>& queue) {
     int w = s;
     int a = e;
-    std::deque<QueuedNote> queue;
-    const NoteTrack& notes = score.noteTrack;
-    for (int i = 0; i < notes.GetNumEvents(); ++i) {
-        const juce::ValueTree note = notes.GetEvent(i);
+    const std::vector<double>& timing = source.timing;
+    for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
+        const juce::ValueTree note = source.notes.GetEvent(i);
         const int start = RangeClockOf(note);
         const int end = EndOf(note);
         const bool inside = start >= s && end <= e;
         if (inside) root.appendChild(note, nullptr);
         int first = 0;
         int count = 0;
-        if (!FindNotePhonemeRange(notes, i, phonemeLabels, first, count) || count <= 0) continue;
+        if (!FindNotePhonemeRange(source.notes, i, source.labels, first, count) || count <= 0) continue;
         const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
         if (last >= timing.size()) continue;
-        const int u =
-            first == 0 ? 0 : tempo.SecondsToClock(timing[static_cast<size_t>(kTimingValuesPerPhoneme * first - 1)]);
-        const int m = tempo.SecondsToClock(timing[last]);
+        const int u = first == 0
+                          ? 0
+                          : source.tempo.SecondsToClock(timing[static_cast<size_t>(kTimingValuesPerPhoneme * first - 1)]);
+        const int m = source.tempo.SecondsToClock(timing[last]);
         if (m <= u) continue;
         if (inside) {
             queue.push_back({i, u, m});
@@ -124,124 +120,91 @@ bool NWSingerWrapper::CopyNotesAndParameters(std::pair<int, int> range, juce::Va
             w = std::min(w, u);
         }
     }
-
-    const auto appendTiming = [&](int noteIndex) {
-        const juce::ValueTree note = notes.GetEvent(noteIndex);
-        int first = 0;
-        int count = 0;
-        FindNotePhonemeRange(notes, noteIndex, phonemeLabels, first, count);
-        juce::ValueTree child(Timing);
-        child.setProperty(ScoreIds::Clock, note[ScoreIds::Clock], nullptr);
-        child.setProperty(ScoreIds::Duration, note[ScoreIds::Duration], nullptr);
-        const size_t begin = static_cast<size_t>(kTimingValuesPerPhoneme * first);
-        const double phonemeStart = first == 0 ? 0.0 : timing[begin - 1];
-        child.setProperty(Offset, phonemeStart - tempo.ClockToSeconds(RangeClockOf(note)), nullptr);
-        for (size_t k = begin; k < begin + static_cast<size_t>(kTimingValuesPerPhoneme * count); ++k) {
-            juce::ValueTree data(Data);
-            data.setProperty(ScoreIds::Value, k == 0 ? timing[k] : timing[k] - timing[k - 1], nullptr);
-            child.appendChild(data, nullptr);
-        }
-        root.appendChild(child, nullptr);
-    };
-    const auto appendParameters = [&](int x, int y) {
-        const int firstStep = x / kTicksPerCurveStep;
-        const int endStep = std::max(firstStep, y / kTicksPerCurveStep);
-        if (endStep <= firstStep) return;
-        CurveSnapshot values;
-        int firstSet = INT32_MAX;
-        int lastSet = -1;
-        for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-            GetFrameParameters(::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
-            for (size_t j = 0; j < values[k].size(); ++j) {
-                if (SongTrackCurves::IsMark(values[k][j])) continue;
-                firstSet = std::min(firstSet, static_cast<int>(j));
-                lastSet = std::max(lastSet, static_cast<int>(j));
-            }
-        }
-        if (lastSet < 0) return;
-        juce::ValueTree child(Parameter);
-        child.setProperty(ScoreIds::Clock, (firstStep + firstSet) * kTicksPerCurveStep, nullptr);
-        child.setProperty(ScoreIds::Duration, (lastSet - firstSet + 1) * kTicksPerCurveStep, nullptr);
-        for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-            const auto begin = values[k].begin() + std::min<std::ptrdiff_t>(firstSet, static_cast<std::ptrdiff_t>(values[k].size()));
-            const auto end = values[k].begin() + std::min<std::ptrdiff_t>(lastSet + 1, static_cast<std::ptrdiff_t>(values[k].size()));
-            const std::vector<double> span(begin, end);
-            if (std::all_of(span.begin(), span.end(), SongTrackCurves::IsMark)) continue;
-            const juce::ValueTree segment = EncodeCurveSegment(::CurveKinds[k].valueId, span, 0, -1);
-            if (segment.isValid()) child.appendChild(segment, nullptr);
-        }
-        root.appendChild(child, nullptr);
-    };
-
-    if (w == a) return true;
-    if (queue.empty()) {
-        appendParameters(w, a);
-        return true;
-    }
-    int c = w;
-    while (c < a) {
-        if (queue.empty()) {
-            appendParameters(c, a);
-            break;
-        }
-        const QueuedNote next = queue.front();
-        if (next.phonemeStart == c) {
-            appendTiming(next.index);
-            appendParameters(c, next.phonemeEnd);
-            c = next.phonemeEnd;
-            queue.pop_front();
-        } else if (next.phonemeStart > c) {
-            appendParameters(c, next.phonemeStart);
-            c = next.phonemeStart;
-        } else {
-            break;
-        }
-    }
-    return true;
+    return {w, a};
 }
 
-bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, int>>& ranges,
-                                               const juce::ValueTree& content, bool keepTempo) {
-    if (ranges.empty() && !content.isValid()) return true;
-    std::vector<TickRange> noteRanges = ranges;
-    std::vector<TickRange> markRanges = ranges;
-    AddChildSpans(content, ScoreIds::Note, noteRanges);
-    AddChildSpans(content, ScoreIds::Score, markRanges);
-    const std::vector<TickRange> curveRanges = MergeRanges(ranges);
-    noteRanges = MergeRanges(std::move(noteRanges));
-    markRanges = MergeRanges(std::move(markRanges));
+void AppendNoteTiming(const CopySource& source, int noteIndex, juce::ValueTree& root) {
+    const juce::ValueTree note = source.notes.GetEvent(noteIndex);
+    const std::vector<double>& timing = source.timing;
+    int first = 0;
+    int count = 0;
+    FindNotePhonemeRange(source.notes, noteIndex, source.labels, first, count);
+    juce::ValueTree child(NoteRangeTrees::Timing);
+    child.setProperty(ScoreIds::Clock, note[ScoreIds::Clock], nullptr);
+    child.setProperty(ScoreIds::Duration, note[ScoreIds::Duration], nullptr);
+    const size_t begin = static_cast<size_t>(kTimingValuesPerPhoneme * first);
+    const double phonemeStart = first == 0 ? 0.0 : timing[begin - 1];
+    child.setProperty(NoteRangeTrees::Offset, phonemeStart - source.tempo.ClockToSeconds(RangeClockOf(note)), nullptr);
+    for (size_t k = begin; k < begin + static_cast<size_t>(kTimingValuesPerPhoneme * count); ++k) {
+        juce::ValueTree data(NoteRangeTrees::Data);
+        data.setProperty(ScoreIds::Value, k == 0 ? timing[k] : timing[k] - timing[k - 1], nullptr);
+        child.appendChild(data, nullptr);
+    }
+    root.appendChild(child, nullptr);
+}
 
-    const EditBracket edit(*this);
-    analysedLengthKnown.store(false);
+// The curve values of [x, y) from the first to the last step that holds a user value.
+void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& root) {
+    const int firstStep = x / kTicksPerCurveStep;
+    const int endStep = std::max(firstStep, y / kTicksPerCurveStep);
+    if (endStep <= firstStep) return;
+    CurveSnapshot values;
+    int firstSet = INT32_MAX;
+    int lastSet = -1;
+    for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+        source.wrapper.GetFrameParameters(::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
+        for (size_t j = 0; j < values[k].size(); ++j) {
+            if (SongTrackCurves::IsMark(values[k][j])) continue;
+            firstSet = std::min(firstSet, static_cast<int>(j));
+            lastSet = std::max(lastSet, static_cast<int>(j));
+        }
+    }
+    if (lastSet < 0) return;
+    juce::ValueTree child(NoteRangeTrees::Parameter);
+    child.setProperty(ScoreIds::Clock, (firstStep + firstSet) * kTicksPerCurveStep, nullptr);
+    child.setProperty(ScoreIds::Duration, (lastSet - firstSet + 1) * kTicksPerCurveStep, nullptr);
+    for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+        const auto begin =
+            values[k].begin() + std::min<std::ptrdiff_t>(firstSet, static_cast<std::ptrdiff_t>(values[k].size()));
+        const auto end =
+            values[k].begin() + std::min<std::ptrdiff_t>(lastSet + 1, static_cast<std::ptrdiff_t>(values[k].size()));
+        const std::vector<double> span(begin, end);
+        if (std::all_of(span.begin(), span.end(), SongTrackCurves::IsMark)) continue;
+        const juce::ValueTree segment = EncodeCurveSegment(::CurveKinds[k].valueId, span, 0, -1);
+        if (segment.isValid()) child.appendChild(segment, nullptr);
+    }
+    root.appendChild(child, nullptr);
+}
 
-    // The marks that must still hold after each cleared range.
-    std::vector<juce::ValueTree> keptTempos;
-    std::vector<juce::ValueTree> keptKeys;
-    std::vector<juce::ValueTree> keptDynamics;
+// Tempo, key and dynamics marks, in that order.
+struct RangeMarks {
+    std::vector<juce::ValueTree> tempos;
+    std::vector<juce::ValueTree> keys;
+    std::vector<juce::ValueTree> dynamics;
+};
+
+// The marks that must still hold after each cleared range.
+RangeMarks MarksInForceAfter(const Score& score, const std::vector<TickRange>& markRanges) {
+    RangeMarks kept;
     const int endClock = score.GetEndClock();
     for (const auto& range : markRanges) {
         const int end = range.second;
         if (end >= endClock) continue;
-        const auto keep = [end](const EventTrack& track, std::vector<juce::ValueTree>& kept) {
+        const auto keep = [end](const EventTrack& track, std::vector<juce::ValueTree>& marks) {
             int index = -1;
             juce::ValueTree mark = track.GetEventAt(end, index);
             if (!mark.isValid()) return;
             mark.setProperty(ScoreIds::Clock, end, nullptr);
-            kept.push_back(mark);
+            marks.push_back(mark);
         };
-        keep(*score.tempoTrack, keptTempos);
-        keep(*score.keyTrack, keptKeys);
-        keep(score.dynamicsTrack, keptDynamics);
+        keep(*score.tempoTrack, kept.tempos);
+        keep(*score.keyTrack, kept.keys);
+        keep(score.dynamicsTrack, kept.dynamics);
     }
-    CurveSnapshot curves = TakeCurveSnapshot(*this);
+    return kept;
+}
 
-    const bool noContent = !content.isValid() || content.getNumChildren() == 0;
-    const juce::String verb = ranges.empty() ? "Paste" : noContent ? "Delete" : "Change";
-    undoManager->beginNewTransaction(verb + " Notes and Adjustment Values");
-    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 1);
-    undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
-    if (onBeginScoreReplace) onBeginScoreReplace(this);
-
+void ClearCurveRanges(CurveSnapshot& curves, const std::vector<TickRange>& curveRanges) {
     for (auto& curve : curves) {
         for (const auto& [start, end] : curveRanges) {
             const size_t first = static_cast<size_t>(start / kTicksPerCurveStep);
@@ -249,8 +212,10 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
             for (size_t i = first; i < last; ++i) curve[i] = SongTrackCurves::kNoUserValue;
         }
     }
+}
 
-    NoteTrack& notes = score.noteTrack;
+// Notes inside a range go; notes that cross a bound are cut at it.
+void ClearNoteRanges(NoteTrack& notes, const std::vector<TickRange>& noteRanges, juce::UndoManager* undoManager) {
     for (const auto& [start, end] : noteRanges) {
         int i = 0;
         for (int k = 0; k < notes.GetNumEvents() && RangeClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
@@ -276,7 +241,10 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
             ++i;
         }
     }
+}
 
+void ClearMarkRanges(Score& score, const std::vector<TickRange>& markRanges, bool keepTempo,
+                     juce::UndoManager* undoManager) {
     std::vector<EventTrack*> clearedMarks{&score.dynamicsTrack, score.keyTrack};
     if (!keepTempo) clearedMarks.push_back(score.tempoTrack);
     for (const auto& [start, end] : markRanges) {
@@ -287,53 +255,50 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
             }
         }
     }
+}
 
-    std::vector<juce::ValueTree> tempos;
-    std::vector<juce::ValueTree> keys;
-    std::vector<juce::ValueTree> dynamics;
+// The content's marks, then the kept ones, each added where it changes what is in force.
+void AddRangeMarks(Score& score, const juce::ValueTree& content, const RangeMarks& kept, bool keepTempo,
+                   juce::UndoManager* undoManager) {
+    RangeMarks marks;
     for (const auto& child : content) {
         if (!child.hasType(ScoreIds::Score)) continue;
         for (const auto& mark : child) {
-            if (mark.hasType(ScoreIds::Sound)) tempos.push_back(mark.createCopy());
-            if (mark.hasType(ScoreIds::Key)) keys.push_back(mark.createCopy());
-            if (mark.hasType(ScoreIds::Dynamics)) dynamics.push_back(mark.createCopy());
+            if (mark.hasType(ScoreIds::Sound)) marks.tempos.push_back(mark.createCopy());
+            if (mark.hasType(ScoreIds::Key)) marks.keys.push_back(mark.createCopy());
+            if (mark.hasType(ScoreIds::Dynamics)) marks.dynamics.push_back(mark.createCopy());
         }
     }
-    tempos.insert(tempos.end(), keptTempos.begin(), keptTempos.end());
-    keys.insert(keys.end(), keptKeys.begin(), keptKeys.end());
-    dynamics.insert(dynamics.end(), keptDynamics.begin(), keptDynamics.end());
+    marks.tempos.insert(marks.tempos.end(), kept.tempos.begin(), kept.tempos.end());
+    marks.keys.insert(marks.keys.end(), kept.keys.begin(), kept.keys.end());
+    marks.dynamics.insert(marks.dynamics.end(), kept.dynamics.begin(), kept.dynamics.end());
     if (!keepTempo)
-        for (const auto& mark : tempos)
+        for (const auto& mark : marks.tempos)
             if (DiffersFromMarkInForce(*score.tempoTrack, mark, {ScoreIds::Tempo})) score.tempoTrack->Add(mark, undoManager);
-    for (const auto& mark : keys)
+    for (const auto& mark : marks.keys)
         if (DiffersFromMarkInForce(*score.keyTrack, mark, {ScoreIds::Fifths, ScoreIds::Mode}))
             score.keyTrack->Add(mark, undoManager);
-    for (const auto& mark : dynamics) {
+    for (const auto& mark : marks.dynamics) {
         int index = -1;
         if (score.dynamicsTrack.GetEventAt(RangeClockOf(mark), index).isValid() &&
             DiffersFromMarkInForce(score.dynamicsTrack, mark, {ScoreIds::Value}))
             score.dynamicsTrack.Add(mark, undoManager);
     }
+}
 
-    for (const auto& child : content)
-        if (child.hasType(ScoreIds::Note)) notes.Add(child.createCopy(), undoManager);
-    if (onEndScoreReplace) onEndScoreReplace(this);
-    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
-
-    // The copied phoneme timing, placed relative to each note's new start.
-    std::vector<double> analysed;
-    std::vector<double> current;
-    GetDurationParameters(analysed, true);
-    GetDurationParameters(current, false);
-    const TempoTrack& tempo = GetTempoTrack();
+// The copied phoneme timing, placed relative to each note's new start; values within
+// 5 ms of the analysed ones take those.
+void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const std::vector<std::string>& labels,
+                       const std::vector<double>& analysed, std::vector<double>& current) {
+    const NoteTrack& notes = score.noteTrack;
+    const TempoTrack& tempo = *score.tempoTrack;
     for (const auto& child : content) {
         if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
         int noteIndex = -1;
         notes.GetEventAt(RangeClockOf(child), noteIndex);
         int first = 0;
         int count = 0;
-        if (noteIndex < 0 || !FindNotePhonemeRange(notes, noteIndex, phonemeLabels, first, count) || count <= 0)
-            continue;
+        if (noteIndex < 0 || !FindNotePhonemeRange(notes, noteIndex, labels, first, count) || count <= 0) continue;
         const auto place = [&](size_t position, double& t) {
             if (position >= current.size()) return;
             if (position < analysed.size() && std::abs(t - analysed[position]) <= kSnapToAnalysed) t = analysed[position];
@@ -348,8 +313,11 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
             place(position++, t);
         }
     }
+}
 
-    std::array<std::vector<double>, SongTrackCurves::kCount> written;
+// The copied curve values written over the curves, short holes between them bridged.
+void MergeCopiedCurves(const juce::ValueTree& content, CurveSnapshot& curves) {
+    CurveSnapshot written;
     for (const auto& child : content) {
         if (!child.hasType(Parameter) || !child.hasProperty(ScoreIds::Clock)) continue;
         const int firstStep = std::max(RangeClockOf(child), 0) / kTicksPerCurveStep;
@@ -365,7 +333,91 @@ bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, 
         BridgeShortHoles(written[k]);
         MergeWrittenSteps(written[k], curves[k]);
     }
+}
 
+}  // namespace
+
+bool NWSingerWrapper::CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root) {
+    const auto [s, e] = range;
+    if (s == e || s < 0 || e < 0 || !root.isValid()) return true;
+    CopySource source{*this, score.noteTrack, *score.tempoTrack, phonemeLabels, {}};
+    GetDurationParameters(source.timing, false);
+
+    juce::ValueTree scoreChild(ScoreIds::Score);
+    scoreChild.setProperty(ScoreIds::Clock, s, nullptr);
+    scoreChild.setProperty(ScoreIds::Duration, e - s, nullptr);
+    CopyMarks(*score.tempoTrack, s, e, scoreChild);
+    CopyMarks(*score.keyTrack, s, e, scoreChild);
+    CopyMarks(score.dynamicsTrack, s, e, scoreChild);
+    root.appendChild(scoreChild, nullptr);
+
+    std::deque<QueuedNote> queue;
+    const auto [w, a] = FindCopyWindow(source, s, e, root, queue);
+    if (w == a) return true;
+    if (queue.empty()) {
+        AppendCurveValues(source, w, a, root);
+        return true;
+    }
+    int c = w;
+    while (c < a) {
+        if (queue.empty()) {
+            AppendCurveValues(source, c, a, root);
+            break;
+        }
+        const QueuedNote next = queue.front();
+        if (next.phonemeStart == c) {
+            AppendNoteTiming(source, next.index, root);
+            AppendCurveValues(source, c, next.phonemeEnd, root);
+            c = next.phonemeEnd;
+            queue.pop_front();
+        } else if (next.phonemeStart > c) {
+            AppendCurveValues(source, c, next.phonemeStart, root);
+            c = next.phonemeStart;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+bool NWSingerWrapper::ChangeNotesAndParameters(const std::vector<std::pair<int, int>>& ranges,
+                                               const juce::ValueTree& content, bool keepTempo) {
+    if (ranges.empty() && !content.isValid()) return true;
+    std::vector<TickRange> noteRanges = ranges;
+    std::vector<TickRange> markRanges = ranges;
+    AddChildSpans(content, ScoreIds::Note, noteRanges);
+    AddChildSpans(content, ScoreIds::Score, markRanges);
+    const std::vector<TickRange> curveRanges = MergeRanges(ranges);
+    noteRanges = MergeRanges(std::move(noteRanges));
+    markRanges = MergeRanges(std::move(markRanges));
+
+    const EditBracket edit(*this);
+    analysedLengthKnown.store(false);
+
+    const RangeMarks kept = MarksInForceAfter(score, markRanges);
+    CurveSnapshot curves = TakeCurveSnapshot(*this);
+
+    const bool noContent = !content.isValid() || content.getNumChildren() == 0;
+    const juce::String verb = ranges.empty() ? "Paste" : noContent ? "Delete" : "Change";
+    undoManager->beginNewTransaction(verb + " Notes and Adjustment Values");
+    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 1);
+    undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
+    if (onBeginScoreReplace) onBeginScoreReplace(this);
+    ClearCurveRanges(curves, curveRanges);
+    ClearNoteRanges(score.noteTrack, noteRanges, undoManager);
+    ClearMarkRanges(score, markRanges, keepTempo, undoManager);
+    AddRangeMarks(score, content, kept, keepTempo, undoManager);
+    for (const auto& child : content)
+        if (child.hasType(ScoreIds::Note)) score.noteTrack.Add(child.createCopy(), undoManager);
+    if (onEndScoreReplace) onEndScoreReplace(this);
+    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+
+    std::vector<double> analysed;
+    std::vector<double> current;
+    GetDurationParameters(analysed, true);
+    GetDurationParameters(current, false);
+    PlaceCopiedTiming(content, score, phonemeLabels, analysed, current);
+    MergeCopiedCurves(content, curves);
     undoManager->perform(new DurationParameterChange(*this, current, 0, false));
     PerformCurveSnapshot(*this, *undoManager, curves);
     return true;
