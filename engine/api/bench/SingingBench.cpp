@@ -57,9 +57,10 @@ void BM_RenderSong(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSong)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The label is made before the clock starts: the edit is the label set, the
-// seek to the edited note and the read of its first 100 ms.
-void BM_EditToAudioLabelGiven(benchmark::State& state) {
+// 200 edits spread over the song, each timed from the label set (or, with
+// the score rebuilt, from the score analysed and labelled) through the seek to
+// the edited note and the read of its first 100 ms.
+void EditToAudio(benchmark::State& state, bool labelTimed) {
     TinySinger& singer = TheSinger();
     if (!singer.loaded) return state.SkipWithError("the tiny voice does not load");
     const EditPlan& plan = ThePlan();
@@ -73,9 +74,10 @@ void BM_EditToAudioLabelGiven(benchmark::State& state) {
         RenderAll(*synthesizer, block);
         double total = 0.0;
         for (int edit = 0; edit < EditPlan::kEdits; ++edit) {
-            const AnalyzedLabel label = singer.Label(EditPlan::RaisedAfter(edit));
             const auto frame = static_cast<int32_t>(plan.Playhead(edit) * kFramesPerSecond);
-            const Clock::time_point start = Clock::now();
+            Clock::time_point start = Clock::now();
+            const AnalyzedLabel label = singer.Label(EditPlan::RaisedAfter(edit));
+            if (!labelTimed) start = Clock::now();
             synthesizer->SetLabel(label, nullptr);
             synthesizer->Open();
             synthesizer->Seek(frame, 0);
@@ -88,6 +90,10 @@ void BM_EditToAudioLabelGiven(benchmark::State& state) {
     }
     ReportEditTimes(state, times);
 }
+
+void BM_EditToAudioLabelGiven(benchmark::State& state) {
+    EditToAudio(state, false);
+}
 BENCHMARK(BM_EditToAudioLabelGiven)
     ->Arg(0)
     ->Arg(1)
@@ -97,36 +103,9 @@ BENCHMARK(BM_EditToAudioLabelGiven)
     ->UseManualTime()
     ->Iterations(1);
 
-// What a song track does on an edit, on the engine's own interfaces: the
-// score rebuilt, analysed and labelled, the label set and the first 100 ms
-// at the edited note read.
+// What a song track does on an edit, on the engine's own interfaces.
 void BM_EditToAudioScoreRebuilt(benchmark::State& state) {
-    TinySinger& singer = TheSinger();
-    if (!singer.loaded) return state.SkipWithError("the tiny voice does not load");
-    const EditPlan& plan = ThePlan();
-    const auto threads = static_cast<uint64_t>(state.range(0));
-    std::unique_ptr<ISynthesizer> synthesizer(singer.voice.GetVoice().CreateSynthesizer(EngineOptions(threads)));
-    if (!synthesizer) return state.SkipWithError("no synthesizer");
-    std::vector<double> block;
-    std::vector<double> times;
-    for (auto _ : state) {
-        synthesizer->SetLabel(singer.Label(EditPlan::RaisedAfter(-1)), nullptr);
-        RenderAll(*synthesizer, block);
-        double total = 0.0;
-        for (int edit = 0; edit < EditPlan::kEdits; ++edit) {
-            const auto frame = static_cast<int32_t>(plan.Playhead(edit) * kFramesPerSecond);
-            const Clock::time_point start = Clock::now();
-            synthesizer->SetLabel(singer.Label(EditPlan::RaisedAfter(edit)), nullptr);
-            synthesizer->Open();
-            synthesizer->Seek(frame, 0);
-            const uint64_t read = ReadFrames(*synthesizer, kHeardFrames, block);
-            times.push_back(MillisecondsSince(start));
-            total += times.back();
-            if (read != kHeardFrames) return state.SkipWithError("short read at the playhead");
-        }
-        state.SetIterationTime(total / 1000.0);
-    }
-    ReportEditTimes(state, times);
+    EditToAudio(state, true);
 }
 BENCHMARK(BM_EditToAudioScoreRebuilt)
     ->Arg(0)
