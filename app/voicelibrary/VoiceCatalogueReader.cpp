@@ -6,24 +6,58 @@
 
 namespace {
 
-bool Has(const juce::var& object, const char* name) {
+// The member names, looked up in the string pool once rather than on every read.
+namespace key {
+const juce::Identifier active_after_this_version{"active_after_this_version"};
+const juce::Identifier description{"description"};
+const juce::Identifier emotion_colors{"emotion_colors"};
+const juce::Identifier emotions{"emotions"};
+const juce::Identifier hash{"hash"};
+const juce::Identifier id{"id"};
+const juce::Identifier image{"image"};
+const juce::Identifier label{"label"};
+const juce::Identifier language{"language"};
+const juce::Identifier lower_bpm{"lower_bpm"};
+const juce::Identifier lower_note_number{"lower_note_number"};
+const juce::Identifier name{"name"};
+const juce::Identifier name_for_url{"name_for_url"};
+const juce::Identifier released_at{"released_at"};
+const juce::Identifier speaker{"speaker"};
+const juce::Identifier speakerinformations{"speakerinformations"};
+const juce::Identifier special_symbol_information{"special_symbol_information"};
+const juce::Identifier special_symbols{"special_symbols"};
+const juce::Identifier sub_languages{"sub_languages"};
+const juce::Identifier symbol_group{"symbol_group"};
+const juce::Identifier symbols{"symbols"};
+const juce::Identifier type{"type"};
+const juce::Identifier upper_bpm{"upper_bpm"};
+const juce::Identifier upper_note_number{"upper_note_number"};
+const juce::Identifier version{"version"};
+const juce::Identifier vocoderfiles{"vocoderfiles"};
+const juce::Identifier vocoderlibraries{"vocoderlibraries"};
+const juce::Identifier voicefiles{"voicefiles"};
+const juce::Identifier voicelibraries{"voicelibraries"};
+const juce::Identifier voices{"voices"};
+}  // namespace key
+
+bool Has(const juce::var& object, const juce::Identifier& name) {
     const auto* members = object.getDynamicObject();
     return members != nullptr && members->hasProperty(name);
 }
 
-juce::var Member(const juce::var& object, const char* name) {
+juce::var Member(const juce::var& object, const juce::Identifier& name) {
     const auto* members = object.getDynamicObject();
     return members != nullptr ? members->getProperty(name) : juce::var();
 }
 
-void ReadText(const juce::var& object, const char* name, juce::String& field) {
+void ReadText(const juce::var& object, const juce::Identifier& name, juce::String& field) {
     const juce::var value = Member(object, name);
     if (value.isString()) field = value.toString();
 }
 
 // The JSON reader keeps a number written without fraction or exponent that fits 32
 // bits as an int; nothing else counts as an integer.
-bool ReadInteger(const juce::var& object, const char* name, int32_t& out) {
+bool ReadInteger(const juce::var& object, const juce::Identifier& name, int32_t& out) {
     const juce::var value = Member(object, name);
     if (!value.isInt()) return false;
     out = static_cast<int32_t>(static_cast<int>(value));
@@ -51,10 +85,10 @@ std::vector<juce::String> Split(const juce::String& text, juce::juce_wchar separ
 void ReadLocalizedEntries(const juce::var& array, std::vector<LocalizedEntry>& out) {
     if (!array.isArray()) return;
     for (const auto& element : *array.getArray()) {
-        const juce::var language = Member(element, "language");
-        if (!Has(language, "name") || !Has(element, "name") || !Has(element, "description")) continue;
-        out.push_back({Member(language, "name").toString(), Member(element, "name").toString(),
-                       Member(element, "description").toString()});
+        const juce::var language = Member(element, key::language);
+        if (!Has(language, key::name) || !Has(element, key::name) || !Has(element, key::description)) continue;
+        out.push_back({Member(language, key::name).toString(), Member(element, key::name).toString(),
+                       Member(element, key::description).toString()});
     }
 }
 
@@ -63,13 +97,13 @@ struct Library {
 };
 
 bool HasLibraryMembers(const juce::var& element) {
-    return Has(element, "name") && Has(element, "version") && Has(element, "hash");
+    return Has(element, key::name) && Has(element, key::version) && Has(element, key::hash);
 }
 
 void ReadLibraryTexts(const juce::var& element, Library& library) {
-    ReadText(element, "name", library.fileName);
-    ReadText(element, "version", library.version);
-    ReadText(element, "hash", library.hash);
+    ReadText(element, key::name, library.fileName);
+    ReadText(element, key::version, library.version);
+    ReadText(element, key::hash, library.hash);
 }
 
 // In a list the first ".dll" library is taken; a list element with the three members
@@ -80,7 +114,7 @@ Library ChooseLibrary(const juce::var& member) {
     if (member.isArray()) {
         for (const auto& element : *member.getArray()) {
             if (!HasLibraryMembers(element)) continue;
-            const juce::var name = Member(element, "name");
+            const juce::var name = Member(element, key::name);
             if (!name.isString()) break;
             if (ExtensionOf(name.toString()) != ".dll") continue;
             ReadLibraryTexts(element, library);
@@ -92,8 +126,8 @@ Library ChooseLibrary(const juce::var& member) {
     return library;
 }
 
-void ReadRange(const juce::var& object, const char* lowerName, const char* upperName, int32_t& lower,
-               int32_t& upper) {
+void ReadRange(const juce::var& object, const juce::Identifier& lowerName, const juce::Identifier& upperName,
+               int32_t& lower, int32_t& upper) {
     int32_t low = 0, high = 0;
     if (!ReadInteger(object, lowerName, low) || !ReadInteger(object, upperName, high)) return;
     lower = low;
@@ -109,23 +143,23 @@ juce::String ExtensionOf(const juce::String& text) {
 
 SpecialSymbolInformation ReadSpecialSymbolInformation(const juce::var& element) {
     SpecialSymbolInformation symbol;
-    ReadText(element, "name", symbol.displayName);
-    const juce::var group = Member(element, "symbol_group");
-    const juce::var symbols = Member(group, "symbols");
+    ReadText(element, key::name, symbol.displayName);
+    const juce::var group = Member(element, key::symbol_group);
+    const juce::var symbols = Member(group, key::symbols);
     if (symbols.isString())
         for (const auto& piece : Split(symbols.toString(), ',')) symbol.symbols.add(piece);
-    ReadLocalizedEntries(Member(element, "special_symbol_information"), symbol.localizedInfos);
+    ReadLocalizedEntries(Member(element, key::special_symbol_information), symbol.localizedInfos);
     return symbol;
 }
 
 VocoderInformation_V2 ReadVocoderInformation(const juce::var& element, const VoiceFileHashes& roots) {
     VocoderInformation_V2 vocoder;
     vocoder.installRoots = roots;
-    ReadText(element, "name", vocoder.fileName);
-    ReadText(element, "version", vocoder.version);
-    ReadText(element, "hash", vocoder.hash);
-    ReadText(element, "label", vocoder.label);
-    const Library library = ChooseLibrary(Member(element, "vocoderlibraries"));
+    ReadText(element, key::name, vocoder.fileName);
+    ReadText(element, key::version, vocoder.version);
+    ReadText(element, key::hash, vocoder.hash);
+    ReadText(element, key::label, vocoder.label);
+    const Library library = ChooseLibrary(Member(element, key::vocoderlibraries));
     vocoder.libraryFileName = library.fileName;
     vocoder.libraryVersion = library.version;
     vocoder.libraryHash = library.hash;
@@ -135,28 +169,30 @@ VocoderInformation_V2 ReadVocoderInformation(const juce::var& element, const Voi
 VoiceInformation_V2 ReadVoiceInformation(const juce::var& element, const VoiceFileHashes& roots) {
     VoiceInformation_V2 voice;
     voice.installRoots = roots;
-    ReadText(element, "name", voice.voiceFileName);
-    ReadText(element, "version", voice.version);
-    ReadText(element, "hash", voice.hash);
-    const juce::var emotions = Member(element, "emotions");
+    ReadText(element, key::name, voice.voiceFileName);
+    ReadText(element, key::version, voice.version);
+    ReadText(element, key::hash, voice.hash);
+    const juce::var emotions = Member(element, key::emotions);
     if (emotions.isString()) voice.emotions = Split(emotions.toString(), ';');
-    const juce::var colors = Member(element, "emotion_colors");
+    const juce::var colors = Member(element, key::emotion_colors);
     if (colors.isString()) voice.emotionColors = Split(colors.toString(), ';');
-    ReadText(element, "active_after_this_version", voice.activeAfterThisVersion);
-    const Library library = ChooseLibrary(Member(element, "voicelibraries"));
+    ReadText(element, key::active_after_this_version, voice.activeAfterThisVersion);
+    const Library library = ChooseLibrary(Member(element, key::voicelibraries));
     voice.libraryFileName = library.fileName;
     voice.libraryVersion = library.version;
     voice.libraryHash = library.hash;
-    const juce::var vocoders = Member(element, "vocoderfiles");
+    const juce::var vocoders = Member(element, key::vocoderfiles);
     if (vocoders.isArray())
-        for (const auto& vocoder : *vocoders.getArray()) voice.vocoders.push_back(ReadVocoderInformation(vocoder, roots));
-    const juce::var symbols = Member(element, "special_symbols");
+        for (const auto& vocoder : *vocoders.getArray())
+            voice.vocoders.push_back(ReadVocoderInformation(vocoder, roots));
+    const juce::var symbols = Member(element, key::special_symbols);
     if (symbols.isArray())
-        for (const auto& symbol : *symbols.getArray()) voice.specialSymbols.push_back(ReadSpecialSymbolInformation(symbol));
-    const juce::var languages = Member(element, "sub_languages");
+        for (const auto& symbol : *symbols.getArray())
+            voice.specialSymbols.push_back(ReadSpecialSymbolInformation(symbol));
+    const juce::var languages = Member(element, key::sub_languages);
     if (languages.isArray())
         for (const auto& language : *languages.getArray()) {
-            const juce::var name = Member(language, "name");
+            const juce::var name = Member(language, key::name);
             if (name.isString()) voice.subLanguages.push_back(name.toString());
         }
     return voice;
@@ -164,29 +200,31 @@ VoiceInformation_V2 ReadVoiceInformation(const juce::var& element, const VoiceFi
 
 SpeakerInformation_V2 ReadSpeakerInformation(const juce::var& entry, const VoiceFileHashes& roots) {
     SpeakerInformation_V2 speaker;
-    const juce::var voices = Member(entry, "voices");
+    const juce::var voices = Member(entry, key::voices);
     if (voices.isVoid()) return speaker;  // absent or null
-    ReadText(voices, "name", speaker.voiceLibraryName);
-    const juce::var person = Member(voices, "speaker");
-    if (person.isVoid() || !Has(person, "name")) return speaker;
+    ReadText(voices, key::name, speaker.voiceLibraryName);
+    const juce::var person = Member(voices, key::speaker);
+    if (person.isVoid() || !Has(person, key::name)) return speaker;
 
-    ReadText(person, "name", speaker.speakerName);
-    ReadText(person, "name_for_url", speaker.nameForUrl);
-    ReadLocalizedEntries(Member(person, "speakerinformations"), speaker.localizedInfos);
-    const juce::var released = Member(person, "released_at");
+    ReadText(person, key::name, speaker.speakerName);
+    ReadText(person, key::name_for_url, speaker.nameForUrl);
+    ReadLocalizedEntries(Member(person, key::speakerinformations), speaker.localizedInfos);
+    const juce::var released = Member(person, key::released_at);
     if (released.isString()) speaker.releasedAt = juce::Time::fromISO8601(released.toString());
-    ReadRange(voices, "lower_note_number", "upper_note_number", speaker.lowerNoteNumber, speaker.upperNoteNumber);
-    ReadRange(voices, "lower_bpm", "upper_bpm", speaker.lowerBpm, speaker.upperBpm);
-    ReadText(voices, "image", speaker.imageUrl);
-    ReadText(Member(voices, "language"), "name", speaker.languageName);
-    ReadInteger(Member(voices, "type"), "id", speaker.kind);
-    const juce::var labels = Member(voices, "label");
+    ReadRange(voices, key::lower_note_number, key::upper_note_number, speaker.lowerNoteNumber, speaker.upperNoteNumber);
+    ReadRange(voices, key::lower_bpm, key::upper_bpm, speaker.lowerBpm, speaker.upperBpm);
+    ReadText(voices, key::image, speaker.imageUrl);
+    ReadText(Member(voices, key::language), key::name, speaker.languageName);
+    ReadInteger(Member(voices, key::type), key::id, speaker.kind);
+    const juce::var labels = Member(voices, key::label);
     if (labels.isArray())
         for (const auto& label : *labels.getArray())
             if (label.isString()) speaker.labels.push_back(label.toString());
-    const juce::var files = Member(voices, "voicefiles");
-    if (files.isArray())
+    const juce::var files = Member(voices, key::voicefiles);
+    if (files.isArray()) {
+        speaker.voices.reserve(static_cast<size_t>(files.size()));
         for (const auto& file : *files.getArray()) speaker.voices.push_back(ReadVoiceInformation(file, roots));
+    }
     return speaker;
 }
 
@@ -194,7 +232,9 @@ bool ReadVoiceCatalogue(const juce::String& jsonText, VoiceCatalogue& catalogue)
     const juce::var entries = ParseJsonText(jsonText);
     if (!entries.isArray()) return false;
     std::vector<SpeakerInformation_V2> speakers;
-    for (const auto& entry : *entries.getArray()) speakers.push_back(ReadSpeakerInformation(entry, catalogue.installRoots));
+    speakers.reserve(static_cast<size_t>(entries.size()));
+    for (const auto& entry : *entries.getArray())
+        speakers.push_back(ReadSpeakerInformation(entry, catalogue.installRoots));
     catalogue.speakers = std::move(speakers);
     return true;
 }
