@@ -6,6 +6,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/EventProperties.h"
 #include "app/document/MusicalNames.h"
+#include "app/document/TempoTrack.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ constexpr int kMajorMode = 0;
 constexpr int kMinorMode = 1;
 constexpr int kFewestBeats = 1;
 constexpr int kMostBeats = 99;
-constexpr double kSlowestTempo = 20.0;
-constexpr double kFastestTempo = 400.0;
 constexpr double kTempoSteps = 1000.0;  // tempos are kept to 0.001 bpm
 
 // The index of the first name equal to the text, ignoring case; -1 when none is.
@@ -105,8 +104,7 @@ juce::String MakeTempoText(const juce::ValueTree& tempoEvent) {
 
 bool SetTempoProperty(juce::ValueTree& tempoEvent, const juce::String& text) {
     const double tempo = std::round(text.getDoubleValue() * kTempoSteps) / kTempoSteps;
-    // Written so that a text that reads as not-a-number is refused too.
-    if (!(tempo >= kSlowestTempo && tempo <= kFastestTempo)) return false;
+    if (!TempoTrack::IsTempoInRange(tempo)) return false;  // not-a-number is out of range too
     tempoEvent.setProperty(ScoreIds::Tempo, tempo, nullptr);
     return true;
 }
