@@ -1,3 +1,4 @@
+#include "app/document/Score.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/PluginDataDecoding.h"
@@ -24,6 +25,7 @@ const juce::Identifier kPluginData{"PluginData"};
 const juce::Identifier kAudioEvent{"AudioEvent"};
 const juce::Identifier kPath{"Path"};
 const juce::Identifier kOffset{"Offset"};
+const juce::Identifier kSong{"Song"};
 
 juce::String RelativePath(const juce::File& file, const juce::String& projectFolder) {
     if (projectFolder.isEmpty()) return file.getFullPathName();
@@ -45,6 +47,25 @@ juce::String Quoted(const juce::String& name) {
 
 juce::ValueTree AudioController::DecodePluginData(const juce::MemoryBlock& data) {
     return ::DecodePluginData(data.getData(), data.getSize());
+}
+
+void AudioController::ExtractSongTracks(const juce::ValueTree& root, std::vector<std::unique_ptr<Score>>& scores,
+                                        std::vector<int>& indices, juce::StringArray& names) {
+    if (!root.hasType(kSolution)) return;
+    const juce::ValueTree tracks = root.getChildWithName(kTracks);
+    for (int j = 0; j < tracks.getNumChildren(); ++j) {
+        const juce::ValueTree stored = tracks.getChild(j);
+        const juce::var& data = stored[kPluginData];
+        if (!stored.hasType(kTrack) || !stored[kType].isInt() || static_cast<int>(stored[kType]) != SongTrack ||
+            !data.isBinaryData() || !stored[kName].isString())
+            continue;
+        indices.push_back(j);
+        names.add(stored[kName].toString());
+        auto score = std::make_unique<Score>(nullptr, nullptr, nullptr);
+        juce::ValueTree song = DecodePluginData(*data.getBinaryData()).getChildWithName(kSong).createCopy();
+        if (song.isValid()) score->LoadFromSong(song, nullptr, false, false);
+        scores.push_back(std::move(score));
+    }
 }
 
 juce::File AudioController::TemporaryFolder() {
