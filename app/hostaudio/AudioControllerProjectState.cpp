@@ -161,20 +161,26 @@ void AudioController::LoadStateInformation(const juce::ValueTree& root, int mark
         SetMetronome(play[kMetronome].isBool() && static_cast<bool>(play[kMetronome]), true);
     }
 
-    juce::String substituted;
-    juce::String damaged;
+    // The tracks named in the messages, in track order whichever loads first.
+    std::map<int, juce::String> substituted;
+    std::map<int, juce::String> damaged;
     const auto loadSong = [&](int index, const juce::ValueTree& stored, bool withMarks) {
         auto* processor = GetSingerProcessor(index);
         const juce::var data = stored[kPluginData];
         if (processor == nullptr || !data.isBinaryData()) return;
         const juce::ValueTree state = DecodePluginData(*data.getBinaryData());
         if (!state.isValid()) {
-            damaged += Quoted(stored[kName].toString());
+            damaged[index] = Quoted(stored[kName].toString());
             return;
         }
         bool replaced = false;
         processor->LoadTrackData(state, !withMarks, true, replaced);
-        if (replaced) substituted += Quoted(stored[kName].toString());
+        if (replaced) substituted[index] = Quoted(stored[kName].toString());
+    };
+    const auto lines = [](const std::map<int, juce::String>& names) {
+        juce::String text;
+        for (const auto& [index, name] : names) text += name;
+        return text;
     };
 
     const juce::ValueTree tracks = root.getChildWithName(kTracks);
@@ -205,6 +211,6 @@ void AudioController::LoadStateInformation(const juce::ValueTree& root, int mark
     if (markTrack >= 0)
         for (const auto& [child, track] : waitingSongs) loadSong(track, tracks.getChild(child), false);
 
-    if (substituted.isNotEmpty() && onVoicesSubstituted) onVoicesSubstituted(substituted);
-    if (damaged.isNotEmpty() && onTracksDamaged) onTracksDamaged(damaged);
+    if (!substituted.empty() && onVoicesSubstituted) onVoicesSubstituted(lines(substituted));
+    if (!damaged.empty() && onTracksDamaged) onTracksDamaged(lines(damaged));
 }
