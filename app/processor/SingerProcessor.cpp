@@ -173,11 +173,14 @@ void SingerProcessor::ClearPreparingNotice() {
     player.ClearPreparingNotice(*this);
 }
 
+// A bypassed (muted) track keeps the play position for its editor but does not play:
+// it neither follows the transport into playing nor sends its curves to its engine
+// for a start. Heard again while the transport runs, it starts as at a play.
 void SingerProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
     lastRenderedSampleCount = -1;
     ClearPreparingNotice();
     buffer.clear();
-    UpdatePositionFromPlayHead();
+    UpdatePositionFromPlayHead(false);
 }
 
 void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
@@ -193,7 +196,7 @@ void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     }
     const double rate = getSampleRate();
     if (rate <= 0.0) return;
-    UpdatePositionFromPlayHead();
+    UpdatePositionFromPlayHead(true);
     buffer.clear();
     const int numSamples = buffer.getNumSamples();
 
@@ -218,11 +221,12 @@ void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 }
 
-void SingerProcessor::UpdatePositionFromPlayHead() {
+void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying) {
     auto* head = getPlayHead();
     if (singer == nullptr || head == nullptr) return;
-    const auto info = head->getPosition();
+    auto info = head->getPosition();
     if (!info.hasValue()) return;
+    if (!followPlaying) info->setIsPlaying(false);
     const PluginStatus::Record current = status.Get();
     if (*info == current.position) return;
     const std::int64_t state = current.playState;

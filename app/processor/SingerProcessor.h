@@ -103,7 +103,8 @@ public:
     static constexpr const char* kStateVersion = "1.19.2.0";
 
 private:
-    void UpdatePositionFromPlayHead();
+    // The play head's position for the editor, and the play state too when following.
+    void UpdatePositionFromPlayHead(bool followPlaying);
     void InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     void ClearPreparingNotice();
 

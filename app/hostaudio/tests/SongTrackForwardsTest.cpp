@@ -100,6 +100,16 @@ TEST(SongTrackForwards, AFreezeRunsToItsFileAndUnfreezingDropsItAndTellsTheOwner
     EXPECT_FALSE(file.exists());
     PumpMessagesFor(20);
     EXPECT_EQ(engine.owner.commands, std::vector<int>{AudioController::kTrackUnfrozenCommand});
+
+    // A render held at its start: stopping it leaves the track unfrozen.
+    auto& stalled = static_cast<FakeSingerEngine&>(controller.GetSingerProcessor(0)->GetSinger()->GetEngine());
+    stalled.holdUntilStopped = true;
+    controller.Freeze(0);
+    PumpMessagesFor(20);
+    EXPECT_TRUE(controller.IsFreezing(0));
+    controller.StopFreezing(0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !controller.IsFreezing(0); }));
+    EXPECT_FALSE(controller.IsFrozen(0));
 }
 
 TEST(SongTrackForwards, AVoiceChangeOfTheSameLanguageIsOneStep) {
