@@ -35,6 +35,15 @@ juce::Path StrokedArc(juce::Point<float> centre, float ringRadius, float thickne
     return stroked;
 }
 
+// A whole ring as one closed stroke, without the seam where an arc's ends would meet.
+juce::Path StrokedRing(juce::Point<float> centre, float ringRadius, float thickness) {
+    juce::Path circle;
+    circle.addEllipse(centre.x - ringRadius, centre.y - ringRadius, 2.0f * ringRadius, 2.0f * ringRadius);
+    juce::Path stroked;
+    juce::PathStrokeType(thickness).createStrokedPath(stroked, circle);
+    return stroked;
+}
+
 KeySignaturePopupComponent::Segment SegmentOfMark(const juce::ValueTree& mark) {
     const int fifths = static_cast<int>(mark[ScoreIds::Fifths]);
     const int mode = static_cast<int>(mark[ScoreIds::Mode]);
@@ -84,9 +93,9 @@ void KeySignaturePopupComponent::paint(juce::Graphics& g) {
     const juce::Colour ring = findColour(LookAndFeel_NW::ButtonBackground);
     const juce::Colour menu = findColour(juce::PopupMenu::backgroundColourId);
     g.setColour(ring);
-    g.fillPath(StrokedArc(bounds.getCentre(), RingRadius(0, radius), Thickness(radius), 0.0f, 360.0f));
+    g.fillPath(StrokedRing(bounds.getCentre(), RingRadius(0, radius), Thickness(radius)));
     g.setColour(ring.overlaidWith(menu.withAlpha(static_cast<juce::uint8>(0x26))));
-    g.fillPath(StrokedArc(bounds.getCentre(), RingRadius(1, radius), Thickness(radius), 0.0f, 360.0f));
+    g.fillPath(StrokedRing(bounds.getCentre(), RingRadius(1, radius), Thickness(radius)));
     for (int i = 0; i < kSegments; ++i) {
         for (const int r : {0, 1}) {
             const Segment segment{i, r};
