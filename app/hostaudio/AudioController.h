@@ -146,6 +146,8 @@ public:
 
     // Seconds of a song track's song when known or readable now, else 0.
     double GetSongTrackLength(int index) const;
+    // The end of an audio track's last event in seconds; 0 without events or for other tracks.
+    double GetAudioTrackLength(int index) const;
     bool HaveAllSongTracksVoice() const;
     // The node of the selected track when it is a song track, else null.
     NodePtr GetSelectedSongTrackNode() const;

@@ -266,7 +266,7 @@ TEST(ProjectState, TheChosenMarkTrackGivesTheMarksAndEveryOtherSongTrackLoadsWit
     }
 }
 
-TEST(ProjectState, TracksWhoseVoicesAreNotInstalledAreNamedInOneMessageInTrackOrder) {
+TEST(ProjectState, TracksWhoseVoicesAreNotInstalledOrWhoseDataIsDamagedAreNamedInOneMessageEach) {
     const juce::ValueTree installed = MakeVoice("Installed");
     HostEngine source;
     source.controller.PrepareToPlay(kBlock, kRate);
@@ -276,18 +276,27 @@ TEST(ProjectState, TracksWhoseVoicesAreNotInstalledAreNamedInOneMessageInTrackOr
         track.setProperty("Name", name, nullptr);
         return track;
     };
-    const juce::ValueTree project = ProjectOf({named(WithStoredVoice(stored, MakeVoice("GoneA")), "First"),
+    juce::ValueTree damaged = named(stored.createCopy(), "Broken");
+    damaged.setProperty("PluginData", juce::MemoryBlock("not a stored track", 18), nullptr);
+    const juce::ValueTree project = ProjectOf({named(WithStoredVoice(stored, MakeVoice("GoneA")), "First"), damaged,
                                                named(WithStoredVoice(stored, installed), "Second"),
                                                named(WithStoredVoice(stored, MakeVoice("GoneB")), "Third")});
 
-    for (const int markTrack : {-1, 2}) {
+    for (const int markTrack : {-1, 3}) {
         HostEngine target;
         target.catalogue = CatalogueOf({installed});
         target.controller.PrepareToPlay(kBlock, kRate);
-        std::vector<juce::String> messages;
-        target.controller.onVoicesSubstituted = [&](const juce::String& tracks) { messages.push_back(tracks); };
+        std::vector<juce::String> substituted, broken;
+        target.controller.onVoicesSubstituted = [&](const juce::String& tracks) { substituted.push_back(tracks); };
+        target.controller.onTracksDamaged = [&](const juce::String& tracks) { broken.push_back(tracks); };
         target.controller.LoadStateInformation(project, markTrack, {});
-        ASSERT_EQ(target.controller.GetTrackCount(), 3);
-        EXPECT_EQ(messages, std::vector<juce::String>{"\"First\"\n\"Third\"\n"}) << markTrack;
+        ASSERT_EQ(target.controller.GetTrackCount(), 4);
+        EXPECT_EQ(substituted, std::vector<juce::String>{"\"First\"\n\"Third\"\n"}) << markTrack;
+        EXPECT_EQ(broken, std::vector<juce::String>{"\"Broken\"\n"}) << markTrack;
+        TrackInfo info;
+        target.controller.GetTrackInfo(1, info);
+        EXPECT_EQ(info.name, "Broken");
+        EXPECT_EQ(target.controller.GetSingerProcessor(1)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 0);
+        EXPECT_EQ(target.controller.GetSingerProcessor(3)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 1);
     }
 }

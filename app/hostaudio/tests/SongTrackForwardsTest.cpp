@@ -213,6 +213,9 @@ TEST(SongTrackForwards, TheSelectedSongTrackAndTheLongestTrack) {
     EXPECT_EQ(controller.GetTotalLength(), song);
     ASSERT_TRUE(controller.AddEvent(1, file.getFullPathName(), song + 0.5));
     EXPECT_NEAR(controller.GetTotalLength(), song + 1.5, 1e-3);
+    EXPECT_NEAR(controller.GetAudioTrackLength(1), song + 1.5, 1e-3);
+    EXPECT_EQ(controller.GetAudioTrackLength(0), 0.0);
+    EXPECT_EQ(controller.GetAudioTrackLength(2), 0.0);
 
     EXPECT_EQ(controller.GetSelectedSongTrackNode(), nullptr);
     controller.SetSelected(1, true);
