@@ -81,6 +81,7 @@ void SubMusicalSymbolPanel::ReloadMarks() {
         if (!child.hasType(type) || !HasClock(child)) continue;
         MarkEntry entry;
         entry.mark = child.createCopy();
+        if (kind.label) entry.label = kind.label(entry.mark);
         if (!reselectionClocks.empty()) {
             entry.selected = std::find(reselectionClocks.begin(), reselectionClocks.end(), ClockOf(child)) !=
                              reselectionClocks.end();
@@ -103,6 +104,7 @@ void SubMusicalSymbolPanel::UpdateMarkPosition() {
         }
         const int clock = ClockOf(entry.mark);
         entry.box = {axis.TickToX(clock), 0.0, static_cast<double>(kBoxWidth), static_cast<double>(getHeight())};
+        LayOutLabel(entry);
         if (clock == pendingPopupClock) {
             entry.selected = true;
             popupIndex = static_cast<int>(i);
@@ -431,7 +433,6 @@ void SubMusicalSymbolPanel::changeListenerCallback(juce::ChangeBroadcaster*) {
 void SubMusicalSymbolPanel::paint(juce::Graphics& g) {
     g.setColour(findColour(LookAndFeel_NW::Outline));
     g.fillRect(0, 0, getWidth(), 1);
-    g.setFont(LabelFont());
     const juce::Rectangle<double> bounds = getLocalBounds().toDouble();
     for (size_t i = 0; i < entries.size(); ++i) {
         const MarkEntry& entry = entries[i];
@@ -457,6 +458,17 @@ void SubMusicalSymbolPanel::paint(juce::Graphics& g) {
     PaintCurrentMarkLabel(g);
 }
 
+void SubMusicalSymbolPanel::LayOutLabel(MarkEntry& entry) const {
+    const int height = getHeight();
+    if (entry.glyphsHeight == height) return;
+    entry.glyphsHeight = height;
+    entry.glyphs.clear();
+    const juce::Font font = LabelFont();
+    const int lines = std::max(1, static_cast<int>((height - 2) / font.getHeight()));
+    entry.glyphs.addFittedText(font, entry.label, 5.0f, 1.0f, static_cast<float>(kBoxWidth - 10),
+                               static_cast<float>(height - 2), juce::Justification::centredLeft, lines, 0.0f);
+}
+
 void SubMusicalSymbolPanel::PaintMarkBox(juce::Graphics& g, const MarkEntry& entry, juce::Rectangle<double> box) const {
     const float h = static_cast<float>(box.getHeight());
     if (entry.selected) {
@@ -468,19 +480,17 @@ void SubMusicalSymbolPanel::PaintMarkBox(juce::Graphics& g, const MarkEntry& ent
     }
     g.fillRoundedRectangle(BoxShape(box), 3.0f);
     g.setColour(entry.selected ? juce::Colours::black : findColour(juce::Label::textColourId));
-    g.setFont(LabelFont());
-    const auto textArea =
-        juce::Rectangle<double>(box.getX() + 5.0, box.getY() + 1.0, box.getWidth() - 10.0, box.getHeight() - 2.0);
-    const int lines = std::max(1, static_cast<int>((box.getHeight() - 2.0) / LabelFont().getHeight()));
-    g.drawFittedText(kind.label ? kind.label(entry.mark) : juce::String(), textArea.toNearestInt(),
-                     juce::Justification::centredLeft, lines);
+    // The text sits on whole pixels, wherever the box lies.
+    const float dx = static_cast<float>(std::round(box.getX() + 5.0) - 5.0);
+    const float dy = static_cast<float>(std::round(box.getY() + 1.0) - 1.0);
+    entry.glyphs.draw(g, juce::AffineTransform::translation(dx, dy));
 }
 
 juce::String SubMusicalSymbolPanel::LabelInForceAt(int clock) const {
     const MarkEntry* inForce = nullptr;
     for (const auto& entry : entries)
         if (ClockOf(entry.mark) <= clock) inForce = &entry;
-    return inForce != nullptr && kind.label ? kind.label(inForce->mark) : juce::String();
+    return inForce != nullptr ? inForce->label : juce::String();
 }
 
 void SubMusicalSymbolPanel::PaintCurrentMarkLabel(juce::Graphics& g) const {

@@ -27,6 +27,10 @@ public:
         juce::ValueTree mark;
         bool selected = false;
         juce::Rectangle<double> box;
+        juce::String label;
+        // The label laid out in a box at x 0, for the box height it was laid out for.
+        juce::GlyphArrangement glyphs;
+        int glyphsHeight = -1;
     };
 
     static constexpr int kBoxWidth = 40;
@@ -95,6 +99,7 @@ private:
     void SelectOnPress(int index, const juce::ModifierKeys& mods);
     void OpenPopup(int index);
     void ShowEditMenu(const juce::MouseEvent& e, int markIndex);
+    void LayOutLabel(MarkEntry& entry) const;
     void PaintMarkBox(juce::Graphics& g, const MarkEntry& entry, juce::Rectangle<double> box) const;
     void PaintCurrentMarkLabel(juce::Graphics& g) const;
     juce::String LabelInForceAt(int clock) const;
