@@ -1,60 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/common/Config.h"
-#include "app/curves/tests/CurvePanelFixture.h"
+#include "app/curves/tests/SongTrackPanelFixture.h"
 #include "app/curves/tests/TimingPanelFixture.h"
-#include "app/songtrack/tests/SongTrackTestSupport.h"
-
-#include <functional>
-#include <memory>
 
 using namespace SongTrackTesting;
-
-namespace {
-// The panels on a song track of the stand-in engine: a few notes, analysed.
-// The engine may be told, before it analyses, what curves and timing to report.
-struct PanelsOnTrack {
-    explicit PanelsOnTrack(const std::function<void(FakeSingerEngine&)>& prepare = {}) : window(1040, 300) {
-        auto& notes = track.wrapper.GetScore().noteTrack;
-        for (int i = 0; i < 4; ++i) EXPECT_TRUE(notes.Add(JapaneseNote(480 + i * 960, 960, "さ"), nullptr));
-        // 125 BPM: a 10-tick frame of the track is a 5-ms frame of the engine.
-        EXPECT_TRUE(track.wrapper.GetScore().tempoTrack->Replace(0, TempoTrack::MakeEvent(0, 125.0), nullptr));
-        if (prepare) prepare(*track.engine);
-        EXPECT_TRUE(track.wrapper.SetVoice(MakeVoice("Curves")));
-        EXPECT_TRUE(track.wrapper.SyncScoreToEngine());
-        track.wrapper.GetUndoManager().clearUndoHistory();
-        main.visibleStartClock = 0;
-        main.visibleEndClock = 10 * track.wrapper.GetFrameCount();
-        main.visibleTop = -0.5;
-        main.visibleBottom = 0.5;
-    }
-    void Add(juce::Component& panel) {
-        panel.setBounds(20, 50, 1000, 200);
-        window.addAndMakeVisible(panel);
-        TestWindow::Pump();
-    }
-    void Send(juce::Component& panel, juce::Point<int> p, bool held, int extra = 0) {
-        SendMouse(window, panel, p, juce::ModifierKeys((held ? juce::ModifierKeys::leftButtonModifier : 0) | extra),
-                  time);
-    }
-    // A volume panel in the window, with what the first load brings.
-    std::unique_ptr<AcousticFeaturePanel> VolumePanel() {
-        auto panel = std::make_unique<AcousticFeaturePanel>(track.wrapper, track.wrapper.GetScore(), true, 0.0, control,
-                                                            main, FrameParameterDescriptor::Volume());
-        Add(*panel);
-        panel->LoadMissingValues();
-        return panel;
-    }
-    // The analysed value of a 10-tick frame as the track reports it.
-    double Analysed(int kind, int frame) { return track.wrapper.GetFrameParameterAt(kind, true, frame); }
-
-    TestTrack track;
-    ControlPanelStatus control;
-    MainPanelStatus main;
-    TestWindow window;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-}  // namespace
 
 TEST(PanelsOnASongTrack, AStrokeIsOneChangeVolumeStepThatUndoes) {
     PanelsOnTrack t;

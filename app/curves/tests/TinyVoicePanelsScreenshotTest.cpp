@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/common/Config.h"
+#include "app/curves/DetailedVibratoPanel.h"
 #include "app/curves/DurationPanel.h"
 #include "app/curves/tests/TinyVoiceSong.h"
 #include "app/widgets/tests/Screenshots.h"
@@ -110,4 +111,53 @@ TEST(TinyVoicePanels, TheAnalysedCurvesAndTimingWithAnEditASelectionAndADrag) {
         EXPECT_EQ(s.song.wrapper.GetUndoManager().getUndoDescriptions()[0], "Change Timing");
     }
     Config::GetInstance().SetDisplayStateLine(stateLinesBefore);
+}
+
+TEST(TinyVoicePanels, TheDetailedVibratoViewWithAStrokeAnErasedStretchAndASelection) {
+    for (const bool dark : {true, false}) {
+        TinyVoiceSong song;
+        ASSERT_TRUE(song.loaded);
+        TestWindow window(1040, 240, dark);
+        DetailedVibratoPanel panel(song.wrapper, song.wrapper, song.wrapper.GetScore(), true, 0.0, song.control,
+                                   song.main);
+        panel.setBounds(20, 20, 1000, 200);
+        window.addAndMakeVisible(panel);
+        const auto visibleEnd = static_cast<std::ptrdiff_t>(song.main.visibleEndClock / 10);
+        for (int r = 0; r < 2; ++r) {
+            AcousticFeaturePanel& row = panel.GetRow(r);
+            ASSERT_TRUE(SongTrackTesting::PumpMessagesUntil([&row, visibleEnd] {
+                row.LoadMissingValues();
+                const auto& cache = row.GetCache();
+                return static_cast<std::ptrdiff_t>(cache.size()) >= visibleEnd &&
+                       std::none_of(cache.begin(), cache.begin() + visibleEnd,
+                                    [](double v) { return v == curvevalue::NotLoadedValue; });
+            })) << r;
+        }
+        juce::int64 time = juce::Time::currentTimeMillis();
+        auto send = [&](juce::Point<int> p, int mods) { SendMouse(window, panel, p, juce::ModifierKeys(mods), time); };
+        // A stretch without vibrato (Shift and the eraser), then a selection.
+        song.control.editTool = ControlPanelStatus::Eraser;
+        send({400, 150}, kButton | juce::ModifierKeys::shiftModifier);
+        send({460, 150}, kButton | juce::ModifierKeys::shiftModifier);
+        send({460, 150}, juce::ModifierKeys::shiftModifier);
+        song.control.editTool = ControlPanelStatus::Selection;
+        send({620, 5}, kButton);
+        send({760, 5}, kButton);
+        send({760, 5}, 0);
+        TestWindow::Pump();
+        EXPECT_TRUE(SaveScreenshot(window.Snapshot(),
+                                   juce::String("tiny_voice_detailed_vibrato_selection_") + (dark ? "dark" : "light")));
+        // A depth stroke in progress (a press that draws clears the selection), its
+        // value label showing.
+        song.control.editTool = ControlPanelStatus::Draw;
+        send({200, 80}, kButton);
+        send({260, 40}, kButton);
+        send({320, 60}, kButton);
+        TestWindow::Pump();
+        EXPECT_TRUE(panel.GetRow(0).GetValueLabel().isVisible());
+        EXPECT_TRUE(SaveScreenshot(window.Snapshot(), juce::String("tiny_voice_detailed_vibrato_") + (dark ? "dark" : "light")));
+        send({320, 60}, 0);
+        EXPECT_EQ(song.wrapper.GetUndoManager().getUndoDescriptions(),
+                  juce::StringArray({"Change Vibrato", "Change Vibrato"}));
+    }
 }
