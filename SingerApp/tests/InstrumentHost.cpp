@@ -26,16 +26,6 @@ void ListInCatalogue(const juce::ValueTree& voice) {
 
 }  // namespace
 
-void HostPlayHead::MoveTo(bool playing, juce::int64 samples) {
-    const double seconds = static_cast<double>(samples) / kRate;
-    info.setIsPlaying(playing);
-    info.setTimeInSamples(samples);
-    info.setTimeInSeconds(seconds);
-    info.setBpm(kHostTempo);
-    info.setPpqPosition(seconds * kHostTempo / 60.0);
-    info.setTimeSignature(juce::AudioPlayHead::TimeSignature{4, 4});
-}
-
 std::vector<juce::PluginDescription> ScanBundle() {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;

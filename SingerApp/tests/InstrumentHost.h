@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/instrument/tests/MusicalPlayHead.h"
 #include "app/singer/Singer.h"
 
 // A small VST3 host for the instrument's tests: it scans the built bundle, creates
@@ -12,15 +13,6 @@
 namespace InstrumentHosting {
 
 constexpr double kRate = 48000.0;
-constexpr double kHostTempo = 120.0;
-
-class HostPlayHead : public juce::AudioPlayHead {
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    // The host at a sample position, 4/4 at the host tempo.
-    void MoveTo(bool playing, juce::int64 samples);
-    PositionInfo info;
-};
 
 // The bundle's plug-in descriptions (an empty list when it cannot be loaded).
 std::vector<juce::PluginDescription> ScanBundle();
@@ -35,7 +27,7 @@ struct HostedInstrument {
     void SetState(const juce::MemoryBlock& state);
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
-    HostPlayHead head;
+    MusicalPlayHead head{kRate};
     int channels = 2;
 };
 

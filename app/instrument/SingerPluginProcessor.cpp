@@ -21,14 +21,14 @@ constexpr int kDefaultRomajiMode = 1;
 
 }  // namespace
 
-SingerPluginProcessor::SingerPluginProcessor()
+SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engine)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       stateTree(kStateInformation) {
     preview.UseSineVoiceOnly();
     catalogue.installRoots.entries[0] = Config::GetInstance().GetVoicesDirectory().getFullPathName();
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);
 
-    singer = std::make_unique<Singer>(kDefaultRomajiMode, nullptr, nullptr, nullptr, nullptr);
+    singer = std::make_unique<Singer>(kDefaultRomajiMode, nullptr, nullptr, nullptr, nullptr, std::move(engine));
     singer->voiceListeners.add(this);
     singer->GetUndoManager().addChangeListener(this);
     InstallTrackCallbacks();

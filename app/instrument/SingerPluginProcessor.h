@@ -30,7 +30,6 @@ class SingerPluginProcessor : public juce::AudioProcessor,
                               private juce::Timer {
 public:
     static constexpr const char* kName = "Cantelo Song Editor";
-    static constexpr const char* kStateVersion = "1.19.2.0";
     static constexpr const char* kStateParameterId = "kUpdatePluginState";
     static constexpr const char* kProgramName = "Default";
 
@@ -38,7 +37,8 @@ public:
     // user has read it. The default shows a message box; tests answer at once.
     using NewerVersionWarning = std::function<void(const juce::String& text, std::function<void()> apply)>;
 
-    SingerPluginProcessor();
+    // A null engine sings with the engine's own singer.
+    explicit SingerPluginProcessor(std::unique_ptr<ISingerEngine> engine = nullptr);
     ~SingerPluginProcessor() override;
 
     const juce::String getName() const override { return kName; }

@@ -1,5 +1,4 @@
-#include "app/common/CommonUtilities.h"
-#include "app/common/ValueTreeBinaryReader.h"
+#include "app/instrument/InstrumentState.h"
 #include "app/instrument/SingerPluginProcessor.h"
 #include "app/processor/StoredVoiceChoice.h"
 
@@ -17,11 +16,6 @@ constexpr int kStateFileBufferBytes = 16384;
 // State files are small; anything larger is not one of ours.
 constexpr juce::int64 kMaxStateFileBytes = juce::int64{256} << 20;
 
-juce::ValueTree ReadStateTree(const void* data, size_t size) {
-    const ValueTreeReadResult read = ReadValueTreeFromBinary(data, size);
-    return read.Succeeded() ? read.tree : juce::ValueTree();
-}
-
 void ShowNewerVersionWarning(const juce::String& text, std::function<void()> apply) {
     const auto options = juce::MessageBoxOptions()
                              .withIconType(juce::MessageBoxIconType::WarningIcon)
@@ -37,7 +31,7 @@ void ShowNewerVersionWarning(const juce::String& text, std::function<void()> app
 // follows a musical context (never, without one), and the version that wrote it.
 void SingerPluginProcessor::StoreSharedProperties() {
     stateTree.setProperty(kTempoSync, false, nullptr);
-    stateTree.setProperty(kVersionOfAppFileSaved, kStateVersion, nullptr);
+    stateTree.setProperty(kVersionOfAppFileSaved, kInstrumentStateVersion, nullptr);
 }
 
 void SingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) {
@@ -55,8 +49,8 @@ void SingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) 
 // equivalent state reloads nothing.
 void SingerPluginProcessor::setStateInformation(const void* data, int sizeInBytes) {
     if (data == nullptr || sizeInBytes <= 0) return;
-    const juce::ValueTree loaded = ReadStateTree(data, static_cast<size_t>(sizeInBytes));
-    if (!loaded.isValid() || !loaded.hasType(stateTree.getType())) return;
+    const juce::ValueTree loaded = ReadInstrumentState(data, static_cast<size_t>(sizeInBytes));
+    if (!loaded.isValid()) return;
     const juce::ScopedLock scopedLock(stateLock);
     if (loaded.isEquivalentTo(stateTree)) return;
     stateTree = loaded;
@@ -108,14 +102,11 @@ void SingerPluginProcessor::LoadStateFromFile(const juce::File& file) {
 void SingerPluginProcessor::SetStateInformation(juce::InputStream& input) {
     juce::MemoryBlock bytes;
     input.readIntoMemoryBlock(bytes, kMaxStateFileBytes);
-    const juce::ValueTree loaded = ReadStateTree(bytes.getData(), bytes.getSize());
+    const juce::ValueTree loaded = ReadInstrumentState(bytes.getData(), bytes.getSize());
     if (!loaded.isValid()) return;
-    const juce::String version = loaded[kVersionOfAppFileSaved].toString();
-    if (loaded.hasProperty(kVersionOfAppFileSaved) && CompareVersionStrings(kStateVersion, version) < 0) {
-        const juce::String text =
-            TRANS("This file was created with a newer version of Cantelo (XXX) and some information may not be "
-                  "loaded correctly.\nPlease get the latest version of Cantelo from the website.")
-                .replace("XXX", version);
+    const juce::String newer = NewerStateVersion(loaded);
+    if (newer.isNotEmpty()) {
+        const juce::String text = NewerVersionWarningText(newer);
         const juce::WeakReference<SingerPluginProcessor> self(this);
         auto apply = [self, loaded] {
             if (auto* processor = self.get()) processor->ApplyLoadedState(loaded);
