@@ -55,7 +55,6 @@ enum : juce::CommandID {
     ZoomOutVertical = 45,
     SelectNextQuantize = 46,
     SelectPreviousQuantize = 47,
-    SwitchTempoSync = 51,
     UnsetSlur = 52,
     PasteOnlyLyrics = 53,
     ShowHideDynamicsPanel = 54,

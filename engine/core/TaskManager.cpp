@@ -1,6 +1,7 @@
 #include "engine/core/TaskManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace nwsinger2 {
@@ -33,6 +34,7 @@ uint64_t TaskManager::AddTask(ITask* task) {
     if (++lastId_ == 0) lastId_ = 1;
     task->SetId(lastId_);
     condition_.notify_one();
+    if (task->MayRunWhileWaiting()) progressed_.notify_all();
     return lastId_;
 }
 
@@ -57,6 +59,34 @@ void TaskManager::Finalize() {
     for (Thread* worker : workers) {
         worker->Join();
         threadDeleter_.Delete(worker);
+    }
+}
+
+uint64_t TaskManager::GetProgress() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return progress_;
+}
+
+void TaskManager::NotifyProgress() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++progress_;
+    progressed_.notify_all();
+}
+
+void TaskManager::WaitForProgress(uint64_t seen) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (progress_ == seen) {
+        const auto found =
+            std::find_if(queue_.rbegin(), queue_.rend(), [](ITask* task) { return task->MayRunWhileWaiting(); });
+        if (found != queue_.rend()) {
+            ITask* task = *found;
+            queue_.erase(std::next(found).base());
+            lock.unlock();
+            task->Run();
+            delete task;
+            return;
+        }
+        progressed_.wait(lock);
     }
 }
 

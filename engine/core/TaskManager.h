@@ -22,6 +22,9 @@ public:
         virtual uint64_t GetId() = 0;
         // Must not throw: the worker does not catch.
         virtual void Run() = 0;
+        // A task that only computes, taking no lock a waiting thread may
+        // hold, can be run by a thread that waits for another task's progress.
+        virtual bool MayRunWhileWaiting() const { return false; }
     };
 
     // Calls a member function of one object; defined beside its users.
@@ -48,6 +51,15 @@ public:
     // Queued tasks stay and run after a later Initialize.
     void Finalize();
 
+    // Progress of running tasks, counted for threads that wait for it: a
+    // task body announces each piece of work it has published and its end.
+    uint64_t GetProgress();
+    void NotifyProgress();
+    // Returns once the count differs from `seen`, or after running one queued
+    // task that may run while waiting (the waiting thread lends a hand where
+    // it would only sleep).
+    void WaitForProgress(uint64_t seen);
+
     static unsigned int ThreadFunction(void* argument);
 
 private:
@@ -58,6 +70,8 @@ private:
     uint64_t lastId_ = 0;
     std::mutex mutex_;
     std::condition_variable condition_;
+    std::condition_variable progressed_;
+    uint64_t progress_ = 0;
     std::vector<ITask*> queue_;
     Deleter<Thread> threadDeleter_;
 };

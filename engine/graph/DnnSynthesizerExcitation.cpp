@@ -53,6 +53,9 @@ StatusCode DnnSynthesizer::ConstructExcitation(const SynthesisConfiguration& con
                                      voice_->GetUnvoicedExcitationNoiseWeight());
     excitation->SetBapThresholds(voice_->GetBapThresholds());
     excitation->SetBapSigmoidGains(voice_->GetBapSigmoidGains());
+    // The excitation is most of the vocoder's work: a long read is shared
+    // with the workers.
+    excitation->SetWorkers(&taskManager_, configuration.numThreads);
     excitation_ = AdoptNode(std::move(excitation));
     output_ = excitation_;
 

@@ -84,6 +84,18 @@ public:
         return nullptr;
     }
 
+    // Lets a reader wait for a running task: the task body announces each
+    // piece of work it has published and its end, under the task mutex; the
+    // reader takes the count under the task mutex after looking at what is
+    // published, and waits for a newer count without it.
+    uint64_t ProgressLocked() { return manager_ != nullptr ? manager_->GetProgress() : 0; }
+    void NotifyProgressLocked() {
+        if (manager_ != nullptr) manager_->NotifyProgress();
+    }
+    void WaitForProgress(uint64_t seen) {
+        if (manager_ != nullptr) manager_->WaitForProgress(seen);
+    }
+
     void StopLocked(std::unique_lock<std::mutex>& lock);
 
     void Stop();

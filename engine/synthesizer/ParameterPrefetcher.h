@@ -20,13 +20,15 @@
 namespace nwsinger2 {
 
 // Computes frames ahead of the reading position on a worker, up to a horizon,
-// so that the reader finds them cached. A blocking reader computes what is
-// missing itself; a non-blocking one takes only what is cached (possibly
-// nothing) and reads again later.
+// so that the reader finds them cached. A blocking reader waits for a worker
+// that is computing the frames it asks for and computes them itself when none
+// is; a non-blocking one takes only what is cached (possibly nothing) and
+// reads again later.
 //
 // The position mutex guards the position, the known end and the prefetch
 // window; the task mutex guards the task. They are never held together: the
-// reader and the worker meet only in the embedded cache, which locks itself.
+// reader and the worker meet in the embedded cache, which locks itself, and
+// in the task slot's signal of each step.
 template <typename T>
 class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGenerator, public IParameterCacheReleaser {
 public:
@@ -75,25 +77,39 @@ public:
         }
         task_.RethrowError();
         const uint64_t start = GetPosition();
-        uint64_t asked = count;
-        bool stepFromWindow = true;
-        {
-            std::unique_lock<std::mutex> lock(task_.Mutex());
-            const auto [begin, end] = cache_.GetRange();
-            const bool cached = begin <= start && start < end;
-            if (cached && count <= end - start) {
-                asked = count;
-            } else if (blocking_) {
-                task_.StopLocked(lock);
-                stepFromWindow = false;
-            } else {
-                asked = cached ? std::min(end - start, count) : 0;
-            }
-        }
+        bool workerReaches = false;
         {
             std::lock_guard<std::mutex> lock(positionMutex_);
+            // A worker pass as long as the frames the reader is short of.
             const uint64_t ahead = windowBegin_ > position_ ? windowBegin_ - position_ : 0;
-            step_ = std::clamp(stepFromWindow ? ahead : count, kMinStep, kMaxStep);
+            step_ = std::clamp(ahead >= count ? ahead : count, kMinStep, kMaxStep);
+            workerReaches = start + count <= windowEnd_;
+        }
+        uint64_t asked = count;
+        {
+            std::unique_lock<std::mutex> lock(task_.Mutex());
+            while (true) {
+                const auto [begin, end] = cache_.GetRange();
+                const bool cached = begin <= start && start < end;
+                if (cached && count <= end - start) break;
+                if (!blocking_) {
+                    asked = cached ? std::min(end - start, count) : 0;
+                    break;
+                }
+                // A worker already computing towards these frames is waited
+                // for: stopping it would leave the reader to compute them
+                // alone while the worker idles. A task still queued is taken
+                // back, as no worker may be free to run it.
+                if (workerReaches && workerRunning_ && task_.PendingId() != 0) {
+                    const uint64_t seen = task_.ProgressLocked();
+                    lock.unlock();
+                    task_.WaitForProgress(seen);
+                    lock.lock();
+                    continue;
+                }
+                task_.StopLocked(lock);
+                break;
+            }
         }
         const uint64_t read = asked == 0 ? 0 : cache_.Get(start, asked, out, true);
         {
@@ -175,18 +191,25 @@ private:
     }
 
     void RunTask() {
+        {
+            std::lock_guard<std::mutex> lock(task_.Mutex());
+            workerRunning_ = true;
+        }
         std::exception_ptr error = AsyncTaskSlot::Catch([this] { PrefetchWindow(); });
         std::lock_guard<std::mutex> lock(task_.Mutex());
+        workerRunning_ = false;
         task_.ClearLocked();
         task_.EndTaskLocked(std::move(error));
+        task_.NotifyProgressLocked();
     }
 
     // Caches one step after another until the window is covered, the upper
-    // node ends or the task is stopped.
+    // node ends or the task is stopped; a waiting reader hears of each step.
     void PrefetchWindow() {
         while (true) {
             {
                 std::lock_guard<std::mutex> lock(task_.Mutex());
+                task_.NotifyProgressLocked();
                 if (task_.PendingId() == 0) return;
             }
             uint64_t from = 0;
@@ -215,6 +238,8 @@ private:
     uint64_t step_ = kMinStep;
     std::mutex positionMutex_;
     AsyncTaskSlot task_;
+    // Under the task mutex: a worker is inside RunTask.
+    bool workerRunning_ = false;
     bool blocking_ = true;
     std::string name_;
 };

@@ -156,6 +156,8 @@ public:
             copied = from < to ? to - from : 0;
         }
         if (!generate) return (start < cachedBegin || start >= cachedEnd) ? 0 : copied;
+        // Nothing to read: a worker filling the cache ahead is not waited for.
+        if (copied == count) return count;
 
         // What is not cached is read straight from the upper node and not kept.
         Lock generation(generationMutex_);

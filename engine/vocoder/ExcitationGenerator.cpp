@@ -1,9 +1,11 @@
 #include "engine/vocoder/ExcitationGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/core/CalculateSeekPosition.h"
+#include "engine/core/SharedJobs.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
@@ -19,6 +21,8 @@ constexpr double kLowestPitch = 20.0;
 constexpr double kHighestPitch = 20000.0;
 constexpr double kLogLowestPitch = 2.995732273553991;
 constexpr double kLogHighestPitch = 9.903487552536127;
+// Pieces of a split read are at least this many frames long.
+constexpr uint64_t kShortestPieceFrames = 8;
 
 std::unique_ptr<IExcitation> MakeExcitation(int type, bool softDecision, int randomAlgorithm, uint64_t bandCount) {
     switch (type) {
@@ -42,6 +46,11 @@ ExcitationGenerator::ExcitationGenerator(IRandomAccessParameter<double>& logF0,
       bandCount_(bandCount),
       longestPeriod_(static_cast<double>(samplingFrequency) / kLowestPitch),
       shortestPeriod_(static_cast<double>(samplingFrequency) / kHighestPitch) {}
+
+void ExcitationGenerator::SetWorkers(TaskManager* manager, uint64_t helpers) {
+    taskManager_ = manager;
+    helpers_ = manager != nullptr ? helpers : 0;
+}
 
 void ExcitationGenerator::SetExcitationWeights(double pitchWeight, double noiseWeight, double unvoicedNoiseWeight) {
     excitation_->SetExcitationWeights(pitchWeight, noiseWeight, unvoicedNoiseWeight);
@@ -108,15 +117,74 @@ uint64_t ExcitationGenerator::Read(uint64_t count, IParameters<double>& out) {
     if (frames != banded) bandAperiodicity_.Seek(static_cast<int32_t>(position_ + frames), FROM_BEGIN);
     if (frames == 0) return 0;
 
+    // The frames' places are taken first: pieces of a split read fill theirs at once.
+    outFrames_.resize(frames);
+    bandFrames_.resize(frames);
     for (uint64_t i = 0; i < frames; ++i) {
-        const double period = GetPeriod(logF0Buffer_[i]);
-        excitation_->BeginFrame(period, bands.GetVector(i), bandCount_, frameLength);
-        double* samples = out.GetVector(i);
-        for (uint64_t s = 0; s < frameLength; ++s) samples[s] = excitation_->GetExcitation();
-        excitation_->EndFrame(period);
+        outFrames_[i] = out.GetVector(i);
+        bandFrames_[i] = bands.GetVector(i);
+    }
+    if (helpers_ != 0) {
+        ExciteFramesInPieces(frames, frameLength);
+    } else {
+        ExciteFrames(*excitation_, 0, frames, frameLength);
     }
     position_ += frames;
     return frames;
 }
 
+void ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, uint64_t end, uint64_t frameLength) {
+    for (uint64_t i = begin; i < end; ++i) {
+        const double period = GetPeriod(logF0Buffer_[i]);
+        excitation.BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
+        double* samples = outFrames_[i];
+        for (uint64_t s = 0; s < frameLength; ++s) samples[s] = excitation.GetExcitation();
+        excitation.EndFrame(period);
+    }
+}
+
+// The frames are cut into pieces, each excited from its own copy of the
+// state at its first sample: the copies are found in order by stepping over
+// the samples (noise, pulses and band values move on; nothing is filtered),
+// with the pending output dropped. Every piece but the first then misses, in
+// its first samples, what the samples of the piece before put ahead (as far
+// as the state that piece ended with holds anything pending); those frames
+// are excited again (all pieces at once, after the first round) from that
+// state. Each sample thus gets the same additions in the same order as one
+// pass would give it.
+void ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLength) {
+    const uint64_t reach = excitation_->GetReach();
+    const uint64_t mostRedone = (reach + frameLength - 1) / frameLength;
+    // A piece is long enough to hold the whole reach of the one before.
+    const uint64_t shortest = std::max<uint64_t>(kShortestPieceFrames, mostRedone);
+    const uint64_t pieces = std::min<uint64_t>(helpers_ + 1, frames / shortest);
+    std::unique_ptr<IExcitation> probe = pieces > 1 ? excitation_->Clone() : nullptr;
+    if (!probe) {
+        ExciteFrames(*excitation_, 0, frames, frameLength);
+        return;
+    }
+    const auto pieceBegin = [&](uint64_t piece) { return frames * piece / pieces; };
+    // The first piece goes on from the excitation itself.
+    std::vector<std::unique_ptr<IExcitation>> copies(pieces);
+    const auto state = [&](uint64_t piece) { return piece == 0 ? excitation_.get() : copies[piece].get(); };
+    for (uint64_t piece = 1; piece < pieces; ++piece) {
+        for (uint64_t i = pieceBegin(piece - 1); i < pieceBegin(piece); ++i) {
+            const double period = GetPeriod(logF0Buffer_[i]);
+            probe->BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
+            for (uint64_t s = 0; s < frameLength; ++s) probe->SkipExcitation();
+            probe->EndFrame(period);
+        }
+        copies[piece] = probe->Clone();
+        copies[piece]->ClearPending();
+    }
+    RunSharedJobs(taskManager_, helpers_, pieces, [&](uint64_t piece) {
+        ExciteFrames(*state(piece), pieceBegin(piece), pieceBegin(piece + 1), frameLength);
+    });
+    // Each piece's first frames again, as far as the piece before reaches.
+    RunSharedJobs(taskManager_, helpers_, pieces - 1, [&](uint64_t piece) {
+        const uint64_t redone = (state(piece)->GetPendingReach() + frameLength - 1) / frameLength;
+        ExciteFrames(*state(piece), pieceBegin(piece + 1), pieceBegin(piece + 1) + redone, frameLength);
+    });
+    excitation_ = std::move(copies.back());
+}
 }  // namespace nwsinger2

@@ -9,6 +9,8 @@
 
 namespace nwsinger2 {
 
+class TaskManager;
+
 // The vocoder's source: per frame one log F0 and one vector of band
 // aperiodicity values become one frame of excitation samples.
 class ExcitationGenerator : public IRandomAccessParameter<double> {
@@ -23,6 +25,9 @@ public:
     void SetBapSigmoidGains(const std::vector<double>& gains);
     // Seeking keeps the excitation's pending samples; the caller resets them.
     void ResetExcitation();
+    // Lets a long read be split in time over the reading thread and up to
+    // `helpers` workers of the manager; the samples stay the same to the bit.
+    void SetWorkers(TaskManager* manager, uint64_t helpers);
 
     // Pitch period in samples of a log F0, 0 for an unvoiced frame; the
     // pitch is confined to 20 Hz .. 20 kHz.
@@ -36,7 +41,12 @@ public:
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
 private:
+    void ExciteFrames(IExcitation& excitation, uint64_t begin, uint64_t end, uint64_t frameLength);
+    void ExciteFramesInPieces(uint64_t frames, uint64_t frameLength);
+
     std::unique_ptr<IExcitation> excitation_;
+    TaskManager* taskManager_ = nullptr;
+    uint64_t helpers_ = 0;
     IRandomAccessParameter<double>& logF0_;
     IRandomAccessParameter<double>& bandAperiodicity_;
     uint64_t samplingFrequency_;
@@ -46,6 +56,8 @@ private:
     uint64_t position_ = 0;
     std::vector<double> logF0Buffer_;
     std::vector<double> bandBuffer_;
+    std::vector<double*> outFrames_;
+    std::vector<const double*> bandFrames_;
 };
 
 }  // namespace nwsinger2

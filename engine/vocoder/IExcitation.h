@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace nwsinger2 {
@@ -20,6 +21,21 @@ public:
     virtual double GetExcitation() = 0;
     // Clears the signal state and restarts the noise; the settings stay.
     virtual void Reset() = 0;
+
+    // An excitation whose samples reach a bounded number of samples ahead
+    // (GetReach) can be split in time: a copy of its whole state goes on as
+    // it would (null when it cannot be split), a sample can be stepped over
+    // without computing it, and the pending output that earlier samples put
+    // ahead can be dropped.
+    virtual std::unique_ptr<IExcitation> Clone() const { return nullptr; }
+    virtual uint64_t GetReach() const { return 0; }
+    // How far ahead, in samples, the pending output holds anything now: at
+    // most GetReach().
+    virtual uint64_t GetPendingReach() const { return 0; }
+    // Moves on by one sample as GetExcitation would, leaving the pending
+    // output as it is.
+    virtual void SkipExcitation() {}
+    virtual void ClearPending() {}
 };
 
 }  // namespace nwsinger2

@@ -120,6 +120,25 @@ MixedExcitation::MixedExcitation(int randomAlgorithm, bool softDecision)
     std::fill(std::begin(sigmoidGains_), std::end(sigmoidGains_), kDefaultSigmoidGain);
 }
 
+MixedExcitation::MixedExcitation(const MixedExcitation& other)
+    : ring_(other.ring_),
+      ringPosition_(other.ringPosition_),
+      pitchWeight_(other.pitchWeight_),
+      noiseWeight_(other.noiseWeight_),
+      unvoicedNoiseWeight_(other.unvoicedNoiseWeight_),
+      softDecision_(other.softDecision_),
+      pulses_(other.pulses_),
+      bandValues_(other.bandValues_),
+      bandIncrements_(other.bandIncrements_),
+      random_(other.random_->Clone()) {
+    std::copy(std::begin(other.thresholds_), std::end(other.thresholds_), thresholds_);
+    std::copy(std::begin(other.sigmoidGains_), std::end(other.sigmoidGains_), sigmoidGains_);
+}
+
+std::unique_ptr<IExcitation> MixedExcitation::Clone() const {
+    return std::unique_ptr<IExcitation>(new MixedExcitation(*this));
+}
+
 void MixedExcitation::SetExcitationWeights(double pitchWeight, double noiseWeight, double unvoicedNoiseWeight) {
     pitchWeight_ = pitchWeight;
     noiseWeight_ = noiseWeight;
@@ -173,6 +192,31 @@ double MixedExcitation::GetExcitation() {
     if (++ringPosition_ == ring_.size()) ringPosition_ = 0;
     for (size_t k = 0; k < bandValues_.size(); ++k) bandValues_[k] += bandIncrements_[k];
     return out;
+}
+
+void MixedExcitation::SkipExcitation() {
+    if (bandValues_.empty()) throw std::runtime_error("MixedExcitation::GetExcitation() Not started.");
+    random_->Next();
+    if (pulses_.IsVoiced()) {
+        pulses_.NextPulse();
+        pulses_.Step();
+    }
+    if (++ringPosition_ == ring_.size()) ringPosition_ = 0;
+    for (size_t k = 0; k < bandValues_.size(); ++k) bandValues_[k] += bandIncrements_[k];
+}
+
+uint64_t MixedExcitation::GetPendingReach() const {
+    const uint64_t length = ring_.size();
+    for (uint64_t ahead = length; ahead-- > 0;) {
+        const double value = ring_[(ringPosition_ + ahead) % length];
+        // A negative zero counts: a cleared ring would hold a positive one.
+        if (value != 0.0 || std::signbit(value)) return ahead + 1;
+    }
+    return 0;
+}
+
+void MixedExcitation::ClearPending() {
+    std::fill(ring_.begin(), ring_.end(), 0.0);
 }
 
 // Band weight w = 1 / (1 + e^-(gain (x - threshold))), the logistic curve,
@@ -274,6 +318,10 @@ void MixedExcitation::Reset() {
 
 FastMixedExcitation::FastMixedExcitation(int randomAlgorithm) : MixedExcitation(randomAlgorithm, false) {
     ring_.assign(FilterLength, 0.0);
+}
+
+std::unique_ptr<IExcitation> FastMixedExcitation::Clone() const {
+    return std::unique_ptr<IExcitation>(new FastMixedExcitation(*this));
 }
 
 bool FastMixedExcitation::IsSupportedBandCount(uint64_t count) {

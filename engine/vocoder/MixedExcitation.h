@@ -31,6 +31,12 @@ public:
     void EndFrame(double period) override;
     double GetExcitation() override;
     void Reset() override;
+    std::unique_ptr<IExcitation> Clone() const override;
+    // A sample's filters reach as far as the ring holds.
+    uint64_t GetReach() const override { return ring_.size() - 1; }
+    uint64_t GetPendingReach() const override;
+    void SkipExcitation() override;
+    void ClearPending() override;
 
     virtual bool IsSupportedBandCount(uint64_t count);
     virtual void ExciteVoicedFrame(double noise, double pulse, const double* bandValues);
@@ -40,6 +46,9 @@ public:
     static const std::vector<std::vector<double>>& GetBandFilters();
 
 protected:
+    MixedExcitation(const MixedExcitation& other);
+    MixedExcitation& operator=(const MixedExcitation&) = delete;
+
     void AddScaled(double gain, const double* taps, uint64_t count, uint64_t start);
 
     std::vector<double> ring_;
@@ -71,6 +80,7 @@ public:
     static constexpr uint64_t FilterCentre = 15;
 
     explicit FastMixedExcitation(int randomAlgorithm);
+    std::unique_ptr<IExcitation> Clone() const override;
 
     bool IsSupportedBandCount(uint64_t count) override;
     void ExciteVoicedFrame(double noise, double pulse, const double* bandValues) override;

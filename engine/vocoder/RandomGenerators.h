@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace nwsinger2 {
 
@@ -11,6 +12,8 @@ public:
     virtual ~IRandomGenerator() = default;
     virtual double Next() = 0;
     virtual void Reset() = 0;
+    // A source that goes on from here as this one does.
+    virtual std::unique_ptr<IRandomGenerator> Clone() const = 0;
 };
 
 // Unit-variance Gaussian samples: the polar Box-Muller method over the
@@ -25,6 +28,9 @@ public:
         return batch_[next_++];
     }
     void Reset() override;
+    std::unique_ptr<IRandomGenerator> Clone() const override {
+        return std::make_unique<GaussianRandomGenerator>(*this);
+    }
     // The next count values into target[0], target[stride], ..., as count
     // calls of Next would give them.
     void Fill(double* target, uint64_t count, uint64_t stride);
@@ -49,6 +55,9 @@ class SequenceRandomGenerator : public IRandomGenerator {
 public:
     double Next() override;
     void Reset() override { register_ = kStart; }
+    std::unique_ptr<IRandomGenerator> Clone() const override {
+        return std::make_unique<SequenceRandomGenerator>(*this);
+    }
 
 private:
     static constexpr uint32_t kStart = 0x55555555;

@@ -157,12 +157,14 @@ PianoRollWindow::PianoRollWindow(bool dark)
     commands.registerAllCommandsForTarget(this);
     commands.setFirstCommandTarget(this);
 
-    pianoRoll = std::make_unique<PianoRollView>(own, score, control, view, commands, keyboard, notesMap);
-    roll = &pianoRoll->GetRoll();
-    keys = &pianoRoll->GetKeys();
-    background = &pianoRoll->GetBackground();
-    others = &pianoRoll->GetOtherTracks();
-    area = &pianoRoll->GetNoteArea();
+    keys = std::make_unique<PianoKeys>(true, &view);
+    background = std::make_unique<PianoRollBackground>(score, &view, control.QuantizeTicks());
+    others = std::make_unique<OtherTrackNotesPanel>(&notesMap, &view, own.GetTrackId());
+    area = std::make_unique<NoteLabelSequence>(own, score, true, 0.0, control, view, commands, keyboard, false);
+    notesMap->AddListener(others.get());
+    control.addListener(background.get());
+    keys->addListener(area.get());
+    keys->FollowPointerOver(&roll);
     area->addChangeListener(this);
     area->onScrollRequest = [this](double clockDelta, double verticalDelta) { ScrollBy(clockDelta, verticalDelta); };
     std::vector<SpecialSymbolInformation> expressions;
@@ -173,8 +175,14 @@ PianoRollWindow::PianoRollWindow(bool dark)
         expressions.push_back(symbol);
     }
     area->SetSpecialSymbols(expressions);
-    pianoRoll->SetRecommendedRange(kRecommendedRange);
-    addAndMakeVisible(*pianoRoll);
+    keys->SetRecommendedRange(kRecommendedRange);
+    background->SetRecommendedRange(kRecommendedRange);
+
+    addAndMakeVisible(*keys);
+    addAndMakeVisible(roll);
+    roll.addAndMakeVisible(*background);
+    roll.addAndMakeVisible(*others);
+    roll.addAndMakeVisible(*area);
 
     setOpaque(true);
     setBounds(0, 20, kWidth, kHeight);  // fits a test display 1600 pixels wide
@@ -188,10 +196,16 @@ PianoRollWindow::PianoRollWindow(bool dark)
 PianoRollWindow::~PianoRollWindow() {
     juce::PopupMenu::dismissAllActiveMenus();
     Pump(20);
+    notesMap->RemoveListener(others.get());
+    control.removeListener(background.get());
+    keys->removeListener(area.get());
     area->removeChangeListener(this);
     commands.setFirstCommandTarget(nullptr);
     lyrics.reset();
-    pianoRoll.reset();
+    area.reset();
+    others.reset();
+    background.reset();
+    keys.reset();
     removeFromDesktop();
     setLookAndFeel(nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
@@ -200,7 +214,9 @@ PianoRollWindow::~PianoRollWindow() {
 void PianoRollWindow::resized() {
     auto bounds = getLocalBounds();
     if (IsLyricPanelShown()) lyrics->setBounds(bounds.removeFromRight(kLyricPanelWidth));
-    if (pianoRoll != nullptr) pianoRoll->setBounds(bounds);
+    if (keys != nullptr) keys->setBounds(bounds.removeFromLeft(kKeysWidth));
+    roll.setBounds(bounds);
+    for (juce::Component* layer : roll.getChildren()) layer->setBounds(roll.getLocalBounds());
 }
 
 void PianoRollWindow::SetView(int startClock, int endClock, double top, double bottom) {
@@ -208,7 +224,9 @@ void PianoRollWindow::SetView(int startClock, int endClock, double top, double b
     view.visibleEndClock = endClock;
     view.visibleTop = top;
     view.visibleBottom = bottom;
-    pianoRoll->ViewChanged();
+    area->UpdateLayout();
+    keys->repaint();
+    roll.repaint();
 }
 
 void PianoRollWindow::ScrollBy(double clockDelta, double verticalDelta) {
@@ -325,7 +343,7 @@ void PianoRollWindow::ShowLyricPanel() {
 }
 
 void PianoRollWindow::changeListenerCallback(juce::ChangeBroadcaster* source) {
-    if (source == area && lyrics != nullptr) UpdateLyricPanelStart();
+    if (source == area.get() && lyrics != nullptr) UpdateLyricPanelStart();
 }
 
 void PianoRollWindow::UpdateLyricPanelStart() {

@@ -69,8 +69,8 @@ std::function<void()> SignalThenWait(Gate& started, Gate& release) {
 
 class JournalTask : public TaskManager::ITask {
 public:
-    JournalTask(Journal& journal, std::string name, std::function<void()> body = {})
-        : journal_(journal), name_(std::move(name)), body_(std::move(body)) {}
+    JournalTask(Journal& journal, std::string name, std::function<void()> body = {}, bool helping = false)
+        : journal_(journal), name_(std::move(name)), body_(std::move(body)), helping_(helping) {}
     ~JournalTask() override { journal_.Add("deleted " + name_); }
 
     void SetId(uint64_t id) override { id_ = id; }
@@ -79,11 +79,13 @@ public:
         if (body_) body_();
         journal_.Add("ran " + name_);
     }
+    bool MayRunWhileWaiting() const override { return helping_; }
 
 private:
     Journal& journal_;
     std::string name_;
     std::function<void()> body_;
+    bool helping_;
     uint64_t id_ = 0;
 };
 
@@ -235,4 +237,27 @@ TEST(TaskManager, WorkerEntryRefusesANullManager) {
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "TaskManager::Initialize() Argument of ThradFunction() is nullptr.");
     }
+}
+
+TEST_F(BusyWorker, AThreadWaitingForProgressRunsOnlyTasksThatMayRunWhileWaiting) {
+    StartBusyTask();
+    const std::thread::id waiter = std::this_thread::get_id();
+    std::thread::id ranOn;
+    manager.AddTask(new JournalTask(journal, "helping", [&] { ranOn = std::this_thread::get_id(); }, true));
+    manager.AddTask(new JournalTask(journal, "plain"));
+    // The only worker is held, so the waiter runs the helping task itself
+    // and returns though nothing progressed.
+    manager.WaitForProgress(manager.GetProgress());
+    EXPECT_EQ(ranOn, waiter);
+    EXPECT_EQ(Only(journal.Entries(), "ran "), (std::vector<std::string>{"ran helping"}));
+
+    // With nothing it may run, it sleeps until the progress count moves.
+    const uint64_t seen = manager.GetProgress();
+    std::thread announcer([&] { manager.NotifyProgress(); });
+    manager.WaitForProgress(seen);
+    announcer.join();
+    EXPECT_NE(manager.GetProgress(), seen);
+    release.Open();
+    journal.WaitForCount(6);
+    EXPECT_EQ(Only(journal.Entries(), "ran "), (std::vector<std::string>{"ran helping", "ran busy", "ran plain"}));
 }

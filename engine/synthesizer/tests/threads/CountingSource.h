@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/core/CalculateSeekPosition.h"
@@ -12,14 +13,14 @@
 namespace nwsinger2::testing {
 
 // A graph leaf whose frame f holds ValueOf(f, c) in column c, ending after
-// `frames` frames. It counts how often each frame was read, and can be armed
-// to fail from a given frame on. Like every node it is driven by one thread
+// `frames` frames. It counts how often each frame was read and notes the
+// thread that read it last, and can be armed to fail from a given frame on. Like every node it is driven by one thread
 // at a time; the caches above it lock around it.
 class CountingSource : public IRandomAccessParameter<double> {
 public:
     static constexpr uint64_t kNoFailure = UINT64_MAX;
 
-    CountingSource(uint64_t frames, uint64_t dimension) : frames_(frames), dimension_(dimension), readCounts_(frames) {}
+    CountingSource(uint64_t frames, uint64_t dimension) : frames_(frames), dimension_(dimension), readCounts_(frames), readers_(frames) {}
 
     static double ValueOf(uint64_t frame, uint64_t column) { return static_cast<double>(frame) * 8 + column; }
 
@@ -44,6 +45,7 @@ public:
             double* frame = out.GetVector(i);
             for (uint64_t c = 0; c < dimension_; ++c) frame[c] = ValueOf(position_ + i, c);
             ++readCounts_[position_ + i];
+            readers_[position_ + i] = std::this_thread::get_id();
         }
         position_ += n;
         return n;
@@ -59,12 +61,14 @@ public:
         for (uint64_t f = begin; f < end && f < frames_; ++f) reads += readCounts_[f];
         return reads;
     }
+    std::thread::id ReaderOf(uint64_t frame) const { return readers_[frame]; }
     uint64_t GetDimension() const { return dimension_; }
 
 private:
     uint64_t frames_;
     uint64_t dimension_;
     std::vector<int> readCounts_;
+    std::vector<std::thread::id> readers_;
     uint64_t position_ = 0;
     std::atomic<uint64_t> failFrom_{kNoFailure};
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "engine/core/tests/threads/TaskPolling.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/ParameterPrefetcher.h"
+#include "engine/synthesizer/WindowParameterCache.h"
 #include "engine/synthesizer/tests/threads/CountingSource.h"
 
 using namespace nwsinger2;
@@ -151,7 +153,11 @@ class GatedSource : public CountingSource {
 public:
     using CountingSource::CountingSource;
 
+    // Reads from before this frame pass the gate.
+    void GateFrom(uint64_t frame) { gateFrom_ = frame; }
+
     uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        if (GetPosition() < gateFrom_) return CountingSource::Read(count, out);
         {
             std::unique_lock<std::mutex> lock(mutex_);
             inside_ = true;
@@ -182,6 +188,7 @@ private:
     std::condition_variable changed_;
     bool inside_ = false;
     bool open_ = false;
+    uint64_t gateFrom_ = 0;
 };
 
 // Queued behind the held worker, it tells when a stop looks for its owner's
@@ -228,4 +235,72 @@ TEST(ParameterPrefetcher, StopWaitsForTheRunningTask) {
     source.Release();
     stopper.join();
     EXPECT_FALSE(insideWhenStopped);
+}
+
+namespace {
+
+// Queued while the only worker is held: it runs on a thread that waits for
+// that worker's progress, and tells when it has.
+class WaitingWitness : public TaskManager::ITask {
+public:
+    explicit WaitingWitness(std::promise<void>& ran) : ran_(ran) {}
+    void SetId(uint64_t id) override { id_ = id; }
+    uint64_t GetId() override { return id_; }
+    void Run() override { ran_.set_value(); }
+    bool MayRunWhileWaiting() const override { return true; }
+
+private:
+    std::promise<void>& ran_;
+    uint64_t id_ = 0;
+};
+
+}  // namespace
+
+TEST(ParameterPrefetcher, ABlockingReadWaitsForTheWorkerComputingItsFramesAndLendsAHand) {
+    GatedSource source(200, kPrefetchDimension);
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(1));
+    ParameterPrefetcher<double> prefetcher(&source, kPrefetchDimension, &manager, kHorizon);
+    ASSERT_TRUE(prefetcher.Open());
+    prefetcher.Seek(10, FROM_BEGIN);
+    source.WaitUntilInside();
+    GeneratedParameters<double> block(50, kPrefetchDimension);
+    uint64_t read = 0;
+    std::thread::id readerId;
+    std::thread reader([&] {
+        readerId = std::this_thread::get_id();
+        read = prefetcher.Read(50, block);
+    });
+    std::promise<void> witnessRan;
+    manager.AddTask(new WaitingWitness(witnessRan));
+    // Only a reader waiting for the held worker can run the witness.
+    const bool waited = witnessRan.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    source.Release();
+    reader.join();
+    prefetcher.StopGeneration();
+    EXPECT_TRUE(waited) << "the reader stopped the worker instead of waiting for it";
+    ASSERT_EQ(read, 50u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 10, 50));
+    for (uint64_t frame = 10; frame < 60; ++frame) {
+        EXPECT_EQ(source.ReadCounts()[frame], 1) << frame;
+        EXPECT_NE(source.ReaderOf(frame), readerId) << "frame " << frame << " was computed by the reader";
+    }
+}
+
+TEST(ExclusiveParameterCache, CachedFramesAreCopiedWhileAWorkerFillsMore) {
+    GatedSource source(100, kPrefetchDimension);
+    source.GateFrom(20);
+    ExclusiveParameterCache<double> cache(&source, kPrefetchDimension);
+    ASSERT_EQ(cache.CacheRange(0, 20), 20u);
+    std::thread filler([&] { cache.CacheRange(0, 40); });
+    source.WaitUntilInside();
+    auto copied = std::async(std::launch::async, [&] {
+        GeneratedParameters<double> frames(20, kPrefetchDimension);
+        return cache.Get(0, 20, frames, true) == 20 && HoldsSourceFrames(frames, 0, 20);
+    });
+    const bool returned = copied.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    source.Release();
+    filler.join();
+    EXPECT_TRUE(returned) << "the copy waited for the filling worker";
+    EXPECT_TRUE(copied.get());
 }

@@ -1,3 +1,0 @@
-#include "HostApp/HostAppApplication.h"
-
-START_JUCE_APPLICATION(HostAppApplication)

@@ -1,5 +1,0 @@
-#include "app/instrument/SingerPluginProcessor.h"
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() {
-    return new SingerPluginProcessor();
-}
