@@ -25,6 +25,7 @@ OUTSIDE_ENGINE = {
     "platform": set(),
 }
 ENGINE_FACADE = "api"
+PROGRAMS = {"HostApp", "SingerApp"}
 
 LIBRARY = re.compile(r"cantelo_add_engine_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+\w+)*))?\s*\)")
 APP_LIBRARY = re.compile(r"cantelo_add_app_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+\w+)*?))?(\s+ENGINE)?\s*\)")
@@ -109,8 +110,12 @@ def main():
 
     check_tree("engine", engine_uses, engine_allowed, problems)
     check_tree("app", app_uses, app_allowed, problems)
+    # The programs are thin layers over the whole app.
+    whole_app = {("app", f) for f in app_uses}
     for top, folders in OUTSIDE_ENGINE.items():
-        check_tree(top, None, lambda _, folders=folders: {("engine", f) for f in folders}, problems)
+        programs_app = whole_app if top in PROGRAMS else set()
+        check_tree(top, None, lambda _, folders=folders, extra=programs_app: {("engine", f) for f in folders} | extra,
+                   problems)
 
     for problem in problems:
         print(problem)

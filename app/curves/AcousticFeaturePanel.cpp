@@ -239,8 +239,13 @@ void AcousticFeaturePanel::StartChangeBuffer(juce::int64 time, double tick, doub
     const int count = frameParameter.GetFrameCount();
     frameParameter.GetFrameParameters(static_cast<int>(descriptor.kind), userValues, false, 0, count, false);
     userValues.resize(static_cast<size_t>(std::max(0, count)), NoEditValue);
-    buffer = std::make_unique<ChangeBuffer>(descriptor.kind, frameParameter, std::move(userValues), IsAltDrawMode(),
-                                            time, tick, value);
+    buffer = MakeChangeBuffer(std::move(userValues), IsAltDrawMode(), time, tick, value);
+}
+
+std::unique_ptr<AcousticFeaturePanel::ChangeBuffer> AcousticFeaturePanel::MakeChangeBuffer(
+    std::vector<double> userValues, bool altMode, juce::int64 time, double tick, double value) {
+    return std::make_unique<ChangeBuffer>(descriptor.kind, frameParameter, std::move(userValues), altMode, time, tick,
+                                          value);
 }
 
 void AcousticFeaturePanel::mouseDown(const juce::MouseEvent& e) {

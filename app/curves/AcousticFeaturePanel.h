@@ -85,6 +85,9 @@ protected:
     // point drawn as a short dash; stops at the panel's right edge.
     juce::Path TraceFrames(int first, int end, const std::function<double(int)>& valueAt, juce::Path* areaBelow) const;
     float GetCurveWidth() const { return isEnabled() ? 2.0f : 1.5f; }
+    // The change buffer of a new gesture over the user values it starts from.
+    virtual std::unique_ptr<ChangeBuffer> MakeChangeBuffer(std::vector<double> userValues, bool altMode,
+                                                           juce::int64 time, double tick, double value);
 
     IFrameParameter& frameParameter;
     const FrameParameterDescriptor descriptor;

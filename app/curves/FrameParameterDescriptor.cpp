@@ -42,3 +42,13 @@ const FrameParameterDescriptor& FrameParameterDescriptor::PitchWithVibrato() {
     static const FrameParameterDescriptor d{11, 4, 2, kPitchMinimum, kPitchMaximum, false, false, ToHertz, "Hz"};
     return d;
 }
+
+const FrameParameterDescriptor& FrameParameterDescriptor::VibratoAmplitude() {
+    static const FrameParameterDescriptor d{9, 5, 4, 0.0, 400.0, true, true, AsItIs, "Cent"};
+    return d;
+}
+
+const FrameParameterDescriptor& FrameParameterDescriptor::VibratoFrequency() {
+    static const FrameParameterDescriptor d{10, 6, 5, 2.0, 10.0, true, true, AsItIs, "Hz"};
+    return d;
+}

@@ -28,4 +28,7 @@ struct FrameParameterDescriptor {
     static const FrameParameterDescriptor& Husky();
     // The computed pitch curve with vibrato, shown read-only.
     static const FrameParameterDescriptor& PitchWithVibrato();
+    // The two rows of the detailed vibrato view: depth in cents and rate in hertz.
+    static const FrameParameterDescriptor& VibratoAmplitude();
+    static const FrameParameterDescriptor& VibratoFrequency();
 };

@@ -20,6 +20,7 @@
 
 class AudioTrackProcessor;
 class NWSingerWrapper;
+class Score;
 class Singer;
 struct AudioEventInfo;
 class SingerProcessor;
@@ -145,7 +146,19 @@ public:
 
     // Seconds of a song track's song when known or readable now, else 0.
     double GetSongTrackLength(int index) const;
+    // The end of an audio track's last event in seconds; 0 without events or for other tracks.
+    double GetAudioTrackLength(int index) const;
     bool HaveAllSongTracksVoice() const;
+    // The node of the selected track when it is a song track, else null.
+    NodePtr GetSelectedSongTrackNode() const;
+    // The longest track's length in seconds; 0 without tracks.
+    double GetTotalLength();
+
+    // Appends the song tracks of a project tree, for choosing whose marks it takes:
+    // each one's score on marks of its own (empty when its stored bytes are damaged),
+    // its index among the Tracks children and its name. The three lists grow together.
+    static void ExtractSongTracks(const juce::ValueTree& root, std::vector<std::unique_ptr<Score>>& scores,
+                                  std::vector<int>& indices, juce::StringArray& names);
 
     // The audio callback's body over the device's block, which the caller cleared.
     void ProcessBlock(const juce::AudioSourceChannelInfo& block);
@@ -191,6 +204,26 @@ public:
     bool DeleteTrack(int index) override;
     bool DeleteSelectedTracks() override;
     bool MoveSelectedTracks(int index) override;
+    bool IsEventThumbnailReady(int track, int event) override;
+    void Freeze(int track) override;
+    void StopFreezing(int track) override;
+    void Unfreeze(int track) override;
+    bool IsFrozen(int track) override;
+    bool IsFreezing(int track) override;
+    int64_t GetFrozenSampleCount(int track) override;
+    int64_t GetLengthInSamples(int track) override;
+    juce::ValueTree GetVoiceInformation(int track) override;
+    bool LoadVoice(int track, juce::ValueTree voice) override;
+    std::map<juce::Uuid, juce::String> GetSelectedVoices(int track) override;
+    bool LoadTrackData(int track, juce::ValueTree data, bool keepMarks) override;
+    bool LoadMIDI(int track, const juce::MidiMessageSequence* sequence, const juce::MidiMessageSequence& tempoEvents,
+                  const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid, bool keepMarks,
+                  int lyricEncoding, bool keyRelative, const juce::String& defaultLyric) override;
+    bool LoadQSP(int track, nwsynthesisdata::NWSingerData& data, bool keepMarks) override;
+    bool LoadMusicXML(int track, const juce::String& pathOrUrl, bool keepMarks, bool keyRelative,
+                      const juce::String& defaultLyric) override;
+    bool LoadUST(int track, nwsynthesisdata::NWSingerData& data, bool keepTempo) override;
+    bool LoadSVP(int track, nwsynthesisdata::NWSingerData& data, bool keepMarks) override;
 
     // A new track of the kind at the index (-1 appends) in one undo step; with the
     // post action it is wired to the output at once.
@@ -216,6 +249,8 @@ public:
 
 private:
     bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(trackInfos.size()); }
+    // The Singer of a song track; null for other tracks and indices out of range.
+    Singer* GetSongTrackSinger(int index) const;
     void AddBreadcrumb(const juce::String& text) const;
     // Performs an action of the current transaction; a failure leaves its text as a breadcrumb.
     bool Perform(juce::UndoableAction* action, const juce::String& failure);

@@ -1,3 +1,4 @@
+#include "app/document/Score.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/PluginDataDecoding.h"
@@ -24,6 +25,7 @@ const juce::Identifier kPluginData{"PluginData"};
 const juce::Identifier kAudioEvent{"AudioEvent"};
 const juce::Identifier kPath{"Path"};
 const juce::Identifier kOffset{"Offset"};
+const juce::Identifier kSong{"Song"};
 
 juce::String RelativePath(const juce::File& file, const juce::String& projectFolder) {
     if (projectFolder.isEmpty()) return file.getFullPathName();
@@ -45,6 +47,25 @@ juce::String Quoted(const juce::String& name) {
 
 juce::ValueTree AudioController::DecodePluginData(const juce::MemoryBlock& data) {
     return ::DecodePluginData(data.getData(), data.getSize());
+}
+
+void AudioController::ExtractSongTracks(const juce::ValueTree& root, std::vector<std::unique_ptr<Score>>& scores,
+                                        std::vector<int>& indices, juce::StringArray& names) {
+    if (!root.hasType(kSolution)) return;
+    const juce::ValueTree tracks = root.getChildWithName(kTracks);
+    for (int j = 0; j < tracks.getNumChildren(); ++j) {
+        const juce::ValueTree stored = tracks.getChild(j);
+        const juce::var& data = stored[kPluginData];
+        if (!stored.hasType(kTrack) || !stored[kType].isInt() || static_cast<int>(stored[kType]) != SongTrack ||
+            !data.isBinaryData() || !stored[kName].isString())
+            continue;
+        indices.push_back(j);
+        names.add(stored[kName].toString());
+        auto score = std::make_unique<Score>(nullptr, nullptr, nullptr);
+        juce::ValueTree song = DecodePluginData(*data.getBinaryData()).getChildWithName(kSong).createCopy();
+        if (song.isValid()) score->LoadFromSong(song, nullptr, false, false);
+        scores.push_back(std::move(score));
+    }
 }
 
 juce::File AudioController::TemporaryFolder() {
@@ -140,20 +161,26 @@ void AudioController::LoadStateInformation(const juce::ValueTree& root, int mark
         SetMetronome(play[kMetronome].isBool() && static_cast<bool>(play[kMetronome]), true);
     }
 
-    juce::String substituted;
-    juce::String damaged;
+    // The tracks named in the messages, in track order whichever loads first.
+    std::map<int, juce::String> substituted;
+    std::map<int, juce::String> damaged;
     const auto loadSong = [&](int index, const juce::ValueTree& stored, bool withMarks) {
         auto* processor = GetSingerProcessor(index);
         const juce::var data = stored[kPluginData];
         if (processor == nullptr || !data.isBinaryData()) return;
         const juce::ValueTree state = DecodePluginData(*data.getBinaryData());
         if (!state.isValid()) {
-            damaged += Quoted(stored[kName].toString());
+            damaged[index] = Quoted(stored[kName].toString());
             return;
         }
         bool replaced = false;
         processor->LoadTrackData(state, !withMarks, true, replaced);
-        if (replaced) substituted += Quoted(stored[kName].toString());
+        if (replaced) substituted[index] = Quoted(stored[kName].toString());
+    };
+    const auto lines = [](const std::map<int, juce::String>& names) {
+        juce::String text;
+        for (const auto& [index, name] : names) text += name;
+        return text;
     };
 
     const juce::ValueTree tracks = root.getChildWithName(kTracks);
@@ -184,6 +211,6 @@ void AudioController::LoadStateInformation(const juce::ValueTree& root, int mark
     if (markTrack >= 0)
         for (const auto& [child, track] : waitingSongs) loadSong(track, tracks.getChild(child), false);
 
-    if (substituted.isNotEmpty() && onVoicesSubstituted) onVoicesSubstituted(substituted);
-    if (damaged.isNotEmpty() && onTracksDamaged) onTracksDamaged(damaged);
+    if (!substituted.empty() && onVoicesSubstituted) onVoicesSubstituted(lines(substituted));
+    if (!damaged.empty() && onTracksDamaged) onTracksDamaged(lines(damaged));
 }

@@ -113,8 +113,13 @@ int AudioController::GetEventCount(int track) {
 }
 
 double AudioController::GetTrackLength(int track) {
-    if (auto* audio = GetAudioTrackProcessor(track)) return audio->GetLength();
+    if (GetAudioTrackProcessor(track) != nullptr) return GetAudioTrackLength(track);
     return GetSongTrackLength(track);
+}
+
+double AudioController::GetAudioTrackLength(int index) const {
+    const auto* audio = GetAudioTrackProcessor(index);
+    return audio != nullptr ? audio->GetLength() : 0.0;
 }
 
 bool AudioController::AddEvent(int track, const juce::String& path, double offsetSeconds) {

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int kMillisecondsPerSecond = 1000;
+constexpr int kSamplesPerThumbnailSample = 512;
 
 int Milliseconds(double seconds) {
     const double clamped = std::clamp(seconds * kMillisecondsPerSecond, 0.0, 2147483647.0);
@@ -33,6 +34,8 @@ AudioFileProcessor::AudioFileProcessor(const juce::String& filePath, double offs
                 fileSeconds = static_cast<double>(reader->lengthInSamples) / fileRate;
                 resampler = std::make_unique<juce::ResamplingAudioSource>(readerSource.get(), false, 2);
             }
+            thumbnail = std::make_unique<juce::AudioThumbnail>(kSamplesPerThumbnailSample, formats, thumbnails->cache);
+            thumbnail->setSource(new juce::FileInputSource(file));
         }
     }
     position->addListener(this);
@@ -40,8 +43,20 @@ AudioFileProcessor::AudioFileProcessor(const juce::String& filePath, double offs
 
 AudioFileProcessor::~AudioFileProcessor() {
     position->removeListener(this);
+    thumbnail.reset();
     resampler.reset();
     readerSource.reset();
+}
+
+bool AudioFileProcessor::IsThumbnailReady() const {
+    return thumbnail == nullptr || thumbnail->isFullyLoaded();
+}
+
+void AudioFileProcessor::DrawThumbnail(juce::Graphics& g, juce::Rectangle<int> area, double startSeconds,
+                                       double endSeconds) {
+    if (thumbnail == nullptr) return;
+    const double offset = GetOffset();
+    thumbnail->drawChannels(g, area, startSeconds - offset, endSeconds - offset, 1.0f);
 }
 
 double AudioFileProcessor::GetOffset() const {

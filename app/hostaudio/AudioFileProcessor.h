@@ -2,6 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
 
 #include <atomic>
 #include <memory>
@@ -15,11 +16,16 @@ struct AudioEventInfo {
     double length = 0.0;  // seconds of the file, 0 when it cannot be read
 };
 
+// The waveforms of every event of the process, read on one thread of their own.
+struct EventThumbnailCache {
+    juce::AudioThumbnailCache cache{64};
+};
+
 // One audio event: a file that sounds from its offset on the time line (whole
 // milliseconds, the "Position" parameter), resampled to the device's rate and
 // following the play head. A file that cannot be read is an event of length 0 that
 // renders silence. The device thread alone moves the file's read position: a moved
-// event only flags it.
+// event only flags it. Its waveform is read in the background for the track view.
 class AudioFileProcessor : public PlainAudioProcessor, private juce::AudioProcessorParameter::Listener {
 public:
     AudioFileProcessor(const juce::String& path, double offsetSeconds);
@@ -30,6 +36,10 @@ public:
     void SetOffset(double seconds);
     void GetEventInfo(AudioEventInfo& out) const;
     juce::AudioParameterInt* GetPositionParameter() const { return position; }
+    // The waveform has been read whole (at once for a file that cannot be read).
+    bool IsThumbnailReady() const;
+    // Every channel of the file's span that sounds from start to end on the time line.
+    void DrawThumbnail(juce::Graphics& g, juce::Rectangle<int> area, double startSeconds, double endSeconds);
 
     const juce::String getName() const override { return "AudioFileProcessor"; }
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -44,6 +54,8 @@ private:
     juce::int64 FileStartSample() const;
 
     juce::AudioFormatManager formats;
+    juce::SharedResourcePointer<EventThumbnailCache> thumbnails;
+    std::unique_ptr<juce::AudioThumbnail> thumbnail;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
     std::unique_ptr<juce::ResamplingAudioSource> resampler;
     juce::String path;

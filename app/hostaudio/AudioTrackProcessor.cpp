@@ -98,3 +98,13 @@ double AudioTrackProcessor::GetLength() const {
         if (GetEventInfo(i, info)) length = std::max(length, info.offset + info.length);
     return length;
 }
+
+bool AudioTrackProcessor::IsEventThumbnailReady(int index) const {
+    const auto* event = EventAt(index);
+    return event == nullptr || event->IsThumbnailReady();
+}
+
+void AudioTrackProcessor::DrawEvent(int index, juce::Graphics& g, juce::Rectangle<int> area, double startSeconds,
+                                    double endSeconds) {
+    if (auto* event = EventAt(index)) event->DrawThumbnail(g, area, startSeconds, endSeconds);
+}

@@ -24,6 +24,9 @@ public:
     bool GetEventInfo(int index, AudioEventInfo& out) const;
     // The end of the last event in seconds, 0 without events.
     double GetLength() const;
+    // True for an event that does not exist.
+    bool IsEventThumbnailReady(int index) const;
+    void DrawEvent(int index, juce::Graphics& g, juce::Rectangle<int> area, double startSeconds, double endSeconds);
 
     const juce::String getName() const override { return "AudioTrackProcessor"; }
 

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
+#include <cstdint>
+#include <map>
 #include <vector>
+
+namespace nwsynthesisdata {
+class NWSingerData;
+}
 
 struct AudioEventInfo;
 struct TrackInfo;
@@ -37,6 +45,9 @@ public:
     // Within a track, events land at 0 at the earliest; to another audio track they move
     // as removals and additions.
     virtual bool MoveEvents(int source, const std::vector<int>& events, int target, double deltaSeconds) = 0;
+    // Whether the event's waveform has been read whole; true for anything but an
+    // existing event of an audio track.
+    virtual bool IsEventThumbnailReady(int track, int event) = 0;
     // Seconds of the bar in force at the time; 1 where that cannot be told.
     virtual double GetBarLength(double seconds) = 0;
     // What to add to the time to land on the grid of the zoom: quarters when a pixel is
@@ -57,6 +68,37 @@ public:
     virtual bool DeleteSelectedTracks() = 0;
     // The selected tracks as a block before the track now at the index.
     virtual bool MoveSelectedTracks(int index) = 0;
+
+    // A song track's own operations. On an audio track, an index out of range or a
+    // track without its song they do nothing and give false, 0 or an empty value.
+    // Freezing renders the song into a file that playback then reads (state 1 while
+    // it runs, 2 when done); unfreezing drops the file and tells the owner.
+    virtual void Freeze(int track) = 0;
+    virtual void StopFreezing(int track) = 0;
+    virtual void Unfreeze(int track) = 0;
+    virtual bool IsFrozen(int track) = 0;
+    virtual bool IsFreezing(int track) = 0;
+    virtual int64_t GetFrozenSampleCount(int track) = 0;
+    virtual int64_t GetLengthInSamples(int track) = 0;
+    // A copy of the track's VoiceInformation tree; invalid without one.
+    virtual juce::ValueTree GetVoiceInformation(int track) = 0;
+    // The voice change is one undo step; a voice of other languages re-assigns the
+    // notes' languages in a second.
+    virtual bool LoadVoice(int track, juce::ValueTree voice) = 0;
+    // The voice file every song track of the process has loaded, by track id.
+    virtual std::map<juce::Uuid, juce::String> GetSelectedVoices(int track) = 0;
+    // Score loads, each its own undo step; keepMarks leaves the host's tempo, time
+    // signatures and keys as they are.
+    virtual bool LoadTrackData(int track, juce::ValueTree data, bool keepMarks) = 0;
+    virtual bool LoadMIDI(int track, const juce::MidiMessageSequence* sequence,
+                          const juce::MidiMessageSequence& tempoEvents,
+                          const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,
+                          bool keepMarks, int lyricEncoding, bool keyRelative, const juce::String& defaultLyric) = 0;
+    virtual bool LoadQSP(int track, nwsynthesisdata::NWSingerData& data, bool keepMarks) = 0;
+    virtual bool LoadMusicXML(int track, const juce::String& pathOrUrl, bool keepMarks, bool keyRelative,
+                              const juce::String& defaultLyric) = 0;
+    virtual bool LoadUST(int track, nwsynthesisdata::NWSingerData& data, bool keepTempo) = 0;
+    virtual bool LoadSVP(int track, nwsynthesisdata::NWSingerData& data, bool keepMarks) = 0;
 };
 
 // One track's record: its name, kind, solo and mute state, volume (-100 to 10 dB),

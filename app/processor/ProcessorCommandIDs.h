@@ -8,8 +8,15 @@
 namespace ProcessorCommandIDs {
 enum CommandID : int {
     PositionChanged = 1,
+    PositionReset = 2,  // the editor's own playback stopped and went back to where it started
     StateLoaded = 3,
     PlayStateChanged = 5,
+    VoiceDownloaded = 7,
+    VoiceListChanged = 8,
+    TrackUnlocked = 9,  // a frozen render was dropped
+    MusicalContextChanged = 10,
+    TempoSyncChanged = 11,
+    VoiceReplaced = 12,  // a loaded state named a voice not available here; another one sings
     PreparingPlayback = 13,
     PlaybackReady = 14,
     SynthesisFailed = 16,

@@ -13,7 +13,6 @@ const juce::Identifier kStateInformation{"StateInformation"};
 const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
 constexpr double kLowestRate = 240.0;
 constexpr double kHighestRate = 192000.0;
-constexpr double kSampleScale = 0.000030517578125;  // 2^-15
 // A new track starts in romaji mode until the preferences hand over their default.
 constexpr int kDefaultRomajiMode = 1;
 
@@ -150,6 +149,7 @@ void SingerProcessor::prepareToPlay(double sampleRate, int maximumExpectedSample
     const juce::ScopedLock scopedLock(processorLock);
     LoadStateInformation(false);
     preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);
+    player.Prepare(maximumExpectedSamplesPerBlock);
     if (singer == nullptr || sampleRate < kLowestRate || sampleRate > kHighestRate) return;
     if (singer->onBeginEdit) singer->onBeginEdit();
     singer->ResetSynthPosition();
@@ -170,14 +170,17 @@ bool SingerProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const {
 }
 
 void SingerProcessor::ClearPreparingNotice() {
-    if (preparingNoticeShown.exchange(false)) SendCommand(ProcessorCommandIDs::PlaybackReady);
+    player.ClearPreparingNotice(*this);
 }
 
+// A bypassed (muted) track keeps the play position for its editor but does not play:
+// it neither follows the transport into playing nor sends its curves to its engine
+// for a start. Heard again while the transport runs, it starts as at a play.
 void SingerProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
     lastRenderedSampleCount = -1;
     ClearPreparingNotice();
     buffer.clear();
-    UpdatePositionFromPlayHead();
+    UpdatePositionFromPlayHead(false);
 }
 
 void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
@@ -193,7 +196,7 @@ void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     }
     const double rate = getSampleRate();
     if (rate <= 0.0) return;
-    UpdatePositionFromPlayHead();
+    UpdatePositionFromPlayHead(true);
     buffer.clear();
     const int numSamples = buffer.getNumSamples();
 
@@ -206,55 +209,24 @@ void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         return;
     }
     keyboardState.allNotesOff(0);
-    if (buffer.getNumChannels() < 1) return;
-    if (!singer->HasVoiceAndAnalyzer() || singer->IsVoiceCheckRunning()) return;
-    const auto time = position.getTimeInSamples();
-    if (!time.hasValue() || static_cast<int>(*time) < 0) return;
-    const int start = static_cast<int>(*time);
-
-    std::vector<double> samples;
-    bool rendered = false;
-    if (singer->RenderBlock(start, numSamples, rate, !isNonRealtime(), samples, &rendered) == 1) {
-        SendCommand(ProcessorCommandIDs::SynthesisFailed);
-        return;
-    }
-    const int count = static_cast<int>(samples.size());
-    const int written = std::min(count, numSamples);
-    float* left = buffer.getWritePointer(0);
-    for (int i = 0; i < written; ++i)
-        left[i] = std::clamp(static_cast<float>(samples[static_cast<size_t>(i)] * kSampleScale), -1.0f, 1.0f);
-    if (count < numSamples)
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            buffer.clear(channel, count, numSamples - count);
-    if (getTotalNumOutputChannels() >= 2 && buffer.getNumChannels() >= 2) buffer.copyFrom(1, 0, buffer, 0, 0, numSamples);
+    const SongTrackPlayer::Block block = player.Render(*singer, position.getTimeInSamples(), buffer,
+                                                       getTotalNumOutputChannels(), rate, !isNonRealtime(), *this);
+    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return;
+    const bool rendered = block.outcome == SongTrackPlayer::Outcome::kRendered;
+    const int count = block.delivered;
     lastRenderedSampleCount = rendered ? count : -1;
-
-    const bool shortInsideSong = rendered && singer->GetFreezeState() != 2 && count < numSamples &&
-                                 static_cast<juce::int64>(start) + numSamples <=
-                                     static_cast<juce::int64>(singer->GetLengthInSamples());
-    if (shortInsideSong) {
-        const int limit = std::max(static_cast<int>(rate), 1);
-        if (!preparingNoticeShown.exchange(true)) {
-            preparingNoticeSamples = 0;
-            SendCommand(ProcessorCommandIDs::PreparingPlayback);
-        } else if (preparingNoticeSamples.fetch_add(numSamples) + numSamples >= limit) {
-            preparingNoticeSamples = 0;
-            SendCommand(ProcessorCommandIDs::PreparingPlayback);
-        }
-    } else {
-        ClearPreparingNotice();
-    }
     if (playState == PluginStatus::kPlayingFromEditor) {
         status.AdvancePosition(rendered ? count : numSamples);
         SendCommand(ProcessorCommandIDs::PositionChanged);
     }
 }
 
-void SingerProcessor::UpdatePositionFromPlayHead() {
+void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying) {
     auto* head = getPlayHead();
     if (singer == nullptr || head == nullptr) return;
-    const auto info = head->getPosition();
+    auto info = head->getPosition();
     if (!info.hasValue()) return;
+    if (!followPlaying) info->setIsPlaying(false);
     const PluginStatus::Record current = status.Get();
     if (*info == current.position) return;
     const std::int64_t state = current.playState;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/processor/ProcessorCommandIDs.h"
+#include "app/processor/SongTrackPlayer.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -102,11 +103,8 @@ public:
     static constexpr const char* kStateVersion = "1.19.2.0";
 
 private:
-    // The voice a stored track names (else the one the user selected last) as the
-    // catalogue knows it, else the catalogue's first installed voice; invalid when
-    // none is installed. replaced: a voice was named that the catalogue does not hold.
-    juce::ValueTree ChooseStoredVoice(const juce::ValueTree& stored, bool& replaced) const;
-    void UpdatePositionFromPlayHead();
+    // The play head's position for the editor, and the play state too when following.
+    void UpdatePositionFromPlayHead(bool followPlaying);
     void InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     void ClearPreparingNotice();
 
@@ -116,8 +114,7 @@ private:
     std::atomic<bool> isStateInformationDirty{true};
     juce::ValueTree stateTree;
     std::atomic<int> lastRenderedSampleCount{-1};
-    std::atomic<bool> preparingNoticeShown{false};
-    std::atomic<int> preparingNoticeSamples{0};
+    SongTrackPlayer player;
     PluginStatus status;
     double lastPlayHeadSeconds = 0.0;
     juce::MidiKeyboardState keyboardState;

@@ -1,7 +1,6 @@
-#include "app/common/Config.h"
 #include "app/common/ValueTreeBinaryReader.h"
 #include "app/processor/SingerProcessor.h"
-#include "app/voicelibrary/VoiceCatalogueQueries.h"
+#include "app/processor/StoredVoiceChoice.h"
 
 namespace {
 
@@ -27,19 +26,6 @@ juce::ValueTree SingerProcessor::StateFromBytes(const void* data, size_t size) {
     return read.Succeeded() ? read.tree : juce::ValueTree();
 }
 
-juce::ValueTree SingerProcessor::ChooseStoredVoice(const juce::ValueTree& stored, bool& replaced) const {
-    juce::ValueTree voice = stored;
-    if (!IsVoiceInformationTree(voice)) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
-    const bool named = IsVoiceInformationTree(voice);
-    // Resolving rewrites the tree it is given, so it works on a copy: the stored tree keeps
-    // its hashes and library name when the catalogue lacks the voice.
-    juce::ValueTree chosen =
-        named ? ResolveVoiceInformationTree(voiceCatalogue, voice.createCopy()) : juce::ValueTree();
-    replaced = named && !chosen.isValid();
-    if (!chosen.isValid()) chosen = FindDefaultInstalledVoice(voiceCatalogue);
-    return chosen;
-}
-
 void SingerProcessor::LoadStateInformation(bool force) {
     if (!(isStateInformationDirty.load() || force) || singer == nullptr) return;
     suspendProcessing(true);
@@ -47,7 +33,7 @@ void SingerProcessor::LoadStateInformation(bool force) {
     singer->RestoreRomajiMode(stateTree);
     singer->LoadScoreFromState(stateTree);
     bool replaced = false;
-    if (!singer->LoadVoice(ChooseStoredVoice(stateTree.getChildWithName(kVoiceInformation), replaced)))
+    if (!singer->LoadVoice(ChooseStoredVoice(voiceCatalogue, stateTree.getChildWithName(kVoiceInformation), replaced)))
         SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
     const juce::ValueTree parameters = stateTree.getChildWithName(kParameter);
     if (parameters.isValid()) singer->SetParametersFromTree(parameters);
@@ -62,11 +48,8 @@ bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks,
     substituted = false;
     // A track whose voice the catalogue does not hold gets the default voice too, and
     // that is a substitution the user is told about like a voice not installed.
-    juce::ValueTree voice = ChooseStoredVoice(tree.getChildWithName(kVoiceInformation), substituted);
-    if (!IsVoiceTreeInstalled(voiceCatalogue, voice)) {
-        voice = FindDefaultInstalledVoice(voiceCatalogue);
-        substituted = true;
-    }
+    const juce::ValueTree voice =
+        ChooseInstalledStoredVoice(voiceCatalogue, tree.getChildWithName(kVoiceInformation), substituted);
     if (singer != nullptr) singer->LoadProject(tree, voice, keepMarks, keepMarks, openTransaction);
     for (const auto& type : kEditorChildren) {
         stateTree.removeChild(stateTree.getChildWithName(type), nullptr);

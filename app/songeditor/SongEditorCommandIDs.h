@@ -55,6 +55,7 @@ enum : juce::CommandID {
     ZoomOutVertical = 45,
     SelectNextQuantize = 46,
     SelectPreviousQuantize = 47,
+    SwitchTempoSync = 51,
     UnsetSlur = 52,
     PasteOnlyLyrics = 53,
     ShowHideDynamicsPanel = 54,

@@ -267,6 +267,8 @@ public:
     bool DeleteMarks(const std::vector<int>& indices, const juce::Identifier& type, bool rederive) override;
     // Renames every DoReMi note after the key in force at it, with undo.
     void UpdateMarkDerivedNotes();
+    // Takes back a mark edit the track refused, inside the open transaction.
+    void AbandonMarkEdit(bool replacesScore);
 
     // Reading Latin letters as romaji: Japanese notes written in Latin letters keep
     // their pronunciation, written out as phonemes. One undo step; none when the mode

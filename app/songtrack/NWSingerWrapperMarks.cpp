@@ -74,7 +74,11 @@ bool NWSingerWrapper::ChangeMarks(const std::vector<int>& indices, const std::ve
     // Dynamics change no timing: the audio side may go on reading the score.
     const bool replacesScore = type != ScoreIds::Dynamics;
     if (replacesScore && onBeginScoreReplace) onBeginScoreReplace(this);
-    if (EventTrack* track = TrackOfMarkType(score, type)) track->ReplaceMany(indices, marks, undoManager);
+    EventTrack* track = TrackOfMarkType(score, type);
+    if (track == nullptr || !track->ReplaceMany(indices, marks, undoManager)) {
+        AbandonMarkEdit(replacesScore);
+        return false;
+    }
     if (type == ScoreIds::Key && rederive) UpdateMarkDerivedNotes();
     if (replacesScore && onEndScoreReplace) onEndScoreReplace(this);
     undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
@@ -89,15 +93,26 @@ bool NWSingerWrapper::DeleteMarks(const std::vector<int>& indices, const juce::I
     undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
     const bool replacesScore = type != ScoreIds::Dynamics;
     if (replacesScore && onBeginScoreReplace) onBeginScoreReplace(this);
-    if (EventTrack* track = TrackOfMarkType(score, type)) {
-        std::vector<int> highestFirst = indices;
-        std::sort(highestFirst.begin(), highestFirst.end(), std::greater<>());
-        for (const int index : highestFirst) track->Remove(index, undoManager);
+    EventTrack* track = TrackOfMarkType(score, type);
+    std::vector<int> highestFirst = indices;
+    std::sort(highestFirst.begin(), highestFirst.end(), std::greater<>());
+    const bool repeats = std::adjacent_find(highestFirst.begin(), highestFirst.end()) != highestFirst.end();
+    bool taken = track != nullptr && !repeats;
+    for (size_t i = 0; taken && i < highestFirst.size(); ++i) taken = track->Remove(highestFirst[i], undoManager);
+    if (!taken) {
+        AbandonMarkEdit(replacesScore);
+        return false;
     }
     if (type == ScoreIds::Key && rederive) UpdateMarkDerivedNotes();
     if (replacesScore && onEndScoreReplace) onEndScoreReplace(this);
     undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
     return true;
+}
+
+void NWSingerWrapper::AbandonMarkEdit(bool replacesScore) {
+    // What the track did before it refused goes back, and no undo step is left.
+    undoManager->undoCurrentTransactionOnly();
+    if (replacesScore && onEndScoreReplace) onEndScoreReplace(this);
 }
 
 void NWSingerWrapper::UpdateMarkDerivedNotes() {
@@ -115,9 +130,8 @@ void NWSingerWrapper::UpdateMarkDerivedNotes() {
         int offset = kSemitonesPerSharp * fifths + (mode == kMinorMode ? kMinorTonicOffset : 0);
         if (offset < 0) offset = kSemitonesPerOctave - 1 - ((-offset - 1) % kSemitonesPerOctave);
         const int noteLanguage = ToIntSafely(note[ScoreIds::NoteLanguage]);
-        const int language = noteLanguage >= 1 && noteLanguage <= SingerConstants::kNumVoiceLanguages
-                                 ? noteLanguage - 1
-                                 : voiceLanguage;
+        const int language =
+            noteLanguage >= 1 && noteLanguage <= SingerConstants::kNumVoiceLanguages ? noteLanguage - 1 : voiceLanguage;
         const int degree = ((pitch + offset) % kSemitonesPerOctave + kSemitonesPerOctave) % kSemitonesPerOctave;
         const juce::String syllable = SingerConstants::GetDoReMiSyllable(
             static_cast<unsigned>(degree), mode == 0, static_cast<SingerConstants::VoiceLanguageID>(language));

@@ -159,6 +159,26 @@ TEST(AudioController, ASongEndingInsideABlockCutsTheBlockForEveryTrack) {
     EXPECT_NEAR(out.getSample(0, kBlock - 1), 0.25f, 1e-6f);
 }
 
+TEST(AudioController, AMutedSongTrackFollowsThePositionButPlaysOnlyOnceHeardAgain) {
+    HostEngine engine;
+    AudioController& controller = engine.controller;
+    controller.PrepareToPlay(kBlock, kRate);
+    controller.SetMetronome(false, false);
+    engine.AddStandInSongTrack(LongSong());
+    SingerProcessor* processor = controller.GetSingerProcessor(0);
+    controller.SetMute(0, true);
+    controller.TransportPlay(true, false);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(engine.Block().getMagnitude(0, kBlock), 0.0f);
+    const PluginStatus::Record muted = processor->GetPluginStatus().Get();
+    EXPECT_EQ(muted.playState, PluginStatus::kStopped);
+    EXPECT_EQ(muted.position.getTimeInSamples().orFallback(-1), 2 * kBlock);
+
+    controller.SetMute(0, false);
+    const juce::AudioBuffer<float> out = engine.Block();
+    EXPECT_EQ(processor->GetPluginStatus().GetPlayState(), PluginStatus::kPlaying);
+    for (int i = 0; i < kBlock; ++i) ASSERT_NEAR(out.getSample(0, i), SongSample(3 * kBlock + i), 1e-6f) << i;
+}
+
 TEST(AudioController, ALoopClicksOnItsOwnBeatsAndNeverPastItsEnd) {
     for (const int block : {512, 480}) {
         HostEngine engine;

@@ -192,3 +192,30 @@ TEST(AudioEvents, FlacBytesBecomeAFileAndOtherBytesNone) {
     EXPECT_FALSE(AudioController::WriteFlacFile(refused, text));
     EXPECT_FALSE(refused.exists());
 }
+
+TEST(AudioEvents, AnEventsWaveformIsReadInTheBackgroundAndDrawnWhereItSounds) {
+    EventHost host;
+    juce::WavAudioFormat wav;
+    // Half a second of silence, then half a second at full scale.
+    const juce::File file = WriteAudioFile(
+        "half.wav", wav, kRate, [](int i) { return i < 24000 ? 0.0f : (i % 2 == 0 ? 0.9f : -0.9f); }, 48000);
+    ASSERT_TRUE(host.Controller().AddEvent(0, file.getFullPathName(), 1.0));
+    ASSERT_TRUE(host.Controller().AddEvent(0, EventFolder().getChildFile("absent.wav").getFullPathName(), 0.0));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return host.Controller().IsEventThumbnailReady(0, 0); }));
+    EXPECT_TRUE(host.Controller().IsEventThumbnailReady(0, 1));
+    for (const auto& [track, event] : {std::pair{0, 2}, std::pair{0, -1}, std::pair{3, 0}})
+        EXPECT_TRUE(host.Controller().IsEventThumbnailReady(track, event)) << track << " " << event;
+
+    // 0 to 3 s over 300 pixels: the sound lies from 1.5 to 2 s, pixels 150 to 200.
+    juce::Image image(juce::Image::ARGB, 300, 100, true);
+    {
+        juce::Graphics g(image);
+        g.setColour(juce::Colours::white);
+        host.Controller().GetAudioTrackProcessor(0)->DrawEvent(0, g, image.getBounds(), 0.0, 3.0);
+    }
+    // Silence is a line through the middle at most; the loud half reaches the edges.
+    const auto loud = [&](int x) {
+        return image.getPixelAt(x, 10).getAlpha() > 0 && image.getPixelAt(x, 90).getAlpha() > 0;
+    };
+    for (const int x : {5, 60, 120, 145, 155, 175, 195, 205, 250, 295}) EXPECT_EQ(loud(x), x > 150 && x < 200) << x;
+}

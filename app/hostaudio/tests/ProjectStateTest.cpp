@@ -4,6 +4,7 @@
 
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
+#include "app/processor/tests/TestCatalogue.h"
 
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
@@ -40,6 +41,30 @@ juce::String WithoutPluginData(juce::ValueTree root) {
     root = root.createCopy();
     for (auto track : root.getChildWithName("Tracks")) track.removeProperty("PluginData", nullptr);
     return root.toXmlString();
+}
+
+// A stored song track with another voice in its bytes.
+juce::ValueTree WithStoredVoice(juce::ValueTree track, const juce::ValueTree& voice) {
+    track = track.createCopy();
+    juce::ValueTree state = AudioController::DecodePluginData(*track["PluginData"].getBinaryData());
+    state.removeChild(state.getChildWithName("VoiceInformation"), nullptr);
+    state.appendChild(voice.createCopy(), nullptr);
+    juce::MemoryBlock bytes;
+    {
+        juce::MemoryOutputStream out(bytes, false);
+        state.writeToStream(out);
+    }
+    track.setProperty("PluginData", bytes, nullptr);
+    return track;
+}
+
+// A project of the given stored tracks.
+juce::ValueTree ProjectOf(const std::vector<juce::ValueTree>& tracks) {
+    juce::ValueTree root("NWSolution");
+    juce::ValueTree list("Tracks");
+    for (const auto& track : tracks) list.appendChild(track.createCopy(), nullptr);
+    root.appendChild(list, nullptr);
+    return root;
 }
 
 }  // namespace
@@ -199,4 +224,79 @@ TEST(ProjectState, AFileOfTheTemporaryFolderIsCopiedIntoTheProjectOnceAndAFailed
     EXPECT_FALSE(engine.controller.GetStateInformation(root, blocked.getFullPathName()));
     EXPECT_EQ(root.getNumChildren(), 0);
     recorded.getParentDirectory().deleteRecursively();
+}
+
+TEST(ProjectState, TheChosenMarkTrackGivesTheMarksAndEveryOtherSongTrackLoadsWithoutItsOwn) {
+    // Track "Plain" stored at one tempo, track "Slower" with a second tempo mark.
+    HostEngine source;
+    source.controller.PrepareToPlay(kBlock, kRate);
+    source.AddStandInSongTrack({JapaneseNote(0, 960, kSa), JapaneseNote(960, 960, kKu)});
+    source.AddStandInSongTrack({JapaneseNote(0, 960, kKu)});
+    source.controller.SetTrackName(0, "Plain");
+    source.controller.SetTrackName(1, "Slower");
+    const juce::ValueTree plain = Saved(source.controller).getChildWithName("Tracks").getChild(0).createCopy();
+    ASSERT_TRUE(
+        source.controller.GetSingerProcessor(1)->GetSinger()->AddMarks({TempoTrack::MakeEvent(1920, 90.0)}, false));
+    const juce::ValueTree slower = Saved(source.controller).getChildWithName("Tracks").getChild(1).createCopy();
+    juce::ValueTree audio("Track");
+    audio.setProperty("Type", 2, nullptr);
+
+    const struct {
+        std::vector<juce::ValueTree> tracks;
+        int markTrack;
+        int tempoMarks;
+    } cases[] = {
+        {{plain, audio, slower}, 2, 2},  {{plain, audio, slower}, 0, 1},  {{slower, audio, plain}, 2, 1},
+        {{slower, audio, plain}, 0, 2},  {{plain, audio, slower}, -1, 2},  // each in turn: the last one's stand
+        {{slower, audio, plain}, -1, 1},
+    };
+    for (const auto& c : cases) {
+        HostEngine target;
+        target.controller.PrepareToPlay(kBlock, kRate);
+        target.controller.LoadStateInformation(ProjectOf(c.tracks), c.markTrack, {});
+        ASSERT_EQ(target.controller.GetTrackCount(), 3);
+        EXPECT_EQ(target.controller.GetTempoTrack().GetNumEvents(), c.tempoMarks) << c.markTrack;
+        for (const int i : {0, 2}) {
+            TrackInfo info;
+            target.controller.GetTrackInfo(i, info);
+            EXPECT_EQ(target.controller.GetSingerProcessor(i)->GetSinger()->GetScore().noteTrack.GetNumEvents(),
+                      info.name == "Plain" ? 2 : 1)
+                << c.markTrack << " " << i;
+        }
+    }
+}
+
+TEST(ProjectState, TracksWhoseVoicesAreNotInstalledOrWhoseDataIsDamagedAreNamedInOneMessageEach) {
+    const juce::ValueTree installed = MakeVoice("Installed");
+    HostEngine source;
+    source.controller.PrepareToPlay(kBlock, kRate);
+    source.AddStandInSongTrack({JapaneseNote(0, 960, kSa)});
+    const juce::ValueTree stored = Saved(source.controller).getChildWithName("Tracks").getChild(0);
+    const auto named = [](juce::ValueTree track, const juce::String& name) {
+        track.setProperty("Name", name, nullptr);
+        return track;
+    };
+    juce::ValueTree damaged = named(stored.createCopy(), "Broken");
+    damaged.setProperty("PluginData", juce::MemoryBlock("not a stored track", 18), nullptr);
+    const juce::ValueTree project = ProjectOf({named(WithStoredVoice(stored, MakeVoice("GoneA")), "First"), damaged,
+                                               named(WithStoredVoice(stored, installed), "Second"),
+                                               named(WithStoredVoice(stored, MakeVoice("GoneB")), "Third")});
+
+    for (const int markTrack : {-1, 3}) {
+        HostEngine target;
+        target.catalogue = CatalogueOf({installed});
+        target.controller.PrepareToPlay(kBlock, kRate);
+        std::vector<juce::String> substituted, broken;
+        target.controller.onVoicesSubstituted = [&](const juce::String& tracks) { substituted.push_back(tracks); };
+        target.controller.onTracksDamaged = [&](const juce::String& tracks) { broken.push_back(tracks); };
+        target.controller.LoadStateInformation(project, markTrack, {});
+        ASSERT_EQ(target.controller.GetTrackCount(), 4);
+        EXPECT_EQ(substituted, std::vector<juce::String>{"\"First\"\n\"Third\"\n"}) << markTrack;
+        EXPECT_EQ(broken, std::vector<juce::String>{"\"Broken\"\n"}) << markTrack;
+        TrackInfo info;
+        target.controller.GetTrackInfo(1, info);
+        EXPECT_EQ(info.name, "Broken");
+        EXPECT_EQ(target.controller.GetSingerProcessor(1)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 0);
+        EXPECT_EQ(target.controller.GetSingerProcessor(3)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 1);
+    }
 }

@@ -24,20 +24,18 @@ struct QuietListener : AudioController::PlayControlListener {
 };
 
 // Hears on the device thread when a song track's processor follows the transport
-// into playing or out of it: a start sends the track's curves to its engine again,
-// which is the track's synthesis, not the host's path.
+// into playing or out of it (a start sends the track's curves to its engine again).
 struct TrackPlayStarts : ProcessorCommandIDListener {
     void CommandRecieved(ProcessorCommandIDs::CommandID id) override {
-        if (id == ProcessorCommandIDs::PlayStateChanged) changed = true;
+        if (id == ProcessorCommandIDs::PlayStateChanged) ++changes;
     }
-    std::atomic<bool> changed{false};
+    std::atomic<long> changes{0};
 };
 
 // What the device thread saw over the stress.
 struct DeviceCounts {
     long blocks = 0;
     long allocationsInSteadyBlocks = 0;
-    long allocationsOnTrackPlayStates = 0;
     long allocationsOnNewLengths = 0;
     long lockWaits = 0;
 };
@@ -46,9 +44,7 @@ struct DeviceCounts {
 
 // The host's own path (graph, post nodes, metronome, play head, transport) under
 // every transport and track change the message thread makes while blocks run: the
-// song tracks are muted, so their synthesis stays out of it, and the blocks in which
-// a track follows the transport into or out of playing (a start sends its curves to
-// its engine again) are counted apart.
+// song tracks are muted, so they neither sing nor follow the transport into playing.
 TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlockLength) {
     HostEngine engine;
     AudioController& controller = engine.controller;
@@ -75,7 +71,6 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
         bool lengthChanged = true;  // the graph's first block sizes its buffers
         for (int b = 0; b < kStressBlocks; ++b) {
             buffer.clear();
-            playStates.changed = false;
             const long allocations = AudioThreadCounters::Allocations();
             AudioThreadCounters::CountOnThisThread(true);
             controller.ProcessBlock(block);
@@ -90,9 +85,7 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
             // JUCE's graph sizes its output buffer to each call it is given, on its first
             // block and whenever the length changes: a split block and the next whole
             // block rendered after it. Every other block is steady.
-            if (playStates.changed) {
-                counts.allocationsOnTrackPlayStates += made;
-            } else if (split || (lengthChanged && rendered)) {
+            if (split || (lengthChanged && rendered)) {
                 counts.allocationsOnNewLengths += made;
             } else {
                 counts.allocationsInSteadyBlocks += made;
@@ -132,12 +125,12 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
 
     std::cout << "blocks " << counts.blocks << ", skipped for a busy lock " << controller.GetSkippedBlockCount()
               << ", split at the loop end " << controller.GetLoopSplitCount()
-              << ", allocations by the graph on a new block length " << counts.allocationsOnNewLengths
-              << ", by song tracks following the transport " << counts.allocationsOnTrackPlayStates << "\n";
+              << ", allocations by the graph on a new block length " << counts.allocationsOnNewLengths << "\n";
     EXPECT_EQ(counts.blocks, kStressBlocks);
     EXPECT_GT(listener.positions.load(), 0);
     EXPECT_GT(controller.GetLoopSplitCount(), 0);
     EXPECT_EQ(counts.allocationsInSteadyBlocks, 0);
+    EXPECT_EQ(playStates.changes.load(), 0);
     // One resize for each length of a split block and one for the whole block after it.
     EXPECT_LE(counts.allocationsOnNewLengths, 3 * controller.GetLoopSplitCount() + 1);
     EXPECT_EQ(counts.lockWaits, 0);

@@ -157,14 +157,12 @@ PianoRollWindow::PianoRollWindow(bool dark)
     commands.registerAllCommandsForTarget(this);
     commands.setFirstCommandTarget(this);
 
-    keys = std::make_unique<PianoKeys>(true, &view);
-    background = std::make_unique<PianoRollBackground>(score, &view, control.QuantizeTicks());
-    others = std::make_unique<OtherTrackNotesPanel>(&notesMap, &view, own.GetTrackId());
-    area = std::make_unique<NoteLabelSequence>(own, score, true, 0.0, control, view, commands, keyboard, false);
-    notesMap->AddListener(others.get());
-    control.addListener(background.get());
-    keys->addListener(area.get());
-    keys->FollowPointerOver(&roll);
+    pianoRoll = std::make_unique<PianoRollView>(own, score, control, view, commands, keyboard, notesMap);
+    roll = &pianoRoll->GetRoll();
+    keys = &pianoRoll->GetKeys();
+    background = &pianoRoll->GetBackground();
+    others = &pianoRoll->GetOtherTracks();
+    area = &pianoRoll->GetNoteArea();
     area->addChangeListener(this);
     area->onScrollRequest = [this](double clockDelta, double verticalDelta) { ScrollBy(clockDelta, verticalDelta); };
     std::vector<SpecialSymbolInformation> expressions;
@@ -175,14 +173,8 @@ PianoRollWindow::PianoRollWindow(bool dark)
         expressions.push_back(symbol);
     }
     area->SetSpecialSymbols(expressions);
-    keys->SetRecommendedRange(kRecommendedRange);
-    background->SetRecommendedRange(kRecommendedRange);
-
-    addAndMakeVisible(*keys);
-    addAndMakeVisible(roll);
-    roll.addAndMakeVisible(*background);
-    roll.addAndMakeVisible(*others);
-    roll.addAndMakeVisible(*area);
+    pianoRoll->SetRecommendedRange(kRecommendedRange);
+    addAndMakeVisible(*pianoRoll);
 
     setOpaque(true);
     setBounds(0, 20, kWidth, kHeight);  // fits a test display 1600 pixels wide
@@ -196,16 +188,10 @@ PianoRollWindow::PianoRollWindow(bool dark)
 PianoRollWindow::~PianoRollWindow() {
     juce::PopupMenu::dismissAllActiveMenus();
     Pump(20);
-    notesMap->RemoveListener(others.get());
-    control.removeListener(background.get());
-    keys->removeListener(area.get());
     area->removeChangeListener(this);
     commands.setFirstCommandTarget(nullptr);
     lyrics.reset();
-    area.reset();
-    others.reset();
-    background.reset();
-    keys.reset();
+    pianoRoll.reset();
     removeFromDesktop();
     setLookAndFeel(nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
@@ -214,9 +200,7 @@ PianoRollWindow::~PianoRollWindow() {
 void PianoRollWindow::resized() {
     auto bounds = getLocalBounds();
     if (IsLyricPanelShown()) lyrics->setBounds(bounds.removeFromRight(kLyricPanelWidth));
-    if (keys != nullptr) keys->setBounds(bounds.removeFromLeft(kKeysWidth));
-    roll.setBounds(bounds);
-    for (juce::Component* layer : roll.getChildren()) layer->setBounds(roll.getLocalBounds());
+    if (pianoRoll != nullptr) pianoRoll->setBounds(bounds);
 }
 
 void PianoRollWindow::SetView(int startClock, int endClock, double top, double bottom) {
@@ -224,9 +208,7 @@ void PianoRollWindow::SetView(int startClock, int endClock, double top, double b
     view.visibleEndClock = endClock;
     view.visibleTop = top;
     view.visibleBottom = bottom;
-    area->UpdateLayout();
-    keys->repaint();
-    roll.repaint();
+    pianoRoll->ViewChanged();
 }
 
 void PianoRollWindow::ScrollBy(double clockDelta, double verticalDelta) {
@@ -343,7 +325,7 @@ void PianoRollWindow::ShowLyricPanel() {
 }
 
 void PianoRollWindow::changeListenerCallback(juce::ChangeBroadcaster* source) {
-    if (source == area.get() && lyrics != nullptr) UpdateLyricPanelStart();
+    if (source == area && lyrics != nullptr) UpdateLyricPanelStart();
 }
 
 void PianoRollWindow::UpdateLyricPanelStart() {

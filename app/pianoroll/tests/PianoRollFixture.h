@@ -12,6 +12,7 @@
 #include "app/pianoroll/OtherTrackNotesPanel.h"
 #include "app/pianoroll/PianoKeys.h"
 #include "app/pianoroll/PianoRollBackground.h"
+#include "app/pianoroll/PianoRollView.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 #include "app/singer/Singer.h"
 
@@ -40,11 +41,8 @@ constexpr int kDMajorClock = kThreeFourClock + 12 * kEighth;  // measure 7
 constexpr int kSlowerClock = kDMajorClock + 12 * kEighth;     // measure 9, from 120 to 90 BPM
 constexpr double kSlowerTempo = 90.0;
 
-// The whole piano roll of a song track as the song editor puts it together, in a
-// window of realistic size: the keys on the left, and in the roll area the
-// background, the other tracks' notes over it and the note area on top, all
-// reading one view status; the batch lyric panel on the right once its command
-// opens it. The window stands in for the editor's command table, so that the
+// The whole piano roll of a song track (PianoRollView) in a window of realistic
+// size, with the batch lyric panel on the right once its command opens it. The window stands in for the editor's command table, so that the
 // context menu's command items are named, enabled and carried out as in the program.
 class PianoRollWindow : public juce::Component,
                         public juce::ApplicationCommandTarget,
@@ -52,7 +50,7 @@ class PianoRollWindow : public juce::Component,
 public:
     static constexpr int kWidth = 1600;
     static constexpr int kHeight = 900;
-    static constexpr int kKeysWidth = 90;
+    static constexpr int kKeysWidth = PianoRollView::kKeysWidth;
     static constexpr int kLyricPanelWidth = 400;
     // The other track's steady tempo.
     static constexpr double kOtherTempo = 60.0;
@@ -109,11 +107,13 @@ public:
     MainPanelStatus view;
     juce::ApplicationCommandManager commands;
     juce::MidiKeyboardState keyboard;
-    juce::Component roll;
-    std::unique_ptr<PianoKeys> keys;
-    std::unique_ptr<PianoRollBackground> background;
-    std::unique_ptr<OtherTrackNotesPanel> others;
-    std::unique_ptr<NoteLabelSequence> area;
+    std::unique_ptr<PianoRollView> pianoRoll;
+    // The roll's parts.
+    juce::Component* roll = nullptr;
+    PianoKeys* keys = nullptr;
+    PianoRollBackground* background = nullptr;
+    OtherTrackNotesPanel* others = nullptr;
+    NoteLabelSequence* area = nullptr;
     std::unique_ptr<LyricEditorComponent> lyrics;
     juce::Array<juce::CommandID> performed;
 

@@ -89,7 +89,7 @@ struct Checked {
 
 Checked ExpectLayersAligned(PianoRollWindow& window, const juce::String& where) {
     SCOPED_TRACE(where.toStdString());
-    window.roll.repaint();
+    window.roll->repaint();
     window.keys->repaint();
     PianoRollWindow::Pump(40);
     const juce::Image whole = window.Snapshot();
@@ -100,9 +100,9 @@ Checked ExpectLayersAligned(PianoRollWindow& window, const juce::String& where) 
     const juce::Image others = window.others->createComponentSnapshot(window.others->getLocalBounds(), true, 1.0f);
 
     Checked checked;
-    EXPECT_EQ(window.keys->getY(), window.roll.getY());
-    EXPECT_EQ(window.keys->getHeight(), window.roll.getHeight());
-    EXPECT_EQ(window.keys->getRight(), window.roll.getX());
+    EXPECT_EQ(window.keys->getY(), window.roll->getY());
+    EXPECT_EQ(window.keys->getHeight(), window.roll->getHeight());
+    EXPECT_EQ(window.keys->getRight(), window.roll->getX());
     const PitchAxis axis(window.view.visibleTop, window.view.visibleBottom, window.keys->getHeight());
     const NoteAreaView view = area.View();
     const Score& score = window.own.GetScore();
@@ -372,10 +372,10 @@ TEST_P(PianoRollWhole, TheHoveredKeyFollowsThePointerOverTheNoteAreaRepaintingOn
     // What the user sees: the key of the note under the pointer lit and named.
     const juce::Image whole = window.Snapshot();
     const juce::Range<int> lit =
-        RunThrough(whole, window.keys->getRight() - 2, juce::roundToInt(window.getLocalPoint(window.area.get(), secondAt).y),
+        RunThrough(whole, window.keys->getRight() - 2, juce::roundToInt(window.getLocalPoint(window.area, secondAt).y),
                    true, [](juce::Colour c) { return Near(c, juce::Colour(0xffefefefu), 2); });
-    EXPECT_NEAR(lit.getStart(), window.getLocalPoint(window.area.get(), second.bounds.getTopLeft().toFloat()).y, 1.0);
-    EXPECT_NEAR(lit.getEnd(), window.getLocalPoint(window.area.get(), second.bounds.getBottomLeft().toFloat()).y, 1.0);
+    EXPECT_NEAR(lit.getStart(), window.getLocalPoint(window.area, second.bounds.getTopLeft().toFloat()).y, 1.0);
+    EXPECT_NEAR(lit.getEnd(), window.getLocalPoint(window.area, second.bounds.getBottomLeft().toFloat()).y, 1.0);
     SaveScreenshot(whole, juce::String("piano_roll_hover_") + ModeName(GetParam()));
 
     // Over the batch lyric panel, no key is lit.
@@ -530,7 +530,7 @@ TEST_P(PianoRollWhole, ARightClickOpensTheNoteMenuWhoseCommandOpensTheBatchLyric
     EXPECT_TRUE(window.performed.contains(SongEditorCommandIDs::BatchLyricEntry));
     ASSERT_TRUE(window.IsLyricPanelShown());
     EXPECT_EQ(window.lyrics->getRight(), PianoRollWindow::kWidth);
-    EXPECT_EQ(window.roll.getRight(), window.lyrics->getX());
+    EXPECT_EQ(window.roll->getRight(), window.lyrics->getX());
     EXPECT_EQ(window.lyrics->GetStartTextLabel().getText(),
               "Set lyrics to start from the selected note.\n(Up to 23 notes)");
     ExpectLayersAligned(window, "beside the batch lyric panel");

@@ -7,6 +7,7 @@
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/processor/tests/TestCatalogue.h"
 #include "app/processor/tests/TestPlayHead.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -18,34 +19,6 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
-
-
-// A catalogue that lists the given voices, one speaker each, under the test's voices
-// folder; a voice is installed when its file is there.
-VoiceCatalogue CatalogueOf(const std::vector<juce::ValueTree>& voices) {
-    VoiceCatalogue catalogue;
-    catalogue.installRoots.entries[0] = VoicesFolder().getFullPathName();
-    for (const auto& tree : voices) {
-        VoiceInformation_V2 voice;
-        voice.voiceFileName = tree["VoiceFileName"].toString();
-        voice.version = tree["VoiceVersion"].toString();
-        voice.hash = tree["VoiceHash"].toString();
-        voice.installRoots = catalogue.installRoots;
-        const juce::String name = tree["CharacterName"].toString();
-        auto speaker = std::find_if(catalogue.speakers.begin(), catalogue.speakers.end(),
-                                    [&](const SpeakerInformation_V2& s) { return s.speakerName == name; });
-        if (speaker == catalogue.speakers.end()) {
-            SpeakerInformation_V2 added;
-            added.kind = 1;
-            added.speakerName = name;
-            added.languageName = tree["Language"].toString();
-            catalogue.speakers.push_back(added);
-            speaker = catalogue.speakers.end() - 1;
-        }
-        speaker->voices.push_back(voice);
-    }
-    return catalogue;
-}
 
 const VoiceCatalogue& TestCatalogue() {
     static const VoiceCatalogue catalogue = CatalogueOf({MakeVoice("Processor")});

@@ -23,7 +23,8 @@
 // analysed phonemes and gives each a default timing, keeps what it is told and reports
 // it back. It sings a sample pattern that depends only on the sample's time, up to the
 // end of the timing, synchronously or into a WAV file on a thread of its own. With a score, each note's phonemes share the note's time evenly and
-// silences fill the gaps; without one every phoneme lasts 0.1 s.
+// silences fill the gaps; without one every phoneme lasts 0.1 s. A test may set the
+// analysed curves and the timing it reports.
 class FakeSingerEngine : public ISingerEngine {
 public:
     static constexpr double kVoiceGlobals[5] = {0.0, 1.0, 1.0, 0.0, 0.0};
@@ -71,6 +72,7 @@ public:
         analysed.GetPositionsInNote(positionsInNote);
         state.userTiming.clear();
         analysedTiming = TimingOfSpans();
+        if (!reportedTiming.empty() && reportedTiming.size() == analysedTiming.size()) analysedTiming = reportedTiming;
         return 0;
     }
     int SetSamplingFrequency(uint64_t hz) override {
@@ -149,15 +151,21 @@ public:
             state.curves[kind] = values;
         return 0;
     }
-    int GetParameter(uint64_t kind, std::vector<double>& out, double, double, bool) override {
+    int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool) override {
         out.clear();
         if (!state.initialized) return 6;
         if (kind == 1) {
             out = state.userTiming.empty() ? DefaultTiming() : state.userTiming;
             return 0;
         }
+        const uint64_t curveKind =
+            kind == 8301 ? 6 : kind == 8306 ? 12 : kind >= 8302 && kind <= 8305 ? kind - 8302 + 7 : kind;
+        const auto analysed = analysedCurves.find(curveKind);
+        if (analysed != analysedCurves.end()) {
+            out = FramesBetween(analysed->second, begin, end);
+            return 0;
+        }
         if (kind >= 8301 && kind <= 8306) {
-            const uint64_t curveKind = kind == 8301 ? 6 : kind == 8306 ? 12 : kind - 8302 + 7;
             const auto found = state.curves.find(curveKind);
             if (found != state.curves.end()) out = found->second;
             return 0;
@@ -187,7 +195,24 @@ public:
         return timing;
     }
 
+    // The frames of a 5-ms curve from begin to end seconds (-1e10: open).
+    static std::vector<double> FramesBetween(const std::vector<double>& frames, double begin, double end) {
+        const auto at = [&frames](double seconds, size_t open) {
+            if (seconds < 0.0) return open;
+            return std::min(frames.size(), static_cast<size_t>(std::llround(seconds / 0.005)));
+        };
+        const size_t first = at(begin, 0), last = at(end, frames.size());
+        return first < last ? std::vector<double>(frames.begin() + static_cast<std::ptrdiff_t>(first),
+                                                  frames.begin() + static_cast<std::ptrdiff_t>(last))
+                            : std::vector<double>();
+    }
+
     State state;
+    // Set by a test: the analysed curves the engine reports, one value per 5-ms frame
+    // by curve kind (6 to 12), and the timing it reports for the analysed phonemes
+    // (used when it holds five values per phoneme).
+    std::map<uint64_t, std::vector<double>> analysedCurves;
+    std::vector<double> reportedTiming;
     int initializeCode = 0;
     int renders = 0;
     // A file render delivers this many samples less than asked, to try short renders.

@@ -91,13 +91,52 @@ TEST_F(MarksAndLanguage, ChangingMarksNeedsOneTypeAndMatchingLists) {
     const int transactions = undo().getUndoDescriptions().size();
     EXPECT_FALSE(wrapper().ChangeMarks({}, {}, false));
     EXPECT_FALSE(wrapper().ChangeMarks({1}, {}, false));
-    EXPECT_FALSE(wrapper().ChangeMarks({0, 1}, {TempoTrack::MakeEvent(0, 100.0), KeyTrack::MakeEvent(960, 0, 1)},
-                                       false));
+    EXPECT_FALSE(
+        wrapper().ChangeMarks({0, 1}, {TempoTrack::MakeEvent(0, 100.0), KeyTrack::MakeEvent(960, 0, 1)}, false));
     EXPECT_EQ(undo().getUndoDescriptions().size(), transactions);
 
     ExpectOneStep("Change Tempo",
                   [&] { EXPECT_TRUE(wrapper().ChangeMarks({1}, {TempoTrack::MakeEvent(960, 150.0)}, false)); });
     EXPECT_EQ(static_cast<double>(wrapper().GetScore().tempoTrack->GetEvent(1)[ScoreIds::Tempo]), 150.0);
+}
+
+TEST_F(MarksAndLanguage, EditsTheTrackRefusesReportFailureAndLeaveNoStep) {
+    ASSERT_TRUE(wrapper().AddMarks({TempoTrack::MakeEvent(960, 90.0), TempoTrack::MakeEvent(1920, 100.0)}, false));
+    struct Case {
+        const char* name;
+        std::function<bool()> edit;
+    };
+    const std::vector<Case> cases{
+        {"change past the last mark",
+         [&] { return wrapper().ChangeMarks({7}, {TempoTrack::MakeEvent(960, 150.0)}, false); }},
+        {"change to a tempo out of range",
+         [&] { return wrapper().ChangeMarks({1}, {TempoTrack::MakeEvent(960, 401.0)}, false); }},
+        {"change one of two to a bad tempo",
+         [&] {
+             return wrapper().ChangeMarks(
+                 {1, 2}, {TempoTrack::MakeEvent(960, 150.0), TempoTrack::MakeEvent(1920, 10.0)}, false);
+         }},
+        {"delete past the last mark",
+         [&] {
+             return wrapper().DeleteMarks({1, 9}, ScoreIds::Sound, false);
+         }},
+        {"delete one mark twice",
+         [&] {
+             return wrapper().DeleteMarks({2, 2}, ScoreIds::Sound, false);
+         }},
+        {"delete marks of no track", [&] { return wrapper().DeleteMarks({0}, ScoreIds::Note, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int transactions = undo().getUndoDescriptions().size();
+        const TrackSnapshot before = Take();
+        EXPECT_FALSE(c.edit());
+        EXPECT_EQ(undo().getUndoDescriptions().size(), transactions);
+        EXPECT_FALSE(undo().canRedo());
+        EXPECT_EQ(Take().Differences(before), "");
+        EXPECT_EQ(replaceBegins, replaceEnds);
+        EXPECT_EQ(editBegins, editEnds);
+    }
 }
 
 TEST_F(MarksAndLanguage, DynamicsChangesAndDeletionsLeaveTheScoreInPlace) {

@@ -1,0 +1,31 @@
+#include "HostApp/HostAppApplication.h"
+
+#include "HostApp/SplashImage.h"
+#include "app/common/AppVersion.h"
+#include "app/host/CommandLine.h"
+#include "app/host/MainWindow.h"
+
+HostAppApplication::HostAppApplication() = default;
+HostAppApplication::~HostAppApplication() = default;
+
+const juce::String HostAppApplication::getApplicationName() { return "Cantelo"; }
+
+const juce::String HostAppApplication::getApplicationVersion() { return kApplicationVersion; }
+
+void HostAppApplication::initialise(const juce::String& commandLine) {
+    const juce::Image image = MakeSplashImage();
+    splash = new juce::SplashScreen("Welcome to Cantelo!", image, true);
+    splash->setOpaque(!image.hasAlphaChannel());
+    const juce::String projectPath = ParseCommandLineFile(commandLine);
+    commandManager.registerAllCommandsForTarget(this);
+    mainWindow = std::make_unique<MainWindow>(getApplicationName(), projectPath, commandManager);
+    splash->deleteAfterDelay(juce::RelativeTime(), false);
+    splash = nullptr;
+}
+
+void HostAppApplication::shutdown() {
+    commandManager.clearCommands();
+    mainWindow.reset();
+}
+
+void HostAppApplication::systemRequestedQuit() { quit(); }

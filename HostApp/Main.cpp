@@ -1,0 +1,3 @@
+#include "HostApp/HostAppApplication.h"
+
+START_JUCE_APPLICATION(HostAppApplication)

@@ -1,0 +1,5 @@
+#include "app/instrument/SingerPluginProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() {
+    return new SingerPluginProcessor();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/transport/IPlayControl.h"
+
+// The transport bar across the top of the main window: undo and redo at the left,
+// then, centred, return to start, stop, play, loop, the play-position read-out and the
+// metronome switch. The buttons drive the transport directly; the owner feeds the
+// transport's notifications back through the Set... calls, which send no clicks.
+class ControlPanel : public juce::Component {
+public:
+    static constexpr int kReadOutWidth = 100;
+
+    ControlPanel(IPlayControl& playControl, juce::ApplicationCommandManager& commandManager);
+    ~ControlPanel() override;
+
+    // Minutes, seconds and milliseconds ("02:05.456" for 125.4567 seconds); minutes above
+    // 99 take more digits.
+    static juce::String FormatTime(double seconds);
+    void SetTimeText(double seconds);
+    void SetPlayState(bool playing);
+    void SetLoopState(bool on);
+    void SetMetronomeState(bool on);
+    // Icons, colours and tooltips again (after a theme change).
+    void UpdateButtonImages();
+
+    // Told after a click on Play started the transport.
+    std::function<void()> onPlayPressed;
+
+    juce::DrawableButton& GetUndoButton() { return undo; }
+    juce::DrawableButton& GetRedoButton() { return redo; }
+    juce::DrawableButton& GetPlayButton() { return play; }
+    juce::DrawableButton& GetStopButton() { return stop; }
+    juce::DrawableButton& GetToStartButton() { return toStart; }
+    juce::DrawableButton& GetLoopButton() { return loop; }
+    juce::DrawableButton& GetMetronomeButton() { return metronome; }
+    juce::Label& GetTimeReadOut() { return timeText; }
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+
+private:
+    void PlayClicked();
+    void StopClicked();
+    void LoopClicked();
+    juce::String TooltipOf(juce::CommandID command, juce::String& shortName) const;
+
+    IPlayControl& playControl;
+    juce::ApplicationCommandManager& commandManager;
+    juce::DrawableButton undo{"undo button", juce::DrawableButton::ImageOnButtonBackground};
+    juce::DrawableButton redo{"redo button", juce::DrawableButton::ImageOnButtonBackground};
+    juce::DrawableButton play{"play button", juce::DrawableButton::ImageOnButtonBackground};
+    juce::DrawableButton stop{"stop button", juce::DrawableButton::ImageOnButtonBackground};
+    juce::DrawableButton toStart{"to start button", juce::DrawableButton::ImageOnButtonBackground};
+    juce::DrawableButton loop{"loop button", juce::DrawableButton::ImageOnButtonBackground};
+    juce::Label timeCaption{"time label", "SECONDS"};
+    juce::Label timeText{"time text", {}};
+    juce::DrawableButton metronome{"metronome button", juce::DrawableButton::ImageOnButtonBackground};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ControlPanel)
+};

@@ -1,0 +1,66 @@
+#include "app/host/EditorPanel.h"
+
+#include "app/look/LookAndFeel_NW.h"
+#include "app/processor/SingerProcessor.h"
+
+namespace {
+
+// Eight bars of 4/4 across, and two and a half octaves around the middle of the
+// singing range.
+constexpr int kVisibleClocks = 8 * 4 * 960;
+constexpr double kVisibleTop = -0.18;
+constexpr double kVisibleBottom = 0.12;
+constexpr int kEighthsQuantize = 5;
+
+}  // namespace
+
+EditorPanel::EditorPanel(juce::ApplicationCommandManager& commands) : commandManager(commands) {
+    control.editTool = ControlPanelStatus::Selection;
+    control.SetQuantize(kEighthsQuantize);
+    view.visibleStartClock = 0;
+    view.visibleEndClock = kVisibleClocks;
+    view.visibleTop = kVisibleTop;
+    view.visibleBottom = kVisibleBottom;
+}
+
+EditorPanel::~EditorPanel() { SetNode(nullptr); }
+
+void EditorPanel::SetNode(juce::AudioProcessorGraph::Node* newNode) {
+    bool changed = false;
+    SetNode(newNode, changed);
+}
+
+void EditorPanel::SetNode(juce::AudioProcessorGraph::Node* newNode, bool& changed) {
+    auto* processor = newNode != nullptr ? dynamic_cast<SingerProcessor*>(newNode->getProcessor()) : nullptr;
+    if (processor == nullptr || processor->GetSinger() == nullptr) newNode = nullptr;
+    changed = newNode != node.get();
+    if (!changed) return;
+    pianoRoll.reset();
+    node = newNode;
+    if (processor == nullptr || newNode == nullptr) {
+        repaint();
+        return;
+    }
+    Singer& singer = *processor->GetSinger();
+    pianoRoll = std::make_unique<PianoRollView>(singer, singer.GetScore(), control, view, commandManager,
+                                                processor->GetKeyboardState(), notesMap);
+    pianoRoll->GetNoteArea().onScrollRequest = [this](double clockDelta, double verticalDelta) {
+        ScrollBy(clockDelta, verticalDelta);
+    };
+    addAndMakeVisible(*pianoRoll);
+    resized();
+}
+
+void EditorPanel::ScrollBy(double clockDelta, double verticalDelta) {
+    view.visibleStartClock += juce::roundToInt(clockDelta);
+    view.visibleEndClock += juce::roundToInt(clockDelta);
+    view.visibleTop += verticalDelta;
+    view.visibleBottom += verticalDelta;
+    if (pianoRoll != nullptr) pianoRoll->ViewChanged();
+}
+
+void EditorPanel::paint(juce::Graphics& g) { g.fillAll(findColour(LookAndFeel_NW::ContentBackground)); }
+
+void EditorPanel::resized() {
+    if (pianoRoll != nullptr) pianoRoll->setBounds(getLocalBounds());
+}

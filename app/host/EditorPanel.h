@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "app/document/AllTrackNotesMap.h"
+#include "app/pianoroll/PianoRollView.h"
+#include "app/songeditor/ControlPanelStatus.h"
+#include "app/songeditor/MainPanelStatus.h"
+
+// The lower area of the main window: the editor of the selected song track, for now its
+// piano roll; empty while no song track is selected.
+class EditorPanel : public juce::Component {
+public:
+    explicit EditorPanel(juce::ApplicationCommandManager& commandManager);
+    ~EditorPanel() override;
+
+    // Shows the editor of the node's song track (nothing for null or another kind of
+    // node); changed says whether another node is shown now.
+    void SetNode(juce::AudioProcessorGraph::Node* node, bool& changed);
+    void SetNode(juce::AudioProcessorGraph::Node* node);
+    juce::AudioProcessorGraph::Node* GetNode() const { return node.get(); }
+    PianoRollView* GetPianoRoll() { return pianoRoll.get(); }
+    MainPanelStatus& GetViewStatus() { return view; }
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void ScrollBy(double clockDelta, double verticalDelta);
+
+    juce::ApplicationCommandManager& commandManager;
+    juce::AudioProcessorGraph::Node::Ptr node;
+    std::shared_ptr<AllTrackNotesMap> notesMap = AllTrackNotesMap::GetShared();
+    ControlPanelStatus control;
+    MainPanelStatus view;
+    std::unique_ptr<PianoRollView> pianoRoll;
+};

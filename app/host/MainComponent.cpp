@@ -1,0 +1,222 @@
+#include "app/host/MainComponent.h"
+
+#include "app/common/AppVersion.h"
+#include "app/common/Config.h"
+#include "app/host/DemoContent.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/reporter/CrashReporterSetup.h"
+#include "app/voicelibrary/SavedVoiceCatalogue.h"
+
+namespace {
+
+constexpr int kDemoPollMilliseconds = 20;
+constexpr int kDemoWaitTicks = 60 * 1000 / kDemoPollMilliseconds;  // a minute for the voice to load
+constexpr const char* kApplicationName = "Cantelo";
+constexpr double kRateWithoutDevice = 48000.0;
+
+}  // namespace
+
+MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool initialiseNewProject)
+    : MainComponent(commands, initialiseNewProject, Options{}) {}
+
+MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool initialiseNewProject, Options options)
+    : lookAndFeel(LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode())), commandManager(commands) {
+    Config& config = Config::GetInstance();
+    firstStart = !config.GetSettingsFile().existsAsFile();
+    crashReporter = CreateCrashReporterIfAllowed(
+        config, {kApplicationName, kApplicationVersion, DefaultFolders::Get().GetLogFolder()});
+    if (firstStart) DemoContent::InstallVoice(DemoContent::Folder(), config.GetVoicesDirectory());
+    FillVoiceCatalogue();
+
+    audioController = std::make_unique<AudioController>(crashReporter, catalogue, *this);
+    audioController->SetMetronome(true, false);
+    audioController->AddPlayControlListener(&relay);
+    audioController->addChangeListener(this);
+    audioController->GetGraph().addChangeListener(this);
+    audioController->GetUndoManager().addChangeListener(this);
+    deviceManager.addChangeListener(this);
+
+    UseInterfaceFont();
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    juce::Typeface::clearTypefaceCache();
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        juce::Desktop::getInstance().getComponent(i)->sendLookAndFeelChange();
+
+    controlPanel = std::make_unique<ControlPanel>(*audioController, commandManager);
+    controlPanel->onPlayPressed = [this] {
+        if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, kNoDeviceMessage, 0);
+    };
+    addAndMakeVisible(*controlPanel);
+    relay.onPosition = [this](double seconds) {
+        if (controlPanel != nullptr) controlPanel->SetTimeText(seconds);
+    };
+    relay.onPlayState = [this](bool playing) {
+        if (controlPanel != nullptr) controlPanel->SetPlayState(playing);
+    };
+    relay.onLoopState = [this](bool on) {
+        if (controlPanel != nullptr) controlPanel->SetLoopState(on);
+    };
+    relay.onMetronomeState = [this](bool on) {
+        if (controlPanel != nullptr) controlPanel->SetMetronomeState(on);
+    };
+
+    editorPanel = std::make_unique<EditorPanel>(commandManager);
+    addAndMakeVisible(*editorPanel);
+    const juce::Component::SafePointer<MainComponent> self(this);
+    audioController->onRemovingTrackNode = [self](juce::AudioProcessorGraph::Node* node) {
+        if (self != nullptr && self->editorPanel != nullptr && self->editorPanel->GetNode() == node)
+            self->editorPanel->SetNode(nullptr);
+    };
+    statusBar = std::make_unique<StatusBar>();
+    addAndMakeVisible(*statusBar);
+
+    if (options.openAudioDevice) OpenAudioDevice();
+    if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, kNoDeviceMessage, 0);
+
+    // Tracks are wired to the graph's two outputs as they are added, so the graph is
+    // prepared for them even when no device did it.
+    if (!HasAudioDevice()) audioController->PrepareToPlay(AudioController::kDefaultBlockSize, kRateWithoutDevice);
+    if (initialiseNewProject) {
+        audioController->InitializeNewProject();
+        if (firstStart) StartDemoSong();
+    }
+    setSize(kInitialWidth, kInitialHeight);
+}
+
+MainComponent::~MainComponent() {
+    stopTimer();
+    if (editorPanel != nullptr) editorPanel->SetNode(nullptr);
+    relay.Flush();
+    audioController->RemovePlayControlListener(&relay);
+    audioController->removeChangeListener(this);
+    audioController->GetGraph().removeChangeListener(this);
+    audioController->GetUndoManager().removeChangeListener(this);
+    deviceManager.removeChangeListener(this);
+
+    if (const std::unique_ptr<juce::XmlElement> state = deviceManager.createStateXml())
+        state->writeTo(Config::GetInstance().GetHostDataDirectory().getChildFile(kDeviceSettingsFileName));
+    shutdownAudio();
+    TemporaryFolder().deleteRecursively();
+
+    // The panels go before the engine they show, and the look-and-feel stops being the
+    // default before it goes.
+    controlPanel.reset();
+    editorPanel.reset();
+    statusBar.reset();
+    audioController.reset();
+    crashReporter.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+juce::File MainComponent::TemporaryFolder() { return AudioController::TemporaryFolder(); }
+
+void MainComponent::FillVoiceCatalogue() {
+    const juce::File voices = Config::GetInstance().GetVoicesDirectory();
+    catalogue.installRoots.entries[0] = voices.getFullPathName();
+    ReadSavedVoiceCatalogue(voices, catalogue);
+    DemoContent::AddToCatalogue(DemoContent::Folder(), voices, catalogue);
+}
+
+void MainComponent::UseInterfaceFont() {
+    juce::MemoryBlock bytes;
+    if (Config::GetInstance().GetFontFile().loadFileAsData(bytes) && bytes.getSize() > 0)
+        lookAndFeel.SetTypeface(bytes.getData(), bytes.getSize());
+}
+
+void MainComponent::OpenAudioDevice() {
+    const juce::File stored = Config::GetInstance().GetHostDataDirectory().getChildFile(kDeviceSettingsFileName);
+    std::unique_ptr<juce::XmlElement> state;
+    if (stored.existsAsFile()) state = juce::parseXML(stored);
+    setAudioChannels(0, 2, state.get());
+}
+
+bool MainComponent::HasAudioDevice() { return deviceManager.getCurrentAudioDevice() != nullptr; }
+
+bool MainComponent::IsPlaying() const { return audioController != nullptr && audioController->IsPlaying(); }
+
+// The demo track takes the default installed voice (the demo voice) at once, so that the
+// song can be loaded as soon as the voice's check is over.
+void MainComponent::StartDemoSong() {
+    auto* track = audioController->GetSingerProcessor(0);
+    if (track == nullptr) return;
+    track->LoadStateInformation(true);
+    audioController->SetSelected(0, true);
+    ShowEditorOfSelectedTrack();
+    demoWaitTicks = 0;
+    startTimer(kDemoPollMilliseconds);
+}
+
+void MainComponent::timerCallback() {
+    auto* track = audioController != nullptr ? audioController->GetSingerProcessor(0) : nullptr;
+    Singer* singer = track != nullptr ? track->GetSinger() : nullptr;
+    if (singer == nullptr || ++demoWaitTicks > kDemoWaitTicks) {
+        stopTimer();
+        return;
+    }
+    if (singer->IsVoiceCheckRunning()) return;
+    stopTimer();
+    if (DemoContent::LoadSong(*track, DemoContent::Folder())) audioController->GetUndoManager().clearUndoHistory();
+}
+
+void MainComponent::prepareToPlay(int samplesPerBlockExpected, double sampleRate) {
+    if (audioController != nullptr) audioController->PrepareToPlay(samplesPerBlockExpected, sampleRate);
+}
+
+void MainComponent::getNextAudioBlock(const juce::AudioSourceChannelInfo& info) {
+    info.clearActiveBufferRegion();
+    if (audioController != nullptr && !audioController->GetGraph().isNonRealtime())
+        audioController->ProcessBlock(info);
+}
+
+void MainComponent::releaseResources() {
+    if (audioController != nullptr) audioController->GetGraph().releaseResources();
+}
+
+void MainComponent::ShowStatusMessage(int kind, const juce::String& text, int value) {
+    if (statusBar != nullptr) statusBar->SetMessage(kind, text, value);
+}
+
+void MainComponent::ClearStatusMessage(int value) {
+    if (statusBar != nullptr) statusBar->ClearMessageOf(value);
+}
+
+void MainComponent::ShowEditorOfSelectedTrack() {
+    if (audioController == nullptr || editorPanel == nullptr) return;
+    juce::AudioProcessorGraph::Node* node = nullptr;
+    for (int i = 0; i < audioController->GetTrackCount(); ++i) {
+        TrackInfo info;
+        if (!audioController->GetTrackInfo(i, info) || !info.selected) continue;
+        if (info.type == ITrackControl::SongTrack) node = audioController->GetTrackNode(i).get();
+        break;
+    }
+    editorPanel->SetNode(node);
+}
+
+void MainComponent::changeListenerCallback(juce::ChangeBroadcaster*) {
+    ShowEditorOfSelectedTrack();
+    repaint();
+}
+
+void MainComponent::UpdateWindowTitle() {
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->setName(juce::String("(New Project)") + " - " + kApplicationName);
+}
+
+void MainComponent::handleCommandMessage(int commandId) {
+    if (commandId == AudioController::kTrackUnfrozenCommand)
+        ShowStatusMessage(StatusBar::Advice, "Track was unlocked.", 0);
+}
+
+void MainComponent::paint(juce::Graphics& g) { g.fillAll(findColour(LookAndFeel_NW::ContentBackground)); }
+
+void MainComponent::resized() {
+    auto bounds = getLocalBounds();
+    if (controlPanel != nullptr) controlPanel->setBounds(bounds.removeFromTop(juce::jmin(kTransportHeight, bounds.getHeight())));
+    if (statusBar != nullptr) statusBar->setBounds(bounds.removeFromBottom(juce::jmin(kStatusBarHeight, bounds.getHeight())));
+    if (editorPanel != nullptr) editorPanel->setBounds(bounds);
+}
+
+void MainComponent::lookAndFeelChanged() {
+    const bool dark = LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode());
+    if (dark != lookAndFeel.IsDarkMode()) lookAndFeel.SetColourMode(dark);
+}

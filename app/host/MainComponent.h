@@ -1,0 +1,103 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "app/editorbase/StatusBar.h"
+#include "app/host/ControlPanel.h"
+#include "app/host/EditorPanel.h"
+#include "app/host/PlayStateRelay.h"
+#include "app/hostaudio/AudioController.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/reporter/SentryWrapper.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+
+// The content of the host's main window and the owner of everything the program runs
+// on: the audio device, the audio engine with its processor graph, the voice catalogue,
+// the look-and-feel, the transport bar, the editor area and the status bar. Its
+// constructor is the program's start-up, its destructor the clean-up.
+class MainComponent : public juce::AudioAppComponent,
+                      public StatusBarContainer,
+                      public juce::ChangeListener,
+                      private juce::Timer {
+public:
+    static constexpr int kTransportHeight = 40;
+    static constexpr int kStatusBarHeight = 22;  // 1.5 lines of the default 15-pixel font
+    static constexpr int kInitialWidth = 960;
+    static constexpr int kInitialHeight = 720;
+    static constexpr const char* kNoDeviceMessage = "No audio output device is open.";
+    static constexpr const char* kDeviceSettingsFileName = "device_settings.xml";
+
+    struct Options {
+        // Off in tests, which drive the graph by hand as the device would.
+        bool openAudioDevice = true;
+    };
+
+    // With initialiseNewProject the project starts as the default project: a song track
+    // and an audio track. On the program's first start (no settings file yet) the demo
+    // voice is installed and the song track sings the demo song, selected.
+    MainComponent(juce::ApplicationCommandManager& commandManager, bool initialiseNewProject);
+    MainComponent(juce::ApplicationCommandManager& commandManager, bool initialiseNewProject, Options options);
+    ~MainComponent() override;
+
+    // juce::AudioSource, on the device's thread.
+    void prepareToPlay(int samplesPerBlockExpected, double sampleRate) override;
+    void getNextAudioBlock(const juce::AudioSourceChannelInfo& info) override;
+    void releaseResources() override;
+
+    // StatusBarContainer
+    void ShowStatusMessage(int kind, const juce::String& text, int value) override;
+    void ClearStatusMessage(int value) override;
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+
+    // The window title: the project's name, or "(New Project)", then " - Cantelo".
+    void UpdateWindowTitle();
+    bool IsPlaying() const;
+    bool IsFirstStart() const { return firstStart; }
+    // Whether the demo song still waits for the voice it is sung with.
+    bool IsDemoSongPending() const { return isTimerRunning(); }
+    bool HasAudioDevice();
+
+    AudioController& GetAudioController() { return *audioController; }
+    ControlPanel* GetControlPanel() { return controlPanel.get(); }
+    EditorPanel* GetEditorPanel() { return editorPanel.get(); }
+    StatusBar* GetStatusBar() { return statusBar.get(); }
+    PlayStateRelay& GetPlayStateRelay() { return relay; }
+    const VoiceCatalogue& GetVoiceCatalogue() const { return catalogue; }
+    LookAndFeel_NW& GetLookAndFeel() { return lookAndFeel; }
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+    void handleCommandMessage(int commandId) override;
+
+    // The program's temporary folder: private to the user, removed at exit.
+    static juce::File TemporaryFolder();
+
+private:
+    void FillVoiceCatalogue();
+    void UseInterfaceFont();
+    void OpenAudioDevice();
+    void ShowEditorOfSelectedTrack();
+    void StartDemoSong();
+    // Waits for the demo track's voice, then loads the demo song.
+    void timerCallback() override;
+
+    LookAndFeel_NW lookAndFeel;
+    juce::ApplicationCommandManager& commandManager;
+    bool firstStart = false;
+    std::unique_ptr<SentryWrapper> crashReporter;
+    VoiceCatalogue catalogue;
+    std::unique_ptr<AudioController> audioController;
+    PlayStateRelay relay;
+    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<ControlPanel> controlPanel;
+    std::unique_ptr<EditorPanel> editorPanel;
+    std::unique_ptr<StatusBar> statusBar;
+    int demoWaitTicks = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
+};

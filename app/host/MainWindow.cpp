@@ -1,0 +1,97 @@
+#include "app/host/MainWindow.h"
+
+#include "app/common/Config.h"
+#include "app/host/MainComponent.h"
+#include "app/host/WindowPlacement.h"
+
+MainWindow::MainWindow(const juce::String& name, const juce::String& projectPath,
+                       juce::ApplicationCommandManager& commands)
+    : MainWindow(name, projectPath, commands, std::make_unique<MainComponent>(commands, StartsWithNewProject(projectPath))) {}
+
+MainWindow::MainWindow(const juce::String& name, const juce::String&, juce::ApplicationCommandManager& commands,
+                       std::unique_ptr<MainComponent> content)
+    : juce::DocumentWindow(name,
+                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(
+                               juce::ResizableWindow::backgroundColourId),
+                           juce::DocumentWindow::allButtons, true),
+      commandManager(commands) {
+    SetUp(std::move(content));
+}
+
+// Project files are not opened yet, so every start builds the default project.
+bool MainWindow::StartsWithNewProject(const juce::String&) { return true; }
+
+void MainWindow::SetUp(std::unique_ptr<MainComponent> content) {
+    const juce::Component::SafePointer<MainWindow> self(this);
+    shortcutBlocker = std::make_unique<ApplicationShortcutBlocker>(*commandManager.getKeyMappings(), [self] {
+        return self != nullptr && self->GetMainComponent() == nullptr;
+    });
+    addKeyListener(shortcutBlocker.get());
+    setUsingNativeTitleBar(true);
+    setContentOwned(content.release(), true);
+    if (auto* main = GetMainComponent()) main->UpdateWindowTitle();
+    setResizable(true, true);
+    centreWithSize(getWidth(), getHeight());
+    setVisible(true);
+    if (GetMainComponent() != nullptr) {
+        const juce::BorderSize<int> border = getContentComponentBorder();
+        int minimumHeight = border.getTopAndBottom() + MainComponent::kStatusBarHeight + kMinimumContentHeight;
+        if (auto* peer = getPeer())
+            if (const auto frame = peer->getFrameSizeIfPresent()) minimumHeight += frame->getTopAndBottom();
+        setResizeLimits(kMinimumWidth, minimumHeight, kMaximumSize, kMaximumSize);
+    }
+    RestoreWindowState(Config::GetInstance().GetWindowState());
+    colourFilter = std::make_unique<ColorAdjustmentFilter>();
+    colourFilter->UpdateTables();
+    ApplyColorAdjustment();
+}
+
+MainWindow::~MainWindow() {
+    Config::GetInstance().SetWindowState(getWindowStateAsString());
+    setComponentEffect(nullptr);
+    removeKeyListener(shortcutBlocker.get());
+    shortcutBlocker.reset();
+    colourFilter.reset();
+    clearContentComponent();
+}
+
+MainComponent* MainWindow::GetMainComponent() { return dynamic_cast<MainComponent*>(getContentComponent()); }
+
+void MainWindow::RestoreWindowState(const juce::String& text) {
+    const WindowPlacement::SavedState state = WindowPlacement::Parse(text);
+    restoreWindowStateFromString(state.bounds);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getBounds());
+    if (display != nullptr) {
+        juce::Rectangle<int> area = display->userArea;
+        if (auto* peer = getPeer())
+            if (const auto frame = peer->getFrameSizeIfPresent()) area = frame->subtractedFrom(area);
+        setBounds(WindowPlacement::KeepInside(getBounds(), area));
+    }
+    if (state.fullScreen) {
+        const juce::Component::SafePointer<MainWindow> self(this);
+        juce::MessageManager::callAsync([self] {
+            if (self != nullptr) self->setFullScreen(true);
+        });
+    }
+}
+
+void MainWindow::ApplyColorAdjustment() {
+    if (colourFilter == nullptr) return;
+    Config& config = Config::GetInstance();
+    const double saturation = config.GetSaturation(), brightness = config.GetBrightness(),
+                 contrast = config.GetContrast();
+    colourFilter->ApplySettings(saturation, brightness, contrast);
+    if (!ColorAdjustmentFilter::IsNeeded(saturation, brightness, contrast))
+        setComponentEffect(nullptr);
+    else if (getComponentEffect() == nullptr)
+        setComponentEffect(colourFilter.get());
+}
+
+void MainWindow::closeButtonPressed() {
+    if (auto* application = juce::JUCEApplicationBase::getInstance()) application->systemRequestedQuit();
+}
+
+void MainWindow::lookAndFeelChanged() {
+    juce::DocumentWindow::lookAndFeelChanged();
+    ApplyColorAdjustment();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "app/look/ColorAdjustmentFilter.h"
+#include "app/widgets/ApplicationShortcutBlocker.h"
+
+class MainComponent;
+
+// The host program's only top-level window: the main component as its content, its
+// size and place kept between runs (window_state), and the colour adjustment of the
+// saturation, brightness and contrast settings laid over everything it shows.
+class MainWindow : public juce::DocumentWindow {
+public:
+    static constexpr int kMinimumWidth = 720;
+    static constexpr int kMaximumSize = 32768;
+    // The transport bar, the track view's and the editor's minimum heights together.
+    static constexpr int kMinimumContentHeight = 487;
+
+    MainWindow(const juce::String& name, const juce::String& projectPath,
+               juce::ApplicationCommandManager& commandManager);
+    MainWindow(const juce::String& name, const juce::String& projectPath,
+               juce::ApplicationCommandManager& commandManager, std::unique_ptr<MainComponent> content);
+    ~MainWindow() override;
+
+    // Whether the program starts with the default project for this command-line path.
+    static bool StartsWithNewProject(const juce::String& projectPath);
+
+    void RestoreWindowState(const juce::String& state);
+    void ApplyColorAdjustment();
+    ColorAdjustmentFilter* GetColorAdjustmentFilter() { return colourFilter.get(); }
+    MainComponent* GetMainComponent();
+
+    void closeButtonPressed() override;
+    void lookAndFeelChanged() override;
+
+private:
+    void SetUp(std::unique_ptr<MainComponent> content);
+
+    juce::ApplicationCommandManager& commandManager;
+    std::unique_ptr<ColorAdjustmentFilter> colourFilter;
+    std::unique_ptr<ApplicationShortcutBlocker> shortcutBlocker;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
+};

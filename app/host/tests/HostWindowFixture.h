@@ -1,0 +1,91 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/common/Config.h"
+#include "app/host/MainComponent.h"
+#include "app/host/MainWindow.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+// The host's main window as the program builds it, over an install folder laid out as
+// the program's (demo files, ONNX Runtime, the Japanese tables the test support puts
+// there), with the audio device left closed: tests drive the graph by hand.
+namespace HostTesting {
+
+inline void Pump(int milliseconds = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+template <typename Condition>
+bool PumpUntil(Condition condition, int timeoutMilliseconds = 20000) {
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMilliseconds);
+    while (!condition()) {
+        if (juce::Time::getMillisecondCounter() > end) return false;
+        Pump(10);
+    }
+    return true;
+}
+
+inline void PrepareInstallFolder() {
+    const juce::File install = SongTrackTesting::InstallFolder();
+    const juce::File demo = install.getChildFile("demo");
+    if (demo.isDirectory()) return;
+    juce::File(CANTELO_DEMO_FOLDER).copyDirectoryTo(demo);
+    juce::File(CANTELO_ONNXRUNTIME_DIR)
+        .getChildFile("libonnxruntime.so.1.18.0")
+        .copyFileTo(install.getChildFile("libonnxruntime.so.1.18.0"));
+}
+
+// As if the program had never run: no settings and no voices.
+inline void FreshHome() {
+    Config::GetInstance().GetSettingsFile().deleteFile();
+    SongTrackTesting::VoicesFolder().deleteRecursively();
+    Config::GetInstance().GetHostDataDirectory().getChildFile(MainComponent::kDeviceSettingsFileName).deleteFile();
+}
+
+struct HostWindow {
+    HostWindow() {
+        PrepareInstallFolder();
+        MainComponent::Options options;
+        options.openAudioDevice = false;
+        window = std::make_unique<MainWindow>(
+            "Cantelo", "", commands, std::make_unique<MainComponent>(commands, MainWindow::StartsWithNewProject(""), options));
+        Pump(60);
+    }
+    ~HostWindow() { Close(); }
+
+    void Close() {
+        window.reset();
+        Pump(20);
+    }
+
+    MainComponent& Main() { return *window->GetMainComponent(); }
+    AudioController& Controller() { return Main().GetAudioController(); }
+    ControlPanel& Transport() { return *Main().GetControlPanel(); }
+
+    // A left click through the window's peer at the centre of the component.
+    void Click(juce::Component& target) {
+        const juce::Point<float> at = window->getLocalPoint(&target, target.getLocalBounds().getCentre().toFloat());
+        juce::Desktop::setMousePosition(window->localPointToGlobal(at).roundToInt());
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        for (const juce::ModifierKeys mods : {juce::ModifierKeys(), left, juce::ModifierKeys()}) {
+            time += 30;
+            juce::ModifierKeys::currentModifiers = mods;
+            window->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, time);
+        }
+        time += 400;
+        Pump(20);
+    }
+
+    juce::Image Snapshot() { return Main().createComponentSnapshot(Main().getLocalBounds(), true, 1.0f); }
+
+    juce::ApplicationCommandManager commands;
+    std::unique_ptr<MainWindow> window;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+}  // namespace HostTesting

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "app/host/WindowPlacement.h"
+
+TEST(WindowPlacement, NotesFullScreenAndKeepsTheBoundsText) {
+    const struct {
+        const char* text;
+        bool fullScreen;
+        const char* bounds;
+    } cases[] = {{"10 20 800 600", false, "10 20 800 600"},
+                 {"  fs 0 0 1600 1000", true, " 0 0 1600 1000"},
+                 {"", false, ""}};
+    for (const auto& c : cases) {
+        const auto state = WindowPlacement::Parse(c.text);
+        EXPECT_EQ(state.fullScreen, c.fullScreen) << c.text;
+        EXPECT_EQ(state.bounds, juce::String(c.bounds)) << c.text;
+    }
+}
+
+TEST(WindowPlacement, MovesAndShrinksBoundsIntoTheArea) {
+    const juce::Rectangle<int> area(0, 0, 1600, 1000);
+    const struct {
+        juce::Rectangle<int> bounds, expected;
+    } cases[] = {{{100, 100, 800, 600}, {100, 100, 800, 600}},
+                 {{3000, 2000, 800, 600}, {800, 400, 800, 600}},
+                 {{-500, -40, 800, 600}, {0, 0, 800, 600}},
+                 {{200, 100, 2000, 1200}, {0, 0, 1600, 1000}}};
+    for (const auto& c : cases) EXPECT_EQ(WindowPlacement::KeepInside(c.bounds, area), c.expected) << c.bounds.toString();
+}

@@ -1,0 +1,30 @@
+#include "app/instrument/InstrumentState.h"
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/ValueTreeBinaryReader.h"
+
+namespace {
+
+const juce::Identifier kInstrumentStateType{"StateInformation"};
+const juce::Identifier kStateVersionProperty{"VersionOfAppFileSaved"};
+
+}  // namespace
+
+juce::ValueTree ReadInstrumentState(const void* data, size_t size) {
+    if (data == nullptr || size == 0) return {};
+    const ValueTreeReadResult read = ReadValueTreeFromBinary(data, size);
+    if (!read.Succeeded() || !read.tree.hasType(kInstrumentStateType)) return {};
+    return read.tree;
+}
+
+juce::String NewerStateVersion(const juce::ValueTree& state) {
+    if (!state.hasProperty(kStateVersionProperty)) return {};
+    const juce::String version = state[kStateVersionProperty].toString();
+    return CompareVersionStrings(kInstrumentStateVersion, version) < 0 ? version : juce::String();
+}
+
+juce::String NewerVersionWarningText(const juce::String& version) {
+    return TRANS("This file was created with a newer version of Cantelo (XXX) and some information may not be "
+                 "loaded correctly.\nPlease get the latest version of Cantelo from the website.")
+        .replace("XXX", version);
+}

@@ -1,0 +1,257 @@
+#include "app/instrument/SingerPluginProcessor.h"
+
+#include <climits>
+#include <vector>
+
+#include "app/common/Config.h"
+#include "app/common/ScoreIds.h"
+#include "app/voicelibrary/SavedVoiceCatalogue.h"
+
+namespace {
+
+const juce::Identifier kStateInformation{"StateInformation"};
+const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
+constexpr double kLowestRate = 240.0;
+constexpr double kHighestRate = 192000.0;
+constexpr double kHostTempoWhenNone = 120.0;
+// How often the message thread collects what the audio thread queued.
+constexpr int kDeliveryIntervalMs = 20;
+// A new track starts in romaji mode.
+constexpr int kDefaultRomajiMode = 1;
+
+}  // namespace
+
+SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engine)
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      stateTree(kStateInformation) {
+    preview.UseSineVoiceOnly();
+    catalogue.installRoots.entries[0] = Config::GetInstance().GetVoicesDirectory().getFullPathName();
+    ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);
+
+    singer = std::make_unique<Singer>(kDefaultRomajiMode, nullptr, nullptr, nullptr, nullptr, std::move(engine));
+    singer->voiceListeners.add(this);
+    singer->GetUndoManager().addChangeListener(this);
+    InstallTrackCallbacks();
+
+    isStateInformationDirty = true;
+    lastHostSeconds = status.GetPosition().getTimeInSeconds().orFallback(0.0);
+    addParameter(new juce::AudioParameterInt(juce::ParameterID{kStateParameterId, 1}, "PluginState", 0, INT_MAX, 0));
+    audioThreadCommands.AddCommandListener(&commandQueue);
+    startTimer(kDeliveryIntervalMs);
+}
+
+SingerPluginProcessor::~SingerPluginProcessor() {
+    stopTimer();
+    {
+        const juce::ScopedLock scopedLock(stateLock);
+        singer->GetUndoManager().removeChangeListener(this);
+        singer->voiceListeners.remove(this);
+        masterReference.clear();
+    }
+    audioThreadCommands.RemoveCommandListener(&commandQueue);
+    preview.UseSineVoiceOnly();
+    singer.reset();
+}
+
+void SingerPluginProcessor::InstallTrackCallbacks() {
+    const juce::WeakReference<SingerPluginProcessor> self(this);
+    auto suspend = [self] {
+        if (auto* processor = self.get()) processor->suspendProcessing(true);
+    };
+    auto resume = [self] {
+        if (auto* processor = self.get()) processor->suspendProcessing(false);
+    };
+    singer->onBeginEdit = suspend;
+    singer->onBeginScoreReplace = [suspend](NWSingerWrapper*) { suspend(); };
+    singer->onEndScoreReplace = [resume](NWSingerWrapper*) { resume(); };
+    singer->onSynthesisStarted = suspend;
+    singer->onSynthesisFinished = resume;
+    singer->onEndEdit = [self] {
+        auto* processor = self.get();
+        if (processor == nullptr) return;
+        Singer& track = *processor->singer;
+        track.ResetSynthPosition();
+        track.SendFrameParametersToEngine();
+        if (!processor->isNonRealtime()) {
+            // The second call makes the track fetch the analysed timing when it has none.
+            track.GetLengthInSamples();
+            std::vector<double> timings;
+            track.GetDurationParameters(timings, true);
+        }
+        processor->suspendProcessing(false);
+    };
+    singer->onVoiceChanging = [self] {
+        if (auto* processor = self.get()) processor->ResetPreview();
+    };
+}
+
+void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+    const juce::ScopedLock scopedLock(stateLock);
+    LoadStateInformation(false);
+    preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);
+    player.Prepare(maximumExpectedSamplesPerBlock);
+    if (sampleRate < kLowestRate || sampleRate > kHighestRate) return;
+    if (singer->onBeginEdit) singer->onBeginEdit();
+    singer->ResetSynthPosition();
+    singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
+    if (singer->onEndEdit) singer->onEndEdit();
+    status.SetSampleRate(sampleRate);
+    const int freezeState = singer->GetFreezeState();
+    if (freezeState == 1 || (freezeState == 2 && singer->GetFrozenSampleRate() != static_cast<double>(static_cast<int>(sampleRate)))) {
+        singer->Stop();
+        singer->Unfreeze();
+        SendCommand(ProcessorCommandIDs::TrackUnlocked);
+    }
+    if (singer->HasVoiceAndAnalyzer())
+        preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+}
+
+void SingerPluginProcessor::releaseResources() {
+    preview.releaseResources();
+}
+
+bool SingerPluginProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const {
+    if (!layouts.getMainInputChannelSet().isDisabled()) return false;
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+void SingerPluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
+    buffer.clear();
+    player.ClearPreparingNotice(audioThreadCommands);
+    UpdateFromHostPlayHead();
+}
+
+void SingerPluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
+    const juce::ScopedNoDenormals noDenormals;
+    const double rate = getSampleRate();
+    if (rate <= 0.0) return;
+    UpdateFromHostPlayHead();
+
+    const PluginStatus::Record record = status.Get();
+    const juce::AudioPlayHead::PositionInfo& position = record.position;
+    if (!songTouched.load()) pendingHostTempo.store(position.getBpm().orFallback(kHostTempoWhenNone));
+    buffer.clear();
+    const int numSamples = buffer.getNumSamples();
+    if (!position.getIsPlaying() && record.playState != PluginStatus::kPlayingFromEditor) {
+        player.ClearPreparingNotice(audioThreadCommands);
+        preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
+        return;
+    }
+    keyboardState.allNotesOff(0);
+    // A recording keeps the output silent.
+    if (record.playState == PluginStatus::kRecording) return;
+
+    const SongTrackPlayer::Block block = player.Render(*singer, position.getTimeInSamples(), buffer,
+                                                       getTotalNumOutputChannels(), rate, !isNonRealtime(),
+                                                       audioThreadCommands);
+    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return;
+    if (record.playState == PluginStatus::kPlayingFromEditor) {
+        status.AdvancePosition(block.outcome == SongTrackPlayer::Outcome::kRendered ? block.delivered : numSamples);
+        audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
+    }
+}
+
+// A position that changed nothing, or only the time while the host stays stopped over
+// a song the user has touched, is dropped before the status is written.
+void SingerPluginProcessor::UpdateFromHostPlayHead() {
+    auto* head = getPlayHead();
+    if (head == nullptr) return;
+    const auto info = head->getPosition();
+    if (!info.hasValue()) return;
+    const PluginStatus::Record current = status.Get();
+    if (*info == current.position) return;
+    const std::int64_t state = current.playState;
+    const bool playing = info->getIsPlaying();
+    const auto seconds = info->getTimeInSeconds();
+    const bool sameTime = seconds.hasValue() && *seconds == lastHostSeconds;
+    const bool following = state == PluginStatus::kPlaying || state == PluginStatus::kRecording;
+    if (!playing && songTouched.load() &&
+        (state == PluginStatus::kPlayingFromEditor || (sameTime && following == playing))) {
+        if (seconds.hasValue()) lastHostSeconds = *seconds;
+        return;
+    }
+    if (seconds.hasValue()) lastHostSeconds = *seconds;
+    bool stateChanged = false;
+    status.SetPositionInfo(*info, stateChanged);
+    if (stateChanged) {
+        audioThreadCommands.SendCommand(ProcessorCommandIDs::PlayStateChanged);
+        if (playing) {
+            singer->ResetSynthPosition();
+            if (!singer->SendFrameParametersToEngine())
+                audioThreadCommands.SendCommand(ProcessorCommandIDs::SynthesisFailed);
+        }
+    }
+    audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
+}
+
+void SingerPluginProcessor::DeliverAudioThreadNews() {
+    commandQueue.DrainInto(*this);
+    const double bpm = pendingHostTempo.exchange(0.0);
+    if (bpm > 0.0 && !singer->IsScoreEdited()) SyncHostTempo(bpm);
+    songTouched = singer->IsScoreEdited();
+}
+
+void SingerPluginProcessor::SyncHostTempo(double bpm) {
+    TempoTrack& tempo = singer->GetTempoTrack();
+    if (tempo.GetNumEvents() == 0) return;
+    juce::ValueTree first = tempo.GetEvent(0);
+    first.setProperty(ScoreIds::Tempo, bpm, nullptr);
+    const NWSingerWrapper::EditBracket edit(*singer);
+    tempo.Replace(0, first, nullptr);
+    if (singer->HasVoiceAndAnalyzer()) singer->SyncScoreToEngine();
+}
+
+void SingerPluginProcessor::changeListenerCallback(juce::ChangeBroadcaster*) {
+    if (singer->GetFreezeState() == 1) {
+        singer->Stop();
+        singer->Unfreeze();
+        SendCommand(ProcessorCommandIDs::TrackUnlocked);
+    } else if (singer->GetFreezeState() == 2 && singer->IsFreezeOutdated()) {
+        singer->Unfreeze();
+        SendCommand(ProcessorCommandIDs::TrackUnlocked);
+    }
+}
+
+void SingerPluginProcessor::SetTempoSync(bool on) {
+    tempoSync = on;
+    SendCommand(ProcessorCommandIDs::TempoSyncChanged);
+}
+
+void SingerPluginProcessor::StartEditorPlayback() {
+    editorPlaybackStart = status.GetPosition().getTimeInSeconds().orFallback(0.0);
+    status.StartEditorPlayback();
+}
+
+void SingerPluginProcessor::StopEditorPlayback() {
+    const bool wasPlayingAlone = status.GetPlayState() == PluginStatus::kPlayingFromEditor;
+    status.Stop();
+    if (wasPlayingAlone && Config::GetInstance().GetReturnToStartPosition()) {
+        status.SetPosition(editorPlaybackStart);
+        SendCommand(ProcessorCommandIDs::PositionReset);
+    }
+}
+
+void SingerPluginProcessor::VoiceHashCheckCompleted(bool passed) {
+    const juce::WeakReference<SingerPluginProcessor> self(this);
+    juce::MessageManager::callAsync([self, passed] {
+        if (auto* processor = self.get()) passed ? processor->OnVoiceReady() : processor->ResetPreview();
+    });
+}
+
+void SingerPluginProcessor::OnVoiceReady() {
+    const juce::ScopedLock scopedLock(stateLock);
+    if (!singer->HasVoiceAndAnalyzer()) {
+        ResetPreview();
+        return;
+    }
+    preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    juce::ValueTree voice = singer->GetVoiceInformation().createCopy();
+    voice.removeChild(voice.getChildWithName(kSpecialSymbol), nullptr);
+    Config::GetInstance().SetLastSelectedVoiceInfo(voice);
+}
+
+void SingerPluginProcessor::ResetPreview() {
+    keyboardState.reset();
+    preview.UseSineVoiceOnly();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "app/instrument/AudioThreadCommandQueue.h"
+#include "app/processor/ProcessorCommandIDs.h"
+#include "app/processor/SongTrackPlayer.h"
+#include "app/singer/PianoKeysAudioSource.h"
+#include "app/singer/Singer.h"
+#include "app/songeditor/PluginStatus.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+
+// The instrument plug-in's processor: one song track of its own that sings at the
+// host's play head into output channel 0 (copied to channel 1 of a stereo output),
+// the key preview while the host is stopped, and the track's state the host keeps
+// in its project.
+//
+// The audio thread never edits the song: it queues the commands it raises and the
+// host tempo it sees, and a timer on the message thread hands them on. Song edits
+// suspend processing between the track's edit callbacks, so no block runs while the
+// track changes.
+class SingerPluginProcessor : public juce::AudioProcessor,
+                              public ProcessorCommandIDBroadcaster,
+                              public NWSingerWrapper::VoiceListener,
+                              public juce::ChangeListener,
+                              private juce::Timer {
+public:
+    static constexpr const char* kName = "Cantelo Song Editor";
+    static constexpr const char* kStateParameterId = "kUpdatePluginState";
+    static constexpr const char* kProgramName = "Default";
+
+    // Shows the warning for a state saved by a newer version and calls apply once the
+    // user has read it. The default shows a message box; tests answer at once.
+    using NewerVersionWarning = std::function<void(const juce::String& text, std::function<void()> apply)>;
+
+    // A null engine sings with the engine's own singer.
+    explicit SingerPluginProcessor(std::unique_ptr<ISingerEngine> engine = nullptr);
+    ~SingerPluginProcessor() override;
+
+    const juce::String getName() const override { return kName; }
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    // The song editor comes with the editor's own library.
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    // VST 3 hosts list the one program by name, so it has one.
+    const juce::String getProgramName(int) override { return kProgramName; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void VoiceChanged(juce::ValueTree, juce::ValueTree) override {}
+    void VoiceHashCheckCompleted(bool passed) override;
+
+    // The editor's side of the state: state files and streams. A state from a newer
+    // version is applied after the warning; a voice not available here gives way to
+    // the first installed one (command 12).
+    bool SaveStateToFile(const juce::File& file);
+    void LoadStateFromFile(const juce::File& file);
+    void SetStateInformation(juce::InputStream& input);
+    void SetTempoSync(bool on);
+    void StartEditorPlayback();
+    void StopEditorPlayback();
+
+    // Applies the state tree to the track when it holds one not applied yet, or always
+    // when forced.
+    void LoadStateInformation(bool force);
+    // Hands the audio thread's commands and host tempo on; the timer calls it.
+    void DeliverAudioThreadNews();
+
+    Singer* GetSinger() { return singer.get(); }
+    PluginStatus& GetPluginStatus() { return status; }
+    juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
+    juce::ValueTree GetStateTree() const { return stateTree; }
+    VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
+    bool GetTempoSync() const { return tempoSync.load(); }
+    void SetNewerVersionWarning(NewerVersionWarning warning) { newerVersionWarning = std::move(warning); }
+
+private:
+    void timerCallback() override { DeliverAudioThreadNews(); }
+    void InstallTrackCallbacks();
+    void UpdateFromHostPlayHead();
+    // The song's first tempo mark takes the host's tempo while the song is untouched.
+    void SyncHostTempo(double bpm);
+    void ApplyLoadedState(const juce::ValueTree& loaded);
+    void OnVoiceReady();
+    void ResetPreview();
+    void StoreSharedProperties();
+
+    VoiceCatalogue catalogue;
+    std::unique_ptr<Singer> singer;
+    PluginStatus status{true};
+    juce::ValueTree stateTree;
+    std::atomic<bool> isStateInformationDirty{false};
+    std::atomic<bool> tempoSync{true};
+    double lastHostSeconds = 0.0;
+    double editorPlaybackStart = 0.0;
+    juce::MidiKeyboardState keyboardState;
+    PianoKeysAudioSource preview{keyboardState};
+    SongTrackPlayer player;
+    juce::CriticalSection stateLock;
+
+    // The audio thread's news for the message thread.
+    AudioThreadCommandQueue commandQueue;
+    ProcessorCommandIDBroadcaster audioThreadCommands;
+    std::atomic<double> pendingHostTempo{0.0};  // 0: nothing to hand on
+    std::atomic<bool> songTouched{false};
+
+    NewerVersionWarning newerVersionWarning;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginProcessor)
+};

@@ -1,0 +1,135 @@
+#include "app/instrument/InstrumentState.h"
+#include "app/instrument/SingerPluginProcessor.h"
+#include "app/processor/StoredVoiceChoice.h"
+
+namespace {
+
+const juce::Identifier kTempoSync{"TempoSync"};
+const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
+const juce::Identifier kVoiceInformation{"VoiceInformation"};
+const juce::Identifier kGlobalParameters{"GlobalParameters"};
+const juce::Identifier kParameter{"Parameter"};
+// The song editor's window state, which a loaded state file brings along.
+const juce::Identifier kEditorStatusChildren[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
+                                                  "AdjustToolBarStatus", "MainPanelStatus"};
+constexpr int kStateFileBufferBytes = 16384;
+// State files are small; anything larger is not one of ours.
+constexpr juce::int64 kMaxStateFileBytes = juce::int64{256} << 20;
+
+void ShowNewerVersionWarning(const juce::String& text, std::function<void()> apply) {
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType(juce::MessageBoxIconType::WarningIcon)
+                             .withTitle(TRANS("Warning"))
+                             .withMessage(text)
+                             .withButton(TRANS("OK"));
+    juce::AlertWindow::showAsync(options, [apply = std::move(apply)](int) { apply(); });
+}
+
+}  // namespace
+
+// The tree the host keeps: the track's state when a voice is loaded, whether tempo
+// follows a musical context (never, without one), and the version that wrote it.
+void SingerPluginProcessor::StoreSharedProperties() {
+    stateTree.setProperty(kTempoSync, false, nullptr);
+    stateTree.setProperty(kVersionOfAppFileSaved, kInstrumentStateVersion, nullptr);
+}
+
+void SingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) {
+    const juce::ScopedLock scopedLock(stateLock);
+    StoreSharedProperties();
+    if (singer->HasVoiceAndAnalyzer()) singer->GetState(stateTree, true);
+    destination.reset();
+    juce::MemoryOutputStream out(destination, false);
+    stateTree.writeToStream(out);
+    out.flush();
+    destination.setSize(out.getDataSize());
+}
+
+// Bytes that are not a state tree are refused and the current state stays; an
+// equivalent state reloads nothing.
+void SingerPluginProcessor::setStateInformation(const void* data, int sizeInBytes) {
+    if (data == nullptr || sizeInBytes <= 0) return;
+    const juce::ValueTree loaded = ReadInstrumentState(data, static_cast<size_t>(sizeInBytes));
+    if (!loaded.isValid()) return;
+    const juce::ScopedLock scopedLock(stateLock);
+    if (loaded.isEquivalentTo(stateTree)) return;
+    stateTree = loaded;
+    isStateInformationDirty = true;
+    LoadStateInformation(false);
+}
+
+void SingerPluginProcessor::LoadStateInformation(bool force) {
+    if (!(isStateInformationDirty.load() || force)) return;
+    suspendProcessing(true);
+    const juce::ValueTree global = stateTree.getChildWithName(kGlobalParameters);
+    if (global.isValid()) singer->SetGlobalParameters(global);
+    singer->RestoreRomajiMode(stateTree);
+    singer->LoadScoreFromState(stateTree);
+    bool replaced = false;
+    if (!singer->LoadVoice(ChooseStoredVoice(catalogue, stateTree.getChildWithName(kVoiceInformation), replaced)))
+        SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
+    const juce::ValueTree parameters = stateTree.getChildWithName(kParameter);
+    if (parameters.isValid()) singer->SetParametersFromTree(parameters);
+    if (stateTree.getNumChildren() > 0) tempoSync = static_cast<bool>(stateTree.getProperty(kTempoSync, false));
+    singer->RestoreSnapshot(stateTree);
+    singer->GetUndoManager().clearUndoHistory();
+    isStateInformationDirty = false;
+    SendCommand(ProcessorCommandIDs::StateLoaded);
+    suspendProcessing(false);
+}
+
+bool SingerPluginProcessor::SaveStateToFile(const juce::File& file) {
+    juce::TemporaryFile temporary(file);
+    {
+        juce::FileOutputStream out(temporary.getFile(), kStateFileBufferBytes);
+        if (!out.openedOk()) return false;
+        const juce::ScopedLock scopedLock(stateLock);
+        StoreSharedProperties();
+        singer->GetState(stateTree, true);
+        stateTree.writeToStream(out);
+        out.flush();
+        if (out.getStatus().failed()) return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+void SingerPluginProcessor::LoadStateFromFile(const juce::File& file) {
+    if (file.getFullPathName().isEmpty() || file.isDirectory() || file.getSize() > kMaxStateFileBytes) return;
+    juce::FileInputStream in(file);
+    if (in.openedOk()) SetStateInformation(in);
+}
+
+void SingerPluginProcessor::SetStateInformation(juce::InputStream& input) {
+    juce::MemoryBlock bytes;
+    input.readIntoMemoryBlock(bytes, kMaxStateFileBytes);
+    const juce::ValueTree loaded = ReadInstrumentState(bytes.getData(), bytes.getSize());
+    if (!loaded.isValid()) return;
+    const juce::String newer = NewerStateVersion(loaded);
+    if (newer.isNotEmpty()) {
+        const juce::String text = NewerVersionWarningText(newer);
+        const juce::WeakReference<SingerPluginProcessor> self(this);
+        auto apply = [self, loaded] {
+            if (auto* processor = self.get()) processor->ApplyLoadedState(loaded);
+        };
+        if (newerVersionWarning)
+            newerVersionWarning(text, std::move(apply));
+        else
+            ShowNewerVersionWarning(text, std::move(apply));
+        return;
+    }
+    ApplyLoadedState(loaded);
+}
+
+void SingerPluginProcessor::ApplyLoadedState(const juce::ValueTree& loaded) {
+    bool replaced = false;
+    const juce::ValueTree voice =
+        ChooseInstalledStoredVoice(catalogue, loaded.getChildWithName(kVoiceInformation), replaced);
+    singer->LoadProject(loaded, voice, false, false, true);
+    for (const auto& type : kEditorStatusChildren) {
+        stateTree.removeChild(stateTree.getChildWithName(type), nullptr);
+        const juce::ValueTree child = loaded.getChildWithName(type);
+        if (child.isValid()) stateTree.appendChild(child.createCopy(), nullptr);
+    }
+    SendCommand(ProcessorCommandIDs::StateLoaded);
+    if (replaced) SendCommand(ProcessorCommandIDs::VoiceReplaced);
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "app/instrument/tests/InstrumentTestRig.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace InstrumentTesting;
+using Commands = ProcessorCommandIDs::CommandID;
+
+namespace {
+
+bool Silent(const juce::AudioBuffer<float>& buffer) {
+    return buffer.getMagnitude(0, buffer.getNumSamples()) == 0.0f;
+}
+
+double FirstTempo(InstrumentRig& rig) {
+    return static_cast<double>(rig.processor->GetSinger()->GetTempoTrack().GetEvent(0)["Tempo"]);
+}
+
+}  // namespace
+
+TEST(InstrumentProcessor, AnswersAsAVst3InstrumentWithOneStatefulParameter) {
+    InstrumentRig rig;
+    SingerPluginProcessor& processor = *rig.processor;
+    EXPECT_EQ(processor.getName(), "Cantelo Song Editor");
+    EXPECT_TRUE(processor.acceptsMidi());
+    EXPECT_FALSE(processor.producesMidi());
+    EXPECT_FALSE(processor.isMidiEffect());
+    EXPECT_EQ(processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ(processor.getNumPrograms(), 1);
+    ASSERT_EQ(processor.getParameters().size(), 1);
+    auto* parameter = dynamic_cast<juce::AudioParameterInt*>(processor.getParameters()[0]);
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_EQ(parameter->getParameterID(), "kUpdatePluginState");
+    EXPECT_EQ(parameter->getName(64), "PluginState");
+    EXPECT_EQ(parameter->get(), 0);
+
+    const struct {
+        juce::AudioChannelSet output;
+        bool supported;
+    } layouts[] = {{juce::AudioChannelSet::mono(), true},
+                   {juce::AudioChannelSet::stereo(), true},
+                   {juce::AudioChannelSet::create5point1(), false}};
+    for (const auto& layout : layouts) {
+        juce::AudioProcessor::BusesLayout buses;
+        buses.outputBuses.add(layout.output);
+        EXPECT_EQ(processor.checkBusesLayoutSupported(buses), layout.supported) << layout.output.getDescription();
+    }
+}
+
+TEST(InstrumentProcessor, SingsAtTheHostsPlayHeadIntoBothChannelsOrTheOneMonoChannel) {
+    for (const int channels : {2, 1}) {
+        InstrumentRig rig(channels);
+        for (const juce::int64 position : {juce::int64{0}, juce::int64{kBlock}, juce::int64{48000}}) {
+            const juce::AudioBuffer<float> buffer = rig.Block(position);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(buffer.getSample(0, i), InstrumentRig::Expected(position + i)) << channels << " " << i;
+                if (channels == 2) ASSERT_EQ(buffer.getSample(1, i), buffer.getSample(0, i));
+            }
+        }
+    }
+}
+
+// Start, stop, quiet updates: what the status and the editor learn from the play head.
+TEST(InstrumentProcessor, FollowsTheHostsTransport) {
+    InstrumentRig rig;
+    PluginStatus& status = rig.processor->GetPluginStatus();
+
+    rig.Block(0);
+    EXPECT_EQ(status.GetPlayState(), PluginStatus::kPlaying);
+    EXPECT_TRUE(rig.log.Holds(Commands::PlayStateChanged));
+    EXPECT_TRUE(rig.log.Holds(Commands::PositionChanged));
+
+    rig.log.ids.clear();
+    rig.Block(kBlock, false);
+    EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
+    EXPECT_EQ(rig.log.ids, (std::vector<Commands>{Commands::PlayStateChanged, Commands::PositionChanged}));
+
+    // Stopped at the same time over a touched song: the update is dropped.
+    rig.log.ids.clear();
+    rig.head.info.setBpm(121.0);
+    rig.BlockWithoutHead();
+    EXPECT_TRUE(rig.log.ids.empty());
+    EXPECT_EQ(status.GetPosition().getBpm().orFallback(0.0), 120.0);
+
+    // Stopped at a new time: the position moves, the state stays.
+    rig.Block(4 * kBlock, false);
+    EXPECT_EQ(rig.log.ids, (std::vector<Commands>{Commands::PositionChanged}));
+    EXPECT_EQ(*status.GetPosition().getTimeInSamples(), 4 * kBlock);
+}
+
+TEST(InstrumentProcessor, WithoutAPlayHeadPlaysOnFromTheLastPosition) {
+    InstrumentRig rig;
+    rig.Block(48000);
+    rig.processor->setPlayHead(nullptr);
+    const juce::AudioBuffer<float> buffer = rig.BlockWithoutHead();
+    EXPECT_EQ(rig.processor->GetPluginStatus().GetPlayState(), PluginStatus::kPlaying);
+    for (int i = 0; i < kBlock; ++i) ASSERT_EQ(buffer.getSample(0, i), InstrumentRig::Expected(48000 + i)) << i;
+}
+
+TEST(InstrumentProcessor, PreRollAndAPositionWithoutSamplesAreSilent) {
+    InstrumentRig rig;
+    EXPECT_TRUE(Silent(rig.Block(-2 * kBlock)));
+    rig.head.MoveTo(true, 48000);
+    rig.head.info.setTimeInSamples({});
+    EXPECT_TRUE(Silent(rig.BlockWithoutHead()));
+}
+
+// The editor's own playback past the song's end: silence while the position still moves.
+TEST(InstrumentProcessor, OwnPlaybackPastTheEndIsSilentAndMovesOn) {
+    InstrumentRig rig;
+    rig.processor->setPlayHead(nullptr);
+    PluginStatus& status = rig.processor->GetPluginStatus();
+    const auto end = static_cast<juce::int64>(rig.processor->GetSinger()->GetLengthInSamples());
+    status.SetPosition(static_cast<double>(end + 100) / kRate);
+    rig.processor->StartEditorPlayback();
+    ASSERT_EQ(status.GetPlayState(), PluginStatus::kPlayingFromEditor);
+    EXPECT_TRUE(Silent(rig.BlockWithoutHead()));
+    EXPECT_EQ(*status.GetPosition().getTimeInSamples(), end + 100 + kBlock);
+    EXPECT_TRUE(rig.log.Holds(Commands::PositionChanged));
+}
+
+TEST(InstrumentProcessor, TheKeyPreviewSoundsOnlyWhileTheHostIsStoppedAndMidiInPlaysNothing) {
+    InstrumentRig rig(2, false);
+    rig.processor->GetKeyboardState().noteOn(1, 60, 1.0f);
+    bool previewSounded = false;
+    for (int i = 0; i < 4 && !previewSounded; ++i) previewSounded = !Silent(rig.Block(i * kBlock, false));
+    EXPECT_TRUE(previewSounded);
+    rig.processor->GetKeyboardState().allNotesOff(0);
+
+    // A note from the host outside a recording: no sound, no change to the song.
+    rig.Block(0, false);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 64, 1.0f), 0);
+    rig.head.MoveTo(false, 0);
+    rig.processor->processBlock(buffer, midi);
+    EXPECT_EQ(rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 0);
+}
+
+// An untouched song takes the host's tempo from the first block; later host changes
+// leave it alone, as do songs the user has written.
+TEST(InstrumentProcessor, AnUntouchedSongTakesTheFirstHostTempoOnce) {
+    InstrumentRig fresh(2, false);
+    fresh.Block(0, true, 97.0);
+    EXPECT_EQ(FirstTempo(fresh), 97.0);
+    fresh.Block(kBlock, true, 100.0);
+    EXPECT_EQ(FirstTempo(fresh), 97.0);
+
+    InstrumentRig written;
+    written.Block(0, true, 97.0);
+    EXPECT_EQ(FirstTempo(written), 120.0);
+}
+
+TEST(InstrumentProcessor, BypassedItIsSilentButStillFollowsTheHost) {
+    InstrumentRig rig;
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    buffer.clear();
+    buffer.setSample(0, 0, 0.5f);
+    juce::MidiBuffer midi;
+    rig.head.MoveTo(true, 48000);
+    rig.processor->processBlockBypassed(buffer, midi);
+    rig.processor->DeliverAudioThreadNews();
+    EXPECT_TRUE(Silent(buffer));
+    EXPECT_EQ(rig.processor->GetPluginStatus().GetPlayState(), PluginStatus::kPlaying);
+    EXPECT_TRUE(rig.log.Holds(Commands::PlayStateChanged));
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "app/instrument/InstrumentState.h"
+#include "app/instrument/tests/InstrumentTestRig.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace InstrumentTesting;
+using namespace SongTrackTesting;
+using StateCommands = ProcessorCommandIDs::CommandID;
+
+namespace {
+
+juce::MemoryBlock HostState(SingerPluginProcessor& processor) {
+    juce::MemoryBlock bytes;
+    processor.getStateInformation(bytes);
+    return bytes;
+}
+
+juce::ValueTree TreeOf(const juce::MemoryBlock& bytes) {
+    return ReadInstrumentState(bytes.getData(), bytes.getSize());
+}
+
+juce::File StateFile(const juce::String& name) {
+    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-instrument-" + name);
+}
+
+// A state file written by another instrument, with the version and voice given.
+juce::File WriteStateFile(const juce::String& name, const juce::String& version, const juce::ValueTree& voice) {
+    InstrumentRig writer;
+    juce::ValueTree state = writer.processor->GetStateTree();
+    writer.processor->GetSinger()->GetState(state, true);
+    state.setProperty("VersionOfAppFileSaved", version, nullptr);
+    if (voice.isValid()) {
+        state.removeChild(state.getChildWithName("VoiceInformation"), nullptr);
+        state.appendChild(voice, nullptr);
+    }
+    const juce::File file = StateFile(name);
+    juce::FileOutputStream out(file);
+    out.setPosition(0);
+    out.truncate();
+    state.writeToStream(out);
+    return file;
+}
+
+}  // namespace
+
+TEST(InstrumentState, APlainHostStoresTheSongWithoutTempoSync) {
+    InstrumentRig rig;
+    ASSERT_TRUE(rig.processor->GetTempoSync());
+    const juce::ValueTree tree = TreeOf(HostState(*rig.processor));
+    ASSERT_TRUE(tree.isValid());
+    EXPECT_FALSE(static_cast<bool>(tree["TempoSync"]));
+    EXPECT_EQ(tree["VersionOfAppFileSaved"].toString(), "1.19.2.0");
+    EXPECT_EQ(tree.getChildWithName("VoiceInformation")["CharacterName"].toString(), "Instrument");
+    EXPECT_TRUE(tree.getChildWithName("Song").isValid());
+}
+
+TEST(InstrumentState, TheHostsStateComesBackIntoANewInstance) {
+    InstrumentRig first;
+    const juce::MemoryBlock kept = HostState(*first.processor);
+
+    InstrumentRig second(2, false);
+    second.processor->setStateInformation(kept.getData(), static_cast<int>(kept.getSize()));
+    EXPECT_TRUE(second.log.Holds(StateCommands::StateLoaded));
+    EXPECT_EQ(second.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
+    EXPECT_FALSE(second.processor->GetTempoSync());
+    EXPECT_FALSE(second.processor->GetSinger()->GetUndoManager().canUndo());
+    for (int i = 0; i < kBlock; ++i)
+        ASSERT_EQ(second.Block(48000).getSample(0, i), InstrumentRig::Expected(48000 + i)) << i;
+}
+
+// The same state again reloads nothing; bytes that are no state are refused and the
+// state stays as it was.
+TEST(InstrumentState, EquivalentOrDamagedBytesChangeNothing) {
+    InstrumentRig rig;
+    const juce::MemoryBlock kept = HostState(*rig.processor);
+    rig.log.ids.clear();
+    rig.processor->setStateInformation(kept.getData(), static_cast<int>(kept.getSize()));
+    EXPECT_TRUE(rig.log.ids.empty());
+
+    juce::MemoryBlock damaged = kept;
+    damaged.setSize(kept.getSize() / 2);
+    const char other[] = "not a state";
+    for (const auto& [bytes, size] : {std::pair<const void*, int>{damaged.getData(), static_cast<int>(damaged.getSize())},
+                                      std::pair<const void*, int>{other, static_cast<int>(sizeof(other))},
+                                      std::pair<const void*, int>{nullptr, 0}}) {
+        rig.processor->setStateInformation(bytes, size);
+        EXPECT_TRUE(rig.log.ids.empty());
+        EXPECT_EQ(rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
+        EXPECT_TRUE(TreeOf(HostState(*rig.processor)).isEquivalentTo(TreeOf(kept)));
+    }
+}
+
+TEST(InstrumentState, AStateFileNamingAMissingVoiceLoadsTheFirstInstalledOne) {
+    juce::ValueTree missing = MakeVoice("Elsewhere");
+    missing.setProperty("VoiceFileName", "Elsewhere-not-installed.nvv", nullptr);
+    const juce::File file = WriteStateFile("missing-voice", "1.19.2.0", missing);
+    InstrumentRig rig(2, false);
+    rig.processor->LoadStateFromFile(file);
+    EXPECT_TRUE(rig.log.Holds(StateCommands::StateLoaded));
+    EXPECT_TRUE(rig.log.Holds(StateCommands::VoiceReplaced));
+    EXPECT_EQ(rig.processor->GetSinger()->GetVoiceInformation()["CharacterName"].toString(), "Instrument");
+    EXPECT_EQ(rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
+    file.deleteFile();
+}
+
+TEST(InstrumentState, AStateFileOfANewerVersionIsAppliedAfterTheWarning) {
+    const juce::File file = WriteStateFile("newer", "1.20.0.0", {});
+    InstrumentRig rig(2, false);
+    juce::String warning;
+    std::function<void()> applyLater;
+    rig.processor->SetNewerVersionWarning([&](const juce::String& text, std::function<void()> apply) {
+        warning = text;
+        applyLater = std::move(apply);
+    });
+    rig.processor->LoadStateFromFile(file);
+    EXPECT_TRUE(warning.contains("(1.20.0.0)")) << warning;
+    EXPECT_FALSE(rig.log.Holds(StateCommands::StateLoaded));
+    ASSERT_TRUE(applyLater != nullptr);
+    applyLater();
+    EXPECT_TRUE(rig.log.Holds(StateCommands::StateLoaded));
+    EXPECT_FALSE(rig.log.Holds(StateCommands::VoiceReplaced));
+    EXPECT_EQ(rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
+    file.deleteFile();
+}
+
+TEST(InstrumentState, StateFilesAreWrittenWholeOrNotAtAll) {
+    InstrumentRig rig;
+    const juce::File file = StateFile("saved");
+    ASSERT_TRUE(rig.processor->SaveStateToFile(file));
+    const juce::ValueTree saved = [&] {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData(bytes);
+        return TreeOf(bytes);
+    }();
+    EXPECT_TRUE(saved.getChildWithName("Song").isValid());
+    EXPECT_EQ(saved["VersionOfAppFileSaved"].toString(), "1.19.2.0");
+    file.deleteFile();
+
+    const juce::File nowhere = StateFile("no-such-folder").getChildFile("state.bin");
+    EXPECT_FALSE(rig.processor->SaveStateToFile(nowhere));
+    EXPECT_FALSE(nowhere.exists());
+    // Nothing happens for an empty path or a folder.
+    rig.log.ids.clear();
+    rig.processor->LoadStateFromFile(juce::File());
+    rig.processor->LoadStateFromFile(juce::File::getSpecialLocation(juce::File::tempDirectory));
+    EXPECT_TRUE(rig.log.ids.empty());
+}

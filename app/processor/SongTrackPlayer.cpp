@@ -1,0 +1,71 @@
+#include "app/processor/SongTrackPlayer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/singer/Singer.h"
+
+namespace {
+
+constexpr double kSampleScale = 0.000030517578125;  // 2^-15
+
+}  // namespace
+
+void SongTrackPlayer::Prepare(int maximumBlockSize) {
+    samples.reserve(static_cast<size_t>(std::max(maximumBlockSize, 0)));
+}
+
+SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<std::int64_t> position,
+                                               juce::AudioBuffer<float>& buffer, int outputChannels,
+                                               double sampleRate, bool realtime,
+                                               ProcessorCommandIDBroadcaster& commands) {
+    const int numSamples = buffer.getNumSamples();
+    if (buffer.getNumChannels() < 1 || !singer.HasVoiceAndAnalyzer() || singer.IsVoiceCheckRunning()) return {};
+    if (!position.hasValue() || *position < 0 || *position > std::numeric_limits<int>::max()) return {};
+    const int start = static_cast<int>(*position);
+
+    samples.clear();
+    bool rendered = false;
+    if (singer.RenderBlock(start, numSamples, sampleRate, realtime, samples, &rendered) == 1) {
+        commands.SendCommand(ProcessorCommandIDs::SynthesisFailed);
+        return {Outcome::kFailed, 0};
+    }
+    const int count = static_cast<int>(samples.size());
+    const int written = std::min(count, numSamples);
+    float* left = buffer.getWritePointer(0);
+    for (int i = 0; i < written; ++i)
+        left[i] = std::clamp(static_cast<float>(samples[static_cast<size_t>(i)] * kSampleScale), -1.0f, 1.0f);
+    if (written < numSamples)
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            buffer.clear(channel, written, numSamples - written);
+    if (outputChannels >= 2 && buffer.getNumChannels() >= 2) buffer.copyFrom(1, 0, buffer, 0, 0, numSamples);
+
+    const bool lagging = rendered && singer.GetFreezeState() != 2 && count < numSamples &&
+                         static_cast<std::int64_t>(start) + numSamples <=
+                             static_cast<std::int64_t>(singer.GetLengthInSamples());
+    UpdatePreparingNotice(lagging, numSamples, sampleRate, commands);
+    if (!rendered) return {};
+    return {Outcome::kRendered, count};
+}
+
+// The notice goes out once when the engine starts lagging and again about once per
+// second of audio while it lags, so a slow engine does not flood the message thread.
+void SongTrackPlayer::UpdatePreparingNotice(bool lagging, int numSamples, double sampleRate,
+                                            ProcessorCommandIDBroadcaster& commands) {
+    if (!lagging) {
+        ClearPreparingNotice(commands);
+        return;
+    }
+    const int threshold = std::max(static_cast<int>(sampleRate), 1);
+    if (!noticeShown.exchange(true)) {
+        noticeSamples = 0;
+        commands.SendCommand(ProcessorCommandIDs::PreparingPlayback);
+    } else if (noticeSamples.fetch_add(numSamples) + numSamples >= threshold) {
+        noticeSamples = 0;
+        commands.SendCommand(ProcessorCommandIDs::PreparingPlayback);
+    }
+}
+
+void SongTrackPlayer::ClearPreparingNotice(ProcessorCommandIDBroadcaster& commands) {
+    if (noticeShown.exchange(false)) commands.SendCommand(ProcessorCommandIDs::PlaybackReady);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// A window's key listener that hands key presses to the command key map unless the
+// block predicate says the window's content must not take commands now; single key
+// presses the always-allow predicate accepts go to the key map regardless.
+class ApplicationShortcutBlocker : public juce::KeyListener {
+public:
+    ApplicationShortcutBlocker(juce::KeyPressMappingSet& mappings, std::function<bool()> block,
+                               std::function<bool(const juce::KeyPress&)> alwaysAllow = {});
+    ~ApplicationShortcutBlocker() override;
+
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+
+private:
+    juce::KeyPressMappingSet& mappings;
+    std::function<bool()> block;
+    std::function<bool(const juce::KeyPress&)> alwaysAllow;
+};
