@@ -33,22 +33,30 @@ Popup* FindOpenPopup() {
 // Opens the popup in a real menu, as the lanes do, and waits until it shows with
 // the keyboard focus where it wants it.
 template <typename Popup>
-Popup* ShowInMenu(MarkStripFixture& strip, std::unique_ptr<Popup> popup) {
+juce::Component::SafePointer<Popup> ShowInMenu(MarkStripFixture& strip, std::unique_ptr<Popup> popup) {
     juce::PopupMenu menu;
     menu.setLookAndFeel(&strip.window.look);
     menu.addCustomItem(-1, std::move(popup), nullptr, juce::String());
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetScreenArea({200, 200, 1, 1}));
     TestWindow::PumpUntil([] { return FindOpenPopup<Popup>() != nullptr; });
     TestWindow::Pump();
-    return FindOpenPopup<Popup>();
+    return juce::Component::SafePointer<Popup>(FindOpenPopup<Popup>());
 }
 
-void PressKey(juce::Component& inMenu, const juce::KeyPress& key) {
-    inMenu.getPeer()->handleKeyPress(key);
+// Keys go to the focused component through the peer of the popup's window; a popup
+// whose menu has closed meanwhile (another program took the focus) fails the test.
+template <typename Popup>
+void PressKey(const juce::Component::SafePointer<Popup>& inMenu, const juce::KeyPress& key) {
+    if (inMenu == nullptr || inMenu->getPeer() == nullptr) {
+        ADD_FAILURE() << "the popup's menu closed before " << key.getTextDescription();
+        return;
+    }
+    inMenu->getPeer()->handleKeyPress(key);
     TestWindow::Pump(10);
 }
 
-void TypeText(juce::Component& inMenu, const juce::String& text) {
+template <typename Popup>
+void TypeText(const juce::Component::SafePointer<Popup>& inMenu, const juce::String& text) {
     for (const auto c : text) PressKey(inMenu, juce::KeyPress(static_cast<int>(c), juce::ModifierKeys(), c));
 }
 
@@ -108,15 +116,16 @@ TEST(TempoPopup, TypedTemposApplyOnReturnWithinRangeOnly) {
         MarkStripFixture strip;
         Reported reported;
         const int steps = strip.Undo().getUndoDescriptions().size();
-        auto* popup =
+        auto popup =
             ShowInMenu(strip, std::make_unique<TempoPopupComponent>(
                                   strip.track, strip.GetScore().tempoTrack->GetEvent(1), 1, reported.Callback()));
         ASSERT_NE(popup, nullptr);
-        ASSERT_TRUE(TestWindow::PumpUntil([popup] { return popup->GetField().hasKeyboardFocus(true); }));
+        ASSERT_TRUE(
+            TestWindow::PumpUntil([popup] { return popup != nullptr && popup->GetField().hasKeyboardFocus(true); }));
         EXPECT_EQ(popup->GetField().getText(), "100.00");
-        TypeText(*popup, c.typed);
+        TypeText(popup, c.typed);
         const bool escape = juce::String(c.closingKey) == "escape";
-        PressKey(*popup, juce::KeyPress(escape ? juce::KeyPress::escapeKey : juce::KeyPress::returnKey));
+        PressKey(popup, juce::KeyPress(escape ? juce::KeyPress::escapeKey : juce::KeyPress::returnKey));
         if (c.stillOpen) {
             ASSERT_NE(FindOpenPopup<TempoPopupComponent>(), nullptr);
             EXPECT_EQ(popup->GetField().getText(), "100.00");
@@ -135,12 +144,13 @@ TEST(TempoPopup, ATempoTheFieldRoundsStaysWhenNothingWasTyped) {
         MarkStripFixture strip;
         ASSERT_TRUE(strip.GetScore().tempoTrack->Replace(1, TempoTrack::MakeEvent(1920, 120.125), nullptr));
         const int steps = strip.Undo().getUndoDescriptions().size();
-        auto* popup = ShowInMenu(strip, std::make_unique<TempoPopupComponent>(
-                                            strip.track, strip.GetScore().tempoTrack->GetEvent(1), 1, nullptr));
+        auto popup = ShowInMenu(strip, std::make_unique<TempoPopupComponent>(
+                                           strip.track, strip.GetScore().tempoTrack->GetEvent(1), 1, nullptr));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->GetField().getText(), "120.13");
-        ASSERT_TRUE(TestWindow::PumpUntil([popup] { return popup->GetField().hasKeyboardFocus(true); }));
-        PressKey(*popup, juce::KeyPress(key));
+        ASSERT_TRUE(
+            TestWindow::PumpUntil([popup] { return popup != nullptr && popup->GetField().hasKeyboardFocus(true); }));
+        PressKey(popup, juce::KeyPress(key));
         EXPECT_TRUE(MenuClosed());
         TestWindow::Pump();
         EXPECT_EQ(TempoAt(strip, 1), 120.125);
@@ -152,12 +162,13 @@ TEST(TempoPopup, AnEditTheTrackRefusesIsNotReported) {
     MarkStripFixture strip;
     Reported reported;
     // The index names no mark: the track refuses the change.
-    auto* popup = ShowInMenu(strip, std::make_unique<TempoPopupComponent>(
-                                        strip.track, strip.GetScore().tempoTrack->GetEvent(1), 9, reported.Callback()));
+    auto popup = ShowInMenu(strip, std::make_unique<TempoPopupComponent>(
+                                       strip.track, strip.GetScore().tempoTrack->GetEvent(1), 9, reported.Callback()));
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(TestWindow::PumpUntil([popup] { return popup->GetField().hasKeyboardFocus(true); }));
-    TypeText(*popup, "150");
-    PressKey(*popup, juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(
+        TestWindow::PumpUntil([popup] { return popup != nullptr && popup->GetField().hasKeyboardFocus(true); }));
+    TypeText(popup, "150");
+    PressKey(popup, juce::KeyPress(juce::KeyPress::returnKey));
     EXPECT_TRUE(MenuClosed());
     TestWindow::Pump();
     EXPECT_EQ(reported.calls, 0);
@@ -167,7 +178,7 @@ TEST(TempoPopup, AnEditTheTrackRefusesIsNotReported) {
 TEST(PresetPopups, TheMarksOwnPresetIsDisabledAndAnotherWritesItsValues) {
     MarkStripFixture strip;
     Reported reported;
-    auto* beat =
+    auto beat =
         ShowInMenu(strip, std::make_unique<TimeSignaturePopupComponent>(
                               strip.track, strip.GetScore().timeSignatureTrack->GetEvent(0), 0, reported.Callback()));
     ASSERT_NE(beat, nullptr);
@@ -183,8 +194,8 @@ TEST(PresetPopups, TheMarksOwnPresetIsDisabledAndAnotherWritesItsValues) {
 
 TEST(PresetPopups, TheDynamicsPopupHasNInItsFirstColumn) {
     MarkStripFixture strip;
-    auto* dynamics = ShowInMenu(strip, std::make_unique<DynamicsPopupComponent>(
-                                           strip.track, strip.GetScore().dynamicsTrack.GetEvent(0), 0, nullptr));
+    auto dynamics = ShowInMenu(strip, std::make_unique<DynamicsPopupComponent>(
+                                          strip.track, strip.GetScore().dynamicsTrack.GetEvent(0), 0, nullptr));
     ASSERT_NE(dynamics, nullptr);
     EXPECT_FALSE(dynamics->FindButton("N")->isEnabled());
     EXPECT_EQ(dynamics->FindButton("N")->getBounds(), juce::Rectangle<int>(0, 0, 40, 80));
@@ -198,23 +209,23 @@ TEST(KeyWheel, ArrowKeysMoveTheHighlightAndReturnWritesIt) {
     MarkStripFixture strip;
     ASSERT_TRUE(strip.GetScore().keyTrack->Replace(0, KeyTrack::MakeEvent(0, 0, -1), nullptr));
     Reported reported;
-    auto* wheel = ShowInMenu(strip, std::make_unique<KeySignaturePopupComponent>(
-                                        strip.track, strip.GetScore().keyTrack->GetEvent(0), 0, reported.Callback()));
+    auto wheel = ShowInMenu(strip, std::make_unique<KeySignaturePopupComponent>(
+                                       strip.track, strip.GetScore().keyTrack->GetEvent(0), 0, reported.Callback()));
     ASSERT_NE(wheel, nullptr);
-    ASSERT_TRUE(TestWindow::PumpUntil([wheel] { return wheel->hasKeyboardFocus(false); }));
+    ASSERT_TRUE(TestWindow::PumpUntil([wheel] { return wheel != nullptr && wheel->hasKeyboardFocus(false); }));
     EXPECT_EQ(wheel->GetCurrent(), (Segment{11, 0}));
     EXPECT_EQ(KeySignaturePopupComponent::LabelOf(wheel->GetCurrent()), "F");
-    PressKey(*wheel, juce::KeyPress(juce::KeyPress::downKey));
+    PressKey(wheel, juce::KeyPress(juce::KeyPress::downKey));
     EXPECT_EQ(wheel->GetHighlight(), (Segment{11, 1}));
-    PressKey(*wheel, juce::KeyPress(juce::KeyPress::upKey));
+    PressKey(wheel, juce::KeyPress(juce::KeyPress::upKey));
     EXPECT_EQ(wheel->GetHighlight(), (Segment{11, 0}));
     EXPECT_FALSE(wheel->keyPressed(juce::KeyPress(juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_EQ(wheel->GetHighlight(), (Segment{11, 0}));
-    PressKey(*wheel, juce::KeyPress(juce::KeyPress::rightKey));
+    PressKey(wheel, juce::KeyPress(juce::KeyPress::rightKey));
     EXPECT_EQ(wheel->GetHighlight(), (Segment{0, 0}));
-    PressKey(*wheel, juce::KeyPress(juce::KeyPress::leftKey));
-    PressKey(*wheel, juce::KeyPress(juce::KeyPress::rightKey));
-    PressKey(*wheel, juce::KeyPress(juce::KeyPress::returnKey));
+    PressKey(wheel, juce::KeyPress(juce::KeyPress::leftKey));
+    PressKey(wheel, juce::KeyPress(juce::KeyPress::rightKey));
+    PressKey(wheel, juce::KeyPress(juce::KeyPress::returnKey));
     EXPECT_TRUE(MenuClosed());
     const juce::ValueTree key = strip.GetScore().keyTrack->GetEvent(0);
     EXPECT_EQ(static_cast<int>(key[ScoreIds::Fifths]), 0);
@@ -226,12 +237,12 @@ TEST(KeyWheel, CommittingTheCurrentKeyWritesNothing) {
     MarkStripFixture strip;
     ASSERT_TRUE(strip.GetScore().keyTrack->Replace(0, KeyTrack::MakeEvent(0, 0, 7), nullptr));
     const int steps = strip.Undo().getUndoDescriptions().size();
-    auto* wheel = ShowInMenu(strip, std::make_unique<KeySignaturePopupComponent>(
-                                        strip.track, strip.GetScore().keyTrack->GetEvent(0), 0, nullptr));
+    auto wheel = ShowInMenu(strip, std::make_unique<KeySignaturePopupComponent>(
+                                       strip.track, strip.GetScore().keyTrack->GetEvent(0), 0, nullptr));
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->GetCurrent(), (Segment{7, 0}));
-    ASSERT_TRUE(TestWindow::PumpUntil([wheel] { return wheel->hasKeyboardFocus(false); }));
-    PressKey(*wheel, juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(TestWindow::PumpUntil([wheel] { return wheel != nullptr && wheel->hasKeyboardFocus(false); }));
+    PressKey(wheel, juce::KeyPress(juce::KeyPress::returnKey));
     EXPECT_TRUE(MenuClosed());
     EXPECT_EQ(strip.Undo().getUndoDescriptions().size(), steps);
     EXPECT_EQ(static_cast<int>(strip.GetScore().keyTrack->GetEvent(0)[ScoreIds::Fifths]), 7);
@@ -239,8 +250,8 @@ TEST(KeyWheel, CommittingTheCurrentKeyWritesNothing) {
 
 TEST(KeyWheel, AClickOnASegmentWritesItsKey) {
     MarkStripFixture strip;
-    auto* wheel = ShowInMenu(strip, std::make_unique<KeySignaturePopupComponent>(
-                                        strip.track, strip.GetScore().keyTrack->GetEvent(0), 0, nullptr));
+    auto wheel = ShowInMenu(strip, std::make_unique<KeySignaturePopupComponent>(
+                                       strip.track, strip.GetScore().keyTrack->GetEvent(0), 0, nullptr));
     ASSERT_NE(wheel, nullptr);
     // The inner segment 9 (Cm, three flats) at its centre.
     const auto area = KeySignaturePopupComponent::SegmentArea({9, 1}, wheel->getLocalBounds().toFloat());
@@ -276,11 +287,12 @@ TEST(MarkLanePopups, ADoubleClickOpensTheKindsPopupAtTheMark) {
     // An added tempo mark opens its field once the lane shows it; its edit comes back selected.
     strip.DoubleClick(strip.Lane(MarkStripLayout::Tempo), {strip.LaneX(5040) + 1, 12});
     ASSERT_TRUE(TestWindow::PumpUntil([] { return FindOpenPopup<TempoPopupComponent>() != nullptr; }));
-    auto* tempo = FindOpenPopup<TempoPopupComponent>();
+    juce::Component::SafePointer<TempoPopupComponent> tempo(FindOpenPopup<TempoPopupComponent>());
     EXPECT_EQ(tempo->GetField().getText(), "100.00");
-    ASSERT_TRUE(TestWindow::PumpUntil([tempo] { return tempo->GetField().hasKeyboardFocus(true); }));
-    TypeText(*tempo, "90");
-    PressKey(*tempo, juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(
+        TestWindow::PumpUntil([tempo] { return tempo != nullptr && tempo->GetField().hasKeyboardFocus(true); }));
+    TypeText(tempo, "90");
+    PressKey(tempo, juce::KeyPress(juce::KeyPress::returnKey));
     EXPECT_TRUE(MenuClosed());
     MarkStripFixture::Settle();
     EXPECT_EQ(TempoAt(strip, 2), 90.0);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/editorbase/StatusBar.h"
 #include "app/marks/tests/MarkStripFixture.h"
 
 namespace {
@@ -268,4 +271,113 @@ TEST(MarkLanes, ASelectionInOneLaneClearsTheOthersAndIsReported) {
     strip.panel->ClearSelection();
     EXPECT_FALSE(strip.panel->HasSelection());
     EXPECT_TRUE(strip.reportedIndices.back().empty());
+}
+
+namespace {
+
+// Stands in for the host's main component that shows the status bar.
+class StatusRecorder : public juce::Component, public StatusBarContainer {
+public:
+    void ShowStatusMessage(int kind, const juce::String& text, int) override { shown.push_back({kind, text}); }
+    void ClearStatusMessage(int) override {}
+    std::vector<std::pair<int, juce::String>> shown;
+};
+
+}  // namespace
+
+TEST(MusicalSymbolPanel, AnEditedTempoOutsideTheVoicesRangeIsAdvised) {
+    MarkStripFixture strip;
+    StatusRecorder status;
+    strip.window.removeChildComponent(strip.panel.get());
+    status.addAndMakeVisible(*strip.panel);
+    strip.window.addAndMakeVisible(status);
+    const auto edited = [&](double tempo) {
+        strip.Lane(Lanes::Tempo).onMarksEdited({TempoTrack::MakeEvent(0, tempo)});
+    };
+    edited(300.0);
+    EXPECT_TRUE(status.shown.empty()) << "no range known yet";
+    strip.panel->SetRecommendedTempo(60, 180);
+    for (const double tempo : {180.5, 59.5, 120.0}) edited(tempo);
+    EXPECT_TRUE(status.shown.empty()) << "180.5 counts as 180, 59.5 as 60";
+    edited(181.0);
+    ASSERT_EQ(status.shown.size(), 1u);
+    EXPECT_EQ(status.shown[0].first, 3);
+    EXPECT_EQ(status.shown[0].second, "This voice library sings most naturally between 60 and 180 BPM.");
+    status.removeChildComponent(strip.panel.get());
+    strip.window.removeChildComponent(&status);
+    strip.window.addAndMakeVisible(*strip.panel);
+}
+
+TEST(MusicalSymbolPanel, TheCursorFollowsTheToolAndCtrl) {
+    MarkStripFixture strip;
+    MusicalSymbolPanel& panel = *strip.panel;
+    using Kind = CustomMouseCursor::Kind;
+    struct Case {
+        int tool;
+        std::optional<Kind> plain, withCtrl;  // nothing: the normal cursor
+    };
+    const std::vector<Case> cases{
+        {ControlPanelStatus::Selection, std::nullopt, CustomMouseCursor::Pencil},
+        {ControlPanelStatus::BulkSelection, std::nullopt, CustomMouseCursor::Pencil},
+        {ControlPanelStatus::Draw, CustomMouseCursor::Pencil, CustomMouseCursor::Eraser},
+        {ControlPanelStatus::Line, CustomMouseCursor::Pencil, CustomMouseCursor::Eraser},
+        {ControlPanelStatus::Eraser, CustomMouseCursor::Eraser, std::nullopt},
+        {ControlPanelStatus::SplitAndJoin, std::nullopt, CustomMouseCursor::Pencil},
+    };
+    const auto expected = [&](std::optional<Kind> kind) { return kind ? panel.GetCursor(*kind) : juce::MouseCursor(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        strip.controlStatus.editTool = c.tool;
+        panel.modifierKeysChanged(juce::ModifierKeys());
+        EXPECT_TRUE(panel.getMouseCursor() == expected(c.plain));
+        panel.modifierKeysChanged(kCtrlKey);
+        EXPECT_TRUE(panel.getMouseCursor() == expected(c.withCtrl));
+        EXPECT_TRUE(strip.Lane(Lanes::Key).getMouseCursor() == expected(c.withCtrl));
+    }
+}
+
+TEST(MusicalSymbolPanel, AccessibilityClientsReadTheMeasureAndTheMarksInForce) {
+    MarkStripFixture strip;
+    // Tick 8000 lies in measure 3 (the first in 3/4), after the 100 BPM tempo and the D major key.
+    strip.panel->SetPosition(strip.GetScore().tempoTrack->ClockToSeconds(8000));
+    EXPECT_EQ(strip.panel->getAccessibilityHandler()->getValueInterface()->getCurrentValueAsString(), "3");
+    const auto valueOf = [&](int lane) {
+        return strip.Lane(lane).getAccessibilityHandler()->getValueInterface()->getCurrentValueAsString();
+    };
+    EXPECT_EQ(valueOf(Lanes::Tempo), "100.0");
+    EXPECT_EQ(valueOf(Lanes::Beat), "3/4");
+    EXPECT_EQ(valueOf(Lanes::Key), "D");
+    EXPECT_EQ(strip.Lane(Lanes::Key).getTitle(), "Key signature Panel");
+    EXPECT_EQ(strip.panel->getTitle(), "Measure Number");
+}
+
+TEST(MusicalSymbolPanel, ALockedStripDropsItsSelectionAndTakesNoEdits) {
+    MarkStripFixture strip;
+    strip.Click(strip.Lane(Lanes::Dynamics), strip.OnMark(Lanes::Dynamics, 1));
+    MarkStripFixture::Settle();
+    ASSERT_TRUE(strip.panel->HasSelection());
+    strip.panel->SetEditable(false);
+    EXPECT_FALSE(strip.panel->HasSelection());
+    EXPECT_TRUE(strip.reportedIndices.back().empty());
+    const int steps = strip.Undo().getUndoDescriptions().size();
+    strip.DoubleClick(strip.Lane(Lanes::Tempo), {strip.LaneX(5040) + 1, 12});
+    MarkStripFixture::Settle();
+    EXPECT_EQ(strip.Undo().getUndoDescriptions().size(), steps);
+    EXPECT_FALSE(CloseMenus());
+}
+
+TEST(MarkLanes, ADropBackOnTheMarksPlaceEditsNothing) {
+    MarkStripFixture strip;
+    SubMusicalSymbolPanel& tempo = strip.Lane(Lanes::Tempo);
+    const juce::Point<int> from = strip.OnMark(Lanes::Tempo, 1);
+    strip.Pause();
+    strip.Press(tempo, from);
+    strip.Drag(tempo, from.translated(8, 0));
+    strip.Drag(tempo, from);
+    ASSERT_TRUE(tempo.IsDragging());
+    strip.Release(tempo, from);
+    MarkStripFixture::Settle();
+    EXPECT_FALSE(tempo.IsDragging());
+    EXPECT_EQ(strip.Undo().getUndoDescriptions().size(), 0);
+    EXPECT_EQ(strip.Clocks(*strip.GetScore().tempoTrack), (std::vector<int>{0, 1920}));
 }
