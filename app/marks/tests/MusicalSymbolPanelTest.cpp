@@ -381,3 +381,26 @@ TEST(MarkLanes, ADropBackOnTheMarksPlaceEditsNothing) {
     EXPECT_EQ(strip.Undo().getUndoDescriptions().size(), 0);
     EXPECT_EQ(strip.Clocks(*strip.GetScore().tempoTrack), (std::vector<int>{0, 1920}));
 }
+
+TEST(MusicalSymbolPanel, AHoveringMouseDrawsALineAtTheSnappedTick) {
+    MarkStripFixture strip;
+    MusicalSymbolPanel& panel = *strip.panel;
+    const int y = panel.getY() + 2;
+    const int x = panel.TickToX(1920);
+    // 100 px into the lanes snaps to tick 1920; the line straddles x - 0.5 in the line colour.
+    strip.Pause();
+    strip.Release(strip.Lane(Lanes::Dynamics), {100, 12});
+    TestWindow::Pump();
+    const juce::Image hovered = strip.window.Snapshot();
+    strip.Release(strip.window, {5, strip.window.getHeight() - 5});
+    TestWindow::Pump();
+    const juce::Image away = strip.window.Snapshot();
+    const juce::Colour line = strip.window.look.findColour(LookAndFeel_NW::Yellow);
+    const juce::Colour under = away.getPixelAt(x, y);
+    const juce::Colour half = under.interpolatedWith(line, 0.5f);
+    const juce::Colour seen = hovered.getPixelAt(x, y);
+    EXPECT_NEAR(seen.getRed(), half.getRed(), 2);
+    EXPECT_NEAR(seen.getGreen(), half.getGreen(), 2);
+    EXPECT_NEAR(seen.getBlue(), half.getBlue(), 2);
+    EXPECT_EQ(hovered.getPixelAt(x + 3, y), away.getPixelAt(x + 3, y));
+}
