@@ -5,6 +5,7 @@
 
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/instrument/MidiTransfer.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
 namespace {
@@ -29,6 +30,7 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);
 
     singer = std::make_unique<Singer>(kDefaultRomajiMode, nullptr, nullptr, nullptr, nullptr, std::move(engine));
+    capture = std::make_unique<MidiCaptureTracks>(singer->GetScore());
     singer->voiceListeners.add(this);
     singer->GetUndoManager().addChangeListener(this);
     InstallTrackCallbacks();
@@ -50,6 +52,7 @@ SingerPluginProcessor::~SingerPluginProcessor() {
     }
     audioThreadCommands.RemoveCommandListener(&commandQueue);
     preview.UseSineVoiceOnly();
+    capture.reset();
     singer.reset();
 }
 
@@ -122,7 +125,7 @@ void SingerPluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffe
     UpdateFromHostPlayHead();
 }
 
-void SingerPluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
+void SingerPluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
     const juce::ScopedNoDenormals noDenormals;
     const double rate = getSampleRate();
     if (rate <= 0.0) return;
@@ -139,8 +142,10 @@ void SingerPluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         return;
     }
     keyboardState.allNotesOff(0);
-    // A recording keeps the output silent.
-    if (record.playState == PluginStatus::kRecording) return;
+    if (record.playState == PluginStatus::kRecording) {
+        QueueCapture(position, midi, rate);
+        return;
+    }
 
     const SongTrackPlayer::Block block = player.Render(*singer, position.getTimeInSamples(), buffer,
                                                        getTotalNumOutputChannels(), rate, !isNonRealtime(),
@@ -172,6 +177,12 @@ void SingerPluginProcessor::UpdateFromHostPlayHead() {
         return;
     }
     if (seconds.hasValue()) lastHostSeconds = *seconds;
+    // A recording the host stopped ends on the message thread, which transfers it first.
+    if (state == PluginStatus::kRecording && current.position.getIsPlaying() && !playing) {
+        CaptureEntry stopped;
+        stopped.kind = CaptureEntry::Kind::kHostStopped;
+        captureQueue.Push(stopped);
+    }
     bool stateChanged = false;
     status.SetPositionInfo(*info, stateChanged);
     if (stateChanged) {
@@ -185,8 +196,71 @@ void SingerPluginProcessor::UpdateFromHostPlayHead() {
     audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
 }
 
+void SingerPluginProcessor::QueueCapture(const juce::AudioPlayHead::PositionInfo& position,
+                                         const juce::MidiBuffer& midi, double rate) {
+    if (const auto tick = MidiCaptureTracks::BlockTick(position)) {
+        CaptureEntry marks;
+        marks.tick = *tick;
+        marks.numerator = position.getTimeSignature()->numerator;
+        marks.denominator = position.getTimeSignature()->denominator;
+        marks.bpm = *position.getBpm();
+        captureQueue.Push(marks);
+    }
+    for (const auto event : midi) {
+        const juce::MidiMessage message = event.getMessage();
+        if (!message.isNoteOnOrOff()) continue;
+        const auto tick = MidiCaptureTracks::TickOf(position, event.samplePosition, rate);
+        if (!tick.hasValue()) continue;
+        CaptureEntry note;
+        note.kind = message.isNoteOn() ? CaptureEntry::Kind::kNoteOn : CaptureEntry::Kind::kNoteOff;
+        note.tick = *tick;
+        note.noteNumber = message.getNoteNumber();
+        captureQueue.Push(note);
+    }
+}
+
+void SingerPluginProcessor::ApplyQueuedCapture() {
+    bool hostStopped = false;
+    captureQueue.Drain([&](const CaptureEntry& entry) {
+        switch (entry.kind) {
+            case CaptureEntry::Kind::kMarks:
+                capture->CaptureFromPlayHead(entry.tick, entry.numerator, entry.denominator, entry.bpm);
+                break;
+            case CaptureEntry::Kind::kNoteOn:
+                capture->NoteOnAt(entry.tick, entry.noteNumber);
+                break;
+            case CaptureEntry::Kind::kNoteOff:
+                capture->NoteOffAt(entry.tick, entry.noteNumber, singer->GetVoiceLanguage());
+                break;
+            case CaptureEntry::Kind::kHostStopped:
+                hostStopped = true;
+                break;
+        }
+    });
+    if (hostStopped) EndRecording();
+}
+
+void SingerPluginProcessor::StartMidiRecording(double grid, bool transferTempo, bool transferNotes, bool keyRelative,
+                                               const juce::String& lyric) {
+    ApplyQueuedCapture();
+    status.StartRecording();
+    capture->Reset(grid, transferTempo, transferNotes, keyRelative, lyric);
+}
+
+void SingerPluginProcessor::TransferRecordedMidi() {
+    ApplyQueuedCapture();
+    if (status.GetPlayState() == PluginStatus::kRecording) EndRecording();
+}
+
+void SingerPluginProcessor::EndRecording() {
+    TransferCapturedMidi(*singer, *capture);
+    status.SyncPlayStateWithHost();
+    SendCommand(ProcessorCommandIDs::PlayStateChanged);
+}
+
 void SingerPluginProcessor::DeliverAudioThreadNews() {
     commandQueue.DrainInto(*this);
+    ApplyQueuedCapture();
     const double bpm = pendingHostTempo.exchange(0.0);
     if (bpm > 0.0 && !singer->IsScoreEdited()) SyncHostTempo(bpm);
     songTouched = singer->IsScoreEdited();

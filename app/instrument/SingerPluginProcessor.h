@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/instrument/AudioThreadCommandQueue.h"
+#include "app/instrument/MidiCaptureQueue.h"
+#include "app/instrument/MidiCaptureTracks.h"
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
 #include "app/singer/PianoKeysAudioSource.h"
@@ -79,6 +81,13 @@ public:
     void StartEditorPlayback();
     void StopEditorPlayback();
 
+    // MIDI recording. While it runs the output is silent and every block the host plays
+    // is captured; it ends with a transfer, from the editor or when the host stops
+    // (bypassed or not), after which the state follows the host again (command 5).
+    void StartMidiRecording(double grid, bool transferTempo, bool transferNotes, bool keyRelative,
+                            const juce::String& lyric);
+    void TransferRecordedMidi();
+
     // Applies the state tree to the track when it holds one not applied yet, or always
     // when forced.
     void LoadStateInformation(bool force);
@@ -90,6 +99,7 @@ public:
     juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
     juce::ValueTree GetStateTree() const { return stateTree; }
     VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
+    MidiCaptureTracks& GetCapture() { return *capture; }
     bool GetTempoSync() const { return tempoSync.load(); }
     void SetNewerVersionWarning(NewerVersionWarning warning) { newerVersionWarning = std::move(warning); }
 
@@ -103,6 +113,10 @@ private:
     void OnVoiceReady();
     void ResetPreview();
     void StoreSharedProperties();
+    void QueueCapture(const juce::AudioPlayHead::PositionInfo& position, const juce::MidiBuffer& midi, double rate);
+    // Builds the capture from what the audio thread queued; a host stop ends the recording.
+    void ApplyQueuedCapture();
+    void EndRecording();
 
     VoiceCatalogue catalogue;
     std::unique_ptr<Singer> singer;
@@ -122,6 +136,8 @@ private:
     ProcessorCommandIDBroadcaster audioThreadCommands;
     std::atomic<double> pendingHostTempo{0.0};  // 0: nothing to hand on
     std::atomic<bool> songTouched{false};
+    MidiCaptureQueue captureQueue;
+    std::unique_ptr<MidiCaptureTracks> capture;
 
     NewerVersionWarning newerVersionWarning;
 
