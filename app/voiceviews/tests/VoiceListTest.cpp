@@ -237,3 +237,33 @@ TEST(VoiceList, TheSortSettingsAreKeptAndTogglingTwiceRestoresThem) {
     EXPECT_EQ(list.Content().GetSortOrderBox().getSelectedId(), 3);
     config.SetVoiceListSortOrder(1);
 }
+
+TEST(VoiceList, ASpeakerWithoutVoicesOffersNothingButAnEmptyVersionMenu) {
+    VoiceLibraryRig rig;
+    rig.seven.speakers.push_back(MakeSpeaker("Hana", {}, "hana.png"));
+    OpenVoiceList list(rig);
+    SpeakerItemComponent& hana = list.Row("Hana");
+    EXPECT_EQ(list.RowNames().back(), "Hana");
+    EXPECT_TRUE(hana.GetVersionButton().isVisible());
+    EXPECT_FALSE(hana.GetDownloadButton().isVisible());
+    EXPECT_FALSE(hana.GetWebButton().isVisible());
+    EXPECT_FALSE(hana.HasInstalledVoice());
+    list.window.Click(hana, {30, 20});
+    list.window.Click(hana.GetVersionButton());
+    TestWindow::Pump(200);
+    EXPECT_TRUE(FindShown<VoiceItemComponent>().empty());
+    EXPECT_TRUE(rig.owner->calls.empty());
+}
+
+TEST(VoiceList, ARefusedSelectionLeavesTheListAsItWas) {
+    VoiceLibraryRig rig;
+    rig.owner->selectResult = false;
+    OpenVoiceList list(rig);
+    auto entries = list.ShowVersions("Bruno");
+    ASSERT_EQ(entries.size(), 2u);
+    ClickInMenu(*entries[1], {10, entries[1]->getHeight() / 2});
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !rig.owner->calls.empty(); }));
+    EXPECT_EQ(rig.owner->calls, (Calls{"select Bruno 1.0"}));
+    EXPECT_TRUE(list.box.IsVoiceListOpen());
+    EXPECT_EQ(list.box.GetSelectedVoiceText(), "Anna 1.2.0");
+}
