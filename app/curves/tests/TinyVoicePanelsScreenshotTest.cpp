@@ -6,6 +6,7 @@
 #include "app/common/Config.h"
 #include "app/curves/DetailedVibratoPanel.h"
 #include "app/curves/DurationPanel.h"
+#include "app/curves/SimplifiedVibratoPanel.h"
 #include "app/curves/tests/TinyVoiceSong.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -159,5 +160,43 @@ TEST(TinyVoicePanels, TheDetailedVibratoViewWithAStrokeAnErasedStretchAndASelect
         send({320, 60}, 0);
         EXPECT_EQ(song.wrapper.GetUndoManager().getUndoDescriptions(),
                   juce::StringArray({"Change Vibrato", "Change Vibrato"}));
+    }
+}
+
+TEST(TinyVoicePanels, TheSimplifiedVibratoViewWithASelectedBlockShowingItsRatePreview) {
+    for (const bool dark : {true, false}) {
+        TinyVoiceSong song;
+        ASSERT_TRUE(song.loaded);
+        // A vibrato of 80 cents at 5.5 Hz over the song, as the engine then sings it.
+        const int frames = song.wrapper.GetFrameCount();
+        ASSERT_TRUE(song.wrapper.ChangeVibrato(9, std::vector<double>(static_cast<size_t>(frames), 80.0), 0, 10,
+                                               std::vector<double>(static_cast<size_t>(frames), 5.5), 0));
+        song.wrapper.GetUndoManager().clearUndoHistory();
+        TestWindow window(1040, 240, dark);
+        SimplifiedVibratoPanel panel(song.wrapper, song.wrapper.GetScore(), true, 0.0, song.control, song.main, 2.9957,
+                                     8.77271977008);
+        panel.setBounds(20, 20, 1000, 200);
+        window.addAndMakeVisible(panel);
+        TestWindow::Pump();
+        ASSERT_TRUE(SongTrackTesting::PumpMessagesUntil([&panel] {
+            panel.LoadVisibleCurves();
+            return !panel.IsTimerRunning() && !panel.GetBlocks().empty();
+        }));
+        ASSERT_GE(panel.GetBlocks().size(), 2u);
+        juce::int64 time = juce::Time::currentTimeMillis();
+        auto send = [&](juce::Point<int> p, int mods) { SendMouse(window, panel, p, juce::ModifierKeys(mods), time); };
+        // The second block pressed inside and dragged 25 pixels to the right: its
+        // rate preview runs at 1.5 times the rate.
+        const juce::Point<int> inside = panel.GetBlocks()[1].layoutBounds.getCentre().roundToInt();
+        send(inside, 0);
+        send(inside, kButton);
+        send(inside + juce::Point<int>(12, 0), kButton);
+        send(inside + juce::Point<int>(25, 0), kButton);
+        TestWindow::Pump();
+        EXPECT_TRUE(panel.GetBlocks()[1].selected);
+        EXPECT_FLOAT_EQ(panel.GetBlocks()[1].rateFactor, 1.5f);
+        EXPECT_TRUE(SaveScreenshot(window.Snapshot(), juce::String("tiny_voice_simplified_vibrato_") + (dark ? "dark" : "light")));
+        send(inside + juce::Point<int>(25, 0), 0);
+        EXPECT_EQ(song.wrapper.GetUndoManager().getUndoDescriptions(), juce::StringArray("Change Vibrato Frequency"));
     }
 }

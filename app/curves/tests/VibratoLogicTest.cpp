@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
 
@@ -8,6 +7,7 @@
 #include "app/curves/VibratoBlockEdits.h"
 #include "app/curves/VibratoPartner.h"
 #include "app/curves/VibratoValues.h"
+#include "app/curves/tests/LagrangeReference.h"
 #include "app/songtrack/IGlobalParameter.h"
 
 using namespace curvevalue;
@@ -167,20 +167,6 @@ TEST(VibratoBlockEdits, ScalingClampsAndNeedsMatchingReads) {
     EXPECT_TRUE(ScaleCurve({}, {}, 2.0, 0, 400).empty());
 }
 
-namespace {
-// The resampling the length change is specified by, done here on its own.
-std::vector<double> ReferenceResample(std::vector<float> sequence, int m, double ratio) {
-    juce::LagrangeInterpolator interpolator;
-    std::vector<float> reversed(sequence.rbegin(), sequence.rend()), out(static_cast<size_t>(m));
-    reversed.resize(reversed.size() + 8, reversed.back());
-    sequence.resize(sequence.size() + 8, sequence.back());
-    interpolator.reset();
-    interpolator.process(1.0 / ratio, reversed.data(), out.data(), m);
-    interpolator.process(1.0 / ratio, sequence.data(), out.data(), m);
-    return {out.begin(), out.end()};
-}
-}  // namespace
-
 TEST(VibratoBlockEdits, LengthChangesResampleAndMarkWhatIsLeft) {
     const double E = NoEditValue, N = NoneValue;
     // Ten frames: the user's amplitude over the first four, then the analysed one,
@@ -192,13 +178,13 @@ TEST(VibratoBlockEdits, LengthChangesResampleAndMarkWhatIsLeft) {
 
     const LengthChange shorter = ChangeLength(20, analysed, user, 10, 0.6, false);
     EXPECT_EQ(shorter.first, 20);
-    std::vector<double> expected = ReferenceResample(amplitude, 6, 0.6);
+    std::vector<double> expected = LagrangeReference(amplitude, 6, 0.6);
     // The first marked frame has no analysed amplitude: no edit there.
     expected.insert(expected.end(), {E, N, N, N});
     ExpectCurve(shorter.curves.amplitude, expected, "shortened from the right");
     const LengthChange fromLeft = ChangeLength(20, analysed, user, 10, 0.6, true);
     expected = {N, N, N, N};
-    for (double v : ReferenceResample(frequency, 6, 0.6)) expected.push_back(v);
+    for (double v : LagrangeReference(frequency, 6, 0.6)) expected.push_back(v);
     ExpectCurve(fromLeft.curves.frequency, expected, "shortened from the left");
     // The frame without an analysed amplitude is left without edit.
     const LengthChange gap = ChangeLength(20, analysed, user, 10, 0.3, false);
@@ -206,7 +192,7 @@ TEST(VibratoBlockEdits, LengthChangesResampleAndMarkWhatIsLeft) {
 
     const LengthChange longer = ChangeLength(20, analysed, user, 10, 1.5, false);
     EXPECT_EQ(longer.first, 20);
-    ExpectCurve(longer.curves.amplitude, ReferenceResample(amplitude, 15, 1.5), "lengthened to the right");
+    ExpectCurve(longer.curves.amplitude, LagrangeReference(amplitude, 15, 1.5), "lengthened to the right");
     const LengthChange leftLonger = ChangeLength(20, analysed, user, 10, 1.5, true);
     EXPECT_EQ(leftLonger.first, 15);
     EXPECT_EQ(ChangeLength(3, analysed, user, 10, 1.5, true).first, 0);

@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <cmath>
+
+#include "app/curves/CurveValues.h"
+#include "app/curves/SimplifiedVibratoChangeBuffer.h"
+#include "app/curves/SimplifiedVibratoPanel.h"
+#include "app/curves/VibratoValues.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/songtrack/IFrameParameter.h"
+
+using namespace curvevalue;
+
+namespace {
+constexpr double kRatePixels = 50.0;
+}  // namespace
+
+void SimplifiedVibratoPanel::paint(juce::Graphics& g) {
+    const Frames frames = GetVisibleFrames();
+    if (frames.end <= frames.first) return;
+    if (!isTimerRunning() && AnyVisibleFrameMissing()) startTimer(100);
+    std::vector<double> userAmplitude, userFrequency;
+    frameParameter.GetFrameParameters(vibrato::kAmplitude, userAmplitude, false, frames.first,
+                                      frames.end - frames.first, false);
+    frameParameter.GetFrameParameters(vibrato::kFrequency, userFrequency, false, frames.first,
+                                      frames.end - frames.first, false);
+    PaintPitchLine(g, frames, userAmplitude, userFrequency);
+    if (!IsEnabledWithParent()) return;
+    PaintBlocks(g);
+    PaintStroke(g);
+    PaintCollectiveSelection(g, getHeight());
+}
+
+void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, const std::vector<double>& userAmplitude,
+                                            const std::vector<double>& userFrequency) {
+    const auto width = static_cast<double>(getWidth());
+    const int end = std::min({frames.end, frames.first + static_cast<int>(userAmplitude.size()),
+                              frames.first + static_cast<int>(userFrequency.size())});
+    juce::Path line;
+    bool drawing = false, anySegment = false;
+    auto has = [](double user, double cached) { return user != NoneValue && (IsValid(user) || IsValid(cached)); };
+    for (int f = frames.first; f < end; ++f) {
+        const double x = TickToX(f * 10.0);
+        if (x >= width) break;
+        const auto erased = std::find_if(eraseList.begin(), eraseList.end(), [&](int index) {
+            const auto& b = blocks[static_cast<size_t>(index)];
+            return f >= b.startFrame && f < b.startFrame + b.frameCount;
+        });
+        if (erased != eraseList.end()) {
+            const auto& b = blocks[static_cast<size_t>(*erased)];
+            f = b.startFrame + b.frameCount - 1;
+            drawing = false;
+            continue;
+        }
+        const auto k = static_cast<size_t>(f - frames.first), c = static_cast<size_t>(f);
+        const double pitch = pitchCache[c];
+        if (!IsValid(pitch) || !has(userAmplitude[k], amplitudeCache[c]) || !has(userFrequency[k], frequencyCache[c])) {
+            drawing = false;
+            continue;
+        }
+        const juce::Point<float> p(static_cast<float>(x), static_cast<float>(ValueToY(pitch)));
+        if (drawing) {
+            line.lineTo(p);
+            anySegment = true;
+        } else {
+            line.startNewSubPath(p);
+            drawing = true;
+        }
+    }
+    if (!anySegment) return;
+    g.setColour(findColour(LookAndFeel_NW::SkyBlue));
+    g.strokePath(line, juce::PathStrokeType(IsEnabledWithParent() ? 2.0f : 1.5f));
+}
+
+void SimplifiedVibratoPanel::PaintBlocks(juce::Graphics& g) {
+    const auto panel = getLocalBounds().toDouble();
+    const juce::Colour selectedColour = findColour(LookAndFeel_NW::Yellow);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (std::find(eraseList.begin(), eraseList.end(), static_cast<int>(i)) != eraseList.end()) continue;
+        const VibratoBlock& block = blocks[i];
+        const auto bounds = block.dragBounds;
+        if (bounds.isEmpty() || !bounds.intersects(panel)) continue;
+        const auto area = bounds.toFloat();
+        if (block.selected) {
+            g.setColour(selectedColour.withAlpha(static_cast<juce::uint8>(0x80)));
+            g.fillRect(area);
+        }
+        g.setColour(block.selected ? selectedColour : findColour(0));
+        g.drawRect(area, 4.0f);
+        if (!block.pressed || block.dragBounds != block.layoutBounds || block.zone != VibratoBlock::Inside) continue;
+        // The rate preview: one period per 50 pixels at rest.
+        const auto inner = bounds.reduced(4.0);
+        const double w = std::max(inner.getWidth(), 0.0), h = std::max(inner.getHeight(), 0.0);
+        auto at = [&](int j) {
+            const double phase = j * juce::MathConstants<double>::twoPi * block.rateFactor / kRatePixels;
+            return juce::Point<float>(static_cast<float>(inner.getX() + j),
+                                      static_cast<float>(inner.getY() + (std::sin(phase) + 1.0) * h / 2.0));
+        };
+        g.setColour(findColour(LookAndFeel_NW::SkyBlue));
+        for (int j = 0; j + 1 < w; ++j) g.drawLine(juce::Line<float>(at(j), at(j + 1)), 3.0f);
+    }
+}
+
+void SimplifiedVibratoPanel::PaintStroke(juce::Graphics& g) {
+    if (!buffer || !buffer->HasData()) return;
+    const auto width = static_cast<double>(getWidth());
+    const auto& values = buffer->GetValues();
+    juce::Path stroke;
+    bool drawing = false;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double x = TickToX((buffer->GetFirst() + static_cast<int>(i)) * 10.0);
+        if (x >= width) break;
+        if (!IsValid(values[i])) {
+            drawing = false;
+            continue;
+        }
+        const juce::Point<float> p(static_cast<float>(x), static_cast<float>(ValueToY(values[i])));
+        if (drawing) {
+            stroke.lineTo(p);
+        } else {
+            stroke.startNewSubPath(p);
+            drawing = true;
+        }
+    }
+    g.setColour(findColour(0));
+    g.strokePath(stroke, juce::PathStrokeType(2.0f));
+}
+
+void SimplifiedVibratoPanel::paintOverChildren(juce::Graphics& g) {
+    if (GetMode() != Mode::Select || !buttonDownHere || !anchorSet) return;
+    if (std::any_of(blocks.begin(), blocks.end(), [](const VibratoBlock& b) { return b.pressed; })) return;
+    const juce::Point<float> anchor(static_cast<float>(TickToX(anchorTick)), static_cast<float>(ValueToY(anchorValue)));
+    const juce::Point<float> mouse = getMouseXYRelative().toFloat();
+    g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x80)));
+    g.fillRect(juce::Rectangle<float>(anchor, mouse));
+}
