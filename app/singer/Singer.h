@@ -32,8 +32,8 @@ public:
     void DetachFromNotesMap();
 
     // Every score load below refuses, with nothing changed, when the file yields no
-    // notes; marks the track cannot hold are brought into range or left out, and the
-    // load's notices name them.
+    // notes or a song longer than a track can hold; marks the track cannot hold are
+    // brought into range or left out, and the load's notices name them.
     //
     // One track of a MIDI file (note-offs matched), the file's tempo and time-signature
     // events and its time format. False, with nothing changed, for an empty track or a
@@ -56,9 +56,6 @@ public:
     // their defaults marked unset), curves, global values, emotion mix, tuning pitch.
     bool WriteSingerData(nwsynthesisdata::NWSingerData& data);
 
-    // What the last score load changed or left out, and why a load refused, one line each.
-    const juce::StringArray& GetLoadNotices() const { return loadNotices; }
-
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }
     SharedVoice::Ptr GetSharedVoice() const { return voice; }
@@ -78,11 +75,10 @@ private:
     BufferForParameterSaveAction::Ptr BeginLoad(const juce::String& transactionName, bool marksReplaced);
     void WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, bool keepMarks);
     // Replays the loaded score into a scratch score; false, with the notice, when no note
-    // lands there.
-    bool LoadedScoreHasNotes(const nwsinger2::NWScore& loaded);
+    // lands there or the song would be longer than a track can hold.
+    bool LoadedScoreFits(const nwsinger2::NWScore& loaded, bool keepTempo);
     void EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marksReplaced);
     void NameNotesLoadedFromMusicXml(bool keyRelative, const juce::String& defaultLyric);
 
     std::shared_ptr<AllTrackNotesMap> notesMap;
-    juce::StringArray loadNotices;
 };

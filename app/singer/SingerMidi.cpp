@@ -4,6 +4,7 @@
 #include "app/singer/MidiTrackConversion.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/ParameterSaveActions.h"
+#include "app/songtrack/SongLength.h"
 
 bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMessageSequence& tempoEvents,
                       const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,
@@ -24,6 +25,11 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
     loadNotices = context.notices;
     if (context.noteTrack.GetNumEvents() == 0) {
         loadNotices.add("The track holds no notes to load; the song track was left as it was.");
+        return false;
+    }
+    const TempoTrack& songTempo = keepTempo ? GetTempoTrack() : context.tempoTrack;
+    if (!SongFitsTrack(context.noteTrack, songTempo)) {
+        loadNotices.add(SongTooLongNotice(context.noteTrack, songTempo, "the song track was left as it was"));
         return false;
     }
 

@@ -33,7 +33,7 @@ bool Singer::ReadLoadedEmotionMix(const nwsynthesisdata::NWSingerData& data, std
 }
 
 bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks, bool openTransaction) {
-    if (!CanLoad() || !LoadedScoreHasNotes(data.GetScore())) return false;
+    if (!CanLoad() || !LoadedScoreFits(data.GetScore(), keepTempo)) return false;
     analysedLengthKnown.store(false);
     const EditBracket edit(*this);
 

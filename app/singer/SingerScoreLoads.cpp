@@ -9,6 +9,7 @@
 #include "app/common/LanguageConstants.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/ParameterSaveActions.h"
+#include "app/songtrack/SongLength.h"
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
 
@@ -47,15 +48,20 @@ void Singer::WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, 
     loadNotices.addArray(adapter.notices);
 }
 
-bool Singer::LoadedScoreHasNotes(const nwsinger2::NWScore& loaded) {
+bool Singer::LoadedScoreFits(const nwsinger2::NWScore& loaded, bool keepTempo) {
     loadNotices.clear();
     Score scratch(nullptr, nullptr, nullptr);
     {
-        Score::ScoreForNWScore adapter(scratch, nullptr, 0, true, true);
+        Score::ScoreForNWScore adapter(scratch, nullptr, 0, keepTempo, true);
         loaded.CopyTo(adapter);
     }
-    if (scratch.noteTrack.GetNumEvents() > 0) return true;
-    loadNotices.add(kNoNotesNotice);
+    if (scratch.noteTrack.GetNumEvents() == 0) {
+        loadNotices.add(kNoNotesNotice);
+        return false;
+    }
+    const TempoTrack& tempo = keepTempo ? GetTempoTrack() : *scratch.tempoTrack;
+    if (SongFitsTrack(scratch.noteTrack, tempo)) return true;
+    loadNotices.add(SongTooLongNotice(scratch.noteTrack, tempo, "the track was left as it was"));
     return false;
 }
 
@@ -66,7 +72,7 @@ void Singer::EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marks
 }
 
 bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks) {
-    if (!CanLoad() || !LoadedScoreHasNotes(data.GetScore())) return false;
+    if (!CanLoad() || !LoadedScoreFits(data.GetScore(), keepTempo)) return false;
     const bool marksReplaced = !keepTempo || !keepMarks;
     const auto buffer = BeginLoad("Load SVP File", marksReplaced);
     WriteLoadedScore(data.GetScore(), keepTempo, keepMarks);
@@ -76,7 +82,7 @@ bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
 }
 
 bool Singer::LoadUST(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool openTransaction) {
-    if (!CanLoad() || !LoadedScoreHasNotes(data.GetScore())) return false;
+    if (!CanLoad() || !LoadedScoreFits(data.GetScore(), keepTempo)) return false;
     const bool marksReplaced = !keepTempo;
     const auto buffer = BeginLoad(openTransaction ? "Load UST File" : "", marksReplaced);
     WriteLoadedScore(data.GetScore(), keepTempo, false);
@@ -94,7 +100,7 @@ bool Singer::LoadMusicXML(const juce::String& pathOrUrl, bool keepTempo, bool ke
     source->readIntoMemoryBlock(bytes);
     nwsinger2::NWScore loaded;
     if (bytes.isEmpty() || loaded.LoadMusicXml(bytes.getData(), bytes.getSize()) != 0) return false;
-    if (!LoadedScoreHasNotes(loaded)) return false;
+    if (!LoadedScoreFits(loaded, keepTempo)) return false;
 
     const bool marksReplaced = !keepTempo || !keepMarks;
     const auto buffer = BeginLoad(openTransaction ? "Load MusicXML" : "", marksReplaced);

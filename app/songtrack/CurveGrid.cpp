@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/document/TempoTrack.h"
+#include "app/songtrack/SongLength.h"
 #include "app/songtrack/SongTrackCurves.h"
 
 using SongTrackCurves::IsMark;
@@ -64,18 +65,21 @@ void FramesToCurveGrid(const TempoTrack& tempo, const std::vector<double>& frame
     firstGridIndex = requestedFirstGridIndex >= 0
                          ? requestedFirstGridIndex
                          : tempo.SecondsToClock(FrameToSeconds(firstFrame)) / kTicksPerCurveStep;
-    if (frames.empty()) return;
+    if (frames.empty() || firstFrame < 0 || firstFrame >= kMaxFrames) return;
 
-    std::vector<double> frameSeconds(frames.size());
-    for (size_t i = 0; i < frames.size(); ++i) frameSeconds[i] = FrameToSeconds(firstFrame + static_cast<int64_t>(i));
+    const size_t count =
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(frames.size()), kMaxFrames - firstFrame));
+    std::vector<double> frameSeconds(count);
+    for (size_t i = 0; i < count; ++i) frameSeconds[i] = FrameToSeconds(firstFrame + static_cast<int64_t>(i));
     std::vector<int> frameTicks;
     tempo.SecondsToClocks(frameSeconds, frameTicks);
     const std::vector<double> sourcePositions(frameTicks.begin(), frameTicks.end());
 
     std::vector<double> targets;
-    const int64_t lastTick = frameTicks.back();
+    const int64_t lastTick = std::min<int64_t>(frameTicks.back(), (kMaxCurveElements - 1) * kTicksPerCurveStep);
     for (int64_t tick = int64_t{firstGridIndex} * kTicksPerCurveStep; tick <= lastTick; tick += kTicksPerCurveStep)
         targets.push_back(static_cast<double>(tick));
+    // Frames past the cap have no positions, so the resampling leaves them out.
     ResampleCurve(sourcePositions, frames, targets, output);
 }
 
@@ -99,7 +103,8 @@ void ComputeFrameTicks(const TempoTrack& tempo, int firstGridIndex, size_t gridS
     const double x = FrameToSeconds(firstFrame);
     const double e = tempo.ClockToSeconds(static_cast<int>(static_cast<double>(lastGridTick)));
     const double steps = std::ceil((e - x) / kSecondsPerFrame);
-    const int64_t frameCount = steps < 0.0 ? 1 : static_cast<int64_t>(steps) + 1;
+    const int64_t frameCount =
+        steps < 0.0 ? 1 : static_cast<int64_t>(std::min(steps, static_cast<double>(kMaxFrames - 1))) + 1;
 
     std::vector<double> frameSeconds(static_cast<size_t>(frameCount));
     for (int64_t k = 0; k < frameCount; ++k)

@@ -29,10 +29,11 @@ void ResampleCurve(const std::vector<double>& sourcePositions, const std::vector
 
 // Frames from firstFrame on, resampled onto the curve grid from index firstGridIndex
 // (the requested index when not negative, else the grid index of the first frame's
-// tick) up to the last frame's tick.
+// tick) up to the last frame's tick. Nothing past kMaxFrames or kMaxCurveElements
+// is converted.
 void FramesToCurveGrid(const TempoTrack& tempo, const std::vector<double>& frames, int64_t firstFrame,
                        std::vector<double>& output, int& firstGridIndex, int requestedFirstGridIndex);
 // Grid values from index firstGridIndex on, resampled onto frames from firstFrame (the
-// truncated frame of the first grid tick) up to the last grid tick.
+// truncated frame of the first grid tick) up to the last grid tick, or kMaxFrames.
 void CurveGridToFrames(const TempoTrack& tempo, const std::vector<double>& grid, int firstGridIndex,
                        std::vector<double>& output, int64_t& firstFrame);

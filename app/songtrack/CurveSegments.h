@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/songtrack/SongLength.h"
+
 // A stretch of a curve store saved as runs of equal values: a tree typed with the
 // curve's name, with Index (the stretch's first element) and Length, and one Data
 // child per run of equal values that are not "no user value". A run that does not
 // follow another run directly carries its Index relative to the stretch; a run
 // longer than one element carries Repeat; every run carries Value.
-
-// No curve is ever longer than this many elements (hours of music at any tempo the
-// editor offers); a saved stretch beyond it is refused rather than allocated.
-inline constexpr int64_t kMaxCurveElements = int64_t{1} << 22;
 
 // length -1 runs to the end of the store. An invalid tree when the store is empty,
 // the start is negative or the stretch does not fit or is empty.

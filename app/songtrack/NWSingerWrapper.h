@@ -233,6 +233,8 @@ public:
     void GetStateWithSnapshot(juce::ValueTree& target) { GetState(target, true); }
     juce::ValueTree BuildParameterTree();
     static void ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child);
+    // A saved song longer than a track can hold is not loaded: the track is left without
+    // notes, and the load's notices say why.
     void LoadScoreFromState(const juce::ValueTree& state);
     void RestoreRomajiMode(const juce::ValueTree& state);
     void SetGlobalParameters(const juce::ValueTree& tree);
@@ -242,8 +244,9 @@ public:
     void RestoreSnapshot(juce::ValueTree state);
     // Loads a saved track into this one: one undo step when newTransaction is set, else
     // part of the open one. keepMarks keeps this track's tempo, time-signature and key
-    // marks; transferTimings carries the saved timing over note by note.
-    void LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation, bool keepMarks,
+    // marks; transferTimings carries the saved timing over note by note. False, with
+    // nothing changed and a notice, when the saved song is longer than a track can hold.
+    bool LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation, bool keepMarks,
                      bool transferTimings, bool newTransaction);
     void TransferSavedTimings(const std::vector<double>& saved, std::vector<double>& current, Score& savedScore,
                               bool tempoRemap);
@@ -256,6 +259,9 @@ public:
     ISingerEngine& GetEngine() { return *singer; }
     const juce::Uuid& GetTrackId() const { return trackId; }
     void ClearAnalysedLengthKnown() { analysedLengthKnown.store(false); }
+    // What the last load of a file or a saved song changed or left out, and why a load
+    // refused, one line each.
+    const juce::StringArray& GetLoadNotices() const { return loadNotices; }
     bool IsAnalysedLengthKnown() const { return analysedLengthKnown.load(); }
 
     static int GetInstanceCount() { return instanceCount.load(); }
@@ -325,6 +331,7 @@ protected:
     void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
     void VoiceCheckCompleted(int generation, int outcome);
 
+    juce::StringArray loadNotices;
     std::vector<std::string> phonemeLabels;
     std::vector<double> defaultTimings;
     std::vector<double> currentTimings;

@@ -5,6 +5,7 @@
 
 #include "app/songtrack/CurveGrid.h"
 #include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/SongLength.h"
 
 using namespace SongTrackCurves;
 
@@ -108,7 +109,8 @@ std::vector<double>* NWSingerWrapper::GetCurveStore(int kind) {
 
 int NWSingerWrapper::GetFrameCount() {
     if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
-    return GetTempoTrack().SecondsToClock(analysedLength.load()) / kTicksPerCurveStep;
+    const int count = GetTempoTrack().SecondsToClock(analysedLength.load()) / kTicksPerCurveStep;
+    return static_cast<int>(std::min<int64_t>(count, kMaxCurveElements));
 }
 
 void NWSingerWrapper::GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,

@@ -9,6 +9,7 @@
 #include "app/songtrack/ParameterTreeIds.h"
 #include "app/songtrack/PhonemeSegments.h"
 #include "app/songtrack/ProjectLoadActions.h"
+#include "app/songtrack/SongLength.h"
 #include "app/songtrack/SongTrackActions.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/TimingDifferences.h"
@@ -45,9 +46,19 @@ std::vector<double> SavedCurve(const juce::ValueTree& param, const CurveKind& cu
 
 }  // namespace
 
-void NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation,
+bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation,
                                   bool keepMarks, bool transferTimings, bool newTransaction) {
-    if (!tree.isValid()) return;
+    loadNotices.clear();
+    if (!tree.isValid()) return false;
+    // The saved song on its own timeline, for its length, timing and curves.
+    Score savedScore(nullptr, nullptr, nullptr);
+    juce::ValueTree song = tree.getChildWithName(kSong).createCopy();
+    if (song.isValid()) savedScore.LoadFromSong(song, nullptr, false, false);
+    const TempoTrack& songTempo = keepMarks ? GetTempoTrack() : *savedScore.tempoTrack;
+    if (!SongFitsTrack(savedScore.noteTrack, songTempo)) {
+        loadNotices.add(SongTooLongNotice(savedScore.noteTrack, songTempo, "the track was left as it was"));
+        return false;
+    }
     const EditBracket edit(*this);
     analysedLengthKnown.store(false);
 
@@ -62,13 +73,9 @@ void NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
     const bool replacing = !(keepMarks && transferTimings);
     if (replacing && onBeginScoreReplace) onBeginScoreReplace(this);
 
-    // The saved song on its own timeline, for its timing and curves.
-    Score savedScore(nullptr, nullptr, nullptr);
-    juce::ValueTree song = tree.getChildWithName(kSong).createCopy();
     if (song.isValid()) {
         juce::ValueTree forTrack = song.createCopy();
         score.LoadFromSong(forTrack, undoManager, keepMarks, transferTimings);
-        savedScore.LoadFromSong(song, nullptr, false, false);
     }
     const juce::var& mode = tree.getChildWithName(kSignerConfig)[kRomajiMode];
     // The saved mode holds even when the voice being replaced cannot analyse in it: the
@@ -132,6 +139,7 @@ void NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
             config.removeProperty(kSnapShot, nullptr);
         }
     }
+    return true;
 }
 
 double NWSingerWrapper::RemapSavedTime(double seconds, const Score& savedScore) const {

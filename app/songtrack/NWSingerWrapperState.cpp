@@ -7,6 +7,7 @@
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/ParameterTreeIds.h"
+#include "app/songtrack/SongLength.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/TimingDifferences.h"
 
@@ -58,8 +59,13 @@ void NWSingerWrapper::GetState(juce::ValueTree& target, bool withSnapshot) {
 }
 
 void NWSingerWrapper::LoadScoreFromState(const juce::ValueTree& state) {
+    loadNotices.clear();
     juce::ValueTree song = state.getChildWithName(kSong).createCopy();
     if (song.isValid()) score.LoadFromSong(song, nullptr, false, false);
+    if (!SongFitsTrack(score.noteTrack, GetTempoTrack())) {
+        loadNotices.add(SongTooLongNotice(score.noteTrack, GetTempoTrack(), "the saved song was not loaded"));
+        score.noteTrack.Clear(nullptr);
+    }
     if (analyzer != nullptr && voiceInformation.isValid()) SyncScoreToEngine();
     const juce::ValueTree scoreChild = song.getChildWithName(kScore);
     score.ClearPastAnalyzedPhonemes(static_cast<bool>(scoreChild.getProperty(kPhonemeSeparatedBySyllable, false)));

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "app/common/TickTime.h"
+#include "app/document/Score.h"
+#include "app/songtrack/CurveGrid.h"
+#include "app/songtrack/SongLength.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace SongTrackTesting;
+
+namespace {
+
+// Three seconds a quarter.
+constexpr double kSlowTempo = 20.0;
+constexpr int kQuarter = TickTime::kTicksPerQuarterNote;
+constexpr int kQuartersInNinetyMinutes = 1800;
+
+// A saved state whose song holds one note at 20 quarters a minute, starting after the
+// given number of quarters.
+juce::ValueTree StateWithNoteAfter(int quarters) {
+    Score song(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(song.tempoTrack->Replace(0, TempoTrack::MakeEvent(0, kSlowTempo), nullptr));
+    EXPECT_TRUE(song.noteTrack.Add(JapaneseNote(kQuarter * quarters, kQuarter, kSa), nullptr));
+    juce::ValueTree state("StateInformation");
+    state.appendChild(song.CreateSongTree(), nullptr);
+    return state;
+}
+
+}  // namespace
+
+TEST(SongLength, SavedSongsLongerThanATrackHoldsAreNotLoaded) {
+    const struct {
+        const char* what;
+        int quarters;
+        int notes;
+        const char* notice;
+    } cases[] = {
+        {"a note ending at 89 minutes", kQuartersInNinetyMinutes - 21, 1, ""},
+        {"a note ending at 100 minutes", kQuartersInNinetyMinutes + 199, 0,
+         "The song would last 100 minutes, longer than the 90 minutes a track can hold; "},
+        {"a note 870 hours in", 1 << 20, 0,
+         "The song would last 52428 minutes, longer than the 90 minutes a track can hold; "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const juce::ValueTree state = StateWithNoteAfter(c.quarters);
+        const juce::String refused = juce::String(c.notice);
+
+        TestTrack restored;
+        restored.wrapper.LoadScoreFromState(state);
+        EXPECT_EQ(restored.wrapper.GetScore().noteTrack.GetNumEvents(), c.notes);
+        EXPECT_EQ(restored.wrapper.GetLoadNotices().joinIntoString("\n"),
+                  refused.isEmpty() ? "" : refused + "the saved song was not loaded.");
+
+        juce::UndoManager undo;
+        TestTrack loaded(&undo);
+        ASSERT_TRUE(loaded.wrapper.LoadVoice(MakeVoice("Length")));
+        ASSERT_TRUE(loaded.wrapper.GetScore().noteTrack.Add(JapaneseNote(0, kQuarter, kKu), nullptr));
+        undo.clearUndoHistory();
+        EXPECT_EQ(loaded.wrapper.LoadProject(state, MakeVoice("Length"), false, false, true), c.notes == 1);
+        EXPECT_EQ(loaded.wrapper.GetScore().noteTrack.GetNumEvents(), 1);
+        EXPECT_EQ(loaded.wrapper.GetLoadNotices().joinIntoString("\n"),
+                  refused.isEmpty() ? "" : refused + "the track was left as it was.");
+        EXPECT_EQ(undo.canUndo(), c.notes == 1);
+    }
+}
+
+TEST(SongLength, FrameTablesAndCurveGridsStopAtTheirCaps) {
+    TempoTrack slow;
+    ASSERT_TRUE(slow.Replace(0, TempoTrack::MakeEvent(0, kSlowTempo), nullptr));
+
+    // A full grid at the slowest tempo spans twelve and a half frames a value.
+    const std::vector<double> grid(static_cast<size_t>(kMaxCurveElements), 0.5);
+    std::vector<double> frames;
+    int64_t firstFrame = -1;
+    CurveGridToFrames(slow, grid, 0, frames, firstFrame);
+    EXPECT_EQ(firstFrame, 0);
+    EXPECT_EQ(static_cast<int64_t>(frames.size()), kMaxFrames);
+
+    // At the fastest tempo a frame spans 1.6 grid values.
+    TempoTrack fast;
+    ASSERT_TRUE(fast.Replace(0, TempoTrack::MakeEvent(0, TempoTrack::kFastestTempo), nullptr));
+    std::vector<double> values;
+    int firstIndex = -1;
+    FramesToCurveGrid(fast, std::vector<double>(static_cast<size_t>(kMaxFrames), 0.5), 0, values, firstIndex, -1);
+    EXPECT_EQ(firstIndex, 0);
+    EXPECT_EQ(static_cast<int64_t>(values.size()), kMaxCurveElements);
+
+    FramesToCurveGrid(fast, {0.5, 0.5}, kMaxFrames, values, firstIndex, -1);
+    EXPECT_TRUE(values.empty());
+}
