@@ -221,6 +221,8 @@ void NWSingerWrapper::EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForPa
 void NWSingerWrapper::ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManagerToUse) {
     const juce::ValueTree symbols = voiceInformation.getChildWithName(kSpecialSymbol);
     juce::ValueTree notes = score.noteTrack.tree;
+    juce::String removedMarks;
+    int notesWithRemovedMarks = 0;
     for (auto note : notes) {
         juce::String lyric = note[ScoreIds::Lyric].toString();
         if (lyric.isEmpty()) continue;
@@ -239,5 +241,14 @@ void NWSingerWrapper::ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoMan
         }
         juce::String marks;
         note.setProperty(ScoreIds::Lyric, CommonUtilities::ExtractLyricMarks(lyric, marks), undoManagerToUse);
+        if (marks.isEmpty()) continue;
+        ++notesWithRemovedMarks;
+        removedMarks += marks;
     }
+    if (notesWithRemovedMarks == 0) return;
+    // Each mark once, in the order of the mark lists.
+    juce::String distinctMarks;
+    CommonUtilities::ExtractLyricMarks(removedMarks, distinctMarks);
+    loadNotices.add("Lyric marks the voice does not sing (\"" + distinctMarks + "\") were removed from " +
+                    juce::String(notesWithRemovedMarks) + (notesWithRemovedMarks == 1 ? " note." : " notes."));
 }

@@ -154,6 +154,12 @@ TEST(ImportNotices, MarksOutOfRangeKeepEveryNoteAndEmptyLoadsKeepTheTrack) {
          },
          false, 1, "0@120.0",
          {"The song would last 100 minutes, longer than the 90 minutes a track can hold; the track was left as it was."}},
+        {"UST lyrics with marks the voice does not sing",
+         [](Singer& s) {
+             return LoadUstText(s, "[#0000]\nLength=480\nLyric=ka@\nNoteNum=60\n[#0001]\nLength=480\nLyric=ra\n"
+                                   "NoteNum=62\n[#0002]\nLength=480\nLyric=(B)ka@\nNoteNum=62\n[#TRACKEND]\n");
+         },
+         true, 3, "0@120.0", {"Lyric marks the voice does not sing (\"@(B)\") were removed from 2 notes."}},
         {"MusicXML without notes",
          [](Singer& s) {
              return LoadMusicXmlText(s, "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
