@@ -25,7 +25,7 @@ int RoundedUpWidth(const juce::Font& font, const juce::String& text) {
 SpeakerItemComponent::SpeakerItemComponent(ISpeakerControl& speakerControl, const SpeakerInformation_V2& rowSpeaker,
                                            int pictureCellWidth, int rowHeight,
                                            std::optional<VoiceInformation_V2> trackVoice, int kind,
-                                           std::unique_ptr<juce::Drawable> speakerPicture,
+                                           std::function<std::unique_ptr<juce::Drawable>()> pictureLoader,
                                            const juce::String& language)
     : control(speakerControl),
       displayLanguage(language),
@@ -59,7 +59,7 @@ SpeakerItemComponent::SpeakerItemComponent(ISpeakerControl& speakerControl, cons
         downloading = control.GetVoiceDownloadState(LastVoice());
         if (downloading) startTimer(100);
     }
-    picture = std::move(speakerPicture);
+    loadPicture = std::move(pictureLoader);
     UpdateState();
 }
 
@@ -180,6 +180,10 @@ void SpeakerItemComponent::paint(juce::Graphics& g) {
 
     const int p = juce::jmax(0, juce::jmin(w - 4, pictureWidth - 4));
     float room = static_cast<float>(juce::jmax(0, h - 4));
+    if (loadPicture) {
+        picture = loadPicture();
+        loadPicture = nullptr;
+    }
     const juce::Drawable& shown = picture != nullptr ? *picture : placeholder->Get();
     DrawSpeakerPicture(g, shown, juce::Rectangle<int>(2, 2, p, juce::jmax(0, h - 4)).toFloat());
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,12 +15,14 @@ class ISpeakerControl;
 // One speaker of the voice list: picture, name, localized name and languages, the
 // track's version when it sings with this speaker, and the buttons that download the
 // newest voice, open the download page or open the version menu. A click selects the
-// newest installed voice.
+// newest installed voice. The picture is read when the row is first painted, so opening
+// a long list reads only the pictures in view.
 class SpeakerItemComponent : public juce::Component, private juce::Timer {
 public:
     SpeakerItemComponent(ISpeakerControl& control, const SpeakerInformation_V2& speaker, int pictureWidth,
                          int itemHeight, std::optional<VoiceInformation_V2> voice, int speakerKind,
-                         std::unique_ptr<juce::Drawable> picture, const juce::String& displayLanguage);
+                         std::function<std::unique_ptr<juce::Drawable>()> loadPicture,
+                         const juce::String& displayLanguage);
     ~SpeakerItemComponent() override;
 
     void UpdateState();
@@ -64,6 +67,7 @@ private:
     juce::DrawableButton downloadButton{"DownloadButton", juce::DrawableButton::ImageFitted};
     juce::DrawableButton webButton{"WebButton", juce::DrawableButton::ImageFitted};
     bool isCurrentSpeaker = false;
+    std::function<std::unique_ptr<juce::Drawable>()> loadPicture;  // emptied once called
     std::unique_ptr<juce::Drawable> picture;
     juce::SharedResourcePointer<VoiceViewIcons::PlaceholderPicture> placeholder;
     juce::File voicesFolder;

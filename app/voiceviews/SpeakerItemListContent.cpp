@@ -76,7 +76,9 @@ void SpeakerItemListContent::RebuildList() {
     for (const size_t index : OrderVoiceListSpeakers(speakers, sortOrderBox.getSelectedId(), ascending, speakerKind)) {
         const SpeakerInformation_V2& speaker = speakers[index];
         items.push_back(std::make_unique<SpeakerItemComponent>(control, speaker, pictureWidth, itemHeight, voice,
-                                                               speakerKind, LoadSpeakerPicture(speaker, voicesFolder),
+                                                               speakerKind, [speaker, folder = voicesFolder] {
+                                                                   return LoadSpeakerPicture(speaker, folder);
+                                                               },
                                                                displayLanguage));
     }
     maxW = 0;

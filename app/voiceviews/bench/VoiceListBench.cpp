@@ -99,7 +99,7 @@ LargeCatalogue& Catalogue() {
 }
 
 // What a click on the voice box does before the call-out box shows: the rows built from
-// the catalogue, the disk's installed versions and the speakers' pictures.
+// the catalogue and the disk's installed versions.
 void OpenVoiceList(benchmark::State& state) {
     LargeCatalogue& c = Catalogue();
     for (auto _ : state) {
@@ -110,7 +110,21 @@ void OpenVoiceList(benchmark::State& state) {
 }
 BENCHMARK(OpenVoiceList)->Unit(benchmark::kMillisecond);
 
-// The part of opening that reads the 200 pictures.
+// Opening and the first paint of what a window 800 pixels high shows, which reads the
+// pictures of the rows in view.
+void OpenAndFirstPaint(benchmark::State& state) {
+    LargeCatalogue& c = Catalogue();
+    juce::Image image(juce::Image::ARGB, 700, kWindowHeight, true);
+    for (auto _ : state) {
+        SpeakerItemListComponent list(c.owner, c.speakers, c.shown, 100, 58, 1);
+        list.setSize(list.getWidth() + SpeakerItemListComponent::kScrollBarThickness, kWindowHeight);
+        juce::Graphics g(image);
+        list.paintEntireComponent(g, false);
+    }
+}
+BENCHMARK(OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+// Every one of the 200 pictures read, as scrolling through the whole list does.
 void LoadPictures(benchmark::State& state) {
     LargeCatalogue& c = Catalogue();
     const juce::File voices = Config::GetInstance().GetVoicesDirectory();
