@@ -120,3 +120,33 @@ TEST(SpeakerPicture, LoadsOnlyAReadablePictureFile) {
     EXPECT_EQ(LoadSpeakerPicture(speaker, VoicesFolder()), nullptr) << "over 4 MB";
     file.getParentDirectory().deleteRecursively();
 }
+
+TEST(SpeakerPicture, DecodesTheFuzzSeedsOfEachKind) {
+    const juce::File seeds =
+        juce::File(CANTELO_SOURCE_DIR).getChildFile("app/voiceviews/fuzz/corpus/SpeakerPictureFuzz");
+    const struct {
+        const char* name;
+        bool decoded;
+    } cases[] = {
+        {"red.png", true},           {"palette-alpha.png", true}, {"gray-alpha-16.png", true},
+        {"gradient.jpg", true},      {"progressive.jpg", true},   {"frame-header.jpg", false},
+        {"dot.gif", false},          {"shapes.svg", false},
+    };
+    for (const auto& c : cases) {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(seeds.getChildFile(c.name).loadFileAsData(bytes)) << c.name;
+        const auto drawable = DecodeSpeakerPicture(bytes.getData(), bytes.getSize());
+        EXPECT_EQ(drawable != nullptr, c.decoded) << c.name;
+    }
+    // The palette's second colour is half transparent green: premultiplied as JUCE keeps it.
+    juce::MemoryBlock bytes;
+    seeds.getChildFile("palette-alpha.png").loadFileAsData(bytes);
+    const auto drawable = DecodeSpeakerPicture(bytes.getData(), bytes.getSize());
+    ASSERT_NE(drawable, nullptr);
+    const juce::Image image = dynamic_cast<juce::DrawableImage&>(*drawable).getImage();
+    EXPECT_EQ(image.getPixelAt(0, 0), juce::Colour(255, 0, 0));
+    const juce::Colour green = image.getPixelAt(1, 0);
+    EXPECT_EQ(green.getAlpha(), 128);
+    EXPECT_NEAR(green.getGreen(), 255, 2);
+    EXPECT_EQ(green.getRed(), 0);
+}
