@@ -41,6 +41,9 @@ DnnSynthesizer::~DnnSynthesizer() {
 
 void DnnSynthesizer::StopGeneration() {
     for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {
+        (*generator)->RequestStop();
+    }
+    for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {
         (*generator)->StopGeneration();
     }
 }

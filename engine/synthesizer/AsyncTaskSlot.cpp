@@ -2,20 +2,29 @@
 
 namespace nwsinger2 {
 
+void AsyncTaskSlot::WithdrawPendingLocked() {
+    while (pendingId_ != 0) {
+        const uint64_t id = pendingId_;
+        ClearLocked();
+        // A task still queued never runs; one that a worker has taken will
+        // find nothing pending and end.
+        if (manager_->RemoveTask(id)) --activeTasks_;
+    }
+}
+
 void AsyncTaskSlot::StopLocked(std::unique_lock<std::mutex>& lock) {
     if (manager_ == nullptr) return;
     while (true) {
-        if (pendingId_ != 0) {
-            const uint64_t id = pendingId_;
-            ClearLocked();
-            // A task still queued never runs; one that a worker has taken
-            // will find nothing pending and end.
-            if (manager_->RemoveTask(id)) --activeTasks_;
-            continue;
-        }
+        WithdrawPendingLocked();
         if (activeTasks_ == 0) return;
         changed_.wait(lock);
     }
+}
+
+void AsyncTaskSlot::RequestStop() {
+    if (manager_ == nullptr) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    WithdrawPendingLocked();
 }
 
 void AsyncTaskSlot::Stop() {

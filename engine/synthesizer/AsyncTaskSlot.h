@@ -98,12 +98,16 @@ public:
 
     void StopLocked(std::unique_lock<std::mutex>& lock);
 
+    // Withdraws the pending task without waiting for one a worker runs.
+    void RequestStop();
     void Stop();
     // Raises an error that a task body caught, once.
     void RethrowError();
     void ClearError();
 
 private:
+    void WithdrawPendingLocked();
+
     TaskManager* manager_;
     std::mutex mutex_;
     std::condition_variable changed_;

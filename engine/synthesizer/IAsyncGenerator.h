@@ -7,6 +7,10 @@ class IAsyncGenerator {
 public:
     virtual ~IAsyncGenerator() = default;
     virtual void StopGeneration() = 0;
+    // Withdraws the queued task and tells a running one to end after its
+    // current pass, without waiting: several generators stopped together end
+    // their passes at once, then each StopGeneration waits only for its own.
+    virtual void RequestStop() {}
 };
 
 }  // namespace nwsinger2

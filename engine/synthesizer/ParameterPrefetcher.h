@@ -56,12 +56,18 @@ public:
         const uint64_t current = GetPosition();
         const uint64_t target = CalculateSeekPosition(current, offset, origin);
         if (target == current) return static_cast<int64_t>(target);
+        bool cached = false;
         {
             std::lock_guard<std::mutex> lock(positionMutex_);
             position_ = target;
             UpdateWindowLocked();
+            const auto [begin, end] = cache_.GetRange();
+            cached = begin <= target && target < end;
         }
-        StartTask();
+        // A blocking reader that seeks where nothing is cached computes its
+        // first frames at once itself, without a worker between: its read
+        // starts the worker on what follows.
+        if (cached || !IsBlockingRead()) StartTask();
         return static_cast<int64_t>(target);
     }
 
@@ -128,6 +134,7 @@ public:
     // Drops the cached frames; the task, if any, goes on.
     void ReleaseCache() override { cache_.ReleaseCache(); }
     void StopGeneration() override { task_.Stop(); }
+    void RequestStop() override { task_.RequestStop(); }
 
     void SetBlockingRead(bool blocking) {
         std::lock_guard<std::mutex> lock(task_.Mutex());
@@ -150,7 +157,7 @@ private:
     static constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
     // Frames per worker pass: as far ahead as the reader's requests go.
     static constexpr uint64_t kMinStep = 10;
-    static constexpr uint64_t kMaxStep = 100;
+    static constexpr uint64_t kMaxStep = 50;
 
     void Reset() {
         StopGeneration();

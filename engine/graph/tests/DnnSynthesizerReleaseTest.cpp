@@ -28,8 +28,9 @@ protected:
     }
 
     std::vector<std::unique_ptr<SpyReleaser>> releasers_;
-    SpyGenerator first_{log_, "g1"};
-    SpyGenerator second_{log_, "g2"};
+    CallLog stops_;
+    SpyGenerator first_{log_, "g1", &stops_};
+    SpyGenerator second_{log_, "g2", &stops_};
 };
 
 }  // namespace
@@ -59,6 +60,8 @@ TEST_F(ReleaseStages, EachStageReleasesItselfAndEveryLaterStageWithTheTimingCach
 TEST_F(ReleaseStages, GenerationStopsLastCreatedFirstAndReleasingTheCacheStopsFirst) {
     synthesizer_.StopGeneration();
     EXPECT_EQ(log_, (CallLog{"g2", "g1"}));
+    // Every generator is asked before any is waited for, so their passes end together.
+    EXPECT_EQ(stops_, (CallLog{"ask g2", "ask g1", "g2", "g1"}));
     log_.clear();
     synthesizer_.ReleaseCache();
     EXPECT_EQ(log_,

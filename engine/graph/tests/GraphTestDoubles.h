@@ -26,14 +26,24 @@ private:
     std::string name_;
 };
 
+// Logs its name when stopped and, given a second log, "ask <name>" there
+// when asked to stop.
 class SpyGenerator : public IAsyncGenerator {
 public:
-    SpyGenerator(CallLog& log, std::string name) : log_(log), name_(std::move(name)) {}
-    void StopGeneration() override { log_.push_back(name_); }
+    SpyGenerator(CallLog& log, std::string name, CallLog* requests = nullptr)
+        : log_(log), name_(std::move(name)), requests_(requests) {}
+    void StopGeneration() override {
+        log_.push_back(name_);
+        if (requests_ != nullptr) requests_->push_back(name_);
+    }
+    void RequestStop() override {
+        if (requests_ != nullptr) requests_->push_back("ask " + name_);
+    }
 
 private:
     CallLog& log_;
     std::string name_;
+    CallLog* requests_;
 };
 
 // A timing generator whose output timing is phonemes of fixed lengths and

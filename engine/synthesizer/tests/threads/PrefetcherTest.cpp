@@ -94,6 +94,17 @@ TEST_F(Prefetcher, RewindReleasesTheCacheAndPrefetchesFromTheNewPosition) {
     EXPECT_GT(source.ReadsIn(500, 520), before) << "the frames after the rewind were released";
 }
 
+TEST_F(Prefetcher, ABlockingSeekWhereNothingIsCachedLeavesTheFirstFramesToTheReader) {
+    prefetcher.Seek(500, FROM_BEGIN);
+    ASSERT_EQ(prefetcher.Read(20, block), 20u);
+    prefetcher.StopGeneration();
+    EXPECT_TRUE(HoldsSourceFrames(block, 500, 20));
+    for (uint64_t frame = 500; frame < 520; ++frame) {
+        EXPECT_EQ(source.ReaderOf(frame), std::this_thread::get_id()) << frame;
+        EXPECT_EQ(source.ReadCounts()[frame], 1) << frame;
+    }
+}
+
 TEST_F(Prefetcher, TheEndIsLearnedFromAShortRead) {
     prefetcher.Seek(950, FROM_BEGIN);
     EXPECT_EQ(prefetcher.Read(100, block), 50u);
@@ -221,6 +232,7 @@ TEST(ParameterPrefetcher, StopWaitsForTheRunningTask) {
     ASSERT_TRUE(manager.Initialize(1));
     ParameterPrefetcher<double> prefetcher(&source, kPrefetchDimension, &manager, kHorizon);
     ASSERT_TRUE(prefetcher.Open());
+    prefetcher.SetBlockingRead(false);
     prefetcher.Seek(10, FROM_BEGIN);
     source.WaitUntilInside();
     manager.AddTask(new QueueSearchWitness(searched));
@@ -262,8 +274,11 @@ TEST(ParameterPrefetcher, ABlockingReadWaitsForTheWorkerComputingItsFramesAndLen
     ASSERT_TRUE(manager.Initialize(1));
     ParameterPrefetcher<double> prefetcher(&source, kPrefetchDimension, &manager, kHorizon);
     ASSERT_TRUE(prefetcher.Open());
+    // A non-blocking seek starts the worker.
+    prefetcher.SetBlockingRead(false);
     prefetcher.Seek(10, FROM_BEGIN);
     source.WaitUntilInside();
+    prefetcher.SetBlockingRead(true);
     GeneratedParameters<double> block(50, kPrefetchDimension);
     uint64_t read = 0;
     std::thread::id readerId;
