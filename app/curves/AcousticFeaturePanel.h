@@ -84,6 +84,10 @@ protected:
     // A path over frames [first, end): runs of valid values joined by lines, a lone
     // point drawn as a short dash; stops at the panel's right edge.
     juce::Path TraceFrames(int first, int end, const std::function<double(int)>& valueAt, juce::Path* areaBelow) const;
+    // Strokes the curve of frames [first, end) in the current colour, and traces the
+    // area below it when asked.
+    void StrokeFrames(juce::Graphics& g, int first, int end, const std::function<double(int)>& valueAt, float thickness,
+                      juce::Path* areaBelow) const;
     float GetCurveWidth() const { return isEnabled() ? 2.0f : 1.5f; }
     // The change buffer of a new gesture over the user values it starts from.
     virtual std::unique_ptr<ChangeBuffer> MakeChangeBuffer(std::vector<double> userValues, bool altMode,

@@ -4,6 +4,7 @@
 
 #include "app/curves/AcousticFeatureChangeBuffer.h"
 #include "app/curves/AcousticFeaturePanel.h"
+#include "app/curves/CurveTrace.h"
 #include "app/curves/CurveValues.h"
 #include "app/songeditor/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
@@ -61,78 +62,23 @@ void AcousticFeaturePanel::LoadMissingValues() {
 
 juce::Path AcousticFeaturePanel::TraceFrames(int first, int end, const std::function<double(int)>& valueAt,
                                              juce::Path* areaBelow) const {
-    juce::Path path, area;
-    const auto width = static_cast<float>(getWidth()), height = static_cast<float>(getHeight());
-    auto emit = [&](juce::Point<float> p) {
-        path.lineTo(p);
-        if (areaBelow != nullptr) area.lineTo(p);
-    };
-    // Zoomed out, many frames share a pixel column: of those after the column's first
-    // point only the lowest, the highest and the last are drawn, in frame order.
-    struct Sample {
-        juce::Point<float> p;
-        int k;
-    };
-    int runLength = 0, column = 0;
-    bool pending = false;
-    Sample lowest{}, highest{}, latest{};
-    auto flush = [&] {
-        if (!pending) return;
-        Sample samples[] = {lowest, highest, latest};
-        std::sort(std::begin(samples), std::end(samples), [](const Sample& a, const Sample& b) { return a.k < b.k; });
-        int emitted = -1;
-        for (const auto& sample : samples) {
-            if (sample.k == emitted) continue;
-            emit(sample.p);
-            emitted = sample.k;
-        }
-        pending = false;
-    };
-    auto endRun = [&] {
-        flush();
-        if (runLength == 0) return;
-        if (runLength == 1) path.lineTo(latest.p.translated(2.0f, 0.0f));
-        if (areaBelow != nullptr) {
-            area.lineTo(runLength == 1 ? latest.p.x + 2.0f : latest.p.x, height);
-            area.closeSubPath();
-        }
-        runLength = 0;
-    };
-    for (int k = first; k < end; ++k) {
-        const auto x = static_cast<float>(TickToX(10.0 * k));
-        if (x >= width) break;
-        const double v = valueAt(k);
-        if (!IsValid(v)) {
-            endRun();
-            continue;
-        }
-        const Sample sample{{x, static_cast<float>(ValueToY(v))}, k};
-        const auto sampleColumn = static_cast<int>(std::floor(x));
-        if (runLength == 0) {
-            path.startNewSubPath(sample.p);
-            if (areaBelow != nullptr) {
-                area.startNewSubPath(sample.p.x, height);
-                area.lineTo(sample.p);
-            }
-            column = sampleColumn;
-        } else if (sampleColumn == column) {
-            if (!pending) {
-                lowest = highest = sample;
-                pending = true;
-            }
-            if (sample.p.y > lowest.p.y) lowest = sample;
-            if (sample.p.y < highest.p.y) highest = sample;
-        } else {
-            flush();
-            emit(sample.p);
-            column = sampleColumn;
-        }
-        latest = sample;
-        ++runLength;
+    const double x0 = TickToX(0.0);
+    return TraceCurve(
+        first, end, static_cast<float>(getWidth()), static_cast<float>(getHeight()), x0, TickToX(10.0) - x0, valueAt,
+        [this](double v) { return ValueToY(v); }, areaBelow);
+}
+
+void AcousticFeaturePanel::StrokeFrames(juce::Graphics& g, int first, int end, const std::function<double(int)>& valueAt,
+                                        float thickness, juce::Path* areaBelow) const {
+    // Zoomed out, columns draw the curve far quicker than a stroked line.
+    if (GetPixelsPerTick() * 10.0 < 0.5) {
+        const double x0 = TickToX(0.0);
+        g.fillRectList(CurveColumns(first, end, static_cast<float>(getWidth()), thickness, x0, TickToX(10.0) - x0,
+                                    valueAt, [this](double v) { return ValueToY(v); }));
+        if (areaBelow != nullptr) TraceFrames(first, end, valueAt, areaBelow);
+        return;
     }
-    endRun();
-    if (areaBelow != nullptr) *areaBelow = std::move(area);
-    return path;
+    g.strokePath(TraceFrames(first, end, valueAt, areaBelow), juce::PathStrokeType(thickness));
 }
 
 void AcousticFeaturePanel::paint(juce::Graphics& g) {
@@ -152,38 +98,31 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
         const auto i = static_cast<size_t>(k - first);
         return i < user.size() ? user[i] : NoEditValue;
     };
-    auto analysedAt = [&](int k) { return cache[static_cast<size_t>(k)]; };
+    const std::function<double(int)> analysedAt = [&](int k) { return cache[static_cast<size_t>(k)]; };
     const bool enabled = isEnabled();
     const bool altDraw = IsAltDrawMode();
-    juce::Path area;
-    juce::Path base, edit, none;
+    std::function<double(int)> base, edit, none;
+    auto editAt = [&](int k) { return buffer ? buffer->GetValueAt(k) : userAt(k); };
     if (enabled && !altDraw) {
-        base = TraceFrames(first, end, analysedAt, &area);
-        auto editAt = [&](int k) { return buffer ? buffer->GetValueAt(k) : userAt(k); };
-        edit = TraceFrames(first, end, editAt, nullptr);
-        none = TraceFrames(
-            first, end,
-            [&](int k) {
-                const double a = analysedAt(k);
-                return IsValid(a) && editAt(k) == NoneValue ? a : NoEditValue;
-            },
-            nullptr);
+        base = analysedAt;
+        edit = editAt;
+        none = [&](int k) {
+            const double a = analysedAt(k);
+            return IsValid(a) && editAt(k) == NoneValue ? a : NoEditValue;
+        };
     } else {
-        base = TraceFrames(
-            first, end,
-            [&](int k) {
-                const double v = userAt(k);
-                return v == NoEditValue || v == NotLoadedValue ? analysedAt(k) : v;
-            },
-            enabled ? &area : nullptr);
+        base = [&](int k) {
+            const double v = userAt(k);
+            return v == NoEditValue || v == NotLoadedValue ? analysedAt(k) : v;
+        };
         if (enabled && buffer && buffer->HasData()) {
             const int from = buffer->GetStart(), to = from + static_cast<int>(buffer->GetEdited().size());
-            edit = TraceFrames(
-                first, end, [&](int k) { return k >= from && k < to ? buffer->GetValueAt(k) : NoEditValue; }, nullptr);
+            edit = [&, from, to](int k) { return k >= from && k < to ? buffer->GetValueAt(k) : NoEditValue; };
         }
     }
     g.setColour(curveColour);
-    g.strokePath(base, juce::PathStrokeType(GetCurveWidth()));
+    juce::Path area;
+    StrokeFrames(g, first, end, base, GetCurveWidth(), enabled ? &area : nullptr);
     if (!enabled) return;
     const auto height = static_cast<float>(getHeight());
     juce::ColourGradient gradient(curveColour.withAlpha(static_cast<juce::uint8>(0x21)), 0.0f, 0.0f,
@@ -191,10 +130,13 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
     gradient.addColour(0.65, curveColour.withAlpha(static_cast<juce::uint8>(0x1a)));
     g.setGradientFill(gradient);
     g.fillPath(area);
+    // Without a stroke in progress the user's curve shows only where it has values.
+    const bool anyEdit = buffer != nullptr || std::any_of(user.begin(), user.end(), [](double v) { return IsValid(v); });
+    const bool anyNone = buffer != nullptr || std::find(user.begin(), user.end(), NoneValue) != user.end();
     g.setColour(juce::Colour(altDraw ? 0xffff0000u : 0xffffa500u));
-    g.strokePath(edit, juce::PathStrokeType(2.0f));
+    if (edit && anyEdit) StrokeFrames(g, first, end, edit, 2.0f, nullptr);
     g.setColour(juce::Colours::white);
-    g.strokePath(none, juce::PathStrokeType(2.5f));
+    if (none && anyNone) StrokeFrames(g, first, end, none, 2.5f, nullptr);
     PaintCollectiveSelection(g, getHeight());
 }
 
@@ -207,8 +149,7 @@ void LogF0WithVibratoPanel::paint(juce::Graphics& g) {
         return;
     }
     UpdateLoadingTimer(range);
-    const juce::Path path = TraceFrames(
-        first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, nullptr);
     g.setColour(curveColour);
-    g.strokePath(path, juce::PathStrokeType(GetCurveWidth()));
+    StrokeFrames(
+        g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/curves/CurveTrace.h"
 #include "app/curves/CurveValues.h"
 #include "app/curves/SimplifiedVibratoChangeBuffer.h"
 #include "app/curves/SimplifiedVibratoPanel.h"
@@ -32,43 +33,39 @@ void SimplifiedVibratoPanel::paint(juce::Graphics& g) {
 
 void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, const std::vector<double>& userAmplitude,
                                             const std::vector<double>& userFrequency) {
-    const auto width = static_cast<double>(getWidth());
     const int end = std::min({frames.end, frames.first + static_cast<int>(userAmplitude.size()),
                               frames.first + static_cast<int>(userFrequency.size())});
-    juce::Path line;
-    bool drawing = false, anySegment = false;
-    auto has = [](double user, double cached) { return user != NoneValue && (IsValid(user) || IsValid(cached)); };
-    for (int f = frames.first; f < end; ++f) {
-        const double x = TickToX(f * 10.0);
-        if (x >= width) break;
-        const auto erased = std::find_if(eraseList.begin(), eraseList.end(), [&](int index) {
+    if (end <= frames.first) return;
+    // Blocks listed for erasing break the line.
+    std::vector<bool> erased;
+    if (!eraseList.empty()) {
+        erased.assign(static_cast<size_t>(end - frames.first), false);
+        for (const int index : eraseList) {
             const auto& b = blocks[static_cast<size_t>(index)];
-            return f >= b.startFrame && f < b.startFrame + b.frameCount;
-        });
-        if (erased != eraseList.end()) {
-            const auto& b = blocks[static_cast<size_t>(*erased)];
-            f = b.startFrame + b.frameCount - 1;
-            drawing = false;
-            continue;
-        }
-        const auto k = static_cast<size_t>(f - frames.first), c = static_cast<size_t>(f);
-        const double pitch = pitchCache[c];
-        if (!IsValid(pitch) || !has(userAmplitude[k], amplitudeCache[c]) || !has(userFrequency[k], frequencyCache[c])) {
-            drawing = false;
-            continue;
-        }
-        const juce::Point<float> p(static_cast<float>(x), static_cast<float>(ValueToY(pitch)));
-        if (drawing) {
-            line.lineTo(p);
-            anySegment = true;
-        } else {
-            line.startNewSubPath(p);
-            drawing = true;
+            for (int f = std::max(b.startFrame, frames.first); f < std::min(b.startFrame + b.frameCount, end); ++f)
+                erased[static_cast<size_t>(f - frames.first)] = true;
         }
     }
-    if (!anySegment) return;
+    auto has = [](double user, double cached) { return user != NoneValue && (IsValid(user) || IsValid(cached)); };
+    auto pitchAt = [&](int f) {
+        const auto k = static_cast<size_t>(f - frames.first), c = static_cast<size_t>(f);
+        if (!erased.empty() && erased[k]) return NoEditValue;
+        if (!has(userAmplitude[k], amplitudeCache[c]) || !has(userFrequency[k], frequencyCache[c])) return NoEditValue;
+        return pitchCache[c];
+    };
+    const auto width = static_cast<float>(getWidth());
+    const float thickness = IsEnabledWithParent() ? 2.0f : 1.5f;
+    const double x0 = TickToX(0.0), perFrame = TickToX(10.0) - x0;
+    auto yOf = [this](double v) { return ValueToY(v); };
     g.setColour(findColour(LookAndFeel_NW::SkyBlue));
-    g.strokePath(line, juce::PathStrokeType(IsEnabledWithParent() ? 2.0f : 1.5f));
+    // Zoomed out, a vibrato sweeps up and down within a pixel column: columns draw it
+    // far quicker than a stroked line.
+    if (GetPixelsPerTick() * 10.0 < 0.5) {
+        g.fillRectList(CurveColumns(frames.first, end, width, thickness, x0, perFrame, pitchAt, yOf));
+        return;
+    }
+    g.strokePath(TraceCurve(frames.first, end, width, static_cast<float>(getHeight()), x0, perFrame, pitchAt, yOf, nullptr),
+                 juce::PathStrokeType(thickness));
 }
 
 void SimplifiedVibratoPanel::PaintBlocks(juce::Graphics& g) {

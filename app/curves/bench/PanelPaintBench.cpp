@@ -9,6 +9,7 @@
 #include "app/curves/AcousticFeaturePanel.h"
 #include "app/curves/CurveValues.h"
 #include "app/curves/DurationPanel.h"
+#include "app/curves/bench/VibratoBenchSong.h"
 #include "app/document/Score.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/songeditor/ControlPanelStatus.h"
@@ -136,5 +137,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     song.reset();
+    ReleaseVibratoBenchSong();
     return 0;
 }

@@ -1,0 +1,127 @@
+#include "app/curves/CurveTrace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "app/curves/CurveValues.h"
+
+using namespace curvevalue;
+
+juce::Path TraceCurve(int first, int end, float width, float height, double xOfFrameZero, double pixelsPerFrame,
+                      const std::function<double(int)>& valueAt, const std::function<double(double)>& yOfValue,
+                      juce::Path* areaBelow) {
+    juce::Path path, area;
+    auto emit = [&](juce::Point<float> p) {
+        path.lineTo(p);
+        if (areaBelow != nullptr) area.lineTo(p);
+    };
+    // Zoomed out, many frames share a pixel column: of those after the column's first
+    // point only the lowest, the highest and the last are drawn, in frame order.
+    struct Sample {
+        juce::Point<float> p;
+        int k;
+    };
+    int runLength = 0, column = 0;
+    bool pending = false;
+    Sample lowest{}, highest{}, latest{};
+    auto flush = [&] {
+        if (!pending) return;
+        Sample samples[] = {lowest, highest, latest};
+        std::sort(std::begin(samples), std::end(samples), [](const Sample& a, const Sample& b) { return a.k < b.k; });
+        int emitted = -1;
+        for (const auto& sample : samples) {
+            if (sample.k == emitted) continue;
+            emit(sample.p);
+            emitted = sample.k;
+        }
+        pending = false;
+    };
+    auto endRun = [&] {
+        flush();
+        if (runLength == 0) return;
+        if (runLength == 1) path.lineTo(latest.p.translated(2.0f, 0.0f));
+        if (areaBelow != nullptr) {
+            area.lineTo(runLength == 1 ? latest.p.x + 2.0f : latest.p.x, height);
+            area.closeSubPath();
+        }
+        runLength = 0;
+    };
+    for (int k = first; k < end; ++k) {
+        const auto x = static_cast<float>(xOfFrameZero + pixelsPerFrame * k);
+        if (x >= width) break;
+        const double v = valueAt(k);
+        if (!IsValid(v)) {
+            endRun();
+            continue;
+        }
+        const Sample sample{{x, static_cast<float>(yOfValue(v))}, k};
+        const auto sampleColumn = static_cast<int>(std::floor(x));
+        if (runLength == 0) {
+            path.startNewSubPath(sample.p);
+            if (areaBelow != nullptr) {
+                area.startNewSubPath(sample.p.x, height);
+                area.lineTo(sample.p);
+            }
+            column = sampleColumn;
+        } else if (sampleColumn == column) {
+            if (!pending) {
+                lowest = highest = sample;
+                pending = true;
+            }
+            if (sample.p.y > lowest.p.y) lowest = sample;
+            if (sample.p.y < highest.p.y) highest = sample;
+        } else {
+            flush();
+            emit(sample.p);
+            column = sampleColumn;
+        }
+        latest = sample;
+        ++runLength;
+    }
+    endRun();
+    if (areaBelow != nullptr) *areaBelow = std::move(area);
+    return path;
+}
+
+
+juce::RectangleList<float> CurveColumns(int first, int end, float width, float thickness,
+                                        double xOfFrameZero, double pixelsPerFrame,
+                                        const std::function<double(int)>& valueAt,
+                                        const std::function<double(double)>& yOfValue) {
+    juce::RectangleList<float> columns;
+    columns.ensureStorageAllocated(static_cast<int>(width) + 1);
+    int column = INT32_MIN;
+    float top = 0.0f, bottom = 0.0f, last = 0.0f;
+    bool open = false, joined = false;
+    auto flush = [&] {
+        if (!open) return;
+        columns.addWithoutMerging({static_cast<float>(column), top - thickness / 2.0f, 1.0f, bottom - top + thickness});
+        open = false;
+    };
+    for (int k = first; k < end; ++k) {
+        const auto x = static_cast<float>(xOfFrameZero + pixelsPerFrame * k);
+        if (x >= width) break;
+        const double v = valueAt(k);
+        if (!IsValid(v)) {
+            flush();
+            joined = false;
+            continue;
+        }
+        const auto y = static_cast<float>(yOfValue(v));
+        const auto c = static_cast<int>(std::floor(x));
+        if (!open || c != column) {
+            flush();
+            // A run going on from the column before starts where that one ended.
+            top = bottom = joined ? last : y;
+            column = c;
+            open = true;
+        }
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        last = y;
+        joined = true;
+    }
+    flush();
+    return columns;
+}

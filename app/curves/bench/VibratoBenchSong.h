@@ -1,0 +1,4 @@
+#pragma once
+
+// The vibrato views' benchmark song, released by main before JUCE shuts down.
+void ReleaseVibratoBenchSong();
