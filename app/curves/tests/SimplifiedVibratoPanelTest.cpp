@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/common/Config.h"
 #include "app/curves/CurveValues.h"
 #include "app/curves/SimplifiedVibratoPanel.h"
 #include "app/curves/VibratoValues.h"
@@ -259,4 +260,63 @@ TEST(SimplifiedVibratoView, ClipboardCarriesTheSelectedBlocksOnly) {
     const int steps = t.Undo().size();
     t.panel->Paste(detailed, 0.5);
     EXPECT_EQ(t.Undo().size(), steps);
+}
+
+TEST(SimplifiedVibratoView, ClicksRubberBandAndBulkRangeSelectBlocks) {
+    SimplifiedOnTrack t;
+    t.Widen();
+    t.control.editTool = ControlPanelStatus::Selection;
+    ASSERT_EQ(t.panel->GetBlocks().size(), 3u);
+    auto selected = [&t] {
+        std::string s;
+        for (const auto& b : t.panel->GetBlocks()) s += b.selected ? '1' : '0';
+        return s;
+    };
+    auto click = [&t](size_t block, int mods) {
+        t.Send(*t.panel, t.Centre(block), true, mods);
+        t.Send(*t.panel, t.Centre(block), false, mods);
+    };
+    struct Step {
+        size_t block;
+        int mods;
+        const char* after;
+    } const steps[] = {
+        {0, 0, "100"},
+        {2, juce::ModifierKeys::shiftModifier, "111"},
+        {1, juce::ModifierKeys::ctrlModifier, "101"},
+        {2, 0, "101"},  // a selected block keeps the selection, so several can be dragged
+        {1, 0, "010"},
+    };
+    for (const auto& s : steps) {
+        click(s.block, s.mods);
+        EXPECT_EQ(selected(), s.after) << s.block << " " << s.mods;
+    }
+    // A rubber band from above the first block to below the middle of the second.
+    const auto first = t.Block(0).layoutBounds, second = t.Block(1).layoutBounds;
+    t.Drag({{static_cast<int>(first.getX()) - 5, static_cast<int>(first.getY()) - 10},
+            {static_cast<int>(second.getCentreX()), static_cast<int>(second.getBottom()) + 10}},
+           juce::ModifierKeys::altModifier);
+    EXPECT_EQ(selected(), "110");
+    // A click beside the blocks clears the selection; a bulk range over the third selects it.
+    t.Drag({{5, 190}});
+    EXPECT_EQ(selected(), "000");
+    t.main.SetCollectiveSelectedRange(4600, 5000);
+    EXPECT_EQ(selected(), "001");
+    EXPECT_TRUE(t.panel->IsTimerRunning());
+    t.main.ClearCollectiveSelectedRange();
+}
+
+TEST(SimplifiedVibratoView, TheValueTextsAtThePlayPosition) {
+    SimplifiedOnTrack t;
+    ASSERT_TRUE(t.track.wrapper.ChangeVibrato(9, std::vector<double>(10, 150.0), 140, 10,
+                                              std::vector<double>(10, 7.5), 140));
+    const double seconds = t.track.wrapper.GetScore().tempoTrack->ClockToSeconds(1450);
+    t.panel->SetPosition(seconds);
+    const int before = Config::GetInstance().GetDisplayModeOfNumericalValues();
+    Config::GetInstance().SetDisplayModeOfNumericalValues(2);
+    t.panel->lookAndFeelChanged();
+    EXPECT_EQ(t.panel->GetValueTextAtPosition(), "(+55.00)150.00Cent, (+1.60)7.50Hz");
+    EXPECT_EQ(t.panel->GetAccessibleValueText(), "(+55.00)150.00Cent, (+1.60)7.50Hz, 0.50sec - 1.00sec");
+    Config::GetInstance().SetDisplayModeOfNumericalValues(before);
+    t.panel->lookAndFeelChanged();
 }
