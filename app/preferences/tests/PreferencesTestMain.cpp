@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+
+#include "app/widgets/tests/VirtualDisplay.h"
+
+// The settings the lanes read live in a scratch folder of this run, never in the
+// user's own settings.
+int main(int argc, char** argv) {
+    const juce::File settings =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("preferences-tests", "");
+    settings.createDirectory();
+    setenv("XDG_CONFIG_HOME", settings.getFullPathName().toRawUTF8(), 1);
+    VirtualDisplay::Get().Prepare();
+    int result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    settings.deleteRecursively();
+    return result;
+}
