@@ -220,15 +220,20 @@ TEST(SimplifiedVibratoView, ErasingTwoBlocksLeavesTheOneBetween) {
     EXPECT_EQ(t.User(9, 250), NoEditValue);
 }
 
-TEST(SimplifiedVibratoView, ACancelledStrokeCommitsNothingAndDestroyingThePanelCommitsAPendingOne) {
-    // A press of a second pointer cancels the edit (this display delivers no second
-    // pointer, so the cancel it leads to is called here).
+TEST(SimplifiedVibratoView, ASecondPointerCancelsAndDestroyingThePanelCommitsAPendingStroke) {
     {
         SimplifiedOnTrack t;
         t.control.editTool = ControlPanelStatus::Draw;
         t.Send(*t.panel, {500, 60}, true);
         t.Send(*t.panel, {540, 80}, true);
-        t.panel->CancelEdit();
+        // A pen comes over the panel and presses while the mouse still draws.
+        const juce::Point<float> pen = t.window.getLocalPoint(t.panel.get(), juce::Point<int>(700, 100)).toFloat();
+        for (const int mods : {0, kButtonHeld, 0}) {
+            t.time += 20;
+            t.window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::pen, pen,
+                                                 juce::ModifierKeys(mods), juce::MouseInputSource::defaultPressure,
+                                                 juce::MouseInputSource::defaultOrientation, t.time);
+        }
         t.Send(*t.panel, {560, 80}, true);
         t.Send(*t.panel, {560, 80}, false);
         EXPECT_TRUE(t.Undo().isEmpty()) << t.Undo().joinIntoString("|");
