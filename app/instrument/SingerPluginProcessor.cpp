@@ -187,11 +187,9 @@ void SingerPluginProcessor::UpdateFromHostPlayHead() {
     status.SetPositionInfo(*info, stateChanged);
     if (stateChanged) {
         audioThreadCommands.SendCommand(ProcessorCommandIDs::PlayStateChanged);
-        if (playing) {
-            singer->ResetSynthPosition();
-            if (!singer->SendFrameParametersToEngine())
-                audioThreadCommands.SendCommand(ProcessorCommandIDs::SynthesisFailed);
-        }
+        // The curves are already with the engine: every edit and every prepare sends
+        // them, so the audio thread only moves the render back to the start.
+        if (playing) singer->ResetSynthPosition();
     }
     audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
 }
@@ -261,6 +259,7 @@ void SingerPluginProcessor::EndRecording() {
 void SingerPluginProcessor::DeliverAudioThreadNews() {
     commandQueue.DrainInto(*this);
     ApplyQueuedCapture();
+
     const double bpm = pendingHostTempo.exchange(0.0);
     if (bpm > 0.0 && !singer->IsScoreEdited()) SyncHostTempo(bpm);
     songTouched = singer->IsScoreEdited();

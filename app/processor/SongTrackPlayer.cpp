@@ -40,10 +40,14 @@ SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<st
             buffer.clear(channel, written, numSamples - written);
     if (outputChannels >= 2 && buffer.getNumChannels() >= 2) buffer.copyFrom(1, 0, buffer, 0, 0, numSamples);
 
-    const bool lagging = rendered && singer.GetFreezeState() != 2 && count < numSamples &&
-                         static_cast<std::int64_t>(start) + numSamples <=
-                             static_cast<std::int64_t>(singer.GetLengthInSamples());
-    UpdatePreparingNotice(lagging, numSamples, sampleRate, commands);
+    // Short inside the song means the engine lags; while an edit has left the length
+    // unknown the notice stays as it is rather than the engine being asked here.
+    uint64_t length = 0;
+    const bool shortBlock = rendered && singer.GetFreezeState() != 2 && count < numSamples;
+    if (!shortBlock || singer.GetKnownLengthInSamples(length))
+        UpdatePreparingNotice(shortBlock && static_cast<std::int64_t>(start) + numSamples <=
+                                                static_cast<std::int64_t>(length),
+                              numSamples, sampleRate, commands);
     if (!rendered) return {};
     return {Outcome::kRendered, count};
 }

@@ -147,6 +147,13 @@ uint64_t NWSingerWrapper::GetLengthInSamples() {
     return samples > 0.0 ? static_cast<uint64_t>(samples) : 0;
 }
 
+bool NWSingerWrapper::GetKnownLengthInSamples(uint64_t& length) const {
+    if (!analysedLengthKnown.load()) return false;
+    const double samples = static_cast<double>(sampleRate.load()) * analysedLength.load();
+    length = samples > 0.0 ? static_cast<uint64_t>(samples) : 0;
+    return true;
+}
+
 double NWSingerWrapper::GetLengthInSeconds() {
     if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0.0;
     return analysedLength.load();

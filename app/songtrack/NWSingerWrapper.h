@@ -101,6 +101,9 @@ public:
     EngineSyncCounts GetEngineSyncCounts() const { return syncCounts; }
 
     uint64_t GetLengthInSamples();
+    // The length when the engine's timing has been read since the last edit, without
+    // asking the engine (for the audio thread); false when it is not known.
+    bool GetKnownLengthInSamples(uint64_t& length) const;
     double GetLengthInSeconds();
     int GetLengthInClocks();
     double GetScoreEndSeconds() const;
@@ -203,7 +206,8 @@ public:
 
     // Playback, on the audio thread: renders exactly the block, continuing where the
     // last block ended unless the position jumped. 0 done or nothing to render, 1 failure.
-    // Samples are on the 16-bit full scale (32768).
+    // A realtime block never waits for the track's lock: while another thread holds it
+    // the block is silent. Samples are on the 16-bit full scale (32768).
     int RenderBlock(int position, int numSamples, double rate, bool realtime, std::vector<double>& out,
                     bool* rendered);
     // Queues a render of the whole song into a WAV file on the engine's thread.

@@ -10,6 +10,30 @@ namespace {
 
 constexpr double kFullScale = 32768.0;
 
+// The track's lock around a block's render. Playback never waits for an edit that holds
+// it (the block stays silent); an offline render waits.
+class RenderLock {
+public:
+    RenderLock(const juce::CriticalSection& trackLock, bool realtime) : lock(trackLock) {
+        if (realtime) {
+            held = lock.tryEnter();
+        } else {
+            lock.enter();
+            held = true;
+        }
+    }
+    ~RenderLock() {
+        if (held) lock.exit();
+    }
+    RenderLock(const RenderLock&) = delete;
+    RenderLock& operator=(const RenderLock&) = delete;
+
+    bool held = false;
+
+private:
+    const juce::CriticalSection& lock;
+};
+
 }  // namespace
 
 int NWSingerWrapper::RenderBlock(int position, int numSamples, double rate, bool realtime, std::vector<double>& out,
@@ -18,7 +42,8 @@ int NWSingerWrapper::RenderBlock(int position, int numSamples, double rate, bool
     if (freezeState.load() == 1 || exporting.load()) return 0;
 
     if (freezeState.load() == 2) {
-        const juce::ScopedLock scopedLock(lock);
+        const RenderLock scopedLock(lock, realtime);
+        if (!scopedLock.held) return 0;
         // Unfrozen meanwhile: this block has nothing, the next one renders.
         if (freezeState.load() != 2) return 0;
         if (frozenReader == nullptr) return 1;
@@ -38,16 +63,18 @@ int NWSingerWrapper::RenderBlock(int position, int numSamples, double rate, bool
 
     if (position < 0) return 1;
     if (std::abs(static_cast<int64_t>(synthPosition.load()) - position) > 1) synthPosition.store(position);
-    if (static_cast<uint64_t>(position) >= GetLengthInSamples()) return 0;
-
-    const int p = synthPosition.load();
-    SynthesisRequest request;
-    request.beginSeconds = p / rate;
-    request.endSeconds = (p + numSamples) / rate;
-    request.buffer = &out;
-    request.nonBlocking = realtime;
     {
-        const juce::ScopedLock scopedLock(lock);
+        // The song's length too is asked under the lock (the lock is re-entrant), so a
+        // length an edit left unknown never makes playback wait.
+        const RenderLock scopedLock(lock, realtime);
+        if (!scopedLock.held) return 0;
+        if (static_cast<uint64_t>(position) >= GetLengthInSamples()) return 0;
+        const int p = synthPosition.load();
+        SynthesisRequest request;
+        request.beginSeconds = p / rate;
+        request.endSeconds = (p + numSamples) / rate;
+        request.buffer = &out;
+        request.nonBlocking = realtime;
         if (singer->Synthesize(request, false) != 0) return 1;
     }
     synthPosition.fetch_add(static_cast<int>(out.size()));

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/hostaudio/tests/AudioThreadCounters.h"
+#include "app/processor/tests/AudioThreadCounters.h"
 #include "app/hostaudio/tests/AudioTracksRig.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 

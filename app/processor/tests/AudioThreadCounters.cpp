@@ -1,4 +1,4 @@
-#include "app/hostaudio/tests/AudioThreadCounters.h"
+#include "app/processor/tests/AudioThreadCounters.h"
 
 #include <pthread.h>
 #include <sched.h>
