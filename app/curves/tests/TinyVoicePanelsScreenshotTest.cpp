@@ -7,6 +7,7 @@
 #include "app/curves/DetailedVibratoPanel.h"
 #include "app/curves/DurationPanel.h"
 #include "app/curves/SimplifiedVibratoPanel.h"
+#include "app/curves/VibratoPanel.h"
 #include "app/curves/tests/TinyVoiceSong.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -199,4 +200,39 @@ TEST(TinyVoicePanels, TheSimplifiedVibratoViewWithASelectedBlockShowingItsRatePr
         send(inside + juce::Point<int>(25, 0), 0);
         EXPECT_EQ(song.wrapper.GetUndoManager().getUndoDescriptions(), juce::StringArray("Change Vibrato Frequency"));
     }
+}
+
+TEST(TinyVoicePanels, TheVibratoRowWithItsModeButtons) {
+    const int before = Config::GetInstance().GetVibratoEditMode();
+    for (const bool dark : {true, false}) {
+        Config::GetInstance().SetVibratoEditMode(dark ? 1 : 0);
+        TinyVoiceSong song;
+        ASSERT_TRUE(song.loaded);
+        TestWindow window(1040, 160, dark);
+        VibratoPanel row(song.wrapper, song.wrapper, song.wrapper.GetScore(), true, 0.0, song.control, song.main,
+                         2.9957, 8.77271977008);
+        row.setBounds(20, 20, 1000, 120);
+        window.addAndMakeVisible(row);
+        // Only the view shown loads.
+        const auto visibleEnd = static_cast<std::ptrdiff_t>(song.main.visibleEndClock / 10);
+        ASSERT_TRUE(SongTrackTesting::PumpMessagesUntil([&row, dark, visibleEnd] {
+            if (!dark) {
+                row.GetSimplifiedView().LoadVisibleCurves();
+                return !row.GetSimplifiedView().IsTimerRunning() && !row.GetSimplifiedView().GetBlocks().empty();
+            }
+            bool loaded = true;
+            for (int r = 0; r < 2; ++r) {
+                AcousticFeaturePanel& view = row.GetDetailedView().GetRow(r);
+                view.LoadMissingValues();
+                const auto& cache = view.GetCache();
+                loaded = loaded && static_cast<std::ptrdiff_t>(cache.size()) >= visibleEnd &&
+                         std::none_of(cache.begin(), cache.begin() + visibleEnd,
+                                      [](double v) { return v == curvevalue::NotLoadedValue; });
+            }
+            return loaded;
+        }));
+        TestWindow::Pump();
+        EXPECT_TRUE(SaveScreenshot(window.Snapshot(), juce::String("tiny_voice_vibrato_row_") + (dark ? "dark" : "light")));
+    }
+    Config::GetInstance().SetVibratoEditMode(before);
 }
