@@ -23,7 +23,10 @@ Score::ScoreForNWScore::ScoreForNWScore(Score& scoreToFill, juce::UndoManager* u
       defaultLanguage(defaultNoteLanguage),
       skipTempo(keepTempo),
       skipBeatAndKey(keepBeatAndKey) {
-    if (!skipTempo) score->tempoTrack->Clear(undoManager);
+    if (!skipTempo) {
+        tempoBatch.emplace(*score->tempoTrack);
+        score->tempoTrack->Clear(undoManager);
+    }
     if (!skipBeatAndKey) {
         score->timeSignatureTrack->Clear(undoManager);
         score->keyTrack->Clear(undoManager);

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
+
 #include "app/common/TickTime.h"
 #include "app/document/Score.h"
 #include "engine/api/INWScore.h"
@@ -41,6 +43,8 @@ private:
 
     int clock = 0;
     Score* score;
+    // The tempo map is refreshed once, when the replay ends.
+    std::optional<TempoTrack::Batch> tempoBatch;
     juce::UndoManager* undoManager;
     int defaultLanguage;
     bool skipTempo;

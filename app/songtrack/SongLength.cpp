@@ -1,9 +1,8 @@
 #include "app/songtrack/SongLength.h"
 
-#include <algorithm>
-
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
 
 namespace {
 
@@ -21,8 +20,13 @@ bool SongFitsTrack(const NoteTrack& notes, const TempoTrack& tempo) {
 }
 
 juce::String SongTooLongNotice(const NoteTrack& notes, const TempoTrack& tempo, const juce::String& outcome) {
-    constexpr double kLongestMinutes = kLongestSongSeconds / 60.0;
-    const double minutes = std::max(tempo.ClockToSeconds(NotesEndClock(notes)) / 60.0, kLongestMinutes + 1.0);
-    return "The song would last " + juce::String(static_cast<int64_t>(minutes)) + " minutes, longer than the " +
-           juce::String(static_cast<int>(kLongestMinutes)) + " minutes a track can hold; " + outcome + ".";
+    const int end = NotesEndClock(notes);
+    const double seconds = tempo.ClockToSeconds(end);
+    if (seconds > kLongestSongSeconds)
+        return "The song would last " + juce::String(static_cast<int64_t>(seconds / 60.0)) +
+               " minutes, longer than the " + juce::String(static_cast<int>(kLongestSongSeconds / 60.0)) +
+               " minutes a track can hold; " + outcome + ".";
+    return "The song would reach " + juce::String(end / TickTime::kTicksPerQuarterNote) +
+           " quarter notes, more than the " + juce::String(kLongestSongClock / TickTime::kTicksPerQuarterNote) +
+           " a track can hold; " + outcome + ".";
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "app/common/TickTime.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
 
@@ -14,15 +13,13 @@
 // song below, and no store or table ever grows past the caps, which leave room past it
 // for the silence sung after the last note and for edits that lengthen the song.
 
-inline constexpr double kLongestSongSeconds = 90.0 * 60.0;
-// The longest song at the fastest tempo a track holds: a song that reaches it lasts
-// longer than the longest song at any tempo.
-inline constexpr int kLongestSongClock =
-    static_cast<int>(kLongestSongSeconds / 60.0 * TempoTrack::kFastestTempo) * TickTime::kTicksPerQuarterNote;
+inline constexpr double kLongestSongSeconds = 4 * 60 * 60;
+// 34,952 quarter notes: 87 minutes at the fastest tempo a track holds.
+inline constexpr int kLongestSongClock = 1 << 25;
 
 // A saved curve stretch beyond this is refused rather than allocated.
 inline constexpr int64_t kMaxCurveElements = int64_t{1} << 22;
-inline constexpr int64_t kMaxFrames = int64_t{1} << 22;
+inline constexpr int64_t kMaxFrames = int64_t{1} << 23;
 
 // Whether the song of the notes, under the tempo map, is one a track takes: what the
 // track sings ends with its notes, however far its marks reach.

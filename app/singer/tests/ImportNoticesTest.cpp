@@ -143,17 +143,18 @@ TEST(ImportNotices, MarksOutOfRangeKeepEveryNoteAndEmptyLoadsKeepTheTrack) {
              return LoadMidiTrack(s, {}, sung, 1);
          },
          true, 2, "0@120.0", {"1 note begins past the longest song a track can hold and was left out."}},
-        {"MIDI note 100 minutes in at 20 quarters a minute",
-         [](Singer& s) { return LoadMidiTrack(s, Conductor(3000000, 0), SungTrack(1, 480.0 * 1999), 1); }, false, 1,
+        {"MIDI note 250 minutes in at 20 quarters a minute",
+         [](Singer& s) { return LoadMidiTrack(s, Conductor(3000000, 0), SungTrack(1, 480.0 * 4999), 1); }, false, 1,
          "0@120.0",
-         {"The song would last 100 minutes, longer than the 90 minutes a track can hold; the song track was left as it "
-          "was."}},
-        {"UST note 100 minutes long at 20 quarters a minute",
+         {"The song would last 250 minutes, longer than the 240 minutes a track can hold; the song track was left as "
+          "it was."}},
+        {"UST note 250 minutes long at 20 quarters a minute",
          [](Singer& s) {
-             return LoadUstText(s, "[#SETTING]\nTempo=20\n[#0000]\nLength=960000\nLyric=a\nNoteNum=60\n[#TRACKEND]\n");
+             return LoadUstText(s, "[#SETTING]\nTempo=20\n[#0000]\nLength=2400000\nLyric=a\nNoteNum=60\n[#TRACKEND]\n");
          },
          false, 1, "0@120.0",
-         {"The song would last 100 minutes, longer than the 90 minutes a track can hold; the track was left as it was."}},
+         {"The song would last 250 minutes, longer than the 240 minutes a track can hold; the track was left as it "
+          "was."}},
         {"UST lyrics with marks the voice does not sing",
          [](Singer& s) {
              return LoadUstText(s, "[#0000]\nLength=480\nLyric=ka@\nNoteNum=60\n[#0001]\nLength=480\nLyric=ra\n"
