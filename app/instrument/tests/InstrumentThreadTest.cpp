@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/instrument/SingerPluginProcessor.h"
+#include "app/instrument/tests/MusicalPlayHead.h"
+#include "app/processor/tests/TestCatalogue.h"
+#include "app/songtrack/tests/SerialisedEngine.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr double kThreadRate = 48000.0;
+constexpr int kThreadBlock = 480;
+
+}  // namespace
+
+// The host's audio thread plays and records (MIDI in every few blocks, the transport
+// stopping now and then) while the message thread edits, undoes, starts and ends
+// recordings, and takes and gives the host's state: run here and under ThreadSanitizer.
+TEST(InstrumentThreads, PlayingAndRecordingMeetEditsUndoAndStateRequests) {
+    // This thread is the message thread; JUCE shuts down (its timer thread included)
+    // before the program's statics go.
+    const juce::ScopedJuceInitialiser_GUI juceRunning;
+    auto owned = std::make_unique<SerialisedEngine>();
+    SerialisedEngine* engine = owned.get();
+    SingerPluginProcessor processor(std::move(owned));
+    Singer& track = *processor.GetSinger();
+    engine->engine->score = &track.GetScore();
+    UseStandInVoices();  // while the track holds the pool
+    processor.GetVoiceCatalogue() = CatalogueOf({MakeVoice("Threads")});
+    for (int k = 0; k < 8; ++k) track.GetScore().noteTrack.Add(JapaneseNote(480 * (k + 1), 480, kSa), nullptr);
+    MusicalPlayHead head(kThreadRate);
+    processor.setPlayHead(&head);
+    processor.setPlayConfigDetails(0, 2, kThreadRate, kThreadBlock);
+    processor.prepareToPlay(kThreadRate, kThreadBlock);
+    ASSERT_TRUE(PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); }));
+    ASSERT_TRUE(track.HasVoiceAndAnalyzer());
+    juce::MemoryBlock firstState;
+    processor.getStateInformation(firstState);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, kThreadBlock);
+        juce::MidiBuffer midi;
+        for (int b = 0; !done.load(); ++b) {
+            head.MoveTo(b % 400 < 350, static_cast<juce::int64>(b % 400) * kThreadBlock);
+            midi.clear();
+            if (b % 20 == 0) midi.addEvent(juce::MidiMessage::noteOn(1, 60 + b % 7, 0.8f), 10);
+            if (b % 20 == 10) midi.addEvent(juce::MidiMessage::noteOff(1, 60 + (b - 10) % 7), 10);
+            // As the host's wrapper: under the processor's callback lock, silent while suspended.
+            const juce::ScopedLock hostLock(processor.getCallbackLock());
+            buffer.clear();
+            if (processor.isSuspended()) continue;
+            if (b % 97 == 0)
+                processor.processBlockBypassed(buffer, midi);
+            else
+                processor.processBlock(buffer, midi);
+            ++blocks;
+        }
+    });
+
+    juce::Random random(5);
+    int requests = 0;
+    const auto until = juce::Time::getMillisecondCounter() + 3000;
+    while (juce::Time::getMillisecondCounter() < until) {
+        const int notes = track.GetScore().noteTrack.GetNumEvents();
+        switch (random.nextInt(9)) {
+            case 0: track.AddNotes({JapaneseNote(480 * random.nextInt(16), 480, kKu)}); break;
+            case 1: if (notes > 2) track.DeleteNotes({random.nextInt(notes)}); break;
+            case 2: {
+                const NWSingerWrapper::EditBracket edit(track);
+                if (random.nextBool()) track.GetUndoManager().undo(); else track.GetUndoManager().redo();
+                break;
+            }
+            case 3: processor.StartMidiRecording(40.0, random.nextBool(), true, false, {}); break;
+            case 4: processor.TransferRecordedMidi(); break;
+            case 5: {
+                juce::MemoryBlock state;
+                processor.getStateInformation(state);
+                break;
+            }
+            case 6: processor.setStateInformation(firstState.getData(), static_cast<int>(firstState.getSize())); break;
+            case 7: processor.GetPluginStatus().GetPosition(); break;
+            default: processor.DeliverAudioThreadNews(); break;
+        }
+        PumpMessagesFor(1);
+        ++requests;
+    }
+    done.store(true);
+    audio.join();
+    processor.DeliverAudioThreadNews();
+
+    EXPECT_GT(requests, 20);
+    EXPECT_GT(blocks.load(), 100);
+}
