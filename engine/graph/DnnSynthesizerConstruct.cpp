@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/graph/PrefetchHorizon.h"
 #include "engine/synthesizer/SynthesisConfiguration.h"
 #include "engine/voice/DnnModel.h"
 #include "engine/voice/DnnModuleKind.h"
@@ -17,6 +18,8 @@ namespace {
 // many frames (half on each side) overlap the neighbouring runs.
 constexpr uint64_t kCrossfadeFrames = 200;
 constexpr uint64_t kFfnnFrameMultiple = 1;
+// How far behind the latest frame asked the CNN outputs stay cached.
+constexpr double kModelSecondsKeptBehind = 10.0;
 
 constexpr uint32_t kFfnnStage = 0;
 constexpr uint32_t kModelStageStretchingAfter = 1;
@@ -145,6 +148,8 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
                                cnn2->GetSegmentLength() - kCrossfadeFrames, kCrossfadeFrames, cnn2Stage);
     cnn2Cache_ = CreatePartialCache(cursor_, cnn2->GetOutputDimensions(), cnn2Stage, {});
     if (cnn2Cache_ == nullptr) return StatusCode::InvalidInputError;
+    SetModelFramesKeptBehind(
+        FramesInSeconds(voice_->GetSamplingFrequency(), voice_->GetFramePeriod(), kModelSecondsKeptBehind));
 
     for (const auto builder : {&DnnSynthesizer::ConstructAlpha, &DnnSynthesizer::ConstructSpectrum}) {
         const StatusCode code = (this->*builder)(configuration);
@@ -171,6 +176,12 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
     }
     if (code != StatusCode::Success) Reset();
     return code;
+}
+
+void DnnSynthesizer::SetModelFramesKeptBehind(uint64_t frames) {
+    for (ExclusivePartialParameterCache<double>* cache : {cnn1Cache_, cnn2Cache_}) {
+        if (cache != nullptr) cache->SetKeepMargins(frames, ExclusivePartialParameterCache<double>::Unlimited);
+    }
 }
 
 }  // namespace nwsinger2
