@@ -67,9 +67,13 @@ bool NWSingerWrapper::LoadVoice(juce::ValueTree newVoiceInformation) {
         juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer =
             new BufferForParameterSaveAction(*this, 0, 0);
         bool result = undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
-        if (result) result = undoManager->perform(new VoiceChange(*this, newVoiceInformation));
-        if (result) result = undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
-        return result;
+        if (result) result = undoManager->perform(new VoiceChange(*this, newVoiceInformation, true));
+        if (!result) {
+            // The saved parameters go back to the old voice, and no undo step is left.
+            undoManager->undoCurrentTransactionOnly();
+            return false;
+        }
+        return undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
     }
 
     if (!SetVoice(newVoiceInformation) || !SyncScoreToEngine()) return false;

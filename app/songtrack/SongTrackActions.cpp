@@ -39,8 +39,8 @@ bool VocoderLogF0ShiftChange::Apply(double shift) {
     return wrapper.SetVocoderLogF0Shift(shift) == 0;
 }
 
-VoiceChange::VoiceChange(NWSingerWrapper& wrapperToUse, const juce::ValueTree& information)
-    : wrapper(wrapperToUse), newInformation(information.createCopy()) {
+VoiceChange::VoiceChange(NWSingerWrapper& wrapperToUse, const juce::ValueTree& information, bool keepOldOnFailure)
+    : wrapper(wrapperToUse), newInformation(information.createCopy()), keepOldVoiceOnFailure(keepOldOnFailure) {
     const juce::ValueTree current = wrapper.GetVoiceInformation();
     if (current.isValid()) oldInformation = current.createCopy();
     size = UnitsForBytes(64 + TreeSizeInUnits(oldInformation) + TreeSizeInUnits(newInformation));
@@ -53,7 +53,10 @@ bool VoiceChange::Apply(const juce::ValueTree& information) {
 }
 
 bool VoiceChange::perform() {
-    return Apply(newInformation);
+    if (Apply(newInformation)) return true;
+    // Loading clears the voice before it learns the new one will not do.
+    if (keepOldVoiceOnFailure && oldInformation.isValid()) Apply(oldInformation);
+    return false;
 }
 
 bool VoiceChange::undo() {

@@ -39,10 +39,12 @@ private:
     double newShift;
 };
 
-// Loads another voice, keeping the tuning shift in force before the change.
+// Loads another voice, keeping the tuning shift in force before the change. A voice that
+// fails to load leaves the track without one, or with its old one when asked to keep it.
 class VoiceChange : public juce::UndoableAction {
 public:
-    VoiceChange(NWSingerWrapper& wrapper, const juce::ValueTree& newVoiceInformation);
+    VoiceChange(NWSingerWrapper& wrapper, const juce::ValueTree& newVoiceInformation,
+                bool keepOldVoiceOnFailure = false);
     bool perform() override;
     bool undo() override;
     int getSizeInUnits() override { return size; }
@@ -52,6 +54,7 @@ private:
     NWSingerWrapper& wrapper;
     juce::ValueTree oldInformation;
     juce::ValueTree newInformation;
+    bool keepOldVoiceOnFailure;
     int size;
 };
 

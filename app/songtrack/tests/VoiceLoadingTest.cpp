@@ -3,6 +3,7 @@
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/VerifiedDigestCache.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/songtrack/tests/TrackSnapshot.h"
 
 using namespace SongTrackTesting;
 
@@ -146,6 +147,39 @@ TEST(VoiceLoading, LoadVoiceIsUndoableOnceATrackHasAVoice) {
     EXPECT_DOUBLE_EQ(track.wrapper.GetTuningPitch(), 0.25);
     ASSERT_TRUE(track.wrapper.GetUndoManager().undo());
     EXPECT_EQ(track.wrapper.GetVoiceInformation()["CharacterName"].toString(), "FirstLoad");
+}
+
+TEST(VoiceLoading, AVoiceChangeWithoutAnAnalyserLeavesTheTrackAsItWas) {
+    TestTrack track;
+    ASSERT_TRUE(track.wrapper.GetScore().noteTrack.Add(JapaneseNote(480, 960, kSa), nullptr));
+    ASSERT_TRUE(track.wrapper.LoadVoice(MakeVoice("Kept")));
+    std::vector<double> timing;
+    track.wrapper.GetDurationParameters(timing, false);
+    ASSERT_TRUE(track.wrapper.ChangeDurationParameters({timing[4] + 0.02}, 4));
+    ASSERT_TRUE(track.wrapper.ChangeFrameParameters(7, {0.5, 0.5}, 20));
+    track.wrapper.ChangeGlobalParameter(0, 0.5);
+    juce::UndoManager& undo = track.wrapper.GetUndoManager();
+    ASSERT_TRUE(undo.undo());  // a redo step the failed change must keep
+    const TrackSnapshot before = TrackSnapshot::Take(track.wrapper, *track.engine);
+    const juce::String undoBefore = undo.getUndoDescription();
+    const int stepsBefore = undo.getNumberOfUnitsTakenUpByStoredCommands();
+
+    // The tests' language data has no Korean analysis.
+    EXPECT_FALSE(track.wrapper.LoadVoice(MakeVoice("Korean", "ko_KR")));
+    EXPECT_EQ(track.wrapper.GetVoiceInformation()["CharacterName"].toString(), "Kept");
+    EXPECT_TRUE(track.wrapper.HasVoice());
+    EXPECT_TRUE(track.wrapper.IsEditable());
+    EXPECT_EQ(before.Differences(TrackSnapshot::Take(track.wrapper, *track.engine)), "");
+    EXPECT_EQ(undo.getUndoDescription(), undoBefore);
+    EXPECT_EQ(undo.getNumberOfUnitsTakenUpByStoredCommands(), stepsBefore);
+    ASSERT_TRUE(undo.canRedo());
+    ASSERT_TRUE(undo.redo());
+    EXPECT_DOUBLE_EQ(track.wrapper.GetGlobalParameter(0), 0.5);
+    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(track.wrapper.GetVoiceInformation()["CharacterName"].toString(), "Kept");
+    EXPECT_FALSE(undo.canUndo());
 }
 
 TEST(VoiceLoading, ReleasedEnginesReloadWithTheTracksTimingAndCurves) {
