@@ -28,4 +28,6 @@ void HostAppApplication::shutdown() {
     mainWindow.reset();
 }
 
-void HostAppApplication::systemRequestedQuit() { quit(); }
+void HostAppApplication::systemRequestedQuit() {
+    if (mainWindow == nullptr || mainWindow->MayQuit()) quit();
+}

@@ -3,6 +3,7 @@
 #include "app/common/AppVersion.h"
 #include "app/common/Config.h"
 #include "app/host/DemoContent.h"
+#include "app/host/ProjectPrompts.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/reporter/CrashReporterSetup.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
@@ -30,6 +31,9 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
 
     audioController = std::make_unique<AudioController>(crashReporter, catalogue, *this);
     audioController->SetMetronome(true, false);
+    project = std::make_unique<HostProject>(*audioController, MakeProjectPrompts(*this));
+    project->GetRecentFiles().restoreFromString(config.GetRecentFiles());
+    ShowLoadMessages();
     audioController->AddPlayControlListener(&relay);
     audioController->addChangeListener(this);
     audioController->GetGraph().addChangeListener(this);
@@ -84,6 +88,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
 }
 
 MainComponent::~MainComponent() {
+    Config::GetInstance().SetRecentFiles(project->GetRecentFiles().toString());
     stopTimer();
     if (editorPanel != nullptr) editorPanel->SetNode(nullptr);
     relay.Flush();
@@ -103,6 +108,7 @@ MainComponent::~MainComponent() {
     controlPanel.reset();
     editorPanel.reset();
     statusBar.reset();
+    project.reset();
     audioController.reset();
     crashReporter.reset();
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
@@ -197,9 +203,24 @@ void MainComponent::changeListenerCallback(juce::ChangeBroadcaster*) {
     repaint();
 }
 
-void MainComponent::UpdateWindowTitle() {
-    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
-        window->setName(juce::String("(New Project)") + " - " + kApplicationName);
+void MainComponent::UpdateWindowTitle() { project->UpdateWindowTitle(); }
+
+// A project's song tracks that sing with another voice, or whose stored data could not
+// be read, are named to the user once per load.
+void MainComponent::ShowLoadMessages() {
+    const juce::Component::SafePointer<MainComponent> self(this);
+    const auto show = [self](const juce::String& text, const juce::String& tracks) {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, kApplicationName,
+                                               TRANS(text) + "\n\n" + tracks, {}, self.getComponent());
+    };
+    audioController->onVoicesSubstituted = [show](const juce::String& tracks) {
+        show("The following tracks are assigned different voice libraries because the voice libraries do not exist "
+             "in the current environment.",
+             tracks);
+    };
+    audioController->onTracksDamaged = [show](const juce::String& tracks) {
+        show("Failed to load the following tracks because their stored data is damaged.", tracks);
+    };
 }
 
 void MainComponent::handleCommandMessage(int commandId) {

@@ -8,6 +8,7 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/host/ControlPanel.h"
 #include "app/host/EditorPanel.h"
+#include "app/host/HostProject.h"
 #include "app/host/PlayStateRelay.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/look/LookAndFeel_NW.h"
@@ -62,6 +63,7 @@ public:
     bool HasAudioDevice();
 
     AudioController& GetAudioController() { return *audioController; }
+    HostProject& GetProject() { return *project; }
     ControlPanel* GetControlPanel() { return controlPanel.get(); }
     EditorPanel* GetEditorPanel() { return editorPanel.get(); }
     StatusBar* GetStatusBar() { return statusBar.get(); }
@@ -83,6 +85,7 @@ private:
     void OpenAudioDevice();
     void ShowEditorOfSelectedTrack();
     void StartDemoSong();
+    void ShowLoadMessages();
     // Waits for the demo track's voice, then loads the demo song.
     void timerCallback() override;
 
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<SentryWrapper> crashReporter;
     VoiceCatalogue catalogue;
     std::unique_ptr<AudioController> audioController;
+    std::unique_ptr<HostProject> project;
     PlayStateRelay relay;
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<ControlPanel> controlPanel;

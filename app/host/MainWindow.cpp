@@ -8,20 +8,23 @@ MainWindow::MainWindow(const juce::String& name, const juce::String& projectPath
                        juce::ApplicationCommandManager& commands)
     : MainWindow(name, projectPath, commands, std::make_unique<MainComponent>(commands, StartsWithNewProject(projectPath))) {}
 
-MainWindow::MainWindow(const juce::String& name, const juce::String&, juce::ApplicationCommandManager& commands,
+MainWindow::MainWindow(const juce::String& name, const juce::String& projectPath, juce::ApplicationCommandManager& commands,
                        std::unique_ptr<MainComponent> content)
     : juce::DocumentWindow(name,
                            juce::LookAndFeel::getDefaultLookAndFeel().findColour(
                                juce::ResizableWindow::backgroundColourId),
                            juce::DocumentWindow::allButtons, true),
       commandManager(commands) {
-    SetUp(std::move(content));
+    SetUp(std::move(content), projectPath);
 }
 
-// Project files are not opened yet, so every start builds the default project.
-bool MainWindow::StartsWithNewProject(const juce::String&) { return true; }
+// The default project is built unless the command line names something that is not a
+// file; a project file named is opened over it.
+bool MainWindow::StartsWithNewProject(const juce::String& projectPath) {
+    return projectPath.isEmpty() || (juce::File::isAbsolutePath(projectPath) && juce::File(projectPath).existsAsFile());
+}
 
-void MainWindow::SetUp(std::unique_ptr<MainComponent> content) {
+void MainWindow::SetUp(std::unique_ptr<MainComponent> content, const juce::String& projectPath) {
     const juce::Component::SafePointer<MainWindow> self(this);
     shortcutBlocker = std::make_unique<ApplicationShortcutBlocker>(*commandManager.getKeyMappings(), [self] {
         return self != nullptr && self->GetMainComponent() == nullptr;
@@ -29,7 +32,10 @@ void MainWindow::SetUp(std::unique_ptr<MainComponent> content) {
     addKeyListener(shortcutBlocker.get());
     setUsingNativeTitleBar(true);
     setContentOwned(content.release(), true);
-    if (auto* main = GetMainComponent()) main->UpdateWindowTitle();
+    if (auto* main = GetMainComponent()) {
+        main->GetProject().OpenProjectFile(projectPath);
+        main->UpdateWindowTitle();
+    }
     setResizable(true, true);
     centreWithSize(getWidth(), getHeight());
     setVisible(true);
@@ -56,6 +62,11 @@ MainWindow::~MainWindow() {
 }
 
 MainComponent* MainWindow::GetMainComponent() { return dynamic_cast<MainComponent*>(getContentComponent()); }
+
+bool MainWindow::MayQuit() {
+    auto* main = GetMainComponent();
+    return main == nullptr || main->GetProject().ConfirmSaveBeforeQuit();
+}
 
 void MainWindow::RestoreWindowState(const juce::String& text) {
     const WindowPlacement::SavedState state = WindowPlacement::Parse(text);

@@ -32,12 +32,14 @@ public:
     void ApplyColorAdjustment();
     ColorAdjustmentFilter* GetColorAdjustmentFilter() { return colourFilter.get(); }
     MainComponent* GetMainComponent();
+    // The save question before the program quits: false when it must keep running.
+    bool MayQuit();
 
     void closeButtonPressed() override;
     void lookAndFeelChanged() override;
 
 private:
-    void SetUp(std::unique_ptr<MainComponent> content);
+    void SetUp(std::unique_ptr<MainComponent> content, const juce::String& projectPath);
 
     juce::ApplicationCommandManager& commandManager;
     std::unique_ptr<ColorAdjustmentFilter> colourFilter;

@@ -1,0 +1,162 @@
+#include "app/host/HostProject.h"
+
+#include "app/common/AppVersion.h"
+#include "app/document/Score.h"
+#include "app/host/ProjectFile.h"
+#include "app/hostaudio/AudioController.h"
+
+namespace {
+
+constexpr const char* kGuiStatusType = "GUIStatus";
+constexpr const char* kNewerVersionText =
+    "This file was created with a newer version of Cantelo (XXX) and some information may not be loaded "
+    "correctly.\nPlease get the latest version of Cantelo from the website.";
+
+bool SameTree(const juce::ValueTree& a, const juce::ValueTree& b) { return a == b || a.isEquivalentTo(b); }
+
+}  // namespace
+
+HostProject::HostProject(AudioController& audioController, Prompts givenPrompts)
+    : controller(audioController), prompts(std::move(givenPrompts)) {
+    recentFiles.setMaxNumberOfItems(kMaxRecentFiles);
+}
+
+juce::String HostProject::GetProjectFolder() const {
+    return currentProjectFile == juce::File() ? juce::String() : currentProjectFile.getParentDirectory().getFullPathName();
+}
+
+juce::ValueTree HostProject::GetProjectState(bool* ok) {
+    juce::ValueTree root(ProjectFile::kRootType);
+    root.setProperty(ProjectFile::kVersionProperty, kApplicationVersion, nullptr);
+    const bool written = controller.GetStateInformation(root, GetProjectFolder());
+    // The track view keeps its zoom and scroll here; until it exists the child is empty.
+    root.appendChild(juce::ValueTree(kGuiStatusType), nullptr);
+    if (ok != nullptr) *ok = written;
+    return root;
+}
+
+void HostProject::OpenProjectFile(const juce::String& path) {
+    if (!ProjectFile::IsOpenablePath(path)) return;
+    const ValueTreeReadResult read = ProjectFile::Read(juce::File(path));
+    if (!read.Succeeded()) {
+        if (prompts.showFailure) prompts.showFailure(TRANS(ProjectFile::kOpenFailedMessage));
+        return;
+    }
+    projectState = read.tree;
+    savedStamp = 0;
+    currentProjectFile = juce::File(path);
+    recentFiles.addFile(currentProjectFile);
+    LoadStateInformation();
+}
+
+void HostProject::ShowOpenDialog() {
+    if (!prompts.chooseOpenFile) return;
+    const juce::File chosen = prompts.chooseOpenFile();
+    if (chosen != juce::File()) OpenProjectFile(chosen.getFullPathName());
+}
+
+void HostProject::ApplyTree(const juce::ValueTree& tree) {
+    if (!tree.hasType(ProjectFile::kRootType)) return;
+    projectState = tree;
+    LoadStateInformation();
+}
+
+void HostProject::LoadStateInformation() {
+    if (projectState.hasProperty(ProjectFile::kVersionProperty)) {
+        const juce::String version = projectState[ProjectFile::kVersionProperty].toString();
+        if (ProjectFile::IsSavedByNewerVersion(version) && prompts.warnNewerVersion) {
+            const std::weak_ptr<int> alive = lifeToken;
+            prompts.warnNewerVersion(TRANS(kNewerVersionText).replace("XXX", version), [this, alive] {
+                if (!alive.expired()) ApplyLoadedProject();
+            });
+            return;
+        }
+    }
+    ApplyLoadedProject();
+}
+
+void HostProject::ApplyLoadedProject() {
+    std::vector<std::unique_ptr<Score>> scores;
+    std::vector<int> indices;
+    juce::StringArray names;
+    AudioController::ExtractSongTracks(projectState, scores, indices, names);
+    // Song tracks that disagree on their marks share the first one's.
+    const int markTrack = HasDifferentMusicalSymbols(scores) && !indices.empty() ? indices.front() : -1;
+    controller.LoadStateInformation(projectState, markTrack, GetProjectFolder());
+    FinishProjectLoad();
+}
+
+void HostProject::FinishProjectLoad() {
+    UpdateWindowTitle();
+    controller.GetUndoManager().clearUndoHistory();
+}
+
+bool HostProject::HasDifferentMusicalSymbols(const std::vector<std::unique_ptr<Score>>& scores) {
+    if (scores.size() < 2 || scores.front() == nullptr) return false;
+    const Score& first = *scores.front();
+    for (size_t i = 1; i < scores.size(); ++i) {
+        if (scores[i] == nullptr) continue;
+        const Score& other = *scores[i];
+        if (!SameTree(first.tempoTrack->tree, other.tempoTrack->tree) ||
+            !SameTree(first.timeSignatureTrack->tree, other.timeSignatureTrack->tree) ||
+            !SameTree(first.keyTrack->tree, other.keyTrack->tree))
+            return true;
+    }
+    return false;
+}
+
+bool HostProject::SaveProject(bool saveAs) {
+    juce::File target = currentProjectFile;
+    const bool needsChooser = saveAs || target == juce::File() || !target.existsAsFile();
+    if (needsChooser) {
+        const juce::File chosen = prompts.chooseSaveFile ? prompts.chooseSaveFile(currentProjectFile) : juce::File();
+        if (chosen == juce::File()) return false;
+        target = ProjectFile::SaveAsTarget(chosen);
+    } else if (!IsProjectModified()) {
+        return true;
+    }
+
+    // The file name decides the folder audio files are kept relative to.
+    const juce::File previousFile = currentProjectFile;
+    currentProjectFile = target;
+    bool stateOk = false;
+    const juce::ValueTree state = GetProjectState(&stateOk);
+    if (!stateOk || !ProjectFile::WriteTreeAtomically(target, state)) {
+        currentProjectFile = previousFile;
+        if (prompts.showFailure) prompts.showFailure(TRANS(ProjectFile::kSaveFailedMessage));
+        return false;
+    }
+    projectState = state;
+    if (needsChooser) recentFiles.addFile(target);
+    savedStamp = controller.GetUndoManager().getTimeOfRedoTransaction().toMilliseconds();
+    UpdateWindowTitle();
+    return true;
+}
+
+bool HostProject::IsProjectModified() const {
+    const juce::UndoManager& undo = controller.GetUndoManager();
+    return ProjectFile::IsModified(savedStamp, undo.getTimeOfUndoTransaction().toMilliseconds(),
+                                   undo.getTimeOfRedoTransaction().toMilliseconds());
+}
+
+bool HostProject::ConfirmSaveBeforeQuit() {
+    if (!IsProjectModified()) return true;
+    const Prompts::Answer answer = prompts.askToSave ? prompts.askToSave() : Prompts::Cancel;
+    if (answer == Prompts::Yes) return SaveProject(false);
+    return answer == Prompts::No;
+}
+
+void HostProject::NewProject() {
+    controller.ClearProject();
+    controller.InitializeNewProject();
+    currentProjectFile = juce::File();
+    projectState = GetProjectState();
+    savedStamp = 0;
+    UpdateWindowTitle();
+}
+
+juce::String HostProject::GetWindowTitle() const { return ProjectFile::WindowTitle(currentProjectFile); }
+
+void HostProject::UpdateWindowTitle() {
+    if (prompts.showTitle) prompts.showTitle(GetWindowTitle());
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AudioController;
+class Score;
+
+// The project the host program works on: its file, the tree last read or written, the
+// time of the last save and the recent files; opening, saving, saving under a new name,
+// the unsaved-changes test and the save question. The questions and choosers it needs
+// come through Prompts, so tests answer them.
+class HostProject {
+public:
+    static constexpr int kMaxRecentFiles = 10;
+
+    struct Prompts {
+        // The file to save to, starting at the given one; a default File when cancelled.
+        std::function<juce::File(const juce::File& start)> chooseSaveFile;
+        // The project file to open; a default File when cancelled.
+        std::function<juce::File()> chooseOpenFile;
+        // The save question: Yes, No or Cancel.
+        enum Answer { Cancel = 0, Yes = 1, No = 2 };
+        std::function<Answer()> askToSave;
+        // The newer-version warning; then runs once the user has closed it.
+        std::function<void(const juce::String& text, std::function<void()> then)> warnNewerVersion;
+        std::function<void(const juce::String& text)> showFailure;
+        // The window title changed.
+        std::function<void(const juce::String& title)> showTitle;
+    };
+
+    HostProject(AudioController& controller, Prompts prompts);
+
+    // A new project tree of the engine's state; false in ok when the engine could not
+    // write it (an audio file that could not be copied beside the project).
+    juce::ValueTree GetProjectState(bool* ok = nullptr);
+    // Reads a project file and applies it; a missing file, a folder or another extension
+    // does nothing, a damaged or foreign file is reported and changes nothing.
+    void OpenProjectFile(const juce::String& path);
+    void ShowOpenDialog();
+    // True when saved or when there was nothing to save.
+    bool SaveProject(bool saveAs);
+    bool IsProjectModified() const;
+    // False when the caller must not go on (Cancel, or a failed save).
+    bool ConfirmSaveBeforeQuit();
+    // Applies projectState: the version warning first when the file is newer.
+    void LoadStateInformation();
+    // The default project without a file.
+    void NewProject();
+    // A tree read from elsewhere (a backup) becomes the project's content; the file,
+    // the save time and the recent files stay.
+    void ApplyTree(const juce::ValueTree& tree);
+
+    void UpdateWindowTitle();
+    juce::String GetWindowTitle() const;
+
+    // Whether the song tracks' scores disagree on tempo, time signature or key.
+    static bool HasDifferentMusicalSymbols(const std::vector<std::unique_ptr<Score>>& scores);
+
+    const juce::File& GetCurrentFile() const { return currentProjectFile; }
+    const juce::ValueTree& GetLastState() const { return projectState; }
+    juce::int64 GetSavedStamp() const { return savedStamp; }
+    juce::RecentlyOpenedFilesList& GetRecentFiles() { return recentFiles; }
+    Prompts& GetPrompts() { return prompts; }
+    // The folder audio files are kept relative to: the project file's, or none.
+    juce::String GetProjectFolder() const;
+
+private:
+    void ApplyLoadedProject();
+    void FinishProjectLoad();
+
+    AudioController& controller;
+    Prompts prompts;
+    juce::File currentProjectFile;
+    juce::ValueTree projectState;
+    juce::int64 savedStamp = 0;
+    juce::RecentlyOpenedFilesList recentFiles;
+    // Lets a warning box that outlives the project find that out.
+    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
+};

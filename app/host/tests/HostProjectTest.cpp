@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "app/host/ProjectFile.h"
+#include "app/host/tests/HostWindowFixture.h"
+#include "app/host/tests/ReadOnlyFolder.h"
+
+using namespace HostTesting;
+
+namespace {
+
+juce::File ProjectsFolder() {
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-host-projects");
+    folder.createDirectory();
+    return folder;
+}
+
+// The host window with its questions answered by the test.
+struct ProjectWindow : HostWindow {
+    ProjectWindow() {
+        HostProject::Prompts& prompts = Project().GetPrompts();
+        prompts.chooseSaveFile = [this](const juce::File&) { return saveChoice; };
+        prompts.chooseOpenFile = [this] { return openChoice; };
+        prompts.askToSave = [this] {
+            ++questions;
+            return answer;
+        };
+        prompts.warnNewerVersion = [this](const juce::String& text, std::function<void()> then) {
+            warnings.add(text);
+            pendingWarning = std::move(then);
+        };
+        prompts.showFailure = [this](const juce::String& text) { failures.add(text); };
+    }
+
+    HostProject& Project() { return Main().GetProject(); }
+    juce::String Title() const { return window->getName(); }
+
+    // An undoable edit of the host's own, a moment after the last one, so that the save
+    // stamps of the undo history differ.
+    void Rename(const juce::String& name) {
+        juce::Thread::sleep(3);
+        Controller().GetUndoManager().beginNewTransaction();
+        Controller().SetTrackName(0, name);
+        juce::Thread::sleep(3);
+    }
+
+    juce::String FirstTrackName() {
+        TrackInfo info;
+        Controller().GetTrackInfo(0, info);
+        return info.name;
+    }
+
+    juce::File saveChoice, openChoice;
+    HostProject::Prompts::Answer answer = HostProject::Prompts::Cancel;
+    int questions = 0;
+    juce::StringArray warnings, failures;
+    std::function<void()> pendingWarning;
+};
+
+juce::MemoryBlock BytesOf(const juce::File& file) {
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    return bytes;
+}
+
+// A copy of a saved project with the saving version changed (or removed when empty).
+juce::File WithVersion(const juce::File& saved, const juce::String& version, bool keepProperty = true) {
+    juce::ValueTree tree = ProjectFile::Read(saved).tree.createCopy();
+    if (keepProperty)
+        tree.setProperty(ProjectFile::kVersionProperty, version, nullptr);
+    else
+        tree.removeProperty(ProjectFile::kVersionProperty, nullptr);
+    const juce::File file = saved.getSiblingFile("version-" + (keepProperty ? version : "none") + ".nwsln");
+    ProjectFile::WriteTreeAtomically(file, tree);
+    return file;
+}
+
+}  // namespace
+
+TEST(HostProject, SaveOpenSaveGivesIdenticalBytes) {
+    ProjectWindow host;
+    host.saveChoice = ProjectsFolder().getChildFile("first");
+    ASSERT_TRUE(host.Project().SaveProject(false));  // never saved: the chooser is asked even unedited
+    const juce::File first = ProjectsFolder().getChildFile("first.nwsln");
+    ASSERT_TRUE(first.existsAsFile());
+    EXPECT_EQ(host.Title(), "first - Cantelo");
+
+    host.Project().OpenProjectFile(first.getFullPathName());
+    EXPECT_TRUE(host.Project().SaveProject(false));  // nothing changed: nothing written
+    host.saveChoice = ProjectsFolder().getChildFile("second.nwsln");
+    ASSERT_TRUE(host.Project().SaveProject(true));
+    EXPECT_EQ(BytesOf(first), BytesOf(host.saveChoice));
+    EXPECT_EQ(host.Title(), "second - Cantelo");
+    EXPECT_TRUE(ProjectFile::FindLeftoverTemporaries(first).isEmpty());
+}
+
+TEST(HostProject, ModifiedFollowsEditsSavesUndoAndRedo) {
+    ProjectWindow host;
+    host.saveChoice = ProjectsFolder().getChildFile("modified.nwsln");
+    juce::UndoManager& undo = host.Controller().GetUndoManager();
+    undo.clearUndoHistory();
+    EXPECT_FALSE(host.Project().IsProjectModified()) << "a new project";
+    host.Rename("one");
+    EXPECT_TRUE(host.Project().IsProjectModified()) << "edited";
+    ASSERT_TRUE(host.Project().SaveProject(false));
+    EXPECT_FALSE(host.Project().IsProjectModified()) << "saved";
+    host.Rename("two");
+    EXPECT_TRUE(host.Project().IsProjectModified()) << "edited after the save";
+    undo.undo();
+    EXPECT_FALSE(host.Project().IsProjectModified()) << "undone back to the save";
+    undo.undo();
+    EXPECT_TRUE(host.Project().IsProjectModified()) << "undone past the save";
+    undo.redo();
+    EXPECT_FALSE(host.Project().IsProjectModified()) << "redone to the save";
+    undo.redo();
+    EXPECT_TRUE(host.Project().IsProjectModified()) << "redone past the save";
+}
+
+TEST(HostProject, TheSaveQuestionIsAskedOnlyForChanges) {
+    ProjectWindow host;
+    host.Controller().GetUndoManager().clearUndoHistory();
+    EXPECT_TRUE(host.window->MayQuit());
+    EXPECT_EQ(host.questions, 0);
+    host.Rename("changed");
+    host.answer = HostProject::Prompts::Cancel;
+    EXPECT_FALSE(host.window->MayQuit());
+    host.answer = HostProject::Prompts::No;
+    EXPECT_TRUE(host.window->MayQuit());
+    EXPECT_EQ(host.questions, 2);
+}
+
+TEST(HostProject, AFailedSaveOnQuitKeepsTheProgramRunning) {
+    ProjectWindow host;
+    const juce::File folder = ProjectsFolder().getChildFile("read-only");
+    folder.createDirectory();
+    host.saveChoice = folder.getChildFile("locked.nwsln");
+    ASSERT_TRUE(host.Project().SaveProject(false));
+    const juce::MemoryBlock before = BytesOf(host.saveChoice);
+    const juce::int64 stamp = host.Project().GetSavedStamp();
+    host.Rename("unsaved");
+    {
+        const ReadOnlyFolder locked(folder);
+        if (!locked.Locked()) GTEST_SKIP() << "the folder stays writable for this user";
+        host.answer = HostProject::Prompts::Yes;
+        EXPECT_FALSE(host.window->MayQuit());
+    }
+    EXPECT_EQ(host.failures, juce::StringArray(ProjectFile::kSaveFailedMessage));
+    EXPECT_EQ(host.Project().GetSavedStamp(), stamp);
+    EXPECT_EQ(host.Title(), "locked - Cantelo");
+    EXPECT_EQ(BytesOf(host.saveChoice), before);
+    EXPECT_TRUE(host.Project().IsProjectModified());
+}
+
+TEST(HostProject, ANewerFileOpensAfterTheWarning) {
+    ProjectWindow host;
+    host.saveChoice = ProjectsFolder().getChildFile("versions.nwsln");
+    host.Rename("Saved Singer");
+    ASSERT_TRUE(host.Project().SaveProject(false));
+    const struct {
+        const char* version;
+        bool property, warned;
+    } cases[] = {{"1.20.0.0", true, true},
+                 {"1.19.2", true, false},
+                 {"1.19.2.0.5", true, false},
+                 {"", true, true},
+                 {"", false, false}};
+    for (const auto& c : cases) {
+        host.Project().NewProject();
+        ASSERT_NE(host.FirstTrackName(), "Saved Singer");
+        host.warnings.clear();
+        host.pendingWarning = nullptr;
+        const juce::File file = WithVersion(host.saveChoice, c.version, c.property);
+        host.Project().OpenProjectFile(file.getFullPathName());
+        EXPECT_EQ(host.warnings.size(), c.warned ? 1 : 0) << c.version;
+        if (c.warned) {
+            EXPECT_TRUE(host.warnings[0].contains(juce::String("(") + c.version + ")")) << host.warnings[0];
+            EXPECT_NE(host.FirstTrackName(), "Saved Singer") << "applied before the warning closed";
+            host.pendingWarning();
+        }
+        EXPECT_EQ(host.FirstTrackName(), "Saved Singer") << c.version;
+        EXPECT_EQ(host.Title(), file.getFileNameWithoutExtension() + " - Cantelo");
+        EXPECT_FALSE(host.Controller().GetUndoManager().canUndo());
+    }
+}
+
+TEST(HostProject, ADamagedOrForeignFileIsReportedAndChangesNothing) {
+    ProjectWindow host;
+    host.saveChoice = ProjectsFolder().getChildFile("kept.nwsln");
+    ASSERT_TRUE(host.Project().SaveProject(false));
+    host.Rename("Before");
+    const juce::File damaged = ProjectsFolder().getChildFile("damaged.nwsln");
+    damaged.replaceWithText("no tree here");
+    const juce::File foreign = ProjectsFolder().getChildFile("foreign.nwsln");
+    ProjectFile::WriteTreeAtomically(foreign, juce::ValueTree("Song"));
+    for (const juce::File& file : {damaged, foreign}) {
+        host.Project().OpenProjectFile(file.getFullPathName());
+        EXPECT_EQ(host.FirstTrackName(), "Before");
+        EXPECT_EQ(host.Project().GetCurrentFile(), host.saveChoice);
+        EXPECT_EQ(host.Title(), "kept - Cantelo");
+        EXPECT_FALSE(host.Project().GetRecentFiles().getAllFilenames().contains(file.getFullPathName()));
+    }
+    EXPECT_EQ(host.failures, juce::StringArray({ProjectFile::kOpenFailedMessage, ProjectFile::kOpenFailedMessage}));
+
+    host.failures.clear();
+    for (const juce::String& path : {ProjectsFolder().getChildFile("missing.nwsln").getFullPathName(),
+                                     ProjectsFolder().getFullPathName(), damaged.withFileExtension("txt").getFullPathName()})
+        host.Project().OpenProjectFile(path);
+    EXPECT_TRUE(host.failures.isEmpty()) << "nothing is reported for what is not a project file";
+    EXPECT_EQ(host.FirstTrackName(), "Before");
+}
+
+TEST(HostProject, TheTitleAndTheRecentFilesFollowOpenedProjects) {
+    ProjectWindow host;
+    host.saveChoice = ProjectsFolder().getChildFile("a.b.nwsln");
+    ASSERT_TRUE(host.Project().SaveProject(true));
+    EXPECT_EQ(host.Title(), "a.b - Cantelo");
+    host.Project().GetRecentFiles().clear();
+    for (int i = 0; i < 12; ++i) {
+        const juce::File copy = ProjectsFolder().getChildFile("recent" + juce::String(i) + ".nwsln");
+        host.saveChoice.copyFileTo(copy);
+        host.Project().OpenProjectFile(copy.getFullPathName());
+    }
+    const juce::StringArray recent = host.Project().GetRecentFiles().getAllFilenames();
+    ASSERT_EQ(recent.size(), HostProject::kMaxRecentFiles);
+    EXPECT_TRUE(recent[0].endsWith("recent11.nwsln"));
+    EXPECT_TRUE(recent[9].endsWith("recent2.nwsln"));
+    EXPECT_EQ(host.Title(), "recent11 - Cantelo");
+    host.Project().NewProject();
+    EXPECT_EQ(host.Title(), "(New Project) - Cantelo");
+    EXPECT_EQ(host.Project().GetCurrentFile(), juce::File());
+}
+
+TEST(HostProject, ADamagedSongTrackIsNamedToTheUser) {
+    ProjectWindow host;
+    host.saveChoice = ProjectsFolder().getChildFile("damaged-track.nwsln");
+    host.Rename("Broken Singer");
+    ASSERT_TRUE(host.Project().SaveProject(true));
+    juce::ValueTree tree = ProjectFile::Read(host.saveChoice).tree.createCopy();
+    tree.getChildWithName("Tracks").getChild(0).setProperty("PluginData", juce::MemoryBlock("damaged", 7), nullptr);
+    ASSERT_TRUE(ProjectFile::WriteTreeAtomically(host.saveChoice, tree));
+    host.Project().OpenProjectFile(host.saveChoice.getFullPathName());
+    Pump(50);
+    juce::AlertWindow* box = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i))) box = alert;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->getDescription().contains("\"Broken Singer\"")) << box->getDescription();
+    box->exitModalState(0);
+    Pump(50);
+}
