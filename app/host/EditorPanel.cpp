@@ -2,6 +2,7 @@
 
 #include "app/look/LookAndFeel_NW.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
 
 namespace {
 
@@ -21,9 +22,31 @@ EditorPanel::EditorPanel(juce::ApplicationCommandManager& commands) : commandMan
     view.visibleEndClock = kVisibleClocks;
     view.visibleTop = kVisibleTop;
     view.visibleBottom = kVisibleBottom;
+    commandManager.addListener(this);
 }
 
-EditorPanel::~EditorPanel() { SetNode(nullptr); }
+EditorPanel::~EditorPanel() {
+    commandManager.removeListener(this);
+    SetNode(nullptr);
+}
+
+void EditorPanel::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
+    if (pianoRoll == nullptr || !hasKeyboardFocus(true)) return;
+    namespace Id = SongEditorCommandIDs;
+    NoteLabelSequence& notes = pianoRoll->GetNoteArea();
+    // The note area's directions: up, down, left, right, an octave up, an octave down.
+    switch (info.commandID) {
+        case Id::MoveUp: notes.MoveSelectedNotes(0); break;
+        case Id::MoveDown: notes.MoveSelectedNotes(1); break;
+        case Id::MoveLeft: notes.MoveSelectedNotes(2); break;
+        case Id::MoveRight: notes.MoveSelectedNotes(3); break;
+        case Id::MoveUpAnOctave: notes.MoveSelectedNotes(4); break;
+        case Id::MoveDownAnOctave: notes.MoveSelectedNotes(5); break;
+        case Id::SelectSeriesRight: notes.SelectSeries(true); break;
+        case Id::SelectSeriesLeft: notes.SelectSeries(false); break;
+        default: break;
+    }
+}
 
 void EditorPanel::SetNode(juce::AudioProcessorGraph::Node* newNode) {
     bool changed = false;

@@ -11,8 +11,9 @@
 #include "app/songeditor/MainPanelStatus.h"
 
 // The lower area of the main window: the editor of the selected song track, for now its
-// piano roll; empty while no song track is selected.
-class EditorPanel : public juce::Component {
+// piano roll; empty while no song track is selected. Like a song editor's main panel it
+// moves the selected notes on the move commands while the keyboard focus is inside it.
+class EditorPanel : public juce::Component, private juce::ApplicationCommandManagerListener {
 public:
     explicit EditorPanel(juce::ApplicationCommandManager& commandManager);
     ~EditorPanel() override;
@@ -29,6 +30,8 @@ public:
     void resized() override;
 
 private:
+    void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+    void applicationCommandListChanged() override {}
     void ScrollBy(double clockDelta, double verticalDelta);
 
     juce::ApplicationCommandManager& commandManager;

@@ -1,12 +1,8 @@
 #include "app/host/HostCommandIDs.h"
 
+#include "app/host/HostCommandTable.h"
+
 juce::String HostCommandIDs::ShortNameOf(juce::CommandID command) {
-    switch (command) {
-        case Play: return "Play";
-        case Stop: return "Stop";
-        case ReturnToZero: return "Return to Zero";
-        case Loop: return "Loop";
-        case Metronome: return "Metronome";
-        default: return {};
-    }
+    const HostCommandTable::Command* row = HostCommandTable::Find(command);
+    return row != nullptr ? juce::String(row->shortName) : juce::String();
 }

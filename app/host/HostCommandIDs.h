@@ -2,14 +2,28 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The host's transport commands and their short names.
+// The host's file, transport and time-line commands; its edit commands are JUCE's
+// standard ones (delete to redo).
 namespace HostCommandIDs {
 
 enum : juce::CommandID {
+    Save = 0x2001,
+    SaveAs = 0x2002,
+    NewProject = 0x2003,
+    Open = 0x2004,
     Play = 0x2005,
     Stop = 0x2006,
     ReturnToZero = 0x2007,
+    ReturnToStartPosition = 0x2008,
     Loop = 0x2009,
+    FastForward = 0x200A,
+    Rewind = 0x200B,
+    MoveForwardOneMeasure = 0x200C,
+    MoveBackOneMeasure = 0x200D,
+    ZoomInHorizontalOnTimeline = 0x200E,
+    ZoomOutHorizontalOnTimeline = 0x200F,
+    ZoomInVerticalOnTimeline = 0x2010,
+    ZoomOutVerticalOnTimeline = 0x2011,
     Metronome = 0x2012,
 };
 

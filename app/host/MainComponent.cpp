@@ -34,6 +34,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     project = std::make_unique<HostProject>(*audioController, MakeProjectPrompts(*this));
     project->GetRecentFiles().restoreFromString(config.GetRecentFiles());
     ShowLoadMessages();
+    hostCommands = std::make_unique<HostCommands>(*this);
     audioController->AddPlayControlListener(&relay);
     audioController->addChangeListener(this);
     audioController->GetGraph().addChangeListener(this);
@@ -108,6 +109,7 @@ MainComponent::~MainComponent() {
     controlPanel.reset();
     editorPanel.reset();
     statusBar.reset();
+    hostCommands.reset();
     project.reset();
     audioController.reset();
     crashReporter.reset();
@@ -201,6 +203,10 @@ void MainComponent::ShowEditorOfSelectedTrack() {
 void MainComponent::changeListenerCallback(juce::ChangeBroadcaster*) {
     ShowEditorOfSelectedTrack();
     repaint();
+}
+
+bool MainComponent::PerformCommand(const juce::ApplicationCommandTarget::InvocationInfo& info) {
+    return hostCommands->Perform(info);
 }
 
 void MainComponent::UpdateWindowTitle() { project->UpdateWindowTitle(); }

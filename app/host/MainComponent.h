@@ -8,6 +8,7 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/host/ControlPanel.h"
 #include "app/host/EditorPanel.h"
+#include "app/host/HostCommands.h"
 #include "app/host/HostProject.h"
 #include "app/host/PlayStateRelay.h"
 #include "app/hostaudio/AudioController.h"
@@ -64,6 +65,14 @@ public:
 
     AudioController& GetAudioController() { return *audioController; }
     HostProject& GetProject() { return *project; }
+    HostCommands& GetHostCommands() { return *hostCommands; }
+    SentryWrapper* GetCrashReporter() { return crashReporter.get(); }
+    // Carries out a host command the main window received; true for every command.
+    bool PerformCommand(const juce::ApplicationCommandTarget::InvocationInfo& info);
+    // The open song editor's edit mode and tool; no song editor is shown in this window
+    // yet, so neither is ever current.
+    bool IsCurrentEditMode(int) const { return false; }
+    bool IsCurrentEditTool(int) const { return false; }
     ControlPanel* GetControlPanel() { return controlPanel.get(); }
     EditorPanel* GetEditorPanel() { return editorPanel.get(); }
     StatusBar* GetStatusBar() { return statusBar.get(); }
@@ -96,6 +105,7 @@ private:
     VoiceCatalogue catalogue;
     std::unique_ptr<AudioController> audioController;
     std::unique_ptr<HostProject> project;
+    std::unique_ptr<HostCommands> hostCommands;
     PlayStateRelay relay;
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<ControlPanel> controlPanel;

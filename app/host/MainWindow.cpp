@@ -50,9 +50,12 @@ void MainWindow::SetUp(std::unique_ptr<MainComponent> content, const juce::Strin
     colourFilter = std::make_unique<ColorAdjustmentFilter>();
     colourFilter->UpdateTables();
     ApplyColorAdjustment();
+    commandManager.registerAllCommandsForTarget(this);
+    LoadKeyMap();
 }
 
 MainWindow::~MainWindow() {
+    commandManager.getKeyMappings()->removeChangeListener(this);
     Config::GetInstance().SetWindowState(getWindowStateAsString());
     setComponentEffect(nullptr);
     removeKeyListener(shortcutBlocker.get());

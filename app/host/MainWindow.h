@@ -12,7 +12,9 @@ class MainComponent;
 // The host program's only top-level window: the main component as its content, its
 // size and place kept between runs (window_state), and the colour adjustment of the
 // saturation, brightness and contrast settings laid over everything it shows.
-class MainWindow : public juce::DocumentWindow {
+class MainWindow : public juce::DocumentWindow,
+                   public juce::ApplicationCommandTarget,
+                   private juce::ChangeListener {
 public:
     static constexpr int kMinimumWidth = 720;
     static constexpr int kMaximumSize = 32768;
@@ -35,10 +37,23 @@ public:
     // The save question before the program quits: false when it must keep running.
     bool MayQuit();
 
+    // The program's one command target: every command of the table, each invocation
+    // handed to the main component.
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform(const InvocationInfo& info) override;
+
+    // The user's key bindings: read once the commands are registered, written on every
+    // change.
+    static juce::File KeyMapLocation();
+    void LoadKeyMap();
+
     void closeButtonPressed() override;
     void lookAndFeelChanged() override;
 
 private:
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void SetUp(std::unique_ptr<MainComponent> content, const juce::String& projectPath);
 
     juce::ApplicationCommandManager& commandManager;

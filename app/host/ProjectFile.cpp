@@ -2,23 +2,9 @@
 
 #include "app/common/AppVersion.h"
 #include "app/common/CommonUtilities.h"
+#include "app/host/AtomicFile.h"
 
 namespace ProjectFile {
-
-namespace {
-
-constexpr const char* kTemporarySuffix = ".saving";
-
-juce::String TemporaryPrefix(const juce::File& target) { return "." + target.getFileName() + "-"; }
-
-bool IsTemporaryOf(const juce::File& candidate, const juce::File& target) {
-    const juce::String name = candidate.getFileName();
-    const juce::String prefix = TemporaryPrefix(target);
-    return name.length() > prefix.length() + juce::String(kTemporarySuffix).length() && name.startsWith(prefix) &&
-           name.endsWith(kTemporarySuffix);
-}
-
-}  // namespace
 
 bool HasProjectExtension(const juce::String& path) {
     const int dot = path.lastIndexOfChar('.');
@@ -66,42 +52,10 @@ ValueTreeReadResult Read(const juce::File& file) {
     return ReadBytes(bytes.getData(), bytes.getSize());
 }
 
-juce::Array<juce::File> FindLeftoverTemporaries(const juce::File& target) {
-    juce::Array<juce::File> found;
-    const juce::File folder = target.getParentDirectory();
-    if (!folder.isDirectory()) return found;
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFiles))
-        if (IsTemporaryOf(entry.getFile(), target)) found.add(entry.getFile());
-    return found;
-}
-
-bool WriteAtomically(const juce::File& target, const void* data, size_t size) {
-    const juce::File folder = target.getParentDirectory();
-    if (target.isDirectory() || !folder.isDirectory()) return false;
-    for (const juce::File& leftover : FindLeftoverTemporaries(target)) leftover.deleteFile();
-
-    const juce::String unique = juce::String::toHexString(juce::Random::getSystemRandom().nextInt64());
-    const juce::File temporary = folder.getChildFile(TemporaryPrefix(target) + unique + kTemporarySuffix);
-    bool written = false;
-    {
-        juce::FileOutputStream stream(temporary, kWriteBufferBytes);
-        if (stream.openedOk()) {
-            written = stream.write(data, size);
-            // flush() syncs the file to disk, so the rename below never exposes a file
-            // whose bytes are still only in memory.
-            stream.flush();
-            written = written && stream.getStatus().wasOk();
-        }
-    }
-    if (written && temporary.moveFileTo(target)) return true;
-    temporary.deleteFile();
-    return false;
-}
-
 bool WriteTreeAtomically(const juce::File& target, const juce::ValueTree& tree) {
     juce::MemoryOutputStream bytes;
     tree.writeToStream(bytes);
-    return WriteAtomically(target, bytes.getData(), bytes.getDataSize());
+    return AtomicFile::Write(target, bytes.getData(), bytes.getDataSize());
 }
 
 bool IsModified(juce::int64 savedStamp, juce::int64 undoStamp, juce::int64 redoStamp) {

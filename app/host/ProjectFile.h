@@ -19,7 +19,6 @@ inline constexpr const char* kOpenFailedMessage = "Failed to open project.";
 inline constexpr const char* kSaveFailedMessage = "Failed to save project.";
 // Files larger than this are not read: no project comes near it.
 inline constexpr juce::int64 kMaxFileBytes = juce::int64(1) << 31;
-inline constexpr int kWriteBufferBytes = 16 * 1024;
 
 // The text from the last "." when that lies after the last path separator is exactly
 // the project extension (case counts).
@@ -37,14 +36,8 @@ juce::String WindowTitle(const juce::File& projectFile);
 ValueTreeReadResult ReadBytes(const void* data, size_t size);
 ValueTreeReadResult Read(const juce::File& file);
 
-// Writes the bytes to a hidden temporary file beside the target, flushes it to disk and
-// renames it over the target. Temporary files an earlier, interrupted write of the same
-// target left behind are removed first. False, leaving the target as it was, on any
-// failure.
-bool WriteAtomically(const juce::File& target, const void* data, size_t size);
+// The tree written as a project file atomically (see AtomicFile).
 bool WriteTreeAtomically(const juce::File& target, const juce::ValueTree& tree);
-// The temporary files of the target's interrupted writes.
-juce::Array<juce::File> FindLeftoverTemporaries(const juce::File& target);
 
 // The unsaved-changes test over time stamps in milliseconds: the last save (0 when none
 // since the project was made or opened), the current undo transaction (0 when none) and

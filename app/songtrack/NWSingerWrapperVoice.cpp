@@ -68,7 +68,11 @@ void SetUpStyleMix(ISingerEngine& singer, juce::ValueTree& voiceInformation) {
             emotion.setProperty(kRatio, ratios[k], nullptr);
             built.appendChild(emotion, nullptr);
         }
-        voiceInformation.appendChild(built, nullptr);
+        // The built list takes the place of an empty one, so that a track saved and
+        // loaded again keeps one list instead of gaining another on every load.
+        const int place = voiceInformation.indexOf(emotions);
+        if (place >= 0) voiceInformation.removeChild(place, nullptr);
+        voiceInformation.addChild(built, place, nullptr);
     }
 }
 

@@ -12,3 +12,8 @@ bool ApplicationShortcutBlocker::keyPressed(const juce::KeyPress& key, juce::Com
     if (block && block()) return false;
     return mappings.keyPressed(key, originatingComponent);
 }
+
+bool ApplicationShortcutBlocker::keyStateChanged(bool isKeyDown, juce::Component* originatingComponent) {
+    if (block && block()) return false;
+    return mappings.keyStateChanged(isKeyDown, originatingComponent);
+}

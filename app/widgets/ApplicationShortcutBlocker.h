@@ -14,6 +14,8 @@ public:
     ~ApplicationShortcutBlocker() override;
 
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    // Key releases reach the key map too, for commands that act while their key is held.
+    bool keyStateChanged(bool isKeyDown, juce::Component* originatingComponent) override;
 
 private:
     juce::KeyPressMappingSet& mappings;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/host/AtomicFile.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/host/tests/ReadOnlyFolder.h"
@@ -90,7 +91,7 @@ TEST(HostProject, SaveOpenSaveGivesIdenticalBytes) {
     ASSERT_TRUE(host.Project().SaveProject(true));
     EXPECT_EQ(BytesOf(first), BytesOf(host.saveChoice));
     EXPECT_EQ(host.Title(), "second - Cantelo");
-    EXPECT_TRUE(ProjectFile::FindLeftoverTemporaries(first).isEmpty());
+    EXPECT_TRUE(AtomicFile::FindLeftoverTemporaries(first).isEmpty());
 }
 
 TEST(HostProject, ModifiedFollowsEditsSavesUndoAndRedo) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/host/AtomicFile.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/ReadOnlyFolder.h"
 
@@ -112,7 +113,7 @@ TEST(ProjectFile, ASaveRemovesTheTemporaryFilesOfAnInterruptedOne) {
     ASSERT_TRUE(ProjectFile::WriteTreeAtomically(file, SmallProject("two")));
     EXPECT_FALSE(leftover.exists());
     EXPECT_TRUE(otherProjects.exists());
-    EXPECT_TRUE(ProjectFile::FindLeftoverTemporaries(file).isEmpty());
+    EXPECT_TRUE(AtomicFile::FindLeftoverTemporaries(file).isEmpty());
     otherProjects.deleteFile();
 }
 

@@ -52,3 +52,18 @@ bool VirtualDisplay::Focus(void* nativeWindow, const std::function<void()>& pump
     sync(connection, False);
     return true;
 }
+
+bool VirtualDisplay::FakeKey(unsigned long keySymbol, bool down) {
+    if (display == nullptr) return false;
+    if (!xtest.IsLoaded() && !xtest.Load("libXtst.so.6")) return false;
+    const auto fake = xtest.FindFunction<int (*)(Display*, unsigned int, Bool, unsigned long)>("XTestFakeKeyEvent");
+    const auto toKeyCode = x11.FindFunction<KeyCode (*)(Display*, KeySym)>("XKeysymToKeycode");
+    const auto sync = x11.FindFunction<int (*)(Display*, Bool)>("XSync");
+    if (fake == nullptr || toKeyCode == nullptr || sync == nullptr) return false;
+    auto* connection = static_cast<Display*>(display);
+    const KeyCode code = toKeyCode(connection, static_cast<KeySym>(keySymbol));
+    if (code == 0) return false;
+    fake(connection, code, down ? True : False, CurrentTime);
+    sync(connection, False);
+    return true;
+}

@@ -23,9 +23,16 @@ public:
     // between checks) until the window is viewable. False when it never became so.
     bool Focus(void* nativeWindow, const std::function<void()>& pump);
 
+    // Presses (down) or releases a key of the given X key symbol as the keyboard would,
+    // through the display server's test extension, so the focused window sees the key
+    // go down and up and the key state JUCE reads follows. False when the extension is
+    // missing.
+    bool FakeKey(unsigned long keySymbol, bool down);
+
 private:
     VirtualDisplay();
 
     cantelo::platform::DynamicLibrary x11;
+    cantelo::platform::DynamicLibrary xtest;
     void* display = nullptr;
 };
