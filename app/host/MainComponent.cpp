@@ -35,6 +35,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     project->GetRecentFiles().restoreFromString(config.GetRecentFiles());
     ShowLoadMessages();
     hostCommands = std::make_unique<HostCommands>(*this);
+    mainMenu = std::make_unique<MainMenu>(*this, commandManager);
     audioController->AddPlayControlListener(&relay);
     audioController->addChangeListener(this);
     audioController->GetGraph().addChangeListener(this);
@@ -90,6 +91,8 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
 
 MainComponent::~MainComponent() {
     Config::GetInstance().SetRecentFiles(project->GetRecentFiles().toString());
+    if (auto* dialog = mainMenu->GetActiveDialog()) dialog->exitModalState(0);
+    mainMenu.reset();
     stopTimer();
     if (editorPanel != nullptr) editorPanel->SetNode(nullptr);
     relay.Flush();

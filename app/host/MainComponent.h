@@ -10,6 +10,7 @@
 #include "app/host/EditorPanel.h"
 #include "app/host/HostCommands.h"
 #include "app/host/HostProject.h"
+#include "app/host/MainMenu.h"
 #include "app/host/PlayStateRelay.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/look/LookAndFeel_NW.h"
@@ -66,6 +67,7 @@ public:
     AudioController& GetAudioController() { return *audioController; }
     HostProject& GetProject() { return *project; }
     HostCommands& GetHostCommands() { return *hostCommands; }
+    MainMenu& GetMainMenu() { return *mainMenu; }
     SentryWrapper* GetCrashReporter() { return crashReporter.get(); }
     // Carries out a host command the main window received; true for every command.
     bool PerformCommand(const juce::ApplicationCommandTarget::InvocationInfo& info);
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<AudioController> audioController;
     std::unique_ptr<HostProject> project;
     std::unique_ptr<HostCommands> hostCommands;
+    std::unique_ptr<MainMenu> mainMenu;
     PlayStateRelay relay;
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<ControlPanel> controlPanel;

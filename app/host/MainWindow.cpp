@@ -31,6 +31,8 @@ void MainWindow::SetUp(std::unique_ptr<MainComponent> content, const juce::Strin
     });
     addKeyListener(shortcutBlocker.get());
     setUsingNativeTitleBar(true);
+    // The menu bar first, so that the window grows around it and the content.
+    if (content != nullptr) setMenuBar(this);
     setContentOwned(content.release(), true);
     if (auto* main = GetMainComponent()) {
         main->GetProject().OpenProjectFile(projectPath);
@@ -55,6 +57,7 @@ void MainWindow::SetUp(std::unique_ptr<MainComponent> content, const juce::Strin
 }
 
 MainWindow::~MainWindow() {
+    setMenuBar(nullptr);
     commandManager.getKeyMappings()->removeChangeListener(this);
     Config::GetInstance().SetWindowState(getWindowStateAsString());
     setComponentEffect(nullptr);

@@ -14,6 +14,7 @@ class MainComponent;
 // saturation, brightness and contrast settings laid over everything it shows.
 class MainWindow : public juce::DocumentWindow,
                    public juce::ApplicationCommandTarget,
+                   public juce::MenuBarModel,
                    private juce::ChangeListener {
 public:
     static constexpr int kMinimumWidth = 720;
@@ -43,6 +44,11 @@ public:
     void getAllCommands(juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
     bool perform(const InvocationInfo& info) override;
+
+    // The menu bar: the main component's menus; the recent files' items are handled here.
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
 
     // The user's key bindings: read once the commands are registered, written on every
     // change.

@@ -1,4 +1,4 @@
-// The main window as the program's command target, and its key map.
+// The main window as the program's command target and menu bar, and its key map.
 #include "app/common/Config.h"
 #include "app/host/HostCommandTable.h"
 #include "app/host/KeyMapFile.h"
@@ -74,6 +74,19 @@ void MainWindow::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo
 bool MainWindow::perform(const InvocationInfo& info) {
     MainComponent* main = GetMainComponent();
     return main != nullptr && main->PerformCommand(info);
+}
+
+juce::StringArray MainWindow::getMenuBarNames() { return MainMenu::GetMenuBarNames(); }
+
+juce::PopupMenu MainWindow::getMenuForIndex(int index, const juce::String&) {
+    MainComponent* main = GetMainComponent();
+    return main != nullptr ? main->GetMainMenu().GetMenu(index) : juce::PopupMenu();
+}
+
+void MainWindow::menuItemSelected(int itemId, int) {
+    MainComponent* main = GetMainComponent();
+    const int last = MainMenu::kFirstRecentItem + HostProject::kMaxRecentFiles - 1;
+    if (main != nullptr && itemId >= MainMenu::kFirstRecentItem && itemId <= last) main->GetMainMenu().OpenRecentFile(itemId);
 }
 
 juce::File MainWindow::KeyMapLocation() {

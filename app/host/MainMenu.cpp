@@ -1,0 +1,188 @@
+#include "app/host/MainMenu.h"
+
+#include "app/common/AppVersion.h"
+#include "app/common/Config.h"
+#include "app/host/HostCommandIDs.h"
+#include "app/host/MainComponent.h"
+#include "app/host/MainWindow.h"
+#include "app/host/ProjectFile.h"
+#include "app/widgets/SystemInfoComponent.h"
+#include "app/widgets/VersionInfoContent.h"
+
+namespace {
+
+void OpenAddress(const juce::String& address) {
+    if (address.isNotEmpty()) juce::URL(address).launchInDefaultBrowser();
+}
+
+}  // namespace
+
+MainMenu::MainMenu(MainComponent& component, juce::ApplicationCommandManager& commands)
+    : chooseBackup([](const juce::File& folder) {
+          juce::FileChooser chooser(TRANS("Open Backup"), folder, juce::String("*") + ProjectFile::kExtension);
+          return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+      }),
+      owner(component),
+      commandManager(commands) {}
+
+juce::StringArray MainMenu::GetMenuBarNames() {
+    return {TRANS("File"), TRANS("Edit"), TRANS("Transport"), TRANS("Help")};
+}
+
+juce::PopupMenu MainMenu::GetMenu(int index) {
+    switch (index) {
+        case 0: return FileMenu();
+        case 1: return EditMenu();
+        case 2: return TransportMenu();
+        case 3: return HelpMenu();
+        default: return {};
+    }
+}
+
+void MainMenu::AddCommand(juce::PopupMenu& menu, juce::CommandID id, bool ellipsis) {
+    const juce::ApplicationCommandInfo* info = commandManager.getCommandForID(id);
+    const juce::String name = info != nullptr ? TRANS(info->shortName) : juce::String();
+    menu.addCommandItem(&commandManager, id, name + (ellipsis ? "..." : ""));
+}
+
+// A ticked item shows the tick it is given and no key.
+void MainMenu::AddTickedCommand(juce::PopupMenu& menu, juce::CommandID id, bool ticked) {
+    const juce::ApplicationCommandInfo* registered = commandManager.getCommandForID(id);
+    if (registered == nullptr) {
+        AddCommand(menu, id);
+        return;
+    }
+    juce::ApplicationCommandInfo info(*registered);
+    juce::ApplicationCommandTarget* target = commandManager.getTargetForCommand(id, info);
+    juce::PopupMenu::Item item(TRANS(registered->shortName));
+    item.itemID = id;
+    item.commandManager = &commandManager;
+    item.isEnabled = target != nullptr && (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    item.isTicked = ticked;
+    // A blank key text keeps the menu from looking the command's keys up.
+    item.shortcutKeyDescription = " ";
+    menu.addItem(std::move(item));
+}
+
+juce::PopupMenu MainMenu::FileMenu() {
+    namespace Id = HostCommandIDs;
+    juce::PopupMenu menu;
+    AddCommand(menu, Id::NewProject);
+    AddCommand(menu, Id::Open, true);
+    menu.addSeparator();
+    menu.addItem(TRANS("Open Backup") + "...", [this] { OpenBackup(); });
+    menu.addSeparator();
+    AddCommand(menu, Id::Save);
+    AddCommand(menu, Id::SaveAs, true);
+    menu.addSeparator();
+    juce::PopupMenu recent;
+    const juce::StringArray files = owner.GetProject().GetRecentFiles().getAllFilenames();
+    for (int i = 0; i < files.size(); ++i) recent.addItem(kFirstRecentItem + i, files[i]);
+    menu.addSubMenu(TRANS("Open Recent"), recent);
+    menu.addSeparator();
+    menu.addItem(TRANS("Quit"), [] {
+        if (auto* application = juce::JUCEApplicationBase::getInstance()) application->systemRequestedQuit();
+    });
+    return menu;
+}
+
+juce::PopupMenu MainMenu::EditMenu() {
+    namespace Std = juce::StandardApplicationCommandIDs;
+    juce::UndoManager& undo = owner.GetAudioController().GetUndoManager();
+    juce::PopupMenu menu;
+    menu.addCommandItem(&commandManager, Std::undo, TRANS("Undo") + " " + TRANS(undo.getUndoDescription()));
+    menu.addCommandItem(&commandManager, Std::redo, TRANS("Redo") + " " + TRANS(undo.getRedoDescription()));
+    menu.addSeparator();
+    for (const juce::CommandID id : {Std::cut, Std::copy, Std::paste, Std::del, Std::selectAll}) AddCommand(menu, id);
+    return menu;
+}
+
+juce::PopupMenu MainMenu::TransportMenu() {
+    namespace Id = HostCommandIDs;
+    juce::PopupMenu menu;
+    menu.addCommandItem(&commandManager, Id::Play, TRANS("Play") + "/" + TRANS("Stop"));
+    AddCommand(menu, Id::Stop);
+    AddTickedCommand(menu, Id::ReturnToStartPosition, Config::GetInstance().GetReturnToStartPosition());
+    menu.addSeparator();
+    AddTickedCommand(menu, Id::Loop, owner.GetAudioController().GetPlayHead().IsLooping());
+    menu.addSeparator();
+    AddCommand(menu, Id::ReturnToZero);
+    return menu;
+}
+
+juce::PopupMenu MainMenu::HelpMenu() {
+    juce::PopupMenu menu;
+    menu.addItem(TRANS("View Manual"), [] { OpenAddress(Config::GetInstance().GetManualURL()); });
+    menu.addItem(TRANS("Terms of Use"), [] { OpenAddress(Config::GetInstance().GetTermsOfUseURL()); });
+    menu.addItem(TRANS("Privacy Policy"), [] { OpenAddress(Config::GetInstance().GetPrivacyPolicyURL()); });
+    menu.addItem(TRANS("System information"), [this] { ShowSystemInformation(); });
+    menu.addItem(TRANS("Inquiry"), [] { OpenAddress(Config::GetInstance().GetInquiryURL()); });
+    menu.addItem(TRANS("About Cantelo"), [this] { ShowAboutBox(); });
+    return menu;
+}
+
+void MainMenu::OpenRecentFile(int itemId) {
+    juce::RecentlyOpenedFilesList& recent = owner.GetProject().GetRecentFiles();
+    const int index = itemId - kFirstRecentItem;
+    if (index < 0 || index >= recent.getNumFiles()) return;
+    const juce::File file = recent.getFile(index);
+    if (!file.existsAsFile()) {
+        recent.removeFile(file);
+        owner.ShowStatusMessage(StatusBar::Failure, TRANS("File does not exist."), 0);
+        return;
+    }
+    if (!owner.GetProject().ConfirmSaveBeforeQuit()) return;
+    owner.GetProject().OpenProjectFile(file.getFullPathName());
+}
+
+void MainMenu::OpenBackup() {
+    const juce::File folder = Config::GetInstance().GetBackupDirectory();
+    if (folder == juce::File()) return;
+    if (folder.existsAsFile()) {
+        // A file of the user's stands where the folder belongs: it is left alone.
+        owner.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to open the backup folder: a file has its name."),
+                                0);
+        return;
+    }
+    if (!folder.createDirectory().wasOk()) return;
+    if (!owner.GetProject().ConfirmSaveBeforeQuit()) return;
+    const juce::File chosen = chooseBackup ? chooseBackup(folder) : juce::File();
+    if (chosen == juce::File() || !chosen.existsAsFile()) return;
+    const ValueTreeReadResult read = ProjectFile::Read(chosen);
+    if (!read.Succeeded()) return;
+    owner.GetProject().ApplyTree(read.tree);
+}
+
+void MainMenu::Launch(juce::DialogWindow::LaunchOptions& options) {
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    activeDialog = options.launchAsync();
+    if (activeDialog == nullptr) return;
+    if (auto* window = owner.findParentComponentOfClass<MainWindow>())
+        if (window->getComponentEffect() != nullptr) activeDialog->setComponentEffect(window->GetColorAdjustmentFilter());
+}
+
+void MainMenu::ShowAboutBox() {
+    const juce::String text = juce::String(ProjectFile::kApplicationName) + " Version " + kApplicationVersion +
+                              "\n" + TRANS("A singing voice synthesiser") + "\n" +
+                              TRANS("Third-party software notices are listed below.");
+    auto content = std::make_unique<VersionInfoContent>(
+        text, Config::GetInstance().GetThirdPartyNoticeDirectory().getFullPathName());
+    content->setSize(kAboutWidth, kAboutHeight);
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned(content.release());
+    options.dialogTitle = TRANS("Version information");
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.componentToCentreAround = &owner;
+    Launch(options);
+}
+
+void MainMenu::ShowSystemInformation() {
+    juce::DialogWindow::LaunchOptions options;
+    SystemInfoComponent::FillDialogOptions(
+        options, new SystemInfoComponent(false, {}, {}, owner.GetVoiceCatalogue().speakers),
+        owner.getTopLevelComponent());
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    Launch(options);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class MainComponent;
+
+// The main window's four menus (File, Edit, Transport, Help), built afresh on every
+// opening so that states, undo texts and recent files are current, and the actions of
+// their items that are not commands: the recent files, Open Backup, the About box and
+// the system information.
+class MainMenu {
+public:
+    static constexpr int kFirstRecentItem = 257;
+    static constexpr int kAboutWidth = 300;
+    static constexpr int kAboutHeight = 200;
+
+    MainMenu(MainComponent& owner, juce::ApplicationCommandManager& commandManager);
+
+    static juce::StringArray GetMenuBarNames();
+    juce::PopupMenu GetMenu(int index);
+
+    // Opens recent entry itemId - 257; an entry whose file is gone is removed and
+    // reported in the status bar.
+    void OpenRecentFile(int itemId);
+    // Asks for a backup in the backup folder and makes its content the project's.
+    void OpenBackup();
+    void ShowAboutBox();
+    void ShowSystemInformation();
+
+    juce::DialogWindow* GetActiveDialog() const { return activeDialog.getComponent(); }
+    // The backup to open, chosen in the given folder; a default File when cancelled.
+    std::function<juce::File(const juce::File& folder)> chooseBackup;
+
+private:
+    juce::PopupMenu FileMenu();
+    juce::PopupMenu EditMenu();
+    juce::PopupMenu TransportMenu();
+    juce::PopupMenu HelpMenu();
+    void AddCommand(juce::PopupMenu& menu, juce::CommandID id, bool ellipsis = false);
+    void AddTickedCommand(juce::PopupMenu& menu, juce::CommandID id, bool ticked);
+    void Launch(juce::DialogWindow::LaunchOptions& options);
+
+    MainComponent& owner;
+    juce::ApplicationCommandManager& commandManager;
+    juce::Component::SafePointer<juce::DialogWindow> activeDialog;
+};
