@@ -87,10 +87,14 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
         if (firstStart) StartDemoSong();
     }
     setSize(kInitialWidth, kInitialHeight);
+    backups = std::make_unique<ProjectBackups>([this] { return project->GetProjectState(); },
+                                               [] { return Config::GetInstance().GetBackupDirectory(); });
+    backups->Start();
 }
 
 MainComponent::~MainComponent() {
     Config::GetInstance().SetRecentFiles(project->GetRecentFiles().toString());
+    backups.reset();
     if (auto* dialog = mainMenu->GetActiveDialog()) dialog->exitModalState(0);
     mainMenu.reset();
     stopTimer();

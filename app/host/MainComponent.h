@@ -11,6 +11,7 @@
 #include "app/host/HostCommands.h"
 #include "app/host/HostProject.h"
 #include "app/host/MainMenu.h"
+#include "app/host/ProjectBackups.h"
 #include "app/host/PlayStateRelay.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/look/LookAndFeel_NW.h"
@@ -68,6 +69,7 @@ public:
     HostProject& GetProject() { return *project; }
     HostCommands& GetHostCommands() { return *hostCommands; }
     MainMenu& GetMainMenu() { return *mainMenu; }
+    ProjectBackups& GetBackups() { return *backups; }
     SentryWrapper* GetCrashReporter() { return crashReporter.get(); }
     // Carries out a host command the main window received; true for every command.
     bool PerformCommand(const juce::ApplicationCommandTarget::InvocationInfo& info);
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<HostProject> project;
     std::unique_ptr<HostCommands> hostCommands;
     std::unique_ptr<MainMenu> mainMenu;
+    std::unique_ptr<ProjectBackups> backups;
     PlayStateRelay relay;
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<ControlPanel> controlPanel;

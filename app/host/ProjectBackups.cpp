@@ -1,0 +1,48 @@
+#include "app/host/ProjectBackups.h"
+
+#include "app/host/ProjectFile.h"
+
+namespace {
+
+constexpr const char* kPrefix = "project_";
+constexpr int kStampDigits = 14;  // %Y%m%d%H%M%S
+
+}  // namespace
+
+ProjectBackups::ProjectBackups(std::function<juce::ValueTree()> state, std::function<juce::File()> backupFolder)
+    : clock([] { return juce::Time::getCurrentTime(); }),
+      projectState(std::move(state)),
+      folder(std::move(backupFolder)) {}
+
+ProjectBackups::~ProjectBackups() { stopTimer(); }
+
+juce::String ProjectBackups::FileNameFor(juce::Time localTime) {
+    return kPrefix + localTime.formatted("%Y%m%d%H%M%S") + ProjectFile::kExtension;
+}
+
+bool ProjectBackups::IsBackupName(const juce::String& name) {
+    const juce::String extension = ProjectFile::kExtension;
+    if (!name.startsWith(kPrefix) || !name.endsWith(extension)) return false;
+    const juce::String stamp = name.substring(juce::String(kPrefix).length(), name.length() - extension.length());
+    return stamp.length() == kStampDigits && stamp.containsOnly("0123456789");
+}
+
+void ProjectBackups::RemoveOld(const juce::File& backupFolder, juce::Time now) {
+    if (!backupFolder.isDirectory()) return;
+    for (const auto& entry : juce::RangedDirectoryIterator(backupFolder, false, "*", juce::File::findFiles)) {
+        const juce::File file = entry.getFile();
+        const juce::int64 created = file.getCreationTime().toMilliseconds();
+        if (!IsBackupName(file.getFileName()) || created <= 0) continue;
+        if (now.toMilliseconds() - created > kKeepMilliseconds) file.deleteFile();
+    }
+}
+
+void ProjectBackups::Tick() {
+    const juce::File target = folder ? folder() : juce::File();
+    if (target == juce::File() || target.existsAsFile()) return;
+    // The folder is made when missing: without it no backup would ever be written.
+    if (!target.createDirectory().wasOk()) return;
+    const juce::Time now = clock();
+    RemoveOld(target, now);
+    if (projectState) ProjectFile::WriteTreeAtomically(target.getChildFile(FileNameFor(now)), projectState());
+}
