@@ -1,0 +1,156 @@
+#include <benchmark/benchmark.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "app/common/Config.h"
+#include "app/host/MainComponent.h"
+#include "app/host/ProjectFile.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+// A project of 16 tracks: 8 song tracks singing a three-minute song on the demo voice
+// and 8 audio tracks each playing a three-minute recording, saved and opened by the
+// host's main component as the File menu does.
+namespace {
+
+constexpr int kSongTracks = 8;
+constexpr int kAudioTracks = 8;
+constexpr int kMeasures = 90;  // 90 bars of 4/4 at 120 BPM: three minutes
+constexpr double kRate = 48000.0;
+constexpr double kSongSeconds = 180.0;
+
+void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 60000) {
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMilliseconds);
+    while (!condition()) {
+        if (juce::Time::getMillisecondCounter() > end) return false;
+        Pump(10);
+    }
+    return true;
+}
+
+juce::File BenchFolder() {
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-project-bench");
+    folder.createDirectory();
+    return folder;
+}
+
+// A song of quarter notes, each sung "ra", over three minutes.
+juce::File WriteSong() {
+    juce::String xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+        << "<score-part id=\"P1\"><part-name>Voice</part-name></score-part></part-list><part id=\"P1\">";
+    const char* const steps[] = {"C", "D", "E", "F", "G", "A"};
+    for (int measure = 1; measure <= kMeasures; ++measure) {
+        xml << "<measure number=\"" << measure << "\">";
+        if (measure == 1)
+            xml << "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+                << "<direction><sound tempo=\"120\"/></direction>";
+        for (int beat = 0; beat < 4; ++beat)
+            xml << "<note><pitch><step>" << steps[(measure + beat) % 6] << "</step><octave>4</octave></pitch>"
+                << "<duration>1</duration><type>quarter</type><lyric><text>"
+                << juce::String::fromUTF8("\xe3\x82\x89") << "</text></lyric></note>";
+        xml << "</measure>";
+    }
+    xml << "</part></score-partwise>\n";
+    const juce::File file = BenchFolder().getChildFile("three-minutes.musicxml");
+    file.replaceWithText(xml);
+    return file;
+}
+
+juce::File WriteRecording() {
+    const juce::File file = BenchFolder().getChildFile("take.wav");
+    if (file.existsAsFile()) return file;
+    juce::WavAudioFormat wav;
+    const int samples = static_cast<int>(kSongSeconds * kRate);
+    juce::AudioBuffer<float> buffer(2, samples);
+    for (int i = 0; i < samples; ++i) buffer.setSample(0, i, 0.1f * std::sin(static_cast<float>(i) * 0.05f));
+    buffer.copyFrom(1, 0, buffer, 0, 0, samples);
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(new juce::FileOutputStream(file), kRate, 2, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer(buffer, 0, samples);
+    return file;
+}
+
+void PrepareInstall() {
+    const juce::File install = SongTrackTesting::InstallFolder();
+    if (!install.getChildFile("demo").isDirectory()) juce::File(CANTELO_DEMO_FOLDER).copyDirectoryTo(install.getChildFile("demo"));
+    juce::File(CANTELO_ONNXRUNTIME_DIR)
+        .getChildFile("libonnxruntime.so.1.18.0")
+        .copyFileTo(install.getChildFile("libonnxruntime.so.1.18.0"));
+    // A first start: the demo voice is installed and becomes the default voice.
+    Config::GetInstance().GetSettingsFile().deleteFile();
+    SongTrackTesting::VoicesFolder().deleteRecursively();
+}
+
+struct ProjectRig {
+    ProjectRig() {
+        PrepareInstall();
+        MainComponent::Options options;
+        options.openAudioDevice = false;
+        main = std::make_unique<MainComponent>(commands, true, options);
+        PumpUntil([&] { return !main->IsDemoSongPending(); });
+        AudioController& controller = main->GetAudioController();
+        const juce::File song = WriteSong();
+        while (controller.GetTrackCount() > 0) controller.DeleteTrack(0);
+        for (int i = 0; i < kSongTracks; ++i) {
+            controller.AddTrack(0, -1, {});
+            SingerProcessor* track = controller.GetSingerProcessor(i);
+            track->LoadStateInformation(true);
+            PumpUntil([&] { return track->GetSinger() != nullptr && track->GetSinger()->HasVoiceAndAnalyzer(); });
+            controller.LoadMusicXML(i, song.getFullPathName(), false, false, {});
+        }
+        const juce::File take = WriteRecording();
+        for (int i = 0; i < kAudioTracks; ++i) {
+            controller.AddTrack(2, -1, {});
+            controller.AddEvent(kSongTracks + i, take.getFullPathName(), 0.0);
+        }
+        file = BenchFolder().getChildFile("sixteen.nwsln");
+        main->GetProject().GetPrompts().chooseSaveFile = [this](const juce::File&) { return file; };
+        main->GetProject().GetPrompts().warnNewerVersion = nullptr;
+        main->GetProject().SaveProject(true);
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::ApplicationCommandManager commands;
+    std::unique_ptr<MainComponent> main;
+    juce::File file;
+};
+
+ProjectRig& Rig() {
+    static ProjectRig rig;
+    return rig;
+}
+
+}  // namespace
+
+static void BM_SaveSixteenTrackProject(benchmark::State& state) {
+    ProjectRig& rig = Rig();
+    for (auto _ : state) benchmark::DoNotOptimize(rig.main->GetProject().SaveProject(true));
+    state.counters["tracks"] = rig.main->GetAudioController().GetTrackCount();
+    state.counters["file MB"] = static_cast<double>(rig.file.getSize()) / (1024.0 * 1024.0);
+    SingerProcessor* first = rig.main->GetAudioController().GetSingerProcessor(0);
+    state.counters["notes per song"] =
+        first != nullptr && first->GetSinger() != nullptr ? first->GetSinger()->GetScore().noteTrack.GetNumEvents() : 0;
+}
+BENCHMARK(BM_SaveSixteenTrackProject)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The part of a save that holds the engine's lock, during which the audio callback
+// renders nothing: the longest gap a save can open in the sound.
+static void BM_EngineStateUnderLock(benchmark::State& state) {
+    ProjectRig& rig = Rig();
+    const juce::String folder = rig.file.getParentDirectory().getFullPathName();
+    for (auto _ : state) {
+        juce::ValueTree root(ProjectFile::kRootType);
+        benchmark::DoNotOptimize(rig.main->GetAudioController().GetStateInformation(root, folder));
+    }
+}
+BENCHMARK(BM_EngineStateUnderLock)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+static void BM_OpenSixteenTrackProject(benchmark::State& state) {
+    ProjectRig& rig = Rig();
+    for (auto _ : state) rig.main->GetProject().OpenProjectFile(rig.file.getFullPathName());
+    state.counters["tracks"] = rig.main->GetAudioController().GetTrackCount();
+}
+BENCHMARK(BM_OpenSixteenTrackProject)->Unit(benchmark::kMillisecond)->Iterations(5);
