@@ -48,8 +48,13 @@ public:
         std::lock_guard<std::mutex> generation(this->generationMutex_);
         if (end > cached_.size()) {
             std::lock_guard<std::mutex> data(this->dataMutex_);
-            frames_.resize(std::max<uint64_t>(end * this->dimension_, 2 * frames_.size()));
-            cached_.resize(std::max<uint64_t>(end, 2 * cached_.size()), false);
+            // Room grows by doubling, but only frames up to the end asked are
+            // made: the rest of the room is never touched.
+            if (end * this->dimension_ > frames_.capacity()) {
+                frames_.reserve(std::max<uint64_t>(end * this->dimension_, 2 * frames_.capacity()));
+            }
+            frames_.resize(end * this->dimension_);
+            cached_.resize(end, false);
         }
         return this->CacheMissingRuns(
             start, end, [this](uint64_t frame) { return cached_[frame]; },
