@@ -30,6 +30,8 @@ public:
     // Stores the note and tempo trees in the shared notes map under the track's id.
     void PublishNotes();
     void DetachFromNotesMap();
+    // The holder of the shared map of every track's notes; it may hold none.
+    std::shared_ptr<AllTrackNotesMap>& GetNotesMapHolder() { return notesMap; }
 
     // Every score load below refuses, with nothing changed, when the file yields no
     // notes or a song longer than a track can hold; marks the track cannot hold are

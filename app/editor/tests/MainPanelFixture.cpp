@@ -1,0 +1,86 @@
+#include "app/editor/tests/MainPanelFixture.h"
+
+#include <cmath>
+
+#include "app/document/Score.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace SongTrackTesting;
+
+CountingSinger::CountingSinger()
+    : Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()),
+      engine(static_cast<FakeSingerEngine*>(&GetEngine())) {
+    engine->score = &GetScore();
+    UseStandInVoices();
+}
+
+void CountingSinger::GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
+                                        bool option) {
+    if (fromEngine) ++analysedFetches;
+    Singer::GetFrameParameters(kind, out, fromEngine, first, count, option);
+}
+
+MainPanelFixture::MainPanelFixture(int width, int height, bool dark) : window(width, height, dark) {
+    GetScore().SetChangeNotificationsEnabled(true);
+    panel = std::make_unique<MainPanel>(singer, pluginStatus, Control(), commands.manager, controller, keyboard, false,
+                                        false);
+    window.addAndMakeVisible(controller);
+    controller.setBounds(window.getLocalBounds());
+    controller.addAndMakeVisible(*panel);
+    panel->setBounds(controller.getLocalBounds());
+    Settle();
+}
+
+MainPanelFixture::~MainPanelFixture() {
+    panel.reset();
+}
+
+void MainPanelFixture::LoadSong(int notes, double tempo) {
+    Score& score = GetScore();
+    constexpr int kMelody[] = {60, 62, 64, 65, 67, 65, 64, 62};
+    for (int i = 0; i < notes; ++i)
+        EXPECT_TRUE(score.noteTrack.Add(
+            NoteTrack::MakeEvent(480 + i * 480, 480, kSa, kMelody[i % 8], 0, 3, false, false, false, 1, false),
+            nullptr));
+    EXPECT_TRUE(score.tempoTrack->Replace(0, TempoTrack::MakeEvent(0, tempo), nullptr));
+    // Analysed volume and pitch: a slow swell and a gentle line around middle C.
+    const int frames = static_cast<int>((480 + notes * 480) / 960.0 * 60.0 / tempo / 0.005) + 400;
+    std::vector<double> volume, pitch;
+    for (int f = 0; f < frames; ++f) {
+        volume.push_back(-12.0 + 6.0 * std::sin(f / 60.0));
+        pitch.push_back(std::log(261.6) + 0.02 * std::sin(f / 25.0));
+    }
+    singer.Engine().analysedCurves[static_cast<uint64_t>(kVolume)] = volume;
+    singer.Engine().analysedCurves[static_cast<uint64_t>(kPitch)] = pitch;
+    EXPECT_TRUE(singer.SetVoice(MakeVoice("MainPanel")));
+    EXPECT_TRUE(singer.SyncScoreToEngine());
+    singer.GetUndoManager().clearUndoHistory();
+    Settle();
+}
+
+void MainPanelFixture::Wheel(juce::Component& target, juce::Point<int> at, float dx, float dy,
+                             juce::ModifierKeys mods) {
+    juce::MouseWheelDetails wheel;
+    wheel.deltaX = dx;
+    wheel.deltaY = dy;
+    wheel.isReversed = false;
+    wheel.isSmooth = false;
+    wheel.isInertial = false;
+    juce::ModifierKeys::currentModifiers = mods;
+    const auto inPeer = window.getLocalPoint(&target, at).toFloat();
+    window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
+                                       juce::MouseInputSource::defaultPressure,
+                                       juce::MouseInputSource::defaultOrientation, time += 20);
+    window.getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, inPeer, time += 20, wheel);
+    juce::ModifierKeys::currentModifiers = {};
+}
+
+void MainPanelFixture::Magnify(juce::Component& target, juce::Point<int> at, float factor) {
+    const auto inPeer = window.getLocalPoint(&target, at).toFloat();
+    window.getPeer()->handleMagnifyGesture(juce::MouseInputSource::InputSourceType::mouse, inPeer, time += 20, factor);
+}
+
+void MainPanelFixture::Invoke(int command) {
+    EXPECT_TRUE(commands.manager.invokeDirectly(command, false));
+    Settle();
+}
