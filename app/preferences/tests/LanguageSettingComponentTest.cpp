@@ -102,3 +102,20 @@ TEST(LanguageSettingComponent, Screenshots) {
             SaveScreenshot(shown.window.Snapshot(), juce::String("language-settings-") + (dark ? "dark" : "light")));
     }
 }
+
+TEST(LanguageSettingComponent, TheRomajiTickShowsTheModeTheTrackKept) {
+    LanguagePopup shown;
+    auto& box = shown.popup.GetLanguageBox();
+    box.addItem("Japanese", 1);
+    box.setSelectedId(1, juce::sendNotificationSync);
+    auto& romaji = shown.popup.GetRomajiToggle();
+    ASSERT_TRUE(romaji.isVisible());
+    EXPECT_FALSE(romaji.getToggleState());
+    // Romaji off: the English split option shows under it.
+    EXPECT_TRUE(shown.popup.GetAutoSplitToggle().isVisible());
+    EXPECT_GT(shown.popup.GetAutoSplitToggle().getY(), romaji.getY());
+    shown.window.Click(romaji);
+    TestWindow::Pump();
+    EXPECT_EQ(romaji.getToggleState(), shown.track.GetRomajiMode());
+    EXPECT_EQ(shown.popup.GetAutoSplitToggle().isVisible(), !shown.track.GetRomajiMode());
+}
