@@ -1,6 +1,7 @@
 #include "app/pianoroll/PianoRollBackground.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
@@ -14,10 +15,33 @@ namespace {
 
 // Beyond this many ticks per pixel the quantisation lines would merge into a fill.
 constexpr int kMostTicksPerPixelForGrid = 40;
+// Lines at least this many pixels apart on average are quicker to paint than to copy
+// from an image of the grid.
+constexpr size_t kFewestPixelsBetweenSparseLines = 2;
 constexpr float kFadeSemitones = 15.0f;
 constexpr float kMostFade = 0.8f;
 constexpr int kMajor = 0;
 constexpr int kMinor = 1;
+
+bool IsOpaque(const juce::Image& image) {
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y) {
+        const auto* row = reinterpret_cast<const juce::PixelARGB*>(pixels.getLinePointer(y));
+        for (int x = 0; x < pixels.width; ++x)
+            if (row[x].getAlpha() != 255) return false;
+    }
+    return true;
+}
+
+void CopyOpaquePixels(const juce::Image& from, juce::Image& to) {
+    const juce::Image::BitmapData source(from, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target(to, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < source.height; ++y) {
+        const auto* in = reinterpret_cast<const juce::PixelARGB*>(source.getLinePointer(y));
+        auto* out = reinterpret_cast<juce::PixelRGB*>(target.getLinePointer(y));
+        for (int x = 0; x < source.width; ++x) out[x].set(in[x]);
+    }
+}
 
 }  // namespace
 
@@ -72,8 +96,102 @@ float PianoRollBackground::XOf(double clock) const {
     return static_cast<float>(getWidth() * (clock - viewStatus->visibleStartClock) / span);
 }
 
+void PianoRollBackground::SetGridCached(bool cached) {
+    if (cached == gridCached) return;
+    gridCached = cached;
+    gridImage = juce::Image();
+    gridPainting = juce::Image();
+    repaint();
+}
+
+bool PianoRollBackground::GridState::operator==(const GridState& o) const {
+    return start == o.start && end == o.end && width == o.width && height == o.height &&
+           quantisation == o.quantisation && top == o.top && bottom == o.bottom && scale == o.scale &&
+           enabled == o.enabled && lines == o.lines && followKey == o.followKey && range == o.range &&
+           colours == o.colours && keys == o.keys && signatures == o.signatures;
+}
+
+PianoRollBackground::GridState PianoRollBackground::CurrentGridState(float scale) const {
+    GridState state;
+    state.start = viewStatus->visibleStartClock;
+    state.end = viewStatus->visibleEndClock;
+    state.width = getWidth();
+    state.height = getHeight();
+    state.quantisation = quantisationTicks;
+    state.top = viewStatus->visibleTop;
+    state.bottom = viewStatus->visibleBottom;
+    state.scale = scale;
+    state.enabled = isEnabled();
+    state.lines = lineDisplayOnAdjustScreen;
+    state.followKey = adjustBackground;
+    state.range = recommendedRange;
+    for (const RowPalette* palette :
+         {&scheme.majorRow, &scheme.minorRow, &scheme.majorFade, &scheme.minorFade, &scheme.adjustRow})
+        state.colours.insert(state.colours.end(), palette->begin(), palette->end());
+    for (const int id : {LookAndFeel_NW::GridLine, LookAndFeel_NW::Outline, LookAndFeel_NW::PianoRollLine})
+        state.colours.push_back(findColour(id).getARGB());
+    for (int i = 0; i < score.keyTrack->GetNumEvents(); ++i) {
+        const juce::ValueTree key = score.keyTrack->GetEvent(i);
+        state.keys.insert(state.keys.end(), {static_cast<int>(key[ScoreIds::Clock]), static_cast<int>(key[ScoreIds::Mode]),
+                                             static_cast<int>(key[ScoreIds::Fifths])});
+    }
+    for (int i = 0; i < score.timeSignatureTrack->GetNumEvents(); ++i) {
+        const juce::ValueTree signature = score.timeSignatureTrack->GetEvent(i);
+        state.signatures.insert(state.signatures.end(), {static_cast<int>(signature[ScoreIds::Clock]),
+                                                         static_cast<int>(signature[ScoreIds::Beats]),
+                                                         static_cast<int>(signature[ScoreIds::BeatType])});
+    }
+    return state;
+}
+
 void PianoRollBackground::paint(juce::Graphics& g) {
     if (viewStatus == nullptr || viewStatus->visibleEndClock <= viewStatus->visibleStartClock) return;
+    // Only a whole number of pixels a point keeps the image's pixels on the screen's.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (!gridCached || scale < 1.0f || scale != std::floor(scale) || getWidth() <= 0 || getHeight() <= 0 ||
+        !LinesCrowd()) {
+        PaintGrid(g);
+        return;
+    }
+    GridState state = CurrentGridState(scale);
+    if (!gridImage.isValid() || !(state == gridImageState)) {
+        // The images are kept from one painting to the next: fresh memory costs more than the grid.
+        const juce::Rectangle<int> bounds(getWidth() * static_cast<int>(scale), getHeight() * static_cast<int>(scale));
+        if (gridPainting.getBounds() == bounds)
+            gridPainting.clear(bounds);
+        else
+            gridPainting = juce::Image(juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true,
+                                       juce::SoftwareImageType());
+        {
+            juce::Graphics imageGraphics(gridPainting);
+            imageGraphics.addTransform(juce::AffineTransform::scale(scale));
+            PaintGrid(imageGraphics);
+        }
+        // Copying opaque pixels is quicker than blending them, and gives the same.
+        if (IsOpaque(gridPainting)) {
+            if (gridImage.getBounds() != bounds || gridImage.getFormat() != juce::Image::RGB)
+                gridImage = juce::Image(juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), false,
+                                        juce::SoftwareImageType());
+            CopyOpaquePixels(gridPainting, gridImage);
+        } else {
+            gridImage = gridPainting;
+        }
+        gridImageState = std::move(state);
+        ++gridImagePaints;
+    }
+    g.drawImageTransformed(gridImage, juce::AffineTransform::scale(1.0f / scale));
+}
+
+bool PianoRollBackground::LinesCrowd() const {
+    if (!isEnabled() && !lineDisplayOnAdjustScreen) return false;
+    const int start = viewStatus->visibleStartClock;
+    const int end = viewStatus->visibleEndClock;
+    const size_t lines = BeatLinesBetween(*score.timeSignatureTrack, start, end).size() +
+                         QuantisationLinesBetween(start, end, quantisationTicks, getWidth()).size();
+    return lines * kFewestPixelsBetweenSparseLines > static_cast<size_t>(getWidth());
+}
+
+void PianoRollBackground::PaintGrid(juce::Graphics& g) const {
     const bool enabled = isEnabled();
     PaintRows(g, enabled);
     if (!enabled && !lineDisplayOnAdjustScreen) return;

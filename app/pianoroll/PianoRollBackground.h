@@ -49,10 +49,31 @@ public:
     // The multiples of the step after start up to end; none beyond 40 ticks per pixel.
     static std::vector<int> QuantisationLinesBetween(int start, int end, int step, int width);
 
+    // Where lines crowd (more than one in two pixels), the grid is painted into an image
+    // at the screen's pixel scale and copied from there while nothing it shows changes
+    // (on by default; off paints it each time).
+    void SetGridCached(bool cached);
+    // How many times the grid has been painted into its image.
+    int GetGridImagePaints() const { return gridImagePaints; }
+
     void paint(juce::Graphics&) override;
     void lookAndFeelChanged() override;
 
 private:
+    // Everything the grid's pixels depend on.
+    struct GridState {
+        int start = 0, end = 0, width = 0, height = 0, quantisation = 0;
+        double top = 0.0, bottom = 0.0;
+        float scale = 0.0f;
+        bool enabled = false, lines = false, followKey = false;
+        juce::Range<int> range;
+        std::vector<juce::uint32> colours;
+        std::vector<int> keys, signatures;
+        bool operator==(const GridState&) const;
+    };
+    GridState CurrentGridState(float scale) const;
+    bool LinesCrowd() const;
+    void PaintGrid(juce::Graphics&) const;
     void PaintRows(juce::Graphics&, bool enabled) const;
     void PaintQuantisationLines(juce::Graphics&) const;
     void PaintBeatLines(juce::Graphics&) const;
@@ -65,6 +86,11 @@ private:
     bool lineDisplayOnAdjustScreen = false;
     bool adjustBackground = true;
     juce::Range<int> recommendedRange;
+    bool gridCached = true;
+    juce::Image gridPainting;
+    juce::Image gridImage;
+    GridState gridImageState;
+    int gridImagePaints = 0;
 
     JUCE_DECLARE_NON_COPYABLE(PianoRollBackground)
 };

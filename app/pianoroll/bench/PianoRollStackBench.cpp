@@ -141,17 +141,42 @@ struct RollStack {
 std::unique_ptr<RollStack> stack;
 
 // Arguments: bars (0 for the whole song), display scale, badges the voice offers (1) or
-// not (0), note area enabled (1) or not (0).
+// not (0), note area enabled (1) or not (0), the background's grid kept in an image (1)
+// or painted each time (0).
 void PianoRollStackPaint(benchmark::State& state) {
     if (stack == nullptr) stack = std::make_unique<RollStack>();
     const int scale = static_cast<int>(state.range(1));
     stack->Show(static_cast<int>(state.range(0)), state.range(2) != 0, state.range(3) != 0);
+    stack->background->SetGridCached(state.range(4) != 0);
     juce::Image image(juce::Image::ARGB, kWidth * scale, kHeight * scale, true);
+    stack->Paint(image, scale);  // the first paint of a view is what the moving case measures
+    const int gridPaints = stack->background->GetGridImagePaints();
     for (auto _ : state) stack->Paint(image, scale);
+    state.counters["grid_images"] = stack->background->GetGridImagePaints() - gridPaints;
 }
 BENCHMARK(PianoRollStackPaint)
-    ->ArgNames({"bars", "scale", "supported", "enabled"})
-    ->ArgsProduct({{0, 8, 4}, {1, 2}, {1, 0}, {1, 0}})
+    ->ArgNames({"bars", "scale", "supported", "enabled", "grid_image"})
+    ->ArgsProduct({{0, 8, 4}, {1, 2}, {1, 0}, {1, 0}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The view moves by a tick before each paint, as while zooming or scrolling: the grid
+// is painted afresh every time. Arguments: bars, display scale, grid image or not.
+void PianoRollStackPaintWhileMoving(benchmark::State& state) {
+    if (stack == nullptr) stack = std::make_unique<RollStack>();
+    const int scale = static_cast<int>(state.range(1));
+    stack->Show(static_cast<int>(state.range(0)), true, true);
+    stack->background->SetGridCached(state.range(2) != 0);
+    juce::Image image(juce::Image::ARGB, kWidth * scale, kHeight * scale, true);
+    int step = 1;
+    for (auto _ : state) {
+        stack->view.visibleEndClock += step;
+        step = -step;
+        stack->Paint(image, scale);
+    }
+}
+BENCHMARK(PianoRollStackPaintWhileMoving)
+    ->ArgNames({"bars", "scale", "grid_image"})
+    ->ArgsProduct({{0, 8}, {1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

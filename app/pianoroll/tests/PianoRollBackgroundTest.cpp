@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/common/Config.h"
 #include "app/document/Score.h"
 #include "app/look/tests/ImageProbe.h"
@@ -214,4 +216,100 @@ TEST(PianoRollBackground, TakesTheQuantisationOfTheControlPanel) {
     status.SetQuantize(9);
     EXPECT_EQ(fixture.background->GetQuantisationTicks(), ControlPanelStatus::QuantizeTable()[9].ticks);
     status.removeListener(fixture.background.get());
+}
+
+namespace {
+
+// The background painted at a display scale over a backdrop, within a clip when given.
+juce::Image BackgroundPaintedAt(PianoRollBackground& background, int scale, juce::Colour backdrop,
+                                juce::Rectangle<int> clip = {}) {
+    juce::Image image = ImageProbe::Blank(background.getWidth() * scale, background.getHeight() * scale, backdrop);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+    if (!clip.isEmpty()) g.reduceClipRegion(clip);
+    background.paintEntireComponent(g, false);
+    return image;
+}
+
+int PixelsThatDiffer(const juce::Image& a, const juce::Image& b) {
+    if (a.getBounds() != b.getBounds()) return -1;
+    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (da.getPixelColour(x, y).getARGB() != db.getPixelColour(x, y).getARGB()) ++differing;
+    return differing;
+}
+
+}  // namespace
+
+TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
+    BackgroundFixture fixture;
+    PianoRollBackground& background = *fixture.background;
+    SetKeys(fixture.score, {KeyTrack::MakeEvent(0, 0, 2), KeyTrack::MakeEvent(7680, 1, -3)});
+    ASSERT_TRUE(fixture.score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(3840 * 3, 3, 4), nullptr));
+    background.SetRecommendedRange({48, 70});
+    const struct {
+        const char* what;
+        int end;
+        bool enabled;
+        int imagePaints;
+    } views[] = {
+        {"1,000 bars: beat lines under a pixel apart", 1000 * 3840, true, 1},
+        {"1,000 bars disabled, no lines", 1000 * 3840, false, 0},
+        {"four bars with quantisation lines", 4 * 3840, true, 0},  // quicker painted than copied
+    };
+    const juce::Rectangle<int> strip(301, 0, 37, kBackgroundHeight);
+    for (const auto& v : views)
+        for (const int scale : {1, 2})
+            for (const juce::Colour backdrop : {juce::Colours::transparentBlack, juce::Colour(0xff406080)}) {
+                const juce::String what = juce::String(v.what) + " at " + juce::String(scale) + "x";
+                fixture.view.visibleEndClock = v.end;
+                background.setEnabled(v.enabled);
+                background.SetGridCached(false);
+                const juce::Image direct = BackgroundPaintedAt(background, scale, backdrop);
+                const juce::Image directStrip = BackgroundPaintedAt(background, scale, backdrop, strip);
+                background.SetGridCached(true);
+                const int paints = background.GetGridImagePaints();
+                EXPECT_EQ(PixelsThatDiffer(BackgroundPaintedAt(background, scale, backdrop), direct), 0) << what;
+                EXPECT_EQ(PixelsThatDiffer(BackgroundPaintedAt(background, scale, backdrop), direct), 0) << what;
+                EXPECT_EQ(PixelsThatDiffer(BackgroundPaintedAt(background, scale, backdrop, strip), directStrip), 0)
+                    << what;
+                EXPECT_EQ(background.GetGridImagePaints(), paints + v.imagePaints) << what;
+            }
+
+    // What the grid shows changes: the image is painted again.
+    background.setEnabled(true);
+    fixture.view.visibleEndClock = 1000 * 3840;
+    const juce::Colour backdrop = juce::Colours::transparentBlack;
+    const auto keepsMatching = [&](const char* what, const std::function<void()>& change) {
+        change();
+        const int paints = background.GetGridImagePaints();
+        const juce::Image cached = BackgroundPaintedAt(background, 1, backdrop);
+        EXPECT_EQ(background.GetGridImagePaints(), paints + 1) << what;
+        background.SetGridCached(false);
+        EXPECT_EQ(PixelsThatDiffer(cached, BackgroundPaintedAt(background, 1, backdrop)), 0) << what;
+        background.SetGridCached(true);
+        BackgroundPaintedAt(background, 1, backdrop);
+    };
+    keepsMatching("scrolled", [&] { fixture.view.visibleStartClock += 960; });
+    keepsMatching("zoomed", [&] { fixture.view.visibleEndClock += 3840; });
+    keepsMatching("rows moved", [&] { fixture.view.visibleTop -= 0.05; });
+    keepsMatching("key changed", [&] { SetKeys(fixture.score, {KeyTrack::MakeEvent(0, 1, 4)}); });
+    keepsMatching("time signature changed", [&] {
+        fixture.score.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 6, 8), nullptr);
+    });
+    keepsMatching("range changed", [&] { background.SetRecommendedRange({40, 60}); });
+    keepsMatching("quantisation changed", [&] {
+        ControlPanelStatus status;
+        status.SetQuantize(9);
+        background.QuantizationChanged(status);
+    });
+    keepsMatching("resized", [&] { background.setSize(kBackgroundWidth - 100, kBackgroundHeight); });
+    keepsMatching("palette changed", [&] {
+        Config::GetInstance().SetScoreEditScreenBackgroundType(2);
+        background.sendLookAndFeelChange();
+    });
+    Config::GetInstance().SetScoreEditScreenBackgroundType(0);
 }

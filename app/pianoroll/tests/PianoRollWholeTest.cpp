@@ -444,6 +444,29 @@ TEST_P(PianoRollWhole, TheLayersStayAlignedWhileTheViewScrollsAndZooms) {
     EXPECT_GE(checked.harmonySlower, 4) << "the other track's notes after this track slows down";
 }
 
+TEST_P(PianoRollWhole, ZoomedFarOutTheGridImageShowsWhatPaintingTheGridShows) {
+    PianoRollWindow window(GetParam());
+    // 400 bars: beat lines about a pixel apart behind the song.
+    window.SetView(0, 400 * 3840, -0.3, 0.3);
+    const auto snapshotAt = [&](float scale) { return window.createComponentSnapshot(window.getLocalBounds(), true, scale); };
+    for (const float scale : {1.0f, 2.0f}) {
+        window.background->SetGridCached(false);
+        const juce::Image painted = snapshotAt(scale);
+        window.background->SetGridCached(true);
+        const int imagePaints = window.background->GetGridImagePaints();
+        const juce::Image first = snapshotAt(scale);
+        const juce::Image again = snapshotAt(scale);
+        EXPECT_EQ(window.background->GetGridImagePaints(), imagePaints + 1) << scale;
+        int differing = 0;
+        for (int y = 0; y < painted.getHeight(); ++y)
+            for (int x = 0; x < painted.getWidth(); ++x)
+                differing += (painted.getPixelAt(x, y) != first.getPixelAt(x, y)) +
+                             (painted.getPixelAt(x, y) != again.getPixelAt(x, y));
+        EXPECT_EQ(differing, 0) << scale;
+        if (scale == 1.0f) SaveScreenshot(again, juce::String("piano_roll_400_bars_") + ModeName(GetParam()));
+    }
+}
+
 TEST_P(PianoRollWhole, TheKeysAndTheQuantiseGridReachTheLayersTheyShareTheViewWith) {
     PianoRollWindow window(GetParam());
     PianoKeys& keys = *window.keys;
