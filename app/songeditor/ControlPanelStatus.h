@@ -50,6 +50,13 @@ public:
     // The current mode's panel cannot be hidden.
     void HidePanel(int mode);
     bool IsPanelShown(int mode) const;
+    // The kind's own shown flag, kept while notes are edited (when IsPanelShown says no).
+    bool IsShownFlagSet(int mode) const {
+        const bool* flag = ShownFlag(mode);
+        return flag != nullptr && *flag;
+    }
+    // Tells the display-panel listeners after flags were set without notification.
+    void NotifyDisplayPanelListeners() { NotifyDisplayPanel(); }
 
     void addListener(QuantizationListener* listener) { quantizationListeners.add(listener); }
     void removeListener(QuantizationListener* listener) { quantizationListeners.remove(listener); }

@@ -43,12 +43,16 @@ void MainPanelFixture::LoadSong(int notes, double tempo) {
             NoteTrack::MakeEvent(480 + i * 480, 480, kSa, kMelody[i % 8], 0, 3, false, false, false, 1, false),
             nullptr));
     EXPECT_TRUE(score.tempoTrack->Replace(0, TempoTrack::MakeEvent(0, tempo), nullptr));
-    // Analysed volume and pitch: a slow swell and a gentle line around middle C.
+    // Analysed volume and pitch: a slow swell, and each note's pitch with a little wave.
+    // A note's number counts octaves from MIDI octave -1 in steps, so MIDI is 12 higher.
     const int frames = static_cast<int>((480 + notes * 480) / 960.0 * 60.0 / tempo / 0.005) + 400;
     std::vector<double> volume, pitch;
     for (int f = 0; f < frames; ++f) {
-        volume.push_back(-12.0 + 6.0 * std::sin(f / 60.0));
-        pitch.push_back(std::log(261.6) + 0.02 * std::sin(f / 25.0));
+        volume.push_back(2.0 + 4.0 * std::sin(f / 60.0));
+        const double tick = f * 0.005 * tempo / 60.0 * 960.0;
+        const int index = juce::jlimit(0, juce::jmax(0, notes - 1), static_cast<int>((tick - 480.0) / 480.0));
+        const double midi = kMelody[index % 8] + 12.0 + 0.15 * std::sin(f / 8.0);
+        pitch.push_back(std::log(440.0 * std::pow(2.0, (midi - 69.0) / 12.0)));
     }
     singer.Engine().analysedCurves[static_cast<uint64_t>(kVolume)] = volume;
     singer.Engine().analysedCurves[static_cast<uint64_t>(kPitch)] = pitch;
