@@ -219,6 +219,46 @@ struct DemoWindow : FirstStart, HostWindow {
     bool Enabled(juce::CommandID id) { return (Info(id).flags & juce::ApplicationCommandInfo::isDisabled) == 0; }
 };
 
+// Removes a key the way a user does on the key-mapping editor, in a window of its own:
+// the category opened, a click on the key's button, "Remove this key-mapping" chosen
+// from its menu with the keyboard.
+bool RemoveKeyOnTheEditor(HostWindow& host, const juce::String& category, const juce::String& key) {
+    juce::DocumentWindow window("Key mappings", juce::Colours::darkgrey, 0);
+    juce::KeyMappingEditorComponent editor(*host.commands.getKeyMappings(), true);
+    editor.setSize(600, 700);
+    window.setContentNonOwned(&editor, true);
+    window.setVisible(true);
+    Pump(50);
+    juce::TreeView* tree = nullptr;
+    for (auto* child : editor.getChildren())
+        if (auto* view = dynamic_cast<juce::TreeView*>(child)) tree = view;
+    if (tree == nullptr || tree->getRootItem() == nullptr) return false;
+    for (int i = 0; i < tree->getRootItem()->getNumSubItems(); ++i)
+        if (tree->getRootItem()->getSubItem(i)->getUniqueName() == category) tree->getRootItem()->getSubItem(i)->setOpen(true);
+    Pump(50);
+    std::function<juce::Button*(juce::Component&)> find = [&](juce::Component& parent) -> juce::Button* {
+        for (auto* child : parent.getChildren()) {
+            if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getName() == key)
+                return button;
+            if (auto* found = find(*child)) return found;
+        }
+        return nullptr;
+    };
+    juce::Button* button = find(editor);
+    if (button == nullptr) return false;
+    button->triggerClick();
+    Pump(100);
+    auto& desktop = juce::Desktop::getInstance();
+    juce::Component* menu = desktop.getComponent(desktop.getNumComponents() - 1);
+    if (menu == &window || menu->getPeer() == nullptr) return false;
+    for (const int code : {juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey}) {
+        menu->getPeer()->handleKeyPress(juce::KeyPress(code));
+        Pump(30);
+    }
+    Pump(50);
+    return true;
+}
+
 juce::ApplicationCommandTarget::InvocationInfo Invocation(juce::CommandID id) {
     juce::ApplicationCommandTarget::InvocationInfo info(id);
     info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::direct;
@@ -396,11 +436,7 @@ TEST(HostCommands, ARemovedDefaultKeyIsKeptAcrossRestartsAndADamagedKeyMapLeaves
     keyMap.deleteFile();
     {
         HostWindow host;
-        juce::KeyMappingEditorComponent editor(*host.commands.getKeyMappings(), true);
-        editor.setSize(500, 600);
-        // What the editor's "remove this key" action does.
-        host.commands.getKeyMappings()->removeKeyPress(HostCommandIDs::Play, 0);
-        Pump(50);
+        ASSERT_TRUE(RemoveKeyOnTheEditor(host, "Transport", "spacebar"));
         ASSERT_TRUE(keyMap.existsAsFile());
         const auto xml = juce::parseXML(keyMap);
         ASSERT_NE(xml, nullptr);
