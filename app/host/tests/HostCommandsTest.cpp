@@ -222,7 +222,8 @@ struct DemoWindow : FirstStart, HostWindow {
 // Removes a key the way a user does on the key-mapping editor, in a window of its own:
 // the category opened, a click on the key's button, "Remove this key-mapping" chosen
 // from its menu with the keyboard.
-bool RemoveKeyOnTheEditor(HostWindow& host, const juce::String& category, const juce::String& key) {
+bool RemoveKeyOnTheEditor(HostWindow& host, const juce::String& category, juce::CommandID command,
+                          const juce::String& key) {
     juce::DocumentWindow window("Key mappings", juce::Colours::darkgrey, 0);
     juce::KeyMappingEditorComponent editor(*host.commands.getKeyMappings(), true);
     editor.setSize(600, 700);
@@ -246,17 +247,23 @@ bool RemoveKeyOnTheEditor(HostWindow& host, const juce::String& category, const 
     };
     juce::Button* button = find(editor);
     if (button == nullptr) return false;
-    button->triggerClick();
-    Pump(100);
     auto& desktop = juce::Desktop::getInstance();
-    juce::Component* menu = desktop.getComponent(desktop.getNumComponents() - 1);
-    if (menu == &window || menu->getPeer() == nullptr) return false;
-    for (const int code : {juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey}) {
-        menu->getPeer()->handleKeyPress(juce::KeyPress(code));
-        Pump(30);
+    const auto topmost = [&desktop] { return desktop.getComponent(desktop.getNumComponents() - 1); };
+    // Without a window manager a late focus change of the display can close a menu, so
+    // the menu is tried again until the key is gone.
+    const auto removed = [&] {
+        return !host.commands.getKeyMappings()->getKeyPressesAssignedToCommand(command).contains(
+            juce::KeyPress::createFromDescription(key));
+    };
+    for (int attempt = 0; attempt < 5 && !removed(); ++attempt) {
+        button->triggerClick();
+        if (!PumpUntil([&] { return topmost() != &window; }, 2000)) continue;
+        juce::Component* menu = topmost();
+        for (const int code : {juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey})
+            if (menu->getPeer() != nullptr) menu->getPeer()->handleKeyPress(juce::KeyPress(code));
+        Pump(50);
     }
-    Pump(50);
-    return true;
+    return removed();
 }
 
 juce::ApplicationCommandTarget::InvocationInfo Invocation(juce::CommandID id) {
@@ -436,7 +443,7 @@ TEST(HostCommands, ARemovedDefaultKeyIsKeptAcrossRestartsAndADamagedKeyMapLeaves
     keyMap.deleteFile();
     {
         HostWindow host;
-        ASSERT_TRUE(RemoveKeyOnTheEditor(host, "Transport", "spacebar"));
+        ASSERT_TRUE(RemoveKeyOnTheEditor(host, "Transport", HostCommandIDs::Play, "spacebar"));
         ASSERT_TRUE(keyMap.existsAsFile());
         const auto xml = juce::parseXML(keyMap);
         ASSERT_NE(xml, nullptr);
