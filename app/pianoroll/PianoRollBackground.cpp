@@ -150,6 +150,9 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (!gridCached || scale < 1.0f || scale != std::floor(scale) || getWidth() <= 0 || getHeight() <= 0 ||
         !LinesCrowd()) {
+        // The images are let go: a view that needs them again paints them afresh anyway.
+        gridImage = juce::Image();
+        gridPainting = juce::Image();
         PaintGrid(g);
         return;
     }
