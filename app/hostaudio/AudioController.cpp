@@ -105,6 +105,20 @@ void AudioController::PrepareToRender(HostAudioPlayHead& renderHead) {
     graph->prepareToPlay(renderHead.GetSampleRate(), blockSize);
 }
 
+void AudioController::BeginOfflineRender(HostAudioPlayHead& renderHead) {
+    const juce::ScopedLock lock(engineLock);
+    renderingOffline = true;
+    graph->setNonRealtime(true);
+    PrepareToRender(renderHead);
+}
+
+void AudioController::EndOfflineRender() {
+    const juce::ScopedLock lock(engineLock);
+    PrepareToRender(playHead);
+    graph->setNonRealtime(false);
+    renderingOffline = false;
+}
+
 bool AudioController::Connect(Graph::NodeID source, int sourceChannel, Graph::NodeID target, int targetChannel) {
     const Graph::Connection connection{{source, sourceChannel}, {target, targetChannel}};
     if (graph->isConnected(connection) || !graph->canConnect(connection)) return false;

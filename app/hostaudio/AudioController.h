@@ -71,6 +71,11 @@ public:
     void PrepareToPlay(int blockSize, double sampleRate);
     void RebuildConnections();
     void PrepareToRender(HostAudioPlayHead& renderHead);
+    // Offline rendering (an export): the graph goes non-realtime on the given play head,
+    // and back to real time on the controller's own. Both wait for the device's block in
+    // progress; while offline the device callback leaves the graph alone.
+    void BeginOfflineRender(HostAudioPlayHead& renderHead);
+    void EndOfflineRender();
     // Wires one track to the output with its recorded state; exclusive leaves every
     // other track (every track for an index past the end) unwired and bypassed.
     bool ConnectTrackToOutput(int index, bool exclusive);
@@ -289,6 +294,8 @@ private:
     juce::MidiBuffer emptyMidi;
     std::atomic<juce::int64> skippedBlocks{0};
     std::atomic<juce::int64> loopSplits{0};
+    // Changed under the engine lock, read by the device thread while holding it.
+    bool renderingOffline = false;
 
     std::unique_ptr<juce::AudioProcessorGraph> graph;
     NodePtr outputNode;

@@ -9,14 +9,15 @@
 // track stops producing audio within a stretch (its song ended), the rest of the block
 // is silenced on every channel and the play head advances only by what was produced.
 // While the graph is suspended (tracks are being inserted or removed) nothing renders
-// and the play head still moves on.
+// and the play head still moves on. While an export renders offline the block stays
+// as the caller gave it and the play head where it was.
 void AudioController::ProcessBlock(const juce::AudioSourceChannelInfo& block) {
     const juce::ScopedTryLock tryLock(engineLock);
     if (!tryLock.isLocked()) {
         ++skippedBlocks;
         return;
     }
-    if (block.buffer == nullptr || block.numSamples <= 0) return;
+    if (block.buffer == nullptr || block.numSamples <= 0 || renderingOffline) return;
 
     const bool suspended = graph->isSuspended();
     if (!suspended) block.clearActiveBufferRegion();

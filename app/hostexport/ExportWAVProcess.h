@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "app/hostexport/WavExportRender.h"
+
+// The WAV export's worker thread behind a modal progress window with a Cancel
+// button. The controller is read anew when the thread starts and may be gone.
+class ExportWAVProcess : public juce::ThreadWithProgressWindow {
+public:
+    using Job = WavExportRender::Job;
+    using Settings = WavExportRender::Settings;
+
+    ExportWAVProcess(std::unique_ptr<AudioController>& controller, HostAudioPlayHead& playHead, Settings settings);
+    ~ExportWAVProcess() override;
+
+    void run() override;
+
+private:
+    std::unique_ptr<AudioController>& controller;
+    HostAudioPlayHead& playHead;
+    const Settings settings;
+};
