@@ -44,18 +44,35 @@ void CommonUtilities::TempoCache::Rebuild(const juce::ValueTree& tempoTrack) {
     tempos.reserve(count);
     startTicks.reserve(count);
     startSeconds.reserve(count);
-    for (const auto& event : tempoTrack) {
-        const double tempo = event[ScoreIds::Tempo];
-        const int tick = event[ScoreIds::Clock];
-        if (startTicks.empty()) {
-            startSeconds.push_back(TickTime::TicksToSeconds(tick, TickTime::kDefaultBpm));
-        } else {
-            const int64_t ticks = static_cast<int64_t>(tick) - startTicks.back();
-            startSeconds.push_back(startSeconds.back() + TickTime::TicksToSeconds(ticks, tempos.back()));
-        }
-        tempos.push_back(tempo);
-        startTicks.push_back(tick);
+    for (const auto& event : tempoTrack) AppendSegment(event);
+}
+
+void CommonUtilities::TempoCache::AppendSegment(const juce::ValueTree& event) {
+    const double tempo = event[ScoreIds::Tempo];
+    const int tick = event[ScoreIds::Clock];
+    if (startTicks.empty()) {
+        startSeconds.push_back(TickTime::TicksToSeconds(tick, TickTime::kDefaultBpm));
+    } else {
+        const int64_t ticks = static_cast<int64_t>(tick) - startTicks.back();
+        startSeconds.push_back(startSeconds.back() + TickTime::TicksToSeconds(ticks, tempos.back()));
     }
+    tempos.push_back(tempo);
+    startTicks.push_back(tick);
+}
+
+void CommonUtilities::TempoCache::Append(const juce::ValueTree& event) {
+    const juce::ScopedLock scopedLock(lock);
+    revision = NextRevision();
+    AppendSegment(event);
+}
+
+void CommonUtilities::TempoCache::RemoveLast() {
+    const juce::ScopedLock scopedLock(lock);
+    revision = NextRevision();
+    if (tempos.empty()) return;
+    tempos.pop_back();
+    startTicks.pop_back();
+    startSeconds.pop_back();
 }
 
 void CommonUtilities::TempoCache::Clear() {

@@ -19,6 +19,10 @@ public:
     // Refills the segments from the tree's events in child order (not sorted here).
     void Rebuild(const juce::ValueTree& tempoTrack);
     void Clear();
+    // The same map as a rebuild after an event was appended to the tree or its last event
+    // removed, in constant time.
+    void Append(const juce::ValueTree& event);
+    void RemoveLast();
 
     int GetLockedCount() const;
     // Changes with every rebuild or clear, unique across all caches of the process: two
@@ -35,6 +39,7 @@ public:
     int SecondsToTick(double seconds) const;
 
 private:
+    void AppendSegment(const juce::ValueTree& event);
     int FindSegmentOfTick(int tick) const;
     int FindSegmentOfSeconds(double seconds) const;
     int LastIndexFor(int index) const;

@@ -125,12 +125,26 @@ void TempoTrack::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifi
     TreeChanged();
 }
 
-void TempoTrack::valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) {
-    TreeChanged();
+// An event appended or the last one removed (as undoing and redoing a load of many
+// marks does, one at a time) changes only the end of the map.
+void TempoTrack::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
+    const juce::ScopedLock scopedLock(trackLock);
+    if (operationDepth > 0) return;
+    const int count = tree.getNumChildren();
+    if (parent == tree && count == tempoCache.GetLockedCount() + 1 && tree.getChild(count - 1) == child)
+        tempoCache.Append(child);
+    else
+        tempoCache.Rebuild(tree);
 }
 
-void TempoTrack::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int) {
-    TreeChanged();
+void TempoTrack::valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree&, int index) {
+    const juce::ScopedLock scopedLock(trackLock);
+    if (operationDepth > 0) return;
+    const int count = tree.getNumChildren();
+    if (parent == tree && index == count && count == tempoCache.GetLockedCount() - 1)
+        tempoCache.RemoveLast();
+    else
+        tempoCache.Rebuild(tree);
 }
 
 void TempoTrack::valueTreeChildOrderChanged(juce::ValueTree&, int, int) {

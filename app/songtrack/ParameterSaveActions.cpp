@@ -34,7 +34,9 @@ DurationParameterSave::NoteChangeTracker::~NoteChangeTracker() {
 }
 
 void DurationParameterSave::NoteChangeTracker::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
-    const int index = parent.indexOf(child);
+    // A load appends its notes: the last child is found without a search.
+    const int last = parent.getNumChildren() - 1;
+    const int index = parent.getChild(last) == child ? last : parent.indexOf(child);
     if (index < 0 || static_cast<size_t>(index) > origins.size()) return;
     origins.insert(origins.begin() + index, -1);
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/common/ScoreIds.h"
+#include "app/common/TempoCache.h"
 #include "app/document/TempoTrack.h"
 
 namespace {
@@ -142,6 +143,36 @@ TEST(TempoTrack, ABatchOfMarksRefreshesTheMapOnceAtItsEnd) {
     double tempo = 0.0;
     track.GetTempoAt(1000 * 960 - 1, tempo);
     EXPECT_DOUBLE_EQ(tempo, 120.0);
+}
+
+// Undoing and redoing marks added one by one changes the map at its end only; wherever
+// the change falls, the map is the one rebuilt from the tree as it stands.
+TEST(TempoTrack, MapsAfterEachUndoAndRedoEqualThoseOfTheTreeAsItStands) {
+    TempoTrack track;
+    juce::UndoManager undo;
+    undo.beginNewTransaction();
+    for (const int beat : {2, 4, 3, 6, 5}) ASSERT_TRUE(track.Add(TempoTrack::MakeEvent(beat * 960, 30.0 * beat), &undo));
+    undo.beginNewTransaction();
+    ASSERT_TRUE(track.Remove(5, &undo));
+    ASSERT_TRUE(track.Remove(2, &undo));
+    const auto expectSameMapAsTree = [&track](const char* when) {
+        CommonUtilities::TempoCache rebuilt;
+        rebuilt.Rebuild(track.tree);
+        for (int beat = 0; beat <= 8; ++beat)
+            EXPECT_EQ(track.ClockToSeconds(beat * 960 + 100), rebuilt.TickToSeconds(beat * 960 + 100))
+                << when << " at beat " << beat;
+    };
+    expectSameMapAsTree("after the removals");
+    while (undo.canUndo()) {
+        ASSERT_TRUE(undo.undo());
+        expectSameMapAsTree("after an undo");
+    }
+    EXPECT_EQ(track.GetNumEvents(), 1);
+    while (undo.canRedo()) {
+        ASSERT_TRUE(undo.redo());
+        expectSameMapAsTree("after a redo");
+    }
+    EXPECT_EQ(track.GetNumEvents(), 4);
 }
 
 TEST(TempoTrack, GetTempoAtReadsTheTempoInForce) {

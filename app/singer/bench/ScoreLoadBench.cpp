@@ -218,5 +218,6 @@ BENCHMARK(BM_LoadSavedTrackTempoMarks)
     ->Args({100000, 0})
     ->Args({1000, 1})
     ->Args({10000, 1})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
