@@ -136,9 +136,10 @@ static void BM_SaveSixteenTrackProject(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSixteenTrackProject)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The part of a save that holds the engine's lock, during which the audio callback
-// renders nothing: the longest gap a save can open in the sound.
-static void BM_EngineStateUnderLock(benchmark::State& state) {
+// The tracks' and transport's state a save gathers while the audio plays on: the engine
+// lock is held only around the transport's few values, and the song tracks' states are
+// read without their render locks.
+static void BM_EngineStateOfASave(benchmark::State& state) {
     ProjectRig& rig = Rig();
     const juce::String folder = rig.file.getParentDirectory().getFullPathName();
     for (auto _ : state) {
@@ -146,7 +147,7 @@ static void BM_EngineStateUnderLock(benchmark::State& state) {
         benchmark::DoNotOptimize(rig.main->GetAudioController().GetStateInformation(root, folder));
     }
 }
-BENCHMARK(BM_EngineStateUnderLock)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineStateOfASave)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void BM_OpenSixteenTrackProject(benchmark::State& state) {
     ProjectRig& rig = Rig();
