@@ -6,6 +6,7 @@
 #include "app/host/ProjectPrompts.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/reporter/CrashReporterSetup.h"
+#include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
 namespace {
@@ -47,6 +48,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     juce::Typeface::clearTypefaceCache();
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
         juce::Desktop::getInstance().getComponent(i)->sendLookAndFeelChange();
+    SetUpTranslations(config.GetDisplayLanguage());
 
     controlPanel = std::make_unique<ControlPanel>(*audioController, commandManager);
     controlPanel->onPlayPressed = [this] {
@@ -250,7 +252,12 @@ void MainComponent::resized() {
     if (editorPanel != nullptr) editorPanel->setBounds(bounds);
 }
 
+void MainComponent::SetUpTranslations(const juce::String& languageCode) { Translations::InstallTranslations(languageCode); }
+
+// The preferences send a look-and-feel change after storing a display language or
+// colour mode; both are re-read here, before the children re-read their texts.
 void MainComponent::lookAndFeelChanged() {
+    SetUpTranslations(Config::GetInstance().GetDisplayLanguage());
     const bool dark = LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode());
     if (dark != lookAndFeel.IsDarkMode()) lookAndFeel.SetColourMode(dark);
 }

@@ -89,6 +89,9 @@ public:
     void lookAndFeelChanged() override;
     void handleCommandMessage(int commandId) override;
 
+    // Installs the translation table of a display-language code for every TRANS.
+    void SetUpTranslations(const juce::String& languageCode);
+
     // The program's temporary folder: private to the user, removed at exit.
     static juce::File TemporaryFolder();
 
