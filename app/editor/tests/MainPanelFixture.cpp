@@ -7,6 +7,12 @@
 
 using namespace SongTrackTesting;
 
+namespace {
+constexpr uint64_t kPitchWithVibrato = 9;
+constexpr uint64_t kVibratoAmplitude = 10;
+constexpr uint64_t kVibratoFrequency = 11;
+}  // namespace
+
 CountingSinger::CountingSinger()
     : Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()),
       engine(static_cast<FakeSingerEngine*>(&GetEngine())) {
@@ -16,7 +22,10 @@ CountingSinger::CountingSinger()
 
 void CountingSinger::GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
                                         bool option) {
-    if (fromEngine) ++analysedFetches;
+    if (fromEngine) {
+        ++analysedFetches;
+        fetchedFrames.emplace_back(kind, first);
+    }
     Singer::GetFrameParameters(kind, out, fromEngine, first, count, option);
 }
 
@@ -56,6 +65,10 @@ void MainPanelFixture::LoadSong(int notes, double tempo) {
     }
     singer.Engine().analysedCurves[static_cast<uint64_t>(kVolume)] = volume;
     singer.Engine().analysedCurves[static_cast<uint64_t>(kPitch)] = pitch;
+    singer.Engine().analysedCurves[kPitchWithVibrato] = pitch;
+    // No analysed vibrato: depth 0 at 5.5 Hz.
+    singer.Engine().analysedCurves[kVibratoAmplitude] = std::vector<double>(static_cast<size_t>(frames), 0.0);
+    singer.Engine().analysedCurves[kVibratoFrequency] = std::vector<double>(static_cast<size_t>(frames), 5.5);
     EXPECT_TRUE(singer.SetVoice(MakeVoice("MainPanel")));
     EXPECT_TRUE(singer.SyncScoreToEngine());
     singer.GetUndoManager().clearUndoHistory();

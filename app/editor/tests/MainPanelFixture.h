@@ -20,6 +20,7 @@ public:
                             bool option) override;
     FakeSingerEngine& Engine() { return *engine; }
     int analysedFetches = 0;
+    std::vector<std::pair<int, int>> fetchedFrames;  // (kind, first) of each fetch
 
 private:
     FakeSingerEngine* engine;

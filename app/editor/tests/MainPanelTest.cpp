@@ -276,3 +276,37 @@ TEST(MainPanel, DraggingNearTheEdgeScrollsAutomatically) {
     f.window.MouseUp(area, {area.getWidth() - 5, 300});
     EXPECT_EQ(f.panel->GetAutoScrollSpeed(), juce::Point<double>());
 }
+
+TEST(MainPanel, ScrollAndZoomStepsInsideTheLoadedRangeFetchNothing) {
+    MainPanelFixture f;
+    f.LoadSong(64);
+    auto& p = *f.panel;
+    f.Control().SetEditMode(ControlPanelStatus::Vibrato);
+    f.Control().SetEditMode(ControlPanelStatus::Pitch);
+    f.Control().ShowPanel(ControlPanelStatus::Volume, true);
+    // The whole song in view: every panel loads its frames on its own timer, once.
+    p.GetHorizontalZoom().setValue(0.2, juce::sendNotificationSync);
+    p.GetVerticalZoom().setValue(0.8, juce::sendNotificationSync);
+    TestWindow::Pump(600);
+    p.GetHorizontalZoom().setValue(5.0, juce::sendNotificationSync);
+    p.GetVerticalZoom().setValue(0.5, juce::sendNotificationSync);
+    TestWindow::Pump(300);
+    const int fetches = f.singer.analysedFetches;
+    const int repaints = p.GetViewRepaintCount();
+    for (int step = 0; step < 50; ++step) {
+        switch (step % 3) {
+            case 0:
+                p.GetHorizontalScrollBar().setCurrentRangeStart(480.0 * (step + 1), juce::sendNotificationSync);
+                break;
+            case 1: p.GetHorizontalZoom().setValue(step % 2 == 0 ? 4.0 : 6.0, juce::sendNotificationSync); break;
+            default: p.GetVerticalScrollBar().setCurrentRangeStart(-0.2 + 0.002 * step, juce::sendNotificationSync);
+        }
+        TestWindow::Pump(5);
+        for (auto* curve : {&p.GetVolumePanel(), &p.GetPitchPanel()}) curve->LoadMissingValues();
+    }
+    EXPECT_EQ(p.GetViewRepaintCount() - repaints, 50);
+    EXPECT_EQ(f.singer.analysedFetches, fetches);
+    for (size_t i = static_cast<size_t>(fetches); i < f.singer.fetchedFrames.size(); ++i)
+        ADD_FAILURE() << "fetched kind " << f.singer.fetchedFrames[i].first << " from frame "
+                      << f.singer.fetchedFrames[i].second << " of " << f.singer.GetFrameCount();
+}
