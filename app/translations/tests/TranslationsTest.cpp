@@ -142,7 +142,8 @@ TEST(Translations, EveryTranslatedLiteralOfTheProgramIsASourceText) {
     const auto literals = ProgramTranslatedLiterals();
     EXPECT_GT(literals.size(), 50u);
     for (const auto& literal : literals)
-        EXPECT_TRUE(known.count(literal) != 0) << "not in the tables: \"" << literal << "\"";
+        EXPECT_TRUE(known.count(literal) != 0)
+            << "\"" << literal << "\" goes into tables/source_texts.txt and, translated, into every table";
 }
 
 TEST(Translations, LiteralScannerJoinsAdjacentLiteralsAndSkipsOtherNames) {
