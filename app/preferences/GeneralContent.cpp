@@ -2,16 +2,13 @@
 
 #include "app/common/Config.h"
 #include "app/common/LanguageTables.h"
+#include "app/preferences/PreferenceRows.h"
 
 namespace {
 
 constexpr int kUseSystemSettingsId = 1;
 constexpr int kFirstLanguageId = 2;
-constexpr float kLabelFontHeight = 14.0f;
 constexpr float kNoteFontHeight = 13.0f;
-constexpr float kHeadingFontHeight = 15.0f;
-constexpr double kControlX = 0.4;
-constexpr double kControlWidth = 0.55;
 constexpr const char* kColorSliderKeys[] = {"Saturation", "Brightness", "Contrast"};
 constexpr const char* kMouseWheelKeys[] = {"Reverse horizontal scroll direction", "Reverse horizontal zoom direction",
                                            "Reverse vertical zoom direction"};
@@ -69,7 +66,7 @@ GeneralContent::GeneralContent(juce::Component& mainWindow) : mainWindowContent(
     addAndMakeVisible(rebootNote);
 
     for (auto* heading : {&playbackHeading, &mouseWheelHeading}) {
-        heading->setFont(juce::Font(kHeadingFontHeight, juce::Font::bold));
+        heading->setFont(juce::Font(PreferenceRows::kHeadingFontHeight, juce::Font::bold));
         heading->setBorderSize({});
         addAndMakeVisible(*heading);
     }
@@ -111,7 +108,7 @@ void GeneralContent::AddRow(juce::Component& control, const char* labelKey) {
     addAndMakeVisible(control);
     auto label = std::make_unique<juce::Label>();
     label->setJustificationType(juce::Justification::centredRight);
-    label->setFont(juce::Font(kLabelFontHeight));
+    label->setFont(juce::Font(PreferenceRows::kLabelFontHeight));
     label->setAccessible(false);
     label->attachToComponent(&control, true);
     addAndMakeVisible(*label);
@@ -198,23 +195,23 @@ void GeneralContent::RefreshMainWindowAndDialog() {
 
 void GeneralContent::resized() {
     const int width = getWidth();
-    const int x = juce::roundToInt(kControlX * width);
-    const int controlWidth = juce::roundToInt(kControlWidth * width);
-    const int headingWidth = juce::jmax(0, width - kHeadingX);
-    int y = kTopMargin;
+    const int x = juce::roundToInt(PreferenceRows::kControlX * width);
+    const int controlWidth = juce::roundToInt(PreferenceRows::kControlWidth * width);
+    const int headingWidth = juce::jmax(0, width - PreferenceRows::kHeadingX);
+    int y = PreferenceRows::kTopMargin;
     auto place = [&](juce::Component& control) {
-        control.setBounds(x, y, controlWidth, kRowHeight);
-        y += kRowHeight + kRowGap;
+        control.setBounds(x, y, controlWidth, PreferenceRows::kRowHeight);
+        y += PreferenceRows::kRowHeight + PreferenceRows::kRowGap;
     };
     auto placeHeading = [&](juce::Label& heading) {
-        heading.setBounds(kHeadingX, y, headingWidth, kRowHeight);
-        y += kRowHeight + kRowGap;
+        heading.setBounds(PreferenceRows::kHeadingX, y, headingWidth, PreferenceRows::kRowHeight);
+        y += PreferenceRows::kRowHeight + PreferenceRows::kRowGap;
     };
     place(displayLanguage);
     place(colorTheme);
     for (auto& slider : colorSliders) place(*slider);
-    sendReport.setBounds(x, y, controlWidth, kRowHeight);
-    y += kRowHeight;
+    sendReport.setBounds(x, y, controlWidth, PreferenceRows::kRowHeight);
+    y += PreferenceRows::kRowHeight;
     place(rebootNote);
     placeHeading(playbackHeading);
     place(returnToStart);

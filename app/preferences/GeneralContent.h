@@ -18,11 +18,6 @@ public:
     explicit GeneralContent(juce::Component& mainWindowContent);
     ~GeneralContent() override;
 
-    static constexpr int kTopMargin = 15;
-    static constexpr int kRowHeight = 22;
-    static constexpr int kRowGap = 8;
-    static constexpr int kHeadingX = 20;
-
     juce::ComboBox& GetDisplayLanguageBox() { return displayLanguage; }
     juce::ComboBox& GetColorThemeBox() { return colorTheme; }
     SymmetricSlider& GetColorSlider(int index) { return *colorSliders[static_cast<size_t>(index)]; }
