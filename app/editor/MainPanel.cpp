@@ -115,7 +115,9 @@ MainPanel::MainPanel(Singer& songTrack, const PluginStatus& plugin, ControlPanel
         panel->addChangeListener(this);
     }
     vibratoPanel->SetCollectiveSelectionPanel(collectiveSelection.get());
-    addAndMakeVisible(*pitchWithVibrato);
+    behindLayer.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(behindLayer);
+    behindLayer.addAndMakeVisible(*pitchWithVibrato);
     addAndMakeVisible(*collectiveSelection);
     collectiveSelection->setAlwaysOnTop(true);
     addAndMakeVisible(*playPositionLine);
@@ -231,11 +233,11 @@ void MainPanel::RelayoutPanels() {
     editingArea = layout.editingArea;
     markPanel->setBounds(layout.markPanel);
     keys->setBounds(layout.keys);
-    for (juce::Component* layer :
-         {static_cast<juce::Component*>(background.get()), static_cast<juce::Component*>(otherTracks.get()),
-          static_cast<juce::Component*>(pitchWithVibrato.get())})
+    for (juce::Component* layer : {static_cast<juce::Component*>(background.get()),
+                                   static_cast<juce::Component*>(otherTracks.get()), &behindLayer})
         layer->setBounds(layout.editingArea);
-    for (const int mode : {-1, 1, 7, 8, 9, 6, 12}) GetModePanel(mode)->setBounds(layout.editingArea);
+    for (auto* behind : behindLayer.getChildren()) behind->setBounds(behindLayer.getLocalBounds());
+    for (const int mode : {-1, 1, 7, 8, 9, 6, 12}) PlacePanel(*GetModePanel(mode));
     collectiveSelection->setBounds(layout.overlays);
     playPositionLine->setBounds(layout.overlays);
     horizontalScrollBar.setBounds(layout.horizontalScrollBar);
@@ -249,6 +251,14 @@ void MainPanel::RelayoutPanels() {
     languageSelector->setBounds(layout.languageSelector);
     UpdateVisibleRange(true, GetPlayPositionTick());
     UpdateVisibleRange(false);
+}
+
+void MainPanel::PlacePanel(juce::Component& panel) {
+    panel.setBounds(panel.getParentComponent() == &behindLayer ? behindLayer.getLocalBounds() : editingArea);
+}
+
+float MainPanel::GetEffectiveAlpha(const juce::Component& panel) const {
+    return panel.getAlpha() * (panel.getParentComponent() == &behindLayer ? behindLayer.getAlpha() : 1.0f);
 }
 
 void MainPanel::paint(juce::Graphics& g) {
@@ -271,16 +281,22 @@ void MainPanel::UpdatePanelStates() {
     const int mode = controlStatus.GetEditMode();
     const auto shown = [this](int kind) { return controlStatus.IsPanelShown(kind); };
     const bool detailed = vibratoPanel->GetMode() == VibratoPanel::Detailed;
-    const auto apply = [](juce::Component& panel, const PanelState& state) {
+    // The panels behind the current one share one half-transparent layer: one
+    // composition per repaint instead of one per panel.
+    const auto apply = [this](juce::Component& panel, const PanelState& state) {
+        juce::Component& home = state.onTop ? static_cast<juce::Component&>(*this) : behindLayer;
+        if (panel.getParentComponent() != &home) {
+            home.addChildComponent(panel);
+            PlacePanel(panel);
+        }
         panel.setAlwaysOnTop(state.onTop);
         panel.setEnabled(state.enabled);
         panel.setVisible(state.visible);
-        panel.setAlpha(state.alpha);
     };
     for (const int kind : {1, 7, 8, 9, 6, 12}) apply(*GetModePanel(kind), PanelState::For(kind, mode, shown, detailed));
     const auto behind = PanelState::For(PanelState::kPitchWithVibrato, mode, shown, detailed);
     pitchWithVibrato->setVisible(behind.visible);
-    pitchWithVibrato->setAlpha(behind.alpha);
+    behindLayer.setAlpha(behind.alpha);  // 0.5 for every panel behind
 
     const bool notes = mode == ControlPanelStatus::Note;
     otherTracks->setVisible(notes);
@@ -291,6 +307,7 @@ void MainPanel::UpdatePanelStates() {
         noteArea->toBack();
         background->toBack();
     }
+    behindLayer.setVisible(!notes);
     collectiveSelection->toFront(false);
     playPositionLine->toFront(false);
     repaint();

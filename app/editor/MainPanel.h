@@ -97,6 +97,8 @@ public:
     // The panel of an edit mode, or null when the mode has none.
     juce::Component* GetModePanel(int editMode) const;
     juce::Rectangle<int> GetEditingArea() const { return editingArea; }
+    // A panel's alpha as drawn: behind the current panel they share a half-transparent layer.
+    float GetEffectiveAlpha(const juce::Component& panel) const;
     // The automatic-scroll speeds of the current drag (ticks, pitch units per step).
     juce::Point<double> GetAutoScrollSpeed() const { return {autoScrollX, autoScrollY}; }
     // How many times a view change asked for a repaint.
@@ -135,6 +137,7 @@ private:
     void DisconnectListeners();
     void SetTitles();
     void ShowContextMenu(const juce::MouseEvent& e);
+    void PlacePanel(juce::Component& panel);
     void HorizontalZoomChanged();
     void VerticalZoomChanged();
     void MoveStart(juce::ScrollBar& bar, double start, juce::NotificationType notification);
@@ -173,6 +176,7 @@ private:
     std::unique_ptr<AcousticFeaturePanel> agePanel;
     std::unique_ptr<AcousticFeaturePanel> huskyPanel;
     std::unique_ptr<LogF0WithVibratoPanel> pitchWithVibrato;
+    juce::Component behindLayer;
     std::unique_ptr<CollectiveSelectionPanel> collectiveSelection;
     std::unique_ptr<PlayPositionPanel> playPositionLine;
     std::unique_ptr<InitialLanguageSelector> languageSelector;

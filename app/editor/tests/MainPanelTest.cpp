@@ -43,7 +43,10 @@ TEST(MainPanel, LayoutAtSmallWidthsAndLaneCounts) {
     EXPECT_EQ(f.panel->GetNoteArea().getY(), 24);
     ShowLanes(*f.panel, 4);
     EXPECT_EQ(f.panel->GetMarkPanel().getHeight(), 120);
-    EXPECT_EQ(f.panel->GetVolumePanel().getBounds(), juce::Rectangle<int>(78, 120, 708, 466));
+    auto& volume = f.panel->GetVolumePanel();
+    EXPECT_EQ(f.panel->getLocalArea(&volume, volume.getLocalBounds()), juce::Rectangle<int>(78, 120, 708, 466));
+    f.Control().SetEditMode(ControlPanelStatus::Volume);
+    EXPECT_EQ(volume.getBounds(), juce::Rectangle<int>(78, 120, 708, 466));
     EXPECT_EQ(f.panel->GetCollectiveSelectionPanel().getBounds(), juce::Rectangle<int>(78, 0, 708, 586));
 }
 
@@ -55,10 +58,11 @@ TEST(MainPanel, PanelStatesFollowTheEditMode) {
         bool visible;
         float alpha;
     };
-    const auto check = [](const char* what, std::initializer_list<Expect> expectations) {
+    auto& panelOwner = *f.panel;
+    const auto check = [&panelOwner](const char* what, std::initializer_list<Expect> expectations) {
         for (const auto& e : expectations) {
             EXPECT_EQ(e.panel->isVisible(), e.visible) << what << " " << e.panel->getName();
-            if (e.visible) EXPECT_NEAR(e.panel->getAlpha(), e.alpha, 0.01) << what;
+            if (e.visible) EXPECT_NEAR(panelOwner.GetEffectiveAlpha(*e.panel), e.alpha, 0.01) << what;
         }
     };
     auto& p = *f.panel;
