@@ -234,6 +234,30 @@ public:
     // post action it is wired to the output at once.
     bool AddTrack(int type, bool withPostAction, int index, const juce::String& path);
 
+    // Score imports, each one undo step of new song tracks appended at the end (audio
+    // tracks too for project files); a track whose load fails stays, empty. Skip flags
+    // keep the project's tempo, time-signature and key marks.
+    void ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo, const juce::String& trackName);
+    void ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics, const juce::String& initialLyric);
+    // The given MIDI tracks in that order (indices outside the file skipped), each named
+    // by the song-track counter.
+    void ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks, bool skipMarks,
+                        int lyricEncoding, bool adjustLyrics, const juce::String& initialLyric);
+    // A stored song track; false, adding nothing, when the file cannot be read or its
+    // bytes are not a song track's state.
+    bool ImportTrackData(const juce::File& file, bool skipMarks);
+    // Singer and audio entries of a project file; the marks of markEntry (-1: the first
+    // singer entry) unless skipped; relative audio paths resolved against baseFolder.
+    void ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data, bool skipMarks, int markEntry,
+                             const juce::File& baseFolder);
+    // One sequence per song track, in track order.
+    void ExportMIDIData(juce::OwnedArray<juce::MidiMessageSequence>& sequences);
+    // One entry per track in track order; audio paths relative to baseFolder.
+    void ExportSynthesisData(nwsynthesisdata::NWSynthesisDataManager& data, const juce::File& baseFolder);
+    // Told, and waited for, when stored track data comes from a newer program; the
+    // import goes on afterwards. Without it a modal warning box is shown.
+    std::function<void(const juce::String& text)> onNewerTrackData;
+
     void AddPlayControlListener(PlayControlListener* listener);
     void RemovePlayControlListener(PlayControlListener* listener);
 
@@ -260,6 +284,9 @@ private:
     // Performs an action of the current transaction; a failure leaves its text as a breadcrumb.
     bool Perform(juce::UndoableAction* action, const juce::String& failure);
     void RemoveTrackWithEvents(int index);
+    // Appends a song track with the record and wires it, as part of the current
+    // transaction; its index, or -1 when it could not be added.
+    int AppendImportedTrack(const TrackInfo& info);
     void Warn(const juce::String& text) const;
     void NotifyPosition(double seconds);
     template <typename Call>

@@ -10,6 +10,7 @@
 
 namespace nwsynthesisdata {
 class NWSingerData;
+class NWSynthesisDataManager;
 }
 
 struct AudioEventInfo;

@@ -62,6 +62,9 @@ void AbstractAudioAction::JoinSoloIfAny(int index, bool anySoloed) {
     if (anySoloed) controller.SetTrackState(index, ITrackControl::Solo);
 }
 
+AddTrackAction::AddTrackAction(AudioController& owner, int index, const TrackInfo& info)
+    : AbstractAudioAction(owner), trackIndex(index), record(info) {}
+
 AddTrackAction::~AddTrackAction() = default;
 
 bool AddTrackAction::perform() {
@@ -82,6 +85,9 @@ bool AddTrackAction::undo() {
     record.selected = false;
     return RemoveTrack(trackIndex, singer, state);
 }
+
+DeleteTrackAction::DeleteTrackAction(AudioController& owner, int index)
+    : AbstractAudioAction(owner), trackIndex(index) {}
 
 DeleteTrackAction::~DeleteTrackAction() = default;
 

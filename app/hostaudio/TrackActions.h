@@ -43,8 +43,7 @@ private:
 
 class AddTrackAction : public AbstractAudioAction {
 public:
-    AddTrackAction(AudioController& owner, int index, const TrackInfo& info)
-        : AbstractAudioAction(owner), trackIndex(index), record(info) {}
+    AddTrackAction(AudioController& owner, int index, const TrackInfo& info);
     ~AddTrackAction() override;
     bool perform() override;
     bool undo() override;
@@ -72,7 +71,7 @@ private:
 
 class DeleteTrackAction : public AbstractAudioAction {
 public:
-    DeleteTrackAction(AudioController& owner, int index) : AbstractAudioAction(owner), trackIndex(index) {}
+    DeleteTrackAction(AudioController& owner, int index);
     ~DeleteTrackAction() override;
     bool perform() override;
     bool undo() override;

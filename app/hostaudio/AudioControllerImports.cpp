@@ -1,0 +1,206 @@
+#include <memory>
+
+#include "app/common/CommonUtilities.h"
+#include "app/document/Score.h"
+#include "app/document/ScoreForMusicalSymbol.h"
+#include "app/hostaudio/AudioController.h"
+#include "app/hostaudio/AudioFileProcessor.h"
+#include "app/hostaudio/TrackActions.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/singer/Singer.h"
+#include "engine/api/NWScore.h"
+#include "synthesisdata/NWSingerData.h"
+#include "synthesisdata/NWSynthesisDataManager.h"
+
+namespace {
+
+const juce::Identifier kSavedVersion{"VersionOfAppFileSaved"};
+constexpr const char* kNewestReadableVersion = "1.19.2.0";
+constexpr const char* kNewerVersionText =
+    "This file was created with a newer version of Cantelo (XXX) and some information may not be loaded "
+    "correctly.\nPlease get the latest version of Cantelo from the website.";
+
+int StateOf(const nwsynthesisdata::NWTrackInfo& info) {
+    // A muted track stays muted by the user: muted by solo would sound once solo ends.
+    if (info.mute) return ITrackControl::Muted;
+    return info.solo ? ITrackControl::Solo : ITrackControl::Normal;
+}
+
+}  // namespace
+
+int AudioController::AppendImportedTrack(const TrackInfo& info) {
+    const int index = GetTrackCount();
+    if (!Perform(new AddTrackAction(*this, index, info), "Failed to add track.")) return -1;
+    if (!Perform(new PostActionOfAddTrack(*this, index), "Failed post action of add track.")) return -1;
+    return index;
+}
+
+void AudioController::ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo,
+                                    const juce::String& trackName) {
+    AddBreadcrumb("ImportUSTData");
+    undoManager.beginNewTransaction("Load UST");
+    TrackInfo info;
+    info.name = trackName;
+    const int index = AppendImportedTrack(info);
+    if (Singer* singer = GetSongTrackSinger(index)) singer->LoadUST(data, skipTempo, false);
+    sendChangeMessage();
+}
+
+void AudioController::ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics,
+                                     const juce::String& initialLyric) {
+    AddBreadcrumb("ImportMusicXML");
+    undoManager.beginNewTransaction("Load MusicXML");
+    TrackInfo info;
+    info.name = file.getFileNameWithoutExtension();
+    const int index = AppendImportedTrack(info);
+    if (Singer* singer = GetSongTrackSinger(index))
+        singer->LoadMusicXML(file.getFullPathName(), skipMarks, skipMarks, adjustLyrics, initialLyric, false);
+    sendChangeMessage();
+}
+
+void AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks,
+                                     bool skipMarks, int lyricEncoding, bool adjustLyrics,
+                                     const juce::String& initialLyric) {
+    AddBreadcrumb("ImportMIDIData");
+    juce::MidiMessageSequence tempoEvents;
+    juce::MidiMessageSequence timeSignatureEvents;
+    midi.findAllTempoEvents(tempoEvents);
+    midi.findAllTimeSigEvents(timeSignatureEvents);
+    undoManager.beginNewTransaction("Load MIDI");
+    for (const int track : tracks) {
+        if (track < 0 || track >= midi.getNumTracks()) continue;
+        TrackInfo info;
+        info.name = MakeTrackName(SongTrack);
+        const int index = AppendImportedTrack(info);
+        if (Singer* singer = GetSongTrackSinger(index))
+            singer->LoadMIDI(midi.getTrack(track), tempoEvents, timeSignatureEvents, midi.getTimeFormat(),
+                             static_cast<double>(grid), skipMarks, skipMarks, lyricEncoding, adjustLyrics,
+                             initialLyric, false);
+    }
+    sendChangeMessage();
+}
+
+bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {
+    AddBreadcrumb("ImportTrackData");
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData(bytes)) return false;
+    const juce::ValueTree tree = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    if (!tree.isValid()) {
+        if (reporter != nullptr) reporter->AddBreadcrumb(true, "Track data is not a song track's state.");
+        return false;
+    }
+    const juce::String version = tree.getProperty(kSavedVersion).toString();
+    if (tree.hasProperty(kSavedVersion) && CompareVersionStrings(kNewestReadableVersion, version) < 0) {
+        const juce::String text = TRANS(kNewerVersionText).replace("XXX", version);
+        if (onNewerTrackData)
+            onNewerTrackData(text);
+        else
+            juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::WarningIcon, TRANS("Warning"), text);
+    }
+    undoManager.beginNewTransaction("Load nwsprj");
+    TrackInfo info;
+    info.name = file.getFileNameWithoutExtension();
+    const int index = GetTrackCount();
+    if (!Perform(new AddTrackAction(*this, index, info), "Failed to add track.")) return true;
+    bool substituted = false;
+    if (auto* processor = GetSingerProcessor(index)) processor->LoadTrackData(tree, skipMarks, false, substituted);
+    if (Perform(new PostActionOfAddTrack(*this, index), "Failed post action of add track.") && substituted &&
+        onVoicesSubstituted)
+        onVoicesSubstituted("\"" + info.name + "\"");
+    sendChangeMessage();
+    return true;
+}
+
+void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data, bool skipMarks,
+                                          int markEntry, const juce::File& baseFolder) {
+    AddBreadcrumb("ImportSynthesisData");
+    undoManager.beginNewTransaction("Import");
+    const auto size = static_cast<int>(data.GetSize());
+    if (!skipMarks) {
+        int entry = markEntry;
+        for (int i = 0; entry < 0 && i < size; ++i)
+            if (data.GetType(static_cast<uint64_t>(i)) == nwsynthesisdata::kTrackKindSinger) entry = i;
+        nwsynthesisdata::NWSingerData singerData;
+        if (entry >= 0 && data.GetSingerData(static_cast<uint64_t>(entry), singerData) == 0) {
+            BeginSharedMarkChange(nullptr);
+            Score marks(&tempoTrack, &timeSignatureTrack, &keyTrack);
+            Score::ScoreForMusicalSymbol writer(marks, &undoManager);
+            tempoTrack.Clear(&undoManager);
+            timeSignatureTrack.Clear(&undoManager);
+            keyTrack.Clear(&undoManager);
+            singerData.GetScore().CopyTo(writer);
+            EndSharedMarkChange(nullptr);
+        }
+    }
+    for (int i = 0; i < size; ++i) {
+        const auto kind = data.GetType(static_cast<uint64_t>(i));
+        if (kind != nwsynthesisdata::kTrackKindSinger && kind != nwsynthesisdata::kTrackKindAudio) continue;
+        nwsynthesisdata::NWTrackInfo entryInfo;
+        if (data.GetTrackInfo(static_cast<uint64_t>(i), entryInfo) != 0) continue;
+        TrackInfo info;
+        info.name = juce::String::fromUTF8(entryInfo.name.c_str());
+        info.type = kind == nwsynthesisdata::kTrackKindSinger ? SongTrack : AudioTrack;
+        info.volume = entryInfo.volume;
+        info.pan = entryInfo.pan;
+        info.state = StateOf(entryInfo);
+        const int index = AppendImportedTrack(info);
+        if (index < 0) continue;
+        // Adding a track starts it Normal; the file's state is applied once it is wired.
+        if (info.state != Normal) SetTrackState(index, info.state);
+        if (info.type == SongTrack) {
+            nwsynthesisdata::NWSingerData singerData;
+            Singer* singer = GetSongTrackSinger(index);
+            if (singer != nullptr && data.GetSingerData(static_cast<uint64_t>(i), singerData) == 0)
+                singer->LoadQSP(singerData, true, true, false);
+            continue;
+        }
+        std::vector<nwsynthesisdata::NWAudioEvent> events;
+        if (data.GetNotes(static_cast<uint64_t>(i), events) != 0) continue;
+        for (const auto& event : events) {
+            const juce::String path = baseFolder.getChildFile(juce::String::fromUTF8(event.path.c_str())).getFullPathName();
+            Perform(new AddAudioEventAction(*this, index, path, event.startTime), "Failed to add event.");
+        }
+    }
+    sendChangeMessage();
+}
+
+void AudioController::ExportMIDIData(juce::OwnedArray<juce::MidiMessageSequence>& sequences) {
+    AddBreadcrumb("ExportMIDIData");
+    for (int i = 0; i < GetTrackCount(); ++i) {
+        Singer* singer = GetSongTrackSinger(i);
+        if (singer == nullptr) continue;
+        auto sequence = std::make_unique<juce::MidiMessageSequence>();
+        singer->WriteMidiSequence(*sequence);
+        sequences.add(sequence.release());
+    }
+}
+
+void AudioController::ExportSynthesisData(nwsynthesisdata::NWSynthesisDataManager& data,
+                                          const juce::File& baseFolder) {
+    AddBreadcrumb("ExportSynthesisData");
+    for (int i = 0; i < GetTrackCount(); ++i) {
+        const auto row = static_cast<uint64_t>(i);
+        if (Singer* singer = GetSongTrackSinger(i)) {
+            nwsynthesisdata::NWSingerData singerData;
+            singer->WriteSingerData(singerData);
+            data.SetSingerData(row, singerData);
+        } else if (trackInfos[static_cast<size_t>(i)].type == AudioTrack) {
+            std::vector<nwsynthesisdata::NWAudioEvent> events;
+            AudioEventInfo event;
+            for (int e = 0; e < GetEventCount(i); ++e) {
+                if (!GetEventInfo(i, e, event)) continue;
+                const juce::String path = juce::File(event.path).getRelativePathFrom(baseFolder);
+                events.push_back({event.offset, path.toStdString()});
+            }
+            data.SetNotes(row, events);
+        }
+        const TrackInfo& info = trackInfos[static_cast<size_t>(i)];
+        nwsynthesisdata::NWTrackInfo entryInfo;
+        entryInfo.name = info.name.toStdString();
+        entryInfo.volume = info.volume;
+        entryInfo.pan = info.pan;
+        entryInfo.solo = info.state == Solo;
+        entryInfo.mute = info.state == Muted || info.state == MutedBySolo;
+        data.SetTrackInfo(row, entryInfo);
+    }
+}
