@@ -44,7 +44,8 @@ struct ReferenceSong {
 };
 
 // Plays blocks at a position inside the song until the instance sings (its voice
-// loaded and checked, the host tempo taken); false after ten seconds.
+// loaded and checked, the host tempo taken), then lets the engine settle; false after
+// ten seconds.
 bool WaitUntilSinging(HostedInstrument& hosted, juce::int64 position, int blockSize);
 
 }  // namespace InstrumentHosting

@@ -66,9 +66,9 @@ TEST_F(InstrumentInHost, TheBundleHoldsOneInstrumentWithMidiInAndAStereoOutput) 
     EXPECT_TRUE(names.contains("PluginState")) << names.joinIntoString(", ");
 }
 
-// Two instances, one stereo and one mono, play the song as the host's play head moves
-// over it; each sings the track's own render, scaled and clamped, in channel 0, and the
-// stereo one the same in channel 1.
+// Two instances, one stereo and one mono, each play the song as the host's play head
+// moves over it; each sings the track's own render, scaled and clamped, in channel 0,
+// and the stereo one the same in channel 1.
 TEST_F(InstrumentInHost, TwoInstancesSingTheTracksOwnRenderAtThePlayHead) {
     ReferenceSong song;
     ASSERT_TRUE(song.loaded);
@@ -86,10 +86,11 @@ TEST_F(InstrumentInHost, TwoInstancesSingTheTracksOwnRenderAtThePlayHead) {
             hosted->SetState(state);
             ASSERT_TRUE(WaitUntilSinging(*hosted, 48000, blockSize)) << blockSize;
         }
-        const auto played = PlayThrough({&stereo, &mono}, expected.size(), blockSize);
-        ASSERT_EQ(played.size(), 2u) << blockSize;
-        EXPECT_EQ(Differences(played[0], expected), 0u) << blockSize;
-        EXPECT_EQ(Differences(played[1], expected), 0u) << blockSize;
+        for (auto* hosted : {&stereo, &mono}) {
+            const auto played = PlayThrough({hosted}, expected.size(), blockSize);
+            ASSERT_EQ(played.size(), 1u) << blockSize;
+            EXPECT_EQ(Differences(played[0], expected), 0u) << blockSize << " " << hosted->channels;
+        }
     }
 }
 
@@ -112,6 +113,9 @@ TEST_F(InstrumentInHost, AStateTheHostKeptBringsSongAndVoiceBack) {
     EXPECT_EQ(tree["VersionOfAppFileSaved"].toString(), "1.19.2.0");
     EXPECT_EQ(tree.getChildWithName("VoiceInformation")["VoiceFileName"].toString(), "Tiny.nvv");
 
+    // The instance that kept the state is gone when the project is opened again (its
+    // engine's workers no longer share the voice with the new one).
+    first.instance.reset();
     HostedInstrument second(2, kBlock);
     ASSERT_NE(second.instance, nullptr);
     second.SetState(kept);

@@ -108,14 +108,15 @@ void BM_InstrumentSaveState(benchmark::State& state) {
 }
 BENCHMARK(BM_InstrumentSaveState)->Unit(benchmark::kMillisecond);
 
-// A new instance takes the saved state: the song, its voice and its analysis.
+// A new instance takes the saved state: the song, its voice and its analysis. With
+// another instance singing (the voice already loaded in the process, as in a host's
+// project of several) or alone (the voice's models loaded from disk as well).
 void BM_InstrumentRestoreState(benchmark::State& state) {
     juce::MemoryBlock saved;
-    {
-        BenchInstrument source(true);
-        if (!source.ready) return state.SkipWithError("the tiny voice does not load");
-        source.processor->getStateInformation(saved);
-    }
+    auto source = std::make_unique<BenchInstrument>(true);
+    if (!source->ready) return state.SkipWithError("the tiny voice does not load");
+    source->processor->getStateInformation(saved);
+    if (state.range(0) == 0) source.reset();
     for (auto _ : state) {
         state.PauseTiming();
         BenchInstrument target(false);
@@ -127,6 +128,6 @@ void BM_InstrumentRestoreState(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InstrumentRestoreState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstrumentRestoreState)->Unit(benchmark::kMillisecond)->ArgName("voice_in_use")->Arg(1)->Arg(0);
 
 }  // namespace
