@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "app/common/Config.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/preferences/PreferenceComponent.h"
+#include "app/preferences/PreferenceTabButton.h"
+#include "app/translations/Translations.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
+
+namespace {
+
+struct MainWindowStandIn : juce::Component {
+    void lookAndFeelChanged() override {
+        Translations::InstallTranslations(Config::GetInstance().GetDisplayLanguage());
+    }
+};
+
+// The preferences in an unshown dialog window (for its title) whose content stands
+// in a test window of the dialog's size.
+struct PreferencesShown {
+    explicit PreferencesShown(bool dark = true)
+        : window(PreferenceComponent::kWidth, PreferenceComponent::kHeight, dark) {
+        Config::GetInstance().SetDisplayLanguage("en_US");
+        Translations::InstallTranslations("en_US");
+        mainWindow.addAndMakeVisible(mainContent);
+        titleHolder.setContentNonOwned(&holder, false);
+        holder.setSize(PreferenceComponent::kWidth, PreferenceComponent::kHeight);
+        window.addAndMakeVisible(preferences);
+        preferences.setTopLeftPosition(0, 0);
+        TestWindow::Pump();
+    }
+    ~PreferencesShown() {
+        Config::GetInstance().SetDisplayLanguage("en_US");
+        Translations::InstallTranslations("en_US");
+    }
+    TestWindow mainWindow{200, 100};
+    MainWindowStandIn mainContent;
+    juce::AudioDeviceManager devices;
+    juce::ApplicationCommandManager commands;
+    TestWindow window;
+    PreferenceComponent preferences{mainContent, devices, *commands.getKeyMappings()};
+    juce::DialogWindow titleHolder{"Preferences", juce::Colours::black, true, false};
+    juce::Component holder;
+};
+
+}  // namespace
+
+TEST(PreferenceComponent, FourPagesInLeftTabsAtTheDialogSize) {
+    PreferencesShown shown;
+    auto& prefs = shown.preferences;
+    EXPECT_EQ(prefs.getTabNames(), juce::StringArray({"General", "Editor", "Audio", "Shortcuts"}));
+    EXPECT_EQ(prefs.getOrientation(), juce::TabbedButtonBar::TabsAtLeft);
+    EXPECT_EQ(prefs.getTabBarDepth(), 100);
+    EXPECT_EQ(prefs.getBounds().getWidth(), 640);
+    EXPECT_EQ(prefs.getBounds().getHeight(), 480);
+    EXPECT_NE(dynamic_cast<juce::AudioDeviceSelectorComponent*>(prefs.getTabContentComponent(2)), nullptr);
+    EXPECT_NE(dynamic_cast<juce::KeyMappingEditorComponent*>(prefs.getTabContentComponent(3)), nullptr);
+    auto* view = dynamic_cast<juce::Viewport*>(prefs.getTabContentComponent(0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isHorizontalScrollBarShown());
+    EXPECT_EQ(prefs.GetGeneralContent().getWidth(), view->getMaximumVisibleWidth());
+    EXPECT_EQ(prefs.GetGeneralContent().getHeight(), 487);
+    SaveScreenshot(shown.window.Snapshot(), "preferences-general");
+}
+
+TEST(PreferenceComponent, HoveredTabLightensInDarkModeAndDarkensInLight) {
+    for (const bool dark : {true, false}) {
+        PreferencesShown shown(dark);
+        auto* tab = dynamic_cast<PreferenceTabButton*>(shown.preferences.getTabbedButtonBar().getTabButton(1));
+        ASSERT_NE(tab, nullptr);
+        const juce::Colour plain = tab->GetFillColour();
+        EXPECT_EQ(plain, tab->findColour(LookAndFeel_NW::Background));
+        shown.window.MouseMove(*tab);
+        TestWindow::Pump();
+        const juce::Colour hovered = tab->GetFillColour();
+        if (dark)
+            EXPECT_GT(hovered.getBrightness(), plain.getBrightness());
+        else
+            EXPECT_LT(hovered.getBrightness(), plain.getBrightness());
+        shown.window.MouseAway();
+        auto* current = shown.preferences.getTabbedButtonBar().getTabButton(0);
+        EXPECT_EQ(dynamic_cast<PreferenceTabButton*>(current)->GetFillColour(),
+                  current->findColour(LookAndFeel_NW::Accent));
+    }
+}
+
+TEST(PreferenceComponent, FrenchFromTheGeneralPageRetitlesTabsDialogAndAudioPage) {
+    PreferencesShown shown;
+    shown.titleHolder.setContentNonOwned(nullptr, false);
+    shown.window.removeChildComponent(&shown.preferences);
+    shown.titleHolder.setContentNonOwned(&shown.preferences, true);
+    shown.titleHolder.setVisible(false);
+    auto* audioBefore = shown.preferences.getTabContentComponent(PreferenceComponent::Audio);
+    shown.preferences.GetGeneralContent().GetDisplayLanguageBox().setSelectedId(7, juce::sendNotificationSync);
+    shown.titleHolder.sendLookAndFeelChange();
+    EXPECT_EQ(shown.titleHolder.getName(), juce::String::fromUTF8("Préférences"));
+    EXPECT_EQ(shown.preferences.getTabbedButtonBar().getTabButton(0)->getTitle(), juce::String::fromUTF8("Général"));
+    EXPECT_NE(shown.preferences.getTabContentComponent(PreferenceComponent::Audio), audioBefore);
+    EXPECT_EQ(shown.preferences.getTabNames()[PreferenceComponent::Audio], "Audio");
+    shown.titleHolder.setContentNonOwned(nullptr, false);
+    shown.window.addAndMakeVisible(shown.preferences);
+    shown.preferences.setTopLeftPosition(0, 0);
+    TestWindow::Pump();
+    SaveScreenshot(shown.window.Snapshot(), "preferences-general-french");
+}
