@@ -1,11 +1,11 @@
 #include <memory>
 
-#include "app/common/CommonUtilities.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreForMusicalSymbol.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/TrackActions.h"
+#include "app/hostaudio/TrackDataFile.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
 #include "engine/api/NWScore.h"
@@ -14,8 +14,6 @@
 
 namespace {
 
-const juce::Identifier kSavedVersion{"VersionOfAppFileSaved"};
-constexpr const char* kNewestReadableVersion = "1.19.2.0";
 constexpr const char* kNewerVersionText =
     "This file was created with a newer version of Cantelo (XXX) and some information may not be loaded "
     "correctly.\nPlease get the latest version of Cantelo from the website.";
@@ -84,14 +82,14 @@ bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {
     AddBreadcrumb("ImportTrackData");
     juce::MemoryBlock bytes;
     if (!file.loadFileAsData(bytes)) return false;
-    const juce::ValueTree tree = SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize());
+    const TrackDataFile read = ReadTrackDataFile(bytes.getData(), bytes.getSize());
+    const juce::ValueTree& tree = read.tree;
     if (!tree.isValid()) {
         if (reporter != nullptr) reporter->AddBreadcrumb(true, "Track data is not a song track's state.");
         return false;
     }
-    const juce::String version = tree.getProperty(kSavedVersion).toString();
-    if (tree.hasProperty(kSavedVersion) && CompareVersionStrings(kNewestReadableVersion, version) < 0) {
-        const juce::String text = TRANS(kNewerVersionText).replace("XXX", version);
+    if (read.newerVersion.isNotEmpty()) {
+        const juce::String text = TRANS(kNewerVersionText).replace("XXX", read.newerVersion);
         if (onNewerTrackData)
             onNewerTrackData(text);
         else

@@ -1,0 +1,23 @@
+#include "app/hostaudio/TrackDataFile.h"
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/ValueTreeBinaryReader.h"
+
+namespace {
+
+const juce::Identifier kSavedVersion{"VersionOfAppFileSaved"};
+constexpr const char* kNewestFullyReadVersion = "1.19.2.0";
+
+}  // namespace
+
+TrackDataFile ReadTrackDataFile(const void* data, size_t size) {
+    TrackDataFile file;
+    const ValueTreeReadResult read = ReadValueTreeFromBinary(data, size);
+    if (!read.Succeeded()) return file;
+    file.tree = read.tree;
+    if (file.tree.hasProperty(kSavedVersion)) {
+        const juce::String version = file.tree[kSavedVersion].toString();
+        if (CompareVersionStrings(kNewestFullyReadVersion, version) < 0) file.newerVersion = version;
+    }
+    return file;
+}
