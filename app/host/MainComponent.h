@@ -83,6 +83,7 @@ public:
     PlayStateRelay& GetPlayStateRelay() { return relay; }
     const VoiceCatalogue& GetVoiceCatalogue() const { return catalogue; }
     LookAndFeel_NW& GetLookAndFeel() { return lookAndFeel; }
+    juce::AudioDeviceManager& GetDeviceManager() { return deviceManager; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;

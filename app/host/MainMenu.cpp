@@ -6,6 +6,7 @@
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
 #include "app/host/ProjectFile.h"
+#include "app/preferences/PreferenceComponent.h"
 #include "app/widgets/SystemInfoComponent.h"
 #include "app/widgets/VersionInfoContent.h"
 
@@ -94,6 +95,8 @@ juce::PopupMenu MainMenu::EditMenu() {
     menu.addCommandItem(&commandManager, Std::redo, TRANS("Redo") + " " + TRANS(undo.getRedoDescription()));
     menu.addSeparator();
     for (const juce::CommandID id : {Std::cut, Std::copy, Std::paste, Std::del, Std::selectAll}) AddCommand(menu, id);
+    menu.addSeparator();
+    menu.addItem(TRANS("Preferences"), [this] { ShowPreferences(); });
     return menu;
 }
 
@@ -153,6 +156,8 @@ void MainMenu::OpenBackup() {
     owner.GetProject().ApplyTree(read.tree);
 }
 
+MainMenu::~MainMenu() { ClosePreferencesDialog(); }
+
 void MainMenu::Launch(juce::DialogWindow::LaunchOptions& options) {
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
@@ -185,4 +190,24 @@ void MainMenu::ShowSystemInformation() {
         owner.getTopLevelComponent());
     options.dialogBackgroundColour = juce::Colours::lightgrey;
     Launch(options);
+}
+
+void MainMenu::ClosePreferencesDialog() {
+    if (auto* dialog = preferencesDialog.getComponent()) {
+        dialog->setContentNonOwned(nullptr, false);
+        delete dialog;
+    }
+}
+
+void MainMenu::ShowPreferences() {
+    ClosePreferencesDialog();
+    preferences =
+        std::make_unique<PreferenceComponent>(owner, owner.GetDeviceManager(), *commandManager.getKeyMappings());
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned(preferences.get());
+    options.dialogTitle = TRANS("Preferences");
+    options.componentToCentreAround = &owner;
+    options.dialogBackgroundColour = owner.getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
+    Launch(options);
+    preferencesDialog = activeDialog;
 }

@@ -3,8 +3,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 class MainComponent;
+class PreferenceComponent;
 
 // The main window's four menus (File, Edit, Transport, Help), built afresh on every
 // opening so that states, undo texts and recent files are current, and the actions of
@@ -17,6 +19,7 @@ public:
     static constexpr int kAboutHeight = 200;
 
     MainMenu(MainComponent& owner, juce::ApplicationCommandManager& commandManager);
+    ~MainMenu();
 
     static juce::StringArray GetMenuBarNames();
     juce::PopupMenu GetMenu(int index);
@@ -28,6 +31,10 @@ public:
     void OpenBackup();
     void ShowAboutBox();
     void ShowSystemInformation();
+    // Opens the preferences dialog over a new preferences component; a dialog still
+    // showing the previous component closes first.
+    void ShowPreferences();
+    PreferenceComponent* GetPreferences() const { return preferences.get(); }
 
     juce::DialogWindow* GetActiveDialog() const { return activeDialog.getComponent(); }
     // The backup to open, chosen in the given folder; a default File when cancelled.
@@ -41,8 +48,11 @@ private:
     void AddCommand(juce::PopupMenu& menu, juce::CommandID id, bool ellipsis = false);
     void AddTickedCommand(juce::PopupMenu& menu, juce::CommandID id, bool ticked);
     void Launch(juce::DialogWindow::LaunchOptions& options);
+    void ClosePreferencesDialog();
 
     MainComponent& owner;
     juce::ApplicationCommandManager& commandManager;
     juce::Component::SafePointer<juce::DialogWindow> activeDialog;
+    std::unique_ptr<PreferenceComponent> preferences;
+    juce::Component::SafePointer<juce::DialogWindow> preferencesDialog;
 };

@@ -111,4 +111,7 @@ void MainWindow::closeButtonPressed() {
 void MainWindow::lookAndFeelChanged() {
     juce::DocumentWindow::lookAndFeelChanged();
     ApplyColorAdjustment();
+    // The bar reads its names later, after the main component has installed the
+    // translations of a newly chosen language.
+    menuItemsChanged();
 }

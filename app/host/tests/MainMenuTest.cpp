@@ -54,7 +54,8 @@ TEST(MainMenu, TheMenusListTheirItemsInOrderAndState) {
                                                          "Save As...", "---", "Open Recent", "---", "Quit"}));
     const auto edit = ItemsOf(Menu(host, 1));
     EXPECT_EQ(TextsOf(Menu(host, 1)),
-              juce::StringArray({"Undo ", "Redo ", "---", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+              juce::StringArray({"Undo ", "Redo ", "---", "Cut", "Copy", "Paste", "Delete", "Select All", "---",
+                                 "Preferences"}));
     EXPECT_FALSE(edit[0].enabled) << "nothing to undo";
     host.Controller().SetTrackName(0, "Renamed");
     const auto edited = ItemsOf(Menu(host, 1));
