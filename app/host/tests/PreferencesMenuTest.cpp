@@ -58,3 +58,34 @@ TEST(PreferencesMenu, OpensTheDialogAndFrenchRelabelsItAndTheMainWindowAtOnce) {
     Pump(50);
     EXPECT_EQ(host.window->getMenuBarNames()[0], "File");
 }
+
+TEST(PreferencesMenu, LightModeAndColourSlidersReachTheMainWindowAtOnce) {
+    Config::GetInstance().SetColorMode(0);
+    Config::GetInstance().SetBrightness(0.0);
+    HostWindow host;
+    host.Main().GetMainMenu().ShowPreferences();
+    Pump(100);
+    PreferenceComponent* preferences = host.Main().GetMainMenu().GetPreferences();
+    ASSERT_NE(preferences, nullptr);
+    GeneralContent& general = preferences->GetGeneralContent();
+
+    general.GetColorThemeBox().setSelectedId(2, juce::sendNotificationSync);
+    Pump(50);
+    EXPECT_EQ(Config::GetInstance().GetColorMode(), 1);
+    EXPECT_FALSE(host.Main().GetLookAndFeel().IsDarkMode());
+    SaveScreenshot(host.window->createComponentSnapshot(host.window->getLocalBounds(), true, 1.0f),
+                   "host_main_window_light");
+
+    for (const double value : {10.0, 25.0, 40.0}) {
+        general.GetColorSlider(1).setValue(value, juce::sendNotificationSync);
+        EXPECT_EQ(Config::GetInstance().GetBrightness(), value);
+        EXPECT_NE(host.window->getComponentEffect(), nullptr) << value;
+    }
+    general.GetColorSlider(1).setValue(0.0, juce::sendNotificationSync);
+    EXPECT_EQ(Config::GetInstance().GetBrightness(), 0.0);
+    EXPECT_EQ(host.window->getComponentEffect(), nullptr);
+
+    general.GetColorThemeBox().setSelectedId(1, juce::sendNotificationSync);
+    Pump(50);
+    EXPECT_TRUE(host.Main().GetLookAndFeel().IsDarkMode());
+}
