@@ -1,0 +1,101 @@
+#include "app/hostexport/TrackDataExports.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/hostaudio/AudioController.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/singer/Singer.h"
+#include "synthesisdata/NWSynthesisDataManager.h"
+
+namespace {
+
+constexpr int kTicksPerQuarter = 960;
+constexpr size_t kExportStreamBuffer = 16384;
+
+juce::File WithExtension(const juce::File& chosen, const juce::StringArray& kept, bool ignoreCase,
+                         const juce::String& added) {
+    const juce::String extension = chosen.getFileExtension();
+    for (const auto& candidate : kept)
+        if (ignoreCase ? extension.equalsIgnoreCase(candidate) : extension == candidate) return chosen;
+    return chosen.getSiblingFile(chosen.getFileName() + added);
+}
+
+// Writes through a temporary file beside the target, moved over it when the writer succeeded.
+bool WriteReplacing(const juce::File& target, const std::function<bool(juce::OutputStream&)>& write) {
+    juce::TemporaryFile temporary(target);
+    {
+        juce::FileOutputStream stream(temporary.getFile(), kExportStreamBuffer);
+        if (!stream.openedOk()) return false;
+        stream.setPosition(0);
+        stream.truncate();
+        if (!write(stream)) return false;
+        stream.flush();
+        if (stream.getStatus().failed()) return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool WriteText(juce::OutputStream& stream, const std::string& text) {
+    return stream.write(text.data(), text.size());
+}
+
+}  // namespace
+
+juce::File MidiTargetFor(const juce::File& chosen) {
+    return WithExtension(chosen, {".mid", ".midi"}, true, ".midi");
+}
+
+juce::File QspTargetFor(const juce::File& chosen) {
+    return WithExtension(chosen, {".qsp"}, false, ".qsp");
+}
+
+juce::File MusicXmlTargetFor(const juce::File& chosen) {
+    return WithExtension(chosen, {".xml", ".musicxml"}, true, ".xml");
+}
+
+bool WriteMidiExport(AudioController& controller, const juce::File& target) {
+    juce::OwnedArray<juce::MidiMessageSequence> sequences;
+    controller.ExportMIDIData(sequences);
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote(kTicksPerQuarter);
+    for (const auto* sequence : sequences) midi.addTrack(*sequence);
+    return WriteReplacing(target, [&](juce::OutputStream& stream) { return midi.writeTo(stream, 1); });
+}
+
+bool WriteQspExport(AudioController& controller, const juce::File& target) {
+    nwsynthesisdata::NWSynthesisDataManager data;
+    controller.ExportSynthesisData(data, target.getParentDirectory());
+    std::ostringstream text;
+    if (data.SaveXml(text) != 0) return false;
+    return WriteReplacing(target, [&](juce::OutputStream& stream) { return WriteText(stream, text.str()); });
+}
+
+bool WriteQsptExport(AudioController& controller, int track, const juce::File& target) {
+    if (track < 0 || track >= controller.GetTrackCount()) return false;
+    nwsynthesisdata::NWSynthesisDataManager data;
+    controller.ExportSynthesisData(data, target.getParentDirectory());
+    std::ostringstream text;
+    if (data.SaveXmlTrack(text, static_cast<uint64_t>(track)) != 0) return false;
+    return WriteReplacing(target, [&](juce::OutputStream& stream) { return WriteText(stream, text.str()); });
+}
+
+bool WriteTrackDataExport(AudioController& controller, int track, const juce::File& target) {
+    auto* processor = controller.GetSingerProcessor(track);
+    if (processor == nullptr) return false;
+    juce::MemoryBlock bytes;
+    processor->getStateInformation(bytes);
+    return WriteReplacing(target, [&](juce::OutputStream& stream) { return stream.write(bytes.getData(), bytes.getSize()); });
+}
+
+bool WriteMusicXmlExport(AudioController& controller, int track, const juce::File& target) {
+    auto* processor = controller.GetSingerProcessor(track);
+    Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
+    if (singer == nullptr) return false;
+    juce::TemporaryFile temporary(target);
+    if (!singer->SaveScore(temporary.getFile().getFullPathName())) return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
