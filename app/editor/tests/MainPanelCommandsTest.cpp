@@ -96,20 +96,20 @@ TEST(MainPanelCommands, PasteGoesByTheClipboardsSource) {
     f.LoadSong(4);
     Activate(f);
     juce::SharedResourcePointer<Clipboard> clipboard;
-    // A copied tempo mark goes to the mark lanes, whatever the edit mode.
+    // A copied time signature (kind 12) goes to the mark lanes, whatever the edit mode.
     auto& strip = f.panel->GetMarkPanel();
-    auto& tempoLane = strip.GetLane(0);
-    tempoLane.SelectAll();
+    auto& beatLane = strip.GetLane(1);
+    beatLane.SelectAll();
     ASSERT_TRUE(strip.HasSelection());
     f.Invoke(Id::Copy);
-    ASSERT_TRUE(clipboard->IsClippedSource(10));
-    const int tempos = f.GetScore().tempoTrack->GetNumEvents();
+    ASSERT_TRUE(clipboard->IsClippedSource(12));
+    const int beats = f.GetScore().timeSignatureTrack->GetNumEvents();
     strip.ClearSelection();
     f.Control().SetEditMode(ControlPanelStatus::Volume);
     f.pluginStatus.SetPosition(3.0);
     f.panel->UpdateScrollPosition(false);
     f.Invoke(Id::Paste);
-    EXPECT_EQ(f.GetScore().tempoTrack->GetNumEvents(), tempos + 1);
+    EXPECT_EQ(f.GetScore().timeSignatureTrack->GetNumEvents(), beats + 1);
 
     // Notes with their adjustments (bulk selection) go to the overlay.
     f.Control().editTool = ControlPanelStatus::BulkSelection;
