@@ -2,7 +2,7 @@
 
 #include "HostApp/SplashImage.h"
 #include "app/common/AppVersion.h"
-#include "app/host/CommandLine.h"
+#include "app/common/CommandLine.h"
 #include "app/host/MainWindow.h"
 
 HostAppApplication::HostAppApplication() = default;

@@ -1,7 +1,11 @@
 #include "app/host/MainComponent.h"
 
+#include <sys/stat.h>
+
 #include "app/common/AppVersion.h"
 #include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
+#include "app/common/StartUpSettings.h"
 #include "app/host/DemoContent.h"
 #include "app/host/ProjectPrompts.h"
 #include "app/processor/SingerProcessor.h"
@@ -25,13 +29,15 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     : lookAndFeel(LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode())), commandManager(commands) {
     Config& config = Config::GetInstance();
     firstStart = !config.GetSettingsFile().existsAsFile();
+    CreateTemporaryFolder();
     crashReporter = CreateCrashReporterIfAllowed(
         config, {kApplicationName, kApplicationVersion, DefaultFolders::Get().GetLogFolder()});
     if (firstStart) DemoContent::InstallVoice(DemoContent::Folder(), config.GetVoicesDirectory());
     FillVoiceCatalogue();
 
+    DefaultSettings::GetInstance().FromString(config.GetDefaultSettings());
     audioController = std::make_unique<AudioController>(crashReporter, catalogue, *this);
-    audioController->SetMetronome(true, false);
+    audioController->SetMetronome(DefaultSettings::GetInstance().GetBool(DefaultSettings::Metronome), false);
     project = std::make_unique<HostProject>(*audioController, MakeProjectPrompts(*this));
     project->GetRecentFiles().restoreFromString(config.GetRecentFiles());
     ShowLoadMessages();
@@ -127,6 +133,11 @@ MainComponent::~MainComponent() {
 
 juce::File MainComponent::TemporaryFolder() { return AudioController::TemporaryFolder(); }
 
+void MainComponent::CreateTemporaryFolder() {
+    const juce::File folder = TemporaryFolder();
+    if (folder.createDirectory().wasOk()) chmod(folder.getFullPathName().toRawUTF8(), S_IRWXU);
+}
+
 void MainComponent::FillVoiceCatalogue() {
     const juce::File voices = Config::GetInstance().GetVoicesDirectory();
     catalogue.installRoots.entries[0] = voices.getFullPathName();
@@ -143,7 +154,10 @@ void MainComponent::UseInterfaceFont() {
 void MainComponent::OpenAudioDevice() {
     const juce::File stored = Config::GetInstance().GetHostDataDirectory().getChildFile(kDeviceSettingsFileName);
     std::unique_ptr<juce::XmlElement> state;
-    if (stored.existsAsFile()) state = juce::parseXML(stored);
+    juce::MemoryBlock bytes;
+    if (stored.existsAsFile() && stored.getSize() <= static_cast<juce::int64>(kMaxDeviceSettingsBytes) &&
+        stored.loadFileAsData(bytes))
+        state = ReadDeviceSettings(bytes.getData(), bytes.getSize());
     setAudioChannels(0, 2, state.get());
 }
 

@@ -93,10 +93,12 @@ public:
     // Installs the translation table of a display-language code for every TRANS.
     void SetUpTranslations(const juce::String& languageCode);
 
-    // The program's temporary folder: private to the user, removed at exit.
+    // The program's temporary folder: private to the user (owner-only, made at start),
+    // removed at exit.
     static juce::File TemporaryFolder();
 
 private:
+    static void CreateTemporaryFolder();
     void FillVoiceCatalogue();
     void UseInterfaceFont();
     void OpenAudioDevice();

@@ -1,6 +1,7 @@
 #include "app/host/MainWindow.h"
 
 #include "app/common/Config.h"
+#include "app/common/StartUpSettings.h"
 #include "app/host/MainComponent.h"
 #include "app/host/WindowPlacement.h"
 
@@ -75,7 +76,7 @@ bool MainWindow::MayQuit() {
 }
 
 void MainWindow::RestoreWindowState(const juce::String& text) {
-    const WindowPlacement::SavedState state = WindowPlacement::Parse(text);
+    const SavedWindowState state = ParseWindowState(text);
     restoreWindowStateFromString(state.bounds);
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getBounds());
     if (display != nullptr) {

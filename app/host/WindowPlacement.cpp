@@ -1,16 +1,5 @@
 #include "app/host/WindowPlacement.h"
 
-WindowPlacement::SavedState WindowPlacement::Parse(const juce::String& text) {
-    SavedState state;
-    juce::String rest = text.trimStart();
-    if (rest.startsWith("fs")) {
-        state.fullScreen = true;
-        rest = rest.substring(2);
-    }
-    state.bounds = rest;
-    return state;
-}
-
 juce::Rectangle<int> WindowPlacement::KeepInside(juce::Rectangle<int> bounds, juce::Rectangle<int> area) {
     const int width = juce::jmin(bounds.getWidth(), area.getWidth());
     const int height = juce::jmin(bounds.getHeight(), area.getHeight());

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "app/document/Score.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
@@ -68,8 +70,20 @@ void AudioController::ExtractSongTracks(const juce::ValueTree& root, std::vector
     }
 }
 
+// Private to the user: in the session's runtime folder when there is one, else in the
+// user's cache folder; never one name shared by everyone in the system's.
 juce::File AudioController::TemporaryFolder() {
-    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("Cantelo");
+    const auto absoluteFolder = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && juce::File::isAbsolutePath(value) && juce::File(value).isDirectory()
+                   ? juce::File(value)
+                   : juce::File();
+    };
+    juce::File base = absoluteFolder("XDG_RUNTIME_DIR");
+    if (base == juce::File()) base = absoluteFolder("XDG_CACHE_HOME");
+    if (base == juce::File())
+        base = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".cache");
+    return base.getChildFile("Cantelo");
 }
 
 // The transport is read under the engine lock; the tracks' states are read without

@@ -46,10 +46,10 @@ inline void FreshHome() {
 }
 
 struct HostWindow {
-    HostWindow() {
+    explicit HostWindow(bool openAudioDevice = false) {
         PrepareInstallFolder();
         MainComponent::Options options;
-        options.openAudioDevice = false;
+        options.openAudioDevice = openAudioDevice;
         window = std::make_unique<MainWindow>(
             "Cantelo", "", commands, std::make_unique<MainComponent>(commands, MainWindow::StartsWithNewProject(""), options));
         Pump(60);

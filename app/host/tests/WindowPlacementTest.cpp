@@ -2,21 +2,6 @@
 
 #include "app/host/WindowPlacement.h"
 
-TEST(WindowPlacement, NotesFullScreenAndKeepsTheBoundsText) {
-    const struct {
-        const char* text;
-        bool fullScreen;
-        const char* bounds;
-    } cases[] = {{"10 20 800 600", false, "10 20 800 600"},
-                 {"  fs 0 0 1600 1000", true, " 0 0 1600 1000"},
-                 {"", false, ""}};
-    for (const auto& c : cases) {
-        const auto state = WindowPlacement::Parse(c.text);
-        EXPECT_EQ(state.fullScreen, c.fullScreen) << c.text;
-        EXPECT_EQ(state.bounds, juce::String(c.bounds)) << c.text;
-    }
-}
-
 TEST(WindowPlacement, MovesAndShrinksBoundsIntoTheArea) {
     const juce::Rectangle<int> area(0, 0, 1600, 1000);
     const struct {

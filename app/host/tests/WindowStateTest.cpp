@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -66,16 +70,55 @@ TEST(MainWindowState, ColourAdjustmentFollowsTheSettings) {
     config.SetContrast(0);
 }
 
-TEST(MainWindowState, ExitWritesNoDeviceStateWithoutOneAndRemovesTheTemporaryFolder) {
+TEST(MainWindowState, ExitWritesTheDeviceStateOnlyWhenThereIsOneAndRemovesThePrivateTemporaryFolder) {
     const juce::File deviceState =
         Config::GetInstance().GetHostDataDirectory().getChildFile(MainComponent::kDeviceSettingsFileName);
     deviceState.deleteFile();
     {
         HostWindow host;
         const juce::File temporary = MainComponent::TemporaryFolder();
-        ASSERT_TRUE(temporary.getChildFile("recording").createDirectory());
-        ASSERT_TRUE(temporary.getChildFile("recording/take.wav").replaceWithText("take"));
+        EXPECT_TRUE(temporary.isAChildOf(juce::File(std::getenv("XDG_RUNTIME_DIR"))));
+        struct stat status {};
+        ASSERT_EQ(stat(temporary.getFullPathName().toRawUTF8(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0700u);
+        ASSERT_TRUE(temporary.getChildFile("Recordings").createDirectory());
+        ASSERT_TRUE(temporary.getChildFile("Recordings/take.wav").replaceWithText("take"));
     }
-    EXPECT_FALSE(deviceState.exists());
+    EXPECT_FALSE(deviceState.exists()) << "no device state was read or chosen";
     EXPECT_FALSE(MainComponent::TemporaryFolder().exists());
+
+    // A stored device state is written back at exit, whether or not its device opens.
+    const juce::String stored = R"(<?xml version="1.0" encoding="UTF-8"?>
+<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="no such device" audioDeviceRate="44100.0"/>
+)";
+    ASSERT_TRUE(deviceState.replaceWithText(stored));
+    { HostWindow host(true); }
+    ASSERT_TRUE(deviceState.existsAsFile());
+    const std::unique_ptr<juce::XmlElement> written = juce::parseXML(deviceState);
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(written->hasTagName("DEVICESETUP"));
+    deviceState.deleteFile();
+}
+
+TEST(MainWindowState, RecentFilesAndTheMetronomeDefaultComeFromTheSettings) {
+    Config& config = Config::GetInstance();
+    config.SetRecentFiles("/songs/a.nwsln\n/songs/b c.nwsln");
+    config.SetDefaultSettings("metronome=0\n");
+    {
+        HostWindow host;
+        EXPECT_EQ(host.Main().GetProject().GetRecentFiles().getAllFilenames(),
+                  juce::StringArray("/songs/a.nwsln", "/songs/b c.nwsln"));
+        EXPECT_FALSE(host.Controller().IsMetronomeOn());
+        EXPECT_FALSE(host.Transport().GetMetronomeButton().getToggleState());
+        config.SetRecentFiles({});
+    }
+    EXPECT_EQ(config.GetRecentFiles(), "/songs/a.nwsln\n/songs/b c.nwsln");
+    config.SetDefaultSettings("metronome=1\n");
+    {
+        HostWindow host;
+        EXPECT_TRUE(host.Controller().IsMetronomeOn());
+        EXPECT_TRUE(host.Transport().GetMetronomeButton().getToggleState());
+    }
+    config.SetDefaultSettings({});
+    config.SetRecentFiles({});
 }

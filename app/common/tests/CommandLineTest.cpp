@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/host/CommandLine.h"
+#include "app/common/CommandLine.h"
 
 TEST(CommandLine, TakesTheFirstTokenWithoutItsQuotes) {
     const struct {

@@ -1,4 +1,4 @@
-#include "app/host/CommandLine.h"
+#include "app/common/CommandLine.h"
 
 juce::String ParseCommandLineFile(const juce::String& commandLine) {
     if (commandLine.isEmpty()) return {};

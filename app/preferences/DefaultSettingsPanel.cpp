@@ -1,0 +1,58 @@
+#include "app/preferences/DefaultSettingsPanel.h"
+
+#include "app/common/DefaultSettings.h"
+
+DefaultSettingsPanel::DefaultSettingsPanel(bool withAudio) : showAudioSection(withAudio) {
+    addAndMakeVisible(panel);
+    BuildProperties();
+}
+
+DefaultSettingsPanel::~DefaultSettingsPanel() {
+    for (juce::Value& value : values) value.removeListener(this);
+}
+
+void DefaultSettingsPanel::BuildProperties() {
+    panel.clear();
+    for (juce::Value& value : values) value.removeListener(this);
+    values.clear();
+    indexOfSource.clear();
+    propertyOfIndex.clear();
+    values.reserve(DefaultSettings::kCount);
+    AddSection("Panel", {{"Show Tempo", DefaultSettings::TempoPanel},
+                         {"Show Time Signature", DefaultSettings::BeatPanel},
+                         {"Show Key Signature", DefaultSettings::KeyPanel},
+                         {"Show Dynamics", DefaultSettings::DynamicsPanel}});
+    if (showAudioSection) AddSection("Audio", {{"Metronome", DefaultSettings::Metronome}});
+    AddSection("Note", {{"Parse as Romaji", DefaultSettings::UseRomaji},
+                        {"Auto Split English Lyrics", DefaultSettings::AutoSplitEnglishLyrics}});
+}
+
+void DefaultSettingsPanel::AddSection(const juce::String& title, const std::vector<std::pair<const char*, int>>& entries) {
+    juce::Array<juce::PropertyComponent*> properties;
+    for (const auto& [label, index] : entries) {
+        values.emplace_back(DefaultSettings::GetInstance().GetBool(index));
+        juce::Value& value = values.back();
+        value.addListener(this);
+        indexOfSource[&value.getValueSource()] = index;
+        auto* property = new juce::BooleanPropertyComponent(value, label, {});
+        for (auto* child : property->getChildren())
+            if (auto* toggle = dynamic_cast<juce::Button*>(child)) toggle->setTitle(label);
+        propertyOfIndex[index] = property;
+        properties.add(property);
+    }
+    panel.addSection(title, properties, true);
+}
+
+juce::BooleanPropertyComponent* DefaultSettingsPanel::FindProperty(int index) const {
+    const auto found = propertyOfIndex.find(index);
+    return found != propertyOfIndex.end() ? found->second : nullptr;
+}
+
+void DefaultSettingsPanel::valueChanged(juce::Value& value) {
+    const auto found = indexOfSource.find(&value.getValueSource());
+    if (found == indexOfSource.end()) return;
+    DefaultSettings::GetInstance().SetValue(found->second, static_cast<bool>(value.getValue()));
+    if (onChange) onChange(DefaultSettings::GetInstance().ToString());
+}
+
+void DefaultSettingsPanel::resized() { panel.setBounds(getLocalBounds()); }
