@@ -257,7 +257,10 @@ void MainComponent::handleCommandMessage(int commandId) {
         ShowStatusMessage(StatusBar::Advice, "Track was unlocked.", 0);
 }
 
-void MainComponent::paint(juce::Graphics& g) { g.fillAll(findColour(LookAndFeel_NW::ContentBackground)); }
+void MainComponent::paint(juce::Graphics& g) {
+    g.fillAll(findColour(LookAndFeel_NW::ContentBackground));
+    if (onPainted) onPainted();
+}
 
 void MainComponent::resized() {
     auto bounds = getLocalBounds();

@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/editorbase/StatusBar.h"
@@ -84,6 +85,9 @@ public:
     const VoiceCatalogue& GetVoiceCatalogue() const { return catalogue; }
     LookAndFeel_NW& GetLookAndFeel() { return lookAndFeel; }
     juce::AudioDeviceManager& GetDeviceManager() { return deviceManager; }
+
+    // Told after each paint (the start-up measurements wait for the first).
+    std::function<void()> onPainted;
 
     void paint(juce::Graphics& g) override;
     void resized() override;

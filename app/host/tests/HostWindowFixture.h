@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "app/common/Config.h"
@@ -12,8 +10,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 // The host's main window as the program builds it, over an install folder laid out as
-// the program's (demo files, ONNX Runtime, the Japanese tables the test support puts
-// there), with the audio device left closed: tests drive the graph by hand.
+// the program's (demo files, the interface font, ONNX Runtime, the Japanese tables the
+// test support puts there), with the audio device left closed: tests drive the graph by hand.
 namespace HostTesting {
 
 inline void Pump(int milliseconds = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
@@ -33,6 +31,8 @@ inline void PrepareInstallFolder() {
     const juce::File demo = install.getChildFile("demo");
     if (demo.isDirectory()) return;
     juce::File(CANTELO_DEMO_FOLDER).copyDirectoryTo(demo);
+    const juce::File font = juce::File(CANTELO_DEMO_FOLDER).getSiblingFile("font");
+    if (font.isDirectory()) font.copyDirectoryTo(install.getChildFile("font"));
     juce::File(CANTELO_ONNXRUNTIME_DIR)
         .getChildFile("libonnxruntime.so.1.18.0")
         .copyFileTo(install.getChildFile("libonnxruntime.so.1.18.0"));
