@@ -59,6 +59,7 @@ TEST(MainWindowState, ColourAdjustmentFollowsTheSettings) {
         EXPECT_FLOAT_EQ(filter->GetContrast(), c.contrastFactor);
         EXPECT_EQ(host.window->getComponentEffect() != nullptr, c.effect);
     }
+    config.SetContrast(0);
     config.SetSaturation(40);
     host.window->sendLookAndFeelChange();
     host.window->repaint();
