@@ -7,9 +7,9 @@
 // file on disk is always one whole project, and the next save clears what the killed
 // one left behind.
 TEST(KilledSave, TheFileIsAlwaysAWholeProject) {
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-killed-save");
-    folder.deleteRecursively();
-    folder.createDirectory();
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getNonexistentChildFile("cantelo-killed-save", "", false);
+    ASSERT_TRUE(folder.createDirectory());
     const juce::File target = folder.getChildFile("big.nwsln");
     juce::Random random(20261218);
     int lastGeneration = 0;

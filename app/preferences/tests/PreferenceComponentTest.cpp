@@ -91,12 +91,16 @@ TEST(PreferenceComponent, FrenchFromTheGeneralPageRetitlesTabsDialogAndAudioPage
     shown.window.removeChildComponent(&shown.preferences);
     shown.titleHolder.setContentNonOwned(&shown.preferences, true);
     shown.titleHolder.setVisible(false);
-    auto* audioBefore = shown.preferences.getTabContentComponent(PreferenceComponent::Audio);
+    juce::Component::SafePointer<juce::Component> audioBefore(
+        shown.preferences.getTabContentComponent(PreferenceComponent::Audio));
+    ASSERT_NE(audioBefore.getComponent(), nullptr);
     shown.preferences.GetGeneralContent().GetDisplayLanguageBox().setSelectedId(7, juce::sendNotificationSync);
     shown.titleHolder.sendLookAndFeelChange();
     EXPECT_EQ(shown.titleHolder.getName(), juce::String::fromUTF8("Préférences"));
     EXPECT_EQ(shown.preferences.getTabbedButtonBar().getTabButton(0)->getTitle(), juce::String::fromUTF8("Général"));
-    EXPECT_NE(shown.preferences.getTabContentComponent(PreferenceComponent::Audio), audioBefore);
+    // The page is made again: the old one is gone (its address may well be reused).
+    EXPECT_EQ(audioBefore.getComponent(), nullptr);
+    EXPECT_NE(shown.preferences.getTabContentComponent(PreferenceComponent::Audio), nullptr);
     EXPECT_EQ(shown.preferences.getTabNames()[PreferenceComponent::Audio], "Audio");
     shown.titleHolder.setContentNonOwned(nullptr, false);
     shown.window.addAndMakeVisible(shown.preferences);
