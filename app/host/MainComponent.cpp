@@ -58,7 +58,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
 
     controlPanel = std::make_unique<ControlPanel>(*audioController, commandManager);
     controlPanel->onPlayPressed = [this] {
-        if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, kNoDeviceMessage, 0);
+        if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, TRANS("No audio output device is open."), 0);
     };
     addAndMakeVisible(*controlPanel);
     relay.onPosition = [this](double seconds) {
@@ -85,7 +85,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     addAndMakeVisible(*statusBar);
 
     if (options.openAudioDevice) OpenAudioDevice();
-    if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, kNoDeviceMessage, 0);
+    if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, TRANS("No audio output device is open."), 0);
 
     // Tracks are wired to the graph's two outputs as they are added, so the graph is
     // prepared for them even when no device did it.

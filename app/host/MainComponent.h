@@ -32,7 +32,6 @@ public:
     static constexpr int kStatusBarHeight = 22;  // 1.5 lines of the default 15-pixel font
     static constexpr int kInitialWidth = 960;
     static constexpr int kInitialHeight = 720;
-    static constexpr const char* kNoDeviceMessage = "No audio output device is open.";
     static constexpr const char* kDeviceSettingsFileName = "device_settings.xml";
 
     struct Options {

@@ -1,5 +1,6 @@
 #include "app/preferences/PreferenceComponent.h"
 
+#include "app/common/Config.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/preferences/PreferenceTabButton.h"
 
@@ -40,6 +41,10 @@ PreferenceComponent::PreferenceComponent(juce::Component& mainWindowContent, juc
 
     shortcuts = new juce::KeyMappingEditorComponent(keyMappings, true);
     addTab("Shortcuts", background, shortcuts, true);
+
+    defaults = new DefaultSettingsPanel();
+    defaults->onChange = [](const juce::String& text) { Config::GetInstance().SetDefaultSettings(text); };
+    addTab("Default", background, defaults, true);
     ColourPages();
     setSize(kWidth, kHeight);
 }
@@ -63,10 +68,11 @@ juce::TabBarButton* PreferenceComponent::createTabButton(const juce::String& tab
 void PreferenceComponent::lookAndFeelChanged() {
     juce::TabbedComponent::lookAndFeelChanged();
     if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>()) dialog->setName(TRANS("Preferences"));
-    if (shortcuts == nullptr) return;
+    if (defaults == nullptr) return;
     const bool audioShown = getCurrentTabIndex() == Audio;
     removeTab(Audio);
     addTab("Audio", findColour(LookAndFeel_NW::Background), MakeAudioPage(), true, Audio);
     if (audioShown) setCurrentTabIndex(Audio);
     ColourPages();
+    defaults->BuildProperties();
 }

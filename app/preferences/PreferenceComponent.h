@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include "app/preferences/DefaultSettingsPanel.h"
 #include "app/preferences/EditorViewedContent.h"
 #include "app/preferences/GeneralContent.h"
 
@@ -12,7 +13,7 @@
 // re-titles the dialog and rebuilds the audio page so that its texts follow.
 class PreferenceComponent : public juce::TabbedComponent {
 public:
-    enum TabIndex { General = 0, Editor = 1, Audio = 2, Shortcuts = 3 };
+    enum TabIndex { General = 0, Editor = 1, Audio = 2, Shortcuts = 3, Default = 4 };
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
     static constexpr int kTabBarDepth = 100;
@@ -24,6 +25,7 @@ public:
 
     GeneralContent& GetGeneralContent() { return *general; }
     EditorViewedContent& GetEditorContent() { return *editor; }
+    DefaultSettingsPanel& GetDefaultSettingsPanel() { return *defaults; }
 
     void lookAndFeelChanged() override;
     juce::TabBarButton* createTabButton(const juce::String& tabName, int tabIndex) override;
@@ -43,4 +45,5 @@ private:
     GeneralContent* general = nullptr;
     EditorViewedContent* editor = nullptr;
     juce::KeyMappingEditorComponent* shortcuts = nullptr;
+    DefaultSettingsPanel* defaults = nullptr;
 };

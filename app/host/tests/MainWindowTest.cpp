@@ -73,7 +73,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
         EXPECT_TRUE(singer.selected);
         EXPECT_EQ(audio.name, "Audio1");
         EXPECT_EQ(audio.type, ITrackControl::AudioTrack);
-        EXPECT_EQ(main.GetStatusBar()->GetText(), MainComponent::kNoDeviceMessage);
+        EXPECT_EQ(main.GetStatusBar()->GetText(), "No audio output device is open.");
 
         // The demo voice installed and listed, the demo song loaded into Singer1 once the
         // voice is ready, shown in the editor area, and nothing to undo.
@@ -101,7 +101,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
         EXPECT_TRUE(host.Controller().IsPlaying());
         EXPECT_TRUE(host.Transport().GetPlayButton().getToggleState());
         EXPECT_FALSE(host.Transport().GetStopButton().getToggleState());
-        EXPECT_EQ(main.GetStatusBar()->GetText(), MainComponent::kNoDeviceMessage);
+        EXPECT_EQ(main.GetStatusBar()->GetText(), "No audio output device is open.");
 
         // The graph driven by hand as the device would: each opening note sung at its pitch.
         main.prepareToPlay(kBlock, kRate);

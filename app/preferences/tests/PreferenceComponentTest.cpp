@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/preferences/PreferenceComponent.h"
 #include "app/preferences/PreferenceTabButton.h"
@@ -44,24 +45,68 @@ struct PreferencesShown {
     juce::Component holder;
 };
 
+juce::Button& SwitchOfProperty(juce::BooleanPropertyComponent& property) {
+    for (auto* child : property.getChildren())
+        if (auto* toggle = dynamic_cast<juce::Button*>(child)) return *toggle;
+    throw std::runtime_error("a boolean property without its toggle");
+}
+
+// Clicks a default's switch; the page hears of the change through a posted message.
+void ClickDefault(PreferencesShown& shown, int index) {
+    shown.window.Click(SwitchOfProperty(*shown.preferences.GetDefaultSettingsPanel().FindProperty(index)));
+    TestWindow::Pump(60);
+}
+
 }  // namespace
 
-TEST(PreferenceComponent, FourPagesInLeftTabsAtTheDialogSize) {
+TEST(PreferenceComponent, FivePagesInLeftTabsAtTheDialogSize) {
     PreferencesShown shown;
     auto& prefs = shown.preferences;
-    EXPECT_EQ(prefs.getTabNames(), juce::StringArray({"General", "Editor", "Audio", "Shortcuts"}));
+    EXPECT_EQ(prefs.getTabNames(), juce::StringArray({"General", "Editor", "Audio", "Shortcuts", "Default"}));
     EXPECT_EQ(prefs.getOrientation(), juce::TabbedButtonBar::TabsAtLeft);
     EXPECT_EQ(prefs.getTabBarDepth(), 100);
     EXPECT_EQ(prefs.getBounds().getWidth(), 640);
     EXPECT_EQ(prefs.getBounds().getHeight(), 480);
     EXPECT_NE(dynamic_cast<juce::AudioDeviceSelectorComponent*>(prefs.getTabContentComponent(2)), nullptr);
     EXPECT_NE(dynamic_cast<juce::KeyMappingEditorComponent*>(prefs.getTabContentComponent(3)), nullptr);
+    EXPECT_EQ(prefs.getTabContentComponent(4), &prefs.GetDefaultSettingsPanel());
     auto* view = dynamic_cast<juce::Viewport*>(prefs.getTabContentComponent(0));
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->isHorizontalScrollBarShown());
     EXPECT_EQ(prefs.GetGeneralContent().getWidth(), view->getMaximumVisibleWidth());
     EXPECT_EQ(prefs.GetGeneralContent().getHeight(), 487);
     SaveScreenshot(shown.window.Snapshot(), "preferences-general");
+}
+
+TEST(PreferenceComponent, ClicksOnTheDefaultPageStoreTheDefaultsEveryTime) {
+    DefaultSettings::GetInstance().FromString(
+        "tempoPanel=1\nbeatPanel=0\nkeyPanel=1\ndynamicsPanel=1\nmetronome=1\nautoSplitEnglishLyrics=1\nuseRomaji=0\n");
+    Config::GetInstance().SetDefaultSettings("");
+    PreferencesShown shown;
+    auto& prefs = shown.preferences;
+    shown.window.Click(*prefs.getTabbedButtonBar().getTabButton(PreferenceComponent::Default));
+    TestWindow::Pump();
+    ASSERT_EQ(prefs.getCurrentTabIndex(), PreferenceComponent::Default);
+    DefaultSettingsPanel& page = prefs.GetDefaultSettingsPanel();
+    ASSERT_TRUE(page.isShowing());
+    SaveScreenshot(shown.window.Snapshot(), "preferences-default");
+
+    ClickDefault(shown, DefaultSettings::Metronome);
+    EXPECT_EQ(Config::GetInstance().GetDefaultSettings(),
+              "tempoPanel=1\nbeatPanel=0\nkeyPanel=1\ndynamicsPanel=1\nmetronome=0\nautoSplitEnglishLyrics=1\nuseRomaji=0\n");
+    ClickDefault(shown, DefaultSettings::BeatPanel);
+    EXPECT_TRUE(Config::GetInstance().GetDefaultSettings().contains("beatPanel=1\nkeyPanel=1"));
+    EXPECT_TRUE(Config::GetInstance().GetDefaultSettings().contains("metronome=0\n"));
+
+    // A change of language or colours rebuilds the page from the defaults as they stand.
+    prefs.sendLookAndFeelChange();
+    TestWindow::Pump();
+    EXPECT_TRUE(SwitchOfProperty(*page.FindProperty(DefaultSettings::BeatPanel)).getToggleState());
+    EXPECT_FALSE(SwitchOfProperty(*page.FindProperty(DefaultSettings::Metronome)).getToggleState());
+    ClickDefault(shown, DefaultSettings::UseRomaji);
+    EXPECT_TRUE(Config::GetInstance().GetDefaultSettings().contains("useRomaji=1\n"));
+    DefaultSettings::GetInstance().FromString("");
+    Config::GetInstance().SetDefaultSettings("");
 }
 
 TEST(PreferenceComponent, HoveredTabLightensInDarkModeAndDarkensInLight) {
