@@ -5,11 +5,11 @@
 
 #include "app/widgets/tests/VirtualDisplay.h"
 
-// The settings the components read live in a scratch folder of this run, never in
-// the user's own settings.
+// For GUI tests of components that read the settings: those live in a scratch folder
+// of this run, never in the user's own settings.
 int main(int argc, char** argv) {
-    const juce::File settings =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("pianoroll-tests", "");
+    const juce::File settings = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                    .getNonexistentChildFile("cantelo-gui-tests", "");
     settings.createDirectory();
     setenv("XDG_CONFIG_HOME", settings.getFullPathName().toRawUTF8(), 1);
     VirtualDisplay::Get().Prepare();
