@@ -148,16 +148,20 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     if (viewStatus == nullptr || viewStatus->visibleEndClock <= viewStatus->visibleStartClock) return;
     // Only a whole number of pixels a point keeps the image's pixels on the screen's.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (!gridCached || scale < 1.0f || scale != std::floor(scale) || getWidth() <= 0 || getHeight() <= 0 ||
-        !LinesCrowd()) {
+    const bool cacheable =
+        gridCached && scale >= 1.0f && scale == std::floor(scale) && getWidth() > 0 && getHeight() > 0;
+    GridState state = cacheable ? CurrentGridState(scale) : GridState();
+    // An image still matching the state was made when the lines crowded, and the state
+    // holds all that decides whether they do.
+    const bool imageFits = cacheable && gridImage.isValid() && state == gridImageState;
+    if (!imageFits && (!cacheable || !LinesCrowd())) {
         // The images are let go: a view that needs them again paints them afresh anyway.
         gridImage = juce::Image();
         gridPainting = juce::Image();
         PaintGrid(g);
         return;
     }
-    GridState state = CurrentGridState(scale);
-    if (!gridImage.isValid() || !(state == gridImageState)) {
+    if (!imageFits) {
         // The images are kept from one painting to the next: fresh memory costs more than the grid.
         const juce::Rectangle<int> bounds(getWidth() * static_cast<int>(scale), getHeight() * static_cast<int>(scale));
         if (gridPainting.getBounds() == bounds)
