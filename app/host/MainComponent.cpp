@@ -213,14 +213,7 @@ void MainComponent::ClearStatusMessage(int value) {
 
 void MainComponent::ShowEditorOfSelectedTrack() {
     if (audioController == nullptr || editorPanel == nullptr) return;
-    juce::AudioProcessorGraph::Node* node = nullptr;
-    for (int i = 0; i < audioController->GetTrackCount(); ++i) {
-        TrackInfo info;
-        if (!audioController->GetTrackInfo(i, info) || !info.selected) continue;
-        if (info.type == ITrackControl::SongTrack) node = audioController->GetTrackNode(i).get();
-        break;
-    }
-    editorPanel->SetNode(node);
+    editorPanel->SetNode(audioController->GetSelectedSongTrackNode().get());
 }
 
 void MainComponent::changeListenerCallback(juce::ChangeBroadcaster*) {
