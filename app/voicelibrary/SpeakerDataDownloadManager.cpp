@@ -54,10 +54,7 @@ void SpeakerDataDownloadManager::DownloadSpeakerImages(const std::vector<Speaker
         const juce::File pictureFolder = SpeakerPictureFolder(speaker, voicesFolder);
         const juce::String name = PictureFileName(speaker.imageUrl);
         if (pictureFolder == juce::File() || name.isEmpty()) continue;
-        if (pictureFolder.getChildFile(name).existsAsFile()) continue;
-        if (downloader->GetSpeakerImageState(speaker, voicesFolder)) continue;
-        pictureJobs.push_back(speaker);
-        downloader->DownloadSpeakerImage(speaker.imageUrl, speaker, voicesFolder);
+        if (!pictureFolder.getChildFile(name).existsAsFile()) DownloadSpeakerImage(speaker.imageUrl, speaker);
     }
 }
 
