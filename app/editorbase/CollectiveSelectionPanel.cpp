@@ -169,8 +169,6 @@ void CollectiveSelectionPanel::SelectAll() {
 
 void CollectiveSelectionPanel::paint(juce::Graphics& g) {
     if (!isEnabled() || ctrlAtMouseDown || controlStatus.editTool != ControlPanelStatus::BulkSelection) return;
-    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-        if (!parent->isEnabled()) return;
     const TickAxis axis{mainStatus.visibleStartClock, mainStatus.visibleEndClock, static_cast<double>(getWidth())};
     PaintTickRange(g, axis, mainStatus.collectiveStart, mainStatus.collectiveEnd, getHeight(),
                    juce::Colour(0xff00ffff));

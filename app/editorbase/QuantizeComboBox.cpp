@@ -53,8 +53,6 @@ juce::PopupMenu QuantizeComboBox::BuildMenu() {
 
 void QuantizeComboBox::ShowMenu() {
     if (!isEnabled() || isCurrentlyBlockedByAnotherModalComponent()) return;
-    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-        if (!parent->isEnabled()) return;
     auto options = juce::PopupMenu::Options()
                        .withTargetComponent(this)
                        .withParentComponent(findParentComponentOfClass<juce::AudioProcessorEditor>())
@@ -72,7 +70,7 @@ void QuantizeComboBox::mouseDown(const juce::MouseEvent& e) {
 
 void QuantizeComboBox::paint(juce::Graphics& g) {
     const float w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
-    const bool enabled = isEnabled() && (getParentComponent() == nullptr || getParentComponent()->isEnabled());
+    const bool enabled = isEnabled();
     auto background = findColour(juce::ComboBox::backgroundColourId);
     if (isMouseOver()) background = background.brighter(kHoverBrightening);
     g.setColour(background);

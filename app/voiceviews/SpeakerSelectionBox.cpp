@@ -86,7 +86,7 @@ void SpeakerSelectionBox::SetSpeakers(const std::vector<SpeakerInformation_V2>& 
 }
 
 bool SpeakerSelectionBox::IsUsable() const {
-    return isEnabled() && (getParentComponent() == nullptr || getParentComponent()->isEnabled());
+    return isEnabled();
 }
 
 juce::Component& SpeakerSelectionBox::ListWindow() {
