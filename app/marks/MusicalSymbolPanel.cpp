@@ -374,12 +374,7 @@ void MusicalSymbolPanel::mouseMove(const juce::MouseEvent& e) {
     repaint();
 }
 
-void MusicalSymbolPanel::mouseEnter(const juce::MouseEvent& e) {
-    mouseInside = true;
-    mouseX = e.getEventRelativeTo(this).getPosition().x;
-    ctrlNow = e.mods.isCtrlDown();
-    repaint();
-}
+void MusicalSymbolPanel::mouseEnter(const juce::MouseEvent& e) { mouseMove(e); }
 
 void MusicalSymbolPanel::mouseExit(const juce::MouseEvent&) {
     mouseInside = isMouseOver(true);
