@@ -93,6 +93,7 @@ bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::Str
     // Files recorded into the temporary folder move into the project first: once, and
     // a failed copy fails the save rather than writing a path to a missing file.
     std::map<juce::String, juce::File> storedFiles;
+    const juce::String temporaryFolder = TemporaryFolder().getFullPathName();
     for (int i = 0; i < GetTrackCount(); ++i) {
         auto* audio = GetAudioTrackProcessor(i);
         AudioEventInfo event;
@@ -101,7 +102,7 @@ bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::Str
             storedFiles[event.path] = file;
             const juce::File folder = file.getParentDirectory();
             if (projectFolder.isEmpty() ||
-                !folder.getParentDirectory().getFullPathName().equalsIgnoreCase(TemporaryFolder().getFullPathName()))
+                !folder.getParentDirectory().getFullPathName().equalsIgnoreCase(temporaryFolder))
                 continue;
             const auto copied = projectCopies.find(event.path);
             if (copied != projectCopies.end() && copied->second.existsAsFile() &&
