@@ -71,6 +71,8 @@ public:
     // Loads a saved track into this one (one undo step when asked) with its editor's
     // window state. A voice the catalogue does not hold installed gives way to the
     // default installed voice, and substituted tells the caller to show the notice.
+    // False, with the track and its editors' state unchanged, when the track refuses
+    // the saved song (its load notices say why).
     bool LoadTrackData(const juce::ValueTree& tree, bool keepMarks, bool openTransaction, bool& substituted);
     bool ExportLabFile(const juce::String& audioPath);
 

@@ -50,7 +50,12 @@ bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks,
     // that is a substitution the user is told about like a voice not installed.
     const juce::ValueTree voice =
         ChooseInstalledStoredVoice(voiceCatalogue, tree.getChildWithName(kVoiceInformation), substituted);
-    if (singer != nullptr) singer->LoadProject(tree, voice, keepMarks, keepMarks, openTransaction);
+    // A saved song the track refuses (too long to hold) leaves the track and its
+    // editors' state as they were.
+    if (singer != nullptr && !singer->LoadProject(tree, voice, keepMarks, keepMarks, openTransaction)) {
+        substituted = false;
+        return false;
+    }
     for (const auto& type : kEditorChildren) {
         stateTree.removeChild(stateTree.getChildWithName(type), nullptr);
         const juce::ValueTree loaded = tree.getChildWithName(type);

@@ -6,6 +6,7 @@
 
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/processor/tests/TestPlayHead.h"
@@ -253,6 +254,30 @@ TEST(SingerProcessor, LoadsTrackDataWithItsEditorStateAsOneStep) {
     EXPECT_FALSE(state.getChildWithName("MainPanelStatus").isValid());
     EXPECT_EQ(target.listener.ids.back(), ProcessorCommandIDs::StateLoaded);
     EXPECT_EQ(target.processor->GetSinger()->GetUndoManager().getUndoDescription(), "Load Project");
+}
+
+TEST(SingerProcessor, RefusesASavedTrackTooLongToHoldAndKeepsItsOwnState) {
+    // One note 250 minutes in, at three seconds a quarter, sung by a voice not installed.
+    Score song(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(song.tempoTrack->Replace(0, TempoTrack::MakeEvent(0, 20.0), nullptr));
+    ASSERT_TRUE(song.noteTrack.Add(JapaneseNote(TickTime::kTicksPerQuarterNote * 5000, 480, kSa), nullptr));
+    juce::ValueTree saved("StateInformation");
+    saved.appendChild(song.CreateSongTree(), nullptr);
+    saved.appendChild(MakeVoice("Elsewhere"), nullptr);
+    saved.appendChild(juce::ValueTree("SongEditor").setProperty("Zoom", 3, nullptr), nullptr);
+
+    PlayingTrack target;
+    juce::ValueTree state = target.processor->GetStateTree();
+    state.appendChild(juce::ValueTree("SongEditor").setProperty("Zoom", 1, nullptr), nullptr);
+    target.listener.ids.clear();
+    bool substituted = true;
+    EXPECT_FALSE(target.processor->LoadTrackData(saved, false, true, substituted));
+    EXPECT_FALSE(substituted);
+    EXPECT_EQ(target.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
+    EXPECT_EQ(static_cast<int>(state.getChildWithName("SongEditor")["Zoom"]), 1);
+    EXPECT_TRUE(target.listener.ids.empty());
+    EXPECT_FALSE(target.processor->GetSinger()->GetUndoManager().canUndo());
+    EXPECT_TRUE(target.processor->GetSinger()->GetLoadNotices().joinIntoString(" ").contains("250 minutes"));
 }
 
 TEST(SingerProcessor, LoadsASongDataTrackKeepingItsOwnTempoAndResumes) {
