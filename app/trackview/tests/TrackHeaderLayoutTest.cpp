@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "app/hostaudio/tests/HostAudioTestSupport.h"
+#include "app/trackview/TrackListArea.h"
+
+namespace {
+
+// One song track and one audio track, with their headers in a track list.
+struct HeaderRig {
+    HeaderRig() {
+        engine.controller.PrepareToPlay(HostAudioTesting::kBlock, HostAudioTesting::kRate);
+        EXPECT_TRUE(engine.controller.AddTrack(ITrackControl::SongTrack, -1, {}));
+        EXPECT_TRUE(engine.controller.AddTrack(ITrackControl::AudioTrack, -1, {}));
+        list = std::make_unique<TrackListArea>(engine.controller);
+        list->setBounds(0, 0, 300, 400);
+        list->SetTrackHeight(60.0);
+    }
+    TrackInfoPanel& Header(int index) { return *list->GetContent().GetHeader(index); }
+
+    HostAudioTesting::HostEngine engine;
+    std::unique_ptr<TrackListArea> list;
+};
+
+struct LayoutCase {
+    int width, height;
+    bool buttonsBesideName;  // mute, solo and freeze in the name's row
+    bool slidersShown;
+    bool slidersShareRow;
+    const char* volumeLabel;
+};
+
+// The voice box is B = height x 100 / 58 wide; short labels below 2.5 B of width.
+const LayoutCase kLayoutCases[] = {
+    {300, 57, true, true, true, "VOL"},     // below the full height: one row of sliders
+    {300, 58, false, true, false, "VOL"},   // full height: buttons move down, two slider rows
+    {250, 58, false, true, false, "VOL"},   // exactly 2.5 B
+    {249, 58, false, true, false, "V"},     // narrower
+    {300, 120, false, true, false, "V"},    // B = 206: taller headers need more width
+    {600, 120, false, true, false, "VOL"},  //
+    {300, 30, true, false, false, "VOL"},   // no room for sliders
+};
+
+TEST(TrackHeaderLayout, HeightAndWidthDecideRowsAndLabels) {
+    HeaderRig rig;
+    for (const auto& row : kLayoutCases) {
+        SCOPED_TRACE(juce::String(row.width) + " x " + juce::String(row.height));
+        TrackInfoPanel& header = rig.Header(0);
+        header.setSize(row.width, row.height);
+        const int nameY = header.GetNameLabel().getY();
+        EXPECT_EQ(header.GetMuteButton().getY() <= nameY + 1, row.buttonsBesideName);
+        EXPECT_EQ(header.GetSoloButton().getY() <= nameY + 1, row.buttonsBesideName);
+        ASSERT_NE(header.GetFreezeButton(), nullptr);
+        EXPECT_EQ(header.GetFreezeButton()->getY() <= nameY + 1, row.buttonsBesideName);
+        EXPECT_EQ(header.GetVolumeSlider().isVisible(), row.slidersShown);
+        if (row.slidersShown) {
+            EXPECT_EQ(header.GetVolumeSlider().getY() == header.GetPanSlider().getY(), row.slidersShareRow);
+            EXPECT_EQ(header.GetVolumeLabel().getText(), juce::String(row.volumeLabel));
+        }
+    }
+}
+
+TEST(TrackHeaderLayout, VoiceBoxWidthIsSetAsideForEveryTrack) {
+    HeaderRig rig;
+    for (int index : {0, 1}) {
+        TrackInfoPanel& header = rig.Header(index);
+        header.setSize(300, 58);
+        EXPECT_EQ(header.GetVoiceBoxArea(), juce::Rectangle<int>(20, 0, 100, 58));
+        EXPECT_GE(header.GetNameLabel().getX(), 20 + 100 + 2);
+    }
+    EXPECT_TRUE(rig.Header(0).IsSongTrack());
+    EXPECT_FALSE(rig.Header(1).IsSongTrack());
+    EXPECT_EQ(rig.Header(1).GetFreezeButton(), nullptr);
+}
+
+TEST(TrackHeaderLayout, HeadersStackOneTrackHeightApartFromTheScrollOffset) {
+    HeaderRig rig;
+    rig.list->SetTrackHeight(120.0);
+    rig.list->SetScrollY(50.0);
+    EXPECT_EQ(rig.Header(0).getBounds(), juce::Rectangle<int>(0, -50, 300, 120));
+    EXPECT_EQ(rig.Header(1).getBounds(), juce::Rectangle<int>(0, 70, 300, 120));
+    EXPECT_EQ(rig.list->GetContent().getBounds(), juce::Rectangle<int>(0, 30, 300, 400 - 30 - 12));
+    EXPECT_EQ(rig.list->GetPlusButton().getBounds(), juce::Rectangle<int>(275, 5, 20, 20));
+}
+
+}  // namespace
