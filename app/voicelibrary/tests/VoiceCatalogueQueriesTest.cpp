@@ -271,6 +271,10 @@ TEST(VoiceCatalogueQueries, FindsTheCatalogueVoiceByFileNameAndVersionAlone) {
     Library library;
     library.Speaker("Anna", "ja").voices = {library.Voice("Anna.voice", "1.0"), library.Voice("Anna.voice", "2.0")};
     library.Speaker("Anna", "en", 2).voices = {library.Voice("Other.voice", "1.0")};
+    // A later speaker (as the second list follows the first) holding a version already
+    // listed: the earlier record is the one found.
+    library.Speaker("Bea", "ja").voices = {library.Voice("Anna.voice", "2.0"), library.Voice("Bea.voice", "1.0")};
+    library.catalogue.speakers.back().voices[0].hash = "hash-of-the-later-copy";
     struct Case {
         const char* what;
         juce::ValueTree tree;
@@ -279,6 +283,7 @@ TEST(VoiceCatalogueQueries, FindsTheCatalogueVoiceByFileNameAndVersionAlone) {
     const Case cases[] = {
         {"a version of the first speaker", Stored("X", "fr", "Anna.voice", "2.0"), "hash-Anna.voice-2.0"},
         {"kind and language are not looked at", Stored("Y", "de", "Other.voice", "1.0"), "hash-Other.voice-1.0"},
+        {"a version of a later speaker", Stored("Anna", "ja", "Bea.voice", "1.0"), "hash-Bea.voice-1.0"},
         {"an unknown version", Stored("Anna", "ja", "Anna.voice", "3.0"), ""},
         {"file names compare case-sensitively", Stored("Anna", "ja", "anna.voice", "1.0"), ""},
         {"an invalid tree", juce::ValueTree(), ""},
