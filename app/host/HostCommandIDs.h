@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/trackview/TimelineCommandIDs.h"
+
 // The host's file, transport and time-line commands; its edit commands are JUCE's
 // standard ones (delete to redo).
 namespace HostCommandIDs {
@@ -20,10 +22,10 @@ enum : juce::CommandID {
     Rewind = 0x200B,
     MoveForwardOneMeasure = 0x200C,
     MoveBackOneMeasure = 0x200D,
-    ZoomInHorizontalOnTimeline = 0x200E,
-    ZoomOutHorizontalOnTimeline = 0x200F,
-    ZoomInVerticalOnTimeline = 0x2010,
-    ZoomOutVerticalOnTimeline = 0x2011,
+    ZoomInHorizontalOnTimeline = TimelineCommandIDs::ZoomInHorizontal,
+    ZoomOutHorizontalOnTimeline = TimelineCommandIDs::ZoomOutHorizontal,
+    ZoomInVerticalOnTimeline = TimelineCommandIDs::ZoomInVertical,
+    ZoomOutVerticalOnTimeline = TimelineCommandIDs::ZoomOutVertical,
     Metronome = 0x2012,
 };
 

@@ -210,6 +210,14 @@ public:
     bool DeleteSelectedTracks() override;
     bool MoveSelectedTracks(int index) override;
     bool IsEventThumbnailReady(int track, int event) override;
+    void DrawTimeScale(juce::Graphics& g, juce::Rectangle<float> area, double start, double end) override;
+    void DrawGrid(juce::Graphics& g, juce::Rectangle<float> area, double start, double end) override;
+    void DrawTrackContent(int track, juce::Graphics& g, juce::Rectangle<int> area, double start, double end,
+                          int event) override;
+    // The workers of the three drawings above.
+    void DrawBarGrid(juce::Graphics& g, juce::Rectangle<float> area, double start, double end, bool backgroundStyle);
+    void DrawSongTrackNotes(int track, juce::Graphics& g, juce::Rectangle<int> area, double start, double end);
+    void DrawAudioEvent(int track, juce::Graphics& g, juce::Rectangle<int> area, double start, double end, int event);
     void Freeze(int track) override;
     void StopFreezing(int track) override;
     void Unfreeze(int track) override;

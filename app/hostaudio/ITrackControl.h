@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
 #include <map>
@@ -54,6 +55,17 @@ public:
     // What to add to the time to land on the grid of the zoom: quarters when a pixel is
     // over 50 ms, sixteenths when over 5 ms, else nothing.
     virtual double GetSnapOffset(double seconds, double pixelsPerSecond) = 0;
+
+    // The track view's drawings, in the graphics' current colour and font, with the
+    // seconds from start to end spread over the area's width from x 0 (the area's own x
+    // is never added). The ruler's bar numbers with bar, beat and sixteenth lines, and
+    // the background's bar and beat lines, both measured from the area's top.
+    virtual void DrawTimeScale(juce::Graphics& g, juce::Rectangle<float> area, double start, double end) = 0;
+    virtual void DrawGrid(juce::Graphics& g, juce::Rectangle<float> area, double start, double end) = 0;
+    // A song track's notes (event -1, one pixel high, note 103 at y 0 and each note one
+    // hundredth of the height lower) or one audio event's waveform.
+    virtual void DrawTrackContent(int track, juce::Graphics& g, juce::Rectangle<int> area, double start, double end,
+                                  int event) = 0;
 
     // Undoable edits, each one step of the host's undo history.
     virtual void SetTrackName(int index, const juce::String& name) = 0;

@@ -1,0 +1,46 @@
+#include "app/trackview/TrackEventPanel.h"
+
+#include "app/hostaudio/ITrackControl.h"
+#include "app/look/LookAndFeel_NW.h"
+
+namespace {
+
+constexpr juce::uint8 kSelectionAlpha = 0x80;
+constexpr float kHighlightThickness = 3.0f;
+
+}  // namespace
+
+TrackEventPanel::TrackEventPanel(int index, ITrackControl& t, double start, double scale)
+    : trackIndex(index), tracks(t), viewStart(start), pixelsPerSecond(scale) {}
+
+TrackEventPanel::~TrackEventPanel() = default;
+
+void TrackEventPanel::mouseDown(const juce::MouseEvent& e) {
+    if (e.mods.isPopupMenu() && selected) return;
+    tracks.SetSelected(trackIndex, true);
+}
+
+void TrackEventPanel::PaintLaneBackground(juce::Graphics& g) {
+    if (selected) {
+        g.setColour(findColour(LookAndFeel_NW::EventBackground).withAlpha(kSelectionAlpha));
+        g.fillRect(0, 1, getWidth(), getHeight() - 2);
+    }
+    g.setColour(findColour(LookAndFeel_NW::Outline));
+    g.drawRect(getLocalBounds(), 1);
+}
+
+void TrackEventPanel::PaintDragHighlight(juce::Graphics& g) {
+    if (!dragHighlight) return;
+    g.setColour(findColour(LookAndFeel_NW::MarkYellow));
+    g.drawRect(getLocalBounds().toFloat(), kHighlightThickness);
+}
+
+void TrackEventPanel::SetDragHighlight(bool on) {
+    if (dragHighlight == on) return;
+    dragHighlight = on;
+    repaint();
+}
+
+juce::String TrackEventPanel::ExtensionOf(const juce::String& path) {
+    return juce::File::createFileWithoutCheckingPath(path).getFileExtension();
+}
