@@ -182,8 +182,12 @@ public:
     // defaults. A list that does not fit the analysis, or is not spaced, is set as new.
     bool RestoreDurationParameters(const std::vector<double>& values);
 
-    // Curves: stores on the 10-tick grid, read and sent as 0.005 s frames.
+    // Curves: stores on the 10-tick grid, read and sent as 0.005 s frames. An empty
+    // store holds no user value anywhere and costs nothing; a store holding values is
+    // brought to the song's length when it is read.
     std::vector<double>* GetCurveStore(int kind);
+    // Brings the store to the song's length, empty or not, before it is written.
+    void FitCurveStore(int kind);
     int GetFrameCount() override;
     void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
                             bool option) override;
@@ -321,7 +325,6 @@ public:
 
 protected:
     void ResetVoiceState();
-    void FitCurveStore(int kind);
     // Maps a finished freeze file and makes the track frozen with it; false when the
     // file cannot be mapped.
     bool AdoptFrozenFile(const juce::File& file, const juce::ValueTree& state);

@@ -18,13 +18,6 @@ double NWSingerWrapper::GetFrameParameterAt(int kind, bool fromEngine, int index
     return frames.empty() ? kNone : frames.front();
 }
 
-// A curve store is brought to the song's length when it is read; an edit reads it first
-// so that it changes the curve of the song as it is now.
-void NWSingerWrapper::FitCurveStore(int kind) {
-    std::vector<double> ignored;
-    GetFrameParameters(kind, ignored, false, 0, 1, false);
-}
-
 bool NWSingerWrapper::ChangeFrameParameters(int kind, const std::vector<double>& values, int first) {
     // A kind without a curve is refused before the edit opens, so the owner's audio
     // side is never left suspended.

@@ -107,6 +107,12 @@ std::vector<double>* NWSingerWrapper::GetCurveStore(int kind) {
     return index < 0 ? nullptr : &curveStores[static_cast<size_t>(index)];
 }
 
+// An edit changes the curve of the song as it is now.
+void NWSingerWrapper::FitCurveStore(int kind) {
+    if (std::vector<double>* store = GetCurveStore(kind))
+        store->resize(static_cast<size_t>(std::max(GetFrameCount(), 0)), kNoUserValue);
+}
+
 int NWSingerWrapper::GetFrameCount() {
     if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
     const int count = GetTempoTrack().SecondsToClock(analysedLength.load()) / kTicksPerCurveStep;
@@ -131,10 +137,14 @@ void NWSingerWrapper::GetFrameParameters(int kind, std::vector<double>& out, boo
     }
     std::vector<double>* store = GetCurveStore(kind);
     if (store == nullptr) return;
-    store->resize(static_cast<size_t>(std::max(GetFrameCount(), 0)), kNoUserValue);
-    if (static_cast<size_t>(first) >= store->size()) return;
-    const size_t m = std::min(static_cast<size_t>(count), store->size() - static_cast<size_t>(first));
-    out.assign(store->begin() + first, store->begin() + first + static_cast<std::ptrdiff_t>(m));
+    const size_t length = static_cast<size_t>(std::max(GetFrameCount(), 0));
+    if (!store->empty()) store->resize(length, kNoUserValue);
+    if (static_cast<size_t>(first) >= length) return;
+    const size_t m = std::min(static_cast<size_t>(count), length - static_cast<size_t>(first));
+    if (store->empty())
+        out.assign(m, kNoUserValue);
+    else
+        out.assign(store->begin() + first, store->begin() + first + static_cast<std::ptrdiff_t>(m));
 }
 
 void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bool fromEngine, double begin, double end,
@@ -157,7 +167,7 @@ void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bo
     int64_t firstFrame = 0;
     // The whole curve is converted from its store as it stands, without a copy.
     std::vector<double>* store = GetCurveStore(kind);
-    if (store != nullptr && firstIndex == 0 && lastIndex >= 1) {
+    if (store != nullptr && !store->empty() && firstIndex == 0 && lastIndex >= 1) {
         store->resize(static_cast<size_t>(std::max(GetFrameCount(), 0)), kNoUserValue);
         if (store->size() <= static_cast<size_t>(lastIndex)) {
             CurveGridToFrames(tempo, *store, 0, out, firstFrame);
@@ -170,7 +180,10 @@ void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bo
 }
 
 bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
-    if (IndexOfKind(kind) < 0) return false;
+    const std::vector<double>* store = GetCurveStore(kind);
+    if (store == nullptr) return false;
+    // A curve without values is the engine's own everywhere.
+    if (store->empty()) return GetFrameCount() == 0 || singer->UnsetParameter(static_cast<uint64_t>(kind)) == 0;
     std::vector<double> frames;
     ReadFrameParameters(kind, frames, false, kNone, kNone, false);
     if (frames.empty()) return true;

@@ -149,6 +149,10 @@ FrameParameterChange::FrameParameterChange(NWSingerWrapper& wrapperToUse, int ki
     : wrapper(wrapperToUse), kind(kindToUse) {
     const juce::Identifier name = SongTrackCurves::FrameName(kind);
     const std::vector<double>* store = wrapper.GetCurveStore(kind);
+    // A store without values is given the song's length only when values arrive.
+    if (store != nullptr && store->empty() &&
+        std::any_of(values.begin(), values.end(), [](double v) { return v != SongTrackCurves::kNoUserValue; }))
+        wrapper.FitCurveStore(kind);
     if (store != nullptr && name.isValid() && start >= 0 && static_cast<size_t>(start) < store->size()) {
         const size_t m = std::min(store->size() - static_cast<size_t>(start), values.size());
         oldSegment = EncodeCurveSegment(name, *store, start, static_cast<int>(m));
@@ -164,8 +168,7 @@ bool FrameParameterChange::Apply(const juce::ValueTree& segment) {
     if (!oldSegment.isValid() || !newSegment.isValid()) return true;
     std::vector<double>* store = wrapper.GetCurveStore(kind);
     if (store == nullptr) return false;
-    if (store->empty())
-        store->assign(static_cast<size_t>(std::max(wrapper.GetFrameCount(), 0)), SongTrackCurves::kNoUserValue);
+    if (store->empty()) wrapper.FitCurveStore(kind);
     DecodeCurveSegment(segment, *store);
     return wrapper.SendFrameParameterToEngine(kind);
 }

@@ -44,8 +44,7 @@ protected:
     }
 
     void SetPitchCurve(int firstStep, int steps, double value) {
-        std::vector<double> ignored;
-        Wrapper().GetFrameParameters(kPitchCurve, ignored, false, 0, 1, false);
+        Wrapper().FitCurveStore(kPitchCurve);
         std::vector<double>& store = *Wrapper().GetCurveStore(kPitchCurve);
         ASSERT_LE(static_cast<size_t>(firstStep + steps), store.size());
         std::fill(store.begin() + firstStep, store.begin() + firstStep + steps, value);

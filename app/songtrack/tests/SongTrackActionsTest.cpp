@@ -112,8 +112,7 @@ protected:
     }
 
     void SizeCurveStores() {
-        std::vector<double> ignored;
-        for (const auto& curve : ::CurveKinds) wrapper().GetFrameParameters(curve.kind, ignored, false, 0, 1, false);
+        for (const auto& curve : ::CurveKinds) wrapper().FitCurveStore(curve.kind);
     }
 
     juce::ValueTree voiceA = MakeVoice("VoiceA");
@@ -306,6 +305,27 @@ TEST_F(SongTrackActions, FrameParameterChangeWritesTheStoreAndTheEngine) {
     EXPECT_TRUE(beyond.perform());
     EXPECT_TRUE(beyond.undo());
     EXPECT_TRUE(Take() == before);
+}
+
+TEST_F(SongTrackActions, CurvesWithoutValuesHoldNoStoreUntilValuesArrive) {
+    std::vector<double> read;
+    wrapper().GetFrameParameters(kPitch, read, false, 200, 1000, false);
+    EXPECT_EQ(read, std::vector<double>(40, SongTrackCurves::kNoUserValue));
+    std::vector<double> frames;
+    wrapper().ReadFrameParameters(kPitch, frames, false, SongTrackCurves::kNone, SongTrackCurves::kNone, false);
+    EXPECT_EQ(frames, std::vector<double>(250, SongTrackCurves::kNoUserValue));
+    ASSERT_TRUE(wrapper().SendFrameParametersToEngine());
+    ReplaceLyric(0, kTa);
+    ASSERT_TRUE(undo().perform(new FrameParameterChange(wrapper(), kPitch, {SongTrackCurves::kNoUserValue}, 3)));
+    for (const auto& curve : ::CurveKinds) EXPECT_TRUE(wrapper().GetCurveStore(curve.kind)->empty());
+    EXPECT_TRUE(engine().state.curves.empty());
+
+    ASSERT_TRUE(undo().perform(new FrameParameterChange(wrapper(), kPitch, {5.5}, 3)));
+    ASSERT_EQ(wrapper().GetCurveStore(kPitch)->size(), 240u);
+    EXPECT_EQ((*wrapper().GetCurveStore(kPitch))[3], 5.5);
+    EXPECT_EQ(engine().state.curves.count(kPitch), 1u);
+    ASSERT_TRUE(undo().undo());
+    EXPECT_EQ(engine().state.curves.count(kPitch), 0u);
 }
 
 TEST_F(SongTrackActions, ScoreEditUndoesToIdenticalTreesAndEngine) {

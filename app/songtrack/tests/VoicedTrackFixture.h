@@ -22,8 +22,7 @@ protected:
     // Writes values into the kind's store from the step on, the store sized to the
     // song first, and sends the curve to the engine.
     void SetCurve(int kind, int firstStep, const std::vector<double>& values) {
-        std::vector<double> ignored;
-        wrapper().GetFrameParameters(kind, ignored, false, 0, 1, false);
+        wrapper().FitCurveStore(kind);
         std::vector<double>& store = *wrapper().GetCurveStore(kind);
         ASSERT_GE(firstStep, 0);
         ASSERT_LE(static_cast<size_t>(firstStep) + values.size(), store.size());
