@@ -22,4 +22,5 @@ void ExportWAVProcess::run() {
     if (controller == nullptr) return;
     WavExportRender render(*controller, playHead, settings);
     render.Run([this] { return threadShouldExit(); }, [this](double value) { setProgress(value); });
+    written = render.GetWrittenCount();
 }

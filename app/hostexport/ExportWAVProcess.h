@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <memory>
 
 #include "app/hostexport/WavExportRender.h"
@@ -17,9 +18,12 @@ public:
     ~ExportWAVProcess() override;
 
     void run() override;
+    // Jobs whose file replaced its target; read once runThread has returned.
+    int GetWrittenCount() const { return written.load(); }
 
 private:
     std::unique_ptr<AudioController>& controller;
     HostAudioPlayHead& playHead;
     const Settings settings;
+    std::atomic<int> written{0};
 };

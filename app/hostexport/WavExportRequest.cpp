@@ -28,19 +28,24 @@ std::vector<WavExportRender::Job> PerTrackJobs(AudioController& controller, cons
     return jobs;
 }
 
-void RenderWavExport(std::unique_ptr<AudioController>& controller, WavExportRender::Settings settings,
-                     bool withProgressWindow) {
-    if (controller == nullptr) return;
+WavExportOutcome RenderWavExport(std::unique_ptr<AudioController>& controller, WavExportRender::Settings settings,
+                                 bool withProgressWindow) {
+    WavExportOutcome outcome;
+    outcome.jobs = static_cast<int>(settings.jobs.size());
+    if (controller == nullptr) return outcome;
     HostAudioPlayHead exportHead(&controller->GetTempoTrack(), &controller->GetTimeSignatureTrack());
     exportHead.SetSampleRate(controller->GetPlayHead().GetSampleRate());
     exportHead.transportPlay(true);
     controller->BeginOfflineRender(exportHead);
     if (withProgressWindow) {
         ExportWAVProcess process(controller, exportHead, std::move(settings));
-        process.runThread();
+        outcome.cancelled = !process.runThread();
+        outcome.written = process.GetWrittenCount();
     } else {
         WavExportRender render(*controller, exportHead, std::move(settings));
         render.Run([] { return false; }, nullptr);
+        outcome.written = render.GetWrittenCount();
     }
     if (controller != nullptr) controller->EndOfflineRender();
+    return outcome;
 }

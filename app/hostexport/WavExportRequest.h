@@ -20,9 +20,18 @@ juce::File WavTargetFor(const juce::File& chosen);
 std::vector<WavExportRender::Job> PerTrackJobs(AudioController& controller, const juce::File& folder,
                                                std::vector<int> tickedTracks, bool writeTiming);
 
+struct WavExportOutcome {
+    int jobs = 0;
+    // Jobs whose file replaced its target.
+    int written = 0;
+    bool cancelled = false;
+    // Something the user did not ask for went wrong: a file was not written.
+    bool Failed() const { return !cancelled && written < jobs; }
+};
+
 // Renders the settings' jobs on an export play head of its own (the controller's marks
 // and rate, playing, not looping) with the graph offline, then puts the graph back in
 // real time on the controller's play head. With a progress window the render runs on a
 // worker thread behind it, which the window's Cancel stops; without one it runs here.
-void RenderWavExport(std::unique_ptr<AudioController>& controller, WavExportRender::Settings settings,
-                     bool withProgressWindow);
+WavExportOutcome RenderWavExport(std::unique_ptr<AudioController>& controller, WavExportRender::Settings settings,
+                                 bool withProgressWindow);

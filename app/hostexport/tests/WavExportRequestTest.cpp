@@ -50,8 +50,10 @@ TEST(WavExportRequest, PerTrackFilesStayInTheFolderAndOnlySongTracksGetTimingFil
         std::unique_ptr<AudioController> pointer;
         ~Lent() { (void)pointer.release(); }
     } lent{std::unique_ptr<AudioController>(&controller)};
-    RenderWavExport(lent.pointer, settings, false);
-    RenderWavExport(none, settings, false);
+    const WavExportOutcome outcome = RenderWavExport(lent.pointer, settings, false);
+    EXPECT_EQ(outcome.written, 2);
+    EXPECT_FALSE(outcome.Failed());
+    EXPECT_TRUE(RenderWavExport(none, settings, false).Failed()) << "no project: nothing written";
     for (const auto& job : jobs) EXPECT_TRUE(job.file.existsAsFile()) << job.file.getFullPathName();
     EXPECT_FALSE(controller.GetGraph().isNonRealtime());
     EXPECT_EQ(controller.GetGraph().getPlayHead(), &controller.GetPlayHead());

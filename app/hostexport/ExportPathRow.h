@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// Where an export goes: a path label, edited by double-click, with a browse button at
+// its right end that opens the platform's save dialog (or folder dialog) at the path
+// shown. A file picked there replaces the label's text and counts as confirmed, since
+// the save dialog has asked about replacing it already.
+class ExportPathRow : public juce::Component {
+public:
+    struct Options {
+        bool folder = false;
+        juce::String chooserTitle;
+        // The save dialog's filter, such as "*.wav".
+        juce::String filter;
+        // Makes a picked file a target (adds the export's extension where it lacks one).
+        std::function<juce::File(const juce::File&)> targetFor;
+        juce::String initialPath;
+        juce::String accessibleDescription;
+    };
+
+    explicit ExportPathRow(Options options);
+    ~ExportPathRow() override;
+
+    juce::String GetPath() const { return pathLabel.getText(); }
+    // The path as a file: a path that is not absolute is taken inside the remembered folder.
+    juce::File GetTarget() const;
+    // False while the path shown is the one last picked with the browse button.
+    bool IsPathUntouched() const { return pathUntouched; }
+
+    void ShowChooser();
+    // The chooser's result (none when it was cancelled): remembered as the folder to
+    // start in next time and shown in the label.
+    void OnFileChosen(const juce::File& result);
+
+    juce::Label& GetLabel() { return pathLabel; }
+    juce::Button& GetBrowseButton() { return *browseButton; }
+
+    void resized() override;
+    void lookAndFeelChanged() override;
+
+private:
+    Options options;
+    juce::Label pathLabel;
+    std::unique_ptr<juce::Button> browseButton;
+    std::unique_ptr<juce::FileChooser> chooser;
+    bool pathUntouched = true;
+};
+
+// The folder the export dialogs start in: the one remembered from the last export.
+juce::File DefaultExportFolder();
+
+// A heading of an export dialog: a plain 15-point label without border.
+void SetUpExportHeading(juce::Component& parent, juce::Label& heading, const juce::String& text);
+
+// Ends the dialog window holding the content with the result. OK (a result other than 0)
+// on a path the user did not pick with the browse button and that names an existing file
+// first asks "Confirm Save As", whose answer then ends the dialog.
+void ExitExportDialog(juce::Component& content, int result, const ExportPathRow& path);
+
+// The measures the export dialogs share.
+namespace ExportDialogLayout {
+constexpr int kMargin = 15;
+constexpr int kRow = 30;
+constexpr int kToggleHeight = 26;
+// "OK" and "Cancel", 80 × 30, at 190 and 95 pixels from the right edge and 45 above the bottom.
+void PlaceButtons(const juce::Component& dialog, juce::Component& ok, juce::Component& cancel);
+}  // namespace ExportDialogLayout
