@@ -43,6 +43,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     ShowLoadMessages();
     hostCommands = std::make_unique<HostCommands>(*this);
     mainMenu = std::make_unique<MainMenu>(*this, commandManager);
+    exports = std::make_unique<ExportLaunchers>(*this, audioController);
     audioController->AddPlayControlListener(&relay);
     audioController->addChangeListener(this);
     audioController->GetGraph().addChangeListener(this);
@@ -105,6 +106,7 @@ MainComponent::~MainComponent() {
     backups.reset();
     if (auto* dialog = mainMenu->GetActiveDialog()) dialog->exitModalState(0);
     mainMenu.reset();
+    exports.reset();
     stopTimer();
     if (editorPanel != nullptr) editorPanel->SetNode(nullptr);
     relay.Flush();

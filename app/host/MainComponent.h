@@ -9,6 +9,7 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/host/ControlPanel.h"
 #include "app/host/EditorPanel.h"
+#include "app/host/ExportLaunchers.h"
 #include "app/host/HostCommands.h"
 #include "app/host/HostProject.h"
 #include "app/host/MainMenu.h"
@@ -69,6 +70,7 @@ public:
     HostProject& GetProject() { return *project; }
     HostCommands& GetHostCommands() { return *hostCommands; }
     MainMenu& GetMainMenu() { return *mainMenu; }
+    ExportLaunchers& GetExports() { return *exports; }
     ProjectBackups& GetBackups() { return *backups; }
     SentryWrapper* GetCrashReporter() { return crashReporter.get(); }
     // Carries out a host command the main window received; true for every command.
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<HostProject> project;
     std::unique_ptr<HostCommands> hostCommands;
     std::unique_ptr<MainMenu> mainMenu;
+    std::unique_ptr<ExportLaunchers> exports;
     std::unique_ptr<ProjectBackups> backups;
     PlayStateRelay relay;
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;

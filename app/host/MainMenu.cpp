@@ -76,6 +76,8 @@ juce::PopupMenu MainMenu::FileMenu() {
     AddCommand(menu, Id::Save);
     AddCommand(menu, Id::SaveAs, true);
     menu.addSeparator();
+    menu.addSubMenu(TRANS("Export"), ExportMenu());
+    menu.addSeparator();
     juce::PopupMenu recent;
     const juce::StringArray files = owner.GetProject().GetRecentFiles().getAllFilenames();
     for (int i = 0; i < files.size(); ++i) recent.addItem(kFirstRecentItem + i, files[i]);
@@ -84,6 +86,24 @@ juce::PopupMenu MainMenu::FileMenu() {
     menu.addItem(TRANS("Quit"), [] {
         if (auto* application = juce::JUCEApplicationBase::getInstance()) application->systemRequestedQuit();
     });
+    return menu;
+}
+
+// Every export item is disabled while a song track lacks its voice or lyric analyser.
+juce::PopupMenu MainMenu::ExportMenu() {
+    ExportLaunchers& exports = owner.GetExports();
+    const bool enabled = owner.GetAudioController().HaveAllSongTracksVoice();
+    juce::PopupMenu menu;
+    menu.addItem(TRANS("Audio Mixdown") + "...", enabled, false, [&exports] { exports.ExportWAVFile(); });
+    menu.addSeparator();
+    // The format names are shown as written.
+    menu.addItem("QSP...", enabled, false, [&exports] { exports.ExportQSP(); });
+    menu.addItem("MIDI...", enabled, false, [&exports] { exports.ExportMIDI(); });
+    menu.addSeparator();
+    menu.addItem("nwsprj...", enabled, false, [&exports] { exports.ExportNwsprj(); });
+    menu.addItem("QSPT...", enabled, false, [&exports] { exports.ExportQSPT(); });
+    menu.addItem("MusicXML...", enabled, false, [&exports] { exports.ExportMusicXML(); });
+    menu.addItem("WAV...", enabled, false, [&exports] { exports.ExportWAVFilePerTrack(); });
     return menu;
 }
 

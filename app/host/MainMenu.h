@@ -42,6 +42,7 @@ public:
 
 private:
     juce::PopupMenu FileMenu();
+    juce::PopupMenu ExportMenu();
     juce::PopupMenu EditMenu();
     juce::PopupMenu TransportMenu();
     juce::PopupMenu HelpMenu();

@@ -51,7 +51,25 @@ TEST(MainMenu, TheMenusListTheirItemsInOrderAndState) {
     EXPECT_NE(host.window->getMenuBarComponent(), nullptr);
 
     EXPECT_EQ(TextsOf(Menu(host, 0)), juce::StringArray({"New Project", "Open...", "---", "Open Backup...", "---", "Save",
-                                                         "Save As...", "---", "Open Recent", "---", "Quit"}));
+                                                         "Save As...", "---", "Export", "---", "Open Recent", "---", "Quit"}));
+    // The export items share one state: off while a song track lacks its voice.
+    const auto exportItems = [&host] {
+        const juce::PopupMenu fileMenu = Menu(host, 0);
+        for (juce::PopupMenu::MenuItemIterator it(fileMenu); it.next();)
+            if (it.getItem().text == "Export" && it.getItem().subMenu != nullptr) return ItemsOf(*it.getItem().subMenu);
+        return std::vector<MenuItemSeen>();
+    };
+    juce::StringArray exportTexts;
+    for (const auto& item : exportItems()) exportTexts.add(item.text);
+    EXPECT_EQ(exportTexts, juce::StringArray({"Audio Mixdown...", "---", "QSP...", "MIDI...", "---", "nwsprj...", "QSPT...",
+                                              "MusicXML...", "WAV..."}));
+    const bool voiced = host.Controller().HaveAllSongTracksVoice();
+    for (const auto& item : exportItems()) EXPECT_TRUE(item.text == "---" || item.enabled == voiced) << item.text;
+    ASSERT_TRUE(host.Controller().DeleteTrack(0));
+    for (const auto& item : exportItems()) EXPECT_TRUE(item.text == "---" || item.enabled) << item.text << " (no song track)";
+    host.Controller().GetUndoManager().undo();
+    host.Controller().GetUndoManager().clearUndoHistory();
+
     const auto edit = ItemsOf(Menu(host, 1));
     EXPECT_EQ(TextsOf(Menu(host, 1)),
               juce::StringArray({"Undo ", "Redo ", "---", "Cut", "Copy", "Paste", "Delete", "Select All", "---",

@@ -1,0 +1,167 @@
+#include "app/host/ExportLaunchers.h"
+
+#include "app/common/Config.h"
+#include "app/host/MainComponent.h"
+#include "app/host/MainWindow.h"
+#include "app/hostaudio/AudioController.h"
+#include "app/hostexport/ExportPathRow.h"
+#include "app/hostexport/TrackDataExportSettingComponent.h"
+#include "app/hostexport/TrackDataExports.h"
+#include "app/hostexport/WavExportRequest.h"
+#include "app/hostexport/WavExportSettingComponent.h"
+#include "app/hostexport/WavPerTrackExportSettingComponent.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/processor/SingerProcessor.h"
+
+ExportLaunchers::ExportLaunchers(MainComponent& component, std::unique_ptr<AudioController>& audio)
+    : chooseSaveFile([](const juce::String& title, const juce::File& start, const juce::String& filter) {
+          juce::FileChooser chooser(title, start, filter);
+          return chooser.browseForFileToSave(true) ? chooser.getResult() : juce::File();
+      }),
+      owner(component),
+      controller(audio) {}
+
+ExportLaunchers::~ExportLaunchers() {
+    *alive = false;
+    delete dialogWindow.getComponent();
+}
+
+void ExportLaunchers::Launch(juce::Component& content, std::function<void(int)> handler) {
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = TRANS("Export Settings");
+    options.dialogBackgroundColour = owner.getLookAndFeel().findColour(LookAndFeel_NW::Background);
+    options.content.setNonOwned(&content);
+    options.componentToCentreAround = owner.getTopLevelComponent();
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    dialogWindow = options.launchAsync();
+    if (dialogWindow == nullptr) return;
+    if (auto* window = owner.findParentComponentOfClass<MainWindow>())
+        if (window->getComponentEffect() != nullptr) dialogWindow->setComponentEffect(window->GetColorAdjustmentFilter());
+    // The window may outlive these launchers by a message: the handler runs only while they live.
+    std::weak_ptr<bool> living = alive;
+    juce::ModalComponentManager::getInstance()->attachCallback(
+        dialogWindow, juce::ModalCallbackFunction::create([living, handler = std::move(handler)](int result) {
+            if (result == 1 && !living.expired()) handler(result);
+        }));
+}
+
+void ExportLaunchers::Report(bool written) {
+    if (!written) owner.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to export the file."), 0);
+}
+
+void ExportLaunchers::ExportWAVFile() {
+    if (controller == nullptr || controller->GetTotalLength() <= 0.0) return;
+    controller->TransportPlay(false, true);
+    loopRange = controller->GetLoopRange();
+    wavDialog = std::make_unique<WavExportSettingComponent>(loopRange);
+    Launch(*wavDialog, [this](int result) { ExportWAVFileCallback(result); });
+}
+
+void ExportLaunchers::ExportWAVFilePerTrack() {
+    if (controller == nullptr || controller->GetTotalLength() <= 0.0) return;
+    controller->TransportPlay(false, true);
+    loopRange = controller->GetLoopRange();
+    std::vector<WavPerTrackExportSettingComponent::TrackInfo> tracks;
+    for (int i = 0; i < controller->GetTrackCount(); ++i) {
+        TrackInfo info;
+        controller->GetTrackInfo(i, info);
+        auto* processor = controller->GetSingerProcessor(i);
+        const bool singing = processor != nullptr && processor->GetSinger() != nullptr;
+        tracks.push_back({info.name, info.type == ITrackControl::AudioTrack || (info.type == ITrackControl::SongTrack && singing)});
+    }
+    perTrackDialog = std::make_unique<WavPerTrackExportSettingComponent>(loopRange, std::move(tracks));
+    Launch(*perTrackDialog, [this](int result) { ExportWAVFilePerTrackCallback(result); });
+}
+
+void ExportLaunchers::ExportWAVFileCallback(int result) {
+    if (result != 1 || wavDialog == nullptr || controller == nullptr) return;
+    const juce::File target = wavDialog->GetTarget();
+    if (target == juce::File()) {
+        Report(false);
+        return;
+    }
+    auto settings = wavDialog->GetFormat().MakeSettings({{target, -1}}, controller->GetTotalLength());
+    Report(!RenderWavExport(controller, std::move(settings), withProgressWindow).Failed());
+}
+
+void ExportLaunchers::ExportWAVFilePerTrackCallback(int result) {
+    if (result != 1 || perTrackDialog == nullptr || controller == nullptr) return;
+    const bool timing = perTrackDialog->IsTimingWanted();
+    Config::GetInstance().SetNeedToCreateLabFile(timing);
+    const juce::File folder = perTrackDialog->GetFolder();
+    if (!folder.isDirectory()) {
+        Report(false);
+        return;
+    }
+    auto jobs = PerTrackJobs(*controller, folder, perTrackDialog->GetTickedTracks(), timing);
+    auto settings = perTrackDialog->GetFormat().MakeSettings(std::move(jobs), controller->GetTotalLength());
+    Report(!RenderWavExport(controller, std::move(settings), withProgressWindow).Failed());
+}
+
+std::vector<int> ExportLaunchers::SongTracks() {
+    std::vector<int> tracks;
+    if (controller == nullptr) return tracks;
+    for (int i = 0; i < controller->GetTrackCount(); ++i) {
+        TrackInfo info;
+        if (controller->GetTrackInfo(i, info) && info.type == ITrackControl::SongTrack) tracks.push_back(i);
+    }
+    return tracks;
+}
+
+void ExportLaunchers::OpenTrackDataDialog(TrackDataFormat format) {
+    const std::vector<int> tracks = SongTracks();
+    if (tracks.empty()) return;
+    std::vector<juce::String> names;
+    for (const int index : tracks) {
+        TrackInfo info;
+        controller->GetTrackInfo(index, info);
+        names.push_back(info.name);
+    }
+    const juce::StringArray extensions = format == TrackDataFormat::MusicXML ? juce::StringArray{"xml", "musicxml"}
+                                         : format == TrackDataFormat::QSPT   ? juce::StringArray{"qspt"}
+                                                                             : juce::StringArray{"nwsprj"};
+    trackDataDialog = std::make_unique<TrackDataExportSettingComponent>(extensions, std::move(names));
+    Launch(*trackDataDialog,
+           [this, format, tracks](int result) { OnTrackDataExportResult(result, format, tracks); });
+}
+
+void ExportLaunchers::ExportMusicXML() { OpenTrackDataDialog(TrackDataFormat::MusicXML); }
+void ExportLaunchers::ExportQSPT() { OpenTrackDataDialog(TrackDataFormat::QSPT); }
+void ExportLaunchers::ExportNwsprj() { OpenTrackDataDialog(TrackDataFormat::Nwsprj); }
+
+void ExportLaunchers::OnTrackDataExportResult(int result, TrackDataFormat format, const std::vector<int>& songTracks) {
+    if (result != 1 || trackDataDialog == nullptr || controller == nullptr) return;
+    const int position = trackDataDialog->GetSelectedTrackIndex();
+    if (position < 0 || position >= static_cast<int>(songTracks.size())) return;
+    const int track = songTracks[static_cast<size_t>(position)];
+    const juce::File target = trackDataDialog->GetTarget();
+    if (target == juce::File()) {
+        Report(false);
+        return;
+    }
+    switch (format) {
+        case TrackDataFormat::MusicXML: Report(WriteMusicXmlExport(*controller, track, target)); break;
+        case TrackDataFormat::QSPT: Report(WriteQsptExport(*controller, track, target)); break;
+        case TrackDataFormat::Nwsprj: Report(WriteTrackDataExport(*controller, track, target)); break;
+    }
+}
+
+void ExportLaunchers::ExportMIDI() {
+    const juce::File start(DefaultExportFolder());
+    const juce::File chosen = chooseSaveFile ? chooseSaveFile(TRANS("Export MIDI File"), start, "*.midi;*.mid") : juce::File();
+    if (chosen == juce::File()) return;
+    const juce::File target = MidiTargetFor(chosen);
+    Config::GetInstance().SetDefaultChooserDir(target.getParentDirectory().getFullPathName());
+    if (controller != nullptr) Report(WriteMidiExport(*controller, target));
+}
+
+void ExportLaunchers::ExportQSP() {
+    const juce::File start(DefaultExportFolder());
+    const juce::File chosen = chooseSaveFile ? chooseSaveFile(TRANS("Export QSP File"), start, "*.qsp") : juce::File();
+    if (chosen == juce::File()) return;
+    const juce::File target = QspTargetFor(chosen);
+    Config::GetInstance().SetDefaultChooserDir(target.getParentDirectory().getFullPathName());
+    if (controller != nullptr) Report(WriteQspExport(*controller, target));
+}

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/common/CommonUtilities.h"
+#include "app/common/ScoreIds.h"
+#include "app/host/tests/HostWindowFixture.h"
+#include "app/host/tests/ReadOnlyFolder.h"
+#include "app/host/tests/SungPitch.h"
+#include "app/hostexport/TrackDataExportSettingComponent.h"
+#include "app/hostexport/WavExportSettingComponent.h"
+#include "app/hostexport/WavPerTrackExportSettingComponent.h"
+#include "app/hostexport/tests/ExportDialogTesting.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/widgets/tests/Screenshots.h"
+#include "app/widgets/tests/VirtualDisplay.h"
+
+using namespace HostTesting;
+
+namespace {
+
+constexpr double kExportRate = 48000.0;
+constexpr int kExportBlock = 512;
+// The demo song's opening notes (sa ku ra, sa ku ra, ya yo i no) as MIDI note numbers.
+const int kDemoOpening[] = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71};
+
+juce::File ExportTestFolder() {
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-host-exports");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    Config::GetInstance().SetDefaultChooserDir(folder.getFullPathName());
+    return folder;
+}
+
+// A mouse event through the peer of the window that shows the component.
+void SendMouse(juce::Component& target, juce::ModifierKeys mods) {
+    static juce::int64 time = juce::Time::currentTimeMillis();
+    auto* top = target.getTopLevelComponent();
+    const juce::Point<float> at = top->getLocalPoint(&target, target.getLocalBounds().getCentre()).toFloat();
+    juce::Desktop::setMousePosition(top->localPointToGlobal(at).roundToInt());
+    juce::ModifierKeys::currentModifiers = mods;
+    time += 60;
+    top->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     time);
+    Pump(80);
+}
+
+juce::Component* TopmostOnDesktop() {
+    auto& desktop = juce::Desktop::getInstance();
+    return desktop.getNumComponents() > 0 ? desktop.getComponent(desktop.getNumComponents() - 1) : nullptr;
+}
+
+// The item of a shown popup menu by its text.
+juce::Component* MenuItem(juce::Component& popup, const juce::String& text) {
+    for (auto* child : popup.getChildren())
+        if (auto* handler = child->getAccessibilityHandler())
+            if (handler->getTitle() == text) return child;
+    return nullptr;
+}
+
+// File > Export > the item, clicked in the menus the menu bar opens.
+bool ChooseExportItem(HostWindow& host, const juce::String& text) {
+    auto* bar = dynamic_cast<juce::MenuBarComponent*>(host.window->getMenuBarComponent());
+    if (bar == nullptr) return false;
+    // The display's focus events settle before the menu opens, or they close it.
+    if (!VirtualDisplay::Get().Focus(host.window->getWindowHandle(), [] { Pump(10); })) return false;
+    if (!PumpUntil([&] { return host.window->getPeer()->isFocused(); }, 2000)) return false;
+    Pump(100);
+    bar->showMenu(0);
+    if (!PumpUntil([&] { return TopmostOnDesktop() != host.window.get(); }, 2000)) return false;
+    juce::Component* fileMenu = TopmostOnDesktop();
+    juce::Component* exportItem = MenuItem(*fileMenu, "Export");
+    if (exportItem == nullptr) return false;
+    SendMouse(*exportItem, {});
+    Pump(100);
+    SendMouse(*exportItem, {});
+    if (!PumpUntil([&] { return TopmostOnDesktop() != fileMenu; }, 2000)) return false;
+    juce::Component* exportMenu = TopmostOnDesktop();
+    juce::Component* item = MenuItem(*exportMenu, text);
+    if (item == nullptr) return false;
+    SaveScreenshot(exportMenu->createComponentSnapshot(exportMenu->getLocalBounds(), true, 1.0f), "host_export_menu");
+    Pump(300);  // a release right after the menu opened is not taken as a choice
+    SendMouse(*item, {});
+    SendMouse(*item, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    SendMouse(*item, {});
+    return PumpUntil([&] { return TopmostOnDesktop() == host.window.get() || host.Main().GetExports().GetDialogWindow() != nullptr; }, 2000);
+}
+
+struct WavRead {
+    int channels = 0;
+    unsigned int bits = 0;
+    double rate = 0.0;
+    juce::int64 length = 0;
+    bool floatingPoint = false;
+    juce::AudioBuffer<float> samples;
+};
+
+WavRead ReadWav(const juce::File& file) {
+    WavRead read;
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(file.createInputStream().release(), true));
+    if (reader == nullptr) return read;
+    read.channels = static_cast<int>(reader->numChannels);
+    read.bits = reader->bitsPerSample;
+    read.rate = reader->sampleRate;
+    read.length = reader->lengthInSamples;
+    read.floatingPoint = reader->usesFloatingPointData;
+    read.samples.setSize(read.channels, static_cast<int>(read.length));
+    reader->read(&read.samples, 0, static_cast<int>(read.length), 0, true, true);
+    return read;
+}
+
+// Waits for an export started from a dialog to finish and the graph to be back.
+bool ExportFinished(HostWindow& host, const juce::File& file) {
+    return PumpUntil([&] {
+        return file.existsAsFile() && host.Main().GetExports().GetDialogWindow() == nullptr &&
+               !host.Controller().GetGraph().isNonRealtime();
+    }, 120000);
+}
+
+// Each opening note sung at its pitch within 20 cents, at the file's rate.
+void ExpectOpeningSung(const std::vector<float>& sung, const Singer& song, double rate) {
+    const NoteTrack& notes = song.GetScore().noteTrack;
+    const juce::ValueTree& tempo = song.GetScore().tempoTrack->tree;
+    for (size_t i = 0; i < std::size(kDemoOpening); ++i) {
+        const juce::ValueTree note = notes.GetEvent(static_cast<int>(i));
+        const int clock = note[ScoreIds::Clock];
+        const double from = CommonUtilities::TickToSecondsInTempoTree(clock, tempo);
+        const double to =
+            CommonUtilities::TickToSecondsInTempoTree(clock + static_cast<int>(note[ScoreIds::Duration]), tempo);
+        const auto centre = static_cast<size_t>((from + to) / 2.0 * rate);
+        const double f0 = SungPitch::FundamentalOf(sung, centre - 1024, 2048, rate);
+        ASSERT_GT(f0, 0.0) << "note " << i;
+        EXPECT_LT(std::abs(SungPitch::CentsBetween(f0, kDemoOpening[i])), 20.0) << "note " << i << " at " << f0 << " Hz";
+    }
+}
+
+// A song track's notes as "clock duration step octave", one a line.
+juce::StringArray NoteLines(AudioController& controller, int track) {
+    juce::StringArray lines;
+    auto* processor = controller.GetSingerProcessor(track);
+    if (processor == nullptr || processor->GetSinger() == nullptr) return lines;
+    const NoteTrack& notes = processor->GetSinger()->GetScore().noteTrack;
+    for (int i = 0; i < notes.tree.getNumChildren(); ++i) {
+        const juce::ValueTree note = notes.GetEvent(i);
+        lines.add(note[ScoreIds::Clock].toString() + " " + note[ScoreIds::Duration].toString() + " " +
+                  note[ScoreIds::PitchStep].toString() + " " + note[ScoreIds::PitchOctave].toString());
+    }
+    return lines;
+}
+
+struct DemoProject {
+    DemoProject() {
+        FreshHome();
+        host = std::make_unique<HostWindow>();
+        ready = PumpUntil([this] { return !host->Main().IsDemoSongPending(); });
+        host->Main().prepareToPlay(kExportBlock, kExportRate);
+        host->Controller().SetMetronome(false, true);
+        host->Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+    }
+    Singer& Song() { return *host->Controller().GetSingerProcessor(0)->GetSinger(); }
+    std::unique_ptr<HostWindow> host;
+    bool ready = false;
+};
+
+}  // namespace
+
+TEST(ExportMenu, TheDemoSongGoesOutAsAMixdownThroughTheMenuAndTheDialog) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    HostWindow& host = *demo.host;
+    const juce::File folder = ExportTestFolder();
+    ASSERT_TRUE(ChooseExportItem(host, "Audio Mixdown..."));
+    WavExportSettingComponent* dialog = host.Main().GetExports().GetWavDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(host.Main().GetExports().GetDialogWindow(), nullptr);
+    EXPECT_EQ(host.Main().GetExports().GetDialogWindow()->getName(), "Export Settings");
+    EXPECT_FALSE(dialog->GetFormat().GetBetweenLoop().isEnabled()) << "the project has no loop range";
+    SaveScreenshot(ExportDialogTesting::Picture(*host.Main().GetExports().GetDialogWindow()), "host_wav_export_dialog");
+    const juce::File mix = folder.getChildFile("export.wav");
+    EXPECT_EQ(dialog->GetPath(), mix.getFullPathName());
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    ASSERT_TRUE(ExportFinished(host, mix));
+
+    const double length = host.Controller().GetTotalLength() * kExportRate;
+    const WavRead stereo = ReadWav(mix);
+    EXPECT_EQ(stereo.channels, 2);
+    EXPECT_EQ(stereo.bits, 16u);
+    EXPECT_EQ(stereo.rate, kExportRate);
+    EXPECT_EQ(stereo.length, (static_cast<juce::int64>(length / kExportBlock) + 1) * kExportBlock);
+    const std::vector<float> left(stereo.samples.getReadPointer(0), stereo.samples.getReadPointer(0) + stereo.length);
+    ExpectOpeningSung(left, demo.Song(), kExportRate);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "") << "success says nothing";
+    EXPECT_EQ(host.Controller().GetGraph().getPlayHead(), &host.Controller().GetPlayHead());
+
+    // Mono at the same rate: the two channels' average within one step at 16 bits.
+    host.Main().GetExports().ExportWAVFile();
+    dialog = host.Main().GetExports().GetWavDialog();
+    dialog->GetFormat().GetChannelBox().setSelectedId(1);
+    dialog->OnFileChosen(folder.getChildFile("mono"));
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    const juce::File monoFile = folder.getChildFile("mono.wav");
+    ASSERT_TRUE(ExportFinished(host, monoFile));
+    const WavRead mono = ReadWav(monoFile);
+    ASSERT_EQ(mono.channels, 1);
+    ASSERT_EQ(mono.length, stereo.length);
+    float worst = 0.0f;
+    for (int i = 0; i < static_cast<int>(mono.length); ++i) {
+        const float average = 0.5f * (stereo.samples.getSample(0, i) + stereo.samples.getSample(1, i));
+        worst = std::max(worst, std::abs(mono.samples.getSample(0, i) - average));
+    }
+    EXPECT_LE(worst, 1.01f / 32768.0f);
+
+    // 44.1 kHz in 32-bit float: the rate ratio's length and the resampler's flush, still in tune.
+    host.Main().GetExports().ExportWAVFile();
+    dialog = host.Main().GetExports().GetWavDialog();
+    dialog->GetFormat().GetSampleRateBox().setSelectedId(44100);
+    dialog->GetFormat().GetBitDepthBox().setSelectedId(32);
+    dialog->OnFileChosen(folder.getChildFile("cd"));
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    const juce::File cd = folder.getChildFile("cd.wav");
+    ASSERT_TRUE(ExportFinished(host, cd));
+    const WavRead resampled = ReadWav(cd);
+    EXPECT_EQ(resampled.rate, 44100.0);
+    EXPECT_TRUE(resampled.floatingPoint);
+    const double ratioLength = static_cast<double>(stereo.length) * 44100.0 / kExportRate;
+    EXPECT_GE(static_cast<double>(resampled.length), ratioLength - 2.0);
+    EXPECT_LE(static_cast<double>(resampled.length), ratioLength + 200.0) << "the flush adds the resampler's delay only";
+    const std::vector<float> resampledLeft(resampled.samples.getReadPointer(0),
+                                           resampled.samples.getReadPointer(0) + resampled.length);
+    ExpectOpeningSung(resampledLeft, demo.Song(), 44100.0);
+}
+
+TEST(ExportMenu, PerTrackFilesAndAnUnwritableFolderThroughTheDialog) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    HostWindow& host = *demo.host;
+    const juce::File folder = ExportTestFolder();
+    Config::GetInstance().SetNeedToCreateLabFile(false);
+    ASSERT_TRUE(ChooseExportItem(host, "WAV..."));
+    WavPerTrackExportSettingComponent* dialog = host.Main().GetExports().GetWavPerTrackDialog();
+    ASSERT_NE(dialog, nullptr);
+    SaveScreenshot(ExportDialogTesting::Picture(*host.Main().GetExports().GetDialogWindow()),
+                   "host_wav_per_track_export_dialog");
+    EXPECT_EQ(dialog->GetTickedTracks(), std::vector<int>{0});
+    ExportDialogTesting::ClickComponent(dialog->GetTrackToggle(1));
+    ExportDialogTesting::ClickComponent(dialog->GetTimingToggle());
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    const juce::File singer = folder.getChildFile("0_Singer1.wav");
+    ASSERT_TRUE(ExportFinished(host, folder.getChildFile("1_Audio1.wav")));
+    EXPECT_TRUE(singer.existsAsFile());
+    EXPECT_TRUE(folder.getChildFile("0_Singer1.lab").existsAsFile());
+    EXPECT_FALSE(folder.getChildFile("1_Audio1.lab").exists()) << "audio tracks have no timing";
+    EXPECT_TRUE(Config::GetInstance().GetNeedToCreateLabFile()) << "the timing choice is remembered";
+    const WavRead sung = ReadWav(singer);
+    const std::vector<float> left(sung.samples.getReadPointer(0), sung.samples.getReadPointer(0) + sung.length);
+    ExpectOpeningSung(left, demo.Song(), kExportRate);
+
+    // A folder that cannot be written: nothing written, the message shown, the graph back.
+    const juce::File locked = folder.getChildFile("locked");
+    locked.createDirectory();
+    const ReadOnlyFolder lock(locked);
+    ASSERT_TRUE(lock.Locked());
+    host.Main().GetExports().ExportWAVFilePerTrack();
+    dialog = host.Main().GetExports().GetWavPerTrackDialog();
+    dialog->GetPathRow().OnFileChosen(locked);
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetExports().GetDialogWindow() == nullptr; }));
+    Pump(100);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Failed to export the file.");
+    EXPECT_EQ(locked.findChildFiles(juce::File::findFilesAndDirectories, false).size(), 0);
+    EXPECT_FALSE(host.Controller().GetGraph().isNonRealtime());
+    EXPECT_EQ(host.Controller().GetGraph().getPlayHead(), &host.Controller().GetPlayHead());
+    TrackInfo info;
+    for (int i = 0; i < host.Controller().GetTrackCount(); ++i) {
+        ASSERT_TRUE(host.Controller().GetTrackInfo(i, info));
+        EXPECT_FALSE(host.Controller().GetTrackNode(i)->isBypassed()) << "track " << i << " connected again";
+    }
+    EXPECT_FALSE(host.Controller().GetMetronomeNode()->isBypassed());
+}
+
+TEST(ExportMenu, ScoresGoOutAndComeBackAsTheSameNotes) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    HostWindow& host = *demo.host;
+    AudioController& controller = host.Controller();
+    const juce::File folder = ExportTestFolder();
+    const juce::StringArray original = NoteLines(controller, 0);
+    ASSERT_EQ(original.size(), 45);
+
+    // MIDI through the platform's save dialog (here answered by the test): song.MID keeps its name.
+    juce::String askedTitle;
+    host.Main().GetExports().chooseSaveFile = [&](const juce::String& title, const juce::File&, const juce::String&) {
+        askedTitle = title;
+        return folder.getChildFile("song.MID");
+    };
+    ASSERT_TRUE(ChooseExportItem(host, "MIDI..."));
+    EXPECT_EQ(askedTitle, "Export MIDI File");
+    const juce::File midiFile = folder.getChildFile("song.MID");
+    ASSERT_TRUE(midiFile.existsAsFile());
+    juce::MidiFile midi;
+    juce::FileInputStream midiStream(midiFile);
+    ASSERT_TRUE(midi.readFrom(midiStream));
+    EXPECT_EQ(midi.getTimeFormat(), 960);
+    const int before = controller.GetTrackCount();
+    controller.ImportMIDIData(midi, 1, {0}, true, 0, false, "la");
+    ASSERT_EQ(controller.GetTrackCount(), before + 1);
+    EXPECT_EQ(NoteLines(controller, before), original) << "MIDI brings back the same notes";
+
+    // MusicXML through its dialog, picking the first song track.
+    ASSERT_TRUE(ChooseExportItem(host, "MusicXML..."));
+    TrackDataExportSettingComponent* dialog = host.Main().GetExports().GetTrackDataDialog();
+    ASSERT_NE(dialog, nullptr);
+    SaveScreenshot(ExportDialogTesting::Picture(*host.Main().GetExports().GetDialogWindow()),
+                   "host_musicxml_export_dialog");
+    EXPECT_EQ(dialog->GetSelectedTrackIndex(), 0);
+    dialog->OnFileChosen(folder.getChildFile("score"));
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    const juce::File xml = folder.getChildFile("score.xml");
+    ASSERT_TRUE(PumpUntil([&] { return xml.existsAsFile(); }));
+    controller.ImportMusicXML(xml, true, false, "");
+    EXPECT_EQ(NoteLines(controller, controller.GetTrackCount() - 1), original) << "MusicXML brings back the same notes";
+
+    // Song-track data: exactly the processor's state, read back to the same tree.
+    host.Main().GetExports().ExportNwsprj();
+    dialog = host.Main().GetExports().GetTrackDataDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnFileChosen(folder.getChildFile("track"));
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    const juce::File stored = folder.getChildFile("track.nwsprj");
+    ASSERT_TRUE(PumpUntil([&] { return stored.existsAsFile(); }));
+    juce::MemoryBlock state;
+    controller.GetSingerProcessor(0)->getStateInformation(state);
+    juce::MemoryBlock written;
+    ASSERT_TRUE(stored.loadFileAsData(written));
+    EXPECT_TRUE(written == state);
+    ASSERT_TRUE(controller.ImportTrackData(stored, true));
+    EXPECT_EQ(NoteLines(controller, controller.GetTrackCount() - 1), original);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "");
+
+    // A target that cannot be written keeps what was there and says so.
+    const juce::File locked = folder.getChildFile("locked");
+    locked.createDirectory();
+    const ReadOnlyFolder lock(locked);
+    ASSERT_TRUE(lock.Locked());
+    host.Main().GetExports().chooseSaveFile = [&](const juce::String&, const juce::File&, const juce::String&) {
+        return locked.getChildFile("song.qsp");
+    };
+    host.Main().GetExports().ExportQSP();
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Failed to export the file.");
+    EXPECT_FALSE(locked.getChildFile("song.qsp").exists());
+
+    // Cancelling the save dialog writes nothing and keeps the remembered folder.
+    host.Main().GetExports().chooseSaveFile = [](const juce::String&, const juce::File&, const juce::String&) {
+        return juce::File();
+    };
+    const juce::String remembered = Config::GetInstance().GetDefaultChooserDir();
+    host.Main().GetExports().ExportMIDI();
+    EXPECT_EQ(Config::GetInstance().GetDefaultChooserDir(), remembered);
+}
