@@ -143,8 +143,9 @@ void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisData
         info.state = StateOf(entryInfo);
         const int index = AppendImportedTrack(info);
         if (index < 0) continue;
-        // Adding a track starts it Normal; the file's state is applied once it is wired.
-        if (info.state != Normal) SetTrackState(index, info.state);
+        // Adding a track starts it Normal (or Solo beside a solo track); the file's state
+        // is applied once it is wired.
+        SetTrackState(index, info.state);
         if (info.type == SongTrack) {
             nwsynthesisdata::NWSingerData singerData;
             Singer* singer = GetSongTrackSinger(index);
@@ -159,6 +160,11 @@ void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisData
             Perform(new AddAudioEventAction(*this, index, path, event.startTime), "Failed to add event.");
         }
     }
+    // A solo track, imported or already there, silences every track that is neither solo
+    // nor muted, as soloing it would.
+    if (!GetSoloTracks().isEmpty())
+        for (int i = 0; i < GetTrackCount(); ++i)
+            if (trackInfos[static_cast<size_t>(i)].state == Normal) Silence(i);
     sendChangeMessage();
 }
 

@@ -156,6 +156,39 @@ TEST(TrackImports, AProjectGivesItsTracksInOrderTheFirstSingersMarksAndAudioUnde
     EXPECT_EQ(TempoAtStart(controller), tempoBefore);
 }
 
+TEST(TrackImports, ATrackImportedSoloSilencesTheOthersAsSoloingItWould) {
+    HostEngine engine;
+    AudioController& controller = engine.controller;
+    engine.AddTrack(std::make_unique<ConstantSource>(0.25f), {"Before", ITrackControl::AudioTrack});
+    nwsynthesisdata::NWSynthesisDataManager data;
+    const char* names[] = {"Lead", "Star", "Quiet", "Backing"};
+    const bool solo[] = {false, true, false, false};
+    const bool mute[] = {false, false, true, false};
+    for (uint64_t row = 0; row < 4; ++row) {
+        data.SetNotes(row, {});
+        data.SetTrackInfo(row, {names[row], 0.0, 0.0, solo[row], mute[row]});
+    }
+    controller.ImportSynthesisData(data, true, -1, ImportFolder());
+    ASSERT_EQ(TrackNames(controller).joinIntoString("|"), "Before|Lead|Star|Quiet|Backing");
+    const auto states = [&controller] {
+        std::vector<int> seen;
+        for (int i = 0; i < controller.GetTrackCount(); ++i) {
+            TrackInfo info;
+            controller.GetTrackInfo(i, info);
+            seen.push_back(info.state);
+            EXPECT_EQ(controller.GetTrackNode(i)->isBypassed(), info.state == ITrackControl::Muted ||
+                                                                    info.state == ITrackControl::MutedBySolo)
+                << "track " << i;
+        }
+        return seen;
+    };
+    using T = ITrackControl;
+    EXPECT_EQ(states(), (std::vector<int>{T::MutedBySolo, T::MutedBySolo, T::Solo, T::Muted, T::MutedBySolo}))
+        << "a track after the solo one does not join the solo";
+    controller.SetSolo(2, false);
+    EXPECT_EQ(states(), (std::vector<int>{T::Normal, T::Normal, T::Normal, T::Muted, T::Normal}));
+}
+
 TEST(TrackImports, ExportsGiveMidiForSongTracksAndOneEntryPerTrackThatReadsBack) {
     HostEngine engine;
     AudioController& controller = engine.controller;
