@@ -69,9 +69,11 @@ EditMeasuresSettingsComponent::EditMeasuresSettingsComponent(const juce::String&
 EditMeasuresSettingsComponent::~EditMeasuresSettingsComponent() = default;
 
 void EditMeasuresSettingsComponent::resized() {
-    slider.setBounds(kMeasuresSliderX, kMeasuresSliderY, juce::jmax(0, getWidth() - kMeasuresSliderX - kMeasuresSliderRightMargin), kMeasuresRowHeight);
+    slider.setBounds(kMeasuresSliderX, kMeasuresSliderY,
+                     juce::jmax(0, getWidth() - kMeasuresSliderX - kMeasuresSliderRightMargin), kMeasuresRowHeight);
     const int okWidth = juce::jmax(kMeasuresMinimumButtonWidth, okButton.getBestWidthForHeight(kMeasuresRowHeight));
-    const int cancelWidth = juce::jmax(kMeasuresMinimumButtonWidth, cancelButton.getBestWidthForHeight(kMeasuresRowHeight));
+    const int cancelWidth =
+        juce::jmax(kMeasuresMinimumButtonWidth, cancelButton.getBestWidthForHeight(kMeasuresRowHeight));
     const int x = getWidth() - kMeasuresButtonsFromRight;
     const int y = getHeight() - kMeasuresButtonsFromBottom;
     okButton.setBounds(x, y, okWidth, kMeasuresRowHeight);
@@ -79,7 +81,8 @@ void EditMeasuresSettingsComponent::resized() {
 }
 
 void EditMeasuresSettingsComponent::ShowDialog(juce::DialogWindow::LaunchOptions& options, const juce::String& title,
-                                               EditMeasuresSettingsComponent* component, juce::Component* centreAround) {
+                                               EditMeasuresSettingsComponent* component,
+                                               juce::Component* centreAround) {
     options.content.setOwned(component);
     options.dialogTitle = title;
     if (auto* lookSource = centreAround != nullptr ? centreAround : component)

@@ -75,10 +75,11 @@ void TuningPitchContent::resized() {
     const juce::Rectangle<int> row = area.removeFromBottom(juce::jmin(kTuningButtonRowHeight, area.getHeight()));
     const juce::Rectangle<int> box = row.withSizeKeepingCentre(kTuningButtonBoxWidth, kTuningButtonRowHeight);
 
-    const int changeWidth =
-        juce::jlimit(kTuningMinimumButtonWidth, kTuningButtonBoxWidth, changeButton.getBestWidthForHeight(box.getHeight()));
+    const int changeWidth = juce::jlimit(kTuningMinimumButtonWidth, kTuningButtonBoxWidth,
+                                         changeButton.getBestWidthForHeight(box.getHeight()));
     changeButton.setBounds(box.getX(), box.getY(), changeWidth, box.getHeight());
-    const int gap = changeWidth > kTuningButtonBoxWidth - kTuningButtonGap ? kTuningButtonBoxWidth - changeWidth : kTuningButtonGap;
+    const int gap =
+        changeWidth > kTuningButtonBoxWidth - kTuningButtonGap ? kTuningButtonBoxWidth - changeWidth : kTuningButtonGap;
     const int cancelX = box.getX() + changeWidth + gap;
     const int cancelWidth = juce::jmax(
         0, juce::jmin(juce::jmax(kTuningMinimumButtonWidth, cancelButton.getBestWidthForHeight(box.getHeight())),

@@ -8,58 +8,12 @@
 #include "app/marks/EditMeasuresSettingsComponent.h"
 #include "app/marks/TuningPitchContent.h"
 #include "app/marks/tests/PropertyPanelFixture.h"
+#include "app/widgets/tests/DialogTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
 namespace {
 
-// The dialog window that shows on the desktop, if any.
-juce::DialogWindow* ShownDialog() {
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* dialog = dynamic_cast<juce::DialogWindow*>(desktop.getComponent(i)))
-            if (dialog->isShowing()) return dialog;
-    return nullptr;
-}
-
-bool DialogGone() {
-    return TestWindow::PumpUntil([] { return ShownDialog() == nullptr; });
-}
-
-template <typename Content>
-Content* ContentOfShownDialog() {
-    TestWindow::PumpUntil([] { return ShownDialog() != nullptr; });
-    auto* dialog = ShownDialog();
-    return dialog != nullptr ? dynamic_cast<Content*>(dialog->getContentComponent()) : nullptr;
-}
-
-// Mouse events through the peer of the target's own window, as the windowing system
-// sends them to a dialog.
-void SendThroughPeer(juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods) {
-    auto* peer = target.getPeer();
-    if (peer == nullptr) {
-        ADD_FAILURE() << "the target is not on screen";
-        return;
-    }
-    static juce::int64 time = juce::Time::currentTimeMillis();
-    time += 500;
-    juce::ModifierKeys::currentModifiers = mods;
-    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
-                           peer->getComponent().getLocalPoint(&target, local).toFloat(), mods,
-                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-}
-
-void ClickInDialog(juce::Component& target, juce::ModifierKeys held = {}) {
-    const auto at = target.getLocalBounds().getCentre();
-    SendThroughPeer(target, at, held);
-    SendThroughPeer(target, at, held.withFlags(juce::ModifierKeys::leftButtonModifier));
-    SendThroughPeer(target, at, held);
-    TestWindow::Pump();
-}
-
-void KeyInDialog(juce::Component& inDialog, const juce::KeyPress& key) {
-    if (auto* peer = inDialog.getPeer()) peer->handleKeyPress(key);
-    TestWindow::Pump(10);
-}
+using namespace DialogTesting;
 
 // Types into the value box of a slider of a dialog and ends with Return.
 void TypeIntoDialogSlider(juce::Slider& slider, const juce::String& text) {
@@ -67,20 +21,16 @@ void TypeIntoDialogSlider(juce::Slider& slider, const juce::String& text) {
     for (auto* child : slider.getChildren())
         if (auto* label = dynamic_cast<juce::Label*>(child)) box = label;
     ASSERT_NE(box, nullptr);
-    ClickInDialog(*box);
+    ClickThroughPeer(*box);
     box->showEditor();
     TestWindow::Pump();
     auto* editor = box->getCurrentTextEditor();
     ASSERT_NE(editor, nullptr);
     editor->grabKeyboardFocus();
     editor->selectAll();
-    for (const auto c : text) KeyInDialog(slider, juce::KeyPress(static_cast<int>(c), juce::ModifierKeys(), c));
-    KeyInDialog(slider, juce::KeyPress(juce::KeyPress::returnKey));
+    for (const auto c : text) KeyThroughPeer(slider, juce::KeyPress(static_cast<int>(c), juce::ModifierKeys(), c));
+    KeyThroughPeer(slider, juce::KeyPress(juce::KeyPress::returnKey));
     TestWindow::Pump();
-}
-
-juce::Image SnapshotOfDialog(juce::DialogWindow& dialog) {
-    return dialog.createComponentSnapshot(dialog.getLocalBounds(), true, 1.0f);
 }
 
 // The key signature of the fixture's third measure.
@@ -95,17 +45,14 @@ constexpr int kSecondKeyClock = 2 * kMeasureTicks;
 
 TEST(EditMeasuresDialog, InsertsTheChosenNumberOfMeasuresInOneStepOnlyAfterOk) {
     struct Case {
-        const char* typed;  // nothing typed when empty
-        const char* shown;  // the value box afterwards
+        const char* typed;     // nothing typed when empty
+        const char* shown;     // the value box afterwards
         const char* closedBy;  // "ok", "cancel" or "close"
         int inserted;
     };
     const Case cases[] = {
-        {"", "1", "ok", 1},
-        {"3", "3", "ok", 3},
-        {"1000", "999", "ok", 999},
-        {"3", "3", "cancel", 0},
-        {"3", "3", "close", 0},
+        {"", "1", "ok", 1},      {"3", "3", "ok", 3},    {"1000", "999", "ok", 999},
+        {"3", "3", "cancel", 0}, {"3", "3", "close", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(juce::String(c.typed) + " " + c.closedBy);
@@ -122,10 +69,11 @@ TEST(EditMeasuresDialog, InsertsTheChosenNumberOfMeasuresInOneStepOnlyAfterOk) {
         if (*c.typed != '\0') TypeIntoDialogSlider(content->GetSlider(), c.typed);
         EXPECT_EQ(content->GetSlider().getTextFromValue(content->GetSlider().getValue()), c.shown);
         const juce::String closedBy = c.closedBy;
-        if (closedBy == "ok") ClickInDialog(content->GetOkButton());
-        if (closedBy == "cancel") ClickInDialog(content->GetCancelButton());
+        if (closedBy == "ok") ClickThroughPeer(content->GetOkButton());
+        if (closedBy == "cancel") ClickThroughPeer(content->GetCancelButton());
         if (closedBy == "close") ShownDialog()->closeButtonPressed();
         ASSERT_TRUE(DialogGone());
+        TestWindow::Pump();  // the modal result arrives
         EXPECT_EQ(okCalls, closedBy == "ok" ? 1 : 0);
         EXPECT_EQ(cancelCalls, closedBy == "cancel" ? 1 : 0);
         EXPECT_EQ(ClockOfSecondKey(fixture), kSecondKeyClock + c.inserted * kMeasureTicks);
@@ -145,7 +93,7 @@ TEST(EditMeasuresDialog, DeletesFromTheMeasureOfTheClockAndReportsARefusedEdit) 
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->GetOkButton().getButtonText(), "Delete");
     EXPECT_EQ(ShownDialog()->getName(), "Delete Measures");
-    ClickInDialog(content->GetOkButton());
+    ClickThroughPeer(content->GetOkButton());
     ASSERT_TRUE(DialogGone());
     EXPECT_EQ(ClockOfSecondKey(fixture), kSecondKeyClock - kMeasureTicks);
 
@@ -153,7 +101,7 @@ TEST(EditMeasuresDialog, DeletesFromTheMeasureOfTheClockAndReportsARefusedEdit) 
     ShowInsertMeasuresDialog(fixture.panel, fixture.track, -1);
     content = ContentOfShownDialog<EditMeasuresSettingsComponent>();
     ASSERT_NE(content, nullptr);
-    ClickInDialog(content->GetOkButton());
+    ClickThroughPeer(content->GetOkButton());
     ASSERT_TRUE(DialogGone());
     EXPECT_EQ(fixture.UndoSteps(), steps);
     EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Failure);
@@ -183,10 +131,8 @@ TEST(TuningPitchDialog, ChangeStoresTheShownPitchAsALogRatioInOneStep) {
         double pitchAfter;  // the pitch stored afterwards; nothing stored when 0
     };
     const Case cases[] = {
-        {440.0, "440.0Hz", "432.0", "change", 432.0},
-        {441.26, "441.3Hz", "", "change", 441.3},
-        {441.26, "441.3Hz", "432.0", "cancel", 0},
-        {440.0, "440.0Hz", "445", "close", 0},
+        {440.0, "440.0Hz", "432.0", "change", 432.0}, {441.26, "441.3Hz", "", "change", 441.3},
+        {441.26, "441.3Hz", "432.0", "cancel", 0},    {440.0, "440.0Hz", "445", "close", 0},
         {440.0, "440.0Hz", "460", "change", 450.0},
     };
     for (const auto& c : cases) {
@@ -196,17 +142,18 @@ TEST(TuningPitchDialog, ChangeStoresTheShownPitchAsALogRatioInOneStep) {
         if (stored != 0.0) fixture.track.ChangeTuningPitch(stored);
         const int steps = fixture.UndoSteps();
         auto content = ShowTuningPitchDialog(fixture.panel, fixture.track);
-        ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownDialog() != nullptr; }));
+        ASSERT_TRUE(DialogShows());
         EXPECT_EQ(ShownDialog()->getContentComponent(), content.get());
         EXPECT_EQ(ShownDialog()->getName(), "Tuning Pitch");
         auto& slider = content->GetSlider();
         EXPECT_EQ(slider.getTextFromValue(slider.getValue()), c.shown);
         if (*c.typed != '\0') TypeIntoDialogSlider(slider, c.typed);
         const juce::String closedBy = c.closedBy;
-        if (closedBy == "change") ClickInDialog(content->GetChangeButton());
-        if (closedBy == "cancel") ClickInDialog(content->GetCancelButton());
+        if (closedBy == "change") ClickThroughPeer(content->GetChangeButton());
+        if (closedBy == "cancel") ClickThroughPeer(content->GetCancelButton());
         if (closedBy == "close") ShownDialog()->closeButtonPressed();
         ASSERT_TRUE(DialogGone());
+        TestWindow::Pump();  // the modal result arrives
         if (c.pitchAfter == 0) {
             EXPECT_EQ(fixture.track.GetTuningPitch(), stored);
             EXPECT_EQ(fixture.UndoSteps(), steps);
@@ -225,11 +172,11 @@ TEST(TuningPitchDialog, ADoubleClickOrAltClickReturnsTo440WithoutStoring) {
     for (const bool withAlt : {false, true}) {
         SCOPED_TRACE(withAlt ? "alt click" : "double click");
         auto content = ShowTuningPitchDialog(fixture.panel, fixture.track);
-        ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownDialog() != nullptr; }));
+        ASSERT_TRUE(DialogShows());
         auto& slider = content->GetSlider();
         EXPECT_DOUBLE_EQ(slider.getValue(), 432.0);
         if (withAlt) {
-            ClickInDialog(slider, juce::ModifierKeys(juce::ModifierKeys::altModifier));
+            ClickThroughPeer(slider, juce::ModifierKeys(juce::ModifierKeys::altModifier));
         } else {
             const auto at = slider.getLocalBounds().getCentre();
             for (int i = 0; i < 2; ++i) {
@@ -278,11 +225,11 @@ TEST(MarkDialogs, TakeTheColourEffectOfTheEditorsWindowAndLookRight) {
         if (dark) fixture.setComponentEffect(&filter);
 
         auto tuning = ShowTuningPitchDialog(fixture.panel, fixture.track);
-        ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownDialog() != nullptr; }));
+        ASSERT_TRUE(DialogShows());
         EXPECT_EQ(ShownDialog()->getComponentEffect(), dark ? &filter : nullptr);
         TypeIntoDialogSlider(tuning->GetSlider(), "442.5");
-        EXPECT_TRUE(SaveScreenshot(SnapshotOfDialog(*ShownDialog()), "dialog-tuning-pitch-" + mode));
-        ClickInDialog(tuning->GetCancelButton());
+        EXPECT_TRUE(SaveScreenshot(SnapshotOfWindow(*ShownDialog()), "dialog-tuning-pitch-" + mode));
+        ClickThroughPeer(tuning->GetCancelButton());
         ASSERT_TRUE(DialogGone());
 
         ShowInsertMeasuresDialog(fixture.panel, fixture.track, 0);
@@ -290,8 +237,8 @@ TEST(MarkDialogs, TakeTheColourEffectOfTheEditorsWindowAndLookRight) {
         ASSERT_NE(measures, nullptr);
         EXPECT_EQ(ShownDialog()->getComponentEffect(), dark ? &filter : nullptr);
         TypeIntoDialogSlider(measures->GetSlider(), "12");
-        EXPECT_TRUE(SaveScreenshot(SnapshotOfDialog(*ShownDialog()), "dialog-insert-measures-" + mode));
-        ClickInDialog(measures->GetCancelButton());
+        EXPECT_TRUE(SaveScreenshot(SnapshotOfWindow(*ShownDialog()), "dialog-insert-measures-" + mode));
+        ClickThroughPeer(measures->GetCancelButton());
         ASSERT_TRUE(DialogGone());
         fixture.setComponentEffect(nullptr);
     }

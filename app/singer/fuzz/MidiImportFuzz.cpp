@@ -9,10 +9,13 @@
 #include "app/singer/MidiImportContext.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/MidiTrackConversion.h"
+#include "app/singer/MidiTrackSummary.h"
+#include "platform/WideText.h"
 
 // Any bytes as a MIDI file: JUCE reads it, and every track converts into score
 // notes that lie on the grid, inside the singable range, in order and at least one
-// grid step long, whatever the grid, encoding and naming options.
+// grid step long, whatever the grid, encoding and naming options. Each track's
+// description for the import dialog is well-formed text.
 
 namespace {
 
@@ -42,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.lyricEncoding = input.ConsumeIntegralInRange(0, 1);
     options.keyRelative = input.ConsumeBool();
     options.voiceLanguage = input.ConsumeIntegralInRange(0, 6);
+    const int middleC = input.ConsumeBool() ? 1 : 0;
     const std::vector<uint8_t> file = input.ConsumeRemainingBytes<uint8_t>();
     juce::MemoryInputStream stream(file.data(), file.size(), false);
     const MidiPreview preview = ReadMidiPreview(stream);
@@ -53,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ConvertMidiTrack(*preview.file.getTrack(i), preview.tempoEvents, preview.timeSignatureEvents, options,
                          context);
         CheckNotes(context.noteTrack, options.grid);
+        const juce::String description = DescribeMidiTrack(*preview.file.getTrack(i), i, middleC);
+        if (!description.endsWithChar(')') || !cantelo::platform::IsWellFormedUtf8(description.toStdString()))
+            __builtin_trap();
     }
     return 0;
 }
