@@ -360,3 +360,44 @@ TEST(ExportMenu, ScoresGoOutAndComeBackAsTheSameNotes) {
     host.Main().GetExports().ExportMIDI();
     EXPECT_EQ(Config::GetInstance().GetDefaultChooserDir(), remembered);
 }
+
+// Damaged MIDI files through the controller's own import, on tracks with a voice (so
+// each track really converts its notes): whatever JUCE's reader accepts imports as one
+// undo step that takes every added track away again.
+TEST(ExportMenu, DamagedMidiFilesImportAsOneUndoStepOrNotAtAll) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    AudioController& controller = demo.host->Controller();
+    juce::OwnedArray<juce::MidiMessageSequence> sequences;
+    controller.ExportMIDIData(sequences);
+    juce::MidiFile source;
+    source.setTicksPerQuarterNote(960);
+    for (const auto* sequence : sequences) source.addTrack(*sequence);
+    juce::MemoryOutputStream written;
+    ASSERT_TRUE(source.writeTo(written, 1));
+    const juce::MemoryBlock original = written.getMemoryBlock();
+
+    juce::Random random(20261218);
+    int imported = 0;
+    const int tracksBefore = controller.GetTrackCount();
+    for (int round = 0; round < 120; ++round) {
+        juce::MemoryBlock bytes(original);
+        auto* data = static_cast<juce::uint8*>(bytes.getData());
+        for (int flips = 1 + random.nextInt(6); --flips >= 0;)
+            data[random.nextInt(static_cast<int>(bytes.getSize()))] = static_cast<juce::uint8>(random.nextInt(256));
+        if (random.nextInt(4) == 0) bytes.setSize(static_cast<size_t>(random.nextInt(static_cast<int>(bytes.getSize()))));
+        juce::MemoryInputStream stream(bytes, false);
+        juce::MidiFile midi;
+        if (!midi.readFrom(stream)) continue;
+        juce::Array<int> tracks;
+        for (int i = -1; i <= midi.getNumTracks(); ++i) tracks.add(i);
+        controller.GetUndoManager().clearUndoHistory();
+        controller.ImportMIDIData(midi, random.nextBool() ? 0 : 120, tracks, random.nextBool(), random.nextInt(2),
+                                  random.nextBool(), "la");
+        ++imported;
+        EXPECT_EQ(controller.GetTrackCount(), tracksBefore + midi.getNumTracks()) << "round " << round;
+        controller.GetUndoManager().undo();
+        ASSERT_EQ(controller.GetTrackCount(), tracksBefore) << "round " << round;
+    }
+    EXPECT_GT(imported, 20) << "enough of the damaged files still read as MIDI";
+}
