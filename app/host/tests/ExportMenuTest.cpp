@@ -213,6 +213,26 @@ TEST(ExportMenu, TheDemoSongGoesOutAsAMixdownThroughTheMenuAndTheDialog) {
     }
     EXPECT_LE(worst, 1.01f / 32768.0f);
 
+    // 32-bit float at the render rate: the graph's own samples, which the 16-bit file
+    // holds within one step.
+    host.Main().GetExports().ExportWAVFile();
+    dialog = host.Main().GetExports().GetWavDialog();
+    dialog->GetFormat().GetBitDepthBox().setSelectedId(32);
+    dialog->OnFileChosen(folder.getChildFile("float"));
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    const juce::File floatFile = folder.getChildFile("float.wav");
+    ASSERT_TRUE(ExportFinished(host, floatFile));
+    const WavRead exact = ReadWav(floatFile);
+    ASSERT_TRUE(exact.floatingPoint);
+    ASSERT_EQ(exact.length, stereo.length);
+    float widest = 0.0f;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < static_cast<int>(exact.length); ++i)
+            widest = std::max(widest, std::abs(stereo.samples.getSample(channel, i) -
+                                               juce::jlimit(-1.0f, 1.0f, exact.samples.getSample(channel, i))));
+    EXPECT_LE(widest, 1.01f / 32768.0f);
+    EXPECT_GT(exact.samples.getMagnitude(0, 0, static_cast<int>(exact.length)), 0.01f) << "the song is heard";
+
     // 44.1 kHz in 32-bit float: the rate ratio's length and the resampler's flush, still in tune.
     host.Main().GetExports().ExportWAVFile();
     dialog = host.Main().GetExports().GetWavDialog();
