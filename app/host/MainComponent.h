@@ -8,7 +8,6 @@
 
 #include "app/editorbase/StatusBar.h"
 #include "app/host/ControlPanel.h"
-#include "app/host/EditorPanel.h"
 #include "app/host/ExportLaunchers.h"
 #include "app/host/HostCommands.h"
 #include "app/host/HostProject.h"
@@ -18,6 +17,7 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/reporter/SentryWrapper.h"
+#include "app/trackview/EditorPanel.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 // The content of the host's main window and the owner of everything the program runs

@@ -1,5 +1,6 @@
 // The horizontal view of the event display: its scroll range, zoom and the scrolling
 // that follows the play position.
+#include "app/common/Config.h"
 #include "app/trackview/tests/TrackViewFixture.h"
 
 namespace {
@@ -72,6 +73,97 @@ TEST_F(EventDisplayView, APositionJumpWhileStoppedBringsTheCursorToTheLeftEdge) 
     TestWindow::Pump();
     EXPECT_NEAR(area->GetVisibleRange().getStart(), 50.0, 1e-9);
     EXPECT_NEAR(CursorX(), 0.0, 1e-6);
+}
+
+// Playback with the settings as the preference page stores them; the look-and-feel
+// change is how the page tells the windows.
+class FollowingPlayback : public TrackViewFixture {
+protected:
+    void Follow(bool autoScroll, int mode) {
+        Config::GetInstance().SetNeedAutoScroll(autoScroll);
+        Config::GetInstance().SetAutoScrollMode(mode);
+        area->sendLookAndFeelChange();
+        engine.controller.TransportPlay(true, false);
+    }
+    void TearDown() override {
+        engine.controller.TransportPlay(false, false);
+        Config::GetInstance().SetNeedAutoScroll(true);
+        Config::GetInstance().SetAutoScrollMode(0);
+        TrackViewFixture::TearDown();
+    }
+    double ViewStartAfter(double position) {
+        area->SetPlayPosition(position);
+        TestWindow::Pump();
+        return area->GetVisibleRange().getStart();
+    }
+};
+
+TEST_F(FollowingPlayback, PageScrollTurnsThePageWhenTheCursorLeavesIt) {
+    Follow(true, 0);
+    EXPECT_EQ(ViewStartAfter(9.9), 0.0);
+    EXPECT_EQ(ViewStartAfter(10.0), 10.0);
+    EXPECT_EQ(ViewStartAfter(15.0), 10.0);
+    EXPECT_EQ(ViewStartAfter(20.5), 20.5);
+}
+
+TEST_F(FollowingPlayback, StationaryCursorFollowsOnceHalfAScreenFromTheStart) {
+    Follow(true, 1);
+    EXPECT_EQ(ViewStartAfter(3.0), 0.0);
+    EXPECT_EQ(ViewStartAfter(8.0), 3.0);
+    EXPECT_NEAR(CursorX(), kAreaWidth / 2.0, 1e-6);
+    EXPECT_EQ(ViewStartAfter(12.25), 7.25);
+}
+
+TEST_F(FollowingPlayback, WithoutAutoScrollPlaybackStillTurnsThePage) {
+    Follow(false, 1);
+    EXPECT_EQ(ViewStartAfter(8.0), 0.0);
+    EXPECT_EQ(ViewStartAfter(10.5), 10.5);
+}
+
+TEST_F(FollowingPlayback, AtTheEndOfTheRangeThePositionGrowsItByAScreen) {
+    Follow(true, 0);
+    EXPECT_EQ(ViewStartAfter(175.0), 175.0);
+    EXPECT_NEAR(area->GetScrollRange().getEnd(), 190.0, 1e-9);
+}
+
+// The wheel as the track panel hands it on: the deltas are seconds here.
+TEST_F(EventDisplayView, WheelScrollsOverTheRulerAndStripOrWithShiftAndZoomsWithCtrl) {
+    const auto wheel = [&](juce::Point<int> at, float dx, float dy, int mods) {
+        const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(),
+                                 juce::ModifierKeys(mods), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, area.get(), area.get(),
+                                 juce::Time::getCurrentTime(), at.toFloat(), juce::Time::getCurrentTime(), 0, false);
+        juce::MouseWheelDetails details{dx, dy, false, false, false};
+        area->HandleMouseWheel(e, details);
+        TestWindow::Pump();
+    };
+    area->GetScrollBar().setCurrentRangeStart(20.0, juce::sendNotificationSync);
+    const juce::Point<int> lanes{500, 200}, ruler{500, 10}, strip{100, kAreaHeight - 5};
+    struct Case {
+        juce::Point<int> at;
+        float dx, dy;
+        int mods;
+        double start;
+    };
+    const Case scrolls[] = {
+        {lanes, 0.0f, 1.0f, juce::ModifierKeys::noModifiers, 20.0},    // plain wheel over lanes: not here
+        {lanes, 0.0f, 1.0f, juce::ModifierKeys::shiftModifier, 19.0},  // Shift: back by delta y
+        {ruler, 0.0f, -2.0f, juce::ModifierKeys::noModifiers, 21.0},   // over the ruler
+        {strip, 0.0f, 0.5f, juce::ModifierKeys::noModifiers, 20.5},    // over the scroll bar
+        {lanes, -1.5f, 3.0f, juce::ModifierKeys::noModifiers, 22.0},   // a horizontal wheel wins
+    };
+    for (const Case& c : scrolls) {
+        wheel(c.at, c.dx, c.dy, c.mods);
+        EXPECT_NEAR(area->GetVisibleRange().getStart(), c.start, 1e-9) << c.at.toString() << " " << c.dy;
+    }
+    // Ctrl zooms over the ruler, the strip, with Shift or a horizontal wheel; not over the lanes.
+    wheel(lanes, 0.0f, 0.5f, juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(area->GetPixelsPerSecond(), 100.0);
+    wheel(ruler, 0.0f, 0.5f, juce::ModifierKeys::ctrlModifier);
+    const double zoomed = area->GetPixelsPerSecond();
+    EXPECT_GT(zoomed, 100.0);
+    wheel(lanes, 0.0f, -0.5f, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+    EXPECT_LT(area->GetPixelsPerSecond(), zoomed);
+    EXPECT_NEAR(area->GetVisibleRange().getStart() - 20.0, 0.0, 20.0);
 }
 
 }  // namespace

@@ -62,7 +62,79 @@ protected:
         return file;
     }
 
+    // A mouse event at a point of the target, through the peer of the window holding it,
+    // as the windowing system delivers it.
+    void SendMouse(juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods) {
+        auto* peer = target.getPeer();
+        ASSERT_NE(peer, nullptr);
+        const juce::Point<float> inPeer = peer->getComponent().getLocalPoint(&target, local).toFloat();
+        eventTime += 20;
+        juce::ModifierKeys::currentModifiers = mods;
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               eventTime);
+    }
+    void Press(juce::Component& target, juce::Point<int> local, juce::ModifierKeys::Flags extra = {}) {
+        SendMouse(target, local, juce::ModifierKeys(juce::ModifierKeys::noModifiers));
+        SendMouse(target, local, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | extra));
+    }
+    void DragTo(juce::Component& target, juce::Point<int> local, juce::ModifierKeys::Flags extra = {}) {
+        SendMouse(target, local, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | extra));
+    }
+    void Release(juce::Component& target, juce::Point<int> local) {
+        SendMouse(target, local, juce::ModifierKeys(juce::ModifierKeys::noModifiers));
+    }
+    void LeftClick(juce::Component& target, juce::Point<int> local, juce::ModifierKeys::Flags extra = {}) {
+        Press(target, local, extra);
+        Release(target, local);
+    }
+    void RightClick(juce::Component& target, juce::Point<int> local) {
+        SendMouse(target, local, juce::ModifierKeys(juce::ModifierKeys::noModifiers));
+        SendMouse(target, local, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+        SendMouse(target, local, juce::ModifierKeys(juce::ModifierKeys::noModifiers));
+    }
+
+    // The items of the open pop-up menu, by their accessible titles, and a click on one.
+    static juce::Component* OpenMenu() {
+        if (!TestWindow::PumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }))
+            return nullptr;
+        TestWindow::Pump(50);
+        return juce::ModalComponentManager::getInstance()->getModalComponent(0);
+    }
+    static juce::Component* MenuItem(juce::Component& menu, const juce::String& text) {
+        for (auto* child : menu.getChildren())
+            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                return child;
+        return nullptr;
+    }
+    static juce::StringArray MenuTexts(juce::Component& menu) {
+        juce::StringArray texts;
+        for (auto* child : menu.getChildren())
+            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr) texts.add(handler->getTitle());
+        return texts;
+    }
+    bool ChooseMenuItem(const juce::String& text) {
+        juce::Component* menu = OpenMenu();
+        if (menu == nullptr) return false;
+        juce::Component* item = MenuItem(*menu, text);
+        if (item == nullptr) return false;
+        const juce::Point<int> centre = item->getLocalBounds().getCentre();
+        // A menu ignores clicks in its first moments, as a stray release would be.
+        TestWindow::Pump(300);
+        SendMouse(*item, centre, juce::ModifierKeys(juce::ModifierKeys::noModifiers));
+        TestWindow::Pump(100);
+        SendMouse(*item, centre, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        TestWindow::Pump(50);
+        SendMouse(*item, centre, juce::ModifierKeys(juce::ModifierKeys::noModifiers));
+        const bool closed = TestWindow::PumpUntil(
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+        // The chosen item's action is posted.
+        TestWindow::Pump(50);
+        return closed;
+    }
+
     static constexpr double kFileRate = 8000.0;
+    juce::int64 eventTime = juce::Time::currentTimeMillis();
 
     HostAudioTesting::HostEngine engine;
     juce::ApplicationCommandManager commands;

@@ -1,4 +1,4 @@
-#include "app/host/EditorPanel.h"
+#include "app/trackview/EditorPanel.h"
 
 #include "app/look/LookAndFeel_NW.h"
 #include "app/processor/SingerProcessor.h"
@@ -54,24 +54,40 @@ void EditorPanel::SetNode(juce::AudioProcessorGraph::Node* newNode) {
 }
 
 void EditorPanel::SetNode(juce::AudioProcessorGraph::Node* newNode, bool& changed) {
-    auto* processor = newNode != nullptr ? dynamic_cast<SingerProcessor*>(newNode->getProcessor()) : nullptr;
-    if (processor == nullptr || processor->GetSinger() == nullptr) newNode = nullptr;
     changed = newNode != node.get();
     if (!changed) return;
-    pianoRoll.reset();
+    DropEditor();
     node = newNode;
-    if (processor == nullptr || newNode == nullptr) {
-        repaint();
-        return;
+    if (node != nullptr) {
+        juce::AudioProcessor* processor = node->getProcessor();
+        if (processor->hasEditor()) {
+            // While another editor of the processor is active nothing shows: JUCE 7 would hand
+            // that one out, which belongs to someone else.
+            if (processor->getActiveEditor() == nullptr) editor.reset(processor->createEditorIfNeeded());
+            if (editor != nullptr) addAndMakeVisible(*editor);
+        } else if (auto* song = dynamic_cast<SingerProcessor*>(processor); song != nullptr && song->GetSinger()) {
+            ShowPianoRoll(*song);
+        }
     }
-    Singer& singer = *processor->GetSinger();
+    resized();
+    repaint();
+}
+
+// The editor's destructor tells its processor that it is no longer active.
+void EditorPanel::DropEditor() {
+    if (editor != nullptr) removeChildComponent(editor.get());
+    editor.reset();
+    pianoRoll.reset();
+}
+
+void EditorPanel::ShowPianoRoll(SingerProcessor& processor) {
+    Singer& singer = *processor.GetSinger();
     pianoRoll = std::make_unique<PianoRollView>(singer, singer.GetScore(), control, view, commandManager,
-                                                processor->GetKeyboardState(), notesMap);
+                                                processor.GetKeyboardState(), notesMap);
     pianoRoll->GetNoteArea().onScrollRequest = [this](double clockDelta, double verticalDelta) {
         ScrollBy(clockDelta, verticalDelta);
     };
     addAndMakeVisible(*pianoRoll);
-    resized();
 }
 
 void EditorPanel::ScrollBy(double clockDelta, double verticalDelta) {
@@ -82,8 +98,9 @@ void EditorPanel::ScrollBy(double clockDelta, double verticalDelta) {
     if (pianoRoll != nullptr) pianoRoll->ViewChanged();
 }
 
-void EditorPanel::paint(juce::Graphics& g) { g.fillAll(findColour(LookAndFeel_NW::ContentBackground)); }
+void EditorPanel::paint(juce::Graphics& g) { g.fillAll(findColour(LookAndFeel_NW::Background)); }
 
 void EditorPanel::resized() {
+    if (editor != nullptr) editor->setBounds(getLocalBounds());
     if (pianoRoll != nullptr) pianoRoll->setBounds(getLocalBounds());
 }
