@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "app/document/Score.h"
 #include "app/document/ScoreForMusicalSymbol.h"
@@ -113,6 +114,8 @@ void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisData
                                           int markEntry, const juce::File& baseFolder) {
     AddBreadcrumb("ImportSynthesisData");
     undoManager.beginNewTransaction("Import");
+    std::vector<int> statesBefore;
+    for (const auto& track : trackInfos) statesBefore.push_back(track.state);
     const auto size = static_cast<int>(data.GetSize());
     if (!skipMarks) {
         int entry = markEntry;
@@ -161,10 +164,12 @@ void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisData
         }
     }
     // A solo track, imported or already there, silences every track that is neither solo
-    // nor muted, as soloing it would.
-    if (!GetSoloTracks().isEmpty())
-        for (int i = 0; i < GetTrackCount(); ++i)
-            if (trackInfos[static_cast<size_t>(i)].state == Normal) Silence(i);
+    // nor muted, as soloing it would; undone, the earlier tracks sound as before.
+    std::vector<int> statesAfter;
+    const bool anySolo = !GetSoloTracks().isEmpty();
+    for (const auto& track : trackInfos) statesAfter.push_back(anySolo && track.state == Normal ? MutedBySolo : track.state);
+    Perform(new TrackStatesAction(*this, std::move(statesBefore), std::move(statesAfter)),
+            "Failed to change track states.");
     sendChangeMessage();
 }
 

@@ -206,6 +206,12 @@ bool ChangeTrackNameAction::Apply(const juce::String& name) {
     return true;
 }
 
+bool TrackStatesAction::Apply(const std::vector<int>& states) {
+    const int count = std::min(controller.GetTrackCount(), static_cast<int>(states.size()));
+    for (int i = 0; i < count; ++i) controller.SetTrackState(i, states[static_cast<size_t>(i)]);
+    return true;
+}
+
 bool AddAudioEventAction::perform() {
     if (trackIndex < 0 || trackIndex >= controller.GetTrackCount()) return false;
     if (auto* track = controller.GetAudioTrackProcessor(trackIndex)) track->AppendEvent(path, offset);

@@ -153,6 +153,21 @@ private:
     juce::String newName, oldName;
 };
 
+// The solo and mute states of every track as an import leaves them: performed, the
+// given states of the first tracks; undone, the states the tracks that were there
+// before had, so undoing an import that brought a solo track sounds those tracks again.
+class TrackStatesAction : public AbstractAudioAction {
+public:
+    TrackStatesAction(AudioController& owner, std::vector<int> before, std::vector<int> after)
+        : AbstractAudioAction(owner), statesBefore(std::move(before)), statesAfter(std::move(after)) {}
+    bool perform() override { return Apply(statesAfter); }
+    bool undo() override { return Apply(statesBefore); }
+
+private:
+    bool Apply(const std::vector<int>& states);
+    std::vector<int> statesBefore, statesAfter;
+};
+
 // The audio events of an audio track.
 class AddAudioEventAction : public AbstractAudioAction {
 public:

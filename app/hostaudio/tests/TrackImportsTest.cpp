@@ -168,6 +168,7 @@ TEST(TrackImports, ATrackImportedSoloSilencesTheOthersAsSoloingItWould) {
         data.SetNotes(row, {});
         data.SetTrackInfo(row, {names[row], 0.0, 0.0, solo[row], mute[row]});
     }
+    controller.GetUndoManager().clearUndoHistory();
     controller.ImportSynthesisData(data, true, -1, ImportFolder());
     ASSERT_EQ(TrackNames(controller).joinIntoString("|"), "Before|Lead|Star|Quiet|Backing");
     const auto states = [&controller] {
@@ -185,6 +186,11 @@ TEST(TrackImports, ATrackImportedSoloSilencesTheOthersAsSoloingItWould) {
     using T = ITrackControl;
     EXPECT_EQ(states(), (std::vector<int>{T::MutedBySolo, T::MutedBySolo, T::Solo, T::Muted, T::MutedBySolo}))
         << "a track after the solo one does not join the solo";
+    const auto imported = states();
+    controller.GetUndoManager().undo();
+    EXPECT_EQ(states(), std::vector<int>{T::Normal}) << "undone, the track before sounds again";
+    controller.GetUndoManager().redo();
+    EXPECT_EQ(states(), imported);
     controller.SetSolo(2, false);
     EXPECT_EQ(states(), (std::vector<int>{T::Normal, T::Normal, T::Normal, T::Muted, T::Normal}));
 }
