@@ -44,17 +44,18 @@ protected:
         TestWindow::Pump();
     }
 
-    // A WAV file of a 220 Hz tone, removed after the test.
+    // A WAV file of a 220 Hz tone swelling and fading, removed after the test.
     juce::File MakeAudioFile(double seconds, const juce::String& name = "take") {
         const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
                                     .getNonexistentChildFile(name, ".wav", false);
         juce::WavAudioFormat wav;
         const int length = static_cast<int>(kFileRate * seconds);
         juce::AudioBuffer<float> samples(1, length);
+        const double twoPi = 2.0 * juce::MathConstants<double>::pi;
         for (int i = 0; i < length; ++i)
             samples.setSample(0, i,
-                              0.5f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 220.0 * i /
-                                                                 kFileRate)));
+                              static_cast<float>(0.8 * std::sin(twoPi * 220.0 * i / kFileRate) *
+                                                 std::abs(std::sin(twoPi * 0.7 * i / kFileRate))));
         std::unique_ptr<juce::AudioFormatWriter> writer(
             wav.createWriterFor(new juce::FileOutputStream(file), kFileRate, 1, 16, {}, 0));
         if (writer != nullptr) writer->writeFromAudioSampleBuffer(samples, 0, length);

@@ -1,0 +1,177 @@
+#include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/document/NoteTrack.h"
+#include "app/hostaudio/AudioController.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/singer/Singer.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/trackview/EventDisplayArea.h"
+#include "app/trackview/EventDisplayContent.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+
+namespace {
+
+using namespace SongTrackTesting;
+
+// Three minutes at 120 beats per minute: 600 notes of 576 ticks.
+constexpr int kNotes = 600;
+constexpr int kNoteTicks = 576;
+constexpr int kSongTracks = 8;
+constexpr int kAudioTracks = 8;
+constexpr int kEventsPerTrack = 6;
+constexpr double kEventSeconds = 20.0;
+constexpr double kFileRate = 44100.0;
+// The event area of a 1600-pixel main window beside the track list, one 60-pixel lane
+// per track under the ruler and above the scroll bar.
+constexpr int kWidth = 1200;
+constexpr int kHeight = 30 + 16 * 60 + 14;
+constexpr double kZoomedOut = kWidth / 180.0;
+constexpr double kZoomedIn = 400.0;
+
+juce::File WriteTone(double seconds) {
+    const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                .getNonexistentChildFile("trackview-bench", ".wav", false);
+    juce::WavAudioFormat wav;
+    const int length = static_cast<int>(kFileRate * seconds);
+    juce::AudioBuffer<float> samples(2, length);
+    for (int i = 0; i < length; ++i) {
+        const auto value = static_cast<float>(0.5 * std::sin(i * 0.03) * std::sin(i * 0.00005));
+        samples.setSample(0, i, value);
+        samples.setSample(1, i, -value);
+    }
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(new juce::FileOutputStream(file), kFileRate, 2, 16, {}, 0));
+    if (writer != nullptr) writer->writeFromAudioSampleBuffer(samples, 0, length);
+    return file;
+}
+
+struct Owner : juce::Component {};
+
+// Eight song tracks singing three minutes each on the stand-in engine, eight audio
+// tracks of six 20-second events, and the event display area over them.
+struct SixteenTracks {
+    SixteenTracks() : look(true) {
+        juce::LookAndFeel::setDefaultLookAndFeel(&look);
+        UseStandInVoices();
+        for (int t = 0; t < kSongTracks; ++t) AddSongTrack(t);
+        tone = WriteTone(kEventSeconds);
+        for (int t = 0; t < kAudioTracks; ++t) {
+            controller.AddTrack(ITrackControl::AudioTrack, -1, tone.getFullPathName());
+            const int track = controller.GetTrackCount() - 1;
+            for (int e = 1; e < kEventsPerTrack; ++e)
+                controller.AddEvent(track, tone.getFullPathName(), e * (kEventSeconds + 5.0) + t);
+        }
+        WaitFor([this] {
+            for (int t = kSongTracks; t < controller.GetTrackCount(); ++t)
+                for (int e = 0; e < controller.GetEventCount(t); ++e)
+                    if (!controller.IsEventThumbnailReady(t, e)) return false;
+            return true;
+        });
+        area = std::make_unique<EventDisplayArea>(controller, controller, commands);
+        area->setBounds(0, 0, kWidth, kHeight);
+        area->SetTrackHeight(60.0);
+        area->Refresh(true);
+        controller.SetLoopRange({30.0, 45.0});
+        area->SetPlayPosition(50.0);
+        image = juce::Image(juce::Image::RGB, kWidth, kHeight, true);
+    }
+    ~SixteenTracks() {
+        area.reset();
+        tone.deleteFile();
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+
+    void AddSongTrack(int index) {
+        auto singer = std::make_unique<Singer>(1, &controller.GetUndoManager(), &controller.GetTempoTrack(),
+                                               &controller.GetTimeSignatureTrack(), &controller.GetKeyTrack(),
+                                               std::make_unique<FakeSingerEngine>());
+        static_cast<FakeSingerEngine*>(&singer->GetEngine())->score = &singer->GetScore();
+        for (int i = 0; i < kNotes; ++i)
+            singer->GetScore().noteTrack.Add(NoteTrack::MakeEvent(i * kNoteTicks, kNoteTicks - 96, kSa,
+                                                                  48 + (i * 5 + index * 3) % 30, 0, 3, false, false,
+                                                                  false, 1, false),
+                                             nullptr);
+        singer->SetVoice(MakeVoice("Bench"));
+        juce::ValueTree state;
+        auto& graph = controller.GetGraph();
+        TrackInfo info;
+        info.name = "Song " + juce::String(index + 1);
+        const int at = controller.GetTrackCount();
+        controller.InsertTrackNode(at, graph.addNode(controller.CreatePluginInstance(ITrackControl::SongTrack, singer,
+                                                                                     state)));
+        controller.InsertPostNode(at, graph.addNode(AudioController::CreatePostProcessor(info)));
+        controller.InsertTrackInfo(at, info);
+        controller.ConnectTrackToOutput(at, false);
+    }
+
+    template <typename Condition>
+    static void WaitFor(Condition condition) {
+        const juce::int64 end = juce::Time::currentTimeMillis() + 20000;
+        while (!condition() && juce::Time::currentTimeMillis() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+
+    void ShowFrom(double scale, double start) {
+        area->SetPixelsPerSecond(scale);
+        WaitFor([&] { return area->GetContent().GetPixelsPerSecond() == scale; });
+        area->GetScrollBar().setCurrentRangeStart(start, juce::sendNotificationSync);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
+
+    void Repaint() {
+        juce::Graphics g(image);
+        area->paintEntireComponent(g, true);
+    }
+
+    LookAndFeel_NW look;
+    std::unique_ptr<SentryWrapper> reporter;
+    VoiceCatalogue catalogue;
+    Owner owner;
+    AudioController controller{reporter, catalogue, owner};
+    juce::ApplicationCommandManager commands;
+    juce::File tone;
+    std::unique_ptr<EventDisplayArea> area;
+    juce::Image image;
+};
+
+std::unique_ptr<SixteenTracks> sixteen;
+
+SixteenTracks& Tracks() {
+    if (sixteen == nullptr) sixteen = std::make_unique<SixteenTracks>();
+    return *sixteen;
+}
+
+// The whole three minutes on screen: every note and every event's whole waveform.
+void BM_TrackViewRepaintZoomedOut(benchmark::State& state) {
+    SixteenTracks& tracks = Tracks();
+    tracks.ShowFrom(kZoomedOut, 0.0);
+    for (auto _ : state) tracks.Repaint();
+}
+BENCHMARK(BM_TrackViewRepaintZoomedOut)->Unit(benchmark::kMillisecond);
+
+// Three seconds on screen, with the ruler's sixteenths.
+void BM_TrackViewRepaintZoomedIn(benchmark::State& state) {
+    SixteenTracks& tracks = Tracks();
+    tracks.ShowFrom(kZoomedIn, 48.0);
+    for (auto _ : state) tracks.Repaint();
+}
+BENCHMARK(BM_TrackViewRepaintZoomedIn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// JUCE must outlive the tracks and shut down before static destruction begins.
+int main(int argc, char** argv) {
+    const juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sixteen.reset();
+    return 0;
+}
