@@ -3,6 +3,7 @@
 #include "app/common/Config.h"
 #include "app/host/HostCommandIDs.h"
 #include "app/host/MainComponent.h"
+#include "app/trackview/EventDisplayContent.h"
 
 class HostCommands::WindTimer : public juce::Timer {
 public:
@@ -40,13 +41,16 @@ void HostCommands::Carry(const juce::ApplicationCommandTarget::InvocationInfo& i
     namespace Id = HostCommandIDs;
     AudioController& controller = owner.GetAudioController();
     HostProject& project = owner.GetProject();
+    TrackPanel* view = owner.GetTrackPanel();
     switch (info.commandID) {
         case juce::StandardApplicationCommandIDs::undo: UndoOrRedo(false); break;
         case juce::StandardApplicationCommandIDs::redo: UndoOrRedo(true); break;
         case Id::Save: project.SaveProject(false); break;
         case Id::SaveAs: project.SaveProject(true); break;
         case Id::NewProject:
-            if (project.ConfirmSaveBeforeQuit()) project.NewProject();
+            if (!project.ConfirmSaveBeforeQuit()) break;
+            project.NewProject();
+            if (view != nullptr) view->ResetView();
             break;
         case Id::Open:
             if (project.ConfirmSaveBeforeQuit()) project.ShowOpenDialog();
@@ -84,8 +88,22 @@ void HostCommands::Carry(const juce::ApplicationCommandTarget::InvocationInfo& i
             if (auto* transport = owner.GetControlPanel()) transport->SetMetronomeState(on);
             break;
         }
-        // Deleting audio events, measure steps and the time line's zoom act on the track
-        // view, which this window does not show yet.
+        // While the song editor has the keys, Delete is its own (it removes notes).
+        case juce::StandardApplicationCommandIDs::del:
+            if (view != nullptr && !owner.IsEditorActive()) view->GetEventArea().GetContent().DeleteSelectedEvents();
+            break;
+        case Id::MoveForwardOneMeasure:
+        case Id::MoveBackOneMeasure:
+            if (view != nullptr) view->MoveByStep(info.commandID == Id::MoveBackOneMeasure);
+            break;
+        case Id::ZoomInHorizontalOnTimeline:
+        case Id::ZoomOutHorizontalOnTimeline:
+            if (view != nullptr) view->ZoomHorizontal(info.commandID == Id::ZoomInHorizontalOnTimeline);
+            break;
+        case Id::ZoomInVerticalOnTimeline:
+        case Id::ZoomOutVerticalOnTimeline:
+            if (view != nullptr) view->ZoomVertical(info.commandID == Id::ZoomInVerticalOnTimeline);
+            break;
         default: break;
     }
 }

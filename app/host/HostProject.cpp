@@ -29,8 +29,9 @@ juce::ValueTree HostProject::GetProjectState(bool* ok) {
     juce::ValueTree root(ProjectFile::kRootType);
     root.setProperty(ProjectFile::kVersionProperty, kApplicationVersion, nullptr);
     const bool written = controller.GetStateInformation(root, GetProjectFolder());
-    // The track view keeps its zoom and scroll here; until it exists the child is empty.
-    root.appendChild(juce::ValueTree(kGuiStatusType), nullptr);
+    juce::ValueTree status(kGuiStatusType);
+    if (viewState.store) viewState.store(status);
+    root.appendChild(status, nullptr);
     if (ok != nullptr) *ok = written;
     return root;
 }
@@ -87,6 +88,7 @@ void HostProject::ApplyLoadedProject() {
 }
 
 void HostProject::FinishProjectLoad() {
+    if (viewState.restore) viewState.restore(projectState.getChildWithName(kGuiStatusType));
     UpdateWindowTitle();
     controller.GetUndoManager().clearUndoHistory();
 }

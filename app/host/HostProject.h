@@ -34,6 +34,14 @@ public:
 
     HostProject(AudioController& controller, Prompts prompts);
 
+    // The track view's zoom, scroll and grid mode, kept in the project's GUIStatus child:
+    // filled when the project is gathered, applied after a project was loaded.
+    struct ViewState {
+        std::function<void(juce::ValueTree status)> store;
+        std::function<void(const juce::ValueTree& status)> restore;
+    };
+    void SetViewState(ViewState handlers) { viewState = std::move(handlers); }
+
     // A new project tree of the engine's state; false in ok when the engine could not
     // write it (an audio file that could not be copied beside the project).
     juce::ValueTree GetProjectState(bool* ok = nullptr);
@@ -74,6 +82,7 @@ private:
 
     AudioController& controller;
     Prompts prompts;
+    ViewState viewState;
     juce::File currentProjectFile;
     juce::ValueTree projectState;
     juce::int64 savedStamp = 0;

@@ -19,6 +19,9 @@ constexpr int kDemoPollMilliseconds = 20;
 constexpr int kDemoWaitTicks = 60 * 1000 / kDemoPollMilliseconds;  // a minute for the voice to load
 constexpr const char* kApplicationName = "Cantelo";
 constexpr double kRateWithoutDevice = 48000.0;
+constexpr double kTrackViewMinimum = 44.0, kTrackViewMaximum = -0.99, kTrackViewPreferred = -0.25;
+constexpr double kResizerHeight = 3.0;
+constexpr double kEditorMinimum = 400.0, kEditorMaximum = -0.99, kEditorPreferred = 540.0;
 
 }  // namespace
 
@@ -64,6 +67,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     addAndMakeVisible(*controlPanel);
     relay.onPosition = [this](double seconds) {
         if (controlPanel != nullptr) controlPanel->SetTimeText(seconds);
+        if (trackPanel != nullptr) trackPanel->SetPlayPosition(seconds);
     };
     relay.onPlayState = [this](bool playing) {
         if (controlPanel != nullptr) controlPanel->SetPlayState(playing);
@@ -75,8 +79,16 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
         if (controlPanel != nullptr) controlPanel->SetMetronomeState(on);
     };
 
+    trackPanel = std::make_unique<TrackPanel>(*audioController, *audioController, commandManager);
+    addAndMakeVisible(*trackPanel);
+    project->SetViewState({[this](juce::ValueTree status) { trackPanel->StoreGUIStatus(status); },
+                           [this](const juce::ValueTree& status) { trackPanel->RestoreGUIStatus(status); }});
     editorPanel = std::make_unique<EditorPanel>(commandManager);
     addAndMakeVisible(*editorPanel);
+    addAndMakeVisible(resizerBar);
+    layout.setItemLayout(0, kTrackViewMinimum, kTrackViewMaximum, kTrackViewPreferred);
+    layout.setItemLayout(1, kResizerHeight, kResizerHeight, kResizerHeight);
+    layout.setItemLayout(2, kEditorMinimum, kEditorMaximum, kEditorPreferred);
     const juce::Component::SafePointer<MainComponent> self(this);
     audioController->onRemovingTrackNode = [self](juce::AudioProcessorGraph::Node* node) {
         if (self != nullptr && self->editorPanel != nullptr && self->editorPanel->GetNode() == node)
@@ -124,6 +136,8 @@ MainComponent::~MainComponent() {
     // The panels go before the engine they show, and the look-and-feel stops being the
     // default before it goes.
     controlPanel.reset();
+    project->SetViewState({});
+    trackPanel.reset();
     editorPanel.reset();
     statusBar.reset();
     hostCommands.reset();
@@ -218,9 +232,21 @@ void MainComponent::ShowEditorOfSelectedTrack() {
     editorPanel->SetNode(audioController->GetSelectedSongTrackNode().get());
 }
 
-void MainComponent::changeListenerCallback(juce::ChangeBroadcaster*) {
+// A changed graph or undo history may have changed the set of tracks, so the track view
+// makes its rows again; the controller's own changes keep the rows and re-read them.
+void MainComponent::changeListenerCallback(juce::ChangeBroadcaster* source) {
     ShowEditorOfSelectedTrack();
+    if (trackPanel != nullptr && audioController != nullptr) {
+        if (source == &audioController->GetGraph() || source == &audioController->GetUndoManager())
+            trackPanel->Refresh(true);
+        else if (source == audioController.get())
+            trackPanel->Refresh(false);
+    }
     repaint();
+}
+
+bool MainComponent::IsEditorActive() const {
+    return editorPanel != nullptr && editorPanel->hasKeyboardFocus(true);
 }
 
 bool MainComponent::PerformCommand(const juce::ApplicationCommandTarget::InvocationInfo& info) {
@@ -248,8 +274,9 @@ void MainComponent::ShowLoadMessages() {
 }
 
 void MainComponent::handleCommandMessage(int commandId) {
-    if (commandId == AudioController::kTrackUnfrozenCommand)
-        ShowStatusMessage(StatusBar::Advice, "Track was unlocked.", 0);
+    if (commandId != AudioController::kTrackUnfrozenCommand) return;
+    if (trackPanel != nullptr) trackPanel->Refresh(false);
+    ShowStatusMessage(StatusBar::Advice, TRANS("Track was unlocked."), 0);
 }
 
 void MainComponent::paint(juce::Graphics& g) {
@@ -261,7 +288,9 @@ void MainComponent::resized() {
     auto bounds = getLocalBounds();
     if (controlPanel != nullptr) controlPanel->setBounds(bounds.removeFromTop(juce::jmin(kTransportHeight, bounds.getHeight())));
     if (statusBar != nullptr) statusBar->setBounds(bounds.removeFromBottom(juce::jmin(kStatusBarHeight, bounds.getHeight())));
-    if (editorPanel != nullptr) editorPanel->setBounds(bounds);
+    juce::Component* rows[] = {trackPanel.get(), &resizerBar, editorPanel.get()};
+    if (trackPanel != nullptr && editorPanel != nullptr)
+        layout.layOutComponents(rows, 3, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), true, true);
 }
 
 void MainComponent::SetUpTranslations(const juce::String& languageCode) { Translations::InstallTranslations(languageCode); }

@@ -18,12 +18,13 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/trackview/EditorPanel.h"
+#include "app/trackview/TrackPanel.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 // The content of the host's main window and the owner of everything the program runs
 // on: the audio device, the audio engine with its processor graph, the voice catalogue,
-// the look-and-feel, the transport bar, the editor area and the status bar. Its
-// constructor is the program's start-up, its destructor the clean-up.
+// the look-and-feel, the transport bar, the track view with the editor area below it
+// and the status bar. Its constructor is the program's start-up, its destructor the clean-up.
 class MainComponent : public juce::AudioAppComponent,
                       public StatusBarContainer,
                       public juce::ChangeListener,
@@ -80,6 +81,11 @@ public:
     bool IsCurrentEditMode(int) const { return false; }
     bool IsCurrentEditTool(int) const { return false; }
     ControlPanel* GetControlPanel() { return controlPanel.get(); }
+    TrackPanel* GetTrackPanel() { return trackPanel.get(); }
+    // The bar between the track view and the editor area.
+    juce::StretchableLayoutResizerBar& GetTrackViewResizer() { return resizerBar; }
+    // Whether keys go to the song editor below the track view.
+    bool IsEditorActive() const;
     EditorPanel* GetEditorPanel() { return editorPanel.get(); }
     StatusBar* GetStatusBar() { return statusBar.get(); }
     PlayStateRelay& GetPlayStateRelay() { return relay; }
@@ -127,6 +133,9 @@ private:
     PlayStateRelay relay;
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<ControlPanel> controlPanel;
+    std::unique_ptr<TrackPanel> trackPanel;
+    juce::StretchableLayoutManager layout;
+    juce::StretchableLayoutResizerBar resizerBar{&layout, 1, false};
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<StatusBar> statusBar;
     int demoWaitTicks = 0;
