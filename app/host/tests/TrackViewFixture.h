@@ -4,6 +4,7 @@
 
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/trackview/EventDisplayArea.h"
+#include "app/trackview/EventDisplayContent.h"
 #include "app/trackview/TrackPanel.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
