@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/common/Config.h"
+#include "app/host/DemoContent.h"
+#include "app/processor/SingerProcessor.h"
 #include "app/host/tests/TrackViewFixture.h"
 #include "app/hostaudio/ITrackControl.h"
 
@@ -171,10 +173,21 @@ bool HasProgressBar(juce::Component& window) {
 
 bool FreezeButtonOn(TrackViewWindow& host) { return host.Header(0).GetFreezeButton()->getToggleState(); }
 
+// The demo song on the demo voice in the default project's song track; the tiny voice's
+// lyric tables read the demo's kana with romaji reading on.
 TEST(TrackViewFreeze, FreezeCancelAndUnlockTheDemoSong) {
-    HostTesting::FreshHome();
+    HostTesting::PrepareInstallFolder();
+    Config& config = Config::GetInstance();
+    ASSERT_TRUE(DemoContent::InstallVoice(DemoContent::Folder(), config.GetVoicesDirectory()));
+    const juce::String keptDefaults = config.GetDefaultSettings();
+    config.SetDefaultSettings("useRomaji=1");
     TrackViewWindow host;
-    ASSERT_TRUE(PumpUntil([&] { return !host.Main().IsDemoSongPending(); }));
+    SingerProcessor* song = host.Controller().GetSingerProcessor(0);
+    ASSERT_NE(song, nullptr);
+    song->LoadStateInformation(true);
+    ASSERT_TRUE(PumpUntil([&] { return !song->GetSinger()->IsVoiceCheckRunning(); }));
+    ASSERT_TRUE(DemoContent::LoadSong(*song, DemoContent::Folder()));
+    config.SetDefaultSettings(keptDefaults);
     TrackViewWindow::Settle(200);
     ITrackControl& tracks = host.Controller();
     ASSERT_NE(host.Header(0).GetFreezeButton(), nullptr);
