@@ -63,7 +63,7 @@ struct TrackViewWindow : HostTesting::HostWindow {
     void Release(juce::Component& target, juce::Point<float> local, juce::ModifierKeys keys = {}) {
         Mouse(target, local, keys);
         juce::ModifierKeys::currentModifiers = {};
-        time += 400;  // no double click with the next press
+        time += 1000;  // no double click with the next press
     }
     void RightClick(juce::Component& target, juce::Point<float> local) {
         Press(target, local, juce::ModifierKeys::rightButtonModifier);
