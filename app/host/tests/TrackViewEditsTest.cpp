@@ -260,3 +260,59 @@ TEST(TrackViewFreeze, AFreezeWithoutAFrozenResultIsReported) {
 }
 
 }  // namespace
+
+#include "app/trackview/AudioEventPanel.h"
+
+namespace {
+
+void PressKey(TrackViewWindow& host, const juce::KeyPress& key) {
+    host.window->getPeer()->handleKeyUpOrDown(true);
+    host.window->getPeer()->handleKeyPress(key);
+    host.window->getPeer()->handleKeyUpOrDown(false);
+    TrackViewWindow::Settle();
+}
+
+// The Delete key removes the track view's selected events, unless the keys go to the
+// editor below, where Delete is the editor's own.
+TEST(TrackViewEdits, DeleteRemovesSelectedEventsOnlyOutsideTheEditor) {
+    TrackViewWindow host;
+    const juce::File tone = juce::File::createTempFile(".wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(new juce::FileOutputStream(tone), 48000.0, 1, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        juce::AudioBuffer<float> buffer(1, 48000);
+        buffer.clear();
+        writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+    }
+    ASSERT_TRUE(host.Controller().AddEvent(1, tone.getFullPathName(), 1.0));
+    TrackViewWindow::Settle(200);
+    host.Controller().GetUndoManager().clearUndoHistory();
+    TrackViewWindow::Settle();  // the lanes are made again for the cleared history
+    auto* lane = dynamic_cast<AudioEventPanel*>(host.Area().GetContent().GetLane(1));
+    ASSERT_NE(lane, nullptr);
+    ASSERT_EQ(lane->GetEventCount(), 1);
+    host.Click(*lane->GetEvent(0));
+    ASSERT_TRUE(lane->HasSelectedEvents());
+
+    // A focused editor takes the key.
+    juce::Component editor;
+    editor.setWantsKeyboardFocus(true);
+    host.Main().GetEditorPanel()->addAndMakeVisible(editor);
+    editor.setBounds(0, 0, 100, 100);
+    editor.grabKeyboardFocus();
+    ASSERT_TRUE(host.Main().IsEditorActive());
+    PressKey(host, juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(host.Controller().GetEventCount(1), 1);
+    host.Main().GetEditorPanel()->removeChildComponent(&editor);
+
+    host.View().grabKeyboardFocus();
+    ASSERT_FALSE(host.Main().IsEditorActive());
+    PressKey(host, juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(host.Controller().GetEventCount(1), 0);
+    EXPECT_EQ(UndoSteps(host), 1);
+    tone.deleteFile();
+}
+
+}  // namespace
