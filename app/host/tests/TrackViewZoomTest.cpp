@@ -135,3 +135,48 @@ TEST(TrackViewZoom, ALowTrackViewHidesTheVerticalZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// In seconds mode the measure commands step by one second, in bars mode by the bar at
+// the position (the default project's 4/4 at 120 BPM: two seconds).
+TEST(TrackViewZoom, MeasureCommandsStepByABarOrASecond) {
+    TrackViewWindow host;
+    AudioController& controller = host.Controller();
+    controller.SetPlayPosition(5.0);
+    host.Area().SetGridMode(0);
+    host.commands.invokeDirectly(HostCommandIDs::MoveForwardOneMeasure, false);
+    EXPECT_DOUBLE_EQ(controller.GetPlayPosition(), 6.0);
+    host.Area().SetGridMode(1);
+    host.commands.invokeDirectly(HostCommandIDs::MoveBackOneMeasure, false);
+    EXPECT_DOUBLE_EQ(controller.GetPlayPosition(), 6.0 - controller.GetBarLength(6.0));
+    EXPECT_DOUBLE_EQ(controller.GetBarLength(6.0), 2.0);
+}
+
+// A header dragged near the bottom of the view scrolls it down until the release.
+TEST(TrackViewZoom, DraggingNearTheBottomScrollsTheTracks) {
+    TrackViewWindow host;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(host.Controller().AddTrack(ITrackControl::AudioTrack, -1, {}));
+    TrackViewWindow::Settle(200);
+    TrackPanel& view = host.View();
+    const double before = view.GetVerticalScrollBar().getCurrentRangeStart();
+    TrackInfoPanel& header = host.Header(1);
+    const juce::Point<float> press{10.0f, 30.0f};
+    host.Press(header, press);
+    const int bandBottom = 30 + view.getHeight() - 44;
+    const float nearBottom = static_cast<float>(view.getLocalPoint(&header, juce::Point<int>()).y);
+    const float y = static_cast<float>(bandBottom - 10) - nearBottom;
+    host.Drag(header, {10.0f, y});
+    EXPECT_NEAR(view.GetVerticalScrollSpeed(), (0.5 + 0.2) * 15.0 / 25.0, 1e-9);
+    EXPECT_EQ(view.GetHorizontalScrollSpeed(), 0.0) << "the press was not in the lanes";
+    Pump(450);
+    EXPECT_GT(view.GetVerticalScrollBar().getCurrentRangeStart(), before + 100.0);
+    host.Release(header, {10.0f, y});
+    EXPECT_EQ(view.GetVerticalScrollSpeed(), 0.0);
+    TrackViewWindow::Settle(300);
+    const double after = view.GetVerticalScrollBar().getCurrentRangeStart();
+    Pump(300);
+    EXPECT_EQ(view.GetVerticalScrollBar().getCurrentRangeStart(), after) << "stopped after the release";
+}
+
+}  // namespace
