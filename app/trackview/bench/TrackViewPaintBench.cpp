@@ -13,6 +13,7 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/trackview/EventDisplayArea.h"
 #include "app/trackview/EventDisplayContent.h"
+#include "app/trackview/TrackPanel.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 namespace {
@@ -27,11 +28,12 @@ constexpr int kAudioTracks = 8;
 constexpr int kEventsPerTrack = 6;
 constexpr double kEventSeconds = 20.0;
 constexpr double kFileRate = 44100.0;
-// The event area of a 1600-pixel main window beside the track list, one 60-pixel lane
-// per track under the ruler and above the scroll bar.
-constexpr int kWidth = 1200;
+// The track view of a 1600-pixel main window: the track list beside the event area, one
+// 60-pixel row per track under the ruler and above the scroll bar.
+constexpr int kWidth = 1600;
 constexpr int kHeight = 30 + 16 * 60 + 14;
-constexpr double kZoomedOut = kWidth / 180.0;
+// The event area takes three quarters of the width less the vertical strip.
+constexpr double kZoomedOut = (kWidth - 14) * 0.75 / 180.0;
 constexpr double kZoomedIn = 400.0;
 
 juce::File WriteTone(double seconds) {
@@ -54,7 +56,7 @@ juce::File WriteTone(double seconds) {
 struct Owner : juce::Component {};
 
 // Eight song tracks singing three minutes each on the stand-in engine, eight audio
-// tracks of six 20-second events, and the event display area over them.
+// tracks of six 20-second events, and the track view over them.
 struct SixteenTracks {
     SixteenTracks() : look(true) {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
@@ -73,16 +75,18 @@ struct SixteenTracks {
                     if (!controller.IsEventThumbnailReady(t, e)) return false;
             return true;
         });
-        area = std::make_unique<EventDisplayArea>(controller, controller, commands);
-        area->setBounds(0, 0, kWidth, kHeight);
-        area->SetTrackHeight(60.0);
-        area->Refresh(true);
+        view = std::make_unique<TrackPanel>(controller, controller, commands);
+        view->setBounds(0, 0, kWidth, kHeight);
+        view->Refresh(true);
         controller.SetLoopRange({30.0, 45.0});
-        area->SetPlayPosition(50.0);
+        controller.SetSelected(kSongTracks + 1, true);
+        view->Refresh(false);
+        view->SetPlayPosition(50.0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
         image = juce::Image(juce::Image::RGB, kWidth, kHeight, true);
     }
     ~SixteenTracks() {
-        area.reset();
+        view.reset();
         tone.deleteFile();
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
@@ -118,15 +122,16 @@ struct SixteenTracks {
     }
 
     void ShowFrom(double scale, double start) {
-        area->SetPixelsPerSecond(scale);
-        WaitFor([&] { return area->GetContent().GetPixelsPerSecond() == scale; });
-        area->GetScrollBar().setCurrentRangeStart(start, juce::sendNotificationSync);
+        EventDisplayArea& area = view->GetEventArea();
+        area.SetPixelsPerSecond(scale);
+        WaitFor([&] { return area.GetContent().GetPixelsPerSecond() == scale; });
+        area.GetScrollBar().setCurrentRangeStart(start, juce::sendNotificationSync);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     }
 
     void Repaint() {
         juce::Graphics g(image);
-        area->paintEntireComponent(g, true);
+        view->paintEntireComponent(g, true);
     }
 
     LookAndFeel_NW look;
@@ -136,7 +141,7 @@ struct SixteenTracks {
     AudioController controller{reporter, catalogue, owner};
     juce::ApplicationCommandManager commands;
     juce::File tone;
-    std::unique_ptr<EventDisplayArea> area;
+    std::unique_ptr<TrackPanel> view;
     juce::Image image;
 };
 
