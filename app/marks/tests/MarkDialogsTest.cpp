@@ -108,6 +108,22 @@ TEST(EditMeasuresDialog, DeletesFromTheMeasureOfTheClockAndReportsARefusedEdit) 
     EXPECT_EQ(fixture.statusBar.GetText(), "Failed to insert measures.");
 }
 
+TEST(EditMeasuresDialog, AnEditorGoneBeforeOkChangesNothing) {
+    PropertyPanelFixture fixture;
+    auto editor = std::make_unique<juce::Component>();
+    fixture.addAndMakeVisible(*editor);
+    const int steps = fixture.UndoSteps();
+    ShowInsertMeasuresDialog(*editor, fixture.track, 0);
+    auto* content = ContentOfShownDialog<EditMeasuresSettingsComponent>();
+    ASSERT_NE(content, nullptr);
+    editor.reset();
+    ClickThroughPeer(content->GetOkButton());
+    ASSERT_TRUE(DialogGone());
+    TestWindow::Pump();
+    EXPECT_EQ(ClockOfSecondKey(fixture), kSecondKeyClock);
+    EXPECT_EQ(fixture.UndoSteps(), steps);
+}
+
 TEST(EditMeasuresDialog, LaysOutTheButtonsFromTheRightAndTheLabelBeforeTheNumber) {
     EditMeasuresSettingsComponent component("Insert");
     EXPECT_EQ(component.getWidth(), 300);
