@@ -189,7 +189,7 @@ void AudioEventPanel::fileDragExit(const juce::StringArray&) { SetDragHighlight(
 void AudioEventPanel::filesDropped(const juce::StringArray& files, int x, int) {
     SetDragHighlight(false);
     if (files.isEmpty()) return;
-    const juce::File file(files[0]);
+    const juce::File file = DroppedFile(files[0]);
     if (file.existsAsFile()) tracks.AddEvent(trackIndex, file.getFullPathName(), x / pixelsPerSecond + viewStart);
 }
 

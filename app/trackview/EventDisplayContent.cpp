@@ -126,8 +126,7 @@ void EventDisplayArea::EventDisplayContent::PaintSecondsGrid(juce::Graphics& g, 
 }
 
 bool EventDisplayArea::EventDisplayContent::isInterestedInFileDrag(const juce::StringArray& files) {
-    return !files.isEmpty() && AudioEventPanel::IsAudioFileExtension(
-                                   juce::File::createFileWithoutCheckingPath(files[0]).getFileExtension());
+    return !files.isEmpty() && AudioEventPanel::IsAudioFileExtension(TrackEventPanel::ExtensionOf(files[0]));
 }
 
 void EventDisplayArea::EventDisplayContent::fileDragEnter(const juce::StringArray&, int, int) {
@@ -150,7 +149,7 @@ void EventDisplayArea::EventDisplayContent::filesDropped(const juce::StringArray
     fileHover = false;
     repaint();
     if (files.isEmpty()) return;
-    const juce::File file = juce::File::createFileWithoutCheckingPath(files[0]);
+    const juce::File file = TrackEventPanel::DroppedFile(files[0]);
     if (!file.existsAsFile()) return;
     tracks.AddTrack(ITrackControl::AudioTrack, tracks.GetTrackCount(), file.getFullPathName());
 }

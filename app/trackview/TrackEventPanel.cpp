@@ -44,3 +44,7 @@ void TrackEventPanel::SetDragHighlight(bool on) {
 juce::String TrackEventPanel::ExtensionOf(const juce::String& path) {
     return juce::File::createFileWithoutCheckingPath(path).getFileExtension();
 }
+
+juce::File TrackEventPanel::DroppedFile(const juce::String& path) {
+    return juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
+}

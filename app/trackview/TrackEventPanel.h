@@ -24,6 +24,11 @@ public:
     double GetViewStart() const { return viewStart; }
     double GetPixelsPerSecond() const { return pixelsPerSecond; }
 
+    // The file's extension with its dot; empty when it has none.
+    static juce::String ExtensionOf(const juce::String& path);
+    // The dropped path as a file; none for a path that is not absolute.
+    static juce::File DroppedFile(const juce::String& path);
+
     // A press selects the lane's track alone, except a right press on the selected one.
     void mouseDown(const juce::MouseEvent& e) override;
 
@@ -33,8 +38,6 @@ protected:
     // The highlight a file drag over the lane shows, over everything.
     void PaintDragHighlight(juce::Graphics& g);
     void SetDragHighlight(bool on);
-    // The file's extension with its dot; empty when it has none.
-    static juce::String ExtensionOf(const juce::String& path);
 
     const int trackIndex;
     ITrackControl& tracks;

@@ -139,8 +139,9 @@ TEST_F(EventLanes, ADroppedAudioFileBecomesANewAudioTrackAtTheEnd) {
     ASSERT_TRUE(engine.controller.GetTrackInfo(3, info));
     EXPECT_EQ(info.type, ITrackControl::AudioTrack);
     EXPECT_EQ(engine.controller.GetEventCount(3), 1);
-    // A folder or a missing file adds nothing.
+    // A folder, a missing file or a path that is not absolute adds nothing.
     Content().filesDropped({take.getParentDirectory().getFullPathName()}, 10, 10);
+    Content().filesDropped({take.getFileName()}, 10, 10);
     Content().filesDropped({take.getSiblingFile("missing.wav").getFullPathName()}, 10, 10);
     EXPECT_EQ(engine.controller.GetTrackCount(), 4);
 }
