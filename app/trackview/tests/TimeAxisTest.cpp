@@ -124,3 +124,37 @@ TEST_F(Ruler, SecondsLabelsFollowTheScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ruler, AccessibleValuesReadAndSetThePositionAndTheLoop) {
+    auto* axis = Axis().getAccessibilityHandler();
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->getTitle(), "Timeline");
+    EXPECT_EQ(axis->getRole(), juce::AccessibilityRole::slider);
+    auto* position = axis->getValueInterface();
+    ASSERT_NE(position, nullptr);
+    position->setValueAsString("1:05.5");
+    EXPECT_NEAR(engine.controller.GetPlayPosition(), 65.5, kSample);
+    EXPECT_EQ(position->getCurrentValueAsString(), "1:05.5");
+    position->setValue(-4.0);
+    EXPECT_EQ(engine.controller.GetPlayPosition(), 0.0);
+    EXPECT_EQ(position->getRange().getMaximumValue(), 60.0);
+    EXPECT_EQ(position->getRange().getInterval(), 1.0);
+
+    engine.controller.SetLoopRange({5.0, 8.0});
+    auto* start = Axis().GetStartMarker().getAccessibilityHandler();
+    auto* end = Axis().GetEndMarker().getAccessibilityHandler();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(start->getTitle(), "Loop Start");
+    EXPECT_EQ(end->getTitle(), "Loop End");
+    EXPECT_TRUE(start->getCurrentState().isAccessibleOffscreen());
+    start->getValueInterface()->setValueAsString("10");
+    EXPECT_NEAR(engine.controller.GetLoopRange().getStart(), 10.0, kSample);
+    EXPECT_NEAR(engine.controller.GetLoopRange().getEnd(), 11.0, kSample);
+    EXPECT_EQ(end->getValueInterface()->getCurrentValueAsString(), "0:11.0");
+    EXPECT_EQ(start->getValueInterface()->getRange().getMaximumValue(), 60.0);
+}
+
+}  // namespace
