@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -29,6 +33,21 @@ std::unique_ptr<Singer> NewTrack() {
     SongTrackTesting::UseStandInVoices();
     singer->SetVoice(SongTrackTesting::MakeVoice("Bench"));
     return singer;
+}
+
+// Resident bytes now, and the most the process has held so far.
+size_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+size_t PeakResidentBytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
 size_t HeapInUse() {
@@ -126,6 +145,7 @@ void LoadSvp(benchmark::State& state, bool tempoOnEveryNote) {
     const int notes = static_cast<int>(state.range(0));
     const std::string project = SvpProject(notes, tempoOnEveryNote);
     size_t heldBytes = 0;
+    size_t peakGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Singer> track = NewTrack();
@@ -133,16 +153,25 @@ void LoadSvp(benchmark::State& state, bool tempoOnEveryNote) {
         state.ResumeTiming();
         nwsynthesisdata::NWSynthesisDataManager manager;
         nwsynthesisdata::NWSingerData data;
-        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0 ||
-            !track->LoadSVP(data, false, false)) {
+        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0) {
+            state.SkipWithError("the project does not read");
+            break;
+        }
+        state.PauseTiming();
+        const size_t residentBefore = ResidentBytes();
+        state.ResumeTiming();
+        if (!track->LoadSVP(data, false, false)) {
             state.SkipWithError(("the load refused: " + track->GetLoadNotices().joinIntoString(" ")).toRawUTF8());
             break;
         }
         state.PauseTiming();
         heldBytes = HeapInUse() - before;
+        peakGrowth = PeakResidentBytes() > residentBefore ? PeakResidentBytes() - residentBefore : 0;
         track.reset();
         state.ResumeTiming();
     }
+    // When the load's own peak stays below an earlier one of the process this is 0.
+    state.counters["load_peak_resident_mb"] = static_cast<double>(peakGrowth) / 1e6;
     state.SetItemsProcessed(state.iterations() * notes);
     state.counters["seconds_per_item"] = benchmark::Counter(
         static_cast<double>(notes) * static_cast<double>(state.iterations()),
