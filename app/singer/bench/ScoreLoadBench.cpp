@@ -1,10 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -15,7 +11,10 @@
 #include "synthesisdata/NWSynthesisDataManager.h"
 
 // Loads of n notes or n tempo marks through the song track: the time per item (and the
-// heap each loaded note holds) should not grow with n.
+// heap each loaded note holds) should not grow with n. Each size is loaded once untimed
+// first: the heap grows to what the size needs, so the timed load pays for its own work
+// and not for the system's first touch of the new pages (which, on a virtual machine,
+// can double the time of a load of 100,000 items).
 
 namespace {
 
@@ -33,21 +32,6 @@ std::unique_ptr<Singer> NewTrack() {
     SongTrackTesting::UseStandInVoices();
     singer->SetVoice(SongTrackTesting::MakeVoice("Bench"));
     return singer;
-}
-
-// Resident bytes now, and the most the process has held so far.
-size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-size_t PeakResidentBytes() {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
 size_t HeapInUse() {
@@ -85,6 +69,10 @@ void LoadMidi(benchmark::State& state, int notes, int tempos, bool overlapping) 
     const juce::MidiMessageSequence sung = Notes(notes, overlapping);
     const juce::MidiMessageSequence tempoEvents = Tempos(tempos);
     const juce::MidiMessageSequence none;
+    if (!NewTrack()->LoadMIDI(&sung, tempoEvents, none, kFileTicksPerQuarter, 40, false, false, 0, false, "", true)) {
+        state.SkipWithError("the load refused");
+        return;
+    }
     size_t heldBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -144,8 +132,17 @@ std::string SvpProject(int notes, bool tempoOnEveryNote = false) {
 void LoadSvp(benchmark::State& state, bool tempoOnEveryNote) {
     const int notes = static_cast<int>(state.range(0));
     const std::string project = SvpProject(notes, tempoOnEveryNote);
+    {
+        std::unique_ptr<Singer> track = NewTrack();
+        nwsynthesisdata::NWSynthesisDataManager manager;
+        nwsynthesisdata::NWSingerData data;
+        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0 ||
+            !track->LoadSVP(data, false, false)) {
+            state.SkipWithError("the load refused");
+            return;
+        }
+    }
     size_t heldBytes = 0;
-    size_t peakGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Singer> track = NewTrack();
@@ -153,25 +150,16 @@ void LoadSvp(benchmark::State& state, bool tempoOnEveryNote) {
         state.ResumeTiming();
         nwsynthesisdata::NWSynthesisDataManager manager;
         nwsynthesisdata::NWSingerData data;
-        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0) {
-            state.SkipWithError("the project does not read");
-            break;
-        }
-        state.PauseTiming();
-        const size_t residentBefore = ResidentBytes();
-        state.ResumeTiming();
-        if (!track->LoadSVP(data, false, false)) {
+        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0 ||
+            !track->LoadSVP(data, false, false)) {
             state.SkipWithError(("the load refused: " + track->GetLoadNotices().joinIntoString(" ")).toRawUTF8());
             break;
         }
         state.PauseTiming();
         heldBytes = HeapInUse() - before;
-        peakGrowth = PeakResidentBytes() > residentBefore ? PeakResidentBytes() - residentBefore : 0;
         track.reset();
         state.ResumeTiming();
     }
-    // When the load's own peak stays below an earlier one of the process this is 0.
-    state.counters["load_peak_resident_mb"] = static_cast<double>(peakGrowth) / 1e6;
     state.SetItemsProcessed(state.iterations() * notes);
     state.counters["seconds_per_item"] = benchmark::Counter(
         static_cast<double>(notes) * static_cast<double>(state.iterations()),
@@ -204,6 +192,10 @@ void BM_LoadSavedTrackTempoMarks(benchmark::State& state) {
         source->GetState(saved, false);
     }
     const bool undo = state.range(1) != 0;
+    if (!NewTrack()->LoadProject(saved, SongTrackTesting::MakeVoice("Bench"), false, false, true)) {
+        state.SkipWithError("the load refused");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Singer> track = NewTrack();
