@@ -3,6 +3,7 @@
 #include "app/hostaudio/ITrackControl.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackViewIcons.h"
+#include "app/widgets/SetLabelTextIfChanged.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ juce::String TrackInfoPanel::MakeTitleText(const juce::String& name) const {
 void TrackInfoPanel::UpdateTrackInfo() {
     TrackInfo info;
     trackControl.GetTrackInfo(index, info);
-    nameLabel.setText(info.name, juce::dontSendNotification);
+    // Setting even the same text would close an open name editor.
+    SetLabelTextIfChanged(nameLabel, info.name);
     setTitle(MakeTitleText(info.name));
     soloButton.setToggleState(info.state == ITrackControl::Solo, juce::dontSendNotification);
     muteButton.setToggleState(info.state == ITrackControl::Muted || info.state == ITrackControl::MutedBySolo,

@@ -39,6 +39,7 @@ TEST(TrackViewEdits, MenusAddDuplicateAndRemoveTracksOneUndoStepEach) {
     TrackViewWindow host;
     host.TakeFocus();
     host.Controller().GetUndoManager().clearUndoHistory();
+    TrackViewWindow::Settle();
     ASSERT_EQ(TrackNames(host), juce::StringArray({"Singer1", "Audio1"}));
 
     struct Step {
@@ -102,6 +103,7 @@ TEST(TrackViewEdits, DraggingTheSecondOfFourHeadersBelowTheLastMovesItToTheEnd) 
     ASSERT_TRUE(host.Controller().AddTrack(ITrackControl::AudioTrack, -1, {}));
     TrackViewWindow::Settle(200);
     host.Controller().GetUndoManager().clearUndoHistory();
+    TrackViewWindow::Settle();  // the headers are made again for the cleared history
     ASSERT_EQ(TrackNames(host), juce::StringArray({"Singer1", "Audio1", "Audio2", "Audio3"}));
 
     TrackInfoPanel& second = host.Header(1);
@@ -122,6 +124,7 @@ TEST(TrackViewEdits, AVolumeDragRecordsOneStepOnlyWhenItEndsElsewhere) {
     host.Controller().SetVolume(0, -6.0);
     host.View().Refresh(false);
     host.Controller().GetUndoManager().clearUndoHistory();
+    TrackViewWindow::Settle();  // the headers are made again for the cleared history
     VolumeSlider& slider = host.Header(0).GetVolumeSlider();
     ASSERT_DOUBLE_EQ(slider.getValue(), -6.0);
     const auto at = [&slider](double decibels) {
@@ -313,6 +316,38 @@ TEST(TrackViewEdits, DeleteRemovesSelectedEventsOnlyOutsideTheEditor) {
     EXPECT_EQ(host.Controller().GetEventCount(1), 0);
     EXPECT_EQ(UndoSteps(host), 1);
     tone.deleteFile();
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on the name opens its editor; Return renames the track in one step.
+TEST(TrackViewEdits, ADoubleClickOnTheNameRenamesTheTrack) {
+    TrackViewWindow host;
+    host.TakeFocus();  // the name's editor closes when its window loses the focus
+    host.Controller().GetUndoManager().clearUndoHistory();
+    TrackViewWindow::Settle();
+    juce::Label& name = host.Header(1).GetNameLabel();
+    const juce::Point<float> at = name.getLocalBounds().getCentre().toFloat();
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    host.Mouse(name, at, {});
+    for (int click = 0; click < 2; ++click) {
+        host.Mouse(name, at, left);
+        host.Mouse(name, at, {});
+    }
+    juce::ModifierKeys::currentModifiers = {};
+    TrackViewWindow::Settle();  // the selection's refresh leaves the editor open
+    juce::TextEditor* editor = name.getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(host.Header(1).IsSelected()) << "the press selected the track";
+    editor->setText("Backing", false);
+    host.window->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    TrackViewWindow::Settle();
+    EXPECT_EQ(TrackNames(host), juce::StringArray({"Singer1", "Backing"}));
+    EXPECT_EQ(UndoSteps(host), 1);
+    EXPECT_EQ(host.Controller().GetUndoManager().getUndoDescription(), "Change Track Name");
+    EXPECT_EQ(host.Header(1).getTitle(), "Track 1: Backing");
 }
 
 }  // namespace
