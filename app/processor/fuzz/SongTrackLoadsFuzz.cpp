@@ -7,10 +7,10 @@
 
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/fuzz/ScoreChecks.h"
+#include "app/processor/fuzz/FuzzTracks.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/SongTrackCurves.h"
-#include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
@@ -22,27 +22,6 @@
 namespace {
 
 constexpr uint64_t kMostTracks = 4;
-
-std::unique_ptr<Singer> NewTrack() {
-    // A track that lives on keeps the voice's analyser loaded for the tracks of every input.
-    static Singer* const keeper = [] {
-        auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
-        SongTrackTesting::UseStandInVoices();
-        if (!singer->SetVoice(SongTrackTesting::MakeVoice("Fuzz"))) __builtin_trap();
-        return singer;
-    }();
-    (void)keeper;
-    auto singer = std::make_unique<Singer>(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
-    static_cast<FakeSingerEngine&>(singer->GetEngine()).score = &singer->GetScore();
-    SongTrackTesting::UseStandInVoices();
-    static const juce::ValueTree voice = SongTrackTesting::MakeVoice("Fuzz");
-    if (!singer->SetVoice(voice)) __builtin_trap();
-    singer->GetScore().noteTrack.Add(SongTrackTesting::JapaneseNote(0, 480, SongTrackTesting::kSa), nullptr);
-    singer->GetScore().noteTrack.Add(SongTrackTesting::JapaneseNote(480, 480, SongTrackTesting::kKu), nullptr);
-    // The notes analysed as a track's notes are before any edit.
-    if (!singer->SyncScoreToEngine()) __builtin_trap();
-    return singer;
-}
 
 // MusicXML loads read a file: the bytes go to one of this process's own.
 const juce::File& MusicXmlFile() {
@@ -135,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int format = data[0] % 5;
     const uint8_t options = static_cast<uint8_t>(data[0] / 5);
     const std::vector<uint8_t> file(data + 1, data + size);
-    std::unique_ptr<Singer> track = NewTrack();
+    std::unique_ptr<Singer> track = NewFuzzTrack(true, {SongTrackTesting::kSa, SongTrackTesting::kKu});
     if (format == 0) LoadMidi(*track, file, options);
     if (format == 1) LoadMusicXml(*track, file, options);
     if (format >= 2) LoadSongData(*track, file, format, options);

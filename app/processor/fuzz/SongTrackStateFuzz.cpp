@@ -6,8 +6,8 @@
 
 #include "app/document/fuzz/ScoreChecks.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/processor/fuzz/FuzzTracks.h"
 #include "app/processor/tests/TestCatalogue.h"
-#include "app/songtrack/tests/SongTrackTestSupport.h"
 
 // Any bytes as a song track's saved state: restored into a new track as a host
 // restores a plug-in's state, and loaded into a track that sings as a saved track is
@@ -17,34 +17,14 @@
 
 namespace {
 
-const juce::ValueTree& FuzzVoice() {
-    static const juce::ValueTree voice = SongTrackTesting::MakeVoice("Fuzz");
-    return voice;
-}
-
 const VoiceCatalogue& Catalogue() {
     static const VoiceCatalogue catalogue = SongTrackTesting::CatalogueOf({FuzzVoice()});
     return catalogue;
 }
 
 std::unique_ptr<SingerProcessor> NewProcessor(const juce::ValueTree& state, bool withVoice) {
-    // A track that lives on keeps the voice's analyser loaded for the tracks of every input.
-    static Singer* const keeper = [] {
-        auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
-        SongTrackTesting::UseStandInVoices();
-        if (!singer->SetVoice(SongTrackTesting::MakeVoice("Fuzz"))) __builtin_trap();
-        return singer;
-    }();
-    (void)keeper;
-    auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
-    static_cast<FakeSingerEngine&>(singer->GetEngine()).score = &singer->GetScore();
-    SongTrackTesting::UseStandInVoices();
-    if (withVoice) {
-        if (!singer->SetVoice(FuzzVoice())) __builtin_trap();
-        singer->GetScore().noteTrack.Add(SongTrackTesting::JapaneseNote(0, 480, SongTrackTesting::kSa), nullptr);
-        if (!singer->SyncScoreToEngine()) __builtin_trap();
-    }
-    return std::make_unique<SingerProcessor>(Catalogue(), singer, state, nullptr, nullptr);
+    return std::make_unique<SingerProcessor>(Catalogue(), NewFuzzTrack(withVoice, {SongTrackTesting::kSa}).release(),
+                                             state, nullptr, nullptr);
 }
 
 void CheckSavedState(SingerProcessor& processor) {
