@@ -6,6 +6,8 @@ namespace EditorStatusTrees {
 
 const juce::Identifier kMainPanelStatus{"MainPanelStatus"};
 const juce::Identifier kAdjustToolBarStatus{"AdjustToolBarStatus"};
+const juce::Identifier kSongEditor{"SongEditor"};
+const juce::Identifier kPanelControllerStatus{"PanelControllerStatus"};
 
 namespace {
 
@@ -16,6 +18,10 @@ const juce::Identifier kScrollX{"ScrollX"};
 const juce::Identifier kScrollY{"ScrollY"};
 const juce::Identifier kMainPanel{"MainPanel"};
 const juce::Identifier kSubPanel{"SubPanel"};
+const juce::Identifier kEditorWidth{"EditorWidth"};
+const juce::Identifier kEditorHeight{"EditorHeight"};
+const juce::Identifier kPanelFlagNames[] = {"TempoPanel",       "BeatPanel",  "KeyPanel",     "DynamicsPanel",
+                                            "GlobalParamPanel", "LyricPanel", "PropertyPanel"};
 
 constexpr int kAllRowsMask = (1 << 7) - 1;
 constexpr int kOldVibratoWithPitch = 10;
@@ -40,8 +46,11 @@ bool IsEditMode(int mode) {
     return mode == -1 || mode == 1 || mode == 6 || mode == 7 || mode == 8 || mode == 9 || mode == 12;
 }
 
+// A stored tree may hold a type twice; after a write it holds the new child alone.
 void Replace(juce::ValueTree& parent, juce::ValueTree child) {
-    parent.removeChild(parent.getChildWithName(child.getType()), nullptr);
+    for (juce::ValueTree old = parent.getChildWithName(child.getType()); old.isValid();
+         old = parent.getChildWithName(child.getType()))
+        parent.removeChild(old, nullptr);
     parent.appendChild(child, nullptr);
 }
 
@@ -88,6 +97,40 @@ void WriteAdjustToolBar(juce::ValueTree& editorStatus, int editMode, int shownMa
     juce::ValueTree tree(kAdjustToolBarStatus);
     tree.setProperty(kMainPanel, editMode, nullptr);
     tree.setProperty(kSubPanel, shownMask, nullptr);
+    Replace(editorStatus, tree);
+}
+
+const juce::Identifier& PanelFlagName(int flag) {
+    return kPanelFlagNames[juce::jlimit(0, kNumPanelFlags - 1, flag)];
+}
+
+PanelFlags ReadPanelController(const juce::ValueTree& editorStatus) {
+    PanelFlags flags;
+    juce::ValueTree source = editorStatus.getChildWithName(kPanelControllerStatus);
+    if (!source.isValid()) source = editorStatus.getChildWithName(kMainPanelStatus);
+    if (!source.isValid()) return flags;
+    for (int i = 0; i < kNumPanelFlags; ++i) {
+        const juce::var* value = source.getPropertyPointer(kPanelFlagNames[i]);
+        if (value != nullptr && value->isBool()) flags[static_cast<size_t>(i)] = static_cast<bool>(*value);
+    }
+    return flags;
+}
+
+void WritePanelController(juce::ValueTree& editorStatus, const std::array<bool, kNumPanelFlags>& shown) {
+    juce::ValueTree tree(kPanelControllerStatus);
+    for (int i = 0; i < kNumPanelFlags; ++i)
+        tree.setProperty(kPanelFlagNames[i], shown[static_cast<size_t>(i)], nullptr);
+    Replace(editorStatus, tree);
+}
+
+bool HasSongEditor(const juce::ValueTree& editorStatus) {
+    return editorStatus.getChildWithName(kSongEditor).isValid();
+}
+
+void WriteSongEditor(juce::ValueTree& editorStatus, int width, int height) {
+    juce::ValueTree tree(kSongEditor);
+    tree.setProperty(kEditorWidth, width, nullptr);
+    tree.setProperty(kEditorHeight, height, nullptr);
     Replace(editorStatus, tree);
 }
 

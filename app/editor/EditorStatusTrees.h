@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <array>
 #include <optional>
 
 // The main panel's and the adjust tool bar's children of a song track's editor status
@@ -12,6 +13,8 @@ namespace EditorStatusTrees {
 
 extern const juce::Identifier kMainPanelStatus;
 extern const juce::Identifier kAdjustToolBarStatus;
+extern const juce::Identifier kSongEditor;
+extern const juce::Identifier kPanelControllerStatus;
 
 struct MainPanelValues {
     std::optional<double> horizontalZoom;
@@ -32,5 +35,28 @@ struct AdjustToolBarValues {
 };
 AdjustToolBarValues ReadAdjustToolBar(const juce::ValueTree& editorStatus);
 void WriteAdjustToolBar(juce::ValueTree& editorStatus, int editMode, int shownMask);
+
+// The seven panels the song editor's panel buttons show, in their stored order.
+enum PanelFlag {
+    TempoPanel = 0,
+    BeatPanel,
+    KeyPanel,
+    DynamicsPanel,
+    GlobalParamPanel,
+    LyricPanel,
+    PropertyPanel,
+    kNumPanelFlags
+};
+const juce::Identifier& PanelFlagName(int flag);
+using PanelFlags = std::array<std::optional<bool>, kNumPanelFlags>;
+// From the child PanelControllerStatus, else (older trees) from MainPanelStatus; only
+// values stored as booleans count.
+PanelFlags ReadPanelController(const juce::ValueTree& editorStatus);
+void WritePanelController(juce::ValueTree& editorStatus, const std::array<bool, kNumPanelFlags>& shown);
+
+// The child SongEditor marks a tree that holds editor status; its size is kept for
+// reference only.
+bool HasSongEditor(const juce::ValueTree& editorStatus);
+void WriteSongEditor(juce::ValueTree& editorStatus, int width, int height);
 
 }  // namespace EditorStatusTrees

@@ -249,7 +249,11 @@ void MainPanel::RelayoutPanels() {
     zoomButtons[2]->setBounds(layout.verticalZoomIn);
     zoomButtons[3]->setBounds(layout.verticalZoomOut);
     languageSelector->setBounds(layout.languageSelector);
-    UpdateVisibleRange(true, GetPlayPositionTick());
+    // A new size keeps the play position where it is shown, else the view's left edge,
+    // so a restored scroll position survives the host giving the editor its size.
+    const double playTick = GetPlayPositionTick();
+    const juce::Range<double> visible = horizontalScrollBar.getCurrentRange();
+    UpdateVisibleRange(true, visible.contains(playTick) ? playTick : visible.getStart());
     UpdateVisibleRange(false);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/processor/EditorStatusStore.h"
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
 #include "app/singer/PianoKeysAudioSource.h"
@@ -23,6 +24,7 @@ class SingerProcessor : public juce::AudioProcessor,
                         public NWSingerWrapper::VoiceListener {
 public:
     using ScoreReplaceCallback = std::function<void(NWSingerWrapper*)>;
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(SingerProcessor&)>;
 
     // A new track over the host's undo manager and mark tracks. The voice catalogue
     // belongs to the host and outlives the processor.
@@ -43,9 +45,10 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override { return bypass.get(); }
-    // The song editor is not part of this library yet.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    // The song editor lies above this library: whoever creates the processor hands it
+    // a factory that makes the editor; without one the track has no editor.
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return editorFactory != nullptr; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}
@@ -96,7 +99,9 @@ public:
     void OnVoiceReady();
     void ResetPreview();
 
+    void SetEditorFactory(EditorFactory factory) { editorFactory = std::move(factory); }
     Singer* GetSinger() { return singer.get(); }
+    const VoiceCatalogue& GetVoiceCatalogue() const { return voiceCatalogue; }
     juce::ValueTree GetStateTree() const { return stateTree; }
     PluginStatus& GetPluginStatus() { return status; }
     juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
@@ -111,6 +116,7 @@ private:
     void ClearPreparingNotice();
 
     const VoiceCatalogue& voiceCatalogue;
+    EditorFactory editorFactory;
     std::unique_ptr<juce::AudioParameterBool> bypass;
     std::unique_ptr<Singer> singer;
     std::atomic<bool> isStateInformationDirty{true};

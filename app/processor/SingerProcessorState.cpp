@@ -15,10 +15,17 @@ const juce::Identifier kEditorChildren[] = {"SongEditor", "PanelControllerStatus
 }  // namespace
 
 void SingerProcessor::getStateInformation(juce::MemoryBlock& destination) {
+    // The editor is a component: only the message thread may ask it.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        if (auto* editor = dynamic_cast<EditorStatusStore*>(getActiveEditor())) editor->StoreGUIStatus(stateTree);
     if (singer != nullptr && singer->HasVoiceAndAnalyzer()) singer->GetState(stateTree, true);
     stateTree.setProperty(kVersionOfAppFileSaved, kStateVersion, nullptr);
     juce::MemoryOutputStream out(destination, true);
     stateTree.writeToStream(out);
+}
+
+juce::AudioProcessorEditor* SingerProcessor::createEditor() {
+    return editorFactory != nullptr && singer != nullptr ? editorFactory(*this) : nullptr;
 }
 
 juce::ValueTree SingerProcessor::StateFromBytes(const void* data, size_t size) {

@@ -16,17 +16,7 @@
 
 namespace {
 
-constexpr int kC4 = 60, kD4 = 62, kE4 = 64, kFs4 = 66, kG4 = 67, kA4 = 69, kB4 = 71, kC5 = 72, kCs5 = 73, kD5 = 74;
-
-// The note tree of a song note; the score counts notes 12 below MIDI.
-juce::ValueTree MakeNote(const SongNote& n) {
-    const int clock = n.startEighth * kEighth;
-    const int duration = n.eighths * kEighth;
-    juce::ValueTree note = NoteTrack::MakeEvent(clock, duration, n.kana, n.midi - 12, n.slur, 3, n.accent,
-                                                n.staccato, n.breath, 1, false);
-    if (n.expression != nullptr) note.setProperty(n.expression, true, nullptr);
-    return note;
-}
+constexpr int kC4 = 60, kD4 = 62, kD5 = 74;
 
 void MakeTrack(Singer& singer) {
     static_cast<FakeSingerEngine&>(singer.GetEngine()).score = &singer.GetScore();
@@ -45,49 +35,6 @@ int ThirdBelow(int midi, int tonic) {
 }
 
 }  // namespace
-
-const std::vector<SongNote>& RollSong() {
-    // "あおいそらに しろいくも(お) かぜにのり とおくへ(え) ちいさな はなが ゆれるよ"
-    static const std::vector<SongNote> song{
-        // 4/4, C major
-        {0, 1, "あ", kG4},
-        {1, 1, "お", kA4},
-        {2, 2, "い", kG4},
-        {4, 2, "そ", kE4},
-        {6, 2, "ら", kD4},
-        {8, 4, "に", kC4, 0, true},
-        {12, 1, "し", kE4},
-        {13, 1, "ろ", kG4},
-        {14, 2, "い", kA4},
-        {16, 2, "く", kC5},
-        {18, 2, "も", kA4, 1},
-        {20, 2, "お", kG4, 2},
-        {24, 1, "か", kE4, 0, false, false, true},
-        {25, 1, "ぜ", kG4},
-        {26, 2, "に", kA4},
-        {28, 2, "の", kC5},
-        {30, 2, "り", kB4, 0, false, true},
-        // 3/4
-        {32, 2, "と", kA4},
-        {34, 2, "お", kG4},
-        {36, 2, "く", kE4},
-        {38, 4, "へ", kG4, 1},
-        {42, 2, "え", kA4, 2},
-        // D major
-        {44, 1, "ち", kFs4, 0, false, false, true},
-        {45, 1, "い", kA4},
-        {46, 2, "さ", kB4},
-        {48, 2, "な", kA4},
-        {50, 2, "は", kD5, 0, true, false, false, "SpecialSymbolWhisper"},
-        {52, 2, "な", kCs5},
-        {54, 2, "が", kB4},
-        {56, 2, "ゆ", kA4},
-        {58, 2, "れ", kFs4, 0, true},
-        {60, 2, "る", kE4, 0, false, true},
-        {62, 6, "よ", kD4, 0, false, false, false, "SpecialSymbolSoft"},
-    };
-    return song;
-}
 
 const juce::Range<int> PianoRollWindow::kRecommendedRange{kC4, kD5};
 const juce::StringArray PianoRollWindow::kVoiceExpressions{"Falsetto", "Soft"};
@@ -119,10 +66,7 @@ PianoRollWindow::PianoRollWindow(bool dark)
     // This track: the song with its key and time-signature changes, and a voice.
     Score& score = own.GetScore();
     score.SetChangeNotificationsEnabled(true);
-    score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(kThreeFourClock, 3, 4), nullptr);
-    score.keyTrack->Add(KeyTrack::MakeEvent(kDMajorClock, 0, 2), nullptr);
-    score.tempoTrack->Add(TempoTrack::MakeEvent(kSlowerClock, kSlowerTempo), nullptr);
-    for (const SongNote& n : RollSong()) score.noteTrack.Add(MakeNote(n), nullptr);
+    FillWithRollSong(score);
     EXPECT_TRUE(own.SetVoice(SongTrackTesting::MakeVoice("Roll")));
     EXPECT_TRUE(own.SyncScoreToEngine());
     own.GetUndoManager().clearUndoHistory();
@@ -138,7 +82,7 @@ PianoRollWindow::PianoRollWindow(bool dark)
             CommonUtilities::TickToSecondsInTempoTree(eighths * kEighth, ownTempo), otherTempo);
     };
     for (const SongNote& n : Harmony()) {
-        juce::ValueTree note = MakeNote(n);
+        juce::ValueTree note = MakeRollSongNote(n);
         const int start = inOtherTicks(n.startEighth);
         note.setProperty(ScoreIds::Clock, start, nullptr);
         note.setProperty(ScoreIds::Duration, inOtherTicks(n.startEighth + n.eighths) - start, nullptr);

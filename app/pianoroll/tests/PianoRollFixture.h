@@ -14,32 +14,9 @@
 #include "app/pianoroll/PianoRollBackground.h"
 #include "app/pianoroll/PianoRollView.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
+#include "app/pianoroll/tests/RollSong.h"
 #include "app/singer/Singer.h"
 
-// One note of the test song: where it starts and how long it lasts in eighths, its
-// kana, its MIDI note and its marks.
-struct SongNote {
-    int startEighth;
-    int eighths;
-    const char* kana;
-    int midi;
-    int slur = 0;  // 1 start, 2 stop
-    bool accent = false;
-    bool staccato = false;
-    bool breath = false;
-    const char* expression = nullptr;  // a singing-expression flag
-};
-
-// The Japanese test song of the whole roll: 33 notes over ten measures, four of 4/4
-// in C major, then 3/4 from measure 5, D major from measure 7 and slower from measure
-// 9, with two slurs, articulation marks and two singing expressions (one the voice
-// does not offer).
-const std::vector<SongNote>& RollSong();
-constexpr int kEighth = 480;
-constexpr int kThreeFourClock = 16 * 2 * kEighth;    // measure 5
-constexpr int kDMajorClock = kThreeFourClock + 12 * kEighth;  // measure 7
-constexpr int kSlowerClock = kDMajorClock + 12 * kEighth;     // measure 9, from 120 to 90 BPM
-constexpr double kSlowerTempo = 90.0;
 
 // The whole piano roll of a song track (PianoRollView) in a window of realistic
 // size, with the batch lyric panel on the right once its command opens it. The window stands in for the editor's command table, so that the

@@ -1,0 +1,5 @@
+#pragma once
+
+// The white single-colour drawings (SVG text) of the song editor's seven panel
+// buttons, by SingerPluginContent::PanelButton.
+const char* PanelButtonIconSvg(int button);
