@@ -14,6 +14,7 @@
 #include "app/editor/SingerControlPanel.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/ObjectPropertyPanel.h"
+#include "app/marks/TuningPitchContent.h"
 #include "app/pianoroll/LyricEditorComponent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"

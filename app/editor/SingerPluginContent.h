@@ -109,7 +109,7 @@ public:
     const std::vector<SpecialSymbolInformation>& GetSpecialSymbols() const { return specialSymbols; }
     juce::DialogWindow* GetOpenDialog() const { return openDialog.getComponent(); }
     // The content of the last tuning-pitch dialog, kept until the next one.
-    TuningPitchContent* GetTuningPitchContent() const;
+    TuningPitchContent* GetTuningPitchContent() const { return tuningPitchContent.get(); }
     // How many times the timer refreshed the play-position displays.
     int GetRefreshCount() const { return refreshCount; }
 
@@ -137,7 +137,6 @@ private:
     void InsertOrDeleteMeasure(bool insert);
     void OpenMeasuresDialog(bool insert);
     void OpenTuningPitchDialog();
-    juce::DialogWindow* LaunchDialog(juce::DialogWindow::LaunchOptions& options);
 
     SingerProcessor& processor;
     IPlayControl& transport;
@@ -153,7 +152,7 @@ private:
     std::unique_ptr<SimplifiedAdjustToolBar> simplifiedAdjustToolBar;
     std::array<std::unique_ptr<AbstractPanelController::IconButton>, kNumPanelButtons> panelButtons;
     juce::Component::SafePointer<juce::DialogWindow> openDialog;
-    std::unique_ptr<juce::Component> tuningPitchContent;
+    std::unique_ptr<TuningPitchContent> tuningPitchContent;
     std::unique_ptr<LyricEditorComponent> lyricEditor;
     std::unique_ptr<GlobalParameterPanel> globalParameterPanel;
     std::unique_ptr<ObjectPropertyPanel> propertyPanel;

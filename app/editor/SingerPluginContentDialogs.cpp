@@ -1,17 +1,17 @@
 #include "app/editor/SingerPluginContent.h"
+#include "app/marks/EditMeasuresSettingsComponent.h"
+#include "app/marks/TuningPitchContent.h"
+#include "app/singer/Singer.h"
 
-// The measures and tuning-pitch dialogs are not in the tree yet: until they are, the
-// commands that open them (26, 98, 55) do nothing.
-juce::DialogWindow* SingerPluginContent::LaunchDialog(juce::DialogWindow::LaunchOptions& options) {
-    juce::DialogWindow* dialog = options.launchAsync();
-    openDialog = dialog;
-    return dialog;
+void SingerPluginContent::OpenMeasuresDialog(bool insert) {
+    const int tick = PlayPositionTick();
+    openDialog = insert ? ShowInsertMeasuresDialog(*this, GetSinger(), tick)
+                        : ShowDeleteMeasuresDialog(*this, GetSinger(), tick);
 }
 
-void SingerPluginContent::OpenMeasuresDialog(bool) {}
-
-void SingerPluginContent::OpenTuningPitchDialog() {}
-
-TuningPitchContent* SingerPluginContent::GetTuningPitchContent() const {
-    return nullptr;
+void SingerPluginContent::OpenTuningPitchDialog() {
+    // The previous content goes first, closing a dialog that still shows it.
+    tuningPitchContent.reset();
+    tuningPitchContent = ShowTuningPitchDialog(*this, GetSinger());
+    openDialog = tuningPitchContent->findParentComponentOfClass<juce::DialogWindow>();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "app/common/ScoreIds.h"
@@ -8,7 +9,9 @@
 #include "app/editor/MainPanel.h"
 #include "app/editor/SingerControlPanel.h"
 #include "app/editor/tests/SongEditorWindow.h"
+#include "app/marks/EditMeasuresSettingsComponent.h"
 #include "app/marks/ObjectPropertyPanel.h"
+#include "app/marks/TuningPitchContent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
@@ -194,4 +197,67 @@ TEST(SongEditorCommands, ModeAndToolCommandsWaitWhileAButtonIsHeld) {
     window.commands.manager.invokeDirectly(Id::ShowHideGlobalParameterPanel, false);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     EXPECT_TRUE(window.Content().GetGlobalParameterPanel().isVisible());
+}
+
+namespace {
+
+// The content of the dialog the content launched last.
+template <typename Content>
+Content* DialogContent(SongEditorWindow& window) {
+    auto* dialog = window.Content().GetOpenDialog();
+    return dialog == nullptr ? nullptr : dynamic_cast<Content*>(dialog->getContentComponent());
+}
+
+}  // namespace
+
+TEST(SongEditorCommands, TheMeasuresDialogInsertsWhatOkSaysAndCancelNothing) {
+    struct DialogCase {
+        const char* what;
+        double typed;
+        bool ok;
+        int movedBy;  // measures the note at tick 3840 moves by
+    };
+    const DialogCase cases[] = {
+        {"OK with 3", 3.0, true, 3},
+        {"Cancel", 3.0, false, 0},
+        {"1000 is held at 999", 1000.0, true, 999},
+    };
+    for (const auto& c : cases) {
+        CommandsWindow window;
+        SetPlayHead(window.Processor().GetPluginStatus(), false, 2.0);
+        window.KeyOf(Id::InsertMeasures);
+        auto* settings = DialogContent<EditMeasuresSettingsComponent>(window);
+        ASSERT_NE(settings, nullptr) << c.what;
+        settings->GetSlider().setValue(c.typed);
+        (c.ok ? settings->GetOkButton() : settings->GetCancelButton()).triggerClick();
+        ASSERT_TRUE(window.PumpUntil([&] { return window.Content().GetOpenDialog() == nullptr; })) << c.what;
+        const auto& notes = window.Track().GetScore().noteTrack;
+        EXPECT_EQ(static_cast<int>(notes.tree.getChild(5)[ScoreIds::Clock]), 3840 + 3840 * c.movedBy) << c.what;
+        EXPECT_EQ(window.Track().GetUndoManager().canUndo(), c.ok) << c.what;
+        if (c.ok) EXPECT_EQ(window.Track().GetUndoManager().getUndoDescription(), "Insert Measures") << c.what;
+    }
+}
+
+TEST(SongEditorCommands, TheTuningDialogStoresTheLogRatioOnChangeOnly) {
+    CommandsWindow window;
+    Singer& track = window.Track();
+    track.ChangeTuningPitch(std::log(441.26 / 440.0));
+    window.KeyOf(Id::ChangeTuningPitch);
+    auto* tuning = window.Content().GetTuningPitchContent();
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(DialogContent<TuningPitchContent>(window), tuning);
+    EXPECT_DOUBLE_EQ(tuning->GetPitch(), 441.3);
+    tuning->GetSlider().setValue(432.0);
+    tuning->GetCancelButton().triggerClick();
+    ASSERT_TRUE(window.PumpUntil([&] { return window.Content().GetOpenDialog() == nullptr; }));
+    EXPECT_DOUBLE_EQ(track.GetTuningPitch(), std::log(441.26 / 440.0));
+
+    window.KeyOf(Id::ChangeTuningPitch);
+    tuning = window.Content().GetTuningPitchContent();
+    ASSERT_NE(tuning, nullptr);
+    tuning->GetSlider().setValue(432.0);
+    tuning->GetChangeButton().triggerClick();
+    ASSERT_TRUE(window.PumpUntil([&] { return window.Content().GetOpenDialog() == nullptr; }));
+    EXPECT_NEAR(track.GetTuningPitch(), std::log(432.0 / 440.0), 1e-12);
+    EXPECT_NEAR(track.GetTuningPitch(), -0.018349, 1e-6);
 }
