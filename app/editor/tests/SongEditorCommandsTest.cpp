@@ -10,8 +10,10 @@
 #include "app/editor/SingerControlPanel.h"
 #include "app/editor/tests/SongEditorWindow.h"
 #include "app/marks/EditMeasuresSettingsComponent.h"
+#include "app/marks/MusicalSymbolPanel.h"
 #include "app/marks/ObjectPropertyPanel.h"
 #include "app/marks/TuningPitchContent.h"
+#include "app/pianoroll/LyricEditorComponent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
@@ -260,4 +262,35 @@ TEST(SongEditorCommands, TheTuningDialogStoresTheLogRatioOnChangeOnly) {
     ASSERT_TRUE(window.PumpUntil([&] { return window.Content().GetOpenDialog() == nullptr; }));
     EXPECT_NEAR(track.GetTuningPitch(), std::log(432.0 / 440.0), 1e-12);
     EXPECT_NEAR(track.GetTuningPitch(), -0.018349, 1e-6);
+}
+
+TEST(SongEditorCommands, ADialogStillOpenWhenTheEditorClosesChangesNothing) {
+    CommandsWindow window;
+    SetPlayHead(window.Processor().GetPluginStatus(), false, 2.0);
+    window.KeyOf(Id::InsertMeasures);
+    juce::Component::SafePointer<juce::DialogWindow> dialog(window.Content().GetOpenDialog());
+    ASSERT_NE(dialog, nullptr);
+    window.CloseEditor();
+    ASSERT_TRUE(window.PumpUntil([&] { return dialog == nullptr; }));
+    EXPECT_FALSE(window.Track().GetUndoManager().canUndo());
+}
+
+TEST(SongEditorCommands, BatchLyricsGoToTheNotesAndARulerClickMovesTheTransport) {
+    CommandsWindow window;
+    window.KeyOf(Id::BatchLyricEntry);
+    LyricEditorComponent& lyrics = window.Content().GetLyricEditor();
+    ASSERT_TRUE(lyrics.isShowing());
+    EXPECT_EQ(lyrics.maximumCount, 33);
+    lyrics.GetSpaceToggle().setToggleState(true, juce::sendNotificationSync);
+    lyrics.GetLyricField().setText(juce::CharPointer_UTF8("\xe3\x81\x8b \xe3\x81\x8d \xe3\x81\x8f"));
+    window.Click(lyrics.GetUpdateButton());
+    const auto& notes = window.Track().GetScore().noteTrack.tree;
+    EXPECT_EQ(notes.getChild(0)[ScoreIds::Lyric].toString(), juce::CharPointer_UTF8("\xe3\x81\x8b"));
+    EXPECT_EQ(notes.getChild(2)[ScoreIds::Lyric].toString(), juce::CharPointer_UTF8("\xe3\x81\x8f"));
+    EXPECT_EQ(notes.getChild(3)[ScoreIds::Lyric].toString(), juce::CharPointer_UTF8("\xe3\x81\x9d"));
+
+    window.transport.position = -1.0;
+    MusicalSymbolPanel& marks = window.Content().GetMainPanel().GetMarkPanel();
+    window.Click(marks, {marks.TickToX(3840), 4});
+    EXPECT_NEAR(window.transport.position, 2.0, 0.05);
 }

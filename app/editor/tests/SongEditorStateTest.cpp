@@ -45,6 +45,15 @@ TEST(SongEditorState, AnEditorOpensAtItsDefaultSizeWhateverWasStored) {
     }
 }
 
+TEST(SongEditorState, AProcessorHasAnEditorOnceItsCreatorGaveItTheFactory) {
+    SongEditorTrack track = MakeStandInSongTrack();
+    EXPECT_FALSE(track.processor->hasEditor());
+    EXPECT_EQ(track.processor->createEditor(), nullptr);
+    SongEditorWindow window(std::move(track));
+    EXPECT_TRUE(window.Processor().hasEditor());
+    EXPECT_EQ(window.Processor().getActiveEditor(), &window.Editor());
+}
+
 TEST(SongEditorState, StoringTwiceLeavesOneChildOfEachTypeAfterTheOthers) {
     juce::ValueTree state("StateInformation");
     state.appendChild(juce::ValueTree("Song"), nullptr);
