@@ -199,7 +199,8 @@ void SingerPluginContent::SetPanelButtonTooltip(int button) {
     auto& target = GetPanelButton(button);
     const juce::String phrase = (target.getToggleState() ? "Hide " : "Show ") + juce::String(row.title);
     target.setTooltip(juce::translate(phrase) + keys);
-    target.setTitle(juce::translate("Show/Hide " + juce::String(row.title) + " Panel"));
+    const juce::String accessibleTitle = "Show/Hide " + juce::String(row.title) + " Panel";
+    target.setTitle(juce::translate(accessibleTitle));
 }
 
 void SingerPluginContent::UpdatePanelButtonTooltips() {
@@ -320,9 +321,9 @@ int SingerPluginContent::NumberOfNotes() {
 }
 
 void SingerPluginContent::ShowStatus(int kind, const juce::String& text, int value) {
-    StatusBarContainer::Show(this, kind, juce::translate(text), value);
+    StatusBarContainer::Show(this, kind, text, value);
 }
 
 void SingerPluginContent::ShowNoVoiceLoaded() {
-    ShowStatus(StatusBar::Failure, "No voice is loaded. Please select a voice.");
+    ShowStatus(StatusBar::Failure, TRANS("No voice is loaded. Please select a voice."));
 }

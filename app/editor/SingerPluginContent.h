@@ -120,6 +120,7 @@ private:
     void ShowLane(int button);
     void ClearVoiceData();
     void ApplyVoiceData(const juce::ValueTree& voiceInformation);
+    // The text as it is shown (translated by the caller).
     void ShowStatus(int kind, const juce::String& text, int value = 0);
     void ShowNoVoiceLoaded();
     void ClearPropertyPanel();

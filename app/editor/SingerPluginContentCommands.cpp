@@ -141,11 +141,13 @@ void SingerPluginContent::handleCommandMessage(int id) {
             SetEditable();
             repaint();
             return;
-        case kPreparingPlayback: ShowStatus(StatusBar::Progress, "Preparing playback...", kPreparingValue); return;
+        case kPreparingPlayback:
+            ShowStatus(StatusBar::Progress, TRANS("Preparing playback..."), kPreparingValue);
+            return;
         case kPlaybackReady:
             if (auto* container = StatusBarContainer::FindFor(this)) container->ClearStatusMessage(kPreparingValue);
             return;
-        case kSynthesisFailed: ShowStatus(StatusBar::Failure, "Failed to synthesize."); return;
+        case kSynthesisFailed: ShowStatus(StatusBar::Failure, TRANS("Failed to synthesize.")); return;
         case kNoVoiceLoaded: ShowNoVoiceLoaded(); return;
         default: return;
     }
