@@ -279,7 +279,9 @@ void SingerControlPanel::lookAndFeelChanged() {
 }
 
 void SingerControlPanel::StoreStatus(juce::ValueTree& parent) const {
-    parent.removeChild(parent.getChildWithName(kStatusType), nullptr);
+    // A stored tree may hold the type twice; after a store it holds the new child alone.
+    for (auto old = parent.getChildWithName(kStatusType); old.isValid(); old = parent.getChildWithName(kStatusType))
+        parent.removeChild(old, nullptr);
     juce::ValueTree tree(kStatusType);
     tree.setProperty(kQuantization, status.GetQuantize().id, nullptr);
     tree.setProperty(kRecordNote, status.recordNote, nullptr);

@@ -55,8 +55,13 @@ TEST(SongEditorState, AProcessorHasAnEditorOnceItsCreatorGaveItTheFactory) {
 }
 
 TEST(SongEditorState, StoringTwiceLeavesOneChildOfEachTypeAfterTheOthers) {
+    // A stored tree that holds some types twice.
     juce::ValueTree state("StateInformation");
     state.appendChild(juce::ValueTree("Song"), nullptr);
+    for (const auto& type : kStatusOrder) {
+        state.appendChild(juce::ValueTree(type), nullptr);
+        state.appendChild(juce::ValueTree(type), nullptr);
+    }
     SongEditorWindow window(MakeStandInSongTrack(state));
     juce::ValueTree tree = window.Processor().GetStateTree();
     window.Editor().StoreGUIStatus(tree);
