@@ -100,9 +100,17 @@ bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {
     TrackInfo info;
     info.name = file.getFileNameWithoutExtension();
     const int index = GetTrackCount();
-    if (!Perform(new AddTrackAction(*this, index, info), "Failed to add track.")) return true;
+    if (!Perform(new AddTrackAction(*this, index, info), "Failed to add track.")) return false;
     bool substituted = false;
-    if (auto* processor = GetSingerProcessor(index)) processor->LoadTrackData(tree, skipMarks, false, substituted);
+    auto* processor = GetSingerProcessor(index);
+    if (processor == nullptr || !processor->LoadTrackData(tree, skipMarks, false, substituted)) {
+        // A track the processor refused (a song too long to hold) is taken away again,
+        // leaving no step to undo or redo.
+        undoManager.undoCurrentTransactionOnly();
+        if (reporter != nullptr) reporter->AddBreadcrumb(true, "Failed to load track data.");
+        sendChangeMessage();
+        return false;
+    }
     if (Perform(new PostActionOfAddTrack(*this, index), "Failed post action of add track.") && substituted &&
         onVoicesSubstituted)
         onVoicesSubstituted("\"" + info.name + "\"");

@@ -189,7 +189,11 @@ void AudioController::LoadStateInformation(const juce::ValueTree& root, int mark
             return;
         }
         bool replaced = false;
-        processor->LoadTrackData(state, !withMarks, true, replaced);
+        // A song the track refuses (too long to hold) leaves it empty, named like a damaged one.
+        if (!processor->LoadTrackData(state, !withMarks, true, replaced)) {
+            damaged[index] = Quoted(stored[kName].toString());
+            return;
+        }
         if (replaced) substituted[index] = Quoted(stored[kName].toString());
     };
     const auto lines = [](const std::map<int, juce::String>& names) {

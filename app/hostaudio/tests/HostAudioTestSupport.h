@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/TickTime.h"
+#include "app/document/Score.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/PlainAudioProcessor.h"
 #include "app/processor/SingerProcessor.h"
@@ -104,5 +106,17 @@ struct HostEngine {
     RecordingOwner owner;
     AudioController controller{reporter, catalogue, owner};
 };
+
+// A song track's saved state whose song is replaced by one note further in than any
+// tempo lets a track hold.
+inline juce::ValueTree WithSongTooLongToHold(const juce::ValueTree& state) {
+    Score song(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(song.noteTrack.Add(
+        SongTrackTesting::JapaneseNote(TickTime::kTicksPerQuarterNote * 40000, 480, SongTrackTesting::kSa), nullptr));
+    juce::ValueTree copy = state.createCopy();
+    copy.removeChild(copy.getChildWithName(ScoreIds::Song), nullptr);
+    copy.appendChild(song.CreateSongTree(), nullptr);
+    return copy;
+}
 
 }  // namespace HostAudioTesting

@@ -278,9 +278,17 @@ TEST(ProjectState, TracksWhoseVoicesAreNotInstalledOrWhoseDataIsDamagedAreNamedI
     };
     juce::ValueTree damaged = named(stored.createCopy(), "Broken");
     damaged.setProperty("PluginData", juce::MemoryBlock("not a stored track", 18), nullptr);
+    // A song too long for a track is refused by it: the track is named with the damaged ones.
+    juce::ValueTree tooLong = named(WithStoredVoice(stored, MakeVoice("GoneC")), "Long");
+    {
+        juce::MemoryOutputStream out;
+        WithSongTooLongToHold(AudioController::DecodePluginData(*tooLong["PluginData"].getBinaryData()))
+            .writeToStream(out);
+        tooLong.setProperty("PluginData", out.getMemoryBlock(), nullptr);
+    }
     const juce::ValueTree project = ProjectOf({named(WithStoredVoice(stored, MakeVoice("GoneA")), "First"), damaged,
                                                named(WithStoredVoice(stored, installed), "Second"),
-                                               named(WithStoredVoice(stored, MakeVoice("GoneB")), "Third")});
+                                               named(WithStoredVoice(stored, MakeVoice("GoneB")), "Third"), tooLong});
 
     for (const int markTrack : {-1, 3}) {
         HostEngine target;
@@ -290,9 +298,10 @@ TEST(ProjectState, TracksWhoseVoicesAreNotInstalledOrWhoseDataIsDamagedAreNamedI
         target.controller.onVoicesSubstituted = [&](const juce::String& tracks) { substituted.push_back(tracks); };
         target.controller.onTracksDamaged = [&](const juce::String& tracks) { broken.push_back(tracks); };
         target.controller.LoadStateInformation(project, markTrack, {});
-        ASSERT_EQ(target.controller.GetTrackCount(), 4);
+        ASSERT_EQ(target.controller.GetTrackCount(), 5);
         EXPECT_EQ(substituted, std::vector<juce::String>{"\"First\"\n\"Third\"\n"}) << markTrack;
-        EXPECT_EQ(broken, std::vector<juce::String>{"\"Broken\"\n"}) << markTrack;
+        EXPECT_EQ(broken, std::vector<juce::String>{"\"Broken\"\n\"Long\"\n"}) << markTrack;
+        EXPECT_EQ(target.controller.GetSingerProcessor(4)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 0);
         TrackInfo info;
         target.controller.GetTrackInfo(1, info);
         EXPECT_EQ(info.name, "Broken");

@@ -110,6 +110,32 @@ TEST(TrackImports, StoredTrackDataFromANewerProgramWarnsAndIsImportedAndDamagedB
     EXPECT_EQ(controller.GetTrackCount(), before);
 }
 
+TEST(TrackImports, StoredTrackDataTooLongToHoldIsRefusedAndLeavesNoTrackNorStep) {
+    HostEngine engine;
+    AudioController& controller = engine.controller;
+    engine.AddStandInSongTrack({JapaneseNote(0, 960, kSa)});
+    ASSERT_TRUE(controller.ImportTrackData(TrackDataFile(controller, "first.nwsprj", "1.19"), false));
+    controller.SetTrackName(1, "Renamed");
+    controller.GetUndoManager().undo();
+
+    juce::MemoryBlock bytes;
+    controller.GetSingerProcessor(0)->getStateInformation(bytes);
+    juce::MemoryOutputStream out;
+    WithSongTooLongToHold(SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize())).writeToStream(out);
+    const juce::File tooLong = ImportFolder().getChildFile("too.long.nwsprj");
+    tooLong.replaceWithData(out.getData(), out.getDataSize());
+
+    const juce::StringArray undoBefore = controller.GetUndoManager().getUndoDescriptions();
+    for (const bool skipMarks : {false, true}) {
+        SCOPED_TRACE(skipMarks);
+        EXPECT_FALSE(controller.ImportTrackData(tooLong, skipMarks));
+        EXPECT_EQ(TrackNames(controller).joinIntoString("|"), "|first");
+        EXPECT_EQ(controller.GetUndoManager().getUndoDescriptions(), undoBefore);
+        // The undone rename is still there to redo.
+        EXPECT_EQ(controller.GetUndoManager().getRedoDescription(), "Change Track Name");
+    }
+}
+
 TEST(TrackImports, AProjectGivesItsTracksInOrderTheFirstSingersMarksAndAudioUnderTheBaseAsOneStep) {
     HostEngine engine;
     AudioController& controller = engine.controller;
