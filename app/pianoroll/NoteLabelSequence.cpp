@@ -69,7 +69,10 @@ NoteLabelSequence::NoteLabelSequence(NWSingerWrapper& wrapperIn, const Score& sc
     displayLanguage = config.GetDisplayLanguage();
     colourMode = config.GetColorMode();
 
+    phonemePanel.SetVoiceLanguageID(VoiceLanguage());
+    addChildComponent(phonemePanel);
     addChildComponent(phonemeEditor);
+    phonemePanel.addActionListener(this);
     phonemeEditor.onReturnKey = [this] { FinishTextEdit(false); };
     phonemeEditor.onEscapeKey = [this] { HidePhonemeEditor(); };
     phonemeEditor.setFont(juce::Font(static_cast<float>(kLyricEditorFontHeight)));
@@ -96,6 +99,7 @@ NoteLabelSequence::~NoteLabelSequence() {
     keyboardState.allNotesOff(0);
     HidePhonemeEditor();
     CloseLyricEditorWithoutCommit();
+    phonemePanel.removeActionListener(this);
     commandManager.removeListener(this);
 }
 
@@ -231,9 +235,14 @@ void NoteLabelSequence::UpdateLayout() {
         phonemeEditor.setBounds(
             r.getSmallestIntegerContainer().withPosition(juce::roundToInt(r.getX()), juce::roundToInt(r.getY())));
         phonemeEditor.toFront(false);
+        const int panelHeight = std::min(getHeight(), phonemePanel.GetRequiredHeight());
+        phonemePanel.setBounds(0, getHeight() - panelHeight, getWidth(), panelHeight);
+        phonemePanel.toFront(false);
     } else {
         phonemeEditor.setBounds({});
         phonemeEditor.toBack();
+        phonemePanel.setBounds({});
+        phonemePanel.toBack();
     }
     if (lyricEditIndex >= 0 && lyricEditIndex < count) {
         const auto& r = noteEntries[static_cast<size_t>(lyricEditIndex)].bounds;
@@ -419,6 +428,7 @@ void NoteLabelSequence::changeListenerCallback(juce::ChangeBroadcaster* source) 
     const int pending = pendingPhonemeEditIndex;
     pendingPhonemeEditIndex = -1;
     phonemeEditor.setVisible(false);
+    phonemePanel.setVisible(false);
     phonemeEditIndex = -1;
     UpdateLayout();
     RebuildNotes();
@@ -467,7 +477,9 @@ void NoteLabelSequence::enablementChanged() {
 
 void NoteLabelSequence::focusLost(FocusChangeType) {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != &phonemeEditor && !phonemeEditor.isParentOf(focused)) FinishTextEdit(false);
+    const bool inPhonemeEditing = focused == &phonemeEditor || phonemeEditor.isParentOf(focused) ||
+                                  focused == &phonemePanel || phonemePanel.isParentOf(focused);
+    if (!inPhonemeEditing) FinishTextEdit(false);
 }
 
 void NoteLabelSequence::focusOfChildComponentChanged(FocusChangeType cause) {

@@ -15,6 +15,7 @@
 #include "app/noteeditor/NoteEntry.h"
 #include "app/noteeditor/SelectedNoteInfo.h"
 #include "app/editorbase/BasePanel.h"
+#include "app/editorbase/PhonemePanel.h"
 #include "app/pianoroll/NoteAreaView.h"
 #include "app/pianoroll/PianoKeys.h"
 #include "app/songeditor/ControlPanelStatus.h"
@@ -34,6 +35,7 @@ class NoteLabelSequence : public BasePanel,
                           public juce::ApplicationCommandManagerListener,
                           public PianoKeys::Listener,
                           public MainPanelStatus::CollectiveSelectedRangeListener,
+                          public juce::ActionListener,
                           public juce::KeyListener {
 public:
     // The inline lyric editor: modal while open, so that a click elsewhere commits it.
@@ -87,6 +89,8 @@ public:
     void applicationCommandListChanged() override {}
     void CollectiveSelectedRangeChanged(int start, int end) override;
     void SelectNotesOfPitch(int midiNote) override;
+    // A phoneme button's text.
+    void actionListenerCallback(const juce::String& message) override;
     void StartPreview(int midiNote) override;
     void StopPreview() override;
     using juce::Component::keyPressed;
@@ -158,6 +162,7 @@ public:
     int GetPhonemeEditIndex() const { return phonemeEditIndex; }
     NoteTextEditor& GetLyricEditor() { return lyricEditor; }
     juce::TextEditor& GetPhonemeEditor() { return phonemeEditor; }
+    PhonemePanel& GetPhonemePanel() { return phonemePanel; }
     std::vector<int> GetVisibleNoteIndices() const;
 
 private:
@@ -182,6 +187,7 @@ private:
     void MoveHoverLine(std::optional<double> x);
     void CloseLyricEditorWithoutCommit();
     void HidePhonemeEditor();
+    void RevealPhonemeRowAbovePanel(int index);
     void ShowFailure(const juce::String& text);
     void ScrollBy(double clockDelta, double verticalDelta);
     void RevealNote(int index);
@@ -225,6 +231,7 @@ private:
     juce::String displayLanguage;
     int colourMode = 0;
     bool keepTempo;
+    PhonemePanel phonemePanel;
     juce::TextEditor phonemeEditor;
     int phonemeEditIndex = -1;
     int pendingPhonemeEditIndex = -1;

@@ -136,15 +136,33 @@ void NoteLabelSequence::ApplyLyricText(const juce::String& text, int startIndex)
 void NoteLabelSequence::StartPhonemeEdit(int index) {
     if (index < 0 || index >= static_cast<int>(noteEntries.size())) return;
     const auto& entry = noteEntries[static_cast<size_t>(index)];
+    phonemePanel.SetVoiceLanguageID(LanguageOfNote(entry.note));
+    phonemePanel.setVisible(true);
     phonemeEditor.setVisible(true);
     phonemeEditor.setText(entry.phonemes, false);
     phonemeEditIndex = index;
     UpdateLayout();
+    RevealPhonemeRowAbovePanel(index);
     if (phonemeEditor.isShowing()) phonemeEditor.grabKeyboardFocus();
+}
+
+// When the panel covers the note's phoneme row, the view scrolls vertically so that
+// the covered stretch comes to the middle of the space above the panel.
+void NoteLabelSequence::RevealPhonemeRowAbovePanel(int index) {
+    const NoteAreaView view = View();
+    const auto row = noteEntries[static_cast<size_t>(index)].bounds.translated(0.0, -view.RowHeight());
+    const juce::Rectangle<int> rowPixels(juce::roundToInt(row.getX()), juce::roundToInt(row.getY()),
+                                         juce::roundToInt(row.getWidth()), juce::roundToInt(row.getHeight()));
+    const juce::Rectangle<int> covered = rowPixels.getIntersection(phonemePanel.getBounds());
+    if (covered.isEmpty() || getHeight() <= 0) return;
+    const int panelHeight = phonemePanel.getHeight();
+    const int pixels = covered.getY() + covered.getHeight() / 2 - std::max(getHeight() - panelHeight, 0) / 2;
+    ScrollBy(0.0, pixels * (view.bottom - view.top) / getHeight());
 }
 
 void NoteLabelSequence::HidePhonemeEditor() {
     phonemeEditor.setVisible(false);
+    phonemePanel.setVisible(false);
     phonemeEditIndex = -1;
     UpdateLayout();
 }
@@ -217,6 +235,10 @@ void NoteLabelSequence::UpdateEditorColours() {
         editor->setColour(juce::TextEditor::highlightedTextColourId, juce::Colour(0xff000000));
         editor->applyColourToAllText(juce::Colour(0xff000000));
     }
+}
+
+void NoteLabelSequence::actionListenerCallback(const juce::String& message) {
+    PhonemeButtonPressed(message);
 }
 
 void NoteLabelSequence::PhonemeButtonPressed(const juce::String& message) {

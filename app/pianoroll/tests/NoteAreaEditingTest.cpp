@@ -2,6 +2,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/Clipboard.h"
+#include "app/noteeditor/PhonemeInventories.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
 namespace {
@@ -149,4 +150,106 @@ TEST(NoteAreaEditing, SelectAllAndNoteFlagCommands) {
     window.Settle();
     EXPECT_TRUE(static_cast<bool>(window.Notes().GetEvent(4)[ScoreIds::SlurStart]));
     EXPECT_TRUE(static_cast<bool>(window.Notes().GetEvent(5)[ScoreIds::SlurStop]));
+}
+
+TEST(NoteAreaEditing, ThePhonemeRowOpensTheButtonsOfTheNotesLanguageAndAClickTypesIntoTheField) {
+    using namespace SingerConstants;
+    const struct {
+        const char* what;
+        int note;
+        int analysedLanguage;  // a note-language code, 0: as analysed
+        int language;
+        const char* startText;
+        const char* button;
+        const char* typed;
+    } cases[] = {
+        {"a Japanese note", 0, 0, ja_JP, "s,a", "k", "s,a,k"},
+        {"a note sung in English", 3, 2, en_US, "", "ch", "ch"},
+        {"an English suffix mark", 3, 2, en_US, "aa", "~", "aa~"},
+        {"a Mandarin tone replaces the tone", 5, 3, zh_CN, "a1", "3", "a3"},
+    };
+    for (const auto& c : cases) {
+        for (const bool dark : {true, false}) {
+            if (!dark && c.note != 0) continue;  // the light pictures of the first case only
+            NoteAreaWindow window(dark);
+            auto& panel = window.area->GetPhonemePanel();
+            EXPECT_FALSE(panel.isVisible()) << c.what;
+            if (c.analysedLanguage != 0) {
+                // As the analysis of a note sung in another language leaves it.
+                window.Notes().SetAnalyzedNoteLanguage(c.note, c.analysedLanguage);
+                window.Settle();
+                ASSERT_EQ(int(window.area->GetNoteEntries()[size_t(c.note)].note[ScoreIds::AnalyzedNoteLanguage]),
+                          c.analysedLanguage);
+            }
+            window.DoubleClick(window.PhonemeRow(c.note));
+            ASSERT_EQ(window.area->GetPhonemeEditIndex(), c.note) << c.what;
+            ASSERT_TRUE(panel.isShowing()) << c.what;
+            juce::StringArray expected = GetPhonemeTable(static_cast<VoiceLanguageID>(c.language));
+            expected.addArray(GetPhonemeSuffixes(static_cast<VoiceLanguageID>(c.language)));
+            ASSERT_EQ(panel.GetNumButtons(), expected.size()) << c.what;
+            for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(panel.GetButton(i)->getButtonText(), expected[i]);
+            const int height = PhonemePanel::RequiredHeight(expected.size());
+            EXPECT_EQ(panel.getBounds(),
+                      juce::Rectangle<int>(0, NoteAreaWindow::kHeight - height, NoteAreaWindow::kWidth, height))
+                << c.what;
+
+            auto& field = window.area->GetPhonemeEditor();
+            if (juce::String(c.startText) != field.getText()) field.setText(c.startText, false);
+            auto* button = panel.GetButton(expected.indexOf(c.button));
+            ASSERT_NE(button, nullptr) << c.what;
+            const auto centre = window.area->getLocalPoint(button, button->getLocalBounds().getCentre()).toFloat();
+            window.Click(centre);
+            window.Settle();
+            EXPECT_EQ(field.getText(), c.typed) << c.what;
+            EXPECT_EQ(window.area->GetPhonemeEditIndex(), c.note) << c.what << ": the click keeps the edit open";
+            EXPECT_TRUE(field.hasKeyboardFocus(true)) << c.what;
+            EXPECT_FALSE(window.Undo().canUndo()) << c.what << ": nothing is stored before Return";
+            if (c.note == 0) {
+                window.Move({5.0f, 5.0f});
+                NoteAreaWindow::SaveScreenshot(window.Snapshot(),
+                                               dark ? "note_area_phoneme_panel_dark" : "note_area_phoneme_panel_light");
+            }
+
+            window.Key(juce::KeyPress(juce::KeyPress::escapeKey));
+            EXPECT_FALSE(panel.isVisible()) << c.what;
+            EXPECT_EQ(panel.getHeight(), 0) << c.what;
+        }
+    }
+}
+
+TEST(NoteAreaEditing, APhonemeRowUnderTheButtonsScrollsToTheMiddleOfTheSpaceAbove) {
+    NoteAreaWindow window;
+    std::vector<double> scrolls;
+    window.area->onScrollRequest = [&](double ticks, double vertical) {
+        EXPECT_EQ(ticks, 0.0);
+        scrolls.push_back(vertical);
+    };
+    // Move the view until the lowest note's phoneme row sits under the button grid.
+    const int lowest = 18;  // note number 60
+    const int panelHeight = PhonemePanel::RequiredHeight(
+        SingerConstants::GetPhonemeTable(SingerConstants::ja_JP).size());
+    auto rowTop = [&] {
+        const auto& r = window.area->GetNoteEntries()[size_t(lowest)].bounds;
+        return juce::roundToInt(r.getY() - r.getHeight());
+    };
+    const double span = window.main.visibleBottom - window.main.visibleTop;
+    for (int i = 0; i < 40 && rowTop() < NoteAreaWindow::kHeight - panelHeight + 5; ++i) {
+        window.main.visibleTop -= 0.005;
+        window.main.visibleBottom -= 0.005;
+        window.area->UpdateLayout();
+    }
+    ASSERT_GE(rowTop(), NoteAreaWindow::kHeight - panelHeight + 5);
+
+    window.area->StartPhonemeEdit(0);  // a note far above the buttons
+    EXPECT_TRUE(scrolls.empty());
+    window.area->FinishTextEdit(true);
+
+    window.area->StartPhonemeEdit(lowest);
+    ASSERT_EQ(scrolls.size(), 1u);
+    const auto& r = window.area->GetNoteEntries()[size_t(lowest)].bounds;
+    const int top = rowTop();
+    const int bottom = std::min(juce::roundToInt(r.getY()), NoteAreaWindow::kHeight);
+    const int pixels = top + (bottom - top) / 2 - (NoteAreaWindow::kHeight - panelHeight) / 2;
+    EXPECT_NEAR(scrolls[0], pixels * span / NoteAreaWindow::kHeight, 1e-9);
+    EXPECT_GT(scrolls[0], 0.0);
 }
