@@ -129,15 +129,18 @@ std::string SvpProject(int notes, bool tempoOnEveryNote = false) {
     return text + "]}, \"groups\": []}]}";
 }
 
+bool ReadSvp(const std::string& project, nwsynthesisdata::NWSingerData& data) {
+    nwsynthesisdata::NWSynthesisDataManager manager;
+    return manager.LoadJson(project.data(), project.size()) == 0 && manager.GetSingerData(0, data) == 0;
+}
+
 void LoadSvp(benchmark::State& state, bool tempoOnEveryNote) {
     const int notes = static_cast<int>(state.range(0));
     const std::string project = SvpProject(notes, tempoOnEveryNote);
     {
         std::unique_ptr<Singer> track = NewTrack();
-        nwsynthesisdata::NWSynthesisDataManager manager;
         nwsynthesisdata::NWSingerData data;
-        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0 ||
-            !track->LoadSVP(data, false, false)) {
+        if (!ReadSvp(project, data) || !track->LoadSVP(data, false, false)) {
             state.SkipWithError("the load refused");
             return;
         }
@@ -148,10 +151,9 @@ void LoadSvp(benchmark::State& state, bool tempoOnEveryNote) {
         std::unique_ptr<Singer> track = NewTrack();
         const size_t before = HeapInUse();
         state.ResumeTiming();
-        nwsynthesisdata::NWSynthesisDataManager manager;
+        // The reader's copy of the song goes before the track takes it, as an import's does.
         nwsynthesisdata::NWSingerData data;
-        if (manager.LoadJson(project.data(), project.size()) != 0 || manager.GetSingerData(0, data) != 0 ||
-            !track->LoadSVP(data, false, false)) {
+        if (!ReadSvp(project, data) || !track->LoadSVP(data, false, false)) {
             state.SkipWithError(("the load refused: " + track->GetLoadNotices().joinIntoString(" ")).toRawUTF8());
             break;
         }
