@@ -10,6 +10,7 @@
 #include "app/editor/GlobalParameterPanel.h"
 #include "app/editor/MainPanel.h"
 #include "app/editor/PanelButtonIcons.h"
+#include "app/editor/ScoreFileDropLoader.h"
 #include "app/editor/SimplifiedAdjustToolBar.h"
 #include "app/editor/SingerControlPanel.h"
 #include "app/editorbase/StatusBar.h"
@@ -82,6 +83,9 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
     speakerLists[0].speakers = speakersA;
     speakerLists[1].speakers = speakersB;
     controlPanel = std::make_unique<SingerControlPanel>(singer, status, GetControlPanelStatus(), commandManager, *this);
+    dropLoader = std::make_unique<ScoreFileDropLoader>(*this, singer, owner, [this](int kind, const juce::String& text) {
+        ShowStatus(kind, text);
+    });
     mainPanel = std::make_unique<MainPanel>(singer, status, GetControlPanelStatus(), commandManager, *this,
                                             keyboardState, false, false);
     loadingSpinner = std::make_unique<LoadingSpinnerComponent>();

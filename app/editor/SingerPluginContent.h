@@ -22,6 +22,7 @@ class LoadingSpinnerComponent;
 class LyricEditorComponent;
 class MainPanel;
 class ObjectPropertyPanel;
+class ScoreFileDropLoader;
 class SimplifiedAdjustToolBar;
 class SingerControlPanel;
 class SingerProcessor;
@@ -40,7 +41,8 @@ class SingerPluginContent : public AbstractPanelController,
                             public juce::Timer,
                             public NWSingerWrapper::VoiceListener,
                             public SelectedNoteInfo::Listener,
-                            public MusicalSymbolPanel::Listener {
+                            public MusicalSymbolPanel::Listener,
+                            public juce::FileDragAndDropTarget {
 public:
     // The panel buttons, in the order of their tooltips and stored flags' table.
     enum PanelButton {
@@ -94,6 +96,10 @@ public:
     void EmotionListChanged(juce::ValueTree emotionList) override;
     void SelectedNoteChanged(std::vector<juce::ValueTree> notes, std::vector<int> indices) override;
     void SelectedSymbolChanged(std::vector<juce::ValueTree> marks, std::vector<int> indices) override;
+    // Score and track files dropped on the editor replace the track's song.
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+    ScoreFileDropLoader& GetDropLoader() { return *dropLoader; }
 
     // Read by the editor and by tests.
     juce::DrawableButton& GetPanelButton(int button) { return *panelButtons[static_cast<size_t>(button)]; }
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<LyricEditorComponent> lyricEditor;
     std::unique_ptr<GlobalParameterPanel> globalParameterPanel;
     std::unique_ptr<ObjectPropertyPanel> propertyPanel;
+    std::unique_ptr<ScoreFileDropLoader> dropLoader;
     bool needAutoScroll = true;
     int refreshCount = 0;
 
