@@ -288,15 +288,20 @@ TEST(ScoreFileDrop, QspThroughItsDialogAndItsFailures) {
     ASSERT_TRUE(drop.Track().WriteSingerData(written));
     nwsynthesisdata::NWSynthesisDataManager manager;
     manager.SetSingerData(0, written);
+    // An audio track as the second entry.
+    nwsynthesisdata::NWAudioEvent event;
+    event.path = "drum.wav";
+    manager.SetNotes(1, {event});
     const juce::TemporaryFile qsp(".qsp");
     {
         std::ostringstream xml;
         ASSERT_EQ(manager.SaveXml(xml), 0u);
         std::ofstream(qsp.getFile().getFullPathName().toStdString(), std::ios::binary) << xml.str();
     }
+    ASSERT_EQ(GetImportPreviewData(qsp.getFile().getFullPathName(), ImportPreviewData::kQspXml).manager->GetSize(), 2u);
     const int notes = drop.Notes();
-    // The dialog's other results: cancelled, or an entry the file does not hold.
-    for (const int result : {0, 2, -1}) {
+    // The dialog's other results: cancelled, the audio entry, or an entry the file does not hold.
+    for (const int result : {0, 2, 3, -1}) {
         drop.dialogResult = result;
         drop.Drop(qsp.getFile());
         EXPECT_FALSE(drop.Undo().canUndo()) << result;
@@ -429,4 +434,41 @@ TEST(ScoreFileDrop, TheRealQuestionAndDialogOnTheDisplay) {
         EXPECT_EQ(window.Track().GetScore().noteTrack.GetNumEvents(), 4);
         EXPECT_EQ(window.Content().GetDropLoader().GetOpenDialog(), nullptr);
     }
+}
+
+TEST(ScoreFileDrop, SvpThroughItsDialogAsOneStep) {
+    // Two quarter notes at 90 BPM (a quarter note is 705,600,000 of the file's units).
+    const juce::TemporaryFile svp(".svp");
+    ASSERT_TRUE(svp.getFile().replaceWithText(
+        R"({"time": {"meter": [{"index": 0, "numerator": 4, "denominator": 4}], "tempo": [{"position": 0, "bpm": 90.0}]},)"
+        R"( "tracks": [{"name": "voice", "mainRef": {}, "mainGroup": {"notes": [)"
+        R"({"onset": 0, "duration": 705600000, "pitch": 60, "lyrics": "la"},)"
+        R"({"onset": 705600000, "duration": 705600000, "pitch": 62, "lyrics": "li"}]}}]})"));
+    DropFixture drop;
+    const int notes = drop.Notes();
+    drop.Drop(svp.getFile());
+    EXPECT_EQ(drop.dialogs, juce::StringArray("SVP Import Setting"));
+    EXPECT_EQ(drop.Notes(), 2);
+    EXPECT_NEAR(drop.FirstTempo(), 90.0, 0.01);
+    EXPECT_EQ(drop.Undo().getUndoDescription(), "Load SVP File");
+    ASSERT_TRUE(drop.Undo().undo());
+    drop.window.Pump(20);
+    EXPECT_EQ(drop.Notes(), notes);
+    EXPECT_FALSE(drop.Undo().canUndo());
+
+    const juce::TemporaryFile broken(".svp");
+    ASSERT_TRUE(broken.getFile().replaceWithText("{ not json"));
+    drop.Drop(broken.getFile());
+    EXPECT_EQ(drop.Status(), "Failed to read SVP file.");
+}
+
+TEST(ScoreFileDrop, AMusicXmlTheTrackRefusesSaysSoAndChangesNothing) {
+    DropFixture drop;
+    const int notes = drop.Notes();
+    const juce::TemporaryFile broken(".musicxml");
+    ASSERT_TRUE(broken.getFile().replaceWithText("<score-partwise><part"));
+    drop.Drop(broken.getFile());
+    EXPECT_EQ(drop.Status(), "Failed to Load MusicXML.");
+    EXPECT_EQ(drop.Notes(), notes);
+    EXPECT_FALSE(drop.Undo().canUndo());
 }
