@@ -5,7 +5,8 @@
 
 // A child process saving a large project in a loop is killed at random moments: the
 // file on disk is always one whole project, and the next save clears what the killed
-// one left behind.
+// one left behind. Until a first save has landed, a round waits for it before its kill,
+// however slowly a loaded machine starts the child.
 TEST(KilledSave, TheFileIsAlwaysAWholeProject) {
     const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                                   .getNonexistentChildFile("cantelo-killed-save", "", false);
@@ -16,6 +17,10 @@ TEST(KilledSave, TheFileIsAlwaysAWholeProject) {
     for (int round = 0; round < 12; ++round) {
         juce::ChildProcess child;
         ASSERT_TRUE(child.start(juce::StringArray(juce::String(CANTELO_SAVE_LOOP_CHILD), target.getFullPathName()), 0));
+        const juce::uint32 giveUp = juce::Time::getMillisecondCounter() + 60000;
+        while (!target.existsAsFile() && child.isRunning() &&
+               juce::Time::getMillisecondCounter() < giveUp)
+            juce::Thread::sleep(5);
         juce::Thread::sleep(40 + random.nextInt(400));
         ASSERT_TRUE(child.kill());
         child.waitForProcessToFinish(5000);
