@@ -26,7 +26,7 @@ constexpr int kExportBlock = 512;
 const int kDemoOpening[] = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71};
 
 juce::File ExportTestFolder() {
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-host-exports");
+    const juce::File folder = ScratchFolder("exports");
     folder.deleteRecursively();
     folder.createDirectory();
     Config::GetInstance().SetDefaultChooserDir(folder.getFullPathName());
@@ -64,19 +64,16 @@ juce::Component* MenuItem(juce::Component& popup, const juce::String& text) {
 bool ChooseExportItem(HostWindow& host, const juce::String& text) {
     auto* bar = dynamic_cast<juce::MenuBarComponent*>(host.window->getMenuBarComponent());
     if (bar == nullptr) return false;
-    // The display's focus events settle before the menu opens, or they close it.
-    if (!VirtualDisplay::Get().Focus(host.window->getWindowHandle(), [] { Pump(10); })) return false;
-    if (!PumpUntil([&] { return host.window->getPeer()->isFocused(); }, 2000)) return false;
-    Pump(100);
+    if (!TakeDisplayFocus(*host.window)) return false;
     bar->showMenu(0);
-    if (!PumpUntil([&] { return TopmostOnDesktop() != host.window.get(); }, 2000)) return false;
+    if (!PumpUntil([&] { return TopmostOnDesktop() != host.window.get(); })) return false;
     juce::Component* fileMenu = TopmostOnDesktop();
     juce::Component* exportItem = MenuItem(*fileMenu, "Export");
     if (exportItem == nullptr) return false;
     SendMouse(*exportItem, {});
     Pump(100);
     SendMouse(*exportItem, {});
-    if (!PumpUntil([&] { return TopmostOnDesktop() != fileMenu; }, 2000)) return false;
+    if (!PumpUntil([&] { return TopmostOnDesktop() != fileMenu; })) return false;
     juce::Component* exportMenu = TopmostOnDesktop();
     juce::Component* item = MenuItem(*exportMenu, text);
     if (item == nullptr) return false;
@@ -85,7 +82,7 @@ bool ChooseExportItem(HostWindow& host, const juce::String& text) {
     SendMouse(*item, {});
     SendMouse(*item, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     SendMouse(*item, {});
-    return PumpUntil([&] { return TopmostOnDesktop() == host.window.get() || host.Main().GetExports().GetDialogWindow() != nullptr; }, 2000);
+    return PumpUntil([&] { return TopmostOnDesktop() == host.window.get() || host.Main().GetExports().GetDialogWindow() != nullptr; });
 }
 
 struct WavRead {

@@ -179,9 +179,7 @@ struct DemoWindow : FirstStart, HostWindow {
     // The demo song loaded and the window given the display's input focus, as a click
     // on it would.
     bool WaitForSong() {
-        return PumpUntil([&] { return !Main().IsDemoSongPending(); }) &&
-               VirtualDisplay::Get().Focus(window->getWindowHandle(), [] { Pump(10); }) &&
-               PumpUntil([&] { return window->getPeer()->isFocused(); }, 2000);
+        return PumpUntil([&] { return !Main().IsDemoSongPending(); }) && TakeDisplayFocus(*window);
     }
 
     NoteLabelSequence& NoteArea() { return Main().GetEditorPanel()->GetPianoRoll()->GetNoteArea(); }
@@ -365,25 +363,24 @@ TEST(HostCommands, AHeldFastForwardMovesThePositionWhileStopped) {
     // The X key symbols of the numeric keypad's plus and minus.
     constexpr unsigned long kKeypadAdd = 0xffab, kKeypadSubtract = 0xffad;
     HostWindow host;
-    ASSERT_TRUE(VirtualDisplay::Get().Focus(host.window->getWindowHandle(), [] { Pump(10); }));
+    ASSERT_TRUE(TakeDisplayFocus(*host.window));
     host.Main().GetEditorPanel()->grabKeyboardFocus();
     Pump(30);
     host.Controller().SetPlayPosition(1.0);
     if (!VirtualDisplay::Get().FakeKey(kKeypadAdd, true)) GTEST_SKIP() << "no test extension on this display";
-    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetHostCommands().IsFastForwarding(); }, 2000));
-    Pump(200);
-    EXPECT_GT(host.Controller().GetPlayPosition(), 1.1);
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetHostCommands().IsFastForwarding(); }));
+    EXPECT_TRUE(PumpUntil([&] { return host.Controller().GetPlayPosition() > 1.1; }));
     VirtualDisplay::Get().FakeKey(kKeypadAdd, false);
-    ASSERT_TRUE(PumpUntil([&] { return !host.Main().GetHostCommands().IsFastForwarding(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !host.Main().GetHostCommands().IsFastForwarding(); }));
     const double released = host.Controller().GetPlayPosition();
     Pump(100);
     EXPECT_EQ(host.Controller().GetPlayPosition(), released) << "the key up stops the winding";
 
     VirtualDisplay::Get().FakeKey(kKeypadSubtract, true);
-    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetHostCommands().IsRewinding(); }, 2000));
-    Pump(100);
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetHostCommands().IsRewinding(); }));
+    EXPECT_TRUE(PumpUntil([&] { return host.Controller().GetPlayPosition() < released; }));
     VirtualDisplay::Get().FakeKey(kKeypadSubtract, false);
-    ASSERT_TRUE(PumpUntil([&] { return !host.Main().GetHostCommands().IsRewinding(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !host.Main().GetHostCommands().IsRewinding(); }));
     EXPECT_LT(host.Controller().GetPlayPosition(), released);
 
     // Playing, the position follows the transport alone.

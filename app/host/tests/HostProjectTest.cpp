@@ -10,9 +10,7 @@ using namespace HostTesting;
 namespace {
 
 juce::File ProjectsFolder() {
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-host-projects");
-    folder.createDirectory();
-    return folder;
+    return ScratchFolder("projects");
 }
 
 // The host window with its questions answered by the test.

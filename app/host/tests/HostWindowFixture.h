@@ -8,6 +8,7 @@
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/widgets/tests/VirtualDisplay.h"
 
 // The host's main window as the program builds it, over an install folder laid out as
 // the program's (demo files, the interface font, ONNX Runtime, the Japanese tables the
@@ -24,6 +25,24 @@ bool PumpUntil(Condition condition, int timeoutMilliseconds = 20000) {
         Pump(10);
     }
     return true;
+}
+
+// A folder of the test process's own, made if missing and removed when the process ends,
+// so that runs side by side never write into, or delete, each other's files.
+inline juce::File ScratchFolder(const juce::String& name) {
+    const juce::File folder = SongTrackTesting::InstallFolder().getSiblingFile(name);
+    folder.createDirectory();
+    return folder;
+}
+
+// Gives the window the display's input focus, as a click on it would, and waits until
+// the program has taken the focus-in event: the server reports the focus at once, but a
+// popup menu opened before the event arrives finds the program in the background and
+// closes again.
+inline bool TakeDisplayFocus(juce::Component& window) {
+    return VirtualDisplay::Get().Focus(window.getWindowHandle(), [] { Pump(10); }) &&
+           PumpUntil([&] { return window.getPeer() != nullptr && window.getPeer()->isFocused() &&
+                                  juce::Process::isForegroundProcess(); });
 }
 
 inline void PrepareInstallFolder() {

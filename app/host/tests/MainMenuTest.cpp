@@ -37,9 +37,7 @@ juce::StringArray TextsOf(const juce::PopupMenu& menu) {
 juce::PopupMenu Menu(HostWindow& host, int index) { return host.window->getMenuForIndex(index, {}); }
 
 juce::File MenuTestFolder() {
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-host-menus");
-    folder.createDirectory();
-    return folder;
+    return ScratchFolder("menus");
 }
 
 }  // namespace
@@ -175,16 +173,13 @@ TEST(MainMenu, TheAboutBoxAndTheSystemInformationOpen) {
                        "host_menu_bar");
         // The File menu opened from the bar, as the user sees it.
         if (auto* menuBar = dynamic_cast<juce::MenuBarComponent*>(bar)) {
-            // The display's focus events settle before the menu opens, or they close it.
-            ASSERT_TRUE(VirtualDisplay::Get().Focus(host.window->getWindowHandle(), [] { Pump(10); }));
-            ASSERT_TRUE(PumpUntil([&] { return host.window->getPeer()->isFocused(); }, 2000));
-            Pump(100);
+            ASSERT_TRUE(TakeDisplayFocus(*host.window));
             auto& desktop = juce::Desktop::getInstance();
             const auto topmost = [&desktop] { return desktop.getComponent(desktop.getNumComponents() - 1); };
             menuBar->showMenu(0);
             // Taken as soon as the menu is up: without a window manager a late focus
             // change of the display can close it again.
-            ASSERT_TRUE(PumpUntil([&] { return topmost() != host.window.get(); }, 2000));
+            ASSERT_TRUE(PumpUntil([&] { return topmost() != host.window.get(); }));
             juce::Component* popup = topmost();
             SaveScreenshot(popup->createComponentSnapshot(popup->getLocalBounds(), true, 1.0f), "host_file_menu");
             juce::PopupMenu::dismissAllActiveMenus();

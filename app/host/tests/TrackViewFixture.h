@@ -90,9 +90,7 @@ struct TrackViewWindow : HostTesting::HostWindow {
 
     // Popup menus close at once unless the main window holds the display's focus.
     void TakeFocus() {
-        ASSERT_TRUE(VirtualDisplay::Get().Focus(window->getWindowHandle(), [] { Pump(10); }));
-        ASSERT_TRUE(PumpUntil([&] { return window->getPeer()->isFocused(); }, 2000));
-        Pump(100);
+        ASSERT_TRUE(TakeDisplayFocus(*window));
     }
 
     // The modal component on top (a popup menu or a message box), once it is up.

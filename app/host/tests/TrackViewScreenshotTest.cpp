@@ -54,8 +54,7 @@ TEST(TrackViewScreenshot, SixteenTracksInBothColourModes) {
     controller.SetSelected(0, true);
     for (int i = 1; i < 8; ++i) ASSERT_TRUE(controller.CopySelectedTracks());
 
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("track-view-shots");
-    folder.createDirectory();
+    const juce::File folder = ScratchFolder("track-view-shots");
     for (int i = 0; i < 8; ++i) {
         const juce::File tone = WriteToneFile(folder, "tone" + juce::String(i) + ".wav", 2.0 + 0.5 * i, 220.0 + 40.0 * i);
         ASSERT_TRUE(controller.AddTrack(ITrackControl::AudioTrack, -1, tone.getFullPathName()));
