@@ -472,3 +472,17 @@ TEST(ScoreFileDrop, AMusicXmlTheTrackRefusesSaysSoAndChangesNothing) {
     EXPECT_EQ(drop.Notes(), notes);
     EXPECT_FALSE(drop.Undo().canUndo());
 }
+
+TEST(ScoreFileDrop, AnOpenImportDialogClosesWithTheEditor) {
+    SongEditorWindow window(MakeStandInSongTrack());
+    const juce::TemporaryFile midi(".mid");
+    WriteMidi(midi.getFile(), 1, 0);
+    window.Content().filesDropped({midi.getFile().getFullPathName()}, 0, 0);
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return window.Content().GetDropLoader().GetOpenDialog() != nullptr; }));
+    juce::Component::SafePointer<juce::DialogWindow> dialog(window.Content().GetDropLoader().GetOpenDialog());
+    window.CloseEditor();
+    TestWindow::Pump(50);
+    EXPECT_EQ(dialog.getComponent(), nullptr);
+    EXPECT_EQ(FindTopLevel<juce::DialogWindow>(), nullptr);
+    EXPECT_FALSE(window.Track().GetUndoManager().canUndo());
+}
