@@ -61,9 +61,17 @@ public:
     // Whether a note's lyric carries phonemes in brackets or a note keeps the phonemes of
     // an earlier analysis; without either, the score written with lyricOnly is the same.
     bool HasNotePhonemes() const;
+    // Where a walk over the mark tracks in rising clocks stands in each of them.
+    struct MarkCursors {
+        int tempo = 0;
+        int timeSignature = 0;
+        int key = 0;
+        int dynamics = 0;
+    };
     // Writes the marks at clock, drops it from the end of markClocks (kept in descending
-    // order) and moves clock on to the next mark clock.
-    bool WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks) const;
+    // order) and moves clock on to the next mark clock. One cursors serves a whole walk.
+    bool WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks,
+                      MarkCursors& cursors) const;
     static void CollectMarkClocks(const EventTrack& track, std::vector<int>& markClocks);
 
     // When enabled, any change of the tracks' trees (undo and redo included) posts one

@@ -82,6 +82,17 @@ uint64_t SyllabicCode(bool continuesWord, bool nextContinuesWord) {
     return nextContinuesWord ? nwsinger2::kNWSyllabicBegin : nwsinger2::kNWSyllabicSingle;
 }
 
+// The last event of the track at clock, or none. Clocks are asked for in rising order:
+// the cursor steps past every event at or before the clock asked, so a whole walk
+// reads each track once.
+juce::ValueTree EventAtClock(const EventTrack& track, int clock, int& cursor) {
+    const int count = track.tree.getNumChildren();
+    while (cursor < count && ToIntSafely(track.tree.getChild(cursor)[ScoreIds::Clock]) <= clock) ++cursor;
+    if (cursor == 0) return {};
+    juce::ValueTree event = track.tree.getChild(cursor - 1);
+    return ToIntSafely(event[ScoreIds::Clock]) == clock ? event : juce::ValueTree();
+}
+
 }  // namespace
 
 void Score::CollectMarkClocks(const EventTrack& track, std::vector<int>& markClocks) {
@@ -90,19 +101,20 @@ void Score::CollectMarkClocks(const EventTrack& track, std::vector<int>& markClo
     }
 }
 
-bool Score::WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks) const {
-    const auto tempo = tempoTrack->FindEventAtClock(clock);
+bool Score::WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks,
+                         MarkCursors& cursors) const {
+    const auto tempo = EventAtClock(*tempoTrack, clock, cursors.tempo);
     if (tempo.isValid() && tempo[ScoreIds::Tempo].isDouble() &&
         target.AddTempoMark(static_cast<double>(tempo[ScoreIds::Tempo])) != 0)
         return false;
-    const auto time = timeSignatureTrack->FindEventAtClock(clock);
+    const auto time = EventAtClock(*timeSignatureTrack, clock, cursors.timeSignature);
     if (time.isValid() && time[ScoreIds::Beats].isInt() && time[ScoreIds::BeatType].isInt() &&
         target.AddBeatMark(ToEngine(time[ScoreIds::Beats]), ToEngine(time[ScoreIds::BeatType])) != 0)
         return false;
-    const auto key = keyTrack->FindEventAtClock(clock);
+    const auto key = EventAtClock(*keyTrack, clock, cursors.key);
     if (key.isValid() && target.AddKeyMark(ToEngine(key[ScoreIds::Mode]), static_cast<int>(key[ScoreIds::Fifths])) != 0)
         return false;
-    const auto dynamics = dynamicsTrack.FindEventAtClock(clock);
+    const auto dynamics = EventAtClock(dynamicsTrack, clock, cursors.dynamics);
     if (dynamics.isValid() && target.AddDynamicsMark(ToEngine(dynamics[ScoreIds::Value])) != 0) return false;
 
     if (!markClocks.empty() && markClocks.back() == clock) markClocks.pop_back();
@@ -136,6 +148,7 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
     if (markClocks.empty()) return true;
 
     int64_t written = 0;
+    MarkCursors cursors;
     // Writes the marks up to and including limit, with rests before them; false when a mark is refused.
     auto writeMarksUpTo = [&](int64_t limit) {
         while (!markClocks.empty() && markClocks.back() <= limit) {
@@ -143,7 +156,7 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
             if (clock > written) {
                 target.AddRest(static_cast<uint64_t>(clock - written));
                 written = clock;
-            } else if (!WriteMarksAt(target, clock, markClocks)) {
+            } else if (!WriteMarksAt(target, clock, markClocks, cursors)) {
                 return false;
             }
         }
@@ -187,7 +200,7 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
         while (pieceEnd < end) {
             const int64_t pieceStart = pieceEnd;
             int markClock = static_cast<int>(pieceStart);
-            if (!WriteMarksAt(target, markClock, markClocks)) return false;
+            if (!WriteMarksAt(target, markClock, markClocks, cursors)) return false;
             pieceEnd = nextSplit();
             if (engineNote.Send(target, pieceEnd - pieceStart, std::string(), pieceEnd < end ? nwsinger2::kNWTieNone : nwsinger2::kNWTieStop,
                                 nwsinger2::kNWSlurNone) != 0)

@@ -227,11 +227,12 @@ TEST(ScoreEngineWriter, WriteMarksAtStepsToTheNextMarkClock) {
     score.keyTrack->Add(KeyTrack::MakeEvent(960, 0, 2), nullptr);
     std::vector<int> clocks{960, 0};
     int clock = 0;
+    Score::MarkCursors cursors;
     RecordingEngineScore target;
-    ASSERT_TRUE(score.WriteMarksAt(target, clock, clocks));
+    ASSERT_TRUE(score.WriteMarksAt(target, clock, clocks, cursors));
     EXPECT_EQ(clock, 960);
     EXPECT_EQ(clocks, std::vector<int>{960});
-    ASSERT_TRUE(score.WriteMarksAt(target, clock, clocks));
+    ASSERT_TRUE(score.WriteMarksAt(target, clock, clocks, cursors));
     EXPECT_TRUE(clocks.empty());
     EXPECT_EQ(target.texts, Join({kDefaultMarks, {"key 0 2"}}));
 }
