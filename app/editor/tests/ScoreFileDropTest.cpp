@@ -256,6 +256,10 @@ TEST(ScoreFileDrop, MidiThroughItsDialog) {
         EXPECT_LT(clock, 240);
         EXPECT_EQ(drop.Undo().getUndoDescription(), "Load MIDI");
         EXPECT_NEAR(drop.FirstTempo(), 90.0, 0.01);
+        ASSERT_TRUE(drop.Undo().undo());
+        drop.window.Pump(20);
+        EXPECT_NE(drop.Notes(), 4);
+        EXPECT_FALSE(drop.Undo().canUndo());
     }
     {
         // Cancelled: nothing.
@@ -313,6 +317,9 @@ TEST(ScoreFileDrop, QspThroughItsDialogAndItsFailures) {
     EXPECT_EQ(drop.dialogs[0], "QSP Import Setting");
     EXPECT_EQ(drop.Undo().getUndoDescription(), "Load QSP File");
     EXPECT_EQ(drop.Notes(), notes);
+    ASSERT_TRUE(drop.Undo().undo());
+    EXPECT_FALSE(drop.Undo().canUndo());
+    EXPECT_EQ(drop.Notes(), notes);
 
     const juce::TemporaryFile garbage(".qsp");
     ASSERT_TRUE(garbage.getFile().replaceWithText("not a project"));
@@ -340,6 +347,11 @@ TEST(ScoreFileDrop, UstAsksForTheTempo) {
         EXPECT_EQ(drop.Notes(), 2);
         EXPECT_EQ(drop.Undo().getUndoDescription(), "Load UST File");
         EXPECT_NEAR(drop.FirstTempo(), answer == Answer::Yes ? 100.0 : tempo, 0.01);
+        ASSERT_TRUE(drop.Undo().undo());
+        drop.window.Pump(20);
+        EXPECT_NE(drop.Notes(), 2);
+        EXPECT_NEAR(drop.FirstTempo(), tempo, 0.01);
+        EXPECT_FALSE(drop.Undo().canUndo());
     }
     DropFixture drop;
     drop.window.Content().filesDropped({"/nonexistent/song.ust"}, 0, 0);
