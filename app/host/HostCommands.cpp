@@ -30,7 +30,10 @@ bool HostCommands::IsRewinding() const { return rewind->isTimerRunning(); }
 
 bool HostCommands::Perform(const juce::ApplicationCommandTarget::InvocationInfo& info) {
     const juce::int64 now = clock();
-    if (info.commandID == lastCommandId && now - lastCommandTime < kRepeatMilliseconds) return true;
+    // A key's release is never a repeat: a wind key let go at once must still stop.
+    const bool release = info.invocationMethod == juce::ApplicationCommandTarget::InvocationInfo::fromKeyPress &&
+                         !info.isKeyDown;
+    if (!release && info.commandID == lastCommandId && now - lastCommandTime < kRepeatMilliseconds) return true;
     Carry(info);
     lastCommandId = info.commandID;
     lastCommandTime = now;

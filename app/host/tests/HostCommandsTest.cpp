@@ -421,6 +421,19 @@ TEST(HostCommands, TheSameCommandWithinTenMillisecondsRunsOnce) {
     now += 100;
     host.Main().PerformCommand(Invocation(HostCommandIDs::Loop));
     EXPECT_FALSE(loops()) << "a zero-length loop range cannot be switched on";
+
+    // A wind key released within the same few milliseconds still stops the winding.
+    for (const juce::CommandID wind : {HostCommandIDs::FastForward, HostCommandIDs::Rewind}) {
+        now += 100;
+        for (const bool down : {true, false}) {
+            juce::ApplicationCommandTarget::InvocationInfo key(wind);
+            key.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromKeyPress;
+            key.isKeyDown = down;
+            host.Main().PerformCommand(key);
+            now += 1;
+        }
+        EXPECT_FALSE(host.Main().GetHostCommands().IsFastForwarding() || host.Main().GetHostCommands().IsRewinding());
+    }
 }
 
 TEST(HostCommands, StopWhileStoppedReturnsToZeroAndMetronomeTogglesTheButton) {
