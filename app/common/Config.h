@@ -147,6 +147,7 @@ public:
     // none is ever logged or shown. The keys the service signs its answers with, each as
     // 64 hexadecimal characters (web_service_response_keys, a JSON array of texts).
     juce::StringArray GetWebServiceResponseKeys();
+    void SetWebServiceResponseKeys(const juce::StringArray& keys);
     // The news feed's credential (news_user_name, news_password).
     juce::String GetNewsUserName();
     juce::String GetNewsPassword();

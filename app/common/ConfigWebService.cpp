@@ -28,6 +28,12 @@ juce::StringArray Config::GetWebServiceResponseKeys() {
     return keys;
 }
 
+void Config::SetWebServiceResponseKeys(const juce::StringArray& keys) {
+    juce::Array<juce::var> list;
+    for (const juce::String& key : keys) list.add(key);
+    SetValue(kResponseKeysKey, list);
+}
+
 juce::String Config::GetNewsUserName() {
     return GetText(kNewsUserNameKey, CANTELO_NEWS_USER_NAME);
 }

@@ -5,6 +5,7 @@
 #include "app/host/HostCommandIDs.h"
 #include "app/host/TransportIcons.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/webservice/NewsList.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ ControlPanel::ControlPanel(IPlayControl& control, juce::ApplicationCommandManage
     : playControl(control), commandManager(commands) {
     for (juce::DrawableButton* button : {&undo, &redo, &play, &stop, &toStart, &loop, &metronome})
         addAndMakeVisible(*button);
+    addAndMakeVisible(newsButton);
+    newsButton.onClick = [this] { ShowNews(); };
+    FetchNews();
     SetUpLabel(timeCaption, 10.0f, juce::Justification::centredTop);
     SetUpLabel(timeText, 18.0f, juce::Justification::centred);
     addAndMakeVisible(timeCaption);
@@ -63,6 +67,7 @@ ControlPanel::ControlPanel(IPlayControl& control, juce::ApplicationCommandManage
 }
 
 ControlPanel::~ControlPanel() {
+    if (auto* box = newsBox.getComponent()) delete box;
     undo.setCommandToTrigger(nullptr, 0, false);
     redo.setCommandToTrigger(nullptr, 0, false);
 }
@@ -162,6 +167,7 @@ void ControlPanel::resized() {
     timeCaption.setBounds(x0 + 4 * h, 0, kReadOutWidth, h / 4);
     timeText.setBounds(x0 + 4 * h, h / 4, kReadOutWidth, 3 * h / 4);
     metronome.setBounds(x0 + 4 * h + kReadOutWidth, 0, h, h);
+    newsButton.setBounds(w - square, 0, square, h);
 }
 
 void ControlPanel::lookAndFeelChanged() { UpdateButtonImages(); }

@@ -5,11 +5,15 @@
 #include <functional>
 #include <memory>
 
+#include "app/host/BackgroundRequests.h"
+#include "app/news/NewsInfoButton.h"
 #include "app/transport/IPlayControl.h"
+
+class NewsList;
 
 // The transport bar across the top of the main window: undo and redo at the left,
 // then, centred, return to start, stop, play, loop, the play-position read-out and the
-// metronome switch. The buttons drive the transport directly; the owner feeds the
+// metronome switch, and the news button at the right edge. The buttons drive the transport directly; the owner feeds the
 // transport's notifications back through the Set... calls, which send no clicks.
 class ControlPanel : public juce::Component {
 public:
@@ -27,6 +31,12 @@ public:
     void SetMetronomeState(bool on);
     // Icons, colours and tooltips again (after a theme change).
     void UpdateButtonImages();
+    // Opens the news panel in a column under the bar at the right of the parent.
+    void ShowNews();
+    // Fetches the news off the message thread; the unread mark follows when they arrive.
+    void FetchNews();
+    bool IsFetchingNews() const { return requests.GetPendingCount() > 0; }
+    const NewsList& GetNews() const { return *news; }
 
     // Told after a click on Play started the transport.
     std::function<void()> onPlayPressed;
@@ -39,6 +49,8 @@ public:
     juce::DrawableButton& GetLoopButton() { return loop; }
     juce::DrawableButton& GetMetronomeButton() { return metronome; }
     juce::Label& GetTimeReadOut() { return timeText; }
+    NewsInfoButton& GetNewsButton() { return newsButton; }
+    juce::CallOutBox* GetNewsBox() const { return newsBox.getComponent(); }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -48,6 +60,7 @@ private:
     void PlayClicked();
     void StopClicked();
     void LoopClicked();
+    void UpdateNewsMark();
     juce::String TooltipOf(juce::CommandID command, juce::String& shortName) const;
 
     IPlayControl& playControl;
@@ -61,6 +74,11 @@ private:
     juce::Label timeCaption{"time label", "SECONDS"};
     juce::Label timeText{"time text", {}};
     juce::DrawableButton metronome{"metronome button", juce::DrawableButton::ImageOnButtonBackground};
+    NewsInfoButton newsButton;
+    std::unique_ptr<NewsList> news;
+    juce::Component::SafePointer<juce::CallOutBox> newsBox;
+    BackgroundRequests requests;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE(ControlPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ControlPanel)
 };

@@ -37,6 +37,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
         config, {kApplicationName, kApplicationVersion, DefaultFolders::Get().GetLogFolder()});
     if (firstStart) DemoContent::InstallVoice(DemoContent::Folder(), config.GetVoicesDirectory());
     FillVoiceCatalogue();
+    webService = std::make_unique<HostWebService>(catalogue, *this, *this, WebServiceHooks());
 
     DefaultSettings::GetInstance().FromString(config.GetDefaultSettings());
     audioController = std::make_unique<AudioController>(crashReporter, catalogue, *this);
@@ -79,7 +80,8 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
         if (controlPanel != nullptr) controlPanel->SetMetronomeState(on);
     };
 
-    trackPanel = std::make_unique<TrackPanel>(*audioController, *audioController, commandManager);
+    trackPanel = std::make_unique<TrackPanel>(*audioController, *audioController, commandManager,
+                                              TrackVoiceSources{&catalogue, &webService->GetDownloadManager()});
     addAndMakeVisible(*trackPanel);
     project->SetViewState({[this](juce::ValueTree status) { trackPanel->StoreGUIStatus(status); },
                            [this](const juce::ValueTree& status) { trackPanel->RestoreGUIStatus(status); }});
@@ -107,6 +109,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
         audioController->InitializeNewProject();
         if (firstStart) StartDemoSong();
     }
+    webService->Start();
     setSize(kInitialWidth, kInitialHeight);
     backups = std::make_unique<ProjectBackups>([this] { return project->GetProjectState(); },
                                                [] { return Config::GetInstance().GetBackupDirectory(); });
@@ -139,6 +142,7 @@ MainComponent::~MainComponent() {
     project->SetViewState({});
     trackPanel.reset();
     editorPanel.reset();
+    webService.reset();
     statusBar.reset();
     hostCommands.reset();
     project.reset();
@@ -160,6 +164,23 @@ void MainComponent::FillVoiceCatalogue() {
     ReadSavedVoiceCatalogue(voices, catalogue);
     DemoContent::AddToCatalogue(DemoContent::Folder(), voices, catalogue);
 }
+
+HostWebService::Hooks MainComponent::WebServiceHooks() {
+    HostWebService::Hooks hooks;
+    hooks.onCatalogueFilled = [this] {
+        DemoContent::AddToCatalogue(DemoContent::Folder(), Config::GetInstance().GetVoicesDirectory(), catalogue);
+    };
+    hooks.onVoicesChanged = [this] {
+        if (trackPanel != nullptr) trackPanel->Refresh(false);
+    };
+    hooks.onVoiceDownloaded = [this] {
+        if (audioController != nullptr) audioController->ReloadTracksWithoutVoice();
+        if (trackPanel != nullptr) trackPanel->Refresh(false);
+    };
+    return hooks;
+}
+
+void MainComponent::CheckForUpdate(bool atStartUp) { webService->GetUpdateCheck().CheckForUpdate(atStartUp); }
 
 void MainComponent::UseInterfaceFont() {
     juce::MemoryBlock bytes;

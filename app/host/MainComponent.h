@@ -11,6 +11,7 @@
 #include "app/host/ExportLaunchers.h"
 #include "app/host/HostCommands.h"
 #include "app/host/HostProject.h"
+#include "app/host/HostWebService.h"
 #include "app/host/MainMenu.h"
 #include "app/host/ProjectBackups.h"
 #include "app/host/PlayStateRelay.h"
@@ -90,6 +91,9 @@ public:
     StatusBar* GetStatusBar() { return statusBar.get(); }
     PlayStateRelay& GetPlayStateRelay() { return relay; }
     const VoiceCatalogue& GetVoiceCatalogue() const { return catalogue; }
+    HostWebService& GetWebService() { return *webService; }
+    // Asks the web service for a newer release (quietly at start-up).
+    void CheckForUpdate(bool atStartUp);
     LookAndFeel_NW& GetLookAndFeel() { return lookAndFeel; }
     juce::AudioDeviceManager& GetDeviceManager() { return deviceManager; }
 
@@ -111,6 +115,7 @@ public:
 private:
     static void CreateTemporaryFolder();
     void FillVoiceCatalogue();
+    HostWebService::Hooks WebServiceHooks();
     void UseInterfaceFont();
     void OpenAudioDevice();
     void ShowEditorOfSelectedTrack();
@@ -124,6 +129,7 @@ private:
     bool firstStart = false;
     std::unique_ptr<SentryWrapper> crashReporter;
     VoiceCatalogue catalogue;
+    std::unique_ptr<HostWebService> webService;
     std::unique_ptr<AudioController> audioController;
     std::unique_ptr<HostProject> project;
     std::unique_ptr<HostCommands> hostCommands;

@@ -135,6 +135,8 @@ juce::PopupMenu MainMenu::TransportMenu() {
 
 juce::PopupMenu MainMenu::HelpMenu() {
     juce::PopupMenu menu;
+    menu.addItem(TRANS("Check for Update"), [this] { owner.CheckForUpdate(false); });
+    menu.addSeparator();
     menu.addItem(TRANS("View Manual"), [] { OpenAddress(Config::GetInstance().GetManualURL()); });
     menu.addItem(TRANS("Terms of Use"), [] { OpenAddress(Config::GetInstance().GetTermsOfUseURL()); });
     menu.addItem(TRANS("Privacy Policy"), [] { OpenAddress(Config::GetInstance().GetPrivacyPolicyURL()); });

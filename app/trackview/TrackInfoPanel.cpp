@@ -3,6 +3,7 @@
 #include "app/hostaudio/ITrackControl.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackViewIcons.h"
+#include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/SetLabelTextIfChanged.h"
 
 namespace {
@@ -36,7 +37,8 @@ private:
     TrackInfoPanel& owner;
 };
 
-TrackInfoPanel::TrackInfoPanel(int trackIndex, ITrackControl& control) : index(trackIndex), trackControl(control) {
+TrackInfoPanel::TrackInfoPanel(int trackIndex, ITrackControl& control, TrackVoiceSources sources)
+    : index(trackIndex), trackControl(control), voiceSources(sources) {
     TrackInfo info;
     trackControl.GetTrackInfo(index, info);
     audioTrack = info.type == ITrackControl::AudioTrack;
@@ -112,10 +114,13 @@ TrackInfoPanel::TrackInfoPanel(int trackIndex, ITrackControl& control) : index(t
     };
 
     selected = info.selected;
+    if (!audioTrack) CreateVoiceBox();
     lookAndFeelChanged();
 }
 
 TrackInfoPanel::~TrackInfoPanel() {
+    if (voiceBox != nullptr) voiceBox->removeMouseListener(this);
+    voiceBox.reset();
     nameLabel.removeListener(this);
     nameLabel.removeMouseListener(this);
     soloButton.removeListener(this);
@@ -163,6 +168,7 @@ void TrackInfoPanel::UpdateTrackInfo() {
     volumeSlider.setValue(info.volume, juce::dontSendNotification);
     panSlider.setValue(info.pan, juce::dontSendNotification);
     if (freezeButton != nullptr) freezeButton->setToggleState(trackControl.IsFrozen(index), juce::dontSendNotification);
+    RefreshVoiceBox();
     if (info.selected != selected) {
         selected = info.selected;
         if (auto* handler = getAccessibilityHandler())

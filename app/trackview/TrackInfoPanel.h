@@ -2,16 +2,24 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <optional>
+
+#include "app/trackview/TrackVoiceSources.h"
+#include "app/voiceviews/ISpeakerControl.h"
 #include "app/widgets/SoloMuteButton.h"
 #include "app/widgets/TrackSliders.h"
 
 class ITrackControl;
+class SpeakerSelectionBox;
 
 // The header at the left end of one track row: the track's number and name, mute and
 // solo, volume and pan, and for a song track the freeze button and the place of its
 // voice box (an audio track shows an audio icon there). Every edit goes to the engine
-// through ITrackControl; the header keeps no track state beyond what it last read.
+// through ITrackControl; the header keeps no track state beyond what it last read. The
+// voice box chooses, downloads and deletes voices through the header.
 class TrackInfoPanel : public juce::Component,
+                       public ISpeakerControl,
                        public juce::Button::Listener,
                        public juce::Label::Listener,
                        public juce::Slider::Listener,
@@ -27,7 +35,7 @@ public:
         void paint(juce::Graphics& g) override;
     };
 
-    TrackInfoPanel(int index, ITrackControl& trackControl);
+    TrackInfoPanel(int index, ITrackControl& trackControl, TrackVoiceSources voiceSources = {});
     ~TrackInfoPanel() override;
 
     // Re-reads the track and updates every control without notifications.
@@ -45,6 +53,16 @@ public:
     SoloMuteButton& GetSoloButton() { return soloButton; }
     SoloMuteButton& GetMuteButton() { return muteButton; }
     FreezeButton* GetFreezeButton() { return freezeButton.get(); }
+    // A song track's voice box; null for audio tracks and without voice sources.
+    SpeakerSelectionBox* GetVoiceBox() { return voiceBox.get(); }
+
+    // ISpeakerControl, for this header's track.
+    void DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) override;
+    bool SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) override;
+    bool GetVoiceDownloadState(const VoiceInformation_V2& voice) override;
+    int GetAssetDownloadState(const VoiceInformation_V2& voice) override;
+    void DeleteVoice(const std::vector<VoiceInformation_V2>& voices) override;
+    juce::StringArray GetLoadedVoiceFiles() override;
     VolumeSlider& GetVolumeSlider() { return volumeSlider; }
     PanSlider& GetPanSlider() { return panSlider; }
     // The progress window of a running freeze, else null.
@@ -78,6 +96,9 @@ private:
     void ShowTrackMenu();
     void FinishFreezing();
     void ShowFreezeFailure();
+    void CreateVoiceBox();
+    void RefreshVoiceBox();
+    void ShowStatus(int kind, const juce::String& text);
     void LayOutSliderRows(juce::Rectangle<int> rows, int voiceWidth, bool fullLayout);
 
     const int index;
@@ -96,6 +117,9 @@ private:
     VolumeSlider volumeSlider;
     PanSlider panSlider;
     std::unique_ptr<juce::Drawable> audioIcon;
+    const TrackVoiceSources voiceSources;
+    std::unique_ptr<SpeakerSelectionBox> voiceBox;
+    std::optional<VoiceInformation_V2> boxVoice;  // what the box was last told to show
 
     juce::Component::SafePointer<juce::Component> freezeProgressWindow;
     double freezeProgress = 0.0;

@@ -4,6 +4,7 @@
 // columns line up; a lower one puts them in the name row.
 #include "app/hostaudio/ITrackControl.h"
 #include "app/trackview/TrackInfoPanel.h"
+#include "app/voiceviews/SpeakerSelectionBox.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ constexpr int kShortLabelWidth = 15;
 void TrackInfoPanel::resized() {
     const int w = getWidth(), h = getHeight();
     const int voiceWidth = h * 100 / kFullLayoutHeight;
-    const juce::Rectangle<int> voiceBox = GetVoiceBoxArea();
-    const int left = juce::jmin(w, kNumberWidth) + voiceBox.getWidth();
+    const juce::Rectangle<int> voiceArea = GetVoiceBoxArea();
+    if (voiceBox != nullptr) voiceBox->setBounds(voiceArea);
+    const int left = juce::jmin(w, kNumberWidth) + voiceArea.getWidth();
     juce::Rectangle<int> rest = juce::Rectangle<int>(left, 0, juce::jmax(0, w - left), h).reduced(kInset);
     if (w > 3 * voiceWidth) rest.removeFromRight(juce::jmin(kSpareRight, rest.getWidth()));
 

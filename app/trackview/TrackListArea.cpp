@@ -15,9 +15,9 @@ enum AddTrackItem { kAddSongTrackItem = 1, kAddAudioTrackItem };
 
 }  // namespace
 
-TrackListArea::TrackListArea(ITrackControl& control)
+TrackListArea::TrackListArea(ITrackControl& control, TrackVoiceSources voiceSources)
     : trackControl(control),
-      content(std::make_unique<TrackListContent>(control)),
+      content(std::make_unique<TrackListContent>(control, voiceSources)),
       plusButton(std::make_unique<juce::DrawableButton>("plus button", juce::DrawableButton::ImageOnButtonBackground)) {
     const std::unique_ptr<juce::Drawable> plus = TrackViewIcons::MakePlusSign();
     plusButton->setImages(plus.get());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/trackview/TrackInfoPanel.h"
+#include "app/trackview/TrackVoiceSources.h"
 
 class ITrackControl;
 
@@ -16,7 +17,7 @@ public:
     class TrackListContent : public juce::Component {
     public:
         // Starts with a track height of 50 until the track panel sets its own.
-        explicit TrackListContent(ITrackControl& trackControl);
+        TrackListContent(ITrackControl& trackControl, TrackVoiceSources voiceSources);
         ~TrackListContent() override;
 
         // With refreshOnly every header re-reads its track; otherwise one new header per track.
@@ -45,13 +46,14 @@ public:
         bool IsHeaderOrItsName(const juce::Component* component) const;
 
         ITrackControl& trackControl;
+        const TrackVoiceSources voiceSources;
         double trackHeight = 50.0;
         double scrollOffset = 0.0;
         int dropIndex = -1;
         std::vector<std::unique_ptr<TrackInfoPanel>> headers;
     };
 
-    explicit TrackListArea(ITrackControl& trackControl);
+    explicit TrackListArea(ITrackControl& trackControl, TrackVoiceSources voiceSources = {});
     ~TrackListArea() override;
 
     void SetScrollY(double pixels);

@@ -8,7 +8,8 @@ constexpr int kDropLineHeight = 3;
 
 }  // namespace
 
-TrackListArea::TrackListContent::TrackListContent(ITrackControl& control) : trackControl(control) {
+TrackListArea::TrackListContent::TrackListContent(ITrackControl& control, TrackVoiceSources sources)
+    : trackControl(control), voiceSources(sources) {
     setFocusContainerType(juce::Component::FocusContainerType::focusContainer);
     RebuildHeaders(false);
 }
@@ -33,7 +34,7 @@ void TrackListArea::TrackListContent::RebuildHeaders(bool refreshOnly) {
     headers.clear();
     const int count = trackControl.GetTrackCount();
     for (int i = 0; i < count; ++i) {
-        headers.push_back(std::make_unique<TrackInfoPanel>(i, trackControl));
+        headers.push_back(std::make_unique<TrackInfoPanel>(i, trackControl, voiceSources));
         headers.back()->addMouseListener(this, true);
     }
 }

@@ -31,8 +31,9 @@ constexpr double kVerticalSpeedPixels = 100.0;
 
 }  // namespace
 
-TrackPanel::TrackPanel(ITrackControl& tracks, IPlayControl& play, juce::ApplicationCommandManager& commandManager)
-    : trackList(tracks), eventArea(tracks, play, commandManager), trackControl(tracks), playControl(play) {
+TrackPanel::TrackPanel(ITrackControl& tracks, IPlayControl& play, juce::ApplicationCommandManager& commandManager,
+                       TrackVoiceSources voiceSources)
+    : trackList(tracks, voiceSources), eventArea(tracks, play, commandManager), trackControl(tracks), playControl(play) {
     verticalScrollBar.setAutoHide(false);
     verticalZoom.setRange(kMinimumVerticalZoom, kMaximumVerticalZoom, kVerticalZoomStep);
     verticalZoom.setSkewFactorFromMidPoint(kInitialVerticalZoom);

@@ -29,7 +29,8 @@ public:
     static constexpr const char* kScaleYProperty = "ScaleY";
     static constexpr const char* kGridModeProperty = "GridMode";
 
-    TrackPanel(ITrackControl& trackControl, IPlayControl& playControl, juce::ApplicationCommandManager& commandManager);
+    TrackPanel(ITrackControl& trackControl, IPlayControl& playControl, juce::ApplicationCommandManager& commandManager,
+               TrackVoiceSources voiceSources = {});
     ~TrackPanel() override;
 
     // 120 pixels at -0.1, 60 at 0.5, 30 at 0.8: zooming in lowers the value.

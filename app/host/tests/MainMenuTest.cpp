@@ -94,7 +94,7 @@ TEST(MainMenu, TheMenusListTheirItemsInOrderAndState) {
     Config::GetInstance().SetReturnToStartPosition(false);
     EXPECT_FALSE(ItemsOf(Menu(host, 2))[2].ticked);
 
-    EXPECT_EQ(TextsOf(Menu(host, 3)), juce::StringArray({"View Manual", "Terms of Use", "Privacy Policy",
+    EXPECT_EQ(TextsOf(Menu(host, 3)), juce::StringArray({"Check for Update", "---", "View Manual", "Terms of Use", "Privacy Policy",
                                                          "System information", "Inquiry", "About Cantelo"}));
     EXPECT_TRUE(TextsOf(Menu(host, 4)).isEmpty());
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// Runs blocking web requests on threads of their own, so that the window never waits
+// for the network, and hands each result back on the message thread. A result that
+// arrives after its owner has gone is dropped. Destroying the owner waits for the
+// requests still running (each is bounded by the client's time-out).
+class BackgroundRequests {
+public:
+    // The request's work returns what is to be done with its result on the message thread.
+    using Request = std::function<std::function<void()>()>;
+
+    BackgroundRequests();
+    ~BackgroundRequests();
+
+    BackgroundRequests(const BackgroundRequests&) = delete;
+    BackgroundRequests& operator=(const BackgroundRequests&) = delete;
+
+    void Run(Request request);
+    // Requests whose results have not been applied yet.
+    int GetPendingCount() const { return pending->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> alive;
+    std::shared_ptr<std::atomic<int>> pending;
+    std::vector<std::thread> threads;
+};

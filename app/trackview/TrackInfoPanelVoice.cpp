@@ -1,0 +1,138 @@
+// A song track header's voice box and the voice operations it asks of the header:
+// choosing a voice loads it into the track, downloads go to the download manager, and
+// deleting removes installed voice folders that no track uses.
+#include <filesystem>
+#include <system_error>
+
+#include "app/editorbase/StatusBar.h"
+#include "app/hostaudio/ITrackControl.h"
+#include "app/trackview/TrackInfoPanel.h"
+#include "app/voicelibrary/SpeakerDataDownloadManager.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
+#include "app/voicelibrary/VoiceInstallation.h"
+#include "app/voiceviews/SpeakerSelectionBox.h"
+
+namespace {
+
+constexpr float kVoiceBoxFontHeight = 16.0f;
+
+const VoiceInformation_V2* FindEqualVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+    for (const VoiceInformation_V2& listed : speaker.voices)
+        if (listed == voice) return &listed;
+    return nullptr;
+}
+
+// The voice's install folder when it lies strictly inside the voices folder once both
+// paths are resolved (links included); otherwise none.
+juce::File ContainedInstallFolder(const VoiceInformation_V2& voice, const juce::File& voicesFolder) {
+    if (voicesFolder == juce::File()) return {};
+    const juce::File folder = GetVoiceInstallFolder(voice, voicesFolder);
+    if (folder == juce::File()) return {};
+    std::error_code error;
+    const std::filesystem::path root =
+        std::filesystem::weakly_canonical(voicesFolder.getFullPathName().toStdString(), error);
+    if (error) return {};
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(folder.getFullPathName().toStdString(), error);
+    if (error) return {};
+    const std::filesystem::path relative = resolved.lexically_relative(root);
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return {};
+    return folder;
+}
+
+}  // namespace
+
+void TrackInfoPanel::CreateVoiceBox() {
+    if (!voiceSources.IsComplete()) return;
+    boxVoice = FindVoiceInformation(*voiceSources.catalogue, trackControl.GetVoiceInformation(index));
+    voiceBox = std::make_unique<SpeakerSelectionBox>(*this, voiceSources.catalogue->speakers, boxVoice,
+                                                     juce::Font("Arial", kVoiceBoxFontHeight, juce::Font::plain));
+    addAndMakeVisible(*voiceBox);
+    // A press on the box also selects the track; the box opens its list itself.
+    voiceBox->addMouseListener(this, true);
+}
+
+void TrackInfoPanel::RefreshVoiceBox() {
+    if (voiceBox == nullptr) return;
+    voiceBox->SetSpeakers(voiceSources.catalogue->speakers);
+    const std::optional<VoiceInformation_V2> current =
+        FindVoiceInformation(*voiceSources.catalogue, trackControl.GetVoiceInformation(index));
+    if (current != boxVoice) {
+        boxVoice = current;
+        voiceBox->SetSelectedVoice(current);
+    }
+    voiceBox->RefreshVoiceList();
+}
+
+void TrackInfoPanel::ShowStatus(int kind, const juce::String& text) {
+    if (auto* container = findParentComponentOfClass<StatusBarContainer>()) container->ShowStatusMessage(kind, text, 0);
+}
+
+bool TrackInfoPanel::SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+    if (speaker.kind != kSingingVoiceKind) return false;
+    const VoiceInformation_V2* listed = FindEqualVoice(speaker, voice);
+    if (listed == nullptr) return false;
+    if (!IsVoiceInstalled(*listed, speaker.kind)) {
+        ShowStatus(StatusBar::Failure, TRANS("Not Selectable: ") + speaker.speakerName);
+        return false;
+    }
+    const juce::ValueTree tree = CreateVoiceInformationTree(*listed, speaker.speakerName, speaker.languageName);
+    if (!tree.isValid() || !trackControl.LoadVoice(index, tree)) {
+        boxVoice.reset();
+        if (voiceBox != nullptr) voiceBox->SetSelectedVoice({});
+        ShowStatus(
+            StatusBar::Failure,
+            TRANS("Could not load '{name}'. Please select another voice.").replace("{name}", speaker.speakerName));
+        return false;
+    }
+    boxVoice = *listed;
+    return true;
+}
+
+void TrackInfoPanel::DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+    if (voiceSources.downloads == nullptr || FindEqualVoice(speaker, voice) == nullptr) return;
+    if (voiceSources.downloads->GetVoiceDownloadState(voice)) return;
+    voiceSources.downloads->DownloadVoice(speaker, voice);
+}
+
+bool TrackInfoPanel::GetVoiceDownloadState(const VoiceInformation_V2& voice) {
+    return voiceSources.downloads != nullptr && voiceSources.downloads->GetVoiceDownloadState(voice);
+}
+
+int TrackInfoPanel::GetAssetDownloadState(const VoiceInformation_V2& voice) {
+    return voiceSources.downloads != nullptr ? voiceSources.downloads->GetAssetDownloadState(voice) : 0;
+}
+
+// Each voice is tried in turn; one that a track sings with, or whose folder is not
+// plainly inside the voices folder, is refused and left on disk.
+void TrackInfoPanel::DeleteVoice(const std::vector<VoiceInformation_V2>& voices) {
+    const juce::File voicesFolder =
+        voiceSources.downloads != nullptr ? voiceSources.downloads->GetVoicesFolder() : juce::File();
+    for (const VoiceInformation_V2& voice : voices) {
+        const juce::File folder = ContainedInstallFolder(voice, voicesFolder);
+        if (folder == juce::File()) {
+            ShowStatus(StatusBar::Failure, TRANS("Error in deleting voice files."));
+            continue;
+        }
+        bool inUse = false;
+        for (const juce::String& path : GetLoadedVoiceFiles())
+            inUse = inUse || juce::File(path).getParentDirectory() == folder || juce::File(path).isAChildOf(folder);
+        if (inUse) {
+            ShowStatus(StatusBar::Failure,
+                       TRANS("A track is using this voice. Select another voice before deleting it."));
+            continue;
+        }
+        if (folder.deleteRecursively())
+            ShowStatus(StatusBar::Advice, TRANS("Voice files have been deleted."));
+        else
+            ShowStatus(StatusBar::Failure, TRANS("Error in deleting voice files."));
+    }
+    if (voiceBox != nullptr) voiceBox->RefreshVoiceList();
+}
+
+juce::StringArray TrackInfoPanel::GetLoadedVoiceFiles() {
+    juce::StringArray files;
+    for (const auto& [track, path] : trackControl.GetSelectedVoices(index)) files.add(path);
+    return files;
+}
