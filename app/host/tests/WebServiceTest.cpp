@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/host/DemoContent.h"
@@ -14,6 +15,9 @@
 #include "app/news/NewsContent.h"
 #include "app/news/NewsItemComponent.h"
 #include "app/voicelibrary/VoiceInstallation.h"
+#include "app/voiceviews/SpeakerItemComponent.h"
+#include "app/voiceviews/SpeakerItemListComponent.h"
+#include "app/voiceviews/SpeakerItemListContent.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/webservice/tests/SignedReplies.h"
 #include "app/widgets/tests/Screenshots.h"
@@ -134,10 +138,11 @@ protected:
     }
 
     // A left click on a button of a window that has a peer of its own.
-    void ClickInOwnWindow(juce::Component& target) {
+    void ClickInOwnWindow(juce::Component& target, std::optional<juce::Point<float>> within = {}) {
         juce::Component* top = target.getTopLevelComponent();
         ASSERT_NE(top->getPeer(), nullptr);
-        const juce::Point<float> at = top->getLocalPoint(&target, target.getLocalBounds().getCentre().toFloat());
+        const juce::Point<float> at =
+            top->getLocalPoint(&target, within.value_or(target.getLocalBounds().getCentre().toFloat()));
         juce::Desktop::setMousePosition(top->localPointToGlobal(at).roundToInt());
         const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
         for (const juce::ModifierKeys mods : {juce::ModifierKeys(), left, juce::ModifierKeys()}) {
@@ -402,6 +407,18 @@ TEST_F(WebServiceWindowTest, TheHeadersVoiceBoxChoosesDownloadsAndDeletesVoices)
     }
     Config::GetInstance().SetColorMode(0);
     host->window->sendLookAndFeelChange();
+    Pump(100);
+    // A click on an installed speaker whose voice cannot load, in the list the box opened.
+    ASSERT_TRUE(box->IsVoiceListOpen());
+    SpeakerItemComponent* carl = nullptr;
+    for (juce::Component* child : box->GetCallOutBox()->getChildren())
+        if (auto* list = dynamic_cast<SpeakerItemListComponent*>(child))
+            for (const auto& item : list->GetContent().GetItems())
+                if (item->GetSpeaker().speakerName == "Carl") carl = item.get();
+    ASSERT_NE(carl, nullptr);
+    ClickInOwnWindow(*carl, juce::Point<float>(30.0f, 20.0f));
+    EXPECT_EQ(StatusText(), "Could not load 'Carl'. Please select another voice.");
+    EXPECT_FALSE(controller.GetVoiceInformation(0).isValid());
     box->CloseVoiceList();
     Pump(60);
 
