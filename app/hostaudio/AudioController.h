@@ -262,6 +262,16 @@ public:
     void ExportMIDIData(juce::OwnedArray<juce::MidiMessageSequence>& sequences);
     // One entry per track in track order; audio paths relative to baseFolder.
     void ExportSynthesisData(nwsynthesisdata::NWSynthesisDataManager& data, const juce::File& baseFolder);
+    // The mobile project's tree: the song track's state unless songTrack names no song
+    // track, the audio event's offset, track volume and audio unless audioTrack (-1:
+    // none) names no track.
+    void ExportMobileProjectData(int songTrack, int audioTrack, int event, juce::ValueTree& out);
+    // A mobile project as a song track and, with audio, an audio track whose audio is
+    // written below baseFolder / (trackName + "_Audio"), in one undo step "Load nwmsln".
+    // A tree that is no mobile project adds nothing and fails; a failure after the
+    // first track was added takes back the whole step and says why.
+    juce::Result ImportMobileProjectData(const juce::ValueTree& tree, const juce::String& trackName,
+                                         const juce::File& baseFolder, bool skipMarks);
     // Told, and waited for, when stored track data comes from a newer program; the
     // import goes on afterwards. Without it a modal warning box is shown.
     std::function<void(const juce::String& text)> onNewerTrackData;

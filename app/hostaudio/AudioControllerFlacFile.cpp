@@ -1,6 +1,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "app/hostaudio/AudioController.h"
+#include "app/hostaudio/MobileAudioFlac.h"
 
 namespace {
 
@@ -9,13 +10,12 @@ constexpr int kFlacWriteBuffer = 16384;
 }  // namespace
 
 bool AudioController::WriteFlacFile(const juce::File& target, const juce::MemoryBlock& flacBytes) {
-    juce::FlacAudioFormat flac;
-    std::unique_ptr<juce::AudioFormatReader> reader(
-        flac.createReaderFor(new juce::MemoryInputStream(flacBytes, false), true));
-    if (reader == nullptr || reader->sampleRate <= 0.0) return false;
+    std::unique_ptr<juce::AudioFormatReader> reader = MobileProject::OpenFlacStream(flacBytes);
+    if (reader == nullptr) return false;
     if (target.exists()) return false;
     auto stream = std::make_unique<juce::FileOutputStream>(target, kFlacWriteBuffer);
     if (!stream->openedOk()) return false;
+    juce::FlacAudioFormat flac;
     std::unique_ptr<juce::AudioFormatWriter> writer(flac.createWriterFor(
         stream.get(), reader->sampleRate, reader->numChannels, static_cast<int>(reader->bitsPerSample), {}, 0));
     if (writer == nullptr) {

@@ -1,0 +1,127 @@
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+#include "app/hostaudio/AudioController.h"
+#include "app/hostaudio/AudioFileProcessor.h"
+#include "app/hostaudio/MobileProjectFile.h"
+#include "app/hostaudio/TrackActions.h"
+#include "app/processor/SingerProcessor.h"
+
+namespace {
+
+constexpr int kMobileAudioBits = 16;
+
+// All samples of the file as a FLAC stream; empty when the file has no reader or the
+// encoding fails.
+juce::MemoryBlock EncodeFlac(const juce::File& file) {
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    if (reader == nullptr) return {};
+    juce::MemoryBlock block;
+    juce::FlacAudioFormat flac;
+    std::unique_ptr<juce::AudioFormatWriter> writer(flac.createWriterFor(
+        new juce::MemoryOutputStream(block, false), reader->sampleRate, reader->numChannels, kMobileAudioBits, {}, 0));
+    if (writer == nullptr) return {};
+    if (!writer->writeFromAudioReader(*reader, 0, reader->lengthInSamples)) return {};
+    writer.reset();  // the encoder's last frames, then the stream's header once more
+    return block;
+}
+
+}  // namespace
+
+void AudioController::ExportMobileProjectData(int songTrack, int audioTrack, int event, juce::ValueTree& out) {
+    AddBreadcrumb("ExportMobileProjectData");
+    juce::ValueTree root(MobileProject::kRoot);
+    if (auto* processor = GetSingerProcessor(songTrack)) {
+        juce::MemoryBlock state;
+        processor->getStateInformation(state);
+        juce::ValueTree singer(MobileProject::kSinger);
+        singer.setProperty(MobileProject::kSingerData, juce::var(state), nullptr);
+        root.appendChild(singer, nullptr);
+    }
+    TrackInfo info;
+    if (GetTrackInfo(audioTrack, info)) {
+        AudioEventInfo eventInfo;
+        if (!GetEventInfo(audioTrack, event, eventInfo)) eventInfo = {};
+        juce::ValueTree audio(MobileProject::kAudio);
+        audio.setProperty(MobileProject::kOffset, tempoTrack.SecondsToClock(eventInfo.offset), nullptr);
+        audio.setProperty(MobileProject::kVolume, static_cast<double>(static_cast<float>(info.volume)), nullptr);
+        const juce::File file(eventInfo.path.isNotEmpty() && juce::File::isAbsolutePath(eventInfo.path)
+                                  ? juce::File(eventInfo.path)
+                                  : juce::File());
+        if (file.existsAsFile()) {
+            const juce::MemoryBlock flac = EncodeFlac(file);
+            if (flac.getSize() > 0) audio.setProperty(MobileProject::kAudioData, flac.toBase64Encoding(), nullptr);
+        }
+        root.appendChild(audio, nullptr);
+    }
+    out = root;
+}
+
+juce::Result AudioController::ImportMobileProjectData(const juce::ValueTree& tree, const juce::String& trackName,
+                                                      const juce::File& baseFolder, bool skipMarks) {
+    AddBreadcrumb("ImportMobileProjectData");
+    const juce::var* singerData =
+        tree.hasType(MobileProject::kRoot)
+            ? tree.getChildWithName(MobileProject::kSinger).getPropertyPointer(MobileProject::kSingerData)
+            : nullptr;
+    if (singerData == nullptr || !singerData->isBinaryData())
+        return juce::Result::fail("The file is not a mobile project.");
+
+    undoManager.beginNewTransaction("Load nwmsln");
+    bool performed = false;
+    // Takes back what the step has done so far and leaves the reason as a breadcrumb.
+    const auto fail = [&](const juce::String& why) {
+        if (reporter != nullptr) reporter->AddBreadcrumb(true, why);
+        if (performed) undoManager.undoCurrentTransactionOnly();
+        sendChangeMessage();
+        return juce::Result::fail(why);
+    };
+
+    TrackInfo songInfo;
+    songInfo.name = trackName;
+    songInfo.type = SongTrack;
+    const int songIndex = GetTrackCount();
+    if (!undoManager.perform(new AddTrackAction(*this, songIndex, songInfo))) return fail("Failed to add song track.");
+    performed = true;
+    bool substituted = false;
+    if (auto* processor = GetSingerProcessor(songIndex)) {
+        const juce::MemoryBlock* bytes = singerData->getBinaryData();
+        const juce::ValueTree state = SingerProcessor::StateFromBytes(bytes->getData(), bytes->getSize());
+        if (!state.isValid() || !processor->LoadTrackData(state, skipMarks, false, substituted))
+            return fail("Failed to load the song track's data.");
+    }
+    if (!undoManager.perform(new PostActionOfAddTrack(*this, songIndex)))
+        return fail("Failed post action of add song track.");
+
+    const juce::ValueTree audio = tree.getChildWithName(MobileProject::kAudio);
+    const juce::var* audioText = audio.getPropertyPointer(MobileProject::kAudioData);
+    if (audioText != nullptr && audioText->isString()) {
+        TrackInfo audioInfo;
+        audioInfo.name = trackName;
+        audioInfo.type = AudioTrack;
+        audioInfo.volume = static_cast<double>(static_cast<float>(static_cast<double>(audio[MobileProject::kVolume])));
+        const int audioIndex = GetTrackCount();
+        if (!undoManager.perform(new AddTrackAction(*this, audioIndex, audioInfo)))
+            return fail("Failed to add audio track.");
+        const double offset = tempoTrack.ClockToSeconds(static_cast<int>(audio[MobileProject::kOffset]));
+        const juce::File folder =
+            baseFolder.getChildFile(juce::File::createLegalFileName(trackName + "_Audio"));
+        const juce::File target = folder.getChildFile(juce::Uuid().toString() + ".flac");
+        juce::MemoryBlock flac;
+        if (!MobileProject::DecodeAudioText(audioText->toString(), flac))
+            return fail("The audio of the mobile project is damaged.");
+        if (!folder.isDirectory() && folder.createDirectory().failed())
+            return fail("Could not create " + folder.getFullPathName() + ".");
+        if (!WriteFlacFile(target, flac)) return fail("Could not write " + target.getFullPathName() + ".");
+        if (!undoManager.perform(new AddAudioEventAction(*this, audioIndex, target.getFullPathName(), offset)))
+            return fail("Failed to add event.");
+        if (!undoManager.perform(new PostActionOfAddTrack(*this, audioIndex)))
+            return fail("Failed post action of add audio track.");
+    }
+    if (substituted && onVoicesSubstituted) onVoicesSubstituted("\"" + trackName + "\"");
+    sendChangeMessage();
+    return juce::Result::ok();
+}
