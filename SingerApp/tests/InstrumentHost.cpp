@@ -13,7 +13,6 @@ namespace InstrumentHosting {
 namespace {
 
 constexpr float kSongScale = 0.000030517578125f;  // 2^-15
-constexpr int kSettleMs = 1500;
 
 // The catalogue the instrument reads beside the voices, listing the tiny voice.
 void ListInCatalogue(const juce::ValueTree& voice) {
@@ -117,18 +116,6 @@ juce::MemoryBlock ReferenceSong::State() {
     state.writeToStream(out);
     out.flush();
     return bytes;
-}
-
-bool WaitUntilSinging(HostedInstrument& hosted, juce::int64 position, int blockSize) {
-    const bool singing = PumpMessagesUntil([&] {
-        const juce::AudioBuffer<float> block = hosted.Play(position, blockSize);
-        return block.getMagnitude(0, 0, blockSize) > 0.0f;
-    });
-    // The engine's workers start on the loaded song at once; what a block renders while
-    // they are still at its first frames can differ from a settled render, so the
-    // comparison starts once they are done.
-    PumpMessagesFor(kSettleMs);
-    return singing;
 }
 
 }  // namespace InstrumentHosting

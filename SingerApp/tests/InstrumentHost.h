@@ -43,9 +43,4 @@ struct ReferenceSong {
     bool loaded = false;
 };
 
-// Plays blocks at a position inside the song until the instance sings (its voice
-// loaded and checked, the host tempo taken), then lets the engine settle; false after
-// ten seconds.
-bool WaitUntilSinging(HostedInstrument& hosted, juce::int64 position, int blockSize);
-
 }  // namespace InstrumentHosting

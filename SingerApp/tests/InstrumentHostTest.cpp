@@ -67,8 +67,10 @@ TEST_F(InstrumentInHost, TheBundleHoldsOneInstrumentWithMidiInAndAStereoOutput) 
 }
 
 // Two instances, one stereo and one mono, each play the song as the host's play head
-// moves over it; each sings the track's own render, scaled and clamped, in channel 0,
-// and the stereo one the same in channel 1.
+// moves over it, from the first block after the state was loaded (the host renders
+// offline, so nothing waits for the instance's own message thread); each sings the
+// track's own render, scaled and clamped, in channel 0, and the stereo one the same in
+// channel 1.
 TEST_F(InstrumentInHost, TwoInstancesSingTheTracksOwnRenderAtThePlayHead) {
     ReferenceSong song;
     ASSERT_TRUE(song.loaded);
@@ -84,9 +86,6 @@ TEST_F(InstrumentInHost, TwoInstancesSingTheTracksOwnRenderAtThePlayHead) {
         ASSERT_NE(mono.instance, nullptr);
         for (auto* hosted : {&stereo, &mono}) {
             hosted->SetState(state);
-            ASSERT_TRUE(WaitUntilSinging(*hosted, 48000, blockSize)) << blockSize;
-        }
-        for (auto* hosted : {&stereo, &mono}) {
             const auto played = PlayThrough({hosted}, expected.size(), blockSize);
             ASSERT_EQ(played.size(), 1u) << blockSize;
             EXPECT_EQ(Differences(played[0], expected), 0u) << blockSize << " " << hosted->channels;
@@ -105,7 +104,6 @@ TEST_F(InstrumentInHost, AStateTheHostKeptBringsSongAndVoiceBack) {
     HostedInstrument first(2, kBlock);
     ASSERT_NE(first.instance, nullptr);
     first.SetState(song.State());
-    ASSERT_TRUE(WaitUntilSinging(first, 48000, kBlock));
     const juce::MemoryBlock kept = first.State();
     const juce::ValueTree tree = juce::ValueTree::readFromData(kept.getData(), kept.getSize());
     ASSERT_TRUE(tree.hasType("StateInformation"));
@@ -119,7 +117,6 @@ TEST_F(InstrumentInHost, AStateTheHostKeptBringsSongAndVoiceBack) {
     HostedInstrument second(2, kBlock);
     ASSERT_NE(second.instance, nullptr);
     second.SetState(kept);
-    ASSERT_TRUE(WaitUntilSinging(second, 48000, kBlock));
     const auto played = PlayThrough({&second}, expected.size(), kBlock);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(Differences(played[0], expected), 0u);

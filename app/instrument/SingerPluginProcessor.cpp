@@ -257,6 +257,9 @@ void SingerPluginProcessor::EndRecording() {
 }
 
 void SingerPluginProcessor::DeliverAudioThreadNews() {
+    // A plug-in's messages may run on a thread of their own while the host loads a
+    // state on one of its threads, so the song is read and written under the state lock.
+    const juce::ScopedLock scopedLock(stateLock);
     commandQueue.DrainInto(*this);
     ApplyQueuedCapture();
 

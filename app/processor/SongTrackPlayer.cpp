@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kSampleScale = 0.000030517578125;  // 2^-15
+// A voice read before is checked from memory at once; a changed file is read again.
+constexpr int kOfflineVoiceCheckWaitMs = 30000;
 
 }  // namespace
 
@@ -20,7 +22,10 @@ SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<st
                                                double sampleRate, bool realtime,
                                                ProcessorCommandIDBroadcaster& commands) {
     const int numSamples = buffer.getNumSamples();
-    if (buffer.getNumChannels() < 1 || !singer.HasVoiceAndAnalyzer() || singer.IsVoiceCheckRunning()) return {};
+    if (buffer.getNumChannels() < 1 || !singer.HasVoiceAndAnalyzer()) return {};
+    // Live playback is silent while the voice's files are checked; an offline render
+    // waits for the verdict, so a render started right after a load is the whole song.
+    if (singer.IsVoiceCheckRunning() && (realtime || !singer.WaitForVoiceCheck(kOfflineVoiceCheckWaitMs))) return {};
     if (!position.hasValue() || *position < 0 || *position > std::numeric_limits<int>::max()) return {};
     const int start = static_cast<int>(*position);
 

@@ -27,7 +27,9 @@ public:
 
     // Renders numSamples of the track from position into the cleared buffer. A position
     // the track cannot play (none, negative, beyond 32 bits) or a track without a
-    // ready voice gives silence; a failed render gives silence and command 16.
+    // ready voice gives silence (live playback also while the voice's files are being
+    // checked; an offline render waits for that); a failed render gives silence and
+    // command 16.
     Block Render(Singer& singer, juce::Optional<std::int64_t> position, juce::AudioBuffer<float>& buffer,
                  int outputChannels, double sampleRate, bool realtime, ProcessorCommandIDBroadcaster& commands);
 

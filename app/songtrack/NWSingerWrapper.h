@@ -154,7 +154,14 @@ public:
     // bring the engine side back.
     void ReleaseEngine();
     void ReloadVoice();
+    // From the moment a voice loads until the check of its files has reported to the
+    // message thread. Playback stays silent meanwhile.
     bool IsVoiceCheckRunning() const { return voiceCheckRunning.load(); }
+    // For renders that may wait (offline, never the audio thread of live playback):
+    // waits up to timeoutMs for the running check's verdict, which the check's own
+    // thread gives, so the message thread may wait too. True when no check runs or the
+    // files matched.
+    bool WaitForVoiceCheck(int timeoutMs) const;
     // Takes the analyser of the voice's languages in the current mode; when none can be
     // made the track keeps the analyser it has (none without a voice).
     bool InitializeAnalyzer();
@@ -357,9 +364,12 @@ protected:
     int voiceLanguage = 1;
     std::vector<int64_t> voiceLanguages;
     std::atomic<bool> voiceCheckRunning{false};
+    // Set by the check's thread when it has a verdict; outlives the checker.
+    juce::WaitableEvent voiceCheckDone{true};
+    std::atomic<bool> voiceCheckPassed{false};
     std::unique_ptr<VoiceHashChecker> hashChecker;
     // Messages of a check that a newer voice load replaced are ignored.
-    int checkGeneration = 0;
+    std::atomic<int> checkGeneration{0};
     juce::CriticalSection lock;
     std::atomic<double> analysedLength{0.0};
     std::atomic<bool> analysedLengthKnown{false};

@@ -111,6 +111,7 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
     voiceInformation = juce::ValueTree();
     hashChecker.reset();
     ++checkGeneration;
+    voiceCheckRunning.store(false);
     if (onVoiceChanging) onVoiceChanging();
     singer->Finalize();
     voice = nullptr;

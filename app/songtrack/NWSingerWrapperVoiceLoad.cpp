@@ -16,6 +16,12 @@ const juce::Identifier kCharacterName{"CharacterName"};
 }  // namespace
 
 void NWSingerWrapper::StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile) {
+    // The check counts as running from here, not from when its thread gets going: a
+    // block rendered in between would play the voice unchecked, and one rendered once
+    // the late news arrived would fall silent in the middle of the song.
+    voiceCheckPassed.store(false);
+    voiceCheckDone.reset();
+    voiceCheckRunning.store(true);
     const int generation = checkGeneration;
     juce::WeakReference<NWSingerWrapper> weak = selfReference;
     auto started = [weak, generation] {
@@ -23,10 +29,12 @@ void NWSingerWrapper::StartVoiceCheck(const juce::File& voiceFile, const juce::F
             NWSingerWrapper* wrapper = weak.get();
             if (wrapper == nullptr || wrapper->checkGeneration != generation) return;
             wrapper->voiceListeners.call([](VoiceListener& l) { l.VoiceHashCheckStarted(); });
-            wrapper->voiceCheckRunning.store(true);
         });
     };
-    auto completed = [weak, generation](VoiceHashChecker::Outcome outcome) {
+    // Runs on the check's thread, which the wrapper stops before it goes.
+    auto completed = [this, weak, generation](VoiceHashChecker::Outcome outcome) {
+        voiceCheckPassed.store(outcome == VoiceHashChecker::Outcome::Matched);
+        voiceCheckDone.signal();
         juce::MessageManager::callAsync([weak, generation, outcome] {
             if (NWSingerWrapper* wrapper = weak.get())
                 wrapper->VoiceCheckCompleted(generation, static_cast<int>(outcome));
@@ -38,6 +46,11 @@ void NWSingerWrapper::StartVoiceCheck(const juce::File& voiceFile, const juce::F
         voiceInformation[kVoiceHash].toString(), voiceInformation[kVoiceLibHash].toString(), hasLibrary,
         std::move(started), std::move(completed));
     hashChecker->startThread();
+}
+
+bool NWSingerWrapper::WaitForVoiceCheck(int timeoutMs) const {
+    if (!voiceCheckRunning.load()) return true;
+    return voiceCheckDone.wait(timeoutMs) && voiceCheckPassed.load();
 }
 
 void NWSingerWrapper::VoiceCheckCompleted(int generation, int outcome) {

@@ -65,8 +65,29 @@ TEST(InstrumentState, TheHostsStateComesBackIntoANewInstance) {
     EXPECT_EQ(second.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
     EXPECT_FALSE(second.processor->GetTempoSync());
     EXPECT_FALSE(second.processor->GetSinger()->GetUndoManager().canUndo());
-    for (int i = 0; i < kBlock; ++i)
-        ASSERT_EQ(second.Block(48000).getSample(0, i), InstrumentRig::Expected(48000 + i)) << i;
+    // Live playback waits in silence for the check of the voice the state loaded.
+    EXPECT_TRUE(second.processor->GetSinger()->IsVoiceCheckRunning());
+    EXPECT_EQ(second.Block(48000).getMagnitude(0, kBlock), 0.0f);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !second.processor->GetSinger()->IsVoiceCheckRunning(); }));
+    const juce::AudioBuffer<float> checked = second.Block(48000);
+    for (int i = 0; i < kBlock; ++i) ASSERT_EQ(checked.getSample(0, i), InstrumentRig::Expected(48000 + i)) << i;
+}
+
+// A host rendering offline plays the loaded song from its first block: the block
+// waits for the voice's check instead of leaving a gap in the rendered song.
+TEST(InstrumentState, AnOfflineRenderRightAfterTheLoadIsTheLoadedSong) {
+    InstrumentRig first;
+    const juce::MemoryBlock kept = HostState(*first.processor);
+
+    InstrumentRig second(2, false);
+    second.processor->setNonRealtime(true);
+    second.processor->setStateInformation(kept.getData(), static_cast<int>(kept.getSize()));
+    ASSERT_TRUE(second.processor->GetSinger()->IsVoiceCheckRunning());
+    for (juce::int64 position = 0; position < 4 * kBlock; position += kBlock) {
+        const juce::AudioBuffer<float> block = second.Block(position);
+        for (int i = 0; i < kBlock; ++i)
+            ASSERT_EQ(block.getSample(0, i), InstrumentRig::Expected(position + i)) << position + i;
+    }
 }
 
 // The same state again reloads nothing; bytes that are no state are refused and the

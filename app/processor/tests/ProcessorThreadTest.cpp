@@ -35,6 +35,7 @@ struct EditorListener : ProcessorCommandIDListener {
 std::atomic<int> EditorListener::callsAfterRemoval{0};
 
 Singer* NewTrackWithVoice(const juce::String& voiceName) {
+    juce::MessageManager::getInstance();  // the voice check's verdict comes as a message
     auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
     static_cast<FakeSingerEngine&>(singer->GetEngine()).score = &singer->GetScore();
     UseStandInVoices();
@@ -42,6 +43,7 @@ Singer* NewTrackWithVoice(const juce::String& voiceName) {
     singer->GetScore().noteTrack.Add(JapaneseNote(1920, 1920, kSa), nullptr);
     EXPECT_TRUE(singer->SetVoice(MakeVoice(voiceName)));
     EXPECT_TRUE(singer->SyncScoreToEngine());
+    EXPECT_TRUE(PumpMessagesUntil([singer] { return !singer->IsVoiceCheckRunning(); }));
     return singer;
 }
 

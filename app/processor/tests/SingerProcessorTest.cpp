@@ -34,6 +34,7 @@ struct RecordingListener : ProcessorCommandIDListener {
 // A track with a voice and two notes on the stand-in engine, adopted by a processor.
 struct PlayingTrack {
     explicit PlayingTrack(const VoiceCatalogue& catalogue = TestCatalogue()) {
+        juce::MessageManager::getInstance();  // the voice check's verdict comes as a message
         auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
         engine = static_cast<FakeSingerEngine*>(&singer->GetEngine());
         engine->score = &singer->GetScore();
@@ -46,6 +47,7 @@ struct PlayingTrack {
         processor->setPlayConfigDetails(0, 2, kRate, kBlock);
         processor->prepareToPlay(kRate, kBlock);
         processor->AddCommandListener(&listener);
+        EXPECT_TRUE(PumpMessagesUntil([singer] { return !singer->IsVoiceCheckRunning(); }));
     }
     ~PlayingTrack() { processor->RemoveCommandListener(&listener); }
 
@@ -361,9 +363,9 @@ TEST(SingerProcessor, TrackDataFallsBackToAnInstalledVoiceAndSaysSo) {
         {"no voice installed at all", {b1}, a, {}, "none", true},
     };
     for (const auto& c : cases) {
-        Config::GetInstance().SetLastSelectedVoiceInfo(c.lastSelected);
         const VoiceCatalogue catalogue = CatalogueOf(c.catalogue);
-        PlayingTrack target(catalogue);
+        PlayingTrack target(catalogue);  // its checked voice becomes the last selected one
+        Config::GetInstance().SetLastSelectedVoiceInfo(c.lastSelected);
         bool substituted = !c.substituted;
         ASSERT_TRUE(target.processor->LoadTrackData(WithVoice(saved.createCopy(), c.stored), false, true,
                                                     substituted))

@@ -104,6 +104,34 @@ TEST(VoiceLoading, ANewLoadCancelsTheRunningCheckWhoseVerdictIsNeverHeard) {
     track.wrapper.voiceListeners.remove(&listener);
 }
 
+// The check counts as running from the load itself, not from when its news reaches the
+// message thread, so playback can neither sing the voice before it nor fall silent in
+// the middle of the song when the news comes; a render that may wait has the verdict
+// from the check's own thread.
+TEST(VoiceLoading, TheCheckRunsFromTheLoadUntilItsVerdictReachesTheMessageThread) {
+    juce::MessageManager::getInstance();
+    TestTrack track;
+    EXPECT_FALSE(track.wrapper.IsVoiceCheckRunning());
+    EXPECT_TRUE(track.wrapper.WaitForVoiceCheck(0));
+    CheckListener listener;
+    track.wrapper.voiceListeners.add(&listener);
+    ASSERT_TRUE(track.wrapper.SetVoice(MakeVoice("CheckedFromTheLoad")));
+    EXPECT_TRUE(track.wrapper.IsVoiceCheckRunning());
+    EXPECT_TRUE(track.wrapper.WaitForVoiceCheck(10000));
+    EXPECT_TRUE(track.wrapper.IsVoiceCheckRunning());  // its news is still on the way
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !track.wrapper.IsVoiceCheckRunning(); }));
+    EXPECT_EQ(listener.events.joinIntoString(" "), "changed CheckedFromTheLoad started matched");
+
+    // A load that is refused leaves no check running.
+    ASSERT_TRUE(track.wrapper.SetVoice(MakeVoice("CheckCancelled")));
+    juce::ValueTree wrong = MakeVoice("NeverChecked");
+    wrong.setProperty("VoiceHash", "00000000000000000000000000000000", nullptr);
+    EXPECT_FALSE(track.wrapper.SetVoice(wrong));
+    EXPECT_FALSE(track.wrapper.IsVoiceCheckRunning());
+    EXPECT_TRUE(track.wrapper.WaitForVoiceCheck(0));
+    track.wrapper.voiceListeners.remove(&listener);
+}
+
 TEST(VoiceLoading, AFailedAnalyserLeavesTheTrackAbleToLoadAgain) {
     TestTrack track;
     // The tests' language data has no Korean analysis.
