@@ -98,3 +98,62 @@ TEST(InstrumentThreads, PlayingAndRecordingMeetEditsUndoAndStateRequests) {
     EXPECT_GT(requests, 20);
     EXPECT_GT(blocks.load(), 100);
 }
+
+// Without an editor a plug-in's messages run on a thread of their own, so the host's
+// thread loads states and renders offline while the message thread hears the voice
+// checks and the timer runs: no offline block rendered after a load may fall silent
+// inside the song. Run here and under ThreadSanitizer.
+TEST(InstrumentThreads, OfflineRendersRightAfterStateLoadsOnTheHostsThreadSingTheSong) {
+    const juce::ScopedJuceInitialiser_GUI juceRunning;
+    auto owned = std::make_unique<SerialisedEngine>();
+    SerialisedEngine* engine = owned.get();
+    SingerPluginProcessor processor(std::move(owned));
+    Singer& track = *processor.GetSinger();
+    engine->engine->score = &track.GetScore();
+    UseStandInVoices();
+    processor.GetVoiceCatalogue() = CatalogueOf({MakeVoice("OfflineThreads")});
+    for (int k = 0; k < 8; ++k) track.GetScore().noteTrack.Add(JapaneseNote(480 * (k + 1), 480, kSa), nullptr);
+    MusicalPlayHead head(kThreadRate);
+    processor.setPlayHead(&head);
+    processor.setNonRealtime(true);
+    processor.setPlayConfigDetails(0, 2, kThreadRate, kThreadBlock);
+    processor.prepareToPlay(kThreadRate, kThreadBlock);
+    ASSERT_TRUE(PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); }));
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    const auto songEnd = static_cast<juce::int64>(track.GetLengthInSamples());
+    ASSERT_GT(songEnd, 20 * kThreadBlock);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> loads{0};
+    std::atomic<int> silentBlocks{0};
+    std::thread host([&] {
+        juce::AudioBuffer<float> buffer(2, kThreadBlock);
+        juce::MidiBuffer midi;
+        for (int load = 0; load < 40; ++load) {
+            // Each load a state that differs from the one held, so it is applied.
+            processor.setStateInformation(nullptr, 0);
+            juce::ValueTree changed = juce::ValueTree::readFromData(state.getData(), state.getSize());
+            changed.setProperty("Load", load, nullptr);
+            juce::MemoryOutputStream out;
+            changed.writeToStream(out);
+            processor.setStateInformation(out.getData(), static_cast<int>(out.getDataSize()));
+            ++loads;
+            for (juce::int64 position = 0; position < 20 * kThreadBlock; position += kThreadBlock) {
+                head.MoveTo(true, position);
+                const juce::ScopedLock hostLock(processor.getCallbackLock());
+                buffer.clear();
+                if (processor.isSuspended()) continue;
+                processor.processBlock(buffer, midi);
+                if (buffer.getMagnitude(0, 0, kThreadBlock) == 0.0f) ++silentBlocks;
+            }
+        }
+        done.store(true);
+    });
+    while (!done.load()) PumpMessagesFor(1);
+    host.join();
+    PumpMessagesFor(50);
+
+    EXPECT_EQ(loads.load(), 40);
+    EXPECT_EQ(silentBlocks.load(), 0);
+}
