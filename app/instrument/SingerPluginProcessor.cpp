@@ -89,6 +89,7 @@ void SingerPluginProcessor::InstallTrackCallbacks() {
 }
 
 void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+    const juce::MessageManagerLock messageThreadHeld;
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
     preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);

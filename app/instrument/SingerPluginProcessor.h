@@ -25,6 +25,11 @@
 // host tempo it sees, and a timer on the message thread hands them on. Song edits
 // suspend processing between the track's edit callbacks, so no block runs while the
 // track changes.
+//
+// Until a host's run loop takes over (with an editor, on Linux), JUCE runs a plug-in's
+// messages on a thread of its own, while hosts call the state and prepare operations
+// from theirs: those hold the message thread off (JUCE's message-manager lock, taken
+// before the state lock) while they read or change the song.
 class SingerPluginProcessor : public juce::AudioProcessor,
                               public ProcessorCommandIDBroadcaster,
                               public NWSingerWrapper::VoiceListener,

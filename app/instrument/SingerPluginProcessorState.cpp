@@ -35,6 +35,7 @@ void SingerPluginProcessor::StoreSharedProperties() {
 }
 
 void SingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) {
+    const juce::MessageManagerLock messageThreadHeld;
     const juce::ScopedLock scopedLock(stateLock);
     StoreSharedProperties();
     if (singer->HasVoiceAndAnalyzer()) singer->GetState(stateTree, true);
@@ -51,6 +52,7 @@ void SingerPluginProcessor::setStateInformation(const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 0) return;
     const juce::ValueTree loaded = ReadInstrumentState(data, static_cast<size_t>(sizeInBytes));
     if (!loaded.isValid()) return;
+    const juce::MessageManagerLock messageThreadHeld;
     const juce::ScopedLock scopedLock(stateLock);
     if (loaded.isEquivalentTo(stateTree)) return;
     stateTree = loaded;
