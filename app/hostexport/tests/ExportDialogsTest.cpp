@@ -7,6 +7,7 @@
 #include "app/hostexport/WavExportSettingComponent.h"
 #include "app/hostexport/WavPerTrackExportSettingComponent.h"
 #include "app/hostexport/tests/ExportDialogTesting.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -39,7 +40,8 @@ struct ShownDialog {
 };
 
 juce::File DialogFolder() {
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-export-dialogs");
+    // The test process's own folder: runs side by side never share it.
+    const juce::File folder = SongTrackTesting::InstallFolder().getSiblingFile("export-dialogs");
     folder.deleteRecursively();
     folder.createDirectory();
     Config::GetInstance().SetDefaultChooserDir(folder.getFullPathName());

@@ -4,6 +4,7 @@
 #include "app/hostexport/ExportWAVProcess.h"
 #include "app/hostexport/WavExportRequest.h"
 #include "app/hostexport/tests/ExportDialogTesting.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -41,8 +42,8 @@ TEST(ExportWAVProcess, TheProgressWindowsCancelStopsTheExportAndKeepsTheTarget) 
     AudioController& controller = engine.controller;
     controller.PrepareToPlay(kBlock, kRate);
     engine.AddTrack(std::make_unique<ConstantSource>(0.25f), {"Take", ITrackControl::AudioTrack});
-    const juce::File folder =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-export-progress");
+    // The test process's own folder: runs side by side never share it.
+    const juce::File folder = SongTrackTesting::InstallFolder().getSiblingFile("export-progress");
     folder.deleteRecursively();
     folder.createDirectory();
     const juce::File target = folder.getChildFile("long.wav");

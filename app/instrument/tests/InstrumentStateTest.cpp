@@ -21,7 +21,8 @@ juce::ValueTree TreeOf(const juce::MemoryBlock& bytes) {
 }
 
 juce::File StateFile(const juce::String& name) {
-    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-instrument-" + name);
+    // In the test process's own folder: runs side by side never share a file.
+    return SongTrackTesting::InstallFolder().getSiblingFile("instrument-" + name);
 }
 
 // A state file written by another instrument, with the version and voice given.
