@@ -87,7 +87,7 @@ bool TransferCapturedMidi(Singer& track, MidiCaptureTracks& capture) {
     const NWSingerWrapper::EditBracket edit(track);
     juce::UndoManager& undoManager = track.GetUndoManager();
     const BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(track, 0, 0);
-    undoManager.beginNewTransaction("Transfer MIDI");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Transfer MIDI"));
     undoManager.perform(new ParameterSaveActionBeforeScoreChange(track, buffer));
     Score& score = track.GetScore();
     if (capture.transferTempo) {

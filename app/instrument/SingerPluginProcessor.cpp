@@ -6,6 +6,7 @@
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/instrument/MidiTransfer.h"
+#include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
 namespace {
@@ -25,6 +26,9 @@ constexpr int kDefaultRomajiMode = 1;
 SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engine)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       stateTree(kStateInformation) {
+    // The plug-in's own copy of the program's texts: the table of the display language
+    // the user chose in the program, as the host program installs it at its start.
+    Translations::InstallTranslations(Config::GetInstance().GetDisplayLanguage());
     preview.UseSineVoiceOnly();
     catalogue.installRoots.entries[0] = Config::GetInstance().GetVoicesDirectory().getFullPathName();
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);

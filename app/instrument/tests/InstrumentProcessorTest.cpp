@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/common/Config.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
@@ -164,4 +165,25 @@ TEST(InstrumentProcessor, BypassedItIsSilentButStillFollowsTheHost) {
     EXPECT_TRUE(Silent(buffer));
     EXPECT_EQ(rig.processor->GetPluginStatus().GetPlayState(), PluginStatus::kPlaying);
     EXPECT_TRUE(rig.log.Holds(Commands::PlayStateChanged));
+}
+
+TEST(InstrumentProcessor, InstallsTheTextsOfTheDisplayLanguageTheProgramStored) {
+    Config& config = Config::GetInstance();
+    const juce::String stored = config.GetDisplayLanguageSetting();
+    const struct {
+        const char* code;
+        const char* preferences;
+    } languages[] = {{"fr_FR",
+                      "Pr\xc3\xa9"
+                      "f\xc3\xa9"
+                      "rences"},
+                     {"ja_JP", "\xe7\x92\xb0\xe5\xa2\x83\xe8\xa8\xad\xe5\xae\x9a"},
+                     {"en_US", "Preferences"}};
+    for (const auto& language : languages) {
+        config.SetDisplayLanguage(language.code);
+        InstrumentRig rig;
+        EXPECT_EQ(TRANS("Preferences"), juce::String::fromUTF8(language.preferences)) << language.code;
+    }
+    config.SetDisplayLanguage(stored);
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
 }
