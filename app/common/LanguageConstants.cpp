@@ -10,13 +10,13 @@ struct LanguageRow {
 
 // Indexed by VoiceLanguageID.
 constexpr LanguageRow kLanguages[SingerConstants::kNumVoiceLanguages] = {
-    {"ja_JP", "Japanese", "Hiragana, Katakana"},
-    {"en_US", "English", "Alphabet"},
-    {"zh_CN", "Mandarin", "Simplified, Traditional, Pinyin, Bopomofo"},
-    {"zh_TW", "Mandarin (Taiwan)", "Simplified, Traditional, Pinyin, Bopomofo"},
-    {"ko_KR", "Korean", "Hangul"},
-    {"fr_FR", "French", "Latin alphabet"},
-    {"en_AU", "English (Australia)", "Alphabet"},
+    {"ja_JP", NEEDS_TRANS("Japanese"), NEEDS_TRANS("Hiragana, Katakana")},
+    {"en_US", NEEDS_TRANS("English"), NEEDS_TRANS("Alphabet")},
+    {"zh_CN", NEEDS_TRANS("Mandarin"), NEEDS_TRANS("Simplified, Traditional, Pinyin, Bopomofo")},
+    {"zh_TW", NEEDS_TRANS("Mandarin (Taiwan)"), NEEDS_TRANS("Simplified, Traditional, Pinyin, Bopomofo")},
+    {"ko_KR", NEEDS_TRANS("Korean"), NEEDS_TRANS("Hangul")},
+    {"fr_FR", NEEDS_TRANS("French"), NEEDS_TRANS("Latin alphabet")},
+    {"en_AU", NEEDS_TRANS("English (Australia)"), NEEDS_TRANS("Alphabet")},
 };
 
 bool IsVoiceLanguage(int id) {

@@ -50,9 +50,9 @@ VibratoPanel::VibratoPanel(IFrameParameter& frameParameter, IGlobalParameter& gl
     detailed->addChangeListener(this);
     simplified->addChangeListener(this);
 
-    buttons.push_back(std::make_unique<VibratoEditModeButton>("Simplified", "Switch to Simple Edit View",
+    buttons.push_back(std::make_unique<VibratoEditModeButton>("Simplified", NEEDS_TRANS("Switch to Simple Edit View"),
                                                               juce::Button::ConnectedOnRight));
-    buttons.push_back(std::make_unique<VibratoEditModeButton>("Detailed", "Switch to Detailed Edit View",
+    buttons.push_back(std::make_unique<VibratoEditModeButton>("Detailed", NEEDS_TRANS("Switch to Detailed Edit View"),
                                                               juce::Button::ConnectedOnLeft));
     for (int m = 0; m < 2; ++m) {
         buttons[static_cast<size_t>(m)]->onClick = [this, m] { Show(m); };

@@ -14,11 +14,11 @@ GlobalParameterDescriptor Row(int kind, double minimum, double maximum, double i
 }  // namespace
 
 const std::vector<GlobalParameterDescriptor> GlobalParameterDescriptors{
-    Row(0, -1.0, 1.0, 0.0, 0.0, false, 1.0, "TUNE", "GlobalTune", 10, "Pitch Accuracy"),
-    Row(1, 0.0, 10.0, 0.0, 1.0, false, 1.0, "VIA", "GlobalVibAmp", 11, "Vibrato Amplitude"),
-    Row(2, 0.0, 2.0, 0.0, 1.0, false, 1.0, "VIF", "GlobalVibFrq", 12, "Vibrato Frequency"),
-    Row(3, -1.0, 1.0, 0.05, 0.0, false, 1.0, "ALP", "GlobalAlpha", 13, "Age"),
-    Row(4, -10.0, 10.0, 0.0, 0.0, true, 0.5, "HUS", "GlobalHusky", 14, "Husky"),
+    Row(0, -1.0, 1.0, 0.0, 0.0, false, 1.0, "TUNE", "GlobalTune", 10, NEEDS_TRANS("Pitch Accuracy")),
+    Row(1, 0.0, 10.0, 0.0, 1.0, false, 1.0, "VIA", "GlobalVibAmp", 11, NEEDS_TRANS("Vibrato Amplitude")),
+    Row(2, 0.0, 2.0, 0.0, 1.0, false, 1.0, "VIF", "GlobalVibFrq", 12, NEEDS_TRANS("Vibrato Frequency")),
+    Row(3, -1.0, 1.0, 0.05, 0.0, false, 1.0, "ALP", "GlobalAlpha", 13, NEEDS_TRANS("Age")),
+    Row(4, -10.0, 10.0, 0.0, 0.0, true, 0.5, "HUS", "GlobalHusky", 14, NEEDS_TRANS("Husky")),
 };
 
 const std::vector<std::pair<juce::Identifier, int>> GlobalParameterIndices{

@@ -432,7 +432,8 @@ void MainPanel::SetTitles() {
     verticalScrollBar.setTitle(TRANS("Vertical Scroll"));
     horizontalZoom.setTitle(TRANS("Horizontal Zoom"));
     verticalZoom.setTitle(TRANS("Vertical Zoom"));
-    const char* names[] = {"Zoom In Horizontal", "Zoom Out Horizontal", "Zoom In Vertical", "Zoom Out Vertical"};
+    const char* names[] = {NEEDS_TRANS("Zoom In Horizontal"), NEEDS_TRANS("Zoom Out Horizontal"),
+                           NEEDS_TRANS("Zoom In Vertical"), NEEDS_TRANS("Zoom Out Vertical")};
     for (size_t i = 0; i < zoomButtons.size(); ++i) zoomButtons[i]->setTitle(TRANS(names[i]));
 }
 

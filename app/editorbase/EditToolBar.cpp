@@ -14,9 +14,12 @@ struct ToolRow {
 };
 
 constexpr ToolRow kToolRows[EditToolBar::kNumTools] = {
-    {"selection tool button", "Selection Tool"}, {"bulk selection tool button", "Bulk Selection Tool"},
-    {"draw tool button", "Draw Tool"},           {"line tool button", "Line Tool"},
-    {"eraser tool button", "Eraser Tool"},       {"split tool button", "Split and Join Tool"},
+    {"selection tool button", NEEDS_TRANS("Selection Tool")},
+    {"bulk selection tool button", NEEDS_TRANS("Bulk Selection Tool")},
+    {"draw tool button", NEEDS_TRANS("Draw Tool")},
+    {"line tool button", NEEDS_TRANS("Line Tool")},
+    {"eraser tool button", NEEDS_TRANS("Eraser Tool")},
+    {"split tool button", NEEDS_TRANS("Split and Join Tool")},
 };
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr const char* kGuiStatusType = "GUIStatus";
-constexpr const char* kNewerVersionText =
+constexpr const char* kNewerVersionText = NEEDS_TRANS(
     "This file was created with a newer version of Cantelo (XXX) and some information may not be loaded "
-    "correctly.\nPlease get the latest version of Cantelo from the website.";
+    "correctly.\nPlease get the latest version of Cantelo from the website.");
 
 bool SameTree(const juce::ValueTree& a, const juce::ValueTree& b) { return a == b || a.isEquivalentTo(b); }
 

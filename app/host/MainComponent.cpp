@@ -285,12 +285,12 @@ void MainComponent::ShowLoadMessages() {
                                                TRANS(text) + "\n\n" + tracks, {}, self.getComponent());
     };
     audioController->onVoicesSubstituted = [show](const juce::String& tracks) {
-        show("The following tracks are assigned different voice libraries because the voice libraries do not exist "
-             "in the current environment.",
+        show(NEEDS_TRANS("The following tracks are assigned different voice libraries because the voice libraries "
+                         "do not exist in the current environment."),
              tracks);
     };
     audioController->onTracksDamaged = [show](const juce::String& tracks) {
-        show("Failed to load the following tracks because their stored data is damaged.", tracks);
+        show(NEEDS_TRANS("Failed to load the following tracks because their stored data is damaged."), tracks);
     };
 }
 

@@ -15,8 +15,8 @@ inline constexpr const char* kRootType = "NWSolution";
 inline constexpr const char* kVersionProperty = "VersionOfAppFileSaved";
 inline constexpr const char* kApplicationName = "Cantelo";
 inline constexpr const char* kNewProjectName = "(New Project)";
-inline constexpr const char* kOpenFailedMessage = "Failed to open project.";
-inline constexpr const char* kSaveFailedMessage = "Failed to save project.";
+inline constexpr const char* kOpenFailedMessage = NEEDS_TRANS("Failed to open project.");
+inline constexpr const char* kSaveFailedMessage = NEEDS_TRANS("Failed to save project.");
 // Files larger than this are not read: no project comes near it.
 inline constexpr juce::int64 kMaxFileBytes = juce::int64(1) << 31;
 

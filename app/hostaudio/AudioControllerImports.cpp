@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr const char* kNewerVersionText =
+constexpr const char* kNewerVersionText = NEEDS_TRANS(
     "This file was created with a newer version of Cantelo (XXX) and some information may not be loaded "
-    "correctly.\nPlease get the latest version of Cantelo from the website.";
+    "correctly.\nPlease get the latest version of Cantelo from the website.");
 
 int StateOf(const nwsynthesisdata::NWTrackInfo& info) {
     // A muted track stays muted by the user: muted by solo would sound once solo ends.
@@ -37,7 +37,7 @@ int AudioController::AppendImportedTrack(const TrackInfo& info) {
 void AudioController::ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo,
                                     const juce::String& trackName) {
     AddBreadcrumb("ImportUSTData");
-    undoManager.beginNewTransaction("Load UST");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Load UST"));
     TrackInfo info;
     info.name = trackName;
     const int index = AppendImportedTrack(info);
@@ -48,7 +48,7 @@ void AudioController::ImportUSTData(nwsynthesisdata::NWSingerData& data, bool sk
 void AudioController::ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics,
                                      const juce::String& initialLyric) {
     AddBreadcrumb("ImportMusicXML");
-    undoManager.beginNewTransaction("Load MusicXML");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Load MusicXML"));
     TrackInfo info;
     info.name = file.getFileNameWithoutExtension();
     const int index = AppendImportedTrack(info);
@@ -65,7 +65,7 @@ void AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const
     juce::MidiMessageSequence timeSignatureEvents;
     midi.findAllTempoEvents(tempoEvents);
     midi.findAllTimeSigEvents(timeSignatureEvents);
-    undoManager.beginNewTransaction("Load MIDI");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Load MIDI"));
     for (const int track : tracks) {
         if (track < 0 || track >= midi.getNumTracks()) continue;
         TrackInfo info;
@@ -96,7 +96,7 @@ bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {
         else
             juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::WarningIcon, TRANS("Warning"), text);
     }
-    undoManager.beginNewTransaction("Load nwsprj");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Load nwsprj"));
     TrackInfo info;
     info.name = file.getFileNameWithoutExtension();
     const int index = GetTrackCount();
@@ -121,7 +121,7 @@ bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {
 void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data, bool skipMarks,
                                           int markEntry, const juce::File& baseFolder) {
     AddBreadcrumb("ImportSynthesisData");
-    undoManager.beginNewTransaction("Import");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Import"));
     std::vector<int> statesBefore;
     for (const auto& track : trackInfos) statesBefore.push_back(track.state);
     const auto size = static_cast<int>(data.GetSize());

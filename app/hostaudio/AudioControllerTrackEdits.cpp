@@ -22,7 +22,7 @@ bool AudioController::Perform(juce::UndoableAction* action, const juce::String& 
 void AudioController::SetTrackName(int index, const juce::String& name) {
     AddBreadcrumb("SetTrackName index = " + juce::String(index) + ", name = " + name);
     if (!IsValidIndex(index)) return;
-    undoManager.beginNewTransaction("Change Track Name");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Change Track Name"));
     Perform(new ChangeTrackNameAction(*this, index, name), "Failed to change track name.");
     sendChangeMessage();
 }
@@ -31,7 +31,7 @@ void AudioController::SetVolumeToUndoManager(int index, double oldDecibels, doub
     AddBreadcrumb("SetVolumeToUndoManager index = " + juce::String(index) +
                   ", old_value = " + juce::String(oldDecibels) + ", new_value = " + juce::String(newDecibels));
     if (!IsValidIndex(index)) return;
-    undoManager.beginNewTransaction("Change Volume");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Change Volume"));
     Perform(new ChangeVolAction(*this, index, oldDecibels, newDecibels), "Failed to change volume.");
     sendChangeMessage();
 }
@@ -40,7 +40,7 @@ void AudioController::SetPanToUndoManager(int index, double oldPan, double newPa
     AddBreadcrumb("SetPanToUndoManager index = " + juce::String(index) + ", old_value = " + juce::String(oldPan) +
                   ", new_value = " + juce::String(newPan));
     if (!IsValidIndex(index)) return;
-    undoManager.beginNewTransaction("Change PAN");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Change PAN"));
     Perform(new ChangePanAction(*this, index, oldPan, newPan), "Failed to change pan.");
     sendChangeMessage();
 }
@@ -65,7 +65,7 @@ bool AudioController::AddTrack(int type, bool withPostAction, int index, const j
     info.name = MakeTrackName(type);
     info.type = type;
     const int at = index == -1 ? GetTrackCount() : index;
-    undoManager.beginNewTransaction("Add Track");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Add Track"));
     Perform(new AddTrackAction(*this, at, info), "Failed to add track.");
     if (type == AudioTrack && path.isNotEmpty())
         Perform(new AddAudioEventAction(*this, at, path, 0.0), "Failed to add event.");
@@ -75,21 +75,21 @@ bool AudioController::AddTrack(int type, bool withPostAction, int index, const j
 
 bool AudioController::CopySelectedTracks() {
     AddBreadcrumb("CopySelectedTracks");
-    undoManager.beginNewTransaction("Duplicate Track");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Duplicate Track"));
     return Perform(new CopySelectedTrackAction(*this), "Failed to copy track.");
 }
 
 bool AudioController::DeleteTrack(int index) {
     AddBreadcrumb("DeleteTrack index = " + juce::String(index));
     if (!IsValidIndex(index)) return false;
-    undoManager.beginNewTransaction("Remove Track");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Remove Track"));
     RemoveTrackWithEvents(index);
     return true;
 }
 
 bool AudioController::DeleteSelectedTracks() {
     AddBreadcrumb("DeleteSelectedTracks");
-    undoManager.beginNewTransaction("Remove Track");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Remove Track"));
     for (int i = GetTrackCount() - 1; i >= 0; --i)
         if (trackInfos[i].selected) RemoveTrackWithEvents(i);
     return true;
@@ -126,7 +126,7 @@ bool AudioController::AddEvent(int track, const juce::String& path, double offse
     AddBreadcrumb("AddEvent index = " + juce::String(track) + ", path = " + path +
                   ", offset = " + juce::String(offsetSeconds));
     if (GetAudioTrackProcessor(track) == nullptr) return false;
-    undoManager.beginNewTransaction("Import Audio File");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Import Audio File"));
     Perform(new AddAudioEventAction(*this, track, path, offsetSeconds), "Failed to add event.");
     return true;
 }
@@ -151,7 +151,7 @@ juce::String JoinedIndices(const std::vector<int>& events) {
 bool AudioController::RemoveEvents(int track, const std::vector<int>& events) {
     AddBreadcrumb("RemoveEvents index = " + juce::String(track) + ", event_indices = " + JoinedIndices(events));
     if (GetAudioTrackProcessor(track) == nullptr || events.empty()) return false;
-    undoManager.beginNewTransaction("Delete Audio File");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Delete Audio File"));
     for (const int event : HighestFirst(events))
         Perform(new RemoveAudioEventAction(*this, track, event), "Failed to remove event.");
     return true;
@@ -163,7 +163,7 @@ bool AudioController::MoveEvents(int source, const std::vector<int>& events, int
                   ", delta = " + juce::String(deltaSeconds));
     if (GetAudioTrackProcessor(source) == nullptr || GetAudioTrackProcessor(target) == nullptr || events.empty())
         return false;
-    undoManager.beginNewTransaction("Move Audio File");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Move Audio File"));
     bool moved = false;
     for (const int event : HighestFirst(events)) {
         AudioEventInfo info;
@@ -182,7 +182,7 @@ bool AudioController::MoveEvents(int source, const std::vector<int>& events, int
 
 bool AudioController::MoveSelectedTracks(int index) {
     AddBreadcrumb("MoveSelectedTracks index = " + juce::String(index));
-    undoManager.beginNewTransaction("Move Track");
+    undoManager.beginNewTransaction(NEEDS_TRANS("Move Track"));
     Perform(new MoveSelectedTracksAction(*this, index), "Failed to move track.");
     sendChangeMessage();
     return true;

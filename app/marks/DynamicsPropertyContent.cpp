@@ -25,7 +25,8 @@ void DynamicsPropertyContent::DynamicsSlider::paint(juce::Graphics& g) {
 }
 
 DynamicsPropertyContent::DynamicsPropertyContent(IMusicalMark& marks_, const juce::ValueTree& mark_, int index_)
-    : MarkPropertyContent(marks_, mark_, index_, "Dynamics", "Failed to change dynamics mark.") {
+    : MarkPropertyContent(marks_, mark_, index_, NEEDS_TRANS("Dynamics"),
+                          NEEDS_TRANS("Failed to change dynamics mark.")) {
     if (index < 0) mark.setProperty(ScoreIds::Value, kNeutral, nullptr);
     slider.setSliderStyle(juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle(juce::Slider::TextBoxAbove, true, 60, 20);

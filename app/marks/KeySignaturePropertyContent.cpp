@@ -22,7 +22,8 @@ juce::String KeySignaturePropertyContent::MakeItemText(int itemId) {
 }
 
 KeySignaturePropertyContent::KeySignaturePropertyContent(IMusicalMark& marks_, const juce::ValueTree& mark_, int index_)
-    : MarkPropertyContent(marks_, mark_, index_, "Key signature", "Failed to change key mark.") {
+    : MarkPropertyContent(marks_, mark_, index_, NEEDS_TRANS("Key signature"),
+                          NEEDS_TRANS("Failed to change key mark.")) {
     if (index < 0) {
         mark.setProperty(ScoreIds::Mode, 0, nullptr);
         mark.setProperty(ScoreIds::Fifths, 0, nullptr);

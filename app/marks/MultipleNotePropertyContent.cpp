@@ -27,9 +27,10 @@ constexpr float kTextHeight = 15.0f;
 constexpr float kWritingSystemHeight = 13.0f;
 constexpr const char* kPhonemeCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890|,*~";
 constexpr const char* kInvalidExpressionTip =
-    "This singing expression is invalid for the currently selected voice library.";
+    NEEDS_TRANS("This singing expression is invalid for the currently selected voice library.");
 const std::array<const char*, MultipleNotePropertyContent::kNumAttributes> kAttributeNames{
-    "Accent", "Staccato", "Breath", "Slur start", "Slur end"};
+    NEEDS_TRANS("Accent"), NEEDS_TRANS("Staccato"), NEEDS_TRANS("Breath"), NEEDS_TRANS("Slur start"),
+    NEEDS_TRANS("Slur end")};
 
 juce::String LyricPartOf(const juce::ValueTree& note) {
     return SingerConstants::GetLyricPart(note[ScoreIds::Lyric].toString());
@@ -273,13 +274,14 @@ void MultipleNotePropertyContent::ApplySingingExpressions() {
 }
 
 void MultipleNotePropertyContent::SetTexts() {
-    const std::array<std::pair<juce::Label*, const char*>, 7> rows{{{&soundHeading, "Sound"},
-                                                                    {&pitchLabel, "Pitch"},
-                                                                    {&languageLabel, "Language"},
-                                                                    {&lyricLabel, "Lyric"},
-                                                                    {&phonemeLabel, "Phoneme"},
-                                                                    {&attributeHeading, "Attribute"},
-                                                                    {&expressionHeading, "Singing Expression"}}};
+    const std::array<std::pair<juce::Label*, const char*>, 7> rows{
+        {{&soundHeading, NEEDS_TRANS("Sound")},
+         {&pitchLabel, NEEDS_TRANS("Pitch")},
+         {&languageLabel, NEEDS_TRANS("Language")},
+         {&lyricLabel, NEEDS_TRANS("Lyric")},
+         {&phonemeLabel, NEEDS_TRANS("Phoneme")},
+         {&attributeHeading, NEEDS_TRANS("Attribute")},
+         {&expressionHeading, NEEDS_TRANS("Singing Expression")}}};
     for (const auto& [label, text] : rows) label->setText(TRANS(text), juce::dontSendNotification);
 
     std::uint64_t shownCode = 0;

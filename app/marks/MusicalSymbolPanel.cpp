@@ -32,10 +32,10 @@ struct LaneRow {
 };
 
 constexpr std::array<LaneRow, kNumLanes> kLaneRows{{
-    {"Tempo", "Tempo", "T"},
-    {"Beat", "Time signature", "B"},
-    {"Key", "Key signature", "K"},
-    {"Dynamics", "Dynamics", "D"},
+    {"Tempo", NEEDS_TRANS("Tempo"), "T"},
+    {"Beat", NEEDS_TRANS("Time signature"), "B"},
+    {"Key", NEEDS_TRANS("Key signature"), "K"},
+    {"Dynamics", NEEDS_TRANS("Dynamics"), "D"},
 }};
 
 const EventTrack& TrackOfLane(const Score& score, int lane) {

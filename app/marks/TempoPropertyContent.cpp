@@ -19,7 +19,7 @@ double TempoPropertyContent::TempoSlider::snapValue(double attemptedValue, DragM
 
 TempoPropertyContent::TempoPropertyContent(IMusicalMark& marks_, const juce::ValueTree& mark_, int index_,
                                            juce::Range<int> recommendedRange)
-    : MarkPropertyContent(marks_, mark_, index_, "Tempo", "Failed to change tempo mark."),
+    : MarkPropertyContent(marks_, mark_, index_, NEEDS_TRANS("Tempo"), NEEDS_TRANS("Failed to change tempo mark.")),
       slider(recommendedRange),
       gesture(slider, [this] { CommitTempo(); }) {
     if (index < 0) mark.setProperty(ScoreIds::Tempo, kNewMarkTempo, nullptr);

@@ -14,7 +14,8 @@ constexpr int kBoxHeight = 20;
 
 TimeSignaturePropertyContent::TimeSignaturePropertyContent(IMusicalMark& marks_, const juce::ValueTree& mark_,
                                                            int index_)
-    : MarkPropertyContent(marks_, mark_, index_, "Time signature", "Failed to change beat mark."),
+    : MarkPropertyContent(marks_, mark_, index_, NEEDS_TRANS("Time signature"),
+                          NEEDS_TRANS("Failed to change beat mark.")),
       gesture(beats, [this] { CommitBeats(); }) {
     if (index < 0) {
         mark.setProperty(ScoreIds::Beats, kNewMarkBeats, nullptr);

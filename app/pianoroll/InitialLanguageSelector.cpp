@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "Select lyric language";
+constexpr const char* kCaption = NEEDS_TRANS("Select lyric language");
 constexpr float kCaptionFontHeight = 14.0f;
 constexpr int kMarginX = 6;
 constexpr int kMarginY = 4;

@@ -22,7 +22,7 @@ constexpr int kTitleSpace = 40;
 constexpr int kUpdateHeight = 25;
 constexpr int kNarrowestUpdate = 80;
 
-constexpr const char* kTitle = "Batch lyric entry";
+constexpr const char* kTitle = NEEDS_TRANS("Batch lyric entry");
 
 bool IsEditorLanguageCode(std::int64_t code) {
     return code >= 1 && code <= SingerConstants::kNumVoiceLanguages;
@@ -109,8 +109,8 @@ void LyricEditorComponent::UpdateTexts() {
 }
 
 void LyricEditorComponent::UpdateStartText() {
-    const juce::String text = TRANS("Set lyrics to start from the " +
-                                    juce::String(fromSelected ? "selected" : "first") + " note.\n(Up to XXX notes)")
+    const juce::String text = (fromSelected ? TRANS("Set lyrics to start from the selected note.\n(Up to XXX notes)")
+                                            : TRANS("Set lyrics to start from the first note.\n(Up to XXX notes)"))
                                   .replace("XXX", juce::String(maximumCount));
     if (startText.getText() == text) return;
     startText.setText(text, juce::dontSendNotification);

@@ -136,7 +136,7 @@ std::vector<juce::ValueTree> NotesAt(const Context& context, const std::vector<i
     return notes;
 }
 
-constexpr const char* kArticulations[] = {"Accent", "Staccato", "Breath"};
+constexpr const char* kArticulations[] = {NEEDS_TRANS("Accent"), NEEDS_TRANS("Staccato"), NEEDS_TRANS("Breath")};
 const juce::Identifier& ArticulationFlag(int i) {
     static const juce::Identifier flags[] = {ScoreIds::Accent, ScoreIds::Staccato, ScoreIds::Breath};
     return flags[i];
@@ -204,11 +204,11 @@ void AddSingleNoteItems(juce::PopupMenu& menu, const Context& context, const Edi
     auto setLanguage = edits.setLanguageOnSelection;
 
     const bool slurStart = HasFlag(note, ScoreIds::SlurStart);
-    menu.addItem(TRANS(slurStart ? "Clear slur start" : "Set slur start"), true, slurStart, [toggleSlur, index] {
+    menu.addItem(slurStart ? TRANS("Clear slur start") : TRANS("Set slur start"), true, slurStart, [toggleSlur, index] {
         if (toggleSlur) toggleSlur(index, true);
     });
     const bool slurStop = HasFlag(note, ScoreIds::SlurStop);
-    menu.addItem(TRANS(slurStop ? "Clear slur end" : "Set slur end"), true, slurStop, [toggleSlur, index] {
+    menu.addItem(slurStop ? TRANS("Clear slur end") : TRANS("Set slur end"), true, slurStop, [toggleSlur, index] {
         if (toggleSlur) toggleSlur(index, false);
     });
     menu.addSeparator();

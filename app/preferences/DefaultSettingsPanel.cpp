@@ -18,16 +18,17 @@ void DefaultSettingsPanel::BuildProperties() {
     indexOfSource.clear();
     propertyOfIndex.clear();
     values.reserve(DefaultSettings::kCount);
-    AddSection("Panel", {{"Show Tempo", DefaultSettings::TempoPanel},
-                         {"Show Time Signature", DefaultSettings::BeatPanel},
-                         {"Show Key Signature", DefaultSettings::KeyPanel},
-                         {"Show Dynamics", DefaultSettings::DynamicsPanel}});
-    if (showAudioSection) AddSection("Audio", {{"Metronome", DefaultSettings::Metronome}});
-    AddSection("Note", {{"Parse as Romaji", DefaultSettings::UseRomaji},
-                        {"Auto Split English Lyrics", DefaultSettings::AutoSplitEnglishLyrics}});
+    AddSection(TRANS("Panel"), {{TRANS("Show Tempo"), DefaultSettings::TempoPanel},
+                                {TRANS("Show Time Signature"), DefaultSettings::BeatPanel},
+                                {TRANS("Show Key Signature"), DefaultSettings::KeyPanel},
+                                {TRANS("Show Dynamics"), DefaultSettings::DynamicsPanel}});
+    if (showAudioSection) AddSection(TRANS("Audio"), {{TRANS("Metronome"), DefaultSettings::Metronome}});
+    AddSection(TRANS("Note"), {{TRANS("Parse as Romaji"), DefaultSettings::UseRomaji},
+                               {TRANS("Auto Split English Lyrics"), DefaultSettings::AutoSplitEnglishLyrics}});
 }
 
-void DefaultSettingsPanel::AddSection(const juce::String& title, const std::vector<std::pair<const char*, int>>& entries) {
+void DefaultSettingsPanel::AddSection(const juce::String& title,
+                                      const std::vector<std::pair<juce::String, int>>& entries) {
     juce::Array<juce::PropertyComponent*> properties;
     for (const auto& [label, index] : entries) {
         values.emplace_back(DefaultSettings::GetInstance().GetBool(index));

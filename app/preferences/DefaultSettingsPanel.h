@@ -27,7 +27,7 @@ public:
 
 private:
     void valueChanged(juce::Value& value) override;
-    void AddSection(const juce::String& title, const std::vector<std::pair<const char*, int>>& entries);
+    void AddSection(const juce::String& title, const std::vector<std::pair<juce::String, int>>& entries);
 
     const bool showAudioSection;
     juce::PropertyPanel panel;

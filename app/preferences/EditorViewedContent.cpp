@@ -6,10 +6,11 @@
 
 namespace {
 
-constexpr const char* kNumeralItems[] = {"Hide", "Current value only", "Current value + Difference", "Only difference"};
-constexpr const char* kKeyToneItems[] = {"sine wave", "selected voice library"};
-constexpr const char* kScoreBackgroundItems[] = {"Rainbow", "Gray", "Simple"};
-constexpr const char* kAdjustBackgroundItems[] = {"Default", "Gray"};
+constexpr const char* kNumeralItems[] = {NEEDS_TRANS("Hide"), NEEDS_TRANS("Current value only"),
+                                         NEEDS_TRANS("Current value + Difference"), NEEDS_TRANS("Only difference")};
+constexpr const char* kKeyToneItems[] = {NEEDS_TRANS("sine wave"), NEEDS_TRANS("selected voice library")};
+constexpr const char* kScoreBackgroundItems[] = {NEEDS_TRANS("Rainbow"), NEEDS_TRANS("Gray"), NEEDS_TRANS("Simple")};
+constexpr const char* kAdjustBackgroundItems[] = {NEEDS_TRANS("Default"), NEEDS_TRANS("Gray")};
 
 template <size_t N>
 void FillItems(juce::ComboBox& box, const char* const (&items)[N], int selectedId) {
@@ -22,21 +23,21 @@ void FillItems(juce::ComboBox& box, const char* const (&items)[N], int selectedI
 
 EditorViewedContent::EditorViewedContent() {
     Config& config = Config::GetInstance();
-    AddRow(numeralDisplay, "Numeral display on Adjustment Screen");
+    AddRow(numeralDisplay, NEEDS_TRANS("Numeral display on Adjustment Screen"));
     // Middle C keeps its note names in every language.
     middleC.addItem("C5", kMiddleCBaseId - 1);
     middleC.addItem("C4", kMiddleCBaseId);
     middleC.addItem("C3", kMiddleCBaseId + 1);
     middleC.setSelectedId(config.GetDisplayMiddleC() + kMiddleCBaseId, juce::dontSendNotification);
-    AddRow(middleC, "Display Middle C As");
-    AddRow(keyTone, "Tone on Keyboard Presses");
-    AddToggle(playSound, "Play Sound When Editing Note", config.GetPlaySoundWhenEditingNote(),
+    AddRow(middleC, NEEDS_TRANS("Display Middle C As"));
+    AddRow(keyTone, NEEDS_TRANS("Tone on Keyboard Presses"));
+    AddToggle(playSound, NEEDS_TRANS("Play Sound When Editing Note"), config.GetPlaySoundWhenEditingNote(),
               [](bool on) { Config::GetInstance().SetPlaySoundWhenEditingNote(on); });
-    AddToggle(clickToEnter, "Click to Enter Note", config.GetInputNoteOnClick(),
+    AddToggle(clickToEnter, NEEDS_TRANS("Click to Enter Note"), config.GetInputNoteOnClick(),
               [](bool on) { Config::GetInstance().SetInputNoteOnClick(on); });
-    AddToggle(adjustBackground, "Adjust Background to Key Signature", config.GetAdjustBackground(),
+    AddToggle(adjustBackground, NEEDS_TRANS("Adjust Background to Key Signature"), config.GetAdjustBackground(),
               [](bool on) { Config::GetInstance().SetAdjustBackground(on); });
-    AddToggle(adjustLyrics, "Adjust Lyrics to Key Signature", config.GetAdjustLyrics(),
+    AddToggle(adjustLyrics, NEEDS_TRANS("Adjust Lyrics to Key Signature"), config.GetAdjustLyrics(),
               [](bool on) { Config::GetInstance().SetAdjustLyrics(on); });
     initialLyrics.setMultiLine(false);
     initialLyrics.setText(config.GetInitialLyric(), false);
@@ -44,13 +45,13 @@ EditorViewedContent::EditorViewedContent() {
         Config::GetInstance().SetInitialLyric(initialLyrics.getText());
         RepaintAllTopLevelWindows();
     };
-    AddRow(initialLyrics, "Initial Lyrics");
-    AddToggle(lineDisplay, "Line Display on Adjustment Screen", config.GetLineDisplayOnAdjustScreen(),
+    AddRow(initialLyrics, NEEDS_TRANS("Initial Lyrics"));
+    AddToggle(lineDisplay, NEEDS_TRANS("Line Display on Adjustment Screen"), config.GetLineDisplayOnAdjustScreen(),
               [](bool on) { Config::GetInstance().SetLineDisplayOnAdjustScreen(on); });
-    AddToggle(stateLine, "Timing Status Line", config.GetDisplayStateLine(),
+    AddToggle(stateLine, NEEDS_TRANS("Timing Status Line"), config.GetDisplayStateLine(),
               [](bool on) { Config::GetInstance().SetDisplayStateLine(on); });
-    AddRow(scoreBackground, "Score Edit Screen");
-    AddRow(adjustScreenBackground, "Adjust Screen");
+    AddRow(scoreBackground, NEEDS_TRANS("Score Edit Screen"));
+    AddRow(adjustScreenBackground, NEEDS_TRANS("Adjust Screen"));
     for (auto* heading : {&lineViewHeading, &backgroundHeading}) {
         heading->setFont(juce::Font(PreferenceRows::kHeadingFontHeight, juce::Font::bold));
         addAndMakeVisible(*heading);

@@ -9,9 +9,11 @@ namespace {
 constexpr int kUseSystemSettingsId = 1;
 constexpr int kFirstLanguageId = 2;
 constexpr float kNoteFontHeight = 13.0f;
-constexpr const char* kColorSliderKeys[] = {"Saturation", "Brightness", "Contrast"};
-constexpr const char* kMouseWheelKeys[] = {"Reverse horizontal scroll direction", "Reverse horizontal zoom direction",
-                                           "Reverse vertical zoom direction"};
+constexpr const char* kColorSliderKeys[] = {NEEDS_TRANS("Saturation"), NEEDS_TRANS("Brightness"),
+                                            NEEDS_TRANS("Contrast")};
+constexpr const char* kMouseWheelKeys[] = {NEEDS_TRANS("Reverse horizontal scroll direction"),
+                                           NEEDS_TRANS("Reverse horizontal zoom direction"),
+                                           NEEDS_TRANS("Reverse vertical zoom direction")};
 
 double StoredColorValue(int index) {
     Config& config = Config::GetInstance();
@@ -39,8 +41,8 @@ void FillTwoItems(juce::ComboBox& box, const char* first, const char* second, in
 
 GeneralContent::GeneralContent(juce::Component& mainWindow) : mainWindowContent(mainWindow) {
     Config& config = Config::GetInstance();
-    AddRow(displayLanguage, "Display Language");
-    AddRow(colorTheme, "Color Theme");
+    AddRow(displayLanguage, NEEDS_TRANS("Display Language"));
+    AddRow(colorTheme, NEEDS_TRANS("Color Theme"));
     displayLanguage.addListener(this);
     colorTheme.addListener(this);
 
@@ -60,7 +62,7 @@ GeneralContent::GeneralContent(juce::Component& mainWindow) : mainWindowContent(
 
     sendReport.setToggleState(config.GetSendReport(), juce::dontSendNotification);
     sendReport.onClick = [this] { Config::GetInstance().SetSendReport(sendReport.getToggleState()); };
-    AddRow(sendReport, "Send Crash Reports");
+    AddRow(sendReport, NEEDS_TRANS("Send Crash Reports"));
     rebootNote.setJustificationType(juce::Justification::topLeft);
     rebootNote.setFont(juce::Font(kNoteFontHeight));
     addAndMakeVisible(rebootNote);
@@ -73,7 +75,7 @@ GeneralContent::GeneralContent(juce::Component& mainWindow) : mainWindowContent(
 
     returnToStart.setToggleState(config.GetReturnToStartPosition(), juce::dontSendNotification);
     returnToStart.onClick = [this] { Config::GetInstance().SetReturnToStartPosition(returnToStart.getToggleState()); };
-    AddRow(returnToStart, "Return to Start Position when Stopped");
+    AddRow(returnToStart, NEEDS_TRANS("Return to Start Position when Stopped"));
 
     autoScroll.setToggleState(config.GetNeedAutoScroll(), juce::dontSendNotification);
     autoScroll.onClick = [this] {
@@ -81,10 +83,10 @@ GeneralContent::GeneralContent(juce::Component& mainWindow) : mainWindowContent(
         scrollMode.setEnabled(autoScroll.getToggleState());
         RefreshMainWindow();
     };
-    AddRow(autoScroll, "Auto Scroll");
+    AddRow(autoScroll, NEEDS_TRANS("Auto Scroll"));
     scrollMode.setEnabled(autoScroll.getToggleState());
     scrollMode.addListener(this);
-    AddRow(scrollMode, "Scroll Mode");
+    AddRow(scrollMode, NEEDS_TRANS("Scroll Mode"));
 
     bool wheel[3] = {};
     config.GetMouseWheelDirection(wheel[0], wheel[1], wheel[2]);
@@ -95,7 +97,7 @@ GeneralContent::GeneralContent(juce::Component& mainWindow) : mainWindowContent(
         AddRow(*mouseWheel[i], kMouseWheelKeys[i]);
     }
     zoomCenter.addListener(this);
-    AddRow(zoomCenter, "Horizontal Zoom Center");
+    AddRow(zoomCenter, NEEDS_TRANS("Horizontal Zoom Center"));
 
     UpdateTexts();
 }
@@ -133,9 +135,10 @@ void GeneralContent::UpdateTexts() {
     displayLanguage.setSelectedId(stored >= 0 ? kFirstLanguageId + stored : kUseSystemSettingsId,
                                   juce::dontSendNotification);
 
-    FillTwoItems(colorTheme, "Dark Mode", "Light Mode", config.GetColorMode());
-    FillTwoItems(scrollMode, "Page Scroll", "Stationary Cursor", config.GetAutoScrollMode());
-    FillTwoItems(zoomCenter, "Playback Position", "Mouse Cursor", config.GetHorizontalZoomCenter());
+    FillTwoItems(colorTheme, NEEDS_TRANS("Dark Mode"), NEEDS_TRANS("Light Mode"), config.GetColorMode());
+    FillTwoItems(scrollMode, NEEDS_TRANS("Page Scroll"), NEEDS_TRANS("Stationary Cursor"), config.GetAutoScrollMode());
+    FillTwoItems(zoomCenter, NEEDS_TRANS("Playback Position"), NEEDS_TRANS("Mouse Cursor"),
+                 config.GetHorizontalZoomCenter());
 }
 
 void GeneralContent::lookAndFeelChanged() {

@@ -48,12 +48,12 @@ LanguageSettingComponent::LanguageSettingComponent(NWSingerWrapper& track_, Cont
 }
 
 LanguageSettingComponent::Options LanguageSettingComponent::OptionsFor(int language, bool romajiMode) {
-    constexpr const char* englishText = "Auto Split English Lyrics";
+    constexpr const char* englishText = NEEDS_TRANS("Auto Split English Lyrics");
     switch (language) {
         case kJapanese: return {true, !romajiMode, englishText};
         case kEnglish:
         case kAustralianEnglish: return {false, true, englishText};
-        case kFrench: return {false, true, "Auto Split French Lyrics"};
+        case kFrench: return {false, true, NEEDS_TRANS("Auto Split French Lyrics")};
         default: return {false, false, nullptr};
     }
 }

@@ -30,21 +30,21 @@ PreferenceComponent::PreferenceComponent(juce::Component& mainWindowContent, juc
     general = new GeneralContent(mainWindowContent);
     generalView->setViewedComponent(general, true);
     generalView->setScrollBarsShown(true, false);
-    addTab("General", background, generalView.release(), true);
+    addTab(NEEDS_TRANS("General"), background, generalView.release(), true);
 
     auto editorView = std::make_unique<juce::Viewport>();
     editor = new EditorViewedContent();
     editorView->setViewedComponent(editor, true);
-    addTab("Editor", background, editorView.release(), true);
+    addTab(NEEDS_TRANS("Editor"), background, editorView.release(), true);
 
-    addTab("Audio", background, MakeAudioPage(), true);
+    addTab(NEEDS_TRANS("Audio"), background, MakeAudioPage(), true);
 
     shortcuts = new juce::KeyMappingEditorComponent(keyMappings, true);
-    addTab("Shortcuts", background, shortcuts, true);
+    addTab(NEEDS_TRANS("Shortcuts"), background, shortcuts, true);
 
     defaults = new DefaultSettingsPanel();
     defaults->onChange = [](const juce::String& text) { Config::GetInstance().SetDefaultSettings(text); };
-    addTab("Default", background, defaults, true);
+    addTab(NEEDS_TRANS("Default"), background, defaults, true);
     ColourPages();
     setSize(kWidth, kHeight);
 }
@@ -71,7 +71,7 @@ void PreferenceComponent::lookAndFeelChanged() {
     if (defaults == nullptr) return;
     const bool audioShown = getCurrentTabIndex() == Audio;
     removeTab(Audio);
-    addTab("Audio", findColour(LookAndFeel_NW::Background), MakeAudioPage(), true, Audio);
+    addTab(NEEDS_TRANS("Audio"), findColour(LookAndFeel_NW::Background), MakeAudioPage(), true, Audio);
     if (audioShown) setCurrentTabIndex(Audio);
     ColourPages();
     defaults->BuildProperties();

@@ -37,7 +37,7 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
     if (onBeginEdit) onBeginEdit();
 
     const BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 1, 1);
-    if (openTransaction) undoManager->beginNewTransaction("Load MIDI");
+    if (openTransaction) undoManager->beginNewTransaction(NEEDS_TRANS("Load MIDI"));
     undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
     if (onBeginScoreReplace) onBeginScoreReplace(this);
     score.noteTrack.Clear(undoManager);

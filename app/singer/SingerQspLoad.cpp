@@ -48,7 +48,7 @@ bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
     const double shift = GlobalOrDefault(data.GetPitchShift(), 0.0);
 
     BufferForQSPLoadAction::Ptr buffer = new BufferForQSPLoadAction(*this, globals, ratios, shift);
-    if (openTransaction) undoManager->beginNewTransaction("Load QSP File");
+    if (openTransaction) undoManager->beginNewTransaction(NEEDS_TRANS("Load QSP File"));
     if (!undoManager->perform(new ParameterChangeActionBeforeQSPLoad(buffer))) return false;
 
     const bool marksReplaced = !keepTempo || !keepMarks;

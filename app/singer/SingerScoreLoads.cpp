@@ -74,7 +74,7 @@ void Singer::EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marks
 bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks) {
     if (!CanLoad() || !LoadedScoreFits(data.GetScore(), keepTempo)) return false;
     const bool marksReplaced = !keepTempo || !keepMarks;
-    const auto buffer = BeginLoad("Load SVP File", marksReplaced);
+    const auto buffer = BeginLoad(NEEDS_TRANS("Load SVP File"), marksReplaced);
     WriteLoadedScore(data.GetScore(), keepTempo, keepMarks);
     ExtractSpecialSymbolsFromLyrics(undoManager);
     EndLoad(buffer, marksReplaced);
@@ -84,7 +84,7 @@ bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
 bool Singer::LoadUST(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool openTransaction) {
     if (!CanLoad() || !LoadedScoreFits(data.GetScore(), keepTempo)) return false;
     const bool marksReplaced = !keepTempo;
-    const auto buffer = BeginLoad(openTransaction ? "Load UST File" : "", marksReplaced);
+    const auto buffer = BeginLoad(openTransaction ? NEEDS_TRANS("Load UST File") : "", marksReplaced);
     WriteLoadedScore(data.GetScore(), keepTempo, false);
     ExtractSpecialSymbolsFromLyrics(undoManager);
     EndLoad(buffer, marksReplaced);
@@ -103,7 +103,7 @@ bool Singer::LoadMusicXML(const juce::String& pathOrUrl, bool keepTempo, bool ke
     if (!LoadedScoreFits(loaded, keepTempo)) return false;
 
     const bool marksReplaced = !keepTempo || !keepMarks;
-    const auto buffer = BeginLoad(openTransaction ? "Load MusicXML" : "", marksReplaced);
+    const auto buffer = BeginLoad(openTransaction ? NEEDS_TRANS("Load MusicXML") : "", marksReplaced);
     WriteLoadedScore(loaded, keepTempo, keepMarks);
     ExtractSpecialSymbolsFromLyrics(nullptr);
     NameNotesLoadedFromMusicXml(keyRelative, defaultLyric);

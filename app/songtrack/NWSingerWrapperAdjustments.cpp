@@ -32,7 +32,7 @@ bool NWSingerWrapper::ChangeFrameParameters(int kind, const std::vector<double>&
 bool NWSingerWrapper::ChangeVibrato(int kindA, const std::vector<double>& valuesA, int firstA, int kindB,
                                     const std::vector<double>& valuesB, int firstB) {
     const EditBracket edit(*this);
-    undoManager->beginNewTransaction("Change Vibrato");
+    undoManager->beginNewTransaction(NEEDS_TRANS("Change Vibrato"));
     FitCurveStore(kindA);
     FitCurveStore(kindB);
     const bool first = undoManager->perform(new FrameParameterChange(*this, kindA, valuesA, firstA));
@@ -43,7 +43,7 @@ bool NWSingerWrapper::ChangeVibrato(int kindA, const std::vector<double>& values
 bool NWSingerWrapper::ChangeDurationParameters(const std::vector<double>& values, int first) {
     const EditBracket edit(*this);
     analysedLengthKnown.store(false);
-    undoManager->beginNewTransaction("Change Timing");
+    undoManager->beginNewTransaction(NEEDS_TRANS("Change Timing"));
     return undoManager->perform(new DurationParameterChange(*this, values, first, true));
 }
 
@@ -68,7 +68,7 @@ void NWSingerWrapper::ChangeGlobalParameter(int kind, double value) {
 void NWSingerWrapper::ChangeGlobalInterpolationRatio(const std::vector<double>& ratios) {
     const EditBracket edit(*this);
     analysedLengthKnown.store(false);
-    undoManager->beginNewTransaction("Change Emotion Parameters");
+    undoManager->beginNewTransaction(NEEDS_TRANS("Change Emotion Parameters"));
     const auto buffer = BeginScoreChange();
     undoManager->perform(new GlobalInterpolationRatioChange(*this, ratios));
     EndScoreChange(buffer);
@@ -77,7 +77,7 @@ void NWSingerWrapper::ChangeGlobalInterpolationRatio(const std::vector<double>& 
 void NWSingerWrapper::ChangeTuningPitch(double shift) {
     const EditBracket edit(*this);
     analysedLengthKnown.store(false);
-    undoManager->beginNewTransaction("Change Tuning Pitch");
+    undoManager->beginNewTransaction(NEEDS_TRANS("Change Tuning Pitch"));
     const auto buffer = BeginScoreChange();
     undoManager->perform(new VocoderLogF0ShiftChange(*this, shift));
     EndScoreChange(buffer);

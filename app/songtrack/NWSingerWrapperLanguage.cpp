@@ -40,7 +40,7 @@ bool NWSingerWrapper::ChangeAlphabetAnalysisSettings(bool mode) {
     if (mode == romajiMode) return true;
     const EditBracket edit(*this);
     analysedLengthKnown.store(false);
-    undoManager->beginNewTransaction("Change Alphabet Analysis Settings");
+    undoManager->beginNewTransaction(NEEDS_TRANS("Change Alphabet Analysis Settings"));
     BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 0);
     undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
 
@@ -73,7 +73,7 @@ bool NWSingerWrapper::ReassignNoteLanguage() {
     if (voiceCode == 0) return false;
     const EditBracket edit(*this);
     analysedLengthKnown.store(false);
-    undoManager->beginNewTransaction("Reassign Note Language");
+    undoManager->beginNewTransaction(NEEDS_TRANS("Reassign Note Language"));
     BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 0);
     undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
     juce::ValueTree notes = score.noteTrack.tree;

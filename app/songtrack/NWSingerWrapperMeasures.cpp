@@ -107,7 +107,7 @@ bool NWSingerWrapper::InsertMeasure(int clock, unsigned count) {
         return false;
 
     CurveSnapshot curves = TakeCurveSnapshot(*this);
-    undoManager->beginNewTransaction(count > 1 ? "Insert Measures" : "Insert Measure");
+    undoManager->beginNewTransaction(count > 1 ? NEEDS_TRANS("Insert Measures") : NEEDS_TRANS("Insert Measure"));
     BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 1);
     undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
     if (onBeginScoreReplace) onBeginScoreReplace(this);
@@ -148,7 +148,7 @@ bool NWSingerWrapper::DeleteMeasure(int clock, unsigned count) {
     const juce::ValueTree keptDynamics = MarkToKeep(score.dynamicsTrack, end, start);
 
     CurveSnapshot curves = TakeCurveSnapshot(*this);
-    undoManager->beginNewTransaction(count > 1 ? "Delete Measures" : "Delete Measure");
+    undoManager->beginNewTransaction(count > 1 ? NEEDS_TRANS("Delete Measures") : NEEDS_TRANS("Delete Measure"));
     BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 1);
     undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
     if (onBeginScoreReplace) onBeginScoreReplace(this);

@@ -43,7 +43,8 @@ bool NWSingerWrapper::ChangeNotes(const std::vector<int>& indices, const std::ve
     for (size_t k = 0; k < indices.size(); ++k)
         if (indices[k] < 0 || indices[k] >= track.GetNumEvents() || !track.IsValidEvent(notes[k])) return false;
 
-    return RunScoreEdit(*this, "Change Note", [&] { return track.ReplaceMany(indices, notes, undoManager); });
+    return RunScoreEdit(*this, NEEDS_TRANS("Change Note"),
+                        [&] { return track.ReplaceMany(indices, notes, undoManager); });
 }
 
 bool NWSingerWrapper::AddNotes(const std::vector<juce::ValueTree>& notes) {
@@ -57,7 +58,7 @@ bool NWSingerWrapper::AddNotes(const std::vector<juce::ValueTree>& notes) {
     }
     if (notes.empty()) return true;
 
-    return RunScoreEdit(*this, "Add Note", [&] {
+    return RunScoreEdit(*this, NEEDS_TRANS("Add Note"), [&] {
         bool added = true;
         for (const auto& note : notes) added = score.noteTrack.Add(note, undoManager) && added;
         return added;
@@ -65,7 +66,7 @@ bool NWSingerWrapper::AddNotes(const std::vector<juce::ValueTree>& notes) {
 }
 
 bool NWSingerWrapper::DeleteNotes(const std::vector<int>& indices) {
-    return RunScoreEdit(*this, "Delete Note", [&] {
+    return RunScoreEdit(*this, NEEDS_TRANS("Delete Note"), [&] {
         for (int index : DistinctDescending(indices)) score.noteTrack.Remove(index, undoManager);
         return true;
     });
@@ -77,7 +78,7 @@ bool NWSingerWrapper::QuantizeNotes(const std::vector<int>& indices, int gridTic
     std::vector<int> ascending = DistinctDescending(indices);
     std::reverse(ascending.begin(), ascending.end());
 
-    return RunScoreEdit(*this, "Quantize Notes", [&] {
+    return RunScoreEdit(*this, NEEDS_TRANS("Quantize Notes"), [&] {
         NoteTrack& track = score.noteTrack;
         std::vector<int> positions;
         std::vector<juce::ValueTree> snapped;
@@ -106,7 +107,7 @@ bool NWSingerWrapper::QuantizeNotes(const std::vector<int>& indices, int gridTic
 
 bool NWSingerWrapper::JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined) {
     if (indices.empty()) return false;
-    return RunScoreEdit(*this, "Join Note", [&] {
+    return RunScoreEdit(*this, NEEDS_TRANS("Join Note"), [&] {
         for (int index : DistinctDescending(indices)) score.noteTrack.Remove(index, undoManager);
         score.noteTrack.Add(joined, undoManager);
         return true;
@@ -115,7 +116,7 @@ bool NWSingerWrapper::JoinNotes(const std::vector<int>& indices, const juce::Val
 
 bool NWSingerWrapper::SplitNote(int index, const std::vector<juce::ValueTree>& pieces) {
     if (pieces.empty()) return false;
-    return RunScoreEdit(*this, "Split Note", [&] {
+    return RunScoreEdit(*this, NEEDS_TRANS("Split Note"), [&] {
         score.noteTrack.Remove(index, undoManager);
         for (const auto& piece : pieces) score.noteTrack.Add(piece, undoManager);
         return true;

@@ -67,7 +67,7 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
     for (const auto& [property, kind] : GlobalParameterIndices)
         globals[static_cast<size_t>(kind)] = static_cast<double>(savedGlobals.getProperty(property, 0.0));
     BufferForProjectLoadAction::Ptr buffer = new BufferForProjectLoadAction(*this, globals, GetTuningPitch());
-    if (newTransaction) undoManager->beginNewTransaction("Load Project");
+    if (newTransaction) undoManager->beginNewTransaction(NEEDS_TRANS("Load Project"));
     undoManager->perform(new ParameterChangeActionBeforeProjectLoad(*this, buffer));
 
     const bool replacing = !(keepMarks && transferTimings);

@@ -76,7 +76,7 @@ bool NWSingerWrapper::LoadVoice(juce::ValueTree newVoiceInformation) {
 
     if (voiceInformation.isValid()) {
         if (analyzer == nullptr) return false;
-        undoManager->beginNewTransaction("Load Voice");
+        undoManager->beginNewTransaction(NEEDS_TRANS("Load Voice"));
         juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer =
             new BufferForParameterSaveAction(*this, 0, 0);
         bool result = undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));

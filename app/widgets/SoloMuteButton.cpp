@@ -27,7 +27,7 @@ void SoloMuteButton::UpdateImages() {
     const std::unique_ptr<juce::Drawable> normalOn =
         WidgetIcons::Parse(solo ? WidgetIcons::kSoloOn : WidgetIcons::kMuteOn);
     setImages(normal.get(), nullptr, nullptr, nullptr, normalOn.get());
-    setTooltip(juce::translate(solo ? "Solo" : "Mute"));
+    setTooltip(solo ? TRANS("Solo") : TRANS("Mute"));
 }
 
 juce::Rectangle<float> SoloMuteButton::getImageBounds() const {

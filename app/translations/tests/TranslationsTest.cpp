@@ -36,10 +36,11 @@ std::vector<std::string> ReadSourceTexts() {
     return texts;
 }
 
-// The literals handed to TRANS or juce::translate, adjacent literals joined as
-// the compiler joins them.
+// The literals handed to TRANS or juce::translate, and those marked NEEDS_TRANS where a
+// table holds them for a later TRANS of a variable, adjacent literals joined as the
+// compiler joins them.
 void CollectTranslatedLiterals(const std::string& code, std::set<std::string>& found) {
-    for (const std::string token : {"TRANS", "translate"}) {
+    for (const std::string token : {"TRANS", "translate", "NEEDS_TRANS"}) {
         for (size_t at = code.find(token); at != std::string::npos; at = code.find(token, at + 1)) {
             const bool startsWord =
                 at == 0 || !(std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_');
@@ -150,9 +151,9 @@ TEST(Translations, LiteralScannerJoinsAdjacentLiteralsAndSkipsOtherNames) {
     std::set<std::string> found;
     CollectTranslatedLiterals(
         "x = TRANS(\"One \"\n    \"two\\n\"); juce::translate (\"Three\"); "
-        "MyTRANS(\"no\"); translateAll(\"no\"); TRANS(name);",
+        "MyTRANS(\"no\"); translateAll(\"no\"); TRANS(name); rows[] = {NEEDS_TRANS(\"Four\")};",
         found);
-    EXPECT_EQ(found, (std::set<std::string>{"One two\n", "Three"}));
+    EXPECT_EQ(found, (std::set<std::string>{"One two\n", "Three", "Four"}));
 }
 
 }  // namespace
