@@ -4,6 +4,7 @@
 #include "app/host/HostCommandIDs.h"
 #include "app/host/KeyMapFile.h"
 #include "app/host/tests/HostWindowFixture.h"
+#include "app/host/tests/KeyMappingEditorDriving.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
 #include "app/widgets/tests/VirtualDisplay.h"
@@ -217,9 +218,7 @@ struct DemoWindow : FirstStart, HostWindow {
     bool Enabled(juce::CommandID id) { return (Info(id).flags & juce::ApplicationCommandInfo::isDisabled) == 0; }
 };
 
-// Removes a key the way a user does on the key-mapping editor, in a window of its own:
-// the category opened, a click on the key's button, "Remove this key-mapping" chosen
-// from its menu with the keyboard.
+// Removes a key on the key-mapping editor in a window of its own.
 bool RemoveKeyOnTheEditor(HostWindow& host, const juce::String& category, juce::CommandID command,
                           const juce::String& key) {
     juce::DocumentWindow window("Key mappings", juce::Colours::darkgrey, 0);
@@ -228,40 +227,7 @@ bool RemoveKeyOnTheEditor(HostWindow& host, const juce::String& category, juce::
     window.setContentNonOwned(&editor, true);
     window.setVisible(true);
     Pump(50);
-    juce::TreeView* tree = nullptr;
-    for (auto* child : editor.getChildren())
-        if (auto* view = dynamic_cast<juce::TreeView*>(child)) tree = view;
-    if (tree == nullptr || tree->getRootItem() == nullptr) return false;
-    for (int i = 0; i < tree->getRootItem()->getNumSubItems(); ++i)
-        if (tree->getRootItem()->getSubItem(i)->getUniqueName() == category) tree->getRootItem()->getSubItem(i)->setOpen(true);
-    Pump(50);
-    std::function<juce::Button*(juce::Component&)> find = [&](juce::Component& parent) -> juce::Button* {
-        for (auto* child : parent.getChildren()) {
-            if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getName() == key)
-                return button;
-            if (auto* found = find(*child)) return found;
-        }
-        return nullptr;
-    };
-    juce::Button* button = find(editor);
-    if (button == nullptr) return false;
-    auto& desktop = juce::Desktop::getInstance();
-    const auto topmost = [&desktop] { return desktop.getComponent(desktop.getNumComponents() - 1); };
-    // Without a window manager a late focus change of the display can close a menu, so
-    // the menu is tried again until the key is gone.
-    const auto removed = [&] {
-        return !host.commands.getKeyMappings()->getKeyPressesAssignedToCommand(command).contains(
-            juce::KeyPress::createFromDescription(key));
-    };
-    for (int attempt = 0; attempt < 5 && !removed(); ++attempt) {
-        button->triggerClick();
-        if (!PumpUntil([&] { return topmost() != &window; }, 2000)) continue;
-        juce::Component* menu = topmost();
-        for (const int code : {juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey})
-            if (menu->getPeer() != nullptr) menu->getPeer()->handleKeyPress(juce::KeyPress(code));
-        Pump(50);
-    }
-    return removed();
+    return HostTesting::RemoveKeyOnTheEditor(editor, category, command, key);
 }
 
 juce::ApplicationCommandTarget::InvocationInfo Invocation(juce::CommandID id) {

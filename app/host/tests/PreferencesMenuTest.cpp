@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/common/Config.h"
+#include "app/host/HostCommandIDs.h"
+#include "app/host/MainWindow.h"
 #include "app/host/tests/HostWindowFixture.h"
+#include "app/host/tests/KeyMappingEditorDriving.h"
 #include "app/preferences/PreferenceComponent.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -20,6 +23,33 @@ bool ChoosePreferences(HostWindow& host, const juce::String& itemText) {
     }
     return false;
 }
+
+// Mouse events handed to a window of the program as the display hands them over.
+struct WindowMouse {
+    explicit WindowMouse(juce::Component& topLevel) : window(topLevel) {}
+    void Down(juce::Component& target, juce::Point<int> at) { Send(target, at, juce::ModifierKeys::leftButtonModifier); }
+    void Drag(juce::Component& target, juce::Point<int> at) { Send(target, at, juce::ModifierKeys::leftButtonModifier); }
+    void Up(juce::Component& target, juce::Point<int> at) { Send(target, at, 0); }
+    void Click(juce::Component& target, juce::Point<int> at) {
+        Send(target, at, 0);
+        Down(target, at);
+        Up(target, at);
+    }
+
+private:
+    void Send(juce::Component& target, juce::Point<int> at, int buttons) {
+        const juce::ModifierKeys mods(buttons);
+        juce::ModifierKeys::currentModifiers = mods;
+        time += 20;
+        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                                           window.getLocalPoint(&target, at).toFloat(), mods,
+                                           juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    juce::Component& window;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
 
 }  // namespace
 
@@ -88,4 +118,100 @@ TEST(PreferencesMenu, LightModeAndColourSlidersReachTheMainWindowAtOnce) {
     general.GetColorThemeBox().setSelectedId(1, juce::sendNotificationSync);
     Pump(50);
     EXPECT_TRUE(host.Main().GetLookAndFeel().IsDarkMode());
+}
+
+TEST(PreferencesMenu, AKeyRemovedOnTheShortcutsPageStaysRemovedAfterARestart) {
+    const juce::File keyMap = MainWindow::KeyMapLocation();
+    keyMap.deleteFile();
+    {
+        HostWindow host;
+        host.Main().GetMainMenu().ShowPreferences();
+        Pump(100);
+        PreferenceComponent* preferences = host.Main().GetMainMenu().GetPreferences();
+        ASSERT_NE(preferences, nullptr);
+        juce::TabBarButton* tab = preferences->getTabbedButtonBar().getTabButton(3);
+        ASSERT_NE(tab, nullptr);
+        tab->triggerClick();
+        Pump(50);
+        auto* editor = dynamic_cast<juce::KeyMappingEditorComponent*>(preferences->getCurrentContentComponent());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isShowing());
+        EXPECT_EQ(&editor->getMappings(), host.commands.getKeyMappings());
+        ASSERT_TRUE(RemoveKeyOnTheEditor(*editor, "Transport", HostCommandIDs::Stop, "numpad 0"));
+        if (auto* dialog = host.Main().GetMainMenu().GetActiveDialog())
+            SaveScreenshot(dialog->createComponentSnapshot(dialog->getLocalBounds(), true, 1.0f),
+                           "host_preferences_shortcuts");
+        ASSERT_TRUE(keyMap.existsAsFile());
+    }
+    {
+        HostWindow restarted;
+        const auto keys = restarted.commands.getKeyMappings()->getKeyPressesAssignedToCommand(HostCommandIDs::Stop);
+        ASSERT_EQ(keys.size(), 1);
+        EXPECT_EQ(keys[0].getKeyCode(), juce::KeyPress::stopKey);
+        // Every other command keeps its keys.
+        EXPECT_EQ(restarted.commands.getKeyMappings()->getKeyPressesAssignedToCommand(HostCommandIDs::Play).size(), 2);
+    }
+    keyMap.deleteFile();
+}
+
+TEST(PreferencesMenu, ScreenshotsInTwoLanguagesAndBothColourModes) {
+    Config& config = Config::GetInstance();
+    for (const char* language : {"ja_JP", "fr_FR"}) {
+        for (const int colourMode : {0, 1}) {
+            config.SetDisplayLanguage(language);
+            config.SetColorMode(colourMode);
+            HostWindow host;
+            host.Main().GetMainMenu().ShowPreferences();
+            Pump(100);
+            juce::DialogWindow* dialog = host.Main().GetMainMenu().GetActiveDialog();
+            PreferenceComponent* preferences = host.Main().GetMainMenu().GetPreferences();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_NE(preferences, nullptr);
+            EXPECT_NE(dialog->getName(), "Preferences") << language;
+            const juce::String name =
+                juce::String("host_preferences_") + language + (colourMode == 0 ? "_dark" : "_light");
+            for (const int page : {0, 1, 3, 4}) {
+                preferences->getTabbedButtonBar().getTabButton(page)->triggerClick();
+                Pump(50);
+                EXPECT_TRUE(SaveScreenshot(dialog->createComponentSnapshot(dialog->getLocalBounds(), true, 1.0f),
+                                           name + "_" + juce::String(page)));
+            }
+        }
+    }
+    config.SetDisplayLanguage("en_US");
+    config.SetColorMode(0);
+}
+
+TEST(PreferencesMenu, DraggingTheBrightnessSliderTintsTheMainWindowAsItMovesAndADoubleClickResetsIt) {
+    Config::GetInstance().SetBrightness(0.0);
+    HostWindow host;
+    host.Main().GetMainMenu().ShowPreferences();
+    Pump(100);
+    juce::DialogWindow* dialog = host.Main().GetMainMenu().GetActiveDialog();
+    ASSERT_NE(dialog, nullptr);
+    juce::Slider& slider = host.Main().GetMainMenu().GetPreferences()->GetGeneralContent().GetColorSlider(1);
+    ASSERT_TRUE(slider.isShowing());
+    EXPECT_EQ(host.window->getComponentEffect(), nullptr);
+
+    WindowMouse mouse(*dialog);
+    const int y = slider.getHeight() / 2;
+    mouse.Down(slider, {slider.getWidth() / 2, y});
+    double last = Config::GetInstance().GetBrightness();
+    int tintedSteps = 0;
+    for (int dx = 10; dx <= 50; dx += 10) {
+        mouse.Drag(slider, {slider.getWidth() / 2 + dx, y});
+        const double now = Config::GetInstance().GetBrightness();
+        if (now > last && host.window->getComponentEffect() != nullptr) ++tintedSteps;
+        last = now;
+    }
+    mouse.Up(slider, {slider.getWidth() / 2 + 50, y});
+    EXPECT_EQ(tintedSteps, 5);
+    EXPECT_EQ(last, slider.getValue());
+
+    mouse.Click(slider, {20, y});
+    mouse.Click(slider, {20, y});
+    Pump(50);
+    EXPECT_EQ(slider.getValue(), 0.0);
+    EXPECT_EQ(Config::GetInstance().GetBrightness(), 0.0);
+    EXPECT_EQ(host.window->getComponentEffect(), nullptr);
 }
