@@ -5,14 +5,15 @@
 #include <memory>
 
 #include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
 // The host's main window as the program builds it, over an install folder laid out as
-// the program's (demo files, the interface font, ONNX Runtime, the Japanese tables the
-// test support puts there), with the audio device left closed: tests drive the graph by hand.
+// the program's (demo files, the interface font, ONNX Runtime, the lyric data the program
+// ships), with the audio device left closed: tests drive the graph by hand.
 namespace HostTesting {
 
 inline void Pump(int milliseconds = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
@@ -52,14 +53,17 @@ inline void PrepareInstallFolder() {
     juce::File(CANTELO_DEMO_FOLDER).copyDirectoryTo(demo);
     const juce::File font = juce::File(CANTELO_DEMO_FOLDER).getSiblingFile("font");
     if (font.isDirectory()) font.copyDirectoryTo(install.getChildFile("font"));
+    juce::File(CANTELO_DEMO_FOLDER).getSiblingFile("dic").copyDirectoryTo(install.getChildFile("dic"));
     juce::File(CANTELO_ONNXRUNTIME_DIR)
         .getChildFile("libonnxruntime.so.1.18.0")
         .copyFileTo(install.getChildFile("libonnxruntime.so.1.18.0"));
 }
 
-// As if the program had never run: no settings and no voices.
+// As if the program had never run: no settings (the editor defaults back at their
+// built-in values too) and no voices.
 inline void FreshHome() {
     Config::GetInstance().GetSettingsFile().deleteFile();
+    DefaultSettings::GetInstance() = DefaultSettings();
     SongTrackTesting::VoicesFolder().deleteRecursively();
     Config::GetInstance().GetHostDataDirectory().getChildFile(MainComponent::kDeviceSettingsFileName).deleteFile();
 }

@@ -176,21 +176,17 @@ bool HasProgressBar(juce::Component& window) {
 
 bool FreezeButtonOn(TrackViewWindow& host) { return host.Header(0).GetFreezeButton()->getToggleState(); }
 
-// The demo song on the demo voice in the default project's song track; the tiny voice's
-// lyric tables read the demo's kana with romaji reading on.
+// The demo song on the demo voice in the default project's song track.
 TEST(TrackViewFreeze, FreezeCancelAndUnlockTheDemoSong) {
     HostTesting::PrepareInstallFolder();
     Config& config = Config::GetInstance();
     ASSERT_TRUE(DemoContent::InstallVoice(DemoContent::Folder(), config.GetVoicesDirectory()));
-    const juce::String keptDefaults = config.GetDefaultSettings();
-    config.SetDefaultSettings("useRomaji=1");
     TrackViewWindow host;
     SingerProcessor* song = host.Controller().GetSingerProcessor(0);
     ASSERT_NE(song, nullptr);
     song->LoadStateInformation(true);
     ASSERT_TRUE(PumpUntil([&] { return !song->GetSinger()->IsVoiceCheckRunning(); }));
     ASSERT_TRUE(DemoContent::LoadSong(*song, DemoContent::Folder()));
-    config.SetDefaultSettings(keptDefaults);
     TrackViewWindow::Settle(200);
     ITrackControl& tracks = host.Controller();
     ASSERT_NE(host.Header(0).GetFreezeButton(), nullptr);

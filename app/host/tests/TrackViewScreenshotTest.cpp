@@ -38,8 +38,6 @@ TEST(TrackViewScreenshot, SixteenTracksInBothColourModes) {
     HostTesting::PrepareInstallFolder();
     Config& config = Config::GetInstance();
     ASSERT_TRUE(DemoContent::InstallVoice(DemoContent::Folder(), config.GetVoicesDirectory()));
-    const juce::String keptDefaults = config.GetDefaultSettings();
-    config.SetDefaultSettings("useRomaji=1");
     TrackViewWindow host(600);
     host.window->setSize(TrackViewWindow::kWidth, 1150);
     TrackViewWindow::Settle();
@@ -49,7 +47,6 @@ TEST(TrackViewScreenshot, SixteenTracksInBothColourModes) {
     song->LoadStateInformation(true);
     ASSERT_TRUE(PumpUntil([&] { return !song->GetSinger()->IsVoiceCheckRunning(); }));
     ASSERT_TRUE(DemoContent::LoadSong(*song, DemoContent::Folder()));
-    config.SetDefaultSettings(keptDefaults);
     ASSERT_TRUE(controller.DeleteTrack(1));  // the default audio track
     controller.SetSelected(0, true);
     for (int i = 1; i < 8; ++i) ASSERT_TRUE(controller.CopySelectedTracks());
