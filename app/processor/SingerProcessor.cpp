@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
 #include "app/singer/LabFile.h"
 
 namespace {
@@ -13,8 +14,10 @@ const juce::Identifier kStateInformation{"StateInformation"};
 const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
 constexpr double kLowestRate = 240.0;
 constexpr double kHighestRate = 192000.0;
-// A new track starts in romaji mode until the preferences hand over their default.
-constexpr int kDefaultRomajiMode = 1;
+// A new track reads lyrics as romaji when the defaults of the preferences say so.
+int DefaultRomajiMode() {
+    return DefaultSettings::GetInstance().GetBool(DefaultSettings::UseRomaji) ? 1 : 0;
+}
 
 juce::ValueTree StateCopy(const juce::ValueTree& state) {
     return state.isValid() ? state.createCopy() : juce::ValueTree(kStateInformation);
@@ -29,7 +32,7 @@ SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoMana
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       voiceCatalogue(catalogue),
       stateTree(StateCopy(state)) {
-    singer = std::make_unique<Singer>(kDefaultRomajiMode, &undoManager, &tempoTrack, &timeSignatureTrack, &keyTrack);
+    singer = std::make_unique<Singer>(DefaultRomajiMode(), &undoManager, &tempoTrack, &timeSignatureTrack, &keyTrack);
     Initialize();
     InstallOwnerCallbacks(std::move(beginScoreReplace), std::move(endScoreReplace));
 }

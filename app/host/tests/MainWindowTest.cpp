@@ -50,6 +50,9 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
         ASSERT_NE(track, nullptr);
         Singer& song = *track->GetSinger();
         EXPECT_EQ(song.GetVoiceInformation()["CharacterName"].toString(), "Tiny");
+        // A fresh home's defaults read Latin letters as English words, which the demo
+        // voice reads with the English lyric data installed beside the program.
+        EXPECT_FALSE(song.GetRomajiMode());
         const NoteTrack& notes = song.GetScore().noteTrack;
         ASSERT_EQ(notes.tree.getNumChildren(), 45);
         EXPECT_EQ(notes.GetEvent(0)[ScoreIds::Lyric].toString(), juce::String::fromUTF8("さ"));

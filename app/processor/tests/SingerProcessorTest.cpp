@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/processor/SingerProcessor.h"
@@ -445,4 +446,23 @@ TEST(SingerProcessor, AVoiceTheCatalogueLacksKeepsItsStoredDigestsAndLibrary) {
     restored.LoadStateInformation(true);
     EXPECT_EQ(VoiceOf(restored), "KeepA 1.0.0");
     expectKept(restored.GetStateTree().getChildWithName("VoiceInformation"), "restored state");
+}
+
+TEST(SingerProcessor, ANewTrackTakesItsRomajiModeFromTheDefaults) {
+    const juce::String kept = DefaultSettings::GetInstance().ToString();
+    for (const char* stored : {"", "useRomaji=1", "useRomaji=true", "useRomaji=0"}) {
+        SCOPED_TRACE(stored);
+        DefaultSettings::GetInstance() = DefaultSettings();
+        DefaultSettings::GetInstance().FromString(stored);
+        juce::UndoManager undoManager;
+        TempoTrack tempo;
+        TimeSignatureTrack signatures;
+        KeyTrack keys;
+        SingerProcessor processor(TestCatalogue(), undoManager, tempo, signatures, keys, juce::ValueTree(), nullptr,
+                                  nullptr);
+        const bool expected = juce::String(stored).endsWith("1") || juce::String(stored).endsWith("true");
+        EXPECT_EQ(processor.GetSinger()->GetRomajiMode(), expected);
+    }
+    DefaultSettings::GetInstance() = DefaultSettings();
+    DefaultSettings::GetInstance().FromString(kept);
 }
