@@ -6,6 +6,8 @@
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
 #include "app/common/StartUpSettings.h"
+#include "app/editor/SingerEditor.h"
+#include "app/editor/SingerPluginContent.h"
 #include "app/host/DemoContent.h"
 #include "app/host/ProjectPrompts.h"
 #include "app/processor/SingerProcessor.h"
@@ -41,6 +43,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
 
     DefaultSettings::GetInstance().FromString(config.GetDefaultSettings());
     audioController = std::make_unique<AudioController>(crashReporter, catalogue, *this);
+    audioController->SetSongEditorFactory(SingerEditor::MakeFactory(commandManager, *audioController));
     audioController->SetMetronome(DefaultSettings::GetInstance().GetBool(DefaultSettings::Metronome), false);
     project = std::make_unique<HostProject>(*audioController, MakeProjectPrompts(*this));
     project->GetRecentFiles().restoreFromString(config.GetRecentFiles());
@@ -93,8 +96,9 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     layout.setItemLayout(2, kEditorMinimum, kEditorMaximum, kEditorPreferred);
     const juce::Component::SafePointer<MainComponent> self(this);
     audioController->onRemovingTrackNode = [self](juce::AudioProcessorGraph::Node* node) {
-        if (self != nullptr && self->editorPanel != nullptr && self->editorPanel->GetNode() == node)
-            self->editorPanel->SetNode(nullptr);
+        if (self == nullptr || self->editorPanel == nullptr || self->editorPanel->GetNode() != node) return;
+        self->StoreEditorState();
+        self->editorPanel->SetNode(nullptr);
     };
     statusBar = std::make_unique<StatusBar>();
     addAndMakeVisible(*statusBar);
@@ -248,9 +252,33 @@ void MainComponent::ClearStatusMessage(int value) {
     if (statusBar != nullptr) statusBar->ClearMessageOf(value);
 }
 
+// The view of the editor shown goes to the next one shown, so that moving between song
+// tracks keeps the edit mode, the panels and the visible range.
 void MainComponent::ShowEditorOfSelectedTrack() {
     if (audioController == nullptr || editorPanel == nullptr) return;
-    editorPanel->SetNode(audioController->GetSelectedSongTrackNode().get());
+    StoreEditorState();
+    bool changed = false;
+    editorPanel->SetNode(audioController->GetSelectedSongTrackNode().get(), changed);
+    if (SingerEditor* editor = GetSongEditor(); changed && editor != nullptr)
+        editor->RestoreGUIStatus(lastEditorState);
+}
+
+void MainComponent::StoreEditorState() {
+    if (SingerEditor* editor = GetSongEditor()) editor->StoreGUIStatus(lastEditorState);
+}
+
+SingerEditor* MainComponent::GetSongEditor() const {
+    return editorPanel != nullptr ? dynamic_cast<SingerEditor*>(editorPanel->GetEditor()) : nullptr;
+}
+
+bool MainComponent::IsCurrentEditMode(int mode) const {
+    SingerEditor* editor = GetSongEditor();
+    return editor != nullptr && editor->GetContent().GetControlPanelStatus().GetEditMode() == mode;
+}
+
+bool MainComponent::IsCurrentEditTool(int tool) const {
+    SingerEditor* editor = GetSongEditor();
+    return editor != nullptr && editor->GetContent().GetControlPanelStatus().editTool == tool;
 }
 
 // A changed graph or undo history may have changed the set of tracks, so the track view

@@ -22,6 +22,8 @@
 #include "app/trackview/TrackPanel.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+class SingerEditor;
+
 // The content of the host's main window and the owner of everything the program runs
 // on: the audio device, the audio engine with its processor graph, the voice catalogue,
 // the look-and-feel, the transport bar, the track view with the editor area below it
@@ -77,10 +79,14 @@ public:
     SentryWrapper* GetCrashReporter() { return crashReporter.get(); }
     // Carries out a host command the main window received; true for every command.
     bool PerformCommand(const juce::ApplicationCommandTarget::InvocationInfo& info);
-    // The open song editor's edit mode and tool; no song editor is shown in this window
-    // yet, so neither is ever current.
-    bool IsCurrentEditMode(int) const { return false; }
-    bool IsCurrentEditTool(int) const { return false; }
+    // Whether the song editor shown below the track view has this edit mode or tool as
+    // its current one; false while none is shown.
+    bool IsCurrentEditMode(int mode) const;
+    bool IsCurrentEditTool(int tool) const;
+    // The song editor shown below the track view, or null.
+    SingerEditor* GetSongEditor() const;
+    // The view the last song editor shown left behind, which the next one takes over.
+    const juce::ValueTree& GetLastEditorState() const { return lastEditorState; }
     ControlPanel* GetControlPanel() { return controlPanel.get(); }
     TrackPanel* GetTrackPanel() { return trackPanel.get(); }
     // The bar between the track view and the editor area.
@@ -119,6 +125,7 @@ private:
     void UseInterfaceFont();
     void OpenAudioDevice();
     void ShowEditorOfSelectedTrack();
+    void StoreEditorState();
     void StartDemoSong();
     void ShowLoadMessages();
     // Waits for the demo track's voice, then loads the demo song.
@@ -144,6 +151,7 @@ private:
     juce::StretchableLayoutResizerBar resizerBar{&layout, 1, false};
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<StatusBar> statusBar;
+    juce::ValueTree lastEditorState{"LastEditorState"};
     int demoWaitTicks = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)

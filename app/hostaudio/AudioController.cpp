@@ -7,6 +7,8 @@
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/processor/SingerProcessor.h"
 
+static_assert(std::is_same_v<AudioController::SongEditorFactory, SingerProcessor::EditorFactory>);
+
 namespace {
 
 constexpr int kUndoUnits = 0x80000;
@@ -174,10 +176,19 @@ std::unique_ptr<juce::AudioProcessor> AudioController::CreatePluginInstance(Trac
     if (type != SongTrack) return nullptr;
     auto begin = [this](NWSingerWrapper* origin) { BeginSharedMarkChange(origin); };
     auto end = [this](NWSingerWrapper* origin) { EndSharedMarkChange(origin); };
-    if (singer != nullptr)
-        return std::make_unique<SingerProcessor>(voiceCatalogue, singer.release(), state, begin, end);
-    return std::make_unique<SingerProcessor>(voiceCatalogue, undoManager, tempoTrack, timeSignatureTrack, keyTrack,
-                                             state, begin, end);
+    auto processor =
+        singer != nullptr
+            ? std::make_unique<SingerProcessor>(voiceCatalogue, singer.release(), state, begin, end)
+            : std::make_unique<SingerProcessor>(voiceCatalogue, undoManager, tempoTrack, timeSignatureTrack, keyTrack,
+                                                state, begin, end);
+    if (songEditorFactory) processor->SetEditorFactory(songEditorFactory);
+    return processor;
+}
+
+void AudioController::SetSongEditorFactory(SongEditorFactory factory) {
+    songEditorFactory = std::move(factory);
+    for (int i = 0; i < GetTrackCount(); ++i)
+        if (auto* processor = GetSingerProcessor(i)) processor->SetEditorFactory(songEditorFactory);
 }
 
 std::unique_ptr<juce::AudioProcessor> AudioController::CreatePostProcessor(const TrackInfo& info) {

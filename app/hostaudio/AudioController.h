@@ -81,8 +81,14 @@ public:
     bool ConnectTrackToOutput(int index, bool exclusive);
     void SetMetronomeBypassed(bool bypassed);
 
+    // What makes a song track's editor; the same type as SingerProcessor::EditorFactory.
+    using SongEditorFactory = std::function<juce::AudioProcessorEditor*(SingerProcessor&)>;
+    // Handed to every song track from now on, and to those that exist already.
+    void SetSongEditorFactory(SongEditorFactory factory);
+
     // A new song track (adopting the given Singer when there is one, else with its own
-    // over the host's marks and undo manager) or null for kinds that have no processor here.
+    // over the host's marks and undo manager, and given the song editor's factory when
+    // one is set) or null for kinds that have no processor here.
     std::unique_ptr<juce::AudioProcessor> CreatePluginInstance(TrackType type, std::unique_ptr<Singer>& singer,
                                                                juce::ValueTree& state);
     // A new volume-and-pan node carrying the record's values.
@@ -328,6 +334,7 @@ private:
     std::unique_ptr<SentryWrapper>& reporter;
     const VoiceCatalogue& voiceCatalogue;
     juce::Component& owner;
+    SongEditorFactory songEditorFactory;
 
     HostAudioPlayHead playHead;
     double startPosition = 0.0;

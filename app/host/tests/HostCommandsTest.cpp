@@ -183,7 +183,7 @@ struct DemoWindow : FirstStart, HostWindow {
         return PumpUntil([&] { return !Main().IsDemoSongPending(); }) && TakeDisplayFocus(*window);
     }
 
-    NoteLabelSequence& NoteArea() { return Main().GetEditorPanel()->GetPianoRoll()->GetNoteArea(); }
+    NoteLabelSequence& NoteArea() { return *SongEditorNotes(); }
     const NoteTrack& Notes() { return Controller().GetSingerProcessor(0)->GetSinger()->GetScore().noteTrack; }
 
     // A key through the window's peer, as the display delivers it, to the note area.
@@ -296,8 +296,24 @@ TEST(HostCommands, StatesFollowTheHistoryTheTransportAndTheFocus) {
     host.NoteArea().grabKeyboardFocus();
     EXPECT_TRUE(host.Enabled(Song::MoveEditingNoteToNext));
     EXPECT_TRUE(host.Enabled(Song::MoveEditingNoteToPrevious));
+
+    // The edit-mode and tool ticks follow the song editor shown, and none is ticked without one.
+    const auto ticked = [&host](juce::CommandID id) {
+        return (host.Info(id).flags & juce::ApplicationCommandInfo::isTicked) != 0;
+    };
+    ASSERT_NE(host.Main().GetSongEditor(), nullptr);
+    host.commands.invokeDirectly(Song::EditPitch, false);
+    host.commands.invokeDirectly(Song::LineTool, false);
+    ASSERT_EQ(host.Main().GetSongEditor()->GetContent().GetControlPanelStatus().GetEditMode(),
+              ControlPanelStatus::Pitch);
+    for (juce::CommandID id = Song::EditScore; id <= Song::EditHuskiness; ++id)
+        EXPECT_EQ(ticked(id), id == Song::EditPitch) << id;
+    for (juce::CommandID id = Song::SelectionTool; id <= Song::SplitAndJoinTool; ++id)
+        EXPECT_EQ(ticked(id), id == Song::LineTool) << id;
+    host.Controller().SetSelected(0, false);
+    ASSERT_TRUE(PumpUntil([&host] { return host.Main().GetSongEditor() == nullptr; }, 2000));
     for (juce::CommandID id = Song::EditScore; id <= Song::SplitAndJoinTool; ++id)
-        EXPECT_EQ(host.Info(id).flags & juce::ApplicationCommandInfo::isTicked, 0) << "no song editor shown: " << id;
+        EXPECT_FALSE(ticked(id)) << "no song editor shown: " << id;
 }
 
 TEST(HostCommands, KeysPlayStopAndUndoAndRedoANoteMove) {

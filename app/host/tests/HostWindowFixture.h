@@ -6,6 +6,10 @@
 
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
+#include "app/editor/MainPanel.h"
+#include "app/editor/SingerEditor.h"
+#include "app/editor/SingerPluginContent.h"
+#include "app/pianoroll/NoteLabelSequence.h"
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -85,6 +89,11 @@ struct HostWindow {
     }
 
     MainComponent& Main() { return *window->GetMainComponent(); }
+    // The note area of the song editor below the track view; null while none is shown.
+    NoteLabelSequence* SongEditorNotes() {
+        SingerEditor* editor = Main().GetSongEditor();
+        return editor != nullptr ? &editor->GetContent().GetMainPanel().GetNoteArea() : nullptr;
+    }
     AudioController& Controller() { return Main().GetAudioController(); }
     ControlPanel& Transport() { return *Main().GetControlPanel(); }
 

@@ -57,7 +57,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
         ASSERT_EQ(notes.tree.getNumChildren(), 45);
         EXPECT_EQ(notes.GetEvent(0)[ScoreIds::Lyric].toString(), juce::String::fromUTF8("さ"));
         EXPECT_FALSE(host.Controller().GetUndoManager().canUndo());
-        ASSERT_NE(main.GetEditorPanel()->GetPianoRoll(), nullptr);
+        ASSERT_NE(host.SongEditorNotes(), nullptr);
         EXPECT_EQ(main.GetEditorPanel()->GetNode(), host.Controller().GetTrackNode(0).get());
         Pump(100);
         SaveScreenshot(host.Snapshot(), "host_first_start_dark");
@@ -128,7 +128,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
     ASSERT_EQ(host.Controller().GetTrackCount(), 2);
     EXPECT_EQ(host.Controller().GetSingerProcessor(0)->GetSinger()->GetScore().noteTrack.tree.getNumChildren(), 0);
     EXPECT_FALSE(host.Main().IsDemoSongPending());
-    EXPECT_EQ(host.Main().GetEditorPanel()->GetPianoRoll(), nullptr);
+    EXPECT_EQ(host.Main().GetEditorPanel()->GetEditor(), nullptr);
     Pump(100);
     SaveScreenshot(host.Snapshot(), "host_later_start_light");
     Config::GetInstance().SetColorMode(0);

@@ -295,7 +295,8 @@ TEST(TrackViewEdits, DeleteRemovesSelectedEventsOnlyOutsideTheEditor) {
     host.Click(*lane->GetEvent(0));
     ASSERT_TRUE(lane->HasSelectedEvents());
 
-    // A focused editor takes the key.
+    // A focused editor takes the key. (Selecting an event selects its audio track, which
+    // has no editor, so a stand-in holds the focus in the editor area.)
     juce::Component editor;
     editor.setWantsKeyboardFocus(true);
     host.Main().GetEditorPanel()->addAndMakeVisible(editor);
@@ -312,6 +313,22 @@ TEST(TrackViewEdits, DeleteRemovesSelectedEventsOnlyOutsideTheEditor) {
     EXPECT_EQ(host.Controller().GetEventCount(1), 0);
     EXPECT_EQ(UndoSteps(host), 1);
     tone.deleteFile();
+
+    // In the song editor of a selected song track Delete removes its selected note.
+    Singer& singer = *host.Controller().GetSingerProcessor(0)->GetSinger();
+    NoteTrack& song = singer.GetScore().noteTrack;
+    if (song.GetNumEvents() == 0)  // a first start's track already sings the demo song
+        ASSERT_TRUE(song.Add(SongTrackTesting::JapaneseNote(0, 960, SongTrackTesting::kSa), nullptr));
+    const int notesBefore = song.GetNumEvents();
+    host.Controller().SetSelected(0, true);
+    ASSERT_TRUE(PumpUntil([&host] { return host.SongEditorNotes() != nullptr; }, 2000));
+    NoteLabelSequence& notes = *host.SongEditorNotes();
+    notes.SetNoteSelected(0, true);
+    notes.grabKeyboardFocus();
+    ASSERT_TRUE(host.Main().IsEditorActive());
+    PressKey(host, juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(song.GetNumEvents(), notesBefore - 1);
+    EXPECT_EQ(UndoSteps(host), 2);
 }
 
 }  // namespace

@@ -67,6 +67,37 @@ TEST(TrackEdits, UndoingAnAddedTrackAndRedoingItBringsBackTheSameSingerAsItWasAt
     EXPECT_NEAR(post->GetPanParameter()->convertFrom0to1(post->GetPanParameter()->getValue()), 0.5f, 1e-4f);
 }
 
+TEST(TrackEdits, EverySongTrackGetsTheSongEditorFactoryAsItIsMadeOrAgain) {
+    EditedHost host(1);
+    ASSERT_TRUE(host.Controller().AddTrack(2, -1, {}));
+    EXPECT_FALSE(host.Controller().GetSingerProcessor(0)->hasEditor()) << "no factory yet";
+    std::vector<SingerProcessor*> asked;
+    host.Controller().SetSongEditorFactory([&asked](SingerProcessor& processor) -> juce::AudioProcessorEditor* {
+        asked.push_back(&processor);
+        return new juce::GenericAudioProcessorEditor(processor);
+    });
+    EXPECT_TRUE(host.Controller().GetSingerProcessor(0)->hasEditor()) << "a track made before the factory";
+    EXPECT_FALSE(host.Controller().GetTrackNode(1)->getProcessor()->hasEditor()) << "audio tracks have none";
+
+    // A new track, a duplicate and a deleted track brought back by undo: each a new processor.
+    ASSERT_TRUE(host.Controller().AddTrack(0, -1, {}));
+    host.Controller().SetSelected(2, true);
+    ASSERT_TRUE(host.Controller().CopySelectedTracks());
+    ASSERT_TRUE(host.Controller().DeleteTrack(0));
+    ASSERT_TRUE(host.Undo().undo());
+    ASSERT_EQ(host.Controller().GetTrackCount(), 4);
+    for (const int song : {0, 2, 3}) {
+        SingerProcessor* processor = host.Controller().GetSingerProcessor(song);
+        ASSERT_NE(processor, nullptr) << song;
+        ASSERT_TRUE(processor->hasEditor()) << song;
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+        EXPECT_NE(editor, nullptr) << song;
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), processor) << song;
+    }
+    EXPECT_EQ(asked.size(), 3u);
+}
+
 TEST(TrackEdits, AddingRefusesKindOneAndNamesSongTracksInOrder) {
     EditedHost host(0);
     EXPECT_FALSE(host.Controller().AddTrack(1, -1, {}));
