@@ -36,6 +36,8 @@ TEST(SongEditorMessages, APreparingNoticeIsClearedButAFailureAfterItStays) {
         window.statusBar.ClearMessageOf(1);
         window.statusBar.SetMessage(StatusBar::None, {}, 0);
         for (const auto id : c.sent) window.Processor().SendCommand(id);
+        // The ring is drained by a timer, which a loaded machine may run late.
+        window.PumpUntil([&] { return window.statusBar.GetKind() == c.kind && window.statusBar.GetText() == c.text; });
         window.Pump(20);
         EXPECT_EQ(window.statusBar.GetKind(), c.kind) << c.what;
         EXPECT_EQ(window.statusBar.GetText(), c.text) << c.what;
