@@ -417,9 +417,15 @@ TEST_F(WebServiceWindowTest, TheHeadersVoiceBoxChoosesDownloadsAndDeletesVoices)
                 if (item->GetSpeaker().speakerName == "Carl") carl = item.get();
     ASSERT_NE(carl, nullptr);
     ClickInOwnWindow(*carl, juce::Point<float>(30.0f, 20.0f));
-    EXPECT_EQ(StatusText(), "Could not load 'Carl'. Please select another voice.");
+    // The song editor of the selected track may already have followed the header's notice
+    // with its own about the track left without a voice.
+    EXPECT_TRUE(StatusText() == "Could not load 'Carl'. Please select another voice." ||
+                StatusText() == "No voice is loaded. Please select a voice.")
+        << StatusText();
     EXPECT_FALSE(controller.GetVoiceInformation(0).isValid());
     box->CloseVoiceList();
+    // The audio track selected, no song editor adds its own notices to the header's below.
+    controller.SetSelected(1, true);
     Pump(60);
 
     const auto speaker = [&](const char* name) { return *SpeakerNamed(catalogue, name); };
