@@ -4,6 +4,7 @@
 
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioFileProcessor.h"
+#include "app/hostaudio/MobileAudioFlac.h"
 #include "app/hostaudio/MobileProjectFile.h"
 #include "app/hostaudio/TrackActions.h"
 #include "app/processor/SingerProcessor.h"
@@ -109,17 +110,18 @@ juce::Result AudioController::ImportMobileProjectData(const juce::ValueTree& tre
         const double offset = tempoTrack.ClockToSeconds(static_cast<int>(audio[MobileProject::kOffset]));
         const juce::File folder =
             baseFolder.getChildFile(juce::File::createLegalFileName(trackName + "_Audio"));
-        const juce::File target = folder.getChildFile(juce::Uuid().toString() + ".flac");
+        MobileProject::ImportedAudioFile written(folder);
+        const juce::File& target = written.GetTarget();
         juce::MemoryBlock flac;
         if (!MobileProject::DecodeAudioText(audioText->toString(), flac))
             return fail("The audio of the mobile project is damaged.");
-        if (!folder.isDirectory() && folder.createDirectory().failed())
-            return fail("Could not create " + folder.getFullPathName() + ".");
+        if (written.PrepareFolder().failed()) return fail("Could not create " + folder.getFullPathName() + ".");
         if (!WriteFlacFile(target, flac)) return fail("Could not write " + target.getFullPathName() + ".");
         if (!undoManager.perform(new AddAudioEventAction(*this, audioIndex, target.getFullPathName(), offset)))
             return fail("Failed to add event.");
         if (!undoManager.perform(new PostActionOfAddTrack(*this, audioIndex)))
             return fail("Failed post action of add audio track.");
+        written.Keep();
     }
     if (substituted && onVoicesSubstituted) onVoicesSubstituted("\"" + trackName + "\"");
     sendChangeMessage();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/hostaudio/AudioFileProcessor.h"
+#include "app/hostaudio/MobileAudioFlac.h"
 #include "app/hostaudio/MobileProjectFile.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
@@ -53,7 +54,74 @@ juce::ValueTree MobileTreeWithAudio(const juce::var& audioData) {
     return root;
 }
 
+// A real mono FLAC stream of a tenth of a second whose header then claims an hour.
+juce::MemoryBlock FlacClaimingAnHour(juce::MemoryBlock& real) {
+    juce::AudioBuffer<float> samples(1, 4410);
+    for (int i = 0; i < samples.getNumSamples(); ++i) samples.setSample(0, i, MobileSample(0, i));
+    juce::FlacAudioFormat flac;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        flac.createWriterFor(new juce::MemoryOutputStream(real, false), kMobileRate, 1, 16, {}, 0));
+    EXPECT_NE(writer, nullptr);
+    if (writer != nullptr) writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
+    writer.reset();
+    juce::MemoryBlock crafted(real);
+    // The stream's sample count is the low 36 bits of the eight bytes at offset 18.
+    auto* bytes = static_cast<juce::uint8*>(crafted.getData());
+    const juce::uint64 hour = static_cast<juce::uint64>(kMobileRate) * 3600;
+    for (int i = 0; i < 5; ++i) {
+        const int shift = 8 * (4 - i);
+        const juce::uint8 keep = i == 0 ? static_cast<juce::uint8>(bytes[21] & 0xf0) : 0;
+        bytes[21 + i] = static_cast<juce::uint8>(keep | ((hour >> shift) & (i == 0 ? 0x0f : 0xff)));
+    }
+    return crafted;
+}
+
 }  // namespace
+
+TEST(MobileProject, AFlacHeaderClaimingMoreSamplesThanItsBytesCanHoldIsRefused) {
+    juce::MemoryBlock real;
+    const juce::MemoryBlock crafted = FlacClaimingAnHour(real);
+    const auto reader = MobileProject::OpenFlacStream(real);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->lengthInSamples, 4410);
+    juce::FlacAudioFormat flac;
+    std::unique_ptr<juce::AudioFormatReader> raw(
+        flac.createReaderFor(new juce::MemoryInputStream(crafted, false), true));
+    ASSERT_NE(raw, nullptr);
+    ASSERT_EQ(raw->lengthInSamples, static_cast<juce::int64>(kMobileRate) * 3600);
+    EXPECT_EQ(MobileProject::OpenFlacStream(crafted), nullptr);
+}
+
+TEST(MobileProject, AnImportedAudioFileGoesAgainUnlessKept) {
+    const juce::File folder = MobileFolder().getChildFile("written_Audio");
+    folder.deleteRecursively();
+    {
+        MobileProject::ImportedAudioFile written(folder);
+        ASSERT_TRUE(written.PrepareFolder().wasOk());
+        ASSERT_TRUE(written.GetTarget().replaceWithText("x"));
+    }
+    EXPECT_FALSE(folder.exists());
+
+    juce::File kept;
+    {
+        MobileProject::ImportedAudioFile written(folder);
+        ASSERT_TRUE(written.PrepareFolder().wasOk());
+        ASSERT_TRUE(written.GetTarget().replaceWithText("x"));
+        kept = written.GetTarget();
+        written.Keep();
+    }
+    EXPECT_TRUE(kept.existsAsFile());
+    {
+        // The folder was there before: it stays, and so does what it held.
+        MobileProject::ImportedAudioFile written(folder);
+        ASSERT_TRUE(written.PrepareFolder().wasOk());
+        ASSERT_TRUE(written.GetTarget().replaceWithText("x"));
+        EXPECT_NE(written.GetTarget(), kept);
+    }
+    EXPECT_TRUE(kept.existsAsFile());
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 1);
+    folder.deleteRecursively();
+}
 
 TEST(MobileProject, ASongAndAnAudioEventGoOutAndComeBackWithTheirNotesSamplesAndTimes) {
     HostEngine engine;
@@ -127,6 +195,8 @@ TEST(MobileProject, DamagedProjectsAddNothingAndSayWhy) {
     juce::ValueTree good;
     controller.ExportMobileProjectData(0, -1, 0, good);
     const juce::MemoryBlock notFlac{"not a flac stream", 17};
+    juce::MemoryBlock realFlac;
+    const juce::MemoryBlock flacClaimingAnHour = FlacClaimingAnHour(realFlac);
 
     juce::ValueTree anotherRoot("StateInformation");
     juce::ValueTree stringSinger = good.createCopy();
@@ -151,6 +221,7 @@ TEST(MobileProject, DamagedProjectsAddNothingAndSayWhy) {
         {"a count beyond the limit", withAudio("9999999999999.AAAA")},
         {"no count", withAudio(".AAAA")},
         {"base-64 that is no FLAC", withAudio(notFlac.toBase64Encoding())},
+        {"a FLAC header claiming more than its bytes hold", withAudio(flacClaimingAnHour.toBase64Encoding())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +232,7 @@ TEST(MobileProject, DamagedProjectsAddNothingAndSayWhy) {
         EXPECT_TRUE(result.getErrorMessage().isNotEmpty());
         EXPECT_EQ(controller.GetTrackCount(), 1);
         EXPECT_TRUE(controller.GetUndoManager().getUndoDescriptions().isEmpty());
+        EXPECT_FALSE(MobileFolder().getChildFile("damaged").getChildFile("damaged_Audio").exists());
     }
 
     // Without audio the song alone comes in.
