@@ -151,17 +151,28 @@ void ExportLaunchers::OnTrackDataExportResult(int result, TrackDataFormat format
 void ExportLaunchers::ExportMIDI() {
     const juce::File start(DefaultExportFolder());
     const juce::File chosen = chooseSaveFile ? chooseSaveFile(TRANS("Export MIDI File"), start, "*.midi;*.mid") : juce::File();
-    if (chosen == juce::File()) return;
-    const juce::File target = MidiTargetFor(chosen);
-    Config::GetInstance().SetDefaultChooserDir(target.getParentDirectory().getFullPathName());
-    if (controller != nullptr) Report(WriteMidiExport(*controller, target));
+    WriteChosenFile(chosen, MidiTargetFor(chosen), WriteMidiExport);
 }
 
 void ExportLaunchers::ExportQSP() {
     const juce::File start(DefaultExportFolder());
     const juce::File chosen = chooseSaveFile ? chooseSaveFile(TRANS("Export QSP File"), start, "*.qsp") : juce::File();
+    WriteChosenFile(chosen, QspTargetFor(chosen), WriteQspExport);
+}
+
+void ExportLaunchers::WriteChosenFile(const juce::File& chosen, const juce::File& target,
+                                      bool (*write)(AudioController&, const juce::File&)) {
     if (chosen == juce::File()) return;
-    const juce::File target = QspTargetFor(chosen);
     Config::GetInstance().SetDefaultChooserDir(target.getParentDirectory().getFullPathName());
-    if (controller != nullptr) Report(WriteQspExport(*controller, target));
+    std::weak_ptr<bool> living = alive;
+    const auto writeTarget = [this, living, target, write](int answer) {
+        if (answer == 0 || living.expired() || controller == nullptr) return;
+        Report(write(*controller, target));
+    };
+    // The save dialog asked about the chosen name only: an added extension may name another file.
+    if (target != chosen && target.existsAsFile()) {
+        AskToReplace(target, owner.getTopLevelComponent(), writeTarget);
+        return;
+    }
+    writeTarget(1);
 }

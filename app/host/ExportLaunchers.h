@@ -54,6 +54,10 @@ private:
     // The song tracks' indices in project order.
     std::vector<int> SongTracks();
     void Report(bool written);
+    // Writes the target for the file chosen in the save dialog (none when it was
+    // cancelled), asking first when the target is another file that exists already.
+    void WriteChosenFile(const juce::File& chosen, const juce::File& target,
+                         bool (*write)(AudioController&, const juce::File&));
 
     MainComponent& owner;
     std::unique_ptr<AudioController>& controller;

@@ -88,18 +88,21 @@ void ExportPathRow::resized() {
     pathLabel.setBounds(area);
 }
 
-void ExitExportDialog(juce::Component& content, int result, const ExportPathRow& path) {
+void AskToReplace(const juce::File& target, juce::Component* parent, std::function<void(int)> answered) {
+    juce::AlertWindow::showOkCancelBox(
+        juce::MessageBoxIconType::WarningIcon, TRANS("Confirm Save As"),
+        target.getFileName() + " " + TRANS("already exists.\nDo you want to replace it?"), TRANS("OK"),
+        TRANS("Cancel"), parent, juce::ModalCallbackFunction::create(std::move(answered)));
+}
+
+void ExitExportDialog(juce::Component& content, int result, const ExportPathRow& path, const juce::File& target) {
     juce::Component::SafePointer<juce::Component> safe(&content);
     const auto close = [safe](int answer) {
         if (safe == nullptr) return;
         if (auto* window = safe->findParentComponentOfClass<juce::DialogWindow>()) window->exitModalState(answer);
     };
-    const juce::File target = path.GetTarget();
     if (result != 0 && path.IsPathUntouched() && target.existsAsFile()) {
-        juce::AlertWindow::showOkCancelBox(
-            juce::MessageBoxIconType::WarningIcon, TRANS("Confirm Save As"),
-            target.getFileName() + " " + TRANS("already exists.\nDo you want to replace it?"), TRANS("OK"),
-            TRANS("Cancel"), &content, juce::ModalCallbackFunction::create(close));
+        AskToReplace(target, &content, close);
         return;
     }
     close(result);

@@ -56,10 +56,14 @@ juce::File DefaultExportFolder();
 // A heading of an export dialog: a plain 15-point label without border.
 void SetUpExportHeading(juce::Component& parent, juce::Label& heading, const juce::String& text);
 
+// Asks "Confirm Save As" whether to replace the existing file, in a box over the parent;
+// the answer (1 for OK, 0 for Cancel) goes to the callback.
+void AskToReplace(const juce::File& target, juce::Component* parent, std::function<void(int)> answered);
+
 // Ends the dialog window holding the content with the result. OK (a result other than 0)
-// on a path the user did not pick with the browse button and that names an existing file
-// first asks "Confirm Save As", whose answer then ends the dialog.
-void ExitExportDialog(juce::Component& content, int result, const ExportPathRow& path);
+// when the path was not picked with the browse button and the file the export will
+// write (target) exists first asks "Confirm Save As", whose answer then ends the dialog.
+void ExitExportDialog(juce::Component& content, int result, const ExportPathRow& path, const juce::File& target);
 
 // The measures the export dialogs share.
 namespace ExportDialogLayout {

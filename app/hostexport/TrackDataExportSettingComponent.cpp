@@ -69,7 +69,7 @@ int TrackDataExportSettingComponent::GetSelectedTrackIndex() const {
     return 0;
 }
 
-void TrackDataExportSettingComponent::Exit(int result) { ExitExportDialog(*this, result, pathRow); }
+void TrackDataExportSettingComponent::Exit(int result) { ExitExportDialog(*this, result, pathRow, GetTarget()); }
 
 void TrackDataExportSettingComponent::resized() {
     const int contentWidth = getWidth() - 2 * kMargin;

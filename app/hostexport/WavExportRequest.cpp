@@ -7,7 +7,7 @@
 #include "app/processor/SingerProcessor.h"
 
 juce::File WavTargetFor(const juce::File& chosen) {
-    if (chosen.getFileExtension() == ".wav") return chosen;
+    if (chosen.getFileExtension().equalsIgnoreCase(".wav")) return chosen;
     return chosen.getSiblingFile(chosen.getFileName() + ".wav");
 }
 

@@ -10,8 +10,8 @@
 // What the WAV export dialogs' results turn into: the target files and the render
 // with the graph switched offline and back.
 
-// The mixdown's target: ".wav" appended unless the name ends in exactly ".wav"
-// (take becomes take.wav, take.mp3 becomes take.mp3.wav, take.WAV becomes take.WAV.wav).
+// The mixdown's target: ".wav" appended unless the name ends in ".wav" in any case
+// (take becomes take.wav, take.mp3 becomes take.mp3.wav, take.WAV stays take.WAV).
 juce::File WavTargetFor(const juce::File& chosen);
 
 // One job per ticked track in ascending index, each writing "<index>_<track name>.wav"

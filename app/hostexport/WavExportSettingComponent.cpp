@@ -40,7 +40,7 @@ juce::File WavExportSettingComponent::GetTarget() const {
     return path == juce::File() ? path : WavTargetFor(path);
 }
 
-void WavExportSettingComponent::Exit(int result) { ExitExportDialog(*this, result, pathRow); }
+void WavExportSettingComponent::Exit(int result) { ExitExportDialog(*this, result, pathRow, GetTarget()); }
 
 void WavExportSettingComponent::resized() {
     const int right = getWidth() - 2 * kMargin;

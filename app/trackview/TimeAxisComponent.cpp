@@ -220,14 +220,14 @@ void TimeAxisComponent::CommitPreview() {
 void TimeAxisComponent::ShowGridMenu() {
     if (gridMode == nullptr) return;
     juce::PopupMenu menu;
-    menu.addItem(TRANS("Seconds"), true, *gridMode == GridMode::Seconds, [this] {
-        *gridMode = GridMode::Seconds;
-        if (auto* parent = getParentComponent()) parent->repaint();
-    });
-    menu.addItem(TRANS("Bars"), true, *gridMode == GridMode::Bars, [this] {
-        *gridMode = GridMode::Bars;
-        if (auto* parent = getParentComponent()) parent->repaint();
-    });
+    juce::Component::SafePointer<TimeAxisComponent> self(this);
+    const auto choose = [self](int mode) {
+        if (self == nullptr) return;
+        *self->gridMode = mode;
+        if (auto* parent = self->getParentComponent()) parent->repaint();
+    };
+    menu.addItem(TRANS("Seconds"), true, *gridMode == GridMode::Seconds, [choose] { choose(GridMode::Seconds); });
+    menu.addItem(TRANS("Bars"), true, *gridMode == GridMode::Bars, [choose] { choose(GridMode::Bars); });
     const juce::Point<int> mouse = juce::Desktop::getMousePosition();
     menu.showMenuAsync(juce::PopupMenu::Options()
                            .withTargetScreenArea({mouse.x, mouse.y, 1, 1})

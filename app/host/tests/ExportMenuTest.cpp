@@ -5,6 +5,7 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
+#include "app/host/ExportLaunchers.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/host/tests/ReadOnlyFolder.h"
 #include "app/host/tests/SungPitch.h"
@@ -376,6 +377,46 @@ TEST(ExportMenu, ScoresGoOutAndComeBackAsTheSameNotes) {
     const juce::String remembered = Config::GetInstance().GetDefaultChooserDir();
     host.Main().GetExports().ExportMIDI();
     EXPECT_EQ(Config::GetInstance().GetDefaultChooserDir(), remembered);
+}
+
+// A name chosen without the extension: the save dialog asked about that name, not about
+// the file written, so an existing file of the full name is asked about before it goes.
+TEST(ExportMenu, MidiAndQspAskBeforeReplacingTheFileTheExtensionNames) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    HostWindow& host = *demo.host;
+    const juce::File folder = ExportTestFolder();
+    const auto answer = [](const juce::String& button) {
+        using namespace ExportDialogTesting;
+        if (!PumpMessagesUntil([] { return TopmostWindow<juce::AlertWindow>() != nullptr; }, 3000)) return false;
+        auto* box = TopmostWindow<juce::AlertWindow>();
+        EXPECT_EQ(box->getName(), "Confirm Save As");
+        juce::Button* pressed = ButtonOf(*box, button);
+        if (pressed == nullptr) return false;
+        ClickComponent(*pressed);
+        return true;
+    };
+    struct Case {
+        void (ExportLaunchers::*exporter)();
+        const char* chosen;
+        const char* written;
+    };
+    for (const Case c : {Case{&ExportLaunchers::ExportMIDI, "song", "song.midi"},
+                         Case{&ExportLaunchers::ExportQSP, "tune", "tune.qsp"}}) {
+        const juce::File written = folder.getChildFile(c.written);
+        ASSERT_TRUE(written.replaceWithText("kept"));
+        host.Main().GetExports().chooseSaveFile = [&](const juce::String&, const juce::File&, const juce::String&) {
+            return folder.getChildFile(c.chosen);
+        };
+        (host.Main().GetExports().*c.exporter)();
+        ASSERT_TRUE(answer("Cancel")) << c.written;
+        ExportDialogTesting::PumpMessages(60);
+        EXPECT_EQ(written.loadFileAsString(), "kept") << c.written;
+        (host.Main().GetExports().*c.exporter)();
+        ASSERT_TRUE(answer("OK")) << c.written;
+        EXPECT_TRUE(PumpUntil([&] { return written.loadFileAsString() != "kept"; })) << c.written;
+        EXPECT_FALSE(folder.getChildFile(c.chosen).exists()) << c.written;
+    }
 }
 
 // Damaged MIDI files through the controller's own import, on tracks with a voice (so

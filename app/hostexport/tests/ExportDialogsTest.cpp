@@ -168,6 +168,19 @@ TEST(WavExportSettingComponent, OkAsksBeforeReplacingAFileTheUserDidNotPick) {
         EXPECT_EQ(shown.result, 1);
         EXPECT_EQ(dialog.GetTarget(), folder.getChildFile("typed.wav"));
     }
+    // Typed without ".wav", or with it in capitals: the file the export writes is the one asked about.
+    ASSERT_TRUE(folder.getChildFile("song.WAV").replaceWithText("a capital mix"));
+    for (const auto& [typed, written] :
+         std::vector<std::pair<const char*, const char*>>{{"export", "export.wav"}, {"song.WAV", "song.WAV"}}) {
+        WavExportSettingComponent dialog({0.0, 0.0});
+        dialog.GetPathRow().GetLabel().setText(folder.getChildFile(typed).getFullPathName(), juce::sendNotification);
+        EXPECT_EQ(dialog.GetTarget(), folder.getChildFile(written)) << typed;
+        ShownDialog shown(dialog);
+        ClickComponent(dialog.GetOkButton());
+        ASSERT_TRUE(AnswerConfirmation("Cancel")) << typed;
+        ASSERT_TRUE(shown.Closed());
+        EXPECT_EQ(shown.result, 0) << typed;
+    }
     EXPECT_EQ(folder.getChildFile("export.wav").loadFileAsString(), "an earlier mix") << "the dialog writes nothing";
 }
 

@@ -17,10 +17,10 @@ juce::File RequestFolder() {
 
 }  // namespace
 
-TEST(WavExportRequest, TheMixdownTargetEndsInExactlyDotWav) {
+TEST(WavExportRequest, TheMixdownTargetEndsInDotWavInAnyCase) {
     const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory);
     for (const auto& [chosen, expected] : std::vector<std::pair<const char*, const char*>>{
-             {"take", "take.wav"}, {"take.wav", "take.wav"}, {"take.mp3", "take.mp3.wav"}, {"take.WAV", "take.WAV.wav"}})
+             {"take", "take.wav"}, {"take.wav", "take.wav"}, {"take.mp3", "take.mp3.wav"}, {"take.WAV", "take.WAV"}, {"take.Wav", "take.Wav"}})
         EXPECT_EQ(WavTargetFor(folder.getChildFile(chosen)), folder.getChildFile(expected)) << chosen;
 }
 

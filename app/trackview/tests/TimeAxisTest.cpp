@@ -97,6 +97,19 @@ TEST_F(Ruler, TheContextMenuSwitchesBetweenSecondsAndBars) {
     EXPECT_EQ(engine.controller.GetPlayPosition(), 0.0);
 }
 
+TEST_F(Ruler, AGridMenuLeftOpenWhenItsRulerGoesChangesNothing) {
+    int gridMode = GridMode::Seconds;
+    auto ruler = std::make_unique<TimeAxisComponent>(engine.controller, engine.controller, &gridMode);
+    window->addAndMakeVisible(*ruler);
+    ruler->setBounds(0, 0, 600, 30);
+    ruler->toFront(false);
+    RightClick(*ruler, {400, 20});
+    ASSERT_NE(OpenMenu(), nullptr);
+    ruler.reset();
+    ASSERT_TRUE(ChooseMenuItem("Bars"));
+    EXPECT_EQ(gridMode, GridMode::Seconds);
+}
+
 TEST_F(Ruler, BarsModeSnapsTheLoopToSixteenths) {
     area->SetGridMode(GridMode::Bars);
     // 100 pixels per second at 120 beats per minute: sixteenths 0.125 s apart.
