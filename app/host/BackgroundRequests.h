@@ -26,9 +26,17 @@ public:
     void Run(Request request);
     // Requests whose results have not been applied yet.
     int GetPendingCount() const { return pending->load(); }
+    // Threads not yet joined: those still running, and finished ones until the next Run.
+    int GetThreadCount() const { return static_cast<int>(workers.size()); }
 
 private:
     std::shared_ptr<std::atomic<bool>> alive;
     std::shared_ptr<std::atomic<int>> pending;
-    std::vector<std::thread> threads;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void JoinFinished();
+
+    std::vector<Worker> workers;
 };

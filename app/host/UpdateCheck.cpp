@@ -12,6 +12,23 @@ namespace {
 constexpr const char* kTitle = "Cantelo";
 constexpr int kHttpOk = 200;
 
+// A download started for a window that is gone by the time it is handed over: its
+// partial file goes with it.
+struct UnclaimedDownload {
+    std::unique_ptr<juce::URL::DownloadTask> task;
+
+    ~UnclaimedDownload() {
+        if (task == nullptr) return;
+        const juce::File target = task->getTargetLocation();
+        task.reset();
+        target.deleteFile();
+    }
+};
+
+bool IsWholeDownload(juce::URL::DownloadTask& task) {
+    return task.isFinished() && !task.hadError() && task.statusCode() == kHttpOk;
+}
+
 }  // namespace
 
 UpdateCheck::UpdateCheck(FermataApiClient& webClient, juce::Component& ownerComponent, StatusBarContainer& statusBar)
@@ -25,8 +42,8 @@ UpdateCheck::~UpdateCheck() {
     stopTimer();
     if (auto* window = question.getComponent()) delete window;
     if (auto* window = progressWindow.getComponent()) delete window;
-    if (task != nullptr && !task->isFinished()) DropTask(true);
-    task.reset();
+    // A download that ended before its result was handled is kept only if it is whole.
+    if (task != nullptr) DropTask(!IsWholeDownload(*task));
 }
 
 void UpdateCheck::CheckForUpdate(bool atStartUp) {
@@ -77,6 +94,8 @@ void UpdateCheck::OfferUpdate(const juce::String& latest, bool atStartUp) {
 }
 
 void UpdateCheck::ExecuteInstallerDownload() {
+    if (downloadStarting || (task != nullptr && !task->isFinished())) return;
+    downloadStarting = true;
     if (auto* window = progressWindow.getComponent()) {
         window->exitModalState(-1);
         progressWindow = nullptr;
@@ -85,16 +104,12 @@ void UpdateCheck::ExecuteInstallerDownload() {
     const juce::File folder = installerFolder ? installerFolder() : juce::File();
     const juce::WeakReference<UpdateCheck> self(this);
     requests.Run([webClient, folder, self]() -> std::function<void()> {
-        auto started =
-            std::make_shared<std::unique_ptr<juce::URL::DownloadTask>>(webClient->DownloadEditorUpdate(folder));
+        auto started = std::make_shared<UnclaimedDownload>();
+        started->task = webClient->DownloadEditorUpdate(folder);
         return [self, started] {
-            if (self != nullptr) {
-                self->StartDownload(std::move(*started));
-            } else if (*started != nullptr) {
-                const juce::File target = (*started)->getTargetLocation();
-                started->reset();
-                target.deleteFile();
-            }
+            if (self == nullptr) return;
+            self->downloadStarting = false;
+            self->StartDownload(std::move(started->task));
         };
     });
 }
@@ -154,7 +169,7 @@ void UpdateCheck::FinishDownload() {
         progressWindow = nullptr;
     }
     if (task == nullptr) return;
-    const bool complete = !task->hadError() && task->statusCode() == kHttpOk;
+    const bool complete = IsWholeDownload(*task);
     const juce::File target = task->getTargetLocation();
     DropTask(!complete);
     if (!complete) {

@@ -38,6 +38,9 @@ public:
     juce::AlertWindow* GetProgressWindow() const { return progressWindow.getComponent(); }
     double GetProgress() const { return progress; }
     bool IsDownloading() const { return task != nullptr; }
+    // Only one download runs at a time: asking again meanwhile does nothing.
+    bool IsDownloadStarting() const { return downloadStarting; }
+    int GetRequestThreadCount() const { return requests.GetThreadCount(); }
     // Requests on their way, or results not yet applied.
     bool IsBusy() const { return requests.GetPendingCount() > 0; }
 
@@ -56,6 +59,7 @@ private:
     juce::Component::SafePointer<juce::AlertWindow> question;
     juce::Component::SafePointer<juce::AlertWindow> progressWindow;
     double progress = 0.0;
+    bool downloadStarting = false;
     BackgroundRequests requests;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(UpdateCheck)

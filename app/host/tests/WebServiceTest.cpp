@@ -266,6 +266,57 @@ TEST_F(WebServiceWindowTest, YesDownloadsTheInstallerAndOnlyAWholeOneIsKept) {
     }
 }
 
+// Asking for the installer again while one is on its way starts nothing new: the one
+// download ends whole and is shown once.
+TEST_F(WebServiceWindowTest, AskingForTheInstallerAgainWhileItDownloadsKeepsOneWholeFile) {
+    SetLatest("2.0.0.0");
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.installerPiece = 2048;
+    }
+    Open();
+    Updates().ExecuteInstallerDownload();
+    Updates().ExecuteInstallerDownload();
+    ASSERT_TRUE(PumpUntil([&] { return Updates().GetProgress() > 0.0; }));
+    Updates().ExecuteInstallerDownload();
+    EXPECT_FALSE(Updates().IsDownloadStarting());
+    ASSERT_TRUE(PumpUntil([&] { return !Updates().IsDownloading() && !Updates().IsBusy(); }));
+    const juce::File installer = installers.getFile().getChildFile("Setup-2.0.0.0.exe");
+    EXPECT_EQ(revealed, installer);
+    EXPECT_EQ(installer.getSize(), static_cast<juce::int64>(state.installer.size()));
+    EXPECT_EQ(installers.getFile().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+// Closing the window while the installer is being fetched leaves no partial file,
+// whether the transfer had been handed to the window yet or not.
+TEST_F(WebServiceWindowTest, ClosingTheWindowDuringTheDownloadLeavesNoPartialInstaller) {
+    SetLatest("2.0.0.0");
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.installerPiece = 2048;
+    }
+    for (const bool handedOver : {false, true}) {
+        Open();
+        Updates().ExecuteInstallerDownload();
+        if (handedOver) {
+            ASSERT_TRUE(PumpUntil([&] { return Updates().GetProgress() > 0.0; }));
+        }
+        host.reset();
+        Pump(100);
+        EXPECT_EQ(installers.getFile().getNumberOfChildFiles(juce::File::findFiles), 0) << handedOver;
+    }
+}
+
+// Finished requests do not leave their threads behind.
+TEST_F(WebServiceWindowTest, RepeatedChecksKeepNoFinishedThreads) {
+    Open();
+    for (int i = 0; i < 6; ++i) {
+        CheckFromMenu();
+        ClickAlertButton("OK");
+    }
+    EXPECT_LE(Updates().GetRequestThreadCount(), 2);
+}
+
 // A service that never answers leaves the window's start alone: it paints while the
 // requests still wait. The figures go to the test's output.
 TEST_F(WebServiceWindowTest, AnUnansweringServiceDoesNotHoldUpTheFirstPaint) {
