@@ -9,6 +9,7 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/processor/SubstituteVoiceNotice.h"
 #include "app/singer/ImportPreview.h"
+#include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr uint64_t kSingerTrackType = 1;
 constexpr double kUnquantizedGrid = 40.0;
 const char* const kMarksQuestion = "Load tempo, time signature, and key signature?";
-
-// A MIDI file's tracks and the tempo and time-signature events of all of them, kept
-// for the dialog's answer.
-struct DroppedMidi {
-    juce::MidiFile file;
-    juce::MidiMessageSequence tempoEvents;
-    juce::MidiMessageSequence timeSignatureEvents;
-};
 
 }  // namespace
 
@@ -141,16 +134,12 @@ void ScoreFileDropLoader::SongDataChosen(int result, bool qsp) {
 }
 
 void ScoreFileDropLoader::LoadFromMIDI(const juce::String& path) {
-    auto midi = std::make_shared<DroppedMidi>();
-    int type = -1;
-    juce::FileInputStream stream{juce::File(path)};
-    const bool read = stream.openedOk() && stream.getTotalLength() > 0 && midi->file.readFrom(stream, true, &type);
-    if (!read || type < 0 || type >= 2 || midi->file.getNumTracks() == 0) {
+    // Kept for the dialog's answer.
+    auto midi = std::make_shared<MidiPreview>(ReadMidiPreview(juce::File(path)));
+    if (midi->status != MidiPreview::kUsable) {
         Fail("Failed to read MIDI file.");
         return;
     }
-    midi->file.findAllTempoEvents(midi->tempoEvents);
-    midi->file.findAllTimeSigEvents(midi->timeSignatureEvents);
     midiSetting.reset();
     midiSetting = std::make_unique<MidiImportSettingComponent>(midi->file, false, true);
     Launch("MIDI Import Setting", *midiSetting, [this, midi](int result) {

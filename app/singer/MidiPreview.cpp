@@ -23,6 +23,6 @@ MidiPreview ReadMidiPreview(juce::InputStream& source) {
 
 MidiPreview ReadMidiPreview(const juce::File& file) {
     const std::unique_ptr<juce::FileInputStream> stream = file.createInputStream();
-    if (stream == nullptr || !stream->openedOk()) return {};
+    if (stream == nullptr || !stream->openedOk() || stream->getTotalLength() > kMaxMidiFileBytes) return {};
     return ReadMidiPreview(*stream);
 }

@@ -13,5 +13,8 @@ struct MidiPreview {
     juce::MidiMessageSequence timeSignatureEvents;
 };
 
+// Larger files are refused unread: real songs are a few hundred kilobytes.
+constexpr juce::int64 kMaxMidiFileBytes = juce::int64{64} << 20;
+
 MidiPreview ReadMidiPreview(juce::InputStream& source);
 MidiPreview ReadMidiPreview(const juce::File& file);

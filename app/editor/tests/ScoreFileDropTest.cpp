@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/TempoTrack.h"
@@ -8,6 +10,7 @@
 #include "app/preferences/FileImportSettingComponent.h"
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/singer/ImportPreview.h"
+#include "app/singer/MidiPreview.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 #include "synthesisdata/NWSingerData.h"
@@ -276,7 +279,12 @@ TEST(ScoreFileDrop, MidiThroughItsDialog) {
         WriteMidi(typeTwo.getFile(), 2, 0);
         const juce::TemporaryFile empty(".midi");
         ASSERT_TRUE(empty.getFile().replaceWithText(""));
-        for (const auto* file : {&typeTwo, &empty}) {
+        // A readable song followed by more than a MIDI file can hold is refused unread.
+        const juce::TemporaryFile huge(".mid");
+        WriteMidi(huge.getFile(), 1, 0);
+        std::filesystem::resize_file(huge.getFile().getFullPathName().toStdString(),
+                                     static_cast<std::uintmax_t>(kMaxMidiFileBytes + 1));
+        for (const auto* file : {&typeTwo, &empty, &huge}) {
             drop.window.statusBar.SetMessage(StatusBar::None, {}, 0);
             drop.Drop(file->getFile());
             EXPECT_EQ(drop.Status(), "Failed to read MIDI file.");
