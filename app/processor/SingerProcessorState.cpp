@@ -64,7 +64,9 @@ bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks,
         return false;
     }
     for (const auto& type : kEditorChildren) {
-        stateTree.removeChild(stateTree.getChildWithName(type), nullptr);
+        for (juce::ValueTree old = stateTree.getChildWithName(type); old.isValid();
+             old = stateTree.getChildWithName(type))
+            stateTree.removeChild(old, nullptr);
         const juce::ValueTree loaded = tree.getChildWithName(type);
         if (loaded.isValid()) stateTree.appendChild(loaded.createCopy(), nullptr);
     }

@@ -248,12 +248,18 @@ TEST(SingerProcessor, LoadsTrackDataWithItsEditorStateAsOneStep) {
     target.processor->GetSinger()->GetScore().noteTrack.Remove(0, nullptr);
     juce::ValueTree state = target.processor->GetStateTree();
     state.appendChild(juce::ValueTree("MainPanelStatus"), nullptr);
+    // A damaged saved state may hold an editor's state twice: both copies go.
+    state.appendChild(juce::ValueTree("SongEditor").setProperty("Zoom", 1, nullptr), nullptr);
+    state.appendChild(juce::ValueTree("SongEditor").setProperty("Zoom", 2, nullptr), nullptr);
     target.listener.ids.clear();
     bool substituted = true;
     ASSERT_TRUE(target.processor->LoadTrackData(saved, false, true, substituted));
     EXPECT_FALSE(substituted);
     EXPECT_EQ(target.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 2);
     EXPECT_EQ(static_cast<int>(state.getChildWithName("SongEditor")["Zoom"]), 3);
+    int editorStates = 0;
+    for (const juce::ValueTree& child : state) editorStates += child.hasType("SongEditor") ? 1 : 0;
+    EXPECT_EQ(editorStates, 1);
     EXPECT_FALSE(state.getChildWithName("MainPanelStatus").isValid());
     EXPECT_EQ(target.listener.ids.back(), ProcessorCommandIDs::StateLoaded);
     EXPECT_EQ(target.processor->GetSinger()->GetUndoManager().getUndoDescription(), "Load Project");
