@@ -1,0 +1,16 @@
+#include "app/araplugin/TrackState.h"
+
+#include "app/instrument/InstrumentState.h"
+
+namespace TrackState {
+
+juce::ValueTree Read(const void* data, size_t size) {
+    return ReadInstrumentState(data, size);
+}
+
+bool FollowsHostTempo(const juce::ValueTree& state, bool current) {
+    if (state.getNumChildren() == 0) return current;
+    return static_cast<bool>(state.getProperty("TempoSync", false));
+}
+
+}  // namespace TrackState

@@ -1,0 +1,24 @@
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/araplugin/TrackState.h"
+#include "app/document/Score.h"
+#include "app/instrument/InstrumentState.h"
+
+// Any bytes as a song track's state (an archive record, the host's plug-in state or a
+// track file): read as the plug-in reads them, then the tempo setting, the version it
+// compares and the song it loads into a score.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const juce::ValueTree state = TrackState::Read(data, size);
+    if (!state.isValid()) return 0;
+    TrackState::FollowsHostTempo(state, false);
+    NewerVersionWarningText(NewerStateVersion(state));
+    juce::ValueTree song = state.getChildWithName("Song").createCopy();
+    if (song.isValid()) {
+        Score score(nullptr, nullptr, nullptr);
+        score.LoadFromSong(song, nullptr, false, false);
+    }
+    return 0;
+}
