@@ -4,7 +4,9 @@
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
 #include "app/hostaudio/AudioController.h"
+#include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostexport/ExportPathRow.h"
+#include "app/hostexport/MobileFileExportSettingComponent.h"
 #include "app/hostexport/TrackDataExportSettingComponent.h"
 #include "app/hostexport/TrackDataExports.h"
 #include "app/hostexport/WavExportRequest.h"
@@ -146,6 +148,51 @@ void ExportLaunchers::OnTrackDataExportResult(int result, TrackDataFormat format
         case TrackDataFormat::QSPT: Report(WriteQsptExport(*controller, track, target)); break;
         case TrackDataFormat::Nwsprj: Report(WriteTrackDataExport(*controller, track, target)); break;
     }
+}
+
+void ExportLaunchers::ExportNwmsln() {
+    const std::vector<int> tracks = SongTracks();
+    if (tracks.empty()) return;
+    std::vector<juce::String> names;
+    for (const int index : tracks) {
+        TrackInfo info;
+        controller->GetTrackInfo(index, info);
+        names.push_back(info.name);
+    }
+    std::vector<juce::String> labels;
+    std::vector<AudioEventRef> events;
+    for (int track = 0; track < controller->GetTrackCount(); ++track) {
+        TrackInfo info;
+        if (!controller->GetTrackInfo(track, info) || info.type != ITrackControl::AudioTrack) continue;
+        for (int event = 0; event < controller->GetEventCount(track); ++event) {
+            AudioEventInfo eventInfo;
+            if (!controller->GetEventInfo(track, event, eventInfo)) continue;
+            const juce::String fileName =
+                eventInfo.path.fromLastOccurrenceOf("/", false, false).fromLastOccurrenceOf("\\", false, false);
+            labels.push_back(info.name + " - " + fileName);
+            events.emplace_back(event, track);
+        }
+    }
+    mobileDialog = std::make_unique<MobileFileExportSettingComponent>(juce::StringArray{"nwmsln"}, std::move(names),
+                                                                      std::move(labels));
+    Launch(*mobileDialog, [this, tracks, events](int result) { OnExportNwmslnResult(result, tracks, events); });
+}
+
+void ExportLaunchers::OnExportNwmslnResult(int result, const std::vector<int>& songTracks,
+                                           const std::vector<AudioEventRef>& events) {
+    if (result != 1 || mobileDialog == nullptr || controller == nullptr) return;
+    const int position = mobileDialog->GetSelectedSongTrackIndex();
+    if (position < 0 || position >= static_cast<int>(songTracks.size())) return;
+    const int eventPosition = mobileDialog->GetSelectedAudioEventIndex();
+    const bool withEvent = eventPosition >= 0 && eventPosition < static_cast<int>(events.size());
+    const AudioEventRef event = withEvent ? events[static_cast<size_t>(eventPosition)] : AudioEventRef{-1, -1};
+    const juce::File target = mobileDialog->GetTarget();
+    if (target == juce::File()) {
+        Report(false);
+        return;
+    }
+    Report(WriteMobileProjectExport(*controller, songTracks[static_cast<size_t>(position)], event.second, event.first,
+                                    target));
 }
 
 void ExportLaunchers::ExportMIDI() {

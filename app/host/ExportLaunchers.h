@@ -4,16 +4,18 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AudioController;
 class MainComponent;
+class MobileFileExportSettingComponent;
 class TrackDataExportSettingComponent;
 class WavExportSettingComponent;
 class WavPerTrackExportSettingComponent;
 
-// The File menu's exports. The WAV exports and the one-track exports (MusicXML, QSPT,
-// song-track data) open a settings dialog and export in its result handler; MIDI and
+// The File menu's exports. The WAV exports, the one-track exports (MusicXML, QSPT,
+// song-track data) and the mobile project open a settings dialog and export in its result handler; MIDI and
 // QSP ask for the file with the platform's save dialog and write at once. Success says
 // nothing; a file that could not be written is reported in the status bar.
 class ExportLaunchers {
@@ -26,6 +28,7 @@ public:
     void ExportMusicXML();
     void ExportQSPT();
     void ExportNwsprj();
+    void ExportNwmsln();
     void ExportMIDI();
     void ExportQSP();
 
@@ -34,11 +37,15 @@ public:
     void ExportWAVFilePerTrackCallback(int result);
     enum class TrackDataFormat { MusicXML, QSPT, Nwsprj };
     void OnTrackDataExportResult(int result, TrackDataFormat format, const std::vector<int>& songTracks);
+    // The audio events the mobile project dialog lists: (event, audio track).
+    using AudioEventRef = std::pair<int, int>;
+    void OnExportNwmslnResult(int result, const std::vector<int>& songTracks, const std::vector<AudioEventRef>& events);
 
     // The newest dialog of each kind, kept after its window closed for the handler to read.
     WavExportSettingComponent* GetWavDialog() const { return wavDialog.get(); }
     WavPerTrackExportSettingComponent* GetWavPerTrackDialog() const { return perTrackDialog.get(); }
     TrackDataExportSettingComponent* GetTrackDataDialog() const { return trackDataDialog.get(); }
+    MobileFileExportSettingComponent* GetMobileDialog() const { return mobileDialog.get(); }
     juce::DialogWindow* GetDialogWindow() const { return dialogWindow.getComponent(); }
 
     // Asks for the MIDI or QSP file; a default File when cancelled. The platform's save
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<WavExportSettingComponent> wavDialog;
     std::unique_ptr<WavPerTrackExportSettingComponent> perTrackDialog;
     std::unique_ptr<TrackDataExportSettingComponent> trackDataDialog;
+    std::unique_ptr<MobileFileExportSettingComponent> mobileDialog;
     juce::Component::SafePointer<juce::DialogWindow> dialogWindow;
     juce::Range<double> loopRange;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -99,6 +99,7 @@ juce::PopupMenu MainMenu::ExportMenu() {
     // The format names are shown as written.
     menu.addItem("QSP...", enabled, false, [&exports] { exports.ExportQSP(); });
     menu.addItem("MIDI...", enabled, false, [&exports] { exports.ExportMIDI(); });
+    menu.addItem("nwmsln...", enabled, false, [&exports] { exports.ExportNwmsln(); });
     menu.addSeparator();
     menu.addItem("nwsprj...", enabled, false, [&exports] { exports.ExportNwsprj(); });
     menu.addItem("QSPT...", enabled, false, [&exports] { exports.ExportQSPT(); });

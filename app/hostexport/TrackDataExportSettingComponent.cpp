@@ -30,17 +30,20 @@ juce::File TrackDataExportSettingComponent::TargetFor(const juce::File& chosen, 
     return chosen.getSiblingFile(chosen.getFileName() + "." + extensions[0]);
 }
 
+ExportPathRow::Options TrackDataExportSettingComponent::PathOptions(const juce::StringArray& wanted,
+                                                                    const std::vector<juce::String>& names) {
+    ExportPathRow::Options options;
+    options.chooserTitle = TRANS("Choose an export file");
+    options.filter = FilterOf(wanted);
+    options.targetFor = [wanted](const juce::File& chosen) { return TargetFor(chosen, wanted); };
+    options.initialPath = DefaultExportFolder().getChildFile(DefaultFileName(wanted, names)).getFullPathName();
+    options.accessibleDescription = TRANS("File");
+    return options;
+}
+
 TrackDataExportSettingComponent::TrackDataExportSettingComponent(const juce::StringArray& wanted,
                                                                  std::vector<juce::String> trackNames)
-    : extensions(wanted), pathRow([&] {
-          ExportPathRow::Options options;
-          options.chooserTitle = TRANS("Choose an export file");
-          options.filter = FilterOf(wanted);
-          options.targetFor = [wanted](const juce::File& chosen) { return TargetFor(chosen, wanted); };
-          options.initialPath = DefaultExportFolder().getChildFile(DefaultFileName(wanted, trackNames)).getFullPathName();
-          options.accessibleDescription = TRANS("File");
-          return options;
-      }()) {
+    : extensions(wanted), pathRow(PathOptions(wanted, trackNames)) {
     SetUpExportHeading(*this, locationHeading, TRANS("Location"));
     SetUpExportHeading(*this, trackHeading, TRANS("Track"));
     for (const auto& name : trackNames) {

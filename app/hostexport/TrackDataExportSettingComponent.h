@@ -31,6 +31,10 @@ public:
     // A picked file keeps its name when it ends in one of the extensions (any case),
     // else gets "." and the first one.
     static juce::File TargetFor(const juce::File& chosen, const juce::StringArray& extensions);
+    // The target row of a dialog exporting to one of the extensions: it starts at the first
+    // name (or "export") with the first extension, in the remembered folder.
+    static ExportPathRow::Options PathOptions(const juce::StringArray& extensions,
+                                              const std::vector<juce::String>& names);
 
     ExportPathRow& GetPathRow() { return pathRow; }
     juce::ToggleButton& GetTrackToggle(int index) { return *trackToggles[static_cast<size_t>(index)]; }

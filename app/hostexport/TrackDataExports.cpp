@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/hostaudio/AudioController.h"
+#include "app/hostaudio/MobileProjectFile.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
@@ -98,4 +99,11 @@ bool WriteMusicXmlExport(AudioController& controller, int track, const juce::Fil
     juce::TemporaryFile temporary(target);
     if (!singer->SaveScore(temporary.getFile().getFullPathName())) return false;
     return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool WriteMobileProjectExport(AudioController& controller, int songTrack, int audioTrack, int event,
+                              const juce::File& target) {
+    juce::ValueTree tree;
+    controller.ExportMobileProjectData(songTrack, audioTrack, event, tree);
+    return MobileProject::Write(tree, target).wasOk();
 }

@@ -24,3 +24,6 @@ bool WriteQsptExport(AudioController& controller, int track, const juce::File& t
 bool WriteTrackDataExport(AudioController& controller, int track, const juce::File& target);
 // A song track's score as MusicXML.
 bool WriteMusicXmlExport(AudioController& controller, int track, const juce::File& target);
+// A mobile project of the song track and the audio track's event (-1 for none).
+bool WriteMobileProjectExport(AudioController& controller, int songTrack, int audioTrack, int event,
+                              const juce::File& target);

@@ -9,6 +9,9 @@
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/host/tests/ReadOnlyFolder.h"
 #include "app/host/tests/SungPitch.h"
+#include "app/hostaudio/AudioFileProcessor.h"
+#include "app/hostaudio/MobileProjectFile.h"
+#include "app/hostexport/MobileFileExportSettingComponent.h"
 #include "app/hostexport/TrackDataExportSettingComponent.h"
 #include "app/hostexport/WavExportSettingComponent.h"
 #include "app/hostexport/WavPerTrackExportSettingComponent.h"
@@ -458,4 +461,96 @@ TEST(ExportMenu, DamagedMidiFilesImportAsOneUndoStepOrNotAtAll) {
         ASSERT_EQ(controller.GetTrackCount(), tracksBefore) << "round " << round;
     }
     EXPECT_GT(imported, 20) << "enough of the damaged files still read as MIDI";
+}
+
+// A 16-bit stereo WAV of the length, a quiet sine.
+juce::File MobileTake(const juce::File& folder, int length) {
+    const juce::File file = folder.getChildFile("take.wav");
+    juce::AudioBuffer<float> samples(2, length);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i) samples.setSample(channel, i, 0.3f * std::sin(0.02f * i * (channel + 1)));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(new juce::FileOutputStream(file), 44100.0, 2, 16, {}, 0));
+    if (writer != nullptr) writer->writeFromAudioSampleBuffer(samples, 0, length);
+    return file;
+}
+
+TEST(ExportMenu, AMobileProjectGoesOutWithTheChosenAudioEventOrNone) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    HostWindow& host = *demo.host;
+    AudioController& controller = host.Controller();
+    const juce::File folder = ExportTestFolder();
+    constexpr int kTakeLength = 22057;
+    const juce::File take = MobileTake(folder, kTakeLength);
+    int audioTrack = -1;
+    for (int i = 0; i < controller.GetTrackCount() && audioTrack < 0; ++i) {
+        TrackInfo info;
+        if (controller.GetTrackInfo(i, info) && info.type == ITrackControl::AudioTrack) audioTrack = i;
+    }
+    ASSERT_GE(audioTrack, 0) << "the demo project has an audio track";
+    ASSERT_TRUE(controller.AddEvent(audioTrack, take.getFullPathName(), 2.0));
+
+    ASSERT_TRUE(ChooseExportItem(host, "nwmsln..."));
+    MobileFileExportSettingComponent* dialog = host.Main().GetExports().GetMobileDialog();
+    ASSERT_NE(dialog, nullptr);
+    SaveScreenshot(ExportDialogTesting::Picture(*host.Main().GetExports().GetDialogWindow()), "host_mobile_export_dialog");
+    ASSERT_EQ(dialog->GetNumSongToggles(), 1);
+    ASSERT_EQ(dialog->GetNumEventToggles(), 2);
+    EXPECT_EQ(dialog->GetEventToggle(0).getButtonText(), "Audio1 - take.wav");
+    const juce::File target = folder.getChildFile("Singer1.nwmsln");
+    EXPECT_EQ(dialog->GetPath(), target.getFullPathName());
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    ASSERT_TRUE(PumpUntil([&] { return target.existsAsFile(); }));
+
+    const juce::ValueTree project = MobileProject::ReadFile(target);
+    ASSERT_TRUE(project.isValid());
+    juce::MemoryBlock state;
+    controller.GetSingerProcessor(0)->getStateInformation(state);
+    const juce::var* stored = project.getChildWithName(MobileProject::kSinger).getPropertyPointer(MobileProject::kSingerData);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(stored->isBinaryData());
+    EXPECT_TRUE(*stored->getBinaryData() == state) << "the song track's stored bytes";
+    const juce::ValueTree audio = project.getChildWithName(MobileProject::kAudio);
+    ASSERT_TRUE(audio.isValid());
+    const int offset = audio[MobileProject::kOffset];
+    const juce::ValueTree& tempo = demo.Song().GetScore().tempoTrack->tree;
+    EXPECT_NEAR(CommonUtilities::TickToSecondsInTempoTree(offset, tempo), 2.0, 0.01) << offset << " ticks";
+    juce::MemoryBlock flac;
+    ASSERT_TRUE(MobileProject::DecodeAudioText(audio[MobileProject::kAudioData].toString(), flac));
+    juce::FlacAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        format.createReaderFor(new juce::MemoryInputStream(flac, false), true));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->lengthInSamples, kTakeLength);
+    EXPECT_EQ(reader->numChannels, 2u);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "") << "success says nothing";
+
+    // "None": the song track alone.
+    host.Main().GetExports().ExportNwmsln();
+    dialog = host.Main().GetExports().GetMobileDialog();
+    ASSERT_NE(dialog, nullptr);
+    ExportDialogTesting::ClickComponent(dialog->GetEventToggle(1));
+    dialog->OnFileChosen(folder.getChildFile("song only"));
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    const juce::File songOnly = folder.getChildFile("song only.nwmsln");
+    ASSERT_TRUE(PumpUntil([&] { return songOnly.existsAsFile(); }));
+    const juce::ValueTree alone = MobileProject::ReadFile(songOnly);
+    ASSERT_EQ(alone.getNumChildren(), 1);
+    EXPECT_TRUE(alone.getChild(0).hasType(MobileProject::kSinger));
+
+    // A folder that cannot be written: nothing there, and the status bar says so.
+    const juce::File locked = folder.getChildFile("locked");
+    locked.createDirectory();
+    const ReadOnlyFolder lock(locked);
+    ASSERT_TRUE(lock.Locked());
+    host.Main().GetExports().ExportNwmsln();
+    dialog = host.Main().GetExports().GetMobileDialog();
+    dialog->OnFileChosen(locked.getChildFile("song"));
+    ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetExports().GetDialogWindow() == nullptr; }));
+    Pump(100);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Failed to export the file.");
+    EXPECT_EQ(locked.findChildFiles(juce::File::findFilesAndDirectories, false).size(), 0);
 }

@@ -59,7 +59,7 @@ TEST(MainMenu, TheMenusListTheirItemsInOrderAndState) {
     };
     juce::StringArray exportTexts;
     for (const auto& item : exportItems()) exportTexts.add(item.text);
-    EXPECT_EQ(exportTexts, juce::StringArray({"Audio Mixdown...", "---", "QSP...", "MIDI...", "---", "nwsprj...", "QSPT...",
+    EXPECT_EQ(exportTexts, juce::StringArray({"Audio Mixdown...", "---", "QSP...", "MIDI...", "nwmsln...", "---", "nwsprj...", "QSPT...",
                                               "MusicXML...", "WAV..."}));
     const bool voiced = host.Controller().HaveAllSongTracksVoice();
     for (const auto& item : exportItems()) EXPECT_TRUE(item.text == "---" || item.enabled == voiced) << item.text;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/common/Config.h"
+#include "app/hostexport/MobileFileExportSettingComponent.h"
 #include "app/hostexport/TrackDataExportSettingComponent.h"
 #include "app/hostexport/WavExportSettingComponent.h"
 #include "app/hostexport/WavPerTrackExportSettingComponent.h"
@@ -273,4 +274,59 @@ TEST(TrackDataExportSettingComponent, ListsTheSongTracksAndAddsTheFirstExtension
     TrackDataExportSettingComponent empty({}, {});
     EXPECT_EQ(empty.GetPath(), folder.getChildFile("export.").getFullPathName());
     EXPECT_EQ(empty.GetSelectedTrackIndex(), 0);
+}
+
+TEST(MobileFileExportSettingComponent, ListsSongTracksAndAudioEventsWithNoneLast) {
+    TestWindow main(960, 720);
+    const juce::File folder = DialogFolder();
+    MobileFileExportSettingComponent dialog({"nwmsln"}, {"Singer1", "Lead"}, {"Audio1 - take.wav", "Audio1 - b.wav"});
+    EXPECT_EQ(dialog.getWidth(), 400);
+    EXPECT_EQ(dialog.getHeight(), (2 + 2 + 1) * 30 + 225);
+    EXPECT_EQ(dialog.GetPath(), folder.getChildFile("Singer1.nwmsln").getFullPathName());
+    EXPECT_EQ(dialog.GetPathRow().GetLabel().getDescription(), "File");
+    ASSERT_EQ(dialog.GetNumEventToggles(), 3);
+    EXPECT_EQ(dialog.GetEventToggle(2).getButtonText(), "None");
+    EXPECT_EQ(dialog.GetSelectedSongTrackIndex(), 0);
+    EXPECT_EQ(dialog.GetSelectedAudioEventIndex(), 0) << "the first event is ticked";
+    // The events' heading 15 and their toggles 45 below the last song track's row.
+    EXPECT_EQ(dialog.GetSongToggle(1).getBounds(), juce::Rectangle<int>(30, 152, 340, 26));
+    EXPECT_EQ(dialog.GetAudioEventHeading().getY(), 197);
+    EXPECT_EQ(dialog.GetEventToggle(0).getBounds(), juce::Rectangle<int>(30, 227, 340, 26));
+    EXPECT_EQ(dialog.GetEventToggle(2).getY(), 287);
+    EXPECT_EQ(dialog.GetOkButton().getBounds(), juce::Rectangle<int>(210, dialog.getHeight() - 45, 80, 30));
+
+    ShownDialog shown(dialog);
+    ClickComponent(dialog.GetSongToggle(1));
+    EXPECT_EQ(dialog.GetSelectedSongTrackIndex(), 1);
+    EXPECT_FALSE(dialog.GetSongToggle(0).getToggleState());
+    ClickComponent(dialog.GetEventToggle(2));
+    EXPECT_EQ(dialog.GetSelectedAudioEventIndex(), -1) << "None";
+    EXPECT_FALSE(dialog.GetEventToggle(0).getToggleState());
+    EXPECT_TRUE(dialog.GetSongToggle(1).getToggleState()) << "the two lists tick apart";
+    ClickComponent(dialog.GetEventToggle(1));
+    EXPECT_EQ(dialog.GetSelectedAudioEventIndex(), 1);
+    SaveScreenshot(Picture(*shown.window), "mobile_export_dialog");
+    for (const auto& [picked, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"song", "song.nwmsln"}, {"song.NWMSLN", "song.NWMSLN"}, {"song.txt", "song.txt.nwmsln"}}) {
+        dialog.OnFileChosen(folder.getChildFile(picked));
+        EXPECT_EQ(dialog.GetPath(), folder.getChildFile(expected).getFullPathName()) << picked;
+    }
+    ClickComponent(dialog.GetOkButton());
+    ASSERT_TRUE(shown.Closed());
+    EXPECT_EQ(shown.result, 1);
+
+    // Without audio events only "None" shows, ticked; an existing default target is asked about.
+    folder.getChildFile("Singer1.nwmsln").replaceWithText("kept");
+    MobileFileExportSettingComponent songOnly({"nwmsln"}, {"Singer1"}, {});
+    EXPECT_EQ(songOnly.getHeight(), (1 + 0 + 1) * 30 + 225);
+    ASSERT_EQ(songOnly.GetNumEventToggles(), 1);
+    EXPECT_TRUE(songOnly.GetEventToggle(0).getToggleState());
+    EXPECT_EQ(songOnly.GetSelectedAudioEventIndex(), -1);
+    ShownDialog again(songOnly);
+    SaveScreenshot(Picture(*again.window), "mobile_export_dialog_song_only");
+    ClickComponent(songOnly.GetOkButton());
+    ASSERT_TRUE(AnswerConfirmation("Cancel"));
+    ASSERT_TRUE(again.Closed());
+    EXPECT_EQ(again.result, 0);
+    EXPECT_EQ(folder.getChildFile("Singer1.nwmsln").loadFileAsString(), "kept");
 }
