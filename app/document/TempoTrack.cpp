@@ -81,6 +81,13 @@ bool TempoTrack::Remove(int index, juce::UndoManager* undoManager) {
     return MarkTrack::Remove(index, undoManager);
 }
 
+bool TempoTrack::HasSameEvents(const std::vector<juce::ValueTree>& events) const {
+    if (static_cast<size_t>(tree.getNumChildren()) != events.size()) return false;
+    for (size_t i = 0; i < events.size(); ++i)
+        if (!tree.getChild(static_cast<int>(i)).isEquivalentTo(events[i])) return false;
+    return true;
+}
+
 void TempoTrack::GetTempoAt(int clock, double& tempo) const {
     const int index = IndexOfEventAt(tree, clock);
     tempo = index < 0 ? TickTime::kDefaultBpm : static_cast<double>(tree.getChild(index)[ScoreIds::Tempo]);

@@ -57,6 +57,8 @@ public:
 
     // Reads the tree without a lock: for the thread that edits the track.
     void GetTempoAt(int clock, double& tempo) const;
+    // The track holds exactly these events, each equivalent to the one at its index.
+    bool HasSameEvents(const std::vector<juce::ValueTree>& events) const;
 
     double ClockToSeconds(int clock) const;
     int SecondsToClock(double seconds) const;

@@ -286,6 +286,10 @@ public:
     bool ChangeMarks(const std::vector<int>& indices, const std::vector<juce::ValueTree>& marks,
                      bool rederive) override;
     bool DeleteMarks(const std::vector<int>& indices, const juce::Identifier& type, bool rederive) override;
+    // Every tempo mark gives way to the events, as one undo step "Change Mark" that keeps
+    // the timing over the re-analysis; events the tempo track refuses are left out. False,
+    // with nothing changed, when an event is not a tempo mark.
+    bool ReplaceTempoMarks(const std::vector<juce::ValueTree>& events);
     // Renames every DoReMi note after the key in force at it, with undo.
     void UpdateMarkDerivedNotes();
     // Takes back a mark edit the track refused, inside the open transaction.

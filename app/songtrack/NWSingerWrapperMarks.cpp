@@ -109,6 +109,27 @@ bool NWSingerWrapper::DeleteMarks(const std::vector<int>& indices, const juce::I
     return true;
 }
 
+bool NWSingerWrapper::ReplaceTempoMarks(const std::vector<juce::ValueTree>& events) {
+    for (const auto& event : events)
+        if (!event.hasType(ScoreIds::Sound)) return false;
+    const EditBracket edit(*this);
+    synthPosition.store(0);
+    analysedLengthKnown.store(false);
+    undoManager->beginNewTransaction("Change Mark");
+    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 0);
+    if (!undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer))) return false;
+    if (onBeginScoreReplace) onBeginScoreReplace(this);
+    {
+        TempoTrack& tempo = *score.tempoTrack;
+        const TempoTrack::Batch batch(tempo);
+        tempo.Clear(undoManager);
+        for (const auto& event : events) tempo.Add(event, undoManager);
+    }
+    if (onEndScoreReplace) onEndScoreReplace(this);
+    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+    return true;
+}
+
 void NWSingerWrapper::AbandonMarkEdit(bool replacesScore) {
     // What the track did before it refused goes back, and no undo step is left.
     undoManager->undoCurrentTransactionOnly();

@@ -198,3 +198,26 @@ TEST(TempoTrack, ZeroTempoSegmentOfATreeFromOutsideMapsToItsStart) {
     EXPECT_DOUBLE_EQ(track.ClockToSeconds(1500), 0.5);
     EXPECT_DOUBLE_EQ(track.ClockToSeconds(2880), 1.0);
 }
+
+TEST(TempoTrack, HasSameEventsOnlyForEquivalentEventsInOrder) {
+    TempoTrack track;
+    SetThreeTempos(track);
+    const juce::ValueTree first = TempoTrack::MakeEvent(0, 120.0);
+    const juce::ValueTree second = TempoTrack::MakeEvent(3840, 60.0);
+    const juce::ValueTree third = TempoTrack::MakeEvent(7680, 240.0);
+    struct Case {
+        const char* what;
+        std::vector<juce::ValueTree> events;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same events", {first, second, third}, true},
+        {"one fewer", {first, second}, false},
+        {"one more", {first, second, third, TempoTrack::MakeEvent(9600, 90.0)}, false},
+        {"another order", {first, third, second}, false},
+        {"another tempo", {first, second, TempoTrack::MakeEvent(7680, 241.0)}, false},
+        {"another clock", {first, second, TempoTrack::MakeEvent(7681, 240.0)}, false},
+        {"none", {}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(track.HasSameEvents(c.events), c.same) << c.what;
+}

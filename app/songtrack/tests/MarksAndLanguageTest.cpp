@@ -251,3 +251,29 @@ TEST(MarksAndLanguageWithoutVoice, TheRomajiSwitchWritesOutThePhonemesOfLatinLyr
     EXPECT_TRUE(wrapper.GetRomajiMode());
     EXPECT_EQ(notes.GetEvent(0)[ScoreIds::Lyric].toString(), "ka[k,a]");
 }
+
+TEST_F(MarksAndLanguage, ReplacingTheTempoMarksIsOneChangeMarkStep) {
+    ASSERT_TRUE(wrapper().AddMarks({TempoTrack::MakeEvent(1920, 90.0)}, false));
+    const std::vector<juce::ValueTree> host = {TempoTrack::MakeEvent(0, 120.0), TempoTrack::MakeEvent(3840, 60.0)};
+    editBegins = editEnds = 0;
+    ExpectOneStep("Change Mark", [&] { EXPECT_TRUE(wrapper().ReplaceTempoMarks(host)); });
+    EXPECT_TRUE(wrapper().GetTempoTrack().HasSameEvents(host));
+    EXPECT_EQ(editBegins, 1);
+    EXPECT_EQ(editEnds, 1);
+    EXPECT_DOUBLE_EQ(wrapper().GetTempoTrack().ClockToSeconds(3840 + 960), 3.0);
+}
+
+TEST_F(MarksAndLanguage, ReplacingTheTempoMarksWithNoneLeavesTheDefaultTempo) {
+    ASSERT_TRUE(wrapper().AddMarks({TempoTrack::MakeEvent(1920, 90.0)}, false));
+    EXPECT_TRUE(wrapper().ReplaceTempoMarks({}));
+    EXPECT_TRUE(wrapper().GetTempoTrack().HasSameEvents({TempoTrack::MakeEvent(0, 120.0)}));
+}
+
+TEST_F(MarksAndLanguage, ReplacingTheTempoMarksRefusesAnythingButTempoMarks) {
+    const int transactionsBefore = undo().getUndoDescriptions().size();
+    const TrackSnapshot before = Take();
+    EXPECT_FALSE(wrapper().ReplaceTempoMarks({TempoTrack::MakeEvent(0, 90.0), KeyTrack::MakeEvent(960, 0, 2)}));
+    EXPECT_EQ(undo().getUndoDescriptions().size(), transactionsBefore);
+    EXPECT_EQ(Take().Differences(before), "");
+    EXPECT_EQ(editBegins, 0);
+}
