@@ -14,6 +14,7 @@
 #include "app/hostexport/WavPerTrackExportSettingComponent.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/widgets/SharedComponentEffect.h"
 
 ExportLaunchers::ExportLaunchers(MainComponent& component, std::unique_ptr<AudioController>& audio)
     : chooseSaveFile([](const juce::String& title, const juce::File& start, const juce::String& filter) {
@@ -39,8 +40,7 @@ void ExportLaunchers::Launch(juce::Component& content, std::function<void(int)> 
     options.resizable = false;
     dialogWindow = options.launchAsync();
     if (dialogWindow == nullptr) return;
-    if (auto* window = owner.findParentComponentOfClass<MainWindow>())
-        if (window->getComponentEffect() != nullptr) dialogWindow->setComponentEffect(window->GetColorAdjustmentFilter());
+    if (auto* window = owner.findParentComponentOfClass<MainWindow>()) ShareComponentEffect(*dialogWindow, *window);
     // The window may outlive these launchers by a message: the handler runs only while they live.
     std::weak_ptr<bool> living = alive;
     juce::ModalComponentManager::getInstance()->attachCallback(

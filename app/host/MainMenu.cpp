@@ -7,6 +7,7 @@
 #include "app/host/MainWindow.h"
 #include "app/host/ProjectFile.h"
 #include "app/preferences/PreferenceComponent.h"
+#include "app/widgets/SharedComponentEffect.h"
 #include "app/widgets/SystemInfoComponent.h"
 #include "app/widgets/VersionInfoContent.h"
 
@@ -187,8 +188,7 @@ void MainMenu::Launch(juce::DialogWindow::LaunchOptions& options) {
     options.resizable = false;
     activeDialog = options.launchAsync();
     if (activeDialog == nullptr) return;
-    if (auto* window = owner.findParentComponentOfClass<MainWindow>())
-        if (window->getComponentEffect() != nullptr) activeDialog->setComponentEffect(window->GetColorAdjustmentFilter());
+    if (auto* window = owner.findParentComponentOfClass<MainWindow>()) ShareComponentEffect(*activeDialog, *window);
 }
 
 void MainMenu::ShowAboutBox() {

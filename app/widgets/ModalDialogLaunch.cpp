@@ -1,11 +1,13 @@
 #include "app/widgets/ModalDialogLaunch.h"
 
+#include "app/widgets/SharedComponentEffect.h"
+
 juce::DialogWindow* LaunchModalDialog(juce::DialogWindow::LaunchOptions& options, juce::Component& owner,
                                       std::function<void(int result)> onResult) {
     juce::DialogWindow* dialog = options.launchAsync();
     if (dialog == nullptr) return nullptr;
     dialog->setLookAndFeel(&owner.getLookAndFeel());
-    if (auto* effect = owner.getTopLevelComponent()->getComponentEffect()) dialog->setComponentEffect(effect);
+    ShareComponentEffect(*dialog, *owner.getTopLevelComponent());
     juce::Component::SafePointer<juce::Component> ownerAlive(&owner);
     juce::ModalComponentManager::getInstance()->attachCallback(
         dialog, juce::ModalCallbackFunction::create([ownerAlive, onResult = std::move(onResult)](int result) {
