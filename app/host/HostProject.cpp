@@ -43,6 +43,7 @@ void HostProject::OpenProjectFile(const juce::String& path) {
         if (prompts.showFailure) prompts.showFailure(TRANS(ProjectFile::kOpenFailedMessage));
         return;
     }
+    RememberAsBeforeLoad();
     projectState = read.tree;
     savedStamp = 0;
     currentProjectFile = juce::File(path);
@@ -58,6 +59,7 @@ void HostProject::ShowOpenDialog() {
 
 void HostProject::ApplyTree(const juce::ValueTree& tree) {
     if (!tree.hasType(ProjectFile::kRootType)) return;
+    RememberAsBeforeLoad();
     projectState = tree;
     LoadStateInformation();
 }
@@ -81,10 +83,41 @@ void HostProject::ApplyLoadedProject() {
     std::vector<int> indices;
     juce::StringArray names;
     AudioController::ExtractSongTracks(projectState, scores, indices, names);
-    // Song tracks that disagree on their marks share the first one's.
-    const int markTrack = HasDifferentMusicalSymbols(scores) && !indices.empty() ? indices.front() : -1;
+    const int load = ++loadSerial;
+    if (indices.empty() || !HasDifferentMusicalSymbols(scores)) {
+        ApplyWithMarksOf(-1);
+        return;
+    }
+    // With no one to ask, the first song track's marks.
+    if (!prompts.chooseMarkTrack) {
+        ApplyWithMarksOf(indices.front());
+        return;
+    }
+    const std::weak_ptr<int> alive = lifeToken;
+    prompts.chooseMarkTrack(std::vector<juce::String>(names.begin(), names.end()), std::move(scores),
+                            [this, alive, load, indices](int chosen) {
+                                if (alive.expired() || load != loadSerial) return;
+                                if (chosen <= 0) {
+                                    RefuseLoad();
+                                    return;
+                                }
+                                const auto position = static_cast<size_t>(chosen - 1);
+                                ApplyWithMarksOf(position < indices.size() ? indices[position] : indices.front());
+                            });
+}
+
+void HostProject::ApplyWithMarksOf(int markTrack) {
     controller.LoadStateInformation(projectState, markTrack, GetProjectFolder());
     FinishProjectLoad();
+    RememberAsBeforeLoad();
+}
+
+void HostProject::RememberAsBeforeLoad() { beforeLoad = {currentProjectFile, projectState, savedStamp}; }
+
+void HostProject::RefuseLoad() {
+    currentProjectFile = beforeLoad.file;
+    projectState = beforeLoad.state;
+    savedStamp = beforeLoad.stamp;
 }
 
 void HostProject::FinishProjectLoad() {

@@ -30,6 +30,11 @@ public:
         std::function<void(const juce::String& text)> showFailure;
         // The window title changed.
         std::function<void(const juce::String& title)> showTitle;
+        // Whose marks the project takes when the song tracks of a loaded file disagree: the
+        // 1-based position in the list, or 0 to leave the file unapplied, given to then.
+        std::function<void(std::vector<juce::String> names, std::vector<std::unique_ptr<Score>> scores,
+                           std::function<void(int chosen)> then)>
+            chooseMarkTrack;
     };
 
     HostProject(AudioController& controller, Prompts prompts);
@@ -54,7 +59,9 @@ public:
     bool IsProjectModified() const;
     // False when the caller must not go on (Cancel, or a failed save).
     bool ConfirmSaveBeforeQuit();
-    // Applies projectState: the version warning first when the file is newer.
+    // Applies projectState: the version warning first when the file is newer, then the
+    // question whose marks to take when its song tracks disagree. Refused there, the
+    // engine keeps its project and the file, tree and save time go back to the ones before.
     void LoadStateInformation();
     // The default project without a file.
     void NewProject();
@@ -78,7 +85,12 @@ public:
 
 private:
     void ApplyLoadedProject();
+    // Applies projectState with the marks of the song track at that Tracks child (-1: the
+    // first song track's, when they agree).
+    void ApplyWithMarksOf(int markTrack);
     void FinishProjectLoad();
+    void RememberAsBeforeLoad();
+    void RefuseLoad();
 
     AudioController& controller;
     Prompts prompts;
@@ -87,6 +99,15 @@ private:
     juce::ValueTree projectState;
     juce::int64 savedStamp = 0;
     juce::RecentlyOpenedFilesList recentFiles;
+    // What a refused load goes back to.
+    struct Loaded {
+        juce::File file;
+        juce::ValueTree state;
+        juce::int64 stamp = 0;
+    };
+    Loaded beforeLoad;
+    // Tells an answer to the marks question whether its load is still the newest one.
+    int loadSerial = 0;
     // Lets a warning box that outlives the project find that out.
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };

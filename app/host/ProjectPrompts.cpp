@@ -1,5 +1,7 @@
 #include "app/host/ProjectPrompts.h"
 
+#include "app/document/Score.h"
+#include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/host/ProjectFile.h"
 
 HostProject::Prompts MakeProjectPrompts(juce::Component& owner) {
@@ -33,6 +35,12 @@ HostProject::Prompts MakeProjectPrompts(juce::Component& owner) {
     prompts.showFailure = [safeOwner](const juce::String& text) {
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, ProjectFile::kApplicationName,
                                                text, {}, safeOwner.getComponent());
+    };
+    prompts.chooseMarkTrack = [safeOwner](std::vector<juce::String> names, std::vector<std::unique_ptr<Score>> scores,
+                                          std::function<void(int)> then) {
+        // A question that cannot be shown refuses the load, which leaves everything as it was.
+        if (safeOwner == nullptr || AskForMarkTrack(*safeOwner, std::move(names), std::move(scores), then) == nullptr)
+            then(0);
     };
     prompts.showTitle = [safeOwner](const juce::String& title) {
         if (safeOwner == nullptr) return;

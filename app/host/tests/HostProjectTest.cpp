@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/document/TempoTrack.h"
 #include "app/host/AtomicFile.h"
+#include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/host/tests/ReadOnlyFolder.h"
+#include "app/widgets/tests/DialogTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
 
 using namespace HostTesting;
 
@@ -245,4 +249,92 @@ TEST(HostProject, ADamagedSongTrackIsNamedToTheUser) {
     EXPECT_TRUE(box->getDescription().contains("\"Broken Singer\"")) << box->getDescription();
     box->exitModalState(0);
     Pump(50);
+}
+
+namespace {
+
+double ProjectTempo(AudioController& controller) {
+    double tempo = 0.0;
+    controller.GetTempoTrack().GetTempoAt(0, tempo);
+    return tempo;
+}
+
+// A project file whose Tracks hold the song track of first, then the song track of second.
+juce::File TwoSongTracks(const juce::File& first, const juce::File& second, const juce::String& name) {
+    juce::ValueTree tree = ProjectFile::Read(first).tree.createCopy();
+    const juce::ValueTree other = ProjectFile::Read(second).tree;
+    tree.getChildWithName("Tracks").addChild(other.getChildWithName("Tracks").getChild(0).createCopy(), 1, nullptr);
+    const juce::File file = ProjectsFolder().getChildFile(name);
+    ProjectFile::WriteTreeAtomically(file, tree);
+    return file;
+}
+
+}  // namespace
+
+TEST(HostProject, SongTracksWhoseMarksDifferAskWhoseToTakeAndCancelKeepsTheOpenProject) {
+    ProjectWindow host;
+    ASSERT_TRUE(PumpUntil([&] { return !host.Main().IsDemoSongPending(); }));
+    AudioController& controller = host.Controller();
+    const double defaultTempo = ProjectTempo(controller);
+    host.saveChoice = ProjectsFolder().getChildFile("steady.nwsln");
+    host.Rename("Steady");
+    ASSERT_TRUE(host.Project().SaveProject(true));
+    const juce::File steady = host.saveChoice;
+    ASSERT_TRUE(controller.GetTempoTrack().Replace(0, TempoTrack::MakeEvent(0, defaultTempo / 2), nullptr));
+    host.Rename("Slow");
+    host.saveChoice = ProjectsFolder().getChildFile("slow.nwsln");
+    ASSERT_TRUE(host.Project().SaveProject(true));
+    const juce::File differing = TwoSongTracks(steady, host.saveChoice, "differing.nwsln");
+    const juce::File agreeing = TwoSongTracks(steady, steady, "agreeing.nwsln");
+
+    host.Project().OpenProjectFile(steady.getFullPathName());
+    ASSERT_EQ(host.Title(), "steady - Cantelo");
+    const int tracksBefore = controller.GetTrackCount();
+    const juce::ValueTree stateBefore = host.Project().GetLastState();
+
+    // Cancel: the open project, its title, file and tree stay; only the recent entry is new.
+    host.Project().OpenProjectFile(differing.getFullPathName());
+    auto* merge = DialogTesting::ContentOfShownDialog<MusicalSymbolMergeComponent>();
+    ASSERT_NE(merge, nullptr);
+    ASSERT_EQ(merge->GetNumTrackButtons(), 2);
+    EXPECT_EQ(merge->GetTrackButton(0).getButtonText(), "Steady");
+    EXPECT_EQ(merge->GetTrackButton(1).getButtonText(), "Slow");
+    EXPECT_EQ(merge->getWidth(), 500);
+    EXPECT_EQ(merge->GetPreview().GetScore(), merge->GetScore(0)) << "the first track previewed";
+    EXPECT_EQ(controller.GetTrackCount(), tracksBefore) << "nothing applied while the question is open";
+    SaveScreenshot(DialogTesting::SnapshotOfWindow(*DialogTesting::ShownDialog()), "host_project_marks_merge");
+    DialogTesting::ClickThroughPeer(merge->GetCancelButton());
+    ASSERT_TRUE(DialogTesting::DialogGone());
+    Pump(50);
+    EXPECT_EQ(host.Title(), "steady - Cantelo");
+    EXPECT_EQ(host.Project().GetCurrentFile(), steady);
+    EXPECT_TRUE(host.Project().GetLastState() == stateBefore);
+    EXPECT_EQ(controller.GetTrackCount(), tracksBefore);
+    EXPECT_EQ(host.FirstTrackName(), "Steady");
+    EXPECT_EQ(ProjectTempo(controller), defaultTempo);
+    EXPECT_TRUE(host.Project().GetRecentFiles().getAllFilenames().contains(differing.getFullPathName()));
+    host.Project().SaveProject(false);
+    EXPECT_EQ(ProjectFile::Read(differing).tree.getChildWithName("Tracks").getNumChildren(), tracksBefore + 1)
+        << "a later save does not write into the refused file";
+
+    // Picking the second track takes its marks.
+    host.Project().OpenProjectFile(differing.getFullPathName());
+    merge = DialogTesting::ContentOfShownDialog<MusicalSymbolMergeComponent>();
+    ASSERT_NE(merge, nullptr);
+    DialogTesting::ClickThroughPeer(merge->GetTrackButton(1));
+    EXPECT_EQ(merge->GetPreview().GetScore(), merge->GetScore(1));
+    DialogTesting::ClickThroughPeer(merge->GetOkButton());
+    ASSERT_TRUE(DialogTesting::DialogGone());
+    ASSERT_TRUE(PumpUntil([&] { return host.Title() == "differing - Cantelo"; }));
+    EXPECT_EQ(controller.GetTrackCount(), tracksBefore + 1);
+    EXPECT_EQ(ProjectTempo(controller), defaultTempo / 2);
+    EXPECT_EQ(host.Project().GetCurrentFile(), differing);
+    EXPECT_FALSE(controller.GetUndoManager().canUndo());
+
+    // Tracks that agree open at once.
+    host.Project().OpenProjectFile(agreeing.getFullPathName());
+    Pump(100);
+    EXPECT_EQ(DialogTesting::ShownDialog(), nullptr);
+    EXPECT_EQ(host.Title(), "agreeing - Cantelo");
+    EXPECT_EQ(ProjectTempo(controller), defaultTempo);
 }
