@@ -118,6 +118,52 @@ TEST(FileImportSettingComponent, ListsTheSingerTracksAndEndsWithTheTickedEntryPl
     }
 }
 
+namespace {
+
+// A QSP project of three singer tracks and a talk track, as the file gives them.
+std::string ThreeSingersAndATalker() {
+    std::string units, groups;
+    for (const char* name : {"Lead", "Harmony", "Chorus"}) {
+        const std::string id = std::string("group-") + name;
+        units += "<Unit CastId=\"cast\" Category=\"SingerSong\" Group=\"" + id +
+                 "\" Language=\"Japanese\" StartTime=\"00:00:00\"><Song><Tempo><Sound Clock=\"0\" "
+                 "Tempo=\"120.000000\" /></Tempo><Beat><Time BeatType=\"4\" Beats=\"4\" Clock=\"0\" /></Beat>"
+                 "<Score><Key Clock=\"0\" Fifths=\"0\" Mode=\"0\" /><Note Clock=\"0\" Duration=\"960\" "
+                 "Lyric=\"a\" PitchOctave=\"4\" PitchStep=\"0\" /></Score></Song></Unit>";
+        groups += "<Group CastId=\"cast\" Category=\"SingerSong\" Id=\"" + id +
+                  "\" IsMuted=\"false\" IsSolo=\"false\" Language=\"Japanese\" Name=\"" + name +
+                  "\" Pan=\"0.0\" Volume=\"0.0\" />";
+    }
+    groups += "<Group CastId=\"\" Category=\"TextVocal\" Id=\"group-talk\" IsMuted=\"false\" IsSolo=\"false\" "
+              "Language=\"Japanese\" Name=\"Narrator\" Pan=\"0.0\" Volume=\"0.0\" />";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><Scenario Code=\"\"><Sequence Id=\"\"><Scene Id=\"\"><Units>" +
+           units + "</Units><Groups>" + groups +
+           "</Groups><SoundSetting MasterVolume=\"0.0\" Rhythm=\"4/4\" /></Scene></Sequence></Scenario>";
+}
+
+}  // namespace
+
+TEST(FileImportSettingComponent, AProjectOfThreeSingersAndATalkerOffersTheSingersTheLastTicked) {
+    nwsynthesisdata::NWSynthesisDataManager manager;
+    const std::string qsp = ThreeSingersAndATalker();
+    ASSERT_EQ(manager.LoadXml(qsp.data(), qsp.size()), 0u);
+    ASSERT_EQ(manager.GetSize(), 4u);
+    EXPECT_EQ(manager.GetType(3), static_cast<uint64_t>(nwsynthesisdata::kTrackKindTalk));
+    TestWindow window(800, 600);
+    FileImportSettingComponent content(manager, true, true);
+    ASSERT_EQ(content.GetNumTrackButtons(), 3);
+    EXPECT_EQ(content.GetTrackButton(1).getButtonText(), "Harmony");
+    EXPECT_TRUE(content.GetTrackButton(2).getToggleState());
+    EXPECT_EQ(content.GetLoadMarksButton().getButtonText(), "Load tempo, time signature and key signature");
+    DialogRun run(window, content, "QSP Import Setting");
+    ASSERT_TRUE(run.shown);
+    ClickThroughPeer(content.GetLoadMarksButton());
+    EXPECT_FALSE(content.ShouldLoadMusicalSymbols());
+    ClickThroughPeer(content.GetImportButton());
+    ASSERT_TRUE(DialogGone());
+    EXPECT_EQ(run.Result(), 3);
+}
+
 TEST(FileImportSettingComponent, MarksOptionAndLayout) {
     Project project;
     const struct {
