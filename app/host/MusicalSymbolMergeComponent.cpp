@@ -107,6 +107,7 @@ MusicalSymbolMergeComponent::MusicalSymbolMergeComponent(std::vector<juce::Strin
 }
 
 MusicalSymbolMergeComponent::~MusicalSymbolMergeComponent() {
+    if (watched != nullptr) watched->removeComponentListener(this);
     // The preview's content points into a score owned here.
     preview.SetScore(nullptr);
 }
@@ -123,6 +124,18 @@ void MusicalSymbolMergeComponent::ShowDialog(juce::DialogWindow::LaunchOptions& 
     options.useNativeTitleBar = false;
     options.resizable = false;
     options.componentToCentreAround = centreAround;
+}
+
+void MusicalSymbolMergeComponent::CloseWhenDeleted(juce::Component& owner) {
+    if (watched != nullptr) watched->removeComponentListener(this);
+    watched = &owner;
+    owner.addComponentListener(this);
+}
+
+void MusicalSymbolMergeComponent::componentBeingDeleted(juce::Component& component) {
+    component.removeComponentListener(this);
+    watched = nullptr;
+    OnCancelClicked();
 }
 
 void MusicalSymbolMergeComponent::OnToggleClicked(int index) {
@@ -160,5 +173,7 @@ juce::DialogWindow* AskForMarkTrack(juce::Component& owner, std::vector<juce::St
     auto* content = new MusicalSymbolMergeComponent(std::move(trackNames), std::move(scores));
     MusicalSymbolMergeComponent::ShowDialog(options, TRANS("Musical Symbol Merge Setting"), content,
                                             owner.getTopLevelComponent());
-    return LaunchModalDialog(options, owner, std::move(onResult));
+    juce::DialogWindow* dialog = LaunchModalDialog(options, owner, std::move(onResult));
+    if (dialog != nullptr) content->CloseWhenDeleted(owner);
+    return dialog;
 }

@@ -12,7 +12,7 @@ class Score;
 // tracks of a project or an imported file disagree: one radio button per track and,
 // beside them, a preview of the ticked track's marks. The dialog ends with the 1-based
 // position of the ticked track, or 0 for Cancel and for closing the window.
-class MusicalSymbolMergeComponent : public juce::Component {
+class MusicalSymbolMergeComponent : public juce::Component, private juce::ComponentListener {
 public:
     static constexpr int kRadioGroup = 0x3000;
     static constexpr int kWidth = 500;
@@ -49,6 +49,9 @@ public:
     static void ShowDialog(juce::DialogWindow::LaunchOptions& options, const juce::String& title,
                            MusicalSymbolMergeComponent* content, juce::Component* centreAround);
 
+    // Ends the dialog with 0 when the component goes first (the window it was asked over).
+    void CloseWhenDeleted(juce::Component& owner);
+
     void OnToggleClicked(int index);
     void OnOkClicked();
     void OnCancelClicked();
@@ -64,6 +67,9 @@ public:
     void resized() override;
 
 private:
+    void componentBeingDeleted(juce::Component& component) override;
+
+    juce::Component::SafePointer<juce::Component> watched;
     juce::Label caption;
     juce::TextButton okButton, cancelButton;
     MusicalSymbolContent preview;

@@ -338,3 +338,25 @@ TEST(HostProject, SongTracksWhoseMarksDifferAskWhoseToTakeAndCancelKeepsTheOpenP
     EXPECT_EQ(host.Title(), "agreeing - Cantelo");
     EXPECT_EQ(ProjectTempo(controller), defaultTempo);
 }
+
+TEST(HostProject, TheMarksQuestionGoesWithTheWindow) {
+    juce::File differing;
+    {
+        auto host = std::make_unique<ProjectWindow>();
+        ASSERT_TRUE(PumpUntil([&] { return !host->Main().IsDemoSongPending(); }));
+        host->saveChoice = ProjectsFolder().getChildFile("quick.nwsln");
+        ASSERT_TRUE(host->Project().SaveProject(true));
+        const juce::File quick = host->saveChoice;
+        double tempo = 0.0;
+        host->Controller().GetTempoTrack().GetTempoAt(0, tempo);
+        ASSERT_TRUE(host->Controller().GetTempoTrack().Replace(0, TempoTrack::MakeEvent(0, tempo + 10), nullptr));
+        host->saveChoice = ProjectsFolder().getChildFile("quicker.nwsln");
+        ASSERT_TRUE(host->Project().SaveProject(true));
+        differing = TwoSongTracks(quick, host->saveChoice, "quick-differing.nwsln");
+        host->Project().OpenProjectFile(differing.getFullPathName());
+        ASSERT_NE(DialogTesting::ContentOfShownDialog<MusicalSymbolMergeComponent>(), nullptr);
+        host.reset();
+    }
+    EXPECT_TRUE(DialogTesting::DialogGone()) << "no question left over a window that has gone";
+    Pump(100);
+}
