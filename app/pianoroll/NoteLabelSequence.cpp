@@ -362,8 +362,8 @@ void NoteLabelSequence::paint(juce::Graphics& g) {
     const NoteAreaView view = View();
     if (view.endClock == view.startClock || view.bottom == view.top) return;
     const auto visible = GetVisibleNoteIndices();
-    const NotePaintScene scene{*this,   view,         noteEntries, noteBadges,       iconCache,
-                               visible, notesToErase, selection,   IsFullyEnabled(), backgroundFollowsKey};
+    const NotePaintScene scene{*this,        view,      noteEntries,      noteBadges,           iconCache,     visible,
+                               notesToErase, selection, IsFullyEnabled(), backgroundFollowsKey, paintShortcuts};
     NotePainter::DrawSlurs(g, scene);
     NotePainter::DrawArticulationMarks(g, scene);
     NotePainter::DrawPhonemeTexts(g, scene);
@@ -408,8 +408,8 @@ void NoteLabelSequence::paintOverChildren(juce::Graphics& g) {
     const NoteAreaView view = View();
     if (view.endClock == view.startClock || view.bottom == view.top) return;
     const std::vector<int> none;
-    const NotePaintScene scene{*this, view, noteEntries, noteBadges,       iconCache,
-                               none,  none, selection,   IsFullyEnabled(), backgroundFollowsKey};
+    const NotePaintScene scene{*this, view,      noteEntries,      noteBadges,           iconCache,     none,
+                               none,  selection, IsFullyEnabled(), backgroundFollowsKey, paintShortcuts};
     NotePainter::DrawPendingNote(g, scene, pendingNote);
     const bool dragPending = !selection.IsEmpty() && selection.dragDelta != juce::Point<int>();
     const bool bandTool = ctrlAtMouseDown

@@ -65,6 +65,11 @@ public:
     // What the main panel provides: scrolling by (ticks, pitch-view units).
     std::function<void(double clockDelta, double verticalDelta)> onScrollRequest;
 
+    // Where thousands of notes crowd, the notes' marks, badges and texts are drawn in ways
+    // that give the same pixels for less work (on by default; off draws each straight
+    // through juce::Graphics).
+    void SetPaintShortcuts(bool on) { paintShortcuts = on; }
+
     // juce::Component
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
@@ -222,6 +227,7 @@ private:
     double mouseDownPitch = 0.0;
     juce::Point<float> mousePosition;
     std::optional<double> hoverLineX;  // where the last paint drew the hover line
+    bool paintShortcuts = true;
     bool playSoundWhenEditing = false;
     bool backgroundFollowsKey = false;
     int pianoKeySoundType = 1;

@@ -7,6 +7,8 @@
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/pianoroll/ShapeClip.h"
+#include "app/pianoroll/TextLineSetter.h"
 
 namespace {
 
@@ -129,6 +131,7 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
     juce::Colour colour = LabelColour(scene);
     if (!scene.enabled) colour = colour.withAlpha(static_cast<uint8_t>(kDisabledMarkAlpha));
     g.setColour(colour);
+    std::vector<juce::Path> marks;
     for (const int index : scene.visible) {
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         const auto& r = entry.bounds;
@@ -136,25 +139,35 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
         const float x = static_cast<float>(r.getX()), y = static_cast<float>(r.getY());
         const float w = static_cast<float>(r.getWidth());
         const float right = static_cast<float>(r.getRight()), bottom = static_cast<float>(r.getBottom());
+        // The shapes Graphics::drawLine and fillEllipse fill.
+        marks.clear();
+        const auto addLine = [&](float x1, float y1, float x2, float y2) {
+            marks.emplace_back().addLineSegment({x1, y1, x2, y2}, kStrokeWidth);
+        };
         if (IsTrue(entry.note, ScoreIds::Breath)) {
-            g.drawLine(right - 5.0f, y - 12.0f, right, y, kStrokeWidth);
-            g.drawLine(right, y, right + 5.0f, y - 12.0f, kStrokeWidth);
+            addLine(right - 5.0f, y - 12.0f, right, y);
+            addLine(right, y, right + 5.0f, y - 12.0f);
         }
         float below = bottom + 2.0f;
         if (IsTrue(entry.note, ScoreIds::Staccato)) {
-            g.fillEllipse(x + (w - 5.0f) / 2.0f, bottom + 2.0f, 5.0f, 5.0f);
+            marks.emplace_back().addEllipse(x + (w - 5.0f) / 2.0f, bottom + 2.0f, 5.0f, 5.0f);
             below += 7.0f;
         }
         if (IsTrue(entry.note, ScoreIds::Accent)) {
             const float left = x + (w - 12.0f) / 2.0f;
-            g.drawLine(left, below, left + 12.0f, below + 5.0f, kStrokeWidth);
-            g.drawLine(left + 12.0f, below + 5.0f, left, below + 10.0f, kStrokeWidth);
+            addLine(left, below, left + 12.0f, below + 5.0f);
+            addLine(left + 12.0f, below + 5.0f, left, below + 10.0f);
         }
+        if (marks.empty()) continue;
+        juce::Rectangle<float> bounds = marks.front().getBounds();
+        for (const auto& mark : marks) bounds = bounds.getUnion(mark.getBounds());
+        const ShapeClip clip(g, bounds, scene.shortcuts);
+        for (const auto& mark : marks) g.fillPath(mark);
     }
 }
 
 void DrawPhonemeTexts(juce::Graphics& g, const NotePaintScene& scene) {
-    g.setFont(juce::Font("Arial", kPhonemeFontHeight, juce::Font::plain));
+    TextLineSetter text(juce::Font("Arial", kPhonemeFontHeight, juce::Font::plain), scene.shortcuts);
     const double row = scene.view.RowHeight();
     for (const int index : scene.visible) {
         if (IsErased(scene, index)) continue;
@@ -171,37 +184,42 @@ void DrawPhonemeTexts(juce::Graphics& g, const NotePaintScene& scene) {
             colour = kLimeGreen;
         if (!scene.enabled) colour = colour.withMultipliedAlpha(0.5f);
         g.setColour(colour);
-        g.drawText(entry.phonemes, box.toFloat(), juce::Justification::bottomLeft, false);
+        text.Draw(g, entry.phonemes, box.toFloat(), juce::Justification::bottomLeft);
     }
 }
 
 void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
-    g.setFont(juce::Font("Arial", kPainterBadgeFontHeight, juce::Font::plain));
+    TextLineSetter text(juce::Font("Arial", kPainterBadgeFontHeight, juce::Font::plain), scene.shortcuts);
+    const juce::Colour labelColour = LabelColour(scene);
+    const juce::Colour background = Palette(scene, LookAndFeel_NW::Background);
     for (const int index : scene.visible) {
         if (IsErased(scene, index) || static_cast<size_t>(index) >= scene.badges.size()) continue;
         const auto& badges = scene.badges[static_cast<size_t>(index)];
         if (badges.empty()) continue;
         const auto& r = scene.entries[static_cast<size_t>(index)].bounds;
         const double count = static_cast<double>(badges.size());
-        const double rowWidth = std::min(r.getWidth(), (kPainterBadgeSize + kPainterBadgeGap) * count - kPainterBadgeGap);
+        const double rowWidth =
+            std::min(r.getWidth(), (kPainterBadgeSize + kPainterBadgeGap) * count - kPainterBadgeGap);
         double x = r.getX() + (r.getWidth() - rowWidth) / 2.0;
         const double top = r.getY() - kPainterBadgeRowAboveNote;
         if (!Meets(scene, {x, top, rowWidth, kPainterBadgeSize})) continue;
         double remaining = rowWidth;
         for (const auto& badge : badges) {
             if (remaining < kPainterBadgeSize) {
-                g.setColour(LabelColour(scene));
-                g.drawText("...", juce::Rectangle<double>{x, top, kPainterBadgeSize, kPainterBadgeSize}.toFloat(),
-                           juce::Justification::centred, false);
+                g.setColour(labelColour);
+                text.Draw(g, "...", juce::Rectangle<double>{x, top, kPainterBadgeSize, kPainterBadgeSize}.toFloat(),
+                          juce::Justification::centred);
                 break;
             }
             const double cell = std::min(kPainterBadgeSize, remaining);
             remaining -= cell;
             const auto icon = scene.icons.find(badge.identifier);
             if (icon != scene.icons.end() && icon->second != nullptr) {
+                const juce::Rectangle<float> place = juce::Rectangle<double>{x, top, cell, kPainterBadgeSize}.toFloat();
+                const ShapeClip clip(g, place, scene.shortcuts);
                 if (scene.enabled) {
-                    g.setColour(Palette(scene, LookAndFeel_NW::Background).withAlpha(badge.supported ? 0.5f : 0.25f));
-                    g.fillRoundedRectangle(juce::Rectangle<double>{x, top, cell, kPainterBadgeSize}.toFloat(), 4.0f);
+                    g.setColour(background.withAlpha(badge.supported ? 0.5f : 0.25f));
+                    g.fillRoundedRectangle(place, 4.0f);
                 }
                 float opacity = scene.enabled ? 1.0f : 0.3f;
                 if (!badge.supported) opacity *= 0.5f;
@@ -248,34 +266,48 @@ juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& r, int drag
 
 namespace {
 
-void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, const juce::Rectangle<double>& r,
-                  const NoteEntry& entry) {
+// What every note body of one paint shares, looked up once.
+struct NoteBodyStyle {
+    explicit NoteBodyStyle(const NotePaintScene& scene)
+        : disabledFill(scene.backgroundFollowsKey ? juce::Colours::white : Palette(scene, LookAndFeel_NW::NoteGrey)),
+          orange(Palette(scene, LookAndFeel_NW::NoteOrange)),
+          amber(Palette(scene, LookAndFeel_NW::NoteAmber)),
+          markYellow(Palette(scene, LookAndFeel_NW::MarkYellow)),
+          yellow(Palette(scene, LookAndFeel_NW::Yellow)),
+          outline(Palette(scene, LookAndFeel_NW::Outline)),
+          lyric(juce::Font(kLyricFontHeight), scene.shortcuts) {}
+
+    juce::Colour disabledFill, orange, amber, markYellow, yellow, outline;
+    TextLineSetter lyric;
+};
+
+void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, NoteBodyStyle& style,
+                  const juce::Rectangle<double>& r, const NoteEntry& entry) {
     const auto area = r.toFloat();
     if (!scene.enabled) {
-        g.setColour(scene.backgroundFollowsKey ? juce::Colours::white : Palette(scene, LookAndFeel_NW::NoteGrey));
+        g.setColour(style.disabledFill);
     } else {
-        const int bottomId = entry.selected ? LookAndFeel_NW::MarkYellow : LookAndFeel_NW::NoteOrange;
-        const int topId = entry.selected ? LookAndFeel_NW::Yellow : LookAndFeel_NW::NoteAmber;
-        g.setGradientFill(juce::ColourGradient(
-            Palette(scene, bottomId), 0.0f, static_cast<float>(r.getY() + 0.95 * r.getHeight()), Palette(scene, topId),
-            0.0f, static_cast<float>(r.getY() + 0.1 * r.getHeight()), false));
+        g.setGradientFill(juce::ColourGradient(entry.selected ? style.markYellow : style.orange, 0.0f,
+                                               static_cast<float>(r.getY() + 0.95 * r.getHeight()),
+                                               entry.selected ? style.yellow : style.amber, 0.0f,
+                                               static_cast<float>(r.getY() + 0.1 * r.getHeight()), false));
     }
     g.fillRect(area);
-    g.setColour(Palette(scene, LookAndFeel_NW::Outline));
+    g.setColour(style.outline);
     g.drawRect(area, 1.0f);
     g.setColour(scene.enabled ? kBlack : kBlack.withMultipliedAlpha(0.8f));
-    g.setFont(juce::Font(kLyricFontHeight));
     const juce::Rectangle<double> text{r.getX() + kTextInset, r.getY() + kTextVerticalInset,
                                        std::max(r.getWidth() - 2.0 * kTextInset, 0.0),
                                        std::max(r.getHeight() - 2.0 * kTextVerticalInset, 0.0)};
-    g.drawText(SingerConstants::GetLyricPart(entry.note[ScoreIds::Lyric].toString()), text.toFloat(),
-               juce::Justification::centredLeft, false);
+    style.lyric.Draw(g, SingerConstants::GetLyricPart(entry.note[ScoreIds::Lyric].toString()), text.toFloat(),
+                     juce::Justification::centredLeft);
 }
 
 }  // namespace
 
 void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
     const bool dragging = DragPending(scene);
+    NoteBodyStyle style(scene);
     if (dragging) {
         g.setColour(Palette(scene, LookAndFeel_NW::MarkYellow).withAlpha(kGhostAlpha));
         for (const int index : scene.selection.GetSelectedIndices()) {
@@ -288,14 +320,14 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         if (IsErased(scene, index) || !Meets(scene, entry.bounds)) continue;
         if (dragging && entry.selected) continue;
-        DrawNoteBody(g, scene, entry.bounds, entry);
+        DrawNoteBody(g, scene, style, entry.bounds, entry);
     }
     if (!dragging) return;
     for (const int index : scene.selection.GetSelectedIndices()) {
         if (index < 0 || static_cast<size_t>(index) >= scene.entries.size()) continue;
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         const auto moved = DraggedBounds(entry.bounds, scene.selection.dragKind, scene.selection.dragDelta, scene.view);
-        if (Meets(scene, moved)) DrawNoteBody(g, scene, moved, entry);
+        if (Meets(scene, moved)) DrawNoteBody(g, scene, style, moved, entry);
     }
 }
 

@@ -25,6 +25,9 @@ struct NotePaintScene {
     const SelectedNoteInfo& selection;
     bool enabled;
     bool backgroundFollowsKey;
+    // Same pixels for less work where thousands of notes crowd (see ShapeClip and
+    // TextLineSetter); off draws every shape and text straight through juce::Graphics.
+    bool shortcuts = true;
 };
 
 // The drawing steps of the note area, each testing its shapes against the

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "app/common/ScoreIds.h"
+#include "app/document/NoteTrack.h"
+#include "app/document/Score.h"
+#include "app/pianoroll/tests/PianoRollFixture.h"
+#include "app/widgets/tests/Screenshots.h"
+
+namespace {
+
+constexpr int kCrowdNotes = 1500;
+constexpr int kCrowdStart = 80 * kEighth;  // after the roll song
+constexpr int kBarTicks = 8 * kEighth;
+
+// Lyrics of every width: kana, hangul, hanzi, Latin that fits a narrow note only in part,
+// a lone space, a wide capital.
+const char* const kCrowdLyrics[] = {"さ", "twin", "아", "花", "kle", " ", "W", "star", "ら", "ah"};
+const char* const kCrowdExpressions[] = {"SpecialSymbolSoft", "SpecialSymbolWhisper", "SpecialSymbolFalsetto"};
+
+// The roll song followed by 1,500 short notes carrying every mark, slurs and one to three
+// singing expressions (offered by the voice or not), a stretch of them selected.
+void Crowd(PianoRollWindow& window) {
+    Score& score = window.own.GetScore();
+    for (int i = 0; i < kCrowdNotes; ++i) {
+        const int duration = (1 + i % 3) * kEighth / 2;
+        juce::ValueTree note =
+            NoteTrack::MakeEvent(kCrowdStart + i * kEighth, duration, kCrowdLyrics[i % 10], 40 + (i * 7) % 40, 0, 3,
+                                 i % 5 == 0, i % 7 == 0, i % 4 == 1, 1, false);
+        if (i % 16 == 0) note.setProperty(ScoreIds::SlurStart, true, nullptr);
+        if (i % 16 == 5) note.setProperty(ScoreIds::SlurStop, true, nullptr);
+        for (int e = 0; e < 3; ++e)
+            if ((i + e) % (3 + e) == 0) note.setProperty(kCrowdExpressions[e], true, nullptr);
+        score.noteTrack.Add(note, nullptr);
+    }
+    PianoRollWindow::Pump(40);
+    window.area->CollectiveSelectedRangeChanged(kCrowdStart + 200 * kEighth, kCrowdStart + 260 * kEighth);
+}
+
+// The window painted at a display scale into a picture, within a clip of one or more
+// rectangles (empty for the whole window).
+juce::Image Picture(PianoRollWindow& window, int scale, const juce::RectangleList<int>& clip) {
+    juce::Image image(juce::Image::ARGB, window.getWidth() * scale, window.getHeight() * scale, true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+    if (!clip.isEmpty()) g.reduceClipRegion(clip);
+    window.paintEntireComponent(g, true);
+    return image;
+}
+
+int DifferingPixels(const juce::Image& a, const juce::Image& b) {
+    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += std::memcmp(da.getPixelPointer(x, y), db.getPixelPointer(x, y),
+                                     static_cast<size_t>(da.pixelStride)) != 0;
+    return differing;
+}
+
+juce::RectangleList<int> ClipOf(std::initializer_list<juce::Rectangle<int>> rectangles) {
+    juce::RectangleList<int> clip;
+    for (const auto& r : rectangles) clip.addWithoutMerging(r);
+    return clip;
+}
+
+struct CrowdView {
+    const char* name;
+    int bars;  // 0: the whole song over the whole pitch range
+};
+
+class PianoRollCrowded : public testing::TestWithParam<bool> {};
+
+// However closely the notes crowd, the note area's cheaper drawing paints what drawing
+// every shape and text straight through juce::Graphics paints: the whole window and
+// partial repaints (a strip, the two strips a hover move repaints, rectangles that cut
+// marks and badges at their edges), enabled or not, on ordinary and double-density
+// displays, to the bit.
+TEST_P(PianoRollCrowded, CheaperDrawingPaintsWhatDrawingEveryShapePaints) {
+    PianoRollWindow window(GetParam());
+    Crowd(window);
+    const int songEnd = kCrowdStart + kCrowdNotes * kEighth;
+    const CrowdView views[] = {{"the whole song", 0}, {"40 bars", 40}, {"12 bars", 12}, {"3 bars", 3}};
+    const juce::RectangleList<int> clips[] = {
+        {},
+        ClipOf({{517, 0, 23, 900}}),
+        ClipOf({{700, 0, 4, 900}, {713, 0, 4, 900}}),
+        ClipOf({{300, 113, 37, 291}, {351, 500, 90, 57}, {1003, 0, 1, 900}}),
+    };
+    for (const auto& view : views) {
+        if (view.bars == 0) {
+            window.SetView(0, songEnd, -0.5, 0.5);
+        } else {
+            const int start = kCrowdStart + 190 * kEighth;
+            window.SetView(start, start + view.bars * kBarTicks, -0.3, 0.2);
+        }
+        PianoRollWindow::Pump(20);
+        for (const bool enabled : {true, false}) {
+            window.area->setEnabled(enabled);
+            for (const int scale : {1, 2})
+                for (const auto& clip : clips) {
+                    window.area->SetPaintShortcuts(false);
+                    const juce::Image plain = Picture(window, scale, clip);
+                    window.area->SetPaintShortcuts(true);
+                    const juce::Image cheaper = Picture(window, scale, clip);
+                    EXPECT_EQ(DifferingPixels(plain, cheaper), 0)
+                        << view.name << (enabled ? ", enabled" : ", disabled") << ", scale " << scale << ", "
+                        << clip.getNumRectangles() << " clip rectangles";
+                    if (scale == 1 && enabled && clip.isEmpty())
+                        SaveScreenshot(cheaper, juce::String("piano_roll_crowded_") + juce::String(view.bars) +
+                                                    "_bars_" + (GetParam() ? "dark" : "light"));
+                }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothColourModes, PianoRollCrowded, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace
