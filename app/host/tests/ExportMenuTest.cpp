@@ -553,4 +553,10 @@ TEST(ExportMenu, AMobileProjectGoesOutWithTheChosenAudioEventOrNone) {
     Pump(100);
     EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Failed to export the file.");
     EXPECT_EQ(locked.findChildFiles(juce::File::findFilesAndDirectories, false).size(), 0);
+
+    // Without a song track there is nothing to export: no dialog.
+    ASSERT_TRUE(controller.DeleteTrack(0));
+    host.Main().GetExports().ExportNwmsln();
+    Pump(100);
+    EXPECT_EQ(host.Main().GetExports().GetDialogWindow(), nullptr);
 }
