@@ -279,6 +279,15 @@ void SingerControlPanel::lookAndFeelChanged() {
 }
 
 void SingerControlPanel::StoreStatus(juce::ValueTree& parent) const {
+    StoreStatusOf(status, parent);
+}
+
+void SingerControlPanel::RestoreStatus(const juce::ValueTree& parent) {
+    RestoreStatusOf(status, parent);
+    if (HoldsInt(parent.getChildWithName(kStatusType)[kEditTool])) editToolBar.SetCurrentTool(status.editTool);
+}
+
+void SingerControlPanel::StoreStatusOf(const ControlPanelStatus& status, juce::ValueTree& parent) {
     // A stored tree may hold the type twice; after a store it holds the new child alone.
     for (auto old = parent.getChildWithName(kStatusType); old.isValid(); old = parent.getChildWithName(kStatusType))
         parent.removeChild(old, nullptr);
@@ -291,15 +300,12 @@ void SingerControlPanel::StoreStatus(juce::ValueTree& parent) const {
     parent.appendChild(tree, nullptr);
 }
 
-void SingerControlPanel::RestoreStatus(const juce::ValueTree& parent) {
+void SingerControlPanel::RestoreStatusOf(ControlPanelStatus& status, const juce::ValueTree& parent) {
     const juce::ValueTree tree = parent.getChildWithName(kStatusType);
     if (!tree.isValid()) return;
     if (HoldsInt(tree[kQuantization])) status.SetQuantize(static_cast<int>(tree[kQuantization]) - 1);
     if (tree[kRecordNote].isBool()) status.recordNote = tree[kRecordNote];
     if (tree[kRecordTempo].isBool()) status.recordTempo = tree[kRecordTempo];
-    if (HoldsInt(tree[kEditTool])) {
-        status.editTool = tree[kEditTool];
-        editToolBar.SetCurrentTool(status.editTool);
-    }
+    if (HoldsInt(tree[kEditTool])) status.editTool = tree[kEditTool];
     if (tree[kEnglishLyricAutoSplit].isBool()) status.englishLyricAutoSplit = tree[kEnglishLyricAutoSplit];
 }

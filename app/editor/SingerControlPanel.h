@@ -36,6 +36,9 @@ public:
     void SetCurrentTool(int tool);
     void StoreStatus(juce::ValueTree& parent) const;
     void RestoreStatus(const juce::ValueTree& parent);
+    // The control-panel status as the editor state keeps it, for any column that shows it.
+    static void StoreStatusOf(const ControlPanelStatus& status, juce::ValueTree& parent);
+    static void RestoreStatusOf(ControlPanelStatus& status, const juce::ValueTree& parent);
 
     // Called with the changed tempo mark after a typed tempo was taken.
     std::function<void(juce::ValueTree)> onTempoChanged;

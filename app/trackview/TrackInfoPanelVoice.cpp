@@ -1,9 +1,6 @@
 // A song track header's voice box and the voice operations it asks of the header:
 // choosing a voice loads it into the track, downloads go to the download manager, and
 // deleting removes installed voice folders that no track uses.
-#include <filesystem>
-#include <system_error>
-
 #include "app/editorbase/StatusBar.h"
 #include "app/hostaudio/ITrackControl.h"
 #include "app/trackview/TrackInfoPanel.h"
@@ -21,24 +18,6 @@ const VoiceInformation_V2* FindEqualVoice(const SpeakerInformation_V2& speaker, 
     for (const VoiceInformation_V2& listed : speaker.voices)
         if (listed == voice) return &listed;
     return nullptr;
-}
-
-// The voice's install folder when it lies strictly inside the voices folder once both
-// paths are resolved (links included); otherwise none.
-juce::File ContainedInstallFolder(const VoiceInformation_V2& voice, const juce::File& voicesFolder) {
-    if (voicesFolder == juce::File()) return {};
-    const juce::File folder = GetVoiceInstallFolder(voice, voicesFolder);
-    if (folder == juce::File()) return {};
-    std::error_code error;
-    const std::filesystem::path root =
-        std::filesystem::weakly_canonical(voicesFolder.getFullPathName().toStdString(), error);
-    if (error) return {};
-    const std::filesystem::path resolved =
-        std::filesystem::weakly_canonical(folder.getFullPathName().toStdString(), error);
-    if (error) return {};
-    const std::filesystem::path relative = resolved.lexically_relative(root);
-    if (relative.empty() || relative == "." || *relative.begin() == "..") return {};
-    return folder;
 }
 
 }  // namespace
@@ -110,7 +89,7 @@ void TrackInfoPanel::DeleteVoice(const std::vector<VoiceInformation_V2>& voices)
     const juce::File voicesFolder =
         voiceSources.downloads != nullptr ? voiceSources.downloads->GetVoicesFolder() : juce::File();
     for (const VoiceInformation_V2& voice : voices) {
-        const juce::File folder = ContainedInstallFolder(voice, voicesFolder);
+        const juce::File folder = GetContainedVoiceInstallFolder(voice, voicesFolder);
         if (folder == juce::File()) {
             ShowStatus(StatusBar::Failure, TRANS("Error in deleting voice files."));
             continue;

@@ -1,5 +1,8 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/common/CommonUtilities.h"
 #include "app/common/PlainFileName.h"
 
@@ -22,3 +25,20 @@ bool IsVoiceInstalled(const VoiceInformation_V2& voice, int kind) {
     if (voice.libraryFileName.isEmpty()) return true;
     return IsPlainFileName(voice.libraryFileName) && folder.getChildFile(voice.libraryFileName).existsAsFile();
 }
+
+juce::File GetContainedVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& voicesFolder) {
+    if (voicesFolder == juce::File()) return {};
+    const juce::File folder = GetVoiceInstallFolder(voice, voicesFolder);
+    if (folder == juce::File()) return {};
+    std::error_code error;
+    const std::filesystem::path root =
+        std::filesystem::weakly_canonical(voicesFolder.getFullPathName().toStdString(), error);
+    if (error) return {};
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(folder.getFullPathName().toStdString(), error);
+    if (error) return {};
+    const std::filesystem::path relative = resolved.lexically_relative(root);
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return {};
+    return folder;
+}
+

@@ -14,3 +14,6 @@ juce::File GetVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::F
 // root of the kind (1 or 2) in the voice's own install roots. Any other kind, and a
 // root that is no absolute path, give false.
 bool IsVoiceInstalled(const VoiceInformation_V2& voice, int kind);
+// The voice's install folder under the voices folder when it lies strictly inside it
+// once both paths are resolved (links included); otherwise juce::File().
+juce::File GetContainedVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& voicesFolder);

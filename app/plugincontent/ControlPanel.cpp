@@ -1,0 +1,328 @@
+#include "app/plugincontent/ControlPanel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+#include "app/document/MarkTexts.h"
+#include "app/document/Score.h"
+#include "app/editor/SingerControlPanel.h"
+#include "app/editorbase/EditToolBar.h"
+#include "app/editorbase/QuantizeComboBox.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/marks/PresetPopupComponent.h"
+#include "app/plugincontent/ControlPanelLayout.h"
+#include "app/plugincontent/PlayControlPanel.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/plugincontent/PluginIcons.h"
+#include "app/preferences/LanguageSettingComponent.h"
+#include "app/singer/Singer.h"
+#include "app/songeditor/PluginStatus.h"
+
+namespace plugincontent {
+
+namespace {
+
+constexpr float kCaptionFontHeight = 11.0f;
+constexpr float kReadOutFontHeight = 18.0f;
+constexpr double kTunedA = 440.0;
+constexpr double kDefaultTempo = 120.0;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kEdges = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
+
+// In the order of ControlPanel::ReadOut.
+const char* const kCaptionTexts[] = {"SECONDS", "TEMPO", "BEAT", "TUNING"};
+const char* const kReadOutDescriptions[] = {"Playback Position", "Tempo", "Beat", "Tuning Pitch"};
+const char* const kReadOutNames[] = {"position read-out", "tempo read-out", "beat read-out", "tuning read-out"};
+
+juce::Font ArialFont(float height) {
+    return juce::Font("Arial", height, juce::Font::plain);
+}
+
+std::unique_ptr<juce::Label> MakeLabel(float height, juce::Justification justification) {
+    auto label = std::make_unique<juce::Label>();
+    label->setFont(ArialFont(height));
+    label->setJustificationType(justification);
+    label->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label->setEditable(false);
+    return label;
+}
+
+std::unique_ptr<juce::DrawableButton> MakeButton(const char* name) {
+    auto button = std::make_unique<juce::DrawableButton>(name, juce::DrawableButton::ImageOnButtonBackground);
+    button->setConnectedEdges(kEdges);
+    return button;
+}
+
+}  // namespace
+
+ControlPanel::ControlPanel(IHostPlaybackRequests* hostPlayback, Singer& singer_, PluginStatus& status,
+                           ControlPanelStatus& controlStatus_, juce::ApplicationCommandManager& commandManager_,
+                           PluginContent& owner)
+    : singer(singer_),
+      pluginStatus(status),
+      controlStatus(controlStatus_),
+      commandManager(commandManager_),
+      content(owner),
+      boundToHost(hostPlayback != nullptr) {
+    undoButton = MakeButton("undo button");
+    redoButton = MakeButton("redo button");
+    for (auto& [button, command] : {std::pair{undoButton.get(), kUndoCommand}, std::pair{redoButton.get(), kRedoCommand}}) {
+        addAndMakeVisible(*button);
+        button->setCommandToTrigger(&commandManager, command, true);
+        button->setWantsKeyboardFocus(false);
+    }
+
+    quantizeBox = std::make_unique<QuantizeComboBox>(controlStatus);
+    addAndMakeVisible(*quantizeBox);
+
+    for (int i = 0; i < kNumReadOuts; ++i) {
+        auto& caption = captions[static_cast<size_t>(i)];
+        caption = MakeLabel(kCaptionFontHeight, juce::Justification::centredTop);
+        caption->setText(kCaptionTexts[i], juce::dontSendNotification);
+        addAndMakeVisible(*caption);
+    }
+    quantizeCaption = MakeLabel(kCaptionFontHeight, juce::Justification::centredTop);
+    quantizeCaption->setText("QUANTIZE", juce::dontSendNotification);
+    quantizeCaption->setAccessible(false);
+    addAndMakeVisible(*quantizeCaption);
+
+    for (int i = 0; i < kNumReadOuts; ++i) {
+        auto& readOut = readOuts[static_cast<size_t>(i)];
+        readOut = MakeLabel(kReadOutFontHeight, juce::Justification::centred);
+        readOut->setName(kReadOutNames[i]);
+        addAndMakeVisible(*readOut);
+    }
+    GetReadOut(TempoReadOut).onTextChange = [this] { CommitTempoText(); };
+    GetReadOut(BeatReadOut).addMouseListener(this, false);
+    GetReadOut(TuningReadOut).addMouseListener(this, false);
+
+    playControl = std::make_unique<PlayControlPanel>(hostPlayback, pluginStatus, commandManager);
+    addAndMakeVisible(*playControl);
+
+    editToolBar = std::make_unique<EditToolBar>(commandManager);
+    editToolBar->setName("edit tool bar");
+    editToolBar->SetCurrentTool(controlStatus.editTool);
+    addAndMakeVisible(*editToolBar);
+
+    freezeButton = MakeButton("freeze button");
+    addAndMakeVisible(*freezeButton);
+    freezeButton->addListener(this);
+    freezeButton->setClickingTogglesState(true);
+
+    languageButton = MakeButton("language button");
+    addAndMakeVisible(*languageButton);
+    languageButton->onClick = [this] { OpenLanguagePopup(); };
+
+    UpdateTimeDisplay();
+    ApplyLookAndFeel();
+    singer.GetUndoManager().addChangeListener(this);
+    UpdateTuningPitch();
+    UpdateEditableState();
+}
+
+ControlPanel::~ControlPanel() {
+    singer.GetUndoManager().removeChangeListener(this);
+    if (auto* popup = openPopup.getComponent()) popup->dismiss();
+    undoButton->setCommandToTrigger(nullptr, 0, false);
+    redoButton->setCommandToTrigger(nullptr, 0, false);
+    freezeButton->removeListener(this);
+    GetReadOut(BeatReadOut).removeMouseListener(this);
+    GetReadOut(TuningReadOut).removeMouseListener(this);
+    masterReference.clear();
+}
+
+bool ControlPanel::GetPlayTick(int& tick) const {
+    const auto seconds = pluginStatus.GetPosition().getTimeInSeconds();
+    if (!seconds.hasValue()) return false;
+    tick = singer.GetScore().tempoTrack->SecondsToClock(*seconds);
+    return true;
+}
+
+void ControlPanel::UpdateTimeDisplay() {
+    const auto time = pluginStatus.GetPosition().getTimeInSeconds();
+    if (!time.hasValue()) return;
+    const double t = *time;
+    const int minutes = static_cast<int>(std::floor(t / kSecondsPerMinute));
+    const double rest = t - kSecondsPerMinute * static_cast<double>(minutes);
+    const int seconds = static_cast<int>(std::floor(rest));
+    const int milliseconds = static_cast<int>((rest - seconds) * 1000.0);
+    GetReadOut(PositionReadOut)
+        .setText(juce::String::formatted("%03d:%02d.%03d", minutes, seconds, milliseconds), juce::dontSendNotification);
+
+    const Score& score = singer.GetScore();
+    const int tick = score.tempoTrack->SecondsToClock(t);
+    double tempo = kDefaultTempo;
+    score.tempoTrack->GetTempoAt(tick, tempo);
+    GetReadOut(TempoReadOut).setText(juce::String(tempo, 2), juce::dontSendNotification);
+    int beats = 4;
+    int beatType = 4;
+    score.timeSignatureTrack->GetTimeSignatureAt(tick, beats, beatType);
+    GetReadOut(BeatReadOut)
+        .setText(juce::String::formatted("%u/%u", static_cast<unsigned>(beats), static_cast<unsigned>(beatType)),
+                 juce::dontSendNotification);
+}
+
+void ControlPanel::UpdateTuningPitch() {
+    const double hertz = std::round(std::exp(singer.GetTuningPitch()) * kTunedA * 10.0) / 10.0;
+    GetReadOut(TuningReadOut).setText(juce::String(hertz, 1) + " Hz", juce::dontSendNotification);
+}
+
+void ControlPanel::UpdateEditableState() {
+    const auto state = pluginStatus.GetPlayState();
+    GetReadOut(TempoReadOut).setEditable(false, !tempoFollowsHost && state == PluginStatus::kStopped, false);
+    freezeButton->setEnabled(state != PluginStatus::kRecording);
+    languageButton->setEnabled(state != PluginStatus::kRecording);
+    playControl->setEnabled((state != PluginStatus::kPlaying && state != PluginStatus::kRecording) || boundToHost);
+    commandManager.commandStatusChanged();
+}
+
+void ControlPanel::SetFreezeButtonState(bool on) {
+    if (freezeButton != nullptr) freezeButton->setToggleState(on, juce::dontSendNotification);
+}
+
+void ControlPanel::SetCurrentTool(int tool) {
+    editToolBar->SetCurrentTool(tool);
+}
+
+void ControlPanel::CommitTempoText() {
+    int tick = 0;
+    if (!GetPlayTick(tick)) return;
+    int index = -1;
+    juce::ValueTree mark = singer.GetScore().tempoTrack->GetEventAt(tick, index).createCopy();
+    const bool changed = index >= 0 && SetTempoProperty(mark, GetReadOut(TempoReadOut).getText()) &&
+                         singer.ChangeMarks({index}, {mark}, false);
+    if (!changed) {
+        UpdateTimeDisplay();
+        return;
+    }
+    if (onTempoChanged) onTempoChanged(mark);
+}
+
+void ControlPanel::mouseDoubleClick(const juce::MouseEvent& e) {
+    if (pluginStatus.GetPlayState() == PluginStatus::kRecording) return;
+    if (e.eventComponent == &GetReadOut(BeatReadOut))
+        OpenTimeSignaturePopup();
+    else if (e.eventComponent == &GetReadOut(TuningReadOut))
+        commandManager.invoke(juce::ApplicationCommandTarget::InvocationInfo(kTuningPitchCommand), true);
+}
+
+void ControlPanel::OpenTimeSignaturePopup() {
+    int tick = 0;
+    if (!GetPlayTick(tick) || pluginStatus.GetPlayState() != PluginStatus::kStopped) return;
+    int index = -1;
+    const juce::ValueTree mark = singer.GetScore().timeSignatureTrack->GetEventAt(tick, index);
+    if (index < 0) return;
+    juce::PopupMenu menu;
+    menu.addCustomItem(-1, std::make_unique<TimeSignaturePopupComponent>(singer, mark, index, nullptr), nullptr,
+                       juce::String());
+    menu.showMenuAsync(juce::PopupMenu::Options()
+                           .withTargetComponent(&GetReadOut(BeatReadOut))
+                           .withParentComponent(findParentComponentOfClass<juce::AudioProcessorEditor>()));
+}
+
+void ControlPanel::OpenLanguagePopup() {
+    auto popup = std::make_unique<LanguageSettingComponent>(singer, controlStatus);
+    popup->setSize(LanguageSettingComponent::kWidth, LanguageSettingComponent::kHeight);
+    auto* parent = getParentComponent();
+    const auto area = parent != nullptr ? parent->getLocalArea(this, languageButton->getBounds())
+                                        : languageButton->getScreenBounds();
+    auto& box = juce::CallOutBox::launchAsynchronously(std::move(popup), area, parent);
+    openPopup = &box;
+}
+
+void ControlPanel::buttonClicked(juce::Button* button) {
+    if (button != freezeButton.get()) return;
+    if (freezeButton->getToggleState()) {
+        content.FreezeTrack();
+        NotifyGUIStatus();
+        return;
+    }
+    AskToUnlock();
+}
+
+void ControlPanel::AskToUnlock() {
+    const juce::WeakReference<ControlPanel> self(this);
+    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, unlockTitle, TRANS("Unlock the track?"), {},
+                                       {}, this, juce::ModalCallbackFunction::create([self](int answer) {
+                                           auto* panel = self.get();
+                                           if (panel == nullptr) return;
+                                           if (answer == 1)
+                                               panel->singer.Unfreeze();
+                                           else
+                                               panel->SetFreezeButtonState(true);
+                                           panel->NotifyGUIStatus();
+                                       }));
+}
+
+void ControlPanel::NotifyGUIStatus() {
+    content.PanelStatusChanged();
+}
+
+void ControlPanel::changeListenerCallback(juce::ChangeBroadcaster* source) {
+    if (source == &singer.GetScore())
+        UpdateTimeDisplay();
+    else if (source == &singer.GetUndoManager())
+        UpdateTuningPitch();
+}
+
+void ControlPanel::QuantizationChanged(ControlPanelStatus&) {
+    repaint();
+    NotifyGUIStatus();
+}
+
+void ControlPanel::ApplyLookAndFeel() {
+    const juce::Colour icon = findColour(LookAndFeel_NW::Text);
+    const juce::Colour background = findColour(LookAndFeel_NW::Background);
+    PluginIcons::Apply(*undoButton, PluginIcons::Undo, icon, background);
+    PluginIcons::Apply(*redoButton, PluginIcons::Redo, icon, background);
+    PluginIcons::Apply(*freezeButton, PluginIcons::Freeze, icon, background);
+    PluginIcons::Apply(*languageButton, PluginIcons::Language, icon, background);
+    undoButton->setTitle(TRANS("Undo"));
+    redoButton->setTitle(TRANS("Redo"));
+    for (int i = 0; i < kNumReadOuts; ++i) GetReadOut(i).setDescription(juce::translate(kReadOutDescriptions[i]));
+    GetReadOut(TuningReadOut).setTooltip(TRANS("Change Tuning Pitch"));
+    freezeButton->setTooltip(TRANS("Freeze track") + "\n" + TRANS("By freezing a track, you can reduce CPU usage."));
+    freezeButton->setTitle(TRANS("Freeze track"));
+    languageButton->setTooltip(TRANS("Language Settings"));
+    languageButton->setTitle(TRANS("Language Settings"));
+}
+
+void ControlPanel::lookAndFeelChanged() {
+    ApplyLookAndFeel();
+}
+
+void ControlPanel::paint(juce::Graphics& g) {
+    g.setColour(findColour(LookAndFeel_NW::FrameBackground));
+    g.fillRect(ControlPanelLayout::Compute(getWidth(), getHeight()).readOutBackground);
+}
+
+void ControlPanel::resized() {
+    const ControlPanelLayout layout = ControlPanelLayout::Compute(getWidth(), getHeight());
+    undoButton->setBounds(layout.undo);
+    redoButton->setBounds(layout.redo);
+    for (int i = 0; i < kNumReadOuts; ++i) {
+        GetCaption(i).setVisible(layout.captionsShown);
+        GetCaption(i).setBounds(layout.captions[static_cast<size_t>(i)]);
+        GetReadOut(i).setBounds(layout.readOuts[static_cast<size_t>(i)]);
+    }
+    quantizeCaption->setVisible(layout.captionsShown);
+    quantizeCaption->setBounds(layout.quantizeCaption);
+    quantizeBox->setBounds(layout.quantizeBox);
+    playControl->setBounds(layout.playControl);
+    editToolBar->setBounds(layout.editToolBar);
+    freezeButton->setBounds(layout.freeze);
+    languageButton->setBounds(layout.language);
+}
+
+// The stored part of the editor state is the host column's: one form for both.
+void ControlPanel::StoreStatus(juce::ValueTree& state) const {
+    SingerControlPanel::StoreStatusOf(controlStatus, state);
+}
+
+void ControlPanel::RestoreStatus(const juce::ValueTree& state) {
+    SingerControlPanel::RestoreStatusOf(controlStatus, state);
+    editToolBar->SetCurrentTool(controlStatus.editTool);
+}
+
+}  // namespace plugincontent

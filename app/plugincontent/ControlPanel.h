@@ -1,0 +1,111 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/songeditor/ControlPanelStatus.h"
+
+class EditToolBar;
+class IHostPlaybackRequests;
+class PlayControlPanel;
+class PluginContent;
+class PluginStatus;
+class QuantizeComboBox;
+class Singer;
+
+namespace plugincontent {
+
+// The plug-in song editor's tool column: undo and redo, the play position, tempo, time
+// signature and tuning pitch at the play position, the transport buttons, the quantize
+// box, the edit tools, and the language and freeze buttons. The tempo is typed in place
+// (after a double click) while stopped and not following the host; a double click on
+// the time signature opens its popup, one on the tuning the tuning-pitch command. The
+// owner registers the column with the score and the control-panel status.
+class ControlPanel : public juce::Component,
+                     public juce::ChangeListener,
+                     public ControlPanelStatus::QuantizationListener,
+                     public ControlPanelStatus::DisplayPanelListener,
+                     public juce::Button::Listener {
+public:
+    enum ReadOut { PositionReadOut = 0, TempoReadOut, BeatReadOut, TuningReadOut, kNumReadOuts };
+    static constexpr int kUndoCommand = 0x1008;
+    static constexpr int kRedoCommand = 0x1009;
+    static constexpr int kTuningPitchCommand = 55;
+
+    ControlPanel(IHostPlaybackRequests* hostPlayback, Singer& singer, PluginStatus& status,
+                 ControlPanelStatus& controlStatus, juce::ApplicationCommandManager& commandManager,
+                 PluginContent& content);
+    ~ControlPanel() override;
+
+    // The position, tempo and time signature at the play position; nothing changes
+    // while the position has no time.
+    void UpdateTimeDisplay();
+    void RestoreStatus(const juce::ValueTree& state);
+    void StoreStatus(juce::ValueTree& state) const;
+    void UpdateEditableState();
+    void SetTempoFollowsHost(bool follows) { tempoFollowsHost = follows; }
+    bool GetTempoFollowsHost() const { return tempoFollowsHost; }
+    void SetFreezeButtonState(bool on);
+    void SetCurrentTool(int tool);
+    void ApplyLookAndFeel();
+
+    // Called with the changed tempo mark after a typed tempo was taken.
+    std::function<void(juce::ValueTree)> onTempoChanged;
+    // The title of the question before a frozen track is unlocked.
+    juce::String unlockTitle = "Cantelo Song ARA Plugin";
+
+    juce::Label& GetReadOut(int readOut) { return *readOuts[static_cast<size_t>(readOut)]; }
+    juce::Label& GetCaption(int readOut) { return *captions[static_cast<size_t>(readOut)]; }
+    juce::Label& GetQuantizeCaption() { return *quantizeCaption; }
+    juce::DrawableButton& GetUndoButton() { return *undoButton; }
+    juce::DrawableButton& GetRedoButton() { return *redoButton; }
+    juce::DrawableButton& GetFreezeButton() { return *freezeButton; }
+    juce::DrawableButton& GetLanguageButton() { return *languageButton; }
+    QuantizeComboBox& GetQuantizeBox() { return *quantizeBox; }
+    PlayControlPanel& GetPlayControlPanel() { return *playControl; }
+    EditToolBar& GetEditToolBar() { return *editToolBar; }
+    juce::CallOutBox* GetOpenPopup() const { return openPopup.getComponent(); }
+
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void lookAndFeelChanged() override;
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void QuantizationChanged(ControlPanelStatus& status) override;
+    void DisplayPanelChanged(ControlPanelStatus&) override {}
+    void buttonClicked(juce::Button* button) override;
+
+private:
+    void UpdateTuningPitch();
+    void CommitTempoText();
+    void OpenTimeSignaturePopup();
+    void OpenLanguagePopup();
+    void AskToUnlock();
+    bool GetPlayTick(int& tick) const;
+    void NotifyGUIStatus();
+
+    Singer& singer;
+    PluginStatus& pluginStatus;
+    ControlPanelStatus& controlStatus;
+    juce::ApplicationCommandManager& commandManager;
+    PluginContent& content;
+    std::unique_ptr<juce::DrawableButton> undoButton;
+    std::unique_ptr<juce::DrawableButton> redoButton;
+    std::unique_ptr<QuantizeComboBox> quantizeBox;
+    std::array<std::unique_ptr<juce::Label>, kNumReadOuts> captions;
+    std::unique_ptr<juce::Label> quantizeCaption;
+    std::array<std::unique_ptr<juce::Label>, kNumReadOuts> readOuts;
+    std::unique_ptr<PlayControlPanel> playControl;
+    std::unique_ptr<EditToolBar> editToolBar;
+    std::unique_ptr<juce::DrawableButton> freezeButton;
+    std::unique_ptr<juce::DrawableButton> languageButton;
+    juce::Component::SafePointer<juce::CallOutBox> openPopup;
+    bool tempoFollowsHost = false;
+    const bool boundToHost;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(ControlPanel)
+};
+
+}  // namespace plugincontent

@@ -1,0 +1,414 @@
+#include "app/plugincontent/PluginContent.h"
+
+#include <algorithm>
+
+#include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
+#include "app/document/EditToolTable.h"
+#include "app/editor/AdjustToolBar.h"
+#include "app/editor/EditorStatusTrees.h"
+#include "app/editor/GlobalParameterPanel.h"
+#include "app/editor/MainPanel.h"
+#include "app/editor/PanelButtonIcons.h"
+#include "app/editor/SimplifiedAdjustToolBar.h"
+#include "app/marks/ObjectPropertyPanel.h"
+#include "app/news/NewsInfoButton.h"
+#include "app/pianoroll/LyricEditorComponent.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/plugincontent/ControlPanel.h"
+#include "app/plugincontent/DialogBasePanel.h"
+#include "app/plugincontent/PlayControlPanel.h"
+#include "app/plugincontent/PluginContentLayout.h"
+#include "app/singer/Singer.h"
+#include "app/songeditor/PluginStatus.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
+#include "app/voiceviews/SpeakerSelectionBox.h"
+#include "app/webservice/NewsList.h"
+#include "app/widgets/LoadingSpinnerComponent.h"
+#include "app/widgets/ProgressComponent.h"
+
+namespace {
+
+namespace Id = SongEditorCommandIDs;
+
+struct PanelButtonRow {
+    const char* name;
+    const char* title;
+    int command;
+    int inset;
+    int storedFlag;
+};
+
+// In the order of PluginContent::PanelButton.
+const PanelButtonRow kButtonRows[] = {
+    {"lyric button", "Batch lyric entry", Id::BatchLyricEntry, 4, EditorStatusTrees::LyricPanel},
+    {"global parameter button", "Global Parameter", Id::ShowHideGlobalParameterPanel, 4,
+     EditorStatusTrees::GlobalParamPanel},
+    {"property button", "Property", Id::ShowHidePropertyPanel, 4, EditorStatusTrees::PropertyPanel},
+    {"tempo button", "Tempo", Id::ShowHideTempoPanel, 4, EditorStatusTrees::TempoPanel},
+    {"beat button", "Time Signature", Id::ShowHideTimeSignaturePanel, 3, EditorStatusTrees::BeatPanel},
+    {"key button", "Key Signature", Id::ShowHideKeySignaturePanel, 3, EditorStatusTrees::KeyPanel},
+    {"dynamics button", "Dynamics", Id::ShowHideDynamicsPanel, 3, EditorStatusTrees::DynamicsPanel},
+};
+
+constexpr int kLaneDefaultSettings[] = {DefaultSettings::TempoPanel, DefaultSettings::BeatPanel,
+                                        DefaultSettings::KeyPanel, DefaultSettings::DynamicsPanel};
+constexpr const char* kNewsEngineType = "NWSinger";
+constexpr int kFrozenState = 2;
+
+// The mark lane a lane button shows, -1 for the side-panel buttons.
+int LaneOfButton(int button) {
+    return button >= PluginContent::TempoButton ? button - PluginContent::TempoButton : -1;
+}
+
+void SetButtonIcon(juce::DrawableButton& button, const char* svg) {
+    const std::unique_ptr<juce::XmlElement> xml = juce::parseXML(juce::String::fromUTF8(svg));
+    if (xml != nullptr) {
+        const std::unique_ptr<juce::Drawable> normal = juce::Drawable::createFromSVG(*xml);
+        const std::unique_ptr<juce::Drawable> on = juce::Drawable::createFromSVG(*xml);
+        if (normal != nullptr && on != nullptr) {
+            on->replaceColour(juce::Colour(0xFFFFFFFF), juce::Colour(0xFF000000));
+            button.setImages(normal.get(), nullptr, nullptr, nullptr, on.get());
+        }
+    }
+    button.setClickingTogglesState(true);
+}
+
+}  // namespace
+
+PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner,
+                             SpeakerDataDownloadManager& downloads, Singer& singer, PluginStatus& status,
+                             juce::ApplicationCommandManager& commandManager, bool hostTempo, bool sync,
+                             const std::vector<SpeakerInformation_V2>& speakerList,
+                             juce::SharedResourcePointer<Clipboard> sharedClipboard,
+                             juce::MidiKeyboardState& keyboardState)
+    : AbstractPanelController(commandManager, singer, status),
+      hostPlayback(host),
+      processor(owner),
+      downloadManager(downloads),
+      hostTempoAvailable(hostTempo),
+      tempoSync(sync),
+      clipboard(sharedClipboard) {
+    VoiceCatalogue catalogue;
+    catalogue.speakers = speakerList;
+    voiceBox = std::make_unique<SpeakerSelectionBox>(*this, speakerList,
+                                                     FindVoiceInformation(catalogue, singer.GetVoiceInformation()),
+                                                     juce::Font("Arial", kVoiceBoxFontHeight, juce::Font::plain));
+    speakers = speakerList;
+
+    controlPanel = std::make_unique<plugincontent::ControlPanel>(hostPlayback, singer, status, GetControlPanelStatus(),
+                                                                 commandManager, *this);
+    mainPanel = std::make_unique<MainPanel>(singer, status, GetControlPanelStatus(), commandManager, *this,
+                                            keyboardState, hostTempoAvailable, tempoSync);
+    statusBar = std::make_unique<StatusBar>();
+    loadingSpinner = std::make_unique<LoadingSpinnerComponent>();
+    dialogPanel = std::make_unique<DialogBasePanel>();
+    adjustToolBar = std::make_unique<AdjustToolBar>(GetControlPanelStatus(), commandManager);
+    simplifiedAdjustToolBar =
+        std::make_unique<SimplifiedAdjustToolBar>(GetControlPanelStatus(), commandManager, EditToolDescriptors);
+    for (int i = 0; i < kNumPanelButtons; ++i)
+        panelButtons[static_cast<size_t>(i)] =
+            std::make_unique<AbstractPanelController::IconButton>(kButtonRows[i].name, kButtonRows[i].inset);
+    menuButton = std::make_unique<MenuButton>("menu button");
+    newsList = std::make_unique<NewsList>(Config::GetInstance().GetNewsUserName(),
+                                          Config::GetInstance().GetNewsPassword());
+    lyricEditor = std::make_unique<LyricEditorComponent>(
+        NumberOfNotes(), false, static_cast<SingerConstants::VoiceLanguageID>(singer.GetVoiceLanguage()),
+        singer.GetVoiceLanguages());
+    globalParameterPanel = std::make_unique<GlobalParameterPanel>(singer);
+    propertyPanel = std::make_unique<ObjectPropertyPanel>();
+    progress = std::make_unique<ProgressComponent>();
+
+    addAndMakeVisible(*controlPanel);
+    addAndMakeVisible(*voiceBox);
+    ApplyCurrentVoice(singer.GetVoiceInformation());
+    addAndMakeVisible(*mainPanel);
+    addAndMakeVisible(*statusBar);
+    addChildComponent(*loadingSpinner);
+    loadingSpinner->setVisible(singer.IsVoiceCheckRunning());
+    addChildComponent(*dialogPanel);
+    GetControlPanelStatus().englishLyricAutoSplit =
+        DefaultSettings::GetInstance().GetBool(DefaultSettings::AutoSplitEnglishLyrics);
+
+    GetControlPanelStatus().addListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
+    GetControlPanelStatus().addListener(static_cast<ControlPanelStatus::DisplayPanelListener*>(controlPanel.get()));
+    singer.voiceListeners.add(this);
+    singer.GetScore().addChangeListener(controlPanel.get());
+    controlPanel->SetFreezeButtonState(singer.GetFreezeState() == kFrozenState);
+    controlPanel->SetTempoFollowsHost(IsHostTempoFollowed());
+    controlPanel->onTempoChanged = [this](juce::ValueTree mark) { CheckRecommendedTempo(mark); };
+    commandManager.addListener(this);
+    singer.GetScore().addChangeListener(this);
+    singer.GetUndoManager().addChangeListener(this);
+
+    BuildPanelButtons();
+    addAndMakeVisible(*menuButton);
+
+    newsButton = std::make_unique<NewsInfoButton>();
+    newsButton->setName("NewsInfoButton");
+    addAndMakeVisible(*newsButton);
+    FetchNews();
+
+    addAndMakeVisible(*adjustToolBar);
+    addChildComponent(*simplifiedAdjustToolBar);
+    addAndMakeVisible(*lyricEditor);
+    lyricEditor->onUpdate = [this](const juce::StringArray& lyrics, std::uint64_t noteLanguage) {
+        mainPanel->GetNoteArea().SetLyrics(lyrics, static_cast<int>(noteLanguage));
+    };
+    mainPanel->GetNoteArea().GetSelection().addListener(this);
+    mainPanel->GetMarkPanel().AddListener(this);
+    globalParameterPanel->setWantsKeyboardFocus(false);
+    addAndMakeVisible(*globalParameterPanel);
+    if (auto* parameters = globalParameterPanel->GetContent())
+        parameters->SetGlobalInterpolationRatio(singer.GetEmotionList());
+    addAndMakeVisible(*propertyPanel);
+
+    UpdateEditableState();
+    UpdatePanelButtonTooltips();
+    addChildComponent(*progress);
+    ResumeProgress();
+    if (!singer.IsEditable()) ShowNoVoiceLoaded();
+    startTimer(FocusTimer, kFocusIntervalMs);
+}
+
+PluginContent::~PluginContent() {
+    stopTimer(ProgressTimer);
+    stopTimer(FocusTimer);
+    stopTimer(InstallerTimer);
+    stopTimer(PositionTimer);
+    mainPanel->GetMarkPanel().RemoveListener(this);
+    mainPanel->GetNoteArea().GetSelection().removeListener(this);
+    GetSinger().GetUndoManager().removeChangeListener(this);
+    GetSinger().GetScore().removeChangeListener(this);
+    GetCommandManager().removeListener(this);
+    GetSinger().GetScore().removeChangeListener(controlPanel.get());
+    GetSinger().voiceListeners.remove(this);
+    GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
+    GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::DisplayPanelListener*>(controlPanel.get()));
+    installerDownload.reset();
+    progress.reset();
+    propertyPanel.reset();
+    globalParameterPanel.reset();
+    lyricEditor.reset();
+    newsList.reset();
+    newsButton.reset();
+    menuButton.reset();
+    for (auto& button : panelButtons) button.reset();
+    simplifiedAdjustToolBar.reset();
+    adjustToolBar.reset();
+    dialogPanel.reset();
+    loadingSpinner.reset();
+    statusBar.reset();
+    mainPanel.reset();
+    controlPanel.reset();
+    voiceBox.reset();
+    masterReference.clear();
+}
+
+void PluginContent::FetchNews() {
+    newsList->FetchNews(Config::GetInstance().GetApiBaseURL(), kNewsEngineType);
+    juce::Array<int> read;
+    for (const int id : Config::GetInstance().GetAlreadyReadNewsList()) read.add(id);
+    newsButton->SetHasNewArrivals(newsList->HasNewArrivals(read));
+}
+
+void PluginContent::BuildPanelButtons() {
+    for (int i = 0; i < kNumPanelButtons; ++i) {
+        auto& button = GetPanelButton(i);
+        SetButtonIcon(button, PanelButtonIconSvg(i));
+        addAndMakeVisible(button);
+        button.onClick = [this, i] { PanelButtonClicked(i); };
+    }
+    for (int i = TempoButton; i <= DynamicsButton; ++i) {
+        GetPanelButton(i).setToggleState(DefaultSettings::GetInstance().GetBool(kLaneDefaultSettings[LaneOfButton(i)]),
+                                         juce::dontSendNotification);
+        ShowLane(i);
+    }
+    GetPanelButton(TempoButton).setConnectedEdges(juce::Button::ConnectedOnRight);
+    GetPanelButton(BeatButton).setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    GetPanelButton(KeyButton).setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    GetPanelButton(DynamicsButton).setConnectedEdges(juce::Button::ConnectedOnLeft);
+}
+
+void PluginContent::ShowLane(int button) {
+    MusicalSymbolPanel& marks = mainPanel->GetMarkPanel();
+    marks.SetLaneVisible(LaneOfButton(button), GetPanelButton(button).getToggleState());
+    marks.LayoutLanes();
+    mainPanel->RelayoutPanels();
+}
+
+void PluginContent::PanelButtonClicked(int button) {
+    if (LaneOfButton(button) < 0) {
+        SetPanelButtonTooltip(button);
+        LayoutContent();
+        return;
+    }
+    ShowLane(button);
+    SetPanelButtonTooltip(button);
+    LayoutContent();
+    PanelStatusChanged();
+}
+
+void PluginContent::SetPanelButtonTooltip(int button) {
+    const PanelButtonRow& row = kButtonRows[button];
+    juce::String keys;
+    if (auto* mappings = GetCommandManager().getKeyMappings())
+        for (const auto& key : mappings->getKeyPressesAssignedToCommand(row.command))
+            keys << " [" << key.getTextDescription() << "]";
+    auto& target = GetPanelButton(button);
+    const juce::String phrase = (target.getToggleState() ? "Hide " : "Show ") + juce::String(row.title);
+    target.setTooltip(juce::translate(phrase) + keys);
+    const juce::String accessibleTitle = "Show/Hide " + juce::String(row.title) + " Panel";
+    target.setTitle(juce::translate(accessibleTitle));
+}
+
+void PluginContent::UpdatePanelButtonTooltips() {
+    for (int i = 0; i < kNumPanelButtons; ++i) SetPanelButtonTooltip(i);
+}
+
+void PluginContent::lookAndFeelChanged() {
+    UpdatePanelButtonTooltips();
+}
+
+void PluginContent::resized() {
+    LayoutContent();
+}
+
+void PluginContent::LayoutContent() {
+    PluginContentLayout::Input input;
+    input.width = getWidth();
+    input.height = getHeight();
+    input.statusBarHeight = PluginContentLayout::StatusBarHeight(getHeight());
+    input.numAdjustTabs = adjustToolBar->getNumTabs();
+    input.hasNewsButton = newsButton != nullptr;
+    input.sideShown = {GetPanelButton(GlobalParameterButton).getToggleState(),
+                       GetPanelButton(LyricButton).getToggleState(), GetPanelButton(PropertyButton).getToggleState()};
+    const PluginContentLayout::Result layout = PluginContentLayout::Compute(input);
+
+    progress->setBounds(layout.overlay);
+    loadingSpinner->setBounds(layout.overlay);
+    dialogPanel->setBounds(layout.overlay);
+    statusBar->setBounds(layout.statusBar);
+    voiceBox->setBounds(layout.voiceBox);
+    controlPanel->setBounds(layout.controlPanel);
+    menuButton->setBounds(layout.menuButton);
+    if (newsButton != nullptr) newsButton->setBounds(layout.newsButton);
+    using Bar = PluginContentLayout::BarButton;
+    const std::pair<int, Bar> buttons[] = {
+        {TempoButton, Bar::TempoBar},         {BeatButton, Bar::BeatBar},
+        {KeyButton, Bar::KeyBar},             {DynamicsButton, Bar::DynamicsBar},
+        {GlobalParameterButton, Bar::GlobalParameterBar}, {LyricButton, Bar::LyricBar},
+        {PropertyButton, Bar::PropertyBar}};
+    for (const auto& [button, place] : buttons) GetPanelButton(button).setBounds(layout.barButtons[place]);
+    adjustToolBar->setVisible(layout.fullAdjustBar);
+    simplifiedAdjustToolBar->setVisible(!layout.fullAdjustBar);
+    (layout.fullAdjustBar ? static_cast<juce::Component&>(*adjustToolBar) : *simplifiedAdjustToolBar)
+        .setBounds(layout.adjustBar);
+    juce::Component* side[] = {globalParameterPanel.get(), lyricEditor.get(), propertyPanel.get()};
+    for (size_t i = 0; i < PluginContentLayout::kNumSidePanels; ++i) {
+        side[i]->setVisible(input.sideShown[i]);
+        if (input.sideShown[i]) side[i]->setBounds(layout.sidePanels[i]);
+    }
+    mainPanel->setBounds(layout.mainPanel);
+}
+
+void PluginContent::StoreGUIStatus(juce::ValueTree& state) {
+    controlPanel->StoreStatus(state);
+    adjustToolBar->StoreStatus(state);
+    mainPanel->StoreStatus(state);
+    std::array<bool, EditorStatusTrees::kNumPanelFlags> flags{};
+    for (int i = 0; i < kNumPanelButtons; ++i)
+        flags[static_cast<size_t>(kButtonRows[i].storedFlag)] = GetPanelButton(i).getToggleState();
+    EditorStatusTrees::WritePanelController(state, flags);
+}
+
+void PluginContent::RestoreGUIStatus(const juce::ValueTree& state) {
+    controlPanel->RestoreStatus(state);
+    adjustToolBar->RestoreStatus(state);
+    const EditorStatusTrees::PanelFlags flags = EditorStatusTrees::ReadPanelController(state);
+    for (int button = 0; button < kNumPanelButtons; ++button) {
+        const auto& flag = flags[static_cast<size_t>(kButtonRows[button].storedFlag)];
+        if (flag) GetPanelButton(button).setToggleState(*flag, juce::sendNotificationSync);
+    }
+    mainPanel->RestoreStatus(state);
+}
+
+void PluginContent::SetHostTempoAvailable(bool available) {
+    hostTempoAvailable = available;
+    mainPanel->GetMarkPanel().SetTempoSyncAvailable(available);
+    controlPanel->SetTempoFollowsHost(IsHostTempoFollowed());
+    mainPanel->RelayoutPanels();
+}
+
+void PluginContent::SetTempoSyncState(bool on) {
+    tempoSync = on;
+    mainPanel->GetMarkPanel().SetTempoSync(on);
+    controlPanel->SetTempoFollowsHost(IsHostTempoFollowed());
+    controlPanel->UpdateEditableState();
+}
+
+void PluginContent::SetSpeakerList(const std::vector<SpeakerInformation_V2>& list) {
+    if (&list != &speakers) speakers = list;
+    RefreshSpeakerList();
+}
+
+void PluginContent::RefreshSpeakerList() {
+    voiceBox->SetSpeakers(speakers);
+    if (voiceBox->GetSelectedVoiceText().isEmpty() && voiceBox->isShowing()) voiceBox->ShowLoadHint();
+}
+
+void PluginContent::UpdateEditableState() {
+    const bool editable = GetPluginStatus().GetPlayState() != PluginStatus::kRecording;
+    controlPanel->UpdateEditableState();
+    voiceBox->setEnabled(editable);
+    globalParameterPanel->SetEditable(editable);
+    mainPanel->SetEditable(editable);
+}
+
+void PluginContent::PanelStatusChanged() {
+    if (onGUIStatusChanged) onGUIStatusChanged();
+}
+
+void PluginContent::PlayPositionRequested(double seconds) {
+    GetPluginStatus().SetPosition(seconds);
+    postCommandMessage(2);
+    if (hostPlayback != nullptr) hostPlayback->RequestSetPlaybackPosition(seconds);
+}
+
+void PluginContent::changeListenerCallback(juce::ChangeBroadcaster* source) {
+    if (source == &GetSinger().GetScore()) {
+        if (mainPanel->GetNoteArea().GetSelection().IsEmpty()) UpdateLyricEditorStart(NumberOfNotes(), false);
+    } else if (source == &GetSinger().GetUndoManager()) {
+        grabKeyboardFocus();
+        PanelStatusChanged();
+        GetCommandManager().commandStatusChanged();
+    }
+}
+
+void PluginContent::UpdateLyricEditorStart(int count, bool fromSelected) {
+    lyricEditor->maximumCount = count;
+    lyricEditor->fromSelected = fromSelected;
+    lyricEditor->UpdateStartText();
+    lyricEditor->repaint();
+}
+
+int PluginContent::NumberOfNotes() {
+    return GetSinger().GetScore().noteTrack.GetNumEvents();
+}
+
+void PluginContent::ShowDialog(juce::Component* dialog) {
+    dialogPanel->SetContent(dialog, true);
+    ShowDialogPanel();
+}
+
+void PluginContent::ShowDialogPanel() {
+    dialogPanel->setAlwaysOnTop(true);
+    dialogPanel->setBounds(getLocalBounds());
+    dialogPanel->setVisible(true);
+    dialogPanel->toFront(false);
+}
+
+void PluginContent::CloseDialogPanel() {
+    dialogPanel->Close();
+}

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/document/Clipboard.h"
+#include "app/document/VoiceCatalogueRecords.h"
+#include "app/editorbase/AbstractPanelController.h"
+#include "app/editorbase/StatusBar.h"
+#include "app/marks/MusicalSymbolPanel.h"
+#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/songtrack/NWSingerWrapper.h"
+#include "app/voiceviews/ISpeakerControl.h"
+
+class AdjustToolBar;
+class DialogBasePanel;
+class ExportSettingComponent;
+class GlobalParameterPanel;
+class IAudioProcessor;
+class IHostPlaybackRequests;
+class LoadingSpinnerComponent;
+class LyricEditorComponent;
+class MainPanel;
+class MenuButton;
+class NewsInfoButton;
+class NewsList;
+class ObjectPropertyPanel;
+class ProgressComponent;
+class SimplifiedAdjustToolBar;
+class SpeakerDataDownloadManager;
+class SpeakerSelectionBox;
+
+namespace plugincontent {
+class ControlPanel;
+}
+
+// The song editor as both plug-ins show it: one component filling the plug-in window
+// with every panel of one song track — the voice box and tool column at the left, the
+// top bar with the mark-lane and side-panel buttons, the adjust tool bar, the news and
+// menu buttons, the main panel, the side panels, the status line, and over everything
+// the progress overlay, the loading indicator and the dialog layer. It is the status
+// bar container of its panels and follows the processor's commands, which the plug-in
+// editor posts to it; it reaches the processor only through IAudioProcessor.
+class PluginContent : public juce::ChangeListener,
+                      public juce::FileDragAndDropTarget,
+                      public juce::ApplicationCommandManagerListener,
+                      public NWSingerWrapper::VoiceListener,
+                      public juce::MultiTimer,
+                      public AbstractPanelController,
+                      public StatusBarContainer,
+                      public SelectedNoteInfo::Listener,
+                      public MusicalSymbolPanel::Listener,
+                      public ISpeakerControl {
+public:
+    enum PanelButton {
+        LyricButton = 0,
+        GlobalParameterButton,
+        PropertyButton,
+        TempoButton,
+        BeatButton,
+        KeyButton,
+        DynamicsButton,
+        kNumPanelButtons
+    };
+    enum TimerId { ProgressTimer = 1, FocusTimer = 2, InstallerTimer = 3, PositionTimer = 4 };
+    // Posted by the progress overlay's Cancel.
+    enum CancelId { CancelExport = 0x10000, CancelFreeze = 0x10001, CancelInstallerDownload = 0x10002 };
+    // Processor commands the content acts on beyond those every song editor knows.
+    enum : int { VoiceDownloadFailed = 18 };
+    static constexpr int kProgressIntervalMs = 150;
+    static constexpr int kFocusIntervalMs = 3;
+    static constexpr int kPreparingTag = 1;
+    static constexpr float kVoiceBoxFontHeight = 15.0f;
+
+    PluginContent(IHostPlaybackRequests* hostPlayback, IAudioProcessor& processor,
+                  SpeakerDataDownloadManager& downloadManager, Singer& singer, PluginStatus& status,
+                  juce::ApplicationCommandManager& commandManager, bool hostTempoAvailable, bool tempoSync,
+                  const std::vector<SpeakerInformation_V2>& speakers, juce::SharedResourcePointer<Clipboard> clipboard,
+                  juce::MidiKeyboardState& keyboardState);
+    ~PluginContent() override;
+
+    // Set by the editor after construction; each may stay empty.
+    std::function<void()> onGUIStatusChanged;
+    std::function<bool(juce::String& version)> onQueryLatestVersion;
+    std::function<std::unique_ptr<juce::URL::DownloadTask>(const juce::File& folder)> onDownloadInstaller;
+
+    void RestoreGUIStatus(const juce::ValueTree& state);
+    void StoreGUIStatus(juce::ValueTree& state);
+    void SetHostTempoAvailable(bool available);
+    void SetTempoSyncState(bool on);
+    bool IsHostTempoFollowed() const { return hostTempoAvailable && tempoSync; }
+    void SetSpeakerList(const std::vector<SpeakerInformation_V2>& speakers);
+    void RefreshSpeakerList();
+    void UpdateEditableState();
+    void UpdatePanelButtonTooltips();
+    void LayoutContent();
+    // Puts the dialog into the dialog layer (owned) and shows the layer over everything.
+    void ShowDialog(juce::Component* dialog);
+    void ShowDialogPanel();
+    void CloseDialogPanel();
+    // Renders the song track into its freeze file behind the progress overlay.
+    void FreezeTrack();
+    // Starts the installer download into the folder behind the progress overlay.
+    void StartInstallerDownload(const juce::File& folder);
+    // Advises when the tempo mark's tempo lies outside the voice's recommended range.
+    void CheckRecommendedTempo(const juce::ValueTree& tempoMark);
+    // The WAV export dialog in the dialog layer; its export button hands the target, the
+    // timing-file choice and the bit depth to the action.
+    ExportSettingComponent& ShowExportDialog(std::function<void(const juce::File&, bool, int)> exportAction);
+
+    // AbstractPanelController
+    void PanelStatusChanged() override;
+    void PlayPositionRequested(double seconds) override;
+    // StatusBarContainer
+    void ShowStatusMessage(int kind, const juce::String& text, int tag) override;
+    void ClearStatusMessage(int tag) override;
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+    void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+    void applicationCommandListChanged() override {}
+    void VoiceChanged(juce::ValueTree voiceInformation, juce::ValueTree emotionList) override;
+    void VoiceHashCheckStarted() override;
+    void VoiceHashCheckCompleted(bool passed) override;
+    void EmotionListChanged(juce::ValueTree emotionList) override;
+    void timerCallback(int timerId) override;
+    void lookAndFeelChanged() override;
+    void resized() override;
+    void handleCommandMessage(int id) override;
+    void SelectedNoteChanged(std::vector<juce::ValueTree> notes, std::vector<int> indices) override;
+    void SelectedSymbolChanged(std::vector<juce::ValueTree> marks, std::vector<int> indices) override;
+    // ISpeakerControl
+    void DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) override;
+    bool SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) override;
+    bool GetVoiceDownloadState(const VoiceInformation_V2& voice) override;
+    int GetAssetDownloadState(const VoiceInformation_V2& voice) override;
+    void DeleteVoice(const std::vector<VoiceInformation_V2>& voices) override;
+    juce::StringArray GetLoadedVoiceFiles() override;
+
+    // Read by the editors and by tests.
+    juce::DrawableButton& GetPanelButton(int button) { return *panelButtons[static_cast<size_t>(button)]; }
+    plugincontent::ControlPanel& GetControlPanel() { return *controlPanel; }
+    MainPanel& GetMainPanel() { return *mainPanel; }
+    StatusBar& GetStatusBar() { return *statusBar; }
+    SpeakerSelectionBox& GetVoiceBox() { return *voiceBox; }
+    LoadingSpinnerComponent& GetLoadingSpinner() { return *loadingSpinner; }
+    DialogBasePanel& GetDialogPanel() { return *dialogPanel; }
+    AdjustToolBar& GetAdjustToolBar() { return *adjustToolBar; }
+    SimplifiedAdjustToolBar& GetSimplifiedAdjustToolBar() { return *simplifiedAdjustToolBar; }
+    MenuButton& GetMenuButton() { return *menuButton; }
+    NewsInfoButton& GetNewsButton() { return *newsButton; }
+    LyricEditorComponent& GetLyricEditor() { return *lyricEditor; }
+    GlobalParameterPanel& GetGlobalParameterPanel() { return *globalParameterPanel; }
+    ObjectPropertyPanel& GetPropertyPanel() { return *propertyPanel; }
+    ProgressComponent& GetProgress() { return *progress; }
+    juce::URL::DownloadTask* GetInstallerDownload() const { return installerDownload.get(); }
+    juce::Range<int> GetRecommendedTempo() const { return {lowerBpm, upperBpm}; }
+    const std::vector<SpeakerInformation_V2>& GetSpeakers() const { return speakers; }
+    int GetPositionRefreshCount() const { return positionRefreshes; }
+
+    // Milliseconds between play-position refreshes.
+    int positionRefreshInterval = 40;
+
+private:
+    void BuildPanelButtons();
+    void PanelButtonClicked(int button);
+    void SetPanelButtonTooltip(int button);
+    void ShowLane(int button);
+    void ApplyCurrentVoice(const juce::ValueTree& voiceInformation);
+    void ClearVoiceData();
+    void ShowNoVoiceLoaded();
+    void ResumeProgress();
+    void PollProgress();
+    void PollInstallerDownload();
+    void RefreshPosition(bool force);
+    void ClearPropertyPanel();
+    void UpdateLyricEditorStart(int count, bool fromSelected);
+    int NumberOfNotes();
+    void FetchNews();
+
+    IHostPlaybackRequests* hostPlayback;
+    IAudioProcessor& processor;
+    SpeakerDataDownloadManager& downloadManager;
+    std::unique_ptr<SpeakerSelectionBox> voiceBox;
+    std::vector<SpeakerInformation_V2> speakers;
+    int lowerBpm = 0;
+    int upperBpm = 0;
+    std::vector<SpecialSymbolInformation> specialSymbols;
+    std::unique_ptr<plugincontent::ControlPanel> controlPanel;
+    std::unique_ptr<MainPanel> mainPanel;
+    std::unique_ptr<StatusBar> statusBar;
+    std::unique_ptr<LoadingSpinnerComponent> loadingSpinner;
+    std::unique_ptr<DialogBasePanel> dialogPanel;
+    std::unique_ptr<AdjustToolBar> adjustToolBar;
+    std::unique_ptr<SimplifiedAdjustToolBar> simplifiedAdjustToolBar;
+    std::array<std::unique_ptr<AbstractPanelController::IconButton>, kNumPanelButtons> panelButtons;
+    std::unique_ptr<MenuButton> menuButton;
+    std::unique_ptr<NewsInfoButton> newsButton;
+    std::unique_ptr<NewsList> newsList;
+    std::unique_ptr<LyricEditorComponent> lyricEditor;
+    std::unique_ptr<GlobalParameterPanel> globalParameterPanel;
+    std::unique_ptr<ObjectPropertyPanel> propertyPanel;
+    bool hostTempoAvailable;
+    bool tempoSync;
+    std::unique_ptr<ProgressComponent> progress;
+    std::unique_ptr<juce::URL::DownloadTask> installerDownload;
+    juce::SharedResourcePointer<Clipboard> clipboard;
+    int positionRefreshes = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(PluginContent)
+    JUCE_DECLARE_NON_COPYABLE(PluginContent)
+};

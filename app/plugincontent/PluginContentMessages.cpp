@@ -1,0 +1,185 @@
+// The content's messages: the status line, the processor's commands and the progress
+// overlay's cancels, and the timers that poll freezing, the installer download and the
+// play position.
+#include "app/editor/MainPanel.h"
+#include "app/plugincontent/ControlPanel.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/processor/ProcessorCommandIDs.h"
+#include "app/singer/Singer.h"
+#include "app/songeditor/PluginStatus.h"
+#include "app/voicelibrary/SpeakerDataDownloadManager.h"
+#include "app/voiceviews/SpeakerSelectionBox.h"
+#include "app/widgets/ProgressComponent.h"
+
+namespace {
+
+namespace Cmd = ProcessorCommandIDs;
+
+constexpr int kTrackFreezing = 1;
+constexpr int kTrackFrozen = 2;
+constexpr int kPositionRefresh = 2;
+
+}  // namespace
+
+void PluginContent::ShowStatusMessage(int kind, const juce::String& text, int tag) {
+    statusBar->SetMessage(kind, text, tag);
+}
+
+void PluginContent::ClearStatusMessage(int tag) {
+    statusBar->ClearMessageOf(tag);
+}
+
+void PluginContent::ShowNoVoiceLoaded() {
+    ShowStatusMessage(StatusBar::Failure, TRANS("No voice is loaded. Please select a voice."), 0);
+}
+
+void PluginContent::handleCommandMessage(int id) {
+    Singer& singer = GetSinger();
+    switch (id) {
+        case Cmd::PositionChanged:
+            if (!isTimerRunning(PositionTimer)) startTimer(PositionTimer, positionRefreshInterval);
+            return;
+        case kPositionRefresh:
+            RefreshPosition(true);
+            repaint();
+            return;
+        case Cmd::PlayStateChanged:
+            UpdateEditableState();
+            repaint();
+            return;
+        case Cmd::VoiceDownloaded:
+            voiceBox->RefreshVoiceList();
+            ShowStatusMessage(StatusBar::Advice,
+                              TRANS("Voice downloaded : ") + downloadManager.GetLastDownloadedVoiceLabel(), 0);
+            return;
+        case VoiceDownloadFailed:
+            voiceBox->RefreshVoiceList();
+            ShowStatusMessage(StatusBar::Failure,
+                              TRANS("Failed to download the voice '{name}'.")
+                                  .replace("{name}", downloadManager.GetLastDownloadedVoiceLabel()),
+                              0);
+            return;
+        case Cmd::VoiceListChanged: voiceBox->RefreshVoiceList(); return;
+        case Cmd::TrackUnlocked:
+            controlPanel->SetFreezeButtonState(false);
+            ShowStatusMessage(StatusBar::Advice, TRANS("Track was unlocked."), 0);
+            return;
+        case Cmd::VoiceReplaced:
+            ShowStatusMessage(StatusBar::Warning,
+                              TRANS("This track is assigned a different voice library because the voice library "
+                                    "does not exist in the current environment."),
+                              0);
+            return;
+        case Cmd::PreparingPlayback:
+            ShowStatusMessage(StatusBar::Progress, TRANS("Preparing playback..."), kPreparingTag);
+            return;
+        case Cmd::PlaybackReady: ClearStatusMessage(kPreparingTag); return;
+        case Cmd::SynthesisFailed: ShowStatusMessage(StatusBar::Failure, TRANS("Failed to synthesize."), 0); return;
+        case Cmd::NoVoiceLoaded:
+            voiceBox->SetSelectedVoice({});
+            ShowNoVoiceLoaded();
+            return;
+        case CancelExport: singer.Stop(); return;
+        case CancelFreeze:
+            singer.Stop();
+            singer.Unfreeze();
+            controlPanel->SetFreezeButtonState(false);
+            return;
+        case CancelInstallerDownload: {
+            if (installerDownload == nullptr) return;
+            const juce::File target = installerDownload->getTargetLocation();
+            installerDownload.reset();
+            target.deleteFile();
+            return;
+        }
+        default: return;
+    }
+}
+
+void PluginContent::timerCallback(int timerId) {
+    switch (timerId) {
+        case ProgressTimer: PollProgress(); break;
+        case FocusTimer:
+            if (isShowing()) {
+                stopTimer(FocusTimer);
+                grabKeyboardFocus();
+            }
+            return;
+        case InstallerTimer: PollInstallerDownload(); break;
+        case PositionTimer:
+            stopTimer(PositionTimer);
+            RefreshPosition(false);
+            break;
+        default: return;
+    }
+    repaint();
+}
+
+void PluginContent::RefreshPosition(bool force) {
+    controlPanel->UpdateTimeDisplay();
+    mainPanel->UpdateScrollPosition(force);
+    ++positionRefreshes;
+}
+
+void PluginContent::ResumeProgress() {
+    Singer& singer = GetSinger();
+    if (singer.GetFreezeState() != kTrackFreezing) {
+        progress->setVisible(false);
+        return;
+    }
+    progress->Reset();
+    progress->Start(static_cast<juce::uint64>(singer.GetLengthInSamples()), CancelFreeze, TRANS("Freezing now..."));
+    progress->SetDone(static_cast<juce::uint64>(std::max<int64_t>(singer.GetRenderedSamples(), 0)));
+    progress->setVisible(true);
+    progress->toFront(false);
+    startTimer(ProgressTimer, kProgressIntervalMs);
+}
+
+void PluginContent::PollProgress() {
+    Singer& singer = GetSinger();
+    if (singer.GetFreezeState() == kTrackFreezing) {
+        progress->SetDone(static_cast<juce::uint64>(std::max<int64_t>(singer.GetRenderedSamples(), 0)));
+        return;
+    }
+    stopTimer(ProgressTimer);
+    progress->Reset();
+    progress->setVisible(false);
+    controlPanel->SetFreezeButtonState(singer.GetFreezeState() == kTrackFrozen);
+}
+
+void PluginContent::FreezeTrack() {
+    Singer& singer = GetSinger();
+    if (!singer.Freeze()) {
+        controlPanel->SetFreezeButtonState(false);
+        ShowStatusMessage(StatusBar::Failure, TRANS("Failed to synthesize."), 0);
+        return;
+    }
+    ResumeProgress();
+}
+
+void PluginContent::StartInstallerDownload(const juce::File& folder) {
+    if (!onDownloadInstaller || installerDownload != nullptr) return;
+    installerDownload = onDownloadInstaller(folder);
+    if (installerDownload == nullptr) return;
+    progress->Reset();
+    const auto total = installerDownload->getTotalLength();
+    progress->Start(static_cast<juce::uint64>(std::max<juce::int64>(total, 1)), CancelInstallerDownload,
+                    TRANS("Downloading..."));
+    progress->setVisible(true);
+    progress->toFront(false);
+    startTimer(InstallerTimer, kProgressIntervalMs);
+}
+
+void PluginContent::PollInstallerDownload() {
+    if (installerDownload == nullptr || installerDownload->isFinished()) {
+        stopTimer(InstallerTimer);
+        progress->Reset();
+        progress->setVisible(false);
+        if (installerDownload != nullptr) {
+            installerDownload->getTargetLocation().revealToUser();
+            installerDownload.reset();
+        }
+        return;
+    }
+    progress->SetDone(static_cast<juce::uint64>(std::max<juce::int64>(installerDownload->getLengthDownloaded(), 0)));
+}

@@ -1,0 +1,229 @@
+// The content's voice: the voice box and what it asks through ISpeakerControl, the
+// voice's ranges and expressions in the panels, the voice check's notices, and the
+// property panel that follows the selection.
+#include "app/common/Config.h"
+#include "app/common/ScoreIds.h"
+#include "app/document/AllSelectedVoicesMap.h"
+#include "app/document/MarkTexts.h"
+#include "app/editor/GlobalParameterPanel.h"
+#include "app/editor/MainPanel.h"
+#include "app/marks/DynamicsPropertyContent.h"
+#include "app/marks/KeySignaturePropertyContent.h"
+#include "app/marks/MultipleNotePropertyContent.h"
+#include "app/marks/ObjectPropertyPanel.h"
+#include "app/marks/TempoPropertyContent.h"
+#include "app/marks/TimeSignaturePropertyContent.h"
+#include "app/pianoroll/LyricEditorComponent.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/pianoroll/PianoKeys.h"
+#include "app/pianoroll/PianoRollBackground.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/singer/Singer.h"
+#include "app/voicelibrary/SpeakerDataDownloadManager.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
+#include "app/voicelibrary/VoiceInstallation.h"
+#include "app/voiceviews/SpeakerSelectionBox.h"
+#include "app/widgets/LoadingSpinnerComponent.h"
+
+namespace {
+
+const VoiceInformation_V2* ListedVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+    for (const VoiceInformation_V2& listed : speaker.voices)
+        if (listed == voice) return &listed;
+    return nullptr;
+}
+
+}  // namespace
+
+void PluginContent::ClearVoiceData() {
+    mainPanel->GetKeys().SetRecommendedRange({});
+    mainPanel->GetBackground().SetRecommendedRange({});
+    mainPanel->GetKeys().repaint();
+    mainPanel->GetBackground().repaint();
+    mainPanel->GetMarkPanel().SetRecommendedTempo(0, 0);
+    mainPanel->GetNoteArea().SetSpecialSymbols({});
+    lowerBpm = 0;
+    upperBpm = 0;
+    specialSymbols.clear();
+}
+
+void PluginContent::ApplyCurrentVoice(const juce::ValueTree& voiceInformation) {
+    VoiceCatalogue catalogue;
+    catalogue.speakers = speakers;
+    const std::optional<VoiceInformation_V2> found = FindVoiceInformation(catalogue, voiceInformation);
+    if (!found) return;
+    for (const auto& speaker : speakers) {
+        if (ListedVoice(speaker, *found) == nullptr) continue;
+        const juce::Range<int> notes(speaker.lowerNoteNumber, speaker.upperNoteNumber);
+        mainPanel->GetKeys().SetRecommendedRange(notes);
+        mainPanel->GetBackground().SetRecommendedRange(notes);
+        mainPanel->GetKeys().repaint();
+        mainPanel->GetBackground().repaint();
+        mainPanel->GetMarkPanel().SetRecommendedTempo(speaker.lowerBpm, speaker.upperBpm);
+        lowerBpm = speaker.lowerBpm;
+        upperBpm = speaker.upperBpm;
+        specialSymbols = ListedVoice(speaker, *found)->specialSymbols;
+        mainPanel->GetNoteArea().SetSpecialSymbols(specialSymbols);
+    }
+}
+
+void PluginContent::VoiceChanged(juce::ValueTree voiceInformation, juce::ValueTree emotionList) {
+    ClearVoiceData();
+    ApplyCurrentVoice(voiceInformation);
+    Singer& singer = GetSinger();
+    lyricEditor->SetLanguageList(static_cast<SingerConstants::VoiceLanguageID>(singer.GetVoiceLanguage()),
+                                 singer.GetVoiceLanguages());
+    if (auto* parameters = globalParameterPanel->GetContent()) parameters->SetGlobalInterpolationRatio(emotionList);
+}
+
+void PluginContent::VoiceHashCheckStarted() {
+    const juce::WeakReference<PluginContent> self(this);
+    juce::MessageManager::callAsync([self] {
+        if (auto* content = self.get()) {
+            content->loadingSpinner->setVisible(true);
+            content->loadingSpinner->toFront(false);
+            content->repaint();
+        }
+    });
+}
+
+void PluginContent::VoiceHashCheckCompleted(bool passed) {
+    const juce::WeakReference<PluginContent> self(this);
+    juce::MessageManager::callAsync([self, passed] {
+        auto* content = self.get();
+        if (content == nullptr) return;
+        content->loadingSpinner->setVisible(false);
+        if (passed) {
+            juce::ValueTree voice = content->GetSinger().GetVoiceInformation().createCopy();
+            voice.removeChild(voice.getChildWithName("SpecialSymbol"), nullptr);
+            Config::GetInstance().SetLastSelectedVoiceInfo(voice);
+        } else {
+            content->voiceBox->SetSelectedVoice({});
+            content->globalParameterPanel->SetGlobalInterpolationRatio({});
+            content->ShowNoVoiceLoaded();
+        }
+        content->repaint();
+    });
+}
+
+void PluginContent::EmotionListChanged(juce::ValueTree emotionList) {
+    globalParameterPanel->SetGlobalInterpolationRatio(emotionList);
+}
+
+void PluginContent::DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+    if (ListedVoice(speaker, voice) == nullptr || downloadManager.GetVoiceDownloadState(voice)) return;
+    downloadManager.DownloadVoice(speaker, voice);
+}
+
+bool PluginContent::SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+    if (speaker.kind != kSingingVoiceKind) return false;
+    const VoiceInformation_V2* listed = ListedVoice(speaker, voice);
+    if (listed == nullptr) return false;
+    if (!IsVoiceInstalled(*listed, speaker.kind)) {
+        ShowStatusMessage(StatusBar::Failure, TRANS("Not Selectable: ") + speaker.speakerName, 0);
+        return false;
+    }
+    const juce::ValueTree tree = CreateVoiceInformationTree(*listed, speaker.speakerName, speaker.languageName);
+    if (!tree.isValid() || !GetSinger().LoadVoice(tree)) {
+        voiceBox->SetSelectedVoice({});
+        ShowStatusMessage(
+            StatusBar::Failure,
+            TRANS("Could not load '{name}'. Please select another voice.").replace("{name}", speaker.speakerName), 0);
+        return false;
+    }
+    return true;
+}
+
+bool PluginContent::GetVoiceDownloadState(const VoiceInformation_V2& voice) {
+    return downloadManager.GetVoiceDownloadState(voice);
+}
+
+int PluginContent::GetAssetDownloadState(const VoiceInformation_V2& voice) {
+    return downloadManager.GetAssetDownloadState(voice);
+}
+
+void PluginContent::DeleteVoice(const std::vector<VoiceInformation_V2>& voices) {
+    const juce::StringArray loaded = GetLoadedVoiceFiles();
+    for (const VoiceInformation_V2& voice : voices) {
+        const juce::File folder = GetContainedVoiceInstallFolder(voice, downloadManager.GetVoicesFolder());
+        bool inUse = false;
+        for (const juce::String& path : loaded)
+            inUse = inUse || juce::File(path).getParentDirectory() == folder || juce::File(path).isAChildOf(folder);
+        if (folder == juce::File() || inUse) {
+            ShowStatusMessage(StatusBar::Failure,
+                              inUse ? TRANS("A track is using this voice. Select another voice before deleting it.")
+                                    : TRANS("Error in deleting voice files."),
+                              0);
+            continue;
+        }
+        if (folder.deleteRecursively())
+            ShowStatusMessage(StatusBar::Advice, TRANS("Voice files have been deleted."), 0);
+        else
+            ShowStatusMessage(StatusBar::Failure, TRANS("Error in deleting voice files."), 0);
+    }
+    voiceBox->RefreshVoiceList();
+}
+
+juce::StringArray PluginContent::GetLoadedVoiceFiles() {
+    juce::StringArray files;
+    const juce::SharedResourcePointer<AllSelectedVoicesMap> selectedVoices;
+    for (const auto& [track, path] : selectedVoices->GetAll()) files.add(path);
+    return files;
+}
+
+void PluginContent::ClearPropertyPanel() {
+    propertyPanel->SetContent(nullptr);
+}
+
+void PluginContent::SelectedSymbolChanged(std::vector<juce::ValueTree> marks, std::vector<int> indices) {
+    if (GetControlPanelStatus().editTool == ControlPanelStatus::BulkSelection) {
+        ClearPropertyPanel();
+        return;
+    }
+    if (marks.size() == 1 && indices.size() == 1) {
+        const juce::ValueTree& mark = marks.front();
+        const int index = indices.front();
+        IMusicalMark& edits = GetSinger();
+        AbstractPropertyContent* content = nullptr;
+        if (mark.hasType(ScoreIds::Sound))
+            content = new TempoPropertyContent(edits, mark, index, GetRecommendedTempo());
+        else if (mark.hasType(ScoreIds::Time))
+            content = new TimeSignaturePropertyContent(edits, mark, index);
+        else if (mark.hasType(ScoreIds::Key))
+            content = new KeySignaturePropertyContent(edits, mark, index);
+        else if (mark.hasType(ScoreIds::Dynamics))
+            content = new DynamicsPropertyContent(edits, mark, index);
+        if (content != nullptr) content->onBeforeChange = [this] { mainPanel->RememberSelection(); };
+        propertyPanel->SetContent(content);
+        return;
+    }
+    if ((!marks.empty() && !indices.empty()) || mainPanel->GetNoteArea().GetSelection().IsEmpty()) ClearPropertyPanel();
+}
+
+void PluginContent::SelectedNoteChanged(std::vector<juce::ValueTree> notes, std::vector<int> indices) {
+    const int count = NumberOfNotes();
+    const int first = indices.empty() ? 0 : *std::min_element(indices.begin(), indices.end());
+    if (GetControlPanelStatus().editTool == ControlPanelStatus::BulkSelection) {
+        ClearPropertyPanel();
+        UpdateLyricEditorStart(indices.empty() ? count : count - first, !indices.empty());
+        return;
+    }
+    if (indices.empty()) {
+        UpdateLyricEditorStart(count, false);
+        if (!mainPanel->GetMarkPanel().HasSelection()) ClearPropertyPanel();
+        return;
+    }
+    UpdateLyricEditorStart(count - first, true);
+    auto* content = new MultipleNotePropertyContent(GetSinger(), notes, indices, specialSymbols);
+    content->onBeforeChange = [this] { mainPanel->RememberSelection(); };
+    propertyPanel->SetContent(content);
+}
+
+void PluginContent::CheckRecommendedTempo(const juce::ValueTree& tempoMark) {
+    if (!tempoMark.isValid()) return;
+    const juce::var& tempo = tempoMark[ScoreIds::Tempo];
+    const double bpm = tempo.isVoid() ? 0.0 : static_cast<double>(tempo);
+    if (IsOutsideRecommendedTempo(GetRecommendedTempo(), bpm))
+        ShowStatusMessage(StatusBar::Advice, MakeRecommendedTempoText(GetRecommendedTempo()), 0);
+}

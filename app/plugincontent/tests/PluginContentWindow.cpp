@@ -1,0 +1,164 @@
+#include "app/plugincontent/tests/PluginContentWindow.h"
+
+#include "app/document/Score.h"
+#include "app/pianoroll/tests/RollSong.h"
+#include "app/processor/tests/TestCatalogue.h"
+#include "app/singer/Singer.h"
+#include "app/songtrack/tests/FakeSingerEngine.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+namespace {
+
+struct PluginCommandRow {
+    juce::CommandID id;
+    const char* name;
+    int keyCode;
+};
+
+const PluginCommandRow kPluginCommands[] = {
+    {48, "Play", juce::KeyPress::spaceKey},
+    {49, "Stop", 0},
+    {50, "Return to Zero", juce::KeyPress::homeKey},
+    {juce::StandardApplicationCommandIDs::undo, "Undo", 'Z'},
+    {juce::StandardApplicationCommandIDs::redo, "Redo", 'Y'},
+};
+
+constexpr int kSongNotes = 32;
+
+SpeakerInformation_V2 ListedSpeaker(const juce::ValueTree& voice) {
+    SpeakerInformation_V2 speaker = SongTrackTesting::CatalogueOf({voice}).speakers.front();
+    speaker.lowerNoteNumber = 60;
+    speaker.upperNoteNumber = 74;
+    speaker.lowerBpm = 60;
+    speaker.upperBpm = 180;
+    return speaker;
+}
+
+PluginSongTrack StandInTrack(const std::function<void(Score&)>& fill) {
+    auto singer = std::make_unique<Singer>(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
+    // The stand-in voices hold while the track lives.
+    SongTrackTesting::UseStandInVoices();
+    static_cast<FakeSingerEngine&>(singer->GetEngine()).score = &singer->GetScore();
+    singer->GetScore().SetChangeNotificationsEnabled(true);
+    fill(singer->GetScore());
+    const juce::ValueTree voice = SongTrackTesting::MakeVoice("Roll");
+    singer->SetVoice(voice.createCopy());
+    singer->SyncScoreToEngine();
+    SongTrackTesting::PumpMessagesUntil(
+        [&singer] { return !singer->IsVoiceCheckRunning() && singer->HasVoiceAndAnalyzer(); });
+    singer->SetSampleRate(48000);
+    singer->GetUndoManager().clearUndoHistory();
+    PluginSongTrack track;
+    track.singer = std::move(singer);
+    track.speakers.push_back(ListedSpeaker(voice));
+    return track;
+}
+
+}  // namespace
+
+PluginCommandTarget::PluginCommandTarget() {
+    manager.registerAllCommandsForTarget(this);
+    manager.setFirstCommandTarget(this);
+    for (const auto& row : kPluginCommands)
+        if (row.keyCode != 0)
+            manager.getKeyMappings()->addKeyPress(
+                row.id, juce::KeyPress(row.keyCode,
+                                       row.keyCode == 'Z' || row.keyCode == 'Y' ? juce::ModifierKeys::commandModifier
+                                                                                : juce::ModifierKeys(),
+                                       0));
+}
+
+PluginCommandTarget::~PluginCommandTarget() {
+    manager.setFirstCommandTarget(nullptr);
+}
+
+void PluginCommandTarget::getAllCommands(juce::Array<juce::CommandID>& ids) {
+    for (const auto& row : kPluginCommands) ids.add(row.id);
+}
+
+void PluginCommandTarget::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
+    for (const auto& row : kPluginCommands)
+        if (row.id == id) info.setInfo(row.name, row.name, "Transport", 0);
+}
+
+bool PluginCommandTarget::perform(const InvocationInfo& info) {
+    for (const auto& row : kPluginCommands)
+        if (row.id == info.commandID) {
+            performed.add(info.commandID);
+            return true;
+        }
+    return false;
+}
+
+void TestAudioProcessor::GetState(juce::MemoryBlock& destination) {
+    juce::ValueTree state("StateInformation");
+    singer.GetState(state, false);
+    juce::MemoryOutputStream stream(destination, false);
+    state.writeToStream(stream);
+}
+
+PluginSongTrack MakeStandInPluginTrack() {
+    return StandInTrack([](Score& score) {
+        FillWithRollSong(score);
+        while (score.noteTrack.GetNumEvents() > kSongNotes) score.noteTrack.Remove(score.noteTrack.GetNumEvents() - 1, nullptr);
+    });
+}
+
+PluginSongTrack MakeLongStandInPluginTrack(int notes) {
+    return StandInTrack([notes](Score& score) {
+        static const char* const kana[] = {SongTrackTesting::kSa, SongTrackTesting::kKu, SongTrackTesting::kRa};
+        for (int i = 0; i < notes; ++i) {
+            score.noteTrack.Add(NoteTrack::MakeEvent(i * kEighth, kEighth, kana[i % 3], 60 + (i * 5) % 12, 0, 3, false,
+                                                     false, false, 1, false),
+                                nullptr);
+        }
+    });
+}
+
+PluginContentWindow::PluginContentWindow(PluginSongTrack songTrack, int width, int height, bool dark, bool hostTempo,
+                                         bool sync)
+    : TestWindow(width, height, dark),
+      client(juce::URL("http://127.0.0.1:1/api/v1"), juce::StringArray()),
+      downloads(client, SongTrackTesting::VoicesFolder()),
+      track(std::move(songTrack)),
+      processor(*track.singer, status),
+      hostTempoAvailable(hostTempo),
+      tempoSync(sync) {
+    addKeyListener(commands.manager.getKeyMappings());
+    status.SetPosition(0.0);
+    Reopen();
+}
+
+PluginContentWindow::~PluginContentWindow() {
+    content.reset();
+    removeKeyListener(commands.manager.getKeyMappings());
+    track.singer.reset();
+}
+
+void PluginContentWindow::Reopen() {
+    content.reset();
+    content = std::make_unique<PluginContent>(nullptr, processor, downloads, *track.singer, status, commands.manager,
+                                              hostTempoAvailable, tempoSync, track.speakers,
+                                              juce::SharedResourcePointer<Clipboard>(), keyboardState);
+    content->onGUIStatusChanged = [this] { ++guiStatusChanges; };
+    addAndMakeVisible(*content);
+    resized();
+    Pump(30);
+}
+
+void PluginContentWindow::resized() {
+    if (content != nullptr) content->setBounds(getLocalBounds());
+}
+
+void PluginContentWindow::Key(const juce::KeyPress& key) {
+    getPeer()->handleKeyPress(key);
+    Pump(10);
+}
+
+void PluginContentWindow::DoubleClick(juce::Component& target) {
+    for (int i = 0; i < 2; ++i) {
+        MouseDown(target);
+        MouseUp(target);
+    }
+    Pump();
+}

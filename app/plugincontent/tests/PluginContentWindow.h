@@ -1,0 +1,97 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editorbase/tests/SongEditorCommandTarget.h"
+#include "app/plugincontent/IAudioProcessor.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/songeditor/PluginStatus.h"
+#include "app/voicelibrary/SpeakerDataDownloadManager.h"
+#include "app/webservice/FermataApiClient.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+
+class Singer;
+
+// The plug-in's own commands beside the song editor's, as a plug-in editor registers
+// them: play (space), stop, return to zero, undo and redo; every one performed is
+// recorded in the song editor target's list.
+class PluginCommandTarget : public juce::ApplicationCommandTarget {
+public:
+    PluginCommandTarget();
+    ~PluginCommandTarget() override;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return &songEditor; }
+    void getAllCommands(juce::Array<juce::CommandID>& ids) override;
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform(const InvocationInfo& info) override;
+
+    SongEditorCommandTarget songEditor;
+    juce::ApplicationCommandManager& manager = songEditor.manager;
+    juce::Array<juce::CommandID>& performed = songEditor.performed;
+};
+
+// The processor side as a plug-in editor would give it: the editor's own playback moves
+// the play status; every other call is recorded.
+class TestAudioProcessor : public IAudioProcessor {
+public:
+    TestAudioProcessor(Singer& singer, PluginStatus& status) : singer(singer), status(status) {}
+
+    void GetState(juce::MemoryBlock& destination) override;
+    void SaveStateToFile(const juce::File& file) override { calls.push_back("save " + file.getFileName().toStdString()); }
+    void SetState(juce::InputStream&) override { calls.push_back("set state"); }
+    void LoadStateFromFile(const juce::String& path) override { calls.push_back("load " + path.toStdString()); }
+    void SetTempoSync(bool on) override { calls.push_back(on ? "sync on" : "sync off"); }
+    void StartPlayback() override { status.StartEditorPlayback(); }
+    void StopPlayback() override { status.Stop(); }
+
+    std::vector<std::string> calls;
+
+private:
+    Singer& singer;
+    PluginStatus& status;
+};
+
+// A song track and the voice catalogue that lists its voice.
+struct PluginSongTrack {
+    std::unique_ptr<Singer> singer;
+    std::vector<SpeakerInformation_V2> speakers;
+};
+
+// The piano roll's test song cut to 32 notes on the stand-in engine, its voice listed
+// under a speaker with recommended notes C4-D5 and tempos 60-180.
+PluginSongTrack MakeStandInPluginTrack();
+// A song of the given number of notes, eighths apart, on the stand-in engine.
+PluginSongTrack MakeLongStandInPluginTrack(int notes);
+
+// Stands in for a plug-in editor: a window holding the content of a real song track with
+// a real command manager, download manager (whose service does not answer) and status.
+class PluginContentWindow : public TestWindow {
+public:
+    PluginContentWindow(PluginSongTrack track, int width = 1024, int height = 576, bool dark = true,
+                        bool hostTempoAvailable = false, bool tempoSync = false);
+    ~PluginContentWindow() override;
+
+    // A new content over the same track (the old one goes first).
+    void Reopen();
+    PluginContent& Content() { return *content; }
+    Singer& Track() { return *track.singer; }
+    void Key(const juce::KeyPress& key);
+    void DoubleClick(juce::Component& target);
+    void resized() override;
+
+    PluginCommandTarget commands;
+    PluginStatus status{true};
+    juce::MidiKeyboardState keyboardState;
+    FermataApiClient client;
+    SpeakerDataDownloadManager downloads;
+    PluginSongTrack track;
+    TestAudioProcessor processor;
+    bool hostTempoAvailable;
+    bool tempoSync;
+    std::unique_ptr<PluginContent> content;
+    int guiStatusChanges = 0;
+};
