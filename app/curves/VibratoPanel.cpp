@@ -13,7 +13,7 @@ constexpr int kButtonHeight = 25;
 }  // namespace
 
 VibratoEditModeButton::VibratoEditModeButton(const juce::String& text, const juce::String& tooltip, int connectedEdges)
-    : juce::TextButton(text), tooltipText(tooltip) {
+    : juce::TextButton(text), captionText(text), tooltipText(tooltip) {
     setConnectedEdges(connectedEdges);
     setClickingTogglesState(true);
     setRadioGroupId(kRadioGroup);
@@ -30,6 +30,7 @@ void VibratoEditModeButton::ReadLook() {
     setColour(juce::TextButton::buttonColourId, base);
     setColour(juce::TextButton::buttonOnColourId, base.interpolatedWith(accent, 0.15f));
     setColour(juce::TextButton::textColourOnId, accent);
+    setButtonText(TRANS(captionText));
     setTooltip(TRANS(tooltipText));
     setTitle(TRANS(tooltipText));
 }
@@ -50,9 +51,9 @@ VibratoPanel::VibratoPanel(IFrameParameter& frameParameter, IGlobalParameter& gl
     detailed->addChangeListener(this);
     simplified->addChangeListener(this);
 
-    buttons.push_back(std::make_unique<VibratoEditModeButton>("Simplified", NEEDS_TRANS("Switch to Simple Edit View"),
+    buttons.push_back(std::make_unique<VibratoEditModeButton>(NEEDS_TRANS("Simplified"), NEEDS_TRANS("Switch to Simple Edit View"),
                                                               juce::Button::ConnectedOnRight));
-    buttons.push_back(std::make_unique<VibratoEditModeButton>("Detailed", NEEDS_TRANS("Switch to Detailed Edit View"),
+    buttons.push_back(std::make_unique<VibratoEditModeButton>(NEEDS_TRANS("Detailed"), NEEDS_TRANS("Switch to Detailed Edit View"),
                                                               juce::Button::ConnectedOnLeft));
     for (int m = 0; m < 2; ++m) {
         buttons[static_cast<size_t>(m)]->onClick = [this, m] { Show(m); };

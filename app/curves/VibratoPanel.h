@@ -20,6 +20,7 @@ public:
 
 private:
     void ReadLook();
+    juce::String captionText;
     juce::String tooltipText;
 };
 

@@ -345,9 +345,11 @@ void MainComponent::resized() {
 void MainComponent::SetUpTranslations(const juce::String& languageCode) { Translations::InstallTranslations(languageCode); }
 
 // The preferences send a look-and-feel change after storing a display language or
-// colour mode; both are re-read here, before the children re-read their texts.
+// colour mode; both are re-read here, before the children re-read their texts. The
+// window title of a new project is such a text too.
 void MainComponent::lookAndFeelChanged() {
     SetUpTranslations(Config::GetInstance().GetDisplayLanguage());
+    if (project != nullptr) project->UpdateWindowTitle();
     const bool dark = LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode());
     if (dark != lookAndFeel.IsDarkMode()) lookAndFeel.SetColourMode(dark);
 }

@@ -24,7 +24,7 @@ juce::File SaveAsTarget(const juce::File& chosen) {
 
 juce::String WindowTitle(const juce::File& projectFile) {
     const juce::String name =
-        projectFile == juce::File() ? juce::String(kNewProjectName) : projectFile.getFileNameWithoutExtension();
+        projectFile == juce::File() ? TRANS(kNewProjectName) : projectFile.getFileNameWithoutExtension();
     return name + " - " + kApplicationName;
 }
 

@@ -14,7 +14,7 @@ inline constexpr const char* kExtension = ".nwsln";
 inline constexpr const char* kRootType = "NWSolution";
 inline constexpr const char* kVersionProperty = "VersionOfAppFileSaved";
 inline constexpr const char* kApplicationName = "Cantelo";
-inline constexpr const char* kNewProjectName = "(New Project)";
+inline constexpr const char* kNewProjectName = NEEDS_TRANS("(New Project)");
 inline constexpr const char* kOpenFailedMessage = NEEDS_TRANS("Failed to open project.");
 inline constexpr const char* kSaveFailedMessage = NEEDS_TRANS("Failed to save project.");
 // Files larger than this are not read: no project comes near it.

@@ -30,7 +30,7 @@ void NoteLabelSequence::Delete() {
     if (selection.IsEmpty()) return;
     auto indices = selection.GetSelectedIndices();
     std::sort(indices.begin(), indices.end());
-    if (!wrapper.DeleteNotes(indices)) ShowFailure("Failed to delete note.");
+    if (!wrapper.DeleteNotes(indices)) ShowFailure(TRANS("Failed to delete note."));
 }
 
 void NoteLabelSequence::Cut(Clipboard& clipboard) {

@@ -303,7 +303,7 @@ void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
         if (e.mouseWasDraggedSinceMouseDown() && !ChangeNotes(e.mods.isAltDown())) {
             selection.dragKind = SelectedNoteInfo::NoDrag;
             selection.dragDelta = {};
-            ShowFailure("Failed to change the note.");
+            ShowFailure(TRANS("Failed to change the note."));
         }
         repaint();
         return;
@@ -314,7 +314,7 @@ void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
             std::sort(indices.begin(), indices.end());
             if (!wrapper.DeleteNotes(indices)) {
                 notesToErase.clear();
-                ShowFailure("Failed to delete note.");
+                ShowFailure(TRANS("Failed to delete note."));
             }
         }
         repaint();
@@ -323,7 +323,7 @@ void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
     const bool inserts = ctrl ? (tool == Tool::Selection || tool == Tool::BulkSelection || tool == Tool::SplitAndJoin)
                               : IsDrawTool(tool);
     if (inserts && selection.IsEmpty()) {
-        if (!CommitPendingNote()) ShowFailure("Failed to insert the note.");
+        if (!CommitPendingNote()) ShowFailure(TRANS("Failed to insert the note."));
         pendingNote = juce::ValueTree();
     }
     repaint();
@@ -491,7 +491,7 @@ void NoteLabelSequence::mouseMove(const juce::MouseEvent& e) {
                 hit.item < static_cast<int>(noteBadges[static_cast<size_t>(hit.index)].size()))
                 tip = noteBadges[static_cast<size_t>(hit.index)][static_cast<size_t>(hit.item)].tooltip;
             else if (hit.part == PhonemeRow && !noteEntries[static_cast<size_t>(hit.index)].phonemesValid)
-                tip = "Phoneme invalid.";
+                tip = TRANS("Phoneme invalid.");
         }
     }
     setTooltip(tip);

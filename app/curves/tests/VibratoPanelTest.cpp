@@ -119,3 +119,23 @@ TEST(VibratoRow, APressOnAViewReachesTheRowsListeners) {
         EXPECT_EQ(counter.calls, mode + 1) << mode;
     }
 }
+
+TEST(VibratoRow, ButtonTextsAndTooltipsFollowTheDisplayLanguage) {
+    RowOnTrack t(0);
+    auto& simplified = t.row->GetButton(VibratoPanel::Simplified);
+    auto& detailed = t.row->GetButton(VibratoPanel::Detailed);
+    EXPECT_EQ(simplified.getButtonText(), "Simplified");
+    EXPECT_EQ(detailed.getTooltip(), "Switch to Detailed Edit View");
+    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(
+        juce::String::fromUTF8("\"Simplified\" = \"Simple\"\n\"Detailed\" = \"Détaillée\"\n"
+                               "\"Switch to Detailed Edit View\" = \"Passer à la vue détaillée\"\n"),
+        false));
+    t.row->sendLookAndFeelChange();
+    EXPECT_EQ(simplified.getButtonText(), "Simple");
+    EXPECT_EQ(detailed.getButtonText(), juce::String::fromUTF8("Détaillée"));
+    EXPECT_EQ(detailed.getTooltip(), juce::String::fromUTF8("Passer à la vue détaillée"));
+    EXPECT_EQ(detailed.getTitle(), juce::String::fromUTF8("Passer à la vue détaillée"));
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
+    t.row->sendLookAndFeelChange();
+    EXPECT_EQ(detailed.getButtonText(), "Detailed");
+}

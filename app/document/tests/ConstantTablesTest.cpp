@@ -105,3 +105,27 @@ TEST(ConstantTables, FileExtensionLists) {
     EXPECT_EQ(DottedFileExtensions::Midi.joinIntoString(","), ".mid,.midi");
     EXPECT_EQ(DottedFileExtensions::Svp[0], ".svp");
 }
+
+namespace {
+
+// The program's list of translated texts, as the translation tables hold their keys.
+std::set<juce::String> TranslatedTexts() {
+    juce::StringArray lines;
+    juce::File(CANTELO_SOURCE_DIR).getChildFile("app/translations/tables/source_texts.txt").readLines(lines);
+    std::set<juce::String> texts;
+    for (const auto& line : lines)
+        if (line.length() >= 2) texts.insert(line.substring(1, line.length() - 1).replace("\\n", "\n"));
+    return texts;
+}
+
+}  // namespace
+
+// The expression names reach the note menus, badges and the property panel through
+// a translation of the table's text, so each one must be a key of the tables.
+TEST(ConstantTables, EveryExpressionNameShownIsATranslatedText) {
+    const auto texts = TranslatedTexts();
+    ASSERT_GT(texts.size(), 100u);
+    for (const auto& [identifier, name] : SpecialSymbolTable)
+        EXPECT_EQ(texts.count(name), 1u) << "\"" << name << "\" (" << identifier.toString()
+                                         << ") is missing from app/translations/tables";
+}

@@ -74,6 +74,7 @@ TEST(PreferencesMenu, OpensTheDialogAndFrenchRelabelsItAndTheMainWindowAtOnce) {
     juce::StringArray french;
     for (const char* name : {"Fichier", "\xc3\x89" "dition", "Transport", "Aide"}) french.add(juce::String::fromUTF8(name));
     EXPECT_EQ(host.window->getMenuBarNames(), french);
+    EXPECT_EQ(host.window->getName(), "(Nouveau projet) - Cantelo");
     EXPECT_TRUE(ChoosePreferences(host, juce::String::fromUTF8("Préférences")));
     Pump(100);
     dialog = host.Main().GetMainMenu().GetActiveDialog();
@@ -87,6 +88,7 @@ TEST(PreferencesMenu, OpensTheDialogAndFrenchRelabelsItAndTheMainWindowAtOnce) {
     preferences->GetGeneralContent().GetDisplayLanguageBox().setSelectedId(3, juce::sendNotificationSync);
     Pump(50);
     EXPECT_EQ(host.window->getMenuBarNames()[0], "File");
+    EXPECT_EQ(host.window->getName(), "(New Project) - Cantelo");
 }
 
 TEST(PreferencesMenu, LightModeAndColourSlidersReachTheMainWindowAtOnce) {
