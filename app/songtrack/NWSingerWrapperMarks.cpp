@@ -115,7 +115,7 @@ bool NWSingerWrapper::ReplaceTempoMarks(const std::vector<juce::ValueTree>& even
     const EditBracket edit(*this);
     synthPosition.store(0);
     analysedLengthKnown.store(false);
-    undoManager->beginNewTransaction("Change Mark");
+    undoManager->beginNewTransaction(NEEDS_TRANS("Change Mark"));
     BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 0, 0);
     if (!undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer))) return false;
     if (onBeginScoreReplace) onBeginScoreReplace(this);

@@ -6,6 +6,7 @@
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/host/tests/KeyMappingEditorDriving.h"
 #include "app/preferences/PreferenceComponent.h"
+#include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/Screenshots.h"
 
 using namespace HostTesting;
@@ -67,7 +68,17 @@ TEST(PreferencesMenu, OpensTheDialogAndFrenchRelabelsItAndTheMainWindowAtOnce) {
     EXPECT_EQ(preferences, host.Main().GetMainMenu().GetPreferences());
     SaveScreenshot(dialog->createComponentSnapshot(dialog->getLocalBounds(), true, 1.0f), "host_preferences_english");
 
-    preferences->GetGeneralContent().GetDisplayLanguageBox().setSelectedId(7, juce::sendNotificationSync);
+    ASSERT_TRUE(TakeDisplayFocus(*dialog));
+    const auto shootMenuOverDialog = [dialog](juce::Component& menu) {
+        juce::Image shot(juce::Image::RGB, dialog->getWidth(), dialog->getHeight(), true);
+        juce::Graphics g(shot);
+        g.drawImageAt(dialog->createComponentSnapshot(dialog->getLocalBounds(), true, 1.0f), 0, 0);
+        const auto at = menu.getScreenPosition() - dialog->getScreenPosition();
+        g.drawImageAt(menu.createComponentSnapshot(menu.getLocalBounds(), true, 1.0f), at.x, at.y);
+        SaveScreenshot(shot, "host_preferences_language_menu");
+    };
+    ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(preferences->GetGeneralContent().GetDisplayLanguageBox(),
+                                                      juce::String::fromUTF8("Français"), shootMenuOverDialog));
     Pump(100);
     EXPECT_EQ(Config::GetInstance().GetDisplayLanguageSetting(), "fr_FR");
     EXPECT_EQ(dialog->getName(), juce::String::fromUTF8("Préférences"));
@@ -85,7 +96,8 @@ TEST(PreferencesMenu, OpensTheDialogAndFrenchRelabelsItAndTheMainWindowAtOnce) {
 
     preferences = dynamic_cast<PreferenceComponent*>(dialog->getContentComponent());
     ASSERT_NE(preferences, nullptr);
-    preferences->GetGeneralContent().GetDisplayLanguageBox().setSelectedId(3, juce::sendNotificationSync);
+    ASSERT_TRUE(TakeDisplayFocus(*dialog));
+    ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(preferences->GetGeneralContent().GetDisplayLanguageBox(), "English"));
     Pump(50);
     EXPECT_EQ(host.window->getMenuBarNames()[0], "File");
     EXPECT_EQ(host.window->getName(), "(New Project) - Cantelo");
@@ -101,7 +113,10 @@ TEST(PreferencesMenu, LightModeAndColourSlidersReachTheMainWindowAtOnce) {
     ASSERT_NE(preferences, nullptr);
     GeneralContent& general = preferences->GetGeneralContent();
 
-    general.GetColorThemeBox().setSelectedId(2, juce::sendNotificationSync);
+    juce::DialogWindow* dialog = host.Main().GetMainMenu().GetActiveDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TakeDisplayFocus(*dialog));
+    ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(general.GetColorThemeBox(), "Light Mode"));
     Pump(50);
     EXPECT_EQ(Config::GetInstance().GetColorMode(), 1);
     EXPECT_FALSE(host.Main().GetLookAndFeel().IsDarkMode());
@@ -117,7 +132,7 @@ TEST(PreferencesMenu, LightModeAndColourSlidersReachTheMainWindowAtOnce) {
     EXPECT_EQ(Config::GetInstance().GetBrightness(), 0.0);
     EXPECT_EQ(host.window->getComponentEffect(), nullptr);
 
-    general.GetColorThemeBox().setSelectedId(1, juce::sendNotificationSync);
+    ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(general.GetColorThemeBox(), "Dark Mode"));
     Pump(50);
     EXPECT_TRUE(host.Main().GetLookAndFeel().IsDarkMode());
 }

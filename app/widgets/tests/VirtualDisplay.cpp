@@ -53,9 +53,12 @@ bool VirtualDisplay::Focus(void* nativeWindow, const std::function<void()>& pump
     return true;
 }
 
+bool VirtualDisplay::LoadTestExtension() {
+    return display != nullptr && (xtest.IsLoaded() || xtest.Load("libXtst.so.6"));
+}
+
 bool VirtualDisplay::FakeKey(unsigned long keySymbol, bool down) {
-    if (display == nullptr) return false;
-    if (!xtest.IsLoaded() && !xtest.Load("libXtst.so.6")) return false;
+    if (!LoadTestExtension()) return false;
     const auto fake = xtest.FindFunction<int (*)(Display*, unsigned int, Bool, unsigned long)>("XTestFakeKeyEvent");
     const auto toKeyCode = x11.FindFunction<KeyCode (*)(Display*, KeySym)>("XKeysymToKeycode");
     const auto sync = x11.FindFunction<int (*)(Display*, Bool)>("XSync");
@@ -64,6 +67,28 @@ bool VirtualDisplay::FakeKey(unsigned long keySymbol, bool down) {
     const KeyCode code = toKeyCode(connection, static_cast<KeySym>(keySymbol));
     if (code == 0) return false;
     fake(connection, code, down ? True : False, CurrentTime);
+    sync(connection, False);
+    return true;
+}
+
+bool VirtualDisplay::FakePointer(int screenX, int screenY) {
+    if (!LoadTestExtension()) return false;
+    const auto fake = xtest.FindFunction<int (*)(Display*, int, int, int, unsigned long)>("XTestFakeMotionEvent");
+    const auto sync = x11.FindFunction<int (*)(Display*, Bool)>("XSync");
+    if (fake == nullptr || sync == nullptr) return false;
+    auto* connection = static_cast<Display*>(display);
+    fake(connection, -1, screenX, screenY, CurrentTime);
+    sync(connection, False);
+    return true;
+}
+
+bool VirtualDisplay::FakeLeftButton(bool down) {
+    if (!LoadTestExtension()) return false;
+    const auto fake = xtest.FindFunction<int (*)(Display*, unsigned int, Bool, unsigned long)>("XTestFakeButtonEvent");
+    const auto sync = x11.FindFunction<int (*)(Display*, Bool)>("XSync");
+    if (fake == nullptr || sync == nullptr) return false;
+    auto* connection = static_cast<Display*>(display);
+    fake(connection, 1, down ? True : False, CurrentTime);
     sync(connection, False);
     return true;
 }

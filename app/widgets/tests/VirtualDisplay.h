@@ -28,9 +28,15 @@ public:
     // go down and up and the key state JUCE reads follows. False when the extension is
     // missing.
     bool FakeKey(unsigned long keySymbol, bool down);
+    // Moves the pointer to a point of the screen, and presses or releases its left
+    // button there, through the same extension: the windows under the pointer get the
+    // motion and button events a mouse would give them. False when the extension is missing.
+    bool FakePointer(int screenX, int screenY);
+    bool FakeLeftButton(bool down);
 
 private:
     VirtualDisplay();
+    bool LoadTestExtension();
 
     cantelo::platform::DynamicLibrary x11;
     cantelo::platform::DynamicLibrary xtest;
