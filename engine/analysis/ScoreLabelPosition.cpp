@@ -5,10 +5,6 @@ namespace nwsinger2 {
 ScoreLabelPosition::ScoreLabelPosition(uint64_t ticks, double tempo)
     : count_(1), seconds_(TicksToSeconds(ticks, tempo)), fineTicks_(ticks * kPointsPerQuarter), ticks_(ticks) {}
 
-double ScoreLabelPosition::TicksToSeconds(uint64_t ticks, double tempo) {
-    return static_cast<double>(ticks) * 60.0 / (tempo * static_cast<double>(kTicksPerQuarterNote));
-}
-
 double ScoreLabelPosition::Advance(uint64_t ticks, double tempo) {
     ++count_;
     ticks_ += ticks;

@@ -16,6 +16,9 @@ public:
     ScoreLabelPosition() = default;
     // One note of ticks at tempo quarter notes per minute.
     ScoreLabelPosition(uint64_t ticks, double tempo);
+    // A length already summed: count notes of ticks in seconds.
+    ScoreLabelPosition(uint64_t count, double seconds, uint64_t ticks)
+        : count_(count), seconds_(seconds), fineTicks_(ticks * kPointsPerQuarter), ticks_(ticks) {}
     ScoreLabelPosition(const ScoreLabelPosition&) = default;
     ScoreLabelPosition& operator=(const ScoreLabelPosition&) = default;
     virtual ~ScoreLabelPosition() = default;
@@ -33,7 +36,9 @@ public:
     uint64_t GetFineTicks() const { return fineTicks_; }
     uint64_t GetPoints() const { return fineTicks_ / kTicksPerQuarterNote; }
 
-    static double TicksToSeconds(uint64_t ticks, double tempo);
+    static double TicksToSeconds(uint64_t ticks, double tempo) {
+        return static_cast<double>(ticks) * 60.0 / (tempo * static_cast<double>(kTicksPerQuarterNote));
+    }
 
 private:
     uint64_t count_ = 0;

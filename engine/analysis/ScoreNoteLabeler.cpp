@@ -1,6 +1,10 @@
 #include "engine/analysis/ScoreNoteLabeler.h"
 
+#include <cmath>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/lyrics/PronunciationBrackets.h"
 
@@ -14,12 +18,26 @@ constexpr int32_t kKeyCount = 12;
 // A minor key is read against its relative major, three semitones up.
 constexpr int32_t kMinorShift = 3;
 
-ScoreSyllabic CombineSyllabic(const ScoreSyllabic& result, const ScoreSyllabic& part) {
-    if (part == ScoreSyllabic::kBegin)
-        return result == ScoreSyllabic::kEnd ? ScoreSyllabic::kMiddle : ScoreSyllabic::kBegin;
-    if (part == ScoreSyllabic::kEnd)
-        return result == ScoreSyllabic::kBegin ? ScoreSyllabic::kSingle : ScoreSyllabic::kEnd;
-    if (part == ScoreSyllabic::kMiddle && result == ScoreSyllabic::kSingle) return ScoreSyllabic::kMiddle;
+const ScoreSyllabic& SyllabicWithIndex(uint64_t index) {
+    for (const ScoreSyllabic* syllabic :
+         {&ScoreSyllabic::kSingle, &ScoreSyllabic::kBegin, &ScoreSyllabic::kEnd, &ScoreSyllabic::kMiddle}) {
+        if (syllabic->GetIndex() == index) return *syllabic;
+    }
+    return ScoreSyllabic::kSingle;
+}
+
+bool IsPositiveZero(double value) {
+    return value == 0.0 && !std::signbit(value);
+}
+
+uint64_t CombineSyllabic(uint64_t result, uint64_t part) {
+    const uint64_t begin = ScoreSyllabic::kBegin.GetIndex();
+    const uint64_t end = ScoreSyllabic::kEnd.GetIndex();
+    const uint64_t middle = ScoreSyllabic::kMiddle.GetIndex();
+    const uint64_t single = ScoreSyllabic::kSingle.GetIndex();
+    if (part == begin) return result == end ? middle : begin;
+    if (part == end) return result == begin ? single : end;
+    if (part == middle && result == single) return middle;
     return result;
 }
 
@@ -31,7 +49,7 @@ ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& d
 }
 
 bool ScoreNoteLabeler::IsRest() const {
-    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
+    if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
     return rest_;
 }
 
@@ -41,12 +59,12 @@ bool ScoreNoteLabeler::ApplyPronunciation(const ICharRange* charRange) {
 }
 
 std::string ScoreNoteLabeler::GetLyric() const {
-    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetLyric() data_list_ is empty");
+    if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::GetLyric() data_list_ is empty");
     return lyric_;
 }
 
 ScoreSyllabic ScoreNoteLabeler::GetSyllabic() const {
-    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetSyllabic() data_list_ is empty");
+    if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::GetSyllabic() data_list_ is empty");
     return syllabic_;
 }
 
@@ -64,7 +82,7 @@ bool ScoreNoteLabeler::HasStaccato() const {
 
 void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language,
                                    const std::string& text) {
-    if (language == 0 && dataList_.empty()) {
+    if (language == 0 && !HasParts()) {
         throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
     }
     ScoreSyllableLabeler& syllable = syllables_.emplace_back(language, text);
@@ -75,41 +93,136 @@ void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes
 }
 
 void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
-    const bool first = dataList_.empty();
-    AddToSummary(dataList_.emplace_back(note, tempo), first);
-    if (language_ == 0) language_ = static_cast<int32_t>(note.language);
-    if (measure_ != nullptr) {
-        ScoreLabelPosition length(note.duration, tempo);
-        length.SetCount(0);
-        measure_->AddSpan(length);
+    const bool first = !HasParts();
+    const NoteData& data = dataList_.emplace_back(note, tempo);
+    Account(FactsOf(data), data.note.lyric, first);
+}
+
+ScoreNoteLabeler::PartFacts ScoreNoteLabeler::FactsOf(const NoteData& data) {
+    const ScoreNote& note = data.note;
+    PartFacts facts;
+    facts.ticks = note.duration;
+    facts.seconds = ScoreLabelPosition::TicksToSeconds(note.duration, data.tempo);
+    facts.language = note.language;
+    facts.syllabic = static_cast<uint8_t>(note.syllabic.GetIndex());
+    facts.rest = note.rest;
+    facts.breath = note.breath;
+    facts.accent = note.accent;
+    facts.staccato = note.staccato;
+    facts.slurStart = note.slurStart;
+    facts.slurStop = note.slurStop;
+    facts.lyric = !note.lyric.empty();
+    return facts;
+}
+
+void ScoreNoteLabeler::Account(const PartFacts& facts, const std::string& lyric, bool first) {
+    AddToSummary(facts, lyric, first);
+    if (language_ == 0) language_ = static_cast<int32_t>(facts.language);
+    if (measure_ != nullptr) measure_->AddSpan(ScoreLabelPosition(0, facts.seconds, facts.ticks));
+}
+
+inline void ScoreNoteLabeler::FlagFold::Add(const PartFacts& facts, bool first) {
+    if (first) {
+        rest = facts.rest;
+        syllabic = facts.syllabic;
+    } else {
+        syllabic = CombineSyllabic(syllabic, facts.syllabic);
+    }
+    breath = breath || facts.breath;
+    accent = accent || facts.accent;
+    staccato = staccato || facts.staccato;
+    if (facts.slurStart) {
+        endsWithSlurStart = true;
+    } else if (facts.slurStop) {
+        endsWithSlurStart = false;
+    }
+    if (facts.slurStop) {
+        endsWithSlurStop = true;
+    } else if (facts.slurStart) {
+        endsWithSlurStop = false;
     }
 }
 
-void ScoreNoteLabeler::AddToSummary(const NoteData& data, bool first) {
-    const ScoreNote& note = data.note;
-    if (first) {
-        rest_ = note.rest;
-        syllabic_ = note.syllabic;
-    } else {
-        syllabic_ = CombineSyllabic(syllabic_, note.syllabic);
+void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, std::vector<PartFacts>&& facts, size_t first) {
+    dataList_ = std::move(parts);
+    facts_ = std::move(facts);
+    firstPart_ = first;
+    const size_t end = dataList_.size();
+    // Lengths that start from nothing take the parts' summed seconds in one
+    // addition with the same result as part by part.
+    const bool fromNothing = IsPositiveZero(length_.GetSeconds()) &&
+                             (measure_ == nullptr || IsPositiveZero(measure_->GetSpan().GetSeconds()));
+    if (!fromNothing) {
+        static const std::string kNoLyric;
+        for (size_t i = first; i < end; ++i) {
+            const PartFacts& part = facts_[i];
+            Account(part, part.lyric ? dataList_[i].note.lyric : kNoLyric, i == first);
+        }
+    } else if (first < end) {
+        double seconds = 0.0;
+        uint64_t ticks = 0;
+        FlagFold flags = GetFlagFold();
+        auto language = static_cast<uint32_t>(language_);
+        bool lyrics = false;
+        for (size_t i = first; i < end; ++i) {
+            const PartFacts& part = facts_[i];
+            seconds += part.seconds;
+            ticks += part.ticks;
+            flags.Add(part, i == first);
+            if (language == 0) language = part.language;
+            lyrics = lyrics || part.lyric;
+        }
+        SetFlagFold(flags);
+        language_ = static_cast<int32_t>(language);
+        for (size_t i = first; lyrics && i < end; ++i) lyric_ += dataList_[i].note.lyric;
+        const ScoreLabelPosition length(0, seconds, ticks);
+        length_.Add(length);
+        length_.SetCount(1);
+        if (measure_ != nullptr) measure_->AddSpan(length);
     }
-    hasBreath_ = hasBreath_ || note.breath;
-    hasAccent_ = hasAccent_ || note.accent;
-    hasStaccato_ = hasStaccato_ || note.staccato;
-    if (note.slurStart) {
-        endsWithSlurStart_ = true;
-    } else if (note.slurStop) {
-        endsWithSlurStart_ = false;
+    // Once most of the storage lies before the parts, dropping it costs less
+    // than what was split off.
+    if (firstPart_ > end / 2) {
+        const auto dropped = static_cast<std::ptrdiff_t>(firstPart_);
+        dataList_.erase(dataList_.begin(), dataList_.begin() + dropped);
+        facts_.erase(facts_.begin(), facts_.begin() + dropped);
+        firstPart_ = 0;
     }
-    if (note.slurStop) {
-        endsWithSlurStop_ = true;
-    } else if (note.slurStart) {
-        endsWithSlurStop_ = false;
-    }
-    const PositionAdder add(length_);
-    add(data);
+}
+
+void ScoreNoteLabeler::AddToSummary(const PartFacts& facts, const std::string& lyric, bool first) {
+    AddFlagsToSummary(facts, first);
+    length_.Add(ScoreLabelPosition(1, facts.seconds, facts.ticks));
     length_.SetCount(1);
-    lyric_ += note.lyric;
+    lyric_ += lyric;
+}
+
+ScoreNoteLabeler::FlagFold ScoreNoteLabeler::GetFlagFold() const {
+    FlagFold fold;
+    fold.rest = rest_;
+    fold.breath = hasBreath_;
+    fold.accent = hasAccent_;
+    fold.staccato = hasStaccato_;
+    fold.endsWithSlurStart = endsWithSlurStart_;
+    fold.endsWithSlurStop = endsWithSlurStop_;
+    fold.syllabic = syllabic_.GetIndex();
+    return fold;
+}
+
+void ScoreNoteLabeler::SetFlagFold(const FlagFold& fold) {
+    rest_ = fold.rest;
+    hasBreath_ = fold.breath;
+    hasAccent_ = fold.accent;
+    hasStaccato_ = fold.staccato;
+    endsWithSlurStart_ = fold.endsWithSlurStart;
+    endsWithSlurStop_ = fold.endsWithSlurStop;
+    syllabic_ = SyllabicWithIndex(fold.syllabic);
+}
+
+void ScoreNoteLabeler::AddFlagsToSummary(const PartFacts& facts, bool first) {
+    FlagFold fold = GetFlagFold();
+    fold.Add(facts, first);
+    SetFlagFold(fold);
 }
 
 void ScoreNoteLabeler::Summarise() {
@@ -123,34 +236,44 @@ void ScoreNoteLabeler::Summarise() {
     length_ = ScoreLabelPosition();
     length_.SetCount(1);
     lyric_.clear();
-    for (size_t i = 0; i < dataList_.size(); ++i) AddToSummary(dataList_[i], i == 0);
+    for (size_t i = firstPart_; i < dataList_.size(); ++i) {
+        AddToSummary(FactsOf(dataList_[i]), dataList_[i].note.lyric, i == firstPart_);
+    }
 }
 
 void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
-    std::vector<NoteData> kept;
+    // Parts that end by ticks stay whole; one that runs on past it is cut,
+    // and everything from there on goes.
+    size_t cut = firstPart_;
     uint64_t start = 0;
-    for (NoteData& data : dataList_) {
-        const uint64_t duration = data.note.duration;
-        if (start >= ticks) {
-            other.AddNote(data.note, data.tempo);
-        } else if (start + duration > ticks) {
-            ScoreNote remainder = data.note;
-            remainder.duration = start + duration - ticks;
-            data.note.duration = ticks - start;
-            other.AddNote(remainder, data.tempo);
-            kept.push_back(std::move(data));
-        } else {
-            kept.push_back(std::move(data));
-        }
-        start += duration;
+    while (cut < dataList_.size() && start < ticks && start + dataList_[cut].note.duration <= ticks) {
+        start += dataList_[cut].note.duration;
+        ++cut;
+    }
+    const auto firstKept = dataList_.begin() + static_cast<std::ptrdiff_t>(firstPart_);
+    std::vector<NoteData> kept(firstKept, dataList_.begin() + static_cast<std::ptrdiff_t>(cut));
+    if (cut < dataList_.size() && start < ticks) {
+        ScoreNote& remainder = dataList_[cut].note;
+        kept.push_back(dataList_[cut]);
+        kept.back().note.duration = ticks - start;
+        remainder.duration = start + remainder.duration - ticks;
+        if (cut < facts_.size()) facts_[cut] = FactsOf(dataList_[cut]);
+    }
+    if (other.HasParts()) {
+        for (size_t i = cut; i < dataList_.size(); ++i) other.AddNote(dataList_[i].note, dataList_[i].tempo);
+    } else {
+        for (size_t i = facts_.size(); i < dataList_.size(); ++i) facts_.push_back(FactsOf(dataList_[i]));
+        other.TakeParts(std::move(dataList_), std::move(facts_), cut);
     }
     dataList_ = std::move(kept);
+    facts_.clear();
+    firstPart_ = 0;
     Summarise();
 }
 
 const ScorePitch& ScoreNoteLabeler::GetPitch() const {
-    if (dataList_.empty()) throw std::runtime_error("ScoreNoteLabeler::GetPitch() data_list_ is NULL");
-    return dataList_.front().note.pitch;
+    if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::GetPitch() data_list_ is NULL");
+    return dataList_[firstPart_].note.pitch;
 }
 
 ScoreLabelPosition ScoreNoteLabeler::GetPosition() const {
@@ -164,7 +287,7 @@ uint64_t ScoreNoteLabeler::GetDuration() const {
 double ScoreNoteLabeler::GetTempo() const {
     double ticks = 0.0;
     double minutesTimesQuarterTicks = 0.0;
-    for (const NoteData& data : dataList_) {
+    for (const NoteData& data : GetNoteData()) {
         const auto duration = static_cast<double>(data.note.duration);
         ticks += duration;
         minutesTimesQuarterTicks += duration / data.tempo;

@@ -35,15 +35,20 @@ public:
         double tempo;
     };
 
-    // Adds one note of a part's length to a position.
-    class PositionAdder {
+    // The parts in order.
+    class PartRange {
     public:
-        explicit PositionAdder(ScoreLabelPosition& position) : position_(&position) {}
-        virtual ~PositionAdder() = default;
-        void operator()(const NoteData& data) const { position_->Advance(data.note.duration, data.tempo); }
+        PartRange(const NoteData* first, const NoteData* last) : first_(first), last_(last) {}
+        const NoteData* begin() const { return first_; }
+        const NoteData* end() const { return last_; }
+        size_t size() const { return static_cast<size_t>(last_ - first_); }
+        bool empty() const { return first_ == last_; }
+        const NoteData& operator[](size_t index) const { return first_[index]; }
+        const NoteData& front() const { return *first_; }
 
     private:
-        ScoreLabelPosition* position_;
+        const NoteData* first_;
+        const NoteData* last_;
     };
 
     ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key);
@@ -63,7 +68,10 @@ public:
     void AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language, const std::string& text) override;
 
     void AddNote(const ScoreNote& note, double tempo);
-    // Moves everything from ticks after the start on into other.
+    // Moves everything from ticks after the start on into other. An empty
+    // other takes the parts' storage over, so that cutting a note of many
+    // parts again and again (a long rest at every bar line) copies only the
+    // parts that stay.
     void SplitAt(ScoreNoteLabeler& other, uint64_t ticks);
     const ScorePitch& GetPitch() const;
     // All parts end to end, as one note.
@@ -112,7 +120,7 @@ public:
     ScoreNoteLabeler* GetPrevious() const { return previous_; }
     ScoreNoteLabeler* GetNext() const { return next_; }
     const std::vector<ScoreSyllableLabeler>& GetSyllables() const { return syllables_; }
-    const std::vector<NoteData>& GetNoteData() const { return dataList_; }
+    PartRange GetNoteData() const { return {dataList_.data() + firstPart_, dataList_.data() + dataList_.size()}; }
     bool GetSlurBefore() const { return slurBefore_; }
     bool GetSlurAfter() const { return slurAfter_; }
     const ScoreLabelPosition& GetToNextAccent() const { return toNextAccent_; }
@@ -126,9 +134,50 @@ public:
     double GetTempo() const;
 
 private:
+    // What the summary and the measure take of one part. A note that is
+    // split keeps these beside its parts, so that a pass over the many parts
+    // of a long rest reads a few bytes a part instead of whole notes.
+    struct PartFacts {
+        uint64_t ticks = 0;
+        // The ticks at the part's tempo.
+        double seconds = 0.0;
+        uint32_t language = 0;
+        uint8_t syllabic = 0;
+        bool rest = false;
+        bool breath = false;
+        bool accent = false;
+        bool staccato = false;
+        bool slurStart = false;
+        bool slurStop = false;
+        bool lyric = false;
+    };
+    static PartFacts FactsOf(const NoteData& data);
+
+    bool HasParts() const { return firstPart_ < dataList_.size(); }
+    // What a new part adds to the note and to its measure.
+    void Account(const PartFacts& facts, const std::string& lyric, bool first);
+    // Takes over parts, their storage and their facts from first on, as
+    // AddNote would take them one by one.
+    void TakeParts(std::vector<NoteData>&& parts, std::vector<PartFacts>&& facts, size_t first);
     // Folds one more part into what the parts say taken together; Summarise
-    // starts again from the first part.
-    void AddToSummary(const NoteData& data, bool first);
+    // starts again from the first part. AddFlagsToSummary leaves out the
+    // length and the lyric.
+    void AddToSummary(const PartFacts& facts, const std::string& lyric, bool first);
+    void AddFlagsToSummary(const PartFacts& facts, bool first);
+    // The summary's flags and syllabic apart from the note, so that a pass
+    // over many parts folds them in registers.
+    struct FlagFold {
+        bool rest = false;
+        bool breath = false;
+        bool accent = false;
+        bool staccato = false;
+        bool endsWithSlurStart = false;
+        bool endsWithSlurStop = false;
+        uint64_t syllabic = 0;
+        void Add(const PartFacts& facts, bool first);
+    };
+    FlagFold GetFlagFold() const;
+    void SetFlagFold(const FlagFold& fold);
     void Summarise();
     int32_t IntervalTo(const ScorePitch& pitch) const;
     static void JoinGroup(ScoreNoteGroup* group, ScoreNoteGroup*& member, ScoreLabelPosition& position,
@@ -137,7 +186,10 @@ private:
     // What the passes over the whole song read of every note comes first,
     // within one cache line, and the texts and lists it owns next.
     std::vector<ScoreSyllableLabeler> syllables_;
+    // The parts are dataList_ from firstPart_ on: what lies before it was
+    // split off into other notes.
     std::vector<NoteData> dataList_;
+    size_t firstPart_ = 0;
     // The parts taken together, kept here: whole-song passes ask every note
     // for them, and the parts lie elsewhere in memory. The rest flag is the
     // first part's; a slur flag says whether the last slur event among the
@@ -180,6 +232,9 @@ private:
     ScoreLabelPosition positionInPhrase_;
     ScoreLabelPosition positionInCrescendo_;
     ScoreLabelPosition positionInDiminuendo_;
+    // The facts of dataList_'s first facts_.size() parts, filled when the
+    // note is split.
+    std::vector<PartFacts> facts_;
 };
 
 }  // namespace nwsinger2
