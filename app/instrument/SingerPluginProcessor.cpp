@@ -34,6 +34,7 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);
 
     singer = std::make_unique<Singer>(kDefaultRomajiMode, nullptr, nullptr, nullptr, nullptr, std::move(engine));
+    singer->SetOwnerLock(&stateLock);
     capture = std::make_unique<MidiCaptureTracks>(singer->GetScore());
     singer->voiceListeners.add(this);
     singer->GetUndoManager().addChangeListener(this);
@@ -93,7 +94,6 @@ void SingerPluginProcessor::InstallTrackCallbacks() {
 }
 
 void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
-    const juce::MessageManagerLock messageThreadHeld;
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
     preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);
@@ -245,12 +245,14 @@ void SingerPluginProcessor::ApplyQueuedCapture() {
 
 void SingerPluginProcessor::StartMidiRecording(double grid, bool transferTempo, bool transferNotes, bool keyRelative,
                                                const juce::String& lyric) {
+    const juce::ScopedLock scopedLock(stateLock);
     ApplyQueuedCapture();
     status.StartRecording();
     capture->Reset(grid, transferTempo, transferNotes, keyRelative, lyric);
 }
 
 void SingerPluginProcessor::TransferRecordedMidi() {
+    const juce::ScopedLock scopedLock(stateLock);
     ApplyQueuedCapture();
     if (status.GetPlayState() == PluginStatus::kRecording) EndRecording();
 }
@@ -262,8 +264,6 @@ void SingerPluginProcessor::EndRecording() {
 }
 
 void SingerPluginProcessor::DeliverAudioThreadNews() {
-    // A plug-in's messages may run on a thread of their own while the host loads a
-    // state on one of its threads, so the song is read and written under the state lock.
     const juce::ScopedLock scopedLock(stateLock);
     commandQueue.DrainInto(*this);
     ApplyQueuedCapture();
@@ -284,6 +284,7 @@ void SingerPluginProcessor::SyncHostTempo(double bpm) {
 }
 
 void SingerPluginProcessor::changeListenerCallback(juce::ChangeBroadcaster*) {
+    const juce::ScopedLock scopedLock(stateLock);
     if (singer->GetFreezeState() == 1) {
         singer->Stop();
         singer->Unfreeze();

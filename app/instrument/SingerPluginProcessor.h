@@ -26,10 +26,13 @@
 // suspend processing between the track's edit callbacks, so no block runs while the
 // track changes.
 //
-// Until a host's run loop takes over (with an editor, on Linux), JUCE runs a plug-in's
-// messages on a thread of its own, while hosts call the state and prepare operations
-// from theirs: those hold the message thread off (JUCE's message-manager lock, taken
-// before the state lock) while they read or change the song.
+// Hosts call the state and prepare operations from threads of their own, and until a
+// host's run loop takes over (with an editor, on Linux) JUCE runs a plug-in's messages
+// on a thread of its own too. So the song is read and changed under the state lock
+// wherever that happens: in those operations, and in every message-thread handler
+// (the timer's work, the track's posted messages and change notifications, which the
+// track takes the lock for). No host call waits for the message thread, so a host
+// whose message thread waits on such a call goes on.
 class SingerPluginProcessor : public juce::AudioProcessor,
                               public ProcessorCommandIDBroadcaster,
                               public NWSingerWrapper::VoiceListener,

@@ -35,7 +35,6 @@ void SingerPluginProcessor::StoreSharedProperties() {
 }
 
 void SingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) {
-    const juce::MessageManagerLock messageThreadHeld;
     const juce::ScopedLock scopedLock(stateLock);
     StoreSharedProperties();
     if (singer->HasVoiceAndAnalyzer()) singer->GetState(stateTree, true);
@@ -52,7 +51,6 @@ void SingerPluginProcessor::setStateInformation(const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 0) return;
     const juce::ValueTree loaded = ReadInstrumentState(data, static_cast<size_t>(sizeInBytes));
     if (!loaded.isValid()) return;
-    const juce::MessageManagerLock messageThreadHeld;
     const juce::ScopedLock scopedLock(stateLock);
     if (loaded.isEquivalentTo(stateTree)) return;
     stateTree = loaded;
@@ -123,6 +121,7 @@ void SingerPluginProcessor::SetStateInformation(juce::InputStream& input) {
 }
 
 void SingerPluginProcessor::ApplyLoadedState(const juce::ValueTree& loaded) {
+    const juce::ScopedLock scopedLock(stateLock);
     bool replaced = false;
     const juce::ValueTree voice =
         ChooseInstalledStoredVoice(catalogue, loaded.getChildWithName(kVoiceInformation), replaced);

@@ -16,7 +16,9 @@ Singer::~Singer() {
 }
 
 void Singer::changeListenerCallback(juce::ChangeBroadcaster* source) {
-    if (source == &score) PublishNotes();
+    if (source != &score) return;
+    const OwnerLockScope owner(*this);
+    PublishNotes();
 }
 
 void Singer::PublishNotes() {

@@ -74,6 +74,14 @@ NWSingerWrapper::EditBracket::~EditBracket() {
     if (wrapper.onEndEdit) wrapper.onEndEdit();
 }
 
+NWSingerWrapper::OwnerLockScope::OwnerLockScope(const NWSingerWrapper& wrapper) : held(wrapper.ownerLock) {
+    if (held != nullptr) held->enter();
+}
+
+NWSingerWrapper::OwnerLockScope::~OwnerLockScope() {
+    if (held != nullptr) held->exit();
+}
+
 bool NWSingerWrapper::SyncScoreToEngine() {
     if (analyzer == nullptr || !voiceInformation.isValid()) return false;
     nwsinger2::NWScore current;

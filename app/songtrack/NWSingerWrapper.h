@@ -35,8 +35,9 @@ class AudioFormatReader;
 // Every edit goes through it with undo; after each score change the whole score is
 // analysed again and the analysed phonemes are written back into the notes.
 //
-// Threads: everything runs on the message thread except the length getters the audio
-// thread calls while the owner lets it render. Edits call onBeginEdit first (the owner
+// Threads: everything runs on the message thread (or, for an owner that gives its lock,
+// under that lock) except the length getters the audio thread calls while the owner
+// lets it render. Edits call onBeginEdit first (the owner
 // keeps the audio thread out of the engine) and onEndEdit on every way out. The lock is
 // held only around single engine calls that render or read what a render may use; no
 // callback, listener or undo action runs under it.
@@ -86,6 +87,11 @@ public:
 
     NWSingerWrapper(const NWSingerWrapper&) = delete;
     NWSingerWrapper& operator=(const NWSingerWrapper&) = delete;
+
+    // For an owner that changes the song on threads other than the message thread
+    // (under its own lock): the track's posted messages and change notifications then
+    // read and change the song under that lock too. It must outlive the track.
+    void SetOwnerLock(const juce::CriticalSection* ownerLockToUse) { ownerLock = ownerLockToUse; }
 
     // Copies the score into the engine, analyses it, hands the analysis to the engine
     // and writes the analysed and the default phonemes into the notes. The score is
@@ -335,6 +341,18 @@ public:
     juce::ListenerList<DefaultNoteLanguageListener> defaultNoteLanguageListeners;
 
 protected:
+    // Held by the track's message-thread work while it reads or changes the song.
+    class OwnerLockScope {
+    public:
+        explicit OwnerLockScope(const NWSingerWrapper& wrapper);
+        ~OwnerLockScope();
+        OwnerLockScope(const OwnerLockScope&) = delete;
+        OwnerLockScope& operator=(const OwnerLockScope&) = delete;
+
+    private:
+        const juce::CriticalSection* held;
+    };
+
     void ResetVoiceState();
     // Maps a finished freeze file and makes the track frozen with it; false when the
     // file cannot be mapped.
@@ -392,6 +410,7 @@ protected:
     juce::ValueTree stateAtFreezeStart;
     // Made on the message thread at construction, so the engine's thread only copies it.
     juce::WeakReference<NWSingerWrapper> selfReference;
+    const juce::CriticalSection* ownerLock = nullptr;
     juce::ValueTree pendingParameters;
     juce::Identifier configType{"SignerConfig"};
     double tuningShift = 0.0;

@@ -118,6 +118,7 @@ void NWSingerWrapper::NotifyEnd(int code) {
         juce::MessageManager::callAsync([weak, complete] {
             NWSingerWrapper* wrapper = weak.get();
             if (wrapper == nullptr) return;
+            const OwnerLockScope owner(*wrapper);
             if (complete)
                 wrapper->FinishFreeze();
             else

@@ -27,7 +27,9 @@ void NWSingerWrapper::StartVoiceCheck(const juce::File& voiceFile, const juce::F
     auto started = [weak, generation] {
         juce::MessageManager::callAsync([weak, generation] {
             NWSingerWrapper* wrapper = weak.get();
-            if (wrapper == nullptr || wrapper->checkGeneration != generation) return;
+            if (wrapper == nullptr) return;
+            const OwnerLockScope owner(*wrapper);
+            if (wrapper->checkGeneration != generation) return;
             wrapper->voiceListeners.call([](VoiceListener& l) { l.VoiceHashCheckStarted(); });
         });
     };
@@ -36,8 +38,10 @@ void NWSingerWrapper::StartVoiceCheck(const juce::File& voiceFile, const juce::F
         voiceCheckPassed.store(outcome == VoiceHashChecker::Outcome::Matched);
         voiceCheckDone.signal();
         juce::MessageManager::callAsync([weak, generation, outcome] {
-            if (NWSingerWrapper* wrapper = weak.get())
+            if (NWSingerWrapper* wrapper = weak.get()) {
+                const OwnerLockScope owner(*wrapper);
                 wrapper->VoiceCheckCompleted(generation, static_cast<int>(outcome));
+            }
         });
     };
     const bool hasLibrary = libraryFile != juce::File();

@@ -55,7 +55,9 @@ TEST(InstrumentProcessor, SingsAtTheHostsPlayHeadIntoBothChannelsOrTheOneMonoCha
             const juce::AudioBuffer<float> buffer = rig.Block(position);
             for (int i = 0; i < kBlock; ++i) {
                 ASSERT_EQ(buffer.getSample(0, i), InstrumentRig::Expected(position + i)) << channels << " " << i;
-                if (channels == 2) ASSERT_EQ(buffer.getSample(1, i), buffer.getSample(0, i));
+                if (channels == 2) {
+                    ASSERT_EQ(buffer.getSample(1, i), buffer.getSample(0, i));
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "app/instrument/SingerPluginProcessor.h"
@@ -156,4 +157,57 @@ TEST(InstrumentThreads, OfflineRendersRightAfterStateLoadsOnTheHostsThreadSingTh
 
     EXPECT_EQ(loads.load(), 40);
     EXPECT_EQ(silentBlocks.load(), 0);
+}
+
+// A host may call the state and prepare operations from a worker thread while its
+// message thread, which is the plug-in's too once the host's run loop is attached,
+// waits for that call: each call finishes without the message thread running.
+TEST(InstrumentThreads, HostCallsFromAnotherThreadFinishWhileTheMessageThreadWaitsForThem) {
+    const juce::ScopedJuceInitialiser_GUI juceRunning;
+    auto owned = std::make_unique<SerialisedEngine>();
+    SerialisedEngine* engine = owned.get();
+    SingerPluginProcessor processor(std::move(owned));
+    Singer& track = *processor.GetSinger();
+    engine->engine->score = &track.GetScore();
+    UseStandInVoices();
+    processor.GetVoiceCatalogue() = CatalogueOf({MakeVoice("WaitingHost")});
+    track.GetScore().noteTrack.Add(JapaneseNote(480, 480, kSa), nullptr);
+    processor.setPlayConfigDetails(0, 2, kThreadRate, kThreadBlock);
+    processor.prepareToPlay(kThreadRate, kThreadBlock);
+    ASSERT_TRUE(PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); }));
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    juce::ValueTree changed = juce::ValueTree::readFromData(state.getData(), state.getSize());
+    changed.setProperty("Load", 1, nullptr);
+    juce::MemoryOutputStream changedState;
+    changed.writeToStream(changedState);
+
+    const struct {
+        const char* call;
+        std::function<void()> run;
+    } calls[] = {
+        {"setStateInformation",
+         [&] { processor.setStateInformation(changedState.getData(), static_cast<int>(changedState.getDataSize())); }},
+        {"getStateInformation",
+         [&] {
+             juce::MemoryBlock saved;
+             processor.getStateInformation(saved);
+         }},
+        {"prepareToPlay", [&] { processor.prepareToPlay(kThreadRate / 2, kThreadBlock); }},
+    };
+    for (const auto& call : calls) {
+        juce::WaitableEvent finished;
+        std::thread host([&] {
+            call.run();
+            finished.signal();
+        });
+        // This thread stands for the host's message thread, blocked until the call
+        // returns; a call that waits for it instead is let go afterwards.
+        const bool finishedAlone = finished.wait(20000);
+        if (!finishedAlone) PumpMessagesUntil([&finished] { return finished.wait(0); });
+        host.join();
+        EXPECT_TRUE(finishedAlone) << call.call;
+    }
+    PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); });
+    EXPECT_TRUE(track.HasVoiceAndAnalyzer());
 }
