@@ -44,11 +44,11 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     lastHostSeconds = status.GetPosition().getTimeInSeconds().orFallback(0.0);
     addParameter(new juce::AudioParameterInt(juce::ParameterID{kStateParameterId, 1}, "PluginState", 0, INT_MAX, 0));
     audioThreadCommands.AddCommandListener(&commandQueue);
-    startTimer(kDeliveryIntervalMs);
+    deliveryTimer.Start(kDeliveryIntervalMs);
 }
 
 SingerPluginProcessor::~SingerPluginProcessor() {
-    stopTimer();
+    deliveryTimer.Stop();
     {
         const juce::ScopedLock scopedLock(stateLock);
         singer->GetUndoManager().removeChangeListener(this);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/instrument/AudioThreadCommandQueue.h"
+#include "app/instrument/GuardedTimer.h"
 #include "app/instrument/MidiCaptureQueue.h"
 #include "app/instrument/MidiCaptureTracks.h"
 #include "app/processor/ProcessorCommandIDs.h"
@@ -36,8 +37,7 @@
 class SingerPluginProcessor : public juce::AudioProcessor,
                               public ProcessorCommandIDBroadcaster,
                               public NWSingerWrapper::VoiceListener,
-                              public juce::ChangeListener,
-                              private juce::Timer {
+                              public juce::ChangeListener {
 public:
     static constexpr const char* kName = "Cantelo Song Editor";
     static constexpr const char* kStateParameterId = "kUpdatePluginState";
@@ -112,7 +112,6 @@ public:
     void SetNewerVersionWarning(NewerVersionWarning warning) { newerVersionWarning = std::move(warning); }
 
 private:
-    void timerCallback() override { DeliverAudioThreadNews(); }
     void InstallTrackCallbacks();
     void UpdateFromHostPlayHead();
     // The song's first tempo mark takes the host's tempo while the song is untouched.
@@ -148,6 +147,8 @@ private:
     std::unique_ptr<MidiCaptureTracks> capture;
 
     NewerVersionWarning newerVersionWarning;
+    // Stopped first when the processor goes, on whatever thread the host destroys it.
+    GuardedTimer deliveryTimer{[this] { DeliverAudioThreadNews(); }};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginProcessor)
 };
