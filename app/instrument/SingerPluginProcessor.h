@@ -108,6 +108,7 @@ public:
     juce::ValueTree GetStateTree() const { return stateTree; }
     VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
     MidiCaptureTracks& GetCapture() { return *capture; }
+    SongTrackPlayer& GetPlayer() { return player; }
     bool GetTempoSync() const { return tempoSync.load(); }
     void SetNewerVersionWarning(NewerVersionWarning warning) { newerVersionWarning = std::move(warning); }
 

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr double kSampleScale = 0.000030517578125;  // 2^-15
-// A voice read before is checked from memory at once; a changed file is read again.
-constexpr int kOfflineVoiceCheckWaitMs = 30000;
 
 }  // namespace
 
@@ -25,7 +23,18 @@ SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<st
     if (buffer.getNumChannels() < 1 || !singer.HasVoiceAndAnalyzer()) return {};
     // Live playback is silent while the voice's files are checked; an offline render
     // waits for the verdict, so a render started right after a load is the whole song.
-    if (singer.IsVoiceCheckRunning() && (realtime || !singer.WaitForVoiceCheck(kOfflineVoiceCheckWaitMs))) return {};
+    // A voice read before is checked from memory at once; a changed file is read again,
+    // and a block that waited in vain is a failed one, reported, not a quiet gap.
+    if (singer.IsVoiceCheckRunning()) {
+        if (realtime) return {};
+        switch (singer.WaitForVoiceCheck(offlineVoiceCheckWaitMs.load())) {
+            case NWSingerWrapper::VoiceCheckWait::kPassed: break;
+            case NWSingerWrapper::VoiceCheckWait::kFailed: return {};
+            case NWSingerWrapper::VoiceCheckWait::kTimedOut:
+                commands.SendCommand(ProcessorCommandIDs::SynthesisFailed);
+                return {Outcome::kFailed, 0};
+        }
+    }
     if (!position.hasValue() || *position < 0 || *position > std::numeric_limits<int>::max()) return {};
     const int start = static_cast<int>(*position);
 

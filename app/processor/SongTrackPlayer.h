@@ -25,21 +25,27 @@ public:
     // Reserves the render buffer, so blocks up to this size never allocate.
     void Prepare(int maximumBlockSize);
 
+    // How long an offline block waits for the verdict of the voice's file check.
+    static constexpr int kOfflineVoiceCheckWaitMs = 30000;
+
     // Renders numSamples of the track from position into the cleared buffer. A position
     // the track cannot play (none, negative, beyond 32 bits) or a track without a
     // ready voice gives silence (live playback also while the voice's files are being
-    // checked; an offline render waits for that); a failed render gives silence and
-    // command 16.
+    // checked; an offline render waits for that); a failed render, and an offline block
+    // whose wait for the check ran out, give silence and command 16.
     Block Render(Singer& singer, juce::Optional<std::int64_t> position, juce::AudioBuffer<float>& buffer,
                  int outputChannels, double sampleRate, bool realtime, ProcessorCommandIDBroadcaster& commands);
 
     // Hides a shown notice (command 14): the host stopped or delivery caught up.
     void ClearPreparingNotice(ProcessorCommandIDBroadcaster& commands);
 
+    void SetOfflineVoiceCheckWait(int milliseconds) { offlineVoiceCheckWaitMs = milliseconds; }
+
 private:
     void UpdatePreparingNotice(bool lagging, int numSamples, double sampleRate, ProcessorCommandIDBroadcaster& commands);
 
     std::vector<double> samples;
+    std::atomic<int> offlineVoiceCheckWaitMs{kOfflineVoiceCheckWaitMs};
     std::atomic<bool> noticeShown{false};
     std::atomic<int> noticeSamples{0};
 };

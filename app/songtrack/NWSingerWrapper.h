@@ -165,9 +165,9 @@ public:
     bool IsVoiceCheckRunning() const { return voiceCheckRunning.load(); }
     // For renders that may wait (offline, never the audio thread of live playback):
     // waits up to timeoutMs for the running check's verdict, which the check's own
-    // thread gives, so the message thread may wait too. True when no check runs or the
-    // files matched.
-    bool WaitForVoiceCheck(int timeoutMs) const;
+    // thread gives, so the message thread may wait too. Passed when no check runs.
+    enum class VoiceCheckWait { kPassed, kFailed, kTimedOut };
+    VoiceCheckWait WaitForVoiceCheck(int timeoutMs) const;
     // Takes the analyser of the voice's languages in the current mode; when none can be
     // made the track keeps the analyser it has (none without a voice).
     bool InitializeAnalyzer();

@@ -52,9 +52,10 @@ void NWSingerWrapper::StartVoiceCheck(const juce::File& voiceFile, const juce::F
     hashChecker->startThread();
 }
 
-bool NWSingerWrapper::WaitForVoiceCheck(int timeoutMs) const {
-    if (!voiceCheckRunning.load()) return true;
-    return voiceCheckDone.wait(timeoutMs) && voiceCheckPassed.load();
+NWSingerWrapper::VoiceCheckWait NWSingerWrapper::WaitForVoiceCheck(int timeoutMs) const {
+    if (!voiceCheckRunning.load()) return VoiceCheckWait::kPassed;
+    if (!voiceCheckDone.wait(timeoutMs)) return VoiceCheckWait::kTimedOut;
+    return voiceCheckPassed.load() ? VoiceCheckWait::kPassed : VoiceCheckWait::kFailed;
 }
 
 void NWSingerWrapper::VoiceCheckCompleted(int generation, int outcome) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
 #include "app/common/Config.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
+#include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 using namespace InstrumentTesting;
@@ -15,6 +22,21 @@ bool Silent(const juce::AudioBuffer<float>& buffer) {
 
 double FirstTempo(InstrumentRig& rig) {
     return static_cast<double>(rig.processor->GetSinger()->GetTempoTrack().GetEvent(0)["Tempo"]);
+}
+
+// Feeds the bytes to the reader of a named pipe once one has opened it; false when
+// none came within ten seconds.
+bool FeedPipe(const juce::File& pipe, const juce::String& bytes) {
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    int writer = -1;
+    while ((writer = open(pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK)) < 0) {
+        if (juce::Time::getMillisecondCounter() > deadline) return false;
+        juce::Thread::sleep(1);
+    }
+    const bool written = write(writer, bytes.toRawUTF8(), bytes.getNumBytesAsUTF8()) ==
+                         static_cast<ssize_t>(bytes.getNumBytesAsUTF8());
+    close(writer);
+    return written;
 }
 
 }  // namespace
@@ -188,4 +210,40 @@ TEST(InstrumentProcessor, InstallsTheTextsOfTheDisplayLanguageTheProgramStored) 
     }
     config.SetDisplayLanguage(stored);
     juce::LocalisedStrings::setCurrentMappings(nullptr);
+}
+
+// A voice file changed since it was read is read again by the check; when that read
+// outlasts an offline block's wait, the block is silent and reported as a failed
+// render, and the song sings once the verdict is in.
+TEST(InstrumentProcessor, AnOfflineBlockWhoseWaitForTheVoiceCheckRunsOutIsReportedAsFailed) {
+    InstrumentRig rig;
+    static std::atomic<int> runs{0};
+    const juce::String name = "SlowDisk" + juce::String(++runs);
+    const juce::ValueTree voice = SongTrackTesting::MakeVoice(name);
+    const juce::File file = SongTrackTesting::VoicesFolder().getChildFile(name).getChildFile("1.0.0").getChildFile(name + ".nvv");
+    const juce::String bytes = file.loadFileAsString();
+    // The voice loads, then its file turns into a pipe, so the check waits for its bytes.
+    juce::SharedResourcePointer<NWNeuralVoiceResourcePool> pool;
+    pool->SetLoader([file](nwsinger2::NWNeuralVoice&, const std::string&, const std::vector<std::string>&) {
+        file.deleteFile();
+        return mkfifo(file.getFullPathName().toRawUTF8(), 0600) == 0 ? 0 : 2;
+    });
+    Singer& track = *rig.processor->GetSinger();
+    ASSERT_TRUE(track.LoadVoice(voice));
+    SongTrackTesting::UseStandInVoices();
+    rig.processor->setNonRealtime(true);
+    rig.processor->GetPlayer().SetOfflineVoiceCheckWait(20);
+    rig.log.ids.clear();
+
+    EXPECT_TRUE(Silent(rig.Block(0)));
+    EXPECT_TRUE(rig.log.Holds(Commands::SynthesisFailed));
+
+    ASSERT_TRUE(FeedPipe(file, bytes));
+    ASSERT_TRUE(SongTrackTesting::PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); }));
+    ASSERT_TRUE(track.HasVoiceAndAnalyzer());
+    rig.log.ids.clear();
+    const juce::AudioBuffer<float> sung = rig.Block(0);
+    EXPECT_EQ(sung.getSample(0, 100), InstrumentRig::Expected(100));
+    EXPECT_FALSE(rig.log.Holds(Commands::SynthesisFailed));
+    file.deleteFile();
 }

@@ -112,12 +112,12 @@ TEST(VoiceLoading, TheCheckRunsFromTheLoadUntilItsVerdictReachesTheMessageThread
     juce::MessageManager::getInstance();
     TestTrack track;
     EXPECT_FALSE(track.wrapper.IsVoiceCheckRunning());
-    EXPECT_TRUE(track.wrapper.WaitForVoiceCheck(0));
+    EXPECT_EQ(track.wrapper.WaitForVoiceCheck(0), NWSingerWrapper::VoiceCheckWait::kPassed);
     CheckListener listener;
     track.wrapper.voiceListeners.add(&listener);
     ASSERT_TRUE(track.wrapper.SetVoice(MakeVoice("CheckedFromTheLoad")));
     EXPECT_TRUE(track.wrapper.IsVoiceCheckRunning());
-    EXPECT_TRUE(track.wrapper.WaitForVoiceCheck(10000));
+    EXPECT_EQ(track.wrapper.WaitForVoiceCheck(10000), NWSingerWrapper::VoiceCheckWait::kPassed);
     EXPECT_TRUE(track.wrapper.IsVoiceCheckRunning());  // its news is still on the way
     ASSERT_TRUE(PumpMessagesUntil([&] { return !track.wrapper.IsVoiceCheckRunning(); }));
     EXPECT_EQ(listener.events.joinIntoString(" "), "changed CheckedFromTheLoad started matched");
@@ -128,7 +128,7 @@ TEST(VoiceLoading, TheCheckRunsFromTheLoadUntilItsVerdictReachesTheMessageThread
     wrong.setProperty("VoiceHash", "00000000000000000000000000000000", nullptr);
     EXPECT_FALSE(track.wrapper.SetVoice(wrong));
     EXPECT_FALSE(track.wrapper.IsVoiceCheckRunning());
-    EXPECT_TRUE(track.wrapper.WaitForVoiceCheck(0));
+    EXPECT_EQ(track.wrapper.WaitForVoiceCheck(0), NWSingerWrapper::VoiceCheckWait::kPassed);
     track.wrapper.voiceListeners.remove(&listener);
 }
 
