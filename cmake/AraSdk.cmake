@@ -13,13 +13,34 @@ else()
                    "the instrument has no ARA factory and the ARA plug-in is not built")
 endif()
 
-# Hands the SDK to JUCE for the targets that build on it. JUCE takes it once, for every
-# target linking its plug-in modules, so the first target that needs it calls this.
+# The SDK's headers for the targets that build on it (cantelo_ara_sdk). They are not
+# handed to JUCE's module targets, which would put them on every JUCE compile of the
+# build; JUCE's own sources that need them get them one by one.
 function(cantelo_use_ara_sdk)
     if(NOT CANTELO_WITH_ARA)
         message(FATAL_ERROR "No ARA SDK at ${CANTELO_ARA_SDK_DIR}")
     endif()
-    if(NOT TARGET juce_ara_sdk)
-        juce_set_ara_sdk_path("${CANTELO_ARA_SDK_DIR}")
+    if(NOT TARGET cantelo_ara_sdk)
+        add_library(cantelo_ara_sdk INTERFACE)
+        target_include_directories(cantelo_ara_sdk SYSTEM INTERFACE "${CANTELO_ARA_SDK_DIR}")
     endif()
+endfunction()
+
+# The ARA plug-in's identity as JUCE's ARA headers name it. Only the plug-in's entry
+# builds the factory from them, with the values of its own declaration; the code compiled
+# beside it (its library, JUCE's ARA classes, the tests) needs them to compile the headers.
+set(CANTELO_ARA_FACTORY_ID "com.Nadirwave.VocalBridgeARA.factory")
+set(CANTELO_ARA_ARCHIVE_ID "com.Nadirwave.VocalBridgeARA.aradocumentarchive.1.19.2.0")
+function(cantelo_ara_client_definitions target)
+    target_compile_definitions(${target} PRIVATE
+        JucePlugin_Enable_ARA=1
+        JucePlugin_Name="Cantelo Song ARA Plugin"
+        JucePlugin_Manufacturer="Nadirwave"
+        JucePlugin_ManufacturerWebsite=""
+        JucePlugin_VersionString="1.19.2"
+        JucePlugin_ARAFactoryID="${CANTELO_ARA_FACTORY_ID}"
+        JucePlugin_ARADocumentArchiveID="${CANTELO_ARA_ARCHIVE_ID}"
+        JucePlugin_ARACompatibleArchiveIDs=""
+        JucePlugin_ARAContentTypes=6
+        JucePlugin_ARATransformationFlags=0)
 endfunction()

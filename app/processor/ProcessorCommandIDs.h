@@ -21,6 +21,7 @@ enum CommandID : int {
     PlaybackReady = 14,
     SynthesisFailed = 16,
     NoVoiceLoaded = 17,
+    VoiceDownloadFailed = 18,
 };
 }  // namespace ProcessorCommandIDs
 

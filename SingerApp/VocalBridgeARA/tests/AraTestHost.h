@@ -1,0 +1,85 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/instrument/tests/MusicalPlayHead.h"
+#include "app/singer/Singer.h"
+
+// A small ARA host for the ARA plug-in's tests, on JUCE's ARA hosting: it loads the
+// built bundle, keeps one ARA document with a musical context whose tempo map the tests
+// set, region sequences with one playback region each, and plug-in instances bound as
+// playback and editor renderers, and moves their play head by hand.
+namespace AraHosting {
+
+constexpr double kRate = 48000.0;
+
+struct TempoEntry {
+    double seconds;
+    double quarters;
+};
+
+// The archive the host keeps for the document, with what the plug-in reported while
+// writing or reading it. Reads from failFrom on fail like a broken disk.
+struct HostArchive {
+    std::vector<char> bytes;
+    std::vector<float> progress;
+    size_t failFrom = SIZE_MAX;
+};
+
+class AraDocument;
+
+// One plug-in instance of the document, bound to it and rendering one region sequence.
+struct BoundInstance {
+    juce::AudioBuffer<float> Play(juce::int64 position, int numSamples, bool playing = true);
+    // The instance's own state bytes, as the host passes them through its project.
+    juce::MemoryBlock State();
+    void SetState(const juce::MemoryBlock& state);
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    MusicalPlayHead head{kRate};
+    int channels = 2;
+};
+
+class AraDocument {
+public:
+    explicit AraDocument(std::vector<TempoEntry> tempo);
+    ~AraDocument();
+
+    bool IsValid() const;
+    // A region sequence with one playback region; its index.
+    int AddRegionSequence();
+    // A new instance bound to the document as playback and editor renderer of the
+    // sequence's playback region, prepared for offline blocks; null when it failed.
+    BoundInstance* BindInstance(int sequence, int blockSize, int channels = 2);
+    // New tempo entries, told to the plug-in as a content change of the musical context.
+    void SetTempo(std::vector<TempoEntry> tempo);
+
+    bool Store(HostArchive& archive);
+    bool Restore(HostArchive& archive);
+
+    std::vector<std::unique_ptr<BoundInstance>> instances;
+
+private:
+    struct Model;
+    std::unique_ptr<Model> model;
+};
+
+// The bundle's plug-in descriptions (an empty list when it cannot be loaded).
+std::vector<juce::PluginDescription> ScanBundle();
+
+// A song of its own on the tiny voice (installed and listed in the saved catalogue the
+// plug-in reads), with the tempo marks 120 BPM from tick 0 and 60 BPM from tick 3840:
+// the track's own render and its state as a host keeps it.
+struct ReferenceSong {
+    explicit ReferenceSong(int variant);
+    std::vector<float> Render();
+    juce::MemoryBlock State();
+
+    std::unique_ptr<Singer> track;
+    bool loaded = false;
+};
+
+}  // namespace AraHosting

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+#include "app/document/Clipboard.h"
+#include "app/processor/ProcessorCommandIDs.h"
+#include "app/voicelibrary/SpeakerDataDownloadManager.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+
+class FermataApiClient;
+class VocalBridgeAraEditorRenderer;
+
+// The ARA side of the plug-in, one per host document: it creates a song track for every
+// region sequence and a renderer for every plug-in instance the host binds as editor
+// renderer, keeps all tracks in the document archive, and owns what the tracks and
+// editors of the document share (web-service client, voice catalogue, downloads and the
+// clipboard).
+class VocalBridgeAraDocumentController : public juce::ARADocumentControllerSpecialisation,
+                                         public SpeakerDataDownloadManager::Listener,
+                                         public ProcessorCommandIDBroadcaster {
+public:
+    VocalBridgeAraDocumentController(const ARA::PlugIn::PlugInEntry* entry,
+                                     const ARA::ARADocumentControllerHostInstance* instance);
+    ~VocalBridgeAraDocumentController() override;
+
+    // SpeakerDataDownloadManager::Listener: a downloaded voice reloads the tracks that sing
+    // no complete voice (command 7 afterwards); pictures refresh the voice lists (8); a
+    // failed download is told to the editors (18).
+    void VoiceDownloaded(const juce::String& voiceFileName, const juce::String& version) override;
+    void SpeakerImageDownloaded() override;
+    void VoiceDownloadFailed(const juce::String& voiceFileName, const juce::String& version) override;
+
+    FermataApiClient& GetApiClient() { return *apiClient; }
+    VoiceCatalogue& GetVoiceCatalogue() { return voiceCatalogue; }
+    SpeakerDataDownloadManager& GetDownloadManager() { return *downloadManager; }
+    // The editor renderers in the order the host created them.
+    std::vector<VocalBridgeAraEditorRenderer*> GetEditorRenderers() const;
+
+protected:
+    juce::ARARegionSequence* doCreateRegionSequence(juce::ARADocument* document,
+                                                    ARA::ARARegionSequenceHostRef hostRef) override;
+    juce::ARAEditorRenderer* doCreateEditorRenderer() override;
+    bool doStoreObjectsToStream(juce::ARAOutputStream& output, const juce::ARAStoreObjectsFilter* filter) override;
+    bool doRestoreObjectsFromStream(juce::ARAInputStream& input, const juce::ARARestoreObjectsFilter* filter) override;
+
+private:
+    std::unique_ptr<FermataApiClient> apiClient;
+    VoiceCatalogue voiceCatalogue;
+    std::unique_ptr<SpeakerDataDownloadManager> downloadManager;
+    juce::SharedResourcePointer<Clipboard> clipboard;
+};

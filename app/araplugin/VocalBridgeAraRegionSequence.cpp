@@ -1,0 +1,298 @@
+#include "app/araplugin/VocalBridgeAraRegionSequence.h"
+
+#include "app/araplugin/HostTempoMap.h"
+#include "app/common/DefaultSettings.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+
+namespace {
+
+const juce::Identifier kStateInformation{"StateInformation"};
+constexpr double kLowestRate = 240.0;
+constexpr double kHighestRate = 192000.0;
+// How often the message thread hands on what the audio thread queued.
+constexpr int kDeliveryIntervalMs = 20;
+
+int RomajiModeOfNewTracks() {
+    return DefaultSettings::GetInstance().GetBool(DefaultSettings::UseRomaji) ? 1 : 0;
+}
+
+}  // namespace
+
+VocalBridgeAraRegionSequence::VocalBridgeAraRegionSequence(juce::ARADocument* document,
+                                                           ARA::ARARegionSequenceHostRef hostRef,
+                                                           const VoiceCatalogue& voiceCatalogue)
+    : juce::ARARegionSequence(document, hostRef),
+      catalogue(voiceCatalogue),
+      playStatus(false),
+      stateInformation(kStateInformation) {
+    const juce::MessageManagerLock messageThreadHeld;
+    keyPreview.UseSineVoiceOnly();
+    singer = std::make_unique<Singer>(RomajiModeOfNewTracks(), nullptr, nullptr, nullptr, nullptr);
+    singer->voiceListeners.add(this);
+    singer->GetUndoManager().addChangeListener(this);
+    InstallTrackCallbacks();
+    lastHostTimeSeconds = playStatus.GetPosition().getTimeInSeconds().orFallback(0.0);
+    audioThreadCommands.AddCommandListener(&commandQueue);
+    if (document != nullptr) {
+        listenedDocument = document;
+        document->addListener(this);
+        const auto& contexts = document->getMusicalContexts();
+        if (!contexts.empty()) SetMusicalContext(contexts.front());
+    }
+    startTimer(kDeliveryIntervalMs);
+}
+
+VocalBridgeAraRegionSequence::~VocalBridgeAraRegionSequence() {
+    const juce::MessageManagerLock messageThreadHeld;
+    stopTimer();
+    SetMusicalContext(nullptr);
+    if (listenedDocument != nullptr) listenedDocument->removeListener(this);
+    singer->GetUndoManager().removeChangeListener(this);
+    singer->voiceListeners.remove(this);
+    masterReference.clear();
+    audioThreadCommands.RemoveCommandListener(&commandQueue);
+    keyPreview.UseSineVoiceOnly();
+    singer.reset();
+}
+
+void VocalBridgeAraRegionSequence::BeginEdit() {
+    renderLock.enter();
+    isEditing = true;
+}
+
+void VocalBridgeAraRegionSequence::EndEdit() {
+    isEditing = false;
+    renderLock.exit();
+}
+
+void VocalBridgeAraRegionSequence::InstallTrackCallbacks() {
+    const juce::WeakReference<VocalBridgeAraRegionSequence> self(this);
+    singer->onBeginEdit = [self] {
+        if (auto* sequence = self.get()) sequence->BeginEdit();
+    };
+    singer->onEndEdit = [self] {
+        auto* sequence = self.get();
+        if (sequence == nullptr) return;
+        Singer& track = *sequence->singer;
+        track.ResetSynthPosition();
+        track.SendFrameParametersToEngine();
+        // The second call makes the track fetch the analysed timing when it has none.
+        track.GetLengthInSamples();
+        std::vector<double> timings;
+        track.GetDurationParameters(timings, true);
+        sequence->EndEdit();
+    };
+    singer->onVoiceChanging = [self] {
+        if (auto* sequence = self.get()) sequence->ResetPreview();
+    };
+    singer->onSynthesisStarted = [self] {
+        if (auto* sequence = self.get()) sequence->isEditing = true;
+    };
+    singer->onSynthesisFinished = [self] {
+        if (auto* sequence = self.get()) sequence->isEditing = false;
+    };
+}
+
+void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSize) {
+    const juce::MessageManagerLock messageThreadHeld;
+    LoadStateInformation(false);
+    keyPreview.prepareToPlay(maximumBlockSize, rate);
+    player.Prepare(maximumBlockSize);
+    if (rate >= kLowestRate && rate <= kHighestRate) {
+        {
+            const NWSingerWrapper::EditBracket edit(*singer);
+            singer->ResetSynthPosition();
+            singer->SetSampleRate(static_cast<uint64_t>(rate));
+        }
+        playStatus.SetSampleRate(rate);
+        const int freezeState = singer->GetFreezeState();
+        if (freezeState == 1 ||
+            (freezeState == 2 && singer->GetFrozenSampleRate() != static_cast<double>(static_cast<int>(rate))))
+            DropFreeze();
+        if (singer->HasVoiceAndAnalyzer())
+            keyPreview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    }
+    sampleRate = rate;
+    blockSize = maximumBlockSize;
+}
+
+void VocalBridgeAraRegionSequence::releaseResources() {
+    const juce::MessageManagerLock messageThreadHeld;
+    keyPreview.releaseResources();
+}
+
+void VocalBridgeAraRegionSequence::DropFreeze() {
+    singer->Stop();
+    singer->Unfreeze();
+    SendCommand(ProcessorCommandIDs::TrackUnlocked);
+}
+
+void VocalBridgeAraRegionSequence::RenderBlock(juce::AudioBuffer<float>& buffer,
+                                               const juce::AudioPlayHead::PositionInfo& position, bool nonRealtime) {
+    const juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedTryLock notEditing(renderLock);
+    if (!notEditing.isLocked() || isEditing.load()) {
+        buffer.clear();
+        return;
+    }
+    const double rate = sampleRate.load();
+    if (rate <= 0.0) return;
+    UpdateFromHostPlayHead(position);
+    buffer.clear();
+
+    const int numSamples = buffer.getNumSamples();
+    const PluginStatus::Record record = playStatus.Get();
+    if (!record.position.getIsPlaying() && record.playState != PluginStatus::kPlayingFromEditor) {
+        player.ClearPreparingNotice(audioThreadCommands);
+        keyPreview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
+        return;
+    }
+    keyboardState.allNotesOff(0);
+    const SongTrackPlayer::Block block =
+        player.Render(*singer, record.position.getTimeInSamples(), buffer, buffer.getNumChannels(), rate,
+                      !nonRealtime, audioThreadCommands);
+    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return;
+    if (record.playState == PluginStatus::kPlayingFromEditor) {
+        playStatus.AdvancePosition(block.outcome == SongTrackPlayer::Outcome::kRendered ? block.delivered
+                                                                                       : numSamples);
+        audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
+    }
+}
+
+// A stopped host never overwrites the editor's own playback, and a stopped host whose
+// time does not move changes nothing.
+void VocalBridgeAraRegionSequence::UpdateFromHostPlayHead(const juce::AudioPlayHead::PositionInfo& position) {
+    const PluginStatus::Record current = playStatus.Get();
+    if (position == current.position) return;
+    const std::int64_t state = current.playState;
+    const auto seconds = position.getTimeInSeconds();
+    const bool playing = position.getIsPlaying();
+    const bool ownPlayback = state == PluginStatus::kPlayingFromEditor && !playing;
+    const bool standingStill = state == PluginStatus::kStopped && !playing && seconds.hasValue() &&
+                               *seconds == lastHostTimeSeconds;
+    lastHostTimeSeconds = seconds.orFallback(0.0);
+    if (ownPlayback || standingStill) return;
+    bool stateChanged = false;
+    playStatus.SetPositionInfo(position, stateChanged);
+    if (stateChanged) {
+        audioThreadCommands.SendCommand(ProcessorCommandIDs::PlayStateChanged);
+        // Every edit and every prepare sends the curves to the engine, so the audio thread
+        // only moves the render back to the start.
+        if (playing) singer->ResetSynthPosition();
+    }
+    audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
+}
+
+void VocalBridgeAraRegionSequence::DeliverAudioThreadNews() {
+    commandQueue.DrainInto(*this);
+}
+
+void VocalBridgeAraRegionSequence::StartPlayback() {
+    const juce::MessageManagerLock messageThreadHeld;
+    playStatus.StartEditorPlayback();
+}
+
+void VocalBridgeAraRegionSequence::StopPlayback() {
+    const juce::MessageManagerLock messageThreadHeld;
+    playStatus.Stop();
+}
+
+void VocalBridgeAraRegionSequence::SetMusicalContext(juce::ARAMusicalContext* context) {
+    const juce::MessageManagerLock messageThreadHeld;
+    if (context == musicalContext) return;
+    if (musicalContext != nullptr) musicalContext->removeListener(this);
+    musicalContext = context;
+    if (musicalContext != nullptr) {
+        musicalContext->addListener(this);
+        SendCommand(ProcessorCommandIDs::MusicalContextChanged);
+    }
+    if (isTempoSync.load()) SyncHostTempo();
+}
+
+std::vector<juce::ValueTree> VocalBridgeAraRegionSequence::ReadHostTempoMap(juce::ARAMusicalContext* context) const {
+    if (context == nullptr) return {};
+    auto* access = context->getDocument()->getDocumentController()->getHostContentAccessController();
+    if (access == nullptr ||
+        !access->isMusicalContextContentAvailable(context->getHostRef(), ARA::kARAContentTypeTempoEntries))
+        return {};
+    std::vector<HostTempoEntry> entries;
+    {
+        const ARA::PlugIn::HostContentReader<ARA::kARAContentTypeTempoEntries> reader(context);
+        const int count = reader.getEventCount();
+        entries.reserve(static_cast<size_t>(std::max(count, 0)));
+        for (int i = 0; i < count; ++i) {
+            const ARA::ARAContentTempoEntry entry = reader.getDataForEvent(i);
+            entries.push_back({entry.timePosition, entry.quarterPosition});
+        }
+    }
+    std::vector<juce::ValueTree> events;
+    for (const HostTempoMark& mark : TempoMarksFromHostTempoMap(entries))
+        events.push_back(TempoTrack::MakeEvent(mark.tick, TempoTrack::ClampTempo(mark.bpm)));
+    return events;
+}
+
+void VocalBridgeAraRegionSequence::SyncHostTempo() {
+    if (musicalContext == nullptr || singer == nullptr) return;
+    const std::vector<juce::ValueTree> events = ReadHostTempoMap(musicalContext);
+    if (!singer->GetTempoTrack().HasSameEvents(events)) singer->ReplaceTempoMarks(events);
+}
+
+void VocalBridgeAraRegionSequence::SetTempoSync(bool on) {
+    const juce::MessageManagerLock messageThreadHeld;
+    isTempoSync = on;
+    if (on) SyncHostTempo();
+    SendCommand(ProcessorCommandIDs::TempoSyncChanged);
+}
+
+void VocalBridgeAraRegionSequence::doUpdateMusicalContextContent(juce::ARAMusicalContext*,
+                                                                 juce::ARAContentUpdateScopes) {
+    const juce::MessageManagerLock messageThreadHeld;
+    if (isTempoSync.load()) SyncHostTempo();
+}
+
+void VocalBridgeAraRegionSequence::willDestroyMusicalContext(juce::ARAMusicalContext* context) {
+    if (context == musicalContext) SetMusicalContext(nullptr);
+}
+
+void VocalBridgeAraRegionSequence::didAddMusicalContextToDocument(juce::ARADocument*,
+                                                                  juce::ARAMusicalContext* context) {
+    if (musicalContext == nullptr) SetMusicalContext(context);
+}
+
+void VocalBridgeAraRegionSequence::willRemoveMusicalContextFromDocument(juce::ARADocument*,
+                                                                       juce::ARAMusicalContext*) {
+    SetMusicalContext(nullptr);
+}
+
+void VocalBridgeAraRegionSequence::willDestroyDocument(juce::ARADocument* document) {
+    document->removeListener(this);
+    listenedDocument = nullptr;
+}
+
+void VocalBridgeAraRegionSequence::changeListenerCallback(juce::ChangeBroadcaster*) {
+    if (singer->GetFreezeState() == 1)
+        DropFreeze();
+    else if (singer->GetFreezeState() == 2 && singer->IsFreezeOutdated()) {
+        singer->Unfreeze();
+        SendCommand(ProcessorCommandIDs::TrackUnlocked);
+    }
+}
+
+void VocalBridgeAraRegionSequence::VoiceHashCheckCompleted(bool passed) {
+    const juce::WeakReference<VocalBridgeAraRegionSequence> self(this);
+    juce::MessageManager::callAsync([self, passed] {
+        if (auto* sequence = self.get()) passed ? sequence->OnVoiceReady() : sequence->ResetPreview();
+    });
+}
+
+void VocalBridgeAraRegionSequence::OnVoiceReady() {
+    if (singer->HasVoiceAndAnalyzer())
+        keyPreview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    else
+        keyPreview.UseSineVoiceOnly();
+}
+
+void VocalBridgeAraRegionSequence::ResetPreview() {
+    keyboardState.reset();
+    keyPreview.UseSineVoiceOnly();
+}

@@ -1,0 +1,142 @@
+#include "app/araplugin/TrackState.h"
+#include "app/araplugin/VocalBridgeAraRegionSequence.h"
+#include "app/instrument/InstrumentState.h"
+#include "app/processor/StoredVoiceChoice.h"
+#include "app/voicelibrary/VoiceCatalogue.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
+
+namespace {
+
+const juce::Identifier kTrackStateType{"StateInformation"};
+const juce::Identifier kTempoSyncProperty{"TempoSync"};
+const juce::Identifier kVersionProperty{"VersionOfAppFileSaved"};
+const juce::Identifier kVoiceInformationChild{"VoiceInformation"};
+const juce::Identifier kGlobalParametersChild{"GlobalParameters"};
+const juce::Identifier kParameterChild{"Parameter"};
+// The song editor's window state, which a loaded track file brings along.
+const juce::Identifier kEditorStatusTypes[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
+                                               "AdjustToolBarStatus", "MainPanelStatus"};
+constexpr int kTrackFileBufferBytes = 16384;
+// Track files are small; anything larger is not one of ours.
+constexpr juce::int64 kMaxTrackFileBytes = juce::int64{256} << 20;
+
+void ShowNewerVersionWarningBox(const juce::String& text, std::function<void()> apply) {
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType(juce::MessageBoxIconType::WarningIcon)
+                             .withTitle(TRANS("Warning"))
+                             .withMessage(text)
+                             .withButton(TRANS("OK"));
+    juce::AlertWindow::showAsync(options, [apply = std::move(apply)](int) { apply(); });
+}
+
+}  // namespace
+
+void VocalBridgeAraRegionSequence::GetStateInformation(juce::MemoryBlock& block) {
+    const juce::MessageManagerLock messageThreadHeld;
+    const bool following = isTempoSync.load() && musicalContext != nullptr;
+    if (!stateInformation.hasProperty(kTempoSyncProperty) ||
+        static_cast<bool>(stateInformation[kTempoSyncProperty]) != following)
+        stateInformation.setProperty(kTempoSyncProperty, following, nullptr);
+    if (singer->HasVoiceAndAnalyzer() && singer->GetVoiceInformation().isValid())
+        singer->GetState(stateInformation, true);
+    juce::MemoryOutputStream out(block, true);
+    stateInformation.writeToStream(out);
+}
+
+// Bytes that do not hold a state tree are applied like an empty state; an empty block
+// changes nothing, nor does a state equivalent to the current one.
+void VocalBridgeAraRegionSequence::SetStateInformation(const void* data, int size) {
+    if (data == nullptr || size <= 0) return;
+    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ValueTree loaded = TrackState::Read(data, static_cast<size_t>(size));
+    if (loaded.isValid() && loaded.isEquivalentTo(stateInformation)) return;
+    stateInformation = loaded.isValid() ? loaded : juce::ValueTree(kTrackStateType);
+    isStateInformationDirty = true;
+    LoadStateInformation(false);
+}
+
+void VocalBridgeAraRegionSequence::LoadStateInformation(bool force) {
+    if (!(isStateInformationDirty.load() || force) || singer == nullptr) return;
+    const juce::MessageManagerLock messageThreadHeld;
+    const NWSingerWrapper::EditBracket edit(*singer);
+    const juce::ValueTree global = stateInformation.getChildWithName(kGlobalParametersChild);
+    if (global.isValid() && global != singer->GetGlobalParameters()) singer->SetGlobalParameters(global);
+    singer->RestoreRomajiMode(stateInformation);
+    singer->LoadScoreFromState(stateInformation);
+    bool replaced = false;
+    const juce::ValueTree voice =
+        ChooseStoredVoice(catalogue, stateInformation.getChildWithName(kVoiceInformationChild), replaced);
+    if (!singer->LoadVoice(voice))
+        SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
+    else if (replaced)
+        SendCommand(ProcessorCommandIDs::VoiceReplaced);
+    const juce::ValueTree parameters = stateInformation.getChildWithName(kParameterChild);
+    if (parameters.isValid()) singer->SetParametersFromTree(parameters);
+    isTempoSync = TrackState::FollowsHostTempo(stateInformation, isTempoSync.load());
+    singer->RestoreSnapshot(stateInformation);
+    singer->GetUndoManager().clearUndoHistory();
+    isStateInformationDirty = false;
+    SendCommand(ProcessorCommandIDs::StateLoaded);
+}
+
+void VocalBridgeAraRegionSequence::ReloadStateIfNoVoice() {
+    if (!IsVoiceInformationTree(singer->GetVoiceInformation())) LoadStateInformation(true);
+}
+
+bool VocalBridgeAraRegionSequence::SaveStateToFile(const juce::File& file) {
+    juce::TemporaryFile temporary(file);
+    {
+        juce::FileOutputStream out(temporary.getFile(), kTrackFileBufferBytes);
+        if (!out.openedOk()) return false;
+        singer->GetState(stateInformation, true);
+        stateInformation.setProperty(kVersionProperty, kInstrumentStateVersion, nullptr);
+        stateInformation.writeToStream(out);
+        out.flush();
+        if (out.getStatus().failed()) return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+void VocalBridgeAraRegionSequence::LoadStateFromFile(const juce::File& file) {
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.getSize() > kMaxTrackFileBytes) return;
+    juce::FileInputStream in(file);
+    if (in.openedOk()) SetStateInformation(in);
+}
+
+// A file from a newer version is applied after the warning; bytes that are not a state
+// tree change nothing.
+void VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input) {
+    juce::MemoryBlock bytes;
+    input.readIntoMemoryBlock(bytes, kMaxTrackFileBytes);
+    const juce::ValueTree loaded = TrackState::Read(bytes.getData(), bytes.getSize());
+    if (!loaded.isValid() || loaded.isEquivalentTo(stateInformation)) return;
+    const juce::String newer = NewerStateVersion(loaded);
+    if (newer.isEmpty()) {
+        ApplyLoadedState(loaded);
+        return;
+    }
+    const juce::WeakReference<VocalBridgeAraRegionSequence> self(this);
+    auto apply = [self, loaded] {
+        if (auto* sequence = self.get()) sequence->ApplyLoadedState(loaded);
+    };
+    if (newerVersionWarning)
+        newerVersionWarning(NewerVersionWarningText(newer), std::move(apply));
+    else
+        ShowNewerVersionWarningBox(NewerVersionWarningText(newer), std::move(apply));
+}
+
+void VocalBridgeAraRegionSequence::ApplyLoadedState(const juce::ValueTree& loaded) {
+    bool replaced = false;
+    const juce::ValueTree voice =
+        ChooseInstalledStoredVoice(catalogue, loaded.getChildWithName(kVoiceInformationChild), replaced);
+    if (loaded.getNumChildren() > 0 && musicalContext != nullptr) SetTempoSync(TrackState::FollowsHostTempo(loaded, false));
+    const bool keepTempo = musicalContext != nullptr && isTempoSync.load();
+    singer->LoadProject(loaded, voice, keepTempo, keepTempo, true);
+    for (const auto& type : kEditorStatusTypes) {
+        stateInformation.removeChild(stateInformation.getChildWithName(type), nullptr);
+        const juce::ValueTree child = loaded.getChildWithName(type);
+        if (child.isValid()) stateInformation.appendChild(child.createCopy(), nullptr);
+    }
+    SendCommand(ProcessorCommandIDs::StateLoaded);
+    if (replaced) SendCommand(ProcessorCommandIDs::VoiceReplaced);
+}
