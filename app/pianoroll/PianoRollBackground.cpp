@@ -101,6 +101,7 @@ void PianoRollBackground::SetGridCached(bool cached) {
     gridCached = cached;
     gridImage = juce::Image();
     gridPainting = juce::Image();
+    lastGridState = GridState();
     repaint();
 }
 
@@ -158,6 +159,14 @@ void PianoRollBackground::paint(juce::Graphics& g) {
         // The images are let go: a view that needs them again paints them afresh anyway.
         gridImage = juce::Image();
         gridPainting = juce::Image();
+        PaintGrid(g);
+        return;
+    }
+    if (!imageFits && !(state == lastGridState)) {
+        // A grid not painted before: while the view is zoomed or scrolled every paint shows
+        // a new one, and painting it straight costs less than painting it into an image
+        // and copying that. The image is made when the same grid is painted again.
+        lastGridState = std::move(state);
         PaintGrid(g);
         return;
     }

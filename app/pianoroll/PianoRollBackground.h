@@ -49,9 +49,9 @@ public:
     // The multiples of the step after start up to end; none beyond 40 ticks per pixel.
     static std::vector<int> QuantisationLinesBetween(int start, int end, int step, int width);
 
-    // Where lines crowd (more than one in two pixels), the grid is painted into an image
-    // at the screen's pixel scale and copied from there while nothing it shows changes
-    // (on by default; off paints it each time).
+    // Where lines crowd (more than one in two pixels), a grid painted a second time in a
+    // row is painted into an image at the screen's pixel scale and copied from there while
+    // nothing it shows changes (on by default; off paints it each time).
     void SetGridCached(bool cached);
     // How many times the grid has been painted into its image.
     int GetGridImagePaints() const { return gridImagePaints; }
@@ -90,6 +90,7 @@ private:
     juce::Image gridPainting;
     juce::Image gridImage;
     GridState gridImageState;
+    GridState lastGridState;  // of the last grid painted straight while lines crowd
     int gridImagePaints = 0;
 
     JUCE_DECLARE_NON_COPYABLE(PianoRollBackground)

@@ -279,18 +279,24 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
                 EXPECT_EQ(background.GetGridImagePaints(), paints + v.imagePaints) << what;
             }
 
-    // What the grid shows changes: the image is painted again.
+    // What the grid shows changes: it is painted straight once (as while the view moves),
+    // then into a new image.
     background.setEnabled(true);
     fixture.view.visibleEndClock = 1000 * 3840;
     const juce::Colour backdrop = juce::Colours::transparentBlack;
     const auto keepsMatching = [&](const char* what, const std::function<void()>& change) {
         change();
         const int paints = background.GetGridImagePaints();
+        const juce::Image straight = BackgroundPaintedAt(background, 1, backdrop);
+        EXPECT_EQ(background.GetGridImagePaints(), paints) << what;
         const juce::Image cached = BackgroundPaintedAt(background, 1, backdrop);
         EXPECT_EQ(background.GetGridImagePaints(), paints + 1) << what;
         background.SetGridCached(false);
-        EXPECT_EQ(PixelsThatDiffer(cached, BackgroundPaintedAt(background, 1, backdrop)), 0) << what;
+        const juce::Image direct = BackgroundPaintedAt(background, 1, backdrop);
+        EXPECT_EQ(PixelsThatDiffer(straight, direct), 0) << what;
+        EXPECT_EQ(PixelsThatDiffer(cached, direct), 0) << what;
         background.SetGridCached(true);
+        BackgroundPaintedAt(background, 1, backdrop);
         BackgroundPaintedAt(background, 1, backdrop);
     };
     keepsMatching("scrolled", [&] { fixture.view.visibleStartClock += 960; });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -67,6 +69,21 @@ juce::RectangleList<int> ClipOf(std::initializer_list<juce::Rectangle<int>> rect
     return clip;
 }
 
+// The largest difference of one colour channel between two pictures of one size.
+int WorstChannelDifference(const juce::Image& a, const juce::Image& b) {
+    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
+    int worst = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const juce::PixelARGB p = da.getPixelColour(x, y).getPixelARGB(),
+                                  q = db.getPixelColour(x, y).getPixelARGB();
+            worst = std::max({worst, std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                              std::abs(p.getBlue() - q.getBlue()), std::abs(p.getAlpha() - q.getAlpha())});
+        }
+    return worst;
+}
+
 struct CrowdView {
     const char* name;
     int bars;  // 0: the whole song over the whole pitch range
@@ -82,6 +99,8 @@ class PianoRollCrowded : public testing::TestWithParam<bool> {};
 TEST_P(PianoRollCrowded, CheaperDrawingPaintsWhatDrawingEveryShapePaints) {
     PianoRollWindow window(GetParam());
     Crowd(window);
+    // The grid is painted straight in both pictures: only the note area's drawing differs.
+    window.background->SetGridCached(false);
     const int songEnd = kCrowdStart + kCrowdNotes * kEighth;
     const CrowdView views[] = {{"the whole song", 0}, {"40 bars", 40}, {"12 bars", 12}, {"3 bars", 3}};
     const juce::RectangleList<int> clips[] = {
@@ -114,6 +133,26 @@ TEST_P(PianoRollCrowded, CheaperDrawingPaintsWhatDrawingEveryShapePaints) {
                                                     "_bars_" + (GetParam() ? "dark" : "light"));
                 }
         }
+    }
+}
+
+// While the view moves every paint shows a new grid, painted straight; painted a second
+// time unchanged, the grid goes into an image that later paints copy. The image is painted
+// at its own origin, where a line's edge can round to another 256th of a pixel than at the
+// component's place on the screen: the two differ by at most one level of a channel.
+TEST_P(PianoRollCrowded, AGridPaintedTwiceUnchangedIsCopiedFromAnImageAfterwards) {
+    PianoRollWindow window(GetParam());
+    Crowd(window);
+    for (const int scale : {1, 2}) {
+        window.SetView(0, kCrowdStart + kCrowdNotes * kEighth - scale * kEighth, -0.5, 0.5);
+        const int imagePaints = window.background->GetGridImagePaints();
+        const juce::Image straight = Picture(window, scale, {});
+        EXPECT_EQ(window.background->GetGridImagePaints(), imagePaints) << scale;
+        const juce::Image fromImage = Picture(window, scale, {});
+        const juce::Image again = Picture(window, scale, {});
+        EXPECT_EQ(window.background->GetGridImagePaints(), imagePaints + 1) << scale;
+        EXPECT_EQ(DifferingPixels(fromImage, again), 0) << scale;
+        EXPECT_LE(WorstChannelDifference(straight, fromImage), 1) << scale;
     }
 }
 

@@ -454,13 +454,16 @@ TEST_P(PianoRollWhole, ZoomedFarOutTheGridImageShowsWhatPaintingTheGridShows) {
         const juce::Image painted = snapshotAt(scale);
         window.background->SetGridCached(true);
         const int imagePaints = window.background->GetGridImagePaints();
+        // Painted straight the first time, into the image the second, copied from it after.
         const juce::Image first = snapshotAt(scale);
+        const juce::Image second = snapshotAt(scale);
         const juce::Image again = snapshotAt(scale);
         EXPECT_EQ(window.background->GetGridImagePaints(), imagePaints + 1) << scale;
         int differing = 0;
         for (int y = 0; y < painted.getHeight(); ++y)
             for (int x = 0; x < painted.getWidth(); ++x)
                 differing += (painted.getPixelAt(x, y) != first.getPixelAt(x, y)) +
+                             (painted.getPixelAt(x, y) != second.getPixelAt(x, y)) +
                              (painted.getPixelAt(x, y) != again.getPixelAt(x, y));
         EXPECT_EQ(differing, 0) << scale;
         if (scale == 1.0f) SaveScreenshot(again, juce::String("piano_roll_400_bars_") + ModeName(GetParam()));
