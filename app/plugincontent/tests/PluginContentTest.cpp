@@ -115,3 +115,52 @@ TEST(PluginPlayControlPanel, ThreeSquareButtonsInvokeThePlayCommands) {
     EXPECT_TRUE(TestWindow::PumpUntil([&] { return window.commands.performed.size() >= 3; }));
     EXPECT_EQ(window.commands.performed, juce::Array<juce::CommandID>({48, 49, 50}));
 }
+
+TEST(PluginContent, TheHostTempoIsFollowedOnlyWhenOfferedAndSwitchedOn) {
+    struct Case {
+        bool available;
+        bool sync;
+        bool followed;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
+                         Case{true, true, true}}) {
+        PluginContentWindow window(MakeStandInPluginTrack());
+        PluginContent& content = window.Content();
+        content.SetHostTempoAvailable(c.available);
+        content.SetTempoSyncState(c.sync);
+        EXPECT_EQ(content.IsHostTempoFollowed(), c.followed);
+        EXPECT_EQ(content.GetControlPanel().GetTempoFollowsHost(), c.followed);
+        content.UpdateEditableState();
+        EXPECT_EQ(content.GetControlPanel()
+                      .GetReadOut(plugincontent::ControlPanel::TempoReadOut)
+                      .isEditableOnDoubleClick(),
+                  !c.followed);
+        EXPECT_EQ(content.GetMainPanel().GetMarkPanel().GetTempoSyncButton().getToggleState(), !c.sync);
+    }
+}
+
+TEST(PluginContent, ANewSpeakerListReachesTheVoiceBox) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    PluginContent& content = window.Content();
+    const juce::String shown = content.GetVoiceBox().GetSelectedVoiceText();
+    EXPECT_TRUE(shown.isNotEmpty());
+    content.SetSpeakerList({});
+    EXPECT_TRUE(content.GetSpeakers().empty());
+    EXPECT_TRUE(content.GetVoiceBox().GetSelectedVoiceText().isEmpty());
+    EXPECT_NE(content.GetVoiceBox().GetHint(), nullptr);
+    content.SetSpeakerList(window.track.speakers);
+    EXPECT_EQ(content.GetVoiceBox().GetSelectedVoiceText(), shown);
+}
+
+TEST(PluginContent, TheMenuButtonAndThePanelButtonsSayWhatTheyDo) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    PluginContent& content = window.Content();
+    EXPECT_EQ(content.GetMenuButton().getTooltip(), "Menu");
+    auto& lyric = content.GetPanelButton(PluginContent::LyricButton);
+    EXPECT_EQ(lyric.getTooltip(), "Show Batch lyric entry [F8]");
+    EXPECT_EQ(lyric.getTitle(), "Show/Hide Batch lyric entry Panel");
+    EXPECT_EQ(content.GetPanelButton(PluginContent::TempoButton).getConnectedEdgeFlags(),
+              juce::Button::ConnectedOnRight);
+    EXPECT_EQ(content.GetPanelButton(PluginContent::DynamicsButton).getConnectedEdgeFlags(),
+              juce::Button::ConnectedOnLeft);
+}
