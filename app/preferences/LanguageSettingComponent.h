@@ -30,6 +30,7 @@ public:
     juce::ComboBox& GetLanguageBox() { return languageBox; }
     juce::ToggleButton& GetRomajiToggle() { return romajiToggle; }
     juce::ToggleButton& GetAutoSplitToggle() { return autoSplitToggle; }
+    juce::Label& GetLanguageLabel() { return languageLabel; }
     juce::Label& GetOptionLabel() { return optionLabel; }
 
     void paint(juce::Graphics& g) override;

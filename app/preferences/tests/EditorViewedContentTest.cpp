@@ -3,6 +3,7 @@
 #include "app/common/Config.h"
 #include "app/preferences/EditorViewedContent.h"
 #include "app/translations/Translations.h"
+#include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -78,8 +79,7 @@ TEST(EditorViewedContent, MiddleCChoicesStoreTheirOffsetAndOtherWindowsRenameAtO
     const Case cases[] = {{"C3", 1, "C3"}, {"C5", -1, "C5"}, {"C4", 0, "C4"}};
     auto& box = shown.page.GetMiddleCBox();
     for (const auto& c : cases) {
-        for (int i = 0; i < box.getNumItems(); ++i)
-            if (box.getItemText(i) == c.item) box.setSelectedItemIndex(i, juce::sendNotificationSync);
+        ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(box, c.item)) << c.item;
         EXPECT_EQ(Config::GetInstance().GetDisplayMiddleC(), c.stored) << c.item;
         EXPECT_EQ(shown.reader.middleCName, c.shownName) << c.item;
     }
@@ -90,10 +90,11 @@ TEST(EditorViewedContent, StoredKeyToneZeroShowsNoSelectionAndAChoiceStoresIt) {
     Config::GetInstance().SetPianoKeySoundType(0);
     EditorPage shown;
     EXPECT_EQ(shown.page.GetKeyToneBox().getSelectedId(), 0);
-    shown.page.GetKeyToneBox().setSelectedId(1, juce::sendNotificationSync);
-    EXPECT_EQ(Config::GetInstance().GetPianoKeySoundType(), 1);
-    shown.page.GetKeyToneBox().setSelectedId(2, juce::sendNotificationSync);
-    EXPECT_EQ(Config::GetInstance().GetPianoKeySoundType(), 2);
+    auto& box = shown.page.GetKeyToneBox();
+    for (const int id : {1, 2}) {
+        ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(box, box.getItemText(box.indexOfItemId(id)))) << id;
+        EXPECT_EQ(Config::GetInstance().GetPianoKeySoundType(), id);
+    }
 }
 
 TEST(EditorViewedContent, InitialLyricsAreStoredWhenTheEditorLosesFocus) {

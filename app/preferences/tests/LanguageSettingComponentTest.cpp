@@ -3,6 +3,7 @@
 #include "app/preferences/LanguageSettingComponent.h"
 #include "app/songeditor/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
+#include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -74,7 +75,7 @@ TEST(LanguageSettingComponent, TheChosenLanguageNotifiesOnlyWhenItChanges) {
     EXPECT_EQ(shown.counter.calls, 0);
     // An item of a second language, as a voice singing two would list it.
     box.addItem("French", 6);
-    box.setSelectedId(6, juce::sendNotificationSync);
+    ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(box, "French"));
     EXPECT_EQ(shown.counter.calls, 1);
     EXPECT_EQ(shown.track.GetDefaultNoteLanguage(), 6);
     EXPECT_EQ(shown.popup.GetAutoSplitToggle().getButtonText(), "Auto Split French Lyrics");

@@ -7,11 +7,27 @@
 #include "app/songeditor/ControlPanelStatus.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/translations/Translations.h"
+#include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/GuiTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
 
 using namespace SongTrackTesting;
 
 namespace {
+
+// The tests' English, French and Korean packages beside the Japanese tables in the
+// tracks' install folder, so that voices of these languages, and Japanese voices that
+// read English words, find their lyric data.
+void InstallLanguagePackages() {
+    static const bool installed = [] {
+        const juce::File dictionary = InstallFolder().getChildFile("dic").getChildFile("Singer");
+        for (const char* package : {CANTELO_ENGLISH_PACKAGE_DIR, CANTELO_FRENCH_PACKAGE_DIR, CANTELO_KOREAN_PACKAGE_DIR})
+            for (const auto& locale : juce::File(package).findChildFiles(juce::File::findDirectories, false))
+                if (!locale.copyDirectoryTo(dictionary.getChildFile(locale.getFileName()))) return false;
+        return true;
+    }();
+    EXPECT_TRUE(installed);
+}
 
 struct NoteLanguageCounter : NWSingerWrapper::DefaultNoteLanguageListener {
     void DefaultNoteLanguageChanged() override { ++calls; }
@@ -23,6 +39,7 @@ struct NoteLanguageCounter : NWSingerWrapper::DefaultNoteLanguageListener {
 // control panel gives it.
 struct TrackPopup {
     TrackPopup(const juce::String& voiceLanguage, bool romajiMode) : track(&undo, romajiMode), window(240, 225) {
+        InstallLanguagePackages();
         if (voiceLanguage.isNotEmpty()) loaded = track.wrapper.SetVoice(MakeVoice("Lang" + voiceLanguage, voiceLanguage));
         undo.clearUndoHistory();
         track.wrapper.defaultNoteLanguageListeners.add(&counter);
@@ -82,6 +99,10 @@ TEST(LanguageSettingTrack, ChoosingTheCurrentLanguageNotifiesNobody) {
     TrackPopup shown("ja_JP", true);
     ASSERT_TRUE(shown.loaded);
     auto& box = shown.popup->GetLanguageBox();
+    // Picked again in the box's menu, as a user would.
+    ASSERT_TRUE(ComboPopupDriving::ClickRowInComboPopup(box, "Japanese"));
+    EXPECT_EQ(box.getText(), "Japanese");
+    // And handed to the pop-up's own handler as a change.
     box.setSelectedId(0, juce::dontSendNotification);
     box.setSelectedId(1, juce::sendNotificationSync);
     EXPECT_EQ(shown.counter.calls, 0);
@@ -90,16 +111,13 @@ TEST(LanguageSettingTrack, ChoosingTheCurrentLanguageNotifiesNobody) {
 }
 
 TEST(LanguageSettingTrack, ParseAsRomajiIsOneUndoStepAndSwitchedOffShowsTheEnglishSplit) {
-    // A track whose voice is not there yet reads Latin letters as English; Japanese is
-    // chosen as a voice singing both would list it.
-    TrackPopup shown("", false);
-    auto& box = shown.popup->GetLanguageBox();
-    box.addItem("Japanese", 1);
-    box.setSelectedId(1, juce::sendNotificationSync);
-    ASSERT_EQ(shown.track.wrapper.GetDefaultNoteLanguage(), 1);
-    EXPECT_EQ(shown.counter.calls, 1);
-    EXPECT_FALSE(shown.undo.canUndo());
+    // Romaji off: the voice reads Latin letters in Japanese lyrics as English words.
+    TrackPopup shown("ja_JP", false);
+    ASSERT_TRUE(shown.loaded);
+    EXPECT_EQ(shown.Items(), juce::StringArray("Japanese"));
+    EXPECT_FALSE(shown.popup->GetRomajiToggle().getToggleState());
     EXPECT_EQ(shown.Options(), juce::StringArray({"Parse as Romaji", "Auto Split English Lyrics"}));
+    EXPECT_TRUE(SaveScreenshot(shown.window.Snapshot(), "language-settings-japanese-voice-romaji-off"));
 
     shown.window.Click(shown.popup->GetRomajiToggle());
     TestWindow::Pump();
@@ -107,25 +125,49 @@ TEST(LanguageSettingTrack, ParseAsRomajiIsOneUndoStepAndSwitchedOffShowsTheEngli
     EXPECT_TRUE(shown.popup->GetRomajiToggle().getToggleState());
     EXPECT_EQ(shown.undo.getUndoDescriptions(), juce::StringArray("Change Alphabet Analysis Settings"));
     EXPECT_EQ(shown.Options(), juce::StringArray("Parse as Romaji"));
+    EXPECT_EQ(shown.counter.calls, 0);
 
     shown.window.Click(shown.popup->GetRomajiToggle());
     TestWindow::Pump();
     EXPECT_FALSE(shown.track.wrapper.GetRomajiMode());
+    EXPECT_FALSE(shown.popup->GetRomajiToggle().getToggleState());
     EXPECT_EQ(shown.undo.getUndoDescriptions().size(), 2);
     EXPECT_EQ(shown.Options(), juce::StringArray({"Parse as Romaji", "Auto Split English Lyrics"}));
     EXPECT_LT(shown.popup->GetRomajiToggle().getBottom(), shown.popup->GetAutoSplitToggle().getY() + 1);
 }
 
-TEST(LanguageSettingTrack, FrenchTextsComeFromTheInstalledTable) {
+TEST(LanguageSettingTrack, AFrenchVoiceOffersFrenchWithTheFrenchSplitInEitherDisplayLanguage) {
+    {
+        TrackPopup shown("fr_FR", false);
+        ASSERT_TRUE(shown.loaded);
+        EXPECT_EQ(shown.track.wrapper.GetDefaultNoteLanguage(), 6);
+        EXPECT_EQ(shown.Items(), juce::StringArray("French"));
+        EXPECT_EQ(shown.popup->GetLanguageBox().getText(), "French");
+        EXPECT_EQ(shown.Options(), juce::StringArray("Auto Split French Lyrics"));
+    }
     Translations::InstallTranslations("fr_FR");
     {
-        TrackPopup shown("", true);
-        EXPECT_EQ(shown.Items(), juce::StringArray("Anglais"));
-        shown.popup->GetLanguageBox().addItem(TRANS("French"), 6);
-        shown.popup->GetLanguageBox().setSelectedId(6, juce::sendNotificationSync);
+        TrackPopup shown("fr_FR", false);
+        ASSERT_TRUE(shown.loaded);
+        EXPECT_EQ(shown.Items(), juce::StringArray(juce::String::fromUTF8("Fran\xc3\xa7" "ais")));
         EXPECT_EQ(shown.popup->GetLanguageBox().getText(), juce::String::fromUTF8("Fran\xc3\xa7" "ais"));
         EXPECT_EQ(shown.Options(), juce::StringArray(juce::String::fromUTF8(
                                        "D\xc3\xa9" "couper automatiquement les paroles fran\xc3\xa7" "aises")));
+        EXPECT_EQ(shown.popup->GetOptionLabel().getText(), "Options");
+        EXPECT_EQ(shown.popup->GetLanguageLabel().getText(), "Langue");
+        EXPECT_TRUE(SaveScreenshot(shown.window.Snapshot(), "language-settings-french-voice-in-french"));
     }
     juce::LocalisedStrings::setCurrentMappings(nullptr);
+}
+
+TEST(LanguageSettingTrack, AKoreanVoiceShowsTheLabelsAndTheListOnly) {
+    TrackPopup shown("ko_KR", false);
+    ASSERT_TRUE(shown.loaded);
+    EXPECT_EQ(shown.track.wrapper.GetDefaultNoteLanguage(), 5);
+    EXPECT_EQ(shown.Items(), juce::StringArray("Korean"));
+    EXPECT_EQ(shown.popup->GetLanguageBox().getText(), "Korean");
+    EXPECT_TRUE(shown.Options().isEmpty());
+    EXPECT_TRUE(shown.popup->GetLanguageLabel().isVisible());
+    EXPECT_TRUE(shown.popup->GetOptionLabel().isVisible());
+    EXPECT_TRUE(SaveScreenshot(shown.window.Snapshot(), "language-settings-korean-voice"));
 }

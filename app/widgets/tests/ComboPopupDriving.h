@@ -43,11 +43,11 @@ inline bool ClickOnScreen(juce::Point<int> at) {
 
 // Clicks the box, then, once its menu shows the item, the item's row. Without a window
 // manager the display may take the focus from a fresh menu, which closes it, so the
-// whole choice is tried a few times. Whether the box shows the item afterwards.
+// clicks are tried a few times. Whether the row was clicked and the menu went away.
 // onMenuShown sees the menu's window just before the click on the row.
-inline bool ChooseInComboPopup(juce::ComboBox& box, const juce::String& itemText,
-                               const std::function<void(juce::Component&)>& onMenuShown = {}) {
-    for (int attempt = 0; attempt < 5 && box.getText() != itemText; ++attempt) {
+inline bool ClickRowInComboPopup(juce::ComboBox& box, const juce::String& itemText,
+                                 const std::function<void(juce::Component&)>& onMenuShown = {}) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         juce::PopupMenu::dismissAllActiveMenus();
         PumpFor(50);
         if (!ClickOnScreen(box.getScreenBounds().getCentre())) return false;
@@ -61,11 +61,24 @@ inline bool ChooseInComboPopup(juce::ComboBox& box, const juce::String& itemText
         if ((row = FindMenuRow(itemText)) == nullptr) continue;
         if (onMenuShown) onMenuShown(*row->getTopLevelComponent());
         ClickOnScreen(row->getScreenBounds().getCentre());
-        const juce::int64 settled = juce::Time::currentTimeMillis() + 1000;
-        while (box.getText() != itemText && juce::Time::currentTimeMillis() < settled) PumpFor(10);
+        const juce::int64 closed = juce::Time::currentTimeMillis() + 1000;
+        while (FindMenuRow(itemText) != nullptr && juce::Time::currentTimeMillis() < closed) PumpFor(10);
+        PumpFor(30);
+        if (FindMenuRow(itemText) == nullptr) return true;
     }
     juce::PopupMenu::dismissAllActiveMenus();
     PumpFor(30);
+    return false;
+}
+
+// Chooses the item through the box's menu as a user does; whether the box shows it then.
+inline bool ChooseInComboPopup(juce::ComboBox& box, const juce::String& itemText,
+                               const std::function<void(juce::Component&)>& onMenuShown = {}) {
+    for (int attempt = 0; attempt < 3 && box.getText() != itemText; ++attempt) {
+        if (!ClickRowInComboPopup(box, itemText, onMenuShown)) continue;
+        const juce::int64 settled = juce::Time::currentTimeMillis() + 1000;
+        while (box.getText() != itemText && juce::Time::currentTimeMillis() < settled) PumpFor(10);
+    }
     return box.getText() == itemText;
 }
 
