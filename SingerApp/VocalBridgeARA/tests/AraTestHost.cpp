@@ -145,6 +145,20 @@ std::vector<juce::PluginDescription> ScanBundle() {
     return descriptions;
 }
 
+std::unique_ptr<BoundInstance> LoadUnboundInstance(int blockSize, bool prepared) {
+    const std::vector<juce::PluginDescription> descriptions = ScanBundle();
+    if (descriptions.empty()) return nullptr;
+    auto loaded = std::make_unique<BoundInstance>();
+    juce::VST3PluginFormat format;
+    juce::String error;
+    loaded->instance = format.createInstanceFromDescription(descriptions.front(), kRate, blockSize, error);
+    if (loaded->instance == nullptr) return nullptr;
+    loaded->instance->setPlayHead(&loaded->head);
+    loaded->instance->setNonRealtime(true);
+    if (prepared) loaded->instance->prepareToPlay(kRate, blockSize);
+    return loaded;
+}
+
 juce::AudioBuffer<float> BoundInstance::Play(juce::int64 position, int numSamples, bool playing) {
     head.MoveTo(playing, position);
     juce::AudioBuffer<float> buffer(channels, numSamples);

@@ -70,6 +70,10 @@ private:
 // The bundle's plug-in descriptions (an empty list when it cannot be loaded).
 std::vector<juce::PluginDescription> ScanBundle();
 
+// An instance no ARA document is bound to, prepared for offline blocks unless asked not
+// to be; null when it cannot be loaded.
+std::unique_ptr<BoundInstance> LoadUnboundInstance(int blockSize, bool prepared = true);
+
 // A song of its own on the tiny voice (installed and listed in the saved catalogue the
 // plug-in reads), with the tempo marks 120 BPM from tick 0 and 60 BPM from tick 3840:
 // the track's own render and its state as a host keeps it.
