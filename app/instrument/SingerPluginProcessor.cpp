@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
 #include "app/common/ScoreIds.h"
 #include "app/instrument/MidiTransfer.h"
 #include "app/translations/Translations.h"
@@ -18,7 +19,10 @@ constexpr double kHighestRate = 192000.0;
 constexpr double kHostTempoWhenNone = 120.0;
 // How often the message thread collects what the audio thread queued.
 constexpr int kDeliveryIntervalMs = 20;
-// A new track starts in romaji mode.
+// A new track reads Latin letters in Japanese lyrics as romaji, whatever the user's
+// default says: reading them as English words needs the English language data, which
+// the plug-in does not install, and without it the track would get no analyser and so
+// no voice.
 constexpr int kDefaultRomajiMode = 1;
 
 }  // namespace
@@ -29,6 +33,8 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     // The plug-in's own copy of the program's texts: the table of the display language
     // the user chose in the program, as the host program installs it at its start.
     Translations::InstallTranslations(Config::GetInstance().GetDisplayLanguage());
+    // The user's defaults for what the plug-in creates, as the program keeps them.
+    DefaultSettings::GetInstance().FromString(Config::GetInstance().GetDefaultSettings());
     preview.UseSineVoiceOnly();
     catalogue.installRoots.entries[0] = Config::GetInstance().GetVoicesDirectory().getFullPathName();
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -210,6 +211,26 @@ TEST(InstrumentProcessor, InstallsTheTextsOfTheDisplayLanguageTheProgramStored) 
     }
     config.SetDisplayLanguage(stored);
     juce::LocalisedStrings::setCurrentMappings(nullptr);
+}
+
+// An instance starts from the defaults the user stored in the program, except that its
+// track reads Latin letters as romaji: the plug-in installs no English language data.
+TEST(InstrumentProcessor, StartsFromTheUsersStoredDefaultsWithItsTrackReadingRomaji) {
+    Config& config = Config::GetInstance();
+    const juce::String stored = config.GetDefaultSettings();
+    config.SetDefaultSettings("tempoPanel=0\nbeatPanel=1\nmetronome=0\nuseRomaji=0");
+    {
+        InstrumentRig rig;
+        const DefaultSettings& defaults = DefaultSettings::GetInstance();
+        EXPECT_FALSE(defaults.GetBool(DefaultSettings::TempoPanel));
+        EXPECT_TRUE(defaults.GetBool(DefaultSettings::BeatPanel));
+        EXPECT_FALSE(defaults.GetBool(DefaultSettings::Metronome));
+        EXPECT_TRUE(defaults.GetBool(DefaultSettings::KeyPanel));
+        EXPECT_TRUE(rig.processor->GetSinger()->GetRomajiMode());
+        EXPECT_TRUE(rig.processor->GetSinger()->HasVoiceAndAnalyzer());
+    }
+    config.SetDefaultSettings(stored);
+    DefaultSettings::GetInstance() = DefaultSettings();
 }
 
 // A voice file changed since it was read is read again by the check; when that read
