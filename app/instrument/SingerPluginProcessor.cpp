@@ -7,8 +7,10 @@
 #include "app/common/DefaultSettings.h"
 #include "app/common/ScoreIds.h"
 #include "app/instrument/MidiTransfer.h"
+#include "app/instrument/SharedServiceClient.h"
 #include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     preview.UseSineVoiceOnly();
     catalogue.installRoots.entries[0] = Config::GetInstance().GetVoicesDirectory().getFullPathName();
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);
+    serviceClient = GetSharedServiceClient();
+    downloads = std::make_unique<SpeakerDataDownloadManager>(*serviceClient, Config::GetInstance().GetVoicesDirectory());
 
     singer = std::make_unique<Singer>(kDefaultRomajiMode, nullptr, nullptr, nullptr, nullptr, std::move(engine));
     singer->SetOwnerLock(&stateLock);
@@ -50,6 +54,7 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     lastHostSeconds = status.GetPosition().getTimeInSeconds().orFallback(0.0);
     addParameter(new juce::AudioParameterInt(juce::ParameterID{kStateParameterId, 1}, "PluginState", 0, INT_MAX, 0));
     audioThreadCommands.AddCommandListener(&commandQueue);
+    downloads->AddListener(this);
     deliveryTimer.Start(kDeliveryIntervalMs);
 }
 
@@ -59,8 +64,11 @@ SingerPluginProcessor::~SingerPluginProcessor() {
         const juce::ScopedLock scopedLock(stateLock);
         singer->GetUndoManager().removeChangeListener(this);
         singer->voiceListeners.remove(this);
+        downloads->RemoveListener(this);
         masterReference.clear();
     }
+    downloads.reset();
+    serviceClient.reset();
     audioThreadCommands.RemoveCommandListener(&commandQueue);
     preview.UseSineVoiceOnly();
     capture.reset();
@@ -342,4 +350,20 @@ void SingerPluginProcessor::OnVoiceReady() {
 void SingerPluginProcessor::ResetPreview() {
     keyboardState.reset();
     preview.UseSineVoiceOnly();
+}
+
+void SingerPluginProcessor::VoiceDownloaded(const juce::String&, const juce::String&) {
+    {
+        const juce::ScopedLock scopedLock(stateLock);
+        if (!IsVoiceInformationTree(singer->GetVoiceInformation())) LoadStateInformation(true);
+    }
+    SendCommand(ProcessorCommandIDs::VoiceDownloaded);
+}
+
+void SingerPluginProcessor::SpeakerImageDownloaded() {
+    SendCommand(ProcessorCommandIDs::VoiceListChanged);
+}
+
+void SingerPluginProcessor::VoiceDownloadFailed(const juce::String&, const juce::String&) {
+    SendCommand(ProcessorCommandIDs::VoiceDownloadFailed);
 }

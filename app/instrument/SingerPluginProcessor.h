@@ -15,6 +15,7 @@
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
+#include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 // The instrument plug-in's processor: one song track of its own that sings at the
@@ -37,7 +38,8 @@
 class SingerPluginProcessor : public juce::AudioProcessor,
                               public ProcessorCommandIDBroadcaster,
                               public NWSingerWrapper::VoiceListener,
-                              public juce::ChangeListener {
+                              public juce::ChangeListener,
+                              public SpeakerDataDownloadManager::Listener {
 public:
     static constexpr const char* kName = "Cantelo Song Editor";
     static constexpr const char* kStateParameterId = "kUpdatePluginState";
@@ -79,6 +81,13 @@ public:
     void VoiceChanged(juce::ValueTree, juce::ValueTree) override {}
     void VoiceHashCheckCompleted(bool passed) override;
 
+    // The instance's voice downloads: a track left without a voice applies its state
+    // again once a voice has arrived (command 7); new speaker pictures change the voice
+    // list (command 8); a failed download is command 18.
+    void VoiceDownloaded(const juce::String& voiceFileName, const juce::String& version) override;
+    void SpeakerImageDownloaded() override;
+    void VoiceDownloadFailed(const juce::String& voiceFileName, const juce::String& version) override;
+
     // The editor's side of the state: state files and streams. A state from a newer
     // version is applied after the warning; a voice not available here gives way to
     // the first installed one (command 12).
@@ -107,6 +116,7 @@ public:
     juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
     juce::ValueTree GetStateTree() const { return stateTree; }
     VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
+    SpeakerDataDownloadManager& GetDownloadManager() { return *downloads; }
     MidiCaptureTracks& GetCapture() { return *capture; }
     SongTrackPlayer& GetPlayer() { return player; }
     bool GetTempoSync() const { return tempoSync.load(); }
@@ -127,6 +137,9 @@ private:
     void EndRecording();
 
     VoiceCatalogue catalogue;
+    // The process's client outlives the instance's downloads over it.
+    std::shared_ptr<FermataApiClient> serviceClient;
+    std::unique_ptr<SpeakerDataDownloadManager> downloads;
     std::unique_ptr<Singer> singer;
     PluginStatus status{true};
     juce::ValueTree stateTree;

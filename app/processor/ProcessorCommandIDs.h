@@ -21,7 +21,7 @@ enum CommandID : int {
     PlaybackReady = 14,
     SynthesisFailed = 16,
     NoVoiceLoaded = 17,
-    VoiceDownloadFailed = 18,
+    VoiceDownloadFailed = 18,  // a requested voice ended with a file missing
 };
 }  // namespace ProcessorCommandIDs
 

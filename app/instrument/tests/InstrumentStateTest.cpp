@@ -2,6 +2,7 @@
 
 #include "app/instrument/InstrumentState.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
+#include "app/processor/tests/TestCatalogue.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 using namespace InstrumentTesting;
@@ -167,4 +168,41 @@ TEST(InstrumentState, StateFilesAreWrittenWholeOrNotAtAll) {
     rig.processor->LoadStateFromFile(juce::File());
     rig.processor->LoadStateFromFile(juce::File::getSpecialLocation(juce::File::tempDirectory));
     EXPECT_TRUE(rig.log.ids.empty());
+}
+
+// A state applied while its voice was not installed leaves the track without one; once
+// a voice download ends the state is applied again and the track sings. Downloads
+// that end otherwise, and new speaker pictures, reach the editor as commands.
+TEST(InstrumentState, AVoiceDownloadBringsTheStateOfATrackWithoutAVoiceBack) {
+    juce::MessageManager::getInstance();
+    SingerPluginProcessor processor(std::make_unique<FakeSingerEngine>());
+    UseStandInVoices();
+    Singer& track = *processor.GetSinger();
+    static_cast<FakeSingerEngine&>(track.GetEngine()).score = &track.GetScore();
+    CommandLog log;
+    processor.AddCommandListener(&log);
+    processor.GetVoiceCatalogue() = CatalogueOf({});
+    processor.setPlayConfigDetails(0, 2, kRate, kBlock);
+    processor.prepareToPlay(kRate, kBlock);
+    ASSERT_TRUE(log.Holds(StateCommands::NoVoiceLoaded));
+    ASSERT_FALSE(track.HasVoiceAndAnalyzer());
+
+    processor.GetVoiceCatalogue() = CatalogueOf({MakeVoice("Arrived")});
+    log.ids.clear();
+    SpeakerDataDownloadManager::Listener& downloads = processor;
+    downloads.VoiceDownloaded("Arrived.nvv", "1.0.0");
+    EXPECT_EQ(log.ids, (std::vector<StateCommands>{StateCommands::StateLoaded, StateCommands::VoiceDownloaded}));
+    EXPECT_EQ(track.GetVoiceInformation()["CharacterName"].toString(), "Arrived");
+    ASSERT_TRUE(PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); }));
+    EXPECT_TRUE(track.HasVoiceAndAnalyzer());
+
+    // A track that has its voice keeps it.
+    log.ids.clear();
+    downloads.VoiceDownloaded("Other.nvv", "1.0.0");
+    downloads.SpeakerImageDownloaded();
+    downloads.VoiceDownloadFailed("Broken.nvv", "1.0.0");
+    EXPECT_EQ(log.ids, (std::vector<StateCommands>{StateCommands::VoiceDownloaded, StateCommands::VoiceListChanged,
+                                                   StateCommands::VoiceDownloadFailed}));
+    EXPECT_EQ(track.GetVoiceInformation()["CharacterName"].toString(), "Arrived");
+    processor.RemoveCommandListener(&log);
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <memory>
+
+class FermataApiClient;
+
+// The web-service client the instrument's instances in one process share: made on
+// first use from the address and response keys the settings hold, kept while an
+// instance holds it. Any thread.
+std::shared_ptr<FermataApiClient> GetSharedServiceClient();
