@@ -162,11 +162,12 @@ void PianoRollBackground::paint(juce::Graphics& g) {
         PaintGrid(g);
         return;
     }
-    if (!imageFits && !(state == lastGridState)) {
-        // A grid not painted before: while the view is zoomed or scrolled every paint shows
-        // a new one, and painting it straight costs less than painting it into an image
-        // and copying that. The image is made when the same grid is painted again.
-        lastGridState = std::move(state);
+    // A grid other than the last one painted: while the view is zoomed or scrolled every
+    // paint shows a new one, and painting it straight costs less than painting it into an
+    // image and copying that. The image is made when the same grid is painted again.
+    const bool paintedLast = state == lastGridState;
+    lastGridState = state;
+    if (!imageFits && !paintedLast) {
         PaintGrid(g);
         return;
     }

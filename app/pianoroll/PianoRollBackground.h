@@ -90,7 +90,7 @@ private:
     juce::Image gridPainting;
     juce::Image gridImage;
     GridState gridImageState;
-    GridState lastGridState;  // of the last grid painted straight while lines crowd
+    GridState lastGridState;  // of the last paint while lines crowd
     int gridImagePaints = 0;
 
     JUCE_DECLARE_NON_COPYABLE(PianoRollBackground)

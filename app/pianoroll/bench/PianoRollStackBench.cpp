@@ -167,12 +167,14 @@ void PianoRollStackPaintWhileMoving(benchmark::State& state) {
     stack->Show(static_cast<int>(state.range(0)), true, true);
     stack->background->SetGridCached(state.range(2) != 0);
     juce::Image image(juce::Image::ARGB, kWidth * scale, kHeight * scale, true);
+    const int gridPaints = stack->background->GetGridImagePaints();
     int step = 1;
     for (auto _ : state) {
         stack->view.visibleEndClock += step;
         step = -step;
         stack->Paint(image, scale);
     }
+    state.counters["grid_images"] = stack->background->GetGridImagePaints() - gridPaints;
 }
 BENCHMARK(PianoRollStackPaintWhileMoving)
     ->ArgNames({"bars", "scale", "grid_image"})

@@ -318,4 +318,15 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
         background.sendLookAndFeelChange();
     });
     Config::GetInstance().SetScoreEditScreenBackgroundType(0);
+    background.sendLookAndFeelChange();
+
+    // A view zoomed back and forth paints straight, also over a view kept in the image.
+    BackgroundPaintedAt(background, 1, backdrop);
+    BackgroundPaintedAt(background, 1, backdrop);
+    const int paints = background.GetGridImagePaints();
+    for (int i = 0; i < 6; ++i) {
+        fixture.view.visibleEndClock += i % 2 == 0 ? 1 : -1;
+        BackgroundPaintedAt(background, 1, backdrop);
+    }
+    EXPECT_EQ(background.GetGridImagePaints(), paints);
 }
