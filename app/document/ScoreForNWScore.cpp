@@ -80,12 +80,16 @@ int Score::ScoreForNWScore::AddWedgeMark(uint64_t) {
     return ImportedMarks::kStored;
 }
 
+bool Score::ScoreForNWScore::RefusesNote(int clock, uint64_t duration, uint64_t noteNumber, uint64_t tie, uint64_t slur,
+                                         uint64_t syllabic) {
+    return duration == 0 || duration > kLargestInt - static_cast<uint64_t>(clock) || noteNumber > kLargestInt ||
+           tie > nwsinger2::kNWTieStop || slur > nwsinger2::kNWSlurStop || syllabic > nwsinger2::kNWSyllabicSingle;
+}
+
 int Score::ScoreForNWScore::AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent,
                                     bool staccato, uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath,
                                     uint64_t language) {
-    if (duration == 0 || duration > kLargestInt - static_cast<uint64_t>(clock) || noteNumber > kLargestInt ||
-        tie > nwsinger2::kNWTieStop || slur > nwsinger2::kNWSlurStop || syllabic > nwsinger2::kNWSyllabicSingle)
-        return ImportedMarks::kRefused;
+    if (RefusesNote(clock, duration, noteNumber, tie, slur, syllabic)) return ImportedMarks::kRefused;
     const int noteLanguage = language == 0 || language > kLargestInt ? defaultLanguage : static_cast<int>(language);
 
     if (tieOpen || tie == nwsinger2::kNWTieStop)

@@ -32,6 +32,11 @@ public:
                 uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override;
     int AddRest(uint64_t duration) override;
 
+    // Whether a note of these values arriving at clock is refused (the engine's replay
+    // then stops), before any tie is looked at.
+    static bool RefusesNote(int clock, uint64_t duration, uint64_t noteNumber, uint64_t tie, uint64_t slur,
+                            uint64_t syllabic);
+
     // One line for each mark that was changed or left out, in the order met.
     juce::StringArray notices;
 

@@ -41,9 +41,9 @@ public:
     // events and its time format. False, with nothing changed, for an empty track or a
     // track without a voice.
     bool LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMessageSequence& tempoEvents,
-                  const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,
-                  bool keepTempo, bool keepMarks, int lyricEncoding, bool keyRelative,
-                  const juce::String& defaultLyric, bool openTransaction);
+                  const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid, bool keepTempo,
+                  bool keepMarks, int lyricEncoding, bool keyRelative, const juce::String& defaultLyric,
+                  bool openTransaction);
     bool WriteMidiSequence(juce::MidiMessageSequence& sequence);
 
     bool LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks);
@@ -76,8 +76,8 @@ private:
     // parameter saving, the score-replacement callbacks when marks are replaced.
     BufferForParameterSaveAction::Ptr BeginLoad(const juce::String& transactionName, bool marksReplaced);
     void WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, bool keepMarks);
-    // Replays the loaded score into a scratch score; false, with the notice, when no note
-    // lands there or the song would be longer than a track can hold.
+    // Replays the loaded score to measure it; false, with the notice, when no note would
+    // land or the song would be longer than a track can hold.
     bool LoadedScoreFits(const nwsinger2::NWScore& loaded, bool keepTempo);
     void EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marksReplaced);
     void NameNotesLoadedFromMusicXml(bool keyRelative, const juce::String& defaultLyric);

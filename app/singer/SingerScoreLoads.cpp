@@ -1,12 +1,13 @@
 #include <memory>
 
 #include "app/common/CommonUtilities.h"
+#include "app/common/LanguageConstants.h"
 #include "app/common/LyricNotation.h"
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/LoadedSongExtent.h"
 #include "app/document/ScoreForNWScore.h"
 #include "app/noteeditor/DoReMiLyrics.h"
-#include "app/common/LanguageConstants.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/SongLength.h"
@@ -50,18 +51,16 @@ void Singer::WriteLoadedScore(const nwsinger2::NWScore& loaded, bool keepTempo, 
 
 bool Singer::LoadedScoreFits(const nwsinger2::NWScore& loaded, bool keepTempo) {
     loadNotices.clear();
-    Score scratch(nullptr, nullptr, nullptr);
-    {
-        Score::ScoreForNWScore adapter(scratch, nullptr, 0, keepTempo, true);
-        loaded.CopyTo(adapter);
-    }
-    if (scratch.noteTrack.GetNumEvents() == 0) {
+    LoadedSongExtent extent(keepTempo);
+    loaded.CopyTo(extent);
+    extent.Finish();
+    if (!extent.HasNotes()) {
         loadNotices.add(kNoNotesNotice);
         return false;
     }
-    const TempoTrack& tempo = keepTempo ? GetTempoTrack() : *scratch.tempoTrack;
-    if (SongFitsTrack(scratch.noteTrack, tempo)) return true;
-    loadNotices.add(SongTooLongNotice(scratch.noteTrack, tempo, "the track was left as it was"));
+    const TempoTrack& tempo = keepTempo ? GetTempoTrack() : extent.GetTempoTrack();
+    if (SongEndFitsTrack(extent.GetEndClock(), tempo)) return true;
+    loadNotices.add(SongEndTooLongNotice(extent.GetEndClock(), tempo, "the track was left as it was"));
     return false;
 }
 

@@ -15,18 +15,24 @@ int NotesEndClock(const NoteTrack& notes) {
 }  // namespace
 
 bool SongFitsTrack(const NoteTrack& notes, const TempoTrack& tempo) {
-    const int end = NotesEndClock(notes);
-    return end <= kLongestSongClock && tempo.ClockToSeconds(end) <= kLongestSongSeconds;
+    return SongEndFitsTrack(NotesEndClock(notes), tempo);
+}
+
+bool SongEndFitsTrack(int endClock, const TempoTrack& tempo) {
+    return endClock <= kLongestSongClock && tempo.ClockToSeconds(endClock) <= kLongestSongSeconds;
 }
 
 juce::String SongTooLongNotice(const NoteTrack& notes, const TempoTrack& tempo, const juce::String& outcome) {
-    const int end = NotesEndClock(notes);
-    const double seconds = tempo.ClockToSeconds(end);
+    return SongEndTooLongNotice(NotesEndClock(notes), tempo, outcome);
+}
+
+juce::String SongEndTooLongNotice(int endClock, const TempoTrack& tempo, const juce::String& outcome) {
+    const double seconds = tempo.ClockToSeconds(endClock);
     if (seconds > kLongestSongSeconds)
         return "The song would last " + juce::String(static_cast<int64_t>(seconds / 60.0)) +
                " minutes, longer than the " + juce::String(static_cast<int>(kLongestSongSeconds / 60.0)) +
                " minutes a track can hold; " + outcome + ".";
-    return "The song would reach " + juce::String(end / TickTime::kTicksPerQuarterNote) +
+    return "The song would reach " + juce::String(endClock / TickTime::kTicksPerQuarterNote) +
            " quarter notes, more than the " + juce::String(kLongestSongClock / TickTime::kTicksPerQuarterNote) +
            " a track can hold; " + outcome + ".";
 }

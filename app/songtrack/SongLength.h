@@ -24,6 +24,9 @@ inline constexpr int64_t kMaxFrames = int64_t{1} << 23;
 // Whether the song of the notes, under the tempo map, is one a track takes: what the
 // track sings ends with its notes, however far its marks reach.
 bool SongFitsTrack(const NoteTrack& notes, const TempoTrack& tempo);
+// The same for a song whose last note ends at endClock.
+bool SongEndFitsTrack(int endClock, const TempoTrack& tempo);
 // What a load refused for a song that does not fit says, ending with what became of the
 // track.
 juce::String SongTooLongNotice(const NoteTrack& notes, const TempoTrack& tempo, const juce::String& outcome);
+juce::String SongEndTooLongNotice(int endClock, const TempoTrack& tempo, const juce::String& outcome);
