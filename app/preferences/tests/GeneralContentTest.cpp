@@ -3,6 +3,7 @@
 #include "app/common/Config.h"
 #include "app/preferences/GeneralContent.h"
 #include "app/translations/Translations.h"
+#include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -128,7 +129,8 @@ TEST(GeneralContent, ChoosingFrenchRelabelsTheMainWindowAndThePageAtOnce) {
     GeneralPage shown;
     EXPECT_EQ(shown.page.GetPlaybackHeading().getText(), "Playback");
     SaveScreenshot(shown.dialog.Snapshot(), "general-page-english");
-    shown.page.GetDisplayLanguageBox().setSelectedId(7, juce::sendNotificationSync);
+    ASSERT_TRUE(ComboPopupDriving::ChooseInComboPopup(shown.page.GetDisplayLanguageBox(),
+                                                      juce::String::fromUTF8("Français")));
     TestWindow::Pump();
     EXPECT_EQ(Config::GetInstance().GetDisplayLanguageSetting(), "fr_FR");
     EXPECT_EQ(shown.mainContent.refreshes, 1);
@@ -138,7 +140,10 @@ TEST(GeneralContent, ChoosingFrenchRelabelsTheMainWindowAndThePageAtOnce) {
     EXPECT_EQ(shown.page.GetColorThemeBox().getText(), "Mode sombre");
     SaveScreenshot(shown.dialog.Snapshot(), "general-page-french");
 
-    shown.page.GetDisplayLanguageBox().setSelectedId(1, juce::sendNotificationSync);
+    // The first item, in French now; once chosen the page speaks the system's language.
+    auto& box = shown.page.GetDisplayLanguageBox();
+    ASSERT_TRUE(ComboPopupDriving::ClickRowInComboPopup(box, box.getItemText(0)));
+    TestWindow::Pump();
     EXPECT_EQ(Config::GetInstance().GetDisplayLanguageSetting(), "");
     StoreGeneralDefaults();
 }
