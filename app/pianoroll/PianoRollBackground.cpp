@@ -164,10 +164,12 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     }
     // A grid other than the last one painted: while the view is zoomed or scrolled every
     // paint shows a new one, and painting it straight costs less than painting it into an
-    // image and copying that. The image is made when the same grid is painted again.
+    // image and copying that. The image is made when the same grid is painted again, and
+    // wholly: a strip (as the hover line repaints) is painted straight at a fraction of the
+    // cost of the whole image.
     const bool paintedLast = state == lastGridState;
     lastGridState = state;
-    if (!imageFits && !paintedLast) {
+    if (!imageFits && (!paintedLast || !g.getClipBounds().contains(getLocalBounds()))) {
         PaintGrid(g);
         return;
     }

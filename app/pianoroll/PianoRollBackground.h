@@ -50,8 +50,8 @@ public:
     static std::vector<int> QuantisationLinesBetween(int start, int end, int step, int width);
 
     // Where lines crowd (more than one in two pixels), a grid painted a second time in a
-    // row is painted into an image at the screen's pixel scale and copied from there while
-    // nothing it shows changes (on by default; off paints it each time).
+    // row, wholly, is painted into an image at the screen's pixel scale and copied from
+    // there while nothing it shows changes (on by default; off paints it each time).
     void SetGridCached(bool cached);
     // How many times the grid has been painted into its image.
     int GetGridImagePaints() const { return gridImagePaints; }

@@ -329,4 +329,16 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
         BackgroundPaintedAt(background, 1, backdrop);
     }
     EXPECT_EQ(background.GetGridImagePaints(), paints);
+
+    // Strips of a settled view (as hover moves repaint) are painted straight; the image is
+    // made by the next whole paint, and strips are copied from it after.
+    const juce::Rectangle<int> hoverStrip(400, 0, 4, kBackgroundHeight);
+    fixture.view.visibleStartClock += 480;
+    for (int i = 0; i < 3; ++i) BackgroundPaintedAt(background, 1, backdrop, hoverStrip);
+    EXPECT_EQ(background.GetGridImagePaints(), paints);
+    BackgroundPaintedAt(background, 1, backdrop);
+    EXPECT_EQ(background.GetGridImagePaints(), paints + 1);
+    BackgroundPaintedAt(background, 1, backdrop, hoverStrip);
+    BackgroundPaintedAt(background, 1, backdrop);
+    EXPECT_EQ(background.GetGridImagePaints(), paints + 1);
 }
