@@ -6,11 +6,10 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/preferences/FileImportSettingComponent.h"
 #include "app/preferences/MidiImportSettingComponent.h"
-#include "app/processor/SingerProcessor.h"
 #include "app/processor/SubstituteVoiceNotice.h"
 #include "app/singer/ImportPreview.h"
 #include "app/singer/MidiPreview.h"
-#include "app/singer/Singer.h"
+#include "app/widgets/ModalDialogLaunch.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
@@ -22,9 +21,13 @@ const char* const kMarksQuestion = "Load tempo, time signature, and key signatur
 
 }  // namespace
 
-ScoreFileDropLoader::ScoreFileDropLoader(juce::Component& ownerIn, Singer& singerIn, SingerProcessor& processorIn,
+ScoreFileDropLoader::ScoreFileDropLoader(juce::Component& ownerIn, Singer& singer, SingerProcessor& processor,
                                          StatusReporter reportIn)
-    : owner(ownerIn), singer(singerIn), processor(processorIn), report(std::move(reportIn)) {}
+    : ScoreFileDropLoader(ownerIn, std::make_unique<SingerLoadTarget>(singer, processor), std::move(reportIn), {}) {}
+
+ScoreFileDropLoader::ScoreFileDropLoader(juce::Component& ownerIn, std::unique_ptr<ScoreLoadTarget> targetIn,
+                                         StatusReporter reportIn, Options optionsIn)
+    : owner(ownerIn), target(std::move(targetIn)), report(std::move(reportIn)), options(optionsIn) {}
 
 ScoreFileDropLoader::~ScoreFileDropLoader() {
     // A dialog still open shows a setting component about to go.
@@ -92,12 +95,9 @@ void ScoreFileDropLoader::Launch(const juce::String& title, ImportSettingContent
         dialogLauncher(TRANS(title), content, std::move(finished));
         return;
     }
-    juce::DialogWindow::LaunchOptions options;
-    ImportSettingContent::ShowDialog(options, TRANS(title), &content, owner.getTopLevelComponent());
-    openDialog = options.launchAsync();
-    if (auto* dialog = openDialog.getComponent())
-        juce::ModalComponentManager::getInstance()->attachCallback(dialog,
-                                                                   juce::ModalCallbackFunction::create(finished));
+    juce::DialogWindow::LaunchOptions launch;
+    ImportSettingContent::ShowDialog(launch, TRANS(title), &content, owner.getTopLevelComponent());
+    openDialog = LaunchModalDialog(launch, owner, std::move(finished));
 }
 
 void ScoreFileDropLoader::LoadFromSongData(const juce::String& path, bool qsp) {
@@ -113,7 +113,7 @@ void ScoreFileDropLoader::LoadFromSongData(const juce::String& path, bool qsp) {
     }
     fileSetting.reset();
     importData = std::move(preview.manager);
-    fileSetting = std::make_unique<FileImportSettingComponent>(*importData, false, qsp);
+    fileSetting = std::make_unique<FileImportSettingComponent>(*importData, options.offerMarksOfSongData, qsp);
     Launch(qsp ? "QSP Import Setting" : "SVP Import Setting", *fileSetting,
            [this, qsp](int result) { SongDataChosen(result, qsp); });
 }
@@ -129,7 +129,7 @@ void ScoreFileDropLoader::SongDataChosen(int result, bool qsp) {
         return;
     }
     const bool skip = !fileSetting->ShouldLoadMusicalSymbols();
-    const bool loaded = qsp ? singer.LoadQSP(data, skip, skip, true) : singer.LoadSVP(data, skip, skip);
+    const bool loaded = qsp ? target->LoadQSP(data, skip) : target->LoadSVP(data, skip);
     if (!loaded) Fail(failure);
 }
 
@@ -137,7 +137,8 @@ void ScoreFileDropLoader::LoadFromMIDI(const juce::String& path) {
     // Kept for the dialog's answer.
     auto midi = std::make_shared<MidiPreview>(ReadMidiPreview(juce::File(path)));
     if (midi->status != MidiPreview::kUsable) {
-        Fail("Failed to read MIDI file.");
+        Fail(midi->status == MidiPreview::kUnreadable && !juce::File(path).existsAsFile() ? options.midiUnopened
+                                                                                          : options.midiInvalid);
         return;
     }
     midiSetting.reset();
@@ -153,9 +154,9 @@ void ScoreFileDropLoader::LoadFromMIDI(const juce::String& path) {
         const bool skip = !midiSetting->ShouldLoadTempoAndTimeSignature();
         const int encoding = midiSetting->GetLyricsEncoding() == 1 ? 1 : 0;
         auto& config = Config::GetInstance();
-        if (!singer.LoadMIDI(midi->file.getTrack(track), midi->tempoEvents, midi->timeSignatureEvents,
-                             midi->file.getTimeFormat(), grid, skip, skip, encoding, config.GetAdjustLyrics(),
-                             config.GetInitialLyric(), true))
+        if (!target->LoadMIDI(midi->file.getTrack(track), midi->tempoEvents, midi->timeSignatureEvents,
+                              midi->file.getTimeFormat(), grid, skip, encoding, config.GetAdjustLyrics(),
+                              config.GetInitialLyric()))
             Fail("Failed to Load MIDI.");
     });
 }
@@ -175,7 +176,7 @@ void ScoreFileDropLoader::LoadUSTFile(const juce::String& path) {
     importData = std::move(preview.manager);
     Ask("Load UST", "Load tempo?", [this, data](Answer answer) {
         if (answer == Answer::Cancel) return;
-        if (!singer.LoadUST(*data, answer == Answer::No, true)) Fail("Failed to Load UST.");
+        if (!target->LoadUST(*data, answer == Answer::No)) Fail("Failed to Load UST.");
     });
 }
 
@@ -184,7 +185,7 @@ void ScoreFileDropLoader::LoadMusicXMLFile(const juce::String& path) {
         if (answer == Answer::Cancel) return;
         const bool skip = answer == Answer::No;
         auto& config = Config::GetInstance();
-        if (!singer.LoadMusicXML(path, skip, skip, config.GetAdjustLyrics(), config.GetInitialLyric(), true))
+        if (!target->LoadMusicXML(path, skip, config.GetAdjustLyrics(), config.GetInitialLyric()))
             Fail("Failed to Load MusicXML.");
     });
 }
@@ -198,7 +199,7 @@ void ScoreFileDropLoader::LoadTrackTree(const juce::ValueTree& tree, const juce:
     Ask(title, kMarksQuestion, [this, tree, failure](Answer answer) {
         if (answer == Answer::Cancel) return;
         bool substituted = false;
-        if (!processor.LoadTrackData(tree, answer == Answer::No, true, substituted)) {
+        if (!target->LoadTrackData(tree, answer == Answer::No, substituted)) {
             Fail(failure);
             return;
         }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/editor/DroppedScoreFiles.h"
+#include "app/editor/ScoreLoadTarget.h"
 
 namespace nwsynthesisdata {
 class NWSynthesisDataManager;
@@ -14,15 +15,13 @@ class NWSynthesisDataManager;
 class FileImportSettingComponent;
 class ImportSettingContent;
 class MidiImportSettingComponent;
-class Singer;
-class SingerProcessor;
 
-// Replaces the song of a track with a score or track file dropped on its editor: the
-// file's kind is taken from its extension, a question or an import-setting dialog asks
-// what to take over, and the track loads it as one undo step. Unreadable files and
-// refused loads are reported as failures; a cancelled question or dialog changes
-// nothing. Questions and dialogs do not wait: an answer arriving after the loader has
-// gone does nothing. Message thread only.
+// Replaces the song of a track with a score or track file dropped on its editor (or on
+// its lane in the host): the file's kind is taken from its extension, a question or an
+// import-setting dialog asks what to take over, and the track loads it as one undo
+// step. Unreadable files and refused loads are reported as failures; a cancelled
+// question or dialog changes nothing. Questions and dialogs do not wait: an answer
+// arriving after the loader has gone does nothing. Message thread only.
 class ScoreFileDropLoader {
 public:
     enum class Answer { Yes, No, Cancel };
@@ -36,8 +35,19 @@ public:
     // Shows the notice that another voice sings the loaded track.
     using Notice = std::function<void()>;
 
+    // What differs between the places that load files.
+    struct Options {
+        // Whether the SVP and QSP dialogs offer to take the file's marks.
+        bool offerMarksOfSongData = false;
+        // A MIDI file that cannot be opened, and one that is no song of one or more tracks.
+        const char* midiUnopened = NEEDS_TRANS("Failed to read MIDI file.");
+        const char* midiInvalid = NEEDS_TRANS("Failed to read MIDI file.");
+    };
+
     // owner: the component the questions and dialogs belong to.
     ScoreFileDropLoader(juce::Component& owner, Singer& singer, SingerProcessor& processor, StatusReporter report);
+    ScoreFileDropLoader(juce::Component& owner, std::unique_ptr<ScoreLoadTarget> target, StatusReporter report,
+                        Options options);
     ~ScoreFileDropLoader();
 
     // Stand-ins for the message boxes, the dialogs and the notice (tests).
@@ -66,9 +76,9 @@ private:
     void Fail(const juce::String& text);
 
     juce::Component& owner;
-    Singer& singer;
-    SingerProcessor& processor;
+    std::unique_ptr<ScoreLoadTarget> target;
     StatusReporter report;
+    Options options;
     Asker asker;
     DialogLauncher dialogLauncher;
     Notice substituteVoiceNotice;

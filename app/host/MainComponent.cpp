@@ -12,6 +12,7 @@
 #include "app/host/ProjectPrompts.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/reporter/CrashReporterSetup.h"
+#include "app/trackview/EventDisplayContent.h"
 #include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
@@ -51,6 +52,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     hostCommands = std::make_unique<HostCommands>(*this);
     mainMenu = std::make_unique<MainMenu>(*this, commandManager);
     exports = std::make_unique<ExportLaunchers>(*this, audioController);
+    imports = std::make_unique<ImportLaunchers>(*this, audioController);
     audioController->AddPlayControlListener(&relay);
     audioController->addChangeListener(this);
     audioController->GetGraph().addChangeListener(this);
@@ -86,6 +88,9 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     trackPanel = std::make_unique<TrackPanel>(*audioController, *audioController, commandManager,
                                               TrackVoiceSources{&catalogue, &webService->GetDownloadManager()});
     addAndMakeVisible(*trackPanel);
+    trackPanel->GetEventArea().GetContent().onScoreFileDropped = [this](const juce::File& file) {
+        if (imports != nullptr) imports->ImportPath(file.getFullPathName());
+    };
     project->SetViewState({[this](juce::ValueTree status) { trackPanel->StoreGUIStatus(status); },
                            [this](const juce::ValueTree& status) { trackPanel->RestoreGUIStatus(status); }});
     editorPanel = std::make_unique<EditorPanel>(commandManager);
@@ -126,6 +131,7 @@ MainComponent::~MainComponent() {
     if (auto* dialog = mainMenu->GetActiveDialog()) dialog->exitModalState(0);
     mainMenu.reset();
     exports.reset();
+    imports.reset();
     stopTimer();
     if (editorPanel != nullptr) editorPanel->SetNode(nullptr);
     relay.Flush();

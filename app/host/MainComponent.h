@@ -12,6 +12,7 @@
 #include "app/host/HostCommands.h"
 #include "app/host/HostProject.h"
 #include "app/host/HostWebService.h"
+#include "app/host/ImportLaunchers.h"
 #include "app/host/MainMenu.h"
 #include "app/host/ProjectBackups.h"
 #include "app/host/PlayStateRelay.h"
@@ -75,6 +76,7 @@ public:
     HostCommands& GetHostCommands() { return *hostCommands; }
     MainMenu& GetMainMenu() { return *mainMenu; }
     ExportLaunchers& GetExports() { return *exports; }
+    ImportLaunchers& GetImports() { return *imports; }
     ProjectBackups& GetBackups() { return *backups; }
     SentryWrapper* GetCrashReporter() { return crashReporter.get(); }
     // Carries out a host command the main window received; true for every command.
@@ -117,9 +119,10 @@ public:
     // The program's temporary folder: private to the user (owner-only, made at start),
     // removed at exit.
     static juce::File TemporaryFolder();
+    // Makes it, owner-only, when it is missing.
+    static void CreateTemporaryFolder();
 
 private:
-    static void CreateTemporaryFolder();
     void FillVoiceCatalogue();
     HostWebService::Hooks WebServiceHooks();
     void UseInterfaceFont();
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<HostCommands> hostCommands;
     std::unique_ptr<MainMenu> mainMenu;
     std::unique_ptr<ExportLaunchers> exports;
+    std::unique_ptr<ImportLaunchers> imports;
     std::unique_ptr<ProjectBackups> backups;
     PlayStateRelay relay;
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;

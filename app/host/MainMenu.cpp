@@ -77,6 +77,7 @@ juce::PopupMenu MainMenu::FileMenu() {
     AddCommand(menu, Id::Save);
     AddCommand(menu, Id::SaveAs, true);
     menu.addSeparator();
+    menu.addItem(TRANS("Import") + "...", [this] { owner.GetImports().ImportFile(); });
     menu.addSubMenu(TRANS("Export"), ExportMenu());
     menu.addSeparator();
     juce::PopupMenu recent;

@@ -234,7 +234,7 @@ public:
     juce::ValueTree GetVoiceInformation(int track) override;
     bool LoadVoice(int track, juce::ValueTree voice) override;
     std::map<juce::Uuid, juce::String> GetSelectedVoices(int track) override;
-    bool LoadTrackData(int track, juce::ValueTree data, bool keepMarks) override;
+    bool LoadTrackData(int track, juce::ValueTree data, bool keepMarks, bool& substituted) override;
     bool LoadMIDI(int track, const juce::MidiMessageSequence* sequence, const juce::MidiMessageSequence& tempoEvents,
                   const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid, bool keepMarks,
                   int lyricEncoding, bool keyRelative, const juce::String& defaultLyric) override;
@@ -249,13 +249,14 @@ public:
     bool AddTrack(int type, bool withPostAction, int index, const juce::String& path);
 
     // Score imports, each one undo step of new song tracks appended at the end (audio
-    // tracks too for project files); a track whose load fails stays, empty. Skip flags
-    // keep the project's tempo, time-signature and key marks.
-    void ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo, const juce::String& trackName);
-    void ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics, const juce::String& initialLyric);
+    // tracks too for project files); a track whose load fails stays, empty, and the
+    // import gives false, so that its caller may take the step back. Skip flags keep
+    // the project's tempo, time-signature and key marks.
+    bool ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo, const juce::String& trackName);
+    bool ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics, const juce::String& initialLyric);
     // The given MIDI tracks in that order (indices outside the file skipped), each named
-    // by the song-track counter.
-    void ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks, bool skipMarks,
+    // by the song-track counter; false when one of them did not load.
+    bool ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks, bool skipMarks,
                         int lyricEncoding, bool adjustLyrics, const juce::String& initialLyric);
     // A stored song track; false, adding nothing, when the file cannot be read or its
     // bytes are not a song track's state.

@@ -34,30 +34,34 @@ int AudioController::AppendImportedTrack(const TrackInfo& info) {
     return index;
 }
 
-void AudioController::ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo,
+bool AudioController::ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo,
                                     const juce::String& trackName) {
     AddBreadcrumb("ImportUSTData");
     undoManager.beginNewTransaction(NEEDS_TRANS("Load UST"));
     TrackInfo info;
     info.name = trackName;
     const int index = AppendImportedTrack(info);
-    if (Singer* singer = GetSongTrackSinger(index)) singer->LoadUST(data, skipTempo, false);
+    Singer* singer = GetSongTrackSinger(index);
+    const bool loaded = singer != nullptr && singer->LoadUST(data, skipTempo, false);
     sendChangeMessage();
+    return loaded;
 }
 
-void AudioController::ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics,
+bool AudioController::ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics,
                                      const juce::String& initialLyric) {
     AddBreadcrumb("ImportMusicXML");
     undoManager.beginNewTransaction(NEEDS_TRANS("Load MusicXML"));
     TrackInfo info;
     info.name = file.getFileNameWithoutExtension();
     const int index = AppendImportedTrack(info);
-    if (Singer* singer = GetSongTrackSinger(index))
-        singer->LoadMusicXML(file.getFullPathName(), skipMarks, skipMarks, adjustLyrics, initialLyric, false);
+    Singer* singer = GetSongTrackSinger(index);
+    const bool loaded = singer != nullptr && singer->LoadMusicXML(file.getFullPathName(), skipMarks, skipMarks,
+                                                                   adjustLyrics, initialLyric, false);
     sendChangeMessage();
+    return loaded;
 }
 
-void AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks,
+bool AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks,
                                      bool skipMarks, int lyricEncoding, bool adjustLyrics,
                                      const juce::String& initialLyric) {
     AddBreadcrumb("ImportMIDIData");
@@ -66,17 +70,21 @@ void AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const
     midi.findAllTempoEvents(tempoEvents);
     midi.findAllTimeSigEvents(timeSignatureEvents);
     undoManager.beginNewTransaction(NEEDS_TRANS("Load MIDI"));
+    bool loaded = true;
     for (const int track : tracks) {
         if (track < 0 || track >= midi.getNumTracks()) continue;
         TrackInfo info;
         info.name = MakeTrackName(SongTrack);
         const int index = AppendImportedTrack(info);
-        if (Singer* singer = GetSongTrackSinger(index))
-            singer->LoadMIDI(midi.getTrack(track), tempoEvents, timeSignatureEvents, midi.getTimeFormat(),
-                             static_cast<double>(grid), skipMarks, skipMarks, lyricEncoding, adjustLyrics,
-                             initialLyric, false);
+        Singer* singer = GetSongTrackSinger(index);
+        if (singer == nullptr ||
+            !singer->LoadMIDI(midi.getTrack(track), tempoEvents, timeSignatureEvents, midi.getTimeFormat(),
+                              static_cast<double>(grid), skipMarks, skipMarks, lyricEncoding, adjustLyrics,
+                              initialLyric, false))
+            loaded = false;
     }
     sendChangeMessage();
+    return loaded;
 }
 
 bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {

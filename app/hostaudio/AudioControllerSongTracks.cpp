@@ -85,9 +85,9 @@ std::map<juce::Uuid, juce::String> AudioController::GetSelectedVoices(int track)
     return selectedVoices->GetAll();
 }
 
-bool AudioController::LoadTrackData(int track, juce::ValueTree data, bool keepMarks) {
+bool AudioController::LoadTrackData(int track, juce::ValueTree data, bool keepMarks, bool& substituted) {
     auto* processor = GetSingerProcessor(track);
-    bool substituted = false;
+    substituted = false;
     return processor != nullptr && processor->LoadTrackData(data, keepMarks, true, substituted);
 }
 

@@ -102,7 +102,8 @@ public:
     virtual std::map<juce::Uuid, juce::String> GetSelectedVoices(int track) = 0;
     // Score loads, each its own undo step; keepMarks leaves the host's tempo, time
     // signatures and keys as they are.
-    virtual bool LoadTrackData(int track, juce::ValueTree data, bool keepMarks) = 0;
+    // substituted: the track sings with another voice, its own not being installed.
+    virtual bool LoadTrackData(int track, juce::ValueTree data, bool keepMarks, bool& substituted) = 0;
     virtual bool LoadMIDI(int track, const juce::MidiMessageSequence* sequence,
                           const juce::MidiMessageSequence& tempoEvents,
                           const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,

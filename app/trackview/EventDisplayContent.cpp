@@ -126,7 +126,9 @@ void EventDisplayArea::EventDisplayContent::PaintSecondsGrid(juce::Graphics& g, 
 }
 
 bool EventDisplayArea::EventDisplayContent::isInterestedInFileDrag(const juce::StringArray& files) {
-    return !files.isEmpty() && AudioEventPanel::IsAudioFileExtension(TrackEventPanel::ExtensionOf(files[0]));
+    if (files.isEmpty()) return false;
+    if (onScoreFileDropped && PluginEventPanel::IsLoadableFile(files[0])) return true;
+    return AudioEventPanel::IsAudioFileExtension(TrackEventPanel::ExtensionOf(files[0]));
 }
 
 void EventDisplayArea::EventDisplayContent::fileDragEnter(const juce::StringArray&, int, int) {
@@ -151,6 +153,10 @@ void EventDisplayArea::EventDisplayContent::filesDropped(const juce::StringArray
     if (files.isEmpty()) return;
     const juce::File file = TrackEventPanel::DroppedFile(files[0]);
     if (!file.existsAsFile()) return;
+    if (PluginEventPanel::IsLoadableFile(file.getFullPathName())) {
+        if (onScoreFileDropped) onScoreFileDropped(file);
+        return;
+    }
     tracks.AddTrack(ITrackControl::AudioTrack, tracks.GetTrackCount(), file.getFullPathName());
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,7 +12,8 @@
 class TrackEventPanel;
 
 // The lanes of the event display, one per track in track order, over the background
-// grid. Audio files dropped here become new audio tracks; audio events dragged from a
+// grid. Audio files dropped here become new audio tracks, score and project files go to
+// the host's import; audio events dragged from a
 // lane are dropped here onto another lane or the same one, snapped to the grid.
 class EventDisplayArea::EventDisplayContent : public juce::Component,
                                               public juce::DragAndDropContainer,
@@ -50,6 +52,10 @@ public:
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
+
+    // Imports a score or project file dropped here as new tracks; without it such files
+    // are not taken.
+    std::function<void(const juce::File&)> onScoreFileDropped;
 
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void fileDragEnter(const juce::StringArray& files, int x, int y) override;

@@ -64,7 +64,9 @@ TEST(SongTrackForwards, OnlyASongTrackAnswersAndTheRestGiveNothing) {
         EXPECT_FALSE(controller.GetVoiceInformation(track).isValid());
         EXPECT_FALSE(controller.LoadVoice(track, MakeVoice("Other")));
         EXPECT_TRUE(controller.GetSelectedVoices(track).empty());
-        EXPECT_FALSE(controller.LoadTrackData(track, juce::ValueTree("StateInformation"), false));
+        bool substituted = true;
+        EXPECT_FALSE(controller.LoadTrackData(track, juce::ValueTree("StateInformation"), false, substituted));
+        EXPECT_FALSE(substituted);
         EXPECT_FALSE(
             controller.LoadMIDI(track, &midi.track, midi.tempo, midi.timeSignatures, 480, 40, false, 0, false, ""));
         EXPECT_FALSE(controller.LoadQSP(track, data, false));
@@ -183,7 +185,9 @@ TEST(SongTrackForwards, AStoredTrackLoadsAsOneStepIntoAnother) {
     juce::MemoryBlock bytes;
     controller.GetSingerProcessor(0)->getStateInformation(bytes);
     controller.GetUndoManager().clearUndoHistory();
-    ASSERT_TRUE(controller.LoadTrackData(1, SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize()), true));
+    bool substituted = false;
+    ASSERT_TRUE(controller.LoadTrackData(1, SingerProcessor::StateFromBytes(bytes.getData(), bytes.getSize()), true,
+                                         substituted));
     EXPECT_EQ(controller.GetUndoManager().getUndoDescriptions().joinIntoString("|"), "Load Project");
     EXPECT_EQ(controller.GetSingerProcessor(1)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 3);
 }
