@@ -6,10 +6,12 @@
 #include "app/editor/DroppedScoreFiles.h"
 #include "app/host/HostProject.h"
 #include "app/host/MainComponent.h"
+#include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/MobileProjectFile.h"
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/singer/ImportPreview.h"
+#include "app/singer/MidiPreview.h"
 #include "app/widgets/ModalDialogLaunch.h"
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
@@ -38,6 +40,12 @@ ImportLaunchers::ImportLaunchers(MainComponent& component, std::unique_ptr<Audio
         chooser = std::make_unique<juce::FileChooser>(title, start, filter);
         chooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                              [done = std::move(done)](const juce::FileChooser& closed) { done(closed.getResult()); });
+    };
+    chooseMarkTrack = [this](std::vector<juce::String> names, std::vector<std::unique_ptr<Score>> scores,
+                             std::function<void(int)> done) {
+        // A question that cannot be shown imports nothing.
+        dialogWindow = AskForMarkTrack(owner, std::move(names), std::move(scores), done);
+        if (dialogWindow == nullptr) done(0);
     };
 }
 
@@ -212,14 +220,12 @@ void ImportLaunchers::ImportNwsprj(const juce::String& path) {
 void ImportLaunchers::ImportMIDI(const juce::String& path) {
     if (controller == nullptr || path.isEmpty()) return;
     const juce::File file(path);
-    auto midi = std::make_shared<juce::MidiFile>();
-    juce::FileInputStream stream(file);
-    int type = -1;
-    if (!stream.openedOk() || stream.getTotalLength() <= 0 || !midi->readFrom(stream, true, &type) || type < 0 ||
-        type > 1 || midi->getNumTracks() == 0) {
+    const MidiPreview preview = ReadMidiPreview(file);
+    if (preview.status != MidiPreview::kUsable) {
         Fail(file.getFileName(), TRANS("Invalid midi file format."));
         return;
     }
+    auto midi = std::make_shared<juce::MidiFile>(preview.file);
     midiDialog.reset();
     midiDialog = std::make_unique<MidiImportSettingComponent>(*midi, true, true);
     juce::DialogWindow::LaunchOptions options;

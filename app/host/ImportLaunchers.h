@@ -62,7 +62,8 @@ public:
         chooseFile;
     // Asks whose marks an import takes when its song tracks' marks disagree: each track's
     // name and marks; done gets the chosen track's 1-based position, or 0 to import
-    // nothing. Without it the first track's marks are taken.
+    // nothing. The merge dialog unless replaced; without it the first track's marks are
+    // taken.
     std::function<void(std::vector<juce::String> names, std::vector<std::unique_ptr<Score>> scores,
                        std::function<void(int)> done)>
         chooseMarkTrack;

@@ -12,7 +12,9 @@
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
 #include "app/host/ImportLaunchers.h"
+#include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/host/tests/HostWindowFixture.h"
+#include "app/hostaudio/MobileProjectFile.h"
 #include "app/hostexport/tests/ExportDialogTesting.h"
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/processor/SingerProcessor.h"
@@ -422,4 +424,85 @@ TEST(ImportMenu, EveryCorpusUstAndSvpAndASpreadOfMusicXmlImportAsOneStepOrSaySo)
         EXPECT_EQ(import.Controller().GetTrackCount(), 1);
     }
     EXPECT_GT(imported, files.size() / 2);
+}
+
+TEST(ImportMenu, TheMergeDialogChoosesWhoseMarksAQspBringsOrImportsNothing) {
+    ImportHost import;
+    ASSERT_TRUE(import.ready);
+    const juce::File differing = WriteTwoTrackQsp("merge.qsp", 100.0, 140.0);
+    const int tracks = import.Controller().GetTrackCount();
+    const double tempo = import.Tempo();
+    const auto openDialog = [&]() -> MusicalSymbolMergeComponent* {
+        import.Imports().ImportQSP(differing.getFullPathName());
+        if (!PumpUntil([&] { return import.Imports().GetDialogWindow() != nullptr; })) return nullptr;
+        return dynamic_cast<MusicalSymbolMergeComponent*>(import.Imports().GetDialogWindow()->getContentComponent());
+    };
+
+    MusicalSymbolMergeComponent* merge = openDialog();
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(import.questions, juce::StringArray("Import QSP: Load tempo, time signature, and key signature?"));
+    EXPECT_EQ(import.Imports().GetDialogWindow()->getName(), "Musical Symbol Merge Setting");
+    EXPECT_EQ(merge->getWidth(), 500);
+    ASSERT_EQ(merge->GetNumTrackButtons(), 2);
+    EXPECT_TRUE(merge->GetTrackButton(0).getToggleState());
+    EXPECT_EQ(merge->GetPreview().GetScore(), merge->GetScore(0));
+    SaveScreenshot(ExportDialogTesting::Picture(*import.Imports().GetDialogWindow()), "host_import_merge_dialog");
+    ExportDialogTesting::ClickComponent(merge->GetCancelButton());
+    ASSERT_TRUE(PumpUntil([&] { return import.Imports().GetDialogWindow() == nullptr; }));
+    EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
+    EXPECT_FALSE(import.Undo().canUndo());
+    EXPECT_NEAR(import.Tempo(), tempo, 1e-6);
+
+    merge = openDialog();
+    ASSERT_NE(merge, nullptr);
+    ExportDialogTesting::ClickComponent(merge->GetTrackButton(1));
+    EXPECT_EQ(merge->GetPreview().GetScore(), merge->GetScore(1));
+    ExportDialogTesting::ClickComponent(merge->GetOkButton());
+    ASSERT_TRUE(PumpUntil([&] { return import.Controller().GetTrackCount() == tracks + 2; }));
+    EXPECT_NEAR(import.Tempo(), 140.0, 1e-6);
+    EXPECT_EQ(import.Undo().getUndoDescriptions(), juce::StringArray("Import"));
+    EXPECT_EQ(import.TrackNames()[tracks + 1], "Harmony");
+}
+
+TEST(ImportMenu, AMobileProjectWithoutAProjectFileBringsItsAudioIntoTheTemporaryFolder) {
+    ImportHost import;
+    ASSERT_TRUE(import.ready);
+    ASSERT_EQ(import.host->Main().GetProject().GetCurrentFile(), juce::File());
+    // The default project's audio track gets one second of a tone at 2 s.
+    const juce::File wav = ImportFolder().getChildFile("tone.wav");
+    {
+        wav.deleteFile();
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            format.createWriterFor(new juce::FileOutputStream(wav), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        juce::AudioBuffer<float> tone(1, 44100);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample(0, i, 0.5f * std::sin(2.0f * juce::MathConstants<float>::pi * 440.0f * i / 44100.0f));
+        writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+    }
+    ASSERT_TRUE(import.Controller().AddEvent(1, wav.getFullPathName(), 2.0));
+    juce::ValueTree tree;
+    import.Controller().ExportMobileProjectData(0, 1, 0, tree);
+    const juce::File mobile = ImportFolder().getChildFile("song.nwmsln");
+    ASSERT_TRUE(MobileProject::Write(tree, mobile).wasOk());
+    const juce::File audioFolder = MainComponent::TemporaryFolder().getChildFile("song_Audio");
+    audioFolder.deleteRecursively();
+    import.Undo().clearUndoHistory();
+    const int tracks = import.Controller().GetTrackCount();
+
+    import.Imports().ImportNwmsln(mobile.getFullPathName());
+    EXPECT_EQ(import.questions, juce::StringArray("Load nwmsln: Load tempo, time signature, and key signature?"));
+    EXPECT_EQ(import.Controller().GetTrackCount(), tracks + 2);
+    EXPECT_EQ(import.Undo().getUndoDescriptions(), juce::StringArray("Load nwmsln"));
+    const juce::Array<juce::File> written = audioFolder.findChildFiles(juce::File::findFiles, false, "*");
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].getFileName().matchesWildcard("????????????????????????????????.flac", false));
+    EXPECT_TRUE(written[0].getFileNameWithoutExtension().containsOnly("0123456789abcdef"));
+    AudioEventInfo event;
+    ASSERT_TRUE(import.Controller().GetEventInfo(tracks + 1, 0, event));
+    EXPECT_EQ(juce::File(event.path), written[0]);
+    EXPECT_NEAR(event.offset, 2.0, 1e-3);
+    ASSERT_TRUE(import.Undo().undo());
+    EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
 }

@@ -49,7 +49,8 @@ TEST(MainMenu, TheMenusListTheirItemsInOrderAndState) {
     EXPECT_NE(host.window->getMenuBarComponent(), nullptr);
 
     EXPECT_EQ(TextsOf(Menu(host, 0)), juce::StringArray({"New Project", "Open...", "---", "Open Backup...", "---", "Save",
-                                                         "Save As...", "---", "Export", "---", "Open Recent", "---", "Quit"}));
+                                                         "Save As...", "---", "Import...", "Export", "---", "Open Recent", "---",
+                                                         "Quit"}));
     // The export items share one state: off while a song track lacks its voice.
     const auto exportItems = [&host] {
         const juce::PopupMenu fileMenu = Menu(host, 0);
