@@ -48,10 +48,6 @@ size_t Differences(const std::vector<float>& played, const std::vector<float>& e
     return differing + (expected.size() > played.size() ? expected.size() - played.size() : 0);
 }
 
-juce::ValueTree TreeOf(const juce::MemoryBlock& state) {
-    return juce::ValueTree::readFromData(state.getData(), state.getSize());
-}
-
 // The tempo marks of a state's song as (tick, bpm) pairs.
 std::vector<std::pair<int, double>> TempoMarksOf(const juce::MemoryBlock& state) {
     std::vector<std::pair<int, double>> marks;

@@ -208,22 +208,26 @@ struct AraDocument::Model {
     ARA::Host::DocumentController& Controller() { return controller->getDocumentController(); }
 };
 
-AraDocument::AraDocument(std::vector<TempoEntry> tempo) : model(std::make_unique<Model>()) {
+AraDocument::AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper factory)
+    : model(std::make_unique<Model>()) {
     model->tempo = EntriesOf(tempo);
-    const std::vector<juce::PluginDescription> descriptions = ScanBundle();
-    if (descriptions.empty()) return;
-    model->description = descriptions.front();
-    juce::VST3PluginFormat format;
-    juce::String error;
-    model->factoryInstance = format.createInstanceFromDescription(model->description, kRate, 512, error);
-    if (model->factoryInstance == nullptr) return;
-    bool answered = false;
-    juce::createARAFactoryAsync(*model->factoryInstance, [this, &answered](juce::ARAFactoryWrapper factory) {
-        model->factory = std::move(factory);
-        answered = true;
-    });
-    PumpMessagesUntil([&answered] { return answered; });
-    if (model->factory.get() == nullptr) return;
+    model->factory = std::move(factory);
+    if (model->factory.get() == nullptr) {
+        const std::vector<juce::PluginDescription> descriptions = ScanBundle();
+        if (descriptions.empty()) return;
+        model->description = descriptions.front();
+        juce::VST3PluginFormat format;
+        juce::String error;
+        model->factoryInstance = format.createInstanceFromDescription(model->description, kRate, 512, error);
+        if (model->factoryInstance == nullptr) return;
+        bool answered = false;
+        juce::createARAFactoryAsync(*model->factoryInstance, [this, &answered](juce::ARAFactoryWrapper found) {
+            model->factory = std::move(found);
+            answered = true;
+        });
+        PumpMessagesUntil([&answered] { return answered; });
+        if (model->factory.get() == nullptr) return;
+    }
 
     auto archiving = std::make_unique<ArchiveAccess>();
     model->archiving = archiving.get();
@@ -268,6 +272,8 @@ AraDocument::~AraDocument() {
     model->editorRenderers.clear();
     for (auto& bound : instances) bound->instance->releaseResources();
     instances.clear();
+    for (auto& processor : processors) processor->releaseResources();
+    processors.clear();
     {
         const bool valid = model->controller != nullptr;
         if (valid) {
@@ -326,6 +332,15 @@ BoundInstance* AraDocument::BindInstance(int sequence, int blockSize, int channe
     }
     const auto extension = model->controller->bindDocumentToPluginInstance(*bound->instance, kRoles, kRoles);
     if (!extension.isValid()) return nullptr;
+    Assign(extension, sequence);
+    bound->instance->setPlayHead(&bound->head);
+    bound->instance->setNonRealtime(true);
+    bound->instance->prepareToPlay(kRate, blockSize);
+    instances.push_back(std::move(bound));
+    return instances.back().get();
+}
+
+void AraDocument::Assign(const juce::ARAHostModel::PlugInExtensionInstance& extension, int sequence) {
     model->playbackRenderers.push_back(extension.getPlaybackRendererInterface());
     model->editorRenderers.push_back(extension.getEditorRendererInterface());
     model->boundRegions.push_back(sequence);
@@ -334,11 +349,22 @@ BoundInstance* AraDocument::BindInstance(int sequence, int blockSize, int channe
         model->playbackRenderers.back().add(*model->regions[static_cast<size_t>(sequence)]);
         model->editorRenderers.back().add(*model->regions[static_cast<size_t>(sequence)]);
     }
-    bound->instance->setPlayHead(&bound->head);
-    bound->instance->setNonRealtime(true);
-    bound->instance->prepareToPlay(kRate, blockSize);
-    instances.push_back(std::move(bound));
-    return instances.back().get();
+}
+
+juce::AudioProcessor* AraDocument::Adopt(std::unique_ptr<juce::AudioProcessor> processor,
+                                         const ARA::ARAPlugInExtensionInstance* extension, int sequence,
+                                         int blockSize) {
+    if (processor == nullptr || extension == nullptr) return nullptr;
+    Assign(juce::ARAHostModel::PlugInExtensionInstance(extension), sequence);
+    processor->setPlayConfigDetails(2, 2, kRate, blockSize);
+    processor->setNonRealtime(true);
+    processor->prepareToPlay(kRate, blockSize);
+    processors.push_back(std::move(processor));
+    return processors.back().get();
+}
+
+ARA::ARADocumentControllerRef AraDocument::ControllerRef() const {
+    return model->controller->getDocumentController().getRef();
 }
 
 void AraDocument::SetTempo(std::vector<TempoEntry> tempo) {

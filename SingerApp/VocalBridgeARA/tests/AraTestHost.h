@@ -45,7 +45,8 @@ struct BoundInstance {
 
 class AraDocument {
 public:
-    explicit AraDocument(std::vector<TempoEntry> tempo);
+    // The bundle's factory, or the one given.
+    explicit AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper factory = {});
     ~AraDocument();
 
     bool IsValid() const;
@@ -54,6 +55,12 @@ public:
     // A new instance bound to the document as playback and editor renderer of the
     // sequence's playback region, prepared for offline blocks; null when it failed.
     BoundInstance* BindInstance(int sequence, int blockSize, int channels = 2);
+    // A processor of this process bound to the document (as extension): the document keeps
+    // it, has its renderers render the sequence's playback region (none for -1) and
+    // prepares it for offline blocks.
+    juce::AudioProcessor* Adopt(std::unique_ptr<juce::AudioProcessor> processor,
+                                const ARA::ARAPlugInExtensionInstance* extension, int sequence, int blockSize);
+    ARA::ARADocumentControllerRef ControllerRef() const;
     // New tempo entries, told to the plug-in as a content change of the musical context.
     void SetTempo(std::vector<TempoEntry> tempo);
 
@@ -61,11 +68,18 @@ public:
     bool Restore(HostArchive& archive);
 
     std::vector<std::unique_ptr<BoundInstance>> instances;
+    std::vector<std::unique_ptr<juce::AudioProcessor>> processors;
 
 private:
+    void Assign(const juce::ARAHostModel::PlugInExtensionInstance& extension, int sequence);
+
     struct Model;
     std::unique_ptr<Model> model;
 };
+
+inline juce::ValueTree TreeOf(const juce::MemoryBlock& state) {
+    return juce::ValueTree::readFromData(state.getData(), state.getSize());
+}
 
 // The bundle's plug-in descriptions (an empty list when it cannot be loaded).
 std::vector<juce::PluginDescription> ScanBundle();
