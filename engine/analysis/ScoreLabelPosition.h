@@ -21,7 +21,7 @@ public:
         : count_(count), seconds_(seconds), fineTicks_(ticks * kPointsPerQuarter), ticks_(ticks) {}
     ScoreLabelPosition(const ScoreLabelPosition&) = default;
     ScoreLabelPosition& operator=(const ScoreLabelPosition&) = default;
-    virtual ~ScoreLabelPosition() = default;
+    ~ScoreLabelPosition() = default;
 
     // One more note of ticks at tempo; returns the new seconds.
     double Advance(uint64_t ticks, double tempo);

@@ -92,41 +92,43 @@ void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes
     if (language != 0) language_ = language;
 }
 
+ScoreNoteLabeler::NoteData::NoteData(const ScoreNote& note, double partTempo)
+    : duration(note.duration),
+      tempo(partTempo),
+      seconds(ScoreLabelPosition::TicksToSeconds(note.duration, partTempo)),
+      pitch(note.pitch),
+      syllabic(note.syllabic),
+      lyric(note.lyric),
+      language(note.language),
+      rest(note.rest),
+      breath(note.breath),
+      accent(note.accent),
+      staccato(note.staccato),
+      slurStart(note.slurStart),
+      slurStop(note.slurStop) {}
+
+void ScoreNoteLabeler::NoteData::SetDuration(uint64_t ticks) {
+    duration = ticks;
+    seconds = ScoreLabelPosition::TicksToSeconds(ticks, tempo);
+}
+
 void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
     const bool first = !HasParts();
-    const NoteData& data = dataList_.emplace_back(note, tempo);
-    Account(FactsOf(data), data.note.lyric, first);
+    Account(dataList_.emplace_back(note, tempo), first);
 }
 
-ScoreNoteLabeler::PartFacts ScoreNoteLabeler::FactsOf(const NoteData& data) {
-    const ScoreNote& note = data.note;
-    PartFacts facts;
-    facts.ticks = note.duration;
-    facts.seconds = ScoreLabelPosition::TicksToSeconds(note.duration, data.tempo);
-    facts.language = note.language;
-    facts.syllabic = static_cast<uint8_t>(note.syllabic.GetIndex());
-    facts.rest = note.rest;
-    facts.breath = note.breath;
-    facts.accent = note.accent;
-    facts.staccato = note.staccato;
-    facts.slurStart = note.slurStart;
-    facts.slurStop = note.slurStop;
-    facts.lyric = !note.lyric.empty();
-    return facts;
+void ScoreNoteLabeler::Account(const NoteData& data, bool first) {
+    AddToSummary(data, first);
+    if (language_ == 0) language_ = static_cast<int32_t>(data.language);
+    if (measure_ != nullptr) measure_->AddSpan(ScoreLabelPosition(0, data.seconds, data.duration));
 }
 
-void ScoreNoteLabeler::Account(const PartFacts& facts, const std::string& lyric, bool first) {
-    AddToSummary(facts, lyric, first);
-    if (language_ == 0) language_ = static_cast<int32_t>(facts.language);
-    if (measure_ != nullptr) measure_->AddSpan(ScoreLabelPosition(0, facts.seconds, facts.ticks));
-}
-
-inline void ScoreNoteLabeler::FlagFold::Add(const PartFacts& facts, bool first) {
+inline void ScoreNoteLabeler::FlagFold::Add(const NoteData& facts, bool first) {
     if (first) {
         rest = facts.rest;
-        syllabic = facts.syllabic;
+        syllabic = facts.syllabic.GetIndex();
     } else {
-        syllabic = CombineSyllabic(syllabic, facts.syllabic);
+        syllabic = CombineSyllabic(syllabic, facts.syllabic.GetIndex());
     }
     breath = breath || facts.breath;
     accent = accent || facts.accent;
@@ -143,9 +145,8 @@ inline void ScoreNoteLabeler::FlagFold::Add(const PartFacts& facts, bool first) 
     }
 }
 
-void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, std::vector<PartFacts>&& facts, size_t first) {
+void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, size_t first) {
     dataList_ = std::move(parts);
-    facts_ = std::move(facts);
     firstPart_ = first;
     const size_t end = dataList_.size();
     // Lengths that start from nothing take the parts' summed seconds in one
@@ -153,11 +154,7 @@ void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, std::vector<Part
     const bool fromNothing = IsPositiveZero(length_.GetSeconds()) &&
                              (measure_ == nullptr || IsPositiveZero(measure_->GetSpan().GetSeconds()));
     if (!fromNothing) {
-        static const std::string kNoLyric;
-        for (size_t i = first; i < end; ++i) {
-            const PartFacts& part = facts_[i];
-            Account(part, part.lyric ? dataList_[i].note.lyric : kNoLyric, i == first);
-        }
+        for (size_t i = first; i < end; ++i) Account(dataList_[i], i == first);
     } else if (first < end) {
         double seconds = 0.0;
         uint64_t ticks = 0;
@@ -165,16 +162,16 @@ void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, std::vector<Part
         auto language = static_cast<uint32_t>(language_);
         bool lyrics = false;
         for (size_t i = first; i < end; ++i) {
-            const PartFacts& part = facts_[i];
+            const NoteData& part = dataList_[i];
             seconds += part.seconds;
-            ticks += part.ticks;
+            ticks += part.duration;
             flags.Add(part, i == first);
             if (language == 0) language = part.language;
-            lyrics = lyrics || part.lyric;
+            lyrics = lyrics || !part.lyric.empty();
         }
         SetFlagFold(flags);
         language_ = static_cast<int32_t>(language);
-        for (size_t i = first; lyrics && i < end; ++i) lyric_ += dataList_[i].note.lyric;
+        for (size_t i = first; lyrics && i < end; ++i) lyric_ += dataList_[i].lyric;
         const ScoreLabelPosition length(0, seconds, ticks);
         length_.Add(length);
         length_.SetCount(1);
@@ -183,18 +180,16 @@ void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, std::vector<Part
     // Once most of the storage lies before the parts, dropping it costs less
     // than what was split off.
     if (firstPart_ > end / 2) {
-        const auto dropped = static_cast<std::ptrdiff_t>(firstPart_);
-        dataList_.erase(dataList_.begin(), dataList_.begin() + dropped);
-        facts_.erase(facts_.begin(), facts_.begin() + dropped);
+        dataList_.erase(dataList_.begin(), dataList_.begin() + static_cast<std::ptrdiff_t>(firstPart_));
         firstPart_ = 0;
     }
 }
 
-void ScoreNoteLabeler::AddToSummary(const PartFacts& facts, const std::string& lyric, bool first) {
-    AddFlagsToSummary(facts, first);
-    length_.Add(ScoreLabelPosition(1, facts.seconds, facts.ticks));
+void ScoreNoteLabeler::AddToSummary(const NoteData& data, bool first) {
+    AddFlagsToSummary(data, first);
+    length_.Add(ScoreLabelPosition(1, data.seconds, data.duration));
     length_.SetCount(1);
-    lyric_ += lyric;
+    lyric_ += data.lyric;
 }
 
 ScoreNoteLabeler::FlagFold ScoreNoteLabeler::GetFlagFold() const {
@@ -219,9 +214,9 @@ void ScoreNoteLabeler::SetFlagFold(const FlagFold& fold) {
     syllabic_ = SyllabicWithIndex(fold.syllabic);
 }
 
-void ScoreNoteLabeler::AddFlagsToSummary(const PartFacts& facts, bool first) {
+void ScoreNoteLabeler::AddFlagsToSummary(const NoteData& data, bool first) {
     FlagFold fold = GetFlagFold();
-    fold.Add(facts, first);
+    fold.Add(data, first);
     SetFlagFold(fold);
 }
 
@@ -236,9 +231,7 @@ void ScoreNoteLabeler::Summarise() {
     length_ = ScoreLabelPosition();
     length_.SetCount(1);
     lyric_.clear();
-    for (size_t i = firstPart_; i < dataList_.size(); ++i) {
-        AddToSummary(FactsOf(dataList_[i]), dataList_[i].note.lyric, i == firstPart_);
-    }
+    for (size_t i = firstPart_; i < dataList_.size(); ++i) AddToSummary(dataList_[i], i == firstPart_);
 }
 
 void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
@@ -246,34 +239,34 @@ void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
     // and everything from there on goes.
     size_t cut = firstPart_;
     uint64_t start = 0;
-    while (cut < dataList_.size() && start < ticks && start + dataList_[cut].note.duration <= ticks) {
-        start += dataList_[cut].note.duration;
+    while (cut < dataList_.size() && start < ticks && start + dataList_[cut].duration <= ticks) {
+        start += dataList_[cut].duration;
         ++cut;
     }
     const auto firstKept = dataList_.begin() + static_cast<std::ptrdiff_t>(firstPart_);
     std::vector<NoteData> kept(firstKept, dataList_.begin() + static_cast<std::ptrdiff_t>(cut));
     if (cut < dataList_.size() && start < ticks) {
-        ScoreNote& remainder = dataList_[cut].note;
-        kept.push_back(dataList_[cut]);
-        kept.back().note.duration = ticks - start;
-        remainder.duration = start + remainder.duration - ticks;
-        if (cut < facts_.size()) facts_[cut] = FactsOf(dataList_[cut]);
+        NoteData& remainder = dataList_[cut];
+        kept.push_back(remainder);
+        kept.back().SetDuration(ticks - start);
+        remainder.SetDuration(start + remainder.duration - ticks);
     }
     if (other.HasParts()) {
-        for (size_t i = cut; i < dataList_.size(); ++i) other.AddNote(dataList_[i].note, dataList_[i].tempo);
+        for (size_t i = cut; i < dataList_.size(); ++i) {
+            const bool first = !other.HasParts();
+            other.Account(other.dataList_.emplace_back(dataList_[i]), first);
+        }
     } else {
-        for (size_t i = facts_.size(); i < dataList_.size(); ++i) facts_.push_back(FactsOf(dataList_[i]));
-        other.TakeParts(std::move(dataList_), std::move(facts_), cut);
+        other.TakeParts(std::move(dataList_), cut);
     }
     dataList_ = std::move(kept);
-    facts_.clear();
     firstPart_ = 0;
     Summarise();
 }
 
 const ScorePitch& ScoreNoteLabeler::GetPitch() const {
     if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::GetPitch() data_list_ is NULL");
-    return dataList_[firstPart_].note.pitch;
+    return dataList_[firstPart_].pitch;
 }
 
 ScoreLabelPosition ScoreNoteLabeler::GetPosition() const {
@@ -288,7 +281,7 @@ double ScoreNoteLabeler::GetTempo() const {
     double ticks = 0.0;
     double minutesTimesQuarterTicks = 0.0;
     for (const NoteData& data : GetNoteData()) {
-        const auto duration = static_cast<double>(data.note.duration);
+        const auto duration = static_cast<double>(data.duration);
         ticks += duration;
         minutesTimesQuarterTicks += duration / data.tempo;
     }

@@ -22,17 +22,26 @@ namespace nwsinger2 {
 // then writes what the contexts of a label need about it.
 class ScoreNoteLabeler : public IConvertable {
 public:
-    // One tied part, with the tempo in force when it arrived.
-    class NoteData {
-    public:
-        NoteData(const ScoreNote& note, double tempo) : note(note), tempo(tempo) {}
-        NoteData(const NoteData&) = default;
-        NoteData(NoteData&&) = default;
-        NoteData& operator=(const NoteData&) = default;
-        NoteData& operator=(NoteData&&) = default;
-        virtual ~NoteData() = default;
-        ScoreNote note;
-        double tempo;
+    // One tied part: what the label note takes of it, with the tempo in force when it
+    // arrived. Kept small: a song holds one for every note it sings, and a pass over
+    // the many parts of a long rest reads them one after another.
+    struct NoteData {
+        NoteData(const ScoreNote& note, double tempo);
+        // Ticks, and the seconds they last at the tempo.
+        uint64_t duration = 0;
+        double tempo = 0.0;
+        double seconds = 0.0;
+        ScorePitch pitch;
+        ScoreSyllabic syllabic;
+        std::string lyric;
+        uint32_t language = 0;
+        bool rest = true;
+        bool breath = false;
+        bool accent = false;
+        bool staccato = false;
+        bool slurStart = false;
+        bool slurStop = false;
+        void SetDuration(uint64_t ticks);
     };
 
     // The parts in order.
@@ -134,36 +143,17 @@ public:
     double GetTempo() const;
 
 private:
-    // What the summary and the measure take of one part. A note that is
-    // split keeps these beside its parts, so that a pass over the many parts
-    // of a long rest reads a few bytes a part instead of whole notes.
-    struct PartFacts {
-        uint64_t ticks = 0;
-        // The ticks at the part's tempo.
-        double seconds = 0.0;
-        uint32_t language = 0;
-        uint8_t syllabic = 0;
-        bool rest = false;
-        bool breath = false;
-        bool accent = false;
-        bool staccato = false;
-        bool slurStart = false;
-        bool slurStop = false;
-        bool lyric = false;
-    };
-    static PartFacts FactsOf(const NoteData& data);
-
     bool HasParts() const { return firstPart_ < dataList_.size(); }
     // What a new part adds to the note and to its measure.
-    void Account(const PartFacts& facts, const std::string& lyric, bool first);
-    // Takes over parts, their storage and their facts from first on, as
-    // AddNote would take them one by one.
-    void TakeParts(std::vector<NoteData>&& parts, std::vector<PartFacts>&& facts, size_t first);
+    void Account(const NoteData& data, bool first);
+    // Takes over parts and their storage from first on, as AddNote would
+    // take them one by one.
+    void TakeParts(std::vector<NoteData>&& parts, size_t first);
     // Folds one more part into what the parts say taken together; Summarise
     // starts again from the first part. AddFlagsToSummary leaves out the
     // length and the lyric.
-    void AddToSummary(const PartFacts& facts, const std::string& lyric, bool first);
-    void AddFlagsToSummary(const PartFacts& facts, bool first);
+    void AddToSummary(const NoteData& data, bool first);
+    void AddFlagsToSummary(const NoteData& data, bool first);
     // The summary's flags and syllabic apart from the note, so that a pass
     // over many parts folds them in registers.
     struct FlagFold {
@@ -174,7 +164,7 @@ private:
         bool endsWithSlurStart = false;
         bool endsWithSlurStop = false;
         uint64_t syllabic = 0;
-        void Add(const PartFacts& facts, bool first);
+        void Add(const NoteData& data, bool first);
     };
     FlagFold GetFlagFold() const;
     void SetFlagFold(const FlagFold& fold);
@@ -232,9 +222,6 @@ private:
     ScoreLabelPosition positionInPhrase_;
     ScoreLabelPosition positionInCrescendo_;
     ScoreLabelPosition positionInDiminuendo_;
-    // The facts of dataList_'s first facts_.size() parts, filled when the
-    // note is split.
-    std::vector<PartFacts> facts_;
 };
 
 }  // namespace nwsinger2

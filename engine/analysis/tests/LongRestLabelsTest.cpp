@@ -57,7 +57,7 @@ std::string AnalysisText(const StructuredScore& score) {
         for (const ScoreNoteLabeler::NoteData& part : note->GetNoteData()) {
             char tempo[40];
             std::snprintf(tempo, sizeof tempo, "%a", part.tempo);
-            text += std::to_string(part.note.duration) + "@" + tempo + " ";
+            text += std::to_string(part.duration) + "@" + tempo + " ";
         }
         text += "] " + NoteLabelText(*note) + "\n";
     }

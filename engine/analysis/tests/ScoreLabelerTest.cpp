@@ -120,7 +120,7 @@ TEST(ScoreNoteLabeler, SplitMovesTheRemainderIntoTheOtherNote) {
     EXPECT_EQ(rest.GetDuration(), 2880u);
     EXPECT_EQ(other.GetDuration(), 3840u);
     ASSERT_EQ(other.GetNoteData().size(), 2u);
-    EXPECT_EQ(other.GetNoteData()[0].note.duration, 2880u);
+    EXPECT_EQ(other.GetNoteData()[0].duration, 2880u);
     EXPECT_DOUBLE_EQ(other.GetNoteData()[0].tempo, 60.0);
     EXPECT_TRUE(rest.IsRest());
     EXPECT_TRUE(other.IsRest());
@@ -150,7 +150,21 @@ TEST(ScoreNoteLabeler, SplitSidesAnswerForTheirOwnParts) {
     };
     const auto rebuilt = [](const ScoreNoteLabeler& note) {
         ScoreNoteLabeler copy = Labeler();
-        for (const ScoreNoteLabeler::NoteData& data : note.GetNoteData()) copy.AddNote(data.note, data.tempo);
+        for (const ScoreNoteLabeler::NoteData& data : note.GetNoteData()) {
+            ScoreNote part;
+            part.rest = data.rest;
+            part.duration = data.duration;
+            part.pitch = data.pitch;
+            part.syllabic = data.syllabic;
+            part.lyric = data.lyric;
+            part.language = data.language;
+            part.breath = data.breath;
+            part.accent = data.accent;
+            part.staccato = data.staccato;
+            part.slurStart = data.slurStart;
+            part.slurStop = data.slurStop;
+            copy.AddNote(part, data.tempo);
+        }
         return copy;
     };
     for (const uint64_t at : {480u, 960u, 1440u, 2400u, 3360u}) {
