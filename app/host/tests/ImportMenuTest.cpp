@@ -20,6 +20,7 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
 #include "app/trackview/EventDisplayContent.h"
+#include "app/trackview/PluginEventPanel.h"
 #include "app/widgets/tests/Screenshots.h"
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
@@ -384,6 +385,10 @@ TEST(ImportMenu, DamagedFilesAreNamedInAMessageAndChangeNothing) {
         Pump(30);
         EXPECT_TRUE(import.Status().GetText().startsWith(juce::String("Failed to import ") + name))
             << import.Status().GetText();
+        if (juce::String(name) == "broken.mid") {
+            Pump(100);
+            SaveScreenshot(import.host->Snapshot(), "host_import_failure_message");
+        }
         EXPECT_EQ(import.Status().GetKind(), StatusBar::Failure);
         EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
         EXPECT_FALSE(import.Undo().canUndo());
@@ -505,4 +510,64 @@ TEST(ImportMenu, AMobileProjectWithoutAProjectFileBringsItsAudioIntoTheTemporary
     EXPECT_NEAR(event.offset, 2.0, 1e-3);
     ASSERT_TRUE(import.Undo().undo());
     EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
+}
+
+TEST(ImportMenu, TheMarksQuestionIsAMessageBoxOverTheWindowAndCancelChangesNothing) {
+    ImportHost import;
+    ASSERT_TRUE(import.ready);
+    import.Imports().ask = nullptr;
+    const int tracks = import.Controller().GetTrackCount();
+    const double tempo = import.Tempo();
+    const auto answerWith = [&](const juce::String& button) {
+        import.Imports().ImportMusicXML(JapaneseSong());
+        juce::AlertWindow* box = nullptr;
+        if (!PumpUntil([&] { return (box = ExportDialogTesting::TopmostWindow<juce::AlertWindow>()) != nullptr; }))
+            return false;
+        EXPECT_EQ(box->getName(), "Load MusicXML");
+        if (button == "Cancel") SaveScreenshot(ExportDialogTesting::Picture(*box), "host_import_marks_question");
+        juce::Button* pressed = ExportDialogTesting::ButtonOf(*box, button);
+        if (pressed == nullptr) return false;
+        ExportDialogTesting::ClickComponent(*pressed);
+        return PumpUntil([] { return ExportDialogTesting::TopmostWindow<juce::AlertWindow>() == nullptr; });
+    };
+    ASSERT_TRUE(answerWith("Cancel"));
+    EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
+    EXPECT_FALSE(import.Undo().canUndo());
+    EXPECT_NEAR(import.Tempo(), tempo, 1e-6);
+    ASSERT_TRUE(answerWith("Yes"));
+    EXPECT_EQ(import.Controller().GetTrackCount(), tracks + 1);
+    EXPECT_NEAR(import.Tempo(), 100.0, 1e-6);
+    EXPECT_EQ(import.Undo().getUndoDescriptions(), juce::StringArray("Load MusicXML"));
+}
+
+TEST(ImportMenu, ASongLaneLoadsADroppedScoreIntoItsTrackAndSaysWhatItCannotLoad) {
+    ImportHost import;
+    ASSERT_TRUE(import.ready);
+    // The lanes are made anew after the history was cleared.
+    Pump(100);
+    auto* lane = dynamic_cast<PluginEventPanel*>(import.Timeline().GetLane(0));
+    ASSERT_NE(lane, nullptr);
+    const int tracks = import.Controller().GetTrackCount();
+    const juce::File text = ImportFolder().getChildFile("lyrics.txt");
+    text.replaceWithText("sa ku ra");
+    lane->LoadFile(text);
+    EXPECT_EQ(import.Status().GetText(), "Unsupported file format.");
+    EXPECT_EQ(import.Status().GetKind(), StatusBar::Failure);
+    EXPECT_FALSE(import.Undo().canUndo());
+
+    const int before = import.NotesOf(0);
+    lane->filesDropped({JapaneseSong().getFullPathName()}, 20, 20);
+    juce::AlertWindow* box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (box = ExportDialogTesting::TopmostWindow<juce::AlertWindow>()) != nullptr; }));
+    EXPECT_EQ(box->getName(), "Load MusicXML");
+    ExportDialogTesting::ClickComponent(*ExportDialogTesting::ButtonOf(*box, "Yes"));
+    ASSERT_TRUE(PumpUntil([&] { return import.Undo().canUndo(); }));
+    EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
+    EXPECT_NE(import.NotesOf(0), before);
+    EXPECT_EQ(import.Undo().getUndoDescriptions().size(), 1);
+    EXPECT_NEAR(import.Tempo(), 100.0, 1e-6);
+    Pump(300);
+    SaveScreenshot(import.host->Snapshot(), "host_song_lane_loaded");
+    ASSERT_TRUE(import.Undo().undo());
+    EXPECT_EQ(import.NotesOf(0), before);
 }
