@@ -8,9 +8,22 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/webservice/FermataApiClient.h"
 
+namespace {
+
+VocalBridgeAraDocumentController::EngineFactory& SharedEngineFactory() {
+    static VocalBridgeAraDocumentController::EngineFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void VocalBridgeAraDocumentController::SetEngineFactory(EngineFactory factory) {
+    SharedEngineFactory() = std::move(factory);
+}
+
 VocalBridgeAraDocumentController::VocalBridgeAraDocumentController(
     const ARA::PlugIn::PlugInEntry* entry, const ARA::ARADocumentControllerHostInstance* instance)
-    : juce::ARADocumentControllerSpecialisation(entry, instance) {
+    : juce::ARADocumentControllerSpecialisation(entry, instance), engineFactory(SharedEngineFactory()) {
     Config& config = Config::GetInstance();
     apiClient = std::make_unique<FermataApiClient>(juce::URL(config.GetApiBaseURL()),
                                                    config.GetWebServiceResponseKeys());
@@ -38,7 +51,8 @@ std::vector<VocalBridgeAraEditorRenderer*> VocalBridgeAraDocumentController::Get
 
 juce::ARARegionSequence* VocalBridgeAraDocumentController::doCreateRegionSequence(
     juce::ARADocument* document, ARA::ARARegionSequenceHostRef hostRef) {
-    return new VocalBridgeAraRegionSequence(document, hostRef, voiceCatalogue);
+    return new VocalBridgeAraRegionSequence(document, hostRef, voiceCatalogue,
+                                            engineFactory ? engineFactory() : nullptr);
 }
 
 juce::ARAEditorRenderer* VocalBridgeAraDocumentController::doCreateEditorRenderer() {

@@ -2,10 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/document/Clipboard.h"
 #include "app/processor/ProcessorCommandIDs.h"
+#include "app/songtrack/ISingerEngine.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
@@ -24,6 +26,11 @@ public:
     VocalBridgeAraDocumentController(const ARA::PlugIn::PlugInEntry* entry,
                                      const ARA::ARADocumentControllerHostInstance* instance);
     ~VocalBridgeAraDocumentController() override;
+
+    // Where the tracks of documents made from now on get their engine; none: the engine's
+    // own singer. Tests sing with stand-in engines through it.
+    using EngineFactory = std::function<std::unique_ptr<ISingerEngine>()>;
+    static void SetEngineFactory(EngineFactory factory);
 
     // SpeakerDataDownloadManager::Listener: a downloaded voice reloads the tracks that sing
     // no complete voice (command 7 afterwards); pictures refresh the voice lists (8); a
@@ -50,4 +57,5 @@ private:
     VoiceCatalogue voiceCatalogue;
     std::unique_ptr<SpeakerDataDownloadManager> downloadManager;
     juce::SharedResourcePointer<Clipboard> clipboard;
+    EngineFactory engineFactory;
 };

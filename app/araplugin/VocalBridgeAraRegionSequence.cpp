@@ -20,14 +20,15 @@ int RomajiModeOfNewTracks() {
 
 VocalBridgeAraRegionSequence::VocalBridgeAraRegionSequence(juce::ARADocument* document,
                                                            ARA::ARARegionSequenceHostRef hostRef,
-                                                           const VoiceCatalogue& voiceCatalogue)
+                                                           const VoiceCatalogue& voiceCatalogue,
+                                                           std::unique_ptr<ISingerEngine> engine)
     : juce::ARARegionSequence(document, hostRef),
       catalogue(voiceCatalogue),
       playStatus(false),
       stateInformation(kStateInformation) {
     const juce::MessageManagerLock messageThreadHeld;
     keyPreview.UseSineVoiceOnly();
-    singer = std::make_unique<Singer>(RomajiModeOfNewTracks(), nullptr, nullptr, nullptr, nullptr);
+    singer = std::make_unique<Singer>(RomajiModeOfNewTracks(), nullptr, nullptr, nullptr, nullptr, std::move(engine));
     singer->voiceListeners.add(this);
     singer->GetUndoManager().addChangeListener(this);
     InstallTrackCallbacks();

@@ -41,8 +41,9 @@ class VocalBridgeAraRegionSequence : public juce::ARARegionSequence,
 public:
     using NewerVersionWarning = std::function<void(const juce::String& text, std::function<void()> apply)>;
 
+    // A null engine sings with the engine's own singer.
     VocalBridgeAraRegionSequence(juce::ARADocument* document, ARA::ARARegionSequenceHostRef hostRef,
-                                 const VoiceCatalogue& catalogue);
+                                 const VoiceCatalogue& catalogue, std::unique_ptr<ISingerEngine> engine = nullptr);
     ~VocalBridgeAraRegionSequence() override;
 
     // Called by the editor renderer that renders the track.

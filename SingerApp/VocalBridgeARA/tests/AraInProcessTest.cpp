@@ -3,7 +3,7 @@
 #include <deque>
 
 
-#include "SingerApp/VocalBridgeARA/tests/AraTestHost.h"
+#include "SingerApp/VocalBridgeARA/tests/InProcessAra.h"
 #include "app/araplugin/VocalBridgeARAAudioProcessor.h"
 #include "app/araplugin/VocalBridgeAraDocumentController.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
@@ -17,24 +17,7 @@ using namespace AraHosting;
 
 namespace {
 
-constexpr ARA::ARAPlugInInstanceRoleFlags kBothRoles = ARA::kARAPlaybackRendererRole | ARA::kARAEditorRendererRole;
 constexpr int kInProcessBlock = 480;
-
-void IgnoreAssert(ARA::ARAAssertCategory, const void*, const char*) {}
-
-juce::ARAFactoryWrapper InProcessFactory() {
-    static std::weak_ptr<const ARA::ARAFactory> live;
-    if (auto existing = live.lock()) return juce::ARAFactoryWrapper(existing);
-    const ARA::ARAFactory* factory =
-        juce::ARADocumentControllerSpecialisation::createARAFactory<VocalBridgeAraDocumentController>();
-    static ARA::ARAAssertFunction assertFunction = &IgnoreAssert;
-    const auto configuration = juce::makeARASizedStruct(&ARA::ARAInterfaceConfiguration::assertFunctionAddress,
-                                                        ARA::kARAAPIGeneration_2_0_Final, &assertFunction);
-    factory->initializeARAWithConfiguration(&configuration);
-    std::shared_ptr<const ARA::ARAFactory> shared(factory, [](const ARA::ARAFactory* f) { f->uninitializeARA(); });
-    live = shared;
-    return juce::ARAFactoryWrapper(shared);
-}
 
 struct CommandLog : ProcessorCommandIDListener {
     void CommandRecieved(ProcessorCommandIDs::CommandID id) override { ids.push_back(id); }
@@ -48,12 +31,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(song.loaded); }
 
     VocalBridgeARAAudioProcessor* Bind(int sequence) {
-        auto processor = std::make_unique<VocalBridgeARAAudioProcessor>();
-        const auto* extension = processor->bindToARA(document.ControllerRef(), kBothRoles, kBothRoles);
-        auto* bound = static_cast<VocalBridgeARAAudioProcessor*>(
-            document.Adopt(std::move(processor), extension, sequence, kInProcessBlock));
-        if (bound != nullptr) bound->setPlayHead(&heads.emplace_back(kRate));
-        return bound;
+        return BindInProcess(document, sequence, kInProcessBlock, heads.emplace_back(kRate));
     }
     // A bound processor whose sequence sings the reference song; its commands logged.
     VocalBridgeAraRegionSequence* Track() {

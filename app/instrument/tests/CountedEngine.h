@@ -41,6 +41,8 @@ public:
 private:
     template <typename Call>
     int Counted(Call&& call) {
+        // Another thread's call would take in what the counted thread does meanwhile.
+        if (!AudioThreadCounters::IsCountingOnThisThread()) return call();
         const long allocationsBefore = AudioThreadCounters::Allocations();
         const long waitsBefore = AudioThreadCounters::LockWaits();
         const int result = call();

@@ -32,6 +32,10 @@ void CountOnThisThread(bool on) {
     counting = on;
 }
 
+bool IsCountingOnThisThread() {
+    return counting;
+}
+
 long Allocations() {
     return allocationCount.load();
 }

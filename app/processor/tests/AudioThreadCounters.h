@@ -8,6 +8,7 @@
 namespace AudioThreadCounters {
 
 void CountOnThisThread(bool on);
+bool IsCountingOnThisThread();
 long Allocations();
 long LockWaits();
 
