@@ -73,7 +73,8 @@ TEST(TrackImports, MidiTracksAreNamedByTheCounterInTheGivenOrderAsOneStep) {
 
 TEST(TrackImports, AMusicXmlTrackIsNamedAfterItsFileWithoutTheLastExtension) {
     HostEngine engine;
-    engine.controller.ImportMusicXML(ImportFolder().getChildFile("my.song.xml"), true, false, "");
+    // The file is not there: the track stays, empty, and the import says it did not load.
+    EXPECT_FALSE(engine.controller.ImportMusicXML(ImportFolder().getChildFile("my.song.xml"), true, false, ""));
     EXPECT_EQ(TrackNames(engine.controller).joinIntoString("|"), "my.song");
     EXPECT_EQ(engine.controller.GetUndoManager().getUndoDescriptions().joinIntoString("|"), "Load MusicXML");
 }
