@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/common/TickTime.h"
@@ -16,9 +17,11 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 // The instrument over a three-minute song of 600 notes with the tiny voice at 48 kHz:
-// the time of each 512-sample block the host plays through the whole song (each block
-// rendered whole, as an offline host asks), median and 99.9th percentile; and the time
-// to save the instrument's state and to restore it into a new instance.
+// the time of each 512-sample block the host plays through the whole song, median and
+// 99.9th percentile, as an offline host asks (each block rendered whole, the next one
+// asked at once) and as a live host asks (one block per 512 samples of real time,
+// rendered from what the engine has ready); and the time to save the instrument's
+// state and to restore it into a new instance.
 
 namespace {
 
@@ -36,7 +39,7 @@ const char* const kBenchKana[] = {"\xe3\x81\x8b", "\xe3\x81\x95", "\xe3\x81\x9f"
                                   "\xe3\x81\xbe", "\xe3\x82\x84", "\xe3\x82\x89", "\xe3\x81\x82", "\xe3\x81\x84"};
 
 struct BenchInstrument {
-    explicit BenchInstrument(bool withSong) {
+    explicit BenchInstrument(bool withSong, bool offline = true) {
         juce::MessageManager::getInstance();
         processor = std::make_unique<SingerPluginProcessor>();
         Singer& track = *processor->GetSinger();
@@ -58,7 +61,7 @@ struct BenchInstrument {
         }
         processor->setPlayHead(&head);
         processor->setPlayConfigDetails(0, 2, kBenchRate, kBenchBlock);
-        processor->setNonRealtime(true);
+        processor->setNonRealtime(offline);
         processor->prepareToPlay(kBenchRate, kBenchBlock);
         ready = PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); }) && track.HasVoiceAndAnalyzer();
     }
@@ -96,6 +99,49 @@ void BM_InstrumentBlockOverTheSong(benchmark::State& state) {
     state.counters["song_s"] = static_cast<double>(length) / kBenchRate;
 }
 BENCHMARK(BM_InstrumentBlockOverTheSong)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Counts the "preparing playback" notices: about one per second of audio the engine
+// delivered short.
+struct LagNotices : ProcessorCommandIDListener {
+    void CommandRecieved(ProcessorCommandIDs::CommandID id) override {
+        if (id == ProcessorCommandIDs::PreparingPlayback) ++count;
+    }
+    int count = 0;
+};
+
+// Takes as long as the song.
+void BM_InstrumentLiveBlockOverTheSong(benchmark::State& state) {
+    BenchInstrument bench(true, false);
+    if (!bench.ready) return state.SkipWithError("the tiny voice does not load");
+    const auto length = static_cast<juce::int64>(bench.processor->GetSinger()->GetLengthInSamples());
+    LagNotices lag;
+    bench.processor->AddCommandListener(&lag);
+    juce::AudioBuffer<float> buffer(2, kBenchBlock);
+    juce::MidiBuffer midi;
+    std::vector<double> times;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kBenchBlock / kBenchRate));
+    for (auto _ : state) {
+        double total = 0.0;
+        Clock::time_point due = Clock::now();
+        for (juce::int64 position = 0; position < length; position += kBenchBlock) {
+            std::this_thread::sleep_until(due);
+            due += period;
+            bench.head.MoveTo(true, position, kBenchTempo);
+            const Clock::time_point start = Clock::now();
+            bench.processor->processBlock(buffer, midi);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            total += times.back();
+            bench.processor->DeliverAudioThreadNews();
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    bench.processor->RemoveCommandListener(&lag);
+    state.counters["blocks"] = static_cast<double>(times.size());
+    state.counters["median_ms"] = At(times, 0.5);
+    state.counters["p999_ms"] = At(times, 0.999);
+    state.counters["lag_notices"] = lag.count;
+}
+BENCHMARK(BM_InstrumentLiveBlockOverTheSong)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_InstrumentSaveState(benchmark::State& state) {
     BenchInstrument bench(true);
