@@ -1,7 +1,6 @@
 #include "app/processor/SongTrackPlayer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "app/singer/Singer.h"
 
@@ -35,8 +34,8 @@ SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<st
                 return {Outcome::kFailed, 0};
         }
     }
-    if (!position.hasValue() || *position < 0 || *position > std::numeric_limits<int>::max()) return {};
-    const int start = static_cast<int>(*position);
+    if (!position.hasValue() || *position < 0) return {};
+    const std::int64_t start = *position;
 
     samples.clear();
     bool rendered = false;
@@ -59,8 +58,7 @@ SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<st
     uint64_t length = 0;
     const bool shortBlock = rendered && singer.GetFreezeState() != 2 && count < numSamples;
     if (!shortBlock || singer.GetKnownLengthInSamples(length))
-        UpdatePreparingNotice(shortBlock && static_cast<std::int64_t>(start) + numSamples <=
-                                                static_cast<std::int64_t>(length),
+        UpdatePreparingNotice(shortBlock && start + numSamples <= static_cast<std::int64_t>(length),
                               numSamples, sampleRate, commands);
     if (!rendered) return {};
     return {Outcome::kRendered, count};

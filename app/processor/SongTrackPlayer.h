@@ -29,7 +29,7 @@ public:
     static constexpr int kOfflineVoiceCheckWaitMs = 30000;
 
     // Renders numSamples of the track from position into the cleared buffer. A position
-    // the track cannot play (none, negative, beyond 32 bits) or a track without a
+    // the track cannot play (none, negative) or a track without a
     // ready voice gives silence (live playback also while the voice's files are being
     // checked; an offline render waits for that); a failed render, and an offline block
     // whose wait for the check ran out, give silence and command 16.

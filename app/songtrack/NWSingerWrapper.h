@@ -225,7 +225,7 @@ public:
     // last block ended unless the position jumped. 0 done or nothing to render, 1 failure.
     // A realtime block never waits for the track's lock: while another thread holds it
     // the block is silent. Samples are on the 16-bit full scale (32768).
-    int RenderBlock(int position, int numSamples, double rate, bool realtime, std::vector<double>& out,
+    int RenderBlock(int64_t position, int numSamples, double rate, bool realtime, std::vector<double>& out,
                     bool* rendered);
     // Queues a render of the whole song into a WAV file on the engine's thread.
     bool SynthesizeToFile(const std::string& path);
@@ -396,7 +396,7 @@ protected:
     std::atomic<double> analysedLength{0.0};
     std::atomic<bool> analysedLengthKnown{false};
     EngineSyncCounts syncCounts;
-    std::atomic<int> synthPosition{0};
+    std::atomic<int64_t> synthPosition{0};
     std::atomic<int> freezeState{0};
     juce::String freezeFilePath;
     juce::String freezeDigest;

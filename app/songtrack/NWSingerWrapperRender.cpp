@@ -36,7 +36,7 @@ private:
 
 }  // namespace
 
-int NWSingerWrapper::RenderBlock(int position, int numSamples, double rate, bool realtime, std::vector<double>& out,
+int NWSingerWrapper::RenderBlock(int64_t position, int numSamples, double rate, bool realtime, std::vector<double>& out,
                                  bool* rendered) {
     if (rendered != nullptr) *rendered = false;
     if (freezeState.load() == 1 || exporting.load()) return 0;
@@ -62,22 +62,22 @@ int NWSingerWrapper::RenderBlock(int position, int numSamples, double rate, bool
     }
 
     if (position < 0) return 1;
-    if (std::abs(static_cast<int64_t>(synthPosition.load()) - position) > 1) synthPosition.store(position);
+    if (std::llabs(synthPosition.load() - position) > 1) synthPosition.store(position);
     {
         // The song's length too is asked under the lock (the lock is re-entrant), so a
         // length an edit left unknown never makes playback wait.
         const RenderLock scopedLock(lock, realtime);
         if (!scopedLock.held) return 0;
         if (static_cast<uint64_t>(position) >= GetLengthInSamples()) return 0;
-        const int p = synthPosition.load();
+        const int64_t p = synthPosition.load();
         SynthesisRequest request;
-        request.beginSeconds = p / rate;
-        request.endSeconds = (p + numSamples) / rate;
+        request.beginSeconds = static_cast<double>(p) / rate;
+        request.endSeconds = static_cast<double>(p + numSamples) / rate;
         request.buffer = &out;
         request.nonBlocking = realtime;
         if (singer->Synthesize(request, false) != 0) return 1;
     }
-    synthPosition.fetch_add(static_cast<int>(out.size()));
+    synthPosition.fetch_add(static_cast<int64_t>(out.size()));
     if (rendered != nullptr) *rendered = true;
     return 0;
 }

@@ -268,3 +268,29 @@ TEST(InstrumentProcessor, AnOfflineBlockWhoseWaitForTheVoiceCheckRunsOutIsReport
     EXPECT_FALSE(rig.log.Holds(Commands::SynthesisFailed));
     file.deleteFile();
 }
+
+// At 192 kHz a long song runs past 2^31 samples: the host's 64-bit position reaches
+// the song there rather than silence or a wrapped position.
+TEST(InstrumentProcessor, SingsAtPositionsBeyondThirtyTwoBits) {
+    InstrumentRig rig(2, false);
+    Singer& track = *rig.processor->GetSinger();
+    {
+        const NWSingerWrapper::EditBracket edit(track);
+        track.GetTempoTrack().Replace(0, TempoTrack::MakeEvent(0, 30.0), nullptr);
+    }
+    // Two seconds a quarter: this note ends after 3.2 hours.
+    ASSERT_TRUE(track.AddNotes({SongTrackTesting::JapaneseNote(5600000, 960, SongTrackTesting::kSa)}));
+    constexpr double kHighRate = 192000.0;
+    rig.processor->setPlayConfigDetails(0, 2, kHighRate, kBlock);
+    rig.processor->prepareToPlay(kHighRate, kBlock);
+    const juce::int64 beyond = (juce::int64{1} << 32) + 1000;
+    ASSERT_GT(static_cast<juce::int64>(track.GetLengthInSamples()), (juce::int64{1} << 31) + kBlock);
+
+    for (const juce::int64 position : {(juce::int64{1} << 31) + 7, beyond - (juce::int64{1} << 31)}) {
+        const juce::AudioBuffer<float> buffer = rig.Block(position);
+        for (int i = 0; i < kBlock; ++i)
+            ASSERT_EQ(buffer.getSample(0, i), InstrumentRig::Expected(position + i)) << position << " " << i;
+    }
+    // Past the song's end, however the position's low bits fall.
+    EXPECT_TRUE(Silent(rig.Block(beyond)));
+}
