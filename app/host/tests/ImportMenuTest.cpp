@@ -63,6 +63,19 @@ juce::File WriteImportMidi(const juce::String& name) {
     return target;
 }
 
+// One second of a 440 Hz tone at 44.1 kHz, 16-bit mono.
+bool WriteImportTone(const juce::File& target) {
+    target.deleteFile();
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        format.createWriterFor(new juce::FileOutputStream(target), 44100.0, 1, 16, {}, 0));
+    if (writer == nullptr) return false;
+    juce::AudioBuffer<float> tone(1, 44100);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        tone.setSample(0, i, 0.5f * std::sin(2.0f * juce::MathConstants<float>::pi * 440.0f * i / 44100.0f));
+    return writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+}
+
 juce::File JapaneseSong() {
     return juce::File(CANTELO_SOURCE_DIR).getChildFile("engine/lyrics/tests/data/songs/japanese-song.musicxml");
 }
@@ -475,17 +488,7 @@ TEST(ImportMenu, AMobileProjectWithoutAProjectFileBringsItsAudioIntoTheTemporary
     ASSERT_EQ(import.host->Main().GetProject().GetCurrentFile(), juce::File());
     // The default project's audio track gets one second of a tone at 2 s.
     const juce::File wav = ImportFolder().getChildFile("tone.wav");
-    {
-        wav.deleteFile();
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            format.createWriterFor(new juce::FileOutputStream(wav), 44100.0, 1, 16, {}, 0));
-        ASSERT_NE(writer, nullptr);
-        juce::AudioBuffer<float> tone(1, 44100);
-        for (int i = 0; i < tone.getNumSamples(); ++i)
-            tone.setSample(0, i, 0.5f * std::sin(2.0f * juce::MathConstants<float>::pi * 440.0f * i / 44100.0f));
-        writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
-    }
+    ASSERT_TRUE(WriteImportTone(wav));
     ASSERT_TRUE(import.Controller().AddEvent(1, wav.getFullPathName(), 2.0));
     juce::ValueTree tree;
     import.Controller().ExportMobileProjectData(0, 1, 0, tree);
@@ -570,4 +573,30 @@ TEST(ImportMenu, ASongLaneLoadsADroppedScoreIntoItsTrackAndSaysWhatItCannotLoad)
     SaveScreenshot(import.host->Snapshot(), "host_song_lane_loaded");
     ASSERT_TRUE(import.Undo().undo());
     EXPECT_EQ(import.NotesOf(0), before);
+}
+
+TEST(ImportMenu, AnSvpWithoutAProjectFileFindsItsAudioInTheTemporaryFolder) {
+    ImportHost import;
+    ASSERT_TRUE(import.ready);
+    ASSERT_EQ(import.host->Main().GetProject().GetCurrentFile(), juce::File());
+    MainComponent::CreateTemporaryFolder();
+    const juce::File backing = MainComponent::TemporaryFolder().getChildFile("backing.wav");
+    ASSERT_TRUE(WriteImportTone(backing));
+    const juce::File svp = ImportFolder().getChildFile("band.svp");
+    svp.replaceWithText(R"({"time":{"meter":[{"index":0,"numerator":4,"denominator":4}],)"
+                        R"("tempo":[{"position":0,"bpm":120.0}]},"library":[],"tracks":[)"
+                        R"({"name":"Vocal","mainRef":{"blickAbsoluteBegin":0},"mainGroup":{"notes":[)"
+                        R"({"onset":0,"duration":705600000,"lyrics":"a","pitch":60}]}},)"
+                        R"({"name":"Backing","mainRef":{"audio":{"filename":"backing.wav","duration":1.0},)"
+                        R"("blickAbsoluteBegin":0}}]})");
+    const int tracks = import.Controller().GetTrackCount();
+    import.Imports().ImportSVP(svp.getFullPathName());
+    EXPECT_EQ(import.questions, juce::StringArray("Load SVP: Load tempo and time signature?"));
+    ASSERT_EQ(import.Controller().GetTrackCount(), tracks + 2) << import.Status().GetText();
+    EXPECT_EQ(import.TrackNames()[tracks + 1], "Backing");
+    AudioEventInfo event;
+    ASSERT_TRUE(import.Controller().GetEventInfo(tracks + 1, 0, event));
+    EXPECT_EQ(juce::File(event.path), backing);
+    EXPECT_EQ(import.Undo().getUndoDescriptions(), juce::StringArray("Import"));
+    backing.deleteFile();
 }
