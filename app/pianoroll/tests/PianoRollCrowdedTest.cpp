@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
@@ -18,8 +19,9 @@ constexpr int kCrowdStart = 80 * kEighth;  // after the roll song
 constexpr int kBarTicks = 8 * kEighth;
 
 // Lyrics of every width: kana, hangul, hanzi, Latin that fits a narrow note only in part,
-// a lone space, a wide capital.
-const char* const kCrowdLyrics[] = {"さ", "twin", "아", "花", "kle", " ", "W", "star", "ら", "ah"};
+// a lone space, a wide capital; some with phonemes the user set, valid and not.
+const char* const kCrowdLyrics[] = {"さ", "twin", "아", "花", "kle", " ", "W", "star", "ら", "ah", "た[t,a]", "す[xx]"};
+constexpr int kCrowdLyricCount = static_cast<int>(std::size(kCrowdLyrics));
 const char* const kCrowdExpressions[] = {"SpecialSymbolSoft", "SpecialSymbolWhisper", "SpecialSymbolFalsetto"};
 
 // The roll song followed by 1,500 short notes carrying every mark, slurs and one to three
@@ -29,8 +31,8 @@ void Crowd(PianoRollWindow& window) {
     for (int i = 0; i < kCrowdNotes; ++i) {
         const int duration = (1 + i % 3) * kEighth / 2;
         juce::ValueTree note =
-            NoteTrack::MakeEvent(kCrowdStart + i * kEighth, duration, kCrowdLyrics[i % 10], 40 + (i * 7) % 40, 0, 3,
-                                 i % 5 == 0, i % 7 == 0, i % 4 == 1, 1, false);
+            NoteTrack::MakeEvent(kCrowdStart + i * kEighth, duration, kCrowdLyrics[i % kCrowdLyricCount],
+                                 40 + (i * 7) % 40, 0, 3, i % 5 == 0, i % 7 == 0, i % 4 == 1, 1, false);
         if (i % 16 == 0) note.setProperty(ScoreIds::SlurStart, true, nullptr);
         if (i % 16 == 5) note.setProperty(ScoreIds::SlurStop, true, nullptr);
         for (int e = 0; e < 3; ++e)
