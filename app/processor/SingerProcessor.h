@@ -114,6 +114,7 @@ private:
     void UpdatePositionFromPlayHead(bool followPlaying);
     void InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     void ClearPreparingNotice();
+    void ReplaceEditorStates(const juce::ValueTree& loaded);
 
     const VoiceCatalogue& voiceCatalogue;
     EditorFactory editorFactory;

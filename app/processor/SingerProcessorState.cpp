@@ -2,6 +2,9 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/processor/StoredVoiceChoice.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
@@ -11,6 +14,11 @@ const juce::Identifier kParameter{"Parameter"};
 // The song editor's window state, moved with a loaded track.
 const juce::Identifier kEditorChildren[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
                                             "AdjustToolBarStatus", "MainPanelStatus"};
+
+bool IsEditorState(const juce::ValueTree& child) {
+    return std::any_of(std::begin(kEditorChildren), std::end(kEditorChildren),
+                       [&](const juce::Identifier& type) { return child.hasType(type); });
+}
 
 }  // namespace
 
@@ -63,14 +71,18 @@ bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks,
         substituted = false;
         return false;
     }
-    for (const auto& type : kEditorChildren) {
-        for (juce::ValueTree old = stateTree.getChildWithName(type); old.isValid();
-             old = stateTree.getChildWithName(type))
-            stateTree.removeChild(old, nullptr);
-        const juce::ValueTree loaded = tree.getChildWithName(type);
-        if (loaded.isValid()) stateTree.appendChild(loaded.createCopy(), nullptr);
-    }
+    ReplaceEditorStates(tree);
     isStateInformationDirty = false;
     SendCommand(ProcessorCommandIDs::StateLoaded);
     return true;
+}
+
+// Every old editor state goes; the loaded ones (the first of each kind) follow in the
+// order they were saved in, so that saving again writes the same bytes.
+void SingerProcessor::ReplaceEditorStates(const juce::ValueTree& loaded) {
+    for (int i = stateTree.getNumChildren(); --i >= 0;)
+        if (IsEditorState(stateTree.getChild(i))) stateTree.removeChild(i, nullptr);
+    for (const juce::ValueTree& child : loaded)
+        if (IsEditorState(child) && !stateTree.getChildWithName(child.getType()).isValid())
+            stateTree.appendChild(child.createCopy(), nullptr);
 }

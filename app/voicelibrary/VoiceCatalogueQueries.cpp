@@ -94,9 +94,11 @@ juce::ValueTree Emotions(const VoiceInformation_V2& voice) {
     return emotions;
 }
 
+// In the old child's place, so that a tree saved again keeps its order.
 void ReplaceFirstChild(juce::ValueTree& tree, const juce::ValueTree& child) {
-    tree.removeChild(tree.getChildWithName(child.getType()), nullptr);
-    tree.appendChild(child, nullptr);
+    const int place = tree.indexOf(tree.getChildWithName(child.getType()));
+    if (place >= 0) tree.removeChild(place, nullptr);
+    tree.addChild(child, place, nullptr);
 }
 
 }  // namespace
