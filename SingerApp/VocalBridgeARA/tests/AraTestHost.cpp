@@ -124,17 +124,18 @@ private:
     int doubles = 0;
 };
 
-// The list in the saved catalogue the plug-in reads, naming the tiny voice.
+}  // namespace
+
 void ListInCatalogue(const juce::ValueTree& voice) {
-    const juce::String json = "[{\"voices\":{\"name\":\"Tiny\",\"type\":{\"id\":1},\"language\":{\"name\":\"ja_JP\"},"
-                              "\"speaker\":{\"name\":\"Tiny\"},\"voicefiles\":[{\"name\":\"" +
+    const juce::String speaker = voice["CharacterName"].toString();
+    const juce::String json = "[{\"voices\":{\"name\":\"" + speaker +
+                              "\",\"type\":{\"id\":1},\"language\":{\"name\":\"ja_JP\"},\"speaker\":{\"name\":\"" +
+                              speaker + "\"},\"voicefiles\":[{\"name\":\"" +
                               voice["VoiceFileName"].toString() + "\",\"version\":\"" +
                               voice["VoiceVersion"].toString() + "\",\"hash\":\"" + voice["VoiceHash"].toString() +
                               "\"}]}}]";
     SaveVoiceCatalogue(VoicesFolder(), json);
 }
-
-}  // namespace
 
 std::vector<juce::PluginDescription> ScanBundle() {
     juce::VST3PluginFormat format;

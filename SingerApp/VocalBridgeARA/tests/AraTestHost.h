@@ -81,6 +81,9 @@ inline juce::ValueTree TreeOf(const juce::MemoryBlock& state) {
     return juce::ValueTree::readFromData(state.getData(), state.getSize());
 }
 
+// The saved catalogue the plug-in reads, listing the voice alone.
+void ListInCatalogue(const juce::ValueTree& voice);
+
 // The bundle's plug-in descriptions (an empty list when it cannot be loaded).
 std::vector<juce::PluginDescription> ScanBundle();
 

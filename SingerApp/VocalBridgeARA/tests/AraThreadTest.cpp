@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <thread>
+
+#include "SingerApp/VocalBridgeARA/tests/InProcessAra.h"
+#include "app/araplugin/VocalBridgeAraDocumentController.h"
+#include "app/araplugin/VocalBridgeAraRegionSequence.h"
+#include "app/songtrack/NWNeuralVoiceResourcePool.h"
+#include "app/songtrack/tests/FakeSingerEngine.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+using namespace AraHosting;
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr int kThreadBlock = 256;
+constexpr int kThreadBlocks = 600;
+
+juce::MemoryBlock StandInSongState(const juce::ValueTree& voice) {
+    TestTrack source;
+    NoteTrack& notes = source.wrapper.GetScore().noteTrack;
+    notes.Add(JapaneseNote(0, 960, kSa), nullptr);
+    notes.Add(JapaneseNote(960, 480, kKu), nullptr);
+    notes.Add(JapaneseNote(1440, 960, kRa), nullptr);
+    source.wrapper.LoadVoice(voice);
+    juce::ValueTree state("StateInformation");
+    source.wrapper.GetState(state, true);
+    juce::MemoryOutputStream out;
+    state.writeToStream(out);
+    return out.getMemoryBlock();
+}
+
+}  // namespace
+
+// Two tracks render on the host's audio thread while the message thread edits one of
+// them, the host changes its tempo map (both follow it) and stores the document archive.
+TEST(AraPluginThreads, TwoTracksRenderWhileTheMessageThreadEditsAndTheHostStores) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    // The voice pool lives as long as someone holds it: held here, the tracks' voices load
+    // as stand-ins.
+    juce::SharedResourcePointer<NWNeuralVoiceResourcePool> voicePool;
+    UseStandInVoices();
+    const juce::ValueTree voice = MakeVoice("AraThreads");
+    ListInCatalogue(voice);
+    const juce::MemoryBlock state = StandInSongState(voice);
+    VocalBridgeAraDocumentController::SetEngineFactory([] { return std::make_unique<FakeSingerEngine>(); });
+    std::deque<MusicalPlayHead> heads;
+    AraDocument document({{0.0, 0.0}, {2.0, 4.0}, {3.0, 5.0}}, InProcessFactory());
+    ASSERT_TRUE(document.IsValid());
+    std::vector<VocalBridgeARAAudioProcessor*> processors;
+    for (int k = 0; k < 2; ++k) {
+        auto* processor = BindInProcess(document, document.AddRegionSequence(), kThreadBlock, heads.emplace_back(kRate));
+        ASSERT_NE(processor, nullptr);
+        ASSERT_NE(processor->GetRegionSequence(), nullptr);
+        processor->GetRegionSequence()->SetStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        processor->setNonRealtime(false);
+        processors.push_back(processor);
+    }
+    VocalBridgeAraDocumentController::SetEngineFactory({});
+    Singer& edited = processors[0]->GetRegionSequence()->GetSinger();
+    ASSERT_TRUE(PumpMessagesUntil([&edited] { return !edited.IsVoiceCheckRunning(); }));
+    ASSERT_TRUE(edited.HasVoiceAndAnalyzer()) << edited.GetVoiceInformation().toXmlString();
+
+    std::atomic<int> blockIndex{0};
+    std::atomic<int> soundingBlocks{0};
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, kThreadBlock);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < kThreadBlocks; ++b) {
+            for (size_t k = 0; k < processors.size(); ++k) {
+                heads[k].MoveTo(true, (static_cast<juce::int64>(b) * kThreadBlock) % (48000 * 2));
+                buffer.clear();
+                processors[k]->processBlock(buffer, midi);
+                if (buffer.getMagnitude(0, kThreadBlock) > 0.0f) ++soundingBlocks;
+            }
+            blockIndex = b + 1;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+
+    int stores = 0;
+    for (int step = 0; blockIndex.load() < kThreadBlocks; ++step) {
+        switch (step % 4) {
+            case 0: edited.AddNotes({JapaneseNote(3840 + 480 * (step % 8), 480, kSa)}); break;
+            case 1: edited.DeleteNotes({edited.GetScore().noteTrack.GetNumEvents() - 1}); break;
+            case 2: document.SetTempo({{0.0, 0.0}, {2.0, 4.0 + 0.5 * (step % 3)}, {3.0, 6.0}}); break;
+            default: {
+                HostArchive archive;
+                EXPECT_TRUE(document.Store(archive));
+                ++stores;
+                break;
+            }
+        }
+        for (auto* processor : processors) processor->GetRegionSequence()->DeliverAudioThreadNews();
+        PumpMessagesFor(2);
+    }
+    audio.join();
+    EXPECT_GT(stores, 0);
+    EXPECT_GT(soundingBlocks.load(), 0);
+}
