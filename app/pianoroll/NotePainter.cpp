@@ -162,6 +162,7 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
         juce::Rectangle<float> bounds = marks.front().getBounds();
         for (const auto& mark : marks) bounds = bounds.getUnion(mark.getBounds());
         const ShapeClip clip(g, bounds, scene.shortcuts);
+        if (!clip.Shows()) continue;
         for (const auto& mark : marks) g.fillPath(mark);
     }
 }
@@ -217,15 +218,18 @@ void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
             if (icon != scene.icons.end() && icon->second != nullptr) {
                 const juce::Rectangle<float> place = juce::Rectangle<double>{x, top, cell, kPainterBadgeSize}.toFloat();
                 const ShapeClip clip(g, place, scene.shortcuts);
-                if (scene.enabled) {
-                    g.setColour(background.withAlpha(badge.supported ? 0.5f : 0.25f));
-                    g.fillRoundedRectangle(place, 4.0f);
+                if (clip.Shows()) {
+                    if (scene.enabled) {
+                        g.setColour(background.withAlpha(badge.supported ? 0.5f : 0.25f));
+                        g.fillRoundedRectangle(place, 4.0f);
+                    }
+                    float opacity = scene.enabled ? 1.0f : 0.3f;
+                    if (!badge.supported) opacity *= 0.5f;
+                    DrawBadgeIcon(
+                        g, *icon->second,
+                        juce::Rectangle<double>{x + 2.0, top + 2.0, std::max(cell - 4.0, 0.0), 18.0}.toFloat(),
+                        opacity);
                 }
-                float opacity = scene.enabled ? 1.0f : 0.3f;
-                if (!badge.supported) opacity *= 0.5f;
-                DrawBadgeIcon(g, *icon->second,
-                              juce::Rectangle<double>{x + 2.0, top + 2.0, std::max(cell - 4.0, 0.0), 18.0}.toFloat(),
-                              opacity);
             }
             const double gap = std::min(remaining, kPainterBadgeGap);
             x += cell + gap;
@@ -303,6 +307,15 @@ void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, NoteBodyStyle&
                      juce::Justification::centredLeft);
 }
 
+// Where a body's pixels can be: its bounds, and its lyric's glyphs within a line's height
+// of them. A clip that misses them (as for most notes when a strip is repainted) leaves
+// the body undrawn.
+bool BodyMeetsClip(const juce::Graphics& g, const NotePaintScene& scene, const juce::Rectangle<double>& r) {
+    if (!scene.shortcuts) return true;
+    const auto around = r.expanded(kLyricFontHeight).getIntersection(Area(scene).expanded(kLyricFontHeight));
+    return g.clipRegionIntersects(around.toFloat().getSmallestIntegerContainer());
+}
+
 }  // namespace
 
 void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
@@ -319,7 +332,7 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
     for (const int index : scene.visible) {
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         if (IsErased(scene, index) || !Meets(scene, entry.bounds)) continue;
-        if (dragging && entry.selected) continue;
+        if ((dragging && entry.selected) || !BodyMeetsClip(g, scene, entry.bounds)) continue;
         DrawNoteBody(g, scene, style, entry.bounds, entry);
     }
     if (!dragging) return;

@@ -13,6 +13,10 @@ ShapeClip::ShapeClip(juce::Graphics& graphics, juce::Rectangle<float> shapes, bo
         !juce::Rectangle<float>(-kFarAway, -kFarAway, 2 * kFarAway, 2 * kFarAway).contains(shapes))
         return;
     const juce::Rectangle<int> around = shapes.getSmallestIntegerContainer().expanded(kMargin);
+    if (!g.clipRegionIntersects(around)) {
+        shows = false;
+        return;
+    }
     g.reduceClipRegion(around);
     if (!g.isClipEmpty() && g.getClipBounds().getRight() < around.getRight()) {
         g.restoreState();

@@ -19,12 +19,17 @@ public:
     ShapeClip(juce::Graphics& g, juce::Rectangle<float> shapes, bool cut = true);
     ~ShapeClip();
 
+    // False when no pixel of the shapes' surroundings is in the clip (as for most notes
+    // when a strip is repainted): drawing them would change nothing.
+    bool Shows() const { return shows; }
+
     // Pixels around the shapes' bounds kept in the clip: anti-aliasing and rounding to the
     // screen's pixels reach a pixel beyond at scales from a quarter up.
     static constexpr int kMargin = 4;
 
 private:
     juce::Graphics& g;
+    bool shows = true;
 
     JUCE_DECLARE_NON_COPYABLE(ShapeClip)
 };

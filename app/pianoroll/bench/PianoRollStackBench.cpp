@@ -114,9 +114,11 @@ struct RollStack {
         area->UpdateLayout();
     }
 
-    void Paint(juce::Image& image, int scale) {
+    // The whole window, or only what lies in the clip.
+    void Paint(juce::Image& image, int scale, const juce::RectangleList<int>& clip = {}) {
         juce::Graphics g(image);
         g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        if (!clip.isEmpty()) g.reduceClipRegion(clip);
         window.paintEntireComponent(g, false);
     }
 
@@ -180,6 +182,29 @@ BENCHMARK(PianoRollStackPaintWhileMoving)
     ->ArgNames({"bars", "scale", "grid_image"})
     ->ArgsProduct({{0, 8}, {1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// What a pointer move over the roll repaints: the 4-pixel strips of the old and new hover
+// line in every layer, at full zoom-out. Arguments: display scale, the note area's cheaper
+// drawing (1) or every shape drawn straight through juce::Graphics (0).
+void PianoRollStackPaintHoverStrips(benchmark::State& state) {
+    if (stack == nullptr) stack = std::make_unique<RollStack>();
+    const int scale = static_cast<int>(state.range(0));
+    stack->Show(0, true, true);
+    stack->background->SetGridCached(true);
+    stack->area->SetPaintShortcuts(state.range(1) != 0);
+    juce::Image image(juce::Image::ARGB, kWidth * scale, kHeight * scale, true);
+    stack->Paint(image, scale);
+    stack->Paint(image, scale);  // the grid image, as a settled view has it
+    juce::RectangleList<int> strips;
+    strips.addWithoutMerging({kKeysWidth + 700, 0, 4, kHeight});
+    strips.addWithoutMerging({kKeysWidth + 713, 0, 4, kHeight});
+    for (auto _ : state) stack->Paint(image, scale, strips);
+    stack->area->SetPaintShortcuts(true);
+}
+BENCHMARK(PianoRollStackPaintHoverStrips)
+    ->ArgNames({"scale", "shortcuts"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

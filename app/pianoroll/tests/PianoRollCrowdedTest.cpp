@@ -138,6 +138,32 @@ TEST_P(PianoRollCrowded, CheaperDrawingPaintsWhatDrawingEveryShapePaints) {
     }
 }
 
+// Zoomed out to rows under five pixels, a note's lyric is set below the note, and its
+// glyphs reach further: repaints of strips under the notes, missing the notes themselves,
+// still show those glyphs as drawing every shape does.
+TEST_P(PianoRollCrowded, LyricsSetPastTheirNotesShowInStripsThatMissTheNotes) {
+    PianoRollWindow window(GetParam());
+    Crowd(window);
+    window.background->SetGridCached(false);
+    const int start = kCrowdStart + 190 * kEighth;
+    window.SetView(start, start + 8 * kBarTicks, -1.0, 1.0);
+    PianoRollWindow::Pump(20);
+    ASSERT_LT(window.area->View().RowHeight(), 5.0);
+    juce::RectangleList<int> strips;
+    for (const auto& entry : window.area->GetNoteEntries()) {
+        const auto note = window.getLocalArea(window.area, entry.bounds.toFloat()).getSmallestIntegerContainer();
+        if (window.getLocalBounds().contains(note))
+            strips.addWithoutMerging(note.withY(note.getBottom()).withHeight(4));
+    }
+    ASSERT_GT(strips.getNumRectangles(), 20);
+    for (const int scale : {1, 2}) {
+        window.area->SetPaintShortcuts(false);
+        const juce::Image plain = Picture(window, scale, strips);
+        window.area->SetPaintShortcuts(true);
+        EXPECT_EQ(DifferingPixels(plain, Picture(window, scale, strips)), 0) << scale;
+    }
+}
+
 // While the view moves every paint shows a new grid, painted straight; painted a second
 // time unchanged, the grid goes into an image that later paints copy. The image is painted
 // at its own origin, where a line's edge can round to another 256th of a pixel than at the
