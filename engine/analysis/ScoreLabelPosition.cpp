@@ -3,12 +3,11 @@
 namespace nwsinger2 {
 
 ScoreLabelPosition::ScoreLabelPosition(uint64_t ticks, double tempo)
-    : count_(1), seconds_(TicksToSeconds(ticks, tempo)), fineTicks_(ticks * kPointsPerQuarter), ticks_(ticks) {}
+    : count_(1), seconds_(TicksToSeconds(ticks, tempo)), ticks_(ticks) {}
 
 double ScoreLabelPosition::Advance(uint64_t ticks, double tempo) {
     ++count_;
     ticks_ += ticks;
-    fineTicks_ += ticks * kPointsPerQuarter;
     seconds_ += TicksToSeconds(ticks, tempo);
     return seconds_;
 }
@@ -16,14 +15,12 @@ double ScoreLabelPosition::Advance(uint64_t ticks, double tempo) {
 void ScoreLabelPosition::Add(const ScoreLabelPosition& other) {
     count_ += other.count_;
     seconds_ += other.seconds_;
-    fineTicks_ += other.fineTicks_;
     ticks_ += other.ticks_;
 }
 
 void ScoreLabelPosition::Subtract(const ScoreLabelPosition& a, const ScoreLabelPosition& b) {
     count_ = a.count_ - b.count_;
     seconds_ = a.seconds_ - b.seconds_;
-    fineTicks_ = a.fineTicks_ - b.fineTicks_;
     ticks_ = a.ticks_ - b.ticks_;
 }
 

@@ -7,7 +7,8 @@
 namespace nwsinger2 {
 
 // A length or position counted three ways at once: notes, seconds and ticks
-// (960 per quarter note). Fine ticks are ticks × 24, so that points, 24 per
+// (960 per quarter note). Fine ticks are ticks × 24 (worked out when asked, as
+// every change to the ticks would change them alike), so that points, 24 per
 // quarter note, come out of one integer division.
 class ScoreLabelPosition {
 public:
@@ -18,7 +19,7 @@ public:
     ScoreLabelPosition(uint64_t ticks, double tempo);
     // A length already summed: count notes of ticks in seconds.
     ScoreLabelPosition(uint64_t count, double seconds, uint64_t ticks)
-        : count_(count), seconds_(seconds), fineTicks_(ticks * kPointsPerQuarter), ticks_(ticks) {}
+        : count_(count), seconds_(seconds), ticks_(ticks) {}
     ScoreLabelPosition(const ScoreLabelPosition&) = default;
     ScoreLabelPosition& operator=(const ScoreLabelPosition&) = default;
     ~ScoreLabelPosition() = default;
@@ -33,8 +34,8 @@ public:
     uint64_t GetCount() const { return count_; }
     double GetSeconds() const { return seconds_; }
     uint64_t GetTicks() const { return ticks_; }
-    uint64_t GetFineTicks() const { return fineTicks_; }
-    uint64_t GetPoints() const { return fineTicks_ / kTicksPerQuarterNote; }
+    uint64_t GetFineTicks() const { return ticks_ * kPointsPerQuarter; }
+    uint64_t GetPoints() const { return GetFineTicks() / kTicksPerQuarterNote; }
 
     static double TicksToSeconds(uint64_t ticks, double tempo) {
         return static_cast<double>(ticks) * 60.0 / (tempo * static_cast<double>(kTicksPerQuarterNote));
@@ -43,7 +44,6 @@ public:
 private:
     uint64_t count_ = 0;
     double seconds_ = 0.0;
-    uint64_t fineTicks_ = 0;
     uint64_t ticks_ = 0;
 };
 

@@ -24,7 +24,7 @@ public:
     ScoreBeat(uint64_t beats, uint64_t beatType) : beats_(beats), beatType_(beatType) {}
     ScoreBeat(const ScoreBeat&) = default;
     ScoreBeat& operator=(const ScoreBeat&) = default;
-    virtual ~ScoreBeat() = default;
+    ~ScoreBeat() = default;
 
     // 0 throws std::range_error.
     void SetBeats(uint64_t beats);

@@ -16,7 +16,7 @@ public:
     explicit ScoreDynamics(const std::string& text);
     ScoreDynamics(const ScoreDynamics&) = default;
     ScoreDynamics& operator=(const ScoreDynamics&) = default;
-    virtual ~ScoreDynamics() = default;
+    ~ScoreDynamics() = default;
 
     // Accepts a short code ("p4" .. "f4", "n", "mp", "mf") or a long name
     // ("pppp" .. "ffff", "other-dynamics") in any letter case; anything else

@@ -14,7 +14,7 @@ public:
     ScoreKey(const ScoreMode& mode, int32_t fifths);
     ScoreKey(const ScoreKey&) = default;
     ScoreKey& operator=(const ScoreKey&) = default;
-    virtual ~ScoreKey() = default;
+    ~ScoreKey() = default;
 
     int32_t GetFifths() const { return fifths_; }
     // The count reduced into 0..11: -1 gives 11, 14 gives 2.

@@ -16,7 +16,7 @@ public:
     explicit ScoreMode(const std::string& text);
     ScoreMode(const ScoreMode&) = default;
     ScoreMode& operator=(const ScoreMode&) = default;
-    virtual ~ScoreMode() = default;
+    ~ScoreMode() = default;
 
     // A mode name in any letter case; anything else throws std::runtime_error
     // and leaves the value as it was.

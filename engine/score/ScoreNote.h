@@ -20,29 +20,30 @@ public:
     ScoreNote() = default;
     ScoreNote(const ScoreNote&) = default;
     ScoreNote& operator=(const ScoreNote&) = default;
-    virtual ~ScoreNote() = default;
+    ~ScoreNote() = default;
 
+    // The flags first and together: a song holds several copies of every note.
     bool rest = true;
-    // Ticks, 960 per quarter note.
-    uint64_t duration = 0;
     bool breath = false;
     bool accent = false;
     bool staccato = false;
     bool tieStart = false;
     bool tieStop = false;
-    // Slur numbers as read; the score doctor turns them into the two flags.
-    ScoreSlur slurNumbers;
     bool slurStart = false;
     bool slurStop = false;
+    // Language code of the lyric (see GetLanguageName).
+    uint32_t language = 0;
+    ScorePitch pitch;
+    // Ticks, 960 per quarter note.
+    uint64_t duration = 0;
+    // Slur numbers as read; the score doctor turns them into the two flags.
+    ScoreSlur slurNumbers;
     // MusicXML note-type name, such as "quarter".
     std::string noteType;
     uint64_t dots = 0;
     // Time modification; 0 means none.
     uint64_t actualNotes = 0;
     uint64_t normalNotes = 0;
-    // Language code of the lyric (see GetLanguageName).
-    uint32_t language = 0;
-    ScorePitch pitch;
     ScoreSyllabic syllabic;
     // UTF-8, or the encoding the score declared.
     std::string lyric;

@@ -12,7 +12,7 @@ public:
     ScoreSlur() = default;
     ScoreSlur(const ScoreSlur&) = default;
     ScoreSlur& operator=(const ScoreSlur&) = default;
-    virtual ~ScoreSlur() = default;
+    ~ScoreSlur() = default;
 
     void Start(int32_t number);
     void Stop(int32_t number);

@@ -16,7 +16,7 @@ public:
     explicit ScoreSyllabic(const std::string& text);
     ScoreSyllabic(const ScoreSyllabic&) = default;
     ScoreSyllabic& operator=(const ScoreSyllabic&) = default;
-    virtual ~ScoreSyllabic() = default;
+    ~ScoreSyllabic() = default;
 
     // A syllabic name in any letter case; anything else throws
     // std::runtime_error and leaves the value as it was.
