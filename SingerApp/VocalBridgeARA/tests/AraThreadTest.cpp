@@ -19,20 +19,6 @@ namespace {
 constexpr int kThreadBlock = 256;
 constexpr int kThreadBlocks = 600;
 
-juce::MemoryBlock StandInSongState(const juce::ValueTree& voice) {
-    TestTrack source;
-    NoteTrack& notes = source.wrapper.GetScore().noteTrack;
-    notes.Add(JapaneseNote(0, 960, kSa), nullptr);
-    notes.Add(JapaneseNote(960, 480, kKu), nullptr);
-    notes.Add(JapaneseNote(1440, 960, kRa), nullptr);
-    source.wrapper.LoadVoice(voice);
-    juce::ValueTree state("StateInformation");
-    source.wrapper.GetState(state, true);
-    juce::MemoryOutputStream out;
-    state.writeToStream(out);
-    return out.getMemoryBlock();
-}
-
 }  // namespace
 
 // Two tracks render on the host's audio thread while the message thread edits one of
@@ -45,7 +31,7 @@ TEST(AraPluginThreads, TwoTracksRenderWhileTheMessageThreadEditsAndTheHostStores
     UseStandInVoices();
     const juce::ValueTree voice = MakeVoice("AraThreads");
     ListInCatalogue(voice);
-    const juce::MemoryBlock state = StandInSongState(voice);
+    const juce::MemoryBlock state = StandInSongState(voice, 3);
     VocalBridgeAraDocumentController::SetEngineFactory([] { return std::make_unique<FakeSingerEngine>(); });
     std::deque<MusicalPlayHead> heads;
     AraDocument document({{0.0, 0.0}, {2.0, 4.0}, {3.0, 5.0}}, InProcessFactory());

@@ -1,6 +1,7 @@
 #include "SingerApp/VocalBridgeARA/tests/InProcessAra.h"
 
 #include "app/araplugin/VocalBridgeAraDocumentController.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
 
 namespace AraHosting {
 
@@ -33,6 +34,19 @@ VocalBridgeARAAudioProcessor* BindInProcess(AraDocument& document, int sequence,
     const auto* extension = processor->bindToARA(document.ControllerRef(), kInProcessRoles, kInProcessRoles);
     return static_cast<VocalBridgeARAAudioProcessor*>(
         document.Adopt(std::move(processor), extension, sequence, blockSize));
+}
+
+juce::MemoryBlock StandInSongState(const juce::ValueTree& voice, int notes) {
+    SongTrackTesting::TestTrack source;
+    const char* const lyrics[] = {SongTrackTesting::kSa, SongTrackTesting::kKu, SongTrackTesting::kRa};
+    for (int i = 0; i < notes; ++i)
+        source.wrapper.GetScore().noteTrack.Add(SongTrackTesting::JapaneseNote(480 * i, 480, lyrics[i % 3]), nullptr);
+    source.wrapper.LoadVoice(voice);
+    juce::ValueTree state("StateInformation");
+    source.wrapper.GetState(state, true);
+    juce::MemoryOutputStream out;
+    state.writeToStream(out);
+    return out.getMemoryBlock();
 }
 
 }  // namespace AraHosting

@@ -17,4 +17,8 @@ juce::ARAFactoryWrapper InProcessFactory();
 // null when it could not be bound.
 VocalBridgeARAAudioProcessor* BindInProcess(AraDocument& document, int sequence, int blockSize, juce::AudioPlayHead& head);
 
+// The state of a song of the given number of notes on a stand-in voice (the stand-in
+// engine gives each of its phonemes 0.1 s).
+juce::MemoryBlock StandInSongState(const juce::ValueTree& voice, int notes);
+
 }  // namespace AraHosting
