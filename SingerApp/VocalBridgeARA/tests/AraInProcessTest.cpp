@@ -249,3 +249,27 @@ TEST_F(AraPluginInProcess, AFinishedDownloadReloadsOnlyTracksWithoutAVoice) {
     controller->RemoveCommandListener(&controllerLog);
     voiceless->RemoveCommandListener(&voicelessLog);
 }
+
+// A track made in a document with a musical context takes the host's tempo map (tick 0 at
+// 120 BPM, tick 3840 at 60 BPM for entries at 0 s, 2 s and 3 s), and keeps it through the
+// empty state its first preparation applies; new entries replace the marks in one undo
+// step "Change Mark".
+TEST_F(AraPluginInProcess, ANewTrackTakesTheHostTempoMapAndFollowsItInOneStep) {
+    VocalBridgeARAAudioProcessor* processor = Bind(document.AddRegionSequence());
+    ASSERT_NE(processor, nullptr);
+    VocalBridgeAraRegionSequence* track = processor->GetRegionSequence();
+    ASSERT_NE(track, nullptr);
+    Singer& singer = track->GetSinger();
+    EXPECT_TRUE(singer.GetTempoTrack().HasSameEvents({TempoTrack::MakeEvent(0, 120.0), TempoTrack::MakeEvent(3840, 60.0)}));
+    EXPECT_FALSE(singer.GetUndoManager().canUndo());
+
+    document.SetTempo({{0.0, 0.0}, {1.0, 1.5}, {2.0, 2.5}});
+    EXPECT_TRUE(singer.GetTempoTrack().HasSameEvents({TempoTrack::MakeEvent(0, 90.0), TempoTrack::MakeEvent(1440, 60.0)}));
+    EXPECT_EQ(singer.GetUndoManager().getUndoDescriptions().size(), 1);
+    EXPECT_EQ(singer.GetUndoManager().getUndoDescription(), "Change Mark");
+
+    track->SetTempoSync(false);
+    document.SetTempo({{0.0, 0.0}, {1.0, 3.0}});
+    EXPECT_TRUE(singer.GetTempoTrack().HasSameEvents({TempoTrack::MakeEvent(0, 90.0), TempoTrack::MakeEvent(1440, 60.0)}));
+    EXPECT_EQ(singer.GetUndoManager().getUndoDescriptions().size(), 1);
+}
