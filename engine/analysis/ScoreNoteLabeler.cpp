@@ -44,7 +44,7 @@ uint64_t CombineSyllabic(uint64_t result, uint64_t part) {
 }  // namespace
 
 ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key)
-    : beatText_(beat.ToString()), dynamicsText_(dynamics.GetCode()), beat_(beat), dynamics_(dynamics), key_(key) {
+    : beatText_(beat.ToString()), beat_(beat), dynamics_(dynamics), key_(key) {
     Summarise();
 }
 
@@ -402,7 +402,7 @@ void ScoreNoteLabeler::SetLabel(IScoreNoteLabel& label) const {
     if (phrase_ != nullptr) label.SetPositionInPhrase(positionInPhrase_, phrase_->GetPosition());
     label.SetSlurFromPrevious(slurBefore_);
     label.SetSlurToNext(slurAfter_);
-    label.SetDynamics(dynamicsText_);
+    label.SetDynamics(dynamics_.GetCode());
     if (toNextAccent_.GetCount() > 0) label.SetLengthToNextAccent(toNextAccent_);
     if (fromPreviousAccent_.GetCount() > 0) label.SetLengthFromPrevAccent(fromPreviousAccent_);
     if (toNextStaccato_.GetCount() > 0) label.SetLengthToNextStaccato(toNextStaccato_);

@@ -196,7 +196,6 @@ private:
     std::string lyric_;
     PronunciationLists pronunciations_;
     std::string beatText_;
-    std::string dynamicsText_;
     ScoreNoteLabeler* previous_ = nullptr;
     ScoreNoteLabeler* next_ = nullptr;
     ScoreLabelMeasure* measure_ = nullptr;
