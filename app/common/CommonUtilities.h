@@ -33,3 +33,6 @@ public:
 // 1 when a is the newer dotted version, -1 when b is, 0 when equal over their common fields.
 // An empty version counts as newer than any other.
 int CompareVersionStrings(const juce::String& a, const juce::String& b);
+// Whether an automatic update check keeps quiet about the offered version: the user
+// chose to ignore that version or a newer one.
+bool IsUpdateIgnored(const juce::String& ignoredVersion, const juce::String& offeredVersion);

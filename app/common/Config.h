@@ -132,6 +132,7 @@ public:
     juce::File GetReporterDirectory() const;
     juce::File GetThirdPartyNoticeDirectory() const;
     juce::File GetHostDataDirectory() const;
+    juce::File GetPluginSettingsDirectory() const;
     juce::File GetFreezeDirectory() const;
     juce::File GetDocumentsDirectory() const;
     juce::File GetFontFile() const;

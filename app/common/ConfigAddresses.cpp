@@ -33,6 +33,7 @@ juce::File Config::GetVoicesDirectory() const { return folders.voicesFolder; }
 juce::File Config::GetReporterDirectory() const { return folders.reporterFolder; }
 juce::File Config::GetThirdPartyNoticeDirectory() const { return folders.noticeFolder; }
 juce::File Config::GetHostDataDirectory() const { return folders.hostDataFolder; }
+juce::File Config::GetPluginSettingsDirectory() const { return folders.pluginSettingsFolder; }
 juce::File Config::GetFreezeDirectory() const { return folders.freezeFolder; }
 juce::File Config::GetDocumentsDirectory() const { return folders.productDocumentsFolder; }
 juce::File Config::GetFontFile() const { return folders.fontFile; }

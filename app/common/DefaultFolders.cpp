@@ -51,6 +51,7 @@ DefaultFolders DefaultFolders::Build(const juce::File& install, const juce::File
     folders.reporterFolder = Below(install, {"reporter"});
     folders.noticeFolder = Below(install, {"docs", "third-party"});
     folders.hostDataFolder = folders.settingsFolder;
+    folders.pluginSettingsFolder = Below(folders.makerDataFolder, {kProduct, "Singer"});
     folders.freezeFolder = Below(documents, {kMaker, "Freeze"});
     folders.productDocumentsFolder = Below(documents, {kMaker, kProduct});
     folders.fontFile = Below(install, {"font", "NotoSansCJKjp-Regular.otf"});

@@ -18,6 +18,7 @@ struct DefaultFolders {
     juce::File reporterFolder;          // <install>/reporter
     juce::File noticeFolder;            // <install>/docs/third-party
     juce::File hostDataFolder;          // the settings folder again, for the host program's own files
+    juce::File pluginSettingsFolder;    // .../Nadirwave/Cantelo/Singer, the plug-ins' own files
     juce::File freezeFolder;            // <documents>/Nadirwave/Freeze
     juce::File productDocumentsFolder;  // <documents>/Nadirwave/Cantelo
     juce::File fontFile;                // <install>/font/NotoSansCJKjp-Regular.otf

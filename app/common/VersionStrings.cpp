@@ -28,3 +28,8 @@ int CompareVersionStrings(const juce::String& a, const juce::String& b) {
     }
     return 0;
 }
+
+bool IsUpdateIgnored(const juce::String& ignoredVersion, const juce::String& offeredVersion) {
+    return ignoredVersion.isNotEmpty() && offeredVersion.isNotEmpty() &&
+           CompareVersionStrings(ignoredVersion, offeredVersion) >= 0;
+}

@@ -18,9 +18,6 @@ constexpr int kFirstCommand = 10;
 constexpr int kLastCommand = 99;
 // The value with which the preparing-playback notice is shown, so that it can be cleared.
 constexpr int kPreparingValue = 1;
-constexpr std::array<int, 7> kTabOrder = {
-    ControlPanelStatus::Note,    ControlPanelStatus::Timing, ControlPanelStatus::Volume, ControlPanelStatus::Pitch,
-    ControlPanelStatus::Vibrato, ControlPanelStatus::Age,    ControlPanelStatus::Husky};
 
 // Processor notification ids.
 enum : int {
@@ -106,12 +103,7 @@ void SingerPluginContent::SelectEditMode(int mode) {
 }
 
 void SingerPluginContent::StepEditMode(int direction) {
-    const int current = GetControlPanelStatus().GetEditMode();
-    const auto found = std::find(kTabOrder.begin(), kTabOrder.end(), current);
-    if (found == kTabOrder.end()) return;
-    const int count = static_cast<int>(kTabOrder.size());
-    const int index = (static_cast<int>(found - kTabOrder.begin()) + direction + count) % count;
-    GetControlPanelStatus().SetEditMode(kTabOrder[static_cast<size_t>(index)]);
+    GetControlPanelStatus().StepEditMode(direction);
 }
 
 void SingerPluginContent::SelectEditTool(int tool) {

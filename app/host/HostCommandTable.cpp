@@ -205,10 +205,7 @@ const Command* Find(juce::CommandID id) {
 
 void FillStaticInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
     const Command* row = Find(id);
-    if (row == nullptr) return;
-    info.setInfo(row->shortName, TRANS(row->shortName), row->category, row->flags);
-    for (const DefaultKey& key : row->keys)
-        if (key.keyCode != 0) info.addDefaultKeypress(key.keyCode, juce::ModifierKeys(key.modifiers));
+    if (row != nullptr) FillCommandRowInfo(*row, info);
 }
 
 bool IsHostCommand(juce::CommandID id) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/editorbase/CommandRows.h"
 #include "app/host/HostCommandIDs.h"
 
 // Every command the host program can bind to a key, show in a menu or offer in a
@@ -13,19 +14,8 @@
 // texts) are the main window's.
 namespace HostCommandTable {
 
-
-struct DefaultKey {
-    int keyCode = 0;
-    int modifiers = 0;
-};
-
-struct Command {
-    juce::CommandID id;
-    const char* shortName;
-    const char* category;
-    int flags;
-    DefaultKey keys[2];
-};
+using DefaultKey = CommandKey;
+using Command = CommandRow;
 
 // All commands in registration order.
 const std::vector<Command>& All();

@@ -1,7 +1,7 @@
 // The main window as the program's command target and menu bar, and its key map.
 #include "app/common/Config.h"
 #include "app/host/HostCommandTable.h"
-#include "app/host/KeyMapFile.h"
+#include "app/common/KeyMapFile.h"
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
 #include "app/pianoroll/NoteLabelSequence.h"
@@ -90,7 +90,7 @@ void MainWindow::menuItemSelected(int itemId, int) {
 }
 
 juce::File MainWindow::KeyMapLocation() {
-    return Config::GetInstance().GetHostDataDirectory().getChildFile(KeyMapFile::kFileName);
+    return Config::GetInstance().GetHostDataDirectory().getChildFile(KeyMapFile::kHostFileName);
 }
 
 void MainWindow::LoadKeyMap() {

@@ -2,7 +2,7 @@
 
 #include "app/common/AppVersion.h"
 #include "app/common/CommonUtilities.h"
-#include "app/host/AtomicFile.h"
+#include "app/common/AtomicFile.h"
 
 namespace ProjectFile {
 

@@ -70,10 +70,7 @@ void UpdateCheck::CheckForUpdate(bool atStartUp) {
 }
 
 void UpdateCheck::OfferUpdate(const juce::String& latest, bool atStartUp) {
-    if (atStartUp) {
-        const juce::String ignored = Config::GetInstance().GetAppVersionIgnoringUpdate();
-        if (ignored.isNotEmpty() && latest.isNotEmpty() && CompareVersionStrings(ignored, latest) >= 0) return;
-    }
+    if (atStartUp && IsUpdateIgnored(Config::GetInstance().GetAppVersionIgnoringUpdate(), latest)) return;
     if (auto* previous = question.getComponent()) delete previous;
     auto* window = new juce::AlertWindow(
         kTitle, TRANS("A new version of the application is available.\nWould you like to download it now?"),

@@ -248,7 +248,7 @@ void ControlPanel::AskToUnlock() {
                                            auto* panel = self.get();
                                            if (panel == nullptr) return;
                                            if (answer == 1)
-                                               panel->singer.Unfreeze();
+                                               panel->content.UnfreezeTrack();
                                            else
                                                panel->SetFreezeButtonState(true);
                                            panel->NotifyGUIStatus();

@@ -147,6 +147,7 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
 
     newsButton = std::make_unique<NewsInfoButton>();
     newsButton->setName("NewsInfoButton");
+    newsButton->onClick = [this] { ShowNewsInfo(); };
     addAndMakeVisible(*newsButton);
     FetchNews();
 
@@ -186,6 +187,8 @@ PluginContent::~PluginContent() {
     GetSinger().voiceListeners.remove(this);
     GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
     GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::DisplayPanelListener*>(controlPanel.get()));
+    if (auto* question = updateQuestion.getComponent()) delete question;
+    if (auto* box = newsBox.getComponent()) delete box;
     installerDownload.reset();
     progress.reset();
     propertyPanel.reset();

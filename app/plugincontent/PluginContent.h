@@ -14,10 +14,12 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/plugincontent/PluginCommandTable.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/voiceviews/ISpeakerControl.h"
 
 class AdjustToolBar;
+class ApplicationShortcutBlocker;
 class DialogBasePanel;
 class ExportSettingComponent;
 class GlobalParameterPanel;
@@ -72,6 +74,8 @@ public:
     enum CancelId { CancelExport = 0x10000, CancelFreeze = 0x10001, CancelInstallerDownload = 0x10002 };
     // Processor commands the content acts on beyond those every song editor knows.
     enum : int { VoiceDownloadFailed = 18 };
+    // The answers of the question about a newer version.
+    enum UpdateAnswer { UpdateOk = 1, UpdateCancel = 2, UpdateIgnore = 3 };
     static constexpr int kProgressIntervalMs = 150;
     static constexpr int kFocusIntervalMs = 3;
     static constexpr int kPreparingTag = 1;
@@ -91,6 +95,13 @@ public:
 
     void RestoreGUIStatus(const juce::ValueTree& state);
     void StoreGUIStatus(juce::ValueTree& state);
+    // What the plug-in command table's rules read of this content.
+    PluginCommandTable::Context GetCommandContext(bool araView);
+    // The key listener a plug-in editor puts in front of its key mappings: while the
+    // shown content's dialog layer is up, keys go to the dialog and run no command;
+    // while its track is being frozen, mapped keys are consumed without running.
+    static std::unique_ptr<ApplicationShortcutBlocker> MakeShortcutBlocker(
+        juce::KeyPressMappingSet& mappings, std::function<PluginContent*()> shownContent);
     void SetHostTempoAvailable(bool available);
     void SetTempoSyncState(bool on);
     bool IsHostTempoFollowed() const { return hostTempoAvailable && tempoSync; }
@@ -105,6 +116,12 @@ public:
     void CloseDialogPanel();
     // Renders the song track into its freeze file behind the progress overlay.
     void FreezeTrack();
+    void UnfreezeTrack();
+    // Asks onQueryLatestVersion for a newer version and offers it; an automatic check
+    // keeps quiet about an ignored version and about being up to date.
+    void CheckForUpdate(bool automatic);
+    // The news in a call-out box under the news button.
+    void ShowNewsInfo();
     // Starts the installer download into the folder behind the progress overlay.
     void StartInstallerDownload(const juce::File& folder);
     // Advises when the tempo mark's tempo lies outside the voice's recommended range.
@@ -160,6 +177,9 @@ public:
     ObjectPropertyPanel& GetPropertyPanel() { return *propertyPanel; }
     ProgressComponent& GetProgress() { return *progress; }
     juce::URL::DownloadTask* GetInstallerDownload() const { return installerDownload.get(); }
+    juce::AlertWindow* GetUpdateQuestion() const { return updateQuestion.getComponent(); }
+    juce::CallOutBox* GetNewsBox() const { return newsBox.getComponent(); }
+    NewsList& GetNewsList() { return *newsList; }
     juce::Range<int> GetRecommendedTempo() const { return {lowerBpm, upperBpm}; }
     const std::vector<SpeakerInformation_V2>& GetSpeakers() const { return speakers; }
     int GetPositionRefreshCount() const { return positionRefreshes; }
@@ -183,6 +203,15 @@ private:
     void UpdateLyricEditorStart(int count, bool fromSelected);
     int NumberOfNotes();
     void FetchNews();
+    bool IsStopped();
+    void TogglePanelButton(int button);
+    void SelectEditMode(int mode);
+    void SelectEditTool(int tool);
+    int PlayPositionTick();
+    bool EditMeasures(bool insert, int count);
+    void ShowMeasuresDialog(bool insert);
+    void ShowTuningPitchDialog();
+    void UndoOrRedo(bool redo);
 
     IHostPlaybackRequests* hostPlayback;
     IAudioProcessor& processor;
@@ -210,6 +239,8 @@ private:
     bool tempoSync;
     std::unique_ptr<ProgressComponent> progress;
     std::unique_ptr<juce::URL::DownloadTask> installerDownload;
+    juce::Component::SafePointer<juce::AlertWindow> updateQuestion;
+    juce::Component::SafePointer<juce::CallOutBox> newsBox;
     juce::SharedResourcePointer<Clipboard> clipboard;
     int positionRefreshes = 0;
 

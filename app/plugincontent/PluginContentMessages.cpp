@@ -147,18 +147,10 @@ void PluginContent::PollProgress() {
     controlPanel->SetFreezeButtonState(singer.GetFreezeState() == kTrackFrozen);
 }
 
-void PluginContent::FreezeTrack() {
-    Singer& singer = GetSinger();
-    if (!singer.Freeze()) {
-        controlPanel->SetFreezeButtonState(false);
-        ShowStatusMessage(StatusBar::Failure, TRANS("Failed to synthesize."), 0);
-        return;
-    }
-    ResumeProgress();
-}
-
 void PluginContent::StartInstallerDownload(const juce::File& folder) {
-    if (!onDownloadInstaller || installerDownload != nullptr) return;
+    if (!onDownloadInstaller) return;
+    // A new download replaces an earlier one, whose partial file goes with it.
+    if (installerDownload != nullptr) handleCommandMessage(CancelInstallerDownload);
     installerDownload = onDownloadInstaller(folder);
     if (installerDownload == nullptr) return;
     progress->Reset();

@@ -124,15 +124,22 @@ bool PluginContent::SelectVoice(const SpeakerInformation_V2& speaker, const Voic
         ShowStatusMessage(StatusBar::Failure, TRANS("Not Selectable: ") + speaker.speakerName, 0);
         return false;
     }
+    Singer& singer = GetSinger();
+    const int language = singer.GetVoiceLanguage();
+    std::vector<int64_t> languages = singer.GetVoiceLanguages();
+    std::sort(languages.begin(), languages.end());
     const juce::ValueTree tree = CreateVoiceInformationTree(*listed, speaker.speakerName, speaker.languageName);
-    if (!tree.isValid() || !GetSinger().LoadVoice(tree)) {
+    if (!tree.isValid() || !singer.LoadVoice(tree)) {
         voiceBox->SetSelectedVoice({});
         ShowStatusMessage(
             StatusBar::Failure,
             TRANS("Could not load '{name}'. Please select another voice.").replace("{name}", speaker.speakerName), 0);
         return false;
     }
-    return true;
+    std::vector<int64_t> newLanguages = singer.GetVoiceLanguages();
+    std::sort(newLanguages.begin(), newLanguages.end());
+    if (singer.GetVoiceLanguage() == language && newLanguages == languages) return true;
+    return singer.ReassignNoteLanguage();
 }
 
 bool PluginContent::GetVoiceDownloadState(const VoiceInformation_V2& voice) {

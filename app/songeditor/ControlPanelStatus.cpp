@@ -1,5 +1,7 @@
 #include "app/songeditor/ControlPanelStatus.h"
 
+#include <algorithm>
+
 const std::array<ControlPanelStatus::QuantizeValue, ControlPanelStatus::kNumQuantizeValues>&
 ControlPanelStatus::QuantizeTable() {
     static const std::array<QuantizeValue, kNumQuantizeValues> table{{
@@ -35,6 +37,15 @@ void ControlPanelStatus::SetQuantize(int index) {
     if (QuantizeTable()[static_cast<size_t>(index)].id == quantize.id) return;
     quantize = QuantizeTable()[static_cast<size_t>(index)];
     NotifyQuantization();
+}
+
+void ControlPanelStatus::StepEditMode(int direction) {
+    static constexpr std::array<int, 7> kTabOrder = {Note, Timing, Volume, Pitch, Vibrato, Age, Husky};
+    const auto found = std::find(kTabOrder.begin(), kTabOrder.end(), editMode);
+    if (found == kTabOrder.end()) return;
+    const int count = static_cast<int>(kTabOrder.size());
+    const int index = ((static_cast<int>(found - kTabOrder.begin()) + direction) % count + count) % count;
+    SetEditMode(kTabOrder[static_cast<size_t>(index)]);
 }
 
 void ControlPanelStatus::SelectNextQuantize() {

@@ -46,6 +46,9 @@ public:
     // Vibrato always brings Pitch along.
     void SetEditMode(int mode);
     int GetEditMode() const { return editMode; }
+    // The next (direction 1) or previous (-1) mode of the tab order Note, Timing, Volume,
+    // Pitch, Vibrato, Age, Husky, round the ends; a mode not in that order stays.
+    void StepEditMode(int direction);
     void ShowPanel(int mode, bool notify);
     // The current mode's panel cannot be hidden.
     void HidePanel(int mode);

@@ -10,6 +10,7 @@ ApplicationShortcutBlocker::~ApplicationShortcutBlocker() = default;
 bool ApplicationShortcutBlocker::keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) {
     if (alwaysAllow && alwaysAllow(key)) return mappings.keyPressed(key, originatingComponent);
     if (block && block()) return false;
+    if (swallowMapped && swallowMapped()) return mappings.findCommandForKeyPress(key) != 0;
     return mappings.keyPressed(key, originatingComponent);
 }
 

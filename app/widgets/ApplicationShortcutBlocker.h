@@ -17,6 +17,10 @@ public:
     // Key releases reach the key map too, for commands that act while their key is held.
     bool keyStateChanged(bool isKeyDown, juce::Component* originatingComponent) override;
 
+    // While this says so, a key press mapped to a command is consumed without running
+    // the command (after the block predicate had its say); other keys go on as usual.
+    std::function<bool()> swallowMapped;
+
 private:
     juce::KeyPressMappingSet& mappings;
     std::function<bool()> block;

@@ -32,6 +32,7 @@ TEST(DefaultFolders, EachFolderLiesBelowItsBase) {
         {"old settings", profile.applicationData, folders.oldSettingsFolder, "Nadirwave/Host"},
         {"voices", profile.applicationData, config.GetVoicesDirectory(), "Nadirwave/Cantelo/voices/Singer"},
         {"host data", profile.applicationData, config.GetHostDataDirectory(), "Nadirwave/Cantelo/Host"},
+        {"plug-in settings", profile.applicationData, config.GetPluginSettingsDirectory(), "Nadirwave/Cantelo/Singer"},
         {"freeze", profile.documents, config.GetFreezeDirectory(), "Nadirwave/Freeze"},
         {"product documents", profile.documents, config.GetDocumentsDirectory(), "Nadirwave/Cantelo"},
         {"backup", profile.documents, config.GetBackupDirectory(), "Nadirwave/Cantelo/Backup"},

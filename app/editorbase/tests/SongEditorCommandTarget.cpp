@@ -4,7 +4,7 @@
 
 namespace {
 
-struct CommandRow {
+struct TargetCommandRow {
     juce::CommandID id;
     const char* name;
     const char* category;
@@ -17,9 +17,9 @@ constexpr int kShift = juce::ModifierKeys::shiftModifier;
 constexpr int kCtrl = juce::ModifierKeys::commandModifier;
 constexpr int kAlt = juce::ModifierKeys::altModifier;
 
-const std::vector<CommandRow>& CommandRows() {
+const std::vector<TargetCommandRow>& CommandRows() {
     namespace Id = SongEditorCommandIDs;
-    static const std::vector<CommandRow> rows{
+    static const std::vector<TargetCommandRow> rows{
         {Id::BatchLyricEntry, "Batch lyric entry", "Panel", juce::KeyPress::F8Key, kNone},
         {Id::Property, "Property", "Panel", 0, kNone},
         {Id::ShowHideGlobalParameterPanel, "Show/Hide Global Parameter Panel", "Panel", 'G', kAlt},
@@ -75,7 +75,7 @@ const std::vector<CommandRow>& CommandRows() {
     return rows;
 }
 
-const CommandRow* FindRow(juce::CommandID id) {
+const TargetCommandRow* FindRow(juce::CommandID id) {
     for (const auto& row : CommandRows())
         if (row.id == id) return &row;
     return nullptr;
@@ -97,7 +97,7 @@ void SongEditorCommandTarget::getAllCommands(juce::Array<juce::CommandID>& ids) 
 }
 
 void SongEditorCommandTarget::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
-    const CommandRow* row = FindRow(id);
+    const TargetCommandRow* row = FindRow(id);
     if (row == nullptr) return;
     const int flags =
         id == SongEditorCommandIDs::ChangeTuningPitch ? juce::ApplicationCommandInfo::hiddenFromKeyEditor : 0;

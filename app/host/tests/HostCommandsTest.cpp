@@ -2,7 +2,7 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/host/HostCommandIDs.h"
-#include "app/host/KeyMapFile.h"
+#include "app/common/KeyMapFile.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/host/tests/KeyMappingEditorDriving.h"
 #include "app/processor/SingerProcessor.h"

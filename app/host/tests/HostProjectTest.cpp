@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document/TempoTrack.h"
-#include "app/host/AtomicFile.h"
+#include "app/common/AtomicFile.h"
 #include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/HostWindowFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/host/KeyMapFile.h"
+#include "app/common/KeyMapFile.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(KeyMapFile, AWrittenKeyMapReadsBackWithItsEntries) {
 
     const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
                                 .getChildFile("cantelo-key-map")
-                                .getChildFile(KeyMapFile::kFileName);
+                                .getChildFile(KeyMapFile::kHostFileName);
     file.getParentDirectory().deleteRecursively();
     ASSERT_TRUE(KeyMapFile::Write(file, *keyMap));
     const auto again = KeyMapFile::Read(file);

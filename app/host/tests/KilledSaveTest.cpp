@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/host/AtomicFile.h"
+#include "app/common/AtomicFile.h"
 #include "app/host/ProjectFile.h"
 
 // A child process saving a large project in a loop is killed at random moments: the

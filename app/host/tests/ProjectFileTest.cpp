@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/host/AtomicFile.h"
+#include "app/common/AtomicFile.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/ReadOnlyFolder.h"
 

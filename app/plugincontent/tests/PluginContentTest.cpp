@@ -103,8 +103,8 @@ TEST(PluginPlayControlPanel, ThreeSquareButtonsInvokeThePlayCommands) {
     EXPECT_EQ(play.GetPlayButton().getBounds(), Rect(60, 0, 30, 30));
     EXPECT_EQ(play.GetPlayButton().getTooltip(), "Play [spacebar]");
     EXPECT_EQ(play.GetPlayButton().getTitle(), "Play");
-    EXPECT_EQ(play.GetStopButton().getTooltip(), "Stop");
-    EXPECT_EQ(play.GetToStartButton().getTooltip(), "Return to Zero [home]");
+    EXPECT_EQ(play.GetStopButton().getTooltip(), "Stop [numpad 0]");
+    EXPECT_EQ(play.GetToStartButton().getTooltip(), "Return to Zero [.]");
     play.SetButtonTooltip(play.GetStopButton(), 4711);
     EXPECT_EQ(play.GetStopButton().getTooltip(), "");
     EXPECT_EQ(play.GetStopButton().getTitle(), "");

@@ -9,20 +9,6 @@
 
 namespace {
 
-struct PluginCommandRow {
-    juce::CommandID id;
-    const char* name;
-    int keyCode;
-};
-
-const PluginCommandRow kPluginCommands[] = {
-    {48, "Play", juce::KeyPress::spaceKey},
-    {49, "Stop", 0},
-    {50, "Return to Zero", juce::KeyPress::homeKey},
-    {juce::StandardApplicationCommandIDs::undo, "Undo", 'Z'},
-    {juce::StandardApplicationCommandIDs::redo, "Redo", 'Y'},
-};
-
 constexpr int kSongNotes = 32;
 
 SpeakerInformation_V2 ListedSpeaker(const juce::ValueTree& voice) {
@@ -56,16 +42,9 @@ PluginSongTrack StandInTrack(const std::function<void(Score&)>& fill) {
 
 }  // namespace
 
-PluginCommandTarget::PluginCommandTarget() {
+PluginCommandTarget::PluginCommandTarget(bool ara) : araView(ara) {
     manager.registerAllCommandsForTarget(this);
     manager.setFirstCommandTarget(this);
-    for (const auto& row : kPluginCommands)
-        if (row.keyCode != 0)
-            manager.getKeyMappings()->addKeyPress(
-                row.id, juce::KeyPress(row.keyCode,
-                                       row.keyCode == 'Z' || row.keyCode == 'Y' ? juce::ModifierKeys::commandModifier
-                                                                                : juce::ModifierKeys(),
-                                       0));
 }
 
 PluginCommandTarget::~PluginCommandTarget() {
@@ -73,21 +52,18 @@ PluginCommandTarget::~PluginCommandTarget() {
 }
 
 void PluginCommandTarget::getAllCommands(juce::Array<juce::CommandID>& ids) {
-    for (const auto& row : kPluginCommands) ids.add(row.id);
+    ids.addArray(PluginCommandTable::AllIds());
 }
 
 void PluginCommandTarget::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
-    for (const auto& row : kPluginCommands)
-        if (row.id == id) info.setInfo(row.name, row.name, "Transport", 0);
+    PluginCommandTable::Context context;
+    context.araView = araView;
+    PluginCommandTable::FillInfo(id, info, content != nullptr ? content->GetCommandContext(araView) : context);
 }
 
 bool PluginCommandTarget::perform(const InvocationInfo& info) {
-    for (const auto& row : kPluginCommands)
-        if (row.id == info.commandID) {
-            performed.add(info.commandID);
-            return true;
-        }
-    return false;
+    performed.add(info.commandID);
+    return true;
 }
 
 void TestAudioProcessor::GetState(juce::MemoryBlock& destination) {
@@ -116,31 +92,37 @@ PluginSongTrack MakeLongStandInPluginTrack(int notes) {
 }
 
 PluginContentWindow::PluginContentWindow(PluginSongTrack songTrack, int width, int height, bool dark, bool hostTempo,
-                                         bool sync)
+                                         bool sync, bool araView)
     : TestWindow(width, height, dark),
+      commands(araView),
       client(juce::URL("http://127.0.0.1:1/api/v1"), juce::StringArray()),
       downloads(client, SongTrackTesting::VoicesFolder()),
       track(std::move(songTrack)),
       processor(*track.singer, status),
       hostTempoAvailable(hostTempo),
       tempoSync(sync) {
-    addKeyListener(commands.manager.getKeyMappings());
+    shortcutBlocker = PluginContent::MakeShortcutBlocker(*commands.manager.getKeyMappings(),
+                                                         [this] { return content.get(); });
+    addKeyListener(shortcutBlocker.get());
     status.SetPosition(0.0);
     Reopen();
 }
 
 PluginContentWindow::~PluginContentWindow() {
+    commands.content = nullptr;
     content.reset();
-    removeKeyListener(commands.manager.getKeyMappings());
+    removeKeyListener(shortcutBlocker.get());
     track.singer.reset();
 }
 
 void PluginContentWindow::Reopen() {
+    commands.content = nullptr;
     content.reset();
     content = std::make_unique<PluginContent>(nullptr, processor, downloads, *track.singer, status, commands.manager,
                                               hostTempoAvailable, tempoSync, track.speakers,
                                               juce::SharedResourcePointer<Clipboard>(), keyboardState);
     content->onGUIStatusChanged = [this] { ++guiStatusChanges; };
+    commands.content = content.get();
     addAndMakeVisible(*content);
     resized();
     Pump(30);

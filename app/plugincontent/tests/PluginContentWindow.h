@@ -6,32 +6,33 @@
 #include <string>
 #include <vector>
 
-#include "app/editorbase/tests/SongEditorCommandTarget.h"
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/songeditor/PluginStatus.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/webservice/FermataApiClient.h"
+#include "app/widgets/ApplicationShortcutBlocker.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 class Singer;
 
-// The plug-in's own commands beside the song editor's, as a plug-in editor registers
-// them: play (space), stop, return to zero, undo and redo; every one performed is
-// recorded in the song editor target's list.
+// The command target of a plug-in editor: the plug-in command table with its default
+// keys (Space alone plays, as outside an ARA view) and its rules read from the content
+// when one is set; every command performed is recorded.
 class PluginCommandTarget : public juce::ApplicationCommandTarget {
 public:
-    PluginCommandTarget();
+    explicit PluginCommandTarget(bool araView = false);
     ~PluginCommandTarget() override;
 
-    juce::ApplicationCommandTarget* getNextCommandTarget() override { return &songEditor; }
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
     void getAllCommands(juce::Array<juce::CommandID>& ids) override;
     void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
     bool perform(const InvocationInfo& info) override;
 
-    SongEditorCommandTarget songEditor;
-    juce::ApplicationCommandManager& manager = songEditor.manager;
-    juce::Array<juce::CommandID>& performed = songEditor.performed;
+    const bool araView;
+    juce::ApplicationCommandManager manager;
+    juce::Array<juce::CommandID> performed;
+    PluginContent* content = nullptr;
 };
 
 // The processor side as a plug-in editor would give it: the editor's own playback moves
@@ -72,7 +73,7 @@ PluginSongTrack MakeLongStandInPluginTrack(int notes);
 class PluginContentWindow : public TestWindow {
 public:
     PluginContentWindow(PluginSongTrack track, int width = 1024, int height = 576, bool dark = true,
-                        bool hostTempoAvailable = false, bool tempoSync = false);
+                        bool hostTempoAvailable = false, bool tempoSync = false, bool araView = false);
     ~PluginContentWindow() override;
 
     // A new content over the same track (the old one goes first).
@@ -93,5 +94,6 @@ public:
     bool hostTempoAvailable;
     bool tempoSync;
     std::unique_ptr<PluginContent> content;
+    std::unique_ptr<ApplicationShortcutBlocker> shortcutBlocker;
     int guiStatusChanges = 0;
 };

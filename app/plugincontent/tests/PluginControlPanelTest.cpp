@@ -149,6 +149,9 @@ TEST(PluginControlPanel, TheTimeSignaturePopupOpensOnlyWhenStopped) {
         ASSERT_EQ(c.window.status.GetPlayState(), row.playState);
         c.window.commands.performed.clear();
         c.window.DoubleClick(c.ReadOut(ControlPanel::TuningReadOut));
+        // The tuning dialog the command opened goes before the next double click.
+        TestWindow::Pump(30);
+        c.window.Content().CloseDialogPanel();
         c.window.DoubleClick(c.ReadOut(ControlPanel::BeatReadOut));
         TestWindow::Pump(100);
         EXPECT_EQ(ShowingOnDesktop<TimeSignaturePopupComponent>() != nullptr, row.opens);

@@ -1,9 +1,9 @@
-#include "app/host/KeyMapFile.h"
+#include "app/common/KeyMapFile.h"
 
 #include <cctype>
 #include <string>
 
-#include "app/host/AtomicFile.h"
+#include "app/common/AtomicFile.h"
 
 namespace KeyMapFile {
 

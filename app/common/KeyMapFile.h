@@ -4,13 +4,15 @@
 
 #include <memory>
 
-// The user's key bindings, kept as the differences from the default keys in
-// standalone_keymap.xml in the program's settings folder: a KEYMAPPINGS root with one
+// The user's key bindings, kept as the differences from the default keys (the host
+// program's in standalone_keymap.xml in its settings folder, the plug-ins' in
+// keymap.xml in the plug-in settings folder): a KEYMAPPINGS root with one
 // MAPPING element per key added to a command and one UNMAPPING element per default key
 // removed. Reading accepts only that shape, so a damaged file leaves the defaults.
 namespace KeyMapFile {
 
-inline constexpr const char* kFileName = "standalone_keymap.xml";
+inline constexpr const char* kHostFileName = "standalone_keymap.xml";
+inline constexpr const char* kPluginFileName = "keymap.xml";
 // Larger files are not read: a full set of bindings takes a few kilobytes.
 inline constexpr juce::int64 kMaxFileBytes = 1024 * 1024;
 

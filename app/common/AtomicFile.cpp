@@ -1,4 +1,4 @@
-#include "app/host/AtomicFile.h"
+#include "app/common/AtomicFile.h"
 
 namespace AtomicFile {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/common/fuzz/FileText.h"
-#include "app/host/KeyMapFile.h"
+#include "app/common/KeyMapFile.h"
 
 // Any bytes as the key-map file's text, decoded as the program loads it: refused, or a key map whose every entry names a
 // command in hexadecimal and a key.

@@ -1,0 +1,239 @@
+// The content's part of the plug-in command table: panels, measures, tuning, edit modes
+// and tools, quantize steps, transport, tempo sync, settings toggles, undo and redo,
+// and the measure and tuning dialogs in the dialog layer. The panels act on the other
+// commands themselves.
+#include <cmath>
+
+#include "app/common/Config.h"
+#include "app/document/Score.h"
+#include "app/document/TempoTrack.h"
+#include "app/editor/MainPanel.h"
+#include "app/editorbase/StatusBar.h"
+#include "app/marks/EditMeasuresSettingsComponent.h"
+#include "app/marks/TuningPitchContent.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/noteeditor/TuningPitch.h"
+#include "app/plugincontent/ControlPanel.h"
+#include "app/plugincontent/DialogBasePanel.h"
+#include "app/widgets/ApplicationShortcutBlocker.h"
+#include "app/plugincontent/IAudioProcessor.h"
+#include "app/plugincontent/PluginCommandTable.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/processor/ProcessorCommandIDs.h"
+#include "app/singer/Singer.h"
+#include "app/songeditor/PluginStatus.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
+
+namespace {
+
+namespace Id = SongEditorCommandIDs;
+namespace Table = PluginCommandTable;
+constexpr int kPositionRefreshMessage = 2;
+constexpr int kTrackFreezing = 1;
+
+bool IsMouseButtonDown() {
+    return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
+}
+
+// Commands that a held mouse button holds back (a drag in progress owns the editor).
+bool WaitsForMouseUp(juce::CommandID command) {
+    return Id::EditModeOfCommand(command) != 0 || Id::EditToolOfCommand(command) >= 0 || command == Id::ShowNextTab ||
+           command == Id::ShowPreviousTab || command == Id::SelectNextQuantize ||
+           command == Id::SelectPreviousQuantize || command == Table::Play || command == Table::Stop ||
+           command == Table::ReturnToZero;
+}
+
+}  // namespace
+
+// Imports come with the plug-in's file menu; until then no drag is taken.
+bool PluginContent::isInterestedInFileDrag(const juce::StringArray&) {
+    return false;
+}
+
+void PluginContent::filesDropped(const juce::StringArray&, int, int) {}
+
+PluginCommandTable::Context PluginContent::GetCommandContext(bool araView) {
+    PluginCommandTable::Context context;
+    context.araView = araView;
+    context.playState = static_cast<int>(GetPluginStatus().GetPlayState());
+    context.hasMusicalContext = hostTempoAvailable;
+    context.editMode = GetControlPanelStatus().GetEditMode();
+    context.editTool = GetControlPanelStatus().editTool;
+    context.undoManager = &GetSinger().GetUndoManager();
+    context.noteAreaFocused = IsNoteLabelSequenceFocused();
+    context.returnToStartPosition = Config::GetInstance().GetReturnToStartPosition();
+    return context;
+}
+
+std::unique_ptr<ApplicationShortcutBlocker> PluginContent::MakeShortcutBlocker(
+    juce::KeyPressMappingSet& mappings, std::function<PluginContent*()> shownContent) {
+    auto blocker = std::make_unique<ApplicationShortcutBlocker>(mappings, [shownContent] {
+        auto* content = shownContent();
+        return content != nullptr && content->dialogPanel->isVisible();
+    });
+    blocker->swallowMapped = [shownContent] {
+        auto* content = shownContent();
+        return content != nullptr && content->GetSinger().GetFreezeState() == kTrackFreezing;
+    };
+    return blocker;
+}
+
+bool PluginContent::IsStopped() {
+    return GetPluginStatus().GetPlayState() == PluginStatus::kStopped;
+}
+
+void PluginContent::TogglePanelButton(int button) {
+    auto& target = GetPanelButton(button);
+    target.setToggleState(!target.getToggleState(), juce::sendNotificationSync);
+}
+
+void PluginContent::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
+    const juce::CommandID command = info.commandID;
+    if (WaitsForMouseUp(command) && IsMouseButtonDown()) return;
+    if (const int mode = Id::EditModeOfCommand(command); mode != 0) {
+        SelectEditMode(mode);
+        return;
+    }
+    if (const int tool = Id::EditToolOfCommand(command); tool >= 0) {
+        SelectEditTool(tool);
+        return;
+    }
+    switch (command) {
+        case Id::BatchLyricEntry: TogglePanelButton(LyricButton); return;
+        case Id::Property:
+            GetPanelButton(PropertyButton).setToggleState(true, juce::sendNotificationSync);
+            return;
+        case Id::ShowHideGlobalParameterPanel: TogglePanelButton(GlobalParameterButton); return;
+        case Id::ShowHideTempoPanel: TogglePanelButton(TempoButton); return;
+        case Id::ShowHideTimeSignaturePanel: TogglePanelButton(BeatButton); return;
+        case Id::ShowHideKeySignaturePanel: TogglePanelButton(KeyButton); return;
+        case Id::ShowHideDynamicsPanel: TogglePanelButton(DynamicsButton); return;
+        case Id::ShowHidePropertyPanel: TogglePanelButton(PropertyButton); return;
+        case Id::InsertMeasure:
+        case Id::DeleteMeasure:
+            if (IsStopped()) EditMeasures(command == Id::InsertMeasure, 1);
+            return;
+        case Id::InsertMeasures:
+        case Id::DeleteMeasures:
+            if (IsStopped()) ShowMeasuresDialog(command == Id::InsertMeasures);
+            return;
+        case Id::ChangeTuningPitch:
+            if (GetPluginStatus().GetPlayState() != PluginStatus::kRecording) ShowTuningPitchDialog();
+            return;
+        case Id::ShowNextTab:
+        case Id::ShowPreviousTab:
+            GetControlPanelStatus().StepEditMode(command == Id::ShowNextTab ? 1 : -1);
+            PanelStatusChanged();
+            return;
+        case Id::SelectNextQuantize: GetControlPanelStatus().SelectNextQuantize(); return;
+        case Id::SelectPreviousQuantize: GetControlPanelStatus().SelectPreviousQuantize(); return;
+        case Table::Play:
+            if (GetPluginStatus().GetPlayState() == PluginStatus::kPlayingFromEditor)
+                processor.StopPlayback();
+            else
+                processor.StartPlayback();
+            postCommandMessage(ProcessorCommandIDs::PlayStateChanged);
+            return;
+        case Table::Stop:
+            processor.StopPlayback();
+            postCommandMessage(ProcessorCommandIDs::PlayStateChanged);
+            return;
+        case Table::ReturnToZero:
+            GetPluginStatus().SetPosition(0.0);
+            postCommandMessage(kPositionRefreshMessage);
+            return;
+        case Id::SwitchTempoSync:
+            if (hostTempoAvailable) processor.SetTempoSync(!tempoSync);
+            return;
+        case Id::AutoSplitEnglishLyrics:
+            GetControlPanelStatus().englishLyricAutoSplit = !GetControlPanelStatus().englishLyricAutoSplit;
+            return;
+        case Table::ReturnToStartPosition:
+            Config::GetInstance().SetReturnToStartPosition(!Config::GetInstance().GetReturnToStartPosition());
+            GetCommandManager().commandStatusChanged();
+            return;
+        case juce::StandardApplicationCommandIDs::undo: UndoOrRedo(false); return;
+        case juce::StandardApplicationCommandIDs::redo: UndoOrRedo(true); return;
+        default: return;
+    }
+}
+
+void PluginContent::SelectEditMode(int mode) {
+    if (GetControlPanelStatus().GetEditMode() != mode) GetControlPanelStatus().SetEditMode(mode);
+    PanelStatusChanged();
+}
+
+void PluginContent::SelectEditTool(int tool) {
+    GetControlPanelStatus().editTool = tool;
+    controlPanel->SetCurrentTool(tool);
+    if (tool == ControlPanelStatus::BulkSelection)
+        mainPanel->ClearSelections(true);
+    else if (tool != ControlPanelStatus::Eraser)
+        mainPanel->GetStatus().ClearCollectiveSelectedRange();
+    PanelStatusChanged();
+}
+
+int PluginContent::PlayPositionTick() {
+    const double seconds = GetPluginStatus().GetPosition().getTimeInSeconds().orFallback(0.0);
+    return GetSinger().GetScore().tempoTrack->SecondsToClock(seconds);
+}
+
+bool PluginContent::EditMeasures(bool insert, int count) {
+    const int tick = PlayPositionTick();
+    const auto measures = static_cast<unsigned>(count);
+    return insert ? GetSinger().InsertMeasure(tick, measures) : GetSinger().DeleteMeasure(tick, measures);
+}
+
+void PluginContent::ShowMeasuresDialog(bool insert) {
+    auto* dialog = new EditMeasuresSettingsComponent(insert ? TRANS("Insert") : TRANS("Delete"));
+    const juce::WeakReference<PluginContent> self(this);
+    dialog->onOk = [self, insert](int count) {
+        auto* content = self.get();
+        if (content == nullptr) return;
+        // The dialog goes with the layer's content: nothing of it is touched after this.
+        juce::MessageManager::callAsync([self] {
+            if (auto* alive = self.get()) alive->CloseDialogPanel();
+        });
+        if (count < 1) return;
+        if (!content->EditMeasures(insert, count))
+            content->ShowStatusMessage(StatusBar::Failure,
+                                       insert ? TRANS("Failed to insert measures.") : TRANS("Failed to delete measures."),
+                                       0);
+    };
+    dialog->onCancel = [self] {
+        juce::MessageManager::callAsync([self] {
+            if (auto* alive = self.get()) alive->CloseDialogPanel();
+        });
+    };
+    ShowDialog(dialog);
+}
+
+void PluginContent::ShowTuningPitchDialog() {
+    auto* dialog = new TuningPitchContent(SingerConstants::TuningPitchFromLog(GetSinger().GetTuningPitch()));
+    const juce::WeakReference<PluginContent> self(this);
+    dialog->onChange = [self](double hertz) {
+        auto* content = self.get();
+        if (content == nullptr) return;
+        juce::MessageManager::callAsync([self] {
+            if (auto* alive = self.get()) alive->CloseDialogPanel();
+        });
+        content->GetSinger().ChangeTuningPitch(std::log(hertz / TuningPitchContent::kConcertPitch));
+    };
+    dialog->onCancel = [self] {
+        juce::MessageManager::callAsync([self] {
+            if (auto* alive = self.get()) alive->CloseDialogPanel();
+        });
+    };
+    ShowDialog(dialog);
+}
+
+void PluginContent::UndoOrRedo(bool redo) {
+    if (GetPluginStatus().GetPlayState() == PluginStatus::kRecording) return;
+    Singer& singer = GetSinger();
+    juce::UndoManager& undo = singer.GetUndoManager();
+    if (!(redo ? undo.canRedo() : undo.canUndo())) return;
+    if (singer.onBeginEdit) singer.onBeginEdit();
+    const bool done = redo ? undo.redo() : undo.undo();
+    if (singer.onEndEdit) singer.onEndEdit();
+    if (!done) ShowStatusMessage(StatusBar::Failure, redo ? TRANS("Failed to redo.") : TRANS("Failed to undo."), 0);
+}

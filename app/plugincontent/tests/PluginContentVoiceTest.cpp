@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "app/common/Config.h"
+#include "app/common/ScoreIds.h"
+#include "app/news/NewsInfoButton.h"
+#include "app/plugincontent/tests/PluginContentWindow.h"
+#include "app/processor/tests/TestCatalogue.h"
+#include "app/singer/Singer.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/voicelibrary/VoiceInstallation.h"
+#include "app/voiceviews/SpeakerSelectionBox.h"
+#include "app/widgets/ProgressComponent.h"
+
+namespace {
+
+juce::String VoiceStatus(PluginContentWindow& window) {
+    return window.Content().GetStatusBar().GetText();
+}
+
+juce::AlertWindow* ShownAlert() {
+    return dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+}
+
+juce::StringArray ButtonTexts(juce::AlertWindow& alert) {
+    juce::StringArray texts;
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child)) texts.add(button->getButtonText());
+    return texts;
+}
+
+void Press(juce::AlertWindow& alert, const juce::String& text) {
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText() == text)
+            button->triggerClick();
+    TestWindow::Pump(60);
+}
+
+}  // namespace
+
+TEST(PluginContentVoice, AVoiceNotInstalledIsNotSelectable) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    const juce::ValueTree missing = SongTrackTesting::MakeVoice("Gone", "ja_JP", "2.0.0");
+    const SpeakerInformation_V2 speaker = SongTrackTesting::CatalogueOf({missing}).speakers.front();
+    ASSERT_TRUE(GetVoiceInstallFolder(speaker.voices.front(), SongTrackTesting::VoicesFolder()).deleteRecursively());
+    const juce::ValueTree before = window.Track().GetVoiceInformation().createCopy();
+    EXPECT_FALSE(window.Content().SelectVoice(speaker, speaker.voices.front()));
+    EXPECT_EQ(VoiceStatus(window), "Not Selectable: Gone");
+    EXPECT_TRUE(window.Track().GetVoiceInformation().isEquivalentTo(before));
+
+    // A voice the speaker does not list, and a speaker of another kind, give false quietly.
+    window.Content().ClearStatusMessage(0);
+    SpeakerInformation_V2 talker = speaker;
+    talker.kind = 2;
+    EXPECT_FALSE(window.Content().SelectVoice(talker, speaker.voices.front()));
+    VoiceInformation_V2 unlisted = speaker.voices.front();
+    unlisted.version = "9.9.9";
+    EXPECT_FALSE(window.Content().SelectVoice(speaker, unlisted));
+}
+
+TEST(PluginContentVoice, AVoiceOfTheSameLanguagesLoadsWithoutReassigningAndAFailedLoadClearsTheBox) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    Singer& track = window.Track();
+    const juce::ValueTree same = SongTrackTesting::MakeVoice("Twin", "ja_JP");
+    const SpeakerInformation_V2 twin = SongTrackTesting::CatalogueOf({same}).speakers.front();
+    track.GetUndoManager().clearUndoHistory();
+    EXPECT_TRUE(window.Content().SelectVoice(twin, twin.voices.front()));
+    TestWindow::PumpUntil([&] { return !track.IsVoiceCheckRunning(); });
+    EXPECT_EQ(track.GetVoiceInformation()["CharacterName"].toString(), "Twin");
+    EXPECT_EQ(track.GetUndoManager().getUndoDescription(), "Load Voice");
+
+    // The test language data cannot read English: the voice does not load.
+    const juce::ValueTree english = SongTrackTesting::MakeVoice("Anglo", "en_US");
+    const SpeakerInformation_V2 anglo = SongTrackTesting::CatalogueOf({english}).speakers.front();
+    EXPECT_FALSE(window.Content().SelectVoice(anglo, anglo.voices.front()));
+    EXPECT_EQ(VoiceStatus(window), "Could not load 'Anglo'. Please select another voice.");
+    EXPECT_EQ(window.Content().GetVoiceBox().GetSelectedVoiceText(), "");
+}
+
+TEST(PluginContentVoice, DeleteVoiceRemovesOnlyTheVoiceVersionFolder) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    const juce::File voices = SongTrackTesting::VoicesFolder();
+    const juce::ValueTree kept = SongTrackTesting::MakeVoice("Keep", "ja_JP", "1.0.0");
+    const juce::ValueTree dropped = SongTrackTesting::MakeVoice("Keep", "ja_JP", "1.1.0");
+    const SpeakerInformation_V2 speaker = SongTrackTesting::CatalogueOf({kept, dropped}).speakers.front();
+    const juce::File keptFolder = GetVoiceInstallFolder(speaker.voices[0], voices);
+    const juce::File droppedFolder = GetVoiceInstallFolder(speaker.voices[1], voices);
+    ASSERT_TRUE(droppedFolder.isDirectory());
+    window.Content().DeleteVoice({speaker.voices[1]});
+    EXPECT_FALSE(droppedFolder.exists());
+    EXPECT_TRUE(keptFolder.isDirectory());
+    EXPECT_TRUE(droppedFolder.getParentDirectory().isDirectory());
+    EXPECT_EQ(VoiceStatus(window), "Voice files have been deleted.");
+
+    struct Unsafe {
+        const char* file;
+        const char* version;
+    };
+    for (const Unsafe u : {Unsafe{"../Keep.vdb", "1.0.0"}, Unsafe{"Keep.vdb", ".."}, Unsafe{"Keep.vdb", ""},
+                           Unsafe{"", "1.0.0"}, Unsafe{"..", "1.0.0"}, Unsafe{"a/b.vdb", "1.0.0"}}) {
+        SCOPED_TRACE(juce::String(u.file) + " " + u.version);
+        VoiceInformation_V2 voice = speaker.voices[0];
+        voice.voiceFileName = u.file;
+        voice.version = u.version;
+        window.Content().ClearStatusMessage(0);
+        window.Content().DeleteVoice({voice});
+        EXPECT_EQ(VoiceStatus(window), "Error in deleting voice files.");
+        EXPECT_TRUE(keptFolder.isDirectory());
+        EXPECT_TRUE(voices.isDirectory());
+    }
+}
+
+TEST(PluginContentUpdate, AnIgnoredVersionIsSilentOnlyWhenAutomatic) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    PluginContent& content = window.Content();
+    int queries = 0;
+    content.onQueryLatestVersion = [&](juce::String& version) {
+        ++queries;
+        version = "2.0.0.0";
+        return true;
+    };
+    Config::GetInstance().SetAppVersionIgnoringUpdate("2.0.0.0");
+    content.CheckForUpdate(true);
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(content.GetUpdateQuestion(), nullptr);
+
+    content.CheckForUpdate(false);
+    ASSERT_NE(content.GetUpdateQuestion(), nullptr);
+    EXPECT_EQ(ButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel"}));
+    Press(*content.GetUpdateQuestion(), "Cancel");
+    EXPECT_EQ(content.GetInstallerDownload(), nullptr);
+
+    Config::GetInstance().SetAppVersionIgnoringUpdate("1.0.0.0");
+    content.CheckForUpdate(true);
+    ASSERT_NE(content.GetUpdateQuestion(), nullptr);
+    EXPECT_EQ(content.GetUpdateQuestion()->getName(), "Cantelo");
+    EXPECT_EQ(ButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel", "Ignore"}));
+    Press(*content.GetUpdateQuestion(), "Ignore");
+    EXPECT_EQ(Config::GetInstance().GetAppVersionIgnoringUpdate(), "2.0.0.0");
+    Config::GetInstance().SetAppVersionIgnoringUpdate("");
+}
+
+TEST(PluginContentUpdate, UpToDateIsSaidOnlyWhenAsked) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    PluginContent& content = window.Content();
+    content.CheckForUpdate(false);  // no query set: nothing at all
+    TestWindow::Pump(40);
+    EXPECT_EQ(ShownAlert(), nullptr);
+    content.onQueryLatestVersion = [](juce::String&) { return false; };
+    content.CheckForUpdate(true);
+    TestWindow::Pump(40);
+    EXPECT_EQ(ShownAlert(), nullptr);
+    content.CheckForUpdate(false);
+    ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownAlert() != nullptr; }));
+    EXPECT_TRUE(ShownAlert()->getAccessibilityHandler() == nullptr ||
+                ShownAlert()->findParentComponentOfClass<juce::Component>() == nullptr);
+    EXPECT_TRUE(ButtonTexts(*ShownAlert()).contains("OK"));
+    Press(*ShownAlert(), "OK");
+}
+
+TEST(PluginContentUpdate, OkDownloadsTheInstallerIntoTheDocumentsFolderWithProgress) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    PluginContent& content = window.Content();
+    const juce::TemporaryFile source;
+    juce::MemoryBlock bytes(2 << 20, true);
+    ASSERT_TRUE(source.getFile().replaceWithData(bytes.getData(), bytes.getSize()));
+    juce::File askedFolder;
+    content.onQueryLatestVersion = [](juce::String& version) {
+        version = "9.0.0.0";
+        return true;
+    };
+    content.onDownloadInstaller = [&](const juce::File& folder) {
+        askedFolder = folder;
+        folder.createDirectory();
+        return juce::URL(source.getFile()).downloadToFile(folder.getChildFile("installer.bin"),
+                                                          juce::URL::DownloadTaskOptions());
+    };
+    content.CheckForUpdate(false);
+    ASSERT_NE(content.GetUpdateQuestion(), nullptr);
+    Press(*content.GetUpdateQuestion(), "OK");
+    EXPECT_EQ(askedFolder, Config::GetInstance().GetDocumentsDirectory());
+    ASSERT_NE(content.GetInstallerDownload(), nullptr);
+    const juce::File target = content.GetInstallerDownload()->getTargetLocation();
+    EXPECT_TRUE(content.GetProgress().isVisible());
+    EXPECT_EQ(content.GetProgress().GetCancelCommand(), PluginContent::CancelInstallerDownload);
+    // Cancel drops the download and its file.
+    content.handleCommandMessage(PluginContent::CancelInstallerDownload);
+    EXPECT_EQ(content.GetInstallerDownload(), nullptr);
+    EXPECT_FALSE(target.exists());
+}
+
+TEST(PluginContentNews, TheNewsButtonOpensTheNewsBoxBesideTheRightEdge) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    PluginContent& content = window.Content();
+    window.Click(content.GetNewsButton());
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return content.GetNewsBox() != nullptr; }));
+    const juce::Rectangle<int> box = content.GetNewsBox()->getBounds();
+    EXPECT_LE(box.getRight(), content.getWidth());
+    EXPECT_GE(box.getY(), 34);
+    EXPECT_LE(box.getWidth(), 400 + 40);
+    content.GetNewsBox()->dismiss();
+    TestWindow::Pump(60);
+}
+
+TEST(PluginContentTempo, TheHintFollowsTheRoundedTempoAndTheRange) {
+    struct Case {
+        int lower;
+        int upper;
+        double tempo;
+        bool hint;
+    };
+    for (const Case c : {Case{100, 140, 140.4, false}, Case{100, 140, 140.6, true}, Case{100, 140, 99.5, false},
+                         Case{100, 140, 99.4, true}, Case{120, 120, 20.0, false}, Case{120, 120, 300.0, false}}) {
+        SCOPED_TRACE(c.tempo);
+        PluginSongTrack track = MakeStandInPluginTrack();
+        track.speakers.front().lowerBpm = c.lower;
+        track.speakers.front().upperBpm = c.upper;
+        PluginContentWindow window(std::move(track));
+        juce::ValueTree mark("Sound");
+        mark.setProperty(ScoreIds::Tempo, c.tempo, nullptr);
+        window.Content().CheckRecommendedTempo(mark);
+        EXPECT_EQ(VoiceStatus(window), c.hint ? juce::String("This voice library sings most naturally between " +
+                                                             juce::String(c.lower) + " and " + juce::String(c.upper) +
+                                                             " BPM.")
+                                              : juce::String());
+    }
+}
