@@ -94,15 +94,7 @@ void MainWindow::RestoreWindowState(const juce::String& text) {
 }
 
 void MainWindow::ApplyColorAdjustment() {
-    if (colourFilter == nullptr) return;
-    Config& config = Config::GetInstance();
-    const double saturation = config.GetSaturation(), brightness = config.GetBrightness(),
-                 contrast = config.GetContrast();
-    colourFilter->ApplySettings(saturation, brightness, contrast);
-    if (!ColorAdjustmentFilter::IsNeeded(saturation, brightness, contrast))
-        setComponentEffect(nullptr);
-    else if (getComponentEffect() == nullptr)
-        setComponentEffect(colourFilter.get());
+    if (colourFilter != nullptr) colourFilter->ApplyUserSettings(*this);
 }
 
 void MainWindow::closeButtonPressed() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/common/Config.h"
+
 namespace {
 
 // 1/255 as single precision; the tables depend on this exact constant and order of steps.
@@ -61,6 +63,16 @@ void ColorAdjustmentFilter::ApplySettings(double saturationPercent, double brigh
     SetSaturation(ClampFactor(static_cast<float>(1.0 + saturationPercent * kSaturationPerPercent)));
     SetBrightness(ClampFactor(static_cast<float>(1.0 + brightnessPercent * kToneFactorPerPercent)));
     SetContrast(ClampFactor(static_cast<float>(1.0 + contrastPercent * kToneFactorPerPercent)));
+}
+
+void ColorAdjustmentFilter::ApplyUserSettings(juce::Component& window) {
+    Config& config = Config::GetInstance();
+    const double s = config.GetSaturation(), b = config.GetBrightness(), c = config.GetContrast();
+    ApplySettings(s, b, c);
+    if (!IsNeeded(s, b, c))
+        window.setComponentEffect(nullptr);
+    else if (window.getComponentEffect() == nullptr)
+        window.setComponentEffect(this);
 }
 
 bool ColorAdjustmentFilter::IsNeeded(double saturationPercent, double brightnessPercent, double contrastPercent) {

@@ -22,6 +22,10 @@ public:
     void ApplySettings(double saturation, double brightness, double contrast);
     // Whether a window with these settings needs the filter at all.
     static bool IsNeeded(double saturation, double brightness, double contrast);
+    // The user's colour settings on a window: the factors stored, and the filter made the
+    // window's image effect when a setting is not 0 (unless one is installed already),
+    // removed when all are 0.
+    void ApplyUserSettings(juce::Component& window);
 
     float GetSaturation() const { return saturation; }
     float GetBrightness() const { return brightness; }

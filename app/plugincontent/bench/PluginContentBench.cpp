@@ -37,16 +37,17 @@ public:
     void StopPlayback() override {}
 };
 
-// A stand-in track of 200 eighths with the whole content over it, every side panel shown.
+// A stand-in track of 200 eighths (or as many as asked) with the whole content over it,
+// every side panel shown.
 struct ContentOfALongSong {
-    ContentOfALongSong() : look(true) {
+    explicit ContentOfALongSong(int notes = kNotes) : look(true) {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
         singer = std::make_unique<Singer>(1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>());
         static_cast<FakeSingerEngine&>(singer->GetEngine()).score = &singer->GetScore();
         UseStandInVoices();
         Score& score = singer->GetScore();
         static const char* const lyrics[] = {kSa, kKu, kRa};
-        for (int i = 0; i < kNotes; ++i)
+        for (int i = 0; i < notes; ++i)
             score.noteTrack.Add(NoteTrack::MakeEvent(i * kNoteTicks, kNoteTicks - 60, lyrics[i % 3], 60 + (i * 5) % 12,
                                                      0, 3, false, false, false, 1, false),
                                 nullptr);
@@ -56,13 +57,21 @@ struct ContentOfALongSong {
         singer->GetUndoManager().clearUndoHistory();
         score.SetChangeNotificationsEnabled(true);
         status.SetPosition(0.0);
-        content = std::make_unique<PluginContent>(nullptr, processor, downloads, *singer, status, commands, false, false,
-                                                  CatalogueOf({voice}).speakers,
-                                                  juce::SharedResourcePointer<Clipboard>(), keyboard);
+        speakers = CatalogueOf({voice}).speakers;
+        Open();
         for (const int button : {PluginContent::LyricButton, PluginContent::GlobalParameterButton,
                                  PluginContent::PropertyButton})
             content->GetPanelButton(button).setToggleState(true, juce::sendNotificationSync);
+    }
+    // A new content over the track, as a plug-in editor makes one, with the automatic
+    // update check (answered at once: nothing newer).
+    void Open() {
+        content.reset();
+        content = std::make_unique<PluginContent>(nullptr, processor, downloads, *singer, status, commands, false, false,
+                                                  speakers, juce::SharedResourcePointer<Clipboard>(), keyboard);
+        content->onQueryLatestVersion = [](juce::String&) { return false; };
         content->setSize(kWidth, kHeight);
+        content->CheckForUpdate(true);
     }
     ~ContentOfALongSong() {
         content.reset();
@@ -77,6 +86,7 @@ struct ContentOfALongSong {
     FermataApiClient client{juce::URL("http://127.0.0.1:1/api/v1"), juce::StringArray()};
     SpeakerDataDownloadManager downloads{client, VoicesFolder()};
     StillProcessor processor;
+    std::vector<SpeakerInformation_V2> speakers;
     std::unique_ptr<Singer> singer;
     std::unique_ptr<PluginContent> content;
 };
@@ -124,3 +134,34 @@ int main(int argc, char** argv) {
     fixture.reset();
     return 0;
 }
+
+constexpr int kOpenedNotes = 600;
+
+// A plug-in editor's content made over a 600-note song and painted for the first time.
+void OpenContentToFirstPaint(benchmark::State& state) {
+    ContentOfALongSong f(kOpenedNotes);
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    for (auto _ : state) {
+        f.Open();
+        juce::Graphics g(image);
+        f.content->paintEntireComponent(g, false);
+    }
+    state.counters["notes"] = kOpenedNotes;
+}
+BENCHMARK(OpenContentToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// What switching the shown song track costs the editor: the old content's GUI status
+// stored and the content destroyed, a new one made, its status restored and painted.
+void SwitchShownTrack(benchmark::State& state) {
+    ContentOfALongSong f(kOpenedNotes);
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    juce::ValueTree stored("StateInformation");
+    for (auto _ : state) {
+        f.content->StoreGUIStatus(stored);
+        f.Open();
+        f.content->RestoreGUIStatus(stored);
+        juce::Graphics g(image);
+        f.content->paintEntireComponent(g, false);
+    }
+}
+BENCHMARK(SwitchShownTrack)->Unit(benchmark::kMillisecond);
