@@ -70,13 +70,17 @@ LongSong& Song() {
     return *song;
 }
 
+// Argument: the cheaper drawing of crowded notes (1) or every shape and text drawn
+// straight through juce::Graphics (0).
 void NoteAreaPaintWholeSong(benchmark::State& state) {
     auto& song = Song();
+    song.area->SetPaintShortcuts(state.range(0) != 0);
     juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
     for (auto _ : state) song.Paint(image);
+    song.area->SetPaintShortcuts(true);
     state.counters["notes"] = kNotes;
 }
-BENCHMARK(NoteAreaPaintWholeSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(NoteAreaPaintWholeSong)->ArgName("shortcuts")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // From the mouse-up that moves 100 selected notes up a semitone to the repainted
 // area: the change through the song track (one undo step, the score analysed
