@@ -12,6 +12,7 @@ SpeakerDataDownloadManager::SpeakerDataDownloadManager(FermataApiClient& client,
 }
 
 SpeakerDataDownloadManager::~SpeakerDataDownloadManager() {
+    cancelPendingUpdate();
     downloader->removeChangeListener(this);
     downloader.reset();
 }
@@ -78,8 +79,23 @@ bool SpeakerDataDownloadManager::WasInstalled(const VoiceDownloadEntry& entry) c
 
 void SpeakerDataDownloadManager::changeListenerCallback(juce::ChangeBroadcaster* source) {
     if (source != downloader.get()) return;
+    handleAsyncUpdate();
+}
+
+// Change messages sent close together arrive as one: jobs that ended meanwhile
+// complete on messages of the manager's own.
+void SpeakerDataDownloadManager::handleAsyncUpdate() {
     CompleteOneVoice();
     CompleteOnePicture();
+    if (HasEndedJobs()) triggerAsyncUpdate();
+}
+
+bool SpeakerDataDownloadManager::HasEndedJobs() const {
+    for (const auto& entry : pendingVoices)
+        if (!GetVoiceDownloadState(entry.voice)) return true;
+    for (const auto& job : pictureJobs)
+        if (!downloader->GetSpeakerImageState(job, voicesFolder)) return true;
+    return false;
 }
 
 // One completion per message: a second voice that ended meanwhile completes on the next.

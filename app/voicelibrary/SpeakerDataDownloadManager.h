@@ -15,7 +15,7 @@ class FermataApiClient;
 // picture has no transfer left. A file is installed only once verified; a voice counts
 // as downloaded only when all its files were. Lives on the message thread, with a
 // client that outlives it; destroyed mid-transfer, it calls nobody.
-class SpeakerDataDownloadManager : public juce::ChangeListener {
+class SpeakerDataDownloadManager : public juce::ChangeListener, private juce::AsyncUpdater {
 public:
     class Listener {
     public:
@@ -61,6 +61,8 @@ private:
     bool WasInstalled(const VoiceDownloadEntry& entry) const;
     void CompleteOneVoice();
     void CompleteOnePicture();
+    bool HasEndedJobs() const;
+    void handleAsyncUpdate() override;
     void CallListeners(const std::function<void(Listener&)>& call);
 
     std::unique_ptr<SpeakerAssetDownloader> downloader;

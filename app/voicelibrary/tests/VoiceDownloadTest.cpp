@@ -263,6 +263,18 @@ TEST_F(VoiceDownloadTest, AFailedFileLeavesNothingAndIsReportedAsAFailure) {
     }
 }
 
+// Two requests refused at once end in one change message: both are reported.
+TEST_F(VoiceDownloadTest, TwoRequestsRefusedAtOnceAreBothReported) {
+    VoiceInformation_V2 a = Serve("Alto.voice", "1.0.0", "alto.dll");
+    VoiceInformation_V2 b = Serve("Bass.voice", "2.0", "bass.dll");
+    a.version = "..";
+    b.libraryFileName = "../bass.dll";
+    manager->DownloadVoice(SpeakerOf("Alto", {a}), a);
+    manager->DownloadVoice(SpeakerOf("Bass", {b}), b);
+    ASSERT_TRUE(PumpUntil([&] { return listener.events.size() == 2; }));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"failed Alto.voice ..", "failed Bass.voice 2.0"}));
+}
+
 TEST_F(VoiceDownloadTest, AFailedVoiceFileIsFetchedAgainWhenRequestedAgain) {
     const VoiceInformation_V2 a = Serve("Alto.voice", "1.0.0", "");
     service.files["Alto.voice"].status = 404;
