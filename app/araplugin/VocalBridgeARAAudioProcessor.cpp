@@ -1,5 +1,6 @@
 #include "app/araplugin/VocalBridgeARAAudioProcessor.h"
 
+#include "app/araplugin/VocalBridgeARAAudioProcessorEditor.h"
 #include "app/araplugin/VocalBridgeAraEditorRenderer.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 
@@ -12,6 +13,10 @@ VocalBridgeAraRegionSequence* VocalBridgeARAAudioProcessor::GetRegionSequence() 
     if (!isBoundToARA()) return nullptr;
     auto* renderer = getEditorRenderer<VocalBridgeAraEditorRenderer>();
     return renderer != nullptr ? renderer->GetRegionSequence() : nullptr;
+}
+
+juce::AudioProcessorEditor* VocalBridgeARAAudioProcessor::createEditor() {
+    return new VocalBridgeARAAudioProcessorEditor(*this);
 }
 
 void VocalBridgeARAAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {

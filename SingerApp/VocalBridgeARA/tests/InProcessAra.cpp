@@ -28,10 +28,12 @@ juce::ARAFactoryWrapper InProcessFactory() {
 }
 
 VocalBridgeARAAudioProcessor* BindInProcess(AraDocument& document, int sequence, int blockSize,
-                                            juce::AudioPlayHead& head) {
+                                            juce::AudioPlayHead& head, bool editorView) {
     auto processor = std::make_unique<VocalBridgeARAAudioProcessor>();
     processor->setPlayHead(&head);
-    const auto* extension = processor->bindToARA(document.ControllerRef(), kInProcessRoles, kInProcessRoles);
+    const ARA::ARAPlugInInstanceRoleFlags roles =
+        editorView ? (kInProcessRoles | ARA::kARAEditorViewRole) : kInProcessRoles;
+    const auto* extension = processor->bindToARA(document.ControllerRef(), roles, roles);
     return static_cast<VocalBridgeARAAudioProcessor*>(
         document.Adopt(std::move(processor), extension, sequence, blockSize));
 }

@@ -15,7 +15,8 @@ juce::ARAFactoryWrapper InProcessFactory();
 // A new processor of this process bound to the document as playback and editor renderer
 // of the sequence's playback region, prepared for offline blocks at the play head given;
 // null when it could not be bound.
-VocalBridgeARAAudioProcessor* BindInProcess(AraDocument& document, int sequence, int blockSize, juce::AudioPlayHead& head);
+VocalBridgeARAAudioProcessor* BindInProcess(AraDocument& document, int sequence, int blockSize, juce::AudioPlayHead& head,
+                                            bool editorView = false);
 
 // The state of a song of the given number of notes on a stand-in voice (the stand-in
 // engine gives each of its phonemes 0.1 s).

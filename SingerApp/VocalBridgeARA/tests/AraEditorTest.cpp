@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "SingerApp/VocalBridgeARA/tests/InProcessAra.h"
+#include "app/araplugin/VocalBridgeARAAudioProcessor.h"
+#include "app/araplugin/VocalBridgeARAAudioProcessorEditor.h"
+#include "app/araplugin/VocalBridgeAraRegionSequence.h"
+#include "app/common/Config.h"
+#include "app/editor/MainPanel.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/plugincontent/PluginCommandTable.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
+
+// The plug-in's window in this process: outside an ARA host, and bound through an editor
+// view of the tests' host document to the region sequence the view's selection names.
+
+using namespace AraHosting;
+
+namespace {
+
+constexpr int kEditorBlock = 480;
+
+struct HostDisplayCounter : juce::AudioProcessorListener {
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
+    int changes = 0;
+};
+
+// A window of the test display holding one plug-in editor.
+struct EditorWindow : TestWindow {
+    EditorWindow(VocalBridgeARAAudioProcessor& processor, int width, int height, bool dark = true)
+        : TestWindow(width, height, dark),
+          editor(static_cast<VocalBridgeARAAudioProcessorEditor*>(processor.createEditor())) {
+        addAndMakeVisible(*editor);
+        editor->setBounds(getLocalBounds());
+        Pump(40);
+    }
+    ~EditorWindow() override {
+        editor.reset();
+        Pump(20);
+    }
+    std::unique_ptr<VocalBridgeARAAudioProcessorEditor> editor;
+};
+
+class AraEditor : public ::testing::Test {
+protected:
+    VocalBridgeARAAudioProcessor* Bind(int sequence) {
+        auto* processor = BindInProcess(document, sequence, kEditorBlock, heads.emplace_back(kRate), true);
+        if (processor != nullptr && processor->GetRegionSequence() != nullptr) {
+            const juce::MemoryBlock state = song.State();
+            processor->GetRegionSequence()->SetStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        }
+        return processor;
+    }
+    static VocalBridgeAraRegionSequence* SequenceOf(VocalBridgeARAAudioProcessor* processor) {
+        return processor != nullptr ? processor->GetRegionSequence() : nullptr;
+    }
+    // The host's editor view names the playback regions of the sequences, in order.
+    static void Select(VocalBridgeARAAudioProcessor& view, std::vector<VocalBridgeAraRegionSequence*> regionsOf,
+                       std::vector<VocalBridgeAraRegionSequence*> sequences = {}) {
+        std::vector<ARA::ARAPlaybackRegionRef> regionRefs;
+        for (auto* sequence : regionsOf)
+            for (auto* region : sequence->getPlaybackRegions<juce::ARAPlaybackRegion>())
+                regionRefs.push_back(ARA::PlugIn::toRef(static_cast<ARA::PlugIn::PlaybackRegion*>(region)));
+        std::vector<ARA::ARARegionSequenceRef> sequenceRefs;
+        for (auto* sequence : sequences)
+            sequenceRefs.push_back(ARA::PlugIn::toRef(static_cast<ARA::PlugIn::RegionSequence*>(sequence)));
+        ARA::ARAViewSelection selection{};
+        selection.structSize = sizeof(selection);
+        selection.playbackRegionRefsCount = regionRefs.size();
+        selection.playbackRegionRefs = regionRefs.data();
+        selection.regionSequenceRefsCount = sequenceRefs.size();
+        selection.regionSequenceRefs = sequenceRefs.data();
+        selection.timeRange = nullptr;
+        view.getEditorView()->notifySelection(&selection);
+        TestWindow::Pump(30);
+    }
+
+    ReferenceSong song{0};
+    AraDocument document{{{0.0, 0.0}, {2.0, 4.0}}, InProcessFactory()};
+    std::deque<MusicalPlayHead> heads;
+};
+
+bool IsBackground(const juce::Image& image, int x, int y, juce::Colour background) {
+    return image.getPixelAt(x, y).getARGB() == background.getARGB();
+}
+
+}  // namespace
+
+TEST(AraEditorUnbound, ShowsTheLogoAndTheMessageOnly) {
+    VocalBridgeARAAudioProcessor processor;
+    for (const bool dark : {true, false}) {
+        EditorWindow window(processor, 720, 430, dark);
+        VocalBridgeARAAudioProcessorEditor& editor = *window.editor;
+        EXPECT_EQ(editor.GetContent(), nullptr);
+        EXPECT_EQ(editor.GetBoundRegionSequence(), nullptr);
+        EXPECT_EQ(editor.getWidth(), 720);
+        EXPECT_EQ(editor.getHeight(), 430);
+        const juce::Image shot = window.Snapshot();
+        const juce::Colour background = editor.findColour(LookAndFeel_NW::Background);
+        // The logo fills (107, 107, 506, 216) scaled to 216 square in its middle.
+        EXPECT_FALSE(IsBackground(shot, 252 + 108, 107 + 108, background));
+        EXPECT_TRUE(IsBackground(shot, 252 - 10, 107 + 108, background));
+        EXPECT_TRUE(IsBackground(shot, 252 + 216 + 10, 107 + 108, background));
+        EXPECT_TRUE(IsBackground(shot, 360, 100, background));
+        // Commands can still be looked up, with their plain entries.
+        juce::ApplicationCommandInfo info(PluginCommandTable::Play);
+        editor.getCommandInfo(PluginCommandTable::Play, info);
+        EXPECT_EQ(info.shortName, "Play");
+        EXPECT_EQ(info.defaultKeypresses[0], juce::KeyPress(juce::KeyPress::spaceKey));
+        EXPECT_TRUE(SaveScreenshot(shot, dark ? "ara_editor_unbound_720x430" : "ara_editor_unbound_light"));
+    }
+}
+
+TEST_F(AraEditor, BindsTheFirstSelectedRegionsSequenceAndKeepsEachSequencesPanels) {
+    ASSERT_TRUE(song.loaded);
+    VocalBridgeARAAudioProcessor* first = Bind(document.AddRegionSequence());
+    VocalBridgeARAAudioProcessor* second = Bind(document.AddRegionSequence());
+    ASSERT_NE(SequenceOf(first), nullptr);
+    ASSERT_NE(SequenceOf(second), nullptr);
+    VocalBridgeAraRegionSequence* a = SequenceOf(first);
+    VocalBridgeAraRegionSequence* b = SequenceOf(second);
+    ASSERT_NE(first->getEditorView(), nullptr);
+
+    EditorWindow window(*first, 1024, 576);
+    VocalBridgeARAAudioProcessorEditor& editor = *window.editor;
+    EXPECT_EQ(editor.GetContent(), nullptr);  // nothing selected yet
+
+    HostDisplayCounter display;
+    first->addListener(&display);
+    Select(*first, {b, a});
+    ASSERT_EQ(editor.GetBoundRegionSequence(), b);
+    ASSERT_NE(editor.GetContent(), nullptr);
+    EXPECT_EQ(editor.GetContent()->getBounds(), editor.getLocalBounds());
+    EXPECT_EQ(display.changes, 0);  // restoring tells the host nothing
+    editor.GetContent()->GetControlPanelStatus().SetEditMode(ControlPanelStatus::Pitch);
+    editor.GetCommandManager().invokeDirectly(SongEditorCommandIDs::EraserTool, false);
+    TestWindow::Pump(20);
+    EXPECT_GE(display.changes, 1);  // a GUI-status change reaches the host
+
+    Select(*first, {a});
+    ASSERT_EQ(editor.GetBoundRegionSequence(), a);
+    display.changes = 0;
+    editor.GetCommandManager().invokeDirectly(SongEditorCommandIDs::EditTiming, false);
+    TestWindow::Pump(20);
+    EXPECT_GE(display.changes, 1);
+    const int creations = editor.GetContentCreations();
+    Select(*first, {a});  // the bound sequence again: nothing made anew
+    EXPECT_EQ(editor.GetContentCreations(), creations);
+
+    display.changes = 0;
+    Select(*first, {b});
+    ASSERT_EQ(editor.GetBoundRegionSequence(), b);
+    EXPECT_EQ(display.changes, 0);
+    EXPECT_EQ(editor.GetContent()->GetControlPanelStatus().GetEditMode(), ControlPanelStatus::Pitch);
+    EXPECT_EQ(editor.GetContent()->GetControlPanelStatus().editTool, ControlPanelStatus::Eraser);
+    Select(*first, {a});
+    EXPECT_EQ(editor.GetContent()->GetControlPanelStatus().GetEditMode(), ControlPanelStatus::Timing);
+
+    // A selection of sequences only binds the first of them; an empty one unbinds.
+    Select(*first, {}, {b, a});
+    EXPECT_EQ(editor.GetBoundRegionSequence(), b);
+    Select(*first, {});
+    EXPECT_EQ(editor.GetBoundRegionSequence(), nullptr);
+    EXPECT_EQ(editor.GetContent(), nullptr);
+
+    // The bound sequence going leaves the editor empty.
+    Select(*first, {a});
+    ASSERT_NE(editor.GetContent(), nullptr);
+    editor.willDestroyRegionSequence(a);
+    EXPECT_EQ(editor.GetContent(), nullptr);
+    EXPECT_EQ(editor.GetBoundRegionSequence(), nullptr);
+    first->removeListener(&display);
+}
+
+TEST_F(AraEditor, TransportKeysNeedShiftAndScreenshotsInBothModesAndJapanese) {
+    ASSERT_TRUE(song.loaded);
+    VocalBridgeARAAudioProcessor* first = Bind(document.AddRegionSequence());
+    ASSERT_NE(SequenceOf(first), nullptr);
+    struct Look {
+        int colorMode;
+        const char* language;
+        const char* name;
+    };
+    for (const Look look : {Look{0, "en_US", "ara_editor_dark"}, Look{1, "en_US", "ara_editor_light"},
+                            Look{0, "ja_JP", "ara_editor_japanese"}}) {
+        Config::GetInstance().SetColorMode(look.colorMode);
+        Config::GetInstance().SetDisplayLanguage(look.language);
+        EditorWindow window(*first, 1024, 576, look.colorMode == 0);
+        Select(*first, {SequenceOf(first)});
+        ASSERT_NE(window.editor->GetContent(), nullptr);
+        TestWindow::Pump(200);
+        EXPECT_EQ(TRANS("Cancel") == "Cancel", juce::String(look.language) == "en_US");
+        // The tuning dialog shows the table's texts.
+        if (juce::String(look.language) == "ja_JP") {
+            window.editor->GetCommandManager().invokeDirectly(SongEditorCommandIDs::ChangeTuningPitch, false);
+            TestWindow::Pump(100);
+        }
+        EXPECT_TRUE(SaveScreenshot(window.Snapshot(), look.name));
+    }
+    Config::GetInstance().SetColorMode(0);
+    Config::GetInstance().SetDisplayLanguage("en_US");
+
+    EditorWindow window(*first, 1024, 576);
+    Select(*first, {SequenceOf(first)});
+    VocalBridgeARAAudioProcessorEditor& editor = *window.editor;
+    juce::ApplicationCommandInfo play(PluginCommandTable::Play);
+    editor.getCommandInfo(PluginCommandTable::Play, play);
+    EXPECT_EQ(play.defaultKeypresses[0], juce::KeyPress(' ', juce::ModifierKeys::shiftModifier, 0));
+    PluginStatus& status = SequenceOf(first)->GetPluginStatus();
+    editor.GetContent()->GetMainPanel().GetNoteArea().grabKeyboardFocus();
+    window.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey));
+    TestWindow::Pump(30);
+    EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
+    window.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey, juce::ModifierKeys::shiftModifier, 0));
+    TestWindow::Pump(30);
+    EXPECT_EQ(status.GetPlayState(), PluginStatus::kPlayingFromEditor);
+    editor.StopPlayback();
+    EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
+}

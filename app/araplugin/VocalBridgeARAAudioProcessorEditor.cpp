@@ -1,0 +1,369 @@
+#include "app/araplugin/VocalBridgeARAAudioProcessorEditor.h"
+
+#include "app/araplugin/VocalBridgeARAAudioProcessor.h"
+#include "app/araplugin/VocalBridgeAraDocumentController.h"
+#include "app/araplugin/VocalBridgeAraRegionSequence.h"
+#include "app/common/AppVersion.h"
+#include "app/common/CommonUtilities.h"
+#include "app/common/Config.h"
+#include "app/plugincontent/PluginCommandTable.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/plugincontent/PluginKeyMapStore.h"
+#include "app/translations/Translations.h"
+#include "app/webservice/FermataApiClient.h"
+#include "app/webservice/ServiceAnswers.h"
+#include "app/widgets/ApplicationShortcutBlocker.h"
+
+namespace {
+
+constexpr const char* kNoAraHostText = NEEDS_TRANS("ARA host cannot detected. This plugin only supports ARA mode.");
+constexpr const char* kSongEditorType = "SongEditor";
+constexpr float kMessageFontHeight = 17.0f;
+constexpr juce::uint8 kInactiveAlpha = 51;
+// Centred, only ever made smaller.
+constexpr int kLogoPlacement = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
+
+juce::Image DrawLogo() {
+    constexpr int size = VocalBridgeARAAudioProcessorEditor::kLogoSize;
+    juce::Image logo(juce::Image::ARGB, size, size, true);
+    juce::Graphics g(logo);
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, size, size).reduced(size * 0.06f);
+    g.setColour(juce::Colour(0xFF2E8B9A));
+    g.fillEllipse(area);
+    g.setColour(juce::Colour(0xFFFFFFFF));
+    // A sung note: head and stem, with a breath arc beside it.
+    g.fillEllipse(size * 0.30f, size * 0.56f, size * 0.22f, size * 0.16f);
+    g.fillRect(size * 0.48f, size * 0.24f, size * 0.04f, size * 0.40f);
+    juce::Path arc;
+    arc.addCentredArc(size * 0.56f, size * 0.44f, size * 0.18f, size * 0.18f, 0.0f, 0.4f, 2.6f, true);
+    g.strokePath(arc, juce::PathStrokeType(size * 0.03f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return logo;
+}
+
+}  // namespace
+
+VocalBridgeARAAudioProcessorEditor::VocalBridgeARAAudioProcessorEditor(VocalBridgeARAAudioProcessor& owner)
+    : juce::AudioProcessorEditor(owner), juce::AudioProcessorEditorARAExtension(&owner), araProcessor(owner) {
+    PluginEditorLook::Install(*look);
+    SetUpTranslations(Config::GetInstance().GetDisplayLanguage());
+    commandManager.registerAllCommandsForTarget(this);
+    // The editor is the manager's only target, found even while the host's window has the focus.
+    commandManager.setFirstCommandTarget(this);
+    keyMapStore = std::make_unique<PluginKeyMapStore>(*commandManager.getKeyMappings());
+    const juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor> self(this);
+    shortcutBlocker = PluginContent::MakeShortcutBlocker(*commandManager.getKeyMappings(), [self] {
+        return self != nullptr ? self->content.get() : nullptr;
+    });
+    addKeyListener(shortcutBlocker.get());
+    tooltipWindow->setMillisecondsBeforeTipAppears(0);
+    InitializeContent();
+    setResizeLimits(kMinimumWidth, kMinimumHeight, kMaximumSize, kMaximumSize);
+    setResizable(true, true);
+    RestoreGUIStatus();
+    if (auto* view = getARAEditorView()) {
+        view->addListener(this);
+        if (auto* controller = GetDocumentController()) controller->AddCommandListener(this);
+    }
+    colourFilter = std::make_unique<ColorAdjustmentFilter>();
+    ApplyColorAdjustment();
+}
+
+VocalBridgeARAAudioProcessorEditor::~VocalBridgeARAAudioProcessorEditor() {
+    setComponentEffect(nullptr);
+    if (auto* sequence = bound.load()) {
+        sequence->RemoveCommandListener(this);
+        sequence->removeListener(this);
+    }
+    StoreGUIStatus();
+    if (auto* view = getARAEditorView()) {
+        if (auto* controller = GetDocumentController()) controller->RemoveCommandListener(this);
+        view->removeListener(this);
+    }
+    if (content != nullptr) removeChildComponent(content.get());
+    content.reset();
+    bound.store(nullptr);
+    keyMapStore.reset();
+    commandManager.setFirstCommandTarget(nullptr);
+    removeKeyListener(shortcutBlocker.get());
+    shortcutBlocker.reset();
+    colourFilter.reset();
+}
+
+const juce::Image& VocalBridgeARAAudioProcessorEditor::GetLogo() {
+    static const juce::Image logo = DrawLogo();
+    return logo;
+}
+
+VocalBridgeAraDocumentController* VocalBridgeARAAudioProcessorEditor::GetDocumentController() const {
+    auto* view = getARAEditorView();
+    if (view == nullptr) return nullptr;
+    return juce::ARADocumentControllerSpecialisation::getSpecialisedDocumentController<VocalBridgeAraDocumentController>(
+        view->getDocumentController());
+}
+
+void VocalBridgeARAAudioProcessorEditor::SetUpTranslations(const juce::String& languageCode) {
+    Translations::InstallTranslations(languageCode);
+}
+
+VocalBridgeAraRegionSequence* VocalBridgeARAAudioProcessorEditor::FindShownRegionSequence() {
+    auto* view = getARAEditorView();
+    if (view == nullptr) return nullptr;
+    const juce::ARAViewSelection& selection = view->getViewSelection();
+    for (auto* region : selection.getPlaybackRegions<juce::ARAPlaybackRegion>())
+        if (auto* sequence = region->getRegionSequence<VocalBridgeAraRegionSequence>()) return sequence;
+    const auto& sequences = selection.getRegionSequences<VocalBridgeAraRegionSequence>();
+    return sequences.empty() ? nullptr : sequences.front();
+}
+
+void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
+    auto* controller = GetDocumentController();
+    if (controller == nullptr) return;
+    if (content != nullptr) {
+        content->SetSpeakerList(controller->GetVoiceCatalogue().speakers);
+        return;
+    }
+    auto* sequence = FindShownRegionSequence();
+    if (sequence == nullptr) return;
+    if (auto* previous = bound.exchange(sequence); previous != nullptr && previous != sequence) {
+        previous->RemoveCommandListener(this);
+        previous->removeListener(this);
+    }
+    sequence->AddCommandListener(this);
+    sequence->addListener(this);
+    content = std::make_unique<PluginContent>(
+        this, *this, controller->GetDownloadManager(), sequence->GetSinger(), sequence->GetPluginStatus(),
+        commandManager, sequence->HasMusicalContext(), sequence->IsTempoSync(), controller->GetVoiceCatalogue().speakers,
+        juce::SharedResourcePointer<Clipboard>(), sequence->GetKeyboardState());
+    ++contentCreations;
+    addAndMakeVisible(*content);
+    const juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor> self(this);
+    content->onGUIStatusChanged = [self] {
+        if (self != nullptr) self->NotifyGUIStatusChanged();
+    };
+    content->onQueryLatestVersion = [self](juce::String& version) {
+        version.clear();
+        if (self == nullptr) return false;
+        auto* documentController = self->GetDocumentController();
+        if (documentController == nullptr) return false;
+        if (documentController->GetApiClient().FetchLatestEditorInfo(version) != kServiceSuccess) return false;
+        return CompareVersionStrings(version, kApplicationVersion) > 0;
+    };
+    content->onDownloadInstaller = [self](const juce::File& folder) -> std::unique_ptr<juce::URL::DownloadTask> {
+        if (self == nullptr) return nullptr;
+        auto* documentController = self->GetDocumentController();
+        if (documentController == nullptr) return nullptr;
+        return documentController->GetApiClient().DownloadEditorUpdate(folder);
+    };
+    UpdateContentBounds();
+    content->CheckForUpdate(true);
+}
+
+void VocalBridgeARAAudioProcessorEditor::NotifyGUIStatusChanged() {
+    araProcessor.updateHostDisplay();
+    if (auto* sequence = bound.load()) {
+        const auto scopes = juce::ARAContentUpdateScopes::samplesAreAffected();
+        for (auto* region : sequence->getPlaybackRegions<juce::ARAPlaybackRegion>()) {
+            region->notifyContentChanged(scopes, true);
+            region->getAudioModification()->notifyContentChanged(scopes, true);
+        }
+    }
+    StoreGUIStatus();
+}
+
+void VocalBridgeARAAudioProcessorEditor::Unbind() {
+    if (content != nullptr) removeChildComponent(content.get());
+    content.reset();
+    if (auto* sequence = bound.exchange(nullptr)) {
+        sequence->RemoveCommandListener(this);
+        sequence->removeListener(this);
+    }
+}
+
+void VocalBridgeARAAudioProcessorEditor::ShownRegionSequenceChanged() {
+    if (FindShownRegionSequence() == bound.load()) return;
+    StoreGUIStatus();
+    Unbind();
+    InitializeContent();
+    UpdateContentBounds();
+    RestoreGUIStatus();
+    repaint();
+}
+
+void VocalBridgeARAAudioProcessorEditor::onNewSelection(const juce::ARAViewSelection&) {
+    ShownRegionSequenceChanged();
+}
+
+void VocalBridgeARAAudioProcessorEditor::onHideRegionSequences(const std::vector<juce::ARARegionSequence*>&) {
+    ShownRegionSequenceChanged();
+}
+
+void VocalBridgeARAAudioProcessorEditor::willDestroyRegionSequence(juce::ARARegionSequence* sequence) {
+    if (sequence != bound.load()) return;
+    Unbind();
+    repaint();
+}
+
+void VocalBridgeARAAudioProcessorEditor::StoreGUIStatus() {
+    auto* sequence = bound.load();
+    if (sequence == nullptr) return;
+    juce::ValueTree state = sequence->GetStateTree();
+    const juce::ValueTree old = state.getChildWithName(kSongEditorType);
+    if (old.isValid()) state.removeChild(old, nullptr);
+    if (content != nullptr) content->StoreGUIStatus(state);
+}
+
+void VocalBridgeARAAudioProcessorEditor::RestoreGUIStatus() {
+    auto* sequence = bound.load();
+    if (sequence == nullptr || content == nullptr) return;
+    const auto notify = content->onGUIStatusChanged;
+    content->onGUIStatusChanged = nullptr;
+    content->RestoreGUIStatus(sequence->GetStateTree());
+    content->onGUIStatusChanged = notify;
+}
+
+void VocalBridgeARAAudioProcessorEditor::UpdateContentBounds() {
+    if (content != nullptr) content->setBounds(getLocalBounds());
+}
+
+void VocalBridgeARAAudioProcessorEditor::ApplyColorAdjustment() {
+    if (colourFilter != nullptr) colourFilter->ApplyUserSettings(*this);
+}
+
+void VocalBridgeARAAudioProcessorEditor::lookAndFeelChanged() {
+    SetUpTranslations(Config::GetInstance().GetDisplayLanguage());
+    look->SetColourMode(LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode()));
+    ApplyColorAdjustment();
+}
+
+void VocalBridgeARAAudioProcessorEditor::resized() {
+    UpdateContentBounds();
+}
+
+void VocalBridgeARAAudioProcessorEditor::paint(juce::Graphics& g) {
+    g.fillAll(findColour(LookAndFeel_NW::Background));
+    if (isARAEditorView()) return;
+    const int m = std::min(getWidth(), getHeight()) / 4;
+    const juce::Image& logo = GetLogo();
+    if (logo.isValid())
+        g.drawImage(logo,
+                    juce::Rectangle<int>(m, m, std::max(0, getWidth() - 2 * m), std::max(0, getHeight() - 2 * m))
+                        .toFloat(),
+                    juce::RectanglePlacement(kLogoPlacement));
+    const int n = std::min(getWidth(), getHeight()) / 20;
+    g.setColour(findColour(juce::Label::textColourId));
+    g.setFont(kMessageFontHeight);
+    g.drawFittedText(juce::translate(kNoAraHostText), n, n, std::max(0, getWidth() - 2 * n),
+                     std::max(0, getHeight() - 2 * n), juce::Justification::centredBottom, 1);
+}
+
+void VocalBridgeARAAudioProcessorEditor::paintOverChildren(juce::Graphics& g) {
+    auto* sequence = bound.load();
+    if (!isARAEditorView() || sequence == nullptr) return;
+    if (sequence->GetPluginStatus().GetPlayState() != PluginStatus::kStopped) return;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == this || isParentOf(focused)) return;
+    g.fillAll(findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(kInactiveAlpha));
+}
+
+void VocalBridgeARAAudioProcessorEditor::getAllCommands(juce::Array<juce::CommandID>& ids) {
+    ids.addArray(PluginCommandTable::AllIds());
+}
+
+void VocalBridgeARAAudioProcessorEditor::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
+    PluginCommandTable::Context context;
+    context.araView = isARAEditorView();
+    if (content != nullptr) context = content->GetCommandContext(context.araView);
+    if (auto* sequence = bound.load()) {
+        context.playState = static_cast<int>(sequence->GetPluginStatus().GetPlayState());
+        context.hasMusicalContext = sequence->HasMusicalContext();
+    }
+    PluginCommandTable::FillInfo(id, info, context);
+}
+
+bool VocalBridgeARAAudioProcessorEditor::perform(const InvocationInfo&) {
+    return true;
+}
+
+void VocalBridgeARAAudioProcessorEditor::CommandRecieved(ProcessorCommandIDs::CommandID id) {
+    const juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor> self(this);
+    juce::MessageManager::callAsync([self, id] {
+        if (self != nullptr) self->handleCommandMessage(id);
+    });
+}
+
+void VocalBridgeARAAudioProcessorEditor::handleCommandMessage(int command) {
+    auto* sequence = bound.load();
+    switch (command) {
+        case ProcessorCommandIDs::StateLoaded: RestoreGUIStatus(); return;
+        case ProcessorCommandIDs::MusicalContextChanged:
+            if (content != nullptr && sequence != nullptr) content->SetHostTempoAvailable(sequence->HasMusicalContext());
+            return;
+        case ProcessorCommandIDs::TempoSyncChanged:
+            if (content != nullptr && sequence != nullptr) content->SetTempoSyncState(sequence->IsTempoSync());
+            return;
+        default:
+            if (content != nullptr) content->handleCommandMessage(command);
+            return;
+    }
+}
+
+void VocalBridgeARAAudioProcessorEditor::GetState(juce::MemoryBlock& destination) {
+    if (auto* sequence = bound.load()) sequence->GetStateInformation(destination);
+}
+
+void VocalBridgeARAAudioProcessorEditor::SaveStateToFile(const juce::File& file) {
+    if (auto* sequence = bound.load()) sequence->SaveStateToFile(file);
+}
+
+void VocalBridgeARAAudioProcessorEditor::SetState(juce::InputStream& input) {
+    if (auto* sequence = bound.load()) sequence->SetStateInformation(input);
+}
+
+void VocalBridgeARAAudioProcessorEditor::LoadStateFromFile(const juce::String& path) {
+    auto* sequence = bound.load();
+    if (sequence == nullptr || path.isEmpty() || juce::File(path).isDirectory()) return;
+    juce::FileInputStream input{juce::File(path)};
+    if (input.openedOk()) sequence->SetStateInformation(input);
+}
+
+void VocalBridgeARAAudioProcessorEditor::SetTempoSync(bool on) {
+    if (auto* sequence = bound.load()) sequence->SetTempoSync(on);
+}
+
+void VocalBridgeARAAudioProcessorEditor::StartPlayback() {
+    auto* sequence = bound.load();
+    if (sequence == nullptr) return;
+    playStartSeconds = sequence->GetPluginStatus().GetPosition().getTimeInSeconds().orFallback(0.0);
+    sequence->StartPlayback();
+}
+
+void VocalBridgeARAAudioProcessorEditor::StopPlayback() {
+    auto* sequence = bound.load();
+    if (sequence == nullptr) return;
+    PluginStatus& status = sequence->GetPluginStatus();
+    const auto state = status.GetPlayState();
+    if (state == PluginStatus::kPlaying || state == PluginStatus::kRecording) return;
+    sequence->StopPlayback();
+    if (state == PluginStatus::kPlayingFromEditor && Config::GetInstance().GetReturnToStartPosition()) {
+        status.SetPosition(playStartSeconds);
+        handleCommandMessage(ProcessorCommandIDs::PositionReset);
+    }
+}
+
+void VocalBridgeARAAudioProcessorEditor::RequestStartPlayback() {
+    if (auto* controller = GetDocumentController())
+        if (auto* playback = controller->getDocumentController()->getHostPlaybackController())
+            playback->requestStartPlayback();
+}
+
+void VocalBridgeARAAudioProcessorEditor::RequestStopPlayback() {
+    if (auto* controller = GetDocumentController())
+        if (auto* playback = controller->getDocumentController()->getHostPlaybackController())
+            playback->requestStopPlayback();
+}
+
+void VocalBridgeARAAudioProcessorEditor::RequestSetPlaybackPosition(double seconds) {
+    if (auto* controller = GetDocumentController())
+        if (auto* playback = controller->getDocumentController()->getHostPlaybackController())
+            playback->requestSetPlaybackPosition(seconds);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+#include "app/look/ColorAdjustmentFilter.h"
+#include "app/plugincontent/IAudioProcessor.h"
+#include "app/plugincontent/IHostPlaybackRequests.h"
+#include "app/plugincontent/PluginEditorLook.h"
+#include "app/processor/ProcessorCommandIDs.h"
+
+class ApplicationShortcutBlocker;
+class PluginContent;
+class PluginKeyMapStore;
+class VocalBridgeARAAudioProcessor;
+class VocalBridgeAraDocumentController;
+class VocalBridgeAraRegionSequence;
+
+// The ARA plug-in's window: the song editor of the region sequence that the host's
+// editor-view selection designates, rebound when the selection changes or the sequence
+// goes. It holds the window's services (the plug-in command table and its key map, the
+// translations, the shared look-and-feel and tooltip window, the colour filter), hands
+// the processor's commands to the message thread, and stands for the bound sequence as
+// the content's processor and the host's transport. Outside an ARA host it shows the
+// product logo and a message only.
+class VocalBridgeARAAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                           public juce::AudioProcessorEditorARAExtension,
+                                           public juce::ApplicationCommandTarget,
+                                           public ProcessorCommandIDListener,
+                                           public juce::ARAEditorView::Listener,
+                                           public IAudioProcessor,
+                                           public juce::ARARegionSequence::Listener,
+                                           public IHostPlaybackRequests {
+public:
+    static constexpr int kMinimumWidth = 720;
+    static constexpr int kMinimumHeight = 430;
+    static constexpr int kMaximumSize = 32768;
+    static constexpr int kLogoSize = 584;
+
+    explicit VocalBridgeARAAudioProcessorEditor(VocalBridgeARAAudioProcessor& processor);
+    ~VocalBridgeARAAudioProcessorEditor() override;
+
+    void InitializeContent();
+    void RestoreGUIStatus();
+    void StoreGUIStatus();
+    VocalBridgeAraRegionSequence* FindShownRegionSequence();
+    void UpdateContentBounds();
+    void ApplyColorAdjustment();
+    static void SetUpTranslations(const juce::String& languageCode);
+
+    PluginContent* GetContent() const { return content.get(); }
+    VocalBridgeAraRegionSequence* GetBoundRegionSequence() const { return bound.load(); }
+    juce::ApplicationCommandManager& GetCommandManager() { return commandManager; }
+    ColorAdjustmentFilter& GetColourFilter() { return *colourFilter; }
+    // How many contents were made, for tests of rebinding.
+    int GetContentCreations() const { return contentCreations; }
+    // The built-in product logo, drawn once per process.
+    static const juce::Image& GetLogo();
+
+    // juce::Component
+    void lookAndFeelChanged() override;
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+    void handleCommandMessage(int command) override;
+    // juce::ApplicationCommandTarget
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands(juce::Array<juce::CommandID>& ids) override;
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform(const InvocationInfo& info) override;
+    // ProcessorCommandIDListener
+    void CommandRecieved(ProcessorCommandIDs::CommandID id) override;
+    // juce::ARAEditorView::Listener
+    void onNewSelection(const juce::ARAViewSelection& selection) override;
+    void onHideRegionSequences(const std::vector<juce::ARARegionSequence*>& sequences) override;
+    // IAudioProcessor
+    void GetState(juce::MemoryBlock& destination) override;
+    void SaveStateToFile(const juce::File& file) override;
+    void SetState(juce::InputStream& input) override;
+    void LoadStateFromFile(const juce::String& path) override;
+    void SetTempoSync(bool on) override;
+    void StartPlayback() override;
+    void StopPlayback() override;
+    // juce::ARARegionSequence::Listener
+    void willDestroyRegionSequence(juce::ARARegionSequence* sequence) override;
+    // IHostPlaybackRequests
+    void RequestStartPlayback() override;
+    void RequestStopPlayback() override;
+    void RequestSetPlaybackPosition(double seconds) override;
+
+private:
+    VocalBridgeAraDocumentController* GetDocumentController() const;
+    void ShownRegionSequenceChanged();
+    void Unbind();
+    void NotifyGUIStatusChanged();
+
+    VocalBridgeARAAudioProcessor& araProcessor;
+    std::unique_ptr<PluginContent> content;
+    std::atomic<VocalBridgeAraRegionSequence*> bound{nullptr};
+    juce::ApplicationCommandManager commandManager;
+    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    juce::SharedResourcePointer<PluginLookAndFeel> look;
+    std::unique_ptr<ColorAdjustmentFilter> colourFilter;
+    std::unique_ptr<ApplicationShortcutBlocker> shortcutBlocker;
+    std::unique_ptr<PluginKeyMapStore> keyMapStore;
+    double playStartSeconds = 0.0;
+    int contentCreations = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(VocalBridgeARAAudioProcessorEditor)
+};
