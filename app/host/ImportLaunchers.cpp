@@ -131,8 +131,13 @@ void ImportLaunchers::ImportSongData(const Manager& manager, bool skipMarks, int
                                      const juce::File& baseFolder, const juce::String& fileName) {
     if (controller == nullptr) return;
     const int before = controller->GetTrackCount();
-    controller->ImportSynthesisData(manager, skipMarks, markEntry, baseFolder);
-    if (controller->GetTrackCount() == before) TakeBack(fileName, TRANS("The file holds no track to import."));
+    // One track that does not load takes back the whole import, as for the other kinds:
+    // a project arrives whole or not at all, and the message names what failed.
+    const juce::Result imported = controller->ImportSynthesisData(manager, skipMarks, markEntry, baseFolder);
+    if (imported.failed())
+        TakeBack(fileName, imported.getErrorMessage());
+    else if (controller->GetTrackCount() == before)
+        TakeBack(fileName, TRANS("The file holds no track to import."));
 }
 
 void ImportLaunchers::ImportSVP(const juce::String& path) {

@@ -263,7 +263,8 @@ public:
     bool ImportTrackData(const juce::File& file, bool skipMarks);
     // Singer and audio entries of a project file; the marks of markEntry (-1: the first
     // singer entry) unless skipped; relative audio paths resolved against baseFolder.
-    void ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data, bool skipMarks, int markEntry,
+    // Fails, naming each track or audio file that did not load and why, when one did not.
+    juce::Result ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data, bool skipMarks, int markEntry,
                              const juce::File& baseFolder);
     // One sequence per song track, in track order.
     void ExportMIDIData(juce::OwnedArray<juce::MidiMessageSequence>& sequences);

@@ -126,8 +126,8 @@ bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {
     return true;
 }
 
-void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data, bool skipMarks,
-                                          int markEntry, const juce::File& baseFolder) {
+juce::Result AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data,
+                                                  bool skipMarks, int markEntry, const juce::File& baseFolder) {
     AddBreadcrumb("ImportSynthesisData");
     undoManager.beginNewTransaction(NEEDS_TRANS("Import"));
     std::vector<int> statesBefore;
@@ -149,6 +149,7 @@ void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisData
             EndSharedMarkChange(nullptr);
         }
     }
+    juce::StringArray failures;
     for (int i = 0; i < size; ++i) {
         const auto kind = data.GetType(static_cast<uint64_t>(i));
         if (kind != nwsynthesisdata::kTrackKindSinger && kind != nwsynthesisdata::kTrackKindAudio) continue;
@@ -160,23 +161,38 @@ void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisData
         info.volume = entryInfo.volume;
         info.pan = entryInfo.pan;
         info.state = StateOf(entryInfo);
+        const juce::String quoted = "\"" + info.name + "\"";
         const int index = AppendImportedTrack(info);
-        if (index < 0) continue;
+        if (index < 0) {
+            failures.add(TRANS("The track XXX could not be added.").replace("XXX", quoted));
+            continue;
+        }
         // Adding a track starts it Normal (or Solo beside a solo track); the file's state
         // is applied once it is wired.
         SetTrackState(index, info.state);
         if (info.type == SongTrack) {
             nwsynthesisdata::NWSingerData singerData;
             Singer* singer = GetSongTrackSinger(index);
-            if (singer != nullptr && data.GetSingerData(static_cast<uint64_t>(i), singerData) == 0)
-                singer->LoadQSP(singerData, true, true, false);
+            if (singer == nullptr || data.GetSingerData(static_cast<uint64_t>(i), singerData) != 0) {
+                failures.add(TRANS("The track XXX could not be read.").replace("XXX", quoted));
+            } else if (!singer->LoadQSP(singerData, true, true, false)) {
+                juce::String why = TRANS("The track XXX could not be loaded.").replace("XXX", quoted);
+                for (const auto& notice : singer->GetLoadNotices()) why << " " << TRANS(notice);
+                failures.add(why);
+            }
             continue;
         }
         std::vector<nwsynthesisdata::NWAudioEvent> events;
-        if (data.GetNotes(static_cast<uint64_t>(i), events) != 0) continue;
+        if (data.GetNotes(static_cast<uint64_t>(i), events) != 0) {
+            failures.add(TRANS("The audio of the track XXX could not be read.").replace("XXX", quoted));
+            continue;
+        }
         for (const auto& event : events) {
             const juce::String path = baseFolder.getChildFile(juce::String::fromUTF8(event.path.c_str())).getFullPathName();
-            Perform(new AddAudioEventAction(*this, index, path, event.startTime), "Failed to add event.");
+            if (!Perform(new AddAudioEventAction(*this, index, path, event.startTime), "Failed to add event."))
+                failures.add(TRANS("The audio file XXX of the track YYY could not be opened.")
+                                 .replace("XXX", "\"" + path + "\"")
+                                 .replace("YYY", quoted));
         }
     }
     // A solo track, imported or already there, silences every track that is neither solo
@@ -187,6 +203,7 @@ void AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisData
     Perform(new TrackStatesAction(*this, std::move(statesBefore), std::move(statesAfter)),
             "Failed to change track states.");
     sendChangeMessage();
+    return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail(failures.joinIntoString(" "));
 }
 
 void AudioController::ExportMIDIData(juce::OwnedArray<juce::MidiMessageSequence>& sequences) {

@@ -600,3 +600,59 @@ TEST(ImportMenu, AnSvpWithoutAProjectFileFindsItsAudioInTheTemporaryFolder) {
     EXPECT_EQ(import.Undo().getUndoDescriptions(), juce::StringArray("Import"));
     backing.deleteFile();
 }
+
+namespace {
+
+// A QSP of a song track that loads and a second one that cannot: without notes, or with
+// its note hours into the song.
+juce::File WriteQspWithABadTrack(const juce::String& name, bool badIsTooLong) {
+    nwsynthesisdata::NWSynthesisDataManager manager;
+    for (uint64_t i = 0; i < 2; ++i) {
+        nwsinger2::NWScore score;
+        score.AddBeatMark(4, 4);
+        score.AddTempoMark(120.0);
+        if (i == 1 && badIsTooLong) score.AddRest(960ull * 40000);
+        if (i == 0 || badIsTooLong) score.AddNote(960, "\xe3\x81\x95", 60, false, false, 0, 0, 0, false, 0);
+        nwsynthesisdata::NWSingerData data;
+        data.SetScore(score);
+        manager.SetSingerData(i, data);
+        nwsynthesisdata::NWTrackInfo info;
+        info.name = i == 0 ? "Lead" : "Broken";
+        manager.SetTrackInfo(i, info);
+    }
+    const juce::File target = ImportFolder().getChildFile(name);
+    std::ostringstream xml;
+    manager.SaveXml(xml);
+    std::ofstream(target.getFullPathName().toStdString(), std::ios::binary) << xml.str();
+    return target;
+}
+
+}  // namespace
+
+TEST(ImportMenu, AQspWithATrackThatCannotLoadImportsNothingAndSaysWhichTrackAndWhy) {
+    ImportHost import;
+    ASSERT_TRUE(import.ready);
+    const int tracks = import.Controller().GetTrackCount();
+    const double tempo = import.Tempo();
+    struct Case {
+        const char* file;
+        bool badIsTooLong;
+        const char* why;
+    };
+    for (const Case& c : {Case{"no-notes.qsp", false, "no notes"}, Case{"too-long.qsp", true, "minutes"}}) {
+        SCOPED_TRACE(c.file);
+        import.Status().SetMessage(StatusBar::None, {}, 0);
+        import.Imports().ImportQSP(WriteQspWithABadTrack(c.file, c.badIsTooLong).getFullPathName());
+        Pump(30);
+        const juce::String text = import.Status().GetText();
+        EXPECT_TRUE(text.startsWith(juce::String("Failed to import ") + c.file + ".")) << text;
+        EXPECT_TRUE(text.contains("\"Broken\"")) << text;
+        EXPECT_TRUE(text.contains(c.why)) << text;
+        EXPECT_FALSE(text.contains("\"Lead\"")) << text;
+        EXPECT_EQ(import.Status().GetKind(), StatusBar::Failure);
+        EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
+        EXPECT_FALSE(import.Undo().canUndo());
+        EXPECT_FALSE(import.Undo().canRedo());
+        EXPECT_NEAR(import.Tempo(), tempo, 1e-6);
+    }
+}
