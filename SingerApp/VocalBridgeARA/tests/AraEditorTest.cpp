@@ -11,6 +11,8 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
 #include "app/plugincontent/PluginCommandTable.h"
+#include "app/plugincontent/ControlPanel.h"
+#include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/GuiTestSupport.h"
@@ -221,5 +223,15 @@ TEST_F(AraEditor, TransportKeysNeedShiftAndScreenshotsInBothModesAndJapanese) {
     TestWindow::Pump(30);
     EXPECT_EQ(status.GetPlayState(), PluginStatus::kPlayingFromEditor);
     editor.StopPlayback();
+    EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
+
+    // Bound to the host, the transport buttons name their command alone and ask the host;
+    // this host offers no playback controller, so nothing moves.
+    PlayControlPanel& transport = editor.GetContent()->GetControlPanel().GetPlayControlPanel();
+    EXPECT_EQ(transport.GetPlayButton().getTooltip(), "Play");
+    EXPECT_EQ(transport.GetStopButton().getTooltip(), "Stop");
+    EXPECT_EQ(transport.GetToStartButton().getTooltip(), "Return to Zero");
+    window.Click(transport.GetPlayButton());
+    TestWindow::Pump(30);
     EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
 }

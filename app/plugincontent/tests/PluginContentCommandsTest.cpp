@@ -293,3 +293,20 @@ TEST(PluginContentCommands, ShiftSpacePlaysInAnAraViewAndTabNeedsTheNoteArea) {
     window.Key(juce::KeyPress(juce::KeyPress::tabKey));
     EXPECT_TRUE(window.commands.performed.contains(Id::MoveEditingNoteToNext));
 }
+
+TEST(PluginContentCommands, ASwallowingBlockerConsumesMappedKeysWithoutRunningThem) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    auto& mappings = *window.commands.manager.getKeyMappings();
+    ApplicationShortcutBlocker blocker(mappings, [] { return false; });
+    bool freezing = true;
+    blocker.swallowMapped = [&freezing] { return freezing; };
+    window.commands.performed.clear();
+    EXPECT_TRUE(blocker.keyPressed(juce::KeyPress('3'), &window.Content()));
+    EXPECT_FALSE(blocker.keyPressed(juce::KeyPress('j'), &window.Content()));
+    TestWindow::Pump(20);
+    EXPECT_TRUE(window.commands.performed.isEmpty());
+    freezing = false;
+    EXPECT_TRUE(blocker.keyPressed(juce::KeyPress('3'), &window.Content()));
+    TestWindow::Pump(20);
+    EXPECT_EQ(window.commands.performed, juce::Array<juce::CommandID>({Id::EditVolume}));
+}
