@@ -272,8 +272,10 @@ public:
     void ExportSynthesisData(nwsynthesisdata::NWSynthesisDataManager& data, const juce::File& baseFolder);
     // The mobile project's tree: the song track's state unless songTrack names no song
     // track, the audio event's offset, track volume and audio unless audioTrack (-1:
-    // none) names no track.
-    void ExportMobileProjectData(int songTrack, int audioTrack, int event, juce::ValueTree& out);
+    // none) names no track. False, out untouched, when the track's event is not there or
+    // its audio cannot be read and encoded (a missing file, a relative path, an unreadable
+    // format).
+    bool ExportMobileProjectData(int songTrack, int audioTrack, int event, juce::ValueTree& out);
     // A mobile project as a song track and, with audio, an audio track whose audio is
     // written below baseFolder / (trackName + "_Audio"), in one undo step "Load nwmsln".
     // A tree that is no mobile project adds nothing and fails; a failure after the

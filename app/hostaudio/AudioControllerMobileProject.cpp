@@ -32,7 +32,7 @@ juce::MemoryBlock EncodeFlac(const juce::File& file) {
 
 }  // namespace
 
-void AudioController::ExportMobileProjectData(int songTrack, int audioTrack, int event, juce::ValueTree& out) {
+bool AudioController::ExportMobileProjectData(int songTrack, int audioTrack, int event, juce::ValueTree& out) {
     AddBreadcrumb("ExportMobileProjectData");
     juce::ValueTree root(MobileProject::kRoot);
     if (auto* processor = GetSingerProcessor(songTrack)) {
@@ -44,21 +44,27 @@ void AudioController::ExportMobileProjectData(int songTrack, int audioTrack, int
     }
     TrackInfo info;
     if (GetTrackInfo(audioTrack, info)) {
+        // The chosen audio goes out whole or the export fails: a project without it
+        // would be reported as written.
         AudioEventInfo eventInfo;
-        if (!GetEventInfo(audioTrack, event, eventInfo)) eventInfo = {};
+        if (!GetEventInfo(audioTrack, event, eventInfo)) {
+            AddBreadcrumb("ExportMobileProjectData: no audio event " + juce::String(event));
+            return false;
+        }
+        const juce::File file(juce::File::isAbsolutePath(eventInfo.path) ? juce::File(eventInfo.path) : juce::File());
+        const juce::MemoryBlock flac = file.existsAsFile() ? EncodeFlac(file) : juce::MemoryBlock();
+        if (flac.getSize() == 0) {
+            AddBreadcrumb("ExportMobileProjectData: cannot encode " + eventInfo.path);
+            return false;
+        }
         juce::ValueTree audio(MobileProject::kAudio);
         audio.setProperty(MobileProject::kOffset, tempoTrack.SecondsToClock(eventInfo.offset), nullptr);
         audio.setProperty(MobileProject::kVolume, static_cast<double>(static_cast<float>(info.volume)), nullptr);
-        const juce::File file(eventInfo.path.isNotEmpty() && juce::File::isAbsolutePath(eventInfo.path)
-                                  ? juce::File(eventInfo.path)
-                                  : juce::File());
-        if (file.existsAsFile()) {
-            const juce::MemoryBlock flac = EncodeFlac(file);
-            if (flac.getSize() > 0) audio.setProperty(MobileProject::kAudioData, flac.toBase64Encoding(), nullptr);
-        }
+        audio.setProperty(MobileProject::kAudioData, flac.toBase64Encoding(), nullptr);
         root.appendChild(audio, nullptr);
     }
     out = root;
+    return true;
 }
 
 juce::Result AudioController::ImportMobileProjectData(const juce::ValueTree& tree, const juce::String& trackName,

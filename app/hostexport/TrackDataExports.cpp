@@ -104,6 +104,6 @@ bool WriteMusicXmlExport(AudioController& controller, int track, const juce::Fil
 bool WriteMobileProjectExport(AudioController& controller, int songTrack, int audioTrack, int event,
                               const juce::File& target) {
     juce::ValueTree tree;
-    controller.ExportMobileProjectData(songTrack, audioTrack, event, tree);
+    if (!controller.ExportMobileProjectData(songTrack, audioTrack, event, tree)) return false;
     return MobileProject::Write(tree, target).wasOk();
 }

@@ -560,3 +560,44 @@ TEST(ExportMenu, AMobileProjectGoesOutWithTheChosenAudioEventOrNone) {
     Pump(100);
     EXPECT_EQ(host.Main().GetExports().GetDialogWindow(), nullptr);
 }
+
+TEST(ExportMenu, AMobileProjectWhoseChosenAudioCannotBeEncodedFailsAndLeavesTheOldFile) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    HostWindow& host = *demo.host;
+    AudioController& controller = host.Controller();
+    const juce::File folder = ExportTestFolder();
+    int audioTrack = -1;
+    for (int i = 0; i < controller.GetTrackCount() && audioTrack < 0; ++i) {
+        TrackInfo info;
+        if (controller.GetTrackInfo(i, info) && info.type == ITrackControl::AudioTrack) audioTrack = i;
+    }
+    ASSERT_GE(audioTrack, 0) << "the demo project has an audio track";
+    const juce::File notAudio = folder.getChildFile("notes.wav");
+    ASSERT_TRUE(notAudio.replaceWithText("no audio in here"));
+    const juce::File target = folder.getChildFile("kept.nwmsln");
+    struct Case {
+        const char* name;
+        juce::String path;
+    };
+    const Case cases[] = {{"missing file", folder.getChildFile("gone.wav").getFullPathName()},
+                          {"relative path", "takes/take.wav"},
+                          {"unreadable format", notAudio.getFullPathName()}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(controller.AddEvent(audioTrack, cases[i].path, 1.0));
+        ASSERT_TRUE(target.replaceWithText("the earlier export"));
+        host.Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+        host.Main().GetExports().ExportNwmsln();
+        MobileFileExportSettingComponent* dialog = host.Main().GetExports().GetMobileDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->GetNumEventToggles(), i + 2);
+        ExportDialogTesting::ClickComponent(dialog->GetEventToggle(i));
+        dialog->OnFileChosen(target);
+        ExportDialogTesting::ClickComponent(dialog->GetOkButton());
+        ASSERT_TRUE(PumpUntil([&] { return host.Main().GetExports().GetDialogWindow() == nullptr; }));
+        Pump(50);
+        EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Failed to export the file.");
+        EXPECT_EQ(target.loadFileAsString(), "the earlier export");
+    }
+}
