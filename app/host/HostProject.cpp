@@ -43,11 +43,9 @@ void HostProject::OpenProjectFile(const juce::String& path) {
         if (prompts.showFailure) prompts.showFailure(TRANS(ProjectFile::kOpenFailedMessage));
         return;
     }
-    RememberAsBeforeLoad();
-    projectState = read.tree;
-    savedStamp = 0;
-    currentProjectFile = juce::File(path);
-    recentFiles.addFile(currentProjectFile);
+    // The current file, tree and save time stay until the file is applied: a save while
+    // a question about it is open writes the project the engine holds to its own file.
+    pending = {juce::File(path), read.tree, 0, true};
     LoadStateInformation();
 }
 
@@ -59,18 +57,18 @@ void HostProject::ShowOpenDialog() {
 
 void HostProject::ApplyTree(const juce::ValueTree& tree) {
     if (!tree.hasType(ProjectFile::kRootType)) return;
-    RememberAsBeforeLoad();
-    projectState = tree;
+    pending = {currentProjectFile, tree, savedStamp, false};
     LoadStateInformation();
 }
 
 void HostProject::LoadStateInformation() {
-    if (projectState.hasProperty(ProjectFile::kVersionProperty)) {
-        const juce::String version = projectState[ProjectFile::kVersionProperty].toString();
+    const int load = ++loadSerial;
+    if (pending.state.hasProperty(ProjectFile::kVersionProperty)) {
+        const juce::String version = pending.state[ProjectFile::kVersionProperty].toString();
         if (ProjectFile::IsSavedByNewerVersion(version) && prompts.warnNewerVersion) {
             const std::weak_ptr<int> alive = lifeToken;
-            prompts.warnNewerVersion(TRANS(kNewerVersionText).replace("XXX", version), [this, alive] {
-                if (!alive.expired()) ApplyLoadedProject();
+            prompts.warnNewerVersion(TRANS(kNewerVersionText).replace("XXX", version), [this, alive, load] {
+                if (!alive.expired() && load == loadSerial) ApplyLoadedProject();
             });
             return;
         }
@@ -82,8 +80,8 @@ void HostProject::ApplyLoadedProject() {
     std::vector<std::unique_ptr<Score>> scores;
     std::vector<int> indices;
     juce::StringArray names;
-    AudioController::ExtractSongTracks(projectState, scores, indices, names);
-    const int load = ++loadSerial;
+    AudioController::ExtractSongTracks(pending.state, scores, indices, names);
+    const int load = loadSerial;
     if (indices.empty() || !HasDifferentMusicalSymbols(scores)) {
         ApplyWithMarksOf(-1);
         return;
@@ -98,7 +96,7 @@ void HostProject::ApplyLoadedProject() {
                             [this, alive, load, indices](int chosen) {
                                 if (alive.expired() || load != loadSerial) return;
                                 if (chosen <= 0) {
-                                    RefuseLoad();
+                                    pending = {};
                                     return;
                                 }
                                 const auto position = static_cast<size_t>(chosen - 1);
@@ -107,17 +105,13 @@ void HostProject::ApplyLoadedProject() {
 }
 
 void HostProject::ApplyWithMarksOf(int markTrack) {
+    currentProjectFile = pending.file;
+    projectState = pending.state;
+    savedStamp = pending.stamp;
+    if (pending.opened) recentFiles.addFile(currentProjectFile);
+    pending = {};
     controller.LoadStateInformation(projectState, markTrack, GetProjectFolder());
     FinishProjectLoad();
-    RememberAsBeforeLoad();
-}
-
-void HostProject::RememberAsBeforeLoad() { beforeLoad = {currentProjectFile, projectState, savedStamp}; }
-
-void HostProject::RefuseLoad() {
-    currentProjectFile = beforeLoad.file;
-    projectState = beforeLoad.state;
-    savedStamp = beforeLoad.stamp;
 }
 
 void HostProject::FinishProjectLoad() {

@@ -59,9 +59,9 @@ public:
     bool IsProjectModified() const;
     // False when the caller must not go on (Cancel, or a failed save).
     bool ConfirmSaveBeforeQuit();
-    // Applies projectState: the version warning first when the file is newer, then the
-    // question whose marks to take when its song tracks disagree. Refused there, the
-    // engine keeps its project and the file, tree and save time go back to the ones before.
+    // Applies the tree being loaded: the version warning first when the file is newer,
+    // then the question whose marks to take when its song tracks disagree. The file, tree,
+    // save time and recent files change only once it is applied; refused, nothing changes.
     void LoadStateInformation();
     // The default project without a file.
     void NewProject();
@@ -89,8 +89,6 @@ private:
     // first song track's, when they agree).
     void ApplyWithMarksOf(int markTrack);
     void FinishProjectLoad();
-    void RememberAsBeforeLoad();
-    void RefuseLoad();
 
     AudioController& controller;
     Prompts prompts;
@@ -99,14 +97,17 @@ private:
     juce::ValueTree projectState;
     juce::int64 savedStamp = 0;
     juce::RecentlyOpenedFilesList recentFiles;
-    // What a refused load goes back to.
-    struct Loaded {
+    // What a load waiting on the version warning or the marks question brings once applied;
+    // opened when it came from a file, which then goes to the recent files.
+    struct Loading {
         juce::File file;
         juce::ValueTree state;
         juce::int64 stamp = 0;
+        bool opened = false;
     };
-    Loaded beforeLoad;
-    // Tells an answer to the marks question whether its load is still the newest one.
+    Loading pending;
+    // Tells an answer to the warning or the marks question whether its load is still the
+    // newest one.
     int loadSerial = 0;
     // Lets a warning box that outlives the project find that out.
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);

@@ -292,7 +292,7 @@ TEST(HostProject, SongTracksWhoseMarksDifferAskWhoseToTakeAndCancelKeepsTheOpenP
     const int tracksBefore = controller.GetTrackCount();
     const juce::ValueTree stateBefore = host.Project().GetLastState();
 
-    // Cancel: the open project, its title, file and tree stay; only the recent entry is new.
+    // Cancel: the open project, its title, file, tree and recent files stay.
     host.Project().OpenProjectFile(differing.getFullPathName());
     auto* merge = DialogTesting::ContentOfShownDialog<MusicalSymbolMergeComponent>();
     ASSERT_NE(merge, nullptr);
@@ -312,7 +312,7 @@ TEST(HostProject, SongTracksWhoseMarksDifferAskWhoseToTakeAndCancelKeepsTheOpenP
     EXPECT_EQ(controller.GetTrackCount(), tracksBefore);
     EXPECT_EQ(host.FirstTrackName(), "Steady");
     EXPECT_EQ(ProjectTempo(controller), defaultTempo);
-    EXPECT_TRUE(host.Project().GetRecentFiles().getAllFilenames().contains(differing.getFullPathName()));
+    EXPECT_FALSE(host.Project().GetRecentFiles().getAllFilenames().contains(differing.getFullPathName()));
     host.Project().SaveProject(false);
     EXPECT_EQ(ProjectFile::Read(differing).tree.getChildWithName("Tracks").getNumChildren(), tracksBefore + 1)
         << "a later save does not write into the refused file";
@@ -337,6 +337,56 @@ TEST(HostProject, SongTracksWhoseMarksDifferAskWhoseToTakeAndCancelKeepsTheOpenP
     EXPECT_EQ(DialogTesting::ShownDialog(), nullptr);
     EXPECT_EQ(host.Title(), "agreeing - Cantelo");
     EXPECT_EQ(ProjectTempo(controller), defaultTempo);
+}
+
+TEST(HostProject, SavingWhileAnOpenedFileWaitsOnAQuestionWritesTheOpenProjectToItsOwnFile) {
+    ProjectWindow host;
+    ASSERT_TRUE(PumpUntil([&] { return !host.Main().IsDemoSongPending(); }));
+    AudioController& controller = host.Controller();
+    host.saveChoice = ProjectsFolder().getChildFile("held.nwsln");
+    host.Rename("Held");
+    ASSERT_TRUE(host.Project().SaveProject(true));
+    const juce::File held = host.saveChoice;
+    ASSERT_TRUE(controller.GetTempoTrack().Replace(0, TempoTrack::MakeEvent(0, ProjectTempo(controller) / 2), nullptr));
+    host.saveChoice = ProjectsFolder().getChildFile("held-slow.nwsln");
+    ASSERT_TRUE(host.Project().SaveProject(true));
+    const juce::File differing = TwoSongTracks(held, host.saveChoice, "held-differing.nwsln");
+    const juce::File newer = WithVersion(held, "9.0.0.0");
+
+    for (const bool marksQuestion : {true, false}) {
+        SCOPED_TRACE(marksQuestion ? "marks question" : "newer-version warning");
+        host.Project().OpenProjectFile(held.getFullPathName());
+        host.Rename(marksQuestion ? "Edited" : "Edited again");
+        ASSERT_TRUE(host.Project().IsProjectModified());
+        const juce::File opening = marksQuestion ? differing : newer;
+        const juce::MemoryBlock openingBytes = BytesOf(opening);
+        host.pendingWarning = nullptr;
+        host.Project().OpenProjectFile(opening.getFullPathName());
+        if (marksQuestion)
+            ASSERT_NE(DialogTesting::ContentOfShownDialog<MusicalSymbolMergeComponent>(), nullptr);
+        else
+            ASSERT_TRUE(host.pendingWarning != nullptr);
+        EXPECT_EQ(host.Project().GetCurrentFile(), held);
+        EXPECT_EQ(host.Title(), "held - Cantelo");
+
+        // Quitting now and saving keeps the file being opened as it was.
+        host.answer = HostProject::Prompts::Yes;
+        EXPECT_TRUE(host.Project().ConfirmSaveBeforeQuit());
+        EXPECT_TRUE(BytesOf(opening) == openingBytes);
+        EXPECT_TRUE(ProjectFile::Read(held).tree.toXmlString().contains(host.FirstTrackName()))
+            << "the open project went to its own file";
+        EXPECT_FALSE(host.Project().IsProjectModified());
+
+        if (marksQuestion) {
+            DialogTesting::ClickThroughPeer(
+                DialogTesting::ContentOfShownDialog<MusicalSymbolMergeComponent>()->GetCancelButton());
+            ASSERT_TRUE(DialogTesting::DialogGone());
+        } else {
+            host.pendingWarning();
+            EXPECT_EQ(host.Project().GetCurrentFile(), newer);
+            EXPECT_TRUE(host.Project().GetRecentFiles().getAllFilenames().contains(newer.getFullPathName()));
+        }
+    }
 }
 
 TEST(HostProject, TheMarksQuestionGoesWithTheWindow) {
