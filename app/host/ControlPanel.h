@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/host/BackgroundRequests.h"
+#include "app/webservice/BackgroundRequests.h"
 #include "app/news/NewsInfoButton.h"
 #include "app/transport/IPlayControl.h"
 

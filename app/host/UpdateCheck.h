@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/host/BackgroundRequests.h"
+#include "app/webservice/BackgroundRequests.h"
 
 class FermataApiClient;
 class StatusBarContainer;

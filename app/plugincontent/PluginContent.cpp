@@ -209,11 +209,23 @@ PluginContent::~PluginContent() {
     masterReference.clear();
 }
 
+// Off the message thread, so that a slow or missing network never holds up the editor;
+// the result is taken in only while the content lives.
 void PluginContent::FetchNews() {
-    newsList->FetchNews(Config::GetInstance().GetApiBaseURL(), kNewsEngineType);
-    juce::Array<int> read;
-    for (const int id : Config::GetInstance().GetAlreadyReadNewsList()) read.add(id);
-    newsButton->SetHasNewArrivals(newsList->HasNewArrivals(read));
+    Config& config = Config::GetInstance();
+    auto fetched = std::make_shared<NewsList>(config.GetNewsUserName(), config.GetNewsPassword());
+    const juce::String baseUrl = config.GetApiBaseURL();
+    const juce::WeakReference<PluginContent> self(this);
+    newsRequests.Run([fetched, baseUrl, self]() -> std::function<void()> {
+        fetched->FetchNews(baseUrl, kNewsEngineType);
+        return [fetched, self] {
+            if (self == nullptr) return;
+            self->newsList = std::make_unique<NewsList>(*fetched);
+            juce::Array<int> read;
+            for (const int id : Config::GetInstance().GetAlreadyReadNewsList()) read.add(id);
+            self->newsButton->SetHasNewArrivals(self->newsList->HasNewArrivals(read));
+        };
+    });
 }
 
 void PluginContent::BuildPanelButtons() {

@@ -17,6 +17,7 @@
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/voiceviews/ISpeakerControl.h"
+#include "app/webservice/BackgroundRequests.h"
 
 class AdjustToolBar;
 class ApplicationShortcutBlocker;
@@ -180,6 +181,7 @@ public:
     juce::AlertWindow* GetUpdateQuestion() const { return updateQuestion.getComponent(); }
     juce::CallOutBox* GetNewsBox() const { return newsBox.getComponent(); }
     NewsList& GetNewsList() { return *newsList; }
+    bool IsFetchingNews() const { return newsRequests.GetPendingCount() > 0; }
     juce::Range<int> GetRecommendedTempo() const { return {lowerBpm, upperBpm}; }
     const std::vector<SpeakerInformation_V2>& GetSpeakers() const { return speakers; }
     int GetPositionRefreshCount() const { return positionRefreshes; }
@@ -243,6 +245,7 @@ private:
     juce::Component::SafePointer<juce::CallOutBox> newsBox;
     juce::SharedResourcePointer<Clipboard> clipboard;
     int positionRefreshes = 0;
+    BackgroundRequests newsRequests;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginContent)
     JUCE_DECLARE_NON_COPYABLE(PluginContent)

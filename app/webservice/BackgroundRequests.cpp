@@ -1,4 +1,4 @@
-#include "app/host/BackgroundRequests.h"
+#include "app/webservice/BackgroundRequests.h"
 
 BackgroundRequests::BackgroundRequests()
     : alive(std::make_shared<std::atomic<bool>>(true)), pending(std::make_shared<std::atomic<int>>(0)) {}
