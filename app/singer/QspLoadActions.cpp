@@ -27,6 +27,7 @@ int BufferForQSPLoadAction::getSizeInUnits() {
 }
 
 bool BufferForQSPLoadAction::Apply(bool performing) {
+    const NWSingerWrapper::EditBracket edit(wrapper);
     const auto run = [&]() -> bool {
         if (!(performing ? shiftChange.perform() : shiftChange.undo())) return false;
         if (!(performing ? ratioChange.perform() : ratioChange.undo())) return false;

@@ -34,7 +34,7 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
     }
 
     analysedLengthKnown.store(false);
-    if (onBeginEdit) onBeginEdit();
+    OpenEdit();
 
     const BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 1, 1);
     if (openTransaction) undoManager->beginNewTransaction(NEEDS_TRANS("Load MIDI"));
@@ -57,7 +57,7 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
             score.timeSignatureTrack->Add(signature.createCopy(), undoManager);
     if (onEndScoreReplace) onEndScoreReplace(this);
     undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
-    if (onEndEdit) onEndEdit();
+    CloseEdit();
     return true;
 }
 

@@ -33,7 +33,7 @@ std::unique_ptr<juce::InputStream> OpenSource(const juce::String& pathOrUrl) {
 
 BufferForParameterSaveAction::Ptr Singer::BeginLoad(const juce::String& transactionName, bool marksReplaced) {
     analysedLengthKnown.store(false);
-    if (onBeginEdit) onBeginEdit();
+    OpenEdit();
     BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(*this, 1, 1);
     if (transactionName.isNotEmpty()) undoManager->beginNewTransaction(transactionName);
     undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
@@ -67,7 +67,7 @@ bool Singer::LoadedScoreFits(const nwsinger2::NWScore& loaded, bool keepTempo) {
 void Singer::EndLoad(const BufferForParameterSaveAction::Ptr& buffer, bool marksReplaced) {
     if (marksReplaced && onEndScoreReplace) onEndScoreReplace(this);
     undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
-    if (onEndEdit) onEndEdit();
+    CloseEdit();
 }
 
 bool Singer::LoadSVP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool keepMarks) {

@@ -67,11 +67,22 @@ void NWSingerWrapper::ResetVoiceState() {
 }
 
 NWSingerWrapper::EditBracket::EditBracket(const NWSingerWrapper& wrapperToUse) : wrapper(wrapperToUse) {
-    if (wrapper.onBeginEdit) wrapper.onBeginEdit();
+    wrapper.OpenEdit();
 }
 
 NWSingerWrapper::EditBracket::~EditBracket() {
-    if (wrapper.onEndEdit) wrapper.onEndEdit();
+    wrapper.CloseEdit();
+}
+
+void NWSingerWrapper::OpenEdit() const {
+    if (editDepth++ == 0 && onBeginEdit) onBeginEdit();
+}
+
+// The owner's closing work runs while the edit still counts as open, so whatever it
+// calls that brackets itself does not call the owner again.
+void NWSingerWrapper::CloseEdit() const {
+    if (editDepth == 1 && onEndEdit) onEndEdit();
+    if (editDepth > 0) --editDepth;
 }
 
 NWSingerWrapper::OwnerLockScope::OwnerLockScope(const NWSingerWrapper& wrapper) : held(wrapper.ownerLock) {

@@ -38,7 +38,8 @@ class AudioFormatReader;
 // Threads: everything runs on the message thread (or, for an owner that gives its lock,
 // under that lock) except the length getters the audio thread calls while the owner
 // lets it render. Edits call onBeginEdit first (the owner
-// keeps the audio thread out of the engine) and onEndEdit on every way out. The lock is
+// keeps the audio thread out of the engine) and onEndEdit on every way out; so do the
+// undo and redo of every action that changes what the engine holds. The lock is
 // held only around single engine calls that render or read what a render may use; no
 // callback, listener or undo action runs under it.
 class NWSingerWrapper : public IFrameParameter,
@@ -63,7 +64,8 @@ public:
     };
 
     // The frame of every edit: onBeginEdit when it opens, onEndEdit when it closes, on
-    // every way out of the edit.
+    // every way out of the edit. Brackets nest: one opened inside another belongs to the
+    // outer edit and calls neither.
     class EditBracket {
     public:
         explicit EditBracket(const NWSingerWrapper& wrapper);
@@ -353,6 +355,9 @@ protected:
         const juce::CriticalSection* held;
     };
 
+    // The edit bracket for edits that open in one call and close in another.
+    void OpenEdit() const;
+    void CloseEdit() const;
     void ResetVoiceState();
     // Maps a finished freeze file and makes the track frozen with it; false when the
     // file cannot be mapped.
@@ -411,6 +416,8 @@ protected:
     // Made on the message thread at construction, so the engine's thread only copies it.
     juce::WeakReference<NWSingerWrapper> selfReference;
     const juce::CriticalSection* ownerLock = nullptr;
+    // Edit brackets open now; the owner is called only on the way from and back to 0.
+    mutable int editDepth = 0;
     juce::ValueTree pendingParameters;
     juce::Identifier configType{"SignerConfig"};
     double tuningShift = 0.0;

@@ -167,6 +167,8 @@ bool BufferForParameterSaveAction::Apply(bool performing) {
     // A track without a voice has nothing in the engine to keep in step: its score
     // edits and their undo succeed, and its adjustments wait untouched for a voice.
     if (!wrapper.IsEditable()) return true;
+    // Undo and redo change the engine as the edit did, so they keep the audio thread out too.
+    const NWSingerWrapper::EditBracket edit(wrapper);
     if (!wrapper.SyncScoreToEngine()) return false;
     if (!(performing ? duration.perform() : duration.undo())) return false;
     for (const auto& frame : frames)

@@ -21,6 +21,7 @@ int BufferForProjectLoadAction::getSizeInUnits() const {
 }
 
 bool BufferForProjectLoadAction::Apply(bool performing) {
+    const NWSingerWrapper::EditBracket edit(wrapper);
     if (!wrapper.SyncScoreToEngine()) return false;
     if (!(performing ? shiftChange.perform() : shiftChange.undo())) return false;
     for (const auto& global : globals)

@@ -24,6 +24,7 @@ RomajiModeChange::RomajiModeChange(NWSingerWrapper& wrapperToUse, bool mode)
     : wrapper(wrapperToUse), oldMode(wrapperToUse.GetRomajiMode()), newMode(mode) {}
 
 bool RomajiModeChange::Apply(bool mode) {
+    const NWSingerWrapper::EditBracket edit(wrapper);
     const bool current = wrapper.GetRomajiMode();
     wrapper.SetRomajiMode(mode);
     if (!wrapper.HasVoice() || wrapper.InitializeAnalyzer()) return true;
@@ -36,6 +37,7 @@ VocoderLogF0ShiftChange::VocoderLogF0ShiftChange(NWSingerWrapper& wrapperToUse, 
     : wrapper(wrapperToUse), oldShift(wrapperToUse.GetTuningPitch()), newShift(shift) {}
 
 bool VocoderLogF0ShiftChange::Apply(double shift) {
+    const NWSingerWrapper::EditBracket edit(wrapper);
     return wrapper.SetVocoderLogF0Shift(shift) == 0;
 }
 
@@ -53,6 +55,7 @@ bool VoiceChange::Apply(const juce::ValueTree& information) {
 }
 
 bool VoiceChange::perform() {
+    const NWSingerWrapper::EditBracket edit(wrapper);
     if (Apply(newInformation)) return true;
     // Loading clears the voice before it learns the new one will not do.
     if (keepOldVoiceOnFailure && oldInformation.isValid()) Apply(oldInformation);
@@ -60,6 +63,7 @@ bool VoiceChange::perform() {
 }
 
 bool VoiceChange::undo() {
+    const NWSingerWrapper::EditBracket edit(wrapper);
     if (oldInformation.isValid()) return Apply(oldInformation);
     const double shift = wrapper.GetTuningPitch();
     wrapper.SetVoice(juce::ValueTree());
@@ -74,6 +78,7 @@ GlobalParameterChange::GlobalParameterChange(NWSingerWrapper& wrapperToUse, int 
 
 bool GlobalParameterChange::Apply(double value) {
     if (kind < 0 || static_cast<size_t>(kind) >= GlobalParameterIndices.size()) return true;
+    const NWSingerWrapper::EditBracket edit(wrapper);
     if (wrapper.SetGlobalParameterToEngine(kind, value) != 0) return false;
     wrapper.GetGlobalParameters().setProperty(GlobalParameterIndices[static_cast<size_t>(kind)].first, value, nullptr);
     return true;
@@ -90,6 +95,7 @@ bool GlobalInterpolationRatioChange::Apply(const std::vector<double>& ratios) {
     if (ratios.empty()) return true;
     juce::ValueTree emotions = wrapper.GetVoiceInformation().getChildWithName(kEmotionList);
     if (static_cast<size_t>(emotions.getNumChildren()) != ratios.size()) return true;
+    const NWSingerWrapper::EditBracket edit(wrapper);
     for (int i = 0; i < emotions.getNumChildren(); ++i)
         emotions.getChild(i).setProperty(kRatio, ratios[static_cast<size_t>(i)], nullptr);
     if (wrapper.GetEngine().SetGlobalInterpolationRatio(ratios) != 0) return false;
@@ -131,6 +137,7 @@ bool DurationParameterChange::undo() {
 
 bool DurationParameterChange::Apply(const std::vector<double>& run, int64_t from, bool performing,
                                     bool restoring) {
+    const NWSingerWrapper::EditBracket edit(wrapper);
     std::vector<double> timing;
     wrapper.GetDurationParameters(timing, false);
     for (size_t i = 0; i < run.size(); ++i) {
@@ -166,6 +173,7 @@ FrameParameterChange::FrameParameterChange(NWSingerWrapper& wrapperToUse, int ki
 
 bool FrameParameterChange::Apply(const juce::ValueTree& segment) {
     if (!oldSegment.isValid() || !newSegment.isValid()) return true;
+    const NWSingerWrapper::EditBracket edit(wrapper);
     std::vector<double>* store = wrapper.GetCurveStore(kind);
     if (store == nullptr) return false;
     if (store->empty()) wrapper.FitCurveStore(kind);

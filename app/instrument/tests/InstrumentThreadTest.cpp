@@ -73,11 +73,12 @@ TEST(InstrumentThreads, PlayingAndRecordingMeetEditsUndoAndStateRequests) {
         switch (random.nextInt(9)) {
             case 0: track.AddNotes({JapaneseNote(480 * random.nextInt(16), 480, kKu)}); break;
             case 1: if (notes > 2) track.DeleteNotes({random.nextInt(notes)}); break;
-            case 2: {
-                const NWSingerWrapper::EditBracket edit(track);
-                if (random.nextBool()) track.GetUndoManager().undo(); else track.GetUndoManager().redo();
+            case 2:
+                if (random.nextBool())
+                    track.GetUndoManager().undo();
+                else
+                    track.GetUndoManager().redo();
                 break;
-            }
             case 3: processor.StartMidiRecording(40.0, random.nextBool(), true, false, {}); break;
             case 4: processor.TransferRecordedMidi(); break;
             case 5: {

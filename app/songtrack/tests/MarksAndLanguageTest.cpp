@@ -258,8 +258,9 @@ TEST_F(MarksAndLanguage, ReplacingTheTempoMarksIsOneChangeMarkStep) {
     editBegins = editEnds = 0;
     ExpectOneStep("Change Mark", [&] { EXPECT_TRUE(wrapper().ReplaceTempoMarks(host)); });
     EXPECT_TRUE(wrapper().GetTempoTrack().HasSameEvents(host));
-    EXPECT_EQ(editBegins, 1);
-    EXPECT_EQ(editEnds, 1);
+    // One bracket each for the edit, its undo and its redo.
+    EXPECT_EQ(editBegins, 3);
+    EXPECT_EQ(editEnds, 3);
     EXPECT_DOUBLE_EQ(wrapper().GetTempoTrack().ClockToSeconds(3840 + 960), 3.0);
 }
 

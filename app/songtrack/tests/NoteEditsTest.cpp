@@ -50,9 +50,30 @@ TEST(NoteEdits, ChangeNotesOnlyWhenSomethingChangesAndThenAsOneStep) {
     EXPECT_EQ(edit.calls.joinIntoString(" "), "begin end");
     EXPECT_EQ(edit.undo().getUndoDescription(), "Change Note");
     EXPECT_EQ(PhonemesOf(edit.track.wrapper, 1), "k,u");  // analysed again
+    edit.calls.clear();
     ASSERT_TRUE(edit.undo().undo());
     EXPECT_EQ(PhonemesOf(edit.track.wrapper, 1), "s,a");
     EXPECT_FALSE(edit.undo().canUndo());
+    // Undo and redo send the score to the engine inside an edit bracket of their own.
+    EXPECT_EQ(edit.calls.joinIntoString(" "), "begin end");
+    ASSERT_TRUE(edit.undo().redo());
+    EXPECT_EQ(PhonemesOf(edit.track.wrapper, 1), "k,u");
+    EXPECT_EQ(edit.calls.joinIntoString(" "), "begin end begin end");
+}
+
+TEST(NoteEdits, ABracketOpenedInsideAnotherBelongsToTheOuterEdit) {
+    EditTrack edit({{0, 480}, {480, 480}});
+    {
+        const NWSingerWrapper::EditBracket outer(edit.track.wrapper);
+        EXPECT_TRUE(edit.track.wrapper.AddNotes({JapaneseNote(960, 480, kKu)}));
+        ASSERT_TRUE(edit.undo().undo());
+        EXPECT_EQ(edit.calls.joinIntoString(" "), "begin");
+    }
+    EXPECT_EQ(edit.calls.joinIntoString(" "), "begin end");
+    EXPECT_EQ(edit.Spans(), "0+480 480+480");
+    // The next edit opens and closes a bracket of its own again.
+    EXPECT_TRUE(edit.track.wrapper.AddNotes({JapaneseNote(960, 480, kKu)}));
+    EXPECT_EQ(edit.calls.joinIntoString(" "), "begin end begin end");
 }
 
 TEST(NoteEdits, ChangeNotesThatTheTrackWouldRefuseLeaveNoTransaction) {

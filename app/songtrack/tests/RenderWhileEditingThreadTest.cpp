@@ -104,11 +104,12 @@ TEST(RenderWhileEditing, TheAudioThreadRendersWhileTheMessageThreadEditsAndUndoe
                 if (timing.size() > 10) wrapper.ChangeDurationParameters({timing[5] + 0.01}, 5);
                 break;
             }
-            case 9: case 10: {
-                const NWSingerWrapper::EditBracket edit(wrapper);
-                if (random.nextBool()) undo.undo(); else undo.redo();
+            case 9: case 10:
+                if (random.nextBool())
+                    undo.undo();
+                else
+                    undo.redo();
                 break;
-            }
             case 11: wrapper.LoadVoice(voices[random.nextInt(2)]); break;
             case 12:
                 if (wrapper.Freeze()) {
