@@ -26,9 +26,10 @@ VocalBridgeAraRegionSequence::VocalBridgeAraRegionSequence(juce::ARADocument* do
       catalogue(voiceCatalogue),
       playStatus(false),
       stateInformation(kStateInformation) {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     keyPreview.UseSineVoiceOnly();
     singer = std::make_unique<Singer>(RomajiModeOfNewTracks(), nullptr, nullptr, nullptr, nullptr, std::move(engine));
+    singer->SetOwnerLock(&stateLock);
     singer->voiceListeners.add(this);
     singer->GetUndoManager().addChangeListener(this);
     InstallTrackCallbacks();
@@ -40,17 +41,19 @@ VocalBridgeAraRegionSequence::VocalBridgeAraRegionSequence(juce::ARADocument* do
         const auto& contexts = document->getMusicalContexts();
         if (!contexts.empty()) SetMusicalContext(contexts.front());
     }
-    startTimer(kDeliveryIntervalMs);
+    deliveryTimer.Start(kDeliveryIntervalMs);
 }
 
 VocalBridgeAraRegionSequence::~VocalBridgeAraRegionSequence() {
-    const juce::MessageManagerLock messageThreadHeld;
-    stopTimer();
-    SetMusicalContext(nullptr);
-    if (listenedDocument != nullptr) listenedDocument->removeListener(this);
-    singer->GetUndoManager().removeChangeListener(this);
-    singer->voiceListeners.remove(this);
-    masterReference.clear();
+    deliveryTimer.Stop();
+    {
+        const juce::ScopedLock scopedLock(stateLock);
+        SetMusicalContext(nullptr);
+        if (listenedDocument != nullptr) listenedDocument->removeListener(this);
+        singer->GetUndoManager().removeChangeListener(this);
+        singer->voiceListeners.remove(this);
+        masterReference.clear();
+    }
     audioThreadCommands.RemoveCommandListener(&commandQueue);
     keyPreview.UseSineVoiceOnly();
     singer.reset();
@@ -95,7 +98,7 @@ void VocalBridgeAraRegionSequence::InstallTrackCallbacks() {
 }
 
 void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSize) {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
     keyPreview.prepareToPlay(maximumBlockSize, rate);
     player.Prepare(maximumBlockSize);
@@ -118,7 +121,7 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
 }
 
 void VocalBridgeAraRegionSequence::releaseResources() {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     keyPreview.releaseResources();
 }
 
@@ -185,21 +188,22 @@ void VocalBridgeAraRegionSequence::UpdateFromHostPlayHead(const juce::AudioPlayH
 }
 
 void VocalBridgeAraRegionSequence::DeliverAudioThreadNews() {
+    const juce::ScopedLock scopedLock(stateLock);
     commandQueue.DrainInto(*this);
 }
 
 void VocalBridgeAraRegionSequence::StartPlayback() {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     playStatus.StartEditorPlayback();
 }
 
 void VocalBridgeAraRegionSequence::StopPlayback() {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     playStatus.Stop();
 }
 
 void VocalBridgeAraRegionSequence::SetMusicalContext(juce::ARAMusicalContext* context) {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     if (context == musicalContext) return;
     if (musicalContext != nullptr) musicalContext->removeListener(this);
     musicalContext = context;
@@ -233,13 +237,14 @@ std::vector<juce::ValueTree> VocalBridgeAraRegionSequence::ReadHostTempoMap(juce
 }
 
 void VocalBridgeAraRegionSequence::SyncHostTempo() {
+    const juce::ScopedLock scopedLock(stateLock);
     if (musicalContext == nullptr || singer == nullptr) return;
     const std::vector<juce::ValueTree> events = ReadHostTempoMap(musicalContext);
     if (!singer->GetTempoTrack().HasSameEvents(events)) singer->ReplaceTempoMarks(events);
 }
 
 void VocalBridgeAraRegionSequence::SetTempoSync(bool on) {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     isTempoSync = on;
     if (on) SyncHostTempo();
     SendCommand(ProcessorCommandIDs::TempoSyncChanged);
@@ -247,7 +252,7 @@ void VocalBridgeAraRegionSequence::SetTempoSync(bool on) {
 
 void VocalBridgeAraRegionSequence::doUpdateMusicalContextContent(juce::ARAMusicalContext*,
                                                                  juce::ARAContentUpdateScopes) {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     if (isTempoSync.load()) SyncHostTempo();
 }
 
@@ -266,11 +271,13 @@ void VocalBridgeAraRegionSequence::willRemoveMusicalContextFromDocument(juce::AR
 }
 
 void VocalBridgeAraRegionSequence::willDestroyDocument(juce::ARADocument* document) {
+    const juce::ScopedLock scopedLock(stateLock);
     document->removeListener(this);
     listenedDocument = nullptr;
 }
 
 void VocalBridgeAraRegionSequence::changeListenerCallback(juce::ChangeBroadcaster*) {
+    const juce::ScopedLock scopedLock(stateLock);
     if (singer->GetFreezeState() == 1)
         DropFreeze();
     else if (singer->GetFreezeState() == 2 && singer->IsFreezeOutdated()) {
@@ -282,7 +289,10 @@ void VocalBridgeAraRegionSequence::changeListenerCallback(juce::ChangeBroadcaste
 void VocalBridgeAraRegionSequence::VoiceHashCheckCompleted(bool passed) {
     const juce::WeakReference<VocalBridgeAraRegionSequence> self(this);
     juce::MessageManager::callAsync([self, passed] {
-        if (auto* sequence = self.get()) passed ? sequence->OnVoiceReady() : sequence->ResetPreview();
+        auto* sequence = self.get();
+        if (sequence == nullptr) return;
+        const juce::ScopedLock scopedLock(sequence->stateLock);
+        passed ? sequence->OnVoiceReady() : sequence->ResetPreview();
     });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/instrument/AudioThreadCommandQueue.h"
+#include "app/instrument/GuardedTimer.h"
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
 #include "app/singer/PianoKeysAudioSource.h"
@@ -22,12 +23,13 @@ struct VoiceCatalogue;
 // renderer of its plug-in instance asks, plays the key preview while the host is stopped,
 // and keeps the track state the archive and the plug-in state carry.
 //
-// Threads: ARA calls, edits and state operations come on the host's main thread, which is
-// the plug-in's message thread once the host's run loop runs it; until then JUCE runs the
-// plug-in's messages (the track's change notices, posted voice checks, the timer) on a
-// thread of its own, so every operation from the host holds that thread off (JUCE's
-// message-manager lock) while it reads or changes the track. RenderBlock runs on the
-// host's audio thread. An edit holds the render lock from its start to its end, and
+// Threads: ARA calls, edits and state operations come on the host's threads, and until a
+// host's run loop takes over JUCE runs the plug-in's messages (the track's change notices,
+// posted voice checks, the timer) on a thread of its own. So the track is read and changed
+// under its state lock wherever that happens: in every operation from the host and in
+// every message-thread handler (the track's own posted messages and notifications take it
+// too). No host call waits for the message thread, so a host whose message thread waits
+// on such a call goes on. RenderBlock runs on the host's audio thread. An edit holds the render lock from its start to its end, and
 // a block that cannot take it at once renders silence, so the audio thread never waits and
 // never renders a track that is changing. The audio thread's commands go through a queue
 // that the message thread hands on.
@@ -36,8 +38,7 @@ class VocalBridgeAraRegionSequence : public juce::ARARegionSequence,
                                      public ProcessorCommandIDBroadcaster,
                                      public juce::ARAMusicalContextListener,
                                      public juce::ARADocumentListener,
-                                     public juce::ChangeListener,
-                                     private juce::Timer {
+                                     public juce::ChangeListener {
 public:
     using NewerVersionWarning = std::function<void(const juce::String& text, std::function<void()> apply)>;
 
@@ -99,7 +100,6 @@ public:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
 private:
-    void timerCallback() override { DeliverAudioThreadNews(); }
     void InstallTrackCallbacks();
     void BeginEdit();
     void EndEdit();
@@ -124,13 +124,16 @@ private:
     std::atomic<double> sampleRate{PluginStatus::kDefaultSampleRate};
     int blockSize = 256;
 
-    // Held by the message thread from an edit's start to its end; the audio thread only
-    // tries it.
+    // Held by every reader and changer of the track but the audio thread; taken before
+    // the render lock.
+    juce::CriticalSection stateLock;
+    // Held from an edit's start to its end; the audio thread only tries it.
     juce::CriticalSection renderLock;
     SongTrackPlayer player;
     AudioThreadCommandQueue commandQueue;
     ProcessorCommandIDBroadcaster audioThreadCommands;
     NewerVersionWarning newerVersionWarning;
+    GuardedTimer deliveryTimer{[this] { DeliverAudioThreadNews(); }};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(VocalBridgeAraRegionSequence)
 };

@@ -32,7 +32,7 @@ void ShowNewerVersionWarningBox(const juce::String& text, std::function<void()> 
 }  // namespace
 
 void VocalBridgeAraRegionSequence::GetStateInformation(juce::MemoryBlock& block) {
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     const bool following = isTempoSync.load() && musicalContext != nullptr;
     if (!stateInformation.hasProperty(kTempoSyncProperty) ||
         static_cast<bool>(stateInformation[kTempoSyncProperty]) != following)
@@ -47,7 +47,7 @@ void VocalBridgeAraRegionSequence::GetStateInformation(juce::MemoryBlock& block)
 // changes nothing, nor does a state equivalent to the current one.
 void VocalBridgeAraRegionSequence::SetStateInformation(const void* data, int size) {
     if (data == nullptr || size <= 0) return;
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     const juce::ValueTree loaded = TrackState::Read(data, static_cast<size_t>(size));
     if (loaded.isValid() && loaded.isEquivalentTo(stateInformation)) return;
     stateInformation = loaded.isValid() ? loaded : juce::ValueTree(kTrackStateType);
@@ -57,7 +57,7 @@ void VocalBridgeAraRegionSequence::SetStateInformation(const void* data, int siz
 
 void VocalBridgeAraRegionSequence::LoadStateInformation(bool force) {
     if (!(isStateInformationDirty.load() || force) || singer == nullptr) return;
-    const juce::MessageManagerLock messageThreadHeld;
+    const juce::ScopedLock scopedLock(stateLock);
     const NWSingerWrapper::EditBracket edit(*singer);
     const juce::ValueTree global = stateInformation.getChildWithName(kGlobalParametersChild);
     if (global.isValid() && global != singer->GetGlobalParameters()) singer->SetGlobalParameters(global);
@@ -80,10 +80,12 @@ void VocalBridgeAraRegionSequence::LoadStateInformation(bool force) {
 }
 
 void VocalBridgeAraRegionSequence::ReloadStateIfNoVoice() {
+    const juce::ScopedLock scopedLock(stateLock);
     if (!IsVoiceInformationTree(singer->GetVoiceInformation())) LoadStateInformation(true);
 }
 
 bool VocalBridgeAraRegionSequence::SaveStateToFile(const juce::File& file) {
+    const juce::ScopedLock scopedLock(stateLock);
     juce::TemporaryFile temporary(file);
     {
         juce::FileOutputStream out(temporary.getFile(), kTrackFileBufferBytes);
@@ -109,7 +111,11 @@ void VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input)
     juce::MemoryBlock bytes;
     input.readIntoMemoryBlock(bytes, kMaxTrackFileBytes);
     const juce::ValueTree loaded = TrackState::Read(bytes.getData(), bytes.getSize());
-    if (!loaded.isValid() || loaded.isEquivalentTo(stateInformation)) return;
+    if (!loaded.isValid()) return;
+    {
+        const juce::ScopedLock scopedLock(stateLock);
+        if (loaded.isEquivalentTo(stateInformation)) return;
+    }
     const juce::String newer = NewerStateVersion(loaded);
     if (newer.isEmpty()) {
         ApplyLoadedState(loaded);
@@ -126,6 +132,7 @@ void VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input)
 }
 
 void VocalBridgeAraRegionSequence::ApplyLoadedState(const juce::ValueTree& loaded) {
+    const juce::ScopedLock scopedLock(stateLock);
     bool replaced = false;
     const juce::ValueTree voice =
         ChooseInstalledStoredVoice(catalogue, loaded.getChildWithName(kVoiceInformationChild), replaced);
