@@ -59,7 +59,9 @@ VocalBridgeAraRegionSequence::~VocalBridgeAraRegionSequence() {
     singer.reset();
 }
 
+// An edit from the editor holds host calls off as theirs hold it off.
 void VocalBridgeAraRegionSequence::BeginEdit() {
+    stateLock.enter();
     renderLock.enter();
     isEditing = true;
 }
@@ -67,6 +69,7 @@ void VocalBridgeAraRegionSequence::BeginEdit() {
 void VocalBridgeAraRegionSequence::EndEdit() {
     isEditing = false;
     renderLock.exit();
+    stateLock.exit();
 }
 
 void VocalBridgeAraRegionSequence::InstallTrackCallbacks() {

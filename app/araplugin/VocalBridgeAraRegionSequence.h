@@ -26,13 +26,14 @@ struct VoiceCatalogue;
 // Threads: ARA calls, edits and state operations come on the host's threads, and until a
 // host's run loop takes over JUCE runs the plug-in's messages (the track's change notices,
 // posted voice checks, the timer) on a thread of its own. So the track is read and changed
-// under its state lock wherever that happens: in every operation from the host and in
-// every message-thread handler (the track's own posted messages and notifications take it
-// too). No host call waits for the message thread, so a host whose message thread waits
-// on such a call goes on. RenderBlock runs on the host's audio thread. An edit holds the render lock from its start to its end, and
-// a block that cannot take it at once renders silence, so the audio thread never waits and
-// never renders a track that is changing. The audio thread's commands go through a queue
-// that the message thread hands on.
+// under its state lock wherever that happens: in every operation from the host, in every
+// message-thread handler (the track's own posted messages and notifications take it too)
+// and in every edit, the editor's included. No host call waits for the message thread, so
+// a host whose message thread waits on such a call goes on. RenderBlock runs on the host's
+// audio thread. An edit holds the render lock from its start to its end, and a block that
+// cannot take it at once renders silence, so the audio thread never waits and never
+// renders a track that is changing. The audio thread's commands go through a queue that
+// the message thread hands on.
 class VocalBridgeAraRegionSequence : public juce::ARARegionSequence,
                                      public NWSingerWrapper::VoiceListener,
                                      public ProcessorCommandIDBroadcaster,
