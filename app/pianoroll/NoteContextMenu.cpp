@@ -167,7 +167,9 @@ void AddMultiNoteItems(juce::PopupMenu& menu, const Context& context, const Edit
 
     juce::PopupMenu expression;
     for (const auto& [flag, name] : SpecialSymbolTable) {
-        const State state = StateOver(selected, [&](const juce::ValueTree& n) { return FlagValue(n, flag); });
+        // A structured binding is named through an init-capture: clang captures none.
+        const State state =
+            StateOver(selected, [&symbol = flag](const juce::ValueTree& n) { return FlagValue(n, symbol); });
         const bool supported = context.supportedExpressions.contains(name);
         if (state == State::Off && !supported) continue;
         juce::PopupMenu::Item item = FlagItem(TRANS(name), state, flag, edits);
