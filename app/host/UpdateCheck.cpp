@@ -6,11 +6,11 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/ServiceAnswers.h"
+#include "app/webservice/WholeDownload.h"
 
 namespace {
 
 constexpr const char* kTitle = "Cantelo";
-constexpr int kHttpOk = 200;
 
 // A download started for a window that is gone by the time it is handed over: its
 // partial file goes with it.
@@ -24,10 +24,6 @@ struct UnclaimedDownload {
         target.deleteFile();
     }
 };
-
-bool IsWholeDownload(juce::URL::DownloadTask& task) {
-    return task.isFinished() && !task.hadError() && task.statusCode() == kHttpOk;
-}
 
 }  // namespace
 

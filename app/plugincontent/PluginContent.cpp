@@ -25,6 +25,7 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/webservice/NewsList.h"
+#include "app/webservice/WholeDownload.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 #include "app/widgets/ProgressComponent.h"
 
@@ -189,7 +190,9 @@ PluginContent::~PluginContent() {
     GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::DisplayPanelListener*>(controlPanel.get()));
     if (auto* question = updateQuestion.getComponent()) delete question;
     if (auto* box = newsBox.getComponent()) delete box;
-    installerDownload.reset();
+    // A download that ended whole before it was handled keeps its file; any other is deleted.
+    if (installerDownload != nullptr && IsWholeDownload(*installerDownload)) installerDownload.reset();
+    DropInstallerDownload();
     progress.reset();
     propertyPanel.reset();
     globalParameterPanel.reset();

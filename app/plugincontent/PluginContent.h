@@ -93,6 +93,10 @@ public:
     std::function<void()> onGUIStatusChanged;
     std::function<bool(juce::String& version)> onQueryLatestVersion;
     std::function<std::unique_ptr<juce::URL::DownloadTask>(const juce::File& folder)> onDownloadInstaller;
+    // Shows a whole downloaded installer to the user.
+    std::function<void(const juce::File& installer)> revealInstaller = [](const juce::File& installer) {
+        installer.revealToUser();
+    };
 
     void RestoreGUIStatus(const juce::ValueTree& state);
     void StoreGUIStatus(juce::ValueTree& state);
@@ -200,6 +204,7 @@ private:
     void ResumeProgress();
     void PollProgress();
     void PollInstallerDownload();
+    void DropInstallerDownload();
     void RefreshPosition(bool force);
     void ClearPropertyPanel();
     void UpdateLyricEditorStart(int count, bool fromSelected);

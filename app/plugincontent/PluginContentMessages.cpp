@@ -9,6 +9,7 @@
 #include "app/songeditor/PluginStatus.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
+#include "app/webservice/WholeDownload.h"
 #include "app/widgets/ProgressComponent.h"
 
 namespace {
@@ -85,13 +86,7 @@ void PluginContent::handleCommandMessage(int id) {
             singer.Unfreeze();
             controlPanel->SetFreezeButtonState(false);
             return;
-        case CancelInstallerDownload: {
-            if (installerDownload == nullptr) return;
-            const juce::File target = installerDownload->getTargetLocation();
-            installerDownload.reset();
-            target.deleteFile();
-            return;
-        }
+        case CancelInstallerDownload: DropInstallerDownload(); return;
         default: return;
     }
 }
@@ -167,11 +162,25 @@ void PluginContent::PollInstallerDownload() {
         stopTimer(InstallerTimer);
         progress->Reset();
         progress->setVisible(false);
-        if (installerDownload != nullptr) {
-            installerDownload->getTargetLocation().revealToUser();
-            installerDownload.reset();
+        if (installerDownload == nullptr) return;
+        // Only a whole installer, sent with success, is kept and shown.
+        if (!IsWholeDownload(*installerDownload)) {
+            DropInstallerDownload();
+            ShowStatusMessage(StatusBar::Failure, TRANS("Failed to download the update."), 0);
+            return;
         }
+        const juce::File installer = installerDownload->getTargetLocation();
+        installerDownload.reset();
+        if (revealInstaller) revealInstaller(installer);
         return;
     }
     progress->SetDone(static_cast<juce::uint64>(std::max<juce::int64>(installerDownload->getLengthDownloaded(), 0)));
+}
+
+// Ends the installer download, if any, and deletes its file, whole or partial.
+void PluginContent::DropInstallerDownload() {
+    if (installerDownload == nullptr) return;
+    const juce::File target = installerDownload->getTargetLocation();
+    installerDownload.reset();
+    target.deleteFile();
 }

@@ -1,5 +1,5 @@
 // The content against the tests' web service on 127.0.0.1: the news fetched off the
-// message thread.
+// message thread and the installer download.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include "app/plugincontent/tests/PluginContentWindow.h"
 #include "app/webservice/NewsList.h"
 #include "app/webservice/tests/LocalHttpServer.h"
+#include "app/widgets/ProgressComponent.h"
 
 namespace {
 
@@ -23,11 +24,13 @@ protected:
         server = std::make_unique<LocalHttpServer>([this](const SeenRequest& r) { return Answer(r); });
         Config::GetInstance().SetWebSiteURL(juce::String(server->Address()));
         Config::GetInstance().SetAlreadyReadNewsList({});
+        folder.getFile().createDirectory();
     }
 
     void TearDown() override {
         Config::GetInstance().SetWebSiteURL({});
         server.reset();
+        folder.getFile().deleteRecursively();
     }
 
     ServerReply Answer(const SeenRequest& r) {
@@ -40,12 +43,42 @@ protected:
             reply.body = kOneNewsItem;
             return reply;
         }
+        if (r.target == "/installer/whole") {
+            reply.body = std::string(32 * 1024, 'i');
+            return reply;
+        }
+        if (r.target == "/installer/cut") {
+            reply.body = std::string(32 * 1024, 'i');
+            reply.announced = 64 * 1024;
+            return reply;
+        }
+        if (r.target == "/installer/slow") {
+            reply.body = std::string(256 * 1024, 'i');
+            reply.pieceBytes = 1024;
+            reply.pauseMs = 20;
+            return reply;
+        }
         reply.status = 404;
         reply.body = "not here";
         return reply;
     }
 
+    // Lets the content download the installer at the path from the service into a
+    // folder of the test's own.
+    void DownloadFrom(PluginContent& content, const std::string& path) {
+        content.onDownloadInstaller = [this, path](const juce::File& into) {
+            return juce::URL(juce::String(server->Address() + path))
+                .downloadToFile(into.getChildFile("Setup.exe"), juce::URL::DownloadTaskOptions());
+        };
+        content.revealInstaller = [this](const juce::File& installer) { revealed = installer; };
+        content.StartInstallerDownload(folder.getFile());
+    }
+
+    juce::File Installer() const { return folder.getFile().getChildFile("Setup.exe"); }
+
     std::atomic<bool> silent{false};
+    juce::TemporaryFile folder;
+    juce::File revealed;
     std::unique_ptr<LocalHttpServer> server;
 };
 
@@ -78,3 +111,48 @@ TEST_F(PluginContentWebServiceTest, NewsArrivingAfterTheContentIsGoneAreDropped)
     EXPECT_GE(server->Requests().size(), 3u);
 }
 
+// Only a whole installer, answered with 200, is kept and shown; one that was cut short or
+// refused is deleted and reported.
+TEST_F(PluginContentWebServiceTest, OnlyAWholeInstallerIsKeptAndShown) {
+    struct Case {
+        const char* path;
+        bool whole;
+    };
+    const Case cases[] = {{"/installer/whole", true}, {"/installer/cut", false}, {"/installer/missing", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        revealed = juce::File();
+        PluginContentWindow window(MakeStandInPluginTrack());
+        PluginContent& content = window.Content();
+        DownloadFrom(content, c.path);
+        ASSERT_NE(content.GetInstallerDownload(), nullptr);
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return content.GetInstallerDownload() == nullptr; }, 5000));
+        EXPECT_FALSE(content.GetProgress().isVisible());
+        EXPECT_EQ(Installer().existsAsFile(), c.whole);
+        EXPECT_EQ(revealed, c.whole ? Installer() : juce::File());
+        const StatusBar& bar = content.GetStatusBar();
+        if (c.whole) {
+            EXPECT_EQ(Installer().getSize(), 32 * 1024);
+            EXPECT_NE(bar.GetKind(), StatusBar::Failure);
+        } else {
+            EXPECT_EQ(bar.GetKind(), StatusBar::Failure);
+            EXPECT_EQ(bar.GetText(), "Failed to download the update.");
+        }
+        Installer().deleteFile();
+    }
+}
+
+// Closing the editor during the download deletes the partial installer.
+TEST_F(PluginContentWebServiceTest, ClosingDuringTheDownloadDeletesThePartialInstaller) {
+    {
+        PluginContentWindow window(MakeStandInPluginTrack());
+        PluginContent& content = window.Content();
+        DownloadFrom(content, "/installer/slow");
+        ASSERT_TRUE(TestWindow::PumpUntil([&] {
+            return content.GetInstallerDownload() != nullptr && content.GetInstallerDownload()->getLengthDownloaded() > 0;
+        }));
+        EXPECT_TRUE(Installer().exists());
+    }
+    EXPECT_FALSE(Installer().exists());
+    EXPECT_EQ(revealed, juce::File());
+}
