@@ -29,7 +29,7 @@ ExportPathRow::ExportPathRow(Options wanted) : options(std::move(wanted)), pathL
     pathLabel.setMinimumHorizontalScale(1.0f);
     pathLabel.setDescription(options.accessibleDescription);
     // A path typed in was not confirmed by a save dialog, even after a pick.
-    pathLabel.onTextChange = [this] { pathUntouched = true; };
+    pathLabel.onTextChange = [this] { confirmedFile = juce::File(); };
     addAndMakeVisible(pathLabel);
     lookAndFeelChanged();
 }
@@ -74,8 +74,8 @@ void ExportPathRow::OnFileChosen(const juce::File& result) {
         const juce::File target = options.targetFor ? options.targetFor(result) : result;
         Config::GetInstance().SetDefaultChooserDir(target.getParentDirectory().getFullPathName());
         pathLabel.setText(target.getFullPathName(), juce::sendNotificationSync);
+        confirmedFile = result;
     }
-    pathUntouched = false;
 }
 
 void ExportPathRow::resized() {
@@ -101,7 +101,7 @@ void ExitExportDialog(juce::Component& content, int result, const ExportPathRow&
         if (safe == nullptr) return;
         if (auto* window = safe->findParentComponentOfClass<juce::DialogWindow>()) window->exitModalState(answer);
     };
-    if (result != 0 && path.IsPathUntouched() && target.existsAsFile()) {
+    if (result != 0 && target.existsAsFile() && target != path.GetConfirmedFile()) {
         AskToReplace(target, &content, close);
         return;
     }

@@ -7,8 +7,8 @@
 
 // Where an export goes: a path label, edited by double-click, with a browse button at
 // its right end that opens the platform's save dialog (or folder dialog) at the path
-// shown. A file picked there replaces the label's text and counts as confirmed, since
-// the save dialog has asked about replacing it already.
+// shown. A file picked there replaces the label's text; the file picked counts as
+// confirmed, since the save dialog has asked about replacing it already.
 class ExportPathRow : public juce::Component {
 public:
     struct Options {
@@ -28,8 +28,9 @@ public:
     juce::String GetPath() const { return pathLabel.getText(); }
     // The path as a file: a path that is not absolute is taken inside the remembered folder.
     juce::File GetTarget() const;
-    // False while the path shown is the one last picked with the browse button.
-    bool IsPathUntouched() const { return pathUntouched; }
+    // The file the save dialog last confirmed, while the path shown is the one it gave
+    // (none before a pick and once a path is typed in).
+    juce::File GetConfirmedFile() const { return confirmedFile; }
 
     void ShowChooser();
     // The chooser's result (none when it was cancelled): remembered as the folder to
@@ -47,7 +48,7 @@ private:
     juce::Label pathLabel;
     std::unique_ptr<juce::Button> browseButton;
     std::unique_ptr<juce::FileChooser> chooser;
-    bool pathUntouched = true;
+    juce::File confirmedFile;
 };
 
 // The folder the export dialogs start in: the one remembered from the last export.
@@ -61,8 +62,8 @@ void SetUpExportHeading(juce::Component& parent, juce::Label& heading, const juc
 void AskToReplace(const juce::File& target, juce::Component* parent, std::function<void(int)> answered);
 
 // Ends the dialog window holding the content with the result. OK (a result other than 0)
-// when the path was not picked with the browse button and the file the export will
-// write (target) exists first asks "Confirm Save As", whose answer then ends the dialog.
+// when the file the export will write (target) exists and is not the very file the save
+// dialog confirmed first asks "Confirm Save As", whose answer then ends the dialog.
 void ExitExportDialog(juce::Component& content, int result, const ExportPathRow& path, const juce::File& target);
 
 // The measures the export dialogs share.

@@ -107,7 +107,7 @@ void ExportSettingComponent::OnFileChosen(const juce::File& chosen) {
     juce::File target = chosen;
     if (extension != ".wav") target = chosen.getSiblingFile(chosen.getFileName() + ".wav");
     pathField.setText(target.getFullPathName(), juce::sendNotification);
-    pathNotChosen = false;
+    confirmedByChooser = chosen;
 }
 
 juce::File ExportSettingComponent::GetTargetFile() const {
@@ -122,7 +122,9 @@ int ExportSettingComponent::GetBitDepth() const {
 
 void ExportSettingComponent::Exit(int result) {
     const juce::File target = GetTargetFile();
-    if (result != 0 && pathNotChosen && target.exists()) {
+    // The chooser asked only about the file picked there: a path typed in since, or one
+    // that got its extension added afterwards, is asked about here.
+    if (result != 0 && target.exists() && target != confirmedByChooser) {
         const juce::WeakReference<ExportSettingComponent> self(this);
         juce::AlertWindow::showOkCancelBox(
             juce::MessageBoxIconType::WarningIcon, TRANS("Confirm Save As"),

@@ -46,7 +46,8 @@ private:
     std::unique_ptr<juce::Button> browseButton;
     juce::Label pathField;
     std::unique_ptr<juce::FileChooser> chooser;
-    bool pathNotChosen = true;
+    // The file the chooser has asked about replacing already (none before a pick).
+    juce::File confirmedByChooser;
     juce::ToggleButton timingToggle;
     juce::ComboBox bitDepthBox;
     juce::Label bitDepthLabel;

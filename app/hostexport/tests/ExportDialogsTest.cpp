@@ -147,12 +147,12 @@ TEST(WavExportSettingComponent, OkAsksBeforeReplacingAFileTheUserDidNotPick) {
     {
         // Typed into the label after a pick: the typed file was not confirmed, so it is asked about.
         WavExportSettingComponent dialog({0.0, 0.0});
-        dialog.OnFileChosen(folder.getChildFile("new"));
-        EXPECT_FALSE(dialog.GetPathRow().IsPathUntouched());
+        dialog.OnFileChosen(folder.getChildFile("new.wav"));
+        EXPECT_EQ(dialog.GetPathRow().GetConfirmedFile(), folder.getChildFile("new.wav"));
         dialog.GetPathRow().GetLabel().setText(folder.getChildFile("export.wav").getFullPathName(),
                                                juce::sendNotification);
         PumpMessages();
-        EXPECT_TRUE(dialog.GetPathRow().IsPathUntouched());
+        EXPECT_EQ(dialog.GetPathRow().GetConfirmedFile(), juce::File());
         ShownDialog shown(dialog);
         ClickComponent(dialog.GetOkButton());
         ASSERT_TRUE(AnswerConfirmation("OK"));
@@ -168,6 +168,18 @@ TEST(WavExportSettingComponent, OkAsksBeforeReplacingAFileTheUserDidNotPick) {
         ASSERT_TRUE(shown.Closed());
         EXPECT_EQ(shown.result, 1);
         EXPECT_EQ(dialog.GetTarget(), folder.getChildFile("typed.wav"));
+    }
+    {
+        // Picked without ".wav": the save dialog asked about "export", not about the
+        // "export.wav" the export writes.
+        WavExportSettingComponent dialog({0.0, 0.0});
+        dialog.OnFileChosen(folder.getChildFile("export"));
+        EXPECT_EQ(dialog.GetTarget(), folder.getChildFile("export.wav"));
+        ShownDialog shown(dialog);
+        ClickComponent(dialog.GetOkButton());
+        ASSERT_TRUE(AnswerConfirmation("Cancel"));
+        ASSERT_TRUE(shown.Closed());
+        EXPECT_EQ(shown.result, 0);
     }
     // Typed without ".wav", or with it in capitals: the file the export writes is the one asked about.
     ASSERT_TRUE(folder.getChildFile("song.WAV").replaceWithText("a capital mix"));

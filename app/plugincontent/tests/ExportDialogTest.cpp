@@ -109,6 +109,39 @@ TEST(ExportSettingComponent, OnlyATypedPathThatExistsIsAskedAbout) {
     existing.deleteFile();
 }
 
+// The chooser asked only about the file picked there: an existing file the export would
+// write in its place (the pick with ".wav" added, or a path typed in after the pick) is
+// asked about; Cancel there replaces nothing.
+TEST(ExportSettingComponent, AnExistingFileTheChooserDidNotConfirmIsAskedAbout) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    const juce::File existing = ExportFolder().getChildFile("take1.wav");
+    ASSERT_TRUE(existing.replaceWithText("RIFF"));
+    struct Case {
+        const char* picked;
+        const char* typed;  // after the pick; none when null
+    };
+    for (const Case c : {Case{"take1", nullptr}, Case{"other.wav", "take1.wav"}}) {
+        SCOPED_TRACE(c.picked);
+        ExportCall call;
+        ExportSettingComponent dialog("Export");
+        Record(dialog, call);
+        window.addAndMakeVisible(dialog);
+        dialog.OnFileChosen(ExportFolder().getChildFile(c.picked));
+        if (c.typed != nullptr)
+            dialog.GetPathField().setText(ExportFolder().getChildFile(c.typed).getFullPathName(),
+                                          juce::sendNotification);
+        EXPECT_EQ(dialog.GetTargetFile(), existing);
+        window.Click(dialog.GetActionButton());
+        ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownAlert() != nullptr; }));
+        EXPECT_EQ(ShownAlert()->getName(), "Confirm Save As");
+        ShownAlert()->exitModalState(0);
+        TestWindow::Pump(60);
+        EXPECT_EQ(call.exports, 0);
+        EXPECT_EQ(call.cancels, 1);
+    }
+    existing.deleteFile();
+}
+
 TEST(PluginContentDialogs, TheExportDialogShowsInTheDialogLayer) {
     PluginContentWindow window(MakeStandInPluginTrack());
     PluginContent& content = window.Content();
