@@ -185,3 +185,17 @@ function(cantelo_add_fuzzers)
         set_tests_properties(${target} PROPERTIES LABELS fuzz)
     endforeach()
 endfunction()
+
+# A recording stand-in for the crash-report client library, for tests: it answers every
+# entry point and records the call, and lies in <binary folder>/<install>/reporter as
+# the program looks for it below an install folder. Further arguments are definitions
+# (RECORDING_OMITS_<entry point>=1 leaves that entry point out).
+function(cantelo_add_recording_report_client target install)
+    add_library(${target} SHARED "${CMAKE_SOURCE_DIR}/app/reporter/tests/RecordingReportClient.cpp")
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+    target_compile_definitions(${target} PRIVATE ${ARGN})
+    set_target_properties(${target} PROPERTIES
+        PREFIX "" OUTPUT_NAME "sentry" SUFFIX ".so"
+        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${install}/reporter"
+        CXX_VISIBILITY_PRESET hidden)
+endfunction()

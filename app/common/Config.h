@@ -84,6 +84,9 @@ public:
     bool GetGenerateLogFile();
     // The crash-report service's address; empty (reports go nowhere) unless the file sets one.
     juce::String GetReportServiceAddress();
+    // The plug-ins' own crash-report addresses; the build gives their defaults.
+    juce::String GetInstrumentReportServiceAddress();
+    juce::String GetAraReportServiceAddress();
     // Invalid when none was stored or the stored text is not a tree.
     juce::ValueTree GetLastSelectedVoiceInfo();
     void SetLastSelectedVoiceInfo(const juce::ValueTree& value);

@@ -79,3 +79,7 @@ const DefaultFolders& DefaultFolders::Get() {
 juce::File DefaultFolders::GetLogFolder() const {
     return Below(queryDocumentsFolder ? queryDocumentsFolder() : documentsFolder, {kMaker, "Host"});
 }
+
+juce::File DefaultFolders::GetPluginLogFolder() const {
+    return Below(queryDocumentsFolder ? queryDocumentsFolder() : documentsFolder, {kMaker, "Singer"});
+}

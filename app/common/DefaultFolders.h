@@ -36,4 +36,6 @@ struct DefaultFolders {
 
     // <documents>/Nadirwave/Host, with the documents folder asked again.
     juce::File GetLogFolder() const;
+    // <documents>/Nadirwave/Singer, the plug-ins' log folder, asked the same way.
+    juce::File GetPluginLogFolder() const;
 };

@@ -3,11 +3,14 @@
 #include <climits>
 #include <vector>
 
+#include "app/common/AppVersion.h"
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
 #include "app/common/ScoreIds.h"
 #include "app/instrument/MidiTransfer.h"
+#include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SharedServiceClient.h"
+#include "app/reporter/SharedCrashReporter.h"
 #include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
@@ -42,6 +45,9 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);
     serviceClient = GetSharedServiceClient();
     downloads = std::make_unique<SpeakerDataDownloadManager>(*serviceClient, Config::GetInstance().GetVoicesDirectory());
+    crashReporter = AcquireSharedCrashReporter(Config::GetInstance(),
+                                               {kName, kApplicationVersion, DefaultFolders::Get().GetPluginLogFolder(),
+                                                &Config::GetInstrumentReportServiceAddress});
 
     singer = std::make_unique<Singer>(kDefaultRomajiMode, nullptr, nullptr, nullptr, nullptr, std::move(engine));
     singer->SetOwnerLock(&stateLock);
@@ -59,6 +65,7 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
 }
 
 SingerPluginProcessor::~SingerPluginProcessor() {
+    AddPluginBreadcrumb(crashReporter.get(), "~SingerPluginProcessor");
     deliveryTimer.Stop();
     {
         const juce::ScopedLock scopedLock(stateLock);
@@ -67,6 +74,7 @@ SingerPluginProcessor::~SingerPluginProcessor() {
         downloads->RemoveListener(this);
         masterReference.clear();
     }
+    crashReporter.reset();
     downloads.reset();
     serviceClient.reset();
     audioThreadCommands.RemoveCommandListener(&commandQueue);
@@ -108,6 +116,7 @@ void SingerPluginProcessor::InstallTrackCallbacks() {
 }
 
 void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+    AddPluginBreadcrumb(crashReporter.get(), "prepareToPlay");
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
     preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);
@@ -129,6 +138,7 @@ void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpected
 }
 
 void SingerPluginProcessor::releaseResources() {
+    AddPluginBreadcrumb(crashReporter.get(), "releaseResources");
     preview.releaseResources();
 }
 
@@ -342,6 +352,7 @@ void SingerPluginProcessor::OnVoiceReady() {
         return;
     }
     preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    AddPluginBreadcrumb(crashReporter.get(), VoiceBreadcrumb(singer->GetVoiceInformation()));
     juce::ValueTree voice = singer->GetVoiceInformation().createCopy();
     voice.removeChild(voice.getChildWithName(kSpecialSymbol), nullptr);
     Config::GetInstance().SetLastSelectedVoiceInfo(voice);

@@ -12,6 +12,7 @@
 #include "app/instrument/MidiCaptureTracks.h"
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
+#include "app/reporter/SentryWrapper.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -120,6 +121,8 @@ public:
     MidiCaptureTracks& GetCapture() { return *capture; }
     SongTrackPlayer& GetPlayer() { return player; }
     bool GetTempoSync() const { return tempoSync.load(); }
+    // The process's crash reporter; null when the user turned reports off.
+    SentryWrapper* GetCrashReporter() const { return crashReporter.get(); }
     void SetNewerVersionWarning(NewerVersionWarning warning) { newerVersionWarning = std::move(warning); }
 
 private:
@@ -136,6 +139,8 @@ private:
     void ApplyQueuedCapture();
     void EndRecording();
 
+    // Shared by the process's instances; it leaves a breadcrumb at every host entry point.
+    std::shared_ptr<SentryWrapper> crashReporter;
     VoiceCatalogue catalogue;
     // The process's client outlives the instance's downloads over it.
     std::shared_ptr<FermataApiClient> serviceClient;

@@ -1,4 +1,5 @@
 #include "app/instrument/InstrumentState.h"
+#include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SingerPluginProcessor.h"
 #include "app/processor/StoredVoiceChoice.h"
 
@@ -35,6 +36,7 @@ void SingerPluginProcessor::StoreSharedProperties() {
 }
 
 void SingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) {
+    AddPluginBreadcrumb(crashReporter.get(), "getStateInformation");
     const juce::ScopedLock scopedLock(stateLock);
     StoreSharedProperties();
     if (singer->HasVoiceAndAnalyzer()) singer->GetState(stateTree, true);
@@ -48,6 +50,7 @@ void SingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) 
 // Bytes that are not a state tree are refused and the current state stays; an
 // equivalent state reloads nothing.
 void SingerPluginProcessor::setStateInformation(const void* data, int sizeInBytes) {
+    AddPluginBreadcrumb(crashReporter.get(), "setStateInformation");
     if (data == nullptr || sizeInBytes <= 0) return;
     const juce::ValueTree loaded = ReadInstrumentState(data, static_cast<size_t>(sizeInBytes));
     if (!loaded.isValid()) return;
@@ -59,6 +62,7 @@ void SingerPluginProcessor::setStateInformation(const void* data, int sizeInByte
 }
 
 void SingerPluginProcessor::LoadStateInformation(bool force) {
+    AddPluginBreadcrumb(crashReporter.get(), LoadStateBreadcrumb(isStateInformationDirty.load()));
     if (!(isStateInformationDirty.load() || force)) return;
     suspendProcessing(true);
     const juce::ValueTree global = stateTree.getChildWithName(kGlobalParameters);

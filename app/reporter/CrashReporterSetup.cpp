@@ -6,7 +6,8 @@ std::unique_ptr<SentryWrapper> CreateCrashReporterIfAllowed(Config& config, cons
     if (!config.GetSendReport()) return nullptr;
     const juce::File reporterFolder = config.GetReporterDirectory();
     return std::make_unique<SentryWrapper>(
-        config.GetReportServiceAddress(), identity.programName + "@" + identity.version,
+        identity.serviceAddress != nullptr ? (config.*identity.serviceAddress)() : config.GetReportServiceAddress(),
+        identity.programName + "@" + identity.version,
         reporterFolder == juce::File() ? juce::String() : reporterFolder.getFullPathName(), config.GetGenerateLogFile(),
         identity.logFolder == juce::File() ? juce::String() : identity.logFolder.getFullPathName());
 }

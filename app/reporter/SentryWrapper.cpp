@@ -191,7 +191,7 @@ void SentryWrapper::Initialize(const juce::String& serviceAddress, const juce::S
 void SentryWrapper::exitSignalSent() {
     const juce::ScopedLock lock(pendingLock);
     if (ready.load()) return;
-    // Set under the lock that SetUser and SetHost test it under, so a value given just
+    // Set under the lock that SetUser and SetHostTag test it under, so a value given just
     // now is either pending here or applied directly by its setter, never both.
     ready = true;
     if (pendingUser.isNotEmpty()) {
@@ -247,7 +247,7 @@ void SentryWrapper::SetUser(const juce::String& identifier) {
     ApplyUser(identifier);
 }
 
-void SentryWrapper::SetHost(const juce::String& hostName) {
+void SentryWrapper::SetHostTag(const juce::String& hostName) {
     WriteLog("HostType : " + hostName);
     {
         const juce::ScopedLock lock(pendingLock);

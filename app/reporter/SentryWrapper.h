@@ -29,7 +29,8 @@ public:
     void AddBreadcrumb(bool problem, const juce::String& message);
     void CaptureWarning(const juce::String& category, const juce::String& message);
     void SetUser(const juce::String& identifier);
-    void SetHost(const juce::String& hostName);
+    // Tags reports with the host program's name (and logs it); an empty name tags nothing.
+    void SetHostTag(const juce::String& hostName);
     // Closes the client once; later reports are only logged.
     void Close();
 

@@ -124,3 +124,20 @@ TEST(ConfigAddresses, WebServiceSecretsComeFromTheBuildUnlessTheSettingsGiveThem
     EXPECT_EQ(config.GetNewsUserName(), "u");
     EXPECT_EQ(config.GetNewsPassword(), "");
 }
+
+TEST(ConfigAddresses, EachPlugInHasItsOwnCrashReportAddress) {
+    const TemporaryProfile profile;
+    {
+        Config config(profile.Folders());
+        EXPECT_EQ(config.GetInstrumentReportServiceAddress(), CANTELO_TEST_INSTRUMENT_CRASH_REPORT_DSN);
+        EXPECT_EQ(config.GetAraReportServiceAddress(), CANTELO_TEST_ARA_CRASH_REPORT_DSN);
+    }
+    profile.SettingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE(profile.SettingsFile().replaceWithText(
+        R"({"crash_report_dsn": "https://a@r.example/1", "instrument_crash_report_dsn": "https://b@r.example/2",
+            "ara_crash_report_dsn": "https://c@r.example/3"})"));
+    Config config(profile.Folders());
+    EXPECT_EQ(config.GetReportServiceAddress(), "https://a@r.example/1");
+    EXPECT_EQ(config.GetInstrumentReportServiceAddress(), "https://b@r.example/2");
+    EXPECT_EQ(config.GetAraReportServiceAddress(), "https://c@r.example/3");
+}

@@ -53,7 +53,9 @@ TEST(DefaultFolders, AnUnknownBaseLeavesItsFoldersEmpty) {
     EXPECT_EQ(folders.backupFolder.getFullPathName(), "/docs/Nadirwave/Cantelo/Backup");
     EXPECT_EQ(folders.freezeFolder.getFullPathName(), "/docs/Nadirwave/Freeze");
     EXPECT_EQ(folders.GetLogFolder().getFullPathName(), "/docs/Nadirwave/Host");
+    EXPECT_EQ(folders.GetPluginLogFolder().getFullPathName(), "/docs/Nadirwave/Singer");
     EXPECT_EQ(DefaultFolders::Build({}, {}, {}).GetLogFolder(), juce::File());
+    EXPECT_EQ(DefaultFolders::Build({}, {}, {}).GetPluginLogFolder(), juce::File());
 }
 
 TEST(DefaultFolders, ThePlatformGivesTheBases) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/Config.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
@@ -13,8 +14,23 @@ bool CommandLog::Holds(ProcessorCommandIDs::CommandID id) const {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+namespace {
+
+// The tests' settings keep crash reports off unless a test wrote settings of its own first.
+void KeepCrashReportsOffUnlessSet() {
+    static const bool settled = [] {
+        Config& config = Config::GetInstance();
+        if (!config.GetSettingsFile().existsAsFile()) config.SetSendReport(false);
+        return true;
+    }();
+    (void)settled;
+}
+
+}  // namespace
+
 InstrumentRig::InstrumentRig(int outputChannels, bool withSong) : channels(outputChannels) {
     juce::MessageManager::getInstance();
+    KeepCrashReportsOffUnlessSet();
     const juce::ValueTree voice = MakeVoice("Instrument");
     processor = std::make_unique<SingerPluginProcessor>(std::make_unique<FakeSingerEngine>());
     // The voice pool lives while a track holds it, so the stand-ins go in after.

@@ -5,6 +5,8 @@
 #include "app/reporter/CrashReporterSetup.h"
 #include "app/reporter/ReportDatabaseFolders.h"
 #include "app/reporter/SentryWrapper.h"
+#include "app/reporter/SharedCrashReporter.h"
+#include "app/reporter/tests/RecordingReportClientView.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/tests/ScopedEnvironment.h"
@@ -33,41 +35,6 @@ bool IsMapped(const File& install) {
     return maps.contains(install.getChildFile("reporter").getChildFile(kReportClientLibraryFile).getFullPathName());
 }
 
-// The test's own view of the complete recording library.
-class Recording {
-public:
-    Recording() {
-        library.Load(
-            kComplete.getChildFile("reporter").getChildFile(kReportClientLibraryFile).getFullPathName().toStdString());
-        calls = library.FindFunction<const char* (*)()>("recording_calls");
-        reset = library.FindFunction<void (*)()>("recording_reset");
-        hold = library.FindFunction<void (*)(int)>("recording_hold_init");
-        if (reset != nullptr) reset();
-    }
-    ~Recording() {
-        if (hold != nullptr) hold(0);
-    }
-    bool Ready() const { return calls != nullptr && reset != nullptr && hold != nullptr; }
-    int Count(const String& prefix) const {
-        int count = 0;
-        for (const String& line : Lines())
-            if (line.startsWith(prefix)) ++count;
-        return count;
-    }
-    StringArray Lines() const {
-        StringArray lines = StringArray::fromLines(String::fromUTF8(calls()));
-        lines.removeEmptyStrings();
-        return lines;
-    }
-    void HoldInit(bool on) { hold(on ? 1 : 0); }
-
-private:
-    cantelo::platform::DynamicLibrary library;
-    const char* (*calls)() = nullptr;
-    void (*reset)() = nullptr;
-    void (*hold)(int) = nullptr;
-};
-
 class TemporaryFolder {
 public:
     TemporaryFolder()
@@ -91,7 +58,7 @@ struct ReporterFixture : testing::Test {
 
     TemporaryFolder temporary;
     ScopedEnvironment environment;
-    Recording recording;
+    RecordingReportClientView recording{kComplete};
 };
 
 }  // namespace
@@ -164,7 +131,7 @@ TEST_F(ReporterFixture, DuringStartUpBreadcrumbsAreLoggedNotSentAndTheUserIsSetO
     wrapper.CaptureWarning("audio", "I/O node is invalid.");
     wrapper.SetUser("first");
     wrapper.SetUser("second");
-    wrapper.SetHost("Some Host");
+    wrapper.SetHostTag("Some Host");
     recording.HoldInit(false);
     ASSERT_TRUE(wrapper.WaitForInitialization(kWaitMs));
 
@@ -189,8 +156,8 @@ TEST_F(ReporterFixture, AfterStartUpReportsGoStraightToTheClient) {
     wrapper.AddBreadcrumb(true, "Failed to save");
     wrapper.CaptureWarning("audio", "I/O node is invalid.");
     wrapper.SetUser("user-7");
-    wrapper.SetHost({});
-    wrapper.SetHost("Studio");
+    wrapper.SetHostTag({});
+    wrapper.SetHostTag("Studio");
 
     const StringArray lines = recording.Lines();
     const int start = lines.indexOf("sentry_value_new_breadcrumb|Problem|Failed to save|1");
@@ -292,6 +259,45 @@ TEST_F(ReporterFixture, ReportsOffMeansNoReporterNoLibraryAndNoLog) {
         EXPECT_EQ(reporter->GetLogFile(), LogFolder().getChildFile("log.txt"));
     }
     EXPECT_FALSE(IsMapped(kUnused));
+}
+
+TEST_F(ReporterFixture, PlugInInstancesShareOneStartTaggedWithTheHostAndTheLastOneClosesIt) {
+    ASSERT_TRUE(recording.Ready());
+    Config config(DefaultFolders::Build(kComplete, temporary.folder.getChildFile("appdata"),
+                                        temporary.folder.getChildFile("documents")));
+    const File settings = config.GetSettingsFile();
+    settings.getParentDirectory().createDirectory();
+    ASSERT_TRUE(settings.replaceWithText(
+        R"({"crash_report_dsn": "https://host@r.example/1", "instrument_crash_report_dsn": "https://own@r.example/2"})"));
+    const CrashReporterIdentity identity{"Cantelo Song Editor", "1.19.2.0", LogFolder(),
+                                         &Config::GetInstrumentReportServiceAddress};
+    {
+        std::shared_ptr<SentryWrapper> first = AcquireSharedCrashReporter(config, identity);
+        std::shared_ptr<SentryWrapper> second = AcquireSharedCrashReporter(config, identity);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first.get(), second.get());
+        ASSERT_TRUE(first->WaitForInitialization(kWaitMs));
+        first.reset();
+        EXPECT_EQ(recording.Count("sentry_close"), 0);
+        second->AddBreadcrumb(false, "prepareToPlay");
+    }
+    const StringArray lines = recording.Lines();
+    EXPECT_EQ(recording.Count("sentry_init"), 1);
+    EXPECT_EQ(recording.Count("sentry_close"), 1);
+    EXPECT_TRUE(lines.contains("sentry_options_set_dsn|https://own@r.example/2")) << lines.joinIntoString("\n");
+    EXPECT_TRUE(lines.contains("sentry_options_set_release|Cantelo Song Editor@1.19.2.0"));
+    const String host = File::getSpecialLocation(File::hostApplicationPath).getFileNameWithoutExtension();
+    EXPECT_EQ(HostProgramName(), host);
+    EXPECT_FALSE(host.isEmpty());
+    EXPECT_EQ(recording.Count("sentry_set_tag|host|" + host), 1);
+    EXPECT_EQ(recording.Count("sentry_value_new_breadcrumb|Normal|prepareToPlay|"), 1);
+
+    // After the last holder a new instance starts the reporter again; with reports off none.
+    EXPECT_NE(AcquireSharedCrashReporter(config, identity), nullptr);
+    EXPECT_EQ(recording.Count("sentry_close"), 2);
+    config.SetSendReport(false);
+    EXPECT_EQ(AcquireSharedCrashReporter(config, identity), nullptr);
+    EXPECT_EQ(recording.Count("sentry_init"), 2);
 }
 
 TEST(ReportDatabaseFolders, OwnerMarkersAreReadStrictly) {
