@@ -3,8 +3,11 @@
 #include "app/araplugin/TrackArchive.h"
 #include "app/araplugin/VocalBridgeAraEditorRenderer.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
+#include "app/common/AppVersion.h"
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
+#include "app/instrument/PluginBreadcrumbs.h"
+#include "app/reporter/SharedCrashReporter.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/webservice/FermataApiClient.h"
 
@@ -30,13 +33,18 @@ VocalBridgeAraDocumentController::VocalBridgeAraDocumentController(
     voiceCatalogue.installRoots.entries[0] = config.GetVoicesDirectory().getFullPathName();
     ReadSavedVoiceCatalogue(config.GetVoicesDirectory(), voiceCatalogue);
     downloadManager = std::make_unique<SpeakerDataDownloadManager>(*apiClient, config.GetVoicesDirectory());
+    crashReporter = AcquireSharedCrashReporter(config, {kPluginName, kApplicationVersion,
+                                                        DefaultFolders::Get().GetPluginLogFolder(),
+                                                        &Config::GetAraReportServiceAddress});
     // The editor defaults of the settings take effect for the tracks that follow.
     DefaultSettings::GetInstance().FromString(config.GetDefaultSettings());
     downloadManager->AddListener(this);
 }
 
 VocalBridgeAraDocumentController::~VocalBridgeAraDocumentController() {
+    AddPluginBreadcrumb(crashReporter.get(), "~VocalBridgeAraDocumentController");
     downloadManager->RemoveListener(this);
+    crashReporter.reset();
     downloadManager.reset();
     apiClient.reset();
 }
@@ -52,11 +60,11 @@ std::vector<VocalBridgeAraEditorRenderer*> VocalBridgeAraDocumentController::Get
 juce::ARARegionSequence* VocalBridgeAraDocumentController::doCreateRegionSequence(
     juce::ARADocument* document, ARA::ARARegionSequenceHostRef hostRef) {
     return new VocalBridgeAraRegionSequence(document, hostRef, voiceCatalogue,
-                                            engineFactory ? engineFactory() : nullptr);
+                                            engineFactory ? engineFactory() : nullptr, crashReporter);
 }
 
 juce::ARAEditorRenderer* VocalBridgeAraDocumentController::doCreateEditorRenderer() {
-    return new VocalBridgeAraEditorRenderer(getDocumentController());
+    return new VocalBridgeAraEditorRenderer(getDocumentController(), crashReporter);
 }
 
 bool VocalBridgeAraDocumentController::doStoreObjectsToStream(juce::ARAOutputStream& output,

@@ -7,6 +7,7 @@
 
 #include "app/document/Clipboard.h"
 #include "app/processor/ProcessorCommandIDs.h"
+#include "app/reporter/SentryWrapper.h"
 #include "app/songtrack/ISingerEngine.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
@@ -23,6 +24,8 @@ class VocalBridgeAraDocumentController : public juce::ARADocumentControllerSpeci
                                          public SpeakerDataDownloadManager::Listener,
                                          public ProcessorCommandIDBroadcaster {
 public:
+    static constexpr const char* kPluginName = "Cantelo Song ARA Plugin";
+
     VocalBridgeAraDocumentController(const ARA::PlugIn::PlugInEntry* entry,
                                      const ARA::ARADocumentControllerHostInstance* instance);
     ~VocalBridgeAraDocumentController() override;
@@ -41,6 +44,9 @@ public:
 
     FermataApiClient& GetApiClient() { return *apiClient; }
     VoiceCatalogue& GetVoiceCatalogue() { return voiceCatalogue; }
+    // The process's crash reporter, which the document's tracks and renderers share; null
+    // when the user turned reports off.
+    SentryWrapper* GetCrashReporter() const { return crashReporter.get(); }
     SpeakerDataDownloadManager& GetDownloadManager() { return *downloadManager; }
     // The editor renderers in the order the host created them.
     std::vector<VocalBridgeAraEditorRenderer*> GetEditorRenderers() const;
@@ -53,6 +59,7 @@ protected:
     bool doRestoreObjectsFromStream(juce::ARAInputStream& input, const juce::ARARestoreObjectsFilter* filter) override;
 
 private:
+    std::shared_ptr<SentryWrapper> crashReporter;
     std::unique_ptr<FermataApiClient> apiClient;
     VoiceCatalogue voiceCatalogue;
     std::unique_ptr<SpeakerDataDownloadManager> downloadManager;

@@ -1,6 +1,7 @@
 #include "app/araplugin/VocalBridgeAraEditorRenderer.h"
 
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
+#include "app/instrument/PluginBreadcrumbs.h"
 
 namespace {
 
@@ -10,8 +11,13 @@ VocalBridgeAraRegionSequence* OurSequence(ARA::PlugIn::RegionSequence* sequence)
 
 }  // namespace
 
-VocalBridgeAraEditorRenderer::VocalBridgeAraEditorRenderer(ARA::PlugIn::DocumentController* documentController)
-    : juce::ARAEditorRenderer(documentController) {}
+VocalBridgeAraEditorRenderer::VocalBridgeAraEditorRenderer(ARA::PlugIn::DocumentController* documentController,
+                                                           std::shared_ptr<SentryWrapper> reporter)
+    : juce::ARAEditorRenderer(documentController), crashReporter(std::move(reporter)) {}
+
+VocalBridgeAraEditorRenderer::~VocalBridgeAraEditorRenderer() {
+    AddPluginBreadcrumb(crashReporter.get(), "~VocalBridgeAraEditorRenderer");
+}
 
 VocalBridgeAraRegionSequence* VocalBridgeAraEditorRenderer::GetRegionSequence() const {
     const auto& sequences = ARA::PlugIn::EditorRenderer::getRegionSequences();
@@ -24,6 +30,7 @@ VocalBridgeAraRegionSequence* VocalBridgeAraEditorRenderer::GetRegionSequence() 
 
 void VocalBridgeAraEditorRenderer::prepareToPlay(double rate, int maximumSamplesPerBlock, int channels,
                                                  juce::AudioProcessor::ProcessingPrecision, AlwaysNonRealtime) {
+    AddPluginBreadcrumb(crashReporter.get(), "prepareToPlay");
     sampleRate = rate;
     blockSize = maximumSamplesPerBlock;
     numChannels = channels;
@@ -31,6 +38,7 @@ void VocalBridgeAraEditorRenderer::prepareToPlay(double rate, int maximumSamples
 }
 
 void VocalBridgeAraEditorRenderer::releaseResources() {
+    AddPluginBreadcrumb(crashReporter.get(), "releaseResources");
     if (auto* sequence = GetRegionSequence()) sequence->releaseResources();
 }
 

@@ -2,6 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+
+#include "app/reporter/SentryWrapper.h"
+
 class VocalBridgeAraRegionSequence;
 
 // The renderer of the song track the host assigns to one plug-in instance: the first
@@ -13,7 +17,10 @@ public:
     static constexpr double kDefaultSampleRate = 48000.0;
     static constexpr int kDefaultBlockSize = 256;
 
-    explicit VocalBridgeAraEditorRenderer(ARA::PlugIn::DocumentController* documentController);
+    // With the document's crash reporter, or none when reports are off.
+    VocalBridgeAraEditorRenderer(ARA::PlugIn::DocumentController* documentController,
+                                 std::shared_ptr<SentryWrapper> reporter = nullptr);
+    ~VocalBridgeAraEditorRenderer() override;
 
     // The song track this renderer renders; null when the host assigned none.
     VocalBridgeAraRegionSequence* GetRegionSequence() const;
@@ -35,6 +42,7 @@ public:
     void ReloadStateIfNoVoice();
 
 private:
+    std::shared_ptr<SentryWrapper> crashReporter;
     double sampleRate = kDefaultSampleRate;
     int blockSize = kDefaultBlockSize;
     int numChannels = 1;

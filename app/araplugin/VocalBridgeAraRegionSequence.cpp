@@ -2,6 +2,7 @@
 
 #include "app/araplugin/HostTempoMap.h"
 #include "app/common/DefaultSettings.h"
+#include "app/instrument/PluginBreadcrumbs.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 namespace {
@@ -21,11 +22,13 @@ int RomajiModeOfNewTracks() {
 VocalBridgeAraRegionSequence::VocalBridgeAraRegionSequence(juce::ARADocument* document,
                                                            ARA::ARARegionSequenceHostRef hostRef,
                                                            const VoiceCatalogue& voiceCatalogue,
-                                                           std::unique_ptr<ISingerEngine> engine)
+                                                           std::unique_ptr<ISingerEngine> engine,
+                                                           std::shared_ptr<SentryWrapper> reporter)
     : juce::ARARegionSequence(document, hostRef),
       catalogue(voiceCatalogue),
       playStatus(false),
-      stateInformation(kStateInformation) {
+      stateInformation(kStateInformation),
+      crashReporter(std::move(reporter)) {
     const juce::ScopedLock scopedLock(stateLock);
     keyPreview.UseSineVoiceOnly();
     singer = std::make_unique<Singer>(RomajiModeOfNewTracks(), nullptr, nullptr, nullptr, nullptr, std::move(engine));
@@ -45,6 +48,7 @@ VocalBridgeAraRegionSequence::VocalBridgeAraRegionSequence(juce::ARADocument* do
 }
 
 VocalBridgeAraRegionSequence::~VocalBridgeAraRegionSequence() {
+    AddBreadcrumb("~VocalBridgeAraRegionSequence");
     deliveryTimer.Stop();
     {
         const juce::ScopedLock scopedLock(stateLock);
@@ -100,7 +104,12 @@ void VocalBridgeAraRegionSequence::InstallTrackCallbacks() {
     };
 }
 
+void VocalBridgeAraRegionSequence::AddBreadcrumb(const juce::String& text) const {
+    AddPluginBreadcrumb(crashReporter.get(), text);
+}
+
 void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSize) {
+    AddBreadcrumb("prepareToPlay");
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
     keyPreview.prepareToPlay(maximumBlockSize, rate);
@@ -300,9 +309,10 @@ void VocalBridgeAraRegionSequence::VoiceHashCheckCompleted(bool passed) {
 }
 
 void VocalBridgeAraRegionSequence::OnVoiceReady() {
-    if (singer->HasVoiceAndAnalyzer())
+    if (singer->HasVoiceAndAnalyzer()) {
         keyPreview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
-    else
+        AddBreadcrumb(VoiceBreadcrumb(singer->GetVoiceInformation()));
+    } else
         keyPreview.UseSineVoiceOnly();
 }
 

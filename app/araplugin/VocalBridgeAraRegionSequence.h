@@ -11,6 +11,7 @@
 #include "app/instrument/GuardedTimer.h"
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
+#include "app/reporter/SentryWrapper.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -43,9 +44,10 @@ class VocalBridgeAraRegionSequence : public juce::ARARegionSequence,
 public:
     using NewerVersionWarning = std::function<void(const juce::String& text, std::function<void()> apply)>;
 
-    // A null engine sings with the engine's own singer.
+    // A null engine sings with the engine's own singer; a null reporter leaves no breadcrumbs.
     VocalBridgeAraRegionSequence(juce::ARADocument* document, ARA::ARARegionSequenceHostRef hostRef,
-                                 const VoiceCatalogue& catalogue, std::unique_ptr<ISingerEngine> engine = nullptr);
+                                 const VoiceCatalogue& catalogue, std::unique_ptr<ISingerEngine> engine = nullptr,
+                                 std::shared_ptr<SentryWrapper> reporter = nullptr);
     ~VocalBridgeAraRegionSequence() override;
 
     // Called by the editor renderer that renders the track.
@@ -101,6 +103,7 @@ public:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
 private:
+    void AddBreadcrumb(const juce::String& text) const;
     void InstallTrackCallbacks();
     void BeginEdit();
     void EndEdit();
@@ -134,6 +137,7 @@ private:
     AudioThreadCommandQueue commandQueue;
     ProcessorCommandIDBroadcaster audioThreadCommands;
     NewerVersionWarning newerVersionWarning;
+    std::shared_ptr<SentryWrapper> crashReporter;
     GuardedTimer deliveryTimer{[this] { DeliverAudioThreadNews(); }};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(VocalBridgeAraRegionSequence)

@@ -1,6 +1,7 @@
 #include "app/araplugin/TrackState.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 #include "app/instrument/InstrumentState.h"
+#include "app/instrument/PluginBreadcrumbs.h"
 #include "app/processor/StoredVoiceChoice.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
@@ -32,6 +33,7 @@ void ShowNewerVersionWarningBox(const juce::String& text, std::function<void()> 
 }  // namespace
 
 void VocalBridgeAraRegionSequence::GetStateInformation(juce::MemoryBlock& block) {
+    AddBreadcrumb("GetStateInformation");
     const juce::ScopedLock scopedLock(stateLock);
     const bool following = isTempoSync.load() && musicalContext != nullptr;
     if (!stateInformation.hasProperty(kTempoSyncProperty) ||
@@ -46,6 +48,7 @@ void VocalBridgeAraRegionSequence::GetStateInformation(juce::MemoryBlock& block)
 // Bytes that do not hold a state tree are applied like an empty state; an empty block
 // changes nothing, nor does a state equivalent to the current one.
 void VocalBridgeAraRegionSequence::SetStateInformation(const void* data, int size) {
+    AddBreadcrumb("SetStateInformation");
     if (data == nullptr || size <= 0) return;
     const juce::ScopedLock scopedLock(stateLock);
     const juce::ValueTree loaded = TrackState::Read(data, static_cast<size_t>(size));
@@ -56,6 +59,7 @@ void VocalBridgeAraRegionSequence::SetStateInformation(const void* data, int siz
 }
 
 void VocalBridgeAraRegionSequence::LoadStateInformation(bool force) {
+    AddBreadcrumb(LoadStateBreadcrumb(isStateInformationDirty.load()));
     if (!(isStateInformationDirty.load() || force) || singer == nullptr) return;
     const juce::ScopedLock scopedLock(stateLock);
     const NWSingerWrapper::EditBracket edit(*singer);
