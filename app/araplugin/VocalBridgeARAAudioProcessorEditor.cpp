@@ -140,12 +140,12 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
     content->onGUIStatusChanged = [self] {
         if (self != nullptr) self->NotifyGUIStatusChanged();
     };
-    content->onQueryLatestVersion = [self](juce::String& version) {
+    // Asked off the message thread too: the client locks itself and outlives this editor,
+    // whose content waits for its requests when it goes.
+    FermataApiClient* apiClient = &controller->GetApiClient();
+    content->onQueryLatestVersion = [apiClient](juce::String& version) {
         version.clear();
-        if (self == nullptr) return false;
-        auto* documentController = self->GetDocumentController();
-        if (documentController == nullptr) return false;
-        if (documentController->GetApiClient().FetchLatestEditorInfo(version) != kServiceSuccess) return false;
+        if (apiClient->FetchLatestEditorInfo(version) != kServiceSuccess) return false;
         return CompareVersionStrings(version, kApplicationVersion) > 0;
     };
     content->onDownloadInstaller = [self](const juce::File& folder) -> std::unique_ptr<juce::URL::DownloadTask> {
@@ -155,7 +155,7 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
         return documentController->GetApiClient().DownloadEditorUpdate(folder);
     };
     UpdateContentBounds();
-    content->CheckForUpdate(true);
+    content->StartAutomaticUpdateCheck();
 }
 
 void VocalBridgeARAAudioProcessorEditor::NotifyGUIStatusChanged() {

@@ -125,6 +125,13 @@ public:
     // Asks onQueryLatestVersion for a newer version and offers it; an automatic check
     // keeps quiet about an ignored version and about being up to date.
     void CheckForUpdate(bool automatic);
+    // The automatic check an editor starts when it shows a content: asked off the message
+    // thread (so onQueryLatestVersion must be safe to call from another thread) and only
+    // once per process, however many contents are built. The answer is offered only while
+    // this content lives.
+    void StartAutomaticUpdateCheck();
+    // Lets the next content check automatically again (tests).
+    static void AllowAutomaticUpdateCheckAgain();
     // The news in a call-out box under the news button.
     void ShowNewsInfo();
     // Starts the installer download into the folder behind the progress overlay.
@@ -186,6 +193,7 @@ public:
     juce::CallOutBox* GetNewsBox() const { return newsBox.getComponent(); }
     NewsList& GetNewsList() { return *newsList; }
     bool IsFetchingNews() const { return newsRequests.GetPendingCount() > 0; }
+    bool IsCheckingForUpdate() const { return updateRequests.GetPendingCount() > 0; }
     juce::Range<int> GetRecommendedTempo() const { return {lowerBpm, upperBpm}; }
     const std::vector<SpeakerInformation_V2>& GetSpeakers() const { return speakers; }
     int GetPositionRefreshCount() const { return positionRefreshes; }
@@ -210,6 +218,7 @@ private:
     void UpdateLyricEditorStart(int count, bool fromSelected);
     int NumberOfNotes();
     void FetchNews();
+    void OfferUpdate(bool newer, const juce::String& offered, bool automatic);
     bool IsStopped();
     void TogglePanelButton(int button);
     void SelectEditMode(int mode);
@@ -251,6 +260,7 @@ private:
     juce::SharedResourcePointer<Clipboard> clipboard;
     int positionRefreshes = 0;
     BackgroundRequests newsRequests;
+    BackgroundRequests updateRequests;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginContent)
     JUCE_DECLARE_NON_COPYABLE(PluginContent)

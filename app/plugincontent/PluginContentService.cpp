@@ -1,5 +1,7 @@
 // Freezing and unlocking the track, the update check with its installer download, and
 // the news box.
+#include <atomic>
+
 #include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
 #include "app/editorbase/StatusBar.h"
@@ -19,6 +21,9 @@ constexpr int kNewsTop = 34;
 constexpr int kNewsBottomGap = 48;
 constexpr int kNewsHeaderHeight = 31;
 constexpr float kNewsFontHeight = 16.0f;
+
+// However many editors a process opens, it asks about updates on its own only once.
+std::atomic<bool> automaticUpdateCheckStarted{false};
 
 juce::Array<int> ReadNewsIds() {
     juce::Array<int> ids;
@@ -50,7 +55,28 @@ void PluginContent::UnfreezeTrack() {
 void PluginContent::CheckForUpdate(bool automatic) {
     if (!onQueryLatestVersion) return;
     juce::String offered;
-    if (!onQueryLatestVersion(offered)) {
+    const bool newer = onQueryLatestVersion(offered);
+    OfferUpdate(newer, offered, automatic);
+}
+
+void PluginContent::StartAutomaticUpdateCheck() {
+    if (!onQueryLatestVersion || automaticUpdateCheckStarted.exchange(true)) return;
+    const juce::WeakReference<PluginContent> self(this);
+    updateRequests.Run([query = onQueryLatestVersion, self]() -> std::function<void()> {
+        juce::String offered;
+        const bool newer = query(offered);
+        return [self, newer, offered] {
+            if (self != nullptr) self->OfferUpdate(newer, offered, true);
+        };
+    });
+}
+
+void PluginContent::AllowAutomaticUpdateCheckAgain() {
+    automaticUpdateCheckStarted = false;
+}
+
+void PluginContent::OfferUpdate(bool newer, const juce::String& offered, bool automatic) {
+    if (!newer) {
         if (!automatic)
             juce::AlertWindow::showAsync(juce::MessageBoxOptions()
                                              .withIconType(juce::MessageBoxIconType::InfoIcon)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "app/common/Config.h"
@@ -155,4 +158,99 @@ TEST_F(PluginContentWebServiceTest, ClosingDuringTheDownloadDeletesThePartialIns
     }
     EXPECT_FALSE(Installer().exists());
     EXPECT_EQ(revealed, juce::File());
+}
+
+namespace {
+
+// An update service that does not answer until the test lets it, counting the questions.
+struct HeldUpdateService {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    std::atomic<int> queries{0};
+
+    std::function<bool(juce::String&)> Query() {
+        return [this](juce::String& version) {
+            ++queries;
+            std::unique_lock<std::mutex> lock(mutex);
+            // Bounded, so that a check that waited on the message thread fails instead of hanging.
+            released.wait_for(lock, std::chrono::seconds(5), [this] { return open; });
+            version = "99.0.0.0";
+            return true;
+        };
+    }
+    void Release() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        released.notify_all();
+    }
+};
+
+class PluginContentAutomaticUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PluginContent::AllowAutomaticUpdateCheckAgain();
+        Config::GetInstance().SetAppVersionIgnoringUpdate({});
+    }
+    void TearDown() override { PluginContent::AllowAutomaticUpdateCheckAgain(); }
+};
+
+}  // namespace
+
+TEST_F(PluginContentAutomaticUpdateTest, AnUnansweringServiceDoesNotHoldUpTheContent) {
+    HeldUpdateService service;
+    {
+        PluginContentWindow window(MakeStandInPluginTrack());
+        PluginContent& content = window.Content();
+        content.onQueryLatestVersion = service.Query();
+        content.StartAutomaticUpdateCheck();
+        // Back on the message thread while the service still says nothing.
+        EXPECT_TRUE(content.IsCheckingForUpdate());
+        EXPECT_EQ(content.GetUpdateQuestion(), nullptr);
+        service.Release();
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !content.IsCheckingForUpdate(); }));
+        ASSERT_NE(content.GetUpdateQuestion(), nullptr);
+        EXPECT_EQ(service.queries.load(), 1);
+    }
+    TestWindow::Pump(50);
+}
+
+TEST_F(PluginContentAutomaticUpdateTest, AnAnswerArrivingAfterTheContentIsGoneIsDropped) {
+    HeldUpdateService service;
+    const int windowsBefore = juce::TopLevelWindow::getNumTopLevelWindows();
+    {
+        PluginContentWindow window(MakeStandInPluginTrack());
+        window.Content().onQueryLatestVersion = service.Query();
+        window.Content().StartAutomaticUpdateCheck();
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return service.queries.load() == 1; }));
+        service.Release();
+    }
+    TestWindow::Pump(100);
+    EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), windowsBefore);
+}
+
+TEST_F(PluginContentAutomaticUpdateTest, ASecondContentDoesNotAskAgainButTheCommandDoes) {
+    HeldUpdateService service;
+    service.Release();
+    {
+        PluginContentWindow first(MakeStandInPluginTrack());
+        first.Content().onQueryLatestVersion = service.Query();
+        first.Content().StartAutomaticUpdateCheck();
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !first.Content().IsCheckingForUpdate(); }));
+        EXPECT_NE(first.Content().GetUpdateQuestion(), nullptr);
+    }
+    PluginContentWindow second(MakeStandInPluginTrack());
+    PluginContent& content = second.Content();
+    content.onQueryLatestVersion = service.Query();
+    content.StartAutomaticUpdateCheck();
+    EXPECT_FALSE(content.IsCheckingForUpdate());
+    TestWindow::Pump(50);
+    EXPECT_EQ(service.queries.load(), 1);
+    EXPECT_EQ(content.GetUpdateQuestion(), nullptr);
+
+    content.CheckForUpdate(false);
+    EXPECT_EQ(service.queries.load(), 2);
+    EXPECT_NE(content.GetUpdateQuestion(), nullptr);
 }
