@@ -90,6 +90,11 @@ SentryWrapper::SentryWrapper(const juce::String& serviceAddress, const juce::Str
                                                         kLogFileKeptBytes);
         }
     }
+    // Asked here, not on the start-up thread: the platform's locale queries are not
+    // safe beside another thread's.
+    locale = Locale();
+    cpu = CpuText();
+    memory = MemoryText();
     initializeThread = std::make_unique<InitializeThread>(*this, serviceAddress, release, reporterFolder);
     initializeThread->addListener(this);
     initializeThread->startThread();
@@ -160,7 +165,6 @@ void SentryWrapper::UnloadLibrary() {
 
 void SentryWrapper::Initialize(const juce::String& serviceAddress, const juce::String& release,
                                const juce::String& reporterFolder) {
-    const juce::String locale = Locale(), cpu = CpuText(), memory = MemoryText();
     if (IsLoaded()) {
         ReportClientOptions* options = client.optionsNew();
         client.optionsSetDsn(options, serviceAddress.toRawUTF8());

@@ -69,4 +69,6 @@ private:
     std::atomic<bool> closed{false};
     juce::WaitableEvent initialized{true};
     juce::File databaseFolder;
+    // Start-up facts, set before the start-up thread runs.
+    juce::String locale, cpu, memory;
 };
