@@ -127,7 +127,7 @@ TEST_F(GraphConstruction, TheVocoderTypeChoosesTheOutput) {
     TinyVoiceWriter::Settings settings = TinyVoice::VocoderSettings(TinyVoice::Vocoder::kOnnx);
     settings["NEURAL_VOCODER_TYPE"] = "3";
     writer.vocoderPart = TinyVoiceWriter::VocoderPart(
-        settings, {TinyVoice::Model(CANTELO_TEST_MODEL_DIR, "vocoder_s40_a4_z4_n240_c32_f3.onnx")}, true);
+        settings, {TinyVoice::Model(CANTELO_TEST_MODEL_DIR, "vocoder_s40_a4_z4_n240_c40_f3.onnx")}, true);
     ASSERT_TRUE(Load(writer));
     ASSERT_EQ(voice_->GetNeuralVocoder().GetType(), 3);
     EXPECT_EQ(Construct(), StatusCode::IoError);

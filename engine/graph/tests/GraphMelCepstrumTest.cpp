@@ -44,21 +44,21 @@ TEST(GraphMelCepstrum, TheMelCepstrumIsThePowerStreamJoinedToTheCnn2Coefficients
     MelCepstrumGraph built;
     ASSERT_EQ(built.Build().GetCode(), 0);
     TinyGraph& graph = *built.graph;
-    EXPECT_EQ(graph.GetFeatureDimension("MGC"), 24u);
+    EXPECT_EQ(graph.GetFeatureDimension("MGC"), TinyVoice::kMelCepstrumWidth);
     EXPECT_EQ(graph.FindParameter("LAT"), nullptr) << "the voice has no LAT";
     EXPECT_NE(graph.FindOverwriter("C0"), nullptr);
     EXPECT_EQ(graph.FindOverwriter("HUSKY"), nullptr);
     EXPECT_EQ(graph.FindOverwriter("ALPHA"), nullptr);
     EXPECT_EQ(graph.CountNodes<MlsaCheck>(), 0u);
     ASSERT_TRUE(graph.Sing(SongLabel()));
-    const Frames mgc = graph.ReadStream("MGC", 30, 24);
+    const Frames mgc = graph.ReadStream("MGC", 30, TinyVoice::kMelCepstrumWidth);
     const Frames c0 = graph.ReadStream("C0", 30, 1);
     const Frames cnn2 = Cnn2Output(graph, 30);
     ASSERT_EQ(mgc.size(), 30u);
     ASSERT_EQ(cnn2.size(), 30u);
     for (uint64_t f = 0; f < mgc.size(); ++f) {
         EXPECT_DOUBLE_EQ(mgc[f][0], c0[f][0]) << f;
-        for (uint64_t c = 1; c < 24; ++c) EXPECT_DOUBLE_EQ(mgc[f][c], cnn2[f][c - 1]) << f << " " << c;
+        for (uint64_t c = 1; c < TinyVoice::kMelCepstrumWidth; ++c) EXPECT_DOUBLE_EQ(mgc[f][c], cnn2[f][c - 1]) << f << " " << c;
     }
 }
 
@@ -66,10 +66,10 @@ TEST(GraphMelCepstrum, APowerMelCepstrumAddsThePowerToItsFirstCoefficient) {
     MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,PMGC0,BAP0,PMGC1,BAP1"}});
     ASSERT_EQ(built.Build().GetCode(), 0);
     TinyGraph& graph = *built.graph;
-    EXPECT_EQ(graph.GetFeatureDimension("MGC"), 23u);
+    EXPECT_EQ(graph.GetFeatureDimension("MGC"), TinyVoice::kMelCepstrumWidth - 1);
     EXPECT_EQ(graph.CountNodes<McepPowerDenormalizer>(), 1u);
     ASSERT_TRUE(graph.Sing(SongLabel()));
-    const Frames mgc = graph.ReadStream("MGC", 30, 23);
+    const Frames mgc = graph.ReadStream("MGC", 30, TinyVoice::kMelCepstrumWidth - 1);
     const Frames c0 = graph.ReadStream("C0", 30, 1);
     const Frames cnn2 = Cnn2Output(graph, 30);
     ASSERT_EQ(mgc.size(), 30u);
@@ -121,12 +121,12 @@ TEST(GraphMelCepstrum, TheAperiodicityWidthsDecideTheBuild) {
         const char* dimensions;
         int husky;
     };
-    // CNN1 gives 7 columns and CNN2 27 whatever the names say.
+    // CNN1 gives 7 columns and CNN2 35 whatever the names say.
     const Case cases[] = {
-        {"LF0,VIB,MGC0,BAP0,MGC1,BAP1", "2,2,1,2,23,4", 5},  // BAP0 of two columns
-        {"LF0,VIB,MGC0,X,MGC1,BAP", "2,3,1,1,4,23", 2},      // bands without BAP0 but not 22
-        {"LF0,VIB,MGC0,X,MGC1,Y", "2,3,1,1,23,4", 2},        // no BAP at all
-        {"LF0,VIB,MGC0,X,MGC1,BAP", "2,3,1,1,5,22", 0},      // 22 bands
+        {"LF0,VIB,MGC0,BAP0,MGC1,BAP1", "2,2,1,2,31,4", 5},  // BAP0 of two columns
+        {"LF0,VIB,MGC0,X,MGC1,BAP", "2,3,1,1,4,31", 2},      // bands without BAP0 but not 22
+        {"LF0,VIB,MGC0,X,MGC1,Y", "2,3,1,1,31,4", 2},        // no BAP at all
+        {"LF0,VIB,MGC0,X,MGC1,BAP", "2,3,1,1,13,22", 0},     // 22 bands
     };
     for (const Case& c : cases) {
         MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", c.features},
@@ -138,7 +138,7 @@ TEST(GraphMelCepstrum, TheAperiodicityWidthsDecideTheBuild) {
 
 TEST(GraphMelCepstrum, TheUsersHuskinessShiftsTheMiddleBands) {
     MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
-                                                {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,5,22"},
+                                                {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,13,22"},
                                                 {"BAP_SHIFT_BEGIN_INDEX", "3"},
                                                 {"BAP_SHIFT_END_INDEX", "7"}});
     ASSERT_EQ(built.Build().GetCode(), 0);
@@ -160,7 +160,7 @@ TEST(GraphMelCepstrum, TheUsersHuskinessShiftsTheMiddleBands) {
 
 TEST(GraphMelCepstrum, AnEmptyBandShiftRangeLeavesNoAperiodicityForTheExcitation) {
     MelCepstrumGraph built(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,X,MGC1,BAP"},
-                                                {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,5,22"},
+                                                {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,13,22"},
                                                 {"BAP_SHIFT_BEGIN_INDEX", "4"},
                                                 {"BAP_SHIFT_END_INDEX", "4"}});
     ASSERT_EQ(built.Build().GetCode(), 0);
@@ -197,7 +197,7 @@ TEST(GraphMelCepstrum, StretchingAfterGenerationRetimesTheModelStreams) {
         ASSERT_EQ(built.Build().GetCode(), 0) << c.input;
         EXPECT_EQ(built.graph->CountNodes<TimeStretcher>(), c.stretchers) << c.input;
         ASSERT_TRUE(built.graph->Sing(SongLabel()));
-        EXPECT_EQ(built.graph->ReadStream("MGC", 20, 24).size(), 20u) << c.input;
+        EXPECT_EQ(built.graph->ReadStream("MGC", 20, TinyVoice::kMelCepstrumWidth).size(), 20u) << c.input;
         EXPECT_EQ(built.graph->ReadStream("BAP", 20, 22).size(), 20u) << c.input;
     }
     MelCepstrumGraph inGeneration(TinyVoiceWriter::Settings{{"INPUT_EDITABLE_PARAMETER_TYPE", "edited"}});
@@ -225,13 +225,13 @@ TEST(GraphMelCepstrum, ModifiersJoinOnlyWhenTheVoiceOrOptionsAskForThem) {
     auto* melCepstrumPrefetcher = dynamic_cast<ParameterPrefetcher<double>*>(modified.graph->FindParameter("MGC"));
     ASSERT_NE(melCepstrumPrefetcher, nullptr);
     EXPECT_EQ(melCepstrumPrefetcher->GetHorizon(), 800u);
-    EXPECT_EQ(melCepstrumPrefetcher->GetDimension(), 24u);
+    EXPECT_EQ(melCepstrumPrefetcher->GetDimension(), TinyVoice::kMelCepstrumWidth);
 }
 
 TEST(GraphMelCepstrum, AFeatureBeyondItsModelsOutputIsAnError) {
     // VIB moved past the CNN1 output.
     MelCepstrumGraph late(
-        {{"ACOUSTIC_FEATURES", "LF0,MGC0,BAP0,X,VIB,MGC1,BAP1"}, {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,1,3,3,20,4"}});
+        {{"ACOUSTIC_FEATURES", "LF0,MGC0,BAP0,X,VIB,MGC1,BAP1"}, {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,1,3,3,28,4"}});
     ASSERT_EQ(late.voice.status.GetCode(), 0);
     late.graph = std::make_unique<TinyGraph>(late.voice.voice);
     ASSERT_EQ(late.graph->BuildCnn1(late.configuration).GetCode(), 0);
@@ -291,7 +291,7 @@ TEST(GraphMelCepstrum, TheVoicesGateSuppressionAndTheOptionsChangerJoinTheirStre
     EXPECT_EQ(graph.CountNodes<FirstHarmonicSuppressor>(), 1u);
     EXPECT_EQ(graph.CountNodes<SpectrumChanger>(), 1u);
     ASSERT_TRUE(graph.Sing(SongLabel()));
-    EXPECT_EQ(graph.ReadStream("MGC", 20, 24).size(), 20u);
+    EXPECT_EQ(graph.ReadStream("MGC", 20, TinyVoice::kMelCepstrumWidth).size(), 20u);
 
     MelCepstrumGraph plain;
     ASSERT_EQ(plain.Build().GetCode(), 0);

@@ -64,7 +64,7 @@ TEST(GraphPitch, AVoicedLogF0LosesItsUnvoicedFramesAfterTheVoicingCache) {
 
 TEST(GraphPitch, ALogF0WithoutVoicingIsNeitherFilteredNorCutAtUnvoicedFrames) {
     Pitch pitch(TinyVoiceWriter::Settings{{"ACOUSTIC_FEATURES", "LF0,X,VIB,MGC0,BAP0,MGC1,BAP1"},
-                                          {"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,3,1,1,23,4"},
+                                          {"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,3,1,1,31,4"},
                                           {"LF0_VUV_MAJORITY_FILTER_SIZE", "3"},
                                           {"VUV_SHIFT", "0.5"}});
     ASSERT_EQ(pitch.Build().GetCode(), 0);

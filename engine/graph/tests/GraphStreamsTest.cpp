@@ -38,7 +38,7 @@ TEST_F(GraphStreams, TheTinyVoiceSingsThroughEveryStreamToTheVocoder) {
 
     const Frames lf0 = graph_.ReadStream("LF0", 40, 1);
     ASSERT_EQ(lf0.size(), 40u);
-    const Frames mgc = graph_.ReadStream("MGC", 40, 24);
+    const Frames mgc = graph_.ReadStream("MGC", 40, TinyVoice::kMelCepstrumWidth);
     ASSERT_EQ(mgc.size(), 40u);
     const Frames c0 = graph_.ReadStream("C0", 40, 1);
     for (size_t f = 0; f < mgc.size(); ++f) EXPECT_DOUBLE_EQ(mgc[f][0], c0[f][0]) << f;

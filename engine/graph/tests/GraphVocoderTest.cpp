@@ -183,7 +183,7 @@ namespace {
 TinyVoiceWriter WithExcitationPrenet() {
     TinyVoiceWriter writer = TinyVoice::Make(CANTELO_TEST_MODEL_DIR);
     writer.dnnSettings["ACOUSTIC_FEATURES"] = "LF0,VIB,MGC0,BAP0,MGC1,LAT,BAP1";
-    writer.dnnSettings["ACOUSTIC_FEATURE_DIMENSIONS"] = "2,3,1,1,21,2,4";
+    writer.dnnSettings["ACOUSTIC_FEATURE_DIMENSIONS"] = "2,3,1,1,29,2,4";
     const TinyVoiceWriter::Settings prenet = {
         {"NEURAL_VOCODER_TYPE", "2"},         {"RUNTIME_TYPE", "onnxruntime"},  {"ACOUSTIC_FEATURES", "LAT"},
         {"ACOUSTIC_FEATURE_DIMENSIONS", "2"}, {"FRAME_FEATURE_DIMENSION", "2"}, {"SAMPLE_FEATURE_DIMENSION", "1"},

@@ -211,7 +211,7 @@ TEST_F(NeuralVoiceTest, TheEchoVoiceLoadsWithItsCodes) {
     EXPECT_EQ(dnn.GetNumEmotionCodes(), 2u);
     EXPECT_EQ(dnn.GetLanguageSettings(1).speakerCode, (std::vector<double>{0.25, 0.75, 0.0}));
     EXPECT_EQ(dnn.GetFeatureRange("ECHO1"), (std::pair<uint64_t, uint64_t>{7, 28}));
-    EXPECT_EQ(dnn.GetFeatureRange("ECHO2"), (std::pair<uint64_t, uint64_t>{55, 84}));
+    EXPECT_EQ(dnn.GetFeatureRange("ECHO2"), (std::pair<uint64_t, uint64_t>{63, 84}));
 }
 
 TEST_F(NeuralVoiceTest, OneVoiceSetPerLanguageInFileOrder) {

@@ -25,15 +25,16 @@ namespace nwsinger2::testing {
 //   CNN1                [note log F0 1 | frame positions 4 | FFNN 16] -> 7:
 //                       LF0 2 (log F0 = input column 0, voicing), VIB 3
 //                       (depth, rate, voicing), MGC0 1 (C0), BAP0 1
-//   CNN2                [CNN1 7 | CNN1 input 21] -> 27: MGC1 23, BAP1 4
+//   CNN2                [CNN1 7 | CNN1 input 21] -> 35: MGC1 31, BAP1 4
 //   DURNN               duration definitions -> 12: five state means, five
 //                       state variances, the phoneme's shift from its note
 //                       onset and its variance (frames)
-// The neural vocoder takes 32 frame features (voicing, log F0, MGC 24, BAP 5,
+// The neural vocoder takes 40 frame features (voicing, log F0, MGC 32, BAP 5,
 // alpha) and 3 features per sample, 40-frame segments with margins of 4;
 // its ONNX model sings a pulse made from each sample's sine at the pitch
 // where the sample is voiced and its noise elsewhere, at the frame's
-// loudness (exp of MGC 0): the notes at their pitch, without the vowels.
+// loudness (read from its mel-cepstrum, which gives each sound class its
+// level): the notes at their pitch, without the vowels.
 //
 // The voice sings: each phoneme belongs to one of eight sound classes (the
 // five vowels, voiced consonants with the moraic nasal, unvoiced consonants,
@@ -63,7 +64,9 @@ struct TinyVoice {
     static constexpr uint64_t kCommonOutputs = 4;
     static constexpr uint64_t kFfnnOutputs = 16;
     static constexpr uint64_t kCnn1Outputs = 7;
-    static constexpr uint64_t kCnn2Outputs = 27;
+    static constexpr uint64_t kMelCepstrumWidth = 32;  // MGC0 1 and MGC1 31
+    static constexpr uint64_t kBandWidth = 5;          // BAP0 1 and BAP1 4
+    static constexpr uint64_t kCnn2Outputs = kMelCepstrumWidth - 1 + kBandWidth - 1;
     static constexpr uint64_t kDurationFeatures = 9;
     static constexpr uint64_t kDurationOutputs = 2 * kNumStates + 2;
     static constexpr uint64_t kContextSegment = 16;
@@ -73,7 +76,7 @@ struct TinyVoice {
     static constexpr uint64_t kFfnnInputs = kUniqueOutputs + kCommonOutputs;
     static constexpr uint64_t kCnn1Inputs = kCodeWidth + kFfnnOutputs;
     static constexpr uint64_t kCnn2Inputs = kCnn1Outputs + kCnn1Inputs;
-    static constexpr uint64_t kVocoderFrameFeatures = 32;
+    static constexpr uint64_t kVocoderFrameFeatures = 2 + kMelCepstrumWidth + kBandWidth + 1;
     static constexpr uint64_t kVocoderSampleFeatures = 3;
     static constexpr uint64_t kVocoderSegment = 40;
     static constexpr uint64_t kVocoderMargin = 4;
@@ -163,7 +166,7 @@ struct TinyVoice {
             {"FRAME_CONTEXT_DIMENSIONS", Text(kFrameContexts)},
             {"CNN_MIN_FRAMES", Text(kCnnMinFrames)},
             {"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,BAP0,MGC1,BAP1"},
-            {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,23,4"},
+            {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,31,4"},
             {"USE_DURNN_QUESTION", "true"},
             {"RAL_CORE_PHONEMES", kCorePhonemes},
             {"BASIC_TIMING_GAPS", kBasicTimingGaps},
@@ -222,7 +225,7 @@ struct TinyVoice {
     //   [note log F0 1 | style 2 | emotion 2 | speaker 3 | frame positions 4 |
     //    FFNN 16]
     // read as LF0 2, VIB 3, MGC0 1, BAP0 1 and ECHO1 21; CNN2's output is its
-    // input [CNN1 28 | CNN1 input 28], read as MGC1 23, BAP1 4 and ECHO2 29.
+    // input [CNN1 28 | CNN1 input 28], read as MGC1 31, BAP1 4 and ECHO2 21.
     static constexpr uint64_t kEchoStyleWidth = 2;
     static constexpr uint64_t kEchoEmotionWidth = 2;
     static constexpr uint64_t kEchoSpeakerWidth = 3;
@@ -243,7 +246,7 @@ struct TinyVoice {
         settings["EMOTION_CODE"] = kEchoEmotionCodes;
         settings["SPEAKER_CODE"] = kEchoSpeakerCode;
         settings["ACOUSTIC_FEATURES"] = "LF0,VIB,MGC0,BAP0,ECHO1,MGC1,BAP1,ECHO2";
-        settings["ACOUSTIC_FEATURE_DIMENSIONS"] = "2,3,1,1,21,23,4,29";
+        settings["ACOUSTIC_FEATURE_DIMENSIONS"] = "2,3,1,1,21,31,4,21";
         AddModel(settings, "CNN1", kEchoCnn1, kEchoCnn1, kCnnSegment);
         AddModel(settings, "CNN2", kEchoCnn2, kEchoCnn2, kCnnSegment);
         writer.dnnRecords = DnnRecords(modelFolder, Runtime::kOnnx, "tiny_echo_cnn1.onnx", "tiny_echo_cnn2.onnx");
@@ -281,7 +284,7 @@ struct TinyVoice {
         TinyVoiceWriter::Settings settings = {
             {"NEURAL_VOCODER_TYPE", "1"},
             {"ACOUSTIC_FEATURES", "LF0,MGC,BAP"},
-            {"ACOUSTIC_FEATURE_DIMENSIONS", "2,24,5"},
+            {"ACOUSTIC_FEATURE_DIMENSIONS", "2,32,5"},
             {"SAMPLE_FEATURE_DIMENSION", Text(kVocoderSampleFeatures)},
             {"SAMPLING_FREQUENCY", "48000"},
             {"FRAME_PERIOD", "240"},
@@ -298,7 +301,7 @@ struct TinyVoice {
         VoiceStreamWriter writer;
         writer.Settings(VocoderSettings(vocoder));
         if (vocoder == Vocoder::kOnnx) {
-            writer.ModelSet({Model(modelFolder, "vocoder_s40_a4_z4_n240_c32_f3.onnx")}, kOneThread);
+            writer.ModelSet({Model(modelFolder, "vocoder_s40_a4_z4_n240_c40_f3.onnx")}, kOneThread);
         }
         return TinyVoiceWriter::ReadAll(writer.Stream());
     }

@@ -152,19 +152,19 @@ def tiny_vocoder(segment, left, right, period, frame_dim, sample_dim):
 
 # The tiny voice's vocoder sings from the features the engine gives every
 # sample (noise, the sine at the pitch, voiced or not) and the frame's
-# loudness, the exponential of its first mel-cepstral coefficient: voiced
-# samples take a pulse made from the sine, exp(k (sine - 1)), with its mean
-# taken off and scaled to unit power, which carries the pitch's harmonics;
-# unvoiced ones the noise.
+# loudness, read from its mel-cepstrum: voiced samples take a pulse made from
+# the sine, exp(k (sine - 1)), with its mean taken off and scaled to unit
+# power, which carries the pitch's harmonics; unvoiced ones the noise.
 PULSE_SHARPNESS = 5.0
 PULSE_MEAN = 0.183457  # of exp(5 (sin - 1)) over a period: exp(-5) I0(5)
 PULSE_RMS = 0.306832  # of that pulse with its mean taken off
-VOCODER_LOUDNESS_COLUMN = 2  # frame features: voicing, log F0, MGC 0 .. 23, ...
+VOCODER_MGC_COLUMN = 2  # frame features: voicing, log F0, MGC 0 .. 31, ...
 
 
-def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, gain):
-    """wave[i, l] = gain exp(x[left + i, loudness]) (v h(sine) + (1 - v) noise),
-    with noise, sine and v the features of sample l of frame left + i."""
+def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, loudness):
+    """wave[i, l] = exp(x[left + i] . loudness) (v h(sine) + (1 - v) noise),
+    with noise, sine and v the features of sample l of frame left + i and
+    loudness one weight per frame feature."""
     out_frames = segment - left - right
     ints = lambda values, name: numpy_helper.from_array(np.array(values, dtype=np.int64), name)
     floats = lambda value, name: numpy_helper.from_array(np.array(value, dtype=np.float32), name)
@@ -185,9 +185,8 @@ def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, ga
             helper.make_node("Mul", ["voiced", "difference"], ["voiced_part"]),
             helper.make_node("Add", ["noise", "voiced_part"], ["source"]),
             helper.make_node("Slice", ["frames", "begin", "end", "axis0"], ["x"]),
-            helper.make_node("Slice", ["x", "loudness_at", "loudness_to", "axis1"], ["c0"]),
-            helper.make_node("Exp", ["c0"], ["loudness"]),
-            helper.make_node("Mul", ["loudness", "gain"], ["level"]),
+            helper.make_node("MatMul", ["x", "loudness_weights"], ["log_level"]),
+            helper.make_node("Exp", ["log_level"], ["level"]),
             helper.make_node("Mul", ["source", "level"], ["wave_frames"]),
             helper.make_node("Reshape", ["wave_frames", "shape"], ["wave"]),
         ],
@@ -195,12 +194,12 @@ def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, ga
         [helper.make_tensor_value_info("samples", TensorProto.FLOAT, [segment, period, sample_dim]),
          helper.make_tensor_value_info("frames", TensorProto.FLOAT, [segment, frame_dim])],
         [helper.make_tensor_value_info("wave", TensorProto.FLOAT, [out_frames, period])],
-        [ints([left], "begin"), ints([segment - right], "end"), ints([0], "axis0"), ints([1], "axis1"),
+        [ints([left], "begin"), ints([segment - right], "end"), ints([0], "axis0"),
          ints([2], "axis2"), ints([0], "at0"), ints([1], "to0"), ints([1], "at1"), ints([2], "to1"),
-         ints([2], "at2"), ints([3], "to2"), ints([VOCODER_LOUDNESS_COLUMN], "loudness_at"),
-         ints([VOCODER_LOUDNESS_COLUMN + 1], "loudness_to"), ints([out_frames, period], "shape"),
+         ints([2], "at2"), ints([3], "to2"), ints([out_frames, period], "shape"),
+         numpy_helper.from_array(np.array([[w] for w in loudness], dtype=np.float32), "loudness_weights"),
          floats(1.0, "one"), floats(PULSE_SHARPNESS, "sharpness"), floats(PULSE_MEAN, "pulse_mean"),
-         floats(1.0 / PULSE_RMS, "pulse_scale"), floats(gain, "gain")])
+         floats(1.0 / PULSE_RMS, "pulse_scale")])
 
 
 # The tiny voice's models (see TinyVoice.h, which writes them into the voice
@@ -216,7 +215,7 @@ TINY_COMMON_OUTPUTS = 4
 TINY_FFNN_OUTPUTS = 16
 TINY_CODE_WIDTH = 5  # one note log F0 column, then four frame positions
 TINY_CNN1_OUTPUTS = 7  # LF0 2, VIB 3, MGC0 1, BAP0 1
-TINY_CNN2_OUTPUTS = 27  # MGC1 23, BAP1 4
+TINY_CNN2_OUTPUTS = 35  # MGC1 31, BAP1 4
 TINY_DURNN_INPUTS = 9
 TINY_DURNN_OUTPUTS = 12  # five state means, five state variances, phoneme mean and variance
 
@@ -225,9 +224,11 @@ TINY_DURNN_OUTPUTS = 12  # five state means, five state variances, phoneme mean 
 # class's spectrum, band values and voicing.
 SAMPLING_FREQUENCY = 48000.0
 ALPHA = 0.55  # the voice's frequency warping (its default ALPHA)
-MGC_ORDER = 23  # MGC0 and MGC1: coefficients 0 .. 23
+MGC_ORDER = 31  # MGC0 and MGC1: coefficients 0 .. 31
 BAP_COEFFICIENTS = 5  # BAP0 and BAP1, the mel-cepstral band values
-ENVELOPE_RANGE = math.log(10.0) * 40.0 / 20.0  # 40 dB, in natural-log units
+ENVELOPE_RANGE = math.log(10.0) * 60.0 / 20.0  # 60 dB, in natural-log units
+FIT_BAND = 5000.0  # Hz: a vowel's cepstrum is fitted to its envelope below this
+FIT_WEIGHT_ABOVE = 0.01  # and weighs the rest of the band this much
 CEPSTRUM_DIGITS = 6  # decimals kept of each coefficient
 
 # Formant frequencies and bandwidths (Hz) of the five vowels sung by a
@@ -286,29 +287,82 @@ def log_add(a, b):
     return high + math.log1p(math.exp(low - high))
 
 
-def mel_cepstrum(formants, bandwidths, level, points=8192):
+def warped_grid(points):
+    """Midpoints of points equal steps of the warped axis, with the linear
+    frequencies (radians) they stand for."""
+    warped = [(k + 0.5) * math.pi / points for k in range(points)]
+    linear = [w + 2.0 * math.atan(-ALPHA * math.sin(w) / (1.0 + ALPHA * math.cos(w))) for w in warped]
+    return warped, linear
+
+
+def floored_envelope(formants, bandwidths, linear):
+    """The resonances' log envelope on the given frequencies, with a floor
+    ENVELOPE_RANGE below its peak, as the noise of a real recording sets
+    one: it keeps the filter's dynamic range small."""
+    envelope = [log_envelope(formants, bandwidths, v * SAMPLING_FREQUENCY / (2.0 * math.pi)) for v in linear]
+    floor = max(envelope) - ENVELOPE_RANGE
+    return [log_add(2.0 * e, 2.0 * floor) / 2.0 for e in envelope]
+
+
+def solve(matrix, vector):
+    """Gaussian elimination with partial pivoting; every sum exactly rounded."""
+    n = len(vector)
+    rows = [list(matrix[i]) + [vector[i]] for i in range(n)]
+    for col in range(n):
+        pivot = max(range(col, n), key=lambda r: abs(rows[r][col]))
+        rows[col], rows[pivot] = rows[pivot], rows[col]
+        for r in range(col + 1, n):
+            factor = rows[r][col] / rows[col][col]
+            rows[r] = [a - factor * b for a, b in zip(rows[r], rows[col])]
+    result = [0.0] * n
+    for r in reversed(range(n)):
+        known = math.fsum(rows[r][c] * result[c] for c in range(r + 1, n))
+        result[r] = (rows[r][n] - known) / rows[r][r]
+    return result
+
+
+def cepstrum_by_least_squares(warped, linear, envelope):
+    """Coefficients 0 .. MGC_ORDER whose cosine series on the warped axis
+    comes closest to the envelope in the band where the formants of a
+    vowel lie (below FIT_BAND Hz), the band above weighing little: a
+    truncated series spends its few terms on the whole band alike and
+    blurs formants that lie close."""
+    band = 2.0 * math.pi * FIT_BAND / SAMPLING_FREQUENCY
+    weights = [1.0 if v < band else FIT_WEIGHT_ABOVE for v in linear]
+    basis = [[math.cos(m * w) for w in warped] for m in range(MGC_ORDER + 1)]
+    matrix = [[math.fsum(g * a * b for g, a, b in zip(weights, basis[m], basis[n])) for n in range(MGC_ORDER + 1)]
+              for m in range(MGC_ORDER + 1)]
+    vector = [math.fsum(g * a * e for g, a, e in zip(weights, basis[m], envelope)) for m in range(MGC_ORDER + 1)]
+    return solve(matrix, vector)
+
+
+def cepstrum_by_truncation(warped, envelope):
+    """The first MGC_ORDER + 1 terms of the envelope's cosine series."""
+    points = len(warped)
+    c = [math.fsum(math.cos(m * w) * e for w, e in zip(warped, envelope)) / points for m in range(MGC_ORDER + 1)]
+    return [c[0]] + [2.0 * v for v in c[1:]]
+
+
+def mel_cepstrum(formants, bandwidths, level, fitted=False, points=1024):
     """Coefficients 0 .. MGC_ORDER of the envelope on the warped frequency
     axis, so that the MLSA filter's response exp(sum c(m) cos(m w)) follows
-    the resonances; c(0) sets the output's RMS to level for an excitation of
-    unit power.
+    the resonances (fitted where they lie when fitted is set); c(0) sets the
+    output's RMS to level for an excitation of unit power.
 
     Every sum is exactly rounded (math.fsum) and the result is rounded to a
     fixed grid, so that the models are the same bytes on every machine,
     whatever linear-algebra library or processor it has."""
-    warped = [(k + 0.5) * math.pi / points for k in range(points)]
-    linear = [w + 2.0 * math.atan(-ALPHA * math.sin(w) / (1.0 + ALPHA * math.cos(w))) for w in warped]
-    envelope = [log_envelope(formants, bandwidths, v * SAMPLING_FREQUENCY / (2.0 * math.pi)) for v in linear]
-    # A floor ENVELOPE_RANGE below the peak, as the noise of a real
-    # recording sets one, keeps the filter's dynamic range small.
-    floor = max(envelope) - ENVELOPE_RANGE
-    envelope = [log_add(2.0 * e, 2.0 * floor) / 2.0 for e in envelope]
-    c = [math.fsum(math.cos(m * w) * e for w, e in zip(warped, envelope)) / points for m in range(MGC_ORDER + 1)]
-    c = [c[0]] + [2.0 * v for v in c[1:]]
-    # The truncated envelope's power over the linear axis gives the gain.
+    warped, linear = warped_grid(points)
+    envelope = floored_envelope(formants, bandwidths, linear)
+    if fitted:
+        c = cepstrum_by_least_squares(warped, linear, envelope)
+    else:
+        c = cepstrum_by_truncation(warped, envelope)
+    # The series' power over the linear axis gives the gain.
     linear_grid = [(k + 0.5) * math.pi / points for k in range(points)]
-    warped_grid = [v + 2.0 * math.atan(ALPHA * math.sin(v) / (1.0 - ALPHA * math.cos(v))) for v in linear_grid]
+    warped_points = [v + 2.0 * math.atan(ALPHA * math.sin(v) / (1.0 - ALPHA * math.cos(v))) for v in linear_grid]
     power = math.fsum(math.exp(2.0 * math.fsum(math.cos(m * w) * c[m] for m in range(MGC_ORDER + 1)))
-                      for w in warped_grid) / points
+                      for w in warped_points) / points
     c[0] += math.log(level) - 0.5 * math.log(power)
     return [round(v, CEPSTRUM_DIGITS) for v in c]
 
@@ -317,7 +371,8 @@ def sound_class_tables():
     """Per class: its mel-cepstrum (MGC_ORDER + 1), band values and voicing."""
     tables = []
     for name, _, (formants, bandwidths), level, voiced, bands in SOUND_CLASSES:
-        tables.append((mel_cepstrum(formants, bandwidths, level), bands, 1.0 if voiced else 0.0))
+        fitted = name in VOWEL_FORMANTS
+        tables.append((mel_cepstrum(formants, bandwidths, level, fitted), bands, 1.0 if voiced else 0.0))
     return tables
 
 
@@ -442,12 +497,26 @@ def tiny_voice_models(folder):
     # FFNN 16], CNN2 [FFNN 16, the codes 12 and CNN1 28].
     save(echo(TINY_CNN_SEGMENT, 28), folder, "tiny_echo_cnn1.onnx")
     save(echo(TINY_CNN_SEGMENT, 56), folder, "tiny_echo_cnn2.onnx")
-    # Frame features: voicing, log F0, 24 MGC, 5 BAP, alpha.
-    # The vocoder's gain brings the vowels to their levels on the whole: the
-    # geometric mean over the vowels of level / exp(c(0)).
-    vowels = [(sound[3], cepstrum[0]) for sound, (cepstrum, _, _) in zip(SOUND_CLASSES, tables) if sound[0] in "aiueo"]
-    gain = round(math.exp(math.fsum(math.log(level) - c0 for level, c0 in vowels) / len(vowels)), CEPSTRUM_DIGITS)
-    save(tiny_singing_vocoder(40, 4, 4, 240, 32, 3, gain), folder, "vocoder_s40_a4_z4_n240_c32_f3.onnx")
+    # Frame features: voicing, log F0, 32 MGC, 5 BAP, alpha.
+    save(tiny_singing_vocoder(40, 4, 4, 240, 40, 3, vocoder_loudness(tables)), folder,
+         "vocoder_s40_a4_z4_n240_c40_f3.onnx")
+
+
+def vocoder_loudness(tables):
+    """Weights of the frame features whose sum is the log of a frame's level:
+    1 for C0, and on C1 .. MGC_ORDER the smallest weights that give every
+    sound class its level (the part the rest of its envelope takes from C0)."""
+    sounds = [(cepstrum, math.log(sound[3]) - cepstrum[0])
+              for sound, (cepstrum, _, _) in zip(SOUND_CLASSES, tables) if any(cepstrum[1:])]
+    rows = [cepstrum[1:] for cepstrum, _ in sounds]
+    gram = [[math.fsum(a * b for a, b in zip(r, q)) for q in rows] for r in rows]
+    y = solve(gram, [rest for _, rest in sounds])
+    shape = [math.fsum(y[k] * rows[k][m] for k in range(len(rows))) for m in range(MGC_ORDER)]
+    weights = [0.0] * 40
+    weights[VOCODER_MGC_COLUMN] = 1.0
+    for m, w in enumerate(shape):
+        weights[VOCODER_MGC_COLUMN + 1 + m] = round(w, CEPSTRUM_DIGITS)
+    return weights
 
 
 def save(graph, folder, name):

@@ -93,3 +93,13 @@ write("beat-song.musicxml", [
     note("A", 4, 1, "か") + note("A", 4, 1, "か") + note("G", 4, 2, "そ") + rest(4),
     note("C", 5, 2, "と") + note("E", 5, 1, "ね") + note("D", 5, 1, "む") + note("C", 5, 2, "ら") + rest(2),
 ])
+# The five vowels held a second each (tempo 120, half notes) on middle C,
+# then on the G above.
+write("vowel-song.musicxml", [
+    ATTRIBUTES + tempo(120) + rest(4) + note("C", 4, 4, "あ"),
+    note("C", 4, 4, "い") + note("C", 4, 4, "う"),
+    note("C", 4, 4, "え") + note("C", 4, 4, "お"),
+    note("G", 4, 4, "あ") + note("G", 4, 4, "い"),
+    note("G", 4, 4, "う") + note("G", 4, 4, "え"),
+    note("G", 4, 4, "お") + rest(4),
+])
