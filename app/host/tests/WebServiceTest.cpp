@@ -302,8 +302,10 @@ TEST_F(WebServiceWindowTest, ClosingTheWindowDuringTheDownloadLeavesNoPartialIns
             ASSERT_TRUE(PumpUntil([&] { return Updates().GetProgress() > 0.0; }));
         }
         host.reset();
-        Pump(100);
-        EXPECT_EQ(installers.getFile().getNumberOfChildFiles(juce::File::findFiles), 0) << handedOver;
+        // A transfer not yet handed over goes with the message that would have handed it.
+        EXPECT_TRUE(PumpUntil([&] { return installers.getFile().getNumberOfChildFiles(juce::File::findFiles) == 0; },
+                              5000))
+            << handedOver;
     }
 }
 
