@@ -18,7 +18,6 @@
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
-const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
 constexpr double kLowestRate = 240.0;
 constexpr double kHighestRate = 192000.0;
 constexpr double kHostTempoWhenNone = 120.0;
@@ -353,9 +352,7 @@ void SingerPluginProcessor::OnVoiceReady() {
     }
     preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
     AddPluginBreadcrumb(crashReporter.get(), VoiceBreadcrumb(singer->GetVoiceInformation()));
-    juce::ValueTree voice = singer->GetVoiceInformation().createCopy();
-    voice.removeChild(voice.getChildWithName(kSpecialSymbol), nullptr);
-    Config::GetInstance().SetLastSelectedVoiceInfo(voice);
+    Config::GetInstance().SetLastSelectedVoiceInfo(WithoutSpecialSymbols(singer->GetVoiceInformation()));
 }
 
 void SingerPluginProcessor::ResetPreview() {

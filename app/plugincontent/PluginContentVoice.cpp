@@ -95,9 +95,8 @@ void PluginContent::VoiceHashCheckCompleted(bool passed) {
         if (content == nullptr) return;
         content->loadingSpinner->setVisible(false);
         if (passed) {
-            juce::ValueTree voice = content->GetSinger().GetVoiceInformation().createCopy();
-            voice.removeChild(voice.getChildWithName("SpecialSymbol"), nullptr);
-            Config::GetInstance().SetLastSelectedVoiceInfo(voice);
+            Config::GetInstance().SetLastSelectedVoiceInfo(
+                WithoutSpecialSymbols(content->GetSinger().GetVoiceInformation()));
         } else {
             content->voiceBox->SetSelectedVoice({});
             content->globalParameterPanel->SetGlobalInterpolationRatio({});

@@ -7,11 +7,11 @@
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
 #include "app/singer/LabFile.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
 
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
-const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
 constexpr double kLowestRate = 240.0;
 constexpr double kHighestRate = 192000.0;
 // A new track reads lyrics as romaji when the defaults of the preferences say so.
@@ -137,10 +137,8 @@ void SingerProcessor::OnVoiceReady() {
         ResetPreview();
         return;
     }
-    juce::ValueTree voice = singer->GetVoiceInformation().createCopy();
     preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
-    voice.removeChild(voice.getChildWithName(kSpecialSymbol), nullptr);
-    Config::GetInstance().SetLastSelectedVoiceInfo(voice);
+    Config::GetInstance().SetLastSelectedVoiceInfo(WithoutSpecialSymbols(singer->GetVoiceInformation()));
 }
 
 void SingerProcessor::ResetPreview() {

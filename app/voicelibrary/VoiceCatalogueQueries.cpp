@@ -186,3 +186,9 @@ std::optional<VoiceInformation_V2> FindVoiceInformation(const VoiceCatalogue& ca
             if (voice.voiceFileName == fileName && voice.version == version) return voice;
     return std::nullopt;
 }
+
+juce::ValueTree WithoutSpecialSymbols(const juce::ValueTree& tree) {
+    juce::ValueTree copy = tree.createCopy();
+    copy.removeChild(copy.getChildWithName(Ids::SpecialSymbol), nullptr);
+    return copy;
+}

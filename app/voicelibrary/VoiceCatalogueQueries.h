@@ -55,3 +55,6 @@ juce::ValueTree CreateVoiceInformationTree(const VoiceInformation_V2& voice, con
 // Writes the voice's digests, library name, activation version, vocoders and special
 // symbols into an existing tree; the identifying properties and styles stay.
 void UpdateVoiceInformationTree(const VoiceInformation_V2& voice, juce::ValueTree& tree);
+// A copy of a voice tree without its singing-expression list, as the last chosen voice
+// is remembered in the settings.
+juce::ValueTree WithoutSpecialSymbols(const juce::ValueTree& tree);

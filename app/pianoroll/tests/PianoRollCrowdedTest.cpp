@@ -9,6 +9,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/Score.h"
+#include "app/document/SpecialSymbols.h"
 #include "app/pianoroll/tests/PianoRollFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -22,7 +23,8 @@ constexpr int kBarTicks = 8 * kEighth;
 // a lone space, a wide capital; some with phonemes the user set, valid and not.
 const char* const kCrowdLyrics[] = {"さ", "twin", "아", "花", "kle", " ", "W", "star", "ら", "ah", "た[t,a]", "す[xx]"};
 constexpr int kCrowdLyricCount = static_cast<int>(std::size(kCrowdLyrics));
-const char* const kCrowdExpressions[] = {"SpecialSymbolSoft", "SpecialSymbolWhisper", "SpecialSymbolFalsetto"};
+const juce::Identifier kCrowdExpressions[] = {FindSpecialSymbolIdentifier("Soft"), FindSpecialSymbolIdentifier("Whisper"),
+                                              FindSpecialSymbolIdentifier("Falsetto")};
 
 // The roll song followed by 1,500 short notes carrying every mark, slurs and one to three
 // singing expressions (offered by the voice or not), a stretch of them selected.
