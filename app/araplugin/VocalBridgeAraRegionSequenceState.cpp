@@ -2,6 +2,7 @@
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 #include "app/instrument/InstrumentState.h"
 #include "app/instrument/PluginBreadcrumbs.h"
+#include "app/processor/EditorStates.h"
 #include "app/processor/StoredVoiceChoice.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
@@ -14,9 +15,6 @@ const juce::Identifier kVersionProperty{"VersionOfAppFileSaved"};
 const juce::Identifier kVoiceInformationChild{"VoiceInformation"};
 const juce::Identifier kGlobalParametersChild{"GlobalParameters"};
 const juce::Identifier kParameterChild{"Parameter"};
-// The song editor's window state, which a loaded track file brings along.
-const juce::Identifier kEditorStatusTypes[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
-                                               "AdjustToolBarStatus", "MainPanelStatus"};
 constexpr int kTrackFileBufferBytes = 16384;
 // Track files are small; anything larger is not one of ours.
 constexpr juce::int64 kMaxTrackFileBytes = juce::int64{256} << 20;
@@ -143,11 +141,7 @@ void VocalBridgeAraRegionSequence::ApplyLoadedState(const juce::ValueTree& loade
     if (loaded.getNumChildren() > 0 && musicalContext != nullptr) SetTempoSync(TrackState::FollowsHostTempo(loaded, false));
     const bool keepTempo = musicalContext != nullptr && isTempoSync.load();
     singer->LoadProject(loaded, voice, keepTempo, keepTempo, true);
-    for (const auto& type : kEditorStatusTypes) {
-        stateInformation.removeChild(stateInformation.getChildWithName(type), nullptr);
-        const juce::ValueTree child = loaded.getChildWithName(type);
-        if (child.isValid()) stateInformation.appendChild(child.createCopy(), nullptr);
-    }
+    ReplaceEditorStates(stateInformation, loaded);
     SendCommand(ProcessorCommandIDs::StateLoaded);
     if (replaced) SendCommand(ProcessorCommandIDs::VoiceReplaced);
 }

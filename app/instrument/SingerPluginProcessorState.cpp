@@ -1,6 +1,7 @@
 #include "app/instrument/InstrumentState.h"
 #include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SingerPluginProcessor.h"
+#include "app/processor/EditorStates.h"
 #include "app/processor/StoredVoiceChoice.h"
 
 namespace {
@@ -10,9 +11,6 @@ const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
 const juce::Identifier kVoiceInformation{"VoiceInformation"};
 const juce::Identifier kGlobalParameters{"GlobalParameters"};
 const juce::Identifier kParameter{"Parameter"};
-// The song editor's window state, which a loaded state file brings along.
-const juce::Identifier kEditorStatusChildren[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
-                                                  "AdjustToolBarStatus", "MainPanelStatus"};
 constexpr int kStateFileBufferBytes = 16384;
 // State files are small; anything larger is not one of ours.
 constexpr juce::int64 kMaxStateFileBytes = juce::int64{256} << 20;
@@ -130,11 +128,7 @@ void SingerPluginProcessor::ApplyLoadedState(const juce::ValueTree& loaded) {
     const juce::ValueTree voice =
         ChooseInstalledStoredVoice(catalogue, loaded.getChildWithName(kVoiceInformation), replaced);
     singer->LoadProject(loaded, voice, false, false, true);
-    for (const auto& type : kEditorStatusChildren) {
-        stateTree.removeChild(stateTree.getChildWithName(type), nullptr);
-        const juce::ValueTree child = loaded.getChildWithName(type);
-        if (child.isValid()) stateTree.appendChild(child.createCopy(), nullptr);
-    }
+    ReplaceEditorStates(stateTree, loaded);
     SendCommand(ProcessorCommandIDs::StateLoaded);
     if (replaced) SendCommand(ProcessorCommandIDs::VoiceReplaced);
 }

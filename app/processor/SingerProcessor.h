@@ -114,7 +114,6 @@ private:
     void UpdatePositionFromPlayHead(bool followPlaying);
     void InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     void ClearPreparingNotice();
-    void ReplaceEditorStates(const juce::ValueTree& loaded);
 
     const VoiceCatalogue& voiceCatalogue;
     EditorFactory editorFactory;

@@ -1,9 +1,7 @@
 #include "app/common/ValueTreeBinaryReader.h"
+#include "app/processor/EditorStates.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/processor/StoredVoiceChoice.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -11,14 +9,6 @@ const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
 const juce::Identifier kVoiceInformation{"VoiceInformation"};
 const juce::Identifier kGlobalParameters{"GlobalParameters"};
 const juce::Identifier kParameter{"Parameter"};
-// The song editor's window state, moved with a loaded track.
-const juce::Identifier kEditorChildren[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
-                                            "AdjustToolBarStatus", "MainPanelStatus"};
-
-bool IsEditorState(const juce::ValueTree& child) {
-    return std::any_of(std::begin(kEditorChildren), std::end(kEditorChildren),
-                       [&](const juce::Identifier& type) { return child.hasType(type); });
-}
 
 }  // namespace
 
@@ -71,18 +61,8 @@ bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks,
         substituted = false;
         return false;
     }
-    ReplaceEditorStates(tree);
+    ReplaceEditorStates(stateTree, tree);
     isStateInformationDirty = false;
     SendCommand(ProcessorCommandIDs::StateLoaded);
     return true;
-}
-
-// Every old editor state goes; the loaded ones (the first of each kind) follow in the
-// order they were saved in, so that saving again writes the same bytes.
-void SingerProcessor::ReplaceEditorStates(const juce::ValueTree& loaded) {
-    for (int i = stateTree.getNumChildren(); --i >= 0;)
-        if (IsEditorState(stateTree.getChild(i))) stateTree.removeChild(i, nullptr);
-    for (const juce::ValueTree& child : loaded)
-        if (IsEditorState(child) && !stateTree.getChildWithName(child.getType()).isValid())
-            stateTree.appendChild(child.createCopy(), nullptr);
 }
