@@ -57,6 +57,13 @@ public:
     // The track as song data for a project export: score, timing (values left at
     // their defaults marked unset), curves, global values, emotion mix, tuning pitch.
     bool WriteSingerData(nwsynthesisdata::NWSingerData& data);
+    // The track alone as a song-data project (QSP) or a one-track template (QSPT),
+    // written beside the file and moved over it once complete: false, with an existing
+    // file kept, when the track cannot be written or the file cannot be replaced.
+    bool SaveQSP(const juce::File& file, bool asTemplate);
+    // The score as a Standard MIDI File of type 1 at 960 ticks per quarter note, written
+    // the same way; false for an empty path.
+    bool ExportMidiFile(const juce::File& file);
 
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }

@@ -229,8 +229,21 @@ public:
     // the block is silent. Samples are on the 16-bit full scale (32768).
     int RenderBlock(int64_t position, int numSamples, double rate, bool realtime, std::vector<double>& out,
                     bool* rendered);
-    // Queues a render of the whole song into a WAV file on the engine's thread.
-    bool SynthesizeToFile(const std::string& path);
+    // Queues a render of the whole song into a WAV file on the engine's thread; format
+    // 0 16-bit, 1 24-bit PCM, 2 32-bit float.
+    bool SynthesizeToFile(const std::string& path, int format = 0);
+    // The WAV export: the whole song rendered on the engine's thread into a file beside
+    // the target, which replaces the target only once the render is complete, so a
+    // failed or cancelled export leaves an existing file as it was. Bit-depth code 0
+    // 16-bit, 1 24-bit, 2 32-bit float (any other 0). False, with nothing written,
+    // when the render cannot start; while a freeze or an export runs, it starts nothing
+    // and gives true.
+    bool SynthesizeToWavFile(const juce::String& path, int bitDepthCode);
+    bool IsExportingWavFile() const { return exporting.load(); }
+    // Whether the last WAV export that ended replaced its target.
+    bool LastWavExportSucceeded() const { return wavExportSucceeded.load(); }
+    // On the engine's thread at the export's end: the file replaces the target or goes.
+    void FinishWavExport(bool complete);
     void Stop();
 
     // Freezing: the song rendered once into a file that playback then reads.
@@ -406,6 +419,10 @@ protected:
     juce::String freezeFilePath;
     juce::String freezeDigest;
     std::atomic<bool> exporting{false};
+    std::atomic<bool> wavExportSucceeded{false};
+    // The running WAV export's file beside its target; handed to the engine's thread
+    // while exporting is set.
+    std::unique_ptr<juce::TemporaryFile> wavExportFile;
     std::atomic<int64_t> renderedSamples{0};
     // The song's length when the running file render was queued.
     std::atomic<int64_t> renderTarget{0};

@@ -82,11 +82,11 @@ int NWSingerWrapper::RenderBlock(int64_t position, int numSamples, double rate, 
     return 0;
 }
 
-bool NWSingerWrapper::SynthesizeToFile(const std::string& path) {
+bool NWSingerWrapper::SynthesizeToFile(const std::string& path, int format) {
     if (!SendFrameParametersToEngine()) return false;
     SynthesisRequest request;
     request.outputFile = path;
-    request.outputFormat = 0;
+    request.outputFormat = format;
     request.notifier = this;
     renderedSamples.store(0);
     renderTarget.store(static_cast<int64_t>(GetLengthInSamples()));
@@ -125,6 +125,7 @@ void NWSingerWrapper::NotifyEnd(int code) {
                 wrapper->Unfreeze();
         });
     }
+    if (exporting.load()) FinishWavExport(complete);
     renderedSamples.store(0);
     if (onSynthesisFinished) onSynthesisFinished();
 }

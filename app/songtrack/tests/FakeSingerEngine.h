@@ -293,8 +293,10 @@ private:
             const juce::File file(request.outputFile);
             file.deleteFile();
             juce::WavAudioFormat wav;
+            // The engine's formats: 16-bit, 24-bit PCM, 32-bit float.
+            const int bits = request.outputFormat == 1 ? 24 : request.outputFormat == 2 ? 32 : 16;
             std::unique_ptr<juce::AudioFormatWriter> writer(
-                wav.createWriterFor(new juce::FileOutputStream(file), static_cast<double>(rate), 1, 16, {}, 0));
+                wav.createWriterFor(new juce::FileOutputStream(file), static_cast<double>(rate), 1, bits, {}, 0));
             if (writer != nullptr) writer->writeFromAudioSampleBuffer(all, 0, all.getNumSamples());
         }
         if (notifier != nullptr) notifier->NotifyEnd(0);
