@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
-#include "SingerApp/VocalBridgeARA/tests/InProcessAra.h"
+#include "SingerApp/VocalBridgeARA/tests/AraEditorHost.h"
 #include "app/araplugin/VocalBridgeARAAudioProcessor.h"
 #include "app/araplugin/VocalBridgeARAAudioProcessorEditor.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 #include "app/common/Config.h"
 #include "app/editor/MainPanel.h"
 #include "app/pianoroll/NoteLabelSequence.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
-#include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/PlayControlPanel.h"
+#include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
@@ -25,68 +23,13 @@ using namespace AraHosting;
 
 namespace {
 
-constexpr int kEditorBlock = 480;
-
 struct HostDisplayCounter : juce::AudioProcessorListener {
     void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
     int changes = 0;
 };
 
-// A window of the test display holding one plug-in editor.
-struct EditorWindow : TestWindow {
-    EditorWindow(VocalBridgeARAAudioProcessor& processor, int width, int height, bool dark = true)
-        : TestWindow(width, height, dark),
-          editor(static_cast<VocalBridgeARAAudioProcessorEditor*>(processor.createEditor())) {
-        addAndMakeVisible(*editor);
-        editor->setBounds(getLocalBounds());
-        Pump(40);
-    }
-    ~EditorWindow() override {
-        editor.reset();
-        Pump(20);
-    }
-    std::unique_ptr<VocalBridgeARAAudioProcessorEditor> editor;
-};
-
-class AraEditor : public ::testing::Test {
-protected:
-    VocalBridgeARAAudioProcessor* Bind(int sequence) {
-        auto* processor = BindInProcess(document, sequence, kEditorBlock, heads.emplace_back(kRate), true);
-        if (processor != nullptr && processor->GetRegionSequence() != nullptr) {
-            const juce::MemoryBlock state = song.State();
-            processor->GetRegionSequence()->SetStateInformation(state.getData(), static_cast<int>(state.getSize()));
-        }
-        return processor;
-    }
-    static VocalBridgeAraRegionSequence* SequenceOf(VocalBridgeARAAudioProcessor* processor) {
-        return processor != nullptr ? processor->GetRegionSequence() : nullptr;
-    }
-    // The host's editor view names the playback regions of the sequences, in order.
-    static void Select(VocalBridgeARAAudioProcessor& view, std::vector<VocalBridgeAraRegionSequence*> regionsOf,
-                       std::vector<VocalBridgeAraRegionSequence*> sequences = {}) {
-        std::vector<ARA::ARAPlaybackRegionRef> regionRefs;
-        for (auto* sequence : regionsOf)
-            for (auto* region : sequence->getPlaybackRegions<juce::ARAPlaybackRegion>())
-                regionRefs.push_back(ARA::PlugIn::toRef(static_cast<ARA::PlugIn::PlaybackRegion*>(region)));
-        std::vector<ARA::ARARegionSequenceRef> sequenceRefs;
-        for (auto* sequence : sequences)
-            sequenceRefs.push_back(ARA::PlugIn::toRef(static_cast<ARA::PlugIn::RegionSequence*>(sequence)));
-        ARA::ARAViewSelection selection{};
-        selection.structSize = sizeof(selection);
-        selection.playbackRegionRefsCount = regionRefs.size();
-        selection.playbackRegionRefs = regionRefs.data();
-        selection.regionSequenceRefsCount = sequenceRefs.size();
-        selection.regionSequenceRefs = sequenceRefs.data();
-        selection.timeRange = nullptr;
-        view.getEditorView()->notifySelection(&selection);
-        TestWindow::Pump(30);
-    }
-
-    ReferenceSong song{0};
-    AraDocument document{{{0.0, 0.0}, {2.0, 4.0}}, InProcessFactory()};
-    std::deque<MusicalPlayHead> heads;
-};
+class AraEditor : public ::testing::Test, protected AraEditorHost {};
 
 bool IsBackground(const juce::Image& image, int x, int y, juce::Colour background) {
     return image.getPixelAt(x, y).getARGB() == background.getARGB();
@@ -225,13 +168,15 @@ TEST_F(AraEditor, TransportKeysNeedShiftAndScreenshotsInBothModesAndJapanese) {
     editor.StopPlayback();
     EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
 
-    // Bound to the host, the transport buttons name their command alone and ask the host;
-    // this host offers no playback controller, so nothing moves.
+    // Bound to the host, the transport buttons name their command alone and ask the host's
+    // transport, which the editor's own playback does not follow.
     PlayControlPanel& transport = editor.GetContent()->GetControlPanel().GetPlayControlPanel();
     EXPECT_EQ(transport.GetPlayButton().getTooltip(), "Play");
     EXPECT_EQ(transport.GetStopButton().getTooltip(), "Stop");
     EXPECT_EQ(transport.GetToStartButton().getTooltip(), "Return to Zero");
+    document.Requests().Clear();
     window.Click(transport.GetPlayButton());
     TestWindow::Pump(30);
     EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
+    EXPECT_EQ(document.Requests().Transport(), std::vector<std::string>{"start"});
 }

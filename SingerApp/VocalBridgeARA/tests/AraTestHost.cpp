@@ -75,6 +75,64 @@ private:
     const std::vector<ARA::ARAContentTempoEntry>& tempo;
 };
 
+// A playback region's host reference is its index plus one, so that reports name it.
+ARA::ARAPlaybackRegionHostRef RegionHostRef(size_t index) {
+    return reinterpret_cast<ARA::ARAPlaybackRegionHostRef>(static_cast<intptr_t>(index + 1));
+}
+
+int RegionIndexOf(ARA::ARAPlaybackRegionHostRef ref) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(ref)) - 1;
+}
+
+class RecordingPlayback : public ARA::Host::PlaybackControllerInterface {
+public:
+    explicit RecordingPlayback(HostRequests& requests) : requests(requests) {}
+
+    void requestStartPlayback() noexcept override { Record("start"); }
+    void requestStopPlayback() noexcept override { Record("stop"); }
+    void requestSetPlaybackPosition(ARA::ARATimePosition position) noexcept override {
+        Record("position " + juce::String(position, 2).toStdString());
+    }
+    void requestSetCycleRange(ARA::ARATimePosition start, ARA::ARATimeDuration duration) noexcept override {
+        Record("cycle " + juce::String(start, 2).toStdString() + " " + juce::String(duration, 2).toStdString());
+    }
+    void requestEnableCycle(bool enable) noexcept override { Record(enable ? "cycle on" : "cycle off"); }
+
+private:
+    void Record(std::string request) {
+        const std::lock_guard<std::mutex> lock(requests.mutex);
+        requests.transport.push_back(std::move(request));
+    }
+    HostRequests& requests;
+};
+
+class RecordingModelUpdates : public ARA::Host::ModelUpdateControllerInterface {
+public:
+    RecordingModelUpdates(HostRequests& requests, const void* modification)
+        : requests(requests), modification(modification) {}
+
+    void notifyAudioSourceAnalysisProgress(ARA::ARAAudioSourceHostRef, ARA::ARAAnalysisProgressState,
+                                           float) noexcept override {}
+    void notifyAudioSourceContentChanged(ARA::ARAAudioSourceHostRef, const ARA::ARAContentTimeRange*,
+                                         ARA::ContentUpdateScopes) noexcept override {}
+    void notifyAudioModificationContentChanged(ARA::ARAAudioModificationHostRef ref, const ARA::ARAContentTimeRange*,
+                                               ARA::ContentUpdateScopes scopes) noexcept override {
+        Record({-1, reinterpret_cast<const void*>(ref) == modification, scopes});
+    }
+    void notifyPlaybackRegionContentChanged(ARA::ARAPlaybackRegionHostRef ref, const ARA::ARAContentTimeRange*,
+                                            ARA::ContentUpdateScopes scopes) noexcept override {
+        Record({RegionIndexOf(ref), false, scopes});
+    }
+
+private:
+    void Record(HostRequests::ContentChange change) {
+        const std::lock_guard<std::mutex> lock(requests.mutex);
+        requests.contentChanges.push_back(change);
+    }
+    HostRequests& requests;
+    const void* modification;
+};
+
 class ArchiveAccess : public ARA::Host::ArchivingControllerInterface {
 public:
     ARA::ARASize getArchiveSize(ARA::ARAArchiveReaderHostRef reader) noexcept override {
@@ -126,14 +184,29 @@ private:
 
 }  // namespace
 
+std::vector<std::string> HostRequests::Transport() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return transport;
+}
+
+std::vector<HostRequests::ContentChange> HostRequests::ContentChanges() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return contentChanges;
+}
+
+void HostRequests::Clear() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    transport.clear();
+    contentChanges.clear();
+}
+
 void ListInCatalogue(const juce::ValueTree& voice) {
     const juce::String speaker = voice["CharacterName"].toString();
     const juce::String json = "[{\"voices\":{\"name\":\"" + speaker +
                               "\",\"type\":{\"id\":1},\"language\":{\"name\":\"ja_JP\"},\"speaker\":{\"name\":\"" +
-                              speaker + "\"},\"voicefiles\":[{\"name\":\"" +
-                              voice["VoiceFileName"].toString() + "\",\"version\":\"" +
-                              voice["VoiceVersion"].toString() + "\",\"hash\":\"" + voice["VoiceHash"].toString() +
-                              "\"}]}}]";
+                              speaker + "\"},\"voicefiles\":[{\"name\":\"" + voice["VoiceFileName"].toString() +
+                              "\",\"version\":\"" + voice["VoiceVersion"].toString() + "\",\"hash\":\"" +
+                              voice["VoiceHash"].toString() + "\"}]}}]";
     SaveVoiceCatalogue(VoicesFolder(), json);
 }
 
@@ -199,17 +272,30 @@ struct AraDocument::Model {
     std::unique_ptr<juce::ARAHostModel::AudioSource> source;
     std::unique_ptr<juce::ARAHostModel::AudioModification> modification;
     std::vector<std::unique_ptr<juce::ARAHostModel::RegionSequence>> sequences;
+    // Destroyed regions and sequences leave empty places, so that indices stay.
     std::vector<std::unique_ptr<juce::ARAHostModel::PlaybackRegion>> regions;
+    std::vector<std::vector<int>> sequenceRegions;
     std::vector<juce::ARAHostModel::PlaybackRendererInterface> playbackRenderers;
     std::vector<juce::ARAHostModel::EditorRendererInterface> editorRenderers;
-    // The playback region each bound instance renders (-1: none).
-    std::vector<int> boundRegions;
+    // The sequence whose playback regions each bound instance renders (-1: none).
+    std::vector<int> boundSequences;
     int hostRefs = 0;
+    int modificationRef = 0;
+    HostRequests requests;
+
+    void AddToRenderers(size_t instance, int region) {
+        playbackRenderers[instance].add(*regions[static_cast<size_t>(region)]);
+        editorRenderers[instance].add(*regions[static_cast<size_t>(region)]);
+    }
+    void RemoveFromRenderers(size_t instance, int region) {
+        playbackRenderers[instance].remove(*regions[static_cast<size_t>(region)]);
+        editorRenderers[instance].remove(*regions[static_cast<size_t>(region)]);
+    }
 
     ARA::Host::DocumentController& Controller() { return controller->getDocumentController(); }
 };
 
-AraDocument::AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper factory)
+AraDocument::AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper factory, bool hostTransport)
     : model(std::make_unique<Model>()) {
     model->tempo = EntriesOf(tempo);
     model->factory = std::move(factory);
@@ -234,7 +320,9 @@ AraDocument::AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper 
     model->archiving = archiving.get();
     model->controller = juce::ARAHostDocumentController::create(
         model->factory, "Song", std::make_unique<SilentAudioAccess>(), std::move(archiving),
-        std::make_unique<TempoContentAccess>(model->tempo));
+        std::make_unique<TempoContentAccess>(model->tempo),
+        std::make_unique<RecordingModelUpdates>(model->requests, &model->modificationRef),
+        hostTransport ? std::make_unique<RecordingPlayback>(model->requests) : nullptr);
     if (model->controller == nullptr) return;
 
     const juce::ARAEditGuard guard(model->Controller());
@@ -256,19 +344,17 @@ AraDocument::AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper 
     modificationProperties.name = "Silence";
     modificationProperties.persistentID = "silence-modification";
     model->modification = std::make_unique<juce::ARAHostModel::AudioModification>(
-        RefOf<ARA::ARAAudioModificationHostRef>(&model->hostRefs), model->Controller(), *model->source,
+        RefOf<ARA::ARAAudioModificationHostRef>(&model->modificationRef), model->Controller(), *model->source,
         modificationProperties);
 }
 
 AraDocument::~AraDocument() {
     // JUCE's renderer registries take their regions out one by one here: left to their
     // destructors, they would erase from the map they are walking.
-    for (size_t k = 0; k < model->boundRegions.size(); ++k) {
-        if (model->boundRegions[k] < 0) continue;
-        auto& region = *model->regions[static_cast<size_t>(model->boundRegions[k])];
-        model->playbackRenderers[k].remove(region);
-        model->editorRenderers[k].remove(region);
-    }
+    for (size_t k = 0; k < model->boundSequences.size(); ++k)
+        if (model->boundSequences[k] >= 0)
+            for (const int region : model->sequenceRegions[static_cast<size_t>(model->boundSequences[k])])
+                model->RemoveFromRenderers(k, region);
     model->playbackRenderers.clear();
     model->editorRenderers.clear();
     for (auto& bound : instances) bound->instance->releaseResources();
@@ -295,14 +381,25 @@ bool AraDocument::IsValid() const {
 }
 
 int AraDocument::AddRegionSequence() {
+    int index = 0;
+    {
+        const juce::ARAEditGuard guard(model->Controller());
+        index = static_cast<int>(model->sequences.size());
+        auto sequenceProperties = juce::ARAHostModel::RegionSequence::getEmptyProperties();
+        sequenceProperties.name = "Track";
+        sequenceProperties.orderIndex = index;
+        sequenceProperties.musicalContextRef = model->context->getPluginRef();
+        model->sequences.push_back(std::make_unique<juce::ARAHostModel::RegionSequence>(
+            RefOf<ARA::ARARegionSequenceHostRef>(&model->hostRefs), model->Controller(), sequenceProperties));
+        model->sequenceRegions.emplace_back();
+    }
+    AddPlaybackRegion(index);
+    return index;
+}
+
+int AraDocument::AddPlaybackRegion(int sequence) {
     const juce::ARAEditGuard guard(model->Controller());
-    const int index = static_cast<int>(model->sequences.size());
-    auto sequenceProperties = juce::ARAHostModel::RegionSequence::getEmptyProperties();
-    sequenceProperties.name = "Track";
-    sequenceProperties.orderIndex = index;
-    sequenceProperties.musicalContextRef = model->context->getPluginRef();
-    model->sequences.push_back(std::make_unique<juce::ARAHostModel::RegionSequence>(
-        RefOf<ARA::ARARegionSequenceHostRef>(&model->hostRefs), model->Controller(), sequenceProperties));
+    const size_t index = model->regions.size();
     auto regionProperties = juce::ARAHostModel::PlaybackRegion::getEmptyProperties();
     regionProperties.transformationFlags = ARA::kARAPlaybackTransformationNoChanges;
     regionProperties.startInModificationTime = 0.0;
@@ -310,12 +407,44 @@ int AraDocument::AddRegionSequence() {
     regionProperties.startInPlaybackTime = 0.0;
     regionProperties.durationInPlaybackTime = 60.0;
     regionProperties.musicalContextRef = model->context->getPluginRef();
-    regionProperties.regionSequenceRef = model->sequences.back()->getPluginRef();
+    regionProperties.regionSequenceRef = model->sequences[static_cast<size_t>(sequence)]->getPluginRef();
     regionProperties.name = "Region";
     model->regions.push_back(std::make_unique<juce::ARAHostModel::PlaybackRegion>(
-        RefOf<ARA::ARAPlaybackRegionHostRef>(&model->hostRefs), model->Controller(), *model->modification,
-        regionProperties));
-    return index;
+        RegionHostRef(index), model->Controller(), *model->modification, regionProperties));
+    model->sequenceRegions[static_cast<size_t>(sequence)].push_back(static_cast<int>(index));
+    for (size_t k = 0; k < model->boundSequences.size(); ++k)
+        if (model->boundSequences[k] == sequence) model->AddToRenderers(k, static_cast<int>(index));
+    return static_cast<int>(index);
+}
+
+std::vector<int> AraDocument::RegionsOf(int sequence) const {
+    return model->sequenceRegions[static_cast<size_t>(sequence)];
+}
+
+void AraDocument::DestroyRegionSequence(int sequence) {
+    const juce::ARAEditGuard guard(model->Controller());
+    for (size_t k = 0; k < model->boundSequences.size(); ++k) {
+        if (model->boundSequences[k] != sequence) continue;
+        for (const int region : model->sequenceRegions[static_cast<size_t>(sequence)])
+            model->RemoveFromRenderers(k, region);
+        model->boundSequences[k] = -1;
+    }
+    for (const int region : model->sequenceRegions[static_cast<size_t>(sequence)])
+        model->regions[static_cast<size_t>(region)].reset();
+    model->sequenceRegions[static_cast<size_t>(sequence)].clear();
+    model->sequences[static_cast<size_t>(sequence)].reset();
+}
+
+void AraDocument::CollectModelUpdates() {
+    {
+        const std::lock_guard<std::mutex> lock(model->requests.mutex);
+        model->requests.contentChanges.clear();
+    }
+    model->Controller().notifyModelUpdates();
+}
+
+HostRequests& AraDocument::Requests() {
+    return model->requests;
 }
 
 BoundInstance* AraDocument::BindInstance(int sequence, int blockSize, int channels) {
@@ -344,11 +473,11 @@ BoundInstance* AraDocument::BindInstance(int sequence, int blockSize, int channe
 void AraDocument::Assign(const juce::ARAHostModel::PlugInExtensionInstance& extension, int sequence) {
     model->playbackRenderers.push_back(extension.getPlaybackRendererInterface());
     model->editorRenderers.push_back(extension.getEditorRendererInterface());
-    model->boundRegions.push_back(sequence);
+    model->boundSequences.push_back(sequence);
     if (sequence >= 0) {
         const juce::ARAEditGuard guard(model->Controller());
-        model->playbackRenderers.back().add(*model->regions[static_cast<size_t>(sequence)]);
-        model->editorRenderers.back().add(*model->regions[static_cast<size_t>(sequence)]);
+        for (const int region : model->sequenceRegions[static_cast<size_t>(sequence)])
+            model->AddToRenderers(model->boundSequences.size() - 1, region);
     }
 }
 
@@ -379,7 +508,8 @@ bool AraDocument::Store(HostArchive& archive) {
     archive.bytes.clear();
     archive.progress.clear();
     model->archiving->current = &archive;
-    const bool stored = model->Controller().storeObjectsToArchive(RefOf<ARA::ARAArchiveWriterHostRef>(&archive), nullptr);
+    const bool stored =
+        model->Controller().storeObjectsToArchive(RefOf<ARA::ARAArchiveWriterHostRef>(&archive), nullptr);
     model->archiving->current = nullptr;
     return stored;
 }
@@ -390,7 +520,8 @@ bool AraDocument::Restore(HostArchive& archive) {
     bool restored = false;
     {
         const juce::ARAEditGuard guard(model->Controller());
-        restored = model->Controller().restoreObjectsFromArchive(RefOf<ARA::ARAArchiveReaderHostRef>(&archive), nullptr);
+        restored =
+            model->Controller().restoreObjectsFromArchive(RefOf<ARA::ARAArchiveReaderHostRef>(&archive), nullptr);
     }
     model->archiving->current = nullptr;
     return restored;

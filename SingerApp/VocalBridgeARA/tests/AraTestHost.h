@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "app/instrument/tests/MusicalPlayHead.h"
@@ -29,6 +31,23 @@ struct HostArchive {
     size_t failFrom = SIZE_MAX;
 };
 
+// What the plug-in asked of the host's transport ("start", "stop", "position 1.50"),
+// and the content changes it reported at its last model update, in the order asked.
+struct HostRequests {
+    struct ContentChange {
+        int playbackRegion;      // index of AddRegionSequence's or AddPlaybackRegion's region; -1 for none
+        bool audioModification;  // the document's one audio modification
+        ARA::ARAContentUpdateFlags flags;
+    };
+    std::vector<std::string> Transport() const;
+    std::vector<ContentChange> ContentChanges() const;
+    void Clear();
+
+    mutable std::mutex mutex;
+    std::vector<std::string> transport;
+    std::vector<ContentChange> contentChanges;
+};
+
 class AraDocument;
 
 // One plug-in instance of the document, bound to it and rendering one region sequence.
@@ -45,13 +64,26 @@ struct BoundInstance {
 
 class AraDocument {
 public:
-    // The bundle's factory, or the one given.
-    explicit AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper factory = {});
+    // The bundle's factory, or the one given; a host without a transport the plug-in may
+    // ask to move when hostTransport is false.
+    explicit AraDocument(std::vector<TempoEntry> tempo, juce::ARAFactoryWrapper factory = {},
+                         bool hostTransport = true);
     ~AraDocument();
 
     bool IsValid() const;
     // A region sequence with one playback region; its index.
     int AddRegionSequence();
+    // Another playback region on the sequence, after its others; the region's index.
+    int AddPlaybackRegion(int sequence);
+    // The indices of the sequence's regions, in the order added.
+    std::vector<int> RegionsOf(int sequence) const;
+    // The host deletes the sequence: its regions leave every renderer, then the regions
+    // and the sequence are destroyed in one edit.
+    void DestroyRegionSequence(int sequence);
+    // The host's periodic call that collects the plug-in's content changes.
+    void CollectModelUpdates();
+    // What the plug-in asked of this host.
+    HostRequests& Requests();
     // A new instance bound to the document as playback and editor renderer of the
     // sequence's playback region, prepared for offline blocks; null when it failed.
     BoundInstance* BindInstance(int sequence, int blockSize, int channels = 2);
