@@ -95,26 +95,30 @@ NWSingerWrapper::OwnerLockScope::~OwnerLockScope() {
 
 bool NWSingerWrapper::SyncScoreToEngine() {
     if (analyzer == nullptr || !voiceInformation.isValid()) return false;
-    nwsinger2::NWScore current;
+    // The engine's score and the analysis each hold a copy of every note: each goes as
+    // soon as what follows no longer needs it, so that a long song never holds them all.
+    auto current = std::make_unique<nwsinger2::NWScore>();
     const juce::ValueTree specialSymbols = voiceInformation.getChildWithName(kSpecialSymbol);
     ++syncCounts.conversions;
-    if (!score.WriteToEngineScore(current, specialSymbols, true, false)) return false;
+    if (!score.WriteToEngineScore(*current, specialSymbols, true, false)) return false;
 
     try {
-        nwsinger2::NWAnalyzedScore analysed;
+        auto analysed = std::make_unique<nwsinger2::NWAnalyzedScore>();
         {
             const juce::ScopedLock analyserLock(analyzer->lock);
             ++syncCounts.analyses;
-            if (analyzer->analyzer.Analyze(current, analysed) != 0) return false;
+            if (analyzer->analyzer.Analyze(*current, *analysed) != 0) return false;
         }
-        if (singer->SetAnalyzedScore(analysed) != 0) return false;
+        current.reset();
+        if (singer->SetAnalyzedScore(*analysed) != 0) return false;
         analysedLengthKnown.store(false);
 
         std::vector<uint64_t> inNote, inSyllable, languages;
-        analysed.GetPhonemes(phonemeLabels, true);
-        analysed.GetPositionsInNote(inNote);
-        analysed.GetPositionsInSyllable(inSyllable);
-        analysed.GetLanguages(languages);
+        analysed->GetPhonemes(phonemeLabels, true);
+        analysed->GetPositionsInNote(inNote);
+        analysed->GetPositionsInSyllable(inSyllable);
+        analysed->GetLanguages(languages);
+        analysed.reset();
         score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, false);
         score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemeLabels,
                                          NoteLanguageFromVoiceLanguageId(voiceLanguage));
