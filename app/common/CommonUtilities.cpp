@@ -1,5 +1,9 @@
 #include "app/common/CommonUtilities.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "app/common/AppUUIDFile.h"
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
@@ -17,8 +21,11 @@ juce::String CommonUtilities::GetAppUUID() {
 }
 
 int CommonUtilities::GetNoteNumber(const juce::ValueTree& note) {
-    return static_cast<int>(note[ScoreIds::PitchStep]) +
-           kSemitonesPerOctave * static_cast<int>(note[ScoreIds::PitchOctave]);
+    // A damaged file's octave can be any int: past the int range the number stays at its
+    // end, as far out of every note range as it can be.
+    const int64_t number = static_cast<int64_t>(static_cast<int>(note[ScoreIds::PitchStep])) +
+                           kSemitonesPerOctave * static_cast<int64_t>(static_cast<int>(note[ScoreIds::PitchOctave]));
+    return static_cast<int>(std::clamp<int64_t>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 juce::String CommonUtilities::RemoveExtension(const juce::String& text) {

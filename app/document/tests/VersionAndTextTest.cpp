@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/common/CommonUtilities.h"
+#include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 
 TEST(CompareVersionStrings, ComparesNumericFieldsUpToTheShorter) {
@@ -32,6 +35,24 @@ TEST(CommonUtilities, RemoveExtensionCutsAtTheLastDotOfTheWholeText) {
         const char* result;
     } cases[] = {{"take.old.wav", "take.old"}, {".wav", ""}, {"noext", "noext"}, {"dir.v2/file", "dir"}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(CommonUtilities::RemoveExtension(c.text), c.result) << c.text;
+}
+
+TEST(CommonUtilities, ANoteNumberPastTheIntRangeStaysAtItsEnd) {
+    const struct {
+        int step;
+        int octave;
+        int number;
+    } cases[] = {{0, 5, 60},
+                 {11, -1, -1},
+                 {3, 620756997, std::numeric_limits<int>::max()},
+                 {-7, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
+                 {std::numeric_limits<int>::max(), 1, std::numeric_limits<int>::max()}};
+    for (const auto& c : cases) {
+        juce::ValueTree note("Note");
+        note.setProperty(ScoreIds::PitchStep, c.step, nullptr);
+        note.setProperty(ScoreIds::PitchOctave, c.octave, nullptr);
+        EXPECT_EQ(CommonUtilities::GetNoteNumber(note), c.number) << c.step << " " << c.octave;
+    }
 }
 
 TEST(CommonUtilities, ExtractLyricMarksListsEachMarkOnceInListOrder) {
