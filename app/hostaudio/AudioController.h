@@ -175,8 +175,8 @@ public:
     void ProcessBlock(const juce::AudioSourceChannelInfo& block);
     // Blocks left silent because the engine lock was busy.
     juce::int64 GetSkippedBlockCount() const { return skippedBlocks.load(); }
-    // Blocks split at the loop end.
-    juce::int64 GetLoopSplitCount() const { return loopSplits.load(); }
+    // Blocks in which the loop wrapped.
+    juce::int64 GetLoopWrapCount() const { return loopWraps.load(); }
 
     // IPlayControl
     void TransportPlay(bool play, bool notify) override;
@@ -326,9 +326,11 @@ private:
     void SetNodeBypassed(const NodePtr& node, bool bypassed);
     bool Connect(juce::AudioProcessorGraph::NodeID source, int sourceChannel, juce::AudioProcessorGraph::NodeID target,
                  int targetChannel);
-    // Renders one stretch of the block at the play head; the most samples a song track
-    // produced, -1 when none sang.
-    int RenderSegment(juce::AudioBuffer<float>& buffer, int start, int length);
+    // The graph over the whole block at the play head, told where the loop wraps in it.
+    void RenderBlock(const juce::AudioSourceChannelInfo& block, int loopWrap);
+    // The most samples a song track produced in the last block before the loop's wrap
+    // (or from the wrap on), -1 when none sang there.
+    int LongestSongRender(bool afterWrap) const;
 
     // The marks and the undo manager outlive the graph's nodes, which refer to them.
     TempoTrack tempoTrack;
@@ -349,7 +351,9 @@ private:
     std::vector<PlayControlListener*> playControlListeners;
     juce::MidiBuffer emptyMidi;
     std::atomic<juce::int64> skippedBlocks{0};
-    std::atomic<juce::int64> loopSplits{0};
+    std::atomic<juce::int64> loopWraps{0};
+    // Where the last block's loop wrap left the play head at its end; -1 when it did not.
+    juce::int64 wrappedTo = -1;
     // Changed under the engine lock, read by the device thread while holding it.
     bool renderingOffline = false;
 

@@ -95,14 +95,17 @@ void AudioFileProcessor::parameterValueChanged(int, float) {
     repositionNeeded = true;
 }
 
+// Each stretch of a block in which the loop wraps reads the file from its own place.
 void AudioFileProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
     buffer.clear();
     if (resampler == nullptr || getSampleRate() <= 0.0) return;
-    auto* head = getPlayHead();
-    if (head == nullptr) return;
-    const auto info = head->getPosition();
-    if (!info.hasValue() || !info->getIsPlaying()) return;
-    if (const auto samples = info->getTimeInSamples()) {
+    BlockStretches stretches(getPlayHead(), buffer.getNumSamples());
+    for (BlockStretches::Stretch stretch; stretches.Next(stretch);) RenderStretch(buffer, stretch);
+}
+
+void AudioFileProcessor::RenderStretch(juce::AudioBuffer<float>& buffer, const BlockStretches::Stretch& stretch) {
+    if (!stretch.position.hasValue() || !stretch.position->getIsPlaying()) return;
+    if (const auto samples = stretch.position->getTimeInSamples()) {
         const bool moved = repositionNeeded.exchange(false);
         if (*samples != playCursor || moved) {
             // Before the file's start the reader gives silence, as it does past its end.
@@ -113,10 +116,10 @@ void AudioFileProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mi
             playCursor = *samples;
         }
     }
-    const juce::AudioSourceChannelInfo block(buffer);
+    const juce::AudioSourceChannelInfo part(&buffer, stretch.start, stretch.length);
     if (fileRate == getSampleRate())
-        readerSource->getNextAudioBlock(block);
+        readerSource->getNextAudioBlock(part);
     else
-        resampler->getNextAudioBlock(block);
-    playCursor += buffer.getNumSamples();
+        resampler->getNextAudioBlock(part);
+    playCursor += stretch.length;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/hostaudio/PlainAudioProcessor.h"
+#include "app/transport/BlockStretches.h"
 
 // The host's record of one audio event.
 struct AudioEventInfo {
@@ -52,6 +53,7 @@ private:
     void parameterValueChanged(int parameterIndex, float newValue) override;
     void parameterGestureChanged(int, bool) override {}
     juce::int64 FileStartSample() const;
+    void RenderStretch(juce::AudioBuffer<float>& buffer, const BlockStretches::Stretch& stretch);
 
     juce::AudioFormatManager formats;
     juce::SharedResourcePointer<EventThumbnailCache> thumbnails;

@@ -34,8 +34,16 @@ HostAudioPlayHead::HostAudioPlayHead(const TempoTrack* tempo, const TimeSignatur
     : tempoTrack(tempo), timeSignatureTrack(timeSignature) {}
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> HostAudioPlayHead::getPosition() const {
+    return PositionAt(position.load());
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> HostAudioPlayHead::GetPositionInLoop(
+    juce::int64 samplesIntoLoop) const {
+    return PositionAt(loopStart.load() + samplesIntoLoop);
+}
+
+juce::AudioPlayHead::PositionInfo HostAudioPlayHead::PositionAt(juce::int64 samples) const {
     const double rate = sampleRate.load();
-    const juce::int64 samples = position.load();
     const double seconds = static_cast<double>(samples) / rate;
     const int clock = ClockAt(tempoTrack, seconds);
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "app/transport/LoopingPlayHead.h"
+
 class TempoTrack;
 class TimeSignatureTrack;
 
@@ -12,7 +14,8 @@ class TimeSignatureTrack;
 // at the device rate. Every member is an atomic, so the audio thread reads without
 // waiting; the engine lock of the owner keeps a change of several members (a loop
 // range, a rate change) whole with respect to a block. The mark tracks are not owned.
-class HostAudioPlayHead : public juce::AudioPlayHead {
+// While a block renders, the play head also says where in it the loop wraps.
+class HostAudioPlayHead : public LoopingPlayHead {
 public:
     static constexpr double kDefaultSampleRate = 48000.0;
 
@@ -44,7 +47,15 @@ public:
     void ReturnToLoopStart() { position = loopStart.load(); }
     bool IsAtLoopEnd() const { return position.load() >= loopEnd.load(); }
 
+    // Set by whoever renders a block at the play head, for that block only.
+    void SetLoopWrapInBlock(int sample) { wrapInBlock = sample; }
+    int GetLoopWrapInBlock() const override { return wrapInBlock.load(); }
+    juce::int64 GetLoopLengthInSamples() const override { return loopEnd.load() - loopStart.load(); }
+    juce::Optional<PositionInfo> GetPositionInLoop(juce::int64 samplesIntoLoop) const override;
+
 private:
+    PositionInfo PositionAt(juce::int64 samples) const;
+
     const TempoTrack* tempoTrack;
     const TimeSignatureTrack* timeSignatureTrack;
     std::atomic<juce::int64> position{0};
@@ -53,4 +64,5 @@ private:
     std::atomic<juce::int64> loopStart{0};
     std::atomic<juce::int64> loopEnd{0};
     std::atomic<double> sampleRate{kDefaultSampleRate};
+    std::atomic<int> wrapInBlock{-1};
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/transport/BlockStretches.h"
+
 namespace {
 
 constexpr double kClickSeconds = 0.01;
@@ -91,35 +93,42 @@ float MetronomeProcessor::GenerateSample(bool accent) {
     }
 }
 
+// A block in which the loop wraps clicks in stretches; the wrap is a jump like any other.
 void MetronomeProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
     buffer.clear();
     if (IsOn(mute)) return;
-    auto* head = getPlayHead();
-    if (head == nullptr) return;
-    const auto position = head->getPosition();
-    if (!position.hasValue()) return;
-    if (!position->getIsPlaying()) {
+    BlockStretches stretches(getPlayHead(), buffer.getNumSamples());
+    for (BlockStretches::Stretch stretch; stretches.Next(stretch);) {
+        if (!stretch.position.hasValue()) return;
+        if (stretch.afterWrap) synced = false;
+        ClickStretch(buffer, stretch.start, stretch.length, *stretch.position);
+    }
+}
+
+void MetronomeProcessor::ClickStretch(juce::AudioBuffer<float>& buffer, int start, int length,
+                                      const juce::AudioPlayHead::PositionInfo& position) {
+    if (!position.getIsPlaying()) {
         synced = false;
         return;
     }
 
-    const double ppq = position->getPpqPosition().orFallback(0.0);
+    const double ppq = position.getPpqPosition().orFallback(0.0);
     if (!synced || std::abs(ppq - lastPpq) > kJumpQuarters) {
         synced = true;
         lastPpq = ppq - kStartLead;
     }
-    const double bpm = position->getBpm().orFallback(120.0);
-    const auto signature = position->getTimeSignature().orFallback(juce::AudioPlayHead::TimeSignature{});
+    const double bpm = position.getBpm().orFallback(120.0);
+    const auto signature = position.getTimeSignature().orFallback(juce::AudioPlayHead::TimeSignature{});
     const double denominator = signature.denominator;
     const int beatsPerBar = signature.numerator < 1 ? 4 : signature.numerator;
-    const double barStart = position->getPpqPositionOfLastBarStart().orFallback(0.0);
+    const double barStart = position.getPpqPositionOfLastBarStart().orFallback(0.0);
     const double increment = bpm / (sampleRate * 60.0);
     const bool accents = IsOn(accentEnabled);
     const int clickLength = GetClickLength();
 
-    float* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer(0) : nullptr;
-    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
-    for (int i = 0; i < buffer.getNumSamples(); ++i) {
+    float* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer(0, start) : nullptr;
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer(1, start) : nullptr;
+    for (int i = 0; i < length; ++i) {
         const double p = ppq + i * increment;
         const juce::int64 beatBefore = BeatIndex(denominator, lastPpq);
         const juce::int64 beatNow = BeatIndex(denominator, p);

@@ -36,6 +36,9 @@ public:
     void setStateInformation(const void* data, int sizeInBytes) override;
 
 private:
+    void ClickStretch(juce::AudioBuffer<float>& buffer, int start, int length,
+                      const juce::AudioPlayHead::PositionInfo& position);
+
     juce::AudioParameterBool* mute = nullptr;
     juce::AudioParameterChoice* soundType = nullptr;
     juce::AudioParameterBool* accentEnabled = nullptr;

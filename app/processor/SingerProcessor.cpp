@@ -7,6 +7,7 @@
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
 #include "app/singer/LabFile.h"
+#include "app/transport/BlockStretches.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
 namespace {
@@ -25,8 +26,8 @@ juce::ValueTree StateCopy(const juce::ValueTree& state) {
 
 }  // namespace
 
-SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoManager& undoManager, TempoTrack& tempoTrack,
-                                 TimeSignatureTrack& timeSignatureTrack, KeyTrack& keyTrack,
+SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoManager& undoManager,
+                                 TempoTrack& tempoTrack, TimeSignatureTrack& timeSignatureTrack, KeyTrack& keyTrack,
                                  const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
                                  ScoreReplaceCallback endScoreReplace)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
@@ -37,8 +38,8 @@ SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoMana
     InstallOwnerCallbacks(std::move(beginScoreReplace), std::move(endScoreReplace));
 }
 
-SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, Singer* adopted, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
-                                 ScoreReplaceCallback endScoreReplace)
+SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, Singer* adopted, const juce::ValueTree& state,
+                                 ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       voiceCatalogue(catalogue),
       singer(adopted),
@@ -179,13 +180,18 @@ void SingerProcessor::ClearPreparingNotice() {
 // for a start. Heard again while the transport runs, it starts as at a play.
 void SingerProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
     lastRenderedSampleCount = -1;
+    lastRenderedSampleCountAfterWrap = -1;
     ClearPreparingNotice();
     buffer.clear();
-    UpdatePositionFromPlayHead(false);
+    BlockStretches stretches(getPlayHead(), buffer.getNumSamples());
+    for (BlockStretches::Stretch stretch; stretches.Next(stretch);) UpdatePositionFromPlayHead(false, stretch.position);
 }
 
+// A block in which the host's loop wraps is played in stretches, each from its own
+// position, as if each were a block of its own.
 void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
     lastRenderedSampleCount = -1;
+    lastRenderedSampleCountAfterWrap = -1;
     if (bypass != nullptr && static_cast<juce::AudioProcessorParameter*>(bypass.get())->getValue() >= 0.5f) {
         processBlockBypassed(buffer, midi);
         return;
@@ -195,38 +201,55 @@ void SingerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         buffer.clear();
         return;
     }
-    const double rate = getSampleRate();
-    if (rate <= 0.0) return;
-    UpdatePositionFromPlayHead(true);
-    buffer.clear();
-    const int numSamples = buffer.getNumSamples();
+    if (getSampleRate() <= 0.0) return;
+    int afterWrap = -1;
+    bool afterWrapEnded = false;
+    BlockStretches stretches(getPlayHead(), buffer.getNumSamples());
+    for (BlockStretches::Stretch stretch; stretches.Next(stretch);) {
+        juce::AudioBuffer<float> part = BlockStretches::Part(buffer, stretch);
+        const int rendered = RenderStretch(part, stretch.position);
+        if (!stretch.afterWrap) {
+            lastRenderedSampleCount = rendered;
+        } else if (!afterWrapEnded) {
+            if (rendered >= 0) afterWrap = std::max(afterWrap, 0) + rendered;
+            afterWrapEnded = rendered < stretch.length;
+        }
+    }
+    lastRenderedSampleCountAfterWrap = afterWrap;
+}
+
+int SingerProcessor::RenderStretch(juce::AudioBuffer<float>& part,
+                                   const juce::Optional<juce::AudioPlayHead::PositionInfo>& info) {
+    UpdatePositionFromPlayHead(true, info);
+    part.clear();
+    const int numSamples = part.getNumSamples();
 
     const PluginStatus::Record record = status.Get();
     const juce::AudioPlayHead::PositionInfo& position = record.position;
     const std::int64_t playState = record.playState;
     if (!position.getIsPlaying() && playState != PluginStatus::kPlayingFromEditor) {
         ClearPreparingNotice();
-        preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
-        return;
+        preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&part, 0, numSamples));
+        return -1;
     }
     keyboardState.allNotesOff(0);
-    const SongTrackPlayer::Block block = player.Render(*singer, position.getTimeInSamples(), buffer,
-                                                       getTotalNumOutputChannels(), rate, !isNonRealtime(), *this);
-    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return;
+    const SongTrackPlayer::Block block =
+        player.Render(*singer, position.getTimeInSamples(), part, getTotalNumOutputChannels(), getSampleRate(),
+                      !isNonRealtime(), *this);
+    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return -1;
     const bool rendered = block.outcome == SongTrackPlayer::Outcome::kRendered;
     const int count = block.delivered;
-    lastRenderedSampleCount = rendered ? count : -1;
     if (playState == PluginStatus::kPlayingFromEditor) {
         status.AdvancePosition(rendered ? count : numSamples);
         SendCommand(ProcessorCommandIDs::PositionChanged);
     }
+    return rendered ? count : -1;
 }
 
-void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying) {
-    auto* head = getPlayHead();
-    if (singer == nullptr || head == nullptr) return;
-    auto info = head->getPosition();
-    if (!info.hasValue()) return;
+void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying,
+                                                 const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) {
+    if (singer == nullptr || !position.hasValue()) return;
+    juce::Optional<juce::AudioPlayHead::PositionInfo> info = position;
     if (!followPlaying) info->setIsPlaying(false);
     const PluginStatus::Record current = status.Get();
     if (*info == current.position) return;

@@ -28,12 +28,12 @@ public:
 
     // A new track over the host's undo manager and mark tracks. The voice catalogue
     // belongs to the host and outlives the processor.
-    SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoManager& undoManager, TempoTrack& tempoTrack, TimeSignatureTrack& timeSignatureTrack,
-                    KeyTrack& keyTrack, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
-                    ScoreReplaceCallback endScoreReplace);
+    SingerProcessor(const VoiceCatalogue& catalogue, juce::UndoManager& undoManager, TempoTrack& tempoTrack,
+                    TimeSignatureTrack& timeSignatureTrack, KeyTrack& keyTrack, const juce::ValueTree& state,
+                    ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     // Adopts a track handed out by ReleaseSinger (or made by the caller) that holds its state.
-    SingerProcessor(const VoiceCatalogue& catalogue, Singer* singer, const juce::ValueTree& state, ScoreReplaceCallback beginScoreReplace,
-                    ScoreReplaceCallback endScoreReplace);
+    SingerProcessor(const VoiceCatalogue& catalogue, Singer* singer, const juce::ValueTree& state,
+                    ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     ~SingerProcessor() override;
 
     const juce::String getName() const override { return "Cantelo Song Editor"; }
@@ -105,13 +105,19 @@ public:
     juce::ValueTree GetStateTree() const { return stateTree; }
     PluginStatus& GetPluginStatus() { return status; }
     juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
+    // Samples the track produced in the last block, -1 when it rendered nothing: up to
+    // the loop's wrap (the whole block when the loop did not wrap in it), and from the
+    // wrap on (counted until the first stretch that fell short).
     int GetLastRenderedSampleCount() const { return lastRenderedSampleCount.load(); }
+    int GetLastRenderedSampleCountAfterWrap() const { return lastRenderedSampleCountAfterWrap.load(); }
 
     static constexpr const char* kStateVersion = "1.19.2.0";
 
 private:
     // The play head's position for the editor, and the play state too when following.
-    void UpdatePositionFromPlayHead(bool followPlaying);
+    void UpdatePositionFromPlayHead(bool followPlaying, const juce::Optional<juce::AudioPlayHead::PositionInfo>& info);
+    // One stretch of the block at its own position; the samples produced, -1 for none.
+    int RenderStretch(juce::AudioBuffer<float>& part, const juce::Optional<juce::AudioPlayHead::PositionInfo>& info);
     void InstallOwnerCallbacks(ScoreReplaceCallback beginScoreReplace, ScoreReplaceCallback endScoreReplace);
     void ClearPreparingNotice();
 
@@ -122,6 +128,7 @@ private:
     std::atomic<bool> isStateInformationDirty{true};
     juce::ValueTree stateTree;
     std::atomic<int> lastRenderedSampleCount{-1};
+    std::atomic<int> lastRenderedSampleCountAfterWrap{-1};
     SongTrackPlayer player;
     PluginStatus status;
     double lastPlayHeadSeconds = 0.0;

@@ -210,26 +210,61 @@ TEST(AudioController, ALoopClicksOnItsOwnBeatsAndNeverPastItsEnd) {
 }
 
 TEST(AudioController, ALoopedSongIsRenderedUpToTheLoopEndAndOnFromItsStart) {
-    for (const int block : {512, 480}) {
+    struct Case {
+        int block;
+        double loopStart, loopEnd;
+    };
+    // Blocks that meet the loop end at other places, and a loop shorter than a block.
+    for (const Case c : {Case{512, 1.0, 2.0}, Case{480, 1.0, 2.0}, Case{512, 1.0, 1.004}}) {
         HostEngine engine;
-        engine.controller.PrepareToPlay(block, kRate);
+        engine.controller.PrepareToPlay(c.block, kRate);
         engine.controller.SetMetronome(false, false);
         engine.AddStandInSongTrack(LongSong());
-        engine.controller.SetLoopRange({1.0, 2.0});
+        engine.controller.SetLoopRange({c.loopStart, c.loopEnd});
         engine.controller.TransportLoop(true, false);
-        engine.controller.SetPlayPosition(1.0);
+        engine.controller.SetPlayPosition(c.loopStart);
         engine.controller.TransportPlay(true, false);
-        juce::int64 expected = 48000;
-        for (int b = 0; b < 3 * 48000 / block; ++b) {
-            const juce::AudioBuffer<float> buffer = engine.Block(block);
-            for (int i = 0; i < block; ++i) {
+        const juce::int64 loopStart = engine.controller.GetPlayHead().GetLoopStart();
+        const juce::int64 loopEnd = engine.controller.GetPlayHead().GetLoopEnd();
+        auto& song = static_cast<FakeSingerEngine&>(engine.controller.GetSingerProcessor(0)->GetSinger()->GetEngine());
+        song.furthestRequestedEnd = 0;
+        juce::int64 expected = loopStart;
+        for (int b = 0; b < 3 * 48000 / c.block; ++b) {
+            const juce::AudioBuffer<float> buffer = engine.Block(c.block);
+            for (int i = 0; i < c.block; ++i) {
                 ASSERT_NEAR(buffer.getSample(0, i), SongSample(expected), 1e-6f)
-                    << block << " block " << b << " sample " << i;
-                if (++expected == 96000) expected = 48000;
+                    << c.block << " block " << b << " sample " << i;
+                if (++expected == loopEnd) expected = loopStart;
             }
         }
-        EXPECT_EQ(engine.controller.GetPlayHead().GetPositionInSamples(), expected);
+        EXPECT_EQ(engine.controller.GetPlayHead().GetPositionInSamples(), expected) << c.block;
+        EXPECT_EQ(song.furthestRequestedEnd, loopEnd) << c.block;
+        if ((loopEnd - loopStart) % c.block != 0) {
+            EXPECT_GT(engine.controller.GetLoopWrapCount(), 0) << c.block;
+        }
     }
+}
+
+// A loop shorter than a quarter note that starts on a beat clicks there on every pass.
+TEST(AudioController, AShortLoopClicksAtItsStartOnEveryPass) {
+    HostEngine engine;
+    engine.controller.PrepareToPlay(kBlock, kRate);
+    engine.controller.SetMetronome(true, false);
+    engine.controller.SetLoopRange({1.0, 1.2});
+    engine.controller.TransportLoop(true, false);
+    engine.controller.SetPlayPosition(1.0);
+    engine.controller.TransportPlay(true, false);
+    std::vector<float> out;
+    for (int b = 0; b < 48000 / kBlock; ++b) {
+        const juce::AudioBuffer<float> buffer = engine.Block();
+        for (int i = 0; i < kBlock; ++i) out.push_back(buffer.getSample(0, i));
+    }
+    std::vector<size_t> onsets;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] != 0.0f && (i == 0 || out[i - 1] == 0.0f) && (onsets.empty() || i - onsets.back() > 1000))
+            onsets.push_back(i);
+    ASSERT_EQ(onsets.size(), out.size() / 9600 + 1);
+    for (size_t k = 0; k < onsets.size(); ++k) EXPECT_EQ(onsets[k], k * 9600) << "pass " << k;
 }
 
 TEST(AudioController, ABusyEngineLockLeavesTheBlockSilentAndThePlayHeadStill) {

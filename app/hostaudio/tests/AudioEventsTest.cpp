@@ -84,6 +84,20 @@ TEST(AudioEvents, AnEventSoundsFromItsOffsetOnTheTimeline) {
     EXPECT_NEAR(host.Controller().GetTrackLength(0), 3.0, 1e-9);
 }
 
+TEST(AudioEvents, ABlockThatReachesTheLoopEndGoesOnFromTheLoopStartInTheFile) {
+    EventHost host;
+    juce::WavAudioFormat wav;
+    const juce::File file = WriteAudioFile("looped.wav", wav, kRate, Ramp, 48000);
+    ASSERT_TRUE(host.Controller().AddEvent(0, file.getFullPathName(), 1.0));
+    host.Controller().SetLoopRange({1.0, 1.5});
+    host.Controller().TransportLoop(true, false);
+    // 1000 samples before the loop end at 72000, then from the file's start again.
+    const juce::AudioBuffer<float> out = host.BlockAt(71000);
+    for (int i = 0; i < 1000; ++i) ASSERT_NEAR(out.getSample(0, i), Ramp(23000 + i), 1e-5f) << i;
+    for (int i = 0; i < kEventBlock - 1000; ++i) ASSERT_NEAR(out.getSample(0, 1000 + i), Ramp(i), 1e-5f) << i;
+    EXPECT_EQ(host.Controller().GetPlayHead().GetPositionInSamples(), 48000 + kEventBlock - 1000);
+}
+
 TEST(AudioEvents, AFileAtAnotherRateKeepsItsPitch) {
     EventHost host;
     juce::WavAudioFormat wav;

@@ -84,3 +84,22 @@ TEST(HostAudioPlayHead, ALoopEndBeforeItsStartMovesTheStartThere) {
     marks.head.SetPositionInSamples(48000);
     EXPECT_TRUE(marks.head.IsAtLoopEnd());
 }
+
+TEST(HostAudioPlayHead, TellsTheBlocksLoopWrapAndThePositionsFromTheLoopStart) {
+    HeadOverMarks marks;
+    EXPECT_EQ(marks.head.GetLoopWrapInBlock(), -1);
+    marks.head.SetLoopRange(0.5, 1.0);
+    marks.head.SetLooping(true);
+    marks.head.transportPlay(true);
+    marks.head.SetPositionInSamples(47900);
+    marks.head.SetLoopWrapInBlock(100);
+    EXPECT_EQ(marks.head.GetLoopWrapInBlock(), 100);
+    EXPECT_EQ(marks.head.GetLoopLengthInSamples(), 24000);
+    const auto info = marks.head.GetPositionInLoop(240);  // 0.505 s
+    ASSERT_TRUE(info.hasValue());
+    EXPECT_EQ(*info->getTimeInSamples(), 24240);
+    EXPECT_DOUBLE_EQ(*info->getTimeInSeconds(), 0.505);
+    EXPECT_DOUBLE_EQ(*info->getPpqPosition(), 1.01);
+    EXPECT_TRUE(info->getIsPlaying());
+    EXPECT_EQ(*marks.head.getPosition()->getTimeInSamples(), 47900);  // the block's own start is unchanged
+}

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <thread>
 
-#include "app/processor/tests/AudioThreadCounters.h"
 #include "app/hostaudio/tests/AudioTracksRig.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
+#include "app/processor/tests/AudioThreadCounters.h"
 
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
@@ -35,17 +35,26 @@ struct TrackPlayStarts : ProcessorCommandIDListener {
 // What the device thread saw over the stress.
 struct DeviceCounts {
     long blocks = 0;
-    long allocationsInSteadyBlocks = 0;
-    long allocationsOnNewLengths = 0;
+    long allocations = 0;
+    long allocationsInWrappingBlocks = 0;
     long lockWaits = 0;
 };
+
+// The graph's first block after it was prepared sizes its output buffer to the
+// block's channels; the device's first callback pays for that, not counted here.
+void FirstBlock(AudioController& controller) {
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    buffer.clear();
+    controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
+}
 
 }  // namespace
 
 // The host's own path (graph, post nodes, metronome, play head, transport) under
-// every transport and track change the message thread makes while blocks run: the
-// song tracks are muted, so they neither sing nor follow the transport into playing.
-TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlockLength) {
+// every transport and track change the message thread makes while blocks run, loop
+// wraps inside blocks included: the song tracks are muted, so they neither sing nor
+// follow the transport into playing.
+TEST(AudioThread, TheHostsPathNeitherWaitsNorAllocatesWhileTheTransportAndTracksChange) {
     HostEngine engine;
     AudioController& controller = engine.controller;
     controller.PrepareToPlay(kBlock, kRate);
@@ -60,15 +69,15 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
     controller.AddPlayControlListener(&listener);
     TrackPlayStarts playStates;
     for (int track = 0; track < 2; ++track) controller.GetSingerProcessor(track)->AddCommandListener(&playStates);
+    FirstBlock(controller);
 
     std::atomic<bool> done{false};
     DeviceCounts counts;
     std::thread device([&] {
         juce::AudioBuffer<float> buffer(2, kBlock);
         const juce::AudioSourceChannelInfo block(&buffer, 0, kBlock);
-        juce::int64 splitsBefore = controller.GetLoopSplitCount();
-        juce::int64 skippedBefore = controller.GetSkippedBlockCount();
-        bool lengthChanged = true;  // the graph's first block sizes its buffers
+        const long waitsBefore = AudioThreadCounters::LockWaits();
+        juce::int64 wrapsBefore = controller.GetLoopWrapCount();
         for (int b = 0; b < kStressBlocks; ++b) {
             buffer.clear();
             const long allocations = AudioThreadCounters::Allocations();
@@ -76,28 +85,14 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
             controller.ProcessBlock(block);
             AudioThreadCounters::CountOnThisThread(false);
             const long made = AudioThreadCounters::Allocations() - allocations;
-            const juce::int64 splits = controller.GetLoopSplitCount();
-            const juce::int64 skipped = controller.GetSkippedBlockCount();
-            const bool split = splits != splitsBefore;
-            const bool rendered = skipped == skippedBefore;
-            splitsBefore = splits;
-            skippedBefore = skipped;
-            // JUCE's graph sizes its output buffer to each call it is given, on its first
-            // block and whenever the length changes: a split block and the next whole
-            // block rendered after it. Every other block is steady.
-            if (split || (lengthChanged && rendered)) {
-                counts.allocationsOnNewLengths += made;
-            } else {
-                counts.allocationsInSteadyBlocks += made;
-            }
-            if (split)
-                lengthChanged = true;
-            else if (rendered)
-                lengthChanged = false;
+            const juce::int64 wraps = controller.GetLoopWrapCount();
+            counts.allocations += made;
+            if (wraps != wrapsBefore) counts.allocationsInWrappingBlocks += made;
+            wrapsBefore = wraps;
             ++counts.blocks;
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
-        counts.lockWaits = AudioThreadCounters::LockWaits();
+        counts.lockWaits = AudioThreadCounters::LockWaits() - waitsBefore;
         done = true;
     });
 
@@ -124,44 +119,55 @@ TEST(AudioThread, TheHostsPathNeverWaitsAndAllocatesOnlyWhenTheGraphMeetsANewBlo
     for (int track = 0; track < 2; ++track) controller.GetSingerProcessor(track)->RemoveCommandListener(&playStates);
 
     std::cout << "blocks " << counts.blocks << ", skipped for a busy lock " << controller.GetSkippedBlockCount()
-              << ", split at the loop end " << controller.GetLoopSplitCount()
-              << ", allocations by the graph on a new block length " << counts.allocationsOnNewLengths << "\n";
+              << ", with a loop wrap " << controller.GetLoopWrapCount() << "; allocations " << counts.allocations
+              << " (in wrapping blocks " << counts.allocationsInWrappingBlocks << "), lock waits " << counts.lockWaits
+              << "\n";
     EXPECT_EQ(counts.blocks, kStressBlocks);
     EXPECT_GT(listener.positions.load(), 0);
-    EXPECT_GT(controller.GetLoopSplitCount(), 0);
-    EXPECT_EQ(counts.allocationsInSteadyBlocks, 0);
+    EXPECT_GT(controller.GetLoopWrapCount(), 0);
+    EXPECT_EQ(counts.allocations, 0);
     EXPECT_EQ(playStates.changes.load(), 0);
-    // One resize for each length of a split block and one for the whole block after it.
-    EXPECT_LE(counts.allocationsOnNewLengths, 3 * controller.GetLoopSplitCount() + 1);
     EXPECT_EQ(counts.lockWaits, 0);
 }
 
-// Not a limit: what song synthesis itself allocates per block on the device thread,
-// printed for the record.
+// Not a limit: what song synthesis itself allocates on the device thread, over
+// blocks that wrap at a loop's end too, printed for the record. The graph's first
+// block runs with the track muted, so only the synthesis is counted.
 TEST(AudioThread, SongSynthesisAllocationsAreCountedPerBlock) {
     HostEngine engine;
     AudioController& controller = engine.controller;
     controller.PrepareToPlay(kBlock, kRate);
     engine.AddStandInSongTrack({JapaneseNote(0, 3840, kSa)});
+    controller.SetMute(0, true);
+    FirstBlock(controller);
+    controller.SetMute(0, false);
+    controller.SetLoopRange({0.5, 1.0});
+    controller.TransportLoop(true, false);
     controller.TransportPlay(true, false);
     juce::AudioBuffer<float> buffer(2, kBlock);
     constexpr int kBlocks = 200;
     long made = 0;
+    long madeInWrappingBlocks = 0;
     long waits = AudioThreadCounters::LockWaits();
     std::thread device([&] {
         for (int b = 0; b < kBlocks; ++b) {
             buffer.clear();
+            const juce::int64 wraps = controller.GetLoopWrapCount();
             const long before = AudioThreadCounters::Allocations();
             AudioThreadCounters::CountOnThisThread(true);
             controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
             AudioThreadCounters::CountOnThisThread(false);
             made += AudioThreadCounters::Allocations() - before;
+            if (controller.GetLoopWrapCount() != wraps)
+                madeInWrappingBlocks += AudioThreadCounters::Allocations() - before;
         }
     });
     device.join();
     waits = AudioThreadCounters::LockWaits() - waits;
-    std::cout << "singing track: " << made << " allocations over " << kBlocks << " blocks of " << kBlock << " samples, "
+    std::cout << "singing track: " << made << " allocations over " << kBlocks << " blocks of " << kBlock << " samples ("
+              << madeInWrappingBlocks << " in the " << controller.GetLoopWrapCount() << " blocks with a loop wrap), "
               << waits << " lock waits\n";
+    EXPECT_GT(controller.GetLoopWrapCount(), 0);
     EXPECT_GT(made, 0);
 }
 

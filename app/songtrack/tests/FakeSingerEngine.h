@@ -92,6 +92,7 @@ public:
         const int64_t begin = static_cast<int64_t>(std::llround(request.beginSeconds * state.rate));
         int64_t end = request.endSeconds < 0.0 ? songSamples
                                                : static_cast<int64_t>(std::llround(request.endSeconds * state.rate));
+        furthestRequestedEnd = std::max(furthestRequestedEnd, end);
         end = std::min(end, songSamples);
         ++renders;
         if (!async) {
@@ -215,6 +216,8 @@ public:
     std::vector<double> reportedTiming;
     int initializeCode = 0;
     int renders = 0;
+    // The latest sample any render asked for, past the song's end too.
+    int64_t furthestRequestedEnd = 0;
     // A file render delivers this many samples less than asked, to try short renders.
     int64_t shortBy = 0;
     std::atomic<bool> stopRequested{false};
