@@ -9,6 +9,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/instrument/MidiTransfer.h"
 #include "app/instrument/PluginBreadcrumbs.h"
+#include "app/instrument/SingerPluginEditor.h"
 #include "app/instrument/SharedServiceClient.h"
 #include "app/reporter/SharedCrashReporter.h"
 #include "app/translations/Translations.h"
@@ -90,7 +91,14 @@ void SingerPluginProcessor::InstallTrackCallbacks() {
     auto resume = [self] {
         if (auto* processor = self.get()) processor->suspendProcessing(false);
     };
-    singer->onBeginEdit = suspend;
+    // An edit, the editor's included, holds host calls on other threads off as theirs
+    // hold it off: the state lock first, then the audio callback's.
+    singer->onBeginEdit = [self] {
+        if (auto* processor = self.get()) {
+            processor->stateLock.enter();
+            processor->suspendProcessing(true);
+        }
+    };
     singer->onBeginScoreReplace = [suspend](NWSingerWrapper*) { suspend(); };
     singer->onEndScoreReplace = [resume](NWSingerWrapper*) { resume(); };
     singer->onSynthesisStarted = suspend;
@@ -108,10 +116,15 @@ void SingerPluginProcessor::InstallTrackCallbacks() {
             track.GetDurationParameters(timings, true);
         }
         processor->suspendProcessing(false);
+        processor->stateLock.exit();
     };
     singer->onVoiceChanging = [self] {
         if (auto* processor = self.get()) processor->ResetPreview();
     };
+}
+
+juce::AudioProcessorEditor* SingerPluginProcessor::createEditor() {
+    return new SingerPluginEditor(*this);
 }
 
 void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {

@@ -65,9 +65,8 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    // The song editor comes with the editor's own library.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}
@@ -115,7 +114,10 @@ public:
     Singer* GetSinger() { return singer.get(); }
     PluginStatus& GetPluginStatus() { return status; }
     juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
+    // The tree the host gets; read and change it under the state lock.
     juce::ValueTree GetStateTree() const { return stateTree; }
+    juce::CriticalSection& GetStateLock() { return stateLock; }
+    FermataApiClient& GetApiClient() { return *serviceClient; }
     VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
     SpeakerDataDownloadManager& GetDownloadManager() { return *downloads; }
     MidiCaptureTracks& GetCapture() { return *capture; }

@@ -15,6 +15,8 @@
 #include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/plugincontent/PluginIcons.h"
+#include "app/plugincontent/RecordingButtons.h"
+#include "app/common/Config.h"
 #include "app/preferences/LanguageSettingComponent.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -29,6 +31,8 @@ constexpr double kTunedA = 440.0;
 constexpr double kDefaultTempo = 120.0;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kEdges = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
+// Shown as it stands in every language.
+constexpr const char* kTransferText = "Transfer";
 
 // In the order of ControlPanel::ReadOut.
 const char* const kCaptionTexts[] = {"SECONDS", "TEMPO", "BEAT", "TUNING"};
@@ -71,6 +75,20 @@ ControlPanel::ControlPanel(IHostPlaybackRequests* hostPlayback, Singer& singer_,
         addAndMakeVisible(*button);
         button->setCommandToTrigger(&commandManager, command, true);
         button->setWantsKeyboardFocus(false);
+    }
+    if (pluginStatus.CanRecord()) {
+        transferButton = std::make_unique<TransferButton>("transfer button");
+        addAndMakeVisible(*transferButton);
+        transferButton->setButtonText(kTransferText);
+        transferButton->addListener(this);
+        transferButton->setConnectedEdges(kEdges);
+        transferButton->setClickingTogglesState(true);
+        transferButton->setToggleState(false, juce::dontSendNotification);
+        recordSettingsButton = std::make_unique<RecordSettingsButton>("record settings button");
+        addAndMakeVisible(*recordSettingsButton);
+        recordSettingsButton->addListener(this);
+        recordSettingsButton->setConnectedEdges(kEdges);
+        DisplayPanelChanged(controlStatus);
     }
 
     quantizeBox = std::make_unique<QuantizeComboBox>(controlStatus);
@@ -127,6 +145,8 @@ ControlPanel::~ControlPanel() {
     undoButton->setCommandToTrigger(nullptr, 0, false);
     redoButton->setCommandToTrigger(nullptr, 0, false);
     freezeButton->removeListener(this);
+    if (transferButton != nullptr) transferButton->removeListener(this);
+    if (recordSettingsButton != nullptr) recordSettingsButton->removeListener(this);
     GetReadOut(BeatReadOut).removeMouseListener(this);
     GetReadOut(TuningReadOut).removeMouseListener(this);
     masterReference.clear();
@@ -171,8 +191,11 @@ void ControlPanel::UpdateTuningPitch() {
 void ControlPanel::UpdateEditableState() {
     const auto state = pluginStatus.GetPlayState();
     GetReadOut(TempoReadOut).setEditable(false, !tempoFollowsHost && state == PluginStatus::kStopped, false);
-    freezeButton->setEnabled(state != PluginStatus::kRecording);
-    languageButton->setEnabled(state != PluginStatus::kRecording);
+    const bool recording = state == PluginStatus::kRecording;
+    freezeButton->setEnabled(!recording);
+    languageButton->setEnabled(!recording);
+    if (transferButton != nullptr) transferButton->setToggleState(recording, juce::dontSendNotification);
+    if (recordSettingsButton != nullptr) recordSettingsButton->setEnabled(!recording);
     playControl->setEnabled((state != PluginStatus::kPlaying && state != PluginStatus::kRecording) || boundToHost);
     commandManager.commandStatusChanged();
 }
@@ -231,7 +254,21 @@ void ControlPanel::OpenLanguagePopup() {
     openPopup = &box;
 }
 
+void ControlPanel::DisplayPanelChanged(ControlPanelStatus& status) {
+    const bool editingNotes = status.GetEditMode() == ControlPanelStatus::Note;
+    if (transferButton != nullptr) transferButton->setEnabled(editingNotes);
+    if (recordSettingsButton != nullptr) recordSettingsButton->setEnabled(editingNotes);
+}
+
 void ControlPanel::buttonClicked(juce::Button* button) {
+    if (button == transferButton.get()) {
+        TransferClicked();
+        return;
+    }
+    if (button == recordSettingsButton.get()) {
+        showTransferSettings();
+        return;
+    }
     if (button != freezeButton.get()) return;
     if (freezeButton->getToggleState()) {
         content.FreezeTrack();
@@ -253,6 +290,68 @@ void ControlPanel::AskToUnlock() {
                                                panel->SetFreezeButtonState(true);
                                            panel->NotifyGUIStatus();
                                        }));
+}
+
+// The click has toggled the button already: on starts a recording, off ends it.
+void ControlPanel::TransferClicked() {
+    if (transferButton == nullptr || recordSettingsButton == nullptr) return;
+    if (!transferButton->getToggleState()) {
+        content.TransferRecordedMidi();
+        recordSettingsButton->setEnabled(true);
+        return;
+    }
+    if (!freezeButton->getToggleState()) {
+        recordSettingsButton->setEnabled(false);
+        content.StartMidiRecording();
+        return;
+    }
+    const juce::WeakReference<ControlPanel> self(this);
+    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, unlockTitle, TRANS("Unlock the track?"), {},
+                                       {}, this, juce::ModalCallbackFunction::create([self](int answer) {
+                                           auto* panel = self.get();
+                                           if (panel == nullptr) return;
+                                           if (answer == 1)
+                                               panel->StartRecordingOfUnfrozenTrack();
+                                           else
+                                               panel->transferButton->setToggleState(false, juce::dontSendNotification);
+                                       }));
+}
+
+void ControlPanel::StartRecordingOfUnfrozenTrack() {
+    content.UnfreezeTrack();
+    recordSettingsButton->setEnabled(false);
+    content.StartMidiRecording();
+}
+
+juce::PopupMenu ControlPanel::BuildTransferSettingsMenu() {
+    const bool recording = pluginStatus.GetPlayState() == PluginStatus::kRecording;
+    const bool quantizing = Config::GetInstance().GetNeedToQuantize();
+    const juce::WeakReference<ControlPanel> self(this);
+    const auto invert = [self](bool ControlPanelStatus::*setting) {
+        return [self, setting] {
+            auto* panel = self.get();
+            if (panel == nullptr) return;
+            panel->controlStatus.*setting = !(panel->controlStatus.*setting);
+            panel->NotifyGUIStatus();
+        };
+    };
+    juce::PopupMenu menu;
+    menu.addItem(TRANS("Note"), !recording, controlStatus.recordNote, invert(&ControlPanelStatus::recordNote));
+    menu.addItem(TRANS("Tempo & Time Signature"), !recording, controlStatus.recordTempo,
+                 invert(&ControlPanelStatus::recordTempo));
+    menu.addSeparator();
+    menu.addSectionHeader(TRANS("Option"));
+    menu.addItem(TRANS("Auto Quantize"), !recording, quantizing,
+                 [quantizing] { Config::GetInstance().SetNeedToQuantize(!quantizing); });
+    return menu;
+}
+
+void ControlPanel::showTransferSettings() {
+    if (recordSettingsButton == nullptr) return;
+    BuildTransferSettingsMenu().showMenuAsync(
+        juce::PopupMenu::Options()
+            .withParentComponent(findParentComponentOfClass<juce::AudioProcessorEditor>())
+            .withTargetComponent(recordSettingsButton.get()));
 }
 
 void ControlPanel::NotifyGUIStatus() {
@@ -286,6 +385,17 @@ void ControlPanel::ApplyLookAndFeel() {
     freezeButton->setTitle(TRANS("Freeze track"));
     languageButton->setTooltip(TRANS("Language Settings"));
     languageButton->setTitle(TRANS("Language Settings"));
+    if (transferButton != nullptr) {
+        transferButton->setColour(juce::TextButton::buttonColourId, background);
+        transferButton->setTooltip(TRANS("Transfer MIDI") + "\n" +
+                                   TRANS("The MIDI of the section to be played is sent to the plugin."));
+        transferButton->setTitle(TRANS("Transfer MIDI"));
+    }
+    if (recordSettingsButton != nullptr) {
+        PluginIcons::Apply(*recordSettingsButton, PluginIcons::Settings, icon, background);
+        recordSettingsButton->setTooltip(TRANS("Transfer Settings"));
+        recordSettingsButton->setTitle(TRANS("Transfer Settings"));
+    }
 }
 
 void ControlPanel::lookAndFeelChanged() {
@@ -294,11 +404,11 @@ void ControlPanel::lookAndFeelChanged() {
 
 void ControlPanel::paint(juce::Graphics& g) {
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
-    g.fillRect(ControlPanelLayout::Compute(getWidth(), getHeight()).readOutBackground);
+    g.fillRect(ControlPanelLayout::Compute(getWidth(), getHeight(), pluginStatus.CanRecord()).readOutBackground);
 }
 
 void ControlPanel::resized() {
-    const ControlPanelLayout layout = ControlPanelLayout::Compute(getWidth(), getHeight());
+    const ControlPanelLayout layout = ControlPanelLayout::Compute(getWidth(), getHeight(), pluginStatus.CanRecord());
     undoButton->setBounds(layout.undo);
     redoButton->setBounds(layout.redo);
     for (int i = 0; i < kNumReadOuts; ++i) {
@@ -313,6 +423,8 @@ void ControlPanel::resized() {
     editToolBar->setBounds(layout.editToolBar);
     freezeButton->setBounds(layout.freeze);
     languageButton->setBounds(layout.language);
+    if (transferButton != nullptr) transferButton->setBounds(layout.transfer);
+    if (recordSettingsButton != nullptr) recordSettingsButton->setBounds(layout.recordSettings);
 }
 
 // The stored part of the editor state is the host column's: one form for both.

@@ -17,9 +17,14 @@ class Singer;
 
 namespace plugincontent {
 
+class RecordSettingsButton;
+class TransferButton;
+
 // The plug-in song editor's tool column: undo and redo, the play position, tempo, time
 // signature and tuning pitch at the play position, the transport buttons, the quantize
-// box, the edit tools, and the language and freeze buttons. The tempo is typed in place
+// box, the edit tools, and the language and freeze buttons; in the instrument (whose
+// status can record) also the Transfer button, which starts a MIDI recording and ends
+// it with a transfer, and the transfer settings beside it. The tempo is typed in place
 // (after a double click) while stopped and not following the host; a double click on
 // the time signature opens its popup, one on the tuning the tuning-pitch command. The
 // owner registers the column with the score and the control-panel status.
@@ -74,8 +79,16 @@ public:
     void resized() override;
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void QuantizationChanged(ControlPanelStatus& status) override;
-    void DisplayPanelChanged(ControlPanelStatus&) override {}
+    // The transfer buttons work only while notes are edited (no parameter kind chosen).
+    void DisplayPanelChanged(ControlPanelStatus& status) override;
     void buttonClicked(juce::Button* button) override;
+    // The transfer-settings menu under the settings button; each item carries its action.
+    void showTransferSettings();
+    juce::PopupMenu BuildTransferSettingsMenu();
+
+    // Null unless the status can record.
+    TransferButton* GetTransferButton() { return transferButton.get(); }
+    RecordSettingsButton* GetRecordSettingsButton() { return recordSettingsButton.get(); }
 
 private:
     void UpdateTuningPitch();
@@ -83,6 +96,8 @@ private:
     void OpenTimeSignaturePopup();
     void OpenLanguagePopup();
     void AskToUnlock();
+    void TransferClicked();
+    void StartRecordingOfUnfrozenTrack();
     bool GetPlayTick(int& tick) const;
     void NotifyGUIStatus();
 
@@ -93,6 +108,8 @@ private:
     PluginContent& content;
     std::unique_ptr<juce::DrawableButton> undoButton;
     std::unique_ptr<juce::DrawableButton> redoButton;
+    std::unique_ptr<TransferButton> transferButton;
+    std::unique_ptr<RecordSettingsButton> recordSettingsButton;
     std::unique_ptr<QuantizeComboBox> quantizeBox;
     std::array<std::unique_ptr<juce::Label>, kNumReadOuts> captions;
     std::unique_ptr<juce::Label> quantizeCaption;

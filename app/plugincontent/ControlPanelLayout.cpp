@@ -23,6 +23,7 @@ constexpr int kSmallButtonsRise = 16;
 constexpr int kNoGapsRise = 5;
 constexpr int kSmallBackground = 132;
 constexpr int kLargeBackground = 184;
+constexpr int kSettingsButtonWidth = 20;
 
 // The column's free stretch from the top down, handed out piece by piece.
 struct Stretch {
@@ -42,7 +43,7 @@ int ControlPanelLayout::Threshold(int k, int width) {
     return k + width / 3 + 2 * width / 3;
 }
 
-ControlPanelLayout ControlPanelLayout::Compute(int width, int height) {
+ControlPanelLayout ControlPanelLayout::Compute(int width, int height, bool withTransferRow) {
     ControlPanelLayout out;
     const int c = std::max(width - 2 * kInset, 0);
     const bool gaps = height >= Threshold(305, width);
@@ -82,8 +83,16 @@ ControlPanelLayout ControlPanelLayout::Compute(int width, int height) {
     out.playControl = {kInset, playTop, c, column.TakeHeight(width / 3)};
     placeGroup(quantizeGroup, kBoxGap, out.quantizeCaption, out.quantizeBox);
 
+    if (gaps) column.TakeHeight(kGap);
+    if (withTransferRow) {
+        const int rowHeight = std::min(column.left, kControlHeight);
+        column.left -= rowHeight;
+        const int rowTop = column.top + column.left;
+        const int settingsWidth = std::min(c, kSettingsButtonWidth);
+        out.transfer = {kInset, rowTop, c - settingsWidth, rowHeight};
+        out.recordSettings = {kInset + c - settingsWidth, rowTop, settingsWidth, rowHeight};
+    }
     if (gaps) {
-        column.TakeHeight(kGap);
         column.left -= std::min(column.left, kGap);
         const int block = std::min(column.left, 2 * g);
         const int blockTop = column.top + column.left - block;

@@ -142,6 +142,19 @@ bool NeedsStoppedTransport(juce::CommandID id) {
     return id == Id::InsertMeasure || id == Id::InsertMeasures || id == Id::DeleteMeasure || id == Id::DeleteMeasures;
 }
 
+// The commands that change the song or its selection; a running recording owns the song.
+bool EditsTheSong(juce::CommandID id) {
+    namespace Id = SongEditorCommandIDs;
+    namespace Std = juce::StandardApplicationCommandIDs;
+    const auto within = [id](juce::CommandID first, juce::CommandID last) { return id >= first && id <= last; };
+    return within(Id::SetSlur, Id::Quantize) || within(Id::MoveUp, Id::SelectSeriesLeft) ||
+           within(Id::UnsetSlur, Id::PasteOnlyLyrics) || id == Id::ChangeTuningPitch ||
+           within(Id::SelectFirstNote, Id::VowelTimingCorrection) || id == Id::EnterPhonemeEdit ||
+           within(Id::SetEdgeEnd, Id::UnsetEdgeEnd) || within(Id::SetCuteVoice, Id::UnsetCuteVoice) ||
+           within(Id::ResetPhoneme, Id::ParseAsRomaji) || within(Id::SetChest, Id::SelectPreviousNote) ||
+           within(Std::del, Std::deselectAll);
+}
+
 bool IsTransportKeyCommand(juce::CommandID id) { return id == Play || id == Stop || id == ReturnToZero; }
 
 void FillUndoDescription(juce::CommandID id, juce::ApplicationCommandInfo& info, const juce::UndoManager* undo) {
@@ -186,6 +199,7 @@ void FillInfo(juce::CommandID id, juce::ApplicationCommandInfo& info, const Cont
         const int state = *context.playState;
         if (NeedsStoppedTransport(id)) info.setActive(state == PluginStatus::kStopped);
         if (id == Id::ResetPhoneme || id == Id::ParseAsRomaji) info.setActive(state != PluginStatus::kRecording);
+        if (context.locksEditsWhileRecording && EditsTheSong(id)) info.setActive(state != PluginStatus::kRecording);
     }
     if (id == Id::SwitchTempoSync && context.hasMusicalContext) info.setActive(*context.hasMusicalContext);
     if (id == Id::MoveEditingNoteToNext || id == Id::MoveEditingNoteToPrevious) info.setActive(context.noteAreaFocused);

@@ -31,6 +31,8 @@ const CommandRow* Find(juce::CommandID id);
 struct Context {
     // The editor sits in a host's ARA editor view: the transport keys need Shift.
     bool araView = false;
+    // The instrument's editor: while a MIDI recording runs nothing that edits the song runs.
+    bool locksEditsWhileRecording = false;
     std::optional<int> playState;
     std::optional<bool> hasMusicalContext;
     std::optional<int> editMode;

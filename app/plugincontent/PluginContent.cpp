@@ -17,6 +17,7 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/DialogBasePanel.h"
+#include "app/plugincontent/IMidiRecorder.h"
 #include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginContentLayout.h"
 #include "app/singer/Singer.h"
@@ -57,6 +58,8 @@ constexpr int kLaneDefaultSettings[] = {DefaultSettings::TempoPanel, DefaultSett
                                         DefaultSettings::KeyPanel, DefaultSettings::DynamicsPanel};
 constexpr const char* kNewsEngineType = "NWSinger";
 constexpr int kFrozenState = 2;
+// Captured notes snap to this many ticks when the recording does not quantise.
+constexpr double kUnquantizedGrid = 40.0;
 
 // The mark lane a lane button shows, -1 for the side-panel buttons.
 int LaneOfButton(int button) {
@@ -166,7 +169,7 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
         parameters->SetGlobalInterpolationRatio(singer.GetEmotionList());
     addAndMakeVisible(*propertyPanel);
 
-    UpdateEditableState();
+    UpdateRecordingState();
     UpdatePanelButtonTooltips();
     addChildComponent(*progress);
     ResumeProgress();
@@ -376,12 +379,33 @@ void PluginContent::RefreshSpeakerList() {
     if (voiceBox->GetSelectedVoiceText().isEmpty() && voiceBox->isShowing()) voiceBox->ShowLoadHint();
 }
 
-void PluginContent::UpdateEditableState() {
+void PluginContent::UpdateRecordingState() {
     const bool editable = GetPluginStatus().GetPlayState() != PluginStatus::kRecording;
     controlPanel->UpdateEditableState();
     voiceBox->setEnabled(editable);
     globalParameterPanel->SetEditable(editable);
     mainPanel->SetEditable(editable);
+}
+
+void PluginContent::StartMidiRecording() {
+    if (midiRecorder == nullptr) return;
+    Config& config = Config::GetInstance();
+    const ControlPanelStatus& controls = GetControlPanelStatus();
+    IMidiRecorder::Options options;
+    options.grid = config.GetNeedToQuantize() ? static_cast<double>(controls.QuantizeTicks()) : kUnquantizedGrid;
+    options.transferTempo = controls.recordTempo;
+    options.transferNotes = controls.recordNote;
+    options.keyRelativeLyrics = config.GetAdjustLyrics();
+    options.lyric = config.GetInitialLyric();
+    midiRecorder->StartMidiRecording(options);
+    UpdateRecordingState();
+}
+
+void PluginContent::TransferRecordedMidi() {
+    if (midiRecorder == nullptr) return;
+    midiRecorder->TransferRecordedMidi();
+    UpdateRecordingState();
+    repaint();
 }
 
 void PluginContent::PanelStatusChanged() {

@@ -26,6 +26,7 @@ class ExportSettingComponent;
 class GlobalParameterPanel;
 class IAudioProcessor;
 class IHostPlaybackRequests;
+class IMidiRecorder;
 class LoadingSpinnerComponent;
 class LyricEditorComponent;
 class MainPanel;
@@ -112,7 +113,12 @@ public:
     bool IsHostTempoFollowed() const { return hostTempoAvailable && tempoSync; }
     void SetSpeakerList(const std::vector<SpeakerInformation_V2>& speakers);
     void RefreshSpeakerList();
-    void UpdateEditableState();
+    // Enables the editing parts for the play state: nothing edits while a recording runs.
+    void UpdateRecordingState();
+    // The instrument's recording, through the recorder its editor gives (none: nothing).
+    void SetMidiRecorder(IMidiRecorder* recorder) { midiRecorder = recorder; }
+    void StartMidiRecording();
+    void TransferRecordedMidi();
     void UpdatePanelButtonTooltips();
     void LayoutContent();
     // Puts the dialog into the dialog layer (owned) and shows the layer over everything.
@@ -231,6 +237,7 @@ private:
 
     IHostPlaybackRequests* hostPlayback;
     IAudioProcessor& processor;
+    IMidiRecorder* midiRecorder = nullptr;
     SpeakerDataDownloadManager& downloadManager;
     std::unique_ptr<SpeakerSelectionBox> voiceBox;
     std::vector<SpeakerInformation_V2> speakers;

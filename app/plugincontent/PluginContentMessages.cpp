@@ -45,7 +45,7 @@ void PluginContent::handleCommandMessage(int id) {
             repaint();
             return;
         case Cmd::PlayStateChanged:
-            UpdateEditableState();
+            UpdateRecordingState();
             repaint();
             return;
         case Cmd::VoiceDownloaded:

@@ -33,6 +33,10 @@ const char* const kSvgs[kNumIcons] = {
     // Menu: three bars with rounded ends.
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32"><g stroke="#ffffff" stroke-width="4" )"
     R"(stroke-linecap="round"><path d="M6 8 H26 M6 16 H26 M6 24 H26"/></g></svg>)",
+    // Settings: a cogwheel of eight teeth around a hole.
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="none" stroke="#ffffff" )"
+    R"(stroke-width="3"><circle cx="12" cy="12" r="5.5"/><path d="M12 2 V5.5 M12 18.5 V22 M2 12 H5.5 )"
+    R"(M18.5 12 H22 M4.9 4.9 L7.4 7.4 M16.6 16.6 L19.1 19.1 M4.9 19.1 L7.4 16.6 M16.6 7.4 L19.1 4.9"/></g></svg>)",
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 // to the look-and-feel's icon colour when they are put on a button.
 namespace PluginIcons {
 
-enum Icon { Undo = 0, Redo, Freeze, Language, Play, Stop, ToStart, Menu, kNumIcons };
+enum Icon { Undo = 0, Redo, Freeze, Language, Play, Stop, ToStart, Menu, Settings, kNumIcons };
 
 const char* Svg(Icon icon);
 // The icon's drawing with its white replaced by the colour; null when it cannot be read.

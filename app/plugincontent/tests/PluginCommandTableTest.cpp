@@ -2,6 +2,7 @@
 
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/songeditor/PluginStatus.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
 
 namespace {
 
@@ -184,4 +185,42 @@ TEST(PluginCommandTable, UndoAndRedoDescribeTheNextStep) {
     EXPECT_EQ(InfoOf(Std::redo, context).description, "Change Note");
     EXPECT_EQ(InfoOf(Std::undo, context).description, "Undo");
     EXPECT_EQ(InfoOf(Std::undo).description, "Undo");
+}
+
+TEST(PluginCommandTable, TheInstrumentLocksEveryEditWhileARecordingRuns) {
+    namespace Id = SongEditorCommandIDs;
+    // The editing commands by number.
+    const std::pair<int, int> lockedRanges[] = {{1, 11},   {17, 24},   {52, 53},   {55, 55},   {57, 87},
+                                                {89, 89},  {91, 92},   {95, 96},   {100, 101}, {103, 106},
+                                                {0x1002, 0x1007}};
+    const auto isLockedId = [&lockedRanges](juce::CommandID id) {
+        for (const auto& [first, last] : lockedRanges)
+            if (id >= first && id <= last) return true;
+        return false;
+    };
+    Table::Context recording;
+    recording.locksEditsWhileRecording = true;
+    recording.playState = PluginStatus::kRecording;
+    recording.hasMusicalContext = false;
+    Table::Context playing = recording;
+    playing.playState = PluginStatus::kPlaying;
+    for (const CommandRow& row : Table::All()) {
+        SCOPED_TRACE(row.shortName);
+        const bool isLocked = isLockedId(row.id);
+        const bool measures = row.id == Id::InsertMeasure || row.id == Id::InsertMeasures ||
+                              row.id == Id::DeleteMeasure || row.id == Id::DeleteMeasures;
+        const bool focus = row.id == Id::MoveEditingNoteToNext || row.id == Id::MoveEditingNoteToPrevious;
+        if (focus) continue;
+        const bool expectedWhileRecording = !isLocked && !measures && row.id != Id::SwitchTempoSync;
+        EXPECT_EQ(IsActive(InfoOf(row.id, recording)), expectedWhileRecording);
+        EXPECT_EQ(IsActive(InfoOf(row.id, playing)), !measures && row.id != Id::SwitchTempoSync);
+    }
+    // Zoom, edit modes and tools, Play, undo and redo stay.
+    const juce::CommandID stay[] = {Id::ZoomInHorizontal, Id::EditPitch, Id::EraserTool, Table::Play, Std::undo, Std::redo};
+    for (const juce::CommandID id : stay)
+        EXPECT_TRUE(IsActive(InfoOf(id, recording))) << id;
+    // The ARA plug-in's table keeps edits open while its status cannot record anyway.
+    Table::Context ara = recording;
+    ara.locksEditsWhileRecording = false;
+    EXPECT_TRUE(IsActive(InfoOf(Id::SetSlur, ara)));
 }

@@ -130,7 +130,7 @@ TEST(PluginContent, TheHostTempoIsFollowedOnlyWhenOfferedAndSwitchedOn) {
         content.SetTempoSyncState(c.sync);
         EXPECT_EQ(content.IsHostTempoFollowed(), c.followed);
         EXPECT_EQ(content.GetControlPanel().GetTempoFollowsHost(), c.followed);
-        content.UpdateEditableState();
+        content.UpdateRecordingState();
         EXPECT_EQ(content.GetControlPanel()
                       .GetReadOut(plugincontent::ControlPanel::TempoReadOut)
                       .isEditableOnDoubleClick(),

@@ -1,6 +1,7 @@
 #include "app/widgets/tests/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -90,5 +91,35 @@ bool VirtualDisplay::FakeLeftButton(bool down) {
     auto* connection = static_cast<Display*>(display);
     fake(connection, 1, down ? True : False, CurrentTime);
     sync(connection, False);
+    return true;
+}
+
+bool VirtualDisplay::GrabScreen(int x, int y, int width, int height, std::vector<std::uint32_t>& argb) {
+    const auto getImage = x11.FindFunction<XImage* (*)(Display*, Drawable, int, int, unsigned int, unsigned int,
+                                                       unsigned long, int)>("XGetImage");
+    const auto sync = x11.FindFunction<int (*)(Display*, Bool)>("XSync");
+    if (display == nullptr || getImage == nullptr || sync == nullptr || width <= 0 || height <= 0) return false;
+    auto* connection = static_cast<Display*>(display);
+    sync(connection, False);
+    XImage* image = getImage(connection, DefaultRootWindow(connection), x, y, static_cast<unsigned int>(width),
+                             static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const auto channel = [pixel](unsigned long mask) {
+                if (mask == 0) return 0u;
+                unsigned long value = pixel & mask;
+                while ((mask & 1) == 0) {
+                    mask >>= 1;
+                    value >>= 1;
+                }
+                return static_cast<unsigned>(value * 255 / mask);
+            };
+            argb[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] =
+                0xFF000000u | channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
+        }
+    XDestroyImage(image);
     return true;
 }

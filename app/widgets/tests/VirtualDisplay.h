@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/DynamicLibrary.h"
 
@@ -33,6 +35,9 @@ public:
     // motion and button events a mouse would give them. False when the extension is missing.
     bool FakePointer(int screenX, int screenY);
     bool FakeLeftButton(bool down);
+    // What the screen shows in the rectangle, as 0xAARRGGBB words row by row (opaque),
+    // windows of other programs (a plug-in's own window) included. False without a display.
+    bool GrabScreen(int x, int y, int width, int height, std::vector<std::uint32_t>& argb);
 
 private:
     VirtualDisplay();

@@ -1,0 +1,227 @@
+#include "app/instrument/SingerPluginEditor.h"
+
+#include <climits>
+
+#include "app/instrument/SingerPluginProcessor.h"
+#include "app/look/LookAndFeel_NW.h"
+#include "app/plugincontent/ControlPanel.h"
+#include "app/plugincontent/PluginCommandTable.h"
+#include "app/plugincontent/PluginContent.h"
+
+namespace {
+
+const juce::Identifier kSongEditor{"SongEditor"};
+const juce::Identifier kEditorWidth{"EditorWidth"};
+const juce::Identifier kEditorHeight{"EditorHeight"};
+constexpr juce::uint8 kInactiveAlpha = 51;
+constexpr const char* kQuestionTitle = "Cantelo Song Editor";
+
+}  // namespace
+
+SingerPluginEditor::SingerPluginEditor(SingerPluginProcessor& processor)
+    : juce::AudioProcessorEditor(processor),
+      instrument(processor),
+      services(*this, *this, [self = juce::Component::SafePointer<SingerPluginEditor>(this)] {
+          return self != nullptr ? self->content.get() : nullptr;
+      }) {
+    InitializeContent();
+    setResizeLimits(kMinimumWidth, kMinimumHeight, kMaximumSize, kMaximumSize);
+    setResizable(true, true);
+    setSize(kDefaultWidth, kDefaultHeight);
+    RestoreGUIStatus();
+    storesItsStatus = true;
+    StoreGUIStatus();
+    instrument.AddCommandListener(this);
+    ApplyColorAdjustment();
+}
+
+SingerPluginEditor::~SingerPluginEditor() {
+    cancelPendingUpdate();
+    setComponentEffect(nullptr);
+    instrument.RemoveCommandListener(this);
+    StoreGUIStatus();
+    if (content != nullptr) removeChildComponent(content.get());
+    content.reset();
+}
+
+int SingerPluginEditor::NextPluginStateValue(int current) {
+    return current >= INT_MAX || current < 0 ? 0 : current + 1;
+}
+
+void SingerPluginEditor::InitializeContent() {
+    if (content != nullptr) {
+        content->SetSpeakerList(instrument.GetVoiceCatalogue().speakers);
+        return;
+    }
+    Singer* singer = instrument.GetSinger();
+    if (singer == nullptr) return;
+    content = std::make_unique<PluginContent>(nullptr, *this, instrument.GetDownloadManager(), *singer,
+                                              instrument.GetPluginStatus(), services.GetCommandManager(), false,
+                                              instrument.GetTempoSync(), instrument.GetVoiceCatalogue().speakers,
+                                              juce::SharedResourcePointer<Clipboard>(), instrument.GetKeyboardState());
+    content->SetMidiRecorder(this);
+    content->GetControlPanel().unlockTitle = kQuestionTitle;
+    addAndMakeVisible(*content);
+    const juce::Component::SafePointer<SingerPluginEditor> self(this);
+    content->onGUIStatusChanged = [self] {
+        if (self != nullptr) self->NotifyGUIStatusChanged();
+    };
+    PluginEditorServices::ConnectUpdateCheck(*content, instrument.GetApiClient());
+    UpdateContentBounds();
+    content->StartAutomaticUpdateCheck();
+}
+
+void SingerPluginEditor::NotifyGUIStatusChanged() {
+    StoreGUIStatus();
+    triggerAsyncUpdate();
+}
+
+void SingerPluginEditor::handleAsyncUpdate() {
+    if (auto* parameter = dynamic_cast<juce::AudioParameterInt*>(instrument.getParameters()[0])) {
+        // The largest value does not survive the parameter's float, so it is told by its normalised value.
+        const int current = static_cast<juce::AudioProcessorParameter*>(parameter)->getValue() >= 1.0f ? INT_MAX : parameter->get();
+        *parameter = NextPluginStateValue(current);
+    }
+    instrument.updateHostDisplay();
+}
+
+void SingerPluginEditor::StoreGUIStatus() {
+    if (!storesItsStatus) return;
+    const juce::ScopedLock scopedLock(instrument.GetStateLock());
+    juce::ValueTree state = instrument.GetStateTree();
+    const juce::ValueTree old = state.getChildWithName(kSongEditor);
+    if (old.isValid()) state.removeChild(old, nullptr);
+    juce::ValueTree songEditor(kSongEditor);
+    songEditor.setProperty(kEditorWidth, getWidth(), nullptr);
+    songEditor.setProperty(kEditorHeight, getHeight(), nullptr);
+    state.appendChild(songEditor, nullptr);
+    if (content != nullptr) content->StoreGUIStatus(state);
+}
+
+// A copy, so the host may replace the state meanwhile.
+void SingerPluginEditor::RestoreGUIStatus() {
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock scopedLock(instrument.GetStateLock());
+        state = instrument.GetStateTree().createCopy();
+    }
+    const juce::ValueTree songEditor = state.getChildWithName(kSongEditor);
+    if (!songEditor.isValid()) return;
+    if (songEditor.hasProperty(kEditorWidth) && songEditor.hasProperty(kEditorHeight)) {
+        const int width = juce::jlimit(kMinimumWidth, kMaximumSize, static_cast<int>(songEditor[kEditorWidth]));
+        const int height = juce::jlimit(kMinimumHeight, kMaximumSize, static_cast<int>(songEditor[kEditorHeight]));
+        setSize(width, height);
+    }
+    if (content == nullptr) return;
+    const auto notify = content->onGUIStatusChanged;
+    content->onGUIStatusChanged = nullptr;
+    content->RestoreGUIStatus(state);
+    content->onGUIStatusChanged = notify;
+}
+
+void SingerPluginEditor::UpdateContentBounds() {
+    if (content != nullptr) content->setBounds(getLocalBounds());
+}
+
+void SingerPluginEditor::ApplyColorAdjustment() {
+    services.ApplyColorAdjustment();
+}
+
+void SingerPluginEditor::lookAndFeelChanged() {
+    services.FollowSettings();
+}
+
+void SingerPluginEditor::resized() {
+    UpdateContentBounds();
+    StoreGUIStatus();
+}
+
+void SingerPluginEditor::paint(juce::Graphics& g) {
+    g.fillAll(findColour(LookAndFeel_NW::Background));
+}
+
+void SingerPluginEditor::paintOverChildren(juce::Graphics& g) {
+    if (instrument.GetPluginStatus().GetPlayState() != PluginStatus::kStopped) return;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == this || isParentOf(focused)) return;
+    g.fillAll(findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(kInactiveAlpha));
+}
+
+void SingerPluginEditor::getAllCommands(juce::Array<juce::CommandID>& ids) {
+    ids.addArray(PluginCommandTable::AllIds());
+}
+
+void SingerPluginEditor::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
+    PluginCommandTable::Context context;
+    if (content != nullptr) context = content->GetCommandContext(false);
+    context.locksEditsWhileRecording = true;
+    context.playState = static_cast<int>(instrument.GetPluginStatus().GetPlayState());
+    context.hasMusicalContext = false;
+    PluginCommandTable::FillInfo(id, info, context);
+}
+
+bool SingerPluginEditor::perform(const InvocationInfo&) {
+    return true;
+}
+
+void SingerPluginEditor::CommandRecieved(ProcessorCommandIDs::CommandID id) {
+    const juce::Component::SafePointer<SingerPluginEditor> self(this);
+    juce::MessageManager::callAsync([self, id] {
+        if (self != nullptr) self->handleCommandMessage(id);
+    });
+}
+
+void SingerPluginEditor::handleCommandMessage(int command) {
+    switch (command) {
+        case ProcessorCommandIDs::StateLoaded: RestoreGUIStatus(); return;
+        case ProcessorCommandIDs::MusicalContextChanged:
+            if (content != nullptr) content->SetHostTempoAvailable(false);
+            return;
+        case ProcessorCommandIDs::TempoSyncChanged:
+            if (content != nullptr) content->SetTempoSyncState(instrument.GetTempoSync());
+            return;
+        default:
+            if (content != nullptr) content->handleCommandMessage(command);
+            return;
+    }
+}
+
+void SingerPluginEditor::GetState(juce::MemoryBlock& destination) {
+    StoreGUIStatus();
+    instrument.getStateInformation(destination);
+}
+
+void SingerPluginEditor::SaveStateToFile(const juce::File& file) {
+    StoreGUIStatus();
+    instrument.SaveStateToFile(file);
+}
+
+void SingerPluginEditor::SetState(juce::InputStream& input) {
+    instrument.SetStateInformation(input);
+}
+
+void SingerPluginEditor::LoadStateFromFile(const juce::String& path) {
+    if (path.isEmpty() || juce::File(path).isDirectory()) return;
+    instrument.LoadStateFromFile(juce::File(path));
+}
+
+void SingerPluginEditor::SetTempoSync(bool on) {
+    instrument.SetTempoSync(on);
+}
+
+void SingerPluginEditor::StartPlayback() {
+    instrument.StartEditorPlayback();
+}
+
+void SingerPluginEditor::StopPlayback() {
+    instrument.StopEditorPlayback();
+}
+
+void SingerPluginEditor::StartMidiRecording(const Options& options) {
+    instrument.StartMidiRecording(options.grid, options.transferTempo, options.transferNotes,
+                                  options.keyRelativeLyrics, options.lyric);
+}
+
+void SingerPluginEditor::TransferRecordedMidi() {
+    instrument.TransferRecordedMidi();
+}

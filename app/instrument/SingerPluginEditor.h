@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+#include "app/plugincontent/IAudioProcessor.h"
+#include "app/plugincontent/IMidiRecorder.h"
+#include "app/plugincontent/PluginEditorServices.h"
+#include "app/processor/ProcessorCommandIDs.h"
+
+class PluginContent;
+class SingerPluginProcessor;
+
+// The instrument's window: the song editor of the processor's one track, with the
+// plug-in command table (nothing that edits runs while a MIDI recording does), the
+// Transfer button of the tool column and the window's own size, which it keeps with
+// the rest of its GUI status in the processor's state tree. Hosts ask for the state on
+// threads of their own, so the window keeps that part of the tree current from the
+// message thread, under the processor's state lock, after each change and when it
+// closes; each change also moves the "kUpdatePluginState" parameter on by one (the
+// panels' several notices of one change count once), so the host knows the state changed.
+class SingerPluginEditor : public juce::AudioProcessorEditor,
+                           public IAudioProcessor,
+                           public IMidiRecorder,
+                           public juce::ApplicationCommandTarget,
+                           public ProcessorCommandIDListener,
+                           private juce::AsyncUpdater {
+public:
+    static constexpr int kDefaultWidth = 1024;
+    static constexpr int kDefaultHeight = 576;
+    static constexpr int kMinimumWidth = 720;
+    static constexpr int kMinimumHeight = 430;
+    static constexpr int kMaximumSize = 32768;
+
+    explicit SingerPluginEditor(SingerPluginProcessor& processor);
+    ~SingerPluginEditor() override;
+
+    void InitializeContent();
+    // The stored size (clamped to the resize limits) and the content's panels, when the
+    // state has the window's part.
+    void RestoreGUIStatus();
+    void StoreGUIStatus();
+    void UpdateContentBounds();
+    void ApplyColorAdjustment();
+    // The parameter's next value: one up, and from the largest value back to 0.
+    static int NextPluginStateValue(int current);
+
+    PluginContent* GetContent() const { return content.get(); }
+    juce::ApplicationCommandManager& GetCommandManager() { return services.GetCommandManager(); }
+
+    // juce::Component
+    void lookAndFeelChanged() override;
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+    void handleCommandMessage(int command) override;
+    // juce::ApplicationCommandTarget
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands(juce::Array<juce::CommandID>& ids) override;
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform(const InvocationInfo& info) override;
+    // ProcessorCommandIDListener
+    void CommandRecieved(ProcessorCommandIDs::CommandID id) override;
+    // IAudioProcessor
+    void GetState(juce::MemoryBlock& destination) override;
+    void SaveStateToFile(const juce::File& file) override;
+    void SetState(juce::InputStream& input) override;
+    void LoadStateFromFile(const juce::String& path) override;
+    void SetTempoSync(bool on) override;
+    void StartPlayback() override;
+    void StopPlayback() override;
+    // IMidiRecorder
+    void StartMidiRecording(const Options& options) override;
+    void TransferRecordedMidi() override;
+
+private:
+    void NotifyGUIStatusChanged();
+    // Tells the host, once for the notices of one message-loop turn.
+    void handleAsyncUpdate() override;
+
+    SingerPluginProcessor& instrument;
+    std::unique_ptr<PluginContent> content;
+    PluginEditorServices services;
+    // The window's size is stored only once its stored size has been restored.
+    bool storesItsStatus = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginEditor)
+};

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "app/common/Config.h"
+#include "app/instrument/SingerPluginEditor.h"
+#include "app/instrument/tests/InstrumentTestRig.h"
+#include "app/plugincontent/ControlPanel.h"
+#include "app/plugincontent/PluginCommandTable.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/plugincontent/RecordingButtons.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
+
+// The instrument's window in this process, over an instrument on the stand-in engine.
+
+using namespace InstrumentTesting;
+
+namespace {
+
+namespace Id = SongEditorCommandIDs;
+
+struct ParameterLog : juce::AudioProcessorListener {
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override {
+        if (index == 0) ++changes;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override { ++displayUpdates; }
+    int changes = 0;
+    int displayUpdates = 0;
+};
+
+// A host window holding the instrument's editor at the editor's own size.
+struct EditorWindow : TestWindow {
+    explicit EditorWindow(SingerPluginProcessor& processor, bool dark = true)
+        : TestWindow(1300, 800, dark), editor(static_cast<SingerPluginEditor*>(processor.createEditor())) {
+        addAndMakeVisible(*editor);
+        Pump(40);
+    }
+    ~EditorWindow() override {
+        editor.reset();
+        Pump(20);
+    }
+    plugincontent::ControlPanel& Column() { return editor->GetContent()->GetControlPanel(); }
+    std::unique_ptr<SingerPluginEditor> editor;
+};
+
+juce::ValueTree SongEditorOf(SingerPluginProcessor& processor) {
+    const juce::ScopedLock scopedLock(processor.GetStateLock());
+    return processor.GetStateTree().getChildWithName("SongEditor").createCopy();
+}
+
+juce::MemoryBlock StateWithSongEditor(std::optional<int> width, std::optional<int> height) {
+    InstrumentRig rig;
+    juce::ValueTree state = rig.processor->GetStateTree();
+    juce::ValueTree songEditor("SongEditor");
+    if (width) songEditor.setProperty("EditorWidth", *width, nullptr);
+    if (height) songEditor.setProperty("EditorHeight", *height, nullptr);
+    state.appendChild(songEditor, nullptr);
+    juce::MemoryBlock bytes;
+    rig.processor->getStateInformation(bytes);
+    return bytes;
+}
+
+bool IsActive(SingerPluginEditor& editor, juce::CommandID id) {
+    juce::ApplicationCommandInfo info(id);
+    editor.getCommandInfo(id, info);
+    return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+}
+
+// One block of the host playing from the sample position, with note-ons and note-offs at offsets.
+void PlayBlock(InstrumentRig& rig, juce::int64 position, const std::vector<std::pair<int, bool>>& notes,
+               bool playing = true) {
+    rig.head.MoveTo(playing, position);
+    juce::AudioBuffer<float> buffer(rig.channels, kBlock);
+    juce::MidiBuffer midi;
+    for (const auto& [note, on] : notes)
+        midi.addEvent(on ? juce::MidiMessage::noteOn(1, note, 0.8f) : juce::MidiMessage::noteOff(1, note), 0);
+    rig.processor->processBlock(buffer, midi);
+    TestWindow::Pump(30);
+}
+
+}  // namespace
+
+TEST(InstrumentEditor, OpensAt1024x576AndKeepsItsSizeInTheState) {
+    InstrumentRig rig;
+    EXPECT_TRUE(rig.processor->hasEditor());
+    juce::MemoryBlock saved;
+    {
+        EditorWindow window(*rig.processor);
+        SingerPluginEditor& editor = *window.editor;
+        EXPECT_EQ(editor.getWidth(), 1024);
+        EXPECT_EQ(editor.getHeight(), 576);
+        ASSERT_NE(editor.GetContent(), nullptr);
+        EXPECT_EQ(editor.GetContent()->getBounds(), editor.getLocalBounds());
+        EXPECT_EQ(static_cast<int>(SongEditorOf(*rig.processor)["EditorWidth"]), 1024);
+        editor.setSize(1200, 700);
+        EXPECT_EQ(static_cast<int>(SongEditorOf(*rig.processor)["EditorWidth"]), 1200);
+        EXPECT_EQ(static_cast<int>(SongEditorOf(*rig.processor)["EditorHeight"]), 700);
+        rig.processor->getStateInformation(saved);
+    }
+    InstrumentRig reopened;
+    reopened.processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    EditorWindow window(*reopened.processor);
+    EXPECT_EQ(window.editor->getWidth(), 1200);
+    EXPECT_EQ(window.editor->getHeight(), 700);
+}
+
+TEST(InstrumentEditor, AStoredSizeIsClampedAndAStateWithoutOneOpensAtTheDefault) {
+    struct Case {
+        std::optional<int> width, height;
+        int openedWidth, openedHeight;
+    };
+    for (const Case row : {Case{100000, 10, 32768, 430}, Case{-5, 500, 720, 500}, Case{900, std::nullopt, 1024, 576},
+                           Case{std::nullopt, std::nullopt, 1024, 576}}) {
+        SCOPED_TRACE(row.openedWidth);
+        const juce::MemoryBlock state = StateWithSongEditor(row.width, row.height);
+        InstrumentRig rig;
+        rig.processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        EditorWindow window(*rig.processor);
+        EXPECT_EQ(window.editor->getWidth(), row.openedWidth);
+        EXPECT_EQ(window.editor->getHeight(), row.openedHeight);
+    }
+    // A state the ARA plug-in wrote has no window part at all.
+    InstrumentRig rig;
+    rig.processor->GetStateTree().removeAllChildren(nullptr);
+    EditorWindow window(*rig.processor);
+    EXPECT_EQ(window.editor->getWidth(), 1024);
+    EXPECT_EQ(window.editor->getHeight(), 576);
+}
+
+TEST(InstrumentEditor, NothingThatEditsRunsWhileRecordingAndTheTransportKeysArePlain) {
+    InstrumentRig rig;
+    EditorWindow window(*rig.processor);
+    SingerPluginEditor& editor = *window.editor;
+    const juce::CommandID disabled[] = {Id::SetSlur, Id::Delete, Id::Paste, Id::SelectFirstNote, Id::ResetPhoneme};
+    const juce::CommandID enabled[] = {Id::ZoomInHorizontal, Id::ZoomOutVertical, Id::EditPitch, Id::EraserTool,
+                                       PluginCommandTable::Play, juce::StandardApplicationCommandIDs::undo,
+                                       juce::StandardApplicationCommandIDs::redo};
+    for (const juce::CommandID id : disabled) EXPECT_TRUE(IsActive(editor, id)) << id;
+    rig.processor->StartMidiRecording(40.0, true, true, false, {});
+    for (const juce::CommandID id : disabled) EXPECT_FALSE(IsActive(editor, id)) << id;
+    for (const juce::CommandID id : enabled) EXPECT_TRUE(IsActive(editor, id)) << id;
+    rig.processor->TransferRecordedMidi();
+    EXPECT_FALSE(IsActive(editor, Id::SwitchTempoSync));
+    struct Key {
+        juce::CommandID id;
+        juce::KeyPress key;
+    };
+    for (const Key row : {Key{PluginCommandTable::Play, juce::KeyPress(juce::KeyPress::spaceKey)},
+                          Key{PluginCommandTable::Stop, juce::KeyPress(juce::KeyPress::numberPad0)},
+                          Key{PluginCommandTable::ReturnToZero, juce::KeyPress('.')}}) {
+        juce::ApplicationCommandInfo info(row.id);
+        editor.getCommandInfo(row.id, info);
+        ASSERT_FALSE(info.defaultKeypresses.isEmpty());
+        EXPECT_EQ(info.defaultKeypresses[0], row.key) << row.id;
+    }
+}
+
+TEST(InstrumentEditor, EachGuiStatusChangeRaisesTheStateParameterByOneAndTheLargestWrapsToZero) {
+    EXPECT_EQ(SingerPluginEditor::NextPluginStateValue(0), 1);
+    EXPECT_EQ(SingerPluginEditor::NextPluginStateValue(41), 42);
+    EXPECT_EQ(SingerPluginEditor::NextPluginStateValue(INT_MAX), 0);
+
+    InstrumentRig rig;
+    EditorWindow window(*rig.processor);
+    auto* parameter = dynamic_cast<juce::AudioParameterInt*>(rig.processor->getParameters()[0]);
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_EQ(parameter->getParameterID(), "kUpdatePluginState");
+    ParameterLog log;
+    rig.processor->addListener(&log);
+    const int before = parameter->get();
+    window.editor->GetCommandManager().invokeDirectly(Id::EditTiming, false);
+    TestWindow::Pump(20);
+    EXPECT_EQ(parameter->get(), before + 1);
+    EXPECT_EQ(log.changes, 1);
+    EXPECT_GE(log.displayUpdates, 1);
+    window.editor->GetCommandManager().invokeDirectly(Id::EraserTool, false);
+    TestWindow::Pump(20);
+    EXPECT_EQ(parameter->get(), before + 2);
+    // The window's part of the state is current already.
+    const juce::ScopedLock scopedLock(rig.processor->GetStateLock());
+    EXPECT_TRUE(rig.processor->GetStateTree().getChildWithName("ControlPanelStatus").isValid());
+
+    parameter->setValueNotifyingHost(1.0f);
+    log.changes = 0;
+    window.editor->GetCommandManager().invokeDirectly(Id::EditScore, false);
+    TestWindow::Pump(20);
+    EXPECT_EQ(parameter->get(), 0);
+    EXPECT_EQ(log.changes, 1);
+    rig.processor->removeListener(&log);
+}
+
+TEST(InstrumentEditor, ARecordingByClicksEndsAsOneTransferStepAndAHostStopEndsItToo) {
+    InstrumentRig rig(2, false);
+    EditorWindow window(*rig.processor);
+    Singer& track = *rig.processor->GetSinger();
+    auto& transfer = *window.Column().GetTransferButton();
+    Config::GetInstance().SetNeedToQuantize(false);
+
+    window.Click(transfer);
+    EXPECT_TRUE(transfer.getToggleState());
+    EXPECT_EQ(rig.processor->GetPluginStatus().GetPlayState(), PluginStatus::kRecording);
+    EXPECT_FALSE(window.Column().GetFreezeButton().isEnabled());
+    // Two quarter notes at 120 BPM: 24000 samples each.
+    const juce::int64 quarter = 24000;
+    for (juce::int64 position = 0; position < 5 * quarter; position += kBlock) {
+        std::vector<std::pair<int, bool>> notes;
+        if (position == quarter) notes.push_back({60, true});
+        if (position == 2 * quarter) notes.push_back({60, false}), notes.push_back({62, true});
+        if (position == 3 * quarter) notes.push_back({62, false});
+        PlayBlock(rig, position, notes);
+    }
+    rig.processor->DeliverAudioThreadNews();
+    window.Click(transfer);
+    TestWindow::Pump(60);
+    EXPECT_FALSE(transfer.getToggleState());
+    EXPECT_EQ(track.GetScore().noteTrack.GetNumEvents(), 2);
+    EXPECT_EQ(track.GetUndoManager().getUndoDescription(), "Transfer MIDI");
+    EXPECT_TRUE(window.Column().GetFreezeButton().isEnabled());
+    track.GetUndoManager().undo();
+    EXPECT_EQ(track.GetScore().noteTrack.GetNumEvents(), 0);
+
+    // The host stops during a recording: the notes go over and the button goes off.
+    window.Click(transfer);
+    ASSERT_TRUE(transfer.getToggleState());
+    for (juce::int64 position = 0; position < 3 * quarter; position += kBlock) {
+        std::vector<std::pair<int, bool>> notes;
+        if (position == 0) notes.push_back({64, true});
+        if (position == quarter) notes.push_back({64, false});
+        PlayBlock(rig, position, notes);
+    }
+    PlayBlock(rig, 3 * quarter, {}, false);
+    rig.processor->DeliverAudioThreadNews();
+    EXPECT_TRUE(TestWindow::PumpUntil([&] { return !transfer.getToggleState(); }));
+    EXPECT_EQ(rig.processor->GetPluginStatus().GetPlayState(), PluginStatus::kStopped);
+    EXPECT_EQ(track.GetScore().noteTrack.GetNumEvents(), 1);
+    EXPECT_EQ(track.GetUndoManager().getUndoDescription(), "Transfer MIDI");
+}
+
+TEST(InstrumentEditor, TheFrozenTracksQuestionIsTitledForTheInstrument) {
+    InstrumentRig rig;
+    EditorWindow window(*rig.processor);
+    window.Column().SetFreezeButtonState(true);
+    window.Click(*window.Column().GetTransferButton());
+    ASSERT_TRUE(TestWindow::PumpUntil(
+        [] { return juce::ModalComponentManager::getInstance()->getModalComponent(0) != nullptr; }));
+    auto* alert = dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getName(), "Cantelo Song Editor");
+    alert->exitModalState(0);
+    TestWindow::Pump(60);
+    EXPECT_FALSE(window.Column().GetTransferButton()->getToggleState());
+}
+
+TEST(InstrumentEditor, ScreenshotsInBothColourModesIdleAndRecording) {
+    InstrumentRig rig;
+    for (const int colorMode : {0, 1}) {
+        Config::GetInstance().SetColorMode(colorMode);
+        EditorWindow window(*rig.processor, colorMode == 0);
+        window.editor->grabKeyboardFocus();
+        TestWindow::Pump(100);
+        auto& transfer = *window.Column().GetTransferButton();
+        const juce::String mode = colorMode == 0 ? "dark" : "light";
+        EXPECT_TRUE(SaveScreenshot(window.editor->createComponentSnapshot(window.editor->getLocalBounds()),
+                                   "instrument_editor_" + mode));
+        window.Click(transfer);
+        ASSERT_TRUE(transfer.getToggleState());
+        TestWindow::Pump(60);
+        const juce::Image recording = window.editor->createComponentSnapshot(window.editor->getLocalBounds());
+        EXPECT_TRUE(SaveScreenshot(recording, "instrument_editor_recording_" + mode));
+        // The red dot of the running recording, where the column puts the button.
+        const auto dot = plugincontent::TransferButton::DotArea(transfer.getWidth(), transfer.getHeight());
+        const auto centre = window.editor->getLocalPoint(&transfer, dot.getCentre());
+        EXPECT_EQ(recording.getPixelAt(centre.x, centre.y).getARGB(), 0xFFFF0000u);
+        window.Click(transfer);
+    }
+    Config::GetInstance().SetColorMode(0);
+}
