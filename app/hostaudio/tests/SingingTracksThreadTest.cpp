@@ -43,8 +43,11 @@ TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
             buffer.clear();
             controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
             ++blocks;
-            if (songs[0]->GetLastRenderedSampleCount() > 0 || songs[1]->GetLastRenderedSampleCount() > 0)
-                ++singingBlocks;
+            for (const SingerProcessor* song : songs)
+                if (song->GetLastRenderedSampleCount() > 0 || song->GetLastRenderedSampleCountAfterWrap() > 0) {
+                    ++singingBlocks;
+                    break;
+                }
             std::this_thread::yield();
         }
         done = true;

@@ -40,8 +40,8 @@ TEST(TinyVoiceAudioThread, LiveSynthesisAllocationsAreCountedPerBlock) {
     controller.TransportLoop(true, false);
     controller.TransportPlay(true, false);
 
-    // Paced as a device would call, so that the engine's own threads keep up; to
-    // three passes of the loop at most.
+    // Paced as a device would call, so that the engine's own threads keep up, until
+    // three blocks have wrapped at the loop end.
     constexpr int kBlocks = 600;
     const auto blockTime = std::chrono::microseconds(static_cast<int>(1.0e6 * kBlock / kRate));
     int blocks = 0;
