@@ -35,6 +35,13 @@ bool IsBackground(const juce::Image& image, int x, int y, juce::Colour backgroun
     return image.getPixelAt(x, y).getARGB() == background.getARGB();
 }
 
+// What the test display shows of the window.
+juce::Image ShownPicture(TestWindow& window) {
+    const juce::Image shown = window.GrabFromDisplay();
+    EXPECT_TRUE(shown.isValid()) << "the test display could not be read";
+    return shown.isValid() ? shown : window.Snapshot();
+}
+
 }  // namespace
 
 TEST(AraEditorUnbound, ShowsTheLogoAndTheMessageOnly) {
@@ -58,7 +65,10 @@ TEST(AraEditorUnbound, ShowsTheLogoAndTheMessageOnly) {
         editor.getCommandInfo(PluginCommandTable::Play, info);
         EXPECT_EQ(info.shortName, "Play");
         EXPECT_EQ(info.defaultKeypresses[0], juce::KeyPress(juce::KeyPress::spaceKey));
-        EXPECT_TRUE(SaveScreenshot(shot, dark ? "ara_editor_unbound_720x430" : "ara_editor_unbound_light"));
+        const juce::Image shown = ShownPicture(window);
+        EXPECT_FALSE(IsBackground(shown, 252 + 108, 107 + 108, background));
+        EXPECT_TRUE(IsBackground(shown, 252 - 10, 107 + 108, background));
+        EXPECT_TRUE(SaveScreenshot(shown, dark ? "ara_editor_unbound_720x430" : "ara_editor_unbound_light"));
     }
 }
 
@@ -146,7 +156,7 @@ TEST_F(AraEditor, TransportKeysNeedShiftAndScreenshotsInBothModesAndJapanese) {
             window.editor->GetCommandManager().invokeDirectly(SongEditorCommandIDs::ChangeTuningPitch, false);
             TestWindow::Pump(100);
         }
-        EXPECT_TRUE(SaveScreenshot(window.Snapshot(), look.name));
+        EXPECT_TRUE(SaveScreenshot(ShownPicture(window), look.name));
     }
     Config::GetInstance().SetColorMode(0);
     Config::GetInstance().SetDisplayLanguage("en_US");

@@ -66,6 +66,21 @@ public:
     void MouseAway() { Send(*this, {getWidth() - 1, getHeight() - 1}, juce::ModifierKeys()); }
 
     juce::Image Snapshot() { return createComponentSnapshot(getLocalBounds(), true, 1.0f); }
+    // The window as the test display shows it, once the pending paints have reached the
+    // screen; an invalid image when the display cannot be read.
+    juce::Image GrabFromDisplay() {
+        Pump(60);
+        const juce::Rectangle<int> area = getScreenBounds();
+        std::vector<std::uint32_t> pixels;
+        if (!VirtualDisplay::Get().GrabScreen(area.getX(), area.getY(), area.getWidth(), area.getHeight(), pixels))
+            return {};
+        juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
+        const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                bitmap.setPixelColour(x, y, juce::Colour(pixels[static_cast<size_t>(y * area.getWidth() + x)]));
+        return image;
+    }
 
     LookAndFeel_NW look;
 
