@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "SingerApp/tests/InstrumentHost.h"
+#include "app/common/Config.h"
+#include "app/plugincontent/ControlPanelLayout.h"
+#include "app/plugincontent/PluginContentLayout.h"
+#include "app/plugincontent/RecordingButtons.h"
+#include "app/widgets/tests/GuiTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
+#include "app/widgets/tests/VirtualDisplay.h"
+
+// The instrument's editor as a VST3 host shows it: the bundle's own window inside a
+// window of the test host, seen and clicked through the display.
+
+using namespace InstrumentHosting;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 576;
+
+struct StateParameterLog : juce::AudioProcessorParameter::Listener {
+    void parameterValueChanged(int, float value) override {
+        ++changes;
+        last = value;
+    }
+    void parameterGestureChanged(int, bool) override {}
+    int changes = 0;
+    float last = 0.0f;
+};
+
+// The host's window with the instance's editor in it, at the editor's own size.
+struct HostWindow : TestWindow {
+    HostWindow(HostedInstrument& hosted, bool dark = true) : TestWindow(1300, 800, dark) {
+        editor.reset(hosted.instance->createEditor());
+        if (editor == nullptr) return;
+        addAndMakeVisible(*editor);
+        editor->setTopLeftPosition(0, 0);
+        Pump(300);
+    }
+    ~HostWindow() override {
+        editor.reset();
+        Pump(50);
+    }
+    // What the display shows of the editor.
+    juce::Image Grab() {
+        Pump(300);
+        const auto origin = editor->getScreenPosition();
+        std::vector<std::uint32_t> argb;
+        juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        if (!VirtualDisplay::Get().GrabScreen(origin.x, origin.y, editor->getWidth(), editor->getHeight(), argb))
+            return {};
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                image.setPixelAt(x, y, juce::Colour(argb[static_cast<size_t>(y * image.getWidth() + x)]));
+        return image;
+    }
+    // A click of the pointer at a point of the editor, through the display.
+    void ClickAt(juce::Point<int> local) {
+        const auto screen = editor->localPointToGlobal(local);
+        VirtualDisplay::Get().FakePointer(screen.x, screen.y);
+        Pump(50);
+        VirtualDisplay::Get().FakeLeftButton(true);
+        Pump(50);
+        VirtualDisplay::Get().FakeLeftButton(false);
+        Pump(200);
+    }
+    // The pointer off the editor, so no tooltip shows.
+    void PointerAway() {
+        const auto corner = localPointToGlobal(juce::Point<int>(getWidth() - 2, getHeight() - 2));
+        VirtualDisplay::Get().FakePointer(corner.x, corner.y);
+        Pump(100);
+    }
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+PluginContentLayout::Result ContentLayout() {
+    PluginContentLayout::Input input;
+    input.width = kWidth;
+    input.height = kHeight;
+    input.statusBarHeight = PluginContentLayout::StatusBarHeight(kHeight);
+    return PluginContentLayout::Compute(input);
+}
+
+// The middle of the Transfer button's dot in a 1024 x 576 editor.
+juce::Point<int> TransferDot() {
+    const auto column = ContentLayout().controlPanel;
+    const auto row = plugincontent::ControlPanelLayout::Compute(column.getWidth(), column.getHeight(), true).transfer;
+    return column.getPosition() + row.getPosition() +
+           plugincontent::TransferButton::DotArea(row.getWidth(), row.getHeight()).getCentre();
+}
+
+bool IsRecordingRed(juce::Colour colour) {
+    return colour.getRed() > 220 && colour.getGreen() < 40 && colour.getBlue() < 40;
+}
+
+int DistinctColours(const juce::Image& image) {
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 7)
+        for (int x = 0; x < image.getWidth(); x += 7) colours.insert(image.getPixelAt(x, y).getARGB());
+    return static_cast<int>(colours.size());
+}
+
+}  // namespace
+
+TEST(InstrumentEditorInHost, OpensAt1024x576AndRecordsFromItsTransferButtonInBothColourModes) {
+    ReferenceSong song;  // installs the tiny voice, which a new instance takes
+    ASSERT_TRUE(song.loaded);
+    for (const int colorMode : {0, 1}) {
+        Config::GetInstance().SetColorMode(colorMode);
+        HostedInstrument hosted(2, 480);
+        ASSERT_NE(hosted.instance, nullptr);
+        ASSERT_TRUE(hosted.instance->hasEditor());
+        HostWindow window(hosted, colorMode == 0);
+        ASSERT_NE(window.editor, nullptr);
+        EXPECT_EQ(window.editor->getWidth(), kWidth);
+        EXPECT_EQ(window.editor->getHeight(), kHeight);
+        const juce::String mode = colorMode == 0 ? "dark" : "light";
+
+        window.PointerAway();
+        const juce::Image idle = window.Grab();
+        ASSERT_TRUE(idle.isValid());
+        EXPECT_GT(DistinctColours(idle), 10);  // the editor's picture, not an empty window
+        EXPECT_FALSE(IsRecordingRed(idle.getPixelAt(TransferDot().x, TransferDot().y)));
+        EXPECT_TRUE(SaveScreenshot(idle, "hosted_instrument_editor_" + mode));
+
+        window.ClickAt(TransferDot());
+        window.PointerAway();
+        const juce::Image recording = window.Grab();
+        EXPECT_TRUE(IsRecordingRed(recording.getPixelAt(TransferDot().x, TransferDot().y)));
+        EXPECT_TRUE(SaveScreenshot(recording, "hosted_instrument_editor_recording_" + mode));
+        window.ClickAt(TransferDot());
+        EXPECT_FALSE(IsRecordingRed(window.Grab().getPixelAt(TransferDot().x, TransferDot().y)));
+        window.PointerAway();  // the next window must not open under the pointer
+    }
+    Config::GetInstance().SetColorMode(0);
+}
+
+TEST(InstrumentEditorInHost, APanelChangeTellsTheHostThroughTheStateParameter) {
+    HostedInstrument hosted(2, 480);
+    ASSERT_NE(hosted.instance, nullptr);
+    auto* parameter = hosted.instance->getParameters()[0];
+    ASSERT_NE(parameter, nullptr);
+    StateParameterLog log;
+    parameter->addListener(&log);
+    {
+        HostWindow window(hosted);
+        const float before = parameter->getValue();
+        const auto tempoButton = ContentLayout().barButtons[PluginContentLayout::TempoBar];
+        window.ClickAt(tempoButton.getCentre());
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return log.changes > 0; }));
+        EXPECT_EQ(log.changes, 1);
+        EXPECT_NEAR((parameter->getValue() - before) * 2147483647.0, 1.0, 0.01);
+        window.ClickAt(tempoButton.getCentre());
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return log.changes > 1; }));
+        EXPECT_NEAR((parameter->getValue() - before) * 2147483647.0, 2.0, 0.01);
+    }
+    parameter->removeListener(&log);
+}
+
+TEST(InstrumentEditorInHost, TheSizeTheHostSavedReopensInANewInstanceAndAnAraStateOpensAtTheDefault) {
+    juce::MemoryBlock saved;
+    {
+        HostedInstrument hosted(2, 480);
+        ASSERT_NE(hosted.instance, nullptr);
+        HostWindow window(hosted);
+        ASSERT_NE(window.editor, nullptr);
+        window.editor->setSize(1200, 700);
+        TestWindow::Pump(300);
+        saved = hosted.State();
+    }
+    {
+        HostedInstrument reopened(2, 480);
+        ASSERT_NE(reopened.instance, nullptr);
+        reopened.SetState(saved);
+        HostWindow window(reopened);
+        ASSERT_NE(window.editor, nullptr);
+        EXPECT_EQ(window.editor->getWidth(), 1200);
+        EXPECT_EQ(window.editor->getHeight(), 700);
+    }
+    ReferenceSong song;
+    HostedInstrument fromAra(2, 480);
+    ASSERT_NE(fromAra.instance, nullptr);
+    fromAra.SetState(song.State());
+    HostWindow window(fromAra);
+    ASSERT_NE(window.editor, nullptr);
+    EXPECT_EQ(window.editor->getWidth(), kWidth);
+    EXPECT_EQ(window.editor->getHeight(), kHeight);
+}
