@@ -97,9 +97,18 @@ TEST_F(AraEditor, BindsTheFirstSelectedRegionsSequenceAndKeepsEachSequencesPanel
     editor.GetCommandManager().invokeDirectly(SongEditorCommandIDs::EraserTool, false);
     TestWindow::Pump(20);
     EXPECT_GE(display.changes, 1);  // a GUI-status change reaches the host
+    // b's panels: the global parameters and the tempo lane switched over.
+    const bool globalShown = editor.GetContent()->GetPanelButton(PluginContent::GlobalParameterButton).getToggleState();
+    const bool tempoShown = editor.GetContent()->GetPanelButton(PluginContent::TempoButton).getToggleState();
+    editor.GetCommandManager().invokeDirectly(SongEditorCommandIDs::ShowHideGlobalParameterPanel, false);
+    editor.GetCommandManager().invokeDirectly(SongEditorCommandIDs::ShowHideTempoPanel, false);
+    TestWindow::Pump(20);
+    ASSERT_EQ(editor.GetContent()->GetPanelButton(PluginContent::GlobalParameterButton).getToggleState(), !globalShown);
 
     Select(*first, {a});
     ASSERT_EQ(editor.GetBoundRegionSequence(), a);
+    EXPECT_EQ(editor.GetContent()->GetPanelButton(PluginContent::GlobalParameterButton).getToggleState(), globalShown);
+    EXPECT_EQ(editor.GetContent()->GetPanelButton(PluginContent::TempoButton).getToggleState(), tempoShown);
     display.changes = 0;
     editor.GetCommandManager().invokeDirectly(SongEditorCommandIDs::EditTiming, false);
     TestWindow::Pump(20);
@@ -114,6 +123,8 @@ TEST_F(AraEditor, BindsTheFirstSelectedRegionsSequenceAndKeepsEachSequencesPanel
     EXPECT_EQ(display.changes, 0);
     EXPECT_EQ(editor.GetContent()->GetControlPanelStatus().GetEditMode(), ControlPanelStatus::Pitch);
     EXPECT_EQ(editor.GetContent()->GetControlPanelStatus().editTool, ControlPanelStatus::Eraser);
+    EXPECT_EQ(editor.GetContent()->GetPanelButton(PluginContent::GlobalParameterButton).getToggleState(), !globalShown);
+    EXPECT_EQ(editor.GetContent()->GetPanelButton(PluginContent::TempoButton).getToggleState(), !tempoShown);
     Select(*first, {a});
     EXPECT_EQ(editor.GetContent()->GetControlPanelStatus().GetEditMode(), ControlPanelStatus::Timing);
 

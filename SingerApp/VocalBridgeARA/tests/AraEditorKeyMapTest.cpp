@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "SingerApp/VocalBridgeARA/tests/AraEditorHost.h"
+#include "app/common/Config.h"
+#include "app/common/KeyMapFile.h"
+#include "app/plugincontent/PluginCommandTable.h"
+
+// The window's key mappings kept in the plug-in settings folder: a mapping changed in
+// one window, and the next window of the process.
+
+using namespace AraHosting;
+
+namespace {
+
+const juce::File& StoredKeyMap() {
+    static const juce::File file = Config::GetInstance().GetPluginSettingsDirectory().getChildFile("keymap.xml");
+    return file;
+}
+
+juce::Array<juce::KeyPress> PlayKeys(VocalBridgeARAAudioProcessorEditor& editor) {
+    return editor.GetCommandManager().getKeyMappings()->getKeyPressesAssignedToCommand(PluginCommandTable::Play);
+}
+
+}  // namespace
+
+TEST(AraEditorKeyMap, AChangedMappingIsStoredAsDifferencesAndTheNextWindowStartsWithIt) {
+    StoredKeyMap().deleteFile();
+    VocalBridgeARAAudioProcessor processor;
+    const juce::KeyPress f9(juce::KeyPress::F9Key);
+    {
+        EditorWindow window(processor, 720, 430);
+        juce::KeyPressMappingSet& mappings = *window.editor->GetCommandManager().getKeyMappings();
+        EXPECT_FALSE(StoredKeyMap().exists());
+        mappings.removeKeyPress(PluginCommandTable::Play, 0);
+        mappings.addKeyPress(PluginCommandTable::Play, f9);
+        ASSERT_TRUE(TestWindow::PumpUntil([] { return StoredKeyMap().existsAsFile(); }));
+        TestWindow::Pump(60);
+        const juce::String text = StoredKeyMap().loadFileAsString();
+        EXPECT_TRUE(text.startsWith("<?xml"));
+        EXPECT_TRUE(text.contains("\r\n"));
+        EXPECT_FALSE(text.replace("\r\n", "").containsChar('\n'));
+        const auto xml = KeyMapFile::Parse(text);
+        ASSERT_NE(xml, nullptr);
+        EXPECT_TRUE(xml->hasTagName("KEYMAPPINGS"));
+        EXPECT_EQ(xml->getNumChildElements(), 2);  // Space taken from Play, F9 given to it
+    }
+    {
+        EditorWindow window(processor, 720, 430);
+        EXPECT_EQ(PlayKeys(*window.editor), juce::Array<juce::KeyPress>({f9}));
+    }
+    // A damaged file leaves the defaults.
+    ASSERT_TRUE(StoredKeyMap().replaceWithText("<KEYMAPPINGS basedOnDefaults=\"1\"><MAPPING commandId=\"30\""));
+    {
+        EditorWindow window(processor, 720, 430);
+        EXPECT_EQ(PlayKeys(*window.editor), juce::Array<juce::KeyPress>({juce::KeyPress(juce::KeyPress::spaceKey)}));
+    }
+    StoredKeyMap().deleteFile();
+}
