@@ -10,6 +10,9 @@ using namespace SongTrackTesting;
 
 namespace {
 
+constexpr int kBlocks = 1500;
+constexpr int kWraps = 10;
+
 struct CountingPlayListener : AudioController::PlayControlListener {
     void PlayPositionChanged(double) override { ++positions; }
     void LoopStateChanged(bool) override { ++others; }
@@ -21,8 +24,8 @@ struct CountingPlayListener : AudioController::PlayControlListener {
 
 }  // namespace
 
-// Blocks on a device thread while the message thread drives the transport and the
-// tracks' solo, mute, volume and pan, with the song tracks singing.
+// Blocks on a device thread while the message thread drives the transport with its
+// loop and the tracks' solo, mute, volume and pan, with the song tracks singing.
 TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
     HostEngine engine;
     AudioController& controller = engine.controller;
@@ -39,7 +42,8 @@ TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
     std::atomic<int> singingBlocks{0};
     std::thread device([&] {
         juce::AudioBuffer<float> buffer(2, kBlock);
-        for (int b = 0; b < 1500; ++b) {
+        // Until the loop has wrapped inside blocks and at their start a few times too.
+        for (int b = 0; b < kBlocks || (controller.GetLoopWrapCount() < kWraps && b < 20 * kBlocks); ++b) {
             buffer.clear();
             controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
             ++blocks;
@@ -55,23 +59,25 @@ TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
     int step = 0;
     while (!done.load()) {
         const int track = step % 3;
+        const int round = step / 10;
         switch (step++ % 10) {
             case 0: controller.TransportPlay(true, true); break;
-            case 1: controller.SetLoopRange({0.5, 1.0 + (step % 3) * 0.1}); break;
-            case 2: controller.TransportLoop(step % 4 == 2, true); break;
+            case 1: controller.SetLoopRange({0.5, 1.0 + (round % 3) * 0.1}); break;
+            case 2: controller.TransportLoop(round % 4 != 3, true); break;
             case 3: controller.SetSolo(track, true); break;
             case 4: controller.SetMute(track, step % 3 == 0); break;
             case 5: controller.SetVolume(track, -6.0); break;
             case 6: controller.SetPan(track, 0.5); break;
             case 7: controller.SetSolo(track, false); break;
-            case 8: controller.SetPlayPosition((step % 7) * 0.2); break;
-            case 9: controller.TransportPlay(step % 20 != 9, true); break;
+            case 8: controller.SetPlayPosition((round % 7) * 0.2); break;
+            case 9: controller.TransportPlay(round % 5 != 4, true); break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     device.join();
     controller.RemovePlayControlListener(&listener);
-    EXPECT_EQ(blocks.load(), 1500);
+    EXPECT_GE(blocks.load(), kBlocks);
+    EXPECT_GE(controller.GetLoopWrapCount(), kWraps);
     EXPECT_GT(singingBlocks.load(), 0);
     EXPECT_GT(listener.positions.load(), 0);
 }
