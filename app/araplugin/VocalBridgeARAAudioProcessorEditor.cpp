@@ -135,6 +135,7 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
         commandManager, sequence->HasMusicalContext(), sequence->IsTempoSync(), controller->GetVoiceCatalogue().speakers,
         juce::SharedResourcePointer<Clipboard>(), sequence->GetKeyboardState());
     ++contentCreations;
+    content->araPlugin = true;
     addAndMakeVisible(*content);
     const juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor> self(this);
     content->onGUIStatusChanged = [self] {
@@ -311,8 +312,9 @@ void VocalBridgeARAAudioProcessorEditor::GetState(juce::MemoryBlock& destination
     if (auto* sequence = bound.load()) sequence->GetStateInformation(destination);
 }
 
-void VocalBridgeARAAudioProcessorEditor::SaveStateToFile(const juce::File& file) {
-    if (auto* sequence = bound.load()) sequence->SaveStateToFile(file);
+bool VocalBridgeARAAudioProcessorEditor::SaveStateToFile(const juce::File& file) {
+    if (auto* sequence = bound.load()) return sequence->SaveStateToFile(file);
+    return false;
 }
 
 void VocalBridgeARAAudioProcessorEditor::SetState(juce::InputStream& input) {

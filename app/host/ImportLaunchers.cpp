@@ -8,7 +8,7 @@
 #include "app/host/MainComponent.h"
 #include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/hostaudio/AudioController.h"
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/singer/ImportPreview.h"
 #include "app/singer/MidiPreview.h"

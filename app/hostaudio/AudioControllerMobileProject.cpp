@@ -5,7 +5,7 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/MobileAudioFlac.h"
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 #include "app/hostaudio/TrackActions.h"
 #include "app/processor/SingerProcessor.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/hostaudio/AudioController.h"
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
@@ -95,10 +95,7 @@ bool WriteTrackDataExport(AudioController& controller, int track, const juce::Fi
 bool WriteMusicXmlExport(AudioController& controller, int track, const juce::File& target) {
     auto* processor = controller.GetSingerProcessor(track);
     Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
-    if (singer == nullptr) return false;
-    juce::TemporaryFile temporary(target);
-    if (!singer->SaveScore(temporary.getFile().getFullPathName())) return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    return singer != nullptr && singer->ExportMusicXmlFile(target);
 }
 
 bool WriteMobileProjectExport(AudioController& controller, int songTrack, int audioTrack, int event,

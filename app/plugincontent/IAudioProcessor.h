@@ -3,16 +3,16 @@
 #include <juce_core/juce_core.h>
 
 // What the plug-in song editor asks of its processor side; each plug-in editor
-// implements it over its own processor. Nothing here reports a result: failures are
-// the processor side's to show.
+// implements it over its own processor. Apart from the state file's save, nothing
+// here reports a result: failures are the processor side's to show.
 class IAudioProcessor {
 public:
     virtual ~IAudioProcessor() = default;
 
     // The song track's state bytes (a binary value-tree stream).
     virtual void GetState(juce::MemoryBlock& destination) = 0;
-    // Writes the song track's state file.
-    virtual void SaveStateToFile(const juce::File& file) = 0;
+    // Writes the song track's state file; false, with an existing file kept, on failure.
+    virtual bool SaveStateToFile(const juce::File& file) = 0;
     // Replaces the song track's state from the stream.
     virtual void SetState(juce::InputStream& input) = 0;
     // Replaces the song track's state from a state file; an empty path or a folder does nothing.

@@ -20,6 +20,8 @@
 #include "app/plugincontent/IMidiRecorder.h"
 #include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginContentLayout.h"
+#include "app/preferences/MidiImportSettingComponent.h"
+#include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
@@ -29,6 +31,7 @@
 #include "app/webservice/WholeDownload.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 #include "app/widgets/ProgressComponent.h"
+#include "synthesisdata/NWSynthesisDataManager.h"
 
 namespace {
 
@@ -147,6 +150,7 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
     singer.GetUndoManager().addChangeListener(this);
 
     BuildPanelButtons();
+    menuButton->onClick = [this] { ShowMenu(); };
     addAndMakeVisible(*menuButton);
 
     newsButton = std::make_unique<NewsInfoButton>();

@@ -23,6 +23,9 @@ class AdjustToolBar;
 class ApplicationShortcutBlocker;
 class DialogBasePanel;
 class ExportSettingComponent;
+class FileImportSettingComponent;
+class MidiImportSettingComponent;
+struct MidiPreview;
 class GlobalParameterPanel;
 class IAudioProcessor;
 class IHostPlaybackRequests;
@@ -41,6 +44,9 @@ class SpeakerSelectionBox;
 
 namespace plugincontent {
 class ControlPanel;
+}
+namespace nwsynthesisdata {
+class NWSynthesisDataManager;
 }
 
 // The song editor as both plug-ins show it: one component filling the plug-in window
@@ -94,6 +100,18 @@ public:
     std::function<void()> onGUIStatusChanged;
     std::function<bool(juce::String& version)> onQueryLatestVersion;
     std::function<std::unique_ptr<juce::URL::DownloadTask>(const juce::File& folder)> onDownloadInstaller;
+    // Stand-in for the platform's file chooser (tests): asked with the title, the start
+    // folder, the wildcard and whether a file is saved; answers with the chosen file or
+    // none.
+    std::function<void(const juce::String& title, const juce::File& start, const juce::String& wildcard, bool save,
+                       std::function<void(const juce::File&)> chosen)>
+        chooseFile;
+    // Opens a web page; the default browser unless replaced.
+    std::function<void(const juce::String& address)> openAddress = [](const juce::String& address) {
+        if (address.isNotEmpty()) juce::URL(address).launchInDefaultBrowser();
+    };
+    // Set by the ARA plug-in's editor: the system report and the version box name it.
+    bool araPlugin = false;
     // Shows a whole downloaded installer to the user.
     std::function<void(const juce::File& installer)> revealInstaller = [](const juce::File& installer) {
         installer.revealToUser();
@@ -147,6 +165,43 @@ public:
     // The WAV export dialog in the dialog layer; its export button hands the target, the
     // timing-file choice and the bit depth to the action.
     ExportSettingComponent& ShowExportDialog(std::function<void(const juce::File&, bool, int)> exportAction);
+
+    // The file menu of the menu button, built afresh for each opening; each entry carries
+    // its action.
+    juce::PopupMenu BuildFileMenu();
+    void ShowMenu();
+    // Asks for a file (to open, or to save with its overwrite warning) among the
+    // extensions, in the start folder, remembers the chosen file's folder and runs the
+    // action on it; a false action shows the failure text.
+    void CreateFileChooserAndRunAction(const juce::StringArray& extensions, bool save,
+                                       std::function<bool(const juce::File&)> action, const juce::String& failure,
+                                       const juce::File& start);
+    // The import of the file's kind by its extension; false for no kind.
+    bool ImportFileByExtension(const juce::String& path);
+    bool LoadFromSVP(const juce::URL& file);
+    bool LoadFromQSP(const juce::URL& file);
+    bool LoadFromMIDI(const juce::URL& file);
+    bool LoadFromUST(const juce::URL& file);
+    bool LoadMusicXML(const juce::String& path);
+    bool ImportMobileProject(const juce::String& path);
+    bool ExportMobileProject(const juce::File& file);
+    bool ExportMusicXML(const juce::File& file);
+    // The timing labels beside the WAV file.
+    bool ExportLabFile(const juce::File& wavFile);
+    // Starts the WAV export (16, 24 or 32 bits) behind the progress overlay.
+    bool ExportWav(const juce::File& file, int bitDepth);
+    // The WAV export dialog with its label-file choice, as the Export menu opens it.
+    void ShowWavExportDialog();
+    void ShowPreferences();
+    void ShowSystemInformation();
+    void ShowVersionInformation();
+    // Whether the Export menu is enabled: not recording, a voice loaded and not being checked.
+    bool CanExport();
+    static const juce::StringArray& ImportExtensions();
+    // What the last import dialog or project read left, kept until the next one.
+    nwsynthesisdata::NWSynthesisDataManager* GetImportData() const { return importData.get(); }
+    MidiImportSettingComponent* GetMidiImportDialog() const { return midiImportDialog.get(); }
+    juce::FileChooser* GetFileChooser() const { return fileChooser.get(); }
 
     // AbstractPanelController
     void PanelStatusChanged() override;
@@ -234,6 +289,12 @@ private:
     void ShowMeasuresDialog(bool insert);
     void ShowTuningPitchDialog();
     void UndoOrRedo(bool redo);
+    bool LoadSongData(const juce::URL& file, bool qsp);
+    bool LoadSingerTrack(uint64_t entry, bool qsp);
+    void MidiImportChosen(int result);
+    void ChosenForAction(const juce::File& chosen, bool save, const juce::StringArray& extensions,
+                         const std::function<bool(const juce::File&)>& action, const juce::String& failure);
+    void ShowError(const juce::String& text);
 
     IHostPlaybackRequests* hostPlayback;
     IAudioProcessor& processor;
@@ -266,6 +327,13 @@ private:
     juce::Component::SafePointer<juce::CallOutBox> newsBox;
     juce::SharedResourcePointer<Clipboard> clipboard;
     int positionRefreshes = 0;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<nwsynthesisdata::NWSynthesisDataManager> importData;
+    std::unique_ptr<MidiImportSettingComponent> midiImportDialog;
+    std::unique_ptr<MidiPreview> midiImportFile;
+    // A WAV export followed by the progress overlay, and whether its Cancel was pressed.
+    bool followingWavExport = false;
+    bool wavExportCancelled = false;
     BackgroundRequests newsRequests;
     BackgroundRequests updateRequests;
 

@@ -45,13 +45,6 @@ bool WaitsForMouseUp(juce::CommandID command) {
 
 }  // namespace
 
-// Imports come with the plug-in's file menu; until then no drag is taken.
-bool PluginContent::isInterestedInFileDrag(const juce::StringArray&) {
-    return false;
-}
-
-void PluginContent::filesDropped(const juce::StringArray&, int, int) {}
-
 PluginCommandTable::Context PluginContent::GetCommandContext(bool araView) {
     PluginCommandTable::Context context;
     context.araView = araView;

@@ -80,7 +80,10 @@ void PluginContent::handleCommandMessage(int id) {
             voiceBox->SetSelectedVoice({});
             ShowNoVoiceLoaded();
             return;
-        case CancelExport: singer.Stop(); return;
+        case CancelExport:
+            wavExportCancelled = true;
+            singer.Stop();
+            return;
         case CancelFreeze:
             singer.Stop();
             singer.Unfreeze();
@@ -118,6 +121,17 @@ void PluginContent::RefreshPosition(bool force) {
 
 void PluginContent::ResumeProgress() {
     Singer& singer = GetSinger();
+    if (singer.IsExportingWavFile()) {
+        // An export a content before this one started.
+        progress->Reset();
+        progress->Start(static_cast<juce::uint64>(singer.GetLengthInSamples()), CancelExport,
+                        TRANS("Exporting now..."));
+        followingWavExport = true;
+        progress->setVisible(true);
+        progress->toFront(false);
+        startTimer(ProgressTimer, kProgressIntervalMs);
+        return;
+    }
     if (singer.GetFreezeState() != kTrackFreezing) {
         progress->setVisible(false);
         return;
@@ -132,13 +146,20 @@ void PluginContent::ResumeProgress() {
 
 void PluginContent::PollProgress() {
     Singer& singer = GetSinger();
-    if (singer.GetFreezeState() == kTrackFreezing) {
+    if (singer.GetFreezeState() == kTrackFreezing || singer.IsExportingWavFile()) {
         progress->SetDone(static_cast<juce::uint64>(std::max<int64_t>(singer.GetRenderedSamples(), 0)));
         return;
     }
     stopTimer(ProgressTimer);
     progress->Reset();
     progress->setVisible(false);
+    if (followingWavExport) {
+        followingWavExport = false;
+        // A render that ended short or whose file could not replace the target.
+        if (!wavExportCancelled && !singer.LastWavExportSucceeded()) ShowError(TRANS("Failed to export wav"));
+        wavExportCancelled = false;
+        return;
+    }
     controlPanel->SetFreezeButtonState(singer.GetFreezeState() == kTrackFrozen);
 }
 

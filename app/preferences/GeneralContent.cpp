@@ -3,6 +3,7 @@
 #include "app/common/Config.h"
 #include "app/common/LanguageTables.h"
 #include "app/preferences/PreferenceRows.h"
+#include "app/preferences/RepaintAllTopLevelWindows.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ void FillTwoItems(juce::ComboBox& box, const char* first, const char* second, in
 
 }  // namespace
 
-GeneralContent::GeneralContent(juce::Component& mainWindow) : mainWindowContent(mainWindow) {
+GeneralContent::GeneralContent(juce::Component& mainWindow) : GeneralContent() { mainWindowContent = &mainWindow; }
+
+GeneralContent::GeneralContent() {
     Config& config = Config::GetInstance();
     AddRow(displayLanguage, NEEDS_TRANS("Display Language"));
     AddRow(colorTheme, NEEDS_TRANS("Color Theme"));
@@ -182,14 +185,22 @@ void GeneralContent::StoreMouseWheelDirection() {
 }
 
 void GeneralContent::RefreshMainWindow() {
-    if (auto* window = mainWindowContent.getTopLevelComponent()) window->sendLookAndFeelChange();
+    if (mainWindowContent == nullptr) {
+        RepaintAllTopLevelWindows();
+        return;
+    }
+    if (auto* window = mainWindowContent->getTopLevelComponent()) window->sendLookAndFeelChange();
 }
 
 void GeneralContent::RefreshMainWindowAndDialog() {
     // The main window first: it installs the new translation table and colours
     // that the dialog then reads.
+    if (mainWindowContent == nullptr) {
+        RepaintAllTopLevelWindows();
+        return;
+    }
     juce::Component::SafePointer<GeneralContent> self(this);
-    auto* mainWindow = mainWindowContent.getTopLevelComponent();
+    auto* mainWindow = mainWindowContent->getTopLevelComponent();
     RefreshMainWindow();
     if (self == nullptr) return;
     auto* dialog = getTopLevelComponent();

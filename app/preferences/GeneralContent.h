@@ -16,6 +16,9 @@ public:
     // mainWindowContent: any component of the main window, whose top-level
     // window is refreshed after a change.
     explicit GeneralContent(juce::Component& mainWindowContent);
+    // For the plug-ins, whose editors share the settings: every window on the desktop
+    // is refreshed after a change.
+    GeneralContent();
     ~GeneralContent() override;
 
     juce::ComboBox& GetDisplayLanguageBox() { return displayLanguage; }
@@ -42,7 +45,8 @@ private:
     void RefreshMainWindowAndDialog();
     void StoreMouseWheelDirection();
 
-    juce::Component& mainWindowContent;
+    // Null: every window is refreshed.
+    juce::Component* mainWindowContent = nullptr;
     juce::ComboBox displayLanguage, colorTheme, scrollMode, zoomCenter;
     std::array<std::unique_ptr<SymmetricSlider>, 3> colorSliders;
     juce::ToggleButton sendReport, returnToStart, autoScroll;

@@ -58,5 +58,9 @@ void ImportSettingContent::PlaceButtons() {
 }
 
 void ImportSettingContent::EndDialog(int result) {
+    if (onResult) {
+        onResult(result);
+        return;
+    }
     EndEnclosingDialog(*this, result);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // What the two import-setting dialogs share: their "Import" and "Cancel" buttons in the
 // bottom right corner, the bold caption font and how their dialog window is set up.
 // The caller owns the content and reads its choices after the dialog has closed.
@@ -18,6 +20,10 @@ public:
     // over centreAround. The caller launches it and reads the modal result.
     static void ShowDialog(juce::DialogWindow::LaunchOptions& options, const juce::String& title,
                            ImportSettingContent* content, juce::Component* centreAround);
+
+    // Told the result instead of an enclosing dialog window, when set (the plug-ins show
+    // the content in their own dialog layer).
+    std::function<void(int result)> onResult;
 
     juce::TextButton& GetImportButton() { return importButton; }
     juce::TextButton& GetCancelButton() { return cancelButton; }

@@ -21,13 +21,24 @@ void PreferenceComponent::GeneralContentViewport::resized() {
 
 PreferenceComponent::PreferenceComponent(juce::Component& mainWindowContent, juce::AudioDeviceManager& devices,
                                          juce::KeyPressMappingSet& keyMappings)
-    : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtLeft), deviceManager(devices) {
+    : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtLeft), deviceManager(&devices) {
+    AddPages(new GeneralContent(mainWindowContent), keyMappings);
+    setSize(kWidth, kHeight);
+}
+
+PreferenceComponent::PreferenceComponent(juce::KeyPressMappingSet& keyMappings)
+    : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtLeft) {
+    AddPages(new GeneralContent(), keyMappings);
+    setSize(kWidth, kPluginHeight);
+}
+
+void PreferenceComponent::AddPages(GeneralContent* generalPage, juce::KeyPressMappingSet& keyMappings) {
     setTabBarDepth(kTabBarDepth);
     setOutline(0);
     const juce::Colour background = findColour(LookAndFeel_NW::Background);
 
     auto generalView = std::make_unique<GeneralContentViewport>();
-    general = new GeneralContent(mainWindowContent);
+    general = generalPage;
     generalView->setViewedComponent(general, true);
     generalView->setScrollBarsShown(true, false);
     addTab(NEEDS_TRANS("General"), background, generalView.release(), true);
@@ -37,20 +48,19 @@ PreferenceComponent::PreferenceComponent(juce::Component& mainWindowContent, juc
     editorView->setViewedComponent(editor, true);
     addTab(NEEDS_TRANS("Editor"), background, editorView.release(), true);
 
-    addTab(NEEDS_TRANS("Audio"), background, MakeAudioPage(), true);
+    if (deviceManager != nullptr) addTab(NEEDS_TRANS("Audio"), background, MakeAudioPage(), true);
 
     shortcuts = new juce::KeyMappingEditorComponent(keyMappings, true);
     addTab(NEEDS_TRANS("Shortcuts"), background, shortcuts, true);
 
-    defaults = new DefaultSettingsPanel();
+    defaults = new DefaultSettingsPanel(deviceManager != nullptr);
     defaults->onChange = [](const juce::String& text) { Config::GetInstance().SetDefaultSettings(text); };
     addTab(NEEDS_TRANS("Default"), background, defaults, true);
     ColourPages();
-    setSize(kWidth, kHeight);
 }
 
 juce::Component* PreferenceComponent::MakeAudioPage() {
-    auto* selector = new juce::AudioDeviceSelectorComponent(deviceManager, 0, 0, 1, 2, false, false, true, false);
+    auto* selector = new juce::AudioDeviceSelectorComponent(*deviceManager, 0, 0, 1, 2, false, false, true, false);
     selector->setItemHeight(kAudioItemHeight);
     return selector;
 }
@@ -69,6 +79,11 @@ void PreferenceComponent::lookAndFeelChanged() {
     juce::TabbedComponent::lookAndFeelChanged();
     if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>()) dialog->setName(TRANS("Preferences"));
     if (defaults == nullptr) return;
+    if (deviceManager == nullptr) {
+        ColourPages();
+        defaults->BuildProperties();
+        return;
+    }
     const bool audioShown = getCurrentTabIndex() == Audio;
     removeTab(Audio);
     addTab(NEEDS_TRANS("Audio"), findColour(LookAndFeel_NW::Background), MakeAudioPage(), true, Audio);

@@ -8,20 +8,26 @@
 #include "app/preferences/EditorViewedContent.h"
 #include "app/preferences/GeneralContent.h"
 
-// The content of the host's preferences dialog: its pages in tabs down the left
-// side. A change of language or colours arrives as a look-and-feel change, which
-// re-titles the dialog and rebuilds the audio page so that its texts follow.
+// The content of the preferences dialog: its pages in tabs down the left side. A change
+// of language or colours arrives as a look-and-feel change, which re-titles the dialog
+// and rebuilds the audio page so that its texts follow. The plug-ins show it without
+// the audio page (they have no device of their own) inside their editors.
 class PreferenceComponent : public juce::TabbedComponent {
 public:
+    // Without the audio page the later pages move up one.
     enum TabIndex { General = 0, Editor = 1, Audio = 2, Shortcuts = 3, Default = 4 };
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
     static constexpr int kTabBarDepth = 100;
+    static constexpr int kPluginHeight = 430;
 
     // mainWindowContent: a component of the main window, refreshed after general
     // changes; the key mappings are those of the program's command manager.
     PreferenceComponent(juce::Component& mainWindowContent, juce::AudioDeviceManager& deviceManager,
                         juce::KeyPressMappingSet& keyMappings);
+    // The plug-ins' pages: General (refreshing every window after a change), Editor,
+    // Shortcuts and Default without its audio section.
+    explicit PreferenceComponent(juce::KeyPressMappingSet& keyMappings);
 
     GeneralContent& GetGeneralContent() { return *general; }
     EditorViewedContent& GetEditorContent() { return *editor; }
@@ -38,10 +44,12 @@ private:
         void resized() override;
     };
 
+    void AddPages(GeneralContent* generalPage, juce::KeyPressMappingSet& keyMappings);
     juce::Component* MakeAudioPage();
     void ColourPages();
 
-    juce::AudioDeviceManager& deviceManager;
+    // Null in the plug-ins, which show no audio page.
+    juce::AudioDeviceManager* deviceManager = nullptr;
     GeneralContent* general = nullptr;
     EditorViewedContent* editor = nullptr;
     juce::KeyMappingEditorComponent* shortcuts = nullptr;

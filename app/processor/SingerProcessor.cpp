@@ -6,7 +6,6 @@
 
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
-#include "app/singer/LabFile.h"
 #include "app/transport/BlockStretches.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
@@ -277,12 +276,5 @@ void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying,
 }
 
 bool SingerProcessor::ExportLabFile(const juce::String& audioPath) {
-    if (singer == nullptr) return false;
-    std::vector<double> timings;
-    singer->GetDurationParameters(timings, false);
-    std::vector<std::string> labels;
-    singer->GetDurationLabels(labels);
-    std::vector<juce::String> texts;
-    for (const auto& label : labels) texts.push_back(juce::String::fromUTF8(label.c_str()));
-    return WriteLabFile(timings, texts, LabFileBeside(audioPath));
+    return singer != nullptr && singer->ExportLabFileBeside(audioPath);
 }

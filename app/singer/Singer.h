@@ -64,6 +64,10 @@ public:
     // The score as a Standard MIDI File of type 1 at 960 ticks per quarter note, written
     // the same way; false for an empty path.
     bool ExportMidiFile(const juce::File& file);
+    // The score as MusicXML, written the same way.
+    bool ExportMusicXmlFile(const juce::File& file);
+    // The phoneme timing as a label file beside an exported audio file.
+    bool ExportLabFileBeside(const juce::String& audioPath);
 
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/common/AtomicFile.h"
+#include "app/singer/LabFile.h"
 #include "app/singer/Singer.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
@@ -39,4 +40,21 @@ bool Singer::ExportMidiFile(const juce::File& file) {
     juce::MemoryOutputStream bytes;
     if (!midi.writeTo(bytes, kMidiFileType)) return false;
     return AtomicFile::Write(file, bytes.getData(), bytes.getDataSize());
+}
+
+bool Singer::ExportMusicXmlFile(const juce::File& file) {
+    if (file.getFullPathName().isEmpty() || file.isDirectory()) return false;
+    const juce::TemporaryFile temporary(file);
+    return SaveScore(temporary.getFile().getFullPathName()) && temporary.overwriteTargetFileWithTemporary();
+}
+
+bool Singer::ExportLabFileBeside(const juce::String& audioPath) {
+    std::vector<double> timings;
+    GetDurationParameters(timings, false);
+    std::vector<std::string> labels;
+    GetDurationLabels(labels);
+    std::vector<juce::String> texts;
+    texts.reserve(labels.size());
+    for (const auto& label : labels) texts.push_back(juce::String::fromUTF8(label.c_str()));
+    return WriteLabFile(timings, texts, LabFileBeside(audioPath));
 }

@@ -10,7 +10,7 @@
 #include "app/host/tests/ReadOnlyFolder.h"
 #include "app/host/tests/SungPitch.h"
 #include "app/hostaudio/AudioFileProcessor.h"
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 #include "app/hostexport/MobileFileExportSettingComponent.h"
 #include "app/hostexport/TrackDataExportSettingComponent.h"
 #include "app/hostexport/WavExportSettingComponent.h"

@@ -14,7 +14,7 @@
 #include "app/host/ImportLaunchers.h"
 #include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/host/tests/HostWindowFixture.h"
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 #include "app/hostexport/tests/ExportDialogTesting.h"
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/processor/SingerProcessor.h"

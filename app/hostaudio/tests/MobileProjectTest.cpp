@@ -4,7 +4,7 @@
 
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/MobileAudioFlac.h"
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
 using namespace HostAudioTesting;

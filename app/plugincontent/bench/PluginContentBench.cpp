@@ -29,7 +29,7 @@ constexpr double kSecondsPerNote = 0.25;
 class StillProcessor : public IAudioProcessor {
 public:
     void GetState(juce::MemoryBlock&) override {}
-    void SaveStateToFile(const juce::File&) override {}
+    bool SaveStateToFile(const juce::File&) override { return true; }
     void SetState(juce::InputStream&) override {}
     void LoadStateFromFile(const juce::String&) override {}
     void SetTempoSync(bool) override {}

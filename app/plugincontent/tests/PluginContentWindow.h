@@ -42,14 +42,31 @@ public:
     TestAudioProcessor(Singer& singer, PluginStatus& status) : singer(singer), status(status) {}
 
     void GetState(juce::MemoryBlock& destination) override;
-    void SaveStateToFile(const juce::File& file) override { calls.push_back("save " + file.getFileName().toStdString()); }
-    void SetState(juce::InputStream&) override { calls.push_back("set state"); }
-    void LoadStateFromFile(const juce::String& path) override { calls.push_back("load " + path.toStdString()); }
+    // The state file holds the state bytes; what a load or SetState reads is kept.
+    bool SaveStateToFile(const juce::File& file) override {
+        calls.push_back("save " + file.getFileName().toStdString());
+        if (!saveSucceeds) return false;
+        juce::MemoryBlock state;
+        GetState(state);
+        return file.replaceWithData(state.getData(), state.getSize());
+    }
+    void SetState(juce::InputStream& input) override {
+        calls.push_back("set state");
+        stateRead.reset();
+        input.readIntoMemoryBlock(stateRead);
+    }
+    void LoadStateFromFile(const juce::String& path) override {
+        calls.push_back("load " + path.toStdString());
+        stateRead.reset();
+        juce::File(path).loadFileAsData(stateRead);
+    }
     void SetTempoSync(bool on) override { calls.push_back(on ? "sync on" : "sync off"); }
     void StartPlayback() override { status.StartEditorPlayback(); }
     void StopPlayback() override { status.Stop(); }
 
     std::vector<std::string> calls;
+    bool saveSucceeds = true;
+    juce::MemoryBlock stateRead;
 
 private:
     Singer& singer;

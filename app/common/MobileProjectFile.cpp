@@ -1,4 +1,4 @@
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 
 #include "app/common/ValueTreeBinaryReader.h"
 

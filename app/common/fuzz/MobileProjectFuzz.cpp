@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/hostaudio/MobileProjectFile.h"
+#include "app/common/MobileProjectFile.h"
 
 // Any bytes as a mobile project: the tree, and its audio's base-64 text decoded
 // only within the count the text carries.
