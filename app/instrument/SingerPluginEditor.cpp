@@ -191,9 +191,9 @@ void SingerPluginEditor::GetState(juce::MemoryBlock& destination) {
     instrument.getStateInformation(destination);
 }
 
-void SingerPluginEditor::SaveStateToFile(const juce::File& file) {
+bool SingerPluginEditor::SaveStateToFile(const juce::File& file) {
     StoreGUIStatus();
-    instrument.SaveStateToFile(file);
+    return instrument.SaveStateToFile(file);
 }
 
 void SingerPluginEditor::SetState(juce::InputStream& input) {

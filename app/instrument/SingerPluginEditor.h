@@ -64,7 +64,7 @@ public:
     void CommandRecieved(ProcessorCommandIDs::CommandID id) override;
     // IAudioProcessor
     void GetState(juce::MemoryBlock& destination) override;
-    void SaveStateToFile(const juce::File& file) override;
+    bool SaveStateToFile(const juce::File& file) override;
     void SetState(juce::InputStream& input) override;
     void LoadStateFromFile(const juce::String& path) override;
     void SetTempoSync(bool on) override;
