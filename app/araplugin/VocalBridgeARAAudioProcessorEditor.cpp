@@ -3,16 +3,11 @@
 #include "app/araplugin/VocalBridgeARAAudioProcessor.h"
 #include "app/araplugin/VocalBridgeAraDocumentController.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
-#include "app/common/AppVersion.h"
-#include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
-#include "app/plugincontent/PluginKeyMapStore.h"
 #include "app/translations/Translations.h"
 #include "app/webservice/FermataApiClient.h"
-#include "app/webservice/ServiceAnswers.h"
-#include "app/widgets/ApplicationShortcutBlocker.h"
 
 namespace {
 
@@ -43,19 +38,12 @@ juce::Image DrawLogo() {
 }  // namespace
 
 VocalBridgeARAAudioProcessorEditor::VocalBridgeARAAudioProcessorEditor(VocalBridgeARAAudioProcessor& owner)
-    : juce::AudioProcessorEditor(owner), juce::AudioProcessorEditorARAExtension(&owner), araProcessor(owner) {
-    PluginEditorLook::Install(*look);
-    SetUpTranslations(Config::GetInstance().GetDisplayLanguage());
-    commandManager.registerAllCommandsForTarget(this);
-    // The editor is the manager's only target, found even while the host's window has the focus.
-    commandManager.setFirstCommandTarget(this);
-    keyMapStore = std::make_unique<PluginKeyMapStore>(*commandManager.getKeyMappings());
-    const juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor> self(this);
-    shortcutBlocker = PluginContent::MakeShortcutBlocker(*commandManager.getKeyMappings(), [self] {
-        return self != nullptr ? self->content.get() : nullptr;
-    });
-    addKeyListener(shortcutBlocker.get());
-    tooltipWindow->setMillisecondsBeforeTipAppears(0);
+    : juce::AudioProcessorEditor(owner),
+      juce::AudioProcessorEditorARAExtension(&owner),
+      araProcessor(owner),
+      services(*this, *this, [self = juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor>(this)] {
+          return self != nullptr ? self->content.get() : nullptr;
+      }) {
     InitializeContent();
     setResizeLimits(kMinimumWidth, kMinimumHeight, kMaximumSize, kMaximumSize);
     setResizable(true, true);
@@ -64,7 +52,6 @@ VocalBridgeARAAudioProcessorEditor::VocalBridgeARAAudioProcessorEditor(VocalBrid
         view->addListener(this);
         if (auto* controller = GetDocumentController()) controller->AddCommandListener(this);
     }
-    colourFilter = std::make_unique<ColorAdjustmentFilter>();
     ApplyColorAdjustment();
 }
 
@@ -82,11 +69,6 @@ VocalBridgeARAAudioProcessorEditor::~VocalBridgeARAAudioProcessorEditor() {
     if (content != nullptr) removeChildComponent(content.get());
     content.reset();
     bound.store(nullptr);
-    keyMapStore.reset();
-    commandManager.setFirstCommandTarget(nullptr);
-    removeKeyListener(shortcutBlocker.get());
-    shortcutBlocker.reset();
-    colourFilter.reset();
 }
 
 const juce::Image& VocalBridgeARAAudioProcessorEditor::GetLogo() {
@@ -132,7 +114,7 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
     sequence->addListener(this);
     content = std::make_unique<PluginContent>(
         this, *this, controller->GetDownloadManager(), sequence->GetSinger(), sequence->GetPluginStatus(),
-        commandManager, sequence->HasMusicalContext(), sequence->IsTempoSync(), controller->GetVoiceCatalogue().speakers,
+        services.GetCommandManager(), sequence->HasMusicalContext(), sequence->IsTempoSync(), controller->GetVoiceCatalogue().speakers,
         juce::SharedResourcePointer<Clipboard>(), sequence->GetKeyboardState());
     ++contentCreations;
     content->araPlugin = true;
@@ -141,13 +123,9 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
     content->onGUIStatusChanged = [self] {
         if (self != nullptr) self->NotifyGUIStatusChanged();
     };
-    // Asked off the message thread too: the client locks itself and outlives this editor,
-    // whose content waits for its requests when it goes.
     FermataApiClient* apiClient = &controller->GetApiClient();
     content->onQueryLatestVersion = [apiClient](juce::String& version) {
-        version.clear();
-        if (apiClient->FetchLatestEditorInfo(version) != kServiceSuccess) return false;
-        return CompareVersionStrings(version, kApplicationVersion) > 0;
+        return PluginEditorServices::QueryNewerVersion(*apiClient, version);
     };
     content->onDownloadInstaller = [self](const juce::File& folder) -> std::unique_ptr<juce::URL::DownloadTask> {
         if (self == nullptr) return nullptr;
@@ -227,13 +205,11 @@ void VocalBridgeARAAudioProcessorEditor::UpdateContentBounds() {
 }
 
 void VocalBridgeARAAudioProcessorEditor::ApplyColorAdjustment() {
-    if (colourFilter != nullptr) colourFilter->ApplyUserSettings(*this);
+    services.ApplyColorAdjustment();
 }
 
 void VocalBridgeARAAudioProcessorEditor::lookAndFeelChanged() {
-    SetUpTranslations(Config::GetInstance().GetDisplayLanguage());
-    look->SetColourMode(LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode()));
-    ApplyColorAdjustment();
+    services.FollowSettings();
 }
 
 void VocalBridgeARAAudioProcessorEditor::resized() {

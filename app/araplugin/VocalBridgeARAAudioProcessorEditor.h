@@ -5,15 +5,12 @@
 #include <atomic>
 #include <memory>
 
-#include "app/look/ColorAdjustmentFilter.h"
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/IHostPlaybackRequests.h"
-#include "app/plugincontent/PluginEditorLook.h"
+#include "app/plugincontent/PluginEditorServices.h"
 #include "app/processor/ProcessorCommandIDs.h"
 
-class ApplicationShortcutBlocker;
 class PluginContent;
-class PluginKeyMapStore;
 class VocalBridgeARAAudioProcessor;
 class VocalBridgeAraDocumentController;
 class VocalBridgeAraRegionSequence;
@@ -52,8 +49,8 @@ public:
 
     PluginContent* GetContent() const { return content.get(); }
     VocalBridgeAraRegionSequence* GetBoundRegionSequence() const { return bound.load(); }
-    juce::ApplicationCommandManager& GetCommandManager() { return commandManager; }
-    ColorAdjustmentFilter& GetColourFilter() { return *colourFilter; }
+    juce::ApplicationCommandManager& GetCommandManager() { return services.GetCommandManager(); }
+    ColorAdjustmentFilter& GetColourFilter() { return services.GetColourFilter(); }
     // How many contents were made, for tests of rebinding.
     int GetContentCreations() const { return contentCreations; }
     // The built-in product logo, drawn once per process.
@@ -99,12 +96,7 @@ private:
     VocalBridgeARAAudioProcessor& araProcessor;
     std::unique_ptr<PluginContent> content;
     std::atomic<VocalBridgeAraRegionSequence*> bound{nullptr};
-    juce::ApplicationCommandManager commandManager;
-    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
-    juce::SharedResourcePointer<PluginLookAndFeel> look;
-    std::unique_ptr<ColorAdjustmentFilter> colourFilter;
-    std::unique_ptr<ApplicationShortcutBlocker> shortcutBlocker;
-    std::unique_ptr<PluginKeyMapStore> keyMapStore;
+    PluginEditorServices services;
     double playStartSeconds = 0.0;
     int contentCreations = 0;
 
