@@ -175,7 +175,7 @@ public:
     void ProcessBlock(const juce::AudioSourceChannelInfo& block);
     // Blocks left silent because the engine lock was busy.
     juce::int64 GetSkippedBlockCount() const { return skippedBlocks.load(); }
-    // Blocks in which the loop wrapped.
+    // Blocks that the loop's wrap split: a part before it, the rest from the loop start.
     juce::int64 GetLoopWrapCount() const { return loopWraps.load(); }
 
     // IPlayControl

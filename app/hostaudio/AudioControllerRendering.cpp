@@ -59,7 +59,7 @@ void AudioController::ProcessBlock(const juce::AudioSourceChannelInfo& block) {
         wrap = 0;
     else if (looping && position + block.numSamples > loopEnd)
         wrap = static_cast<int>(loopEnd - position);
-    if (wrap >= 0) ++loopWraps;
+    if (wrap > 0) ++loopWraps;
 
     int played = block.numSamples;
     if (!suspended) {

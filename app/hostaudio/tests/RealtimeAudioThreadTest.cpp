@@ -119,7 +119,7 @@ TEST(AudioThread, TheHostsPathNeitherWaitsNorAllocatesWhileTheTransportAndTracks
     for (int track = 0; track < 2; ++track) controller.GetSingerProcessor(track)->RemoveCommandListener(&playStates);
 
     std::cout << "blocks " << counts.blocks << ", skipped for a busy lock " << controller.GetSkippedBlockCount()
-              << ", with a loop wrap " << controller.GetLoopWrapCount() << "; allocations " << counts.allocations
+              << ", split by a loop wrap " << controller.GetLoopWrapCount() << "; allocations " << counts.allocations
               << " (in wrapping blocks " << counts.allocationsInWrappingBlocks << "), lock waits " << counts.lockWaits
               << "\n";
     EXPECT_EQ(counts.blocks, kStressBlocks);
