@@ -60,16 +60,18 @@ TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
     while (!done.load()) {
         const int track = step % 3;
         const int round = step / 10;
+        const double loopEnd = 1.0 + (round % 3) * 0.1;
         switch (step++ % 10) {
             case 0: controller.TransportPlay(true, true); break;
-            case 1: controller.SetLoopRange({0.5, 1.0 + (round % 3) * 0.1}); break;
+            case 1: controller.SetLoopRange({0.5, loopEnd}); break;
             case 2: controller.TransportLoop(round % 4 != 3, true); break;
             case 3: controller.SetSolo(track, true); break;
             case 4: controller.SetMute(track, step % 3 == 0); break;
             case 5: controller.SetVolume(track, -6.0); break;
             case 6: controller.SetPan(track, 0.5); break;
             case 7: controller.SetSolo(track, false); break;
-            case 8: controller.SetPlayPosition((round % 7) * 0.2); break;
+            // Every other round just before the loop end, so that the next block wraps.
+            case 8: controller.SetPlayPosition(round % 2 == 0 ? loopEnd - 0.005 : (round % 7) * 0.2); break;
             case 9: controller.TransportPlay(round % 5 != 4, true); break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(300));
