@@ -55,11 +55,11 @@ HostedInstrument::HostedInstrument(int outputChannels, int blockSize) : channels
     instance->prepareToPlay(kRate, blockSize);
 }
 
-juce::AudioBuffer<float> HostedInstrument::Play(juce::int64 position, int numSamples, bool playing) {
+juce::AudioBuffer<float> HostedInstrument::Play(juce::int64 position, int numSamples, bool playing,
+                                                juce::MidiBuffer midi) {
     head.MoveTo(playing, position);
     juce::AudioBuffer<float> buffer(channels, numSamples);
     buffer.clear();
-    juce::MidiBuffer midi;
     instance->processBlock(buffer, midi);
     return buffer;
 }

@@ -20,8 +20,10 @@ std::vector<juce::PluginDescription> ScanBundle();
 // One instance of the instrument in the host, offline (each block rendered whole).
 struct HostedInstrument {
     HostedInstrument(int channels, int blockSize);
-    // One block at the play head; the buffer has the instance's output channels.
-    juce::AudioBuffer<float> Play(juce::int64 position, int numSamples, bool playing = true);
+    // One block at the play head with the MIDI events; the buffer has the instance's
+    // output channels.
+    juce::AudioBuffer<float> Play(juce::int64 position, int numSamples, bool playing = true,
+                                  juce::MidiBuffer midi = {});
     // The instrument's own state bytes, as the host passes them through its project.
     juce::MemoryBlock State();
     void SetState(const juce::MemoryBlock& state);

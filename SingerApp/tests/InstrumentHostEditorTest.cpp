@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "SingerApp/tests/InstrumentHost.h"
@@ -103,7 +104,68 @@ int DistinctColours(const juce::Image& image) {
     return static_cast<int>(colours.size());
 }
 
+// The notes of the song in the instance's state, as the host keeps it.
+int NotesInState(HostedInstrument& hosted) {
+    const juce::MemoryBlock state = hosted.State();
+    const juce::ValueTree tree = juce::ValueTree::readFromData(state.getData(), state.getSize());
+    int notes = 0;
+    std::function<void(const juce::ValueTree&)> count = [&](const juce::ValueTree& node) {
+        if (node.hasType("Note")) ++notes;
+        for (const auto& child : node) count(child);
+    };
+    count(tree);
+    return notes;
+}
+
+// The host plays from the quarter note to the other, sending a note-on at each quarter
+// in ons and a note-off at each in offs (note 60 + the quarter).
+void PlayQuarters(HostedInstrument& hosted, int from, int to, const std::vector<int>& ons,
+                  const std::vector<int>& offs) {
+    constexpr int block = 480;
+    constexpr juce::int64 quarter = 24000;  // at 120 BPM and 48 kHz
+    for (juce::int64 position = from * quarter; position < to * quarter; position += block) {
+        juce::MidiBuffer midi;
+        const int at = static_cast<int>(position / quarter);
+        if (position % quarter == 0) {
+            for (const int q : offs)
+                if (q == at) midi.addEvent(juce::MidiMessage::noteOff(1, 60 + q - 1), 0);
+            for (const int q : ons)
+                if (q == at) midi.addEvent(juce::MidiMessage::noteOn(1, 60 + q, 0.8f), 0);
+        }
+        hosted.Play(position, block, true, midi);
+        TestWindow::Pump(2);
+    }
+    TestWindow::Pump(100);
+}
+
 }  // namespace
+
+TEST(InstrumentEditorInHost, ARecordingDrivenByClicksTransfersItsNotesAndAHostStopEndsItToo) {
+    ReferenceSong song;
+    ASSERT_TRUE(song.loaded);
+    HostedInstrument hosted(2, 480);
+    ASSERT_NE(hosted.instance, nullptr);
+    HostWindow window(hosted);
+    ASSERT_NE(window.editor, nullptr);
+    TestWindow::Pump(300);
+    ASSERT_EQ(NotesInState(hosted), 0);
+
+    window.ClickAt(TransferDot());
+    ASSERT_TRUE(IsRecordingRed(window.Grab().getPixelAt(TransferDot().x, TransferDot().y)));
+    PlayQuarters(hosted, 0, 5, {1, 2}, {2, 3});
+    window.ClickAt(TransferDot());
+    EXPECT_FALSE(IsRecordingRed(window.Grab().getPixelAt(TransferDot().x, TransferDot().y)));
+    EXPECT_EQ(NotesInState(hosted), 2);
+
+    // The host stops while the next recording runs: it transfers by itself.
+    window.ClickAt(TransferDot());
+    ASSERT_TRUE(IsRecordingRed(window.Grab().getPixelAt(TransferDot().x, TransferDot().y)));
+    PlayQuarters(hosted, 6, 9, {7}, {8});
+    hosted.Play(9 * 24000, 480, false);
+    EXPECT_TRUE(TestWindow::PumpUntil([&] { return NotesInState(hosted) == 3; }));
+    EXPECT_FALSE(IsRecordingRed(window.Grab().getPixelAt(TransferDot().x, TransferDot().y)));
+    window.PointerAway();
+}
 
 TEST(InstrumentEditorInHost, OpensAt1024x576AndRecordsFromItsTransferButtonInBothColourModes) {
     ReferenceSong song;  // installs the tiny voice, which a new instance takes
