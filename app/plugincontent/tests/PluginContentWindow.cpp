@@ -1,11 +1,13 @@
 #include "app/plugincontent/tests/PluginContentWindow.h"
 
+#include "app/common/Config.h"
 #include "app/document/Score.h"
 #include "app/pianoroll/tests/RollSong.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/translations/Translations.h"
 
 namespace {
 
@@ -126,6 +128,11 @@ void PluginContentWindow::Reopen() {
     addAndMakeVisible(*content);
     resized();
     Pump(30);
+}
+
+void PluginContentWindow::lookAndFeelChanged() {
+    ++lookAndFeelChanges;
+    if (followDisplayLanguage) Translations::InstallTranslations(Config::GetInstance().GetDisplayLanguage());
 }
 
 void PluginContentWindow::resized() {

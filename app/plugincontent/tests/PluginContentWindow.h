@@ -100,6 +100,8 @@ public:
     void Key(const juce::KeyPress& key);
     void DoubleClick(juce::Component& target);
     void resized() override;
+    // As the plug-in editors do when asked: the stored display language's texts.
+    void lookAndFeelChanged() override;
 
     PluginCommandTarget commands;
     PluginStatus status{true};
@@ -113,4 +115,6 @@ public:
     std::unique_ptr<PluginContent> content;
     std::unique_ptr<ApplicationShortcutBlocker> shortcutBlocker;
     int guiStatusChanges = 0;
+    bool followDisplayLanguage = false;
+    int lookAndFeelChanges = 0;
 };

@@ -415,3 +415,24 @@ TEST(PluginFileMenu, ACancelledWavExportKeepsTheOldFileAndSaysNothing) {
     EXPECT_EQ(MenuStatusText(window), "Failed to export wav");
     EXPECT_EQ(wav.loadFileAsString(), "old");
 }
+
+TEST(PluginFileMenu, CheckForUpdateAsksAtOnceAndSaysWhenUpToDate) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    int asked = 0;
+    window.Content().onQueryLatestVersion = [&asked](juce::String& version) {
+        ++asked;
+        version = "1.19.2.0";
+        return false;
+    };
+    FindEntry(window.Content().BuildFileMenu(), "Check for Update")->action();
+    EXPECT_EQ(asked, 1);
+    // A manual check tells the user there is nothing newer.
+    juce::AlertWindow* told = nullptr;
+    ASSERT_TRUE(TestWindow::PumpUntil([&] {
+        return (told = dynamic_cast<juce::AlertWindow*>(
+                    juce::ModalComponentManager::getInstance()->getModalComponent(0))) != nullptr;
+    }));
+    EXPECT_EQ(told->getName(), "Cantelo");
+    told->exitModalState(0);
+    TestWindow::Pump();
+}
