@@ -3,10 +3,15 @@
 #include "SingerApp/VocalBridgeARA/tests/AraEditorHost.h"
 #include "app/common/Config.h"
 #include "app/common/KeyMapFile.h"
+#include "app/editor/MainPanel.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/plugincontent/DialogBasePanel.h"
 #include "app/plugincontent/PluginCommandTable.h"
+#include "app/plugincontent/PluginContent.h"
+#include "app/songeditor/SongEditorCommandIDs.h"
 
 // The window's key mappings kept in the plug-in settings folder: a mapping changed in
-// one window, and the next window of the process.
+// one window, and the next window of the process; and a shown dialog taking the keys.
 
 using namespace AraHosting;
 
@@ -55,4 +60,35 @@ TEST(AraEditorKeyMap, AChangedMappingIsStoredAsDifferencesAndTheNextWindowStarts
         EXPECT_EQ(PlayKeys(*window.editor), juce::Array<juce::KeyPress>({juce::KeyPress(juce::KeyPress::spaceKey)}));
     }
     StoredKeyMap().deleteFile();
+}
+
+namespace {
+
+class AraEditorKeys : public ::testing::Test, protected AraEditorHost {};
+
+}  // namespace
+
+TEST_F(AraEditorKeys, AShownDialogTakesTheKeysInsteadOfTheirCommands) {
+    ASSERT_TRUE(song.loaded);
+    VocalBridgeARAAudioProcessor* processor = Bind(document.AddRegionSequence());
+    ASSERT_NE(SequenceOf(processor), nullptr);
+    EditorWindow window(*processor, 1024, 576);
+    Select(*processor, {SequenceOf(processor)});
+    PluginContent* content = window.editor->GetContent();
+    ASSERT_NE(content, nullptr);
+    ControlPanelStatus& panel = content->GetControlPanelStatus();
+    ASSERT_NE(panel.GetEditMode(), ControlPanelStatus::Volume);
+
+    window.editor->GetCommandManager().invokeDirectly(SongEditorCommandIDs::ChangeTuningPitch, false);
+    TestWindow::Pump(30);
+    ASSERT_TRUE(content->GetDialogPanel().isVisible());
+    window.getPeer()->handleKeyPress(juce::KeyPress('3'));  // "Edit Volume"
+    TestWindow::Pump(30);
+    EXPECT_NE(panel.GetEditMode(), ControlPanelStatus::Volume);
+
+    content->CloseDialogPanel();
+    content->GetMainPanel().GetNoteArea().grabKeyboardFocus();
+    window.getPeer()->handleKeyPress(juce::KeyPress('3'));
+    TestWindow::Pump(30);
+    EXPECT_EQ(panel.GetEditMode(), ControlPanelStatus::Volume);
 }
