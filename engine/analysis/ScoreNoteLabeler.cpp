@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "engine/analysis/LeftToRightTailSums.h"
 #include "engine/lyrics/PronunciationBrackets.h"
 
 namespace nwsinger2 {
@@ -41,10 +43,87 @@ uint64_t CombineSyllabic(uint64_t result, uint64_t part) {
     return result;
 }
 
+// Tails this short are summed part by part.
+constexpr size_t kLongTail = 32;
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+bool AtOrAfter(size_t index, size_t first) {
+    return index != kNone && index >= first;
+}
+
+// A map of the four syllabics onto themselves, two bits each.
+constexpr uint8_t kSameSyllabic = 0xE4;
+
+uint64_t Mapped(uint8_t map, uint64_t syllabic) {
+    return (map >> (2 * syllabic)) & 3;
+}
+
 }  // namespace
 
+// Built for one storage of parts, indexed as it is: [i] holds what the parts from i to
+// the end add up to. The parts change only at the first of a tail, which is read from
+// the storage itself, and only while a split cuts it.
+struct ScoreNoteLabeler::Tails {
+    explicit Tails(const std::vector<NoteData>& parts)
+        : data(parts.data()), count(parts.size()), seconds(SecondsOf(parts)) {
+        ticks.assign(count + 1, 0);
+        syllabics.assign(count + 1, kSameSyllabic);
+        languages.assign(count + 1, 0);
+        for (size_t i = count; i-- > 0;) {
+            const NoteData& part = parts[i];
+            ticks[i] = ticks[i + 1] + part.duration;
+            uint8_t map = 0;
+            for (uint64_t before = 0; before < ScoreSyllabic::kCount; ++before) {
+                const uint64_t after = Mapped(syllabics[i + 1], CombineSyllabic(before, part.syllabic.GetIndex()));
+                map = static_cast<uint8_t>(map | (after << (2 * before)));
+            }
+            syllabics[i] = map;
+            languages[i] = part.language != 0 ? part.language : languages[i + 1];
+            if (part.breath && lastBreath == kNone) lastBreath = i;
+            if (part.accent && lastAccent == kNone) lastAccent = i;
+            if (part.staccato && lastStaccato == kNone) lastStaccato = i;
+            if ((part.slurStart || part.slurStop) && lastSlur == kNone) lastSlur = i;
+            if (!part.lyric.empty() && lastLyric == kNone) lastLyric = i;
+        }
+    }
+
+    static std::vector<double> SecondsOf(const std::vector<NoteData>& parts) {
+        std::vector<double> seconds;
+        seconds.reserve(parts.size());
+        for (const NoteData& part : parts) seconds.push_back(part.seconds);
+        return seconds;
+    }
+
+    bool Fits(const std::vector<NoteData>& parts) const { return parts.data() == data && parts.size() == count; }
+
+    const NoteData* data;
+    size_t count;
+    LeftToRightTailSums seconds;
+    std::vector<uint64_t> ticks;
+    // The syllabic a tail ends with, for each syllabic it starts from.
+    std::vector<uint8_t> syllabics;
+    // The first language that is set.
+    std::vector<uint32_t> languages;
+    size_t lastBreath = kNone;
+    size_t lastAccent = kNone;
+    size_t lastStaccato = kNone;
+    size_t lastSlur = kNone;
+    size_t lastLyric = kNone;
+};
+
+ScoreNoteLabeler::TailsSlot::TailsSlot() = default;
+
+ScoreNoteLabeler::TailsSlot::TailsSlot(const TailsSlot&) {}
+
+ScoreNoteLabeler::TailsSlot& ScoreNoteLabeler::TailsSlot::operator=(const TailsSlot& other) {
+    if (this != &other) tails.reset();
+    return *this;
+}
+
+ScoreNoteLabeler::TailsSlot::~TailsSlot() = default;
+
 ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key)
-    : beatText_(beat.ToString()), beat_(beat), dynamics_(dynamics), key_(key) {
+    : beat_(beat), dynamics_(dynamics), key_(key) {
     Summarise();
 }
 
@@ -113,6 +192,7 @@ void ScoreNoteLabeler::NoteData::SetDuration(uint64_t ticks) {
 }
 
 void ScoreNoteLabeler::AddNote(const ScoreNote& note, double tempo) {
+    tails_.tails.reset();
     const bool first = !HasParts();
     Account(dataList_.emplace_back(note, tempo), first);
 }
@@ -145,8 +225,9 @@ inline void ScoreNoteLabeler::FlagFold::Add(const NoteData& facts, bool first) {
     }
 }
 
-void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, size_t first) {
+void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, std::unique_ptr<Tails>&& tails, size_t first) {
     dataList_ = std::move(parts);
+    tails_.tails = std::move(tails);
     firstPart_ = first;
     const size_t end = dataList_.size();
     // Lengths that start from nothing take the parts' summed seconds in one
@@ -155,6 +236,10 @@ void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, size_t first) {
                              (measure_ == nullptr || IsPositiveZero(measure_->GetSpan().GetSeconds()));
     if (!fromNothing) {
         for (size_t i = first; i < end; ++i) Account(dataList_[i], i == first);
+    } else if (end - first >= kLongTail) {
+        std::unique_ptr<Tails>& tails = tails_.tails;
+        if (tails == nullptr || !tails->Fits(dataList_)) tails = std::make_unique<Tails>(dataList_);
+        AccountTail(*tails, first);
     } else if (first < end) {
         double seconds = 0.0;
         uint64_t ticks = 0;
@@ -182,7 +267,34 @@ void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, size_t first) {
     if (firstPart_ > end / 2) {
         dataList_.erase(dataList_.begin(), dataList_.begin() + static_cast<std::ptrdiff_t>(firstPart_));
         firstPart_ = 0;
+        tails_.tails.reset();
     }
+}
+
+// What the loop over the parts in TakeParts folds together, read from the tails.
+void ScoreNoteLabeler::AccountTail(Tails& tails, size_t first) {
+    const NoteData& head = dataList_[first];
+    FlagFold flags = GetFlagFold();
+    flags.rest = head.rest;
+    flags.syllabic = Mapped(tails.syllabics[first + 1], head.syllabic.GetIndex());
+    flags.breath = flags.breath || AtOrAfter(tails.lastBreath, first);
+    flags.accent = flags.accent || AtOrAfter(tails.lastAccent, first);
+    flags.staccato = flags.staccato || AtOrAfter(tails.lastStaccato, first);
+    if (AtOrAfter(tails.lastSlur, first)) {
+        flags.endsWithSlurStart = dataList_[tails.lastSlur].slurStart;
+        flags.endsWithSlurStop = dataList_[tails.lastSlur].slurStop;
+    }
+    SetFlagFold(flags);
+    if (language_ == 0)
+        language_ = static_cast<int32_t>(head.language != 0 ? head.language : tails.languages[first + 1]);
+    if (AtOrAfter(tails.lastLyric, first)) {
+        for (size_t i = first; i < dataList_.size(); ++i) lyric_ += dataList_[i].lyric;
+    }
+    const ScoreLabelPosition length(0, tails.seconds.SumFrom(first, head.seconds),
+                                    head.duration + tails.ticks[first + 1]);
+    length_.Add(length);
+    length_.SetCount(1);
+    if (measure_ != nullptr) measure_->AddSpan(length);
 }
 
 void ScoreNoteLabeler::AddToSummary(const NoteData& data, bool first) {
@@ -252,13 +364,15 @@ void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
         remainder.SetDuration(start + remainder.duration - ticks);
     }
     if (other.HasParts()) {
+        other.tails_.tails.reset();
         for (size_t i = cut; i < dataList_.size(); ++i) {
             const bool first = !other.HasParts();
             other.Account(other.dataList_.emplace_back(dataList_[i]), first);
         }
     } else {
-        other.TakeParts(std::move(dataList_), cut);
+        other.TakeParts(std::move(dataList_), std::move(tails_.tails), cut);
     }
+    tails_.tails.reset();
     dataList_ = std::move(kept);
     firstPart_ = 0;
     Summarise();
@@ -394,7 +508,7 @@ void ScoreNoteLabeler::SetLabel(IScoreNoteLabel& label) const {
         label.SetRelativePitch(static_cast<uint64_t>(relative));
     }
     label.SetKey(static_cast<uint64_t>(key));
-    label.SetBeat(beatText_);
+    label.SetBeat(beat_.ToString());
     label.SetTempo(GetTempo());
     label.SetNumSyllables(syllables_.size());
     label.SetLength(GetPosition());

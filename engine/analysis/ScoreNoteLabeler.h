@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,9 +147,23 @@ private:
     bool HasParts() const { return firstPart_ < dataList_.size(); }
     // What a new part adds to the note and to its measure.
     void Account(const NoteData& data, bool first);
+    // What every tail of a storage of parts adds up to, kept with the storage while
+    // a long rest is split again and again, so that each split sums its tail without
+    // walking it.
+    struct Tails;
+    // Tails travel with their storage; a copy of the note starts without them.
+    struct TailsSlot {
+        TailsSlot();
+        TailsSlot(const TailsSlot& other);
+        TailsSlot& operator=(const TailsSlot& other);
+        ~TailsSlot();
+        std::unique_ptr<Tails> tails;
+    };
     // Takes over parts and their storage from first on, as AddNote would
     // take them one by one.
-    void TakeParts(std::vector<NoteData>&& parts, size_t first);
+    void TakeParts(std::vector<NoteData>&& parts, std::unique_ptr<Tails>&& tails, size_t first);
+    // The tails' summary of the parts from first on, folded into the note's.
+    void AccountTail(Tails& tails, size_t first);
     // Folds one more part into what the parts say taken together; Summarise
     // starts again from the first part. AddFlagsToSummary leaves out the
     // length and the lyric.
@@ -180,6 +195,7 @@ private:
     // split off into other notes.
     std::vector<NoteData> dataList_;
     size_t firstPart_ = 0;
+    TailsSlot tails_;
     // The parts taken together, kept here: whole-song passes ask every note
     // for them, and the parts lie elsewhere in memory. The rest flag is the
     // first part's; a slur flag says whether the last slur event among the
@@ -195,7 +211,6 @@ private:
     ScoreLabelPosition length_;
     std::string lyric_;
     PronunciationLists pronunciations_;
-    std::string beatText_;
     ScoreNoteLabeler* previous_ = nullptr;
     ScoreNoteLabeler* next_ = nullptr;
     ScoreLabelMeasure* measure_ = nullptr;

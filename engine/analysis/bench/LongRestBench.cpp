@@ -50,4 +50,10 @@ void BM_LongRestCutByTempoMarks(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LongRestCutByTempoMarks)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongRestCutByTempoMarks)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(90000)
+    ->Unit(benchmark::kMillisecond);
