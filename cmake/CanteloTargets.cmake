@@ -80,7 +80,8 @@ function(cantelo_add_companion_folders)
     endforeach()
 endfunction()
 
-# One GoogleTest executable from the .cpp files of the calling folder.
+# One GoogleTest executable from the .cpp files of the calling folder, linked with
+# the libraries the folder's declaration names for its tests alone too.
 # cantelo_add_test(NAME n LIBS l... [GUI] [LABELS l...]) ; GUI tests run under
 # the display that scripts/test.sh provides; tests labelled "threads" also run
 # under ThreadSanitizer.
@@ -106,7 +107,7 @@ function(cantelo_add_test)
             endif()
         endforeach()
     endif()
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} ${CANTELO_TESTS_USE_LIBRARIES} GTest::gtest GTest::gmock)
     if(NOT ARG_GUI)
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     endif()
@@ -143,7 +144,8 @@ function(cantelo_add_benchmark)
     endif()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     cantelo_configure_target(${ARG_NAME})
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} ${CANTELO_TESTS_USE_LIBRARIES} benchmark::benchmark
+                          benchmark::benchmark_main)
     target_compile_definitions(${ARG_NAME} PRIVATE CANTELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 

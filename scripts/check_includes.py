@@ -3,9 +3,10 @@
 
 Engine folders declare what they use in their CMakeLists.txt
 (cantelo_add_engine_library(NAME folder USES ...)), and so do the app's
-(cantelo_add_app_library(NAME folder USES ... [ENGINE])); a folder may include
-its own headers and those of every folder it uses, directly or through another.
-Its tests, benchmarks and fuzz targets follow the same rule. An app folder
+(cantelo_add_app_library(NAME folder USES ... [ENGINE] [TESTS_USE ...])); a folder
+may include its own headers and those of every folder it uses, directly or through
+another. Its tests, benchmarks and fuzz targets follow the same rule, with the
+folders named after TESTS_USE besides. An app folder
 marked ENGINE, or above one, reaches the engine through its facade (engine/api)
 only; the other layers through the folders named in OUTSIDE_ENGINE.
 
@@ -28,12 +29,14 @@ ENGINE_FACADE = "api"
 PROGRAMS = {"HostApp", "SingerApp"}
 
 LIBRARY = re.compile(r"cantelo_add_engine_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+\w+)*))?\s*\)")
-APP_LIBRARY = re.compile(r"cantelo_add_app_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+\w+)*?))?(\s+ENGINE)?\s*\)")
+APP_LIBRARY = re.compile(r"cantelo_add_app_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+(?!TESTS_USE\b)\w+)*?))?(\s+ENGINE)?"
+                         r"(?:\s+TESTS_USE((?:\s+\w+)*))?\s*\)")
+COMPANIONS = {"tests", "bench", "fuzz"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine|app)/(\w+)/')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".mm"}
 
 
-def read_declarations(top, pattern):
+def read_declarations(top, pattern, tests_uses=None):
     uses, engine_users = {}, set()
     for cmake in sorted(top.glob("*/CMakeLists.txt")):
         match = pattern.search(cmake.read_text())
@@ -41,6 +44,8 @@ def read_declarations(top, pattern):
             uses[match.group(1)] = set((match.group(2) or "").split())
             if match.lastindex and match.lastindex >= 3 and match.group(3):
                 engine_users.add(match.group(1))
+            if tests_uses is not None and match.lastindex and match.lastindex >= 4:
+                tests_uses[match.group(1)] = set((match.group(4) or "").split())
     return uses, engine_users
 
 
@@ -72,7 +77,8 @@ def check_tree(top, uses, allowed_of, problems):
         if uses is not None and folder not in uses:
             problems.append(f"{relative}: {top}/{folder} declares no library")
             continue
-        allowed = allowed_of(folder)
+        companion = uses is not None and len(relative.parts) > 3 and relative.parts[2] in COMPANIONS
+        allowed = allowed_of(folder, companion)
         who = f"{top}/{folder}" if folder else top
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
         for number, line in enumerate(lines, 1):
@@ -81,9 +87,9 @@ def check_tree(top, uses, allowed_of, problems):
                 problems.append(f"{relative}:{number}: {who} may not include {match.group(1)}/{match.group(2)}")
 
 
-def check_declarations(top, uses, problems):
+def check_declarations(top, uses, problems, tests_uses=None):
     for folder, used in uses.items():
-        for name in used - set(uses):
+        for name in (used | (tests_uses or {}).get(folder, set())) - set(uses):
             problems.append(f"{top}/{folder}/CMakeLists.txt: uses unknown folder '{name}'")
     cycle = find_cycle(uses)
     if cycle:
@@ -92,17 +98,21 @@ def check_declarations(top, uses, problems):
 
 def main():
     engine_uses, _ = read_declarations(ROOT / "engine", LIBRARY)
-    app_uses, app_engine_users = read_declarations(ROOT / "app", APP_LIBRARY)
+    app_tests_uses = {}
+    app_uses, app_engine_users = read_declarations(ROOT / "app", APP_LIBRARY, app_tests_uses)
     problems = []
     check_declarations("engine", engine_uses, problems)
-    check_declarations("app", app_uses, problems)
+    check_declarations("app", app_uses, problems, app_tests_uses)
     facade = {("engine", ENGINE_FACADE)}
 
-    def engine_allowed(folder):
+    def engine_allowed(folder, _companion=False):
         return {("engine", f) for f in {folder} | reachable(engine_uses, folder)}
 
-    def app_allowed(folder):
+    def app_allowed(folder, companion=False):
         folders = {folder} | reachable(app_uses, folder)
+        if companion:
+            for used in app_tests_uses.get(folder, ()):
+                folders |= {used} | reachable(app_uses, used)
         allowed = {("app", f) for f in folders}
         if folders & app_engine_users:
             allowed |= facade
@@ -114,7 +124,8 @@ def main():
     whole_app = {("app", f) for f in app_uses}
     for top, folders in OUTSIDE_ENGINE.items():
         programs_app = whole_app if top in PROGRAMS else set()
-        check_tree(top, None, lambda _, folders=folders, extra=programs_app: {("engine", f) for f in folders} | extra,
+        check_tree(top, None,
+                   lambda _, __, folders=folders, extra=programs_app: {("engine", f) for f in folders} | extra,
                    problems)
 
     for problem in problems:

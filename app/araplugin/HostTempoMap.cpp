@@ -3,12 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/common/TickTime.h"
+
 namespace {
 
 constexpr double kSecondsPerMinute = 60.0;
 
 int TickOfQuarters(double quarters) {
-    const double tick = std::round(quarters * kTicksPerQuarter);
+    const double tick = std::round(quarters * TickTime::kTicksPerQuarterNote);
     if (tick >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (tick <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(tick);

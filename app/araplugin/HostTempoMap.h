@@ -4,7 +4,7 @@
 
 // The host's tempo map as tempo marks: each segment between two of the host's tempo
 // entries becomes a mark at the segment's start with the segment's mean tempo; the last
-// entry only closes the last segment. 960 ticks make one quarter note.
+// entry only closes the last segment. Ticks are the score's.
 struct HostTempoEntry {
     double seconds = 0.0;
     double quarters = 0.0;
@@ -14,8 +14,6 @@ struct HostTempoMark {
     int tick = 0;
     double bpm = 0.0;
 };
-
-inline constexpr double kTicksPerQuarter = 960.0;
 
 // A segment whose time does not move forward, or whose tempo is not a finite positive
 // number, gives no mark. A tick is rounded to the nearest, halves away from zero, and

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kMinimumNotePropertyCount = 6;
-constexpr int kSyllabicMiddle = 0;
-constexpr int kSyllabicEnd = 2;
-constexpr int kSlurStart = 1;
-constexpr int kSlurStop = 2;
 
 int64_t StartOf(const juce::ValueTree& note) {
     return static_cast<int>(note[ScoreIds::Clock]);
@@ -61,15 +57,16 @@ juce::ValueTree NoteTrack::MakeEvent(int clock, int duration, const std::string&
     note.setProperty(ScoreIds::PitchOctave, noteNumber / kSemitonesPerOctave, nullptr);
     juce::String lyric = TextFromBytes(lyricUtf8);
     // A leading "-" marks a syllable that continues the word of the note before.
-    if (syllabic == kSyllabicMiddle || syllabic == kSyllabicEnd) lyric = "-" + lyric;
+    const auto syllabicCode = static_cast<uint64_t>(syllabic);
+    if (syllabicCode == nwsinger2::kNWSyllabicMiddle || syllabicCode == nwsinger2::kNWSyllabicEnd) lyric = "-" + lyric;
     note.setProperty(ScoreIds::Lyric, lyric, nullptr);
     note.setProperty(ScoreIds::Syllabic, syllabic, nullptr);
     SetFlagWhenTrue(note, ScoreIds::Accent, accent);
     SetFlagWhenTrue(note, ScoreIds::Staccato, staccato);
     SetFlagWhenTrue(note, ScoreIds::Breath, breath);
     note.setProperty(ScoreIds::NoteLanguage, noteLanguage, nullptr);
-    SetFlagWhenTrue(note, ScoreIds::SlurStart, slurKind == kSlurStart);
-    SetFlagWhenTrue(note, ScoreIds::SlurStop, slurKind == kSlurStop);
+    SetFlagWhenTrue(note, ScoreIds::SlurStart, static_cast<uint64_t>(slurKind) == nwsinger2::kNWSlurStart);
+    SetFlagWhenTrue(note, ScoreIds::SlurStop, static_cast<uint64_t>(slurKind) == nwsinger2::kNWSlurStop);
     SetFlagWhenTrue(note, ScoreIds::DoReMi, doReMi);
     return note;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/document/EventTrack.h"
+#include "engine/api/INWScore.h"
 
 // The notes of a score. Adding or moving a note resolves overlaps: the notes it
 // covers are shortened, moved to start at its end, or removed.
@@ -11,7 +12,8 @@ class NoteTrack : public EventTrack {
 public:
     NoteTrack();
 
-    // slurKind: 1 start, 2 stop, other none. syllabic: 0 middle, 1 begin, 2 end, 3 single.
+    // slurKind: nwsinger2::kNWSlurStart or kNWSlurStop, any other value none. syllabic: one of
+    // the nwsinger2::kNWSyllabic codes.
     static juce::ValueTree MakeEvent(int clock, int duration, const std::string& lyricUtf8, int noteNumber,
                                      int slurKind, int syllabic, bool accent, bool staccato, bool breath,
                                      int noteLanguage, bool doReMi);

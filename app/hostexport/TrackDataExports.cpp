@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/common/TickTime.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/common/MobileProjectFile.h"
 #include "app/processor/SingerProcessor.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kTicksPerQuarter = 960;
+constexpr int kTicksPerQuarter = TickTime::kTicksPerQuarterNote;
 constexpr size_t kExportStreamBuffer = 16384;
 
 juce::File WithExtension(const juce::File& chosen, const juce::StringArray& kept, bool ignoreCase,

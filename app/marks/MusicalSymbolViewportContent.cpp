@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
 #include "app/document/KeyTrack.h"
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kTicksPerQuarter = 960;
+constexpr int kTicksPerQuarter = TickTime::kTicksPerQuarterNote;
 constexpr float kTickShare = 0.3f;
 constexpr float kNumberInset = 5.0f;
 constexpr float kBoxWidth = 38.0f;

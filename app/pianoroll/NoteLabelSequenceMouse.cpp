@@ -17,6 +17,7 @@
 #include "app/pianoroll/NoteCursors.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/songtrack/NWSingerWrapper.h"
+#include "engine/api/INWScore.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using Tool = ControlPanelStatus::EditTool;
 
 constexpr int kLowestMovedNote = 4;
 constexpr int kHighestMovedNote = 103;
-constexpr int kNewNoteSyllabic = 3;
+constexpr int kNewNoteSyllabic = static_cast<int>(nwsinger2::kNWSyllabicSingle);
 // What a bulk range with its adjustment values may be moved to: note numbers in
 // [16, 115) and pitch curves in [ln 20.0 Hz, ln 6455.7 Hz).
 constexpr int kLowestRangeNote = 16;
@@ -94,8 +95,8 @@ juce::ValueTree NoteLabelSequence::MakeNewNote(int clock, int duration, double p
             SingerConstants::LanguageIDFromNoteLanguage(noteLanguage, VoiceLanguage()));
         lyric = SingerConstants::GetDoReMiSyllable(static_cast<unsigned>(number + offset), major, language);
     }
-    return NoteTrack::MakeEvent(clock, duration, lyric.toStdString(), number, 0, kNewNoteSyllabic, false, false, false,
-                                noteLanguage, doReMi);
+    return NoteTrack::MakeEvent(clock, duration, lyric.toStdString(), number, static_cast<int>(nwsinger2::kNWSlurNone),
+                                kNewNoteSyllabic, false, false, false, noteLanguage, doReMi);
 }
 
 // ---- gestures ----

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/LanguageConstants.h"
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/document/ImportedMarks.h"
 #include "app/document/Score.h"
 #include "app/noteeditor/DoReMiLyrics.h"
-#include "app/common/LanguageConstants.h"
+#include "engine/api/INWScore.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr double kDefaultGrid = 40.0;
 constexpr int kLowestNote = 16;
 constexpr int kHighestNote = 115;
 constexpr int kImportSemitonesPerOctave = 12;
-constexpr int kImportSyllabicSingle = 3;
+constexpr int kImportSyllabicSingle = static_cast<int>(nwsinger2::kNWSyllabicSingle);
+constexpr int kImportSlurNone = static_cast<int>(nwsinger2::kNWSlurNone);
 constexpr double kTempoTolerance = 0.001;
 
 int RoundToStep(double clock, double step) {
@@ -69,8 +71,8 @@ void MidiImportContext::AddNote(int endClock, int noteNumber, int voiceLanguage,
         static_cast<SingerConstants::VoiceLanguageID>(voiceLanguage), 0);
     juce::String text = lyric.isNotEmpty() ? lyric : defaultLyric;
     const bool doReMi = text.isEmpty();
-    juce::ValueTree note = NoteTrack::MakeEvent(start, duration, text.toStdString(), pitchNumber, 0, kImportSyllabicSingle,
-                                                false, false, false, noteLanguage, doReMi);
+    juce::ValueTree note = NoteTrack::MakeEvent(start, duration, text.toStdString(), pitchNumber, kImportSlurNone,
+                                                kImportSyllabicSingle, false, false, false, noteLanguage, doReMi);
     if (doReMi) ApplyDoReMiLyric(note, noteLanguage, voiceLanguage, *keyScore.keyTrack, keyRelative);
     EventTrack::InsertSorted(noteTrack.tree, note, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/document/MusicalNames.h"
 #include "app/noteeditor/ShiftJisText.h"
 #include "platform/WideText.h"
 
@@ -10,10 +11,8 @@ namespace {
 
 constexpr int kSummaryTrackNameMetaType = 3;
 
-const char* const kSummaryNoteNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B"};
-
 juce::String SummaryNoteName(int number, int middleC) {
-    return juce::String(kSummaryNoteNames[number % 12]) + juce::String(number / 12 - middleC - 1);
+    return PitchClassNames[number % PitchClassNames.size()] + juce::String(number / 12 - middleC - 1);
 }
 
 // A track name's bytes as UTF-8 when they are valid UTF-8, else as Shift_JIS, as

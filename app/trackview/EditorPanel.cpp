@@ -1,5 +1,6 @@
 #include "app/trackview/EditorPanel.h"
 
+#include "app/common/TickTime.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
@@ -8,7 +9,7 @@ namespace {
 
 // Eight bars of 4/4 across, and two and a half octaves around the middle of the
 // singing range.
-constexpr int kVisibleClocks = 8 * 4 * 960;
+constexpr int kVisibleClocks = 8 * TickTime::kTicksPerWholeNote;
 constexpr double kVisibleTop = -0.18;
 constexpr double kVisibleBottom = 0.12;
 constexpr int kEighthsQuantize = 5;

@@ -12,27 +12,21 @@ namespace {
 
 constexpr uint32_t kLastLanguageCode = 7;
 
-// Public tie and slur codes.
-constexpr uint64_t kNone = 0;
-constexpr uint64_t kStart = 1;
-constexpr uint64_t kStop = 2;
-
 uint64_t TieCode(const ScoreNote& note) {
-    if (note.tieStart == note.tieStop) return kNone;
-    return note.tieStart ? kStart : kStop;
+    if (note.tieStart == note.tieStop) return kNWTieNone;
+    return note.tieStart ? kNWTieStart : kNWTieStop;
 }
 
 uint64_t SlurCode(const ScoreNote& note) {
-    if (note.slurStart) return kStart;
-    return note.slurStop ? kStop : kNone;
+    if (note.slurStart) return kNWSlurStart;
+    return note.slurStop ? kNWSlurStop : kNWSlurNone;
 }
 
-// Public numbering: 0 middle, 1 begin, 2 end, 3 single.
 uint64_t SyllabicCode(const ScoreSyllabic& syllabic) {
-    if (syllabic == ScoreSyllabic::kBegin) return 1;
-    if (syllabic == ScoreSyllabic::kMiddle) return 0;
-    if (syllabic == ScoreSyllabic::kEnd) return 2;
-    return 3;
+    if (syllabic == ScoreSyllabic::kBegin) return kNWSyllabicBegin;
+    if (syllabic == ScoreSyllabic::kMiddle) return kNWSyllabicMiddle;
+    if (syllabic == ScoreSyllabic::kEnd) return kNWSyllabicEnd;
+    return kNWSyllabicSingle;
 }
 
 }  // namespace
