@@ -13,15 +13,10 @@ namespace nwsinger2 {
 
 HmmParameterInterpolator::HmmParameterInterpolator(IInterpolationRatio* ratios, ITimingInfoGetter* timing,
                                                    bool equalWeights)
-    : ratios_(ratios), timing_(timing), equalWeights_(equalWeights) {}
-
-void HmmParameterInterpolator::PushBackGenerator(IRandomAccessParameter<double>* generator) {
-    if (generator == nullptr) {
-        throw std::invalid_argument(
-            "HmmParameterInterpolator::PushBackGenerator() Given generator pointer is nullptr.");
-    }
-    generators_.push_back(generator);
-}
+    : MultiInputNode("HmmParameterInterpolator", "Parameter interpolator"),
+      ratios_(ratios),
+      timing_(timing),
+      equalWeights_(equalWeights) {}
 
 void HmmParameterInterpolator::Clear() {
     generators_.clear();
@@ -33,37 +28,6 @@ void HmmParameterInterpolator::Clear() {
 const ILabel* HmmParameterInterpolator::GetLabel() {
     if (generators_.empty()) throw std::runtime_error("Cannot get label. No generators are set.");
     return generators_.front()->GetLabel();
-}
-
-bool HmmParameterInterpolator::Open() {
-    for (IRandomAccessParameter<double>* generator : generators_) {
-        if (!generator->Open()) return false;
-    }
-    return true;
-}
-
-void HmmParameterInterpolator::Close() {
-    for (IRandomAccessParameter<double>* generator : generators_) generator->Close();
-}
-
-uint64_t HmmParameterInterpolator::GetPosition() {
-    if (generators_.empty()) {
-        throw SynthesizerException(
-            "HmmParameterInterpolator::GetPosition(). Parameter interpolator has no generators.");
-    }
-    return generators_.front()->GetPosition();
-}
-
-int64_t HmmParameterInterpolator::Seek(int32_t offset, int32_t origin) {
-    if (generators_.empty()) throw SynthesizerException("Failed to seek. Parameter interpolator has no generators.");
-    const int64_t position = generators_.front()->Seek(offset, origin);
-    for (size_t i = 1; i < generators_.size(); ++i) {
-        if (generators_[i]->Seek(static_cast<int32_t>(position), FROM_BEGIN) != position) {
-            throw SynthesizerException(
-                "Failed to seek. Parameter interpolator gets different new positions from generators.");
-        }
-    }
-    return position;
 }
 
 void HmmParameterInterpolator::FillWeights(uint64_t firstLabel, uint64_t endLabel) {

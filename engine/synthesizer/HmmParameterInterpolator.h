@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/synthesizer/GeneratedParameters.h"
-#include "engine/synthesizer/IRandomAccessParameter.h"
+#include "engine/synthesizer/MultiInputNode.h"
 
 namespace nwsinger2 {
 
@@ -15,19 +15,14 @@ class ITimingInfoGetter;
 // each frame is the sum of the voices' frames weighted by the ratios of the
 // label that the frame belongs to. A voice whose ratio is 0 over a whole block
 // is only sought, never read, so that all generators stay at one position.
-class HmmParameterInterpolator : public IRandomAccessParameter<double> {
+class HmmParameterInterpolator : public MultiInputNode<double> {
 public:
+    // Generator i (pushed i-th) produces the parameters of voice i.
     HmmParameterInterpolator(IInterpolationRatio* ratios, ITimingInfoGetter* timing, bool equalWeights);
 
-    // Generator i produces the parameters of voice i.
-    void PushBackGenerator(IRandomAccessParameter<double>* generator);
     void Clear();
 
     const ILabel* GetLabel() override;
-    bool Open() override;
-    void Close() override;
-    int64_t Seek(int32_t offset, int32_t origin) override;
-    uint64_t GetPosition() override;
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
 private:
@@ -37,7 +32,6 @@ private:
     IInterpolationRatio* ratios_;
     ITimingInfoGetter* timing_;
     bool equalWeights_;
-    std::vector<IRandomAccessParameter<double>*> generators_;
     GeneratedParameters<double> work_;
     std::vector<double> weights_;
     std::vector<char> used_;

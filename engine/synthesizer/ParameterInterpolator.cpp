@@ -9,53 +9,15 @@
 
 namespace nwsinger2 {
 
-void ParameterInterpolator::PushBackGenerator(IRandomAccessParameter<double>* generator) {
-    if (generator == nullptr) {
-        throw std::invalid_argument("ParameterInterpolator::PushBackGenerator() Given generator pointer is nullptr.");
-    }
-    generators_.push_back(generator);
-}
-
 void ParameterInterpolator::Clear() {
     generators_.clear();
-}
-
-const ILabel* ParameterInterpolator::GetLabel() {
-    if (generators_.empty()) throw std::runtime_error("Failed to get label. No generators are set.");
-    return generators_.front()->GetLabel();
 }
 
 bool ParameterInterpolator::Open() {
     if (ratio_->GetNumRatios() != generators_.size()) {
         throw SynthesizerException("Failed to open. Interpolation ratio size is different from generator list size.");
     }
-    for (IRandomAccessParameter<double>* generator : generators_) {
-        if (!generator->Open()) return false;
-    }
-    return true;
-}
-
-void ParameterInterpolator::Close() {
-    for (IRandomAccessParameter<double>* generator : generators_) generator->Close();
-}
-
-uint64_t ParameterInterpolator::GetPosition() {
-    if (generators_.empty()) {
-        throw SynthesizerException("ParameterInterpolator::GetPosition(). Parameter interpolator has no generators.");
-    }
-    return generators_.front()->GetPosition();
-}
-
-int64_t ParameterInterpolator::Seek(int32_t offset, int32_t origin) {
-    if (generators_.empty()) throw SynthesizerException("Failed to seek. Parameter interpolator has no generators.");
-    const int64_t reached = generators_.front()->Seek(offset, origin);
-    for (size_t k = 1; k < generators_.size(); ++k) {
-        if (generators_[k]->Seek(static_cast<int32_t>(reached), FROM_BEGIN) != reached) {
-            throw SynthesizerException(
-                "Failed to seek. Parameter interpolator gets different new positions from generators.");
-        }
-    }
-    return reached;
+    return MultiInputNode::Open();
 }
 
 uint64_t ParameterInterpolator::Read(uint64_t count, IParameters<double>& out) {
