@@ -88,6 +88,10 @@ void SingerPluginEditor::handleAsyncUpdate() {
 void SingerPluginEditor::StoreGUIStatus() {
     if (!storesItsStatus) return;
     const juce::ScopedLock scopedLock(instrument.GetStateLock());
+    if (instrument.GetStateLoads() != restoredLoads) {
+        RestoreGUIStatus();
+        return;
+    }
     juce::ValueTree state = instrument.GetStateTree();
     const juce::ValueTree old = state.getChildWithName(kSongEditor);
     if (old.isValid()) state.removeChild(old, nullptr);
@@ -98,25 +102,32 @@ void SingerPluginEditor::StoreGUIStatus() {
     if (content != nullptr) content->StoreGUIStatus(state);
 }
 
-// A copy, so the host may replace the state meanwhile.
+// From a copy, so the host may replace the state meanwhile.
 void SingerPluginEditor::RestoreGUIStatus() {
     juce::ValueTree state;
     {
         const juce::ScopedLock scopedLock(instrument.GetStateLock());
         state = instrument.GetStateTree().createCopy();
+        restoredLoads = instrument.GetStateLoads();
     }
     const juce::ValueTree songEditor = state.getChildWithName(kSongEditor);
-    if (!songEditor.isValid()) return;
+    if (!songEditor.isValid()) {
+        StoreGUIStatus();
+        return;
+    }
     if (songEditor.hasProperty(kEditorWidth) && songEditor.hasProperty(kEditorHeight)) {
         const int width = juce::jlimit(kMinimumWidth, kMaximumSize, static_cast<int>(songEditor[kEditorWidth]));
         const int height = juce::jlimit(kMinimumHeight, kMaximumSize, static_cast<int>(songEditor[kEditorHeight]));
         setSize(width, height);
     }
-    if (content == nullptr) return;
-    const auto notify = content->onGUIStatusChanged;
-    content->onGUIStatusChanged = nullptr;
-    content->RestoreGUIStatus(state);
-    content->onGUIStatusChanged = notify;
+    if (content != nullptr) {
+        const auto notify = content->onGUIStatusChanged;
+        content->onGUIStatusChanged = nullptr;
+        content->RestoreGUIStatus(state);
+        content->onGUIStatusChanged = notify;
+    }
+    // The resize above stored the panels as they were.
+    StoreGUIStatus();
 }
 
 void SingerPluginEditor::UpdateContentBounds() {

@@ -84,6 +84,9 @@ private:
     PluginEditorServices services;
     // The window's size is stored only once its stored size has been restored.
     bool storesItsStatus = false;
+    // The processor's state loads the window was last restored from: a state loaded
+    // since is restored before anything of the window is stored over it.
+    int restoredLoads = -1;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginEditor)
 };

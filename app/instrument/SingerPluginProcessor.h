@@ -117,6 +117,9 @@ public:
     // The tree the host gets; read and change it under the state lock.
     juce::ValueTree GetStateTree() const { return stateTree; }
     juce::CriticalSection& GetStateLock() { return stateLock; }
+    // How many states the host or a state file gave so far; the editor restores its
+    // window from each before it stores the window again.
+    int GetStateLoads() const { return stateLoads.load(); }
     FermataApiClient& GetApiClient() { return *serviceClient; }
     VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
     SpeakerDataDownloadManager& GetDownloadManager() { return *downloads; }
@@ -151,6 +154,7 @@ private:
     PluginStatus status{true};
     juce::ValueTree stateTree;
     std::atomic<bool> isStateInformationDirty{false};
+    std::atomic<int> stateLoads{0};
     std::atomic<bool> tempoSync{true};
     double lastHostSeconds = 0.0;
     double editorPlaybackStart = 0.0;

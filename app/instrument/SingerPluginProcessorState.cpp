@@ -55,6 +55,7 @@ void SingerPluginProcessor::setStateInformation(const void* data, int sizeInByte
     const juce::ScopedLock scopedLock(stateLock);
     if (loaded.isEquivalentTo(stateTree)) return;
     stateTree = loaded;
+    ++stateLoads;
     isStateInformationDirty = true;
     LoadStateInformation(false);
 }
@@ -129,6 +130,7 @@ void SingerPluginProcessor::ApplyLoadedState(const juce::ValueTree& loaded) {
         ChooseInstalledStoredVoice(catalogue, loaded.getChildWithName(kVoiceInformation), replaced);
     singer->LoadProject(loaded, voice, false, false, true);
     ReplaceEditorStates(stateTree, loaded);
+    ++stateLoads;
     SendCommand(ProcessorCommandIDs::StateLoaded);
     if (replaced) SendCommand(ProcessorCommandIDs::VoiceReplaced);
 }

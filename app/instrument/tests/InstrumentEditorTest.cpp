@@ -106,6 +106,32 @@ TEST(InstrumentEditor, OpensAt1024x576AndKeepsItsSizeInTheState) {
     EXPECT_EQ(window.editor->getHeight(), 700);
 }
 
+TEST(InstrumentEditor, AStateTheHostLoadsIntoAnOpenEditorIsWhatItThenKeeps) {
+    juce::MemoryBlock saved;
+    {
+        InstrumentRig rig;
+        EditorWindow window(*rig.processor);
+        window.editor->setSize(1100, 650);
+        window.editor->GetCommandManager().invokeDirectly(Id::EditPitch, false);
+        TestWindow::Pump(20);
+        rig.processor->getStateInformation(saved);
+    }
+    InstrumentRig rig;
+    EditorWindow window(*rig.processor);
+    rig.processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    TestWindow::Pump(100);
+    EXPECT_EQ(window.editor->getWidth(), 1100);
+    EXPECT_EQ(window.editor->GetContent()->GetControlPanelStatus().GetEditMode(), ControlPanelStatus::Pitch);
+    // Saved again at once, the host gets the loaded window back.
+    juce::MemoryBlock again;
+    rig.processor->getStateInformation(again);
+    const juce::ValueTree first = juce::ValueTree::readFromData(saved.getData(), saved.getSize());
+    const juce::ValueTree second = juce::ValueTree::readFromData(again.getData(), again.getSize());
+    for (const char* part : {"SongEditor", "ControlPanelStatus", "AdjustToolBarStatus"})
+        EXPECT_TRUE(first.getChildWithName(part).isEquivalentTo(second.getChildWithName(part)))
+            << part << first.getChildWithName(part).toXmlString() << second.getChildWithName(part).toXmlString();
+}
+
 TEST(InstrumentEditor, AStoredSizeIsClampedAndAStateWithoutOneOpensAtTheDefault) {
     struct Case {
         std::optional<int> width, height;
