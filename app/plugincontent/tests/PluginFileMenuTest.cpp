@@ -90,6 +90,28 @@ void ClearStatus(PluginContentWindow& window) {
     window.Content().GetStatusBar().SetMessage(StatusBar::None, {}, 0);
 }
 
+// Opens the file menu with a click on the menu button, as a user does; the row showing
+// the text once the menu is up, or null. Without a window manager the display may take
+// the focus from a fresh menu, which closes it, so the click is tried a few times.
+juce::Component* OpenMenuByMouse(PluginContentWindow& window, const juce::String& text) {
+    juce::Component* row = nullptr;
+    for (int attempt = 0; attempt < 5 && row == nullptr; ++attempt) {
+        juce::PopupMenu::dismissAllActiveMenus();
+        TestWindow::Pump(50);
+        if (!ComboPopupDriving::ClickOnScreen(window.Content().GetMenuButton().getScreenBounds().getCentre()))
+            return nullptr;
+        TestWindow::PumpUntil([&] { return (row = ComboPopupDriving::FindMenuRow(text)) != nullptr; }, 2000);
+    }
+    return row;
+}
+
+// Rests the pointer on the row (a menu ignores a release within a quarter second of its
+// opening, and opens a sub-menu under a resting pointer).
+void PointAt(juce::Component& row) {
+    VirtualDisplay::Get().FakePointer(row.getScreenBounds().getCentreX(), row.getScreenBounds().getCentreY());
+    TestWindow::Pump(300);
+}
+
 }  // namespace
 
 TEST(PluginFileMenu, HoldsTheFileOperationsInOrder) {
@@ -127,23 +149,13 @@ TEST(PluginFileMenu, TheMenuButtonOpensTheMenuAndItsEntriesRunInBothColourModes)
     for (const bool dark : {true, false}) {
         PluginContentWindow window(MakeStandInPluginTrack(), 1024, 576, dark);
         ASSERT_TRUE(TestWindow::PumpUntil([&] { return window.isShowing(); }));
-        juce::Component* row = nullptr;
-        for (int attempt = 0; attempt < 5 && row == nullptr; ++attempt) {
-            juce::PopupMenu::dismissAllActiveMenus();
-            TestWindow::Pump(50);
-            ASSERT_TRUE(
-                ComboPopupDriving::ClickOnScreen(window.Content().GetMenuButton().getScreenBounds().getCentre()));
-            TestWindow::PumpUntil(
-                [&] { return (row = ComboPopupDriving::FindMenuRow("Version information")) != nullptr; }, 2000);
-        }
+        juce::Component* row = OpenMenuByMouse(window, "Version information");
         ASSERT_NE(row, nullptr) << "the menu did not open";
         juce::Component* menuWindow = row->getTopLevelComponent();
         EXPECT_NE(ComboPopupDriving::FindMenuRow("Check for Update"), nullptr);
         SaveScreenshot(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds(), true, 1.0f),
                        dark ? "plugin_file_menu_dark" : "plugin_file_menu_light");
-        // A menu ignores a release that comes within a quarter second of its opening.
-        VirtualDisplay::Get().FakePointer(row->getScreenBounds().getCentreX(), row->getScreenBounds().getCentreY());
-        TestWindow::Pump(300);
+        PointAt(*row);
         ASSERT_TRUE(ComboPopupDriving::ClickOnScreen(row->getScreenBounds().getCentre()));
         ASSERT_TRUE(TestWindow::PumpUntil([&] {
             return dynamic_cast<VersionInfoContent*>(window.Content().GetDialogPanel().GetContent()) != nullptr;
@@ -435,4 +447,34 @@ TEST(PluginFileMenu, CheckForUpdateAsksAtOnceAndSaysWhenUpToDate) {
     EXPECT_EQ(told->getName(), "Cantelo");
     told->exitModalState(0);
     TestWindow::Pump();
+}
+
+TEST(PluginFileMenu, AnExportIsChosenThroughItsSubMenuWithTheMouse) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    const juce::File written = MenuExportFolder().getChildFile("clicked.qsp");
+    written.deleteFile();
+    bool askedToSave = false;
+    window.Content().chooseFile = [&](const juce::String&, const juce::File&, const juce::String&, bool save,
+                                      std::function<void(const juce::File&)> chosen) {
+        askedToSave = save;
+        chosen(MenuExportFolder().getChildFile("clicked"));
+    };
+    juce::Component* qsp = nullptr;
+    for (int attempt = 0; attempt < 3 && qsp == nullptr; ++attempt) {
+        juce::Component* exportRow = OpenMenuByMouse(window, "Export");
+        ASSERT_NE(exportRow, nullptr) << "the menu did not open";
+        PointAt(*exportRow);
+        TestWindow::PumpUntil([&] { return (qsp = ComboPopupDriving::FindMenuRow("QSP")) != nullptr; }, 2000);
+    }
+    ASSERT_NE(qsp, nullptr) << "the Export sub-menu did not open";
+    EXPECT_NE(ComboPopupDriving::FindMenuRow("nwmsln"), nullptr);
+    juce::Component* subMenu = qsp->getTopLevelComponent();
+    SaveScreenshot(subMenu->createComponentSnapshot(subMenu->getLocalBounds(), true, 1.0f), "plugin_export_menu");
+    PointAt(*qsp);
+    ASSERT_TRUE(ComboPopupDriving::ClickOnScreen(qsp->getScreenBounds().getCentre()));
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return written.existsAsFile(); }));
+    EXPECT_TRUE(askedToSave);
+    EXPECT_EQ(MenuStatusText(window), "");
+    juce::PopupMenu::dismissAllActiveMenus();
+    TestWindow::Pump(30);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -129,4 +130,34 @@ TEST(RenderWhileEditing, TheAudioThreadRendersWhileTheMessageThreadEditsAndUndoe
     EXPECT_GT(edits, 20);
     EXPECT_GT(blocks.load(), 100);
     EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(RenderWhileEditing, AWavExportEndsOnTheEnginesThreadWhileTheMessageThreadFollowsIt) {
+    juce::MessageManager::getInstance();
+    TestTrack track;
+    NoteTrack& notes = track.wrapper.GetScore().noteTrack;
+    ASSERT_TRUE(notes.Add(Note(480, 480, kSa), nullptr));
+    ASSERT_TRUE(notes.Add(Note(960, 480, kKu), nullptr));
+    ASSERT_TRUE(track.wrapper.SetVoice(MakeVoice("ThreadedExport")));
+    ASSERT_TRUE(track.wrapper.SyncScoreToEngine());
+    ASSERT_TRUE(track.wrapper.SetSampleRate(48000));
+    const juce::File folder = FreezeFolder().getChildFile("threaded-export");
+    ASSERT_TRUE(folder.createDirectory());
+    const juce::File target = folder.getChildFile("song.wav");
+    // Twice: the second export replaces the first one's file.
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(track.wrapper.SynthesizeToWavFile(target.getFullPathName(), pass));
+        // Followed as the progress overlay's timer does, without waiting for the thread.
+        int64_t lastSeen = 0;
+        while (track.wrapper.IsExportingWavFile()) {
+            lastSeen = std::max(lastSeen, track.wrapper.GetRenderedSamples());
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(track.wrapper.LastWavExportSucceeded()) << pass;
+        EXPECT_TRUE(target.existsAsFile()) << pass;
+        EXPECT_GE(lastSeen, 0);
+    }
+    track.engine->Join();
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 1);
+    folder.deleteRecursively();
 }
