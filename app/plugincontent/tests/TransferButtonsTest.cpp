@@ -104,6 +104,20 @@ TEST(TransferButtons, ASixtySixPixelColumnPlacesBothButtonsAtItsBottom) {
     c.Column().setSize(66, 500);
     EXPECT_EQ(c.Transfer().getBounds(), juce::Rectangle<int>(4, 470, 38, 30));
     EXPECT_EQ(c.Settings().getBounds(), juce::Rectangle<int>(42, 470, 20, 30));
+    // On pixels: the button turned on fills its own 38 x 30 at the bottom and no more
+    // (its background is drawn with a slight shade of the colour).
+    c.Transfer().setToggleState(true, juce::dontSendNotification);
+    const juce::Image shot = c.Column().createComponentSnapshot(c.Column().getLocalBounds());
+    const juce::Colour on = c.Transfer().findColour(juce::TextButton::buttonOnColourId);
+    const auto isOn = [&shot, on](int x, int y) {
+        const juce::Colour pixel = shot.getPixelAt(x, y);
+        return std::abs(pixel.getRed() - on.getRed()) < 40 && std::abs(pixel.getGreen() - on.getGreen()) < 40 &&
+               std::abs(pixel.getBlue() - on.getBlue()) < 40;
+    };
+    EXPECT_TRUE(isOn(5, 485) && isOn(40, 485) && isOn(20, 471) && isOn(20, 498));
+    EXPECT_FALSE(isOn(3, 485) || isOn(42, 485) || isOn(50, 485) || isOn(20, 468));
+    EXPECT_TRUE(SaveScreenshot(shot, "transfer_row_66x500"));
+    c.Transfer().setToggleState(false, juce::dontSendNotification);
     EXPECT_EQ(c.Transfer().getButtonText(), "Transfer");
     EXPECT_TRUE(c.Transfer().getTooltip().startsWith("Transfer MIDI\n"));
     EXPECT_EQ(c.Settings().getTitle(), "Transfer Settings");
