@@ -6,6 +6,7 @@
 #include "app/plugincontent/IMidiRecorder.h"
 #include "app/plugincontent/RecordingButtons.h"
 #include "app/plugincontent/tests/PluginContentWindow.h"
+#include "app/translations/Translations.h"
 #include "app/widgets/tests/Screenshots.h"
 
 // The instrument's Transfer button and transfer settings in the tool column.
@@ -255,4 +256,17 @@ TEST(TransferButtons, AnEditModeOtherThanNotesDisablesBoth) {
     status.SetEditMode(ControlPanelStatus::Note);
     EXPECT_TRUE(c.Transfer().isEnabled());
     EXPECT_TRUE(c.Settings().isEnabled());
+}
+
+TEST(TransferButtons, TheTextStaysTransferInEveryLanguageWhileTooltipAndTitleAreTranslated) {
+    TransferColumn c;
+    Translations::InstallTranslations("ja_JP");
+    c.Column().ApplyLookAndFeel();
+    EXPECT_EQ(c.Transfer().getButtonText(), "Transfer");
+    EXPECT_NE(c.Transfer().getTitle(), "Transfer MIDI");
+    EXPECT_EQ(c.Transfer().getTitle(), TRANS("Transfer MIDI"));
+    EXPECT_NE(c.Settings().getTooltip(), "Transfer Settings");
+    Translations::InstallTranslations("en_US");
+    c.Column().ApplyLookAndFeel();
+    EXPECT_EQ(c.Transfer().getTitle(), "Transfer MIDI");
 }
