@@ -39,6 +39,7 @@ SingerPluginEditor::~SingerPluginEditor() {
     cancelPendingUpdate();
     setComponentEffect(nullptr);
     instrument.RemoveCommandListener(this);
+    closing = true;
     StoreGUIStatus();
     if (content != nullptr) removeChildComponent(content.get());
     content.reset();
@@ -89,7 +90,8 @@ void SingerPluginEditor::StoreGUIStatus() {
     if (!storesItsStatus) return;
     const juce::ScopedLock scopedLock(instrument.GetStateLock());
     if (instrument.GetStateLoads() != restoredLoads) {
-        RestoreGUIStatus();
+        // A closing window leaves the loaded state as it is.
+        if (!closing) RestoreGUIStatus();
         return;
     }
     juce::ValueTree state = instrument.GetStateTree();

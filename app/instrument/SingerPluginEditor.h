@@ -87,6 +87,7 @@ private:
     // The processor's state loads the window was last restored from: a state loaded
     // since is restored before anything of the window is stored over it.
     int restoredLoads = -1;
+    bool closing = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginEditor)
 };

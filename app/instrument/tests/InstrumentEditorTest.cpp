@@ -130,6 +130,14 @@ TEST(InstrumentEditor, AStateTheHostLoadsIntoAnOpenEditorIsWhatItThenKeeps) {
     for (const char* part : {"SongEditor", "ControlPanelStatus", "AdjustToolBarStatus"})
         EXPECT_TRUE(first.getChildWithName(part).isEquivalentTo(second.getChildWithName(part)))
             << part << first.getChildWithName(part).toXmlString() << second.getChildWithName(part).toXmlString();
+
+    // A window closed before it saw a state loaded leaves that state's window part.
+    InstrumentRig other;
+    auto closed = std::make_unique<EditorWindow>(*other.processor);
+    other.processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    closed.reset();
+    const juce::ScopedLock scopedLock(other.processor->GetStateLock());
+    EXPECT_EQ(static_cast<int>(other.processor->GetStateTree().getChildWithName("SongEditor")["EditorWidth"]), 1100);
 }
 
 TEST(InstrumentEditor, AStoredSizeIsClampedAndAStateWithoutOneOpensAtTheDefault) {
