@@ -413,6 +413,11 @@ TEST(PluginFileMenu, ACancelledWavExportKeepsTheOldFileAndSaysNothing) {
     engine.holdUntilStopped = true;
     ASSERT_TRUE(window.Content().ExportWav(wav, 24));
     ASSERT_TRUE(window.Content().GetProgress().isVisible());
+    EXPECT_EQ(window.Content().GetProgress().GetCancelCommand(), PluginContent::CancelExport);
+    // A content opened while the export runs follows it too.
+    window.Reopen();
+    ASSERT_TRUE(window.Content().GetProgress().isVisible());
+    EXPECT_EQ(window.Content().GetProgress().GetMessage(), "Exporting now...");
     window.Click(window.Content().GetProgress().GetCancelButton());
     ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
     EXPECT_EQ(wav.loadFileAsString(), "old");
