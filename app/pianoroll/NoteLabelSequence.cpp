@@ -16,7 +16,6 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/NotePainter.h"
 #include "app/pianoroll/SelectionSteps.h"
-#include "app/songtrack/NWSingerWrapper.h"
 
 namespace {
 constexpr int kLyricEditorFontHeight = 16;
@@ -44,12 +43,12 @@ void NoteLabelSequence::NoteTextEditor::inputAttemptWhenModal() {
 
 // ---- construction ----
 
-NoteLabelSequence::NoteLabelSequence(NWSingerWrapper& wrapperIn, const Score& scoreIn, bool editableIn, double position,
+NoteLabelSequence::NoteLabelSequence(ISongEdits& editsIn, const Score& scoreIn, bool editableIn, double position,
                                      ControlPanelStatus& control, MainPanelStatus& main,
                                      juce::ApplicationCommandManager& commands, juce::MidiKeyboardState& keyboard,
                                      bool keepTempoIn)
     : BasePanel(scoreIn, editableIn, position, control, main),
-      wrapper(wrapperIn),
+      edits(editsIn),
       commandManager(commands),
       keyboardState(keyboard),
       keepTempo(keepTempoIn) {
@@ -148,7 +147,7 @@ void NoteLabelSequence::SelectAdjacentNote(bool forward) {
 // ---- entries, labels and layout ----
 
 int NoteLabelSequence::VoiceLanguage() const {
-    return wrapper.GetVoiceLanguage();
+    return edits.GetVoiceLanguage();
 }
 
 int NoteLabelSequence::LanguageOfNote(const juce::ValueTree& note) const {

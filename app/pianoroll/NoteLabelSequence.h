@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "app/document/VoiceCatalogueRecords.h"
+#include "app/editorbase/BasePanel.h"
+#include "app/editorbase/PhonemePanel.h"
 #include "app/noteeditor/ExpressionBadges.h"
 #include "app/noteeditor/NoteEntry.h"
 #include "app/noteeditor/SelectedNoteInfo.h"
-#include "app/editorbase/BasePanel.h"
-#include "app/editorbase/PhonemePanel.h"
 #include "app/pianoroll/NoteAreaView.h"
 #include "app/pianoroll/PianoKeys.h"
 #include "app/songeditor/ControlPanelStatus.h"
 #include "app/songeditor/MainPanelStatus.h"
+#include "app/songedits/ISongEdits.h"
 
-class NWSingerWrapper;
 class Score;
 class Clipboard;
 
@@ -56,7 +56,7 @@ public:
 
     static constexpr int kBucketTicks = 3840;
 
-    NoteLabelSequence(NWSingerWrapper& wrapper, const Score& score, bool editable, double position,
+    NoteLabelSequence(ISongEdits& edits, const Score& score, bool editable, double position,
                       ControlPanelStatus& controlStatus, MainPanelStatus& mainStatus,
                       juce::ApplicationCommandManager& commandManager, juce::MidiKeyboardState& keyboardState,
                       bool keepTempo);
@@ -205,7 +205,7 @@ private:
     int Quantize() const;
     int Tool() const { return controlStatus.editTool; }
 
-    NWSingerWrapper& wrapper;
+    ISongEdits& edits;
     juce::ApplicationCommandManager& commandManager;
     juce::MidiKeyboardState& keyboardState;
 

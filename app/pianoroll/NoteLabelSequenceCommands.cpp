@@ -13,7 +13,6 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/SelectionSteps.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
-#include "app/songtrack/NWSingerWrapper.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommand
         case Id::SetSlur: SlurSelection(true); break;
         case Id::UnsetSlur: SlurSelection(false); break;
         case Id::Quantize:
-            if (!selection.IsEmpty()) wrapper.QuantizeNotes(selection.GetSelectedIndices(), Quantize());
+            if (!selection.IsEmpty()) edits.QuantizeNotes(selection.GetSelectedIndices(), Quantize());
             break;
         case Id::SelectFirstNote:
         case Id::SelectLastNote:
@@ -129,8 +128,8 @@ void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommand
             break;
         case Id::ResetPhoneme: ResetPhoneme(); break;
         case Id::ParseAsRomaji:
-            if (wrapper.GetDefaultNoteLanguage() == kJapaneseNoteLanguage)
-                wrapper.ChangeAlphabetAnalysisSettings(!wrapper.GetRomajiMode());
+            if (edits.GetDefaultNoteLanguage() == kJapaneseNoteLanguage)
+                edits.ChangeAlphabetAnalysisSettings(!edits.GetRomajiMode());
             break;
         case Id::SelectNextNote: SelectAdjacentNote(true); break;
         case Id::SelectPreviousNote: SelectAdjacentNote(false); break;
@@ -285,7 +284,7 @@ void NoteLabelSequence::PasteLyrics(Clipboard& clipboard) {
         trees.push_back(note);
     }
     if (indices.empty()) return;
-    wrapper.ChangeNotes(indices, trees);
+    edits.ChangeNotes(indices, trees);
     rememberedNotes = trees;
 }
 
@@ -304,7 +303,7 @@ void NoteLabelSequence::SetLyrics(const juce::StringArray& lyrics, int noteLangu
         trees.push_back(note);
     }
     if (indices.empty()) return;
-    wrapper.ChangeNotes(indices, trees);
+    edits.ChangeNotes(indices, trees);
     rememberedNotes = trees;
 }
 
@@ -324,6 +323,6 @@ void NoteLabelSequence::ResetPhoneme() {
         trees.push_back(copy);
     }
     if (indices.empty()) return;
-    wrapper.ChangeNotes(indices, trees);
+    edits.ChangeNotes(indices, trees);
     rememberedNotes = trees;
 }

@@ -13,7 +13,6 @@
 #include "app/document/TempoTrack.h"
 #include "app/noteeditor/DoReMiLyrics.h"
 #include "app/pianoroll/NoteLabelSequence.h"
-#include "app/songtrack/NWSingerWrapper.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void NoteLabelSequence::Delete() {
     if (selection.IsEmpty()) return;
     auto indices = selection.GetSelectedIndices();
     std::sort(indices.begin(), indices.end());
-    if (!wrapper.DeleteNotes(indices)) ShowFailure(TRANS("Failed to delete note."));
+    if (!edits.DeleteNotes(indices)) ShowFailure(TRANS("Failed to delete note."));
 }
 
 void NoteLabelSequence::Cut(Clipboard& clipboard) {
@@ -64,7 +63,7 @@ void NoteLabelSequence::Paste(Clipboard& clipboard, double playPositionSeconds) 
         copy.setProperty(ScoreIds::Clock, static_cast<int>(note[ScoreIds::Clock]) - anchor + target, nullptr);
         notes.push_back(copy);
     }
-    if (!wrapper.AddNotes(notes)) return;
+    if (!edits.AddNotes(notes)) return;
     rememberedNotes = notes;
     if (notes.size() == 1) PreviewNote(notes.front());
 }
@@ -90,7 +89,7 @@ void NoteLabelSequence::SetFlagOnSelection(const juce::Identifier& property, boo
         trees.push_back(note);
     }
     if (indices.empty()) return;
-    wrapper.ChangeNotes(indices, trees);
+    edits.ChangeNotes(indices, trees);
     rememberedNotes = trees;
 }
 
@@ -112,7 +111,7 @@ void NoteLabelSequence::SlurSelection(bool on) {
         trees.front().setProperty(ScoreIds::SlurStart, true, nullptr);
         trees.back().setProperty(ScoreIds::SlurStop, true, nullptr);
     }
-    wrapper.ChangeNotes(kept, trees);
+    edits.ChangeNotes(kept, trees);
     rememberedNotes = trees;
 }
 
@@ -128,7 +127,7 @@ void NoteLabelSequence::ToggleSlurMark(int index, bool start) {
     for (const int selected : selection.GetSelectedIndices())
         if (selected >= 0 && selected < static_cast<int>(noteEntries.size()))
             rememberedNotes.push_back(noteEntries[static_cast<size_t>(selected)].note.createCopy());
-    wrapper.ChangeNotes({index}, {note});
+    edits.ChangeNotes({index}, {note});
 }
 
 void NoteLabelSequence::ApplyNoteChange(int noteLanguage) {
@@ -145,12 +144,12 @@ void NoteLabelSequence::ApplyNoteChange(int noteLanguage) {
         trees.push_back(note);
     }
     if (indices.empty()) return;
-    wrapper.ChangeNotes(indices, trees);
+    edits.ChangeNotes(indices, trees);
     rememberedNotes = trees;
 }
 
 void NoteLabelSequence::PreviewNote(const juce::ValueTree& note) {
-    if (!wrapper.GetVoiceInformation().isValid() || !playSoundWhenEditing || !note.isValid()) return;
+    if (!edits.GetVoiceInformation().isValid() || !playSoundWhenEditing || !note.isValid()) return;
     keyboardState.allNotesOff(0);
     int channel = kSineToneSoundType;
     float velocity = kSineToneVelocity;

@@ -1,7 +1,6 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 
 #include "app/pianoroll/NoteContextMenu.h"
-#include "app/songtrack/NWSingerWrapper.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ juce::PopupMenu NoteLabelSequence::BuildPopupMenu(juce::Point<float> position) {
     context.entries = &noteEntries;
     context.selection = &selection;
     for (const SpecialSymbolInformation& symbol : specialSymbols) context.supportedExpressions.add(symbol.displayName);
-    context.supportedLanguages = wrapper.GetVoiceLanguages();
-    context.voiceLanguage = wrapper.GetVoiceLanguage();
+    context.supportedLanguages = edits.GetVoiceLanguages();
+    context.voiceLanguage = edits.GetVoiceLanguage();
     context.commandManager = &commandManager;
 
     // The menu opens asynchronously: its items act only while the note area exists.

@@ -16,7 +16,6 @@
 #include "app/noteeditor/TickGrid.h"
 #include "app/pianoroll/NoteCursors.h"
 #include "app/pianoroll/NoteLabelSequence.h"
-#include "app/songtrack/NWSingerWrapper.h"
 #include "engine/api/INWScore.h"
 
 namespace {
@@ -89,7 +88,7 @@ juce::ValueTree NoteLabelSequence::MakeNewNote(int clock, int duration, double p
     }
     juce::String lyric = initialLyric;
     const bool doReMi = lyric.isEmpty();
-    const int noteLanguage = static_cast<int>(wrapper.GetDefaultNoteLanguage());
+    const int noteLanguage = static_cast<int>(edits.GetDefaultNoteLanguage());
     if (doReMi) {
         const auto language = static_cast<SingerConstants::VoiceLanguageID>(
             SingerConstants::LanguageIDFromNoteLanguage(noteLanguage, VoiceLanguage()));
@@ -313,7 +312,7 @@ void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
         if (!notesToErase.empty()) {
             auto indices = notesToErase;
             std::sort(indices.begin(), indices.end());
-            if (!wrapper.DeleteNotes(indices)) {
+            if (!edits.DeleteNotes(indices)) {
                 notesToErase.clear();
                 ShowFailure(TRANS("Failed to delete note."));
             }
@@ -339,7 +338,7 @@ bool NoteLabelSequence::CommitPendingNote() {
         pendingNote = MakeNewNote(c, q, mouseDownPitch);
     }
     if (pendingNote.hasType(ScoreIds::Note) && static_cast<int>(pendingNote[ScoreIds::Duration]) >= 1) {
-        if (!wrapper.AddNotes({pendingNote})) {
+        if (!edits.AddNotes({pendingNote})) {
             pendingNote = juce::ValueTree();
             return false;
         }
@@ -389,7 +388,7 @@ bool NoteLabelSequence::ChangeNotes(bool copy) {
         before.push_back(original);
         changed.push_back(note);
     }
-    const bool done = copy ? wrapper.AddNotes(changed) : wrapper.ChangeNotes(indices, changed);
+    const bool done = copy ? edits.AddNotes(changed) : edits.ChangeNotes(indices, changed);
     if (done) {
         rememberedNotes = copy ? before : changed;
         if (changed.size() == 1) PreviewNote(changed.front());
@@ -400,14 +399,14 @@ bool NoteLabelSequence::ChangeNotes(bool copy) {
 bool NoteLabelSequence::MoveCollectiveRange(bool copy) {
     const std::pair<int, int> range{mainStatus.collectiveStart, mainStatus.collectiveEnd};
     juce::ValueTree moved(kCopiedRangeType);
-    if (!wrapper.CopyNotesAndParameters(range, moved) || moved.getNumChildren() == 0) return false;
+    if (!edits.CopyNotesAndParameters(range, moved) || moved.getNumChildren() == 0) return false;
     const auto delta = selection.dragDelta;
-    if (!wrapper.ApplyNoteChanges(moved, delta.x, delta.y, {kLowestRangeNote, kRangeNoteLimit},
-                                  {kLowestRangeLogF0, kRangeLogF0Limit}, adjustLyrics))
+    if (!edits.ApplyNoteChanges(moved, delta.x, delta.y, {kLowestRangeNote, kRangeNoteLimit},
+                                {kLowestRangeLogF0, kRangeLogF0Limit}, adjustLyrics))
         return false;
     // A duplicate clears nothing: the empty range is dropped by the song track.
     const std::pair<int, int> cleared = copy ? std::pair<int, int>{-1, -1} : range;
-    return wrapper.ChangeNotesAndParameters({cleared}, moved, keepTempo);
+    return edits.ChangeNotesAndParameters({cleared}, moved, keepTempo);
 }
 
 void NoteLabelSequence::SplitOrJoinAtClick(const juce::MouseEvent& e) {
@@ -430,7 +429,7 @@ void NoteLabelSequence::SplitOrJoinAtClick(const juce::MouseEvent& e) {
                            nullptr);
         second.removeProperty(ScoreIds::DoReMi, nullptr);
         second.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
-        wrapper.SplitNote(index, {first, second});
+        edits.SplitNote(index, {first, second});
         return;
     }
     // The earlier note of the pair keeps its place; the later one's text and flags join it.
@@ -463,7 +462,7 @@ void NoteLabelSequence::SplitOrJoinAtClick(const juce::MouseEvent& e) {
         }
     }
     joined.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
-    wrapper.JoinNotes({std::min(index, other), std::max(index, other)}, joined);
+    edits.JoinNotes({std::min(index, other), std::max(index, other)}, joined);
 }
 
 void NoteLabelSequence::mouseDoubleClick(const juce::MouseEvent& e) {

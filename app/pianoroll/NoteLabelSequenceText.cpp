@@ -12,7 +12,6 @@
 #include "app/noteeditor/PhonemeInventories.h"
 #include "app/noteeditor/SyllableSplitter.h"
 #include "app/pianoroll/NoteLabelSequence.h"
-#include "app/songtrack/NWSingerWrapper.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ void NoteLabelSequence::ApplyLyricText(const juce::String& text, int startIndex)
     if (controlStatus.englishLyricAutoSplit) {
         const juce::File dictionaries = Config::GetInstance().GetDictionaryDirectory();
         if (language == SingerConstants::ja_JP)
-            tokens = SplitLyricSyllables(tokens, language, wrapper.GetRomajiMode(), dictionaries);
+            tokens = SplitLyricSyllables(tokens, language, edits.GetRomajiMode(), dictionaries);
         else if (language == SingerConstants::en_US || language == SingerConstants::fr_FR ||
                  language == SingerConstants::en_AU)
             tokens = SplitLyricSyllables(tokens, language, false, dictionaries);
@@ -129,7 +128,7 @@ void NoteLabelSequence::ApplyLyricText(const juce::String& text, int startIndex)
         trees.push_back(copy);
     }
     if (!changed) return;
-    wrapper.ChangeNotes(indices, trees);
+    edits.ChangeNotes(indices, trees);
     rememberedNotes = trees;
 }
 
@@ -190,7 +189,7 @@ bool NoteLabelSequence::CommitPhonemeEdit(int index, const juce::String& phoneme
                          SingerConstants::GetLyricPart(note[ScoreIds::Lyric].toString()), phonemes),
                      nullptr);
     if (HasBoolDoReMi(copy)) copy.removeProperty(ScoreIds::DoReMi, nullptr);
-    wrapper.ChangeNotes({index}, {copy});
+    edits.ChangeNotes({index}, {copy});
     rememberedNotes = {copy};
     return true;
 }

@@ -14,6 +14,9 @@
 
 #include "app/document/AllSelectedVoicesMap.h"
 #include "app/document/Score.h"
+#include "app/songedits/IScoreChangeFrame.h"
+#include "app/songedits/ISongEdits.h"
+#include "app/songedits/NoteEdits.h"
 #include "app/songtrack/IDurationParameter.h"
 #include "app/songtrack/IFrameParameter.h"
 #include "app/songtrack/IGlobalParameter.h"
@@ -46,6 +49,8 @@ class NWSingerWrapper : public IFrameParameter,
                         public IDurationParameter,
                         public IGlobalParameter,
                         public IMusicalMark,
+                        public ISongEdits,
+                        public IScoreChangeFrame,
                         public nwsinger2::INWNotifier {
 public:
     class VoiceListener {
@@ -134,19 +139,20 @@ public:
     void ChangeGlobalParameter(int kind, double value) override;
     void ChangeTuningPitch(double shift) override;
 
-    bool GetRomajiMode() const { return romajiMode; }
+    bool GetRomajiMode() const override { return romajiMode; }
     void SetRomajiMode(bool mode) { romajiMode = mode; }
     // The current voice's language (a voice-language identifier) and the note-language
     // codes it sings (empty before a voice is loaded).
-    int GetVoiceLanguage() const { return voiceLanguage; }
-    const std::vector<int64_t>& GetVoiceLanguages() const { return voiceLanguages; }
-    int64_t GetDefaultNoteLanguage() const { return defaultNoteLanguage; }
+    int GetVoiceLanguage() const override { return voiceLanguage; }
+    const std::vector<int64_t>& GetVoiceLanguages() const override { return voiceLanguages; }
+    int64_t GetDefaultNoteLanguage() const override { return defaultNoteLanguage; }
     void SetDefaultNoteLanguage(int64_t code);
     bool IsScoreEdited() const;
 
     // The parameter-saving bracket of a score edit: tree changes go between the two.
     juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> BeginScoreChange();
     void EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer);
+    bool RunScoreChange(const juce::String& name, const std::function<bool()>& change) override;
 
     // Lyric marks of the voice's singing expressions become note properties.
     void ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManager);
@@ -174,7 +180,7 @@ public:
     // made the track keeps the analyser it has (none without a voice).
     bool InitializeAnalyzer();
     bool HasVoice() const { return voice != nullptr; }
-    juce::ValueTree GetVoiceInformation() const { return voiceInformation; }
+    juce::ValueTree GetVoiceInformation() const override { return voiceInformation; }
     juce::ValueTree GetEmotionList() const;
 
     // Timing: five values per phoneme label, seconds.
@@ -216,12 +222,12 @@ public:
     bool SendFrameParametersToEngine();
 
     // Note edits: each one undo step that keeps the timing and curves with their notes.
-    bool ChangeNotes(const std::vector<int>& indices, const std::vector<juce::ValueTree>& notes);
-    bool AddNotes(const std::vector<juce::ValueTree>& notes);
-    bool DeleteNotes(const std::vector<int>& indices);
-    bool QuantizeNotes(const std::vector<int>& indices, int gridTicks);
-    bool JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined);
-    bool SplitNote(int index, const std::vector<juce::ValueTree>& pieces);
+    bool ChangeNotes(const std::vector<int>& indices, const std::vector<juce::ValueTree>& notes) override;
+    bool AddNotes(const std::vector<juce::ValueTree>& notes) override;
+    bool DeleteNotes(const std::vector<int>& indices) override;
+    bool QuantizeNotes(const std::vector<int>& indices, int gridTicks) override;
+    bool JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined) override;
+    bool SplitNote(int index, const std::vector<juce::ValueTree>& pieces) override;
 
     // Playback, on the audio thread: renders exactly the block, continuing where the
     // last block ended unless the position jumped. 0 done or nothing to render, 1 failure.
@@ -320,7 +326,7 @@ public:
     // their pronunciation, written out as phonemes. One undo step; none when the mode
     // does not change. False, with nothing changed and no undo step, when the track's
     // voice has no analyser for the new mode.
-    bool ChangeAlphabetAnalysisSettings(bool mode);
+    bool ChangeAlphabetAnalysisSettings(bool mode) override;
     // Notes whose language the voice does not sing take the voice's language. One undo
     // step; false with nothing done for a voice language outside the table.
     bool ReassignNoteLanguage();
@@ -330,13 +336,13 @@ public:
     // tree's contents back as one undo step; Paste places a copied tree with its first
     // note near the clock; ApplyNoteChanges moves a copied tree in time and pitch
     // before it is written back, and refuses what would leave the bounds.
-    bool CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root);
+    bool CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root) override;
     bool ChangeNotesAndParameters(const std::vector<std::pair<int, int>>& ranges, const juce::ValueTree& content,
-                                  bool keepTempo);
+                                  bool keepTempo) override;
     bool DeleteNotesAndParameters(const std::vector<std::pair<int, int>>& ranges, bool keepTempo);
     bool PasteNotesAndParameters(const juce::ValueTree& copied, int clock, bool keepTempo);
     bool ApplyNoteChanges(juce::ValueTree copied, int clockShift, int noteShift, std::pair<int, int> noteBounds,
-                          std::pair<double, double> logF0Bounds, bool keepLyric);
+                          std::pair<double, double> logF0Bounds, bool keepLyric) override;
 
     // Opens or closes a gap of whole measures at the measure that holds the clock and
     // moves everything after it. One undo step; false with nothing done for a negative
@@ -395,6 +401,7 @@ protected:
     juce::ValueTree voiceInformation;
     juce::ValueTree globalParameters;
     Score score;
+    NoteEdits noteEdits{score.noteTrack, undoManager, *this};
     juce::SharedResourcePointer<NWNeuralVoiceResourcePool> voicePool;
     SharedVoice::Ptr voice;
     std::unique_ptr<ISingerEngine> singer;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+// What a song track gives each edit of its score: the frame the edit runs in.
+class IScoreChangeFrame {
+public:
+    virtual ~IScoreChangeFrame() = default;
+
+    // Runs change() as one undo step of that name: opened as an edit of the track (its
+    // owner keeps the audio thread off the engine meanwhile), with the track's timing
+    // and curves saved before the change and carried over to the changed notes after
+    // it. Returns what change() returns.
+    virtual bool RunScoreChange(const juce::String& name, const std::function<bool()>& change) = 0;
+};
