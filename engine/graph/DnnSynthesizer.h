@@ -174,12 +174,12 @@ public:
     IDualTimingGenerator* GetTimingGenerator() const { return timingGenerator_.get(); }
     Node* GetOutputNode() const { return output_; }
     ParameterPrefetcher<double>* GetLastPrefetcher() const { return lastPrefetcher_; }
-    // The CNN output caches keep this many frames behind the latest one asked
-    // of them (ten seconds once constructed, far more than the readers lie
-    // apart while a song is sung), so that what they hold does not grow with
-    // the song; frames further behind are computed again, segment by segment
-    // as the first time, when asked.
-    void SetModelFramesKeptBehind(uint64_t frames);
+    // The CNN output caches and the full parameter caches keep this many
+    // frames behind the latest one asked of them (ten seconds once
+    // constructed, far more than the readers lie apart while a song is sung),
+    // so that what they hold does not grow with the song; frames further
+    // behind are computed again, as the first time, when asked.
+    void SetFramesKeptBehind(uint64_t frames);
 
 protected:
     // Sub-graph builders, each in its own source file.
@@ -389,6 +389,8 @@ protected:
     IParameterCache<double>* lf0Cache_ = nullptr;
     IParameterCache<double>* lf0WithVuvCache_ = nullptr;
     IParameterCache<double>* alphaCache_ = nullptr;
+    std::vector<ExclusiveFullParameterCache<double>*> fullCaches_;
+    uint64_t framesKeptBehind_ = ExclusiveFullParameterCache<double>::Unlimited;
 
     std::array<std::vector<IParameterCacheReleaser*>, kReleaseStageCount> releaseStages_;
     std::vector<IAsyncGenerator*> asyncGenerators_;

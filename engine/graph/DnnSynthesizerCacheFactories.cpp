@@ -48,9 +48,11 @@ ExclusiveFullParameterCache<double>* DnnSynthesizer::CreateFullCache(Node* sourc
     auto cache = std::make_unique<ExclusiveFullParameterCache<double>>(source, dimension, &taskManager_,
                                                                        FramesPerSecond(*voice_));
     if (!name.empty() && FindCache(name) != nullptr) return nullptr;
+    cache->SetKeepBehind(framesKeptBehind_);
     AddToReleaseStage(releaseStage, cache.get());
     if (!name.empty()) RegisterCache(name, cache.get());
     AddAsyncGenerator(cache.get());
+    fullCaches_.push_back(cache.get());
     return AdoptCache(std::move(cache));
 }
 

@@ -18,8 +18,9 @@ namespace {
 // many frames (half on each side) overlap the neighbouring runs.
 constexpr uint64_t kCrossfadeFrames = 200;
 constexpr uint64_t kFfnnFrameMultiple = 1;
-// How far behind the latest frame asked the CNN outputs stay cached.
-constexpr double kModelSecondsKeptBehind = 10.0;
+// How far behind the latest frame asked the CNN outputs and the full
+// parameter caches keep their frames.
+constexpr double kSecondsKeptBehind = 10.0;
 
 constexpr uint32_t kFfnnStage = 0;
 constexpr uint32_t kModelStageStretchingAfter = 1;
@@ -148,8 +149,7 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
                                cnn2->GetSegmentLength() - kCrossfadeFrames, kCrossfadeFrames, cnn2Stage);
     cnn2Cache_ = CreatePartialCache(cursor_, cnn2->GetOutputDimensions(), cnn2Stage, {});
     if (cnn2Cache_ == nullptr) return StatusCode::InvalidInputError;
-    SetModelFramesKeptBehind(
-        FramesInSeconds(voice_->GetSamplingFrequency(), voice_->GetFramePeriod(), kModelSecondsKeptBehind));
+    SetFramesKeptBehind(FramesInSeconds(voice_->GetSamplingFrequency(), voice_->GetFramePeriod(), kSecondsKeptBehind));
 
     for (const auto builder : {&DnnSynthesizer::ConstructAlpha, &DnnSynthesizer::ConstructSpectrum}) {
         const StatusCode code = (this->*builder)(configuration);
@@ -178,10 +178,12 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
     return code;
 }
 
-void DnnSynthesizer::SetModelFramesKeptBehind(uint64_t frames) {
+void DnnSynthesizer::SetFramesKeptBehind(uint64_t frames) {
+    framesKeptBehind_ = frames;
     for (ExclusivePartialParameterCache<double>* cache : {cnn1Cache_, cnn2Cache_}) {
         if (cache != nullptr) cache->SetKeepMargins(frames, ExclusivePartialParameterCache<double>::Unlimited);
     }
+    for (ExclusiveFullParameterCache<double>* cache : fullCaches_) cache->SetKeepBehind(frames);
 }
 
 }  // namespace nwsinger2

@@ -39,6 +39,8 @@ void DnnSynthesizer::Reset() {
     lf0Cache_ = nullptr;
     lf0WithVuvCache_ = nullptr;
     alphaCache_ = nullptr;
+    fullCaches_.clear();
+    framesKeptBehind_ = ExclusiveFullParameterCache<double>::Unlimited;
     vocoder_ = nullptr;
     output_ = nullptr;
 }

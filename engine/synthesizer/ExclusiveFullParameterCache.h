@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,18 +17,36 @@
 
 namespace nwsinger2 {
 
-// Keeps every frame it ever computed, from frame 0, in one contiguous block
-// with one bit per frame. Readers copy only frames whose bit is set; the
-// block is reallocated only under both mutexes, so a worker writes frames
-// whose bit is still clear without the data mutex.
+// Keeps the frames it computed, from frame 0, in chunks of kChunkFrames
+// frames with one bit per frame, and may give back the chunks that lie wholly
+// further behind the latest request than the keep-behind margin (unlimited
+// as built: every frame stays until released). Readers copy only frames
+// whose bit is set; chunks are made and given back only under both mutexes,
+// so a worker writes frames whose bit is still clear without the data mutex.
 template <typename T>
 class ExclusiveFullParameterCache : public AsyncParameterCache<T> {
 public:
+    static constexpr uint64_t Unlimited = std::numeric_limits<uint64_t>::max();
+    static constexpr uint64_t kChunkFrames = 256;
+
     // taskSpan: how far ahead one missed read sends the worker, in frames.
     ExclusiveFullParameterCache(IRandomAccessParameter<T>* upper, uint64_t dimension, TaskManager* taskManager,
                                 uint64_t taskSpan)
         : AsyncParameterCache<T>(upper, dimension, taskManager, "ExclusiveFullParameterCache"), taskSpan_(taskSpan) {}
     ~ExclusiveFullParameterCache() override { this->StopGeneration(); }
+
+    void SetKeepBehind(uint64_t frames) {
+        std::lock_guard<std::mutex> generation(this->generationMutex_);
+        keepBehind_ = frames;
+    }
+
+    // Frames held now, for tests and measurements.
+    uint64_t CountHeldFrames() {
+        std::lock_guard<std::mutex> data(this->dataMutex_);
+        uint64_t chunks = 0;
+        for (const auto& chunk : chunks_) chunks += chunk != nullptr ? 1 : 0;
+        return chunks * kChunkFrames;
+    }
 
     void ReleaseCache() override {
         this->StopGeneration();
@@ -35,8 +55,9 @@ public:
         std::lock_guard<std::mutex> data(this->dataMutex_);
         cached_.clear();
         cached_.shrink_to_fit();
-        frames_.clear();
-        frames_.shrink_to_fit();
+        chunks_.clear();
+        chunks_.shrink_to_fit();
+        lowestHeld_ = Unlimited;
     }
 
     uint64_t CacheRange(uint64_t start, uint64_t count) override {
@@ -44,39 +65,32 @@ public:
             std::lock_guard<std::mutex> data(this->dataMutex_);
             if (CountCachedLocked(start, count) == count) return count;
         }
-        const uint64_t end = start + count;
         std::lock_guard<std::mutex> generation(this->generationMutex_);
-        if (end > cached_.size()) {
-            std::lock_guard<std::mutex> data(this->dataMutex_);
-            // Room grows by doubling, but only frames up to the end asked are
-            // made: the rest of the room is never touched.
-            if (end * this->dimension_ > frames_.capacity()) {
-                frames_.reserve(std::max<uint64_t>(end * this->dimension_, 2 * frames_.capacity()));
-            }
-            frames_.resize(end * this->dimension_);
-            cached_.resize(end, false);
-        }
-        return this->CacheMissingRuns(
-            start, end, [this](uint64_t frame) { return cached_[frame]; },
-            [this](uint64_t runStart, uint64_t runLength) { return CacheParameters(runStart, runLength); });
+        const uint64_t available = FillLocked(start, count);
+        std::lock_guard<std::mutex> data(this->dataMutex_);
+        KeepOnlyFrom(start);
+        return available;
     }
 
     uint64_t Get(uint64_t start, uint64_t count, IParameters<T>& out, bool generate) override {
         if (count == 0) return 0;
         this->task_.RethrowError();
         uint64_t available = 0;
-        if (generate) {
-            available = CacheRange(start, count);
-            if (available == 0) return 0;
-        }
         {
             std::lock_guard<std::mutex> data(this->dataMutex_);
-            // Only frames whose bit is set are copied, even if the cache was
-            // released since CacheRange made them.
-            available = CountCachedLocked(start, generate ? available : count);
-            for (uint64_t i = 0; i < available; ++i) {
-                std::memcpy(out.GetVector(i), &frames_[(start + i) * this->dimension_], sizeof(T) * this->dimension_);
-            }
+            available = CountCachedLocked(start, count);
+            if (available == count || !generate) CopyLocked(start, available, out);
+        }
+        if (available < count && generate) {
+            // Copied before anything behind the request is given back, so
+            // that a worker further on cannot take these frames first.
+            std::lock_guard<std::mutex> generation(this->generationMutex_);
+            const uint64_t filled = FillLocked(start, count);
+            std::lock_guard<std::mutex> data(this->dataMutex_);
+            available = CountCachedLocked(start, filled);
+            CopyLocked(start, available, out);
+            KeepOnlyFrom(start);
+            if (available == 0) return 0;
         }
         if (available < count) {
             this->ScheduleTask(start + available, start + available + std::min(taskSpan_, count - available));
@@ -85,25 +99,80 @@ public:
     }
 
 private:
+    T* FrameLocked(uint64_t frame) {
+        return chunks_[frame / kChunkFrames].get() + (frame % kChunkFrames) * this->dimension_;
+    }
+
     uint64_t CountCachedLocked(uint64_t start, uint64_t count) const {
         uint64_t cached = 0;
         while (cached < count && start + cached < cached_.size() && cached_[start + cached]) ++cached;
         return cached;
     }
 
+    void CopyLocked(uint64_t start, uint64_t count, IParameters<T>& out) {
+        for (uint64_t i = 0; i < count; ++i) {
+            std::memcpy(out.GetVector(i), FrameLocked(start + i), sizeof(T) * this->dimension_);
+        }
+    }
+
+    // Computes the missing frames of [start, start + count) under the
+    // generation mutex; returns how many frames from start are there.
+    uint64_t FillLocked(uint64_t start, uint64_t count) {
+        const uint64_t end = start + count;
+        {
+            std::lock_guard<std::mutex> data(this->dataMutex_);
+            if (end > cached_.size()) cached_.resize(end, false);
+            const uint64_t chunks = (end + kChunkFrames - 1) / kChunkFrames;
+            if (chunks > chunks_.size()) chunks_.resize(chunks);
+            lowestHeld_ = std::min(lowestHeld_, start / kChunkFrames);
+            for (uint64_t c = start / kChunkFrames; c < chunks; ++c) {
+                if (chunks_[c] == nullptr) chunks_[c] = std::make_unique<T[]>(kChunkFrames * this->dimension_);
+            }
+        }
+        return this->CacheMissingRuns(
+            start, end, [this](uint64_t frame) { return cached_[frame]; },
+            [this](uint64_t runStart, uint64_t runLength) { return CacheParameters(runStart, runLength); });
+    }
+
+    // Reads a run chunk by chunk, each chunk's frames in one read.
     uint64_t CacheParameters(uint64_t start, uint64_t count) {
         SeekInputTo(this->upper_, start, "FullParameterCache::CacheParameters() Failed to seek upper layer.");
-        VectorParameterWrapper<T> all(frames_.data(), this->dimension_);
-        ParameterAccessor<T> run(all, start, 0, this->dimension_);
-        const uint64_t read = this->upper_->Read(count, run);
-        std::lock_guard<std::mutex> data(this->dataMutex_);
-        std::fill(cached_.begin() + start, cached_.begin() + start + read, true);
+        uint64_t read = 0;
+        while (read < count) {
+            const uint64_t frame = start + read;
+            const uint64_t piece = std::min(count - read, kChunkFrames - frame % kChunkFrames);
+            VectorParameterWrapper<T> chunk(FrameLocked(frame), this->dimension_);
+            const uint64_t got = this->upper_->Read(piece, chunk);
+            {
+                std::lock_guard<std::mutex> data(this->dataMutex_);
+                std::fill(cached_.begin() + frame, cached_.begin() + frame + got, true);
+            }
+            read += got;
+            if (got < piece) break;
+        }
         return read;
     }
 
+    // Gives back the chunks wholly before the keep-behind margin of start.
+    void KeepOnlyFrom(uint64_t start) {
+        if (keepBehind_ >= start) return;
+        const uint64_t firstKept = std::min<uint64_t>((start - keepBehind_) / kChunkFrames, chunks_.size());
+        if (lowestHeld_ >= firstKept) return;
+        for (uint64_t c = lowestHeld_; c < firstKept; ++c) {
+            if (chunks_[c] == nullptr) continue;
+            chunks_[c].reset();
+            const uint64_t end = std::min<uint64_t>((c + 1) * kChunkFrames, cached_.size());
+            std::fill(cached_.begin() + c * kChunkFrames, cached_.begin() + end, false);
+        }
+        lowestHeld_ = firstKept;
+    }
+
     uint64_t taskSpan_;
+    uint64_t keepBehind_ = Unlimited;
+    // No chunk below this one is held (under the data mutex).
+    uint64_t lowestHeld_ = Unlimited;
     std::vector<bool> cached_;
-    std::vector<T> frames_;
+    std::vector<std::unique_ptr<T[]>> chunks_;
 };
 
 }  // namespace nwsinger2

@@ -32,9 +32,9 @@ TEST(SingingEdits, APitchEditKeepsTheModelsFramesAndTheSamplesBeforeIt) {
     ASSERT_TRUE(configuration.FromConfiguration(SingingOptions(0), voice.Voice().GetLabelAnalyzer(),
                                                 voice.Voice().GetLabelType()));
     ASSERT_EQ(synthesizer.Construct(configuration), StatusCode::Success);
-    // The models keep every frame they made, so that all of them can be
+    // The caches keep every frame they made, so that all of them can be
     // counted below.
-    synthesizer.SetModelFramesKeptBehind(ExclusivePartialParameterCache<double>::Unlimited);
+    synthesizer.SetFramesKeptBehind(ExclusivePartialParameterCache<double>::Unlimited);
     const AnalyzedLabel label = AnalysedSong::Label();
     ASSERT_TRUE(synthesizer.SetLabel(label, nullptr));
     const std::vector<double> before = SingAll(synthesizer);

@@ -12,7 +12,7 @@
 // Workers only compute ahead what the reader would compute itself: with
 // edits of the notes and of the sung pitch between reads, every worker count
 // and every block size gives the same samples, bit for bit, and so do model
-// outputs computed again after their caches let them go.
+// outputs and frame parameters computed again after their caches let them go.
 
 using namespace nwsinger2;
 using namespace nwsinger2::testing::singing;
@@ -101,9 +101,9 @@ TEST(WorkerCountIdentity, EditsBetweenReadsSingTheSameWithAnyWorkerCountAndBlock
     LoadedTinyVoice voice(nwsinger2::testing::TinyVoice::Vocoder::kNone, "worker-identity-voice.bin");
     const std::vector<AnalyzedLabel> labels = {TwoPhraseLabel({}), TwoPhraseLabel({5}), TwoPhraseLabel({5, 11})};
     constexpr uint64_t kAsBuilt = 0;
-    // keptBehind: how many frames the model output caches keep behind the
-    // latest one asked; so few that the edits and seeks have them computed
-    // again.
+    // keptBehind: how many frames the model output caches and the full
+    // parameter caches keep behind the latest one asked; so few that the
+    // edits and seeks have them computed again.
     const struct {
         uint64_t workers;
         uint64_t blockFrames;
@@ -112,13 +112,13 @@ TEST(WorkerCountIdentity, EditsBetweenReadsSingTheSameWithAnyWorkerCountAndBlock
     std::vector<std::vector<double>> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.workers << " workers, " << c.blockFrames << " frames a read, "
-                                          << c.keptBehind << " model frames kept behind");
+                                          << c.keptBehind << " frames kept behind");
         std::unique_ptr<ISynthesizer> synthesizer = CreateSynthesizer(voice.Voice(), SingingOptions(c.workers));
         ASSERT_NE(synthesizer, nullptr);
         if (c.keptBehind != kAsBuilt) {
             auto* graph = dynamic_cast<DnnSynthesizer*>(synthesizer.get());
             ASSERT_NE(graph, nullptr);
-            graph->SetModelFramesKeptBehind(c.keptBehind);
+            graph->SetFramesKeptBehind(c.keptBehind);
         }
         const std::vector<std::vector<double>> songs = SingWithEdits(*synthesizer, c.blockFrames, labels);
         if (expected.empty()) {

@@ -93,6 +93,27 @@ TEST_F(FullCache, GeneratingGetStopsWhereTheSourceEnds) {
     EXPECT_EQ(source.ReadsIn(0, 500), reads);
 }
 
+TEST_F(FullCache, ChunksWhollyBehindTheKeptMarginGoAndComeBackTheSame) {
+    constexpr uint64_t kChunk = ExclusiveFullParameterCache<double>::kChunkFrames;
+    ASSERT_EQ(cache.Get(0, 300, block, true), 300u);
+    EXPECT_EQ(cache.CountHeldFrames(), 2 * kChunk) << "as built every frame stays";
+    cache.SetKeepBehind(10);
+    // Frames 0 to 255 lie wholly behind 390 - 10; the chunk of frame 256 stays.
+    ASSERT_EQ(cache.Get(390, 100, block, true), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 390, 100));
+    EXPECT_EQ(cache.CountHeldFrames(), kChunk);
+    EXPECT_EQ(cache.Get(0, 50, block, false), 0u) << "what went is not served without computing it";
+    cache.StopGeneration();
+    EXPECT_EQ(cache.Get(kChunk, 40, block, false), 40u) << "what stayed is served";
+    EXPECT_EQ(source.ReadsIn(kChunk, kChunk + 40), 40);
+
+    // A run across the chunk border, computed again where it went.
+    ASSERT_EQ(cache.Get(kChunk - 50, 100, block, true), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, kChunk - 50, 100));
+    EXPECT_EQ(source.ReadsIn(kChunk - 50, kChunk), 100) << "read once more";
+    EXPECT_EQ(source.ReadsIn(kChunk, kChunk + 50), 50) << "not read again";
+}
+
 TEST_F(FullCache, CachedFramesAreNotReadAgain) {
     cache.CacheRange(0, 100);
     ASSERT_EQ(cache.Get(50, 100, block, true), 100u);
