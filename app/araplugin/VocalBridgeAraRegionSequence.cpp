@@ -1,6 +1,6 @@
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 
-#include "app/araplugin/HostTempoMap.h"
+#include "app/araplugin/MusicalContextTempo.h"
 #include "app/common/DefaultSettings.h"
 #include "app/instrument/PluginBreadcrumbs.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
@@ -227,25 +227,7 @@ void VocalBridgeAraRegionSequence::SetMusicalContext(juce::ARAMusicalContext* co
 }
 
 std::vector<juce::ValueTree> VocalBridgeAraRegionSequence::ReadHostTempoMap(juce::ARAMusicalContext* context) const {
-    if (context == nullptr) return {};
-    auto* access = context->getDocument()->getDocumentController()->getHostContentAccessController();
-    if (access == nullptr ||
-        !access->isMusicalContextContentAvailable(context->getHostRef(), ARA::kARAContentTypeTempoEntries))
-        return {};
-    std::vector<HostTempoEntry> entries;
-    {
-        const ARA::PlugIn::HostContentReader<ARA::kARAContentTypeTempoEntries> reader(context);
-        const int count = reader.getEventCount();
-        entries.reserve(static_cast<size_t>(std::max(count, 0)));
-        for (int i = 0; i < count; ++i) {
-            const ARA::ARAContentTempoEntry entry = reader.getDataForEvent(i);
-            entries.push_back({entry.timePosition, entry.quarterPosition});
-        }
-    }
-    std::vector<juce::ValueTree> events;
-    for (const HostTempoMark& mark : TempoMarksFromHostTempoMap(entries))
-        events.push_back(TempoTrack::MakeEvent(mark.tick, TempoTrack::ClampTempo(mark.bpm)));
-    return events;
+    return ReadMusicalContextTempoMarks(context);
 }
 
 void VocalBridgeAraRegionSequence::SyncHostTempo() {

@@ -57,7 +57,8 @@ void SingerPluginEditor::InitializeContent() {
     Singer* singer = instrument.GetSinger();
     if (singer == nullptr) return;
     content = std::make_unique<PluginContent>(nullptr, *this, instrument.GetDownloadManager(), *singer,
-                                              instrument.GetPluginStatus(), services.GetCommandManager(), false,
+                                              instrument.GetPluginStatus(), services.GetCommandManager(),
+                                              instrument.HasMusicalContext(),
                                               instrument.GetTempoSync(), instrument.GetVoiceCatalogue().speakers,
                                               juce::SharedResourcePointer<Clipboard>(), instrument.GetKeyboardState());
     content->SetMidiRecorder(this);
@@ -169,7 +170,7 @@ void SingerPluginEditor::getCommandInfo(juce::CommandID id, juce::ApplicationCom
     if (content != nullptr) context = content->GetCommandContext(false);
     context.locksEditsWhileRecording = true;
     context.playState = static_cast<int>(instrument.GetPluginStatus().GetPlayState());
-    context.hasMusicalContext = false;
+    context.hasMusicalContext = instrument.HasMusicalContext();
     PluginCommandTable::FillInfo(id, info, context);
 }
 
@@ -188,7 +189,7 @@ void SingerPluginEditor::handleCommandMessage(int command) {
     switch (command) {
         case ProcessorCommandIDs::StateLoaded: RestoreGUIStatus(); return;
         case ProcessorCommandIDs::MusicalContextChanged:
-            if (content != nullptr) content->SetHostTempoAvailable(false);
+            if (content != nullptr) content->SetHostTempoAvailable(instrument.HasMusicalContext());
             return;
         case ProcessorCommandIDs::TempoSyncChanged:
             if (content != nullptr) content->SetTempoSyncState(instrument.GetTempoSync());

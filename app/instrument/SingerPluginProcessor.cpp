@@ -333,6 +333,7 @@ void SingerPluginProcessor::changeListenerCallback(juce::ChangeBroadcaster*) {
 
 void SingerPluginProcessor::SetTempoSync(bool on) {
     tempoSync = on;
+    if (on) SyncTempoWithMusicalContext();
     SendCommand(ProcessorCommandIDs::TempoSyncChanged);
 }
 

@@ -126,9 +126,15 @@ public:
     MidiCaptureTracks& GetCapture() { return *capture; }
     SongTrackPlayer& GetPlayer() { return player; }
     bool GetTempoSync() const { return tempoSync.load(); }
+    // Whether a host's musical context gives the song its tempo: only an ARA host can.
+    virtual bool HasMusicalContext() const { return false; }
     // The process's crash reporter; null when the user turned reports off.
     SentryWrapper* GetCrashReporter() const { return crashReporter.get(); }
     void SetNewerVersionWarning(NewerVersionWarning warning) { newerVersionWarning = std::move(warning); }
+
+protected:
+    // Brings the song's tempo marks in line with the host's musical context, when there is one.
+    virtual void SyncTempoWithMusicalContext() {}
 
 private:
     void InstallTrackCallbacks();

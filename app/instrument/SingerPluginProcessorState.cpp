@@ -29,7 +29,7 @@ void ShowNewerVersionWarning(const juce::String& text, std::function<void()> app
 // The tree the host keeps: the track's state when a voice is loaded, whether tempo
 // follows a musical context (never, without one), and the version that wrote it.
 void SingerPluginProcessor::StoreSharedProperties() {
-    stateTree.setProperty(kTempoSync, false, nullptr);
+    stateTree.setProperty(kTempoSync, tempoSync.load() && HasMusicalContext(), nullptr);
     stateTree.setProperty(kVersionOfAppFileSaved, kInstrumentStateVersion, nullptr);
 }
 
@@ -128,7 +128,11 @@ void SingerPluginProcessor::ApplyLoadedState(const juce::ValueTree& loaded) {
     bool replaced = false;
     const juce::ValueTree voice =
         ChooseInstalledStoredVoice(catalogue, loaded.getChildWithName(kVoiceInformation), replaced);
-    singer->LoadProject(loaded, voice, false, false, true);
+    if (loaded.getNumChildren() > 0 && HasMusicalContext())
+        SetTempoSync(static_cast<bool>(loaded.getProperty(kTempoSync, false)));
+    // A song that follows the host's tempo keeps it.
+    const bool keepTempo = tempoSync.load() && HasMusicalContext();
+    singer->LoadProject(loaded, voice, keepTempo, false, true);
     ReplaceEditorStates(stateTree, loaded);
     ++stateLoads;
     SendCommand(ProcessorCommandIDs::StateLoaded);

@@ -447,7 +447,8 @@ HostRequests& AraDocument::Requests() {
     return model->requests;
 }
 
-BoundInstance* AraDocument::BindInstance(int sequence, int blockSize, int channels) {
+BoundInstance* AraDocument::BindInstance(int sequence, int blockSize, int channels,
+                                         ARA::ARAPlugInInstanceRoleFlags withheldRoles) {
     auto bound = std::make_unique<BoundInstance>();
     bound->channels = channels;
     juce::VST3PluginFormat format;
@@ -460,7 +461,7 @@ BoundInstance* AraDocument::BindInstance(int sequence, int blockSize, int channe
         mono.outputBuses.add(juce::AudioChannelSet::mono());
         if (!bound->instance->setBusesLayout(mono)) return nullptr;
     }
-    const auto extension = model->controller->bindDocumentToPluginInstance(*bound->instance, kRoles, kRoles);
+    const auto extension = model->controller->bindDocumentToPluginInstance(*bound->instance, kRoles | withheldRoles, kRoles);
     if (!extension.isValid()) return nullptr;
     Assign(extension, sequence);
     bound->instance->setPlayHead(&bound->head);

@@ -85,8 +85,11 @@ public:
     // What the plug-in asked of this host.
     HostRequests& Requests();
     // A new instance bound to the document as playback and editor renderer of the
-    // sequence's playback region, prepared for offline blocks; null when it failed.
-    BoundInstance* BindInstance(int sequence, int blockSize, int channels = 2);
+    // sequence's playback region, prepared for offline blocks; null when it failed. The
+    // host names no other role, so the instance takes the editor view role too, unless
+    // it is among the withheld roles, which the host names without assigning them.
+    BoundInstance* BindInstance(int sequence, int blockSize, int channels = 2,
+                                ARA::ARAPlugInInstanceRoleFlags withheldRoles = 0);
     // A processor of this process bound to the document (as extension): the document keeps
     // it, has its renderers render the sequence's playback region (none for -1) and
     // prepares it for offline blocks.
