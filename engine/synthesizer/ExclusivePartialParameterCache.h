@@ -15,9 +15,10 @@
 
 namespace nwsinger2 {
 
-// Keeps computed frames in pooled vectors, one slot per absolute frame, and
-// may give back what lies far behind or ahead of the last request (by the
-// margins; unlimited as built).
+// Keeps computed frames in pooled vectors, one slot per frame from the slot
+// base on, and may give back what lies far behind or ahead of the last
+// request (by the margins; unlimited as built). The base follows the kept
+// range, so that the slots too stay as many as the frames kept.
 template <typename T>
 class ExclusivePartialParameterCache : public AsyncParameterCache<T> {
 public:
@@ -35,13 +36,21 @@ public:
         keepAhead_ = ahead;
     }
 
+    // Slots held now (filled or not), for tests and measurements.
+    uint64_t CountSlots() {
+        std::lock_guard<std::mutex> data(this->dataMutex_);
+        return slots_.size();
+    }
+
     void ReleaseCache() override {
         this->StopGeneration();
         this->task_.ClearError();
         std::lock_guard<std::mutex> generation(this->generationMutex_);
         std::lock_guard<std::mutex> data(this->dataMutex_);
-        ReleaseSlotsLocked(0, slots_.size());
+        ReleaseSlotsLocked(slotBase_, slotBase_ + slots_.size());
         slots_.clear();
+        slots_.shrink_to_fit();
+        slotBase_ = 0;
         keptBegin_ = 0;
         keptEnd_ = 0;
         for (T* vector : scratch_) pool_.Release(vector);
@@ -76,13 +85,13 @@ public:
 private:
     uint64_t CountFilledLocked(uint64_t start, uint64_t count) const {
         uint64_t filled = 0;
-        while (filled < count && start + filled < slots_.size() && slots_[start + filled] != nullptr) ++filled;
+        while (filled < count && HoldsLocked(start + filled)) ++filled;
         return filled;
     }
 
     void CopyLocked(uint64_t start, uint64_t count, IParameters<T>& out) {
         for (uint64_t i = 0; i < count; ++i) {
-            std::memcpy(out.GetVector(i), slots_[start + i], sizeof(T) * this->dimension_);
+            std::memcpy(out.GetVector(i), SlotLocked(start + i), sizeof(T) * this->dimension_);
         }
     }
 
@@ -93,11 +102,11 @@ private:
         const uint64_t end = start + count;
         {
             std::lock_guard<std::mutex> data(this->dataMutex_);
-            if (slots_.size() < end) slots_.resize(std::max<uint64_t>(end, 2 * slots_.size()), nullptr);
+            MakeSlotsLocked(start, end);
         }
         std::lock_guard<std::mutex> generation(this->generationMutex_);
         const uint64_t available = this->CacheMissingRuns(
-            start, end, [this](uint64_t frame) { return slots_[frame] != nullptr; },
+            start, end, [this](uint64_t frame) { return HoldsLocked(frame); },
             [this](uint64_t runStart, uint64_t runLength) { return CacheParameters(runStart, runLength); });
         std::lock_guard<std::mutex> data(this->dataMutex_);
         if (out != nullptr) CopyLocked(start, available, *out);
@@ -120,9 +129,11 @@ private:
             throw;
         }
         std::lock_guard<std::mutex> data(this->dataMutex_);
+        // Another request may have moved the base on since the room was made.
+        if (read > 0) MakeSlotsLocked(start, start + read);
         for (uint64_t i = 0; i < count; ++i) {
             if (i < read) {
-                slots_[start + i] = scratch_[i];
+                SlotLocked(start + i) = scratch_[i];
             } else {
                 pool_.Release(scratch_[i]);
             }
@@ -137,23 +148,56 @@ private:
         const uint64_t keepBegin = start > keepBehind_ ? start - keepBehind_ : 0;
         const uint64_t requestEnd = start + available;
         const uint64_t keepEnd = keepAhead_ > Unlimited - requestEnd ? Unlimited : requestEnd + keepAhead_;
-        const uint64_t oldEnd = std::min<uint64_t>(keptEnd_, slots_.size());
+        const uint64_t oldEnd = std::min<uint64_t>(keptEnd_, slotBase_ + slots_.size());
         ReleaseSlotsLocked(keptBegin_, std::min(keepBegin, oldEnd));
         ReleaseSlotsLocked(std::max(keepEnd, keptBegin_), oldEnd);
         keptBegin_ = keepBegin;
         keptEnd_ = keepEnd;
-    }
-
-    void ReleaseSlotsLocked(uint64_t begin, uint64_t end) {
-        for (uint64_t frame = begin; frame < end; ++frame) {
-            if (slots_[frame] == nullptr) continue;
-            pool_.Release(slots_[frame]);
-            slots_[frame] = nullptr;
+        // Slots of frames given back go once they are many.
+        if (keepBegin > slotBase_ + kSlotSlack) {
+            const uint64_t gone = std::min<uint64_t>(keepBegin - slotBase_, slots_.size());
+            for (uint64_t i = 0; i < gone; ++i) {
+                if (slots_[i] != nullptr) pool_.Release(slots_[i]);
+            }
+            slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(gone));
+            slotBase_ += gone;
         }
     }
 
+    bool HoldsLocked(uint64_t frame) const {
+        return frame >= slotBase_ && frame - slotBase_ < slots_.size() && slots_[frame - slotBase_] != nullptr;
+    }
+    T*& SlotLocked(uint64_t frame) { return slots_[frame - slotBase_]; }
+
+    // Makes room for the slots of [begin, end), moving the base back when
+    // begin lies before it.
+    void MakeSlotsLocked(uint64_t begin, uint64_t end) {
+        if (slots_.empty()) slotBase_ = begin;
+        if (begin < slotBase_) {
+            slots_.insert(slots_.begin(), slotBase_ - begin, nullptr);
+            slotBase_ = begin;
+        }
+        if (end - slotBase_ > slots_.size()) {
+            slots_.resize(std::max<uint64_t>(end - slotBase_, 2 * slots_.size()), nullptr);
+        }
+    }
+
+    void ReleaseSlotsLocked(uint64_t begin, uint64_t end) {
+        const uint64_t from = std::max(begin, slotBase_);
+        const uint64_t to = std::min<uint64_t>(end, slotBase_ + slots_.size());
+        for (uint64_t frame = from; frame < to; ++frame) {
+            T*& slot = SlotLocked(frame);
+            if (slot == nullptr) continue;
+            pool_.Release(slot);
+            slot = nullptr;
+        }
+    }
+
+    static constexpr uint64_t kSlotSlack = 1024;
+
     ParameterVectorPool<T> pool_;
     std::vector<T*> slots_;
+    uint64_t slotBase_ = 0;
     std::vector<T*> scratch_;
     uint64_t keepBehind_ = Unlimited;
     uint64_t keepAhead_ = Unlimited;

@@ -216,6 +216,24 @@ TEST_F(PartialCache, KeepsOnlyTheMarginsAroundTheLastRequest) {
     EXPECT_EQ(cache.Get(100, 10, block, false), 10u);
 }
 
+TEST(PartialCacheSlots, TheSlotsFollowTheKeptFramesAndFramesAskedAgainComeBackTheSame) {
+    constexpr uint64_t kFrames = 6000;
+    CountingSource source(kFrames, kDimension);
+    TaskManager manager;
+    ExclusivePartialParameterCache<double> cache(&source, kDimension, &manager);
+    cache.SetKeepMargins(10, ExclusivePartialParameterCache<double>::Unlimited);
+    GeneratedParameters<double> block(100, kDimension);
+    for (uint64_t start = 0; start < kFrames; start += 100) ASSERT_EQ(cache.Get(start, 100, block, true), 100u);
+    EXPECT_LT(cache.CountSlots(), kFrames / 2) << "no slot for every frame of the song";
+    EXPECT_EQ(cache.Get(kFrames - 100, 100, block, false), 100u);
+
+    ASSERT_EQ(cache.Get(0, 100, block, true), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 0, 100));
+    EXPECT_EQ(source.ReadsIn(0, 100), 200) << "computed again";
+    ASSERT_EQ(cache.Get(kFrames - 100, 100, block, false), 100u) << "what lies ahead stays";
+    EXPECT_TRUE(HoldsSourceFrames(block, kFrames - 100, 100));
+}
+
 TEST_F(PartialCache, VectorsAreNotLentOut) {
     EXPECT_EQ(
         ErrorOf([&] { cache.GetCachedParameterVector(0); }),
