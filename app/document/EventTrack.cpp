@@ -51,6 +51,8 @@ int EventTrack::IndexOfEventAt(const juce::ValueTree& trackTree, int clock) {
 int EventTrack::FirstEventAfter(const juce::ValueTree& trackTree, int clock) {
     int first = 0;
     int last = trackTree.getNumChildren();
+    // Loads add their events in order, each after all before it.
+    if (last == 0 || ClockOf(trackTree.getChild(last - 1)) <= clock) return last;
     while (first < last) {
         const int middle = first + (last - first) / 2;
         if (ClockOf(trackTree.getChild(middle)) > clock)
@@ -82,8 +84,23 @@ int EventTrack::CompareClocks(const juce::ValueTree& first, const juce::ValueTre
 }
 
 void EventTrack::SortByClock(juce::ValueTree& trackTree, juce::UndoManager* undoManager) {
+    // A saved song's lists are in order already: they keep it, events of one clock
+    // included, and cost one pass instead of a sort.
+    if (undoManager == nullptr && IsInClockOrder(trackTree)) return;
     ClockComparator comparator;
     trackTree.sort(comparator, undoManager, false);
+}
+
+bool EventTrack::IsInClockOrder(const juce::ValueTree& trackTree) {
+    const int count = trackTree.getNumChildren();
+    if (count < 2) return true;
+    int previous = ClockOf(trackTree.getChild(0));
+    for (int i = 1; i < count; ++i) {
+        const int clock = ClockOf(trackTree.getChild(i));
+        if (clock < previous) return false;
+        previous = clock;
+    }
+    return true;
 }
 
 std::vector<size_t> EventTrack::OrderByDescendingIndex(const std::vector<int>& indices) {

@@ -40,8 +40,11 @@ public:
     // greater and one whose Clock is.
     static int InsertSorted(juce::ValueTree& trackTree, const juce::ValueTree& event, juce::UndoManager* undoManager);
     static int CompareClocks(const juce::ValueTree& first, const juce::ValueTree& second);
-    // Sorts a track tree's children by Clock; equal clocks keep no particular order.
+    // Sorts a track tree's children by Clock; equal clocks keep no particular order, except
+    // that children already in order are left as they are when no undo manager is given.
     static void SortByClock(juce::ValueTree& trackTree, juce::UndoManager* undoManager);
+    // Whether no child's Clock is less than the one before it.
+    static bool IsInClockOrder(const juce::ValueTree& trackTree);
 
     // Index of the child in force at the clock, -1 before the first child; reads the tree in
     // place, by halving (the children are in order of Clock).

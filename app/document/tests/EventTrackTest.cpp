@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/DynamicsTrack.h"
@@ -83,6 +84,32 @@ TEST(EventTrack, CompareClocksIsTheDifferenceAndSortsByIt) {
     EventTrack::SortByClock(track, nullptr);
     EXPECT_EQ(static_cast<int>(track.getChild(0)[ScoreIds::Clock]), 10);
     EXPECT_EQ(static_cast<int>(track.getChild(2)[ScoreIds::Clock]), 30);
+}
+
+// A saved list is in order already: sorting it keeps every event where it stands, those
+// of one clock included, while an undoable sort and a list out of order still sort.
+TEST(EventTrack, SortingAListAlreadyInOrderKeepsEventsOfOneClockAsTheyStand) {
+    std::vector<int> clocks;
+    for (int i = 0; i < 64; ++i) clocks.push_back(480 * (i / 8));
+    juce::ValueTree track("Score");
+    for (size_t i = 0; i < clocks.size(); ++i)
+        track.appendChild(DynamicsTrack::MakeEvent(clocks[i], static_cast<int>(i)), nullptr);
+    EXPECT_TRUE(EventTrack::IsInClockOrder(track));
+    EventTrack::SortByClock(track, nullptr);
+    for (int i = 0; i < track.getNumChildren(); ++i) EXPECT_EQ(static_cast<int>(track.getChild(i)[ScoreIds::Value]), i);
+
+    track.moveChild(63, 0, nullptr);
+    EXPECT_FALSE(EventTrack::IsInClockOrder(track));
+    EventTrack::SortByClock(track, nullptr);
+    EXPECT_TRUE(EventTrack::IsInClockOrder(track));
+    EXPECT_EQ(static_cast<int>(track.getChild(63)[ScoreIds::Clock]), 480 * 7);
+
+    juce::UndoManager undo;
+    auto reversed = TrackWithClocks({30, 20, 10});
+    EventTrack::SortByClock(reversed, &undo);
+    EXPECT_TRUE(EventTrack::IsInClockOrder(reversed));
+    undo.undo();
+    EXPECT_EQ(static_cast<int>(reversed.getChild(0)[ScoreIds::Clock]), 30);
 }
 
 TEST(EventTrack, ClocksHeldAsAnyValueSortWithoutLeavingTheIntRange) {
