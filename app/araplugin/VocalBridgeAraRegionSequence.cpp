@@ -163,7 +163,7 @@ void VocalBridgeAraRegionSequence::RenderBlock(juce::AudioBuffer<float>& buffer,
         keyPreview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
         return;
     }
-    keyboardState.allNotesOff(0);
+    keyboardRelease.ReleaseAll();
     const SongTrackPlayer::Block block =
         player.Render(*singer, record.position.getTimeInSamples(), buffer, buffer.getNumChannels(), rate,
                       !nonRealtime, audioThreadCommands);

@@ -12,6 +12,7 @@
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
 #include "app/reporter/SentryWrapper.h"
+#include "app/singer/KeyboardRelease.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -120,6 +121,7 @@ private:
     juce::ValueTree stateInformation;
     double lastHostTimeSeconds = 0.0;
     juce::MidiKeyboardState keyboardState;
+    KeyboardRelease keyboardRelease{keyboardState};
     PianoKeysAudioSource keyPreview{keyboardState};
     juce::ARAMusicalContext* musicalContext = nullptr;
     juce::ARADocument* listenedDocument = nullptr;

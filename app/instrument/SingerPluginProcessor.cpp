@@ -182,7 +182,7 @@ void SingerPluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
         return;
     }
-    keyboardState.allNotesOff(0);
+    keyboardRelease.ReleaseAll();
     if (record.playState == PluginStatus::kRecording) {
         QueueCapture(position, midi, rate);
         return;

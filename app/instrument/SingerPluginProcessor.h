@@ -13,6 +13,7 @@
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
 #include "app/reporter/SentryWrapper.h"
+#include "app/singer/KeyboardRelease.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -165,6 +166,7 @@ private:
     double lastHostSeconds = 0.0;
     double editorPlaybackStart = 0.0;
     juce::MidiKeyboardState keyboardState;
+    KeyboardRelease keyboardRelease{keyboardState};
     PianoKeysAudioSource preview{keyboardState};
     SongTrackPlayer player;
     juce::CriticalSection stateLock;

@@ -231,7 +231,7 @@ int SingerProcessor::RenderStretch(juce::AudioBuffer<float>& part,
         preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&part, 0, numSamples));
         return -1;
     }
-    keyboardState.allNotesOff(0);
+    keyboardRelease.ReleaseAll();
     const SongTrackPlayer::Block block =
         player.Render(*singer, position.getTimeInSamples(), part, getTotalNumOutputChannels(), getSampleRate(),
                       !isNonRealtime(), *this);

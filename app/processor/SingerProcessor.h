@@ -10,6 +10,7 @@
 #include "app/processor/EditorStatusStore.h"
 #include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SongTrackPlayer.h"
+#include "app/singer/KeyboardRelease.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -133,6 +134,7 @@ private:
     PluginStatus status;
     double lastPlayHeadSeconds = 0.0;
     juce::MidiKeyboardState keyboardState;
+    KeyboardRelease keyboardRelease{keyboardState};
     PianoKeysAudioSource preview{keyboardState};
     juce::CriticalSection processorLock;
 

@@ -8,6 +8,7 @@
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/common/LanguageConstants.h"
 #include "app/singer/KeyPreviewRenderer.h"
+#include "app/singer/KeyboardRelease.h"
 #include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -121,3 +122,25 @@ TEST(KeyPreviewThreads, TheRendererAnalysesEnglishUnderTheSharedAnalysersLock) {
     EXPECT_GT(trackAnalyses.load(), 0);
 }
 #endif
+
+// The audio thread releases the keyboard each block the song plays while the message
+// thread presses keys: no key pressed before the last release stays down.
+TEST(KeyPreviewThreads, KeysPressedWhileTheSongPlaysAreReleased) {
+    juce::MidiKeyboardState keys;
+    KeyboardRelease release(keys);
+    std::atomic<bool> playing{true};
+    std::thread audio([&] {
+        while (playing.load()) {
+            release.ReleaseAll();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    for (int press = 0; press < 200; ++press) {
+        keys.noteOn(1 + press % 16, press % 128, 0.7f);
+        std::this_thread::sleep_for(std::chrono::microseconds(150));
+    }
+    playing = false;
+    audio.join();
+    release.ReleaseAll();
+    for (int note = 0; note < 128; ++note) EXPECT_FALSE(keys.isNoteOnForChannels(0xffff, note)) << note;
+}
