@@ -17,6 +17,8 @@ constexpr double kMinimumRate = 2.0;
 constexpr double kMaximumRate = 10.0;
 constexpr double kLogF0PerCent = 0.05776226504666211 * 0.01;
 constexpr double kTwoPi = 6.283185307179586;
+// How many frames of shape may lie before the run being computed.
+constexpr uint64_t kShapeFramesBehind = 2048;
 
 double LimitedRate(double rate) { return std::min(std::max(rate, kMinimumRate), kMaximumRate); }
 }  // namespace
@@ -45,6 +47,24 @@ int64_t VibratoAdder::Seek(int32_t offset, int32_t origin) {
 void VibratoAdder::ReleaseCache() {
     envelope_.clear();
     phase_.clear();
+    shapeBase_ = 0;
+}
+
+void VibratoAdder::MakeShapeRoom(uint64_t begin, uint64_t end) {
+    if (envelope_.empty()) shapeBase_ = begin;
+    if (begin < shapeBase_) {
+        envelope_.insert(envelope_.begin(), shapeBase_ - begin, NoValue);
+        phase_.insert(phase_.begin(), shapeBase_ - begin, NoValue);
+        shapeBase_ = begin;
+    } else if (begin > shapeBase_ + kShapeFramesBehind) {
+        const auto gone = static_cast<std::ptrdiff_t>(std::min<uint64_t>(begin - shapeBase_, envelope_.size()));
+        envelope_.erase(envelope_.begin(), envelope_.begin() + gone);
+        phase_.erase(phase_.begin(), phase_.begin() + gone);
+        shapeBase_ += static_cast<uint64_t>(gone);
+        if (envelope_.empty()) shapeBase_ = begin;
+    }
+    if (envelope_.size() < end - shapeBase_) envelope_.resize(end - shapeBase_, NoValue);
+    if (phase_.size() < end - shapeBase_) phase_.resize(end - shapeBase_, NoValue);
 }
 
 bool VibratoAdder::ReadOne(IRandomAccessParameter<double>& node, uint64_t frame, double* values, uint64_t dimension) {
@@ -70,8 +90,8 @@ double VibratoAdder::ActiveRate(uint64_t frame) {
 }
 
 void VibratoAdder::ComputeShape(uint64_t frame) {
-    if (frame < envelope_.size() && frame < phase_.size() && envelope_[frame] != NoValue &&
-        phase_[frame] != NoValue) {
+    if (frame >= shapeBase_ && frame - shapeBase_ < envelope_.size() && envelope_[frame - shapeBase_] != NoValue &&
+        phase_[frame - shapeBase_] != NoValue) {
         return;
     }
     double rate = 0.0;
@@ -83,35 +103,38 @@ void VibratoAdder::ComputeShape(uint64_t frame) {
     uint64_t end = frame + 1;
     while (IsActive(end, &rate) == 1) ++end;
 
-    if (envelope_.size() < end) envelope_.resize(end, NoValue);
-    if (phase_.size() < end) phase_.resize(end, NoValue);
+    MakeShapeRoom(start, end);
+    // Indexes into the shape from the run's first frame, which holds no vibrato.
+    double* envelope = envelope_.data() + (start - shapeBase_);
+    double* phase = phase_.data() + (start - shapeBase_);
 
     std::vector<double> rates(end - start);
     for (uint64_t j = start; j < end; ++j) rates[j - start] = j == 0 ? 0.0 : ActiveRate(j);
 
-    for (uint64_t j = start; j < end; ++j) {
-        const double r = rates[j - start];
+    const uint64_t length = end - start;
+    for (uint64_t k = 0; k < length; ++k) {
+        const double r = rates[k];
         if (r == 0.0) {
-            envelope_[j] = 0.0;
-        } else if (envelope_[j - 1] >= 1.0) {
-            envelope_[j] = 1.0;
+            envelope[k] = 0.0;
+        } else if (envelope[k - 1] >= 1.0) {
+            envelope[k] = 1.0;
         } else {
-            envelope_[j] = std::min(1.0, envelope_[j - 1] + r * rampStep_);
+            envelope[k] = std::min(1.0, envelope[k - 1] + r * rampStep_);
         }
     }
     double sum = 0.0;
-    for (uint64_t j = end; j-- > start;) {
-        const double r = rates[j - start];
+    for (uint64_t k = length; k-- > 0;) {
+        const double r = rates[k];
         if (r == 0.0) {
             sum = 0.0;
         } else if (sum < 1.0) {
             sum += r * rampStep_;
-            envelope_[j] *= sum;
+            envelope[k] *= sum;
         }
     }
-    for (uint64_t j = start; j < end; ++j) {
-        const double r = rates[j - start];
-        phase_[j] = r == 0.0 ? 0.0 : phase_[j - 1] + r;
+    for (uint64_t k = 0; k < length; ++k) {
+        const double r = rates[k];
+        phase[k] = r == 0.0 ? 0.0 : phase[k - 1] + r;
     }
 }
 
@@ -132,9 +155,11 @@ uint64_t VibratoAdder::Read(uint64_t count, IParameters<double>& out) {
             }
             if (vibrato[0] != NoValue && vibrato[1] != NoValue) {
                 ComputeShape(frame);
-                const double depth = std::min(std::max(vibrato[0], 0.0), kMaximumDepth) * envelope_[frame];
+                const double depth =
+                    std::min(std::max(vibrato[0], 0.0), kMaximumDepth) * envelope_[frame - shapeBase_];
                 if (depth > 0.0) {
-                    value += std::sin(kTwoPi * framePeriod_ * phase_[frame]) * depth * amplitudeFactor_ * kLogF0PerCent;
+                    value += std::sin(kTwoPi * framePeriod_ * phase_[frame - shapeBase_]) * depth * amplitudeFactor_ *
+                             kLogF0PerCent;
                 }
             }
         }

@@ -30,15 +30,22 @@ private:
     // 1 active, 0 inactive, -1 when a read fails.
     int IsActive(uint64_t frame, double* rate);
     double ActiveRate(uint64_t frame);
+    // The envelope and phase of the frame's run of active frames, computed
+    // whole when missing: a run depends on nothing before it.
     void ComputeShape(uint64_t frame);
+    // Makes room for the shape of [begin, end) and lets the frames before a
+    // run that starts far from the base go.
+    void MakeShapeRoom(uint64_t begin, uint64_t end);
 
     IRandomAccessParameter<double>* source_;
     IRandomAccessParameter<double>* vibrato_;
     double framePeriod_;
     double rampStep_;
     double amplitudeFactor_ = 1.0;
+    // The shape of frames from shapeBase_ on.
     std::vector<double> envelope_;
     std::vector<double> phase_;
+    uint64_t shapeBase_ = 0;
     uint64_t position_ = 0;
 };
 

@@ -385,3 +385,26 @@ TEST(VibratoAdder, ReadsOfAnySizeAgree) {
     const std::vector<double> tail = ReadPitchColumn(adder, 40);
     EXPECT_EQ(tail, std::vector<double>(expected.begin() + 150, expected.end()));
 }
+
+// A song far longer than the shape the adder keeps behind its latest run:
+// read again from the start after the end, every frame sings the same.
+TEST(VibratoAdder, ALongSongReadAgainFromTheStartSingsTheSame) {
+    const uint64_t frames = 12000;
+    std::vector<double> pitch(frames);
+    Matrix<double> vibrato(frames, 2);
+    for (uint64_t f = 0; f < frames; ++f) {
+        pitch[f] = f % 331 < 7 ? NoValue : kA4 + 0.0001 * static_cast<double>(f % 1000);
+        vibrato(f, 0) = 30.0 + static_cast<double>(f % 70);
+        vibrato(f, 1) = 4.0 + static_cast<double>(f % 11) * 0.4;
+    }
+    MatrixParameterReader<double> source(PitchColumn(pitch));
+    MatrixParameterReader<double> vib(vibrato);
+    VibratoAdder adder(&source, &vib, 0.005);
+    ASSERT_TRUE(adder.Open());
+    const std::vector<double> first = ReadPitchColumn(adder, 100);
+    ASSERT_EQ(first.size(), frames);
+    ASSERT_EQ(adder.Seek(0, FROM_BEGIN), 0);
+    EXPECT_EQ(ReadPitchColumn(adder, 77), first);
+    ASSERT_EQ(adder.Seek(5000, FROM_BEGIN), 5000);
+    EXPECT_EQ(ReadPitchColumn(adder, 50), std::vector<double>(first.begin() + 5000, first.end()));
+}
