@@ -281,6 +281,7 @@ private:
     void FetchNews();
     void OfferUpdate(bool newer, const juce::String& offered, bool automatic);
     bool IsStopped();
+    bool IsRecording();
     void TogglePanelButton(int button);
     void SelectEditMode(int mode);
     void SelectEditTool(int tool);

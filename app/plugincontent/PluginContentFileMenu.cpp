@@ -40,7 +40,7 @@ bool HasOneOf(const juce::File& file, const juce::StringArray& extensions) {
 
 bool PluginContent::CanExport() {
     Singer& singer = GetSinger();
-    return GetPluginStatus().GetPlayState() != PluginStatus::kRecording && singer.GetSharedVoice() != nullptr &&
+    return !IsRecording() && singer.GetSharedVoice() != nullptr &&
            singer.GetVoiceInformation().isValid() && !singer.IsVoiceCheckRunning();
 }
 
@@ -63,9 +63,10 @@ juce::PopupMenu PluginContent::BuildFileMenu() {
         });
     };
 
+    const bool notRecording = !IsRecording();
     juce::PopupMenu menu;
     menu.addItem(
-        TRANS("Import") + "...", entry([start](PluginContent& content) {
+        TRANS("Import") + "...", notRecording, false, entry([start](PluginContent& content) {
             PluginContent* target = &content;
             content.CreateFileChooserAndRunAction(
                 ImportExtensions(), false,
@@ -94,7 +95,6 @@ juce::PopupMenu PluginContent::BuildFileMenu() {
                                 [](PluginContent& c, const juce::File& f) { return c.ExportMobileProject(f); }));
     menu.addSubMenu(TRANS("Export"), exports, CanExport());
 
-    const bool notRecording = GetPluginStatus().GetPlayState() != PluginStatus::kRecording;
     menu.addSeparator();
     menu.addItem(TRANS("Preferences"), notRecording, false,
                  entry([](PluginContent& content) { content.ShowPreferences(); }));

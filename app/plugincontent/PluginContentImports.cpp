@@ -14,6 +14,7 @@
 #include "app/singer/ImportPreview.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
+#include "app/songeditor/PluginStatus.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
@@ -48,8 +49,12 @@ const juce::StringArray& PluginContent::ImportExtensions() {
     return extensions;
 }
 
+bool PluginContent::IsRecording() {
+    return GetPluginStatus().GetPlayState() == PluginStatus::kRecording;
+}
+
 bool PluginContent::isInterestedInFileDrag(const juce::StringArray& files) {
-    return DroppedScoreFiles::IsInterested(files);
+    return !IsRecording() && DroppedScoreFiles::IsInterested(files);
 }
 
 void PluginContent::filesDropped(const juce::StringArray& files, int, int) {
@@ -58,6 +63,8 @@ void PluginContent::filesDropped(const juce::StringArray& files, int, int) {
 
 bool PluginContent::ImportFileByExtension(const juce::String& path) {
     using Kind = DroppedScoreFiles::Kind;
+    // A running recording transfers into the song as it stands.
+    if (IsRecording()) return false;
     const juce::URL url(juce::File::createFileWithoutCheckingPath(path));
     switch (DroppedScoreFiles::KindOfPath(path)) {
         case Kind::Qsp: return LoadFromQSP(url);
@@ -124,6 +131,7 @@ bool PluginContent::LoadSongData(const juce::URL& file, bool qsp) {
 
 bool PluginContent::LoadSingerTrack(uint64_t entry, bool qsp) {
     const SongDataTexts texts = TextsOf(qsp);
+    if (IsRecording()) return false;
     nwsynthesisdata::NWSingerData data;
     if (importData == nullptr || importData->GetSingerData(entry, data) != 0) {
         ShowError(TRANS(texts.loadFailure));
@@ -178,7 +186,7 @@ bool PluginContent::LoadFromMIDI(const juce::URL& file) {
 
 void PluginContent::MidiImportChosen(int result) {
     CloseDialogPanel();
-    if (result != 1 || midiImportDialog == nullptr || midiImportFile == nullptr) return;
+    if (result != 1 || IsRecording() || midiImportDialog == nullptr || midiImportFile == nullptr) return;
     const bool quantize = midiImportDialog->GetAutoQuantizeButton().getToggleState();
     auto& config = Config::GetInstance();
     config.SetNeedToQuantize(quantize);

@@ -121,7 +121,7 @@ TEST(PluginFileMenu, HoldsTheFileOperationsInOrder) {
               "View Manual|Terms of Use|Privacy Policy|System information|Inquiry|Version information");
 }
 
-TEST(PluginFileMenu, ExportIsDisabledWhileRecordingWithoutAVoiceAndWhileTheVoiceIsChecked) {
+TEST(PluginFileMenu, ImportAndExportAreDisabledWhileRecordingExportWithoutAVoiceAndWhileTheVoiceIsChecked) {
     PluginContentWindow window(MakeStandInPluginTrack());
     PluginContent& content = window.Content();
     EXPECT_TRUE(IsEnabled(content, "Export"));
@@ -130,9 +130,10 @@ TEST(PluginFileMenu, ExportIsDisabledWhileRecordingWithoutAVoiceAndWhileTheVoice
     window.status.StartRecording();
     EXPECT_FALSE(IsEnabled(content, "Export"));
     EXPECT_FALSE(IsEnabled(content, "Preferences"));
-    EXPECT_TRUE(IsEnabled(content, "Import..."));
+    EXPECT_FALSE(IsEnabled(content, "Import..."));
     window.status.SyncPlayStateWithHost();
     EXPECT_TRUE(IsEnabled(content, "Export"));
+    EXPECT_TRUE(IsEnabled(content, "Import..."));
 
     // The check counts as running until its result arrives on the message thread.
     const juce::ValueTree voice = window.Track().GetVoiceInformation().createCopy();

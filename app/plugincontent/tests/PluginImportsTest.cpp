@@ -264,3 +264,34 @@ TEST(PluginImports, UnreadableFilesSaySoAndChangeNothing) {
         EXPECT_FALSE(window.Track().GetUndoManager().canUndo());
     }
 }
+
+TEST(PluginImports, WhileARecordingRunsNothingIsImportedOrDroppedAndOpenDialogsLoadNothing) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    const juce::File qsp = WriteQsp(window.Track(), "recording.qsp");
+    const juce::File midi = WriteMidi("recording.mid", 1);
+    juce::MemoryBlock state;
+    window.processor.GetState(state);
+    const juce::File trackData = ImportFolder().getChildFile("recording.nwsprj");
+    ASSERT_TRUE(trackData.replaceWithData(state.getData(), state.getSize()));
+    // A dialog opened before the recording starts.
+    ASSERT_TRUE(window.Content().ImportFileByExtension(midi.getFullPathName()));
+    ASSERT_NE(window.Content().GetMidiImportDialog(), nullptr);
+    ResetTrack(window);
+
+    window.status.StartRecording();
+    AcceptDialog(window);
+    for (const auto& file : {qsp, midi, trackData}) {
+        SCOPED_TRACE(file.getFileName());
+        EXPECT_FALSE(window.Content().isInterestedInFileDrag({file.getFullPathName()}));
+        window.Content().filesDropped({file.getFullPathName()}, 10, 10);
+        EXPECT_FALSE(window.Content().ImportFileByExtension(file.getFullPathName()));
+    }
+    EXPECT_FALSE(window.Track().GetUndoManager().canUndo());
+    EXPECT_TRUE(window.processor.calls.empty());
+    EXPECT_FALSE(window.Content().GetDialogPanel().isVisible());
+
+    window.status.SyncPlayStateWithHost();
+    EXPECT_TRUE(window.Content().isInterestedInFileDrag({qsp.getFullPathName()}));
+    EXPECT_TRUE(window.Content().ImportFileByExtension(qsp.getFullPathName()));
+    EXPECT_TRUE(window.Track().GetUndoManager().canUndo());
+}
