@@ -195,7 +195,7 @@ void ControlPanel::UpdateEditableState() {
     freezeButton->setEnabled(!recording);
     languageButton->setEnabled(!recording);
     if (transferButton != nullptr) transferButton->setToggleState(recording, juce::dontSendNotification);
-    if (recordSettingsButton != nullptr) recordSettingsButton->setEnabled(!recording);
+    EnableTransferRow();
     playControl->setEnabled((state != PluginStatus::kPlaying && state != PluginStatus::kRecording) || boundToHost);
     commandManager.commandStatusChanged();
 }
@@ -254,10 +254,17 @@ void ControlPanel::OpenLanguagePopup() {
     openPopup = &box;
 }
 
-void ControlPanel::DisplayPanelChanged(ControlPanelStatus& status) {
-    const bool editingNotes = status.GetEditMode() == ControlPanelStatus::Note;
-    if (transferButton != nullptr) transferButton->setEnabled(editingNotes);
-    if (recordSettingsButton != nullptr) recordSettingsButton->setEnabled(editingNotes);
+void ControlPanel::DisplayPanelChanged(ControlPanelStatus&) {
+    EnableTransferRow();
+}
+
+// Recordings start from note editing only, but a running one can always be ended, whatever
+// mode was picked since; its settings stay fixed until it ends.
+void ControlPanel::EnableTransferRow() {
+    const bool editingNotes = controlStatus.GetEditMode() == ControlPanelStatus::Note;
+    const bool recording = pluginStatus.GetPlayState() == PluginStatus::kRecording;
+    if (transferButton != nullptr) transferButton->setEnabled(editingNotes || recording);
+    if (recordSettingsButton != nullptr) recordSettingsButton->setEnabled(editingNotes && !recording);
 }
 
 void ControlPanel::buttonClicked(juce::Button* button) {
@@ -297,7 +304,7 @@ void ControlPanel::TransferClicked() {
     if (transferButton == nullptr || recordSettingsButton == nullptr) return;
     if (!transferButton->getToggleState()) {
         content.TransferRecordedMidi();
-        recordSettingsButton->setEnabled(true);
+        EnableTransferRow();
         return;
     }
     if (!freezeButton->getToggleState()) {

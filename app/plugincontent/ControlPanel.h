@@ -96,6 +96,7 @@ private:
     void OpenTimeSignaturePopup();
     void OpenLanguagePopup();
     void AskToUnlock();
+    void EnableTransferRow();
     void TransferClicked();
     void StartRecordingOfUnfrozenTrack();
     bool GetPlayTick(int& tick) const;

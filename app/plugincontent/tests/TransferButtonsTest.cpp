@@ -258,6 +258,38 @@ TEST(TransferButtons, AnEditModeOtherThanNotesDisablesBoth) {
     EXPECT_TRUE(c.Settings().isEnabled());
 }
 
+TEST(TransferButtons, AnEditModeKeyDuringARecordingLeavesTransferToEndItAndTheModeDecidesAfter) {
+    TransferColumn c;
+    ControlPanelStatus& status = c.window.Content().GetControlPanelStatus();
+    c.window.Click(c.Transfer());
+    ASSERT_EQ(c.window.status.GetPlayState(), PluginStatus::kRecording);
+    c.window.Content().GetMainPanel().GetNoteArea().grabKeyboardFocus();
+    c.window.Key(juce::KeyPress('4'));  // Edit Pitch
+    ASSERT_EQ(status.GetEditMode(), ControlPanelStatus::Pitch);
+    EXPECT_TRUE(c.Transfer().isEnabled());
+    EXPECT_FALSE(c.Settings().isEnabled());
+
+    c.window.Click(c.Transfer());
+    EXPECT_EQ(c.recorder.transfers, 1);
+    EXPECT_EQ(c.window.status.GetPlayState(), PluginStatus::kStopped);
+    EXPECT_FALSE(c.Transfer().getToggleState());
+    // Outside note editing neither starts anything now.
+    EXPECT_FALSE(c.Transfer().isEnabled());
+    EXPECT_FALSE(c.Settings().isEnabled());
+
+    // A recording the host's stop ends leaves them to the mode as well.
+    status.SetEditMode(ControlPanelStatus::Note);
+    c.window.Click(c.Transfer());
+    status.SetEditMode(ControlPanelStatus::Volume);
+    c.window.status.SyncPlayStateWithHost();
+    c.window.Content().UpdateRecordingState();
+    EXPECT_FALSE(c.Transfer().isEnabled());
+    EXPECT_FALSE(c.Settings().isEnabled());
+    status.SetEditMode(ControlPanelStatus::Note);
+    EXPECT_TRUE(c.Transfer().isEnabled());
+    EXPECT_TRUE(c.Settings().isEnabled());
+}
+
 TEST(TransferButtons, TheTextStaysTransferInEveryLanguageWhileTooltipAndTitleAreTranslated) {
     TransferColumn c;
     Translations::InstallTranslations("ja_JP");
