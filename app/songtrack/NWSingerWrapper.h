@@ -16,6 +16,7 @@
 #include "app/document/Score.h"
 #include "app/songedits/IScoreChangeFrame.h"
 #include "app/songedits/ISongEdits.h"
+#include "app/songedits/MarkEdits.h"
 #include "app/songedits/NoteEdits.h"
 #include "app/songtrack/IDurationParameter.h"
 #include "app/songtrack/IFrameParameter.h"
@@ -153,6 +154,8 @@ public:
     juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> BeginScoreChange();
     void EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer);
     bool RunScoreChange(const juce::String& name, const std::function<bool()>& change) override;
+    bool RunMarkChange(const juce::String& name, bool replacesScore, const std::function<bool()>& change) override;
+    void RestartRendering() override;
 
     // Lyric marks of the voice's singing expressions become note properties.
     void ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManager);
@@ -402,6 +405,7 @@ protected:
     juce::ValueTree globalParameters;
     Score score;
     NoteEdits noteEdits{score.noteTrack, undoManager, *this};
+    MarkEdits markEdits{score, undoManager, *this};
     juce::SharedResourcePointer<NWNeuralVoiceResourcePool> voicePool;
     SharedVoice::Ptr voice;
     std::unique_ptr<ISingerEngine> singer;

@@ -22,6 +22,12 @@ public:
         return change();
     }
 
+    bool RunMarkChange(const juce::String& name, bool, const std::function<bool()>& change) override {
+        return RunScoreChange(name, change);
+    }
+
+    void RestartRendering() override {}
+
     juce::UndoManager& undo;
     std::vector<std::string> names;
 };
