@@ -350,6 +350,28 @@ TEST(PluginFileMenu, AFailedExportSaysSoAndKeepsTheOldFile) {
     Choose(window, "QSP", blocked);
     EXPECT_EQ(MenuStatusText(window), "Failed to export QSP");
     EXPECT_EQ(blocked.getChildFile("inside").loadFileAsString(), "kept");
+
+    // An old file whose replacement cannot be written beside it stays as it was: with a
+    // name of 250 characters the folder takes no longer name for the new file's bytes
+    // (a read-only folder would not stop the tests' user when it is the superuser).
+    for (const Case c : {Case{"MusicXML", "Failed to export MusicXML"}, Case{"MIDI", "Failed to export MIDI"},
+                         Case{"nwmsln", "Failed to export nwmsln"}}) {
+        SCOPED_TRACE(c.entry);
+        const juce::String extension = juce::String(c.entry) == "MusicXML" ? "xml"
+                                       : juce::String(c.entry) == "MIDI"   ? "mid"
+                                                                           : "nwmsln";
+        const juce::File old = MenuExportFolder().getChildFile(juce::String::repeatedString("k", 249 - extension.length()) +
+                                                               "." + extension);
+        ASSERT_EQ(old.getFileName().length(), 250);
+        old.deleteFile();
+        ASSERT_TRUE(old.appendText("kept"));  // written in place: no room for a sibling
+        ClearStatus(window);
+        Choose(window, c.entry, old);
+        EXPECT_EQ(MenuStatusText(window), c.failure);
+        EXPECT_EQ(old.loadFileAsString(), "kept");
+        EXPECT_EQ(old.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles, "k*"), 1);
+        old.deleteFile();
+    }
 }
 
 TEST(PluginFileMenu, WavExportsAtEachBitDepthWithItsLabelFile) {

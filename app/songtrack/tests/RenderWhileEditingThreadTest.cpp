@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "app/common/ScoreIds.h"
 #include "app/songtrack/tests/SerialisedEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -144,7 +146,10 @@ TEST(RenderWhileEditing, AWavExportEndsOnTheEnginesThreadWhileTheMessageThreadFo
     const juce::File folder = FreezeFolder().getChildFile("threaded-export");
     ASSERT_TRUE(folder.createDirectory());
     const juce::File target = folder.getChildFile("song.wav");
-    // Twice: the second export replaces the first one's file.
+    const auto length = static_cast<int64_t>(track.wrapper.GetLengthInSamples());
+    ASSERT_GT(length, 0);
+    juce::WavAudioFormat wav;
+    // Twice: the second export (24 bits) replaces the first one's file (16 bits).
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(track.wrapper.SynthesizeToWavFile(target.getFullPathName(), pass));
         // Followed as the progress overlay's timer does, without waiting for the thread.
@@ -154,8 +159,12 @@ TEST(RenderWhileEditing, AWavExportEndsOnTheEnginesThreadWhileTheMessageThreadFo
             std::this_thread::yield();
         }
         EXPECT_TRUE(track.wrapper.LastWavExportSucceeded()) << pass;
-        EXPECT_TRUE(target.existsAsFile()) << pass;
-        EXPECT_GE(lastSeen, 0);
+        // The count followed never passes the song's length.
+        EXPECT_LE(lastSeen, length + 1) << pass;
+        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(target.createInputStream().release(), true));
+        ASSERT_NE(reader, nullptr) << pass;
+        EXPECT_EQ(reader->bitsPerSample, pass == 0 ? 16u : 24u);
+        EXPECT_NEAR(static_cast<double>(reader->lengthInSamples), static_cast<double>(length), 1.0) << pass;
     }
     track.engine->Join();
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 1);
