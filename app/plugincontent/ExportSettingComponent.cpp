@@ -4,6 +4,7 @@
 
 #include "app/common/Config.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/plugincontent/ReplaceQuestion.h"
 
 namespace {
 
@@ -124,14 +125,11 @@ void ExportSettingComponent::Exit(int result) {
     const juce::File target = GetTargetFile();
     // The chooser asked only about the file picked there: a path typed in since, or one
     // that got its extension added afterwards, is asked about here.
-    if (result != 0 && target.exists() && target != confirmedByChooser) {
+    if (result != 0 && plugincontent::NeedsReplaceQuestion(target, confirmedByChooser)) {
         const juce::WeakReference<ExportSettingComponent> self(this);
-        juce::AlertWindow::showOkCancelBox(
-            juce::MessageBoxIconType::WarningIcon, TRANS("Confirm Save As"),
-            target.getFileName() + " " + TRANS("already exists.\nDo you want to replace it?"), {}, {}, this,
-            juce::ModalCallbackFunction::create([self](int answer) {
-                if (auto* dialog = self.get()) dialog->Finish(answer == 1);
-            }));
+        plugincontent::AskToReplace(target, this, [self](bool replace) {
+            if (auto* dialog = self.get()) dialog->Finish(replace);
+        });
         return;
     }
     Finish(result == 1);

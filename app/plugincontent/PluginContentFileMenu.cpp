@@ -9,6 +9,7 @@
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginContent.h"
+#include "app/plugincontent/ReplaceQuestion.h"
 #include "app/preferences/PreferenceComponent.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
@@ -151,6 +152,15 @@ void PluginContent::ChosenForAction(const juce::File& chosen, bool save, const j
     if (save) {
         if (!extensions.isEmpty() && !HasOneOf(file, extensions))
             file = file.getSiblingFile(file.getFileName() + "." + extensions[0]);
+        if (plugincontent::NeedsReplaceQuestion(file, chosen)) {
+            const juce::WeakReference<PluginContent> self(this);
+            plugincontent::AskToReplace(file, this, [self, file, action, failure](bool replace) {
+                auto* content = self.get();
+                if (content == nullptr || !replace) return;
+                if (action && !action(file)) content->ShowError(TRANS(failure));
+            });
+            return;
+        }
     } else if (file.getFullPathName().isEmpty() || !file.existsAsFile()) {
         ShowError(TRANS("Can't open '{name}'.").replace("{name}", file.getFullPathName()));
         return;

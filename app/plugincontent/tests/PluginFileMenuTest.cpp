@@ -269,6 +269,34 @@ TEST(PluginFileMenu, SongDataExportsReadBackAsTheSameSong) {
     }
 }
 
+TEST(PluginFileMenu, AnExistingFileTheChooserDidNotNameIsReplacedOnlyAfterAsking) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    const juce::File existing = MenuExportFolder().getChildFile("take1.qsp");
+    const auto alert = [] {
+        return dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+    };
+    // The chooser confirmed "take1"; the extension added makes it the existing "take1.qsp".
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(existing.replaceWithText("old"));
+        Choose(window, "QSP", MenuExportFolder().getChildFile("take1"));
+        ASSERT_NE(alert(), nullptr);
+        EXPECT_EQ(alert()->getName(), "Confirm Save As");
+        EXPECT_EQ(existing.loadFileAsString(), "old");
+        if (answer == 0) SaveScreenshot(alert()->createComponentSnapshot(alert()->getLocalBounds()), "plugin_replace_question");
+        alert()->exitModalState(answer);
+        TestWindow::Pump(30);
+        EXPECT_EQ(alert(), nullptr);
+        EXPECT_EQ(existing.loadFileAsString() == "old", answer == 0);
+    }
+    EXPECT_EQ(MenuStatusText(window), "");
+    // The very file the chooser confirmed is replaced without a second question.
+    ASSERT_TRUE(existing.replaceWithText("old"));
+    Choose(window, "QSP", existing);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_NE(existing.loadFileAsString(), "old");
+}
+
 TEST(PluginFileMenu, MidiExportsAt960TicksAndReadsBackThroughTheMidiDialog) {
     PluginContentWindow window(MakeStandInPluginTrack());
     const juce::String song = NotesOf(window.Track());
