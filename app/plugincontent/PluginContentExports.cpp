@@ -29,8 +29,12 @@ void PluginContent::ShowWavExportDialog() {
         if (content == nullptr) return;
         Config::GetInstance().SetNeedToCreateLabFile(withLabels);
         if (file.getFullPathName().isEmpty()) return;
-        if (withLabels && !content->ExportLabFile(file)) content->ShowError(TRANS("Failed to export lab file"));
-        if (!content->ExportWav(file, bitDepth)) content->ShowError(TRANS("Failed to export wav"));
+        if (!content->ExportWav(file, bitDepth)) {
+            content->ShowError(TRANS("Failed to export wav"));
+            return;
+        }
+        // Beside a WAV file that is there in full only.
+        if (withLabels) content->GetSinger().SetLabFileOfWavExport(file.getFullPathName());
     });
 }
 

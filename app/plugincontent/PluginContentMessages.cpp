@@ -157,6 +157,7 @@ void PluginContent::PollProgress() {
         followingWavExport = false;
         // A render that ended short or whose file could not replace the target.
         if (!wavExportCancelled && !singer.LastWavExportSucceeded()) ShowError(TRANS("Failed to export wav"));
+        if (!singer.WriteLabFileOfWavExport()) ShowError(TRANS("Failed to export lab file"));
         wavExportCancelled = false;
         return;
     }

@@ -68,6 +68,12 @@ public:
     bool ExportMusicXmlFile(const juce::File& file);
     // The phoneme timing as a label file beside an exported audio file.
     bool ExportLabFileBeside(const juce::String& audioPath);
+    // The label file wanted beside the running WAV export (an empty path: none), written
+    // by WriteLabFileOfWavExport only once that export has replaced its target.
+    void SetLabFileOfWavExport(const juce::String& audioPath) { labFileOfWavExport = audioPath; }
+    // After a WAV export ended: the wanted label file when the export succeeded; false
+    // only when writing it failed. The wish goes either way.
+    bool WriteLabFileOfWavExport();
 
     void CallAfterEditCallback();
     int GetVoiceLanguage() const { return voiceLanguage; }
@@ -94,4 +100,5 @@ private:
     void NameNotesLoadedFromMusicXml(bool keyRelative, const juce::String& defaultLyric);
 
     std::shared_ptr<AllTrackNotesMap> notesMap;
+    juce::String labFileOfWavExport;
 };

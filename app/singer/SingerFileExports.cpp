@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/common/AtomicFile.h"
 #include "app/singer/LabFile.h"
@@ -57,4 +58,9 @@ bool Singer::ExportLabFileBeside(const juce::String& audioPath) {
     texts.reserve(labels.size());
     for (const auto& label : labels) texts.push_back(juce::String::fromUTF8(label.c_str()));
     return WriteLabFile(timings, texts, LabFileBeside(audioPath));
+}
+
+bool Singer::WriteLabFileOfWavExport() {
+    const juce::String audioPath = std::exchange(labFileOfWavExport, {});
+    return audioPath.isEmpty() || !LastWavExportSucceeded() || ExportLabFileBeside(audioPath);
 }

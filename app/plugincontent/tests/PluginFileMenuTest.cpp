@@ -484,6 +484,47 @@ TEST(PluginFileMenu, ACancelledWavExportKeepsTheOldFileAndSaysNothing) {
     EXPECT_EQ(wav.loadFileAsString(), "old");
 }
 
+TEST(PluginFileMenu, TheLabelFileIsWrittenOnlyBesideAWavExportThatSucceeded) {
+    enum class Ending { Written, EmptySong, NotStarted, Cancelled, EndedShort };
+    struct Case {
+        const char* name;
+        Ending ending;
+    };
+    const Case cases[] = {{"labelled-written", Ending::Written},
+                          {"labelled-empty", Ending::EmptySong},
+                          {"labelled-folder", Ending::NotStarted},
+                          {"labelled-cancelled", Ending::Cancelled},
+                          {"labelled-short", Ending::EndedShort}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginContentWindow window(MakeStandInPluginTrack());
+        auto& engine = static_cast<FakeSingerEngine&>(window.Track().GetEngine());
+        const juce::File wav = MenuExportFolder().getChildFile(juce::String(c.name) + ".wav");
+        const juce::File lab = wav.withFileExtension(".lab");
+        wav.deleteRecursively();
+        lab.deleteFile();
+        if (c.ending == Ending::NotStarted) ASSERT_TRUE(wav.createDirectory());
+        if (c.ending == Ending::EmptySong) {
+            window.Track().UnloadVoice();
+            window.Track().ClearAnalysedLengthKnown();
+        }
+        engine.holdUntilStopped = c.ending == Ending::Cancelled;
+        engine.shortBy = c.ending == Ending::EndedShort ? 100 : 0;
+        window.Content().ShowWavExportDialog();
+        auto* dialog = dynamic_cast<ExportSettingComponent*>(window.Content().GetDialogPanel().GetContent());
+        ASSERT_NE(dialog, nullptr);
+        dialog->onExport(wav, true, 16);
+        EXPECT_FALSE(lab.existsAsFile());
+        if (c.ending == Ending::Cancelled) window.Click(window.Content().GetProgress().GetCancelButton());
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+        EXPECT_EQ(lab.existsAsFile(), c.ending == Ending::Written);
+        EXPECT_EQ(MenuStatusText(window).isEmpty(), c.ending == Ending::Written || c.ending == Ending::Cancelled)
+            << MenuStatusText(window);
+        engine.holdUntilStopped = false;
+        engine.shortBy = 0;
+    }
+}
+
 TEST(PluginFileMenu, CheckForUpdateAsksAtOnceAndSaysWhenUpToDate) {
     PluginContentWindow window(MakeStandInPluginTrack());
     int asked = 0;
