@@ -67,10 +67,13 @@ void SingerPluginProcessor::LoadStateInformation(bool force) {
     const juce::ValueTree global = stateTree.getChildWithName(kGlobalParameters);
     if (global.isValid()) singer->SetGlobalParameters(global);
     singer->RestoreRomajiMode(stateTree);
-    singer->LoadScoreFromState(stateTree);
+    // The voice goes first: a voice change sends the whole song to the engine again, so
+    // made after the song's load it would send the loaded song twice.
     bool replaced = false;
-    if (!singer->LoadVoice(ChooseStoredVoice(catalogue, stateTree.getChildWithName(kVoiceInformation), replaced)))
-        SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
+    const bool voiceLoaded =
+        singer->LoadVoice(ChooseStoredVoice(catalogue, stateTree.getChildWithName(kVoiceInformation), replaced));
+    singer->LoadScoreFromState(stateTree);
+    if (!voiceLoaded) SendCommand(ProcessorCommandIDs::NoVoiceLoaded);
     const juce::ValueTree parameters = stateTree.getChildWithName(kParameter);
     if (parameters.isValid()) singer->SetParametersFromTree(parameters);
     if (stateTree.getNumChildren() > 0) tempoSync = static_cast<bool>(stateTree.getProperty(kTempoSync, false));
