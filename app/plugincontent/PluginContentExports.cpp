@@ -67,6 +67,8 @@ bool PluginContent::ExportMusicXML(const juce::File& file) {
 bool PluginContent::ExportMobileProject(const juce::File& file) {
     juce::MemoryBlock state;
     processor.GetState(state);
+    // The ARA editor with no track bound has no state to carry.
+    if (state.isEmpty()) return false;
     juce::ValueTree singer(MobileProject::kSinger);
     singer.setProperty(MobileProject::kSingerData, juce::var(std::move(state)), nullptr);
     juce::ValueTree project(MobileProject::kRoot);

@@ -69,6 +69,7 @@ bool PluginCommandTarget::perform(const InvocationInfo& info) {
 }
 
 void TestAudioProcessor::GetState(juce::MemoryBlock& destination) {
+    if (stateEmpty) return;
     juce::ValueTree state("StateInformation");
     singer.GetState(state, false);
     juce::MemoryOutputStream stream(destination, false);

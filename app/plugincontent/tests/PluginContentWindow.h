@@ -66,6 +66,7 @@ public:
 
     std::vector<std::string> calls;
     bool saveSucceeds = true;
+    bool stateEmpty = false;  // as the ARA editor's with no track bound
     juce::MemoryBlock stateRead;
 
 private:

@@ -351,6 +351,16 @@ TEST(PluginFileMenu, TrackDataAndMobileProjectsCarryTheStateBytes) {
     EXPECT_FALSE(window.Content().ImportMobileProject(wrong.getFullPathName()));
     EXPECT_FALSE(window.Content().ImportMobileProject({}));
 
+    // Without a state to carry no mobile project is written.
+    window.processor.stateEmpty = true;
+    const juce::File empty = MenuExportFolder().getChildFile("empty.nwmsln");
+    empty.deleteFile();
+    ClearStatus(window);
+    Choose(window, "nwmsln", empty);
+    EXPECT_EQ(MenuStatusText(window), "Failed to export nwmsln");
+    EXPECT_FALSE(empty.exists());
+    window.processor.stateEmpty = false;
+
     // A failed save says so.
     window.processor.saveSucceeds = false;
     Choose(window, "nwsprj", MenuExportFolder().getChildFile("failed"));
