@@ -113,11 +113,8 @@ void VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input)
     juce::MemoryBlock bytes;
     input.readIntoMemoryBlock(bytes, kMaxTrackFileBytes);
     const juce::ValueTree loaded = TrackState::Read(bytes.getData(), bytes.getSize());
+    // Applied even when equal to the state last stored: the song may have changed since.
     if (!loaded.isValid()) return;
-    {
-        const juce::ScopedLock scopedLock(stateLock);
-        if (loaded.isEquivalentTo(stateInformation)) return;
-    }
     const juce::String newer = NewerStateVersion(loaded);
     if (newer.isEmpty()) {
         ApplyLoadedState(loaded);

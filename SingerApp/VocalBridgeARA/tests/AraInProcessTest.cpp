@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 
@@ -179,6 +180,26 @@ TEST_F(AraPluginInProcess, SavingATrackTwiceGivesIdenticalFiles) {
     EXPECT_EQ(TreeOf(a)["VersionOfAppFileSaved"].toString(), "1.19.2.0");
     // A target that cannot be written is reported.
     EXPECT_FALSE(track->SaveStateToFile(folder.getChildFile("no/such/folder/track")));
+    folder.deleteRecursively();
+}
+
+// A track file saved before an edit takes the song back, though its bytes are those the
+// track last stored.
+TEST_F(AraPluginInProcess, ATrackFileSavedBeforeAnEditTakesTheSongBack) {
+    VocalBridgeAraRegionSequence* track = Track();
+    ASSERT_NE(track, nullptr);
+    const juce::File folder = juce::File::createTempFile("ara-track-back");
+    ASSERT_TRUE(folder.createDirectory());
+    const juce::File saved = folder.getChildFile("before.nwsprj");
+    ASSERT_TRUE(track->SaveStateToFile(saved));
+    const int notes = track->GetSinger().GetScore().noteTrack.tree.getNumChildren();
+    ASSERT_GT(notes, 0);
+    track->GetSinger().GetScore().noteTrack.Clear(nullptr);
+    ASSERT_EQ(track->GetSinger().GetScore().noteTrack.tree.getNumChildren(), 0);
+    log.ids.clear();
+    track->LoadStateFromFile(saved);
+    EXPECT_EQ(track->GetSinger().GetScore().noteTrack.tree.getNumChildren(), notes);
+    EXPECT_NE(std::find(log.ids.begin(), log.ids.end(), ProcessorCommandIDs::StateLoaded), log.ids.end());
     folder.deleteRecursively();
 }
 
