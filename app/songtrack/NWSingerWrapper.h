@@ -18,6 +18,7 @@
 #include "app/songedits/ISongEdits.h"
 #include "app/songedits/MarkEdits.h"
 #include "app/songedits/NoteEdits.h"
+#include "app/songedits/VowelAlignment.h"
 #include "app/songtrack/IDurationParameter.h"
 #include "app/songtrack/IFrameParameter.h"
 #include "app/songtrack/IGlobalParameter.h"
@@ -192,10 +193,7 @@ public:
     bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
     // A voice language's vowels and the marks its phonemes may carry (the note editor's
     // phoneme tables).
-    struct PhonemeTables {
-        std::function<juce::StringArray(int language)> vowels;
-        std::function<juce::StringArray(int language)> suffixes;
-    };
+    using PhonemeTables = VowelPhonemeTables;
     // Over the notes that touch the tick range: each note's first vowel starts on the
     // note's start. One "Change Timing" step; nothing for an empty range.
     bool AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables);

@@ -7,6 +7,14 @@
 
 using namespace SongTrackCurves;
 
+bool NWSingerWrapper::AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables) {
+    if (lo == hi || !tables.vowels) return false;
+    std::vector<double> timing;
+    GetDurationParameters(timing, false);
+    AlignVowelsToNoteStarts(score.noteTrack, GetTempoTrack(), phonemeLabels, voiceLanguage, lo, hi, tables, timing);
+    return ChangeDurationParameters(timing, 0);
+}
+
 double NWSingerWrapper::GetFrameParameterAt(int kind, bool fromEngine, int index) {
     if (index < 0 || (fromEngine && freezeState.load() == 1)) return kNone;
     const TempoTrack& tempo = GetTempoTrack();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/document/NoteTrack.h"
 #include "app/common/ScoreIds.h"
-#include "app/songtrack/NotePhonemeRanges.h"
+#include "app/document/NoteTrack.h"
+#include "app/songedits/NotePhonemeRanges.h"
 
 namespace {
 

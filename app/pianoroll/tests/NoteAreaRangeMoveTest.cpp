@@ -4,7 +4,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
-#include "app/songtrack/NotePhonemeRanges.h"
+#include "app/songedits/NotePhonemeRanges.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/common/ScoreIds.h"
-#include "app/songtrack/NotePhonemeRanges.h"
-#include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/songedits/NotePhonemeRanges.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 
 using namespace SongTrackTesting;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/document/NoteTrack.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/NoteTrack.h"
+#include "app/songedits/NotePhonemeRanges.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
-#include "app/songtrack/NotePhonemeRanges.h"
 #include "app/songtrack/PhonemeSegments.h"
 #include "app/songtrack/ScoreFragmentClocks.h"
 

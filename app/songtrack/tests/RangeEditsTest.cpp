@@ -4,8 +4,8 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
+#include "app/songedits/NotePhonemeRanges.h"
 #include "app/songtrack/CurveSegments.h"
-#include "app/songtrack/NotePhonemeRanges.h"
 #include "app/songtrack/NoteRangeTrees.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"

@@ -1,7 +1,7 @@
-#include "app/songtrack/NotePhonemeRanges.h"
+#include "app/songedits/NotePhonemeRanges.h"
 
-#include "app/document/NoteTrack.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/NoteTrack.h"
 
 juce::StringArray SplitPhonemeTokens(const juce::String& phonemes) {
     juce::StringArray tokens;

@@ -1,11 +1,12 @@
-// Moving the start of each note's first vowel onto the note's start, as a singer
-// places a vowel on the beat, with the neighbouring timing values drawn along.
+#include "app/songedits/VowelAlignment.h"
+
 #include <algorithm>
 
 #include "app/common/LanguageConstants.h"
 #include "app/common/ScoreIds.h"
-#include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/NotePhonemeRanges.h"
+#include "app/document/NoteTrack.h"
+#include "app/document/TempoTrack.h"
+#include "app/songedits/NotePhonemeRanges.h"
 
 namespace {
 
@@ -33,19 +34,17 @@ void AlignBoundary(std::vector<double>& v, int k, double t) {
 
 }  // namespace
 
-bool NWSingerWrapper::AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables) {
-    if (lo == hi || !tables.vowels) return false;
-    std::vector<double> timing;
-    GetDurationParameters(timing, false);
-    const NoteTrack& notes = score.noteTrack;
-    const TempoTrack& tempo = GetTempoTrack();
+void AlignVowelsToNoteStarts(const NoteTrack& notes, const TempoTrack& tempo, const std::vector<std::string>& labels,
+                             int voiceLanguage, int lo, int hi, const VowelPhonemeTables& tables,
+                             std::vector<double>& timing) {
+    if (!tables.vowels) return;
     for (int index = 0; index < notes.GetNumEvents(); ++index) {
         const juce::ValueTree note = notes.tree.getChild(index);
         const int clock = note[ScoreIds::Clock];
         if (clock > hi || clock + static_cast<int>(note[ScoreIds::Duration]) <= lo) continue;
         int first = 0;
         int count = 0;
-        if (!FindNotePhonemeRange(notes, index, phonemeLabels, first, count) || count <= 0 ||
+        if (!FindNotePhonemeRange(notes, index, labels, first, count) || count <= 0 ||
             timing.size() < static_cast<size_t>(first + count) * 5)
             continue;
         const int language =
@@ -58,9 +57,9 @@ bool NWSingerWrapper::AlignVowelsToNotes(int lo, int hi, const PhonemeTables& ta
             const juce::String token = (i < tokens.size() ? tokens[i] : juce::String()).removeCharacters(marks);
             if (!vowels.contains(token)) continue;
             const int k = 5 * (first + i) - 1;
-            if (k >= 4 && static_cast<size_t>(k + 4) < timing.size()) AlignBoundary(timing, k, tempo.ClockToSeconds(clock));
+            if (k >= 4 && static_cast<size_t>(k + 4) < timing.size())
+                AlignBoundary(timing, k, tempo.ClockToSeconds(clock));
             break;
         }
     }
-    return ChangeDurationParameters(timing, 0);
 }
