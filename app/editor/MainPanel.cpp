@@ -79,6 +79,30 @@ MainPanel::MainPanel(Singer& songTrack, const PluginStatus& plugin, ControlPanel
     playPositionLine->setInterceptsMouseClicks(false, false);
     languageSelector = std::make_unique<InitialLanguageSelector>(track);
 
+    SetUpScrollingAndZoom();
+    AddChildren();
+
+    noteArea->onScrollRequest = [this](double ticks, double pitch) { ScrollBy(ticks, pitch); };
+    markPanel->onScrollRequest = [this](int ticks) { ScrollBy(ticks, 0.0); };
+    ConnectListeners();
+
+    horizontalScrollBar.setCurrentRange(status.visibleStartClock, status.visibleEndClock - status.visibleStartClock,
+                                        juce::dontSendNotification);
+    verticalScrollBar.setCurrentRange(kInitialPitchTop, kInitialPitchBottom - kInitialPitchTop,
+                                      juce::dontSendNotification);
+    status.visibleTop = kInitialPitchTop;
+    status.visibleBottom = kInitialPitchBottom;
+
+    UpdatePanelStates();
+    UpdateScrollPosition(false);
+    UpdateLanguageSelectorVisibility();
+    ReadSettings();
+    SetTitles();
+    commands.addListener(this);
+    juce::Desktop::getInstance().addGlobalMouseListener(&pressWatcher);
+}
+
+void MainPanel::SetUpScrollingAndZoom() {
     horizontalScrollBar.setRangeLimits(0.0, MainPanelNavigation::kBlockTicks, juce::dontSendNotification);
     horizontalScrollBar.setAutoHide(false);
     verticalScrollBar.setRangeLimits(-0.5, 0.5, juce::dontSendNotification);
@@ -95,7 +119,10 @@ MainPanel::MainPanel(Singer& songTrack, const PluginStatus& plugin, ControlPanel
     verticalZoom.setValue(kVerticalZoomDefault, juce::dontSendNotification);
     verticalZoom.setDoubleClickReturnValue(true, kVerticalZoomDefault);
     verticalZoom.onValueChange = [this] { VerticalZoomChanged(); };
+}
 
+// The zoom buttons, the panels in their stacking order and the controls around them.
+void MainPanel::AddChildren() {
     for (int i = 0; i < 4; ++i) {
         const int command = SongEditorCommandIDs::ZoomInHorizontal + i;
         auto& button = zoomButtons[static_cast<size_t>(i)];
@@ -128,25 +155,6 @@ MainPanel::MainPanel(Singer& songTrack, const PluginStatus& plugin, ControlPanel
     addAndMakeVisible(verticalZoom);
     addChildComponent(*languageSelector);
     languageSelector->setAlwaysOnTop(true);
-
-    noteArea->onScrollRequest = [this](double ticks, double pitch) { ScrollBy(ticks, pitch); };
-    markPanel->onScrollRequest = [this](int ticks) { ScrollBy(ticks, 0.0); };
-    ConnectListeners();
-
-    horizontalScrollBar.setCurrentRange(status.visibleStartClock, status.visibleEndClock - status.visibleStartClock,
-                                        juce::dontSendNotification);
-    verticalScrollBar.setCurrentRange(kInitialPitchTop, kInitialPitchBottom - kInitialPitchTop,
-                                      juce::dontSendNotification);
-    status.visibleTop = kInitialPitchTop;
-    status.visibleBottom = kInitialPitchBottom;
-
-    UpdatePanelStates();
-    UpdateScrollPosition(false);
-    UpdateLanguageSelectorVisibility();
-    ReadSettings();
-    SetTitles();
-    commands.addListener(this);
-    juce::Desktop::getInstance().addGlobalMouseListener(&pressWatcher);
 }
 
 MainPanel::~MainPanel() {

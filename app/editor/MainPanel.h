@@ -132,7 +132,8 @@ private:
         MainPanel& panel;
     };
 
-    void BuildPanels(Singer& track, bool tempoSyncOffered, bool tempoSyncOn);
+    void SetUpScrollingAndZoom();
+    void AddChildren();
     void ConnectListeners();
     void DisconnectListeners();
     void SetTitles();

@@ -29,14 +29,16 @@ const char* const kTrack = NEEDS_TRANS("Track");
 const char* const kTransport = NEEDS_TRANS("Transport");
 
 // A mark command of the note area: no keys, no state.
-Command Mark(juce::CommandID id, const char* name) { return {id, name, kNote, 0, {}}; }
+Command Mark(juce::CommandID id, const char* name) {
+    return {id, name, kNote, 0, {}};
+}
 
-std::vector<Command> BuildTable() {
+// The edit, file and transport commands and the timeline's zoom.
+std::vector<Command> EditAndTransportRows() {
     namespace Host = HostCommandIDs;
-    namespace Song = SongEditorCommandIDs;
     namespace Std = juce::StandardApplicationCommandIDs;
     using K = juce::KeyPress;
-    std::vector<Command> rows{
+    return {
         {Std::del, NEEDS_TRANS("Delete"), kTrack, kHidden, {{K::deleteKey, kNone}, {K::backspaceKey, kNone}}},
         {Std::cut, NEEDS_TRANS("Cut"), kTrack, kHidden, {{'X', kCtrl}}},
         {Std::copy, NEEDS_TRANS("Copy"), kTrack, kHidden, {{'C', kCtrl}}},
@@ -75,6 +77,14 @@ std::vector<Command> BuildTable() {
         {Host::ZoomOutHorizontalOnTimeline, NEEDS_TRANS("Zoom Out Horizontal on Timeline"), kPanel, 0, {}},
         {Host::ZoomInVerticalOnTimeline, NEEDS_TRANS("Zoom In Vertical on Timeline"), kPanel, 0, {}},
         {Host::ZoomOutVerticalOnTimeline, NEEDS_TRANS("Zoom Out Vertical on Timeline"), kPanel, 0, {}},
+    };
+}
+
+// The note marks, the panels and the note selection.
+std::vector<Command> NoteAndPanelRows() {
+    namespace Song = SongEditorCommandIDs;
+    using K = juce::KeyPress;
+    return {
         {Song::SetSlur, NEEDS_TRANS("Set Slur"), kNote, 0, {{'R', kCtrl}}},
         Mark(Song::UnsetSlur, NEEDS_TRANS("Unset Slur")),
         Mark(Song::SetAccent, NEEDS_TRANS("Set Accent")),
@@ -95,6 +105,15 @@ std::vector<Command> BuildTable() {
         {Song::ShowHideTimeSignaturePanel, NEEDS_TRANS("Show/Hide Time Signature Panel"), kPanel, 0, {{'B', kAlt}}},
         {Song::ShowHideKeySignaturePanel, NEEDS_TRANS("Show/Hide Key Signature Panel"), kPanel, 0, {{'K', kAlt}}},
         {Song::ShowHideDynamicsPanel, NEEDS_TRANS("Show/Hide Dynamics Panel"), kPanel, 0, {{'D', kAlt}}},
+    };
+}
+
+// Moving and selecting notes, measures, edit modes and tools, zoom and
+// quantize.
+std::vector<Command> EditingRows() {
+    namespace Song = SongEditorCommandIDs;
+    using K = juce::KeyPress;
+    return {
         {Song::MoveUp, NEEDS_TRANS("Move Up"), kNote, 0, {{K::upKey, kNone}}},
         {Song::MoveDown, NEEDS_TRANS("Move Down"), kNote, 0, {{K::downKey, kNone}}},
         {Song::MoveLeft, NEEDS_TRANS("Move Left"), kNote, 0, {{K::leftKey, kNone}}},
@@ -151,6 +170,13 @@ std::vector<Command> BuildTable() {
         {Song::SelectNextQuantize, NEEDS_TRANS("Select Next Quantize"), kNote, 0, {{'Q', kAlt}}},
         {Song::SelectPreviousQuantize, NEEDS_TRANS("Select Prev Quantize"), kNote, 0, {{'Q', kAlt | kShift}}},
         {Song::PasteOnlyLyrics, NEEDS_TRANS("Paste only Lyrics"), kNote, 0, {}},
+    };
+}
+
+// The singing expressions and the phoneme commands.
+std::vector<Command> ExpressionRows() {
+    namespace Song = SongEditorCommandIDs;
+    return {
         Mark(Song::SetBreathy, NEEDS_TRANS("Set Breathy")),
         Mark(Song::UnsetBreathy, NEEDS_TRANS("Unset Breathy")),
         Mark(Song::SetEdgeVoice, NEEDS_TRANS("Set Edge Voice")),
@@ -187,6 +213,12 @@ std::vector<Command> BuildTable() {
         {Song::ResetPhoneme, NEEDS_TRANS("Reset phoneme"), kNote, 0, {}},
         {Song::ParseAsRomaji, NEEDS_TRANS("Parse as Romaji"), kNote, 0, {}},
     };
+}
+
+std::vector<Command> BuildTable() {
+    std::vector<Command> rows;
+    for (auto part : {EditAndTransportRows(), NoteAndPanelRows(), EditingRows(), ExpressionRows()})
+        rows.insert(rows.end(), part.begin(), part.end());
     return rows;
 }
 

@@ -25,11 +25,11 @@ const char* const kTransport = NEEDS_TRANS("Transport");
 // A command of the note area without keys.
 CommandRow NoteRow(juce::CommandID id, const char* name) { return {id, name, kNote, 0, {}}; }
 
-std::vector<CommandRow> BuildTable() {
+// The note marks and the panels.
+std::vector<CommandRow> NoteAndPanelRows() {
     namespace Id = SongEditorCommandIDs;
-    namespace Std = juce::StandardApplicationCommandIDs;
     using K = juce::KeyPress;
-    std::vector<CommandRow> rows{
+    return {
         {Id::SetSlur, NEEDS_TRANS("Set Slur"), kNote, 0, {{'r', kCtrl}}},
         NoteRow(Id::UnsetSlur, NEEDS_TRANS("Unset Slur")),
         NoteRow(Id::SetAccent, NEEDS_TRANS("Set Accent")),
@@ -50,6 +50,14 @@ std::vector<CommandRow> BuildTable() {
         {Id::ShowHideTimeSignaturePanel, NEEDS_TRANS("Show/Hide Time Signature Panel"), kPanel, 0, {{'b', kAlt}}},
         {Id::ShowHideKeySignaturePanel, NEEDS_TRANS("Show/Hide Key Signature Panel"), kPanel, 0, {{'k', kAlt}}},
         {Id::ShowHideDynamicsPanel, NEEDS_TRANS("Show/Hide Dynamics Panel"), kPanel, 0, {{'d', kAlt}}},
+    };
+}
+
+// Moving and selecting notes, measures, edit modes and tools, zoom and quantize.
+std::vector<CommandRow> EditingRows() {
+    namespace Id = SongEditorCommandIDs;
+    using K = juce::KeyPress;
+    return {
         {Id::MoveUp, NEEDS_TRANS("Move Up"), kNote, 0, {{K::upKey, kNone}}},
         {Id::MoveDown, NEEDS_TRANS("Move Down"), kNote, 0, {{K::downKey, kNone}}},
         {Id::MoveLeft, NEEDS_TRANS("Move Left"), kNote, 0, {{K::leftKey, kNone}}},
@@ -96,6 +104,15 @@ std::vector<CommandRow> BuildTable() {
         {Id::ZoomOutVertical, NEEDS_TRANS("Zoom Out Vertical"), kPanel, 0, {{'g', kShift}}},
         {Id::SelectNextQuantize, NEEDS_TRANS("Select Next Quantize"), kNote, 0, {{'q', kAlt}}},
         {Id::SelectPreviousQuantize, NEEDS_TRANS("Select Prev Quantize"), kNote, 0, {{'q', kShift | kAlt}}},
+    };
+}
+
+// The transport and the edit commands.
+std::vector<CommandRow> TransportAndEditRows() {
+    namespace Id = SongEditorCommandIDs;
+    namespace Std = juce::StandardApplicationCommandIDs;
+    using K = juce::KeyPress;
+    return {
         {Play, NEEDS_TRANS("Play"), kTransport, 0, {{K::spaceKey, kNone}}},
         {Stop, NEEDS_TRANS("Stop"), kTransport, 0, {{K::numberPad0, kNone}}},
         {ReturnToZero, NEEDS_TRANS("Return to Zero"), kTransport, 0, {{kFullStop, kNone}}},
@@ -110,6 +127,12 @@ std::vector<CommandRow> BuildTable() {
         {Std::undo, NEEDS_TRANS("Undo"), kGeneral, 0, {{'z', kCtrl}}},
         {Std::redo, NEEDS_TRANS("Redo"), kGeneral, 0, {{'y', kCtrl}}},
     };
+}
+
+// The singing expressions, the phoneme commands and the return to the start position.
+std::vector<CommandRow> ExpressionRows() {
+    namespace Id = SongEditorCommandIDs;
+    std::vector<CommandRow> rows;
     const char* const voiceMarks[] = {
         NEEDS_TRANS("Set Breathy"),       NEEDS_TRANS("Unset Breathy"),    NEEDS_TRANS("Set Edge Voice"),
         NEEDS_TRANS("Unset Edge Voice"),  NEEDS_TRANS("Set Exhale"),       NEEDS_TRANS("Unset Exhale"),
@@ -134,6 +157,13 @@ std::vector<CommandRow> BuildTable() {
                                   CommandRow{ReturnToStartPosition, NEEDS_TRANS("Return to Start Position when Stopped"),
                                              kTransport, 0, {}}})
         rows.push_back(row);
+    return rows;
+}
+
+std::vector<CommandRow> BuildTable() {
+    std::vector<CommandRow> rows;
+    for (auto part : {NoteAndPanelRows(), EditingRows(), TransportAndEditRows(), ExpressionRows()})
+        rows.insert(rows.end(), part.begin(), part.end());
     return rows;
 }
 
