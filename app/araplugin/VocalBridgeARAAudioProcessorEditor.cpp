@@ -293,15 +293,16 @@ bool VocalBridgeARAAudioProcessorEditor::SaveStateToFile(const juce::File& file)
     return false;
 }
 
-void VocalBridgeARAAudioProcessorEditor::SetState(juce::InputStream& input) {
-    if (auto* sequence = bound.load()) sequence->SetStateInformation(input);
+bool VocalBridgeARAAudioProcessorEditor::SetState(juce::InputStream& input) {
+    auto* sequence = bound.load();
+    return sequence != nullptr && sequence->SetStateInformation(input);
 }
 
-void VocalBridgeARAAudioProcessorEditor::LoadStateFromFile(const juce::String& path) {
+bool VocalBridgeARAAudioProcessorEditor::LoadStateFromFile(const juce::String& path) {
     auto* sequence = bound.load();
-    if (sequence == nullptr || path.isEmpty() || juce::File(path).isDirectory()) return;
+    if (sequence == nullptr || path.isEmpty() || juce::File(path).isDirectory()) return false;
     juce::FileInputStream input{juce::File(path)};
-    if (input.openedOk()) sequence->SetStateInformation(input);
+    return input.openedOk() && sequence->SetStateInformation(input);
 }
 
 void VocalBridgeARAAudioProcessorEditor::SetTempoSync(bool on) {

@@ -67,8 +67,10 @@ public:
     void GetStateInformation(juce::MemoryBlock& block);
     bool SaveStateToFile(const juce::File& file);
     void SetStateInformation(const void* data, int size);
-    void SetStateInformation(juce::InputStream& input);
-    void LoadStateFromFile(const juce::File& file);
+    // False, with nothing changed, for bytes that are not a state tree (and, from a file,
+    // for one missing or too large); a state from a newer version counts as taken.
+    bool SetStateInformation(juce::InputStream& input);
+    bool LoadStateFromFile(const juce::File& file);
     void LoadStateInformation(bool force);
     // When the track sings no complete voice, its state is applied again (a voice it names
     // may have arrived).

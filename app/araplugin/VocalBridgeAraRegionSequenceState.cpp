@@ -101,24 +101,24 @@ bool VocalBridgeAraRegionSequence::SaveStateToFile(const juce::File& file) {
     return temporary.overwriteTargetFileWithTemporary();
 }
 
-void VocalBridgeAraRegionSequence::LoadStateFromFile(const juce::File& file) {
-    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.getSize() > kMaxTrackFileBytes) return;
+bool VocalBridgeAraRegionSequence::LoadStateFromFile(const juce::File& file) {
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.getSize() > kMaxTrackFileBytes) return false;
     juce::FileInputStream in(file);
-    if (in.openedOk()) SetStateInformation(in);
+    return in.openedOk() && SetStateInformation(in);
 }
 
 // A file from a newer version is applied after the warning; bytes that are not a state
 // tree change nothing.
-void VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input) {
+bool VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input) {
     juce::MemoryBlock bytes;
     input.readIntoMemoryBlock(bytes, kMaxTrackFileBytes);
     const juce::ValueTree loaded = TrackState::Read(bytes.getData(), bytes.getSize());
     // Applied even when equal to the state last stored: the song may have changed since.
-    if (!loaded.isValid()) return;
+    if (!loaded.isValid()) return false;
     const juce::String newer = NewerStateVersion(loaded);
     if (newer.isEmpty()) {
         ApplyLoadedState(loaded);
-        return;
+        return true;
     }
     const juce::WeakReference<VocalBridgeAraRegionSequence> self(this);
     auto apply = [self, loaded] {
@@ -128,6 +128,7 @@ void VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input)
         newerVersionWarning(NewerVersionWarningText(newer), std::move(apply));
     else
         ShowNewerVersionWarningBox(NewerVersionWarningText(newer), std::move(apply));
+    return true;
 }
 
 void VocalBridgeAraRegionSequence::ApplyLoadedState(const juce::ValueTree& loaded) {

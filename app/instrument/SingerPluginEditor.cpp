@@ -210,13 +210,13 @@ bool SingerPluginEditor::SaveStateToFile(const juce::File& file) {
     return instrument.SaveStateToFile(file);
 }
 
-void SingerPluginEditor::SetState(juce::InputStream& input) {
-    instrument.SetStateInformation(input);
+bool SingerPluginEditor::SetState(juce::InputStream& input) {
+    return instrument.SetStateInformation(input);
 }
 
-void SingerPluginEditor::LoadStateFromFile(const juce::String& path) {
-    if (path.isEmpty() || juce::File(path).isDirectory()) return;
-    instrument.LoadStateFromFile(juce::File(path));
+bool SingerPluginEditor::LoadStateFromFile(const juce::String& path) {
+    if (path.isEmpty() || juce::File(path).isDirectory()) return false;
+    return instrument.LoadStateFromFile(juce::File(path));
 }
 
 void SingerPluginEditor::SetTempoSync(bool on) {

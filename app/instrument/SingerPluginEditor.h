@@ -65,8 +65,8 @@ public:
     // IAudioProcessor
     void GetState(juce::MemoryBlock& destination) override;
     bool SaveStateToFile(const juce::File& file) override;
-    void SetState(juce::InputStream& input) override;
-    void LoadStateFromFile(const juce::String& path) override;
+    bool SetState(juce::InputStream& input) override;
+    bool LoadStateFromFile(const juce::String& path) override;
     void SetTempoSync(bool on) override;
     void StartPlayback() override;
     void StopPlayback() override;

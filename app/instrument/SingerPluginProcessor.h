@@ -91,10 +91,11 @@ public:
 
     // The editor's side of the state: state files and streams. A state from a newer
     // version is applied after the warning; a voice not available here gives way to
-    // the first installed one (command 12).
+    // the first installed one (command 12). A load is false, with nothing changed, for
+    // bytes that are not a state and for a file missing, unreadable or too large.
     bool SaveStateToFile(const juce::File& file);
-    void LoadStateFromFile(const juce::File& file);
-    void SetStateInformation(juce::InputStream& input);
+    bool LoadStateFromFile(const juce::File& file);
+    bool SetStateInformation(juce::InputStream& input);
     void SetTempoSync(bool on);
     void StartEditorPlayback();
     void StopEditorPlayback();

@@ -99,17 +99,17 @@ bool SingerPluginProcessor::SaveStateToFile(const juce::File& file) {
     return temporary.overwriteTargetFileWithTemporary();
 }
 
-void SingerPluginProcessor::LoadStateFromFile(const juce::File& file) {
-    if (file.getFullPathName().isEmpty() || file.isDirectory() || file.getSize() > kMaxStateFileBytes) return;
+bool SingerPluginProcessor::LoadStateFromFile(const juce::File& file) {
+    if (file.getFullPathName().isEmpty() || file.isDirectory() || file.getSize() > kMaxStateFileBytes) return false;
     juce::FileInputStream in(file);
-    if (in.openedOk()) SetStateInformation(in);
+    return in.openedOk() && SetStateInformation(in);
 }
 
-void SingerPluginProcessor::SetStateInformation(juce::InputStream& input) {
+bool SingerPluginProcessor::SetStateInformation(juce::InputStream& input) {
     juce::MemoryBlock bytes;
     input.readIntoMemoryBlock(bytes, kMaxStateFileBytes);
     const juce::ValueTree loaded = ReadInstrumentState(bytes.getData(), bytes.getSize());
-    if (!loaded.isValid()) return;
+    if (!loaded.isValid()) return false;
     const juce::String newer = NewerStateVersion(loaded);
     if (newer.isNotEmpty()) {
         const juce::String text = NewerVersionWarningText(newer);
@@ -121,9 +121,10 @@ void SingerPluginProcessor::SetStateInformation(juce::InputStream& input) {
             newerVersionWarning(text, std::move(apply));
         else
             ShowNewerVersionWarning(text, std::move(apply));
-        return;
+        return true;
     }
     ApplyLoadedState(loaded);
+    return true;
 }
 
 void SingerPluginProcessor::ApplyLoadedState(const juce::ValueTree& loaded) {

@@ -3,8 +3,8 @@
 #include <juce_core/juce_core.h>
 
 // What the plug-in song editor asks of its processor side; each plug-in editor
-// implements it over its own processor. Apart from the state file's save, nothing
-// here reports a result: failures are the processor side's to show.
+// implements it over its own processor. Apart from the state file's save and load,
+// nothing here reports a result: failures are the processor side's to show.
 class IAudioProcessor {
 public:
     virtual ~IAudioProcessor() = default;
@@ -13,10 +13,13 @@ public:
     virtual void GetState(juce::MemoryBlock& destination) = 0;
     // Writes the song track's state file; false, with an existing file kept, on failure.
     virtual bool SaveStateToFile(const juce::File& file) = 0;
-    // Replaces the song track's state from the stream.
-    virtual void SetState(juce::InputStream& input) = 0;
-    // Replaces the song track's state from a state file; an empty path or a folder does nothing.
-    virtual void LoadStateFromFile(const juce::String& path) = 0;
+    // Replaces the song track's state from the stream; false, with nothing changed, when
+    // the bytes are not a state (or there is no track to take it). A state of a newer
+    // version counts as taken: its warning decides.
+    virtual bool SetState(juce::InputStream& input) = 0;
+    // The same from a state file; false also for an empty path, a folder, or a file that
+    // cannot be read or is too large.
+    virtual bool LoadStateFromFile(const juce::String& path) = 0;
     // Switches following the host tempo.
     virtual void SetTempoSync(bool on) = 0;
     // The editor's own playback; both are ignored while the host plays or a recording runs.

@@ -70,7 +70,10 @@ bool PluginContent::ImportFileByExtension(const juce::String& path) {
         case Kind::Qsp: return LoadFromQSP(url);
         case Kind::MusicXml: return LoadMusicXML(path);
         case Kind::Midi: return LoadFromMIDI(url);
-        case Kind::TrackData: processor.LoadStateFromFile(path); return true;
+        case Kind::TrackData:
+            if (processor.LoadStateFromFile(path)) return true;
+            ShowError(TRANS("Failed to Load nwsprj."));
+            return false;
         case Kind::MobileProject: return ImportMobileProject(path);
         case Kind::Ust: return LoadFromUST(url);
         case Kind::Svp: return LoadFromSVP(url);
@@ -207,8 +210,11 @@ bool PluginContent::ImportMobileProject(const juce::String& path) {
     const juce::ValueTree project = MobileProject::ReadFile(juce::File(path));
     const juce::var* data =
         project.getChildWithName(MobileProject::kSinger).getPropertyPointer(MobileProject::kSingerData);
-    if (data == nullptr || !data->isBinaryData()) return false;
-    juce::MemoryInputStream state(*data->getBinaryData(), false);
-    processor.SetState(state);
-    return true;
+    bool loaded = false;
+    if (data != nullptr && data->isBinaryData()) {
+        juce::MemoryInputStream state(*data->getBinaryData(), false);
+        loaded = processor.SetState(state);
+    }
+    if (!loaded) ShowError(TRANS("Failed to Load nwmsln."));
+    return loaded;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/common/Config.h"
+#include "app/editorbase/StatusBar.h"
 #include "app/instrument/SingerPluginEditor.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
 #include "app/plugincontent/ControlPanel.h"
@@ -310,4 +311,25 @@ TEST(InstrumentEditor, ScreenshotsInBothColourModesIdleAndRecording) {
         window.Click(transfer);
     }
     Config::GetInstance().SetColorMode(0);
+}
+
+TEST(InstrumentEditor, AnImportedStateFileTheInstrumentCannotTakeIsReportedAndChangesNothing) {
+    InstrumentRig rig;
+    EditorWindow window(*rig.processor);
+    PluginContent& content = *window.editor->GetContent();
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("editor-imports");
+    ASSERT_TRUE(folder.createDirectory());
+    const int notes = rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents();
+    const juce::File broken = folder.getChildFile("broken.nwsprj");
+    ASSERT_TRUE(broken.replaceWithText("not a state"));
+    EXPECT_FALSE(content.ImportFileByExtension(broken.getFullPathName()));
+    EXPECT_EQ(content.GetStatusBar().GetText(), "Failed to Load nwsprj.");
+    EXPECT_EQ(rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), notes);
+
+    content.GetStatusBar().SetMessage(StatusBar::None, {}, 0);
+    const juce::File saved = folder.getChildFile("saved.nwsprj");
+    ASSERT_TRUE(window.editor->SaveStateToFile(saved));
+    EXPECT_TRUE(content.ImportFileByExtension(saved.getFullPathName()));
+    EXPECT_EQ(content.GetStatusBar().GetText(), "");
+    folder.deleteRecursively();
 }

@@ -119,7 +119,7 @@ TEST(InstrumentState, AStateFileNamingAMissingVoiceLoadsTheFirstInstalledOne) {
     missing.setProperty("VoiceFileName", "Elsewhere-not-installed.nvv", nullptr);
     const juce::File file = WriteStateFile("missing-voice", "1.19.2.0", missing);
     InstrumentRig rig(2, false);
-    rig.processor->LoadStateFromFile(file);
+    EXPECT_TRUE(rig.processor->LoadStateFromFile(file));
     EXPECT_TRUE(rig.log.Holds(StateCommands::StateLoaded));
     EXPECT_TRUE(rig.log.Holds(StateCommands::VoiceReplaced));
     EXPECT_EQ(rig.processor->GetSinger()->GetVoiceInformation()["CharacterName"].toString(), "Instrument");
@@ -163,11 +163,19 @@ TEST(InstrumentState, StateFilesAreWrittenWholeOrNotAtAll) {
     const juce::File nowhere = StateFile("no-such-folder").getChildFile("state.bin");
     EXPECT_FALSE(rig.processor->SaveStateToFile(nowhere));
     EXPECT_FALSE(nowhere.exists());
-    // Nothing happens for an empty path or a folder.
+    // Nothing happens for an empty path, a folder, a missing file or bytes that are no
+    // state, and the load says so.
     rig.log.ids.clear();
-    rig.processor->LoadStateFromFile(juce::File());
-    rig.processor->LoadStateFromFile(juce::File::getSpecialLocation(juce::File::tempDirectory));
+    EXPECT_FALSE(rig.processor->LoadStateFromFile(juce::File()));
+    EXPECT_FALSE(rig.processor->LoadStateFromFile(juce::File::getSpecialLocation(juce::File::tempDirectory)));
+    EXPECT_FALSE(rig.processor->LoadStateFromFile(nowhere));
+    const juce::File broken = StateFile("broken");
+    ASSERT_TRUE(broken.replaceWithText("not a state"));
+    EXPECT_FALSE(rig.processor->LoadStateFromFile(broken));
+    juce::MemoryInputStream noBytes(nullptr, 0, false);
+    EXPECT_FALSE(rig.processor->SetStateInformation(noBytes));
     EXPECT_TRUE(rig.log.ids.empty());
+    broken.deleteFile();
 }
 
 // A state applied while its voice was not installed leaves the track without one; once

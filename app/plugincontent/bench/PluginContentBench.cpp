@@ -30,8 +30,8 @@ class StillProcessor : public IAudioProcessor {
 public:
     void GetState(juce::MemoryBlock&) override {}
     bool SaveStateToFile(const juce::File&) override { return true; }
-    void SetState(juce::InputStream&) override {}
-    void LoadStateFromFile(const juce::String&) override {}
+    bool SetState(juce::InputStream&) override { return true; }
+    bool LoadStateFromFile(const juce::String&) override { return true; }
     void SetTempoSync(bool) override {}
     void StartPlayback() override {}
     void StopPlayback() override {}

@@ -50,15 +50,16 @@ public:
         GetState(state);
         return file.replaceWithData(state.getData(), state.getSize());
     }
-    void SetState(juce::InputStream& input) override {
+    bool SetState(juce::InputStream& input) override {
         calls.push_back("set state");
         stateRead.reset();
         input.readIntoMemoryBlock(stateRead);
+        return stateTaken;
     }
-    void LoadStateFromFile(const juce::String& path) override {
+    bool LoadStateFromFile(const juce::String& path) override {
         calls.push_back("load " + path.toStdString());
         stateRead.reset();
-        juce::File(path).loadFileAsData(stateRead);
+        return juce::File(path).loadFileAsData(stateRead) && stateTaken;
     }
     void SetTempoSync(bool on) override { calls.push_back(on ? "sync on" : "sync off"); }
     void StartPlayback() override { status.StartEditorPlayback(); }
@@ -67,6 +68,8 @@ public:
     std::vector<std::string> calls;
     bool saveSucceeds = true;
     bool stateEmpty = false;  // as the ARA editor's with no track bound
+    // Whether the state read is taken.
+    bool stateTaken = true;
     juce::MemoryBlock stateRead;
 
 private:

@@ -295,3 +295,26 @@ TEST(PluginImports, WhileARecordingRunsNothingIsImportedOrDroppedAndOpenDialogsL
     EXPECT_TRUE(window.Content().ImportFileByExtension(qsp.getFullPathName()));
     EXPECT_TRUE(window.Track().GetUndoManager().canUndo());
 }
+
+TEST(PluginImports, AStateTheProcessorSideRefusesIsReportedAsAFailedLoad) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    juce::MemoryBlock state;
+    window.processor.GetState(state);
+    const juce::File trackData = ImportFolder().getChildFile("refused.nwsprj");
+    ASSERT_TRUE(trackData.replaceWithData(state.getData(), state.getSize()));
+    const juce::File mobile = WriteMobileProject(state, "refused.nwmsln");
+    window.processor.stateTaken = false;
+    struct Case {
+        juce::File file;
+        const char* message;
+    };
+    for (const Case& c : {Case{trackData, "Failed to Load nwsprj."}, Case{mobile, "Failed to Load nwmsln."}}) {
+        SCOPED_TRACE(c.file.getFileName());
+        ResetTrack(window);
+        EXPECT_FALSE(window.Content().ImportFileByExtension(c.file.getFullPathName()));
+        EXPECT_EQ(Status(window), c.message);
+        ResetTrack(window);
+        window.Content().filesDropped({c.file.getFullPathName()}, 10, 10);
+        EXPECT_EQ(Status(window), c.message);
+    }
+}
