@@ -195,7 +195,8 @@ public:
     void ShowPreferences();
     void ShowSystemInformation();
     void ShowVersionInformation();
-    // Whether the Export menu is enabled: not recording, a voice loaded and not being checked.
+    // Whether the Export menu is enabled: not recording, no freeze or export rendering, a
+    // voice loaded and not being checked.
     bool CanExport();
     static const juce::StringArray& ImportExtensions();
     // What the last import dialog or project read left, kept until the next one.

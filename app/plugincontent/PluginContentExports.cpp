@@ -40,6 +40,8 @@ void PluginContent::ShowWavExportDialog() {
 
 bool PluginContent::ExportWav(const juce::File& file, int bitDepth) {
     Singer& singer = GetSinger();
+    // The overlay follows the render already running.
+    if (singer.IsRenderingToFile()) return false;
     const auto total = static_cast<juce::uint64>(singer.GetLengthInSamples());
     progress->Reset();
     progress->Start(total, CancelExport, TRANS("Exporting now..."));

@@ -41,7 +41,7 @@ bool HasOneOf(const juce::File& file, const juce::StringArray& extensions) {
 
 bool PluginContent::CanExport() {
     Singer& singer = GetSinger();
-    return !IsRecording() && singer.GetSharedVoice() != nullptr &&
+    return !IsRecording() && !singer.IsRenderingToFile() && singer.GetSharedVoice() != nullptr &&
            singer.GetVoiceInformation().isValid() && !singer.IsVoiceCheckRunning();
 }
 

@@ -243,10 +243,12 @@ public:
     // the target, which replaces the target only once the render is complete, so a
     // failed or cancelled export leaves an existing file as it was. Bit-depth code 0
     // 16-bit, 1 24-bit, 2 32-bit float (any other 0). False, with nothing written,
-    // when the render cannot start; while a freeze or an export runs, it starts nothing
-    // and gives true.
+    // when the render cannot start, also while a freeze or another export runs (that
+    // render goes on as it was).
     bool SynthesizeToWavFile(const juce::String& path, int bitDepthCode);
     bool IsExportingWavFile() const { return exporting.load(); }
+    // A freeze or a WAV export renders the song: neither can start now.
+    bool IsRenderingToFile() const { return freezeState.load() == 1 || exporting.load(); }
     // Whether the last WAV export that ended replaced its target.
     bool LastWavExportSucceeded() const { return wavExportSucceeded.load(); }
     // On the engine's thread at the export's end: the file replaces the target or goes.

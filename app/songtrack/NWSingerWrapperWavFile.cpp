@@ -9,7 +9,8 @@ constexpr int kLastBitDepthCode = 2;
 }  // namespace
 
 bool NWSingerWrapper::SynthesizeToWavFile(const juce::String& path, int bitDepthCode) {
-    if (freezeState.load() == 1 || exporting.load()) return true;
+    // The render running (a freeze or another export) is not this export's.
+    if (IsRenderingToFile()) return false;
     const juce::File target(path);
     if (path.isEmpty() || target.isDirectory()) return false;
     const int format = bitDepthCode >= 0 && bitDepthCode <= kLastBitDepthCode ? bitDepthCode : 0;

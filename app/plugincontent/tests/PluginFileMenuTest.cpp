@@ -535,6 +535,35 @@ TEST(PluginFileMenu, TheLabelFileIsWrittenOnlyBesideAWavExportThatSucceeded) {
     }
 }
 
+TEST(PluginFileMenu, WhileAnExportOrAFreezeRendersExportIsDisabledAndNoOtherExportStarts) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    auto& engine = static_cast<FakeSingerEngine&>(window.Track().GetEngine());
+    engine.holdUntilStopped = true;
+    const juce::File first = MenuExportFolder().getChildFile("running.wav");
+    const juce::File second = MenuExportFolder().getChildFile("not-started.wav");
+    second.deleteFile();
+    ASSERT_TRUE(window.Content().ExportWav(first, 16));
+    EXPECT_FALSE(IsEnabled(window.Content(), "Export"));
+    EXPECT_FALSE(window.Content().ExportWav(second, 16));
+    EXPECT_EQ(window.Content().GetProgress().GetCancelCommand(), PluginContent::CancelExport);
+    window.Click(window.Content().GetProgress().GetCancelButton());
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+    EXPECT_FALSE(second.exists());
+    EXPECT_TRUE(IsEnabled(window.Content(), "Export"));
+
+    window.Content().FreezeTrack();
+    ASSERT_EQ(window.Track().GetFreezeState(), 1);
+    EXPECT_FALSE(IsEnabled(window.Content(), "Export"));
+    EXPECT_FALSE(window.Content().ExportWav(second, 16));
+    // The overlay still offers the freeze's Cancel.
+    EXPECT_EQ(window.Content().GetProgress().GetCancelCommand(), PluginContent::CancelFreeze);
+    EXPECT_EQ(window.Content().GetProgress().GetMessage(), "Freezing now...");
+    window.Click(window.Content().GetProgress().GetCancelButton());
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+    engine.holdUntilStopped = false;
+    EXPECT_FALSE(second.exists());
+}
+
 TEST(PluginFileMenu, CheckForUpdateAsksAtOnceAndSaysWhenUpToDate) {
     PluginContentWindow window(MakeStandInPluginTrack());
     int asked = 0;

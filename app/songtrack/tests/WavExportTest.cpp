@@ -90,7 +90,8 @@ TEST(WavExport, WhileAnExportRunsNothingElseStartsAndPlaybackIsSilent) {
     ASSERT_TRUE(render.track.wrapper.SynthesizeToWavFile(target.getFullPathName(), 1));
     EXPECT_TRUE(render.track.wrapper.IsExportingWavFile());
     const int renders = render.track.engine->renders;
-    EXPECT_TRUE(render.track.wrapper.SynthesizeToWavFile(render.folder.getChildFile("other.wav").getFullPathName(), 0));
+    // The second export has not started, and says so.
+    EXPECT_FALSE(render.track.wrapper.SynthesizeToWavFile(render.folder.getChildFile("other.wav").getFullPathName(), 0));
     EXPECT_TRUE(render.track.wrapper.Freeze());
     EXPECT_EQ(render.track.engine->renders, renders);
     std::vector<double> out;
@@ -103,4 +104,18 @@ TEST(WavExport, WhileAnExportRunsNothingElseStartsAndPlaybackIsSilent) {
     EXPECT_FALSE(render.track.wrapper.LastWavExportSucceeded());
     EXPECT_FALSE(target.exists());
     EXPECT_FALSE(render.folder.getChildFile("other.wav").exists());
+}
+
+TEST(WavExport, WhileAFreezeRendersNoExportStarts) {
+    WavExportTrack render;
+    render.track.engine->holdUntilStopped = true;
+    ASSERT_TRUE(render.track.wrapper.Freeze());
+    const int renders = render.track.engine->renders;
+    const juce::File target = render.folder.getChildFile("during-freeze.wav");
+    EXPECT_FALSE(render.track.wrapper.SynthesizeToWavFile(target.getFullPathName(), 0));
+    EXPECT_FALSE(render.track.wrapper.IsExportingWavFile());
+    EXPECT_EQ(render.track.engine->renders, renders);
+    render.track.wrapper.Stop();
+    render.track.engine->Join();
+    EXPECT_FALSE(target.exists());
 }
