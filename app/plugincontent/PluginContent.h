@@ -297,6 +297,9 @@ private:
     void ChosenForAction(const juce::File& chosen, bool save, const juce::StringArray& extensions,
                          const std::function<bool(const juce::File&)>& action, const juce::String& failure);
     void ShowError(const juce::String& text);
+    // Runs the action on the file; a failure it did not explain itself gets the failure text.
+    void RunSayingFailure(const std::function<bool(const juce::File&)>& action, const juce::File& file,
+                          const juce::String& failure);
 
     IHostPlaybackRequests* hostPlayback;
     IAudioProcessor& processor;
@@ -329,6 +332,7 @@ private:
     juce::Component::SafePointer<juce::CallOutBox> newsBox;
     juce::SharedResourcePointer<Clipboard> clipboard;
     int positionRefreshes = 0;
+    int failuresShown = 0;
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<nwsynthesisdata::NWSynthesisDataManager> importData;
     std::unique_ptr<MidiImportSettingComponent> midiImportDialog;

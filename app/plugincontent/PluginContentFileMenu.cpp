@@ -156,8 +156,7 @@ void PluginContent::ChosenForAction(const juce::File& chosen, bool save, const j
             const juce::WeakReference<PluginContent> self(this);
             plugincontent::AskToReplace(file, this, [self, file, action, failure](bool replace) {
                 auto* content = self.get();
-                if (content == nullptr || !replace) return;
-                if (action && !action(file)) content->ShowError(TRANS(failure));
+                if (content != nullptr && replace) content->RunSayingFailure(action, file, failure);
             });
             return;
         }
@@ -165,10 +164,17 @@ void PluginContent::ChosenForAction(const juce::File& chosen, bool save, const j
         ShowError(TRANS("Can't open '{name}'.").replace("{name}", file.getFullPathName()));
         return;
     }
-    if (action && !action(file)) ShowError(TRANS(failure));
+    RunSayingFailure(action, file, failure);
+}
+
+void PluginContent::RunSayingFailure(const std::function<bool(const juce::File&)>& action, const juce::File& file,
+                                     const juce::String& failure) {
+    const int shownBefore = failuresShown;
+    if (action && !action(file) && failuresShown == shownBefore) ShowError(TRANS(failure));
 }
 
 void PluginContent::ShowError(const juce::String& text) {
+    ++failuresShown;
     ShowStatusMessage(StatusBar::Failure, text, 0);
 }
 

@@ -412,6 +412,28 @@ TEST(PluginFileMenu, AFailedExportSaysSoAndKeepsTheOldFile) {
     }
 }
 
+// A failed import keeps the text the load gave; only a load that said nothing gets the
+// menu's own.
+TEST(PluginFileMenu, AFailedImportKeepsTheLoadsOwnText) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* message;
+    };
+    for (const Case c : {Case{"no-tracks.qsp", "<not", "Failed to read QSP file."},
+                         Case{"no-tracks.svp", "{", "Failed to read SVP file."},
+                         Case{"no-notes.mid", "MThd", "Failed to read MIDI file."},
+                         Case{"no-notes.xml", "<not", "Failed to import file."}}) {
+        SCOPED_TRACE(c.name);
+        const juce::File file = MenuExportFolder().getChildFile(c.name);
+        ASSERT_TRUE(file.replaceWithText(c.content));
+        ClearStatus(window);
+        Choose(window, "Import...", file);
+        EXPECT_EQ(MenuStatusText(window), c.message);
+    }
+}
+
 TEST(PluginFileMenu, WavExportsAtEachBitDepthWithItsLabelFile) {
     struct Case {
         int bitDepth;
