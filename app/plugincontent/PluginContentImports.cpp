@@ -41,6 +41,22 @@ SongDataTexts TextsOf(bool qsp) {
             NEEDS_TRANS("Failed to Load SVP.")};
 }
 
+// What a dropped file of the kind that did not load says when its load said nothing.
+const char* DropFailureOf(DroppedScoreFiles::Kind kind) {
+    using Kind = DroppedScoreFiles::Kind;
+    switch (kind) {
+        case Kind::Qsp: return NEEDS_TRANS("Failed to Load QSP.");
+        case Kind::MusicXml: return NEEDS_TRANS("Failed to Load MusicXML.");
+        case Kind::Midi: return NEEDS_TRANS("Failed to Load MIDI.");
+        case Kind::TrackData: return NEEDS_TRANS("Failed to Load nwsprj.");
+        case Kind::MobileProject: return NEEDS_TRANS("Failed to Load nwmsln.");
+        case Kind::Ust: return NEEDS_TRANS("Failed to Load UST.");
+        case Kind::Svp: return NEEDS_TRANS("Failed to Load SVP.");
+        case Kind::None: break;
+    }
+    return NEEDS_TRANS("Failed to import file.");
+}
+
 }  // namespace
 
 const juce::StringArray& PluginContent::ImportExtensions() {
@@ -58,7 +74,11 @@ bool PluginContent::isInterestedInFileDrag(const juce::StringArray& files) {
 }
 
 void PluginContent::filesDropped(const juce::StringArray& files, int, int) {
-    if (!files.isEmpty()) ImportFileByExtension(files[0]);
+    if (files.isEmpty() || IsRecording()) return;
+    const auto kind = DroppedScoreFiles::KindOfPath(files[0]);
+    if (kind == DroppedScoreFiles::Kind::None) return;
+    RunSayingFailure([this](const juce::File& file) { return ImportFileByExtension(file.getFullPathName()); },
+                     juce::File::createFileWithoutCheckingPath(files[0]), DropFailureOf(kind));
 }
 
 bool PluginContent::ImportFileByExtension(const juce::String& path) {

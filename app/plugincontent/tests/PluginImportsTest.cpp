@@ -12,6 +12,7 @@
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
@@ -265,6 +266,38 @@ TEST(PluginImports, UnreadableFilesSaySoAndChangeNothing) {
     }
 }
 
+// Each dropped file that does not load says so, with the load's own text where it gave one.
+TEST(PluginImports, AFailedDropSaysSo) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* message;
+    };
+    const Case cases[] = {{"broken.xml", "<not", "Failed to Load MusicXML."},
+                          {"broken.musicxml", "<score-partwise/>", "Failed to Load MusicXML."},
+                          {"broken.nwmsln", "not a project", "Failed to Load nwmsln."},
+                          {"no-notes.ust", "[#SETTING]\nTempo=120.00\n", "Failed to Load UST."},
+                          {"broken.ust", "", "Failed to read UST file."},
+                          {"broken.qsp", "<not", "Failed to read QSP file."},
+                          {"broken.mid", "MThd", "Failed to read MIDI file."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTrack(window);
+        const juce::File file = ImportFolder().getChildFile(c.name);
+        ASSERT_TRUE(file.replaceWithText(c.content));
+        ASSERT_TRUE(window.Content().isInterestedInFileDrag({file.getFullPathName()}));
+        window.Content().filesDropped({file.getFullPathName()}, 10, 10);
+        EXPECT_EQ(Status(window), c.message);
+        EXPECT_FALSE(window.Track().GetUndoManager().canUndo());
+        if (juce::String(c.name) == "broken.xml") {
+            TestWindow::Pump(20);
+            SaveScreenshot(window.Content().createComponentSnapshot(window.Content().getLocalBounds()),
+                           "plugin_failed_drop");
+        }
+    }
+}
+
 TEST(PluginImports, WhileARecordingRunsNothingIsImportedOrDroppedAndOpenDialogsLoadNothing) {
     PluginContentWindow window(MakeStandInPluginTrack());
     const juce::File qsp = WriteQsp(window.Track(), "recording.qsp");
@@ -289,6 +322,7 @@ TEST(PluginImports, WhileARecordingRunsNothingIsImportedOrDroppedAndOpenDialogsL
     EXPECT_FALSE(window.Track().GetUndoManager().canUndo());
     EXPECT_TRUE(window.processor.calls.empty());
     EXPECT_FALSE(window.Content().GetDialogPanel().isVisible());
+    EXPECT_EQ(Status(window), "");
 
     window.status.SyncPlayStateWithHost();
     EXPECT_TRUE(window.Content().isInterestedInFileDrag({qsp.getFullPathName()}));
