@@ -12,6 +12,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/SolfegeSyllables.h"
 #include "app/songedits/NotePhonemeRanges.h"
+#include "app/songedits/RangeScoreEdits.h"
 #include "app/songtrack/CurveSegments.h"
 #include "app/songtrack/CurveSnapshot.h"
 #include "app/songtrack/NWSingerWrapper.h"
@@ -22,6 +23,7 @@
 #include "app/songtrack/SongTrackActions.h"
 
 using namespace NoteRangeTrees;
+using namespace RangeScoreEdits;
 using SongTrackCurves::kTicksPerCurveStep;
 
 namespace {
@@ -36,33 +38,8 @@ int RangeClockOf(const juce::ValueTree& event) {
 }
 
 int EndOf(const juce::ValueTree& note) {
-    return static_cast<int>(std::min<int64_t>(
-        int64_t{RangeClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
-}
-
-// Copies of the marks of a track in force over [start, end): the one in force at start,
-// moved to start, then the later ones before end.
-void CopyMarks(const EventTrack& track, int start, int end, juce::ValueTree& scoreChild) {
-    int index = -1;
-    juce::ValueTree first = track.GetEventAt(start, index);
-    if (!first.isValid()) return;
-    first.setProperty(ScoreIds::Clock, start, nullptr);
-    scoreChild.appendChild(first, nullptr);
-    for (int i = index + 1; i < track.GetNumEvents(); ++i) {
-        const juce::ValueTree mark = track.GetEvent(i);
-        if (RangeClockOf(mark) >= end) break;
-        scoreChild.appendChild(mark, nullptr);
-    }
-}
-
-bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,
-                            std::initializer_list<juce::Identifier> properties) {
-    int index = -1;
-    const juce::ValueTree current = track.GetEventAt(RangeClockOf(mark), index);
-    if (!current.isValid()) return true;
-    for (const auto& property : properties)
-        if (current[property] != mark[property]) return true;
-    return false;
+    return static_cast<int>(
+        std::min<int64_t>(int64_t{RangeClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
 }
 
 struct QueuedNote {
@@ -100,9 +77,9 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
         if (!FindNotePhonemeRange(source.notes, i, source.labels, first, count) || count <= 0) continue;
         const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
         if (last >= timing.size()) continue;
-        const int u = first == 0
-                          ? 0
-                          : source.tempo.SecondsToClock(timing[static_cast<size_t>(kTimingValuesPerPhoneme * first - 1)]);
+        const int u =
+            first == 0 ? 0
+                       : source.tempo.SecondsToClock(timing[static_cast<size_t>(kTimingValuesPerPhoneme * first - 1)]);
         const int m = source.tempo.SecondsToClock(timing[last]);
         if (m <= u) continue;
         if (inside) {
@@ -152,7 +129,8 @@ void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& 
     int firstSet = INT32_MAX;
     int lastSet = -1;
     for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-        source.wrapper.GetFrameParameters(::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
+        source.wrapper.GetFrameParameters(::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep,
+                                          false);
         for (size_t j = 0; j < values[k].size(); ++j) {
             if (SongTrackCurves::IsMark(values[k][j])) continue;
             firstSet = std::min(firstSet, static_cast<int>(j));
@@ -176,34 +154,6 @@ void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& 
     root.appendChild(child, nullptr);
 }
 
-// Tempo, key and dynamics marks, in that order.
-struct RangeMarks {
-    std::vector<juce::ValueTree> tempos;
-    std::vector<juce::ValueTree> keys;
-    std::vector<juce::ValueTree> dynamics;
-};
-
-// The marks that must still hold after each cleared range.
-RangeMarks MarksInForceAfter(const Score& score, const std::vector<TickRange>& markRanges) {
-    RangeMarks kept;
-    const int endClock = score.GetEndClock();
-    for (const auto& range : markRanges) {
-        const int end = range.second;
-        if (end >= endClock) continue;
-        const auto keep = [end](const EventTrack& track, std::vector<juce::ValueTree>& marks) {
-            int index = -1;
-            juce::ValueTree mark = track.GetEventAt(end, index);
-            if (!mark.isValid()) return;
-            mark.setProperty(ScoreIds::Clock, end, nullptr);
-            marks.push_back(mark);
-        };
-        keep(*score.tempoTrack, kept.tempos);
-        keep(*score.keyTrack, kept.keys);
-        keep(score.dynamicsTrack, kept.dynamics);
-    }
-    return kept;
-}
-
 void ClearCurveRanges(CurveSnapshot& curves, const std::vector<TickRange>& curveRanges) {
     for (auto& curve : curves) {
         for (const auto& [start, end] : curveRanges) {
@@ -211,78 +161,6 @@ void ClearCurveRanges(CurveSnapshot& curves, const std::vector<TickRange>& curve
             const size_t last = std::min(curve.size(), std::max(first, static_cast<size_t>(end / kTicksPerCurveStep)));
             for (size_t i = first; i < last; ++i) curve[i] = SongTrackCurves::kNoUserValue;
         }
-    }
-}
-
-// Notes inside a range go; notes that cross a bound are cut at it.
-void ClearNoteRanges(NoteTrack& notes, const std::vector<TickRange>& noteRanges, juce::UndoManager* undoManager) {
-    for (const auto& [start, end] : noteRanges) {
-        int i = 0;
-        for (int k = 0; k < notes.GetNumEvents() && RangeClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
-        while (i < notes.GetNumEvents()) {
-            juce::ValueTree note = notes.GetEvent(i);
-            const int noteStart = RangeClockOf(note);
-            const int noteEnd = EndOf(note);
-            if (noteStart >= end) break;
-            if (noteEnd <= start) {
-                ++i;
-                continue;
-            }
-            if (noteStart < start) {
-                note.setProperty(ScoreIds::Duration, start - noteStart, nullptr);
-                notes.ReplaceMany({i}, {note}, undoManager);
-            } else if (noteEnd > end) {
-                note.setProperty(ScoreIds::Clock, end, nullptr);
-                note.setProperty(ScoreIds::Duration, noteEnd - end, nullptr);
-                notes.ReplaceMany({i}, {note}, undoManager);
-            } else {
-                if (notes.Remove(i, undoManager)) continue;
-            }
-            ++i;
-        }
-    }
-}
-
-void ClearMarkRanges(Score& score, const std::vector<TickRange>& markRanges, bool keepTempo,
-                     juce::UndoManager* undoManager) {
-    std::vector<EventTrack*> clearedMarks{&score.dynamicsTrack, score.keyTrack};
-    if (!keepTempo) clearedMarks.push_back(score.tempoTrack);
-    for (const auto& [start, end] : markRanges) {
-        for (EventTrack* track : clearedMarks) {
-            for (int i = track->GetNumEvents() - 1; i >= 0; --i) {
-                const int clock = RangeClockOf(track->GetEvent(i));
-                if (clock >= start && clock < end) track->Remove(i, undoManager);
-            }
-        }
-    }
-}
-
-// The content's marks, then the kept ones, each added where it changes what is in force.
-void AddRangeMarks(Score& score, const juce::ValueTree& content, const RangeMarks& kept, bool keepTempo,
-                   juce::UndoManager* undoManager) {
-    RangeMarks marks;
-    for (const auto& child : content) {
-        if (!child.hasType(ScoreIds::Score)) continue;
-        for (const auto& mark : child) {
-            if (mark.hasType(ScoreIds::Sound)) marks.tempos.push_back(mark.createCopy());
-            if (mark.hasType(ScoreIds::Key)) marks.keys.push_back(mark.createCopy());
-            if (mark.hasType(ScoreIds::Dynamics)) marks.dynamics.push_back(mark.createCopy());
-        }
-    }
-    marks.tempos.insert(marks.tempos.end(), kept.tempos.begin(), kept.tempos.end());
-    marks.keys.insert(marks.keys.end(), kept.keys.begin(), kept.keys.end());
-    marks.dynamics.insert(marks.dynamics.end(), kept.dynamics.begin(), kept.dynamics.end());
-    if (!keepTempo)
-        for (const auto& mark : marks.tempos)
-            if (DiffersFromMarkInForce(*score.tempoTrack, mark, {ScoreIds::Tempo})) score.tempoTrack->Add(mark, undoManager);
-    for (const auto& mark : marks.keys)
-        if (DiffersFromMarkInForce(*score.keyTrack, mark, {ScoreIds::Fifths, ScoreIds::Mode}))
-            score.keyTrack->Add(mark, undoManager);
-    for (const auto& mark : marks.dynamics) {
-        int index = -1;
-        if (score.dynamicsTrack.GetEventAt(RangeClockOf(mark), index).isValid() &&
-            DiffersFromMarkInForce(score.dynamicsTrack, mark, {ScoreIds::Value}))
-            score.dynamicsTrack.Add(mark, undoManager);
     }
 }
 
@@ -301,7 +179,8 @@ void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const
         if (noteIndex < 0 || !FindNotePhonemeRange(notes, noteIndex, labels, first, count) || count <= 0) continue;
         const auto place = [&](size_t position, double& t) {
             if (position >= current.size()) return;
-            if (position < analysed.size() && std::abs(t - analysed[position]) <= kSnapToAnalysed) t = analysed[position];
+            if (position < analysed.size() && std::abs(t - analysed[position]) <= kSnapToAnalysed)
+                t = analysed[position];
             current[position] = t;
         };
         double t = std::max(0.0, tempo.ClockToSeconds(RangeClockOf(child)) + static_cast<double>(child[Offset]));
@@ -433,7 +312,8 @@ bool NWSingerWrapper::PasteNotesAndParameters(const juce::ValueTree& copied, int
     int64_t firstNote = INT64_MAX;
     for (const auto& child : shifted) {
         if (!child.hasProperty(ScoreIds::Clock)) continue;
-        if (child.hasType(ScoreIds::Score) || child.hasType(ScoreIds::Note)) first = std::min<int64_t>(first, RangeClockOf(child));
+        if (child.hasType(ScoreIds::Score) || child.hasType(ScoreIds::Note))
+            first = std::min<int64_t>(first, RangeClockOf(child));
         if (child.hasType(ScoreIds::Note)) firstNote = std::min<int64_t>(firstNote, RangeClockOf(child));
     }
     if (first == INT64_MAX || firstNote == INT64_MAX) return false;
@@ -461,11 +341,11 @@ bool NWSingerWrapper::ApplyNoteChanges(juce::ValueTree copied, int clockShift, i
                 const int code = ToIntSafely(child[ScoreIds::NoteLanguage]);
                 const int language =
                     code >= 1 && code <= SingerConstants::kNumVoiceLanguages ? code - 1 : voiceLanguage;
-                child.setProperty(ScoreIds::Lyric,
-                                  SingerConstants::GetDoReMiSyllable(
-                                      static_cast<unsigned>(n % kRangeSemitonesPerOctave), true,
-                                      static_cast<SingerConstants::VoiceLanguageID>(language)),
-                                  nullptr);
+                child.setProperty(
+                    ScoreIds::Lyric,
+                    SingerConstants::GetDoReMiSyllable(static_cast<unsigned>(n % kRangeSemitonesPerOctave), true,
+                                                       static_cast<SingerConstants::VoiceLanguageID>(language)),
+                    nullptr);
                 child.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
             }
         } else if (child.hasType(Parameter) && noteShift != 0) {
@@ -493,8 +373,8 @@ bool NWSingerWrapper::ApplyNoteChanges(juce::ValueTree copied, int clockShift, i
         } else if (child.hasType(ScoreIds::Score) && noteShift != 0) {
             for (auto mark : child)
                 if (mark.hasType(ScoreIds::Key))
-                    mark.setProperty(ScoreIds::Fifths,
-                                     TransposeFifths(ToIntSafely(mark[ScoreIds::Fifths]), noteShift), nullptr);
+                    mark.setProperty(ScoreIds::Fifths, TransposeFifths(ToIntSafely(mark[ScoreIds::Fifths]), noteShift),
+                                     nullptr);
         }
         if (!ShiftTreeClocks(clockShift, child)) return false;
     }
