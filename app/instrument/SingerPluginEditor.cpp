@@ -1,6 +1,7 @@
 #include "app/instrument/SingerPluginEditor.h"
 
 #include <climits>
+#include <utility>
 
 #include "app/instrument/SingerPluginProcessor.h"
 #include "app/look/LookAndFeel_NW.h"
@@ -36,7 +37,8 @@ SingerPluginEditor::SingerPluginEditor(SingerPluginProcessor& processor)
 }
 
 SingerPluginEditor::~SingerPluginEditor() {
-    cancelPendingUpdate();
+    // The host still learns of a change made just before closing.
+    handleUpdateNowIfNeeded();
     setComponentEffect(nullptr);
     instrument.RemoveCommandListener(this);
     closing = true;
@@ -119,9 +121,12 @@ void SingerPluginEditor::RestoreGUIStatus() {
         return;
     }
     if (songEditor.hasProperty(kEditorWidth) && songEditor.hasProperty(kEditorHeight)) {
+        // The resize would store the panels not restored yet.
+        const bool stores = std::exchange(storesItsStatus, false);
         const int width = juce::jlimit(kMinimumWidth, kMaximumSize, static_cast<int>(songEditor[kEditorWidth]));
         const int height = juce::jlimit(kMinimumHeight, kMaximumSize, static_cast<int>(songEditor[kEditorHeight]));
         setSize(width, height);
+        storesItsStatus = stores;
     }
     if (content != nullptr) {
         const auto notify = content->onGUIStatusChanged;
@@ -129,7 +134,6 @@ void SingerPluginEditor::RestoreGUIStatus() {
         content->RestoreGUIStatus(state);
         content->onGUIStatusChanged = notify;
     }
-    // The resize above stored the panels as they were.
     StoreGUIStatus();
 }
 

@@ -333,3 +333,50 @@ TEST(InstrumentEditor, AnImportedStateFileTheInstrumentCannotTakeIsReportedAndCh
     EXPECT_EQ(content.GetStatusBar().GetText(), "");
     folder.deleteRecursively();
 }
+
+// Records the edit mode the content shows each time the editor stores its window part.
+struct WindowPartStores : juce::ValueTree::Listener {
+    WindowPartStores(juce::ValueTree stateTree, SingerPluginEditor& shown) : tree(stateTree), editor(shown) {
+        tree.addListener(this);
+    }
+    ~WindowPartStores() override { tree.removeListener(this); }
+    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child) override {
+        if (child.hasType("SongEditor")) modes.push_back(editor.GetContent()->GetControlPanelStatus().GetEditMode());
+    }
+    juce::ValueTree tree;
+    SingerPluginEditor& editor;
+    std::vector<int> modes;
+};
+
+TEST(InstrumentEditor, ALoadedStateIsRestoredWithoutStoringTheOldPanelsOnTheWay) {
+    juce::MemoryBlock saved;
+    {
+        InstrumentRig rig;
+        EditorWindow window(*rig.processor);
+        window.editor->setSize(1100, 650);
+        window.editor->GetCommandManager().invokeDirectly(Id::EditPitch, false);
+        TestWindow::Pump(20);
+        rig.processor->getStateInformation(saved);
+    }
+    InstrumentRig rig;
+    EditorWindow window(*rig.processor);
+    ASSERT_EQ(window.editor->GetContent()->GetControlPanelStatus().GetEditMode(), ControlPanelStatus::Note);
+    rig.processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    WindowPartStores stores(rig.processor->GetStateTree(), *window.editor);
+    TestWindow::Pump(100);
+    ASSERT_EQ(window.editor->getWidth(), 1100);
+    ASSERT_FALSE(stores.modes.empty());
+    for (const int mode : stores.modes) EXPECT_EQ(mode, ControlPanelStatus::Pitch);
+}
+
+TEST(InstrumentEditor, AChangeJustBeforeTheEditorClosesStillRaisesTheStateParameter) {
+    InstrumentRig rig;
+    auto* parameter = dynamic_cast<juce::AudioParameterInt*>(rig.processor->getParameters()[0]);
+    ASSERT_NE(parameter, nullptr);
+    auto window = std::make_unique<EditorWindow>(*rig.processor);
+    TestWindow::Pump(20);
+    const int before = parameter->get();
+    window->editor->GetCommandManager().invokeDirectly(Id::EditTiming, false);
+    window.reset();
+    EXPECT_EQ(parameter->get(), before + 1);
+}
