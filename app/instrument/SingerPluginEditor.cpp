@@ -1,6 +1,7 @@
 #include "app/instrument/SingerPluginEditor.h"
 
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "app/instrument/SingerPluginProcessor.h"
@@ -16,6 +17,14 @@ const juce::Identifier kEditorWidth{"EditorWidth"};
 const juce::Identifier kEditorHeight{"EditorHeight"};
 constexpr juce::uint8 kInactiveAlpha = 51;
 constexpr const char* kQuestionTitle = "Cantelo Song Editor";
+
+// A stored size as a window size: clamped while still a double, since a stored value may
+// lie beyond any int (not a number: the smallest size).
+int StoredSize(const juce::var& stored, int smallest, int largest) {
+    const double size = static_cast<double>(stored);
+    if (std::isnan(size)) return smallest;
+    return static_cast<int>(juce::jlimit(static_cast<double>(smallest), static_cast<double>(largest), size));
+}
 
 }  // namespace
 
@@ -123,9 +132,8 @@ void SingerPluginEditor::RestoreGUIStatus() {
     if (songEditor.hasProperty(kEditorWidth) && songEditor.hasProperty(kEditorHeight)) {
         // The resize would store the panels not restored yet.
         const bool stores = std::exchange(storesItsStatus, false);
-        const int width = juce::jlimit(kMinimumWidth, kMaximumSize, static_cast<int>(songEditor[kEditorWidth]));
-        const int height = juce::jlimit(kMinimumHeight, kMaximumSize, static_cast<int>(songEditor[kEditorHeight]));
-        setSize(width, height);
+        setSize(StoredSize(songEditor[kEditorWidth], kMinimumWidth, kMaximumSize),
+                StoredSize(songEditor[kEditorHeight], kMinimumHeight, kMaximumSize));
         storesItsStatus = stores;
     }
     if (content != nullptr) {

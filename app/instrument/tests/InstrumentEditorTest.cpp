@@ -51,7 +51,7 @@ juce::ValueTree SongEditorOf(SingerPluginProcessor& processor) {
     return processor.GetStateTree().getChildWithName("SongEditor").createCopy();
 }
 
-juce::MemoryBlock StateWithSongEditor(std::optional<int> width, std::optional<int> height) {
+juce::MemoryBlock StateWithSongEditor(std::optional<double> width, std::optional<double> height) {
     InstrumentRig rig;
     juce::ValueTree state = rig.processor->GetStateTree();
     juce::ValueTree songEditor("SongEditor");
@@ -143,11 +143,13 @@ TEST(InstrumentEditor, AStateTheHostLoadsIntoAnOpenEditorIsWhatItThenKeeps) {
 
 TEST(InstrumentEditor, AStoredSizeIsClampedAndAStateWithoutOneOpensAtTheDefault) {
     struct Case {
-        std::optional<int> width, height;
+        std::optional<double> width, height;
         int openedWidth, openedHeight;
     };
+    // Sizes beyond any int are clamped as they are stored, not after a conversion.
     for (const Case row : {Case{100000, 10, 32768, 430}, Case{-5, 500, 720, 500}, Case{900, std::nullopt, 1024, 576},
-                           Case{std::nullopt, std::nullopt, 1024, 576}}) {
+                           Case{std::nullopt, std::nullopt, 1024, 576}, Case{1e300, -1e300, 32768, 430},
+                           Case{5e9, 3e9, 32768, 32768}, Case{-5e9, 800.7, 720, 800}}) {
         SCOPED_TRACE(row.openedWidth);
         const juce::MemoryBlock state = StateWithSongEditor(row.width, row.height);
         InstrumentRig rig;
