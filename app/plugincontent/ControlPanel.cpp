@@ -282,20 +282,22 @@ void ControlPanel::buttonClicked(juce::Button* button) {
         NotifyGUIStatus();
         return;
     }
-    AskToUnlock();
+    AskToUnlock([](ControlPanel& panel, bool unlock) {
+        if (unlock)
+            panel.content.UnfreezeTrack();
+        else
+            panel.SetFreezeButtonState(true);
+        panel.NotifyGUIStatus();
+    });
 }
 
-void ControlPanel::AskToUnlock() {
+// The answer reaches a panel that still exists only.
+void ControlPanel::AskToUnlock(std::function<void(ControlPanel&, bool unlock)> answered) {
     const juce::WeakReference<ControlPanel> self(this);
     juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, unlockTitle, TRANS("Unlock the track?"), {},
-                                       {}, this, juce::ModalCallbackFunction::create([self](int answer) {
-                                           auto* panel = self.get();
-                                           if (panel == nullptr) return;
-                                           if (answer == 1)
-                                               panel->content.UnfreezeTrack();
-                                           else
-                                               panel->SetFreezeButtonState(true);
-                                           panel->NotifyGUIStatus();
+                                       {}, this,
+                                       juce::ModalCallbackFunction::create([self, answered](int answer) {
+                                           if (auto* panel = self.get()) answered(*panel, answer == 1);
                                        }));
 }
 
@@ -312,16 +314,12 @@ void ControlPanel::TransferClicked() {
         content.StartMidiRecording();
         return;
     }
-    const juce::WeakReference<ControlPanel> self(this);
-    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, unlockTitle, TRANS("Unlock the track?"), {},
-                                       {}, this, juce::ModalCallbackFunction::create([self](int answer) {
-                                           auto* panel = self.get();
-                                           if (panel == nullptr) return;
-                                           if (answer == 1)
-                                               panel->StartRecordingOfUnfrozenTrack();
-                                           else
-                                               panel->transferButton->setToggleState(false, juce::dontSendNotification);
-                                       }));
+    AskToUnlock([](ControlPanel& panel, bool unlock) {
+        if (unlock)
+            panel.StartRecordingOfUnfrozenTrack();
+        else
+            panel.transferButton->setToggleState(false, juce::dontSendNotification);
+    });
 }
 
 void ControlPanel::StartRecordingOfUnfrozenTrack() {

@@ -95,7 +95,7 @@ private:
     void CommitTempoText();
     void OpenTimeSignaturePopup();
     void OpenLanguagePopup();
-    void AskToUnlock();
+    void AskToUnlock(std::function<void(ControlPanel&, bool unlock)> answered);
     void EnableTransferRow();
     void TransferClicked();
     void StartRecordingOfUnfrozenTrack();
