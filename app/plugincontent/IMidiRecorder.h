@@ -6,9 +6,13 @@
 // implements it over its processor. Only an editor whose status can record has one.
 class IMidiRecorder {
 public:
+    // The step, in ticks, that notes taken in without quantising snap to: recorded ones
+    // and those of an imported MIDI file alike.
+    static constexpr double kUnquantizedGrid = 40.0;
+
     // What a recording captures and how its notes enter the song, fixed at its start.
     struct Options {
-        double grid = 40.0;  // the quantisation step of the transferred notes, in ticks
+        double grid = kUnquantizedGrid;  // the quantisation step of the transferred notes, in ticks
         bool transferTempo = true;
         bool transferNotes = true;
         bool keyRelativeLyrics = false;

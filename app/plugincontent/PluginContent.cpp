@@ -61,8 +61,6 @@ constexpr int kLaneDefaultSettings[] = {DefaultSettings::TempoPanel, DefaultSett
                                         DefaultSettings::KeyPanel, DefaultSettings::DynamicsPanel};
 constexpr const char* kNewsEngineType = "NWSinger";
 constexpr int kFrozenState = 2;
-// Captured notes snap to this many ticks when the recording does not quantise.
-constexpr double kUnquantizedGrid = 40.0;
 
 // The mark lane a lane button shows, -1 for the side-panel buttons.
 int LaneOfButton(int button) {
@@ -396,7 +394,7 @@ void PluginContent::StartMidiRecording() {
     Config& config = Config::GetInstance();
     const ControlPanelStatus& controls = GetControlPanelStatus();
     IMidiRecorder::Options options;
-    options.grid = config.GetNeedToQuantize() ? static_cast<double>(controls.QuantizeTicks()) : kUnquantizedGrid;
+    options.grid = config.GetNeedToQuantize() ? static_cast<double>(controls.QuantizeTicks()) : IMidiRecorder::kUnquantizedGrid;
     options.transferTempo = controls.recordTempo;
     options.transferNotes = controls.recordNote;
     options.keyRelativeLyrics = config.GetAdjustLyrics();

@@ -8,6 +8,7 @@
 #include "app/editor/DroppedScoreFiles.h"
 #include "app/plugincontent/DialogBasePanel.h"
 #include "app/plugincontent/IAudioProcessor.h"
+#include "app/plugincontent/IMidiRecorder.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/preferences/FileImportSettingComponent.h"
 #include "app/preferences/MidiImportSettingComponent.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr uint64_t kSingerTrackType = 1;
-constexpr double kUnquantizedGrid = 40.0;
 
 juce::String PathOf(const juce::URL& file) {
     return file.isLocalFile() ? file.getLocalFile().getFullPathName() : file.toString(false);
@@ -213,7 +213,8 @@ void PluginContent::MidiImportChosen(int result) {
     const bool quantize = midiImportDialog->GetAutoQuantizeButton().getToggleState();
     auto& config = Config::GetInstance();
     config.SetNeedToQuantize(quantize);
-    const double grid = quantize ? static_cast<double>(midiImportDialog->GetQuantizeTicks()) : kUnquantizedGrid;
+    const double grid =
+        quantize ? static_cast<double>(midiImportDialog->GetQuantizeTicks()) : IMidiRecorder::kUnquantizedGrid;
     const std::vector<int> ticked = midiImportDialog->GetSelectedTrackIndices();
     if (ticked.empty()) return;
     const juce::MidiFile& midi = midiImportFile->file;
