@@ -76,7 +76,7 @@ public:
     bool WriteLabFileOfWavExport();
 
     void CallAfterEditCallback();
-    int GetVoiceLanguage() const { return voiceLanguage; }
+    int GetVoiceLanguage() const override { return voiceLanguage; }
     SharedVoice::Ptr GetSharedVoice() const { return voice; }
     void ResetSynthPosition() { synthPosition.store(0); }
     // A voice is loaded and its analyser acquired.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/common/AtomicFile.h"
+#include "app/common/TickTime.h"
 #include "app/singer/LabFile.h"
 #include "app/singer/Singer.h"
 #include "synthesisdata/NWSingerData.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kMidiTicksPerQuarter = 960;
+constexpr int kMidiTicksPerQuarter = TickTime::kTicksPerQuarterNote;
 constexpr int kMidiFileType = 1;
 
 }  // namespace
