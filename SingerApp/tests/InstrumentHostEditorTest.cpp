@@ -4,6 +4,7 @@
 #include <set>
 
 #include "SingerApp/tests/InstrumentHost.h"
+#include "SingerApp/tests/PluginEditorHostWindow.h"
 #include "app/common/Config.h"
 #include "app/plugincontent/ControlPanelLayout.h"
 #include "app/plugincontent/PluginContentLayout.h"
@@ -32,49 +33,9 @@ struct StateParameterLog : juce::AudioProcessorParameter::Listener {
     float last = 0.0f;
 };
 
-// The host's window with the instance's editor in it, at the editor's own size.
-struct HostWindow : TestWindow {
-    HostWindow(HostedInstrument& hosted, bool dark = true) : TestWindow(1300, 800, dark) {
-        editor.reset(hosted.instance->createEditor());
-        if (editor == nullptr) return;
-        addAndMakeVisible(*editor);
-        editor->setTopLeftPosition(0, 0);
-        Pump(300);
-    }
-    ~HostWindow() override {
-        editor.reset();
-        Pump(50);
-    }
-    // What the display shows of the editor.
-    juce::Image Grab() {
-        Pump(300);
-        const auto origin = editor->getScreenPosition();
-        std::vector<std::uint32_t> argb;
-        juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        if (!VirtualDisplay::Get().GrabScreen(origin.x, origin.y, editor->getWidth(), editor->getHeight(), argb))
-            return {};
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                image.setPixelAt(x, y, juce::Colour(argb[static_cast<size_t>(y * image.getWidth() + x)]));
-        return image;
-    }
-    // A click of the pointer at a point of the editor, through the display.
-    void ClickAt(juce::Point<int> local) {
-        const auto screen = editor->localPointToGlobal(local);
-        VirtualDisplay::Get().FakePointer(screen.x, screen.y);
-        Pump(50);
-        VirtualDisplay::Get().FakeLeftButton(true);
-        Pump(50);
-        VirtualDisplay::Get().FakeLeftButton(false);
-        Pump(200);
-    }
-    // The pointer off the editor, so no tooltip shows.
-    void PointerAway() {
-        const auto corner = localPointToGlobal(juce::Point<int>(getWidth() - 2, getHeight() - 2));
-        VirtualDisplay::Get().FakePointer(corner.x, corner.y);
-        Pump(100);
-    }
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+// The host's window with the instance's editor in it.
+struct HostWindow : PluginEditorHostWindow {
+    explicit HostWindow(HostedInstrument& hosted, bool dark = true) : PluginEditorHostWindow(*hosted.instance, dark) {}
 };
 
 PluginContentLayout::Result ContentLayout() {

@@ -1,5 +1,6 @@
 #include "app/araplugin/AraSingerPluginProcessor.h"
 
+#include "app/araplugin/AraSingerPluginEditor.h"
 #include "app/araplugin/MusicalContextTempo.h"
 
 AraSingerPluginProcessor::AraSingerPluginProcessor(std::unique_ptr<ISingerEngine> engine)
@@ -42,6 +43,10 @@ void AraSingerPluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& bu
         return;
     }
     SingerPluginProcessor::processBlockBypassed(buffer, midi);
+}
+
+juce::AudioProcessorEditor* AraSingerPluginProcessor::createEditor() {
+    return new AraSingerPluginEditor(*this);
 }
 
 void AraSingerPluginProcessor::getStateInformation(juce::MemoryBlock& destination) {

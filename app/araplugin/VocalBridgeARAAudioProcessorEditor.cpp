@@ -39,7 +39,7 @@ juce::Image DrawLogo() {
 
 VocalBridgeARAAudioProcessorEditor::VocalBridgeARAAudioProcessorEditor(VocalBridgeARAAudioProcessor& owner)
     : juce::AudioProcessorEditor(owner),
-      juce::AudioProcessorEditorARAExtension(&owner),
+      AraEditorViewPlayback(&owner),
       araProcessor(owner),
       services(*this, *this, [self = juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor>(this)] {
           return self != nullptr ? self->content.get() : nullptr;
@@ -327,22 +327,4 @@ void VocalBridgeARAAudioProcessorEditor::StopPlayback() {
         status.SetPosition(playStartSeconds);
         handleCommandMessage(ProcessorCommandIDs::PositionReset);
     }
-}
-
-void VocalBridgeARAAudioProcessorEditor::RequestStartPlayback() {
-    if (auto* controller = GetDocumentController())
-        if (auto* playback = controller->getDocumentController()->getHostPlaybackController())
-            playback->requestStartPlayback();
-}
-
-void VocalBridgeARAAudioProcessorEditor::RequestStopPlayback() {
-    if (auto* controller = GetDocumentController())
-        if (auto* playback = controller->getDocumentController()->getHostPlaybackController())
-            playback->requestStopPlayback();
-}
-
-void VocalBridgeARAAudioProcessorEditor::RequestSetPlaybackPosition(double seconds) {
-    if (auto* controller = GetDocumentController())
-        if (auto* playback = controller->getDocumentController()->getHostPlaybackController())
-            playback->requestSetPlaybackPosition(seconds);
 }

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <memory>
 
+#include "app/araplugin/AraEditorViewPlayback.h"
 #include "app/plugincontent/IAudioProcessor.h"
-#include "app/plugincontent/IHostPlaybackRequests.h"
 #include "app/plugincontent/PluginEditorServices.h"
 #include "app/processor/ProcessorCommandIDs.h"
 
@@ -23,13 +23,12 @@ class VocalBridgeAraRegionSequence;
 // the content's processor and the host's transport. Outside an ARA host it shows the
 // product logo and a message only.
 class VocalBridgeARAAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                           public juce::AudioProcessorEditorARAExtension,
+                                           public AraEditorViewPlayback,
                                            public juce::ApplicationCommandTarget,
                                            public ProcessorCommandIDListener,
                                            public juce::ARAEditorView::Listener,
                                            public IAudioProcessor,
-                                           public juce::ARARegionSequence::Listener,
-                                           public IHostPlaybackRequests {
+                                           public juce::ARARegionSequence::Listener {
 public:
     static constexpr int kMinimumWidth = 720;
     static constexpr int kMinimumHeight = 430;
@@ -82,10 +81,6 @@ public:
     void StopPlayback() override;
     // juce::ARARegionSequence::Listener
     void willDestroyRegionSequence(juce::ARARegionSequence* sequence) override;
-    // IHostPlaybackRequests
-    void RequestStartPlayback() override;
-    void RequestStopPlayback() override;
-    void RequestSetPlaybackPosition(double seconds) override;
 
 private:
     VocalBridgeAraDocumentController* GetDocumentController() const;

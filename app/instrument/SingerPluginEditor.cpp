@@ -28,9 +28,12 @@ int StoredSize(const juce::var& stored, int smallest, int largest) {
 
 }  // namespace
 
-SingerPluginEditor::SingerPluginEditor(SingerPluginProcessor& processor)
+SingerPluginEditor::SingerPluginEditor(SingerPluginProcessor& processor) : SingerPluginEditor(processor, nullptr) {}
+
+SingerPluginEditor::SingerPluginEditor(SingerPluginProcessor& processor, IHostPlaybackRequests* hostPlaybackRequests)
     : juce::AudioProcessorEditor(processor),
       instrument(processor),
+      hostPlayback(hostPlaybackRequests),
       services(*this, *this, [self = juce::Component::SafePointer<SingerPluginEditor>(this)] {
           return self != nullptr ? self->content.get() : nullptr;
       }) {
@@ -67,7 +70,7 @@ void SingerPluginEditor::InitializeContent() {
     }
     Singer* singer = instrument.GetSinger();
     if (singer == nullptr) return;
-    content = std::make_unique<PluginContent>(nullptr, *this, instrument.GetDownloadManager(), *singer,
+    content = std::make_unique<PluginContent>(hostPlayback, *this, instrument.GetDownloadManager(), *singer,
                                               instrument.GetPluginStatus(), services.GetCommandManager(),
                                               instrument.HasMusicalContext(),
                                               instrument.GetTempoSync(), instrument.GetVoiceCatalogue().speakers,
@@ -179,7 +182,8 @@ void SingerPluginEditor::getAllCommands(juce::Array<juce::CommandID>& ids) {
 
 void SingerPluginEditor::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
     PluginCommandTable::Context context;
-    if (content != nullptr) context = content->GetCommandContext(false);
+    context.araView = hostPlayback != nullptr;
+    if (content != nullptr) context = content->GetCommandContext(context.araView);
     context.locksEditsWhileRecording = true;
     context.playState = static_cast<int>(instrument.GetPluginStatus().GetPlayState());
     context.hasMusicalContext = instrument.HasMusicalContext();

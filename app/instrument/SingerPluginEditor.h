@@ -9,6 +9,7 @@
 #include "app/plugincontent/PluginEditorServices.h"
 #include "app/processor/ProcessorCommandIDs.h"
 
+class IHostPlaybackRequests;
 class PluginContent;
 class SingerPluginProcessor;
 
@@ -36,6 +37,13 @@ public:
     explicit SingerPluginEditor(SingerPluginProcessor& processor);
     ~SingerPluginEditor() override;
 
+protected:
+    // The window of an instance a host's document binds with an editor view: its transport
+    // buttons ask the host's transport through hostPlayback, and the transport keys are
+    // the Shift ones.
+    SingerPluginEditor(SingerPluginProcessor& processor, IHostPlaybackRequests* hostPlayback);
+
+public:
     void InitializeContent();
     // The stored size (clamped to the resize limits) and the content's panels, when the
     // state has the window's part.
@@ -80,6 +88,7 @@ private:
     void handleAsyncUpdate() override;
 
     SingerPluginProcessor& instrument;
+    IHostPlaybackRequests* const hostPlayback;
     std::unique_ptr<PluginContent> content;
     PluginEditorServices services;
     // The window's size is stored only once its stored size has been restored.

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "app/common/Config.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/instrument/SingerPluginEditor.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
 #include "app/plugincontent/ControlPanel.h"
+#include "app/plugincontent/IHostPlaybackRequests.h"
+#include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/plugincontent/RecordingButtons.h"
@@ -44,6 +48,22 @@ struct EditorWindow : TestWindow {
     }
     plugincontent::ControlPanel& Column() { return editor->GetContent()->GetControlPanel(); }
     std::unique_ptr<SingerPluginEditor> editor;
+};
+
+// What the window asked of a host's transport.
+struct RecordedHostTransport : IHostPlaybackRequests {
+    void RequestStartPlayback() override { requests.push_back("start"); }
+    void RequestStopPlayback() override { requests.push_back("stop"); }
+    void RequestSetPlaybackPosition(double seconds) override {
+        requests.push_back("position " + juce::String(seconds, 2).toStdString());
+    }
+    std::vector<std::string> requests;
+};
+
+// The window as a host's document opens it, with a transport to ask.
+struct HostBoundEditor : SingerPluginEditor {
+    HostBoundEditor(SingerPluginProcessor& processor, IHostPlaybackRequests& host)
+        : SingerPluginEditor(processor, &host) {}
 };
 
 juce::ValueTree SongEditorOf(SingerPluginProcessor& processor) {
@@ -381,4 +401,41 @@ TEST(InstrumentEditor, AChangeJustBeforeTheEditorClosesStillRaisesTheStateParame
     window->editor->GetCommandManager().invokeDirectly(Id::EditTiming, false);
     window.reset();
     EXPECT_EQ(parameter->get(), before + 1);
+}
+
+// Opened by a host's document, the window's transport buttons ask the host's transport
+// and the transport keys are the Shift ones; the editing rules stay the instrument's.
+TEST(InstrumentEditor, BoundToAHostsDocumentTheTransportButtonsAskTheHostAndTheKeysTakeShift) {
+    InstrumentRig rig;
+    RecordedHostTransport host;
+    TestWindow window(1300, 800);
+    auto editor = std::make_unique<HostBoundEditor>(*rig.processor, host);
+    window.addAndMakeVisible(*editor);
+    TestWindow::Pump(40);
+    PlayControlPanel& transport = editor->GetContent()->GetControlPanel().GetPlayControlPanel();
+    for (auto* button : {&transport.GetPlayButton(), &transport.GetStopButton(), &transport.GetToStartButton()}) {
+        window.Click(*button);
+        TestWindow::Pump(30);
+    }
+    EXPECT_EQ(host.requests, (std::vector<std::string>{"start", "stop", "position 0.00"}));
+    EXPECT_EQ(rig.processor->GetPluginStatus().GetPlayState(), PluginStatus::kStopped);
+    struct Key {
+        juce::CommandID id;
+        juce::KeyPress key;
+    };
+    const juce::ModifierKeys shift = juce::ModifierKeys::shiftModifier;
+    for (const Key row : {Key{PluginCommandTable::Play, juce::KeyPress(juce::KeyPress::spaceKey, shift, 0)},
+                          Key{PluginCommandTable::Stop, juce::KeyPress(juce::KeyPress::numberPad0, shift, 0)},
+                          Key{PluginCommandTable::ReturnToZero, juce::KeyPress('.', shift, 0)}}) {
+        juce::ApplicationCommandInfo info(row.id);
+        editor->getCommandInfo(row.id, info);
+        ASSERT_FALSE(info.defaultKeypresses.isEmpty());
+        EXPECT_EQ(info.defaultKeypresses[0], row.key) << row.id;
+        EXPECT_TRUE(editor->GetCommandManager().getKeyMappings()->containsMapping(row.id, row.key)) << row.id;
+    }
+    rig.processor->StartMidiRecording(40.0, true, true, false, {});
+    EXPECT_FALSE(IsActive(*editor, Id::SetSlur));
+    rig.processor->TransferRecordedMidi();
+    editor.reset();
+    TestWindow::Pump(20);
 }
