@@ -1,5 +1,5 @@
 #pragma once
 
 // The white single-colour drawings (SVG text) of the song editor's seven panel
-// buttons, by SingerPluginContent::PanelButton.
+// buttons, by ContentPanelButtonIds::PanelButton.
 const char* PanelButtonIconSvg(int button);

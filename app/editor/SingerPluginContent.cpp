@@ -6,10 +6,8 @@
 #include "app/common/DefaultSettings.h"
 #include "app/document/EditToolTable.h"
 #include "app/editor/AdjustToolBar.h"
-#include "app/editor/EditorStatusTrees.h"
 #include "app/editor/GlobalParameterPanel.h"
 #include "app/editor/MainPanel.h"
-#include "app/editor/PanelButtonIcons.h"
 #include "app/editor/ScoreFileDropLoader.h"
 #include "app/editor/SimplifiedAdjustToolBar.h"
 #include "app/editor/SingerControlPanel.h"
@@ -20,57 +18,14 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
 #include "app/transport/IPlayControl.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
 namespace {
 
-namespace Id = SongEditorCommandIDs;
-
-struct PanelButtonRow {
-    const char* name;
-    const char* title;
-    int command;
-    int inset;
-    int storedFlag;
-};
-
-// In the order of SingerPluginContent::PanelButton.
-const PanelButtonRow kPanelButtonRows[] = {
-    {"lyric button", "Batch lyric entry", Id::BatchLyricEntry, 4, EditorStatusTrees::LyricPanel},
-    {"global parameter button", "Global Parameter", Id::ShowHideGlobalParameterPanel, 4,
-     EditorStatusTrees::GlobalParamPanel},
-    {"property button", "Property", Id::ShowHidePropertyPanel, 4, EditorStatusTrees::PropertyPanel},
-    {"tempo button", "Tempo", Id::ShowHideTempoPanel, 4, EditorStatusTrees::TempoPanel},
-    {"beat button", "Time Signature", Id::ShowHideTimeSignaturePanel, 3, EditorStatusTrees::BeatPanel},
-    {"key button", "Key Signature", Id::ShowHideKeySignaturePanel, 3, EditorStatusTrees::KeyPanel},
-    {"dynamics button", "Dynamics", Id::ShowHideDynamicsPanel, 3, EditorStatusTrees::DynamicsPanel},
-};
-
-// The lane of the mark panel a lane button shows, -1 for the column buttons.
-int LaneOf(int button) {
-    return button >= SingerPluginContent::TempoButton ? button - SingerPluginContent::TempoButton : -1;
-}
-
-constexpr int kLaneDefaults[] = {DefaultSettings::TempoPanel, DefaultSettings::BeatPanel, DefaultSettings::KeyPanel,
-                                 DefaultSettings::DynamicsPanel};
 constexpr int kBarHeight = 26;
 constexpr int kTabMinimum = 50;
 constexpr int kTabSlack = 10;
-
-void SetPanelButtonIcon(juce::DrawableButton& button, const char* svg) {
-    const std::unique_ptr<juce::XmlElement> xml = juce::parseXML(juce::String::fromUTF8(svg));
-    if (xml != nullptr) {
-        const std::unique_ptr<juce::Drawable> normal = juce::Drawable::createFromSVG(*xml);
-        const std::unique_ptr<juce::Drawable> on = juce::Drawable::createFromSVG(*xml);
-        if (normal != nullptr && on != nullptr) {
-            on->replaceColour(juce::Colour(0xFFFFFFFF), juce::Colour(0xFF000000));
-            button.setImages(normal.get(), nullptr, nullptr, nullptr, on.get());
-        }
-    }
-    button.setClickingTogglesState(true);
-}
 
 }  // namespace
 
@@ -92,12 +47,7 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
     adjustToolBar = std::make_unique<AdjustToolBar>(GetControlPanelStatus(), commandManager);
     simplifiedAdjustToolBar =
         std::make_unique<SimplifiedAdjustToolBar>(GetControlPanelStatus(), commandManager, EditToolDescriptors);
-    for (int i = 0; i < kNumPanelButtons; ++i)
-        panelButtons[static_cast<size_t>(i)] =
-            std::make_unique<AbstractPanelController::IconButton>(kPanelButtonRows[i].name, kPanelButtonRows[i].inset);
-    lyricEditor = std::make_unique<LyricEditorComponent>(
-        NumberOfNotes(), false, static_cast<SingerConstants::VoiceLanguageID>(singer.GetVoiceLanguage()),
-        singer.GetVoiceLanguages());
+    lyricEditor = ContentSelectionPanels::MakeLyricEditor(singer);
     globalParameterPanel = std::make_unique<GlobalParameterPanel>(singer);
     propertyPanel = std::make_unique<ObjectPropertyPanel>();
 
@@ -118,16 +68,12 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
     singer.GetScore().addChangeListener(this);
     singer.GetUndoManager().addChangeListener(this);
 
-    BuildPanelButtons();
+    panelButtons.Build(*this, *mainPanel, [this](int button) { PanelButtonClicked(button); });
 
     addAndMakeVisible(*adjustToolBar);
     addChildComponent(*simplifiedAdjustToolBar);
     addAndMakeVisible(*lyricEditor);
-    lyricEditor->onUpdate = [this](const juce::StringArray& lyrics, std::uint64_t noteLanguage) {
-        mainPanel->GetNoteArea().SetLyrics(lyrics, static_cast<int>(noteLanguage));
-    };
-    mainPanel->GetNoteArea().GetSelection().addListener(this);
-    mainPanel->GetMarkPanel().AddListener(this);
+    SelectionPanels().Connect(*this, *this);
     addAndMakeVisible(*globalParameterPanel);
     if (auto* content = globalParameterPanel->GetContent())
         content->SetGlobalInterpolationRatio(singer.GetEmotionList());
@@ -145,8 +91,7 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
 
 SingerPluginContent::~SingerPluginContent() {
     if (auto* dialog = openDialog.getComponent()) dialog->exitModalState(0);
-    mainPanel->GetMarkPanel().RemoveListener(this);
-    mainPanel->GetNoteArea().GetSelection().removeListener(this);
+    SelectionPanels().Disconnect(*this, *this);
     GetSinger().GetUndoManager().removeChangeListener(this);
     GetSinger().GetScore().removeChangeListener(this);
     GetCommandManager().removeListener(this);
@@ -157,58 +102,14 @@ SingerPluginContent::~SingerPluginContent() {
     masterReference.clear();
 }
 
-void SingerPluginContent::BuildPanelButtons() {
-    for (int i = 0; i < kNumPanelButtons; ++i) {
-        auto& button = *panelButtons[static_cast<size_t>(i)];
-        SetPanelButtonIcon(button, PanelButtonIconSvg(i));
-        addAndMakeVisible(button);
-        button.onClick = [this, i] { PanelButtonClicked(i); };
-    }
-    for (int i = TempoButton; i <= DynamicsButton; ++i) {
-        GetPanelButton(i).setToggleState(DefaultSettings::GetInstance().GetBool(kLaneDefaults[LaneOf(i)]),
-                                         juce::dontSendNotification);
-        ShowLane(i);
-    }
-    GetPanelButton(TempoButton).setConnectedEdges(juce::Button::ConnectedOnRight);
-    GetPanelButton(BeatButton).setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    GetPanelButton(KeyButton).setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    GetPanelButton(DynamicsButton).setConnectedEdges(juce::Button::ConnectedOnLeft);
-}
-
-void SingerPluginContent::ShowLane(int button) {
-    MusicalSymbolPanel& marks = mainPanel->GetMarkPanel();
-    marks.SetLaneVisible(LaneOf(button), GetPanelButton(button).getToggleState());
-    marks.LayoutLanes();
-    mainPanel->RelayoutPanels();
-}
-
 void SingerPluginContent::PanelButtonClicked(int button) {
-    if (LaneOf(button) < 0) {
-        SetPanelButtonTooltip(button);
-        resized();
-        return;
-    }
-    ShowLane(button);
-    SetPanelButtonTooltip(button);
+    const bool lane = panelButtons.FollowClick(button, *mainPanel, GetCommandManager());
     resized();
-    PanelStatusChanged();
-}
-
-void SingerPluginContent::SetPanelButtonTooltip(int button) {
-    const PanelButtonRow& row = kPanelButtonRows[button];
-    juce::String keys;
-    if (auto* mappings = GetCommandManager().getKeyMappings())
-        for (const auto& key : mappings->getKeyPressesAssignedToCommand(row.command))
-            keys << " [" << key.getTextDescription() << "]";
-    auto& target = GetPanelButton(button);
-    const juce::String phrase = (target.getToggleState() ? "Hide " : "Show ") + juce::String(row.title);
-    target.setTooltip(juce::translate(phrase) + keys);
-    const juce::String accessibleTitle = "Show/Hide " + juce::String(row.title) + " Panel";
-    target.setTitle(juce::translate(accessibleTitle));
+    if (lane) PanelStatusChanged();
 }
 
 void SingerPluginContent::UpdatePanelButtonTooltips() {
-    for (int i = 0; i < kNumPanelButtons; ++i) SetPanelButtonTooltip(i);
+    panelButtons.UpdateTooltips(GetCommandManager());
     needAutoScroll = Config::GetInstance().GetNeedAutoScroll();
 }
 
@@ -262,22 +163,14 @@ void SingerPluginContent::StoreGUIStatus(juce::ValueTree& state) {
     controlPanel->StoreStatus(state);
     adjustToolBar->StoreStatus(state);
     mainPanel->StoreStatus(state);
-    std::array<bool, EditorStatusTrees::kNumPanelFlags> flags{};
-    for (int i = 0; i < kNumPanelButtons; ++i)
-        flags[static_cast<size_t>(kPanelButtonRows[i].storedFlag)] = GetPanelButton(i).getToggleState();
-    EditorStatusTrees::WritePanelController(state, flags);
+    panelButtons.Store(state);
 }
 
 void SingerPluginContent::RestoreGUIStatus(const juce::ValueTree& state) {
     controlPanel->RestoreStatus(state);
     adjustToolBar->RestoreStatus(state);
-    const EditorStatusTrees::PanelFlags flags = EditorStatusTrees::ReadPanelController(state);
-    static constexpr int kRestoreOrder[] = {TempoButton,           BeatButton,  KeyButton,     DynamicsButton,
-                                            GlobalParameterButton, LyricButton, PropertyButton};
-    for (const int button : kRestoreOrder) {
-        const auto& flag = flags[static_cast<size_t>(kPanelButtonRows[button].storedFlag)];
-        if (flag) GetPanelButton(button).setToggleState(*flag, juce::sendNotificationSync);
-    }
+    panelButtons.Restore(state, {TempoButton, BeatButton, KeyButton, DynamicsButton, GlobalParameterButton, LyricButton,
+                                 PropertyButton});
     mainPanel->RestoreStatus(state);
 }
 
@@ -306,22 +199,15 @@ void SingerPluginContent::PanelStatusChanged() {
 
 void SingerPluginContent::changeListenerCallback(juce::ChangeBroadcaster* source) {
     if (source == &GetSinger().GetScore()) {
-        if (mainPanel->GetNoteArea().GetSelection().IsEmpty()) UpdateLyricEditorStart(NumberOfNotes(), false);
+        SelectionPanels().ScoreChanged();
     } else if (source == &GetSinger().GetUndoManager()) {
         PanelStatusChanged();
         GetCommandManager().commandStatusChanged();
     }
 }
 
-void SingerPluginContent::UpdateLyricEditorStart(int count, bool fromSelected) {
-    lyricEditor->maximumCount = count;
-    lyricEditor->fromSelected = fromSelected;
-    lyricEditor->UpdateStartText();
-    lyricEditor->repaint();
-}
-
-int SingerPluginContent::NumberOfNotes() {
-    return GetSinger().GetScore().noteTrack.GetNumEvents();
+ContentSelectionPanels SingerPluginContent::SelectionPanels() {
+    return {GetSinger(), GetControlPanelStatus(), *mainPanel, *lyricEditor, *propertyPanel, voiceData};
 }
 
 void SingerPluginContent::ShowStatus(int kind, const juce::String& text, int value) {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/document/VoiceCatalogueRecords.h"
+#include "app/editor/ContentPanelButtons.h"
+#include "app/editor/ContentSelectionPanels.h"
+#include "app/editor/ContentVoiceData.h"
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/noteeditor/SelectedNoteInfo.h"
@@ -36,6 +39,7 @@ class TuningPitchContent;
 // state tree, answers the song editor's commands and shows the processor's messages in
 // the nearest status bar.
 class SingerPluginContent : public AbstractPanelController,
+                            public ContentPanelButtonIds,
                             public juce::ApplicationCommandManagerListener,
                             public juce::ChangeListener,
                             public juce::Timer,
@@ -44,17 +48,6 @@ class SingerPluginContent : public AbstractPanelController,
                             public MusicalSymbolPanel::Listener,
                             public juce::FileDragAndDropTarget {
 public:
-    // The panel buttons, in the order of their tooltips and stored flags' table.
-    enum PanelButton {
-        LyricButton = 0,
-        GlobalParameterButton,
-        PropertyButton,
-        TempoButton,
-        BeatButton,
-        KeyButton,
-        DynamicsButton,
-        kNumPanelButtons
-    };
     static constexpr int kLeftColumnWidth = 100;
     static constexpr int kTopBarHeight = 34;
     static constexpr int kTopGap = 8;
@@ -102,7 +95,7 @@ public:
     ScoreFileDropLoader& GetDropLoader() { return *dropLoader; }
 
     // Read by the editor and by tests.
-    juce::DrawableButton& GetPanelButton(int button) { return *panelButtons[static_cast<size_t>(button)]; }
+    juce::DrawableButton& GetPanelButton(int button) { return panelButtons.Get(button); }
     SingerControlPanel& GetControlPanel() { return *controlPanel; }
     MainPanel& GetMainPanel() { return *mainPanel; }
     LoadingSpinnerComponent& GetLoadingSpinner() { return *loadingSpinner; }
@@ -111,8 +104,8 @@ public:
     LyricEditorComponent& GetLyricEditor() { return *lyricEditor; }
     GlobalParameterPanel& GetGlobalParameterPanel() { return *globalParameterPanel; }
     ObjectPropertyPanel& GetPropertyPanel() { return *propertyPanel; }
-    juce::Range<int> GetRecommendedTempo() const { return {recommendedLowestBpm, recommendedHighestBpm}; }
-    const std::vector<SpecialSymbolInformation>& GetSpecialSymbols() const { return specialSymbols; }
+    juce::Range<int> GetRecommendedTempo() const { return voiceData.RecommendedTempo(); }
+    const std::vector<SpecialSymbolInformation>& GetSpecialSymbols() const { return voiceData.specialSymbols; }
     juce::DialogWindow* GetOpenDialog() const { return openDialog.getComponent(); }
     // The content of the last tuning-pitch dialog, kept until the next one.
     TuningPitchContent* GetTuningPitchContent() const { return tuningPitchContent.get(); }
@@ -120,24 +113,17 @@ public:
     int GetRefreshCount() const { return refreshCount; }
 
 private:
-    void BuildPanelButtons();
     void PanelButtonClicked(int button);
-    void SetPanelButtonTooltip(int button);
-    void ShowLane(int button);
-    void ClearVoiceData();
     void ApplyVoiceData(const juce::ValueTree& voiceInformation);
     // The text as it is shown (translated by the caller).
     void ShowStatus(int kind, const juce::String& text, int value = 0);
     void ShowNoVoiceLoaded();
-    void ClearPropertyPanel();
-    void UpdateLyricEditorStart(int count, bool fromSelected);
-    int NumberOfNotes();
+    ContentSelectionPanels SelectionPanels();
 
     // Commands.
     bool IsLocked() const;
     bool IsStopped();
     int PlayPositionTick();
-    void TogglePanelButton(int button);
     void SelectEditMode(int mode);
     void StepEditMode(int direction);
     void SelectEditTool(int tool);
@@ -149,15 +135,13 @@ private:
     IPlayControl& transport;
     // The catalogue's two speaker lists, searched in this order.
     std::array<VoiceCatalogue, 2> speakerLists;
-    int recommendedLowestBpm = 0;
-    int recommendedHighestBpm = 0;
-    std::vector<SpecialSymbolInformation> specialSymbols;
+    ContentVoiceData voiceData;
     std::unique_ptr<SingerControlPanel> controlPanel;
     std::unique_ptr<MainPanel> mainPanel;
     std::unique_ptr<LoadingSpinnerComponent> loadingSpinner;
     std::unique_ptr<AdjustToolBar> adjustToolBar;
     std::unique_ptr<SimplifiedAdjustToolBar> simplifiedAdjustToolBar;
-    std::array<std::unique_ptr<AbstractPanelController::IconButton>, kNumPanelButtons> panelButtons;
+    ContentPanelButtons panelButtons;
     juce::Component::SafePointer<juce::DialogWindow> openDialog;
     std::unique_ptr<TuningPitchContent> tuningPitchContent;
     std::unique_ptr<LyricEditorComponent> lyricEditor;

@@ -44,11 +44,6 @@ int SingerPluginContent::PlayPositionTick() {
     return GetSinger().GetScore().tempoTrack->SecondsToClock(seconds);
 }
 
-void SingerPluginContent::TogglePanelButton(int button) {
-    auto& target = GetPanelButton(button);
-    target.setToggleState(!target.getToggleState(), juce::sendNotificationSync);
-}
-
 void SingerPluginContent::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
     const int command = info.commandID;
     if (command < kFirstCommand || command > kLastCommand) return;
@@ -62,15 +57,8 @@ void SingerPluginContent::applicationCommandInvoked(const juce::ApplicationComma
         if (!IsLocked()) SelectEditTool(tool);
         return;
     }
+    if (panelButtons.FollowCommand(command)) return;
     switch (command) {
-        case Id::BatchLyricEntry: TogglePanelButton(LyricButton); return;
-        case Id::Property: GetPanelButton(PropertyButton).setToggleState(true, juce::sendNotificationSync); return;
-        case Id::ShowHideGlobalParameterPanel: TogglePanelButton(GlobalParameterButton); return;
-        case Id::ShowHideTempoPanel: TogglePanelButton(TempoButton); return;
-        case Id::ShowHideTimeSignaturePanel: TogglePanelButton(BeatButton); return;
-        case Id::ShowHideKeySignaturePanel: TogglePanelButton(KeyButton); return;
-        case Id::ShowHideDynamicsPanel: TogglePanelButton(DynamicsButton); return;
-        case Id::ShowHidePropertyPanel: TogglePanelButton(PropertyButton); return;
         case Id::InsertMeasure:
         case Id::DeleteMeasure:
             if (IsStopped()) InsertOrDeleteMeasure(command == Id::InsertMeasure);

@@ -6,10 +6,8 @@
 #include "app/common/DefaultSettings.h"
 #include "app/document/EditToolTable.h"
 #include "app/editor/AdjustToolBar.h"
-#include "app/editor/EditorStatusTrees.h"
 #include "app/editor/GlobalParameterPanel.h"
 #include "app/editor/MainPanel.h"
-#include "app/editor/PanelButtonIcons.h"
 #include "app/editor/SimplifiedAdjustToolBar.h"
 #include "app/marks/ObjectPropertyPanel.h"
 #include "app/news/NewsInfoButton.h"
@@ -17,6 +15,7 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/DialogBasePanel.h"
+#include "app/plugincontent/IHostPlaybackRequests.h"
 #include "app/plugincontent/IMidiRecorder.h"
 #include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginContentLayout.h"
@@ -24,7 +23,6 @@
 #include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/webservice/NewsList.h"
@@ -35,50 +33,8 @@
 
 namespace {
 
-namespace Id = SongEditorCommandIDs;
-
-struct PanelButtonRow {
-    const char* name;
-    const char* title;
-    int command;
-    int inset;
-    int storedFlag;
-};
-
-// In the order of PluginContent::PanelButton.
-const PanelButtonRow kButtonRows[] = {
-    {"lyric button", "Batch lyric entry", Id::BatchLyricEntry, 4, EditorStatusTrees::LyricPanel},
-    {"global parameter button", "Global Parameter", Id::ShowHideGlobalParameterPanel, 4,
-     EditorStatusTrees::GlobalParamPanel},
-    {"property button", "Property", Id::ShowHidePropertyPanel, 4, EditorStatusTrees::PropertyPanel},
-    {"tempo button", "Tempo", Id::ShowHideTempoPanel, 4, EditorStatusTrees::TempoPanel},
-    {"beat button", "Time Signature", Id::ShowHideTimeSignaturePanel, 3, EditorStatusTrees::BeatPanel},
-    {"key button", "Key Signature", Id::ShowHideKeySignaturePanel, 3, EditorStatusTrees::KeyPanel},
-    {"dynamics button", "Dynamics", Id::ShowHideDynamicsPanel, 3, EditorStatusTrees::DynamicsPanel},
-};
-
-constexpr int kLaneDefaultSettings[] = {DefaultSettings::TempoPanel, DefaultSettings::BeatPanel,
-                                        DefaultSettings::KeyPanel, DefaultSettings::DynamicsPanel};
 constexpr const char* kNewsEngineType = "NWSinger";
 constexpr int kFrozenState = 2;
-
-// The mark lane a lane button shows, -1 for the side-panel buttons.
-int LaneOfButton(int button) {
-    return button >= PluginContent::TempoButton ? button - PluginContent::TempoButton : -1;
-}
-
-void SetButtonIcon(juce::DrawableButton& button, const char* svg) {
-    const std::unique_ptr<juce::XmlElement> xml = juce::parseXML(juce::String::fromUTF8(svg));
-    if (xml != nullptr) {
-        const std::unique_ptr<juce::Drawable> normal = juce::Drawable::createFromSVG(*xml);
-        const std::unique_ptr<juce::Drawable> on = juce::Drawable::createFromSVG(*xml);
-        if (normal != nullptr && on != nullptr) {
-            on->replaceColour(juce::Colour(0xFFFFFFFF), juce::Colour(0xFF000000));
-            button.setImages(normal.get(), nullptr, nullptr, nullptr, on.get());
-        }
-    }
-    button.setClickingTogglesState(true);
-}
 
 }  // namespace
 
@@ -112,15 +68,10 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
     adjustToolBar = std::make_unique<AdjustToolBar>(GetControlPanelStatus(), commandManager);
     simplifiedAdjustToolBar =
         std::make_unique<SimplifiedAdjustToolBar>(GetControlPanelStatus(), commandManager, EditToolDescriptors);
-    for (int i = 0; i < kNumPanelButtons; ++i)
-        panelButtons[static_cast<size_t>(i)] =
-            std::make_unique<AbstractPanelController::IconButton>(kButtonRows[i].name, kButtonRows[i].inset);
     menuButton = std::make_unique<MenuButton>("menu button");
     newsList = std::make_unique<NewsList>(Config::GetInstance().GetNewsUserName(),
                                           Config::GetInstance().GetNewsPassword());
-    lyricEditor = std::make_unique<LyricEditorComponent>(
-        NumberOfNotes(), false, static_cast<SingerConstants::VoiceLanguageID>(singer.GetVoiceLanguage()),
-        singer.GetVoiceLanguages());
+    lyricEditor = ContentSelectionPanels::MakeLyricEditor(singer);
     globalParameterPanel = std::make_unique<GlobalParameterPanel>(singer);
     propertyPanel = std::make_unique<ObjectPropertyPanel>();
     progress = std::make_unique<ProgressComponent>();
@@ -147,7 +98,7 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
     singer.GetScore().addChangeListener(this);
     singer.GetUndoManager().addChangeListener(this);
 
-    BuildPanelButtons();
+    panelButtons.Build(*this, *mainPanel, [this](int button) { PanelButtonClicked(button); });
     menuButton->onClick = [this] { ShowMenu(); };
     addAndMakeVisible(*menuButton);
 
@@ -160,11 +111,7 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
     addAndMakeVisible(*adjustToolBar);
     addChildComponent(*simplifiedAdjustToolBar);
     addAndMakeVisible(*lyricEditor);
-    lyricEditor->onUpdate = [this](const juce::StringArray& lyrics, std::uint64_t noteLanguage) {
-        mainPanel->GetNoteArea().SetLyrics(lyrics, static_cast<int>(noteLanguage));
-    };
-    mainPanel->GetNoteArea().GetSelection().addListener(this);
-    mainPanel->GetMarkPanel().AddListener(this);
+    SelectionPanels().Connect(*this, *this);
     globalParameterPanel->setWantsKeyboardFocus(false);
     addAndMakeVisible(*globalParameterPanel);
     if (auto* parameters = globalParameterPanel->GetContent())
@@ -184,8 +131,7 @@ PluginContent::~PluginContent() {
     stopTimer(FocusTimer);
     stopTimer(InstallerTimer);
     stopTimer(PositionTimer);
-    mainPanel->GetMarkPanel().RemoveListener(this);
-    mainPanel->GetNoteArea().GetSelection().removeListener(this);
+    SelectionPanels().Disconnect(*this, *this);
     GetSinger().GetUndoManager().removeChangeListener(this);
     GetSinger().GetScore().removeChangeListener(this);
     GetCommandManager().removeListener(this);
@@ -205,7 +151,7 @@ PluginContent::~PluginContent() {
     newsList.reset();
     newsButton.reset();
     menuButton.reset();
-    for (auto& button : panelButtons) button.reset();
+    panelButtons.Reset();
     simplifiedAdjustToolBar.reset();
     adjustToolBar.reset();
     dialogPanel.reset();
@@ -236,58 +182,14 @@ void PluginContent::FetchNews() {
     });
 }
 
-void PluginContent::BuildPanelButtons() {
-    for (int i = 0; i < kNumPanelButtons; ++i) {
-        auto& button = GetPanelButton(i);
-        SetButtonIcon(button, PanelButtonIconSvg(i));
-        addAndMakeVisible(button);
-        button.onClick = [this, i] { PanelButtonClicked(i); };
-    }
-    for (int i = TempoButton; i <= DynamicsButton; ++i) {
-        GetPanelButton(i).setToggleState(DefaultSettings::GetInstance().GetBool(kLaneDefaultSettings[LaneOfButton(i)]),
-                                         juce::dontSendNotification);
-        ShowLane(i);
-    }
-    GetPanelButton(TempoButton).setConnectedEdges(juce::Button::ConnectedOnRight);
-    GetPanelButton(BeatButton).setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    GetPanelButton(KeyButton).setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    GetPanelButton(DynamicsButton).setConnectedEdges(juce::Button::ConnectedOnLeft);
-}
-
-void PluginContent::ShowLane(int button) {
-    MusicalSymbolPanel& marks = mainPanel->GetMarkPanel();
-    marks.SetLaneVisible(LaneOfButton(button), GetPanelButton(button).getToggleState());
-    marks.LayoutLanes();
-    mainPanel->RelayoutPanels();
-}
-
 void PluginContent::PanelButtonClicked(int button) {
-    if (LaneOfButton(button) < 0) {
-        SetPanelButtonTooltip(button);
-        LayoutContent();
-        return;
-    }
-    ShowLane(button);
-    SetPanelButtonTooltip(button);
+    const bool lane = panelButtons.FollowClick(button, *mainPanel, GetCommandManager());
     LayoutContent();
-    PanelStatusChanged();
-}
-
-void PluginContent::SetPanelButtonTooltip(int button) {
-    const PanelButtonRow& row = kButtonRows[button];
-    juce::String keys;
-    if (auto* mappings = GetCommandManager().getKeyMappings())
-        for (const auto& key : mappings->getKeyPressesAssignedToCommand(row.command))
-            keys << " [" << key.getTextDescription() << "]";
-    auto& target = GetPanelButton(button);
-    const juce::String phrase = (target.getToggleState() ? "Hide " : "Show ") + juce::String(row.title);
-    target.setTooltip(juce::translate(phrase) + keys);
-    const juce::String accessibleTitle = "Show/Hide " + juce::String(row.title) + " Panel";
-    target.setTitle(juce::translate(accessibleTitle));
+    if (lane) PanelStatusChanged();
 }
 
 void PluginContent::UpdatePanelButtonTooltips() {
-    for (int i = 0; i < kNumPanelButtons; ++i) SetPanelButtonTooltip(i);
+    panelButtons.UpdateTooltips(GetCommandManager());
 }
 
 void PluginContent::lookAndFeelChanged() {
@@ -340,20 +242,14 @@ void PluginContent::StoreGUIStatus(juce::ValueTree& state) {
     controlPanel->StoreStatus(state);
     adjustToolBar->StoreStatus(state);
     mainPanel->StoreStatus(state);
-    std::array<bool, EditorStatusTrees::kNumPanelFlags> flags{};
-    for (int i = 0; i < kNumPanelButtons; ++i)
-        flags[static_cast<size_t>(kButtonRows[i].storedFlag)] = GetPanelButton(i).getToggleState();
-    EditorStatusTrees::WritePanelController(state, flags);
+    panelButtons.Store(state);
 }
 
 void PluginContent::RestoreGUIStatus(const juce::ValueTree& state) {
     controlPanel->RestoreStatus(state);
     adjustToolBar->RestoreStatus(state);
-    const EditorStatusTrees::PanelFlags flags = EditorStatusTrees::ReadPanelController(state);
-    for (int button = 0; button < kNumPanelButtons; ++button) {
-        const auto& flag = flags[static_cast<size_t>(kButtonRows[button].storedFlag)];
-        if (flag) GetPanelButton(button).setToggleState(*flag, juce::sendNotificationSync);
-    }
+    panelButtons.Restore(state, {LyricButton, GlobalParameterButton, PropertyButton, TempoButton, BeatButton, KeyButton,
+                                 DynamicsButton});
     mainPanel->RestoreStatus(state);
 }
 
@@ -422,7 +318,7 @@ void PluginContent::PlayPositionRequested(double seconds) {
 
 void PluginContent::changeListenerCallback(juce::ChangeBroadcaster* source) {
     if (source == &GetSinger().GetScore()) {
-        if (mainPanel->GetNoteArea().GetSelection().IsEmpty()) UpdateLyricEditorStart(NumberOfNotes(), false);
+        SelectionPanels().ScoreChanged();
     } else if (source == &GetSinger().GetUndoManager()) {
         grabKeyboardFocus();
         PanelStatusChanged();
@@ -430,15 +326,8 @@ void PluginContent::changeListenerCallback(juce::ChangeBroadcaster* source) {
     }
 }
 
-void PluginContent::UpdateLyricEditorStart(int count, bool fromSelected) {
-    lyricEditor->maximumCount = count;
-    lyricEditor->fromSelected = fromSelected;
-    lyricEditor->UpdateStartText();
-    lyricEditor->repaint();
-}
-
-int PluginContent::NumberOfNotes() {
-    return GetSinger().GetScore().noteTrack.GetNumEvents();
+ContentSelectionPanels PluginContent::SelectionPanels() {
+    return {GetSinger(), GetControlPanelStatus(), *mainPanel, *lyricEditor, *propertyPanel, voiceData};
 }
 
 void PluginContent::ShowDialog(juce::Component* dialog) {

@@ -10,6 +10,9 @@
 
 #include "app/document/Clipboard.h"
 #include "app/document/VoiceCatalogueRecords.h"
+#include "app/editor/ContentPanelButtons.h"
+#include "app/editor/ContentSelectionPanels.h"
+#include "app/editor/ContentVoiceData.h"
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/MusicalSymbolPanel.h"
@@ -62,21 +65,12 @@ class PluginContent : public juce::ChangeListener,
                       public NWSingerWrapper::VoiceListener,
                       public juce::MultiTimer,
                       public AbstractPanelController,
+                      public ContentPanelButtonIds,
                       public StatusBarContainer,
                       public SelectedNoteInfo::Listener,
                       public MusicalSymbolPanel::Listener,
                       public ISpeakerControl {
 public:
-    enum PanelButton {
-        LyricButton = 0,
-        GlobalParameterButton,
-        PropertyButton,
-        TempoButton,
-        BeatButton,
-        KeyButton,
-        DynamicsButton,
-        kNumPanelButtons
-    };
     enum TimerId { ProgressTimer = 1, FocusTimer = 2, InstallerTimer = 3, PositionTimer = 4 };
     // Posted by the progress overlay's Cancel.
     enum CancelId { CancelExport = 0x10000, CancelFreeze = 0x10001, CancelInstallerDownload = 0x10002 };
@@ -235,7 +229,7 @@ public:
     juce::StringArray GetLoadedVoiceFiles() override;
 
     // Read by the editors and by tests.
-    juce::DrawableButton& GetPanelButton(int button) { return *panelButtons[static_cast<size_t>(button)]; }
+    juce::DrawableButton& GetPanelButton(int button) { return panelButtons.Get(button); }
     plugincontent::ControlPanel& GetControlPanel() { return *controlPanel; }
     MainPanel& GetMainPanel() { return *mainPanel; }
     StatusBar& GetStatusBar() { return *statusBar; }
@@ -256,7 +250,7 @@ public:
     NewsList& GetNewsList() { return *newsList; }
     bool IsFetchingNews() const { return newsRequests.GetPendingCount() > 0; }
     bool IsCheckingForUpdate() const { return updateRequests.GetPendingCount() > 0; }
-    juce::Range<int> GetRecommendedTempo() const { return {lowerBpm, upperBpm}; }
+    juce::Range<int> GetRecommendedTempo() const { return voiceData.RecommendedTempo(); }
     const std::vector<SpeakerInformation_V2>& GetSpeakers() const { return speakers; }
     int GetPositionRefreshCount() const { return positionRefreshes; }
 
@@ -264,26 +258,19 @@ public:
     int positionRefreshInterval = 40;
 
 private:
-    void BuildPanelButtons();
     void PanelButtonClicked(int button);
-    void SetPanelButtonTooltip(int button);
-    void ShowLane(int button);
     void ApplyCurrentVoice(const juce::ValueTree& voiceInformation);
-    void ClearVoiceData();
     void ShowNoVoiceLoaded();
     void ResumeProgress();
     void PollProgress();
     void PollInstallerDownload();
     void DropInstallerDownload();
     void RefreshPosition(bool force);
-    void ClearPropertyPanel();
-    void UpdateLyricEditorStart(int count, bool fromSelected);
-    int NumberOfNotes();
+    ContentSelectionPanels SelectionPanels();
     void FetchNews();
     void OfferUpdate(bool newer, const juce::String& offered, bool automatic);
     bool IsStopped();
     bool IsRecording();
-    void TogglePanelButton(int button);
     void SelectEditMode(int mode);
     void SelectEditTool(int tool);
     int PlayPositionTick();
@@ -307,9 +294,7 @@ private:
     SpeakerDataDownloadManager& downloadManager;
     std::unique_ptr<SpeakerSelectionBox> voiceBox;
     std::vector<SpeakerInformation_V2> speakers;
-    int lowerBpm = 0;
-    int upperBpm = 0;
-    std::vector<SpecialSymbolInformation> specialSymbols;
+    ContentVoiceData voiceData;
     std::unique_ptr<plugincontent::ControlPanel> controlPanel;
     std::unique_ptr<MainPanel> mainPanel;
     std::unique_ptr<StatusBar> statusBar;
@@ -317,7 +302,7 @@ private:
     std::unique_ptr<DialogBasePanel> dialogPanel;
     std::unique_ptr<AdjustToolBar> adjustToolBar;
     std::unique_ptr<SimplifiedAdjustToolBar> simplifiedAdjustToolBar;
-    std::array<std::unique_ptr<AbstractPanelController::IconButton>, kNumPanelButtons> panelButtons;
+    ContentPanelButtons panelButtons;
     std::unique_ptr<MenuButton> menuButton;
     std::unique_ptr<NewsInfoButton> newsButton;
     std::unique_ptr<NewsList> newsList;

@@ -75,11 +75,6 @@ bool PluginContent::IsStopped() {
     return GetPluginStatus().GetPlayState() == PluginStatus::kStopped;
 }
 
-void PluginContent::TogglePanelButton(int button) {
-    auto& target = GetPanelButton(button);
-    target.setToggleState(!target.getToggleState(), juce::sendNotificationSync);
-}
-
 void PluginContent::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
     const juce::CommandID command = info.commandID;
     if (WaitsForMouseUp(command) && IsMouseButtonDown()) return;
@@ -91,17 +86,8 @@ void PluginContent::applicationCommandInvoked(const juce::ApplicationCommandTarg
         SelectEditTool(tool);
         return;
     }
+    if (panelButtons.FollowCommand(command)) return;
     switch (command) {
-        case Id::BatchLyricEntry: TogglePanelButton(LyricButton); return;
-        case Id::Property:
-            GetPanelButton(PropertyButton).setToggleState(true, juce::sendNotificationSync);
-            return;
-        case Id::ShowHideGlobalParameterPanel: TogglePanelButton(GlobalParameterButton); return;
-        case Id::ShowHideTempoPanel: TogglePanelButton(TempoButton); return;
-        case Id::ShowHideTimeSignaturePanel: TogglePanelButton(BeatButton); return;
-        case Id::ShowHideKeySignaturePanel: TogglePanelButton(KeyButton); return;
-        case Id::ShowHideDynamicsPanel: TogglePanelButton(DynamicsButton); return;
-        case Id::ShowHidePropertyPanel: TogglePanelButton(PropertyButton); return;
         case Id::InsertMeasure:
         case Id::DeleteMeasure:
             if (IsStopped()) EditMeasures(command == Id::InsertMeasure, 1);

@@ -2,21 +2,10 @@
 // voice's ranges and expressions in the panels, the voice check's notices, and the
 // property panel that follows the selection.
 #include "app/common/Config.h"
-#include "app/common/ScoreIds.h"
 #include "app/document/AllSelectedVoicesMap.h"
 #include "app/document/MarkTexts.h"
 #include "app/editor/GlobalParameterPanel.h"
 #include "app/editor/MainPanel.h"
-#include "app/marks/DynamicsPropertyContent.h"
-#include "app/marks/KeySignaturePropertyContent.h"
-#include "app/marks/MultipleNotePropertyContent.h"
-#include "app/marks/ObjectPropertyPanel.h"
-#include "app/marks/TempoPropertyContent.h"
-#include "app/marks/TimeSignaturePropertyContent.h"
-#include "app/pianoroll/LyricEditorComponent.h"
-#include "app/pianoroll/NoteLabelSequence.h"
-#include "app/pianoroll/PianoKeys.h"
-#include "app/pianoroll/PianoRollBackground.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/singer/Singer.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
@@ -36,44 +25,21 @@ const VoiceInformation_V2* ListedVoice(const SpeakerInformation_V2& speaker, con
 
 }  // namespace
 
-void PluginContent::ClearVoiceData() {
-    mainPanel->GetKeys().SetRecommendedRange({});
-    mainPanel->GetBackground().SetRecommendedRange({});
-    mainPanel->GetKeys().repaint();
-    mainPanel->GetBackground().repaint();
-    mainPanel->GetMarkPanel().SetRecommendedTempo(0, 0);
-    mainPanel->GetNoteArea().SetSpecialSymbols({});
-    lowerBpm = 0;
-    upperBpm = 0;
-    specialSymbols.clear();
-}
-
 void PluginContent::ApplyCurrentVoice(const juce::ValueTree& voiceInformation) {
     VoiceCatalogue catalogue;
     catalogue.speakers = speakers;
     const std::optional<VoiceInformation_V2> found = FindVoiceInformation(catalogue, voiceInformation);
     if (!found) return;
     for (const auto& speaker : speakers) {
-        if (ListedVoice(speaker, *found) == nullptr) continue;
-        const juce::Range<int> notes(speaker.lowerNoteNumber, speaker.upperNoteNumber);
-        mainPanel->GetKeys().SetRecommendedRange(notes);
-        mainPanel->GetBackground().SetRecommendedRange(notes);
-        mainPanel->GetKeys().repaint();
-        mainPanel->GetBackground().repaint();
-        mainPanel->GetMarkPanel().SetRecommendedTempo(speaker.lowerBpm, speaker.upperBpm);
-        lowerBpm = speaker.lowerBpm;
-        upperBpm = speaker.upperBpm;
-        specialSymbols = ListedVoice(speaker, *found)->specialSymbols;
-        mainPanel->GetNoteArea().SetSpecialSymbols(specialSymbols);
+        if (const VoiceInformation_V2* listed = ListedVoice(speaker, *found))
+            voiceData.Apply(*mainPanel, speaker, *listed);
     }
 }
 
 void PluginContent::VoiceChanged(juce::ValueTree voiceInformation, juce::ValueTree emotionList) {
-    ClearVoiceData();
+    voiceData.Clear(*mainPanel);
     ApplyCurrentVoice(voiceInformation);
-    Singer& singer = GetSinger();
-    lyricEditor->SetLanguageList(static_cast<SingerConstants::VoiceLanguageID>(singer.GetVoiceLanguage()),
-                                 singer.GetVoiceLanguages());
+    SelectionPanels().VoiceChanged();
     if (auto* parameters = globalParameterPanel->GetContent()) parameters->SetGlobalInterpolationRatio(emotionList);
 }
 
@@ -178,58 +144,15 @@ juce::StringArray PluginContent::GetLoadedVoiceFiles() {
     return files;
 }
 
-void PluginContent::ClearPropertyPanel() {
-    propertyPanel->SetContent(nullptr);
-}
-
 void PluginContent::SelectedSymbolChanged(std::vector<juce::ValueTree> marks, std::vector<int> indices) {
-    if (GetControlPanelStatus().editTool == ControlPanelStatus::BulkSelection) {
-        ClearPropertyPanel();
-        return;
-    }
-    if (marks.size() == 1 && indices.size() == 1) {
-        const juce::ValueTree& mark = marks.front();
-        const int index = indices.front();
-        IMusicalMark& edits = GetSinger();
-        AbstractPropertyContent* content = nullptr;
-        if (mark.hasType(ScoreIds::Sound))
-            content = new TempoPropertyContent(edits, mark, index, GetRecommendedTempo());
-        else if (mark.hasType(ScoreIds::Time))
-            content = new TimeSignaturePropertyContent(edits, mark, index);
-        else if (mark.hasType(ScoreIds::Key))
-            content = new KeySignaturePropertyContent(edits, mark, index);
-        else if (mark.hasType(ScoreIds::Dynamics))
-            content = new DynamicsPropertyContent(edits, mark, index);
-        if (content != nullptr) content->onBeforeChange = [this] { mainPanel->RememberSelection(); };
-        propertyPanel->SetContent(content);
-        return;
-    }
-    if ((!marks.empty() && !indices.empty()) || mainPanel->GetNoteArea().GetSelection().IsEmpty()) ClearPropertyPanel();
+    SelectionPanels().SelectedMarksChanged(marks, indices);
 }
 
 void PluginContent::SelectedNoteChanged(std::vector<juce::ValueTree> notes, std::vector<int> indices) {
-    const int count = NumberOfNotes();
-    const int first = indices.empty() ? 0 : *std::min_element(indices.begin(), indices.end());
-    if (GetControlPanelStatus().editTool == ControlPanelStatus::BulkSelection) {
-        ClearPropertyPanel();
-        UpdateLyricEditorStart(indices.empty() ? count : count - first, !indices.empty());
-        return;
-    }
-    if (indices.empty()) {
-        UpdateLyricEditorStart(count, false);
-        if (!mainPanel->GetMarkPanel().HasSelection()) ClearPropertyPanel();
-        return;
-    }
-    UpdateLyricEditorStart(count - first, true);
-    auto* content = new MultipleNotePropertyContent(GetSinger(), notes, indices, specialSymbols);
-    content->onBeforeChange = [this] { mainPanel->RememberSelection(); };
-    propertyPanel->SetContent(content);
+    SelectionPanels().SelectedNotesChanged(notes, indices);
 }
 
 void PluginContent::CheckRecommendedTempo(const juce::ValueTree& tempoMark) {
-    if (!tempoMark.isValid()) return;
-    const juce::var& tempo = tempoMark[ScoreIds::Tempo];
-    const double bpm = tempo.isVoid() ? 0.0 : static_cast<double>(tempo);
-    if (IsOutsideRecommendedTempo(GetRecommendedTempo(), bpm))
+    if (voiceData.IsOutsideRecommendedTempo(tempoMark))
         ShowStatusMessage(StatusBar::Advice, MakeRecommendedTempoText(GetRecommendedTempo()), 0);
 }
