@@ -2,9 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include <map>
-
 #include "app/songtrack/SharedEngineObjects.h"
+#include "app/songtrack/SharedObjectPool.h"
 
 // The process's lyric analysers by language list (comma-separated analysis language
 // codes). Reached through juce::SharedResourcePointer; every song track holds it.
@@ -14,8 +13,6 @@ public:
         SharedAnalyzer::Ptr analyzer;  // null on failure
         int code = 0;                  // the engine's code of a failed initialisation
     };
-
-    ~NWAnalyzerResourcePool();
 
     // The analyser of the key, initialised with the dictionary folder's user dictionaries
     // when it is new. Loading runs under the pool lock, so a second request waits.
@@ -29,6 +26,5 @@ public:
     size_t GetSize() const;
 
 private:
-    mutable juce::CriticalSection lock;
-    std::map<juce::String, SharedAnalyzer::Ptr> analyzers;
+    SharedObjectPool<SharedAnalyzer> analyzers;
 };

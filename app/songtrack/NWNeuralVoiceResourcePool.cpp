@@ -10,22 +10,12 @@ int LoadWithEngine(nwsinger2::NWNeuralVoice& voice, const std::string& path, con
 
 NWNeuralVoiceResourcePool::NWNeuralVoiceResourcePool() : loader(LoadWithEngine) {}
 
-NWNeuralVoiceResourcePool::~NWNeuralVoiceResourcePool() {
-    const juce::ScopedLock scopedLock(lock);
-    voices.clear();
-}
-
 NWNeuralVoiceResourcePool::Result NWNeuralVoiceResourcePool::GetVoice(const juce::String& key,
                                                                       const std::string& voicePath,
                                                                       const std::vector<std::string>& folders) {
-    const juce::ScopedLock scopedLock(lock);
-    if (const auto found = voices.find(key); found != voices.end()) return {found->second, 0};
-
-    SharedVoice::Ptr holder = new SharedVoice();
-    const int code = loader(holder->voice, voicePath, folders);
-    if (code != 0) return {nullptr, code};
-    voices.emplace(key, holder);
-    return {holder, 0};
+    const auto [voice, code] =
+        voices.Get(key, [&](SharedVoice& holder) { return loader(holder.voice, voicePath, folders); });
+    return {voice, code};
 }
 
 NWNeuralVoiceResourcePool::Result NWNeuralVoiceResourcePool::AcquireVoice(const juce::String& key,
@@ -37,22 +27,18 @@ NWNeuralVoiceResourcePool::Result NWNeuralVoiceResourcePool::AcquireVoice(const 
 }
 
 void NWNeuralVoiceResourcePool::PurgeUnused() {
-    const juce::ScopedLock scopedLock(lock);
-    for (auto entry = voices.begin(); entry != voices.end();)
-        entry = entry->second->getReferenceCount() <= 1 ? voices.erase(entry) : std::next(entry);
+    voices.PurgeUnused();
 }
 
 bool NWNeuralVoiceResourcePool::Contains(const juce::String& key) const {
-    const juce::ScopedLock scopedLock(lock);
-    return voices.count(key) != 0;
+    return voices.Contains(key);
 }
 
 size_t NWNeuralVoiceResourcePool::GetSize() const {
-    const juce::ScopedLock scopedLock(lock);
-    return voices.size();
+    return voices.GetSize();
 }
 
 void NWNeuralVoiceResourcePool::SetLoader(Loader newLoader) {
-    const juce::ScopedLock scopedLock(lock);
+    const juce::ScopedLock scopedLock(voices.GetLock());
     loader = newLoader ? std::move(newLoader) : Loader(LoadWithEngine);
 }

@@ -3,11 +3,11 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/songtrack/SharedEngineObjects.h"
+#include "app/songtrack/SharedObjectPool.h"
 
 // The process's loaded voices by the voice file's path relative to the voices folder.
 // Reached through juce::SharedResourcePointer; every song track holds it.
@@ -22,7 +22,6 @@ public:
                                      const std::vector<std::string>& folders)>;
 
     NWNeuralVoiceResourcePool();
-    ~NWNeuralVoiceResourcePool();
 
     Result GetVoice(const juce::String& key, const std::string& voicePath, const std::vector<std::string>& folders);
     // GetVoice, then PurgeUnused.
@@ -37,7 +36,7 @@ public:
     void SetLoader(Loader newLoader);
 
 private:
-    mutable juce::CriticalSection lock;
-    std::map<juce::String, SharedVoice::Ptr> voices;
+    SharedObjectPool<SharedVoice> voices;
+    // Read and replaced under the pool's lock.
     Loader loader;
 };
