@@ -25,21 +25,49 @@ uint64_t PositionFromBase(std::streamoff position, uint64_t base, const char* er
     return unsignedPosition - base;
 }
 
-}  // namespace
+// The position calls of each direction of a file stream.
+struct ReadPositions {
+    static std::streamoff Tell(std::ifstream& file) { return file.tellg(); }
+    static void Move(std::ifstream& file, std::streamoff offset, std::ios_base::seekdir from) {
+        file.seekg(offset, from);
+    }
+};
 
-InputRandomAccessFileWrapper::InputRandomAccessFileWrapper(std::ifstream& file) : reader_(file), file_(&file) {
-    if (!file.is_open()) return;
-    if (file.fail()) throw StreamException("InputRandomAccessFileWrapper::seek() stream is fail");
-    base_ = static_cast<uint64_t>(static_cast<std::streamoff>(file.tellg()));
+struct WritePositions {
+    static std::streamoff Tell(std::ofstream& file) { return file.tellp(); }
+    static void Move(std::ofstream& file, std::streamoff offset, std::ios_base::seekdir from) {
+        file.seekp(offset, from);
+    }
+};
+
+// Where an open file stands now: the wrapper's base. A closed file gives 0.
+template <typename Positions, typename File>
+uint64_t BaseOf(File& file, const char* failure) {
+    if (!file.is_open()) return 0;
+    if (file.fail()) throw StreamException(failure);
+    return static_cast<uint64_t>(Positions::Tell(file));
 }
 
-int64_t InputRandomAccessFileWrapper::Seek(int32_t offset, int32_t origin) {
-    if (file_->fail()) throw StreamException("InputRandomAccessFileWrapper::seek() stream is fail");
+// Seeks from the base, the current position or the end.
+template <typename Positions, typename File>
+void SeekFile(File& file, uint64_t base, int32_t offset, int32_t origin, const char* failure) {
+    if (file.fail()) throw StreamException(failure);
     if (origin == FROM_BEGIN) {
-        file_->seekg(static_cast<std::streamoff>(base_) + offset, std::ios_base::beg);
+        Positions::Move(file, static_cast<std::streamoff>(base) + offset, std::ios_base::beg);
     } else {
-        file_->seekg(offset, ToSeekDirection(origin));
+        Positions::Move(file, offset, ToSeekDirection(origin));
     }
+}
+
+}  // namespace
+
+InputRandomAccessFileWrapper::InputRandomAccessFileWrapper(std::ifstream& file)
+    : reader_(file),
+      file_(&file),
+      base_(BaseOf<ReadPositions>(file, "InputRandomAccessFileWrapper::seek() stream is fail")) {}
+
+int64_t InputRandomAccessFileWrapper::Seek(int32_t offset, int32_t origin) {
+    SeekFile<ReadPositions>(*file_, base_, offset, origin, "InputRandomAccessFileWrapper::seek() stream is fail");
     return static_cast<int64_t>(GetPosition());
 }
 
@@ -47,19 +75,13 @@ uint64_t InputRandomAccessFileWrapper::GetPosition() {
     return PositionFromBase(file_->tellg(), base_, "InputRandomAccessFileWrapper::GetPosition. Invalid position.");
 }
 
-OutputRandomAccessFileWrapper::OutputRandomAccessFileWrapper(std::ofstream& file) : writer_(file), file_(&file) {
-    if (!file.is_open()) return;
-    if (file.fail()) throw StreamException("OutputRandomAccessFileWrapper::seek() stream is fail");
-    base_ = static_cast<uint64_t>(static_cast<std::streamoff>(file.tellp()));
-}
+OutputRandomAccessFileWrapper::OutputRandomAccessFileWrapper(std::ofstream& file)
+    : writer_(file),
+      file_(&file),
+      base_(BaseOf<WritePositions>(file, "OutputRandomAccessFileWrapper::seek() stream is fail")) {}
 
 int64_t OutputRandomAccessFileWrapper::Seek(int32_t offset, int32_t origin) {
-    if (file_->fail()) throw StreamException("OutputRandomAccessFileWrapper::seek() stream is fail");
-    if (origin == FROM_BEGIN) {
-        file_->seekp(static_cast<std::streamoff>(base_) + offset, std::ios_base::beg);
-    } else {
-        file_->seekp(offset, ToSeekDirection(origin));
-    }
+    SeekFile<WritePositions>(*file_, base_, offset, origin, "OutputRandomAccessFileWrapper::seek() stream is fail");
     return static_cast<int64_t>(GetPosition());
 }
 
