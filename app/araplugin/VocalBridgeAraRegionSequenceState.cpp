@@ -2,6 +2,7 @@
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 #include "app/instrument/InstrumentState.h"
 #include "app/instrument/PluginBreadcrumbs.h"
+#include "app/instrument/StateFiles.h"
 #include "app/processor/EditorStates.h"
 #include "app/processor/StoredVoiceChoice.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
@@ -15,19 +16,6 @@ const juce::Identifier kVersionProperty{"VersionOfAppFileSaved"};
 const juce::Identifier kVoiceInformationChild{"VoiceInformation"};
 const juce::Identifier kGlobalParametersChild{"GlobalParameters"};
 const juce::Identifier kParameterChild{"Parameter"};
-constexpr int kTrackFileBufferBytes = 16384;
-// Track files are small; anything larger is not one of ours.
-constexpr juce::int64 kMaxTrackFileBytes = juce::int64{256} << 20;
-
-void ShowNewerVersionWarningBox(const juce::String& text, std::function<void()> apply) {
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType(juce::MessageBoxIconType::WarningIcon)
-                             .withTitle(TRANS("Warning"))
-                             .withMessage(text)
-                             .withButton(TRANS("OK"));
-    juce::AlertWindow::showAsync(options, [apply = std::move(apply)](int) { apply(); });
-}
-
 }  // namespace
 
 void VocalBridgeAraRegionSequence::GetStateInformation(juce::MemoryBlock& block) {
@@ -88,21 +76,15 @@ void VocalBridgeAraRegionSequence::ReloadStateIfNoVoice() {
 
 bool VocalBridgeAraRegionSequence::SaveStateToFile(const juce::File& file) {
     const juce::ScopedLock scopedLock(stateLock);
-    juce::TemporaryFile temporary(file);
-    {
-        juce::FileOutputStream out(temporary.getFile(), kTrackFileBufferBytes);
-        if (!out.openedOk()) return false;
+    return WriteStateFile(file, [this](juce::OutputStream& out) {
         singer->GetState(stateInformation, true);
         stateInformation.setProperty(kVersionProperty, kInstrumentStateVersion, nullptr);
         stateInformation.writeToStream(out);
-        out.flush();
-        if (out.getStatus().failed()) return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    });
 }
 
 bool VocalBridgeAraRegionSequence::LoadStateFromFile(const juce::File& file) {
-    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.getSize() > kMaxTrackFileBytes) return false;
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || file.getSize() > kMaxStateFileBytes) return false;
     juce::FileInputStream in(file);
     return in.openedOk() && SetStateInformation(in);
 }
@@ -111,23 +93,15 @@ bool VocalBridgeAraRegionSequence::LoadStateFromFile(const juce::File& file) {
 // tree change nothing.
 bool VocalBridgeAraRegionSequence::SetStateInformation(juce::InputStream& input) {
     juce::MemoryBlock bytes;
-    input.readIntoMemoryBlock(bytes, kMaxTrackFileBytes);
+    input.readIntoMemoryBlock(bytes, kMaxStateFileBytes);
     const juce::ValueTree loaded = TrackState::Read(bytes.getData(), bytes.getSize());
     // Applied even when equal to the state last stored: the song may have changed since.
     if (!loaded.isValid()) return false;
-    const juce::String newer = NewerStateVersion(loaded);
-    if (newer.isEmpty()) {
-        ApplyLoadedState(loaded);
-        return true;
-    }
     const juce::WeakReference<VocalBridgeAraRegionSequence> self(this);
     auto apply = [self, loaded] {
         if (auto* sequence = self.get()) sequence->ApplyLoadedState(loaded);
     };
-    if (newerVersionWarning)
-        newerVersionWarning(NewerVersionWarningText(newer), std::move(apply));
-    else
-        ShowNewerVersionWarningBox(NewerVersionWarningText(newer), std::move(apply));
+    if (!WarnBeforeNewerState(loaded, newerVersionWarning, std::move(apply))) ApplyLoadedState(loaded);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/instrument/InstrumentState.h"
 #include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SingerPluginProcessor.h"
+#include "app/instrument/StateFiles.h"
 #include "app/processor/EditorStates.h"
 #include "app/processor/StoredVoiceChoice.h"
 
@@ -11,19 +12,6 @@ const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
 const juce::Identifier kVoiceInformation{"VoiceInformation"};
 const juce::Identifier kGlobalParameters{"GlobalParameters"};
 const juce::Identifier kParameter{"Parameter"};
-constexpr int kStateFileBufferBytes = 16384;
-// State files are small; anything larger is not one of ours.
-constexpr juce::int64 kMaxStateFileBytes = juce::int64{256} << 20;
-
-void ShowNewerVersionWarning(const juce::String& text, std::function<void()> apply) {
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType(juce::MessageBoxIconType::WarningIcon)
-                             .withTitle(TRANS("Warning"))
-                             .withMessage(text)
-                             .withButton(TRANS("OK"));
-    juce::AlertWindow::showAsync(options, [apply = std::move(apply)](int) { apply(); });
-}
-
 }  // namespace
 
 // The tree the host keeps: the track's state when a voice is loaded, whether tempo
@@ -85,18 +73,12 @@ void SingerPluginProcessor::LoadStateInformation(bool force) {
 }
 
 bool SingerPluginProcessor::SaveStateToFile(const juce::File& file) {
-    juce::TemporaryFile temporary(file);
-    {
-        juce::FileOutputStream out(temporary.getFile(), kStateFileBufferBytes);
-        if (!out.openedOk()) return false;
+    return WriteStateFile(file, [this](juce::OutputStream& out) {
         const juce::ScopedLock scopedLock(stateLock);
         StoreSharedProperties();
         singer->GetState(stateTree, true);
         stateTree.writeToStream(out);
-        out.flush();
-        if (out.getStatus().failed()) return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    });
 }
 
 bool SingerPluginProcessor::LoadStateFromFile(const juce::File& file) {
@@ -110,20 +92,11 @@ bool SingerPluginProcessor::SetStateInformation(juce::InputStream& input) {
     input.readIntoMemoryBlock(bytes, kMaxStateFileBytes);
     const juce::ValueTree loaded = ReadInstrumentState(bytes.getData(), bytes.getSize());
     if (!loaded.isValid()) return false;
-    const juce::String newer = NewerStateVersion(loaded);
-    if (newer.isNotEmpty()) {
-        const juce::String text = NewerVersionWarningText(newer);
-        const juce::WeakReference<SingerPluginProcessor> self(this);
-        auto apply = [self, loaded] {
-            if (auto* processor = self.get()) processor->ApplyLoadedState(loaded);
-        };
-        if (newerVersionWarning)
-            newerVersionWarning(text, std::move(apply));
-        else
-            ShowNewerVersionWarning(text, std::move(apply));
-        return true;
-    }
-    ApplyLoadedState(loaded);
+    const juce::WeakReference<SingerPluginProcessor> self(this);
+    auto apply = [self, loaded] {
+        if (auto* processor = self.get()) processor->ApplyLoadedState(loaded);
+    };
+    if (!WarnBeforeNewerState(loaded, newerVersionWarning, std::move(apply))) ApplyLoadedState(loaded);
     return true;
 }
 
