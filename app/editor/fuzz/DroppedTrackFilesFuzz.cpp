@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "app/editor/DroppedScoreFiles.h"
 
@@ -10,13 +11,23 @@
 // back as a stored track.
 namespace {
 
+// The round trip is compared by its bytes: JUCE's own comparison of two empty binary
+// properties hands null pointers to memcmp, which the sanitizers stop at.
+bool SameBytes(const juce::MemoryOutputStream& a, const juce::MemoryOutputStream& b) {
+    return a.getDataSize() == b.getDataSize() &&
+           (a.getDataSize() == 0 || std::memcmp(a.getData(), b.getData(), a.getDataSize()) == 0);
+}
+
 void CheckSongTrack(const juce::ValueTree& tree) {
     if (!tree.isValid()) return;
     if (!tree.hasType("StateInformation")) __builtin_trap();
     juce::MemoryOutputStream out;
     tree.writeToStream(out);
     const juce::ValueTree again = DroppedScoreFiles::ReadTrackData(out.getData(), out.getDataSize());
-    if (!again.isEquivalentTo(tree)) __builtin_trap();
+    if (!again.isValid()) __builtin_trap();
+    juce::MemoryOutputStream outAgain;
+    again.writeToStream(outAgain);
+    if (!SameBytes(out, outAgain)) __builtin_trap();
 }
 
 }  // namespace
