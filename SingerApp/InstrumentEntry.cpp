@@ -10,7 +10,7 @@
 
 #if JucePlugin_Enable_ARA
 #include "app/araplugin/AraSingerPluginProcessor.h"
-#include "app/araplugin/PluginDocumentControllerSpecialisation.h"
+#include "app/araplugin/InstrumentAraDocumentController.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() {
     return new AraSingerPluginProcessor();
