@@ -10,6 +10,7 @@
 #include "app/webservice/tests/LocalHttpServer.h"
 #include "app/webservice/tests/SignedReplies.h"
 #include "app/widgets/ProgressComponent.h"
+#include "app/widgets/tests/DialogTestSupport.h"
 
 // The window's own update check through its document's web-service client, against a
 // signed service on 127.0.0.1: the newest version, the question it brings, and the
@@ -76,20 +77,6 @@ private:
     LocalHttpServer server;
 };
 
-juce::StringArray ButtonTexts(juce::AlertWindow& alert) {
-    juce::StringArray texts;
-    for (auto* child : alert.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child)) texts.add(button->getButtonText());
-    return texts;
-}
-
-void Press(juce::AlertWindow& alert, const juce::String& text) {
-    for (auto* child : alert.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText() == text)
-            button->triggerClick();
-    TestWindow::Pump(60);
-}
-
 }  // namespace
 
 TEST(AraEditorUpdate, TheWindowAsksItsDocumentsServiceAndDownloadsTheInstaller) {
@@ -106,8 +93,8 @@ TEST(AraEditorUpdate, TheWindowAsksItsDocumentsServiceAndDownloadsTheInstaller) 
     PluginContent* content = window.editor->GetContent();
     ASSERT_NE(content, nullptr);
     ASSERT_TRUE(TestWindow::PumpUntil([&] { return content->GetUpdateQuestion() != nullptr; }));
-    EXPECT_EQ(ButtonTexts(*content->GetUpdateQuestion()), juce::StringArray({"OK", "Cancel", "Ignore"}));
-    Press(*content->GetUpdateQuestion(), "Ignore");
+    EXPECT_EQ(DialogTesting::AlertButtonTexts(*content->GetUpdateQuestion()), juce::StringArray({"OK", "Cancel", "Ignore"}));
+    DialogTesting::PressAlertButton(*content->GetUpdateQuestion(), "Ignore");
     EXPECT_EQ(Config::GetInstance().GetAppVersionIgnoringUpdate(), "2.0.0.0");
 
     // The callback's answers: newer than this program's version, with the version text.
@@ -151,8 +138,8 @@ TEST(AraEditorUpdate, TheWindowAsksItsDocumentsServiceAndDownloadsTheInstaller) 
     // documents folder through the signed link, with progress, and Cancel deletes it.
     content->CheckForUpdate(false);
     ASSERT_NE(content->GetUpdateQuestion(), nullptr);
-    EXPECT_EQ(ButtonTexts(*content->GetUpdateQuestion()), juce::StringArray({"OK", "Cancel"}));
-    Press(*content->GetUpdateQuestion(), "OK");
+    EXPECT_EQ(DialogTesting::AlertButtonTexts(*content->GetUpdateQuestion()), juce::StringArray({"OK", "Cancel"}));
+    DialogTesting::PressAlertButton(*content->GetUpdateQuestion(), "OK");
     ASSERT_NE(content->GetInstallerDownload(), nullptr);
     const juce::File installer = content->GetInstallerDownload()->getTargetLocation();
     EXPECT_EQ(installer, Config::GetInstance().GetDocumentsDirectory().getChildFile(kInstallerName));

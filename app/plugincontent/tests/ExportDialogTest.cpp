@@ -5,6 +5,7 @@
 #include "app/plugincontent/ExportSettingComponent.h"
 #include "app/plugincontent/tests/PluginContentWindow.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/widgets/tests/DialogTestSupport.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ void Record(ExportSettingComponent& dialog, ExportCall& call) {
         ++call.exports;
     };
     dialog.onCancel = [&call] { ++call.cancels; };
-}
-
-juce::AlertWindow* ShownAlert() {
-    return dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
 }
 
 juce::File ExportFolder() {
@@ -81,9 +78,9 @@ TEST(ExportSettingComponent, OnlyATypedPathThatExistsIsAskedAbout) {
         Record(dialog, call);
         window.addAndMakeVisible(dialog);
         window.Click(dialog.GetActionButton());
-        ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownAlert() != nullptr; }));
-        EXPECT_EQ(ShownAlert()->getName(), "Confirm Save As");
-        ShownAlert()->exitModalState(answer);
+        ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
+        EXPECT_EQ(DialogTesting::ShownAlert()->getName(), "Confirm Save As");
+        DialogTesting::ShownAlert()->exitModalState(answer);
         TestWindow::Pump(60);
         EXPECT_EQ(call.exports, answer);
         EXPECT_EQ(call.cancels, 1 - answer);
@@ -100,7 +97,7 @@ TEST(ExportSettingComponent, OnlyATypedPathThatExistsIsAskedAbout) {
     dialog.OnFileChosen(existing);
     window.Click(dialog.GetActionButton());
     TestWindow::Pump(60);
-    EXPECT_EQ(ShownAlert(), nullptr);
+    EXPECT_EQ(DialogTesting::ShownAlert(), nullptr);
     EXPECT_EQ(call.exports, 1);
     // A typed path that does not exist is not asked about either; Cancel cancels.
     dialog.GetPathField().setText(ExportFolder().getChildFile("new.wav").getFullPathName(), juce::sendNotification);
@@ -132,9 +129,9 @@ TEST(ExportSettingComponent, AnExistingFileTheChooserDidNotConfirmIsAskedAbout) 
                                           juce::sendNotification);
         EXPECT_EQ(dialog.GetTargetFile(), existing);
         window.Click(dialog.GetActionButton());
-        ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownAlert() != nullptr; }));
-        EXPECT_EQ(ShownAlert()->getName(), "Confirm Save As");
-        ShownAlert()->exitModalState(0);
+        ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
+        EXPECT_EQ(DialogTesting::ShownAlert()->getName(), "Confirm Save As");
+        DialogTesting::ShownAlert()->exitModalState(0);
         TestWindow::Pump(60);
         EXPECT_EQ(call.exports, 0);
         EXPECT_EQ(call.cancels, 1);

@@ -10,29 +10,12 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/ProgressComponent.h"
+#include "app/widgets/tests/DialogTestSupport.h"
 
 namespace {
 
 juce::String VoiceStatus(PluginContentWindow& window) {
     return window.Content().GetStatusBar().GetText();
-}
-
-juce::AlertWindow* ShownAlert() {
-    return dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
-}
-
-juce::StringArray ButtonTexts(juce::AlertWindow& alert) {
-    juce::StringArray texts;
-    for (auto* child : alert.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child)) texts.add(button->getButtonText());
-    return texts;
-}
-
-void Press(juce::AlertWindow& alert, const juce::String& text) {
-    for (auto* child : alert.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText() == text)
-            button->triggerClick();
-    TestWindow::Pump(60);
 }
 
 }  // namespace
@@ -125,16 +108,16 @@ TEST(PluginContentUpdate, AnIgnoredVersionIsSilentOnlyWhenAutomatic) {
 
     content.CheckForUpdate(false);
     ASSERT_NE(content.GetUpdateQuestion(), nullptr);
-    EXPECT_EQ(ButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel"}));
-    Press(*content.GetUpdateQuestion(), "Cancel");
+    EXPECT_EQ(DialogTesting::AlertButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel"}));
+    DialogTesting::PressAlertButton(*content.GetUpdateQuestion(), "Cancel");
     EXPECT_EQ(content.GetInstallerDownload(), nullptr);
 
     Config::GetInstance().SetAppVersionIgnoringUpdate("1.0.0.0");
     content.CheckForUpdate(true);
     ASSERT_NE(content.GetUpdateQuestion(), nullptr);
     EXPECT_EQ(content.GetUpdateQuestion()->getName(), "Cantelo");
-    EXPECT_EQ(ButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel", "Ignore"}));
-    Press(*content.GetUpdateQuestion(), "Ignore");
+    EXPECT_EQ(DialogTesting::AlertButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel", "Ignore"}));
+    DialogTesting::PressAlertButton(*content.GetUpdateQuestion(), "Ignore");
     EXPECT_EQ(Config::GetInstance().GetAppVersionIgnoringUpdate(), "2.0.0.0");
     Config::GetInstance().SetAppVersionIgnoringUpdate("");
 }
@@ -144,17 +127,17 @@ TEST(PluginContentUpdate, UpToDateIsSaidOnlyWhenAsked) {
     PluginContent& content = window.Content();
     content.CheckForUpdate(false);  // no query set: nothing at all
     TestWindow::Pump(40);
-    EXPECT_EQ(ShownAlert(), nullptr);
+    EXPECT_EQ(DialogTesting::ShownAlert(), nullptr);
     content.onQueryLatestVersion = [](juce::String&) { return false; };
     content.CheckForUpdate(true);
     TestWindow::Pump(40);
-    EXPECT_EQ(ShownAlert(), nullptr);
+    EXPECT_EQ(DialogTesting::ShownAlert(), nullptr);
     content.CheckForUpdate(false);
-    ASSERT_TRUE(TestWindow::PumpUntil([] { return ShownAlert() != nullptr; }));
-    EXPECT_TRUE(ShownAlert()->getAccessibilityHandler() == nullptr ||
-                ShownAlert()->findParentComponentOfClass<juce::Component>() == nullptr);
-    EXPECT_TRUE(ButtonTexts(*ShownAlert()).contains("OK"));
-    Press(*ShownAlert(), "OK");
+    ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
+    EXPECT_TRUE(DialogTesting::ShownAlert()->getAccessibilityHandler() == nullptr ||
+                DialogTesting::ShownAlert()->findParentComponentOfClass<juce::Component>() == nullptr);
+    EXPECT_TRUE(DialogTesting::AlertButtonTexts(*DialogTesting::ShownAlert()).contains("OK"));
+    DialogTesting::PressAlertButton(*DialogTesting::ShownAlert(), "OK");
 }
 
 TEST(PluginContentUpdate, OkDownloadsTheInstallerIntoTheDocumentsFolderWithProgress) {
@@ -176,7 +159,7 @@ TEST(PluginContentUpdate, OkDownloadsTheInstallerIntoTheDocumentsFolderWithProgr
     };
     content.CheckForUpdate(false);
     ASSERT_NE(content.GetUpdateQuestion(), nullptr);
-    Press(*content.GetUpdateQuestion(), "OK");
+    DialogTesting::PressAlertButton(*content.GetUpdateQuestion(), "OK");
     EXPECT_EQ(askedFolder, Config::GetInstance().GetDocumentsDirectory());
     ASSERT_NE(content.GetInstallerDownload(), nullptr);
     const juce::File target = content.GetInstallerDownload()->getTargetLocation();

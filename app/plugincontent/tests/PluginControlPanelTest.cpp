@@ -9,6 +9,7 @@
 #include "app/plugincontent/tests/PluginContentWindow.h"
 #include "app/singer/Singer.h"
 #include "app/widgets/ProgressComponent.h"
+#include "app/widgets/tests/DialogTestSupport.h"
 
 namespace {
 
@@ -28,18 +29,6 @@ Wanted* ShowingOnDesktop() {
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* found = ShowingChild<Wanted>(*desktop.getComponent(i))) return found;
     return nullptr;
-}
-
-juce::AlertWindow* OpenAlert() {
-    auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent(0);
-    return dynamic_cast<juce::AlertWindow*>(modal);
-}
-
-void Answer(juce::AlertWindow& alert, const juce::String& buttonText) {
-    for (auto* child : alert.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText() == buttonText)
-            button->triggerClick();
-    TestWindow::Pump(60);
 }
 
 struct ColumnOfContent {
@@ -176,15 +165,15 @@ TEST(PluginControlPanel, FreezingShowsTheOverlayThenAFrozenTrackAndCancelledUnlo
     EXPECT_TRUE(freeze.getToggleState());
 
     c.window.Click(freeze);
-    ASSERT_TRUE(TestWindow::PumpUntil([] { return OpenAlert() != nullptr; }));
-    EXPECT_EQ(OpenAlert()->getName(), "Cantelo Song ARA Plugin");
-    Answer(*OpenAlert(), "Cancel");
+    ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
+    EXPECT_EQ(DialogTesting::ShownAlert()->getName(), "Cantelo Song ARA Plugin");
+    DialogTesting::PressAlertButton(*DialogTesting::ShownAlert(), "Cancel");
     EXPECT_TRUE(freeze.getToggleState());
     EXPECT_EQ(c.window.Track().GetFreezeState(), 2);
 
     c.window.Click(freeze);
-    ASSERT_TRUE(TestWindow::PumpUntil([] { return OpenAlert() != nullptr; }));
-    Answer(*OpenAlert(), "OK");
+    ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
+    DialogTesting::PressAlertButton(*DialogTesting::ShownAlert(), "OK");
     EXPECT_FALSE(freeze.getToggleState());
     EXPECT_EQ(c.window.Track().GetFreezeState(), 0);
 }

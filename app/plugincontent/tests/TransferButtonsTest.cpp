@@ -8,6 +8,7 @@
 #include "app/plugincontent/tests/PluginContentWindow.h"
 #include "app/translations/Translations.h"
 #include "app/widgets/tests/Screenshots.h"
+#include "app/widgets/tests/DialogTestSupport.h"
 
 // The instrument's Transfer button and transfer settings in the tool column.
 
@@ -45,17 +46,10 @@ struct TransferColumn {
     RecordingLog recorder;
 };
 
-juce::AlertWindow* OpenQuestion() {
-    return dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
-}
-
 void AnswerQuestion(const juce::String& buttonText) {
-    auto* alert = OpenQuestion();
+    auto* alert = DialogTesting::ShownAlert();
     ASSERT_NE(alert, nullptr);
-    for (auto* child : alert->getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText() == buttonText)
-            button->triggerClick();
-    TestWindow::Pump(60);
+    DialogTesting::PressAlertButton(*alert, buttonText);
 }
 
 // Runs the action of the menu item with the text; false when there is none or it is disabled.
@@ -229,15 +223,15 @@ TEST(TransferButtons, OnAFrozenTrackOkUnfreezesAndRecordsAndCancelLeavesTheButto
     TransferColumn c;
     c.Column().SetFreezeButtonState(true);
     c.window.Click(c.Transfer());
-    ASSERT_TRUE(TestWindow::PumpUntil([] { return OpenQuestion() != nullptr; }));
-    EXPECT_EQ(OpenQuestion()->getName(), c.Column().unlockTitle);
+    ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
+    EXPECT_EQ(DialogTesting::ShownAlert()->getName(), c.Column().unlockTitle);
     AnswerQuestion("Cancel");
     EXPECT_FALSE(c.Transfer().getToggleState());
     EXPECT_TRUE(c.Column().GetFreezeButton().getToggleState());
     EXPECT_TRUE(c.recorder.started.empty());
 
     c.window.Click(c.Transfer());
-    ASSERT_TRUE(TestWindow::PumpUntil([] { return OpenQuestion() != nullptr; }));
+    ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
     AnswerQuestion("OK");
     EXPECT_FALSE(c.Column().GetFreezeButton().getToggleState());
     EXPECT_EQ(c.recorder.started.size(), 1u);

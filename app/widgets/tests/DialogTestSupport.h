@@ -62,6 +62,26 @@ inline void KeyThroughPeer(juce::Component& inWindow, const juce::KeyPress& key)
     TestWindow::Pump(10);
 }
 
+// The alert box that is modal now, if any.
+inline juce::AlertWindow* ShownAlert() {
+    return dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+}
+
+inline juce::StringArray AlertButtonTexts(juce::AlertWindow& alert) {
+    juce::StringArray texts;
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child)) texts.add(button->getButtonText());
+    return texts;
+}
+
+// Clicks the alert's button with the text and lets its answer run.
+inline void PressAlertButton(juce::AlertWindow& alert, const juce::String& text) {
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText() == text)
+            button->triggerClick();
+    TestWindow::Pump(60);
+}
+
 // The window with its frame and title bar, as a user sees it.
 inline juce::Image SnapshotOfWindow(juce::Component& window) {
     return window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
