@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kNoAraHostText = NEEDS_TRANS("ARA host cannot detected. This plugin only supports ARA mode.");
 constexpr const char* kSongEditorType = "SongEditor";
 constexpr float kMessageFontHeight = 17.0f;
-constexpr juce::uint8 kInactiveAlpha = 51;
 // Centred, only ever made smaller.
 constexpr int kLogoPlacement = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
 
@@ -237,9 +236,7 @@ void VocalBridgeARAAudioProcessorEditor::paintOverChildren(juce::Graphics& g) {
     auto* sequence = bound.load();
     if (!isARAEditorView() || sequence == nullptr) return;
     if (sequence->GetPluginStatus().GetPlayState() != PluginStatus::kStopped) return;
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == this || isParentOf(focused)) return;
-    g.fillAll(findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(kInactiveAlpha));
+    services.PaintUnfocusedShade(g);
 }
 
 void VocalBridgeARAAudioProcessorEditor::getAllCommands(juce::Array<juce::CommandID>& ids) {

@@ -15,7 +15,6 @@ namespace {
 const juce::Identifier kSongEditor{"SongEditor"};
 const juce::Identifier kEditorWidth{"EditorWidth"};
 const juce::Identifier kEditorHeight{"EditorHeight"};
-constexpr juce::uint8 kInactiveAlpha = 51;
 constexpr const char* kQuestionTitle = "Cantelo Song Editor";
 
 // A stored size as a window size: clamped while still a double, since a stored value may
@@ -171,9 +170,7 @@ void SingerPluginEditor::paint(juce::Graphics& g) {
 
 void SingerPluginEditor::paintOverChildren(juce::Graphics& g) {
     if (instrument.GetPluginStatus().GetPlayState() != PluginStatus::kStopped) return;
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == this || isParentOf(focused)) return;
-    g.fillAll(findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(kInactiveAlpha));
+    services.PaintUnfocusedShade(g);
 }
 
 void SingerPluginEditor::getAllCommands(juce::Array<juce::CommandID>& ids) {

@@ -11,6 +11,12 @@
 #include "app/webservice/ServiceAnswers.h"
 #include "app/widgets/ApplicationShortcutBlocker.h"
 
+namespace {
+
+constexpr juce::uint8 kUnfocusedShadeAlpha = 51;
+
+}  // namespace
+
 PluginEditorServices::PluginEditorServices(juce::Component& editorWindow, juce::ApplicationCommandTarget& target,
                                            std::function<PluginContent*()> shownContent)
     : editor(editorWindow) {
@@ -57,4 +63,10 @@ void PluginEditorServices::ConnectUpdateCheck(PluginContent& content, FermataApi
     content.onDownloadInstaller = [apiClient](const juce::File& folder) {
         return apiClient->DownloadEditorUpdate(folder);
     };
+}
+
+void PluginEditorServices::PaintUnfocusedShade(juce::Graphics& g) {
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == &editor || editor.isParentOf(focused)) return;
+    g.fillAll(editor.findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(kUnfocusedShadeAlpha));
 }

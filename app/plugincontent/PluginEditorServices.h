@@ -32,6 +32,8 @@ public:
     void ApplyColorAdjustment();
     // The display language and colour mode of the settings again, after a look change.
     void FollowSettings();
+    // Dims the editor while neither it nor anything in it has the keyboard focus.
+    void PaintUnfocusedShade(juce::Graphics& g);
 
     // The content's question for a newer editor version and its installer download, over
     // the web-service client (asked off the message thread too: the client locks itself
