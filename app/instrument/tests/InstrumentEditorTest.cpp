@@ -101,6 +101,18 @@ void PlayBlock(InstrumentRig& rig, juce::int64 position, const std::vector<std::
     TestWindow::Pump(30);
 }
 
+// The state an instrument keeps after its editor was resized to 1100 x 650 and put in Pitch mode.
+juce::MemoryBlock StateOfAnEditorAt1100x650InPitchMode() {
+    juce::MemoryBlock saved;
+    InstrumentRig rig;
+    EditorWindow window(*rig.processor);
+    window.editor->setSize(1100, 650);
+    window.editor->GetCommandManager().invokeDirectly(Id::EditPitch, false);
+    TestWindow::Pump(20);
+    rig.processor->getStateInformation(saved);
+    return saved;
+}
+
 }  // namespace
 
 TEST(InstrumentEditor, OpensAt1024x576AndKeepsItsSizeInTheState) {
@@ -128,15 +140,7 @@ TEST(InstrumentEditor, OpensAt1024x576AndKeepsItsSizeInTheState) {
 }
 
 TEST(InstrumentEditor, AStateTheHostLoadsIntoAnOpenEditorIsWhatItThenKeeps) {
-    juce::MemoryBlock saved;
-    {
-        InstrumentRig rig;
-        EditorWindow window(*rig.processor);
-        window.editor->setSize(1100, 650);
-        window.editor->GetCommandManager().invokeDirectly(Id::EditPitch, false);
-        TestWindow::Pump(20);
-        rig.processor->getStateInformation(saved);
-    }
+    const juce::MemoryBlock saved = StateOfAnEditorAt1100x650InPitchMode();
     InstrumentRig rig;
     EditorWindow window(*rig.processor);
     rig.processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
@@ -371,15 +375,7 @@ struct WindowPartStores : juce::ValueTree::Listener {
 };
 
 TEST(InstrumentEditor, ALoadedStateIsRestoredWithoutStoringTheOldPanelsOnTheWay) {
-    juce::MemoryBlock saved;
-    {
-        InstrumentRig rig;
-        EditorWindow window(*rig.processor);
-        window.editor->setSize(1100, 650);
-        window.editor->GetCommandManager().invokeDirectly(Id::EditPitch, false);
-        TestWindow::Pump(20);
-        rig.processor->getStateInformation(saved);
-    }
+    const juce::MemoryBlock saved = StateOfAnEditorAt1100x650InPitchMode();
     InstrumentRig rig;
     EditorWindow window(*rig.processor);
     ASSERT_EQ(window.editor->GetContent()->GetControlPanelStatus().GetEditMode(), ControlPanelStatus::Note);
