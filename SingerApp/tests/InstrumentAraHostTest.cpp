@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "SingerApp/VocalBridgeARA/tests/AraTestHost.h"
-#include "app/common/ScoreIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 using namespace AraHosting;
@@ -17,28 +16,8 @@ protected:
     juce::ScopedJuceInitialiser_GUI juce;
 };
 
-std::vector<std::pair<int, double>> SongTempoMarks(const juce::MemoryBlock& state) {
-    std::vector<std::pair<int, double>> marks;
-    const juce::ValueTree song = TreeOf(state).getChildWithName("Song");
-    for (const auto& track : song)
-        for (const auto& event : track)
-            if (event.hasType(ScoreIds::Sound))
-                marks.emplace_back(static_cast<int>(event[ScoreIds::Clock]), static_cast<double>(event[ScoreIds::Tempo]));
-    return marks;
-}
-
 bool StoredTempoSync(BoundInstance& bound) {
     return static_cast<bool>(TreeOf(bound.State())["TempoSync"]);
-}
-
-juce::MemoryBlock StateWithTempoSync(const juce::MemoryBlock& state, bool on) {
-    juce::ValueTree tree = TreeOf(state);
-    tree.setProperty("TempoSync", on, nullptr);
-    juce::MemoryBlock bytes;
-    juce::MemoryOutputStream out(bytes, false);
-    tree.writeToStream(out);
-    out.flush();
-    return bytes;
 }
 
 // The reference song with one tempo mark of its own, 100 BPM from tick 0.
@@ -101,18 +80,18 @@ TEST_F(InstrumentInAraHost, ABoundInstanceFollowsTheTempoMapOnlyWhileTempoSyncIs
     ASSERT_NE(synced, nullptr);
     ASSERT_NE(unsynced, nullptr);
     ASSERT_NE(withoutView, nullptr);
-    synced->SetState(StateWithTempoSync(song.State(), true));
-    unsynced->SetState(StateWithTempoSync(song.State(), false));
-    withoutView->SetState(StateWithTempoSync(song.State(), true));
-    EXPECT_EQ(SongTempoMarks(synced->State()), ownMarks);
+    synced->SetState(WithTempoSync(song.State(), true));
+    unsynced->SetState(WithTempoSync(song.State(), false));
+    withoutView->SetState(WithTempoSync(song.State(), true));
+    EXPECT_EQ(TempoMarksOf(synced->State()), ownMarks);
     EXPECT_TRUE(StoredTempoSync(*synced));
     EXPECT_FALSE(StoredTempoSync(*unsynced));
     EXPECT_FALSE(StoredTempoSync(*withoutView));
 
     document.SetTempo(kInstrumentHostTempo);
-    EXPECT_EQ(SongTempoMarks(synced->State()), (std::vector<std::pair<int, double>>{{0, 120.0}, {3840, 60.0}}));
-    EXPECT_EQ(SongTempoMarks(unsynced->State()), ownMarks);
-    EXPECT_EQ(SongTempoMarks(withoutView->State()), ownMarks);
+    EXPECT_EQ(TempoMarksOf(synced->State()), (std::vector<std::pair<int, double>>{{0, 120.0}, {3840, 60.0}}));
+    EXPECT_EQ(TempoMarksOf(unsynced->State()), ownMarks);
+    EXPECT_EQ(TempoMarksOf(withoutView->State()), ownMarks);
 
     std::vector<float> played;
     for (juce::int64 position = 0; played.size() < expected.size(); position += kBlock) {
@@ -124,6 +103,6 @@ TEST_F(InstrumentInAraHost, ABoundInstanceFollowsTheTempoMapOnlyWhileTempoSyncIs
     EXPECT_EQ(differing, 0u);
 
     document.SetTempo({{0.0, 0.0}, {1.0, 1.5}, {2.0, 2.5}});
-    EXPECT_EQ(SongTempoMarks(synced->State()), (std::vector<std::pair<int, double>>{{0, 90.0}, {1440, 60.0}}));
-    EXPECT_EQ(SongTempoMarks(unsynced->State()), ownMarks);
+    EXPECT_EQ(TempoMarksOf(synced->State()), (std::vector<std::pair<int, double>>{{0, 90.0}, {1440, 60.0}}));
+    EXPECT_EQ(TempoMarksOf(unsynced->State()), ownMarks);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "SingerApp/VocalBridgeARA/tests/AraTestHost.h"
-#include "app/common/ScoreIds.h"
 
 using namespace AraHosting;
 
@@ -46,27 +45,6 @@ size_t Differences(const std::vector<float>& played, const std::vector<float>& e
     for (size_t i = 0; i < std::min(played.size(), expected.size()); ++i)
         differing += played[i] != expected[i] ? 1 : 0;
     return differing + (expected.size() > played.size() ? expected.size() - played.size() : 0);
-}
-
-// The tempo marks of a state's song as (tick, bpm) pairs.
-std::vector<std::pair<int, double>> TempoMarksOf(const juce::MemoryBlock& state) {
-    std::vector<std::pair<int, double>> marks;
-    const juce::ValueTree song = TreeOf(state).getChildWithName("Song");
-    for (const auto& track : song)
-        for (const auto& event : track)
-            if (event.hasType(ScoreIds::Sound))
-                marks.emplace_back(static_cast<int>(event[ScoreIds::Clock]), static_cast<double>(event[ScoreIds::Tempo]));
-    return marks;
-}
-
-juce::MemoryBlock WithTempoSync(const juce::MemoryBlock& state, bool on) {
-    juce::ValueTree tree = TreeOf(state);
-    tree.setProperty("TempoSync", on, nullptr);
-    juce::MemoryBlock bytes;
-    juce::MemoryOutputStream out(bytes, false);
-    tree.writeToStream(out);
-    out.flush();
-    return bytes;
 }
 
 }  // namespace

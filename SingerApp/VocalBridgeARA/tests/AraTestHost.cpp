@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/common/ScoreIds.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
@@ -566,6 +567,26 @@ juce::MemoryBlock ReferenceSong::State() {
     juce::MemoryBlock bytes;
     juce::MemoryOutputStream out(bytes, false);
     state.writeToStream(out);
+    out.flush();
+    return bytes;
+}
+
+std::vector<std::pair<int, double>> TempoMarksOf(const juce::MemoryBlock& state) {
+    std::vector<std::pair<int, double>> marks;
+    const juce::ValueTree song = TreeOf(state).getChildWithName("Song");
+    for (const auto& track : song)
+        for (const auto& event : track)
+            if (event.hasType(ScoreIds::Sound))
+                marks.emplace_back(static_cast<int>(event[ScoreIds::Clock]), static_cast<double>(event[ScoreIds::Tempo]));
+    return marks;
+}
+
+juce::MemoryBlock WithTempoSync(const juce::MemoryBlock& state, bool on) {
+    juce::ValueTree tree = TreeOf(state);
+    tree.setProperty("TempoSync", on, nullptr);
+    juce::MemoryBlock bytes;
+    juce::MemoryOutputStream out(bytes, false);
+    tree.writeToStream(out);
     out.flush();
     return bytes;
 }

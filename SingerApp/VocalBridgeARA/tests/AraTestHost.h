@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/instrument/tests/MusicalPlayHead.h"
@@ -115,6 +116,12 @@ private:
 inline juce::ValueTree TreeOf(const juce::MemoryBlock& state) {
     return juce::ValueTree::readFromData(state.getData(), state.getSize());
 }
+
+// The tempo marks of a state's song as (tick, bpm) pairs.
+std::vector<std::pair<int, double>> TempoMarksOf(const juce::MemoryBlock& state);
+
+// The state with its TempoSync flag set as asked.
+juce::MemoryBlock WithTempoSync(const juce::MemoryBlock& state, bool on);
 
 // The saved catalogue the plug-in reads, listing the voice alone.
 void ListInCatalogue(const juce::ValueTree& voice);
