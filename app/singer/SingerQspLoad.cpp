@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "app/common/LanguageConstants.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreForNWScore.h"
-#include "app/common/LanguageConstants.h"
 #include "app/singer/QspLoadActions.h"
 #include "app/singer/Singer.h"
-#include "app/songtrack/CurveGrid.h"
+#include "app/songedits/CurveGrid.h"
+#include "app/songedits/SongTrackCurves.h"
 #include "app/songtrack/SongTrackActions.h"
-#include "app/songtrack/SongTrackCurves.h"
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "app/songtrack/SongTrackCurves.h"
+#include "app/songedits/SongTrackCurves.h"
 
 class NWSingerWrapper;
 

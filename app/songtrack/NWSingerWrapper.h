@@ -18,6 +18,7 @@
 #include "app/songedits/ISongEdits.h"
 #include "app/songedits/MarkEdits.h"
 #include "app/songedits/NoteEdits.h"
+#include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/VowelAlignment.h"
 #include "app/songtrack/IDurationParameter.h"
 #include "app/songtrack/IFrameParameter.h"
@@ -26,7 +27,6 @@
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
-#include "app/songtrack/SongTrackCurves.h"
 #include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;

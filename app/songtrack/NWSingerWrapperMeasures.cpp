@@ -6,8 +6,8 @@
 
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
+#include "app/songedits/CurveSegments.h"
 #include "app/songedits/MeasureEdits.h"
-#include "app/songtrack/CurveSegments.h"
 #include "app/songtrack/CurveSnapshot.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/ParameterSaveActions.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/songtrack/CurveGrid.h"
+#include "app/songedits/CurveGrid.h"
+#include "app/songedits/SongLength.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/SongLength.h"
 
 using namespace SongTrackCurves;
 

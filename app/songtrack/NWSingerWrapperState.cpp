@@ -1,15 +1,15 @@
 // The track's children of a saved state tree, and restoring a track from them.
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/songedits/CurveGrid.h"
+#include "app/songedits/CurveSegments.h"
+#include "app/songedits/ParameterTreeIds.h"
+#include "app/songedits/SongLength.h"
+#include "app/songedits/TimingDifferences.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
-#include "app/songtrack/CurveGrid.h"
-#include "app/songtrack/CurveSegments.h"
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/ParameterTreeIds.h"
-#include "app/songtrack/SongLength.h"
 #include "app/songtrack/SongTrackTreeIds.h"
-#include "app/songtrack/TimingDifferences.h"
 
 using namespace SongTrackCurves;
 using namespace SongTrackTreeIds;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/songtrack/CurveSegments.h"
+#include "app/songedits/CurveSegments.h"
+#include "app/songedits/UndoSizes.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/UndoSizes.h"
 
 namespace {
 

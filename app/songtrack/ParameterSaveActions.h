@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/songtrack/PhonemeSegments.h"
+#include "app/songedits/PhonemeSegments.h"
 
 class NWSingerWrapper;
 

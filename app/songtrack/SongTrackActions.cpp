@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/document/GlobalParameterTables.h"
-#include "app/songtrack/CurveSegments.h"
+#include "app/songedits/CurveSegments.h"
+#include "app/songedits/ParameterTreeIds.h"
+#include "app/songedits/UndoSizes.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/ParameterSaveActions.h"
-#include "app/songtrack/ParameterTreeIds.h"
 #include "app/songtrack/SongTrackTreeIds.h"
-#include "app/songtrack/UndoSizes.h"
 
 using namespace SongTrackTreeIds;
 

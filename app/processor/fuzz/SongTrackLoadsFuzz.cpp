@@ -10,7 +10,7 @@
 #include "app/processor/fuzz/FuzzTracks.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
-#include "app/songtrack/SongTrackCurves.h"
+#include "app/songedits/SongTrackCurves.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 

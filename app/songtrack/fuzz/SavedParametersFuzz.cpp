@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "app/songtrack/CurveSegments.h"
-#include "app/songtrack/ParameterTreeIds.h"
-#include "app/songtrack/TimingDifferences.h"
+#include "app/songedits/CurveSegments.h"
+#include "app/songedits/ParameterTreeIds.h"
+#include "app/songedits/TimingDifferences.h"
 
 // Any curve segment or timing-difference tree a saved project or track state may
 // hold, decoded into stores: a store grows only up to the stretch the tree names and

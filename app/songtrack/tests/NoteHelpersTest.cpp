@@ -3,9 +3,9 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/songedits/NotePhonemeRanges.h"
+#include "app/songedits/PhonemeSegments.h"
+#include "app/songedits/ScoreFragmentClocks.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
-#include "app/songtrack/PhonemeSegments.h"
-#include "app/songtrack/ScoreFragmentClocks.h"
 
 namespace {
 

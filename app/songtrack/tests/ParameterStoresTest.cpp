@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/document/TempoTrack.h"
-#include "app/songtrack/CurveGrid.h"
-#include "app/songtrack/CurveSegments.h"
-#include "app/songtrack/ParameterTreeIds.h"
-#include "app/songtrack/SongTrackCurves.h"
-#include "app/songtrack/TimingDifferences.h"
-#include "app/songtrack/UndoSizes.h"
+#include "app/songedits/CurveGrid.h"
+#include "app/songedits/CurveSegments.h"
+#include "app/songedits/ParameterTreeIds.h"
+#include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TimingDifferences.h"
+#include "app/songedits/UndoSizes.h"
 
 namespace ids = ParameterTreeIds;
 using SongTrackCurves::kNone;

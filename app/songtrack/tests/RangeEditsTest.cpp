@@ -4,9 +4,9 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
+#include "app/songedits/CurveSegments.h"
 #include "app/songedits/NotePhonemeRanges.h"
-#include "app/songtrack/CurveSegments.h"
-#include "app/songtrack/NoteRangeTrees.h"
+#include "app/songedits/NoteRangeTrees.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 #include "app/songtrack/tests/VoicedTrackFixture.h"

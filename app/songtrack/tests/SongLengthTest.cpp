@@ -2,8 +2,8 @@
 
 #include "app/common/TickTime.h"
 #include "app/document/Score.h"
-#include "app/songtrack/CurveGrid.h"
-#include "app/songtrack/SongLength.h"
+#include "app/songedits/CurveGrid.h"
+#include "app/songedits/SongLength.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 using namespace SongTrackTesting;

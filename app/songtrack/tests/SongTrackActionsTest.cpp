@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/common/ScoreIds.h"
-#include "app/songtrack/CurveSegments.h"
+#include "app/songedits/CurveSegments.h"
+#include "app/songedits/UndoSizes.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/ProjectLoadActions.h"
 #include "app/songtrack/SongTrackActions.h"
-#include "app/songtrack/UndoSizes.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 using namespace SongTrackTesting;

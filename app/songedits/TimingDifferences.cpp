@@ -1,6 +1,6 @@
-#include "app/songtrack/TimingDifferences.h"
+#include "app/songedits/TimingDifferences.h"
 
-#include "app/songtrack/ParameterTreeIds.h"
+#include "app/songedits/ParameterTreeIds.h"
 
 namespace ids = ParameterTreeIds;
 

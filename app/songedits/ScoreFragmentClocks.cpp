@@ -1,4 +1,4 @@
-#include "app/songtrack/ScoreFragmentClocks.h"
+#include "app/songedits/ScoreFragmentClocks.h"
 
 #include <cstdint>
 

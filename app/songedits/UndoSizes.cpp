@@ -1,4 +1,4 @@
-#include "app/songtrack/UndoSizes.h"
+#include "app/songedits/UndoSizes.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
-#include "app/songtrack/CurveGrid.h"
+#include "app/songedits/CurveGrid.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/document/TempoTrack.h"
-#include "app/songtrack/SongLength.h"
-#include "app/songtrack/SongTrackCurves.h"
+#include "app/songedits/SongLength.h"
+#include "app/songedits/SongTrackCurves.h"
 
 using SongTrackCurves::IsMark;
 using SongTrackCurves::kSecondsPerFrame;

@@ -1,4 +1,4 @@
-#include "app/songtrack/PhonemeSegments.h"
+#include "app/songedits/PhonemeSegments.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "app/songtrack/CurveSegments.h"
+#include "app/songedits/CurveSegments.h"
 
 #include <algorithm>
 
-#include "app/songtrack/ParameterTreeIds.h"
-#include "app/songtrack/SongTrackCurves.h"
+#include "app/songedits/ParameterTreeIds.h"
+#include "app/songedits/SongTrackCurves.h"
 
 namespace ids = ParameterTreeIds;
 

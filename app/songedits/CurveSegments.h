@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/songtrack/SongLength.h"
+#include "app/songedits/SongLength.h"
 
 // A stretch of a curve store saved as runs of equal values: a tree typed with the
 // curve's name, with Index (the stretch's first element) and Length, and one Data

@@ -1,4 +1,4 @@
-#include "app/songtrack/SongTrackCurves.h"
+#include "app/songedits/SongTrackCurves.h"
 
 namespace SongTrackCurves {
 

@@ -1,10 +1,10 @@
-#include "app/songtrack/NoteRangeTrees.h"
+#include "app/songedits/NoteRangeTrees.h"
 
 #include <algorithm>
 
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
-#include "app/songtrack/SongTrackCurves.h"
+#include "app/songedits/SongTrackCurves.h"
 
 namespace NoteRangeTrees {
 

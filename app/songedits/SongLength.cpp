@@ -1,4 +1,4 @@
-#include "app/songtrack/SongLength.h"
+#include "app/songedits/SongLength.h"
 
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
