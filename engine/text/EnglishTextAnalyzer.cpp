@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "engine/core/Languages.h"
-#include "engine/core/StreamException.h"
 #include "engine/core/StreamInterfaces.h"
 #include "engine/core/StringHelpers.h"
+#include "engine/text/TextAnalyzerLoading.h"
 
 namespace nwsinger2 {
 
@@ -76,9 +76,7 @@ bool EnglishTextAnalyzer::Load(StreamDictionary& dictionary) {
     if (!charReplacer_.Initialize(configuration_)) return false;
     if (!linkingConverter_.Load(configuration_, wordIds_)) return false;
     if (!LoadNonRhoticLinkingRules()) return false;
-    if (dictionary.Contains(StreamDictionary::MakeKey(code, "/user.dict"))) {
-        if (!userDictionary_.FromTextStream(dictionary.Get(code, "/user.dict"), wordIds_)) return false;
-    }
+    if (!LoadOptionalUserDictionary(dictionary, code, userDictionary_, wordIds_)) return false;
     if (!tobiAnalyzer_.Load(dictionary.Get(code, "/tobi.bin"))) return false;
     if (!syllableCrf_.Load(dictionary.Get(code, "/ssep.bin"))) return false;
     phraseAnalyzer_.SetBreakScale(kLoadedBreakScale);
@@ -86,17 +84,7 @@ bool EnglishTextAnalyzer::Load(StreamDictionary& dictionary) {
 }
 
 void EnglishTextAnalyzer::LoadCompiledDictFromStream(IInputStream& stream) {
-    uint16_t major = 0;
-    uint16_t minor = 0;
-    stream >> major >> minor;
-    if (major != 1) {
-        throw StreamException("EnglishTextAnalyzer::LoadCompiledDictFromStream() Major version is different.");
-    }
-    if (minor > 0) {
-        throw StreamException(
-            "EnglishTextAnalyzer::LoadCompiledDictFromStream() Minor version of model file is smaller than current "
-            "code version.");
-    }
+    ReadCompiledDictVersion(stream, "EnglishTextAnalyzer::LoadCompiledDictFromStream()");
     configuration_.FromStream(stream);
     wordIds_.FromStream(stream);
     detailedPosMap_.FromStream(stream);

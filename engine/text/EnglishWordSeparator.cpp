@@ -3,6 +3,8 @@
 #include "engine/core/StringHelpers.h"
 #include "engine/text/TextCharacters.h"
 
+#include <utility>
+
 namespace nwsinger2 {
 
 namespace {
@@ -24,6 +26,9 @@ bool IsKeptBySymbolSplit(char c) {
 
 }  // namespace
 
+EnglishWordSeparator::EnglishWordSeparator(const IStringIdMapper& wordIds)
+    : WordSeparator(wordIds, GetJoiners(), GetAllSeparators()) {}
+
 const std::string& EnglishWordSeparator::GetJoiners() {
     static const std::string joiners = "-.:_";
     return joiners;
@@ -39,19 +44,14 @@ const std::string& EnglishWordSeparator::GetSymbols() {
     return symbols;
 }
 
-uint64_t EnglishWordSeparator::GetOovId() const {
-    return nwsinger2::GetOovId(wordIds_);
+std::string EnglishWordSeparator::WithFirstLowered(const std::string& text) const {
+    return LowerFirstCharacter(text, GetCharRange());
 }
 
-uint64_t EnglishWordSeparator::FindId(const std::string& text, bool tryFirstLowered) const {
-    uint64_t id = GetId(text);
-    if (id == 0 && tryFirstLowered) id = GetId(LowerFirstCharacter(text, charRange_));
-    if (id == 0) {
-        std::string lowered = text;
-        ToLower(lowered);
-        id = GetId(lowered);
-    }
-    return id;
+std::string EnglishWordSeparator::Lowered(const std::string& text) const {
+    std::string lowered = text;
+    ToLower(lowered);
+    return lowered;
 }
 
 void EnglishWordSeparator::SplitAtString(PieceList& pieces, const std::string& separator) {
@@ -75,18 +75,10 @@ void EnglishWordSeparator::SplitAtString(PieceList& pieces, const std::string& s
     pieces = std::move(out);
 }
 
-void EnglishWordSeparator::LookUpPieces(PieceList& pieces) const {
-    nwsinger2::LookUpPieces(pieces, [this](const std::string& text, bool isFirst) { return FindId(text, isFirst); });
-}
-
 void EnglishWordSeparator::MoveTrailingCharacters(PieceList& pieces, const std::string& set) {
     for (WordPiece& piece : pieces) {
         if (NeedsCut(piece)) nwsinger2::MoveTrailingCharacters(piece, set);
     }
-}
-
-void EnglishWordSeparator::DetachQuotes(PieceList& pieces) {
-    nwsinger2::DetachQuotes(pieces);
 }
 
 void EnglishWordSeparator::JoinApostropheSuffixes(PieceList& pieces) {
@@ -109,69 +101,8 @@ void EnglishWordSeparator::SplitAtSymbols(PieceList& pieces) {
         [](const std::string& text, uint64_t position, uint64_t) { return IsKeptBySymbolSplit(text[position]); });
 }
 
-void EnglishWordSeparator::SetSubwords(StructuredText::Word& word, const std::string& text, uint64_t id,
-                                       const std::string& set) const {
-    SetJoinedSubWords(word, text, id, set, [this](const std::string& part) {
-        const uint64_t partId = FindId(part, false);
-        return partId != 0 ? partId : GetOovId();
-    });
-}
-
-bool EnglishWordSeparator::InsertSeparatedWord(StructuredText& text, uint64_t index, const std::string& piece,
-                                               bool mark, StructuredText::Word*& inserted) const {
-    inserted = nullptr;
-    std::string trimmed = piece;
-    TrimString(trimmed);
-    bool separatorRemoved = false;
-    const std::string& separator = text.GetNoteSeparator();
-    if (!separator.empty()) {
-        for (size_t found = trimmed.find(separator); found != std::string::npos; found = trimmed.find(separator)) {
-            trimmed.erase(found, separator.size());
-            separatorRemoved = true;
-        }
-    }
-    StructuredText::DataManager& words = text.GetDataManager();
-    if (trimmed.empty()) {
-        if (index > 0 && separatorRemoved) words.GetWord(index - 1)->SetAttribute(kConnectableToNext, kOff);
-        return false;
-    }
-    inserted = text.InsertWordBefore(index, trimmed, mark);
-    if (separatorRemoved) inserted->SetAttribute(kConnectableToNext, kOff);
-    return true;
-}
-
-uint64_t EnglishWordSeparator::InsertPiece(StructuredText& text, uint64_t index, const std::string& piece, uint64_t id,
-                                           bool mark) const {
-    if (piece.empty()) return index;
-    StructuredText::Word* inserted = nullptr;
-    if (!mark && ConsistsOf(piece, GetAllSeparators())) mark = true;
-    if (!InsertSeparatedWord(text, index, piece, mark, inserted)) return index;
-    if (!mark) {
-        inserted->SetWordId(id);
-        SetSubwords(*inserted, piece, id, GetJoiners());
-    }
-    return index + 1;
-}
-
-void EnglishWordSeparator::KeepWhole(StructuredText::Word& word, bool& sentenceStart) const {
-    const std::string& text = word.GetText();
-    uint64_t id = GetId(text);
-    if (id == 0 && !text.empty()) {
-        id = FindId(text, sentenceStart);
-        if (id == 0) id = GetOovId();
-    }
-    word.SetWordId(id);
-    SetSubwords(word, text, id, GetAllSeparators());
-    if (ConsistsOf(text, GetAllSeparators())) {
-        word.SetMark(true);
-    } else {
-        sentenceStart = false;
-    }
-}
-
-void EnglishWordSeparator::CutWord(StructuredText& text, uint64_t& index, bool& sentenceStart) const {
-    PieceList pieces{{text.GetDataManager().GetWord(index)->GetText(), 0, ""}};
-    SplitAtString(pieces, text.GetNoteSeparator());
+void EnglishWordSeparator::CutPieces(PieceList& pieces, const std::string& noteSeparator) const {
+    SplitAtString(pieces, noteSeparator);
     SplitPiecesAtCharacters(pieces, GetSpacesAndBrackets());
     LookUpPieces(pieces);
     MoveTrailingCharacters(pieces, GetJoiners());
@@ -186,36 +117,45 @@ void EnglishWordSeparator::CutWord(StructuredText& text, uint64_t& index, bool& 
     LookUpPieces(pieces);
     MoveTrailingCharacters(pieces, GetJoiners());
     LookUpPieces(pieces);
-    const uint64_t oov = GetOovId();
-    for (WordPiece& piece : pieces) {
-        if (NeedsCut(piece)) piece.id = oov;
-    }
-
-    ForEachWordAndMark(
-        pieces,
-        [&](const std::string& word, uint64_t id) {
-            index = InsertPiece(text, index, word, id, false);
-            sentenceStart = false;
-        },
-        [&](const std::string& mark) { index = InsertPiece(text, index, mark, 0, true); });
-    text.GetDataManager().DeleteWord(index);
 }
 
-bool EnglishWordSeparator::Separate(StructuredText& text) {
-    StructuredText::DataManager& words = text.GetDataManager();
-    bool sentenceStart = true;
-    for (uint64_t index = 0; index < words.GetWordCount();) {
-        StructuredText::Word& word = *words.GetWord(index);
-        if (word.IsMark()) {
-            ++index;
-        } else if (word.IsNoSeparation()) {
-            KeepWhole(word, sentenceStart);
-            ++index;
-        } else {
-            CutWord(text, index, sentenceStart);
+void EnglishWordSeparator::KeepWhole(StructuredText::Word& word, bool& sentenceStart) const {
+    const std::string& text = word.GetText();
+    uint64_t id = GetId(text);
+    if (id == 0 && !text.empty()) {
+        id = FindId(text, sentenceStart);
+        if (id == 0) id = GetOovId();
+    }
+    word.SetWordId(id);
+    SetSubWords(word, text, id, GetAllSeparators());
+    if (ConsistsOf(text, GetAllSeparators())) {
+        word.SetMark(true);
+    } else {
+        sentenceStart = false;
+    }
+}
+
+StructuredText::Word* EnglishWordSeparator::InsertWord(StructuredText& text, uint64_t index, const std::string& piece,
+                                                       bool mark) const {
+    std::string trimmed = piece;
+    TrimString(trimmed);
+    bool separatorRemoved = false;
+    const std::string& separator = text.GetNoteSeparator();
+    if (!separator.empty()) {
+        for (size_t found = trimmed.find(separator); found != std::string::npos; found = trimmed.find(separator)) {
+            trimmed.erase(found, separator.size());
+            separatorRemoved = true;
         }
     }
-    return true;
+    if (trimmed.empty()) {
+        if (index > 0 && separatorRemoved) {
+            text.GetDataManager().GetWord(index - 1)->SetAttribute(kConnectableToNext, kOff);
+        }
+        return nullptr;
+    }
+    StructuredText::Word* inserted = text.InsertWordBefore(index, trimmed, mark);
+    if (separatorRemoved) inserted->SetAttribute(kConnectableToNext, kOff);
+    return inserted;
 }
 
 }  // namespace nwsinger2

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "engine/core/Languages.h"
-#include "engine/core/StreamException.h"
 #include "engine/core/StringHelpers.h"
+#include "engine/text/TextAnalyzerLoading.h"
 
 namespace nwsinger2 {
 
@@ -39,9 +39,7 @@ bool FrenchTextAnalyzer::Load(StreamDictionary& dictionary) {
     } catch (const std::exception&) {
         return false;
     }
-    if (dictionary.Contains(StreamDictionary::MakeKey(kLanguageCode, "/user.dict"))) {
-        if (!userDictionary_.FromTextStream(dictionary.Get(kLanguageCode, "/user.dict"), wordIds_)) return false;
-    }
+    if (!LoadOptionalUserDictionary(dictionary, kLanguageCode, userDictionary_, wordIds_)) return false;
     if (!syllableCrf_.Load(dictionary.Get(kLanguageCode, "/ssep.bin"))) return false;
     if (!pronunciationAnalyzer_.Initialize(configuration_)) return false;
     if (!lowerCase_.Load(configuration_.Get("LOWER_RULES"))) return false;
@@ -50,17 +48,8 @@ bool FrenchTextAnalyzer::Load(StreamDictionary& dictionary) {
 }
 
 void FrenchTextAnalyzer::LoadCompiledDictFromStream(IInputStream& stream) {
-    uint16_t major = 0;
-    uint16_t minor = 0;
-    stream >> major >> minor;
-    if (major != 1) {
-        throw StreamException("FrenchTextInfoAnalyzer::LoadCompiledDictFromStream() Major version is different.");
-    }
-    if (minor > 0) {
-        throw StreamException(
-            "FrenchTextInfoAnalyzer::LoadCompiledDictFromStream() Minor version of model file is smaller than current "
-            "code version.");
-    }
+    // The French version messages have always named the analyser this way.
+    ReadCompiledDictVersion(stream, "FrenchTextInfoAnalyzer::LoadCompiledDictFromStream()");
     configuration_.FromStream(stream);
     wordIds_.FromStream(stream);
     systemDictionary_.FromStream(stream);

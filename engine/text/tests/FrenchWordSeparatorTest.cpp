@@ -133,3 +133,8 @@ TEST(FrenchWordSeparator, TruncatedMultibyteCharacterAtTheEndIsCutOut) {
     SeparatorFixture fixture;
     EXPECT_EQ(fixture.Run({"mot\xc3"}), "mot <\xc3>");
 }
+
+TEST(FrenchWordSeparator, OnlyTheLastPieceGivesUpItsFinalJoiners) {
+    SeparatorFixture fixture;
+    EXPECT_EQ(fixture.Run({"il mot. il mot."}), "il < > #mot. < > il < > mot <.>");
+}
