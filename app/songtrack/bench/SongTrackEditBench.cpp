@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
@@ -15,7 +16,9 @@
 // time from a note edit (the track's own edit, which analyses the score and
 // hands it to the engine) to the first 100 ms of new audio at the edited
 // note, over 200 edits spread over the song: median, 99th percentile and
-// worst. The engine runs with its default worker count.
+// worst, and the median of the edit alone. The engine runs with its default
+// worker count. The argument: every how many phrases one note sings phonemes
+// of its own (0: none does).
 
 namespace {
 
@@ -33,16 +36,22 @@ constexpr double kHeard = 0.1;
 const char* const kTrackKana[] = {"\xe3\x81\x8b", "\xe3\x81\x95", "\xe3\x81\x9f", "\xe3\x81\xaa", "\xe3\x81\xaf",
                                   "\xe3\x81\xbe", "\xe3\x82\x84", "\xe3\x82\x89", "\xe3\x81\x82", "\xe3\x81\x84"};
 
+constexpr int kOwnPhonemesNote = 4;
+constexpr const char* kOwnPhonemes = "[h,o]";
+
 void BM_SongTrackEditToAudio(benchmark::State& state) {
     juce::MessageManager::getInstance();
     NWSingerWrapper wrapper(true, nullptr, nullptr, nullptr, nullptr);
+    const int ownPhonemesEvery = static_cast<int>(state.range(0));
     int clock = 0;
     for (int phrase = 0; phrase < kTrackPhrases; ++phrase) {
         for (int n = 0; n < kTrackNotesPerPhrase; ++n) {
             const int length = n % 3 == 0 ? kQuarter : kEighth * 3 / 2;
-            wrapper.GetScore().noteTrack.Add(NoteTrack::MakeEvent(clock, length, kTrackKana[n], 60 + (n * 5) % 12, 0, 3,
-                                                                  false, false, false, 1, false),
-                                             nullptr);
+            std::string lyric = kTrackKana[n];
+            if (ownPhonemesEvery > 0 && phrase % ownPhonemesEvery == 0 && n == kOwnPhonemesNote) lyric += kOwnPhonemes;
+            wrapper.GetScore().noteTrack.Add(
+                NoteTrack::MakeEvent(clock, length, lyric, 60 + (n * 5) % 12, 0, 3, false, false, false, 1, false),
+                nullptr);
             clock += length;
         }
         clock += kQuarter;
@@ -53,7 +62,7 @@ void BM_SongTrackEditToAudio(benchmark::State& state) {
     SynthesisRequest whole;
     whole.buffer = &samples;
     if (wrapper.GetEngine().Synthesize(whole, false) != 0) return state.SkipWithError("the song is not sung");
-    std::vector<double> times;
+    std::vector<double> times, editTimes;
     for (auto _ : state) {
         double total = 0.0;
         for (int edit = 0; edit < kEdits; ++edit) {
@@ -65,22 +74,31 @@ void BM_SongTrackEditToAudio(benchmark::State& state) {
             heard.endSeconds = heard.beginSeconds + kHeard;
             heard.buffer = &samples;
             const Clock::time_point start = Clock::now();
-            const bool sung =
-                wrapper.ChangeNotes({index}, {raised}) && wrapper.GetEngine().Synthesize(heard, false) == 0;
+            const bool edited = wrapper.ChangeNotes({index}, {raised});
+            editTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const bool sung = edited && wrapper.GetEngine().Synthesize(heard, false) == 0;
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             total += times.back();
             if (!sung || samples.empty()) return state.SkipWithError("the edit is not sung");
         }
         state.SetIterationTime(total / 1000.0);
     }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double fraction) {
-        return times[std::min(times.size() - 1, static_cast<size_t>(std::ceil(fraction * times.size())) - 1)];
+    const auto at = [](std::vector<double>& values, double fraction) {
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1, static_cast<size_t>(std::ceil(fraction * values.size())) - 1)];
     };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["median_ms"] = at(times, 0.5);
+    state.counters["p99_ms"] = at(times, 0.99);
     state.counters["worst_ms"] = times.back();
+    // The edit alone, up to the engine holding the new analysis.
+    state.counters["edit_median_ms"] = at(editTimes, 0.5);
 }
-BENCHMARK(BM_SongTrackEditToAudio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_SongTrackEditToAudio)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
