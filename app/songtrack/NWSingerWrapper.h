@@ -107,8 +107,8 @@ public:
     // written and analysed a second time, lyrics alone, only when notes carry phonemes
     // of their own: else the defaults are the phonemes just analysed.
     bool SyncScoreToEngine();
-    // How many times SyncScoreToEngine has written the score for the engine and had it
-    // analysed.
+    // How many times the track has written its score for the engine and had it analysed
+    // (by SyncScoreToEngine, and by a project load for the notes' default phonemes).
     struct EngineSyncCounts {
         int conversions = 0;
         int analyses = 0;
@@ -390,6 +390,9 @@ protected:
     int FindFrozenRender();
     // A time of the saved song moved to the same tick on this track's tempo.
     double RemapSavedTime(double seconds, const Score& savedScore) const;
+    // Writes each note's default phonemes from an analysis of the lyrics alone, leaving
+    // the engine as it is; false when the track cannot analyse its score.
+    bool WriteDefaultPhonemes();
     bool ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore);
     void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
     void VoiceCheckCompleted(int generation, int outcome);

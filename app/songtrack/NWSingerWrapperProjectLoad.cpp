@@ -44,6 +44,12 @@ std::vector<double> SavedCurve(const juce::ValueTree& param, const CurveKind& cu
     return values;
 }
 
+bool HasPastAnalyzedPhonemes(const NoteTrack& notes) {
+    for (const auto& note : notes.tree)
+        if (note.hasProperty(ScoreIds::PastAnalyzedPhoneme)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation,
@@ -85,13 +91,15 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
     undoManager->perform(new VoiceChange(*this, newVoiceInformation));
 
     if (replacing && onEndScoreReplace) onEndScoreReplace(this);
-    undoManager->perform(new ParameterChangeActionAfterProjectLoad(*this, buffer));
-    SyncScoreToEngine();
+    // The notes are made final before the one analysis that hands them to the engine:
+    // a saved past phoneme is dropped where the lyric alone now gives it, and notes without
+    // a language take the voice's.
+    if (HasPastAnalyzedPhonemes(score.noteTrack)) WriteDefaultPhonemes();
     score.ClearPastAnalyzedPhonemes(
         static_cast<bool>(song.getChildWithName(kScore).getProperty(kPhonemeSeparatedBySyllable, false)));
     score.SetDefaultNoteLanguage(NoteLanguageFromVoiceLanguageId(voiceLanguage));
+    undoManager->perform(new ParameterChangeActionAfterProjectLoad(*this, buffer));
     score.sendChangeMessage();
-    SyncScoreToEngine();
 
     const juce::ValueTree param = tree.getChildWithName(ParameterTreeIds::Parameter);
     if (param.isValid()) {
@@ -138,6 +146,30 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
             Unfreeze();
             config.removeProperty(kSnapShot, nullptr);
         }
+    }
+    return true;
+}
+
+bool NWSingerWrapper::WriteDefaultPhonemes() {
+    if (analyzer == nullptr || !voiceInformation.isValid()) return false;
+    nwsinger2::NWScore lyrics;
+    ++syncCounts.conversions;
+    if (!score.WriteToEngineScore(lyrics, voiceInformation.getChildWithName(kSpecialSymbol), true, true)) return false;
+    try {
+        nwsinger2::NWAnalyzedScore analysed;
+        {
+            const juce::ScopedLock analyserLock(analyzer->lock);
+            ++syncCounts.analyses;
+            if (analyzer->analyzer.Analyze(lyrics, analysed) != 0) return false;
+        }
+        std::vector<std::string> phonemes;
+        std::vector<uint64_t> inNote, inSyllable;
+        analysed.GetPhonemes(phonemes, true);
+        analysed.GetPositionsInNote(inNote);
+        analysed.GetPositionsInSyllable(inSyllable);
+        score.ApplyAnalyzedPhonemes(phonemes, inNote, inSyllable, true);
+    } catch (...) {
+        return false;
     }
     return true;
 }

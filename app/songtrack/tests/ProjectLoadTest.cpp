@@ -60,3 +60,58 @@ TEST(ProjectLoad, ASavedTrackLoadsAsOneUndoStep) {
         EXPECT_DOUBLE_EQ(track.wrapper.GetTuningPitch(), 0.0);
     }
 }
+
+TEST(ProjectLoad, ALoadHandsTheScoreToTheEngineOnce) {
+    const struct {
+        const char* what;
+        const char* pastPhoneme;  // of every saved note; null: none saved
+        // The lyrics alone for the default phonemes, then the score for the engine; not
+        // counted (-1) where the notes keep phonemes of their own.
+        int writes;
+        bool pastKept;
+        const char* phonemes;  // of the second note
+    } cases[] = {
+        {"past phonemes the lyrics still sing", "", 2, false, "k,u"},
+        {"no past phonemes", nullptr, 1, false, "k,u"},
+        {"past phonemes the lyrics no longer sing", "k,a", -1, true, "k,a"},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> savedTiming;
+        juce::ValueTree saved = SavedTrack(savedTiming);
+        juce::ValueTree savedScore = saved.getChildWithName(ScoreIds::Song).getChildWithName(ScoreIds::Score);
+        int savedNotes = 0;
+        for (auto note : savedScore) {
+            if (!note.hasProperty(ScoreIds::PastAnalyzedPhoneme)) continue;
+            ++savedNotes;
+            if (c.pastPhoneme == nullptr)
+                note.removeProperty(ScoreIds::PastAnalyzedPhoneme, nullptr);
+            else if (*c.pastPhoneme != '\0')
+                note.setProperty(ScoreIds::PastAnalyzedPhoneme, c.pastPhoneme, nullptr);
+        }
+        ASSERT_EQ(savedNotes, 2) << c.what;
+        TestTrack track;
+        ASSERT_TRUE(track.wrapper.LoadVoice(MakeVoice("Target")));
+        const NWSingerWrapper::EngineSyncCounts before = track.wrapper.GetEngineSyncCounts();
+
+        ASSERT_TRUE(track.wrapper.LoadProject(saved, MakeVoice("Project"), false, false, true)) << c.what;
+        const NWSingerWrapper::EngineSyncCounts after = track.wrapper.GetEngineSyncCounts();
+        if (c.writes >= 0) {
+            EXPECT_EQ(after.conversions - before.conversions, c.writes) << c.what;
+            EXPECT_EQ(after.analyses - before.analyses, c.writes) << c.what;
+        }
+        EXPECT_EQ(PhonemesOf(track.wrapper, 1), c.phonemes) << c.what;
+        const juce::ValueTree second = track.wrapper.GetScore().noteTrack.GetEvent(1);
+        EXPECT_EQ(second[ScoreIds::DefaultPhoneme].toString(), "k,u") << c.what;
+        EXPECT_EQ(second.hasProperty(ScoreIds::PastAnalyzedPhoneme), c.pastKept) << c.what;
+        std::vector<double> timing;
+        track.wrapper.GetDurationParameters(timing, false);
+        ASSERT_EQ(timing.size(), savedTiming.size()) << c.what;
+        for (size_t i = 0; i < timing.size(); ++i) EXPECT_NEAR(timing[i], savedTiming[i], 1e-9) << c.what << " " << i;
+
+        const NWSingerWrapper::EngineSyncCounts beforeUndo = track.wrapper.GetEngineSyncCounts();
+        ASSERT_TRUE(track.wrapper.GetUndoManager().undo()) << c.what;
+        ASSERT_TRUE(track.wrapper.GetUndoManager().redo()) << c.what;
+        if (c.writes >= 0) EXPECT_EQ(track.wrapper.GetEngineSyncCounts().analyses - beforeUndo.analyses, 2) << c.what;
+        EXPECT_EQ(PhonemesOf(track.wrapper, 1), c.phonemes) << c.what;
+    }
+}
