@@ -25,8 +25,8 @@ public:
     };
 
     virtual ~ITimingInfoGetter() = default;
-    // The record stays at its address while the timing is unchanged.
-    virtual const TimingInfo& GetTimingInfo(uint64_t frame) = 0;
+    // By value: a timing need not keep a record for every frame.
+    virtual TimingInfo GetTimingInfo(uint64_t frame) = 0;
     // Frames of one state of one phoneme; the state is below the state count.
     virtual uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) = 0;
 };

@@ -9,26 +9,21 @@ bool PdfSequenceInfoGenerator::Open() {
     Reset();
     const ILabel* label = labelSource_->GetLabel();
     if (label == nullptr) return false;
-    const uint64_t phonemes = label->GetSize();
-    records_.resize(phonemes * statesPerPhoneme_);
-    for (uint64_t phoneme = 0; phoneme < phonemes; ++phoneme) {
-        for (uint64_t state = 0; state < statesPerPhoneme_; ++state) {
-            TimingInfo& record = records_[phoneme * statesPerPhoneme_ + state];
-            record.phonemeIndex = static_cast<uint16_t>(phoneme);
-            record.stateIndex = static_cast<uint8_t>(state);
-            record.frameInPhoneme = static_cast<uint32_t>(state);
-            record.frameInState = 0;
-            record.phonemeLength = static_cast<uint32_t>(statesPerPhoneme_);
-            record.stateLength = 1;
-            record.stateCount = static_cast<uint8_t>(statesPerPhoneme_);
-        }
-    }
+    positions_ = label->GetSize() * statesPerPhoneme_;
     return true;
 }
 
-const ITimingInfoGetter::TimingInfo& PdfSequenceInfoGenerator::GetTimingInfo(uint64_t position) {
-    static const TimingInfo kNotTimed;
-    return position < records_.size() ? records_[position] : kNotTimed;
+ITimingInfoGetter::TimingInfo PdfSequenceInfoGenerator::GetTimingInfo(uint64_t position) {
+    TimingInfo record;
+    if (position >= positions_) return record;
+    record.phonemeIndex = static_cast<uint16_t>(position / statesPerPhoneme_);
+    record.stateIndex = static_cast<uint8_t>(position % statesPerPhoneme_);
+    record.frameInPhoneme = static_cast<uint32_t>(position % statesPerPhoneme_);
+    record.frameInState = 0;
+    record.phonemeLength = static_cast<uint32_t>(statesPerPhoneme_);
+    record.stateLength = 1;
+    record.stateCount = static_cast<uint8_t>(statesPerPhoneme_);
+    return record;
 }
 
 uint64_t PdfSequenceInfoGenerator::GetPdfDuration(uint64_t, uint64_t) {

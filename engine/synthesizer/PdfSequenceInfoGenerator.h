@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/synthesizer/ILabelHolder.h"
 #include "engine/synthesizer/ITimingGenerator.h"
@@ -21,16 +20,16 @@ public:
     // False without states or without a label.
     bool Open() override;
     void Close() override { Reset(); }
-    virtual void Reset() { records_.clear(); }
+    virtual void Reset() { positions_ = 0; }
 
     // Positions past the label give a record that is not timed.
-    const TimingInfo& GetTimingInfo(uint64_t position) override;
+    TimingInfo GetTimingInfo(uint64_t position) override;
     uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;
 
 private:
     ILabelHolder* labelSource_;
     uint64_t statesPerPhoneme_;
-    std::vector<TimingInfo> records_;
+    uint64_t positions_ = 0;
 };
 
 }  // namespace nwsinger2

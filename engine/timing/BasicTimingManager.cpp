@@ -14,11 +14,8 @@ namespace {
 
 using TimingInfo = ITimingInfoGetter::TimingInfo;
 
-// An emptied record keeps its state count.
-void ResetRecord(TimingInfo& record) {
-    const uint8_t stateCount = record.stateCount;
-    record = TimingInfo();
-    record.stateCount = stateCount;
+void ClearOwner(uint32_t& owner) {
+    owner = 0;
 }
 
 }  // namespace
@@ -48,75 +45,103 @@ void BasicTimingManager<Mutex>::Close() {
 
 template <typename Mutex>
 void BasicTimingManager<Mutex>::ReleaseCache() {
-    {
-        std::lock_guard<Mutex> pool(poolMutex_);
-        pool_.Resize(0, ResetRecord);
-    }
+    std::lock_guard<Mutex> owners(ownerMutex_);
+    owners_.Resize(0, ClearOwner);
     std::lock_guard<Mutex> spans(spanMutex_);
     spans_.clear();
 }
 
 template <typename Mutex>
 uint64_t BasicTimingManager<Mutex>::GetRecordCapacity() {
-    std::lock_guard<Mutex> pool(poolMutex_);
-    return pool_.GetCapacity();
+    std::lock_guard<Mutex> owners(ownerMutex_);
+    return owners_.GetCapacity();
 }
 
 template <typename Mutex>
-const ITimingInfoGetter::TimingInfo& BasicTimingManager<Mutex>::GetTimingInfo(uint64_t frame) {
+ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::GetTimingInfo(uint64_t frame) {
     if (GetLabel() == nullptr) ThrowNoLabel();
     {
-        std::lock_guard<Mutex> pool(poolMutex_);
-        if (frame < pool_.GetSize() && pool_[frame].IsFilled()) return pool_[frame];
+        std::lock_guard<Mutex> owners(ownerMutex_);
+        const uint32_t owner = OwnerLocked(frame);
+        if (owner != kNoOwner) return RecordLocked(frame, owner);
     }
     std::lock_guard<Mutex> generation(generationMutex_);
-    const TimingInfo* record = FindRecord(frame);
-    return record != nullptr ? *record : empty_;
+    return FindRecord(frame);
 }
 
 template <typename Mutex>
-const ITimingInfoGetter::TimingInfo* BasicTimingManager<Mutex>::FindRecord(uint64_t frame) {
-    if (statesPerPhoneme_ == 0) return nullptr;
+ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::RecordLocked(uint64_t frame, uint32_t owner) {
+    const uint64_t n = statesPerPhoneme_;
+    const uint64_t phoneme = owner - 1;
+    const uint64_t first = phoneme * n;
+    TimingInfo record;
+    // The spans change only under the owner mutex too.
+    if (first + n > spans_.size() || spans_[first].first == kNotGenerated) return record;
+    const uint64_t begin = spans_[first].first;
+    for (uint64_t s = 0; s < n; ++s) {
+        const Span& state = spans_[first + s];
+        if (frame < state.first || frame >= state.second) continue;
+        record.phonemeIndex = static_cast<uint16_t>(phoneme);
+        record.stateIndex = static_cast<uint8_t>(s);
+        record.frameInPhoneme = static_cast<uint32_t>(frame - begin);
+        record.frameInState = static_cast<uint32_t>(frame - state.first);
+        record.phonemeLength = static_cast<uint32_t>(spans_[first + n - 1].second - begin);
+        record.stateLength = static_cast<uint32_t>(state.second - state.first);
+        record.stateCount = static_cast<uint8_t>(n);
+        break;
+    }
+    return record;
+}
+
+template <typename Mutex>
+ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::FindRecord(uint64_t frame) {
+    if (statesPerPhoneme_ == 0) return {};
     uint64_t candidate = 0;
     bool fromPrevious = false;
     {
-        std::lock_guard<Mutex> pool(poolMutex_);
-        if (frame < pool_.GetSize() && pool_[frame].IsFilled()) return &pool_[frame];
-        if (frame > 0 && frame - 1 < pool_.GetSize() && pool_[frame - 1].IsFilled()) {
-            candidate = uint64_t{pool_[frame - 1].phonemeIndex} + 1;
-            fromPrevious = true;
+        std::lock_guard<Mutex> owners(ownerMutex_);
+        const uint32_t owner = OwnerLocked(frame);
+        if (owner != kNoOwner) return RecordLocked(frame, owner);
+        if (frame > 0) {
+            const uint32_t previous = OwnerLocked(frame - 1);
+            if (previous != kNoOwner) {
+                // The phoneme after the previous frame's.
+                candidate = previous;
+                fromPrevious = true;
+            }
         }
     }
     const ILabel* label = GetLabel();
-    if (label == nullptr) return nullptr;
+    if (label == nullptr) return {};
     const uint64_t phonemes = label->GetSize();
-    if (phonemes == 0) return nullptr;
+    if (phonemes == 0) return {};
     if (!fromPrevious) candidate = FirstCandidate(*label, frame);
 
     // Rows that contradicted each other could send the walk back and forth.
     const uint64_t maximumSteps = 2 * phonemes + 2;
     for (uint64_t step = 0; candidate < phonemes && step < maximumSteps; ++step) {
-        if (!GeneratePhonemeTimingInfo(candidate)) return nullptr;
+        if (!GeneratePhonemeTimingInfo(candidate)) return {};
         Span bounds;
         {
             std::lock_guard<Mutex> spans(spanMutex_);
             const uint64_t first = candidate * statesPerPhoneme_;
             const uint64_t last = first + statesPerPhoneme_ - 1;
             if (last >= spans_.size() || spans_[first].first == kNotGenerated || spans_[last].first == kNotGenerated)
-                return nullptr;  // released meanwhile
+                return {};  // released meanwhile
             bounds = {spans_[first].first, spans_[last].second};
         }
         if (frame < bounds.first) {
-            if (candidate == 0) return nullptr;
+            if (candidate == 0) return {};
             --candidate;
         } else if (frame < bounds.second) {
-            std::lock_guard<Mutex> pool(poolMutex_);
-            return frame < pool_.GetCapacity() ? &pool_[frame] : nullptr;
+            std::lock_guard<Mutex> owners(ownerMutex_);
+            const uint32_t owner = OwnerLocked(frame);
+            return owner != kNoOwner ? RecordLocked(frame, owner) : TimingInfo();
         } else {
             ++candidate;
         }
     }
-    return nullptr;
+    return {};
 }
 
 // The last phoneme that starts a note before the first note that ends after
@@ -146,13 +171,13 @@ bool BasicTimingManager<Mutex>::GeneratePhonemeTimingInfo(uint64_t phoneme) {
     if (!ReadRow(phoneme)) return false;
     const uint64_t begin = row_[0];
     const uint64_t end = row_[n];
-    std::lock_guard<Mutex> pool(poolMutex_);
-    if (pool_.GetSize() < end) {
+    std::lock_guard<Mutex> owners(ownerMutex_);
+    if (owners_.GetSize() < end) {
         const bool exclusive = !std::is_same_v<Mutex, NoMutex>;
-        pool_.Resize(exclusive ? end : std::max(2 * pool_.GetSize(), end), ResetRecord);
+        owners_.Resize(exclusive ? end : std::max(2 * owners_.GetSize(), end), ClearOwner);
     }
-    // A phoneme of no frames has no records; its begin frame is the next one's.
-    if (begin < end && !pool_[begin].IsFilled()) FillRecords(phoneme);
+    // A phoneme of no frames owns none; its begin frame is the next one's.
+    if (begin < end && owners_[begin] == kNoOwner) FillOwners(phoneme);
     std::lock_guard<Mutex> spans(spanMutex_);
     StoreSpans(phoneme);
     return true;
@@ -172,23 +197,11 @@ bool BasicTimingManager<Mutex>::ReadRow(uint64_t phoneme) {
 }
 
 template <typename Mutex>
-void BasicTimingManager<Mutex>::FillRecords(uint64_t phoneme) {
-    const uint64_t n = statesPerPhoneme_;
-    const uint64_t begin = row_[0];
-    const auto phonemeLength = static_cast<uint32_t>(row_[n] - begin);
-    for (uint64_t s = 0; s < n; ++s) {
-        const auto stateLength = static_cast<uint32_t>(row_[s + 1] - row_[s]);
-        for (uint64_t frame = row_[s]; frame < row_[s + 1]; ++frame) {
-            TimingInfo& record = pool_[frame];
-            record.phonemeIndex = static_cast<uint16_t>(phoneme);
-            record.stateIndex = static_cast<uint8_t>(s);
-            record.frameInPhoneme = static_cast<uint32_t>(frame - begin);
-            record.frameInState = static_cast<uint32_t>(frame - row_[s]);
-            record.phonemeLength = phonemeLength;
-            record.stateLength = stateLength;
-            record.stateCount = static_cast<uint8_t>(n);
-        }
-    }
+void BasicTimingManager<Mutex>::FillOwners(uint64_t phoneme) {
+    if (phoneme >= std::numeric_limits<uint32_t>::max())
+        throw SynthesizerException("TimingManager::GeneratePhonemeTimingInfo() Too many phonemes.");
+    const auto owner = static_cast<uint32_t>(phoneme + 1);
+    for (uint64_t frame = row_[0]; frame < row_[statesPerPhoneme_]; ++frame) owners_[frame] = owner;
 }
 
 template <typename Mutex>

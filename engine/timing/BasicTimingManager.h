@@ -21,13 +21,16 @@ struct NoMutex {
 };
 
 // Turns the phoneme rows of the decided timing (begin frame, then the end
-// frames of the N states) into one record per frame. Phonemes are generated
-// on demand, one at a time, and kept until the cache is released; records are
-// reset, never freed, so references handed out stay valid.
+// frames of the N states) into a record per frame. Phonemes are generated on
+// demand, one at a time, and kept until the cache is released: the frames and
+// states of each as spans, and for each frame only the phoneme it belongs to,
+// from which its record is made when asked.
 //
 // With real mutexes any number of threads may look frames up at once: the
-// source is read only under the generation mutex, records only under the pool
-// mutex, the state spans only under the span mutex, taken in that order.
+// source is read only under the generation mutex, the frames' phonemes only
+// under the owner mutex, taken in that order before the span mutex. The state
+// spans change only under both the owner and the span mutex, so either lets
+// them be read.
 template <typename Mutex>
 class BasicTimingManager : public ITimingGenerator, public ITimingInfoGetter, public IParameterCacheReleaser {
 public:
@@ -41,14 +44,14 @@ public:
 
     // Frames past the end of the song give a shared empty record and grow
     // nothing.
-    const TimingInfo& GetTimingInfo(uint64_t frame) override;
+    TimingInfo GetTimingInfo(uint64_t frame) override;
     uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;
 
     // False when the source has no row for the phoneme. The caller holds the
     // generation mutex.
     bool GeneratePhonemeTimingInfo(uint64_t phoneme);
 
-    // Records the pool can hold without growing.
+    // Frames whose phoneme can be held without growing.
     uint64_t GetRecordCapacity();
 
 protected:
@@ -56,11 +59,16 @@ protected:
 
 private:
     static constexpr uint64_t kNotGenerated = ~uint64_t{0};
+    // A frame's owner is its phoneme + 1; 0 for a frame not generated.
+    static constexpr uint32_t kNoOwner = 0;
     using Span = std::pair<uint64_t, uint64_t>;  // begin frame, end frame
 
-    const TimingInfo* FindRecord(uint64_t frame);
+    TimingInfo FindRecord(uint64_t frame);
+    // The record of a frame of the given owner, under the owner mutex.
+    TimingInfo RecordLocked(uint64_t frame, uint32_t owner);
+    uint32_t OwnerLocked(uint64_t frame) const { return frame < owners_.GetSize() ? owners_[frame] : kNoOwner; }
     bool ReadRow(uint64_t phoneme);
-    void FillRecords(uint64_t phoneme);
+    void FillOwners(uint64_t phoneme);
     void StoreSpans(uint64_t phoneme);
     // Begin and end frame of a generated phoneme.
     Span PhonemeBounds(uint64_t phoneme);
@@ -70,11 +78,10 @@ private:
     uint64_t statesPerPhoneme_;
     std::vector<uint64_t> row_;
     VectorParameterWrapper<uint64_t> rowView_;
-    StaticAddressVector<TimingInfo> pool_;
+    StaticAddressVector<uint32_t> owners_;
     std::vector<Span> spans_;
-    const TimingInfo empty_{};
     Mutex generationMutex_;
-    Mutex poolMutex_;
+    Mutex ownerMutex_;
     Mutex spanMutex_;
 };
 

@@ -54,7 +54,7 @@ void LabelContextTransformer::Close() {
     inner_->Close();
 }
 
-const ITimingInfoGetter::TimingInfo& LabelContextTransformer::GetTimingInfo(uint64_t position) {
+ITimingInfoGetter::TimingInfo LabelContextTransformer::GetTimingInfo(uint64_t position) {
     return inner_->GetTimingInfo(position);
 }
 

@@ -40,7 +40,7 @@ public:
     bool Open() override;
     void Close() override;
 
-    const TimingInfo& GetTimingInfo(uint64_t position) override;
+    TimingInfo GetTimingInfo(uint64_t position) override;
     uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;
 
 private:

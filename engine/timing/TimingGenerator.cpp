@@ -122,7 +122,7 @@ void TimingGenerator::ReleaseCache() {
     for (IParameterCacheReleaser* releaser : releasers_) releaser->ReleaseCache();
 }
 
-const ITimingInfoGetter::TimingInfo& TimingGenerator::GetTimingInfo(uint64_t frame) {
+ITimingInfoGetter::TimingInfo TimingGenerator::GetTimingInfo(uint64_t frame) {
     if (managerTiming_ == nullptr) throw SynthesizerException("TimingGenerator::GetTimingInfo() Not constructed.");
     return managerTiming_->GetTimingInfo(frame);
 }

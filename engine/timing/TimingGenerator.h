@@ -44,7 +44,7 @@ public:
     void Close();
     void ReleaseCache() override;
 
-    const TimingInfo& GetTimingInfo(uint64_t frame) override;
+    TimingInfo GetTimingInfo(uint64_t frame) override;
     uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;
 
     double GetSpeedRatio();

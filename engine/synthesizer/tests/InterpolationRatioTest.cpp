@@ -18,7 +18,7 @@ namespace {
 class TwoFramesPerPhoneme : public ITimingInfoGetter {
 public:
     explicit TwoFramesPerPhoneme(uint64_t phonemes) : phonemes_(phonemes) {}
-    const TimingInfo& GetTimingInfo(uint64_t position) override {
+    TimingInfo GetTimingInfo(uint64_t position) override {
         record_ = TimingInfo();
         if (position < 2 * phonemes_) {
             record_.phonemeIndex = static_cast<uint16_t>(position / 2);

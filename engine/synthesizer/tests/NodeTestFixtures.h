@@ -38,7 +38,7 @@ public:
         return StateTiming(phonemes);
     }
 
-    const TimingInfo& GetTimingInfo(uint64_t frame) override {
+    TimingInfo GetTimingInfo(uint64_t frame) override {
         ++lookups;
         record_ = TimingInfo();
         uint64_t phonemeStart = 0;

@@ -12,7 +12,7 @@ class TestTiming : public ITimingInfoGetter {
 public:
     explicit TestTiming(std::vector<uint32_t> phonemeLengths) : lengths_(std::move(phonemeLengths)) {}
 
-    const TimingInfo& GetTimingInfo(uint64_t frame) override {
+    TimingInfo GetTimingInfo(uint64_t frame) override {
         record_ = TimingInfo();
         uint64_t start = 0;
         for (size_t p = 0; p < lengths_.size(); ++p) {

@@ -154,20 +154,33 @@ TYPED_TEST(TimingManagerTest, AFrameFarBeyondTheSongAllocatesNothing) {
     EXPECT_EQ(capacity, f.manager.GetRecordCapacity());
 }
 
-TYPED_TEST(TimingManagerTest, ReleasedRecordsStayInPlaceReadEmptyAndComeBackFromTheNewTiming) {
+TYPED_TEST(TimingManagerTest, ReleasedRecordsComeBackFromTheNewTiming) {
     Fixture<TypeParam> f(kRows);
     ASSERT_TRUE(f.manager.Open());
-    const TimingInfo& before = f.manager.GetTimingInfo(4);
+    const TimingInfo before = f.manager.GetTimingInfo(4);
     EXPECT_EQ(0u, before.phonemeIndex);
 
     IndexRows changed = {{0, 1, 2, 3}, {3, 4, 5, 6}, {6, 10, 12, 15}};
     f.source.GetFrames() = MakeMatrix(changed);
     f.manager.ReleaseCache();
-    EXPECT_FALSE(before.IsFilled());
-    const TimingInfo& after = f.manager.GetTimingInfo(4);
-    EXPECT_EQ(&before, &after);
-    ExpectSame(Expected(changed, 4), after, 4);
-    EXPECT_EQ(1u, after.phonemeIndex);
+    for (uint64_t frame = 0; frame < kSongEnd; ++frame) {
+        ExpectSame(Expected(changed, frame), f.manager.GetTimingInfo(frame), frame);
+    }
+    EXPECT_EQ(1u, f.manager.GetTimingInfo(4).phonemeIndex);
+}
+
+TYPED_TEST(TimingManagerTest, ALongSongGivesEveryFrameItsRecordAcrossTheBlocksOfFrames) {
+    // Two thousand phonemes of 75 frames each: many blocks of frames.
+    IndexRows rows;
+    for (uint64_t p = 0; p < 2000; ++p) rows.push_back({75 * p, 75 * p + 20, 75 * p + 45, 75 * p + 75});
+    Fixture<TypeParam> f(rows);
+    ASSERT_TRUE(f.manager.Open());
+    for (uint64_t frame = 0; frame < 75 * 2000; ++frame) {
+        const TimingInfo info = f.manager.GetTimingInfo(frame);
+        if (frame % 997 == 0 || frame % 2048 == 0 || frame % 2048 == 2047)
+            ExpectSame(Expected(rows, frame), info, frame);
+    }
+    EXPECT_EQ(2000u, f.source.framesRead) << "each phoneme read once";
 }
 
 TYPED_TEST(TimingManagerTest, RowsThatRunBackwardsOrEndEarlyGiveTheEmptyRecord) {
@@ -230,10 +243,11 @@ TEST(TimingManagerErrors, ASeekThatMissesTheRowIsAnError) {
 TEST(TimingManagerErrors, OpenAndCloseReachTheSourceAndDropTheRecords) {
     Fixture<TimingManager> f(kRows);
     ASSERT_TRUE(f.manager.Open());
-    const TimingInfo& record = f.manager.GetTimingInfo(0);
-    EXPECT_TRUE(record.IsFilled());
+    EXPECT_TRUE(f.manager.GetTimingInfo(0).IsFilled());
     f.manager.Close();
-    EXPECT_FALSE(record.IsFilled());
+    EXPECT_EQ(1u, f.source.framesRead);
+    EXPECT_TRUE(f.manager.GetTimingInfo(0).IsFilled());
+    EXPECT_EQ(2u, f.source.framesRead) << "the record is made again from the source";
     EXPECT_EQ(1, f.source.opens);
     EXPECT_EQ(1, f.source.closes);
     f.source.openResult = false;

@@ -106,7 +106,7 @@ namespace {
 // A damaged timing whose record claims to be at the end of its phoneme.
 class StuckTiming : public ITimingInfoGetter {
 public:
-    const TimingInfo& GetTimingInfo(uint64_t) override {
+    TimingInfo GetTimingInfo(uint64_t) override {
         record_.phonemeLength = record_.stateLength = record_.frameInPhoneme = 5;
         return record_;
     }
