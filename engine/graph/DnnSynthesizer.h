@@ -174,11 +174,12 @@ public:
     IDualTimingGenerator* GetTimingGenerator() const { return timingGenerator_.get(); }
     Node* GetOutputNode() const { return output_; }
     ParameterPrefetcher<double>* GetLastPrefetcher() const { return lastPrefetcher_; }
-    // The CNN output caches and the full parameter caches keep this many
-    // frames behind the latest one asked of them (ten seconds once
-    // constructed, far more than the readers lie apart while a song is sung),
-    // so that what they hold does not grow with the song; frames further
-    // behind are computed again, as the first time, when asked.
+    // The model output caches (the FFNN's as many states) and the full
+    // parameter caches keep this many frames behind the latest one asked of
+    // them (ten seconds once constructed, far more than the readers lie apart
+    // while a song is sung), so that what they hold does not grow with the
+    // song; frames further behind are computed again, as the first time, when
+    // asked.
     void SetFramesKeptBehind(uint64_t frames);
 
 protected:

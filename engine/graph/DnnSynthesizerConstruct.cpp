@@ -18,7 +18,7 @@ namespace {
 // many frames (half on each side) overlap the neighbouring runs.
 constexpr uint64_t kCrossfadeFrames = 200;
 constexpr uint64_t kFfnnFrameMultiple = 1;
-// How far behind the latest frame asked the CNN outputs and the full
+// How far behind the latest frame asked the model outputs and the full
 // parameter caches keep their frames.
 constexpr double kSecondsKeptBehind = 10.0;
 
@@ -99,7 +99,7 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
     Node* stateInput = ConstructStateLevelInput(ffnnInputOffset);
     if (stateInput == nullptr) return StatusCode::InvalidInputError;
 
-    // FFNN: one output vector per state, kept whole.
+    // FFNN: one output vector per state.
     Node* ffnnConverter = CreateDnnParameterConverter(
         stateInput, &pdfSequence_, engineManager_.FindEngine(DnnModuleKind::FFNN, 0), ffnnInputOffset,
         ffnn->GetInputDimensions(), ffnn->GetOutputDimensions(), kFfnnFrameMultiple,
@@ -180,7 +180,9 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
 
 void DnnSynthesizer::SetFramesKeptBehind(uint64_t frames) {
     framesKeptBehind_ = frames;
-    for (ExclusivePartialParameterCache<double>* cache : {cnn1Cache_, cnn2Cache_}) {
+    // The FFNN's outputs are one per state, and a state lasts a frame at
+    // least: as many states kept behind cover as many frames.
+    for (ExclusivePartialParameterCache<double>* cache : {ffnnCache_, cnn1Cache_, cnn2Cache_}) {
         if (cache != nullptr) cache->SetKeepMargins(frames, ExclusivePartialParameterCache<double>::Unlimited);
     }
     for (ExclusiveFullParameterCache<double>* cache : fullCaches_) cache->SetKeepBehind(frames);

@@ -90,3 +90,49 @@ TEST(SingingEdits, APitchEditKeepsTheModelsFramesAndTheSamplesBeforeIt) {
     EXPECT_GE(firstDifferent, (first - 1) * kFramePeriod);
     EXPECT_LT(firstDifferent, (first + count) * kFramePeriod);
 }
+
+namespace {
+
+std::vector<double> SingAgainFromTheStart(ISynthesizer& synthesizer) {
+    EXPECT_EQ(synthesizer.Seek(0, 0), 0);
+    std::vector<double> samples;
+    std::vector<double> block(50 * kFramePeriod);
+    for (;;) {
+        VectorParameterWrapper<double> out(block.data(), kFramePeriod);
+        const uint64_t read = synthesizer.Read(50, out);
+        samples.insert(samples.end(), block.begin(), block.begin() + read * kFramePeriod);
+        if (read < 50) return samples;
+    }
+}
+
+}  // namespace
+
+TEST(SingingEdits, StateOutputsFarBehindTheLatestGoAndComeBackTheSame) {
+    LoadedTinyVoice voice;
+    constexpr uint64_t kStatesKept = 20;
+    std::vector<std::vector<double>> sung;
+    for (const uint64_t kept : {ExclusivePartialParameterCache<double>::Unlimited, kStatesKept}) {
+        ExposedSynthesizer synthesizer(voice.Voice());
+        SynthesisConfiguration configuration;
+        ASSERT_TRUE(configuration.FromConfiguration(SingingOptions(0), voice.Voice().GetLabelAnalyzer(),
+                                                    voice.Voice().GetLabelType()));
+        ASSERT_EQ(synthesizer.Construct(configuration), StatusCode::Success);
+        synthesizer.SetFramesKeptBehind(kept);
+        const AnalyzedLabel label = AnalysedSong::Label();
+        ASSERT_TRUE(synthesizer.SetLabel(label, nullptr));
+        sung.push_back(SingAll(synthesizer));
+        const uint64_t states = label.GetSize() * voice.Voice().GetDnnVoice().GetNumStates();
+        ASSERT_GT(states, 4 * kStatesKept);
+        const uint64_t held = ExposedSynthesizer::CachedFrames(*synthesizer.FfnnCache(), states);
+        if (kept == kStatesKept) {
+            EXPECT_EQ(held, 0u) << "the first states were given back";
+        } else {
+            EXPECT_EQ(held, states) << "every state kept";
+        }
+        sung.push_back(SingAgainFromTheStart(synthesizer));
+    }
+    for (size_t i = 1; i < sung.size(); ++i) {
+        ASSERT_EQ(sung[i].size(), sung[0].size()) << i;
+        EXPECT_TRUE(sung[i] == sung[0]) << "song " << i << " differs";
+    }
+}
