@@ -6,7 +6,9 @@ namespace {
 
 constexpr const char* kTemporarySuffix = ".saving";
 
-juce::String TemporaryPrefix(const juce::File& target) { return "." + target.getFileName() + "-"; }
+juce::String TemporaryPrefix(const juce::File& target) {
+    return "." + target.getFileName() + "-";
+}
 
 bool IsTemporaryOf(const juce::File& candidate, const juce::File& target) {
     const juce::String name = candidate.getFileName();
@@ -27,6 +29,10 @@ juce::Array<juce::File> FindLeftoverTemporaries(const juce::File& target) {
 }
 
 bool Write(const juce::File& target, const void* data, size_t size) {
+    return Write(target, [data, size](juce::OutputStream& stream) { return stream.write(data, size); });
+}
+
+bool Write(const juce::File& target, const std::function<bool(juce::OutputStream&)>& write) {
     const juce::File folder = target.getParentDirectory();
     if (target.isDirectory() || !folder.isDirectory()) return false;
     for (const juce::File& leftover : FindLeftoverTemporaries(target)) leftover.deleteFile();
@@ -37,7 +43,7 @@ bool Write(const juce::File& target, const void* data, size_t size) {
     {
         juce::FileOutputStream stream(temporary, kBufferBytes);
         if (stream.openedOk()) {
-            written = stream.write(data, size);
+            written = write(stream);
             // flush() syncs the file to disk, so the rename below never exposes a file
             // whose bytes are still only in memory.
             stream.flush();

@@ -2,13 +2,13 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <functional>
 #include <sstream>
 #include <string>
 
+#include "app/common/AtomicFile.h"
+#include "app/common/MobileProjectFile.h"
 #include "app/common/TickTime.h"
 #include "app/hostaudio/AudioController.h"
-#include "app/common/MobileProjectFile.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kTicksPerQuarter = TickTime::kTicksPerQuarterNote;
-constexpr size_t kExportStreamBuffer = 16384;
 
 juce::File WithExtension(const juce::File& chosen, const juce::StringArray& kept, bool ignoreCase,
                          const juce::String& added) {
@@ -24,21 +23,6 @@ juce::File WithExtension(const juce::File& chosen, const juce::StringArray& kept
     for (const auto& candidate : kept)
         if (ignoreCase ? extension.equalsIgnoreCase(candidate) : extension == candidate) return chosen;
     return chosen.getSiblingFile(chosen.getFileName() + added);
-}
-
-// Writes through a temporary file beside the target, moved over it when the writer succeeded.
-bool WriteReplacing(const juce::File& target, const std::function<bool(juce::OutputStream&)>& write) {
-    juce::TemporaryFile temporary(target);
-    {
-        juce::FileOutputStream stream(temporary.getFile(), kExportStreamBuffer);
-        if (!stream.openedOk()) return false;
-        stream.setPosition(0);
-        stream.truncate();
-        if (!write(stream)) return false;
-        stream.flush();
-        if (stream.getStatus().failed()) return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
 }
 
 bool WriteText(juce::OutputStream& stream, const std::string& text) {
@@ -65,7 +49,7 @@ bool WriteMidiExport(AudioController& controller, const juce::File& target) {
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote(kTicksPerQuarter);
     for (const auto* sequence : sequences) midi.addTrack(*sequence);
-    return WriteReplacing(target, [&](juce::OutputStream& stream) { return midi.writeTo(stream, 1); });
+    return AtomicFile::Write(target, [&](juce::OutputStream& stream) { return midi.writeTo(stream, 1); });
 }
 
 bool WriteQspExport(AudioController& controller, const juce::File& target) {
@@ -73,7 +57,7 @@ bool WriteQspExport(AudioController& controller, const juce::File& target) {
     controller.ExportSynthesisData(data, target.getParentDirectory());
     std::ostringstream text;
     if (data.SaveXml(text) != 0) return false;
-    return WriteReplacing(target, [&](juce::OutputStream& stream) { return WriteText(stream, text.str()); });
+    return AtomicFile::Write(target, [&](juce::OutputStream& stream) { return WriteText(stream, text.str()); });
 }
 
 bool WriteQsptExport(AudioController& controller, int track, const juce::File& target) {
@@ -82,7 +66,7 @@ bool WriteQsptExport(AudioController& controller, int track, const juce::File& t
     controller.ExportSynthesisData(data, target.getParentDirectory());
     std::ostringstream text;
     if (data.SaveXmlTrack(text, static_cast<uint64_t>(track)) != 0) return false;
-    return WriteReplacing(target, [&](juce::OutputStream& stream) { return WriteText(stream, text.str()); });
+    return AtomicFile::Write(target, [&](juce::OutputStream& stream) { return WriteText(stream, text.str()); });
 }
 
 bool WriteTrackDataExport(AudioController& controller, int track, const juce::File& target) {
@@ -90,7 +74,7 @@ bool WriteTrackDataExport(AudioController& controller, int track, const juce::Fi
     if (processor == nullptr) return false;
     juce::MemoryBlock bytes;
     processor->getStateInformation(bytes);
-    return WriteReplacing(target, [&](juce::OutputStream& stream) { return stream.write(bytes.getData(), bytes.getSize()); });
+    return AtomicFile::Write(target, bytes.getData(), bytes.getSize());
 }
 
 bool WriteMusicXmlExport(AudioController& controller, int track, const juce::File& target) {
