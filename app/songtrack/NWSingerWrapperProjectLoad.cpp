@@ -79,10 +79,9 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
     const bool replacing = !(keepMarks && transferTimings);
     if (replacing && onBeginScoreReplace) onBeginScoreReplace(this);
 
-    if (song.isValid()) {
-        juce::ValueTree forTrack = song.createCopy();
-        score.LoadFromSong(forTrack, undoManager, keepMarks, transferTimings);
-    }
+    // The saved score's load sorted the song and took copies of its events: the track
+    // takes its own copies from the same tree.
+    if (song.isValid()) score.LoadFromSong(song, undoManager, keepMarks, transferTimings);
     const juce::var& mode = tree.getChildWithName(kSignerConfig)[kRomajiMode];
     // The saved mode holds even when the voice being replaced cannot analyse in it: the
     // voice change below takes the analyser of the loaded voice in that mode.
