@@ -15,7 +15,7 @@
 #include "app/hostaudio/HostAudioPlayHead.h"
 #include "app/hostaudio/ITrackControl.h"
 #include "app/reporter/SentryWrapper.h"
-#include "app/songtrack/ParameterSaveActions.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
 
 class AudioTrackProcessor;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/songtrack/ParameterSaveActions.h"
+#include "app/songedits/ParameterSaveActions.h"
 
 #include "app/document/AllTrackNotesMap.h"
 #include "app/songtrack/NWSingerWrapper.h"

@@ -3,8 +3,8 @@
 #include "app/singer/MidiSequenceExport.h"
 #include "app/singer/MidiTrackConversion.h"
 #include "app/singer/Singer.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songedits/SongLength.h"
-#include "app/songtrack/ParameterSaveActions.h"
 
 bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMessageSequence& tempoEvents,
                       const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,

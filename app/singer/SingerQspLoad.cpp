@@ -10,9 +10,9 @@
 #include "app/document/ScoreForNWScore.h"
 #include "app/singer/QspLoadActions.h"
 #include "app/singer/Singer.h"
+#include "app/songedits/AdjustmentChanges.h"
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/SongTrackCurves.h"
-#include "app/songtrack/SongTrackActions.h"
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
 

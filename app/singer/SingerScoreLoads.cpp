@@ -9,8 +9,8 @@
 #include "app/document/ScoreForNWScore.h"
 #include "app/noteeditor/DoReMiLyrics.h"
 #include "app/singer/Singer.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songedits/SongLength.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
 

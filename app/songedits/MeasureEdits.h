@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+class ITrackAdjustments;
 class Score;
 class TimeSignatureTrack;
 
-// The score's side of inserting and deleting whole measures: everything after the gap
-// moves with it. The caller frames the change and moves the curves.
+// Inserting and deleting whole measures: everything after the gap moves with it. The
+// score's side first, which the caller frames; then the whole edit of a track.
 namespace MeasureEdits {
 
 // The measure that holds the clock, counted from 0.
@@ -42,5 +43,12 @@ KeptMarks MarksToKeep(const Score& score, int start, int end);
 // they change what is in force.
 void CloseMeasureGap(Score& score, int start, int end, int64_t n, const KeptMarks& kept,
                      juce::UndoManager* undoManager);
+
+// Opens or closes a gap of whole measures at the measure that holds the clock and moves
+// everything after it, the curves too. One undo step; false with nothing done for a
+// negative clock or no measures, or when a clock or a curve would pass what a track
+// can hold.
+bool InsertMeasures(ITrackAdjustments& track, int clock, unsigned count);
+bool DeleteMeasures(ITrackAdjustments& track, int clock, unsigned count);
 
 }  // namespace MeasureEdits

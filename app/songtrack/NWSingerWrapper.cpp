@@ -5,10 +5,10 @@
 #include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWSingerEngine.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VoiceHashChecker.h"
 #include "engine/api/NWAnalyzedScore.h"
@@ -64,14 +64,6 @@ void NWSingerWrapper::ResetVoiceState() {
     voiceCheckRunning.store(false);
     analysedLengthKnown.store(false);
     synthPosition.store(0);
-}
-
-NWSingerWrapper::EditBracket::EditBracket(const NWSingerWrapper& wrapperToUse) : wrapper(wrapperToUse) {
-    wrapper.OpenEdit();
-}
-
-NWSingerWrapper::EditBracket::~EditBracket() {
-    wrapper.CloseEdit();
 }
 
 void NWSingerWrapper::OpenEdit() const {

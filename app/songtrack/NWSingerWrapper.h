@@ -14,8 +14,8 @@
 
 #include "app/document/AllSelectedVoicesMap.h"
 #include "app/document/Score.h"
-#include "app/songedits/IScoreChangeFrame.h"
 #include "app/songedits/ISongEdits.h"
+#include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/MarkEdits.h"
 #include "app/songedits/NoteEdits.h"
 #include "app/songedits/SongTrackCurves.h"
@@ -52,7 +52,7 @@ class NWSingerWrapper : public IFrameParameter,
                         public IGlobalParameter,
                         public IMusicalMark,
                         public ISongEdits,
-                        public IScoreChangeFrame,
+                        public ITrackAdjustments,
                         public nwsinger2::INWNotifier {
 public:
     class VoiceListener {
@@ -68,20 +68,6 @@ public:
     public:
         virtual ~DefaultNoteLanguageListener() = default;
         virtual void DefaultNoteLanguageChanged() = 0;
-    };
-
-    // The frame of every edit: onBeginEdit when it opens, onEndEdit when it closes, on
-    // every way out of the edit. Brackets nest: one opened inside another belongs to the
-    // outer edit and calls neither.
-    class EditBracket {
-    public:
-        explicit EditBracket(const NWSingerWrapper& wrapper);
-        ~EditBracket();
-        EditBracket(const EditBracket&) = delete;
-        EditBracket& operator=(const EditBracket&) = delete;
-
-    private:
-        const NWSingerWrapper& wrapper;
     };
 
     static constexpr int kOwnUndoUnits = 524288;
@@ -106,7 +92,7 @@ public:
     // and writes the analysed and the default phonemes into the notes. The score is
     // written and analysed a second time, lyrics alone, only when notes carry phonemes
     // of their own: else the defaults are the phonemes just analysed.
-    bool SyncScoreToEngine();
+    bool SyncScoreToEngine() override;
     // How many times the track has written its score for the engine and had it analysed
     // (by SyncScoreToEngine, and by a project load for the notes' default phonemes).
     struct EngineSyncCounts {
@@ -198,18 +184,18 @@ public:
     // note's start. One "Change Timing" step; nothing for an empty range.
     bool AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables);
     bool ReadDefaultDurationParameters();
-    bool SetDurationParametersFromTree(const std::vector<double>& values);
+    bool SetDurationParametersFromTree(const std::vector<double>& values) override;
     // Puts back a timing list this track held before, as it stood, for undo. Snapping and
     // spacing it again could move values that the spacing had placed within 5 ms of their
     // defaults. A list that does not fit the analysis, or is not spaced, is set as new.
-    bool RestoreDurationParameters(const std::vector<double>& values);
+    bool RestoreDurationParameters(const std::vector<double>& values) override;
 
     // Curves: stores on the 10-tick grid, read and sent as 0.005 s frames. An empty
     // store holds no user value anywhere and costs nothing; a store holding values is
     // brought to the song's length when it is read.
-    std::vector<double>* GetCurveStore(int kind);
+    std::vector<double>* GetCurveStore(int kind) override;
     // Brings the store to the song's length, empty or not, before it is written.
-    void FitCurveStore(int kind);
+    void FitCurveStore(int kind) override;
     int GetFrameCount() override;
     void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
                             bool option) override;
@@ -219,7 +205,7 @@ public:
                        const std::vector<double>& valuesB, int firstB) override;
     void ReadFrameParameters(int kind, std::vector<double>& out, bool fromEngine, double begin, double end,
                              bool option);
-    bool SendFrameParameterToEngine(int kind);
+    bool SendFrameParameterToEngine(int kind) override;
     bool SendFrameParametersToEngine();
 
     // Note edits: each one undo step that keeps the timing and curves with their notes.
@@ -296,14 +282,16 @@ public:
     void TransferSavedTimings(const std::vector<double>& saved, std::vector<double>& current, Score& savedScore,
                               bool tempoRemap);
 
-    juce::UndoManager& GetUndoManager() { return *undoManager; }
-    Score& GetScore() { return score; }
+    juce::UndoManager& GetUndoManager() override { return *undoManager; }
+    Score& GetScore() override { return score; }
     const Score& GetScore() const { return score; }
-    TempoTrack& GetTempoTrack() const { return *score.tempoTrack; }
+    TempoTrack& GetTempoTrack() const override { return *score.tempoTrack; }
     juce::ValueTree GetGlobalParameters() const { return globalParameters; }
     ISingerEngine& GetEngine() { return *singer; }
     const juce::Uuid& GetTrackId() const { return trackId; }
-    void ClearAnalysedLengthKnown() { analysedLengthKnown.store(false); }
+    void ClearAnalysedLengthKnown() override { analysedLengthKnown.store(false); }
+    void BeginScoreReplace() override;
+    void EndScoreReplace() override;
     // What the last load of a file or a saved song changed or left out, and why a load
     // refused, one line each.
     const juce::StringArray& GetLoadNotices() const { return loadNotices; }
@@ -378,8 +366,8 @@ protected:
     };
 
     // The edit bracket for edits that open in one call and close in another.
-    void OpenEdit() const;
-    void CloseEdit() const;
+    void OpenEdit() const override;
+    void CloseEdit() const override;
     void ResetVoiceState();
     // Maps a finished freeze file and makes the track frozen with it; false when the
     // file cannot be mapped.

@@ -1,8 +1,9 @@
 // The user's undoable changes of a track's curves, timing, global values, style mix
 // and tuning, as the parameter panels make them.
 #include "app/document/GlobalParameterTables.h"
+#include "app/songedits/AdjustmentChanges.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackActions.h"
 
 using namespace SongTrackCurves;

@@ -5,9 +5,9 @@
 #include "app/common/LyricNotation.h"
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackActions.h"
 
 namespace {

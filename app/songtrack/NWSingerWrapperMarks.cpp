@@ -1,6 +1,6 @@
 // The frame of the track's mark edits, and the mark edits of the mark lanes run in it.
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/ParameterSaveActions.h"
 
 bool NWSingerWrapper::RunMarkChange(const juce::String& name, bool replacesScore,
                                     const std::function<bool()>& change) {

@@ -2,6 +2,7 @@
 // timing over to the phonemes the track sings now.
 #include "app/common/ScoreIds.h"
 #include "app/document/GlobalParameterTables.h"
+#include "app/songedits/AdjustmentChanges.h"
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/ParameterTreeIds.h"

@@ -1,7 +1,7 @@
 // The user's voice loads, releasing and reloading the engine side, and the background
 // check of a loaded voice's files with the notifications it produces.
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackActions.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VoiceHashChecker.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/songtrack/ParameterSaveActions.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackActions.h"
 
 // The records of a project load into a song track, shared by the two actions that

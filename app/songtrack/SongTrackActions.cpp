@@ -1,13 +1,8 @@
 #include "app/songtrack/SongTrackActions.h"
 
-#include <algorithm>
-
 #include "app/document/GlobalParameterTables.h"
-#include "app/songedits/CurveSegments.h"
-#include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/UndoSizes.h"
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
 using namespace SongTrackTreeIds;
@@ -102,81 +97,4 @@ bool GlobalInterpolationRatioChange::Apply(const std::vector<double>& ratios) {
     const juce::ValueTree copy = emotions.createCopy();
     wrapper.voiceListeners.call([&](NWSingerWrapper::VoiceListener& l) { l.EmotionListChanged(copy); });
     return true;
-}
-
-DurationParameterChange::DurationParameterChange(NWSingerWrapper& wrapperToUse, const std::vector<double>& values,
-                                                 int startIndex, bool withFrameSaving)
-    : wrapper(wrapperToUse), start(startIndex), newRun(values) {
-    wrapper.GetDurationParameters(before, false);
-    int64_t units = 0;
-    if (withFrameSaving) {
-        for (const auto& curve : ::CurveKinds) {
-            frameSaves.push_back(std::make_unique<FrameParameterSave>(wrapper, curve.kind, 0));
-            units += frameSaves.back()->getSizeInUnits();
-        }
-    }
-    const bool startInside = start >= 0 && static_cast<size_t>(start) < before.size();
-    units += startInside ? UnitsForBytes(ActionBytes(before.size() + newRun.size()) + 64) : 1;
-    size = static_cast<int>(std::min<int64_t>(units, INT32_MAX));
-}
-
-DurationParameterChange::~DurationParameterChange() = default;
-
-bool DurationParameterChange::undo() {
-    std::vector<double> timing;
-    wrapper.GetDurationParameters(timing, false);
-    if (timing.size() == before.size()) return Apply(before, 0, false, true);
-    // The list no longer has its old length: put back only the run's own old values.
-    std::vector<double> run;
-    for (size_t i = 0; i < newRun.size(); ++i) {
-        const int64_t at = int64_t{start} + static_cast<int64_t>(i);
-        run.push_back(at >= 0 && static_cast<size_t>(at) < before.size() ? before[static_cast<size_t>(at)] : 0.0);
-    }
-    return Apply(run, start, false);
-}
-
-bool DurationParameterChange::Apply(const std::vector<double>& run, int64_t from, bool performing,
-                                    bool restoring) {
-    const NWSingerWrapper::EditBracket edit(wrapper);
-    std::vector<double> timing;
-    wrapper.GetDurationParameters(timing, false);
-    for (size_t i = 0; i < run.size(); ++i) {
-        const int64_t at = from + static_cast<int64_t>(i);
-        if (at >= 0 && static_cast<size_t>(at) < timing.size()) timing[static_cast<size_t>(at)] = run[i];
-    }
-    if (!(restoring ? wrapper.RestoreDurationParameters(timing) : wrapper.SetDurationParametersFromTree(timing)))
-        return false;
-    for (const auto& save : frameSaves)
-        if (!(performing ? save->perform() : save->undo())) return false;
-    return true;
-}
-
-FrameParameterChange::FrameParameterChange(NWSingerWrapper& wrapperToUse, int kindToUse,
-                                           const std::vector<double>& values, int start)
-    : wrapper(wrapperToUse), kind(kindToUse) {
-    const juce::Identifier name = SongTrackCurves::FrameName(kind);
-    const std::vector<double>* store = wrapper.GetCurveStore(kind);
-    // A store without values is given the song's length only when values arrive.
-    if (store != nullptr && store->empty() &&
-        std::any_of(values.begin(), values.end(), [](double v) { return v != SongTrackCurves::kNoUserValue; }))
-        wrapper.FitCurveStore(kind);
-    if (store != nullptr && name.isValid() && start >= 0 && static_cast<size_t>(start) < store->size()) {
-        const size_t m = std::min(store->size() - static_cast<size_t>(start), values.size());
-        oldSegment = EncodeCurveSegment(name, *store, start, static_cast<int>(m));
-        newSegment = EncodeCurveSegment(name, values, 0, static_cast<int>(m));
-        if (newSegment.isValid()) newSegment.setProperty(ParameterTreeIds::Index, start, nullptr);
-    }
-    size = oldSegment.isValid() && newSegment.isValid()
-               ? UnitsForBytes(64 + TreeSizeInUnits(oldSegment) + TreeSizeInUnits(newSegment))
-               : 10;
-}
-
-bool FrameParameterChange::Apply(const juce::ValueTree& segment) {
-    if (!oldSegment.isValid() || !newSegment.isValid()) return true;
-    const NWSingerWrapper::EditBracket edit(wrapper);
-    std::vector<double>* store = wrapper.GetCurveStore(kind);
-    if (store == nullptr) return false;
-    if (store->empty()) wrapper.FitCurveStore(kind);
-    DecodeCurveSegment(segment, *store);
-    return wrapper.SendFrameParameterToEngine(kind);
 }

@@ -4,10 +4,10 @@
 
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 using namespace SongTrackTesting;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/common/ScoreIds.h"
+#include "app/songedits/AdjustmentChanges.h"
 #include "app/songedits/CurveSegments.h"
+#include "app/songedits/ParameterSaveActions.h"
 #include "app/songedits/UndoSizes.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
-#include "app/songtrack/ParameterSaveActions.h"
 #include "app/songtrack/ProjectLoadActions.h"
 #include "app/songtrack/SongTrackActions.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"

@@ -7,14 +7,14 @@
 
 #include "app/songedits/SongTrackCurves.h"
 
-class NWSingerWrapper;
+class ITrackAdjustments;
 
 // The six curve stores of a track in table order, as a score edit that moves or cuts
 // the curves with the notes takes them before it starts.
 using CurveSnapshot = std::array<std::vector<double>, SongTrackCurves::kCount>;
 
-CurveSnapshot TakeCurveSnapshot(NWSingerWrapper& wrapper);
+CurveSnapshot TakeCurveSnapshot(ITrackAdjustments& track);
 
 // Records one curve change per kind, in table order, that gives each store the
 // snapshot's values; past the snapshot's end a store holds no user values.
-void PerformCurveSnapshot(NWSingerWrapper& wrapper, juce::UndoManager& undoManager, const CurveSnapshot& curves);
+void PerformCurveSnapshot(ITrackAdjustments& track, juce::UndoManager& undoManager, const CurveSnapshot& curves);

@@ -1,10 +1,13 @@
-#include "app/songtrack/ParameterSaveActions.h"
+#include "app/songedits/ParameterSaveActions.h"
 
 #include <cmath>
 
+#include "app/document/GlobalParameterTables.h"
+#include "app/document/Score.h"
 #include "app/songedits/CurveSegments.h"
+#include "app/songedits/ITrackAdjustments.h"
+#include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/UndoSizes.h"
-#include "app/songtrack/NWSingerWrapper.h"
 
 namespace {
 
@@ -54,12 +57,12 @@ void DurationParameterSave::NoteChangeTracker::valueTreeChildOrderChanged(juce::
     origins.insert(origins.begin() + newIndex, moved);
 }
 
-DurationParameterSave::DurationParameterSave(NWSingerWrapper& wrapperToUse, int modeToUse)
-    : wrapper(wrapperToUse), mode(modeToUse) {
-    const TempoTrack& tempo = wrapper.GetTempoTrack();
+DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int modeToUse)
+    : track(trackToUse), mode(modeToUse) {
+    const TempoTrack& tempo = track.GetTempoTrack();
     std::vector<double> defaults;
-    wrapper.GetDurationParameters(defaults, true);
-    wrapper.GetDurationParameters(savedTiming, false);
+    track.GetDurationParameters(defaults, true);
+    track.GetDurationParameters(savedTiming, false);
     savedTicks = ToTicks(tempo, savedTiming);
     size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
     if (defaults.size() != savedTicks.size()) return;
@@ -67,8 +70,8 @@ DurationParameterSave::DurationParameterSave(NWSingerWrapper& wrapperToUse, int 
     offsets.resize(defaults.size());
     for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - tempo.SecondsToClock(defaults[i]);
     std::vector<std::string> labels;
-    wrapper.GetDurationLabels(labels);
-    const NoteTrack& notes = wrapper.GetScore().noteTrack;
+    track.GetDurationLabels(labels);
+    const NoteTrack& notes = track.GetScore().noteTrack;
     if (!BuildPhonemeSegments(labels, notes, oldSegments)) oldSegments.clear();
     size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) +
                          104 * static_cast<int64_t>(oldSegments.size()) + Bytes(offsets.size()));
@@ -80,25 +83,25 @@ bool DurationParameterSave::perform() {
         tracker.reset();
         return true;
     }
-    if (tracker == nullptr) return carriedTiming.empty() || wrapper.SetDurationParametersFromTree(carriedTiming);
+    if (tracker == nullptr) return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
 
     const std::vector<int> origins = tracker->GetOrigins();
     tracker.reset();
     if (oldSegments.empty() || origins.empty()) return true;
-    const NoteTrack& notes = wrapper.GetScore().noteTrack;
+    const NoteTrack& notes = track.GetScore().noteTrack;
     if (origins.size() != static_cast<size_t>(notes.GetNumEvents())) return false;
 
     std::vector<std::string> labels;
-    wrapper.GetDurationLabels(labels);
+    track.GetDurationLabels(labels);
     std::vector<PhonemeSegment> newSegments;
     if (!BuildPhonemeSegments(labels, notes, newSegments)) return false;
     std::vector<int> matches;
     MatchPhonemeSegments(oldSegments, newSegments, origins, matches);
 
     std::vector<double> newDefaults;
-    wrapper.GetDurationParameters(newDefaults, true);
+    track.GetDurationParameters(newDefaults, true);
     if (newDefaults.empty()) return true;
-    const TempoTrack& tempo = wrapper.GetTempoTrack();
+    const TempoTrack& tempo = track.GetTempoTrack();
     const std::vector<double> newDefaultTicks = ToTicks(tempo, newDefaults);
     std::vector<double> newOffsets(newDefaults.size(), 0.0);
     for (size_t n = 0; n < newSegments.size(); ++n) {
@@ -112,23 +115,23 @@ bool DurationParameterSave::perform() {
         const double carried = tempo.ClockToSeconds(static_cast<int>(std::round(newDefaultTicks[i] + newOffsets[i])));
         carriedTiming[i] = std::abs(carried - newDefaults[i]) < kSnapToDefault ? newDefaults[i] : carried;
     }
-    return carriedTiming.empty() || wrapper.SetDurationParametersFromTree(carriedTiming);
+    return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
 }
 
 bool DurationParameterSave::undo() {
-    return wrapper.RestoreDurationParameters(savedTiming);
+    return track.RestoreDurationParameters(savedTiming);
 }
 
-FrameParameterSave::FrameParameterSave(NWSingerWrapper& wrapperToUse, int kindToUse, int modeToUse)
-    : wrapper(wrapperToUse), kind(kindToUse), mode(modeToUse) {
-    const std::vector<double>* store = wrapper.GetCurveStore(kind);
+FrameParameterSave::FrameParameterSave(ITrackAdjustments& trackToUse, int kindToUse, int modeToUse)
+    : track(trackToUse), kind(kindToUse), mode(modeToUse) {
+    const std::vector<double>* store = track.GetCurveStore(kind);
     const juce::Identifier name = SongTrackCurves::FrameName(kind);
     if (store != nullptr && name.isValid()) savedCurve = EncodeCurveSegment(name, *store, 0, -1);
     size = UnitsForBytes(64 + TreeSizeInUnits(savedCurve));
 }
 
 bool FrameParameterSave::Restore() {
-    std::vector<double>* store = wrapper.GetCurveStore(kind);
+    std::vector<double>* store = track.GetCurveStore(kind);
     if (store == nullptr) return false;
     std::vector<double> restored;
     if (savedCurve.isValid()) DecodeCurveSegment(savedCurve, restored);
@@ -137,24 +140,24 @@ bool FrameParameterSave::Restore() {
 }
 
 bool FrameParameterSave::perform() {
-    std::vector<double>* store = wrapper.GetCurveStore(kind);
+    std::vector<double>* store = track.GetCurveStore(kind);
     if (store == nullptr) return false;
     if (mode == 1) store->clear();
     if (mode == 0) Restore();
-    return wrapper.SendFrameParameterToEngine(kind);
+    return track.SendFrameParameterToEngine(kind);
 }
 
 bool FrameParameterSave::undo() {
-    if (wrapper.GetCurveStore(kind) == nullptr) return false;
+    if (track.GetCurveStore(kind) == nullptr) return false;
     if (mode == 0 || mode == 1) Restore();
-    return wrapper.SendFrameParameterToEngine(kind);
+    return track.SendFrameParameterToEngine(kind);
 }
 
-BufferForParameterSaveAction::BufferForParameterSaveAction(NWSingerWrapper& wrapperToUse, int durationMode,
+BufferForParameterSaveAction::BufferForParameterSaveAction(ITrackAdjustments& trackToUse, int durationMode,
                                                            int frameMode)
-    : duration(wrapperToUse, durationMode), wrapper(wrapperToUse) {
+    : duration(trackToUse, durationMode), track(trackToUse) {
     for (const auto& curve : ::CurveKinds)
-        frames.push_back(std::make_unique<FrameParameterSave>(wrapper, curve.kind, frameMode));
+        frames.push_back(std::make_unique<FrameParameterSave>(track, curve.kind, frameMode));
 }
 
 int BufferForParameterSaveAction::getSizeInUnits() const {
@@ -166,21 +169,32 @@ int BufferForParameterSaveAction::getSizeInUnits() const {
 bool BufferForParameterSaveAction::Apply(bool performing) {
     // A track without a voice has nothing in the engine to keep in step: its score
     // edits and their undo succeed, and its adjustments wait untouched for a voice.
-    if (!wrapper.IsEditable()) return true;
+    if (!track.IsEditable()) return true;
     // Undo and redo change the engine as the edit did, so they keep the audio thread out too.
-    const NWSingerWrapper::EditBracket edit(wrapper);
-    if (!wrapper.SyncScoreToEngine()) return false;
+    const ITrackAdjustments::EditBracket edit(track);
+    if (!track.SyncScoreToEngine()) return false;
     if (!(performing ? duration.perform() : duration.undo())) return false;
     for (const auto& frame : frames)
         if (!(performing ? frame->perform() : frame->undo())) return false;
-    wrapper.GetScore().sendChangeMessage();
+    track.GetScore().sendChangeMessage();
     return true;
 }
 
 ParameterSaveActionBeforeScoreChange::ParameterSaveActionBeforeScoreChange(
-    NWSingerWrapper&, BufferForParameterSaveAction::Ptr sharedBuffer)
+    ITrackAdjustments&, BufferForParameterSaveAction::Ptr sharedBuffer)
     : buffer(std::move(sharedBuffer)) {}
 
-ParameterSaveActionAfterScoreChange::ParameterSaveActionAfterScoreChange(NWSingerWrapper&,
+ParameterSaveActionAfterScoreChange::ParameterSaveActionAfterScoreChange(ITrackAdjustments&,
                                                                          BufferForParameterSaveAction::Ptr sharedBuffer)
     : buffer(std::move(sharedBuffer)) {}
+
+void RunScoreReplace(ITrackAdjustments& track, const juce::String& name, const std::function<void()>& change) {
+    juce::UndoManager& undoManager = track.GetUndoManager();
+    undoManager.beginNewTransaction(name);
+    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(track, 0, 1);
+    undoManager.perform(new ParameterSaveActionBeforeScoreChange(track, buffer));
+    track.BeginScoreReplace();
+    change();
+    track.EndScoreReplace();
+    undoManager.perform(new ParameterSaveActionAfterScoreChange(track, buffer));
+}

@@ -2,13 +2,14 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/songedits/PhonemeSegments.h"
 
-class NWSingerWrapper;
+class ITrackAdjustments;
 
 // The records that keep a song track's adjustments across a change of its score: the
 // timing is carried over to the notes that survive (matched by their phonemes) and
@@ -37,14 +38,14 @@ public:
         std::vector<int> origins;
     };
 
-    DurationParameterSave(NWSingerWrapper& wrapper, int mode);
+    DurationParameterSave(ITrackAdjustments& track, int mode);
 
     bool perform();
     bool undo();
     int getSizeInUnits() const { return size; }
 
 private:
-    NWSingerWrapper& wrapper;
+    ITrackAdjustments& track;
     int mode;
     std::unique_ptr<NoteChangeTracker> tracker;
     std::vector<PhonemeSegment> oldSegments;
@@ -59,7 +60,7 @@ private:
 // mode 2 or more leaves it; undo restores it in modes 0 and 1.
 class FrameParameterSave {
 public:
-    FrameParameterSave(NWSingerWrapper& wrapper, int kind, int mode);
+    FrameParameterSave(ITrackAdjustments& track, int kind, int mode);
 
     bool perform();
     bool undo();
@@ -68,7 +69,7 @@ public:
 private:
     bool Restore();
 
-    NWSingerWrapper& wrapper;
+    ITrackAdjustments& track;
     int kind;
     int mode;
     juce::ValueTree savedCurve;
@@ -80,7 +81,7 @@ class BufferForParameterSaveAction : public juce::ReferenceCountedObject {
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction>;
 
-    BufferForParameterSaveAction(NWSingerWrapper& wrapper, int durationMode, int frameMode);
+    BufferForParameterSaveAction(ITrackAdjustments& track, int durationMode, int frameMode);
 
     // Analyses the score again, then performs or undoes the records in order; false at
     // the first failure. A success ends with a change message from the score.
@@ -91,13 +92,13 @@ public:
     std::vector<std::unique_ptr<FrameParameterSave>> frames;
 
 private:
-    NWSingerWrapper& wrapper;
+    ITrackAdjustments& track;
 };
 
 // Opens a score edit: does nothing, and restores everything on undo.
 class ParameterSaveActionBeforeScoreChange : public juce::UndoableAction {
 public:
-    ParameterSaveActionBeforeScoreChange(NWSingerWrapper& wrapper, BufferForParameterSaveAction::Ptr buffer);
+    ParameterSaveActionBeforeScoreChange(ITrackAdjustments& track, BufferForParameterSaveAction::Ptr buffer);
     bool perform() override { return true; }
     bool undo() override { return buffer->Apply(false); }
     int getSizeInUnits() override { return buffer->getSizeInUnits(); }
@@ -109,7 +110,7 @@ private:
 // Closes a score edit: re-analyses and re-applies the adjustments; does nothing on undo.
 class ParameterSaveActionAfterScoreChange : public juce::UndoableAction {
 public:
-    ParameterSaveActionAfterScoreChange(NWSingerWrapper& wrapper, BufferForParameterSaveAction::Ptr buffer);
+    ParameterSaveActionAfterScoreChange(ITrackAdjustments& track, BufferForParameterSaveAction::Ptr buffer);
     bool perform() override { return buffer->Apply(true); }
     bool undo() override { return true; }
     int getSizeInUnits() override { return buffer->getSizeInUnits(); }
@@ -117,3 +118,8 @@ public:
 private:
     BufferForParameterSaveAction::Ptr buffer;
 };
+
+// Records change() as the score part of one undo step of that name: the timing is
+// carried over to the notes that survive it, the curves are cleared (the caller writes
+// them back), and the owner is told before and after the score is replaced.
+void RunScoreReplace(ITrackAdjustments& track, const juce::String& name, const std::function<void()>& change);

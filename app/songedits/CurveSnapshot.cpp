@@ -1,0 +1,22 @@
+#include "app/songedits/CurveSnapshot.h"
+
+#include "app/songedits/AdjustmentChanges.h"
+#include "app/songedits/ITrackAdjustments.h"
+
+CurveSnapshot TakeCurveSnapshot(ITrackAdjustments& track) {
+    CurveSnapshot curves;
+    for (size_t i = 0; i < SongTrackCurves::kCount; ++i)
+        if (const std::vector<double>* store = track.GetCurveStore(::CurveKinds[i].kind)) curves[i] = *store;
+    return curves;
+}
+
+void PerformCurveSnapshot(ITrackAdjustments& track, juce::UndoManager& undoManager, const CurveSnapshot& curves) {
+    for (size_t i = 0; i < SongTrackCurves::kCount; ++i) {
+        const int kind = ::CurveKinds[i].kind;
+        const std::vector<double>* store = track.GetCurveStore(kind);
+        if (store == nullptr) continue;
+        std::vector<double> values = curves[i];
+        if (values.size() < store->size()) values.resize(store->size(), SongTrackCurves::kNoUserValue);
+        undoManager.perform(new FrameParameterChange(track, kind, values, 0));
+    }
+}

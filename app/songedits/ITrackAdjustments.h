@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <string>
+#include <vector>
+
+#include "app/songedits/IScoreChangeFrame.h"
+
+class Score;
+class TempoTrack;
+
+// What the records that keep a song track's timing and curves with its notes, and the
+// edits that move them, reach of the track: its score, the timing and curve stores and
+// the engine they are sent to.
+class ITrackAdjustments : public IScoreChangeFrame {
+public:
+    // The frame of every edit: the track's owner keeps the audio thread off the engine
+    // from the outermost bracket's opening to its close, on every way out of the edit.
+    class EditBracket {
+    public:
+        explicit EditBracket(const ITrackAdjustments& track) : track(track) { track.OpenEdit(); }
+        ~EditBracket() { track.CloseEdit(); }
+        EditBracket(const EditBracket&) = delete;
+        EditBracket& operator=(const EditBracket&) = delete;
+
+    private:
+        const ITrackAdjustments& track;
+    };
+
+    virtual Score& GetScore() = 0;
+    virtual TempoTrack& GetTempoTrack() const = 0;
+    virtual juce::UndoManager& GetUndoManager() = 0;
+    // A voice is loaded and its analyser acquired.
+    virtual bool IsEditable() const = 0;
+    // Analyses the score again and hands the analysis to the engine.
+    virtual bool SyncScoreToEngine() = 0;
+    // The song's length is read again from the engine when next asked for.
+    virtual void ClearAnalysedLengthKnown() = 0;
+
+    // Timing: five values per phoneme label, seconds; the analysed defaults or the
+    // user's. Set keeps neighbours apart and snaps values near their defaults; Restore
+    // puts back a list the track held before as it stood.
+    virtual void GetDurationParameters(std::vector<double>& out, bool defaults) = 0;
+    virtual void GetDurationLabels(std::vector<std::string>& out) const = 0;
+    virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;
+    virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
+
+    // Curves: the store of a kind on the 10-tick grid (null for a kind without a curve),
+    // brought to the song's length by Fit; a run of its values (the engine's with
+    // fromEngine); sending the store to the engine.
+    virtual std::vector<double>* GetCurveStore(int kind) = 0;
+    virtual void FitCurveStore(int kind) = 0;
+    virtual void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
+                                    bool option) = 0;
+    virtual bool SendFrameParameterToEngine(int kind) = 0;
+
+    // The owner is told before and after the notes or marks the song's timing rests on
+    // are replaced wholesale.
+    virtual void BeginScoreReplace() = 0;
+    virtual void EndScoreReplace() = 0;
+
+protected:
+    virtual void OpenEdit() const = 0;
+    virtual void CloseEdit() const = 0;
+};

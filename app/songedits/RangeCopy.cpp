@@ -1,0 +1,199 @@
+// Copying a range of a song track: its marks, its notes with their phoneme timing, and
+// the curve values between them.
+#include "app/songedits/RangeEdits.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/common/SafeVarConversions.h"
+#include "app/common/ScoreIds.h"
+#include "app/document/GlobalParameterTables.h"
+#include "app/document/Score.h"
+#include "app/songedits/CurveSegments.h"
+#include "app/songedits/CurveSnapshot.h"
+#include "app/songedits/ITrackAdjustments.h"
+#include "app/songedits/NotePhonemeRanges.h"
+#include "app/songedits/NoteRangeTrees.h"
+#include "app/songedits/RangeScoreEdits.h"
+#include "app/songedits/SongTrackCurves.h"
+
+namespace RangeEdits {
+
+using SongTrackCurves::kTicksPerCurveStep;
+
+namespace {
+
+constexpr int kCopiedValuesPerPhoneme = 5;
+
+int CopiedClockOf(const juce::ValueTree& event) {
+    return ToIntSafely(event[ScoreIds::Clock]);
+}
+
+int CopiedEndOf(const juce::ValueTree& note) {
+    return static_cast<int>(std::min<int64_t>(
+        int64_t{CopiedClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
+}
+
+struct QueuedNote {
+    int index;
+    int phonemeStart;  // ticks
+    int phonemeEnd;
+};
+
+// What a copy reads of the track: its notes with their phoneme labels and timing, the
+// tempo that turns seconds into ticks, and its curves.
+struct CopySource {
+    ITrackAdjustments& track;
+    const NoteTrack& notes;
+    const TempoTrack& tempo;
+    std::vector<std::string> labels;
+    std::vector<double> timing;
+};
+
+// The window of curve values to copy: the range, widened to the phonemes of the notes
+// inside it and narrowed to leave out those of notes that cross its bounds. The notes
+// inside are appended to root and queued with their phoneme spans.
+std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce::ValueTree& root,
+                                   std::deque<QueuedNote>& queue) {
+    int w = s;
+    int a = e;
+    const std::vector<double>& timing = source.timing;
+    for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
+        const juce::ValueTree note = source.notes.GetEvent(i);
+        const int start = CopiedClockOf(note);
+        const int end = CopiedEndOf(note);
+        const bool inside = start >= s && end <= e;
+        if (inside) root.appendChild(note, nullptr);
+        int first = 0;
+        int count = 0;
+        if (!FindNotePhonemeRange(source.notes, i, source.labels, first, count) || count <= 0) continue;
+        const size_t last = static_cast<size_t>(kCopiedValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
+        if (last >= timing.size()) continue;
+        const int u =
+            first == 0 ? 0
+                       : source.tempo.SecondsToClock(timing[static_cast<size_t>(kCopiedValuesPerPhoneme * first - 1)]);
+        const int m = source.tempo.SecondsToClock(timing[last]);
+        if (m <= u) continue;
+        if (inside) {
+            queue.push_back({i, u, m});
+            w = std::min(w, u);
+            a = std::max(a, m);
+            continue;
+        }
+        if (start < s && w < m) {
+            w = m;
+            a = std::max(a, m);
+        }
+        if (end > e && u < a) {
+            a = u;
+            w = std::min(w, u);
+        }
+    }
+    return {w, a};
+}
+
+void AppendNoteTiming(const CopySource& source, int noteIndex, juce::ValueTree& root) {
+    const juce::ValueTree note = source.notes.GetEvent(noteIndex);
+    const std::vector<double>& timing = source.timing;
+    int first = 0;
+    int count = 0;
+    FindNotePhonemeRange(source.notes, noteIndex, source.labels, first, count);
+    juce::ValueTree child(NoteRangeTrees::Timing);
+    child.setProperty(ScoreIds::Clock, note[ScoreIds::Clock], nullptr);
+    child.setProperty(ScoreIds::Duration, note[ScoreIds::Duration], nullptr);
+    const size_t begin = static_cast<size_t>(kCopiedValuesPerPhoneme * first);
+    const double phonemeStart = first == 0 ? 0.0 : timing[begin - 1];
+    child.setProperty(NoteRangeTrees::Offset, phonemeStart - source.tempo.ClockToSeconds(CopiedClockOf(note)), nullptr);
+    for (size_t k = begin; k < begin + static_cast<size_t>(kCopiedValuesPerPhoneme * count); ++k) {
+        juce::ValueTree data(NoteRangeTrees::Data);
+        data.setProperty(ScoreIds::Value, k == 0 ? timing[k] : timing[k] - timing[k - 1], nullptr);
+        child.appendChild(data, nullptr);
+    }
+    root.appendChild(child, nullptr);
+}
+
+// The curve values of [x, y) from the first to the last step that holds a user value.
+void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& root) {
+    const int firstStep = x / kTicksPerCurveStep;
+    const int endStep = std::max(firstStep, y / kTicksPerCurveStep);
+    if (endStep <= firstStep) return;
+    CurveSnapshot values;
+    int firstSet = INT32_MAX;
+    int lastSet = -1;
+    for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+        source.track.GetFrameParameters(::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
+        for (size_t j = 0; j < values[k].size(); ++j) {
+            if (SongTrackCurves::IsMark(values[k][j])) continue;
+            firstSet = std::min(firstSet, static_cast<int>(j));
+            lastSet = std::max(lastSet, static_cast<int>(j));
+        }
+    }
+    if (lastSet < 0) return;
+    juce::ValueTree child(NoteRangeTrees::Parameter);
+    child.setProperty(ScoreIds::Clock, (firstStep + firstSet) * kTicksPerCurveStep, nullptr);
+    child.setProperty(ScoreIds::Duration, (lastSet - firstSet + 1) * kTicksPerCurveStep, nullptr);
+    for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
+        const auto begin =
+            values[k].begin() + std::min<std::ptrdiff_t>(firstSet, static_cast<std::ptrdiff_t>(values[k].size()));
+        const auto end =
+            values[k].begin() + std::min<std::ptrdiff_t>(lastSet + 1, static_cast<std::ptrdiff_t>(values[k].size()));
+        const std::vector<double> span(begin, end);
+        if (std::all_of(span.begin(), span.end(), SongTrackCurves::IsMark)) continue;
+        const juce::ValueTree segment = EncodeCurveSegment(::CurveKinds[k].valueId, span, 0, -1);
+        if (segment.isValid()) child.appendChild(segment, nullptr);
+    }
+    root.appendChild(child, nullptr);
+}
+
+}  // namespace
+
+bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueTree root) {
+    const auto [s, e] = range;
+    if (s == e || s < 0 || e < 0 || !root.isValid()) return true;
+    Score& score = track.GetScore();
+    CopySource source{track, score.noteTrack, *score.tempoTrack, {}, {}};
+    track.GetDurationLabels(source.labels);
+    track.GetDurationParameters(source.timing, false);
+
+    juce::ValueTree scoreChild(ScoreIds::Score);
+    scoreChild.setProperty(ScoreIds::Clock, s, nullptr);
+    scoreChild.setProperty(ScoreIds::Duration, e - s, nullptr);
+    RangeScoreEdits::CopyMarks(*score.tempoTrack, s, e, scoreChild);
+    RangeScoreEdits::CopyMarks(*score.keyTrack, s, e, scoreChild);
+    RangeScoreEdits::CopyMarks(score.dynamicsTrack, s, e, scoreChild);
+    root.appendChild(scoreChild, nullptr);
+
+    std::deque<QueuedNote> queue;
+    const auto [w, a] = FindCopyWindow(source, s, e, root, queue);
+    if (w == a) return true;
+    if (queue.empty()) {
+        AppendCurveValues(source, w, a, root);
+        return true;
+    }
+    int c = w;
+    while (c < a) {
+        if (queue.empty()) {
+            AppendCurveValues(source, c, a, root);
+            break;
+        }
+        const QueuedNote next = queue.front();
+        if (next.phonemeStart == c) {
+            AppendNoteTiming(source, next.index, root);
+            AppendCurveValues(source, c, next.phonemeEnd, root);
+            c = next.phonemeEnd;
+            queue.pop_front();
+        } else if (next.phonemeStart > c) {
+            AppendCurveValues(source, c, next.phonemeStart, root);
+            c = next.phonemeStart;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace RangeEdits
