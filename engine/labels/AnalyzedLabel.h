@@ -16,6 +16,8 @@ public:
     AnalyzedLabel() = default;
     AnalyzedLabel(const AnalyzedLabel&) = default;
     AnalyzedLabel& operator=(const AnalyzedLabel&) = default;
+    AnalyzedLabel(AnalyzedLabel&&) noexcept = default;
+    AnalyzedLabel& operator=(AnalyzedLabel&&) noexcept = default;
 
     uint64_t GetSize() const override { return entries_.size(); }
     const FixedLengthStringList& GetContexts(uint64_t index) const override { return entries_[index].contexts; }
@@ -27,6 +29,7 @@ public:
 
     void Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time);
     void Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time);
+    void SetTime(uint64_t index, const LabelTime& time) { entries_[index].time = time; }
     // Keeps the capacity.
     void Clear() { entries_.clear(); }
     // Room for count more entries. The capacity at least doubles when it

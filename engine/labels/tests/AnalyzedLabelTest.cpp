@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace nwsinger2 {
 namespace {
@@ -39,6 +40,23 @@ TEST(AnalyzedLabel, ReserveMakesRoomForExactlyWhatIsAskedWhenThatIsMore) {
     EXPECT_EQ(label.GetCapacity(), 501u);
     EXPECT_EQ(label.GetFlag(0), 3);
     EXPECT_STREQ(label.GetContexts(0).Get(0), "a");
+}
+
+// A song's label is handed on by moving it: its contexts are not copied.
+TEST(AnalyzedLabel, AMovedLabelTakesTheContextsAlong) {
+    AnalyzedLabel label;
+    label.Add(Contexts("a"), 1, LabelTime());
+    label.Add(Contexts("i"), 2, LabelTime());
+    const char* texts = label.GetContexts(1).Get(0);
+
+    AnalyzedLabel constructed(std::move(label));
+    EXPECT_EQ(constructed.GetContexts(1).Get(0), texts);
+    AnalyzedLabel assigned;
+    assigned.Add(Contexts("u"), 3, LabelTime());
+    assigned = std::move(constructed);
+    ASSERT_EQ(assigned.GetSize(), 2u);
+    EXPECT_EQ(assigned.GetContexts(1).Get(0), texts);
+    EXPECT_EQ(assigned.GetFlag(1), 2);
 }
 
 }  // namespace
