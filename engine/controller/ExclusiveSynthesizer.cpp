@@ -1,6 +1,7 @@
 #include "engine/controller/ExclusiveSynthesizer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/controller/SynthesisProcess.h"
 
@@ -134,6 +135,11 @@ StatusCode ExclusiveSynthesizer::SetLabel(const ILabelWithTime& label) {
 StatusCode ExclusiveSynthesizer::SetLabelLocked(const ILabelWithTime& label) {
     return ToStatus(
         RunWithFullLadder([&] { return entity_.SetLabel(label) ? 0 : StatusCode::InvalidInputError.GetCode(); }));
+}
+
+StatusCode ExclusiveSynthesizer::SetLabelLocked(AnalyzedLabel&& label) {
+    return ToStatus(RunWithFullLadder(
+        [&] { return entity_.TakeLabel(std::move(label)) ? 0 : StatusCode::InvalidInputError.GetCode(); }));
 }
 
 void ExclusiveSynthesizer::UnsetGlobalParameter(uint32_t id) {

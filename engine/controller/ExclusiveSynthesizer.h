@@ -14,6 +14,7 @@
 
 namespace nwsinger2 {
 
+class AnalyzedLabel;
 class Configuration;
 class ILabelWithTime;
 class ISynthesizerCreator;
@@ -89,6 +90,8 @@ protected:
     }
     // SetLabel for a caller that holds the lock already.
     StatusCode SetLabelLocked(const ILabelWithTime& label);
+    // The same for a label the caller no longer needs: its contexts are taken.
+    StatusCode SetLabelLocked(AnalyzedLabel&& label);
 
 private:
     // The locked family: lock, stop the pending job, one entity call; false

@@ -1,5 +1,7 @@
 #include "engine/controller/SingerSynthesizer.h"
 
+#include <utility>
+
 #include "engine/analysis/ScoreLabelMaker.h"
 #include "engine/analysis/ScorePhonemeLabeler.h"
 #include "engine/labels/AnalyzedLabel.h"
@@ -16,7 +18,7 @@ StatusCode SingerSynthesizer::SetAnalyzedScore(const SingerAnalyzedScore& score)
         AnalyzedLabel label;
         const StatusCode made = labelMaker_.MakeLabel(score, options, label);
         if (made != StatusCode::Success) return made;
-        return SetLabelLocked(label);
+        return SetLabelLocked(std::move(label));
     });
 }
 

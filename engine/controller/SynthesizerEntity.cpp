@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/SynthesizerException.h"
+#include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/ILabel.h"
 #include "engine/synthesizer/ISynthesizer.h"
 #include "engine/synthesizer/SampleFrameConverter.h"
@@ -84,8 +86,25 @@ bool SynthesizerEntity::SetSamplingFrequency(uint64_t hz) {
 bool SynthesizerEntity::SetLabel(const ILabelWithTime& label) {
     bool changed = false;
     if (!Synthesizer().SetLabel(label, &changed)) return false;
-    labelEnd_ = 0.0;
-    for (uint64_t entry = label.GetSize(); entry-- > 0 && labelEnd_ <= 0.0;) labelEnd_ = label.GetEndTime(entry);
+    return HoldLabelEnd(LastEndTime(label), changed);
+}
+
+bool SynthesizerEntity::TakeLabel(AnalyzedLabel&& label) {
+    // The label's times are the synthesizer's once it is taken.
+    const double end = LastEndTime(label);
+    bool changed = false;
+    if (!Synthesizer().TakeLabel(std::move(label), &changed)) return false;
+    return HoldLabelEnd(end, changed);
+}
+
+double SynthesizerEntity::LastEndTime(const ILabelWithTime& label) {
+    double end = 0.0;
+    for (uint64_t entry = label.GetSize(); entry-- > 0 && end <= 0.0;) end = label.GetEndTime(entry);
+    return end;
+}
+
+bool SynthesizerEntity::HoldLabelEnd(double end, bool changed) {
+    labelEnd_ = end;
     if (!changed) return true;
     return resampler_ && resampler_->Open();
 }

@@ -8,6 +8,7 @@
 
 namespace nwsinger2 {
 
+class AnalyzedLabel;
 class Configuration;
 class ILabelWithTime;
 class ISynthesizer;
@@ -78,6 +79,8 @@ public:
     bool SetSamplingFrequency(uint64_t hz);
     // A label that differs from the one held re-opens the output.
     bool SetLabel(const ILabelWithTime& label);
+    // SetLabel for a label the caller no longer needs; its contexts are taken.
+    bool TakeLabel(AnalyzedLabel&& label);
 
     // Each throws std::logic_error "Synthesizer is not initialized." before
     // Initialize, else answers as the synthesizer does.
@@ -100,6 +103,10 @@ public:
 private:
     ISynthesizer& Synthesizer() const;
     void Release();
+    // The end time of the label's last entry that has one, in seconds.
+    static double LastEndTime(const ILabelWithTime& label);
+    // Keeps the end of the label just set; a changed label re-opens the output.
+    bool HoldLabelEnd(double end, bool changed);
 
     std::unique_ptr<ISynthesizer> synthesizer_;
     std::unique_ptr<SampleFrameConverter> converter_;

@@ -124,6 +124,7 @@ public:
     bool UnsetParameter(uint32_t type) override;
     bool IsRealtimeSpeedControlled() override { return realtimeSpeedControl_; }
     bool SetLabel(const ILabelWithTime& label, bool* changed) override;
+    bool TakeLabel(AnalyzedLabel&& label, bool* changed) override;
     bool IsEnd() override;
     // Back to the voice's own value: no change.
     void UnsetGlobalParameter(uint32_t type) override;
@@ -347,6 +348,10 @@ protected:
     bool GetAcousticRatios(uint64_t first, uint64_t count, std::vector<double>& out);
     // The frames per second of the voice; 0 when it has no frame period.
     double GetFramesPerSecond() const;
+    // What SetLabel and TakeLabel check first: false for an empty label.
+    bool CanSingLabel(const ILabelWithTime& label, bool* changed);
+    // Holds a label whose times are in frames, unless it equals the one held.
+    bool HoldLabel(AnalyzedLabel&& inFrames, bool* changed);
     uint64_t CountTimedFrames();
     Node* RequireOpenedOutput(const char* notInitialized, const char* notOpened);
 

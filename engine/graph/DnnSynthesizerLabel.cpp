@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/core/SynthesizerException.h"
 #include "engine/graph/DnnSynthesizer.h"
 #include "engine/labels/SameLabel.h"
@@ -15,28 +17,44 @@ double SecondsToFrames(double seconds, double framesPerSecond) {
     return seconds > 0.0 ? seconds * framesPerSecond : seconds;
 }
 
+LabelTime TimeInFrames(const ILabelWithTime& label, uint64_t i, double fps) {
+    const double duration = label.GetDuration(i);
+    const double cents = label.GetAuxiliaryTime(i);
+    return LabelTime(SecondsToFrames(label.GetBeginTime(i), fps), SecondsToFrames(label.GetEndTime(i), fps),
+                     duration == NoValue || duration < 0.0 ? NoValue : duration * fps,
+                     cents != 0.0 ? cents * kLogF0PerCent : cents);
+}
+
 }  // namespace
 
-bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
+bool DnnSynthesizer::CanSingLabel(const ILabelWithTime& label, bool* changed) {
     if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Not constructed.");
     if (voice_->GetSamplingFrequency() == 0) throw SynthesizerException("DnnSynthesizer::Open() No voice is loaded.");
     if (changed != nullptr) *changed = false;
     if (label.GetSize() == 0) return false;
     if (voice_->GetFramePeriod() == 0) throw SynthesizerException("DnnSynthesizer::Synthesize() Frame period is zero.");
+    return true;
+}
 
+bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
+    if (!CanSingLabel(label, changed)) return false;
     const double fps = GetFramesPerSecond();
     AnalyzedLabel inFrames;
     inFrames.Reserve(label.GetSize());
-    for (uint64_t i = 0; i < label.GetSize(); ++i) {
-        const double duration = label.GetDuration(i);
-        const double cents = label.GetAuxiliaryTime(i);
-        LabelTime time(SecondsToFrames(label.GetBeginTime(i), fps), SecondsToFrames(label.GetEndTime(i), fps),
-                       duration == NoValue || duration < 0.0 ? NoValue : duration * fps,
-                       cents != 0.0 ? cents * kLogF0PerCent : cents);
-        inFrames.Add(label.GetContexts(i), label.GetFlag(i), time);
-    }
-    if (IsSameLabel(inFrames, label_)) return true;
+    for (uint64_t i = 0; i < label.GetSize(); ++i)
+        inFrames.Add(label.GetContexts(i), label.GetFlag(i), TimeInFrames(label, i, fps));
+    return HoldLabel(std::move(inFrames), changed);
+}
 
+bool DnnSynthesizer::TakeLabel(AnalyzedLabel&& label, bool* changed) {
+    if (!CanSingLabel(label, changed)) return false;
+    const double fps = GetFramesPerSecond();
+    for (uint64_t i = 0; i < label.GetSize(); ++i) label.SetTime(i, TimeInFrames(label, i, fps));
+    return HoldLabel(std::move(label), changed);
+}
+
+bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
+    if (IsSameLabel(inFrames, label_)) return true;
     Close();
     label_ = std::move(inFrames);
     labelHolder_.SetLabel(&label_);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/labels/AnalyzedLabel.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 
 namespace nwsinger2 {
@@ -59,6 +60,9 @@ public:
     // Keeps its own copy; changed (when given) tells whether it differs from
     // the label held before.
     virtual bool SetLabel(const ILabelWithTime& label, bool* changed) = 0;
+    // SetLabel for a label the caller no longer needs: its contexts may be
+    // taken instead of copied, and it is left in no particular state.
+    virtual bool TakeLabel(AnalyzedLabel&& label, bool* changed) { return SetLabel(label, changed); }
     virtual bool IsEnd() = 0;
     // Returns a global parameter to the voice's own value.
     virtual void UnsetGlobalParameter(uint32_t type) = 0;

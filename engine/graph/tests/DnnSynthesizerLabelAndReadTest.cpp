@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/graph/tests/WiredGraphFixture.h"
@@ -57,6 +58,42 @@ TEST_F(LabelAndRead, TheLabelCopyCountsInFramesAndPitchOffsetsInLogF0) {
         EXPECT_DOUBLE_EQ(copy.GetAuxiliaryTime(i), expected[i].cents);
     }
     EXPECT_EQ(synthesizer_.GetLabelHolder().GetLabel(), synthesizer_.GetLabel());
+}
+
+// A label its caller no longer needs is held as a copy of it would be, with
+// its contexts taken instead of copied.
+TEST_F(LabelAndRead, ATakenLabelIsHeldLikeACopyWithItsContextsTakenAlong) {
+    const std::vector<LabelTime> times = {LabelTime(0.5, 1.0, -3.0, 1200.0), LabelTime(0.25, 0.75, 0.1, -600.0)};
+    ASSERT_TRUE(synthesizer_.SetLabel(MakeLabel(times), nullptr));
+    const ILabelWithTime& copy = CopyOf(synthesizer_);
+    std::vector<LabelTime> copied;
+    for (uint64_t i = 0; i < copy.GetSize(); ++i) {
+        copied.emplace_back(copy.GetBeginTime(i), copy.GetEndTime(i), copy.GetDuration(i), copy.GetAuxiliaryTime(i));
+    }
+
+    AnalyzedLabel taken = MakeSong(3);
+    const char* contexts = taken.GetContexts(1).Get(0);
+    bool changed = false;
+    ASSERT_TRUE(synthesizer_.TakeLabel(std::move(taken), &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(CopyOf(synthesizer_).GetContexts(1).Get(0), contexts);
+    EXPECT_TRUE(synthesizer_.SetLabel(MakeSong(3), &changed));
+    EXPECT_FALSE(changed) << "the taken label equals a copy of the same";
+
+    ASSERT_TRUE(synthesizer_.TakeLabel(MakeLabel(times), &changed));
+    EXPECT_TRUE(changed);
+    const ILabelWithTime& held = CopyOf(synthesizer_);
+    ASSERT_EQ(held.GetSize(), copied.size());
+    for (uint64_t i = 0; i < held.GetSize(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(held.GetBeginTime(i), copied[i].begin);
+        EXPECT_EQ(held.GetEndTime(i), copied[i].end);
+        EXPECT_EQ(held.GetDuration(i), copied[i].duration);
+        EXPECT_EQ(held.GetAuxiliaryTime(i), copied[i].auxiliary);
+    }
+    EXPECT_FALSE(synthesizer_.TakeLabel(MakeSong(0), &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(CopyOf(synthesizer_).GetSize(), 2u);
 }
 
 TEST_F(LabelAndRead, AnEqualLabelChangesNothingAndAnEmptyOneKeepsTheOld) {
