@@ -1,7 +1,7 @@
 // The user's undoable changes of a track's curves, timing, global values, style mix
 // and tuning, as the parameter panels make them.
 #include "app/document/GlobalParameterTables.h"
-#include "app/songedits/AdjustmentChanges.h"
+#include "app/songedits/AdjustmentEdits.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SongTrackActions.h"
@@ -9,11 +9,7 @@
 using namespace SongTrackCurves;
 
 bool NWSingerWrapper::AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables) {
-    if (lo == hi || !tables.vowels) return false;
-    std::vector<double> timing;
-    GetDurationParameters(timing, false);
-    AlignVowelsToNoteStarts(score.noteTrack, GetTempoTrack(), phonemeLabels, voiceLanguage, lo, hi, tables, timing);
-    return ChangeDurationParameters(timing, 0);
+    return AdjustmentEdits::AlignVowels(*this, lo, hi, tables, voiceLanguage);
 }
 
 double NWSingerWrapper::GetFrameParameterAt(int kind, bool fromEngine, int index) {
@@ -28,32 +24,16 @@ double NWSingerWrapper::GetFrameParameterAt(int kind, bool fromEngine, int index
 }
 
 bool NWSingerWrapper::ChangeFrameParameters(int kind, const std::vector<double>& values, int first) {
-    // A kind without a curve is refused before the edit opens, so the owner's audio
-    // side is never left suspended.
-    const int index = IndexOfKind(kind);
-    if (index < 0) return false;
-    const EditBracket edit(*this);
-    undoManager->beginNewTransaction(juce::String("Change ") + kWords[static_cast<size_t>(index)]);
-    FitCurveStore(kind);
-    return undoManager->perform(new FrameParameterChange(*this, kind, values, first));
+    return AdjustmentEdits::ChangeCurve(*this, kind, values, first);
 }
 
 bool NWSingerWrapper::ChangeVibrato(int kindA, const std::vector<double>& valuesA, int firstA, int kindB,
                                     const std::vector<double>& valuesB, int firstB) {
-    const EditBracket edit(*this);
-    undoManager->beginNewTransaction(NEEDS_TRANS("Change Vibrato"));
-    FitCurveStore(kindA);
-    FitCurveStore(kindB);
-    const bool first = undoManager->perform(new FrameParameterChange(*this, kindA, valuesA, firstA));
-    const bool second = undoManager->perform(new FrameParameterChange(*this, kindB, valuesB, firstB));
-    return first && second;
+    return AdjustmentEdits::ChangeVibrato(*this, kindA, valuesA, firstA, kindB, valuesB, firstB);
 }
 
 bool NWSingerWrapper::ChangeDurationParameters(const std::vector<double>& values, int first) {
-    const EditBracket edit(*this);
-    analysedLengthKnown.store(false);
-    undoManager->beginNewTransaction(NEEDS_TRANS("Change Timing"));
-    return undoManager->perform(new DurationParameterChange(*this, values, first, true));
+    return AdjustmentEdits::ChangeTiming(*this, values, first);
 }
 
 void NWSingerWrapper::AddGlobalParameterListener(juce::ValueTree::Listener* listener) {

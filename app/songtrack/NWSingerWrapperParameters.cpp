@@ -5,52 +5,12 @@
 
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/SongLength.h"
+#include "app/songedits/TimingSpacing.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 using namespace SongTrackCurves;
 
 namespace {
-
-constexpr double kMinimumSpacing = 0.005;
-constexpr double kSpacingTolerance = 1e-10;
-
-double LowerBound(const std::vector<double>& timing, size_t i) {
-    return i == 0 ? kMinimumSpacing : timing[i - 1] + kMinimumSpacing - kSpacingTolerance;
-}
-
-// Neighbours at least 5 ms apart, the first value at least 5 ms.
-bool IsSpaced(const std::vector<double>& timing) {
-    for (size_t i = 0; i < timing.size(); ++i)
-        if (!(timing[i] >= LowerBound(timing, i))) return false;
-    return true;
-}
-
-// Values within 5 ms of their defaults become the defaults; then a value too close to
-// the one before it pushes that one back when the user moved it later than the
-// default, else is itself pushed forward. False when the defaults themselves are too
-// close where a value must move.
-bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults) {
-    const size_t common = std::min(timing.size(), defaults.size());
-    for (size_t i = 0; i < common; ++i)
-        if (std::abs(timing[i] - defaults[i]) <= kMinimumSpacing) timing[i] = defaults[i];
-
-    size_t i = 0;
-    while (i < timing.size()) {
-        if (timing[i] >= LowerBound(timing, i)) {
-            ++i;
-            continue;
-        }
-        if (i >= defaults.size() || LowerBound(defaults, i) > defaults[i]) return false;
-        if (timing[i] > defaults[i]) {
-            if (i == 0) return false;
-            timing[i - 1] = timing[i] - kMinimumSpacing;
-            --i;
-        } else {
-            timing[i] = i == 0 ? kMinimumSpacing : timing[i - 1] + kMinimumSpacing;
-        }
-    }
-    return true;
-}
 
 bool IsValidBound(double bound) {
     return bound == kNone || bound >= 0.0;
@@ -95,8 +55,9 @@ bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values,
         if (singer->UnsetParameter(static_cast<uint64_t>(curve.kind)) != 0) return false;
 
     currentTimings = values;
-    const bool asItStood = asHeldBefore && currentTimings.size() == defaultTimings.size() && IsSpaced(currentTimings);
-    if (!asItStood && !SnapAndSpace(currentTimings, defaultTimings)) return false;
+    const bool asItStood =
+        asHeldBefore && currentTimings.size() == defaultTimings.size() && TimingSpacing::IsSpaced(currentTimings);
+    if (!asItStood && !TimingSpacing::SnapAndSpace(currentTimings, defaultTimings)) return false;
 
     if (singer->SetParameter(kTimingKind, currentTimings) != 0) return false;
     return SendFrameParametersToEngine();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+// A timing list (five values per phoneme, seconds) the engine can sing: neighbours at
+// least 5 ms apart, the first value at least 5 ms.
+namespace TimingSpacing {
+
+bool IsSpaced(const std::vector<double>& timing);
+
+// Values within 5 ms of their defaults become the defaults; then a value too close to
+// the one before it pushes that one back when the user moved it later than the
+// default, else is itself pushed forward. False when the defaults themselves are too
+// close where a value must move.
+bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults);
+
+}  // namespace TimingSpacing
