@@ -30,6 +30,7 @@
 #include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;
+struct PhonemeSegment;
 class VoiceHashChecker;
 namespace juce {
 class AudioFormatReader;
@@ -381,6 +382,13 @@ protected:
     // Writes each note's default phonemes from an analysis of the lyrics alone, leaving
     // the engine as it is; false when the track cannot analyse its score.
     bool WriteDefaultPhonemes();
+    // The saved score's phonemes under this track's analyser, cut into segments of its
+    // timing; false when the score cannot be analysed.
+    bool SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments);
+    // Carries the saved timing of each saved segment over to the phonemes this track
+    // sings in its place.
+    void CarrySavedTimings(const std::vector<double>& saved, const std::vector<PhonemeSegment>& savedSegments,
+                           std::vector<double>& current, const Score& savedScore, bool tempoRemap);
     bool ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore);
     void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
     void VoiceCheckCompleted(int generation, int outcome);

@@ -1,5 +1,9 @@
 // Loading a saved track into this one as one undoable step, and carrying the saved
 // timing over to the phonemes the track sings now.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/common/ScoreIds.h"
 #include "app/document/GlobalParameterTables.h"
 #include "app/songedits/AdjustmentChanges.h"
@@ -43,6 +47,26 @@ std::vector<double> SavedCurve(const juce::ValueTree& param, const CurveKind& cu
         }
     }
     return values;
+}
+
+// The timing values the segments take: only those are ever carried over.
+int TimingReach(const std::vector<PhonemeSegment>& segments) {
+    int reach = 0;
+    for (const PhonemeSegment& segment : segments) reach = std::max(reach, segment.end);
+    return reach;
+}
+
+// The saved timing up to reach: a saved length past it, which a small file can make
+// as long as it likes, costs nothing.
+std::vector<double> SavedTimingsWithin(const juce::ValueTree& timing, int reach) {
+    juce::ValueTree bounded = timing;
+    if (GetTimingDifferenceLength(timing) > reach) {
+        bounded = timing.createCopy();
+        bounded.setProperty(ParameterTreeIds::Length, reach, nullptr);
+    }
+    std::vector<double> saved(static_cast<size_t>(std::max(GetTimingDifferenceLength(bounded), 0)), kNoUserValue);
+    ApplyTimingDifferences(bounded, saved);
+    return saved;
 }
 
 bool HasPastAnalyzedPhonemes(const NoteTrack& notes) {
@@ -112,10 +136,10 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
             GetDurationParameters(defaults, true);
             std::vector<double> timings = defaults;
             if (transferTimings) {
-                std::vector<double> saved(static_cast<size_t>(std::max(GetTimingDifferenceLength(timing), 0)),
-                                          kNoUserValue);
-                ApplyTimingDifferences(timing, saved);
-                TransferSavedTimings(saved, timings, savedScore, keepMarks);
+                std::vector<PhonemeSegment> savedSegments;
+                if (SavedPhonemeSegments(savedScore, savedSegments))
+                    CarrySavedTimings(SavedTimingsWithin(timing, TimingReach(savedSegments)), savedSegments, timings,
+                                      savedScore, keepMarks);
             } else {
                 std::vector<double> saved(defaults.size(), kNoUserValue);
                 ApplyTimingDifferences(timing, saved);
@@ -180,16 +204,23 @@ double NWSingerWrapper::RemapSavedTime(double seconds, const Score& savedScore) 
 
 void NWSingerWrapper::TransferSavedTimings(const std::vector<double>& saved, std::vector<double>& current,
                                            Score& savedScore, bool tempoRemap) {
-    if (analyzer == nullptr) return;
+    std::vector<PhonemeSegment> savedSegments;
+    if (SavedPhonemeSegments(savedScore, savedSegments))
+        CarrySavedTimings(saved, savedSegments, current, savedScore, tempoRemap);
+}
+
+bool NWSingerWrapper::SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments) {
+    segments.clear();
+    if (analyzer == nullptr) return false;
     nwsinger2::NWScore engineScore;
     if (!savedScore.WriteToEngineScore(engineScore, voiceInformation.getChildWithName(kSpecialSymbol), true, false))
-        return;
+        return false;
     std::vector<std::string> savedLabels;
     try {
         nwsinger2::NWAnalyzedScore analysed;
         {
             const juce::ScopedLock analyserLock(analyzer->lock);
-            if (analyzer->analyzer.Analyze(engineScore, analysed) != 0) return;
+            if (analyzer->analyzer.Analyze(engineScore, analysed) != 0) return false;
         }
         std::vector<uint64_t> inNote, inSyllable;
         analysed.GetPhonemes(savedLabels, true);
@@ -197,12 +228,18 @@ void NWSingerWrapper::TransferSavedTimings(const std::vector<double>& saved, std
         analysed.GetPositionsInSyllable(inSyllable);
         savedScore.ApplyAnalyzedPhonemes(savedLabels, inNote, inSyllable, false);
     } catch (...) {
-        return;
+        return false;
     }
+    if (!BuildPhonemeSegments(savedLabels, savedScore.noteTrack, segments)) segments.clear();
+    return true;
+}
+
+void NWSingerWrapper::CarrySavedTimings(const std::vector<double>& saved,
+                                        const std::vector<PhonemeSegment>& savedSegments,
+                                        std::vector<double>& current, const Score& savedScore, bool tempoRemap) {
     std::vector<std::string> currentLabels;
     GetDurationLabels(currentLabels);
-    std::vector<PhonemeSegment> savedSegments, currentSegments;
-    if (!BuildPhonemeSegments(savedLabels, savedScore.noteTrack, savedSegments)) savedSegments.clear();
+    std::vector<PhonemeSegment> currentSegments;
     if (!BuildPhonemeSegments(currentLabels, score.noteTrack, currentSegments)) currentSegments.clear();
 
     const auto copy = [&](int i, int j) {

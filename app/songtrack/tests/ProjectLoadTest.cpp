@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/common/ScoreIds.h"
+#include "app/songedits/ParameterTreeIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 using namespace SongTrackTesting;
@@ -111,7 +114,30 @@ TEST(ProjectLoad, ALoadHandsTheScoreToTheEngineOnce) {
         const NWSingerWrapper::EngineSyncCounts beforeUndo = track.wrapper.GetEngineSyncCounts();
         ASSERT_TRUE(track.wrapper.GetUndoManager().undo()) << c.what;
         ASSERT_TRUE(track.wrapper.GetUndoManager().redo()) << c.what;
-        if (c.writes >= 0) EXPECT_EQ(track.wrapper.GetEngineSyncCounts().analyses - beforeUndo.analyses, 2) << c.what;
+        if (c.writes >= 0) {
+            EXPECT_EQ(track.wrapper.GetEngineSyncCounts().analyses - beforeUndo.analyses, 2) << c.what;
+        }
         EXPECT_EQ(PhonemesOf(track.wrapper, 1), c.phonemes) << c.what;
+    }
+}
+
+TEST(ProjectLoad, ASavedTimingLongerThanItsSongCarriesOverWhatItsPhonemesTake) {
+    std::vector<double> savedTiming;
+    const juce::ValueTree saved = SavedTrack(savedTiming);
+    const int savedLength = static_cast<int>(savedTiming.size());
+    for (const int length : {savedLength, savedLength + 5, std::numeric_limits<int>::max()}) {
+        juce::ValueTree edited = saved.createCopy();
+        juce::ValueTree timingTree =
+            edited.getChildWithName(ParameterTreeIds::Parameter).getChildWithName(ParameterTreeIds::Timing);
+        ASSERT_TRUE(timingTree.isValid());
+        timingTree.setProperty(ParameterTreeIds::Length, length, nullptr);
+        TestTrack track;
+        ASSERT_TRUE(track.wrapper.LoadVoice(MakeVoice("Target")));
+
+        ASSERT_TRUE(track.wrapper.LoadProject(edited, MakeVoice("Project"), true, true, true)) << length;
+        std::vector<double> timing;
+        track.wrapper.GetDurationParameters(timing, false);
+        ASSERT_EQ(timing.size(), savedTiming.size()) << length;
+        for (size_t i = 0; i < timing.size(); ++i) EXPECT_NEAR(timing[i], savedTiming[i], 1e-9) << length << " " << i;
     }
 }
