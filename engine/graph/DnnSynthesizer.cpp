@@ -39,10 +39,14 @@ DnnSynthesizer::~DnnSynthesizer() {
     Reset();
 }
 
-void DnnSynthesizer::StopGeneration() {
+void DnnSynthesizer::RequestStopGeneration() {
     for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {
         (*generator)->RequestStop();
     }
+}
+
+void DnnSynthesizer::StopGeneration() {
+    RequestStopGeneration();
     for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {
         (*generator)->StopGeneration();
     }

@@ -80,6 +80,9 @@ public:
 
     // Stops every cache and prefetcher, the last created first.
     void StopGeneration() override;
+    // Withdraws their queued work without waiting for the passes workers run:
+    // those end after their current step, while the caller does other work.
+    void RequestStopGeneration();
     // Releases the caches of the stage and of every later stage; the timing
     // generator's first-stage caches go with stage 1, its timing with stage 2.
     void ReleaseFromStage0() { ReleaseStagesFrom(0); }
@@ -240,8 +243,7 @@ protected:
     // patterns that cannot be parsed give 2 (the voice's) or 5 (the option's).
     StatusCode InsertGenerationSkipper(Node*& node, const SynthesisConfiguration& configuration);
     // Fade-out, equaliser, volume, prefetching and skipping behind the vocoder.
-    StatusCode FinishOutput(const SynthesisConfiguration& configuration, uint64_t prefetchWidth,
-                            bool givenExcitation);
+    StatusCode FinishOutput(const SynthesisConfiguration& configuration, uint64_t prefetchWidth, bool givenExcitation);
     // The user's pitch tune mixed over the emotion codes of each language:
     // -1, 0 and 1 become each code's MIN_TUNE, TUNE and MAX_TUNE. firstReader
     // reads the tune cache and opens it; null tune without a cache; 6 when

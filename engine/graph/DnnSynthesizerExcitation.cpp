@@ -56,6 +56,10 @@ StatusCode DnnSynthesizer::ConstructExcitation(const SynthesisConfiguration& con
     // The excitation is most of the vocoder's work: a long read is shared
     // with the workers.
     excitation->SetWorkers(&taskManager_, configuration.numThreads);
+    // The vocoder takes a short excitation read inside the song as such; the
+    // network refining the excitation does not.
+    const bool refined = neuralVocoder_ != nullptr && neuralVocoder_->GetType() == kExcitationPrenet;
+    excitation->SetGivesUpWhenStopped(!refined);
     excitation_ = AdoptNode(std::move(excitation));
     output_ = excitation_;
 

@@ -38,6 +38,9 @@ bool DnnSynthesizer::CanSingLabel(const ILabelWithTime& label, bool* changed) {
 
 bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
     if (!CanSingLabel(label, changed)) return false;
+    // A new label most often replaces the old one, and then every worker
+    // stops: they end their passes while the label is converted.
+    RequestStopGeneration();
     const double fps = GetFramesPerSecond();
     AnalyzedLabel inFrames;
     inFrames.Reserve(label.GetSize());
@@ -48,6 +51,7 @@ bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
 
 bool DnnSynthesizer::TakeLabel(AnalyzedLabel&& label, bool* changed) {
     if (!CanSingLabel(label, changed)) return false;
+    RequestStopGeneration();
     const double fps = GetFramesPerSecond();
     for (uint64_t i = 0; i < label.GetSize(); ++i) label.SetTime(i, TimeInFrames(label, i, fps));
     return HoldLabel(std::move(label), changed);

@@ -3,6 +3,8 @@
 namespace nwsinger2 {
 
 void AsyncTaskSlot::WithdrawPendingLocked() {
+    // A pass that a worker runs may give up at once instead of ending its step.
+    if (pendingId_ != 0) stops_.fetch_add(1, std::memory_order_release);
     while (pendingId_ != 0) {
         const uint64_t id = pendingId_;
         ClearLocked();

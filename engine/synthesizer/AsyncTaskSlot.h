@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -26,6 +27,9 @@ public:
 
     std::mutex& Mutex() { return mutex_; }
     bool HasManager() const { return manager_ != nullptr; }
+    // Counts the stops asked of the owner's tasks, for the passes it runs to
+    // watch (see StopSignal).
+    const std::atomic<uint64_t>* Stops() const { return &stops_; }
 
     // The following need the task mutex held.
     uint64_t PendingId() const { return pendingId_; }
@@ -115,6 +119,7 @@ private:
     ParameterRange range_;
     uint64_t activeTasks_ = 0;
     std::exception_ptr error_;
+    std::atomic<uint64_t> stops_{0};
 };
 
 }  // namespace nwsinger2

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/core/CalculateSeekPosition.h"
+#include "engine/core/StopSignal.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/core/TaskManager.h"
 #include "engine/synthesizer/AsyncTaskSlot.h"
@@ -198,6 +199,9 @@ private:
     }
 
     void RunTask() {
+        // Work nested in the pass, on this thread, may give up once the pass
+        // is stopped.
+        const StopSignal::Scope pass(task_.Stops());
         {
             std::lock_guard<std::mutex> lock(task_.Mutex());
             workerRunning_ = true;

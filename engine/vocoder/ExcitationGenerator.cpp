@@ -1,11 +1,13 @@
 #include "engine/vocoder/ExcitationGenerator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/core/CalculateSeekPosition.h"
 #include "engine/core/SharedJobs.h"
+#include "engine/core/StopSignal.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
@@ -125,7 +127,12 @@ uint64_t ExcitationGenerator::Read(uint64_t count, IParameters<double>& out) {
         bandFrames_[i] = bands.GetVector(i);
     }
     if (helpers_ != 0) {
-        ExciteFramesInPieces(frames, frameLength);
+        if (!ExciteFramesInPieces(frames, frameLength)) {
+            // Given up: the sources go back to where this read started.
+            logF0_.Seek(static_cast<int32_t>(position_), FROM_BEGIN);
+            bandAperiodicity_.Seek(static_cast<int32_t>(position_), FROM_BEGIN);
+            return 0;
+        }
     } else {
         ExciteFrames(*excitation_, 0, frames, frameLength);
     }
@@ -133,14 +140,17 @@ uint64_t ExcitationGenerator::Read(uint64_t count, IParameters<double>& out) {
     return frames;
 }
 
-void ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, uint64_t end, uint64_t frameLength) {
+bool ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, uint64_t end, uint64_t frameLength,
+                                       const StopSignal* stop) {
     for (uint64_t i = begin; i < end; ++i) {
+        if (stop != nullptr && stop->Requested()) return false;
         const double period = GetPeriod(logF0Buffer_[i]);
         excitation.BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
         double* samples = outFrames_[i];
         for (uint64_t s = 0; s < frameLength; ++s) samples[s] = excitation.GetExcitation();
         excitation.EndFrame(period);
     }
+    return true;
 }
 
 // The frames are cut into pieces, each excited from its own copy of the
@@ -151,23 +161,30 @@ void ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, 
 // as the state that piece ended with holds anything pending); those frames
 // are excited again (all pieces at once, after the first round) from that
 // state. Each sample thus gets the same additions in the same order as one
-// pass would give it.
-void ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLength) {
+// pass would give it. A read that may give up keeps the state it started
+// from, to go back to.
+bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLength) {
     const uint64_t reach = excitation_->GetReach();
     const uint64_t mostRedone = (reach + frameLength - 1) / frameLength;
     // A piece is long enough to hold the whole reach of the one before.
     const uint64_t shortest = std::max<uint64_t>(kShortestPieceFrames, mostRedone);
     const uint64_t pieces = std::min<uint64_t>(helpers_ + 1, frames / shortest);
     std::unique_ptr<IExcitation> probe = pieces > 1 ? excitation_->Clone() : nullptr;
-    if (!probe) {
-        ExciteFrames(*excitation_, 0, frames, frameLength);
-        return;
-    }
+    if (!probe) return ExciteFrames(*excitation_, 0, frames, frameLength);
+    const StopSignal signal = StopSignal::Current();
+    std::unique_ptr<IExcitation> startState = givesUpWhenStopped_ && signal.CanStop() ? excitation_->Clone() : nullptr;
+    const StopSignal* stop = startState ? &signal : nullptr;
+    std::atomic<bool> gaveUp{false};
+    const auto excite = [&](IExcitation& excitation, uint64_t begin, uint64_t end) {
+        if (!ExciteFrames(excitation, begin, end, frameLength, stop)) gaveUp.store(true);
+    };
     const auto pieceBegin = [&](uint64_t piece) { return frames * piece / pieces; };
     // The first piece goes on from the excitation itself.
     std::vector<std::unique_ptr<IExcitation>> copies(pieces);
     const auto state = [&](uint64_t piece) { return piece == 0 ? excitation_.get() : copies[piece].get(); };
     for (uint64_t piece = 1; piece < pieces; ++piece) {
+        if (stop != nullptr && stop->Requested()) gaveUp.store(true);
+        if (gaveUp.load()) break;
         for (uint64_t i = pieceBegin(piece - 1); i < pieceBegin(piece); ++i) {
             const double period = GetPeriod(logF0Buffer_[i]);
             probe->BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
@@ -177,14 +194,22 @@ void ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLe
         copies[piece] = probe->Clone();
         copies[piece]->ClearPending();
     }
-    RunSharedJobs(taskManager_, helpers_, pieces, [&](uint64_t piece) {
-        ExciteFrames(*state(piece), pieceBegin(piece), pieceBegin(piece + 1), frameLength);
-    });
+    if (!gaveUp.load()) {
+        RunSharedJobs(taskManager_, helpers_, pieces,
+                      [&](uint64_t piece) { excite(*state(piece), pieceBegin(piece), pieceBegin(piece + 1)); });
+    }
     // Each piece's first frames again, as far as the piece before reaches.
-    RunSharedJobs(taskManager_, helpers_, pieces - 1, [&](uint64_t piece) {
-        const uint64_t redone = (state(piece)->GetPendingReach() + frameLength - 1) / frameLength;
-        ExciteFrames(*state(piece), pieceBegin(piece + 1), pieceBegin(piece + 1) + redone, frameLength);
-    });
+    if (!gaveUp.load()) {
+        RunSharedJobs(taskManager_, helpers_, pieces - 1, [&](uint64_t piece) {
+            const uint64_t redone = (state(piece)->GetPendingReach() + frameLength - 1) / frameLength;
+            excite(*state(piece), pieceBegin(piece + 1), pieceBegin(piece + 1) + redone);
+        });
+    }
+    if (gaveUp.load()) {
+        excitation_ = std::move(startState);
+        return false;
+    }
     excitation_ = std::move(copies.back());
+    return true;
 }
 }  // namespace nwsinger2

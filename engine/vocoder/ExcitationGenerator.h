@@ -9,6 +9,7 @@
 
 namespace nwsinger2 {
 
+class StopSignal;
 class TaskManager;
 
 // The vocoder's source: per frame one log F0 and one vector of band
@@ -28,6 +29,10 @@ public:
     // Lets a long read be split in time over the reading thread and up to
     // `helpers` workers of the manager; the samples stay the same to the bit.
     void SetWorkers(TaskManager* manager, uint64_t helpers);
+    // Lets a split read inside a worker's pass give up when the pass is
+    // stopped: it then returns no frames and leaves the generator as it was.
+    // Only for a reader that takes a short read inside the song as such.
+    void SetGivesUpWhenStopped(bool givesUp) { givesUpWhenStopped_ = givesUp; }
 
     // Pitch period in samples of a log F0, 0 for an unvoiced frame; the
     // pitch is confined to 20 Hz .. 20 kHz.
@@ -41,12 +46,15 @@ public:
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
 private:
-    void ExciteFrames(IExcitation& excitation, uint64_t begin, uint64_t end, uint64_t frameLength);
-    void ExciteFramesInPieces(uint64_t frames, uint64_t frameLength);
+    // Both return false when they gave up on a stop; `stop` may be null.
+    bool ExciteFrames(IExcitation& excitation, uint64_t begin, uint64_t end, uint64_t frameLength,
+                      const StopSignal* stop = nullptr);
+    bool ExciteFramesInPieces(uint64_t frames, uint64_t frameLength);
 
     std::unique_ptr<IExcitation> excitation_;
     TaskManager* taskManager_ = nullptr;
     uint64_t helpers_ = 0;
+    bool givesUpWhenStopped_ = false;
     IRandomAccessParameter<double>& logF0_;
     IRandomAccessParameter<double>& bandAperiodicity_;
     uint64_t samplingFrequency_;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/CalculateSeekPosition.h"
+#include "engine/core/StopSignal.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
 
@@ -142,7 +143,9 @@ uint64_t Vocoder::Read(uint64_t count, IParameters<double>& out) {
     if (frames == 0) return 0;
     const uint64_t excited = excitation_.Read(frames, out);
     if (excited < frames) {
-        if (latency_ == 0 || timing_->GetTimingInfo(position_ + excited + 1).IsFilled()) {
+        // A stopped pass may have given up on its excitation anywhere.
+        if (latency_ == 0 || StopSignal::Current().Requested() ||
+            timing_->GetTimingInfo(position_ + excited + 1).IsFilled()) {
             // Short inside the song: deliver what there is, keep the sources together.
             alpha_.Seek(ToOffset(position_ + excited), FROM_BEGIN);
             filterParameters_.Seek(ToOffset(position_ + excited), FROM_BEGIN);
