@@ -198,14 +198,20 @@ void BM_LoadSavedTrackTempoMarks(benchmark::State& state) {
         state.SkipWithError("the load refused");
         return;
     }
+    size_t heldBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Singer> track = NewTrack();
+        const size_t before = HeapInUse();
         state.ResumeTiming();
         if (!track->LoadProject(saved, SongTrackTesting::MakeVoice("Bench"), false, false, true)) {
             state.SkipWithError(("the load refused: " + track->GetLoadNotices().joinIntoString(" ")).toRawUTF8());
             break;
         }
+        state.PauseTiming();
+        // The loaded track with its undo step.
+        heldBytes = HeapInUse() - before;
+        state.ResumeTiming();
         if (undo) {
             state.PauseTiming();
             track->GetUndoManager().beginNewTransaction();
@@ -220,6 +226,7 @@ void BM_LoadSavedTrackTempoMarks(benchmark::State& state) {
     state.counters["seconds_per_item"] = benchmark::Counter(
         static_cast<double>(notes) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["heap_bytes_per_note"] = static_cast<double>(heldBytes) / notes;
 }
 
 }  // namespace
