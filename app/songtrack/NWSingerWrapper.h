@@ -3,7 +3,6 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 
 #include "app/document/AllSelectedVoicesMap.h"
 #include "app/document/Score.h"
+#include "app/songedits/CurveStores.h"
 #include "app/songedits/ISongEdits.h"
 #include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/MarkEdits.h"
@@ -397,7 +397,7 @@ protected:
     std::vector<std::string> phonemeLabels;
     std::vector<double> defaultTimings;
     std::vector<double> currentTimings;
-    std::array<std::vector<double>, SongTrackCurves::kCount> curveStores;
+    CurveStores curveStores;
     juce::UndoManager ownUndoManager{kOwnUndoUnits};
     juce::UndoManager* undoManager;
     juce::ValueTree voiceInformation;

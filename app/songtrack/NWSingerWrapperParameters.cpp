@@ -64,8 +64,7 @@ bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values,
 }
 
 std::vector<double>* NWSingerWrapper::GetCurveStore(int kind) {
-    const int index = IndexOfKind(kind);
-    return index < 0 ? nullptr : &curveStores[static_cast<size_t>(index)];
+    return curveStores.Find(kind);
 }
 
 // An edit changes the curve of the song as it is now.
@@ -96,16 +95,7 @@ void NWSingerWrapper::GetFrameParameters(int kind, std::vector<double>& out, boo
         if (out.size() > static_cast<size_t>(count)) out.resize(static_cast<size_t>(count));
         return;
     }
-    std::vector<double>* store = GetCurveStore(kind);
-    if (store == nullptr) return;
-    const size_t length = static_cast<size_t>(std::max(GetFrameCount(), 0));
-    if (!store->empty()) store->resize(length, kNoUserValue);
-    if (static_cast<size_t>(first) >= length) return;
-    const size_t m = std::min(static_cast<size_t>(count), length - static_cast<size_t>(first));
-    if (store->empty())
-        out.assign(m, kNoUserValue);
-    else
-        out.assign(store->begin() + first, store->begin() + first + static_cast<std::ptrdiff_t>(m));
+    if (GetCurveStore(kind) != nullptr) curveStores.ReadSteps(kind, GetFrameCount(), first, count, out);
 }
 
 void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bool fromEngine, double begin, double end,

@@ -1,8 +1,6 @@
 // The track's children of a saved state tree, and restoring a track from them.
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
-#include "app/songedits/CurveGrid.h"
-#include "app/songedits/CurveSegments.h"
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SongLength.h"
 #include "app/songedits/TimingDifferences.h"
@@ -11,7 +9,6 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
-using namespace SongTrackCurves;
 using namespace SongTrackTreeIds;
 
 namespace {
@@ -32,12 +29,7 @@ juce::ValueTree NWSingerWrapper::BuildParameterTree() {
     param.setProperty(ParameterTreeIds::VocoderLogF0, GetTuningPitch(), nullptr);
     const juce::ValueTree timing = EncodeTimingDifferences(defaultTimings, currentTimings);
     if (timing.isValid() && timing.getNumChildren() > 0) param.appendChild(timing, nullptr);
-    for (const auto& curve : ::CurveKinds) {
-        const std::vector<double>* store = GetCurveStore(curve.kind);
-        if (store == nullptr) continue;
-        const juce::ValueTree segment = EncodeCurveSegment(curve.controlPointId, *store, 0, -1);
-        if (segment.isValid() && segment.getNumChildren() > 0) param.appendChild(segment, nullptr);
-    }
+    curveStores.AppendSavedForms(param);
     return param;
 }
 
@@ -103,26 +95,7 @@ void NWSingerWrapper::SetParametersFromTree(const juce::ValueTree& param) {
         SetDurationParametersFromTree(currentTimings);
     }
 
-    const TempoTrack& tempo = GetTempoTrack();
-    for (const auto& curve : ::CurveKinds) {
-        std::vector<double>* store = GetCurveStore(curve.kind);
-        if (store == nullptr) continue;
-        store->clear();
-        const juce::ValueTree grid = param.getChildWithName(curve.controlPointId);
-        const juce::ValueTree frameForm = param.getChildWithName(curve.valueId);
-        if (grid.isValid()) {
-            DecodeCurveSegment(grid, *store);
-        } else if (frameForm.isValid()) {
-            std::vector<double> frames;
-            DecodeCurveSegment(frameForm, frames);
-            std::vector<double> values;
-            int first = 0;
-            FramesToCurveGrid(tempo, frames, 0, values, first, -1);
-            if (first < 0 || values.empty()) continue;
-            store->assign(static_cast<size_t>(first), kNoUserValue);
-            store->insert(store->end(), values.begin(), values.end());
-        }
-    }
+    curveStores.LoadSavedForms(param, GetTempoTrack());
     SendFrameParametersToEngine();
 }
 

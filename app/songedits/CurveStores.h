@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <vector>
+
+#include "app/songedits/SongTrackCurves.h"
+
+class TempoTrack;
+
+// The six curve stores of a song track on the 10-tick grid, in table order. An empty
+// store holds no user value anywhere and costs nothing; a store holding values is
+// brought to the song's length (in grid steps) when it is read.
+class CurveStores {
+public:
+    // Null for a kind without a curve.
+    std::vector<double>* Find(int kind);
+    // The steps [first, first + count) of a song length steps long, cut at its end; a
+    // store without values gives "no user value" for each. Nothing for a kind without a
+    // curve, a negative first or a count below 1.
+    void ReadSteps(int kind, int length, int first, int count, std::vector<double>& out);
+
+    // Each store holding values, as a grid segment appended to a saved parameter tree.
+    void AppendSavedForms(juce::ValueTree& param) const;
+    // Every store from a saved parameter tree: its grid segment, or a curve saved as
+    // frames resampled onto the grid under the tempo; empty when the tree has neither.
+    void LoadSavedForms(const juce::ValueTree& param, const TempoTrack& tempo);
+
+private:
+    std::array<std::vector<double>, SongTrackCurves::kCount> stores;
+};
