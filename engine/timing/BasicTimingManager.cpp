@@ -76,7 +76,7 @@ ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::RecordLocked(uint64_t f
     const uint64_t first = phoneme * n;
     TimingInfo record;
     // The spans change only under the owner mutex too.
-    if (first + n > spans_.size() || spans_[first].first == kNotGenerated) return record;
+    if (first + n > spans_.size() || spans_[first].first == kNoFrame) return record;
     const uint64_t begin = spans_[first].first;
     for (uint64_t s = 0; s < n; ++s) {
         const Span& state = spans_[first + s];
@@ -126,7 +126,7 @@ ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::FindRecord(uint64_t fra
             std::lock_guard<Mutex> spans(spanMutex_);
             const uint64_t first = candidate * statesPerPhoneme_;
             const uint64_t last = first + statesPerPhoneme_ - 1;
-            if (last >= spans_.size() || spans_[first].first == kNotGenerated || spans_[last].first == kNotGenerated)
+            if (last >= spans_.size() || spans_[first].first == kNoFrame || spans_[last].first == kNoFrame)
                 return {};  // released meanwhile
             bounds = {spans_[first].first, spans_[last].second};
         }
@@ -166,9 +166,11 @@ bool BasicTimingManager<Mutex>::GeneratePhonemeTimingInfo(uint64_t phoneme) {
     if (n == 0) return false;
     {
         std::lock_guard<Mutex> spans(spanMutex_);
-        if (phoneme * n < spans_.size() && spans_[phoneme * n].first != kNotGenerated) return true;
+        if (phoneme * n < spans_.size() && spans_[phoneme * n].first != kNoFrame) return true;
     }
     if (!ReadRow(phoneme)) return false;
+    const ILabel* label = GetLabel();
+    const uint64_t phonemes = label != nullptr ? label->GetSize() : 0;
     const uint64_t begin = row_[0];
     const uint64_t end = row_[n];
     std::lock_guard<Mutex> owners(ownerMutex_);
@@ -179,7 +181,7 @@ bool BasicTimingManager<Mutex>::GeneratePhonemeTimingInfo(uint64_t phoneme) {
     // A phoneme of no frames owns none; its begin frame is the next one's.
     if (begin < end && owners_[begin] == kNoOwner) FillOwners(phoneme);
     std::lock_guard<Mutex> spans(spanMutex_);
-    StoreSpans(phoneme);
+    StoreSpans(phoneme, phonemes);
     return true;
 }
 
@@ -189,10 +191,12 @@ bool BasicTimingManager<Mutex>::ReadRow(uint64_t phoneme) {
     if (!seekable || source_->Seek(static_cast<int32_t>(phoneme), FROM_BEGIN) != static_cast<int64_t>(phoneme))
         throw SynthesizerException("TimingManager::GeneratePhonemeTimingInfo() Failed to seek.");
     if (source_->Read(1, rowView_) != 1) return false;
-    // Frames that ran backwards would describe no song; refuse them like a short read.
+    // Frames that ran backwards would describe no song, and a record counts
+    // frames in 32 bits; refuse such rows like a short read.
     for (uint64_t s = 0; s < statesPerPhoneme_; ++s) {
         if (row_[s + 1] < row_[s]) return false;
     }
+    if (row_[statesPerPhoneme_] >= kNoFrame) return false;
     return true;
 }
 
@@ -205,11 +209,16 @@ void BasicTimingManager<Mutex>::FillOwners(uint64_t phoneme) {
 }
 
 template <typename Mutex>
-void BasicTimingManager<Mutex>::StoreSpans(uint64_t phoneme) {
+void BasicTimingManager<Mutex>::StoreSpans(uint64_t phoneme, uint64_t phonemes) {
     const uint64_t n = statesPerPhoneme_;
     const uint64_t needed = phoneme * n + n;
-    if (spans_.size() < needed) spans_.resize(std::max(2 * spans_.size(), needed), {kNotGenerated, kNotGenerated});
-    for (uint64_t s = 0; s < n; ++s) spans_[phoneme * n + s] = {row_[s], row_[s + 1]};
+    if (spans_.size() < needed) {
+        const uint64_t room = spans_.empty() ? phonemes * n : 2 * spans_.size();
+        spans_.resize(std::max(room, needed), {kNoFrame, kNoFrame});
+    }
+    for (uint64_t s = 0; s < n; ++s) {
+        spans_[phoneme * n + s] = {static_cast<uint32_t>(row_[s]), static_cast<uint32_t>(row_[s + 1])};
+    }
 }
 
 template <typename Mutex>
@@ -220,7 +229,7 @@ uint64_t BasicTimingManager<Mutex>::GetPdfDuration(uint64_t phoneme, uint64_t st
     bool generated;
     {
         std::lock_guard<Mutex> spans(spanMutex_);
-        generated = phoneme * n < spans_.size() && spans_[phoneme * n].first != kNotGenerated;
+        generated = phoneme * n < spans_.size() && spans_[phoneme * n].first != kNoFrame;
     }
     if (!generated) {
         std::lock_guard<Mutex> generation(generationMutex_);
@@ -228,7 +237,7 @@ uint64_t BasicTimingManager<Mutex>::GetPdfDuration(uint64_t phoneme, uint64_t st
             throw SynthesizerException("TimingManager::GetPdfDuration() Unknown error.");
     }
     std::lock_guard<Mutex> spans(spanMutex_);
-    if (index >= spans_.size() || spans_[index].first == kNotGenerated) return kNotGenerated;
+    if (index >= spans_.size() || spans_[index].first == kNoFrame) return kNotGenerated;
     return spans_[index].second - spans_[index].first;
 }
 

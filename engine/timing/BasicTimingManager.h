@@ -61,7 +61,9 @@ private:
     static constexpr uint64_t kNotGenerated = ~uint64_t{0};
     // A frame's owner is its phoneme + 1; 0 for a frame not generated.
     static constexpr uint32_t kNoOwner = 0;
-    using Span = std::pair<uint64_t, uint64_t>;  // begin frame, end frame
+    // Begin frame and end frame; a state not generated begins at kNoFrame.
+    using Span = std::pair<uint32_t, uint32_t>;
+    static constexpr uint32_t kNoFrame = ~uint32_t{0};
 
     TimingInfo FindRecord(uint64_t frame);
     // The record of a frame of the given owner, under the owner mutex.
@@ -69,9 +71,8 @@ private:
     uint32_t OwnerLocked(uint64_t frame) const { return frame < owners_.GetSize() ? owners_[frame] : kNoOwner; }
     bool ReadRow(uint64_t phoneme);
     void FillOwners(uint64_t phoneme);
-    void StoreSpans(uint64_t phoneme);
-    // Begin and end frame of a generated phoneme.
-    Span PhonemeBounds(uint64_t phoneme);
+    // Room is made for the spans of every phoneme of the label at once.
+    void StoreSpans(uint64_t phoneme, uint64_t phonemes);
     uint64_t FirstCandidate(const ILabel& label, uint64_t frame);
 
     IRandomAccessParameter<uint64_t>* source_;

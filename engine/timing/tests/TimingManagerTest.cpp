@@ -195,6 +195,13 @@ TYPED_TEST(TimingManagerTest, RowsThatRunBackwardsOrEndEarlyGiveTheEmptyRecord) 
     EXPECT_FALSE(shortSource.manager.GetTimingInfo(3).IsFilled());
 }
 
+TYPED_TEST(TimingManagerTest, ARowEndingBeyondWhatARecordCountsGivesTheEmptyRecordAndAllocatesNothing) {
+    Fixture<TypeParam> f(IndexRows{{0, 2, 3, uint64_t{1} << 32}});
+    ASSERT_TRUE(f.manager.Open());
+    EXPECT_FALSE(f.manager.GetTimingInfo(0).IsFilled());
+    EXPECT_EQ(0u, f.manager.GetRecordCapacity());
+}
+
 TYPED_TEST(TimingManagerTest, AnEmptyLabelHasNoFrames) {
     Fixture<TypeParam> f(IndexRows{});
     ASSERT_TRUE(f.manager.Open());
