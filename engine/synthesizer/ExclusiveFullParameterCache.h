@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -17,12 +20,14 @@
 
 namespace nwsinger2 {
 
-// Keeps the frames it computed, from frame 0, in chunks of kChunkFrames
-// frames with one bit per frame, and may give back the chunks that lie wholly
-// further behind the latest request than the keep-behind margin (unlimited
-// as built: every frame stays until released). Readers copy only frames
-// whose bit is set; chunks are made and given back only under both mutexes,
-// so a worker writes frames whose bit is still clear without the data mutex.
+// Keeps the frames it computed in chunks of kChunkFrames frames with one bit
+// per frame, and may give back the chunks that lie wholly further behind the
+// latest request than the keep-behind margin (unlimited as built: every frame
+// stays until released). The chunk slots start at a base that follows the
+// chunks kept, so that they too stay as many as the chunks. Readers copy only
+// frames whose bit is set; chunks are made and given back only under both
+// mutexes, so a worker writes frames whose bit is still clear without the
+// data mutex.
 template <typename T>
 class ExclusiveFullParameterCache : public AsyncParameterCache<T> {
 public:
@@ -48,6 +53,12 @@ public:
         return chunks * kChunkFrames;
     }
 
+    // Chunk slots held now (made or not), for tests and measurements.
+    uint64_t CountChunkSlots() {
+        std::lock_guard<std::mutex> data(this->dataMutex_);
+        return chunks_.size();
+    }
+
     void ReleaseCache() override {
         this->StopGeneration();
         this->task_.ClearError();
@@ -57,6 +68,7 @@ public:
         cached_.shrink_to_fit();
         chunks_.clear();
         chunks_.shrink_to_fit();
+        chunkBase_ = 0;
         lowestHeld_ = Unlimited;
     }
 
@@ -100,13 +112,40 @@ public:
 
 private:
     T* FrameLocked(uint64_t frame) {
-        return chunks_[frame / kChunkFrames].get() + (frame % kChunkFrames) * this->dimension_;
+        return chunks_[frame / kChunkFrames - chunkBase_].get() + (frame % kChunkFrames) * this->dimension_;
+    }
+
+    bool CachedLocked(uint64_t frame) const {
+        const uint64_t chunk = frame / kChunkFrames;
+        return chunk >= chunkBase_ && chunk - chunkBase_ < cached_.size() &&
+               cached_[chunk - chunkBase_][frame % kChunkFrames];
     }
 
     uint64_t CountCachedLocked(uint64_t start, uint64_t count) const {
         uint64_t cached = 0;
-        while (cached < count && start + cached < cached_.size() && cached_[start + cached]) ++cached;
+        while (cached < count && CachedLocked(start + cached)) ++cached;
         return cached;
+    }
+
+    // Makes the chunks [first, end), moving the base back when first lies
+    // before it.
+    void MakeChunksLocked(uint64_t first, uint64_t end) {
+        if (chunks_.empty()) chunkBase_ = first;
+        if (first < chunkBase_) {
+            std::vector<std::unique_ptr<T[]>> added(chunkBase_ - first);
+            chunks_.insert(chunks_.begin(), std::make_move_iterator(added.begin()),
+                           std::make_move_iterator(added.end()));
+            cached_.insert(cached_.begin(), chunkBase_ - first, ChunkBits());
+            chunkBase_ = first;
+        }
+        if (end - chunkBase_ > chunks_.size()) {
+            chunks_.resize(end - chunkBase_);
+            cached_.resize(end - chunkBase_);
+        }
+        for (uint64_t c = first; c < end; ++c) {
+            std::unique_ptr<T[]>& chunk = chunks_[c - chunkBase_];
+            if (chunk == nullptr) chunk = std::make_unique<T[]>(kChunkFrames * this->dimension_);
+        }
     }
 
     void CopyLocked(uint64_t start, uint64_t count, IParameters<T>& out) {
@@ -121,16 +160,11 @@ private:
         const uint64_t end = start + count;
         {
             std::lock_guard<std::mutex> data(this->dataMutex_);
-            if (end > cached_.size()) cached_.resize(end, false);
-            const uint64_t chunks = (end + kChunkFrames - 1) / kChunkFrames;
-            if (chunks > chunks_.size()) chunks_.resize(chunks);
+            MakeChunksLocked(start / kChunkFrames, (end + kChunkFrames - 1) / kChunkFrames);
             lowestHeld_ = std::min(lowestHeld_, start / kChunkFrames);
-            for (uint64_t c = start / kChunkFrames; c < chunks; ++c) {
-                if (chunks_[c] == nullptr) chunks_[c] = std::make_unique<T[]>(kChunkFrames * this->dimension_);
-            }
         }
         return this->CacheMissingRuns(
-            start, end, [this](uint64_t frame) { return cached_[frame]; },
+            start, end, [this](uint64_t frame) { return CachedLocked(frame); },
             [this](uint64_t runStart, uint64_t runLength) { return CacheParameters(runStart, runLength); });
     }
 
@@ -145,7 +179,8 @@ private:
             const uint64_t got = this->upper_->Read(piece, chunk);
             {
                 std::lock_guard<std::mutex> data(this->dataMutex_);
-                std::fill(cached_.begin() + frame, cached_.begin() + frame + got, true);
+                ChunkBits& bits = cached_[frame / kChunkFrames - chunkBase_];
+                for (uint64_t f = frame; f < frame + got; ++f) bits.set(f % kChunkFrames);
             }
             read += got;
             if (got < piece) break;
@@ -156,23 +191,34 @@ private:
     // Gives back the chunks wholly before the keep-behind margin of start.
     void KeepOnlyFrom(uint64_t start) {
         if (keepBehind_ >= start) return;
-        const uint64_t firstKept = std::min<uint64_t>((start - keepBehind_) / kChunkFrames, chunks_.size());
+        const uint64_t firstKept =
+            std::min<uint64_t>((start - keepBehind_) / kChunkFrames, chunkBase_ + chunks_.size());
         if (lowestHeld_ >= firstKept) return;
-        for (uint64_t c = lowestHeld_; c < firstKept; ++c) {
-            if (chunks_[c] == nullptr) continue;
-            chunks_[c].reset();
-            const uint64_t end = std::min<uint64_t>((c + 1) * kChunkFrames, cached_.size());
-            std::fill(cached_.begin() + c * kChunkFrames, cached_.begin() + end, false);
+        for (uint64_t c = std::max(lowestHeld_, chunkBase_); c < firstKept; ++c) {
+            chunks_[c - chunkBase_].reset();
+            cached_[c - chunkBase_].reset();
         }
         lowestHeld_ = firstKept;
+        // The slots of chunks given back go once they are many.
+        if (firstKept > chunkBase_ + kChunkSlotSlack) {
+            const auto gone = static_cast<std::ptrdiff_t>(firstKept - chunkBase_);
+            chunks_.erase(chunks_.begin(), chunks_.begin() + gone);
+            cached_.erase(cached_.begin(), cached_.begin() + gone);
+            chunkBase_ = firstKept;
+        }
     }
+
+    using ChunkBits = std::bitset<kChunkFrames>;
+    static constexpr uint64_t kChunkSlotSlack = 16;
 
     uint64_t taskSpan_;
     uint64_t keepBehind_ = Unlimited;
     // No chunk below this one is held (under the data mutex).
     uint64_t lowestHeld_ = Unlimited;
-    std::vector<bool> cached_;
+    // Chunk slots from chunkBase_ on, each chunk's frames and their bits.
+    uint64_t chunkBase_ = 0;
     std::vector<std::unique_ptr<T[]>> chunks_;
+    std::vector<ChunkBits> cached_;
 };
 
 }  // namespace nwsinger2

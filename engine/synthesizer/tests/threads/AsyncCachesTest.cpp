@@ -114,6 +114,26 @@ TEST_F(FullCache, ChunksWhollyBehindTheKeptMarginGoAndComeBackTheSame) {
     EXPECT_EQ(source.ReadsIn(kChunk, kChunk + 50), 50) << "not read again";
 }
 
+TEST(FullCacheSlots, TheChunkSlotsFollowTheKeptChunksAndFramesAskedAgainComeBackTheSame) {
+    constexpr uint64_t kChunk = ExclusiveFullParameterCache<double>::kChunkFrames;
+    constexpr uint64_t kFrames = 400 * kChunk;
+    CountingSource source(kFrames, kDimension);
+    TaskManager manager;
+    ExclusiveFullParameterCache<double> cache(&source, kDimension, &manager, kOneSecond);
+    cache.SetKeepBehind(10);
+    GeneratedParameters<double> block(100, kDimension);
+    for (uint64_t start = 0; start < kFrames; start += 100) ASSERT_EQ(cache.Get(start, 100, block, true), 100u);
+    EXPECT_LT(cache.CountChunkSlots(), kFrames / kChunk / 4) << "no slot for every chunk of the song";
+    EXPECT_EQ(cache.Get(kFrames - 100, 100, block, false), 100u);
+
+    ASSERT_EQ(cache.Get(0, 100, block, true), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 0, 100));
+    EXPECT_EQ(source.ReadsIn(0, 100), 200) << "computed again";
+    ASSERT_EQ(cache.Get(kFrames / 2, 100, block, true), 100u) << "a jump ahead of the base";
+    EXPECT_TRUE(HoldsSourceFrames(block, kFrames / 2, 100));
+    EXPECT_EQ(cache.Get(0, 100, block, false), 0u) << "given back once far behind";
+}
+
 TEST_F(FullCache, CachedFramesAreNotReadAgain) {
     cache.CacheRange(0, 100);
     ASSERT_EQ(cache.Get(50, 100, block, true), 100u);
