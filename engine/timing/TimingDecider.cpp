@@ -74,6 +74,8 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
             }
             EnforceMinimumTimings(*label, endFrames_);
         }
+        // Room for the leading 0 too, so that its insertion does not double the buffer.
+        endFrames_.reserve(total + 1);
         endFrames_.resize(total, kNotDecided);
         endFrames_.insert(endFrames_.begin(), 0);
         decidedUpTo_ = 0;
