@@ -198,3 +198,43 @@ void RunScoreReplace(ITrackAdjustments& track, const juce::String& name, const s
     track.EndScoreReplace();
     undoManager.perform(new ParameterSaveActionAfterScoreChange(track, buffer));
 }
+
+BufferForParameterSaveAction::Ptr OpenScoreChange(ITrackAdjustments& track) {
+    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(track, 0, 0);
+    track.GetUndoManager().perform(new ParameterSaveActionBeforeScoreChange(track, buffer));
+    return buffer;
+}
+
+void CloseScoreChange(ITrackAdjustments& track, BufferForParameterSaveAction::Ptr buffer) {
+    track.GetUndoManager().perform(new ParameterSaveActionAfterScoreChange(track, std::move(buffer)));
+}
+
+bool RunTrackScoreChange(ITrackAdjustments& track, const juce::String& name, const std::function<bool()>& change) {
+    const ITrackAdjustments::EditBracket edit(track);
+    track.ClearAnalysedLengthKnown();
+    track.GetUndoManager().beginNewTransaction(name);
+    const auto buffer = OpenScoreChange(track);
+    const bool result = change();
+    CloseScoreChange(track, buffer);
+    return result;
+}
+
+bool RunTrackMarkChange(ITrackAdjustments& track, const juce::String& name, bool replacesScore,
+                        const std::function<bool()>& change) {
+    const ITrackAdjustments::EditBracket edit(track);
+    track.ClearAnalysedLengthKnown();
+    juce::UndoManager& undoManager = track.GetUndoManager();
+    undoManager.beginNewTransaction(name);
+    BufferForParameterSaveAction::Ptr buffer = new BufferForParameterSaveAction(track, 0, 0);
+    if (!undoManager.perform(new ParameterSaveActionBeforeScoreChange(track, buffer))) return false;
+    if (replacesScore) track.BeginScoreReplace();
+    if (!change()) {
+        // What the track did before it refused goes back, and no undo step is left.
+        undoManager.undoCurrentTransactionOnly();
+        if (replacesScore) track.EndScoreReplace();
+        return false;
+    }
+    if (replacesScore) track.EndScoreReplace();
+    undoManager.perform(new ParameterSaveActionAfterScoreChange(track, buffer));
+    return true;
+}

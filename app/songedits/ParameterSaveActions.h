@@ -123,3 +123,13 @@ private:
 // carried over to the notes that survive it, the curves are cleared (the caller writes
 // them back), and the owner is told before and after the score is replaced.
 void RunScoreReplace(ITrackAdjustments& track, const juce::String& name, const std::function<void()>& change);
+
+// The parameter-saving bracket of a score change of the track, in its open transaction:
+// the score's changes go between the two.
+BufferForParameterSaveAction::Ptr OpenScoreChange(ITrackAdjustments& track);
+void CloseScoreChange(ITrackAdjustments& track, BufferForParameterSaveAction::Ptr buffer);
+
+// The track's frame of its score and mark edits (see IScoreChangeFrame).
+bool RunTrackScoreChange(ITrackAdjustments& track, const juce::String& name, const std::function<bool()>& change);
+bool RunTrackMarkChange(ITrackAdjustments& track, const juce::String& name, bool replacesScore,
+                        const std::function<bool()>& change);

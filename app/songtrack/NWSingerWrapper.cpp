@@ -230,14 +230,11 @@ bool NWSingerWrapper::IsScoreEdited() const {
 }
 
 juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> NWSingerWrapper::BeginScoreChange() {
-    juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer =
-        new BufferForParameterSaveAction(*this, 0, 0);
-    undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
-    return buffer;
+    return OpenScoreChange(*this);
 }
 
 void NWSingerWrapper::EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer) {
-    undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
+    CloseScoreChange(*this, std::move(buffer));
 }
 
 void NWSingerWrapper::ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManagerToUse) {

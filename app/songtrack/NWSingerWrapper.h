@@ -141,9 +141,6 @@ public:
     // The parameter-saving bracket of a score edit: tree changes go between the two.
     juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> BeginScoreChange();
     void EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer);
-    bool RunScoreChange(const juce::String& name, const std::function<bool()>& change) override;
-    bool RunMarkChange(const juce::String& name, bool replacesScore, const std::function<bool()>& change) override;
-    void RestartRendering() override;
 
     // Lyric marks of the voice's singing expressions become note properties.
     void ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManager);
@@ -191,11 +188,8 @@ public:
     // defaults. A list that does not fit the analysis, or is not spaced, is set as new.
     bool RestoreDurationParameters(const std::vector<double>& values) override;
 
-    // Curves: stores on the 10-tick grid, read and sent as 0.005 s frames. An empty
-    // store holds no user value anywhere and costs nothing; a store holding values is
-    // brought to the song's length when it is read.
+    // Curves: the stores on the 10-tick grid, read and sent as 0.005 s frames.
     std::vector<double>* GetCurveStore(int kind) override;
-    // Brings the store to the song's length, empty or not, before it is written.
     void FitCurveStore(int kind) override;
     int GetFrameCount() override;
     void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
@@ -291,8 +285,6 @@ public:
     ISingerEngine& GetEngine() { return *singer; }
     const juce::Uuid& GetTrackId() const { return trackId; }
     void ClearAnalysedLengthKnown() override { analysedLengthKnown.store(false); }
-    void BeginScoreReplace() override;
-    void EndScoreReplace() override;
     // What the last load of a file or a saved song changed or left out, and why a load
     // refused, one line each.
     const juce::StringArray& GetLoadNotices() const { return loadNotices; }
@@ -311,8 +303,6 @@ public:
     bool ReplaceTempoMarks(const std::vector<juce::ValueTree>& events);
     // Renames every DoReMi note after the key in force at it, with undo.
     void UpdateMarkDerivedNotes();
-    // Takes back a mark edit the track refused, inside the open transaction.
-    void AbandonMarkEdit(bool replacesScore);
 
     // Reading Latin letters as romaji: Japanese notes written in Latin letters keep
     // their pronunciation, written out as phonemes. One undo step; none when the mode
@@ -323,11 +313,8 @@ public:
     // step; false with nothing done for a voice language outside the table.
     bool ReassignNoteLanguage();
 
-    // Ranges of the song with their notes, marks, timing and curves. Copy appends a
-    // self-contained tree of the range to root; Change clears the ranges and writes the
-    // tree's contents back as one undo step; Paste places a copied tree with its first
-    // note near the clock; ApplyNoteChanges moves a copied tree in time and pitch
-    // before it is written back, and refuses what would leave the bounds.
+    // Ranges of the song with their notes, marks, timing and curves (as RangeEdits):
+    // Delete is a Change without content, Paste a Change of a copy moved to the clock.
     bool CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root) override;
     bool ChangeNotesAndParameters(const std::vector<std::pair<int, int>>& ranges, const juce::ValueTree& content,
                                   bool keepTempo) override;
@@ -366,7 +353,13 @@ protected:
         const juce::CriticalSection* held;
     };
 
-    // The edit bracket for edits that open in one call and close in another.
+    // The frame the edits below the track run in.
+    bool RunScoreChange(const juce::String& name, const std::function<bool()>& change) override;
+    bool RunMarkChange(const juce::String& name, bool replacesScore, const std::function<bool()>& change) override;
+    void RestartRendering() override;
+    void BeginScoreReplace() override;
+    void EndScoreReplace() override;
+    // The edit bracket, also for edits that open in one call and close in another.
     void OpenEdit() const override;
     void CloseEdit() const override;
     void ResetVoiceState();

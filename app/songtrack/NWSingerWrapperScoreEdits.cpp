@@ -1,4 +1,5 @@
-// The frame of the track's score edits, and the note, range and measure edits run in it.
+// The frame of the track's score and mark edits, and the note, mark, range and measure
+// edits run in it.
 #include <utility>
 
 #include "app/songedits/MeasureEdits.h"
@@ -7,13 +8,15 @@
 #include "app/songtrack/NWSingerWrapper.h"
 
 bool NWSingerWrapper::RunScoreChange(const juce::String& name, const std::function<bool()>& change) {
-    const EditBracket edit(*this);
-    ClearAnalysedLengthKnown();
-    undoManager->beginNewTransaction(name);
-    const auto buffer = BeginScoreChange();
-    const bool result = change();
-    EndScoreChange(buffer);
-    return result;
+    return RunTrackScoreChange(*this, name, change);
+}
+
+bool NWSingerWrapper::RunMarkChange(const juce::String& name, bool replacesScore, const std::function<bool()>& change) {
+    return RunTrackMarkChange(*this, name, replacesScore, change);
+}
+
+void NWSingerWrapper::RestartRendering() {
+    synthPosition.store(0);
 }
 
 void NWSingerWrapper::BeginScoreReplace() {
@@ -78,4 +81,25 @@ bool NWSingerWrapper::InsertMeasure(int clock, unsigned count) {
 
 bool NWSingerWrapper::DeleteMeasure(int clock, unsigned count) {
     return MeasureEdits::DeleteMeasures(*this, clock, count);
+}
+
+bool NWSingerWrapper::AddMarks(const std::vector<juce::ValueTree>& marks, bool rederive) {
+    return markEdits.AddMarks(marks, rederive, voiceLanguage);
+}
+
+bool NWSingerWrapper::ChangeMarks(const std::vector<int>& indices, const std::vector<juce::ValueTree>& marks,
+                                  bool rederive) {
+    return markEdits.ChangeMarks(indices, marks, rederive, voiceLanguage);
+}
+
+bool NWSingerWrapper::DeleteMarks(const std::vector<int>& indices, const juce::Identifier& type, bool rederive) {
+    return markEdits.DeleteMarks(indices, type, rederive, voiceLanguage);
+}
+
+bool NWSingerWrapper::ReplaceTempoMarks(const std::vector<juce::ValueTree>& events) {
+    return markEdits.ReplaceTempoMarks(events);
+}
+
+void NWSingerWrapper::UpdateMarkDerivedNotes() {
+    markEdits.UpdateMarkDerivedNotes(voiceLanguage);
 }
