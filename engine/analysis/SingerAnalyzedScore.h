@@ -40,6 +40,7 @@ public:
     StructuredScore& GetStructuredScore() { return score_; }
     const StructuredScore& GetStructuredScore() const { return score_; }
     void SetSuffixes(std::vector<std::string> suffixes) { suffixes_ = std::move(suffixes); }
+    const std::vector<std::string>& GetSuffixes() const { return suffixes_; }
 
     // One phoneme of the walk, with its place among its note's and
     // syllable's phonemes.

@@ -1,29 +1,16 @@
 #include "engine/analysis/SingerAnalyzer.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/analysis/ScorePhonemeLabeler.h"
 #include "engine/analysis/ScorePronunciationEditor.h"
 #include "engine/analysis/ScoreSyllableLabeler.h"
+#include "engine/analysis/SyllableSuffixes.h"
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/StreamDictionary.h"
 #include "engine/labels/LabelTemplates.h"
 
 namespace nwsinger2 {
-
-namespace {
-
-constexpr const char* kVowelKind = "v";
-
-// The number a syllable's text stands for, read the way C's atoi reads it;
-// of a two-character text only the last character counts.
-long SyllableNumber(const std::string& text) {
-    const std::string digits = text.size() == 2 ? text.substr(1) : text;
-    return std::strtol(digits.c_str(), nullptr, 10);
-}
-
-}  // namespace
 
 SingerAnalyzer::SingerAnalyzer()
     : labelAnalyzer_(kSingerLabelTemplate),
@@ -52,7 +39,7 @@ bool SingerAnalyzer::ReadOption(const char* key, bool& on) const {
 }
 
 bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests,
-                             bool editPronunciations) {
+                             bool editPronunciations, LyricsAloneAnalysis* lyricsAlone) {
     analysed.Clear();
     StructuredScore& structured = analysed.GetStructuredScore();
     structured.Reset();
@@ -72,6 +59,10 @@ bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed,
     } else {
         score.Write(structured);
     }
+    if (lyricsAlone != nullptr) {
+        structured.Fix();
+        lyricsAlone->Collect(structured, converter_.GetCharRange(structured.GetEncoding()));
+    }
     if (!structured.Convert(converter_)) return false;
 
     std::vector<std::string> suffixes;
@@ -80,26 +71,17 @@ bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed,
     return true;
 }
 
+bool SingerAnalyzer::ListLyricsAlone(LyricsAloneAnalysis& lyricsAlone, const SingerAnalyzedScore& analysed,
+                                     PhonemeSequence& out) {
+    return lyricsAlone.List(converter_, analysed, out);
+}
+
 bool SingerAnalyzer::MakeSuffixes(const SingerAnalyzedScore& analysed, std::vector<std::string>& suffixes) const {
     bool ok = true;
-    const ScoreSyllableLabeler* lastSyllable = nullptr;
-    bool vowelSeen = false;
-    analysed.ForEachPhoneme([&](const SingerAnalyzedScore::PhonemePlace& place) {
-        if (place.syllable != lastSyllable) {
-            lastSyllable = place.syllable;
-            vowelSeen = false;
-        }
-        std::string suffix;
-        if (ok && !vowelSeen && place.phoneme->GetKind() == kVowelKind) {
-            vowelSeen = true;
-            const long number = SyllableNumber(place.syllable->GetText());
-            if (!converter_.GetManager().IsConvertible(static_cast<uint64_t>(number), place.syllable->GetLanguage(),
-                                                       suffix)) {
-                ok = false;
-            }
-        }
-        suffixes.push_back(std::move(suffix));
-    });
+    for (const ScoreNoteLabeler* note : analysed.GetStructuredScore().GetNotes()) {
+        for (const ScoreSyllableLabeler& syllable : note->GetSyllables())
+            ok = AppendSyllableSuffixes(syllable, converter_.GetManager(), suffixes) && ok;
+    }
     return ok;
 }
 

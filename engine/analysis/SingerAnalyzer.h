@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/LyricsAloneAnalysis.h"
+#include "engine/analysis/PhonemeSequence.h"
 #include "engine/analysis/SingerAnalyzedScore.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/LanguageDataBlock.h"
@@ -35,7 +37,12 @@ public:
     // False for an option that is neither true nor false, a converter that
     // fails or a vowel suffix no converter gives; the analysed score is then
     // cleared or partly built.
-    bool Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests, bool editPronunciations);
+    // With lyricsAlone, the score's notes are also read for ListLyricsAlone.
+    bool Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests, bool editPronunciations,
+                 LyricsAloneAnalysis* lyricsAlone = nullptr);
+    // What the lyrics alone of the score last analysed into analysed with
+    // lyricsAlone would sing. False when a suffix cannot be found.
+    bool ListLyricsAlone(LyricsAloneAnalysis& lyricsAlone, const SingerAnalyzedScore& analysed, PhonemeSequence& out);
 
 private:
     bool ReadOption(const char* key, bool& on) const;

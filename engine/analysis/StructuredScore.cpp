@@ -12,8 +12,6 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr const char* kClosurePhoneme = "cl";
-constexpr const char* kBreathPhoneme = "br";
 constexpr uint64_t kMaxTicks = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
 
 bool ContinuesNote(const ScoreNoteLabeler& open, const ScoreNote& note) {
@@ -411,18 +409,11 @@ bool StructuredScore::Convert(ScoreConverter& converter) {
     return true;
 }
 
-// Between two sung notes a breath mark ends the first in a breath, which
-// takes the place of a closure; a staccato ends it in a closure.
 void StructuredScore::AddBreathAndClosures() {
     for (size_t i = 0; i + 1 < notes_.size(); ++i) {
         ScoreNoteLabeler& note = *notes_[i];
         if (note.IsRest() || notes_[i + 1]->IsRest()) continue;
-        if (note.HasBreath()) {
-            if (removeClosureBeforeBreath_ && note.GetLastPhoneme() == kClosurePhoneme) note.RemoveLastPhoneme();
-            note.AddPhoneme(kPhonemeKindBreath, kBreathPhoneme);
-        } else if (addClosureAtStaccato_ && note.HasStaccato() && note.GetLastPhoneme() != kClosurePhoneme) {
-            note.AddPhoneme(kPhonemeKindConsonant, kClosurePhoneme);
-        }
+        endings_.EndBeforeSungNote(note);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/analysis/BlockStore.h"
+#include "engine/analysis/NoteEndings.h"
 #include "engine/analysis/ScoreLabelMeasure.h"
 #include "engine/analysis/ScoreLabelPosition.h"
 #include "engine/analysis/ScoreNoteLabeler.h"
@@ -60,8 +61,9 @@ public:
     void Reset();
 
     void SetSplitLongRests(bool on) { splitLongRests_ = on; }
-    void SetAddClosureAtStaccato(bool on) { addClosureAtStaccato_ = on; }
-    void SetRemoveClosureBeforeBreath(bool on) { removeClosureBeforeBreath_ = on; }
+    void SetAddClosureAtStaccato(bool on) { endings_.addClosureAtStaccato = on; }
+    void SetRemoveClosureBeforeBreath(bool on) { endings_.removeClosureBeforeBreath = on; }
+    const NoteEndings& GetNoteEndings() const { return endings_; }
 
     bool IsFixed() const { return fixed_; }
     const std::string& GetEncoding() const { return encoding_; }
@@ -91,8 +93,7 @@ private:
     void DeleteAll();
 
     bool splitLongRests_ = false;
-    bool addClosureAtStaccato_ = false;
-    bool removeClosureBeforeBreath_ = false;
+    NoteEndings endings_;
     bool fixed_ = false;
     std::string encoding_ = kDefaultEncoding;
     TemporalScore deferred_;

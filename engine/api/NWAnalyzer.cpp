@@ -1,7 +1,9 @@
 #include "engine/api/NWAnalyzer.h"
 
+#include "engine/analysis/LyricsAloneAnalysis.h"
 #include "engine/analysis/SingerAnalyzer.h"
 #include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 #include "engine/core/ResultLadders.h"
 #include "engine/score/SingerScore.h"
@@ -32,6 +34,23 @@ int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result) {
                    ? 0
                    : kRefused;
     });
+}
+
+int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result, NWPhonemeList& lyricsAlone) {
+    lyricsAlone.GetSequence().Clear();
+    lyricsAlone.SetResult(kRefused);
+    LyricsAloneAnalysis alone;
+    const int code = RunWithAnalyzerLadder([&] {
+        return analyzer_->Analyze(score.GetSingerScore(), result.GetAnalyzedScore(), false, false, &alone) ? 0
+                                                                                                           : kRefused;
+    });
+    if (code != 0) return code;
+    const int aloneCode = RunWithAnalyzerLadder([&] {
+        return analyzer_->ListLyricsAlone(alone, result.GetAnalyzedScore(), lyricsAlone.GetSequence()) ? 0 : kRefused;
+    });
+    if (aloneCode != 0) lyricsAlone.GetSequence().Clear();
+    lyricsAlone.SetResult(aloneCode);
+    return 0;
 }
 
 }  // namespace nwsinger2

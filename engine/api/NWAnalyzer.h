@@ -10,6 +10,7 @@
 namespace nwsinger2 {
 
 class NWAnalyzedScore;
+class NWPhonemeList;
 class NWScore;
 class SingerAnalyzer;
 
@@ -29,6 +30,15 @@ public:
                    size_t configSize);
     // 5 when the analysis fails, 1 when it threw.
     int Analyze(NWScore& score, NWAnalyzedScore& result);
+    // The same analysis, and beside it in lyricsAlone the phonemes the
+    // score's lyrics alone would sing, with the pronunciations given in
+    // brackets left out: the phrases that hold a note with such
+    // pronunciations are converted again from their lyrics; every other
+    // phoneme is the analysis's own. lyricsAlone is filled only when the
+    // analysis succeeds; its result is then 0, 5 when a phoneme's suffix
+    // cannot be found, 1 when working it out threw, and the analysis stands
+    // either way.
+    int Analyze(NWScore& score, NWAnalyzedScore& result, NWPhonemeList& lyricsAlone);
 
 private:
     std::unique_ptr<SingerAnalyzer> analyzer_;

@@ -25,28 +25,11 @@ bool ScoreConverter::Convert(const std::string& encoding, ConvertableIterator fi
     return true;
 }
 
-// A phrase ends at a rest, except inside a word: a rest between a "begin"
-// note and its "end" note neither ends the phrase nor joins it.
 void ScoreConverter::ConvertPhrases(ILyricConverter& converter, const std::string& encoding, ConvertableIterator first,
                                     ConvertableIterator last) {
-    ConvertableList phrase;
-    phrase.reserve(static_cast<size_t>(last - first));
-    bool inWord = false;
-    for (ConvertableIterator it = first; it != last; ++it) {
-        IConvertable& note = **it;
-        const ScoreSyllabic syllabic = note.GetSyllabic();
-        const bool keep = inWord && syllabic != ScoreSyllabic::kEnd;
-        if (note.IsRest()) {
-            if (!keep && !phrase.empty()) {
-                converter.Convert(encoding, phrase.begin(), phrase.end());
-                phrase.clear();
-            }
-        } else {
-            phrase.push_back(&note);
-        }
-        inWord = syllabic == ScoreSyllabic::kBegin ? true : keep;
-    }
-    if (!phrase.empty()) converter.Convert(encoding, phrase.begin(), phrase.end());
+    ForEachPhrase(first, last, [&](ConvertableIterator phraseFirst, ConvertableIterator phraseLast) {
+        converter.Convert(encoding, phraseFirst, phraseLast);
+    });
 }
 
 void ScoreConverter::AddRestPhonemes(ConvertableIterator first, ConvertableIterator last, const std::string& silence) {

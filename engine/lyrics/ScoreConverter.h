@@ -28,11 +28,39 @@ public:
     // by phrase.
     static void ConvertPhrases(ILyricConverter& converter, const std::string& encoding, ConvertableIterator first,
                                ConvertableIterator last);
+    // Calls visit(first, last) with the sung notes of each phrase of a run, as
+    // ConvertPhrases hands them on. A phrase ends at a rest, except inside a
+    // word: a rest between a "begin" note and its "end" note neither ends the
+    // phrase nor joins it.
+    template <typename Visit>
+    static void ForEachPhrase(ConvertableIterator first, ConvertableIterator last, Visit&& visit);
 
 private:
     static void AddRestPhonemes(ConvertableIterator first, ConvertableIterator last, const std::string& silence);
 
     LyricConverterManager manager_;
 };
+
+template <typename Visit>
+void ScoreConverter::ForEachPhrase(ConvertableIterator first, ConvertableIterator last, Visit&& visit) {
+    ConvertableList phrase;
+    phrase.reserve(static_cast<size_t>(last - first));
+    bool inWord = false;
+    for (ConvertableIterator it = first; it != last; ++it) {
+        IConvertable& note = **it;
+        const ScoreSyllabic syllabic = note.GetSyllabic();
+        const bool keep = inWord && syllabic != ScoreSyllabic::kEnd;
+        if (note.IsRest()) {
+            if (!keep && !phrase.empty()) {
+                visit(phrase.cbegin(), phrase.cend());
+                phrase.clear();
+            }
+        } else {
+            phrase.push_back(&note);
+        }
+        inWord = syllabic == ScoreSyllabic::kBegin ? true : keep;
+    }
+    if (!phrase.empty()) visit(phrase.cbegin(), phrase.cend());
+}
 
 }  // namespace nwsinger2

@@ -1,0 +1,37 @@
+#include "engine/analysis/SyllableSuffixes.h"
+
+#include <cstdlib>
+
+#include "engine/analysis/ScoreSyllableLabeler.h"
+#include "engine/lyrics/LyricConverterManager.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+// The number a syllable's text stands for, read the way C's atoi reads it;
+// of a two-character text only the last character counts.
+long SyllableNumber(const std::string& text) {
+    const std::string digits = text.size() == 2 ? text.substr(1) : text;
+    return std::strtol(digits.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+bool AppendSyllableSuffixes(const ScoreSyllableLabeler& syllable, const LyricConverterManager& converters,
+                            std::vector<std::string>& suffixes) {
+    bool ok = true;
+    bool vowelSeen = false;
+    for (const ScorePhonemeLabeler& phoneme : syllable.GetPhonemes()) {
+        std::string suffix;
+        if (!vowelSeen && phoneme.GetKind() == kPhonemeKindVowel) {
+            vowelSeen = true;
+            const long number = SyllableNumber(syllable.GetText());
+            ok = converters.IsConvertible(static_cast<uint64_t>(number), syllable.GetLanguage(), suffix);
+        }
+        suffixes.push_back(std::move(suffix));
+    }
+    return ok;
+}
+
+}  // namespace nwsinger2
