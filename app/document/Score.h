@@ -61,6 +61,10 @@ public:
     // Whether a note's lyric carries phonemes in brackets or a note keeps the phonemes of
     // an earlier analysis; without either, the score written with lyricOnly is the same.
     bool HasNotePhonemes() const;
+    // Whether each note's engine lyric is the one written with lyricOnly, followed at most
+    // by one bracketed group that ends it: the engine, leaving bracketed pronunciations out,
+    // then reads every note's lyric alone as lyricOnly writes it.
+    bool NotePhonemesEndTheirLyrics(const juce::ValueTree& specialSymbols, bool halfWidthMarks) const;
     // Where a walk over the mark tracks in rising clocks stands in each of them.
     struct MarkCursors {
         int tempo = 0;

@@ -122,11 +122,6 @@ bool Score::WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<in
     return true;
 }
 
-// The engine takes no positions, so the walk keeps the written position and fills
-// the gaps with rests. A mark can only take effect between two engine notes, so a
-// note with mark clocks inside it goes as tied pieces split at those clocks. Gaps
-// are only ever filled forward: a mark clock behind the written position (possible
-// only in a tree with overlapping notes) is written where the position stands.
 bool Score::HasNotePhonemes() const {
     for (const auto& note : noteTrack.tree) {
         const juce::String lyric = note.getProperty(ScoreIds::Lyric, juce::String()).toString();
@@ -136,6 +131,24 @@ bool Score::HasNotePhonemes() const {
     return false;
 }
 
+bool Score::NotePhonemesEndTheirLyrics(const juce::ValueTree& specialSymbols, bool halfWidthMarks) const {
+    for (const auto& note : noteTrack.tree) {
+        const juce::String alone = MakeEngineLyric(note, specialSymbols, halfWidthMarks, true);
+        const juce::String full = MakeEngineLyric(note, specialSymbols, halfWidthMarks, false);
+        if (alone.containsChar('[') || !full.startsWith(alone)) return false;
+        const juce::String brackets = full.substring(alone.length());
+        if (brackets.isNotEmpty() &&
+            (!brackets.startsWithChar('[') || brackets.indexOfChar(']') != brackets.length() - 1))
+            return false;
+    }
+    return true;
+}
+
+// The engine takes no positions, so the walk keeps the written position and fills
+// the gaps with rests. A mark can only take effect between two engine notes, so a
+// note with mark clocks inside it goes as tied pieces split at those clocks. Gaps
+// are only ever filled forward: a mark clock behind the written position (possible
+// only in a tree with overlapping notes) is written where the position stands.
 bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
                                bool lyricOnly) const {
     std::vector<int> markClocks;
@@ -195,14 +208,16 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
         auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
         int64_t pieceEnd = nextSplit();
         const bool tied = pieceEnd < end;
-        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? nwsinger2::kNWTieStart : nwsinger2::kNWTieNone, engineNote.slur) != 0)
+        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? nwsinger2::kNWTieStart : nwsinger2::kNWTieNone,
+                            engineNote.slur) != 0)
             return false;
         while (pieceEnd < end) {
             const int64_t pieceStart = pieceEnd;
             int markClock = static_cast<int>(pieceStart);
             if (!WriteMarksAt(target, markClock, markClocks, cursors)) return false;
             pieceEnd = nextSplit();
-            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(), pieceEnd < end ? nwsinger2::kNWTieNone : nwsinger2::kNWTieStop,
+            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(),
+                                pieceEnd < end ? nwsinger2::kNWTieNone : nwsinger2::kNWTieStop,
                                 nwsinger2::kNWSlurNone) != 0)
                 return false;
         }

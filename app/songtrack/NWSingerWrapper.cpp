@@ -12,6 +12,7 @@
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VoiceHashChecker.h"
 #include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 
 std::atomic<int> NWSingerWrapper::instanceCount{0};
@@ -85,6 +86,10 @@ NWSingerWrapper::OwnerLockScope::~OwnerLockScope() {
     if (held != nullptr) held->exit();
 }
 
+// Notes that sing phonemes of their own keep, as their defaults, what their lyrics alone
+// would sing, which the analyser gives beside the analysis. Only where the engine cannot
+// tell the lyric alone from a note's engine lyric (text after its brackets, say) is the
+// score written and analysed a second time with the lyrics alone.
 bool NWSingerWrapper::SyncScoreToEngine() {
     if (analyzer == nullptr || !voiceInformation.isValid()) return false;
     // The engine's score and the analysis each hold a copy of every note: each goes as
@@ -93,13 +98,18 @@ bool NWSingerWrapper::SyncScoreToEngine() {
     const juce::ValueTree specialSymbols = voiceInformation.getChildWithName(kSpecialSymbol);
     ++syncCounts.conversions;
     if (!score.WriteToEngineScore(*current, specialSymbols, true, false)) return false;
+    const bool notePhonemes = score.HasNotePhonemes();
+    const bool lyricsAloneBeside = notePhonemes && score.NotePhonemesEndTheirLyrics(specialSymbols, true);
 
     try {
         auto analysed = std::make_unique<nwsinger2::NWAnalyzedScore>();
+        nwsinger2::NWPhonemeList lyricsAlone;
         {
             const juce::ScopedLock analyserLock(analyzer->lock);
             ++syncCounts.analyses;
-            if (analyzer->analyzer.Analyze(*current, *analysed) != 0) return false;
+            const int code = lyricsAloneBeside ? analyzer->analyzer.Analyze(*current, *analysed, lyricsAlone)
+                                               : analyzer->analyzer.Analyze(*current, *analysed);
+            if (code != 0) return false;
         }
         current.reset();
         if (singer->SetAnalyzedScore(*analysed) != 0) return false;
@@ -115,30 +125,43 @@ bool NWSingerWrapper::SyncScoreToEngine() {
         score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemeLabels,
                                          NoteLanguageFromVoiceLanguageId(voiceLanguage));
 
-        if (!score.HasNotePhonemes()) {
+        if (!notePhonemes) {
             // The lyrics alone are the score just analysed.
             score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, true);
-        } else {
-            nwsinger2::NWScore plain;
-            ++syncCounts.conversions;
-            if (!score.WriteToEngineScore(plain, specialSymbols, true, true)) return false;
-            nwsinger2::NWAnalyzedScore defaults;
-            {
-                const juce::ScopedLock analyserLock(analyzer->lock);
-                ++syncCounts.analyses;
-                if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
-            }
+        } else if (lyricsAloneBeside) {
+            if (lyricsAlone.GetResult() != 0) return false;
             std::vector<std::string> defaultPhonemes;
-            defaults.GetPhonemes(defaultPhonemes, true);
-            defaults.GetPositionsInNote(inNote);
-            defaults.GetPositionsInSyllable(inSyllable);
+            lyricsAlone.GetPhonemes(defaultPhonemes, true);
+            lyricsAlone.GetPositionsInNote(inNote);
+            lyricsAlone.GetPositionsInSyllable(inSyllable);
             score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
+        } else if (!ApplyLyricsAloneAnalysedAgain(specialSymbols)) {
+            return false;
         }
     } catch (...) {
         return false;
     }
     defaultTimings.clear();
     currentTimings.clear();
+    return true;
+}
+
+bool NWSingerWrapper::ApplyLyricsAloneAnalysedAgain(const juce::ValueTree& specialSymbols) {
+    nwsinger2::NWScore plain;
+    ++syncCounts.conversions;
+    if (!score.WriteToEngineScore(plain, specialSymbols, true, true)) return false;
+    nwsinger2::NWAnalyzedScore defaults;
+    {
+        const juce::ScopedLock analyserLock(analyzer->lock);
+        ++syncCounts.analyses;
+        if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
+    }
+    std::vector<std::string> defaultPhonemes;
+    std::vector<uint64_t> inNote, inSyllable;
+    defaults.GetPhonemes(defaultPhonemes, true);
+    defaults.GetPositionsInNote(inNote);
+    defaults.GetPositionsInSyllable(inSyllable);
+    score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
     return true;
 }
 

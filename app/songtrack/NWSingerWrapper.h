@@ -90,9 +90,11 @@ public:
     void SetOwnerLock(const juce::CriticalSection* ownerLockToUse) { ownerLock = ownerLockToUse; }
 
     // Copies the score into the engine, analyses it, hands the analysis to the engine
-    // and writes the analysed and the default phonemes into the notes. The score is
-    // written and analysed a second time, lyrics alone, only when notes carry phonemes
-    // of their own: else the defaults are the phonemes just analysed.
+    // and writes the analysed and the default phonemes into the notes, once each. The
+    // defaults are the phonemes just analysed, or where notes carry phonemes of their own
+    // what the analysis gives beside them for the lyrics alone; the score is written and
+    // analysed a second time, lyrics alone, only for a note whose lyric goes on after its
+    // bracketed phonemes.
     bool SyncScoreToEngine() override;
     // How many times the track has written its score for the engine and had it analysed
     // (by SyncScoreToEngine, and by a project load for the notes' default phonemes).
@@ -447,6 +449,8 @@ protected:
     juce::SharedResourcePointer<AllSelectedVoicesMap> selectedVoices;
 
 private:
+    // The notes' default phonemes from the score written and analysed with its lyrics alone.
+    bool ApplyLyricsAloneAnalysedAgain(const juce::ValueTree& specialSymbols);
     static std::atomic<int> instanceCount;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NWSingerWrapper)

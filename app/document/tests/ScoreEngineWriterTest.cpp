@@ -195,6 +195,40 @@ TEST(ScoreEngineWriter, SpecialSymbolsAppendTheVoicesTextBeforeThePhonemes) {
     }
 }
 
+TEST(ScoreEngineWriter, NotePhonemesEndTheirLyricsOnlyWhenLeavingTheBracketsOutLeavesTheLyricAlone) {
+    juce::ValueTree symbols("SpecialSymbol");
+    symbols.setProperty("SpecialSymbolBreathy", juce::Array<juce::var>{"_b"}, nullptr);
+    symbols.setProperty("SpecialSymbolOdd", juce::Array<juce::var>{"[x]"}, nullptr);
+    const struct {
+        const char* lyric;
+        const char* past;
+        const char* flag;
+        bool ends;
+    } cases[] = {
+        {"ka", "", "", true},
+        {"ka[k,a]", "", "", true},
+        {"[k,a]", "", "", true},
+        {"ka[]", "", "", true},
+        {"ka[k,[a]", "", "", true},
+        {"ka", "k,a", "", true},
+        {"ka[k,a]", "", "SpecialSymbolBreathy", true},
+        {"ka[k,a]ku", "", "", false},
+        {"ka[k,a][t,e]", "", "", false},
+        {"a]b[c]", "", "", false},
+        {"ka[]", "k,a", "", false},
+        {"ka", "", "SpecialSymbolOdd", false},
+    };
+    for (const auto& c : cases) {
+        Score score(nullptr, nullptr, nullptr);
+        score.noteTrack.Add(Note(0, 480, "sa"), nullptr);
+        auto note = Note(480, 480, c.lyric);
+        if (*c.past != 0) note.setProperty(ScoreIds::PastAnalyzedPhoneme, c.past, nullptr);
+        if (*c.flag != 0) note.setProperty(c.flag, true, nullptr);
+        score.noteTrack.Add(note, nullptr);
+        EXPECT_EQ(score.NotePhonemesEndTheirLyrics(symbols, true), c.ends) << c.lyric << " " << c.past << " " << c.flag;
+    }
+}
+
 TEST(ScoreEngineWriter, StopsAtTheFirstRefusedCall) {
     Score score(nullptr, nullptr, nullptr);
     score.noteTrack.Add(Note(960, 960, "a"), nullptr);

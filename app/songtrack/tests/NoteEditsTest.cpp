@@ -198,7 +198,7 @@ TEST(NoteEdits, TimingMovedByTheUserStaysWithItsNoteAcrossAnEdit) {
     EXPECT_EQ(after, moved);
 }
 
-TEST(NoteEdits, ANoteEditWritesAndAnalysesTheScoreOnceUnlessNotesCarryPhonemes) {
+TEST(NoteEdits, ANoteEditWritesAndAnalysesTheScoreOnceWhetherOrNotNotesCarryPhonemes) {
     const struct {
         const char* what;
         const char* lyric;  // of the second note, UTF-8
@@ -207,7 +207,7 @@ TEST(NoteEdits, ANoteEditWritesAndAnalysesTheScoreOnceUnlessNotesCarryPhonemes) 
         const char* defaults;
     } cases[] = {
         {"lyrics alone", "\xe3\x81\x95", 1, "s,a", "s,a"},
-        {"a note with phonemes of its own", "\xe3\x81\x95[k,a]", 2, "k,a", "s,a"},
+        {"a note with phonemes of its own", "\xe3\x81\x95[k,a]", 1, "k,a", "s,a"},
     };
     for (const auto& c : cases) {
         EditTrack edit({{0, 480}, {480, 480}, {960, 480}});

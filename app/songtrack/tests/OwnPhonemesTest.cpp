@@ -48,12 +48,15 @@ juce::String Joined(const std::vector<std::string>& phonemes) {
 
 // Notes that sing phonemes of their own keep, as their defaults, what their lyrics alone
 // would sing; a note held on after one (ー) takes its default from the lyric before it too.
+// The analysis gives the defaults beside it, except where a lyric goes on after its
+// brackets: the lyrics alone are then written and analysed again.
 TEST(OwnPhonemes, NotesShowTheirPhonemesAndKeepWhatTheLyricsAloneWouldSingAcrossAnEdit) {
     const std::string sa = kSa, ka = kKa, ta = kTa, ku = kKu, ra = kRa;
     const struct {
         const char* what;
         std::vector<SungNote> notes;
         int tempoChangeAt;  // 0: none
+        int writes;         // and analyses of the score for the edit
         const char* analysed;
         const char* sung;
     } cases[] = {
@@ -65,6 +68,7 @@ TEST(OwnPhonemes, NotesShowTheirPhonemesAndKeepWhatTheLyricsAloneWouldSingAcross
           {1920, 480, ra + "[r,e]", false, true},
           {2400, 480, ta}},
          0,
+         1,
          "s,a/s,a/1 k,i/k,a/1 i/a/1 k,u/k,u/1 r,e/r,a/1 t,a/t,a/1",
          "s a k i i k u r e br t a pau"},
         {"a rest, a tied own phoneme across a tempo change and kept phonemes",
@@ -74,16 +78,19 @@ TEST(OwnPhonemes, NotesShowTheirPhonemesAndKeepWhatTheLyricsAloneWouldSingAcross
           {2880, 480, ka, false, false, "k,e"},
           {3360, 480, kLong}},
          1440,
+         1,
          "s,a/s,a/1 t,o/t,a/1 N/N/1 k,e/k,a/1 e/a/1",
          "s a pau t o N pau k e e pau"},
         {"phonemes without a lyric, and empty brackets",
          {{0, 480, sa}, {480, 480, "[t,e]"}, {960, 480, ku}, {1440, 480, ra + "[]"}},
          0,
+         1,
          "s,a/s,a/1 t,e/a/1 k,u/k,u/1 r,a/r,a/1",
          "s a t e k u r a pau"},
         {"text after the brackets",
          {{0, 480, sa + "[k,a]" + ku}, {480, 480, kLong}, {960, 480, ra}},
          0,
+         2,
          "k,a/s,a/1 a/a/1 r,a/r,a/1",
          "k a a r a pau"},
     };
@@ -100,7 +107,10 @@ TEST(OwnPhonemes, NotesShowTheirPhonemesAndKeepWhatTheLyricsAloneWouldSingAcross
 
         juce::ValueTree raised = wrapper.GetScore().noteTrack.GetEvent(0);
         raised.setProperty(ScoreIds::PitchOctave, static_cast<int>(raised[ScoreIds::PitchOctave]) + 1, nullptr);
+        const NWSingerWrapper::EngineSyncCounts before = wrapper.GetEngineSyncCounts();
         ASSERT_TRUE(wrapper.ChangeNotes({0}, {raised})) << c.what;
+        EXPECT_EQ(wrapper.GetEngineSyncCounts().conversions - before.conversions, c.writes) << c.what;
+        EXPECT_EQ(wrapper.GetEngineSyncCounts().analyses - before.analyses, c.writes) << c.what;
         EXPECT_EQ(AnalysedNotes(wrapper.GetScore().noteTrack), juce::String::fromUTF8(c.analysed)) << c.what;
         EXPECT_EQ(Joined(track.engine->state.phonemes), c.sung) << c.what;
     }
