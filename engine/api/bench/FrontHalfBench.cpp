@@ -8,6 +8,7 @@
 #include "engine/analysis/SingerLabelMaker.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 #include "engine/api/bench/ThreeMinuteSong.h"
 #include "engine/labels/AnalyzedLabel.h"
@@ -16,7 +17,8 @@
 // A three-minute Japanese song of 600 notes, from public score to label
 // list: analysis (layout, lyric conversion) and label making; and the same
 // song cut or repeated to 60 and 30,000 notes, whose cost per note should not
-// grow with the length.
+// grow with the length. Also the song with notes that sing phonemes of their
+// own, analysed with what the lyrics alone would sing beside it.
 
 namespace {
 
@@ -104,5 +106,53 @@ void BM_AnalyseByLength(benchmark::State& state) {
         benchmark::Counter(notes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnalyseByLength)->Arg(6)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// Copies a score, the fifth note of every every-th phrase (none for 0) with
+// phonemes of its own.
+class OwnPhonemesScore : public nwsinger2::INWScore {
+public:
+    OwnPhonemesScore(nwsinger2::INWScore& target, int every) : target_(target), every_(every) {}
+    int AddKeyMark(uint64_t mode, int32_t fifths) override { return target_.AddKeyMark(mode, fifths); }
+    int AddBeatMark(uint64_t beats, uint64_t beatType) override { return target_.AddBeatMark(beats, beatType); }
+    int AddTempoMark(double tempo) override { return target_.AddTempoMark(tempo); }
+    int AddDynamicsMark(uint64_t dynamics) override { return target_.AddDynamicsMark(dynamics); }
+    int AddWedgeMark(uint64_t wedge) override { return target_.AddWedgeMark(wedge); }
+    int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
+                uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
+        const int phrase = notes_ / kNotesPerPhrase;
+        const bool own = every_ > 0 && phrase % every_ == 0 && notes_ % kNotesPerPhrase == 4;
+        ++notes_;
+        return target_.AddNote(duration, own ? lyric + "[h,o]" : lyric, noteNumber, accent, staccato, tie, slur,
+                               syllabic, breath, language);
+    }
+    int AddRest(uint64_t duration) override { return target_.AddRest(duration); }
+
+private:
+    nwsinger2::INWScore& target_;
+    int every_;
+    int notes_ = 0;
+};
+
+// The 600-note song with phonemes of their own every range(0) phrases (none
+// for 0): range(1) 0 the plain analysis, 1 with what the lyrics alone would
+// sing beside it, 2 the plain analysis and a second one of the lyrics alone.
+void BM_AnalyseWithLyricsAlone(benchmark::State& state) {
+    JapanesePackage package;
+    nwsinger2::NWAnalyzer analyzer;
+    if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
+    nwsinger2::NWScore plain, own;
+    WriteSong(plain);
+    OwnPhonemesScore copying(own, static_cast<int>(state.range(0)));
+    if (plain.CopyTo(copying) != 0) state.SkipWithError("the song is not copied");
+    nwsinger2::NWAnalyzedScore analysed, lyricsAnalysed;
+    nwsinger2::NWPhonemeList lyricsAlone;
+    const int64_t mode = state.range(1);
+    for (auto _ : state) {
+        const int code = mode == 1 ? analyzer.Analyze(own, analysed, lyricsAlone) : analyzer.Analyze(own, analysed);
+        if (code != 0 || (mode == 2 && analyzer.Analyze(plain, lyricsAnalysed) != 0))
+            state.SkipWithError("analysis failed");
+    }
+}
+BENCHMARK(BM_AnalyseWithLyricsAlone)->ArgsProduct({{0, 10, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
