@@ -19,6 +19,8 @@ namespace {
 
 // NEURAL_VOCODER_TYPE: a neural network refines the excitation.
 constexpr uint8_t kExcitationPrenet = 2;
+// The shortest pass of the excitation's prefetcher with workers, in frames.
+constexpr uint64_t kShortestExcitationPass = 100;
 
 }  // namespace
 
@@ -84,6 +86,13 @@ StatusCode DnnSynthesizer::ConstructExcitation(const SynthesisConfiguration& con
         const StatusCode skipped = InsertGenerationSkipper(output_, configuration);
         if (skipped != StatusCode::Success) return skipped;
         output_ = CreatePrefetcher(output_, period, horizon, 6);
+        // Long passes, so that each split read gives the workers pieces worth
+        // the hand-off; a stopped pass gives up at once. Half the horizon
+        // lets the next pass start while the vocoder takes this one.
+        if (configuration.numThreads != 0 && lastPrefetcher_ != nullptr) {
+            const uint64_t longest = std::max<uint64_t>(horizon / 2, kShortestExcitationPass);
+            lastPrefetcher_->SetStepRange(std::min(longest, kShortestExcitationPass), longest);
+        }
     }
     return StatusCode::Success;
 }

@@ -89,7 +89,7 @@ public:
             std::lock_guard<std::mutex> lock(positionMutex_);
             // A worker pass as long as the frames the reader is short of.
             const uint64_t ahead = windowBegin_ > position_ ? windowBegin_ - position_ : 0;
-            step_ = std::clamp(ahead >= count ? ahead : count, kMinStep, kMaxStep);
+            step_ = std::clamp(ahead >= count ? ahead : count, shortestStep_, longestStep_);
             workerReaches = start + count <= windowEnd_;
         }
         uint64_t asked = count;
@@ -144,6 +144,14 @@ public:
     bool IsBlockingRead() {
         std::lock_guard<std::mutex> lock(task_.Mutex());
         return blocking_;
+    }
+    // Frames per worker pass, kMinStep to kMaxStep unless set: longer passes
+    // for a source whose reads share out their work over workers.
+    void SetStepRange(uint64_t shortest, uint64_t longest) {
+        std::lock_guard<std::mutex> lock(positionMutex_);
+        shortestStep_ = std::max<uint64_t>(shortest, 1);
+        longestStep_ = std::max(longest, shortestStep_);
+        step_ = std::clamp(step_, shortestStep_, longestStep_);
     }
     void SetReleaseOnRewind(bool release) {
         std::lock_guard<std::mutex> lock(positionMutex_);
@@ -246,6 +254,8 @@ private:
     uint64_t knownEnd_ = kNoEnd;
     uint64_t windowBegin_ = 0;
     uint64_t windowEnd_ = 0;
+    uint64_t shortestStep_ = kMinStep;
+    uint64_t longestStep_ = kMaxStep;
     uint64_t step_ = kMinStep;
     std::mutex positionMutex_;
     AsyncTaskSlot task_;

@@ -168,7 +168,7 @@ bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLe
     const uint64_t mostRedone = (reach + frameLength - 1) / frameLength;
     // A piece is long enough to hold the whole reach of the one before.
     const uint64_t shortest = std::max<uint64_t>(kShortestPieceFrames, mostRedone);
-    const uint64_t pieces = std::min<uint64_t>(helpers_ + 1, frames / shortest);
+    const uint64_t pieces = std::min<uint64_t>(2 * (helpers_ + 1), frames / shortest);
     std::unique_ptr<IExcitation> probe = pieces > 1 ? excitation_->Clone() : nullptr;
     if (!probe) return ExciteFrames(*excitation_, 0, frames, frameLength);
     const StopSignal signal = StopSignal::Current();
