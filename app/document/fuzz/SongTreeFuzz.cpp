@@ -139,5 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     specialSymbols.setProperty(ScoreIds::Accent, juce::Array<juce::var>{"!"}, nullptr);
     nwsinger2::NWScore engineScore;
     score.WriteToEngineScore(engineScore, specialSymbols, halfWidthMarks, lyricOnly);
+    score.HasNotePhonemes();
+    score.NotePhonemesEndTheirLyrics(specialSymbols, halfWidthMarks);
     return 0;
 }
