@@ -131,8 +131,20 @@ bool Score::HasNotePhonemes() const {
     return false;
 }
 
+// A note whose lyric holds no opening bracket and that keeps no earlier analysis is
+// written the same with lyricOnly as without, and with no bracket, unless a voice's
+// symbol text brings one in: only the other notes are written both ways and compared.
 bool Score::NotePhonemesEndTheirLyrics(const juce::ValueTree& specialSymbols, bool halfWidthMarks) const {
+    bool symbolsHoldBrackets = false;
+    for (int i = 0; i < specialSymbols.getNumProperties(); ++i) {
+        const juce::var& voiceTexts = specialSymbols[specialSymbols.getPropertyName(i)];
+        if (voiceTexts.isArray() && voiceTexts.size() > 0 && ToTextSafely(voiceTexts[0]).containsAnyOf("[]"))
+            symbolsHoldBrackets = true;
+    }
     for (const auto& note : noteTrack.tree) {
+        if (!symbolsHoldBrackets && !note.getProperty(ScoreIds::Lyric, juce::String()).toString().containsChar('[') &&
+            ToTextSafely(note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String())).isEmpty())
+            continue;
         const juce::String alone = MakeEngineLyric(note, specialSymbols, halfWidthMarks, true);
         const juce::String full = MakeEngineLyric(note, specialSymbols, halfWidthMarks, false);
         if (alone.containsChar('[') || !full.startsWith(alone)) return false;

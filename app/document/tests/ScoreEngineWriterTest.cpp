@@ -198,6 +198,7 @@ TEST(ScoreEngineWriter, SpecialSymbolsAppendTheVoicesTextBeforeThePhonemes) {
 TEST(ScoreEngineWriter, NotePhonemesEndTheirLyricsOnlyWhenLeavingTheBracketsOutLeavesTheLyricAlone) {
     juce::ValueTree symbols("SpecialSymbol");
     symbols.setProperty("SpecialSymbolBreathy", juce::Array<juce::var>{"_b"}, nullptr);
+    const juce::ValueTree plainSymbols = symbols.createCopy();
     symbols.setProperty("SpecialSymbolOdd", juce::Array<juce::var>{"[x]"}, nullptr);
     const struct {
         const char* lyric;
@@ -226,6 +227,8 @@ TEST(ScoreEngineWriter, NotePhonemesEndTheirLyricsOnlyWhenLeavingTheBracketsOutL
         if (*c.flag != 0) note.setProperty(c.flag, true, nullptr);
         score.noteTrack.Add(note, nullptr);
         EXPECT_EQ(score.NotePhonemesEndTheirLyrics(symbols, true), c.ends) << c.lyric << " " << c.past << " " << c.flag;
+        if (std::string(c.flag) != "SpecialSymbolOdd")  // no symbol text with a bracket
+            EXPECT_EQ(score.NotePhonemesEndTheirLyrics(plainSymbols, true), c.ends) << c.lyric << " " << c.past;
     }
 }
 
