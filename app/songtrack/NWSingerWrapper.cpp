@@ -2,9 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "app/common/CommonUtilities.h"
 #include "app/common/Config.h"
-#include "app/common/ScoreIds.h"
+#include "app/songedits/LyricMarkEdits.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/FreezeFileRegistry.h"
@@ -261,36 +260,9 @@ void NWSingerWrapper::EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForPa
 }
 
 void NWSingerWrapper::ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoManagerToUse) {
-    const juce::ValueTree symbols = voiceInformation.getChildWithName(kSpecialSymbol);
-    juce::ValueTree notes = score.noteTrack.tree;
-    juce::String removedMarks;
-    int notesWithRemovedMarks = 0;
-    for (auto note : notes) {
-        juce::String lyric = note[ScoreIds::Lyric].toString();
-        if (lyric.isEmpty()) continue;
-        for (int p = 0; p < symbols.getNumProperties(); ++p) {
-            const juce::Identifier symbol = symbols.getPropertyName(p);
-            const juce::var& marks = symbols[symbol];
-            if (!marks.isArray()) continue;
-            for (const auto& mark : *marks.getArray()) {
-                const juce::String text = mark.toString();
-                if (text.isEmpty() || !lyric.contains(text)) continue;
-                lyric = lyric.replace(text, "");
-                note.setProperty(ScoreIds::Lyric, lyric, undoManagerToUse);
-                note.setProperty(symbol, true, undoManagerToUse);
-                break;
-            }
-        }
-        juce::String marks;
-        note.setProperty(ScoreIds::Lyric, CommonUtilities::ExtractLyricMarks(lyric, marks), undoManagerToUse);
-        if (marks.isEmpty()) continue;
-        ++notesWithRemovedMarks;
-        removedMarks += marks;
-    }
-    if (notesWithRemovedMarks == 0) return;
-    // Each mark once, in the order of the mark lists.
-    juce::String distinctMarks;
-    CommonUtilities::ExtractLyricMarks(removedMarks, distinctMarks);
-    loadNotices.add("Lyric marks the voice does not sing (\"" + distinctMarks + "\") were removed from " +
-                    juce::String(notesWithRemovedMarks) + (notesWithRemovedMarks == 1 ? " note." : " notes."));
+    const LyricMarkEdits::RemovedMarks removed = LyricMarkEdits::MoveSymbolsToNoteProperties(
+        score.noteTrack.tree, voiceInformation.getChildWithName(kSpecialSymbol), undoManagerToUse);
+    if (removed.notes == 0) return;
+    loadNotices.add("Lyric marks the voice does not sing (\"" + removed.marks + "\") were removed from " +
+                    juce::String(removed.notes) + (removed.notes == 1 ? " note." : " notes."));
 }

@@ -325,9 +325,7 @@ public:
     bool ApplyNoteChanges(juce::ValueTree copied, int clockShift, int noteShift, std::pair<int, int> noteBounds,
                           std::pair<double, double> logF0Bounds, bool keepLyric) override;
 
-    // Opens or closes a gap of whole measures at the measure that holds the clock and
-    // moves everything after it. One undo step; false with nothing done for a negative
-    // clock or no measures.
+    // Whole measures opened or closed at the clock, with everything after (as MeasureEdits).
     bool InsertMeasure(int clock, unsigned count);
     bool DeleteMeasure(int clock, unsigned count);
 
