@@ -18,6 +18,7 @@
 #include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/NoteRangeTrees.h"
+#include "app/songedits/RangeEvents.h"
 #include "app/songedits/RangeScoreEdits.h"
 #include "app/songedits/SongTrackCurves.h"
 
@@ -25,18 +26,11 @@ namespace RangeEdits {
 
 using SongTrackCurves::kTicksPerCurveStep;
 
+using RangeEvents::ClockOf;
+using RangeEvents::EndOf;
+using RangeEvents::kTimingValuesPerPhoneme;
+
 namespace {
-
-constexpr int kCopiedValuesPerPhoneme = 5;
-
-int CopiedClockOf(const juce::ValueTree& event) {
-    return ToIntSafely(event[ScoreIds::Clock]);
-}
-
-int CopiedEndOf(const juce::ValueTree& note) {
-    return static_cast<int>(std::min<int64_t>(
-        int64_t{CopiedClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
-}
 
 struct QueuedNote {
     int index;
@@ -64,18 +58,18 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     const std::vector<double>& timing = source.timing;
     for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
         const juce::ValueTree note = source.notes.GetEvent(i);
-        const int start = CopiedClockOf(note);
-        const int end = CopiedEndOf(note);
+        const int start = ClockOf(note);
+        const int end = EndOf(note);
         const bool inside = start >= s && end <= e;
         if (inside) root.appendChild(note, nullptr);
         int first = 0;
         int count = 0;
         if (!FindNotePhonemeRange(source.notes, i, source.labels, first, count) || count <= 0) continue;
-        const size_t last = static_cast<size_t>(kCopiedValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
+        const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
         if (last >= timing.size()) continue;
         const int u =
             first == 0 ? 0
-                       : source.tempo.SecondsToClock(timing[static_cast<size_t>(kCopiedValuesPerPhoneme * first - 1)]);
+                       : source.tempo.SecondsToClock(timing[static_cast<size_t>(kTimingValuesPerPhoneme * first - 1)]);
         const int m = source.tempo.SecondsToClock(timing[last]);
         if (m <= u) continue;
         if (inside) {
@@ -105,10 +99,10 @@ void AppendNoteTiming(const CopySource& source, int noteIndex, juce::ValueTree& 
     juce::ValueTree child(NoteRangeTrees::Timing);
     child.setProperty(ScoreIds::Clock, note[ScoreIds::Clock], nullptr);
     child.setProperty(ScoreIds::Duration, note[ScoreIds::Duration], nullptr);
-    const size_t begin = static_cast<size_t>(kCopiedValuesPerPhoneme * first);
+    const size_t begin = static_cast<size_t>(kTimingValuesPerPhoneme * first);
     const double phonemeStart = first == 0 ? 0.0 : timing[begin - 1];
-    child.setProperty(NoteRangeTrees::Offset, phonemeStart - source.tempo.ClockToSeconds(CopiedClockOf(note)), nullptr);
-    for (size_t k = begin; k < begin + static_cast<size_t>(kCopiedValuesPerPhoneme * count); ++k) {
+    child.setProperty(NoteRangeTrees::Offset, phonemeStart - source.tempo.ClockToSeconds(ClockOf(note)), nullptr);
+    for (size_t k = begin; k < begin + static_cast<size_t>(kTimingValuesPerPhoneme * count); ++k) {
         juce::ValueTree data(NoteRangeTrees::Data);
         data.setProperty(ScoreIds::Value, k == 0 ? timing[k] : timing[k] - timing[k - 1], nullptr);
         child.appendChild(data, nullptr);

@@ -20,6 +20,7 @@
 #include "app/songedits/NoteRangeTrees.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songedits/ParameterTreeIds.h"
+#include "app/songedits/RangeEvents.h"
 #include "app/songedits/RangeScoreEdits.h"
 #include "app/songedits/ScoreFragmentClocks.h"
 #include "app/songedits/SongTrackCurves.h"
@@ -28,18 +29,14 @@ namespace RangeEdits {
 
 using namespace NoteRangeTrees;
 using namespace RangeScoreEdits;
+using RangeEvents::kTimingValuesPerPhoneme;
 using SongTrackCurves::kTicksPerCurveStep;
 
 namespace {
 
-constexpr int kTimingValuesPerPhoneme = 5;
 constexpr double kSnapToAnalysed = 0.005;
 constexpr int kPasteGrid = 40;
 constexpr int kRangeSemitonesPerOctave = 12;
-
-int RangeClockOf(const juce::ValueTree& event) {
-    return ToIntSafely(event[ScoreIds::Clock]);
-}
 
 void ClearCurveRanges(CurveSnapshot& curves, const std::vector<TickRange>& curveRanges) {
     for (auto& curve : curves) {
@@ -60,7 +57,7 @@ void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const
     for (const auto& child : content) {
         if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
         int noteIndex = -1;
-        notes.GetEventAt(RangeClockOf(child), noteIndex);
+        notes.GetEventAt(RangeEvents::ClockOf(child), noteIndex);
         int first = 0;
         int count = 0;
         if (noteIndex < 0 || !FindNotePhonemeRange(notes, noteIndex, labels, first, count) || count <= 0) continue;
@@ -70,7 +67,7 @@ void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const
                 t = analysed[position];
             current[position] = t;
         };
-        double t = std::max(0.0, tempo.ClockToSeconds(RangeClockOf(child)) + static_cast<double>(child[Offset]));
+        double t = std::max(0.0, tempo.ClockToSeconds(RangeEvents::ClockOf(child)) + static_cast<double>(child[Offset]));
         if (first > 0) place(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1), t);
         size_t position = static_cast<size_t>(kTimingValuesPerPhoneme * first);
         for (const auto& data : child) {
@@ -86,7 +83,7 @@ void MergeCopiedCurves(const juce::ValueTree& content, CurveSnapshot& curves) {
     CurveSnapshot written;
     for (const auto& child : content) {
         if (!child.hasType(Parameter) || !child.hasProperty(ScoreIds::Clock)) continue;
-        const int firstStep = std::max(RangeClockOf(child), 0) / kTicksPerCurveStep;
+        const int firstStep = std::max(RangeEvents::ClockOf(child), 0) / kTicksPerCurveStep;
         for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
             const juce::ValueTree segment = child.getChildWithName(::CurveKinds[k].valueId);
             if (!segment.isValid()) continue;
@@ -153,8 +150,8 @@ bool PasteRange(ITrackAdjustments& track, const juce::ValueTree& copied, int clo
     for (const auto& child : shifted) {
         if (!child.hasProperty(ScoreIds::Clock)) continue;
         if (child.hasType(ScoreIds::Score) || child.hasType(ScoreIds::Note))
-            first = std::min<int64_t>(first, RangeClockOf(child));
-        if (child.hasType(ScoreIds::Note)) firstNote = std::min<int64_t>(firstNote, RangeClockOf(child));
+            first = std::min<int64_t>(first, RangeEvents::ClockOf(child));
+        if (child.hasType(ScoreIds::Note)) firstNote = std::min<int64_t>(firstNote, RangeEvents::ClockOf(child));
     }
     if (first == INT64_MAX || firstNote == INT64_MAX) return false;
     const double wanted = static_cast<double>(int64_t{clock} + firstNote - first);

@@ -7,24 +7,19 @@
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
+#include "app/songedits/RangeEvents.h"
 
 namespace RangeScoreEdits {
 
+using RangeEvents::ClockOf;
+using RangeEvents::EndOf;
+
 namespace {
-
-int RangeClockOf(const juce::ValueTree& event) {
-    return ToIntSafely(event[ScoreIds::Clock]);
-}
-
-int EndOf(const juce::ValueTree& note) {
-    return static_cast<int>(
-        std::min<int64_t>(int64_t{RangeClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
-}
 
 bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,
                             std::initializer_list<juce::Identifier> properties) {
     int index = -1;
-    const juce::ValueTree current = track.GetEventAt(RangeClockOf(mark), index);
+    const juce::ValueTree current = track.GetEventAt(ClockOf(mark), index);
     if (!current.isValid()) return true;
     for (const auto& property : properties)
         if (current[property] != mark[property]) return true;
@@ -41,7 +36,7 @@ void CopyMarks(const EventTrack& track, int start, int end, juce::ValueTree& sco
     scoreChild.appendChild(first, nullptr);
     for (int i = index + 1; i < track.GetNumEvents(); ++i) {
         const juce::ValueTree mark = track.GetEvent(i);
-        if (RangeClockOf(mark) >= end) break;
+        if (ClockOf(mark) >= end) break;
         scoreChild.appendChild(mark, nullptr);
     }
 }
@@ -70,10 +65,10 @@ void ClearNoteRanges(NoteTrack& notes, const std::vector<std::pair<int, int>>& n
                      juce::UndoManager* undoManager) {
     for (const auto& [start, end] : noteRanges) {
         int i = 0;
-        for (int k = 0; k < notes.GetNumEvents() && RangeClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
+        for (int k = 0; k < notes.GetNumEvents() && ClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
         while (i < notes.GetNumEvents()) {
             juce::ValueTree note = notes.GetEvent(i);
-            const int noteStart = RangeClockOf(note);
+            const int noteStart = ClockOf(note);
             const int noteEnd = EndOf(note);
             if (noteStart >= end) break;
             if (noteEnd <= start) {
@@ -102,7 +97,7 @@ void ClearMarkRanges(Score& score, const std::vector<std::pair<int, int>>& markR
     for (const auto& [start, end] : markRanges) {
         for (EventTrack* track : clearedMarks) {
             for (int i = track->GetNumEvents() - 1; i >= 0; --i) {
-                const int clock = RangeClockOf(track->GetEvent(i));
+                const int clock = ClockOf(track->GetEvent(i));
                 if (clock >= start && clock < end) track->Remove(i, undoManager);
             }
         }
@@ -132,7 +127,7 @@ void AddRangeMarks(Score& score, const juce::ValueTree& content, const RangeMark
             score.keyTrack->Add(mark, undoManager);
     for (const auto& mark : marks.dynamics) {
         int index = -1;
-        if (score.dynamicsTrack.GetEventAt(RangeClockOf(mark), index).isValid() &&
+        if (score.dynamicsTrack.GetEventAt(ClockOf(mark), index).isValid() &&
             DiffersFromMarkInForce(score.dynamicsTrack, mark, {ScoreIds::Value}))
             score.dynamicsTrack.Add(mark, undoManager);
     }
