@@ -118,10 +118,9 @@ public:
     // Kinds 0 tune, 1 vibrato amplitude, 2 vibrato frequency, 3 alpha, 4 huskiness; 5 for others.
     int SetGlobalParameterToEngine(int kind, double value);
     int SetVocoderLogF0Shift(double shift);
-    // The engine's current value of a global kind; 0 for other kinds.
+    // 0 for a kind the engine does not hold.
     double GetGlobalParameter(int kind) override;
     double GetTuningPitch() const override { return tuningShift; }
-    // A voice is loaded and its analyser acquired.
     bool IsEditable() const override;
     void GetGlobalInterpolationRatio(std::vector<double>& ratios) override;
     void AddGlobalParameterListener(juce::ValueTree::Listener* listener) override;
@@ -132,15 +131,13 @@ public:
 
     bool GetRomajiMode() const override { return romajiMode; }
     void SetRomajiMode(bool mode) { romajiMode = mode; }
-    // The current voice's language (a voice-language identifier) and the note-language
-    // codes it sings (empty before a voice is loaded).
     int GetVoiceLanguage() const override { return voiceLanguage; }
     const std::vector<int64_t>& GetVoiceLanguages() const override { return voiceLanguages; }
     int64_t GetDefaultNoteLanguage() const override { return defaultNoteLanguage; }
     void SetDefaultNoteLanguage(int64_t code);
     bool IsScoreEdited() const;
 
-    // The parameter-saving bracket of a score edit: tree changes go between the two.
+    // Tree changes of a score edit go between the two.
     juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> BeginScoreChange();
     void EndScoreChange(juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer);
 
@@ -173,24 +170,17 @@ public:
     juce::ValueTree GetVoiceInformation() const override { return voiceInformation; }
     juce::ValueTree GetEmotionList() const;
 
-    // Timing: five values per phoneme label, seconds.
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
     bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
-    // A voice language's vowels and the marks its phonemes may carry (the note editor's
-    // phoneme tables).
     using PhonemeTables = VowelPhonemeTables;
     // Over the notes that touch the tick range: each note's first vowel starts on the
     // note's start. One "Change Timing" step; nothing for an empty range.
     bool AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables);
-    bool ReadDefaultDurationParameters();
     bool SetDurationParametersFromTree(const std::vector<double>& values) override;
-    // Puts back a timing list this track held before, as it stood, for undo. Snapping and
-    // spacing it again could move values that the spacing had placed within 5 ms of their
-    // defaults. A list that does not fit the analysis, or is not spaced, is set as new.
+    // A list that does not fit the analysis, or is not spaced, is set as new.
     bool RestoreDurationParameters(const std::vector<double>& values) override;
 
-    // Curves: the stores on the 10-tick grid, read and sent as 0.005 s frames.
     std::vector<double>* GetCurveStore(int kind) override;
     void FitCurveStore(int kind) override;
     int GetFrameCount() override;
@@ -205,7 +195,6 @@ public:
     bool SendFrameParameterToEngine(int kind) override;
     bool SendFrameParametersToEngine();
 
-    // Note edits: each one undo step that keeps the timing and curves with their notes.
     bool ChangeNotes(const std::vector<int>& indices, const std::vector<juce::ValueTree>& notes) override;
     bool AddNotes(const std::vector<juce::ValueTree>& notes) override;
     bool DeleteNotes(const std::vector<int>& indices) override;
@@ -234,24 +223,19 @@ public:
     bool IsRenderingToFile() const { return freezeState.load() == 1 || exporting.load(); }
     // Whether the last WAV export that ended replaced its target.
     bool LastWavExportSucceeded() const { return wavExportSucceeded.load(); }
-    // On the engine's thread at the export's end: the file replaces the target or goes.
-    void FinishWavExport(bool complete);
     void Stop();
 
     // Freezing: the song rendered once into a file that playback then reads.
     // 0 not frozen, 1 freezing, 2 frozen.
     bool Freeze();
-    bool FinishFreeze();
     void Unfreeze();
     bool IsFreezeOutdated();
     double GetFrozenSampleRate() const;
-    juce::String MakeFreezeFilePath() const;
     int GetFreezeState() const { return freezeState.load(); }
     int64_t GetRenderedSamples() const { return renderedSamples.load(); }
     juce::String GetFreezeDigest() const { return freezeDigest; }
     juce::String GetFreezeFilePath() const { return freezeFilePath; }
 
-    // The engine's notifications of a file render, on the engine's thread.
     void NotifyBegin(uint64_t samplingFrequency) override;
     uint64_t NotifyData(const std::vector<double>& samples) override;
     void NotifyEnd(int code) override;
@@ -259,8 +243,6 @@ public:
     // The track's saved state: its children of a state tree, and restoring them.
     void GetState(juce::ValueTree& target, bool withSnapshot);
     void GetStateWithSnapshot(juce::ValueTree& target) { GetState(target, true); }
-    juce::ValueTree BuildParameterTree();
-    static void ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child);
     // A saved song longer than a track can hold is not loaded: the track is left without
     // notes, and the load's notices say why.
     void LoadScoreFromState(const juce::ValueTree& state);
@@ -294,7 +276,6 @@ public:
 
     static int GetInstanceCount() { return instanceCount.load(); }
 
-    // Marks: one undo step each, keeping the timing over the re-analysis.
     bool AddMarks(const std::vector<juce::ValueTree>& marks, bool rederive) override;
     bool ChangeMarks(const std::vector<int>& indices, const std::vector<juce::ValueTree>& marks,
                      bool rederive) override;
@@ -306,16 +287,14 @@ public:
     // Renames every DoReMi note after the key in force at it, with undo.
     void UpdateMarkDerivedNotes();
 
-    // Reading Latin letters as romaji: Japanese notes written in Latin letters keep
-    // their pronunciation, written out as phonemes. One undo step; none when the mode
-    // does not change. False, with nothing changed and no undo step, when the track's
-    // voice has no analyser for the new mode.
+    // Japanese notes written in Latin letters keep their pronunciation, written out as
+    // phonemes. No undo step when the mode does not change; false, with nothing changed,
+    // when the track's voice has no analyser for the new mode.
     bool ChangeAlphabetAnalysisSettings(bool mode) override;
     // Notes whose language the voice does not sing take the voice's language. One undo
     // step; false with nothing done for a voice language outside the table.
     bool ReassignNoteLanguage();
 
-    // Ranges of the song with their notes, marks, timing and curves (as RangeEdits):
     // Delete is a Change without content, Paste a Change of a copy moved to the clock.
     bool CopyNotesAndParameters(std::pair<int, int> range, juce::ValueTree root) override;
     bool ChangeNotesAndParameters(const std::vector<std::pair<int, int>>& ranges, const juce::ValueTree& content,
@@ -353,16 +332,21 @@ protected:
         const juce::CriticalSection* held;
     };
 
-    // The frame the edits below the track run in.
     bool RunScoreChange(const juce::String& name, const std::function<bool()>& change) override;
     bool RunMarkChange(const juce::String& name, bool replacesScore, const std::function<bool()>& change) override;
     void RestartRendering() override;
     void BeginScoreReplace() override;
     void EndScoreReplace() override;
-    // The edit bracket, also for edits that open in one call and close in another.
     void OpenEdit() const override;
     void CloseEdit() const override;
     void ResetVoiceState();
+    bool ReadDefaultDurationParameters();
+    bool FinishFreeze();
+    juce::String MakeFreezeFilePath() const;
+    // On the engine's thread at the export's end: the file replaces the target or goes.
+    void FinishWavExport(bool complete);
+    juce::ValueTree BuildParameterTree();
+    static void ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child);
     // Maps a finished freeze file and makes the track frozen with it; false when the
     // file cannot be mapped.
     bool AdoptFrozenFile(const juce::File& file, const juce::ValueTree& state);
