@@ -38,9 +38,6 @@ bool DnnSynthesizer::CanSingLabel(const ILabelWithTime& label, bool* changed) {
 
 bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
     if (!CanSingLabel(label, changed)) return false;
-    // A new label most often replaces the old one, and then every worker
-    // stops: they end their passes while the label is converted.
-    RequestStopGeneration();
     const double fps = GetFramesPerSecond();
     AnalyzedLabel inFrames;
     inFrames.Reserve(label.GetSize());
@@ -51,7 +48,6 @@ bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
 
 bool DnnSynthesizer::TakeLabel(AnalyzedLabel&& label, bool* changed) {
     if (!CanSingLabel(label, changed)) return false;
-    RequestStopGeneration();
     const double fps = GetFramesPerSecond();
     for (uint64_t i = 0; i < label.GetSize(); ++i) label.SetTime(i, TimeInFrames(label, i, fps));
     return HoldLabel(std::move(label), changed);
@@ -59,6 +55,10 @@ bool DnnSynthesizer::TakeLabel(AnalyzedLabel&& label, bool* changed) {
 
 bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
     if (IsSameLabel(inFrames, label_)) return true;
+    // A new label stops every worker at once, so that their passes end
+    // together before the graph closes; the same label again leaves them at
+    // their work.
+    RequestStopGeneration();
     Close();
     label_ = std::move(inFrames);
     labelHolder_.SetLabel(&label_);
