@@ -123,7 +123,9 @@ public:
             std::lock_guard<std::mutex> lock(positionMutex_);
             position_ += read;
             if (read < asked) {
-                knownEnd_ = position_;
+                // A read cut short because the pass it serves was stopped
+                // (on this thread, see StopSignal) is not the song's end.
+                if (!StopSignal::Current().Requested()) knownEnd_ = position_;
                 return read;
             }
             UpdateWindowLocked();

@@ -42,8 +42,8 @@ public:
     void Close() override;
     void ReleaseCache() override;
 
-    // Frames past the end of the song give a shared empty record and grow
-    // nothing.
+    // Frames past the end of the song give an empty record, by value, and
+    // grow nothing.
     TimingInfo GetTimingInfo(uint64_t frame) override;
     uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/StopSignal.h"
 #include "engine/core/TaskManager.h"
 #include "engine/core/tests/threads/TaskPolling.h"
 #include "engine/synthesizer/GeneratedParameters.h"
@@ -112,6 +113,46 @@ TEST_F(Prefetcher, TheEndIsLearnedFromAShortRead) {
     EXPECT_EQ(prefetcher.Read(100, block), 0u);
     prefetcher.Seek(900, FROM_BEGIN);
     EXPECT_EQ(prefetcher.Read(100, block), 100u);
+}
+
+namespace {
+
+// Gives up its reads, as a worker's split excitation read does, once the pass
+// they serve on this thread is stopped.
+class SourceGivingUpOnStops : public CountingSource {
+public:
+    using CountingSource::CountingSource;
+
+    uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        if (StopSignal::Current().Requested()) return 0;
+        return CountingSource::Read(count, out);
+    }
+};
+
+}  // namespace
+
+// Another prefetcher's stopped worker may read this one and find its source
+// giving up: the song goes on there, and this worker prefetches it later.
+TEST(ParameterPrefetcher, AReadCutShortByAStoppedPassIsNotTheEnd) {
+    SourceGivingUpOnStops source(1000, kPrefetchDimension);
+    TaskManager manager;
+    ASSERT_TRUE(manager.Initialize(1));
+    ParameterPrefetcher<double> prefetcher(&source, kPrefetchDimension, &manager, kHorizon);
+    GeneratedParameters<double> block(50, kPrefetchDimension);
+    ASSERT_TRUE(prefetcher.Open());
+    // Nothing is cached there, so the read computes on this thread.
+    prefetcher.Seek(600, FROM_BEGIN);
+    {
+        std::atomic<uint64_t> stops{0};
+        const StopSignal::Scope pass(&stops);
+        stops.fetch_add(1);
+        ASSERT_EQ(prefetcher.Read(50, block), 0u);
+    }
+    EXPECT_EQ(prefetcher.GetPosition(), 600u);
+    prefetcher.SetBlockingRead(false);
+    EXPECT_TRUE(Eventually([&] { return prefetcher.Read(50, block) == 50 && HoldsSourceFrames(block, 600, 50); }))
+        << "the worker prefetches past where the stopped read gave up";
+    prefetcher.StopGeneration();
 }
 
 TEST_F(Prefetcher, RefusesBlocksOfAnotherDimension) {
