@@ -176,26 +176,11 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
 
 bool NWSingerWrapper::WriteDefaultPhonemes() {
     if (analyzer == nullptr || !voiceInformation.isValid()) return false;
-    nwsinger2::NWScore lyrics;
-    ++syncCounts.conversions;
-    if (!score.WriteToEngineScore(lyrics, voiceInformation.getChildWithName(kSpecialSymbol), true, true)) return false;
     try {
-        nwsinger2::NWAnalyzedScore analysed;
-        {
-            const juce::ScopedLock analyserLock(analyzer->lock);
-            ++syncCounts.analyses;
-            if (analyzer->analyzer.Analyze(lyrics, analysed) != 0) return false;
-        }
-        std::vector<std::string> phonemes;
-        std::vector<uint64_t> inNote, inSyllable;
-        analysed.GetPhonemes(phonemes, true);
-        analysed.GetPositionsInNote(inNote);
-        analysed.GetPositionsInSyllable(inSyllable);
-        score.ApplyAnalyzedPhonemes(phonemes, inNote, inSyllable, true);
+        return ApplyLyricsAloneAnalysedAgain(voiceInformation.getChildWithName(kSpecialSymbol));
     } catch (...) {
         return false;
     }
-    return true;
 }
 
 double NWSingerWrapper::RemapSavedTime(double seconds, const Score& savedScore) const {
