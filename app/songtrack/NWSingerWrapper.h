@@ -362,10 +362,6 @@ protected:
     // The saved score's phonemes under this track's analyser, cut into segments of its
     // timing; false when the score cannot be analysed.
     bool SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments);
-    // Carries the saved timing of each saved segment over to the phonemes this track
-    // sings in its place.
-    void CarrySavedTimings(const std::vector<double>& saved, const std::vector<PhonemeSegment>& savedSegments,
-                           std::vector<double>& current, const Score& savedScore, bool tempoRemap);
     bool ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore);
     void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
     void VoiceCheckCompleted(int generation, int outcome);

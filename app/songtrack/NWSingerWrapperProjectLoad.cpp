@@ -11,6 +11,7 @@
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/PhonemeSegments.h"
+#include "app/songedits/SavedTimings.h"
 #include "app/songedits/SongLength.h"
 #include "app/songedits/TimingDifferences.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
@@ -138,8 +139,9 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
             if (transferTimings) {
                 std::vector<PhonemeSegment> savedSegments;
                 if (SavedPhonemeSegments(savedScore, savedSegments))
-                    CarrySavedTimings(SavedTimingsWithin(timing, TimingReach(savedSegments)), savedSegments, timings,
-                                      savedScore, keepMarks);
+                    CarrySavedTimings(SavedTimingsWithin(timing, TimingReach(savedSegments)), savedSegments,
+                                      *savedScore.tempoTrack, phonemeLabels, score.noteTrack, GetTempoTrack(),
+                                      keepMarks, timings);
             } else {
                 std::vector<double> saved(defaults.size(), kNoUserValue);
                 ApplyTimingDifferences(timing, saved);
@@ -184,14 +186,15 @@ bool NWSingerWrapper::WriteDefaultPhonemes() {
 }
 
 double NWSingerWrapper::RemapSavedTime(double seconds, const Score& savedScore) const {
-    return GetTempoTrack().ClockToSeconds(savedScore.tempoTrack->SecondsToClock(seconds));
+    return SavedTimeOnTempo(seconds, *savedScore.tempoTrack, GetTempoTrack());
 }
 
 void NWSingerWrapper::TransferSavedTimings(const std::vector<double>& saved, std::vector<double>& current,
                                            Score& savedScore, bool tempoRemap) {
     std::vector<PhonemeSegment> savedSegments;
     if (SavedPhonemeSegments(savedScore, savedSegments))
-        CarrySavedTimings(saved, savedSegments, current, savedScore, tempoRemap);
+        CarrySavedTimings(saved, savedSegments, *savedScore.tempoTrack, phonemeLabels, score.noteTrack,
+                          GetTempoTrack(), tempoRemap, current);
 }
 
 bool NWSingerWrapper::SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments) {
@@ -217,44 +220,4 @@ bool NWSingerWrapper::SavedPhonemeSegments(Score& savedScore, std::vector<Phonem
     }
     if (!BuildPhonemeSegments(savedLabels, savedScore.noteTrack, segments)) segments.clear();
     return true;
-}
-
-void NWSingerWrapper::CarrySavedTimings(const std::vector<double>& saved,
-                                        const std::vector<PhonemeSegment>& savedSegments,
-                                        std::vector<double>& current, const Score& savedScore, bool tempoRemap) {
-    std::vector<std::string> currentLabels;
-    GetDurationLabels(currentLabels);
-    std::vector<PhonemeSegment> currentSegments;
-    if (!BuildPhonemeSegments(currentLabels, score.noteTrack, currentSegments)) currentSegments.clear();
-
-    const auto copy = [&](int i, int j) {
-        if (i < 0 || j < 0 || static_cast<size_t>(i) >= saved.size() || static_cast<size_t>(j) >= current.size())
-            return;
-        if (saved[static_cast<size_t>(i)] == kNoUserValue) return;
-        current[static_cast<size_t>(j)] =
-            tempoRemap ? RemapSavedTime(saved[static_cast<size_t>(i)], savedScore) : saved[static_cast<size_t>(i)];
-    };
-    size_t s = 0, c = 0;
-    while (s < savedSegments.size() && c < currentSegments.size()) {
-        const PhonemeSegment& a = savedSegments[s];
-        const PhonemeSegment& b = currentSegments[c];
-        if (a.start < 0) {
-            ++s;
-            continue;
-        }
-        if (b.start < 0) {
-            ++c;
-            continue;
-        }
-        const int savedCount = a.end - a.first;
-        const int currentCount = b.end - b.first;
-        if (savedCount > 0 && currentCount > 0) {
-            if (savedCount == currentCount)
-                for (int k = 0; k < savedCount; ++k) copy(a.first + k, b.first + k);
-            else
-                copy(a.first, b.first);
-        }
-        ++s;
-        ++c;
-    }
 }
