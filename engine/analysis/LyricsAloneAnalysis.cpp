@@ -31,18 +31,15 @@ void LyricsAloneAnalysis::LyricAloneNote::AddSyllable(const std::vector<ScorePho
 }
 
 std::string LyricsAloneAnalysis::LyricAloneNote::GetLastPhoneme() const {
-    return syllables_.empty() ? std::string() : syllables_.back().GetLastPhoneme();
+    return LastPhonemeOf(syllables_);
 }
 
 void LyricsAloneAnalysis::LyricAloneNote::AddPhoneme(const std::string& kind, const std::string& phoneme) {
-    if (syllables_.empty() || syllables_.back().GetPhonemes().empty()) return;
-    ScoreSyllableLabeler& last = syllables_.back();
-    const uint32_t flags = last.GetPhonemes().front().GetFlags();
-    last.AddPhoneme(ScorePhonemeInfo(kind, phoneme, flags));
+    AddPhonemeAfterLast(syllables_, kind, phoneme);
 }
 
 void LyricsAloneAnalysis::LyricAloneNote::RemoveLastPhoneme() {
-    if (!syllables_.empty()) syllables_.back().RemoveLastPhoneme();
+    RemoveLastPhonemeOf(syllables_);
 }
 
 // A note's lyric alone is what the converters read of it once its brackets

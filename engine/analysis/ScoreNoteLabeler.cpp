@@ -403,18 +403,15 @@ double ScoreNoteLabeler::GetTempo() const {
 }
 
 std::string ScoreNoteLabeler::GetLastPhoneme() const {
-    return syllables_.empty() ? std::string() : syllables_.back().GetLastPhoneme();
+    return LastPhonemeOf(syllables_);
 }
 
 void ScoreNoteLabeler::AddPhoneme(const std::string& kind, const std::string& phoneme) {
-    if (syllables_.empty() || syllables_.back().GetPhonemes().empty()) return;
-    ScoreSyllableLabeler& last = syllables_.back();
-    const uint32_t flags = last.GetPhonemes().front().GetFlags();
-    last.AddPhoneme(ScorePhonemeInfo(kind, phoneme, flags));
+    AddPhonemeAfterLast(syllables_, kind, phoneme);
 }
 
 void ScoreNoteLabeler::RemoveLastPhoneme() {
-    if (!syllables_.empty()) syllables_.back().RemoveLastPhoneme();
+    RemoveLastPhonemeOf(syllables_);
 }
 
 bool ScoreNoteLabeler::EndsWithSlurStart() const {

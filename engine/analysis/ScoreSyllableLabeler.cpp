@@ -53,4 +53,20 @@ void ScoreSyllableLabeler::IndexPhonemes() {
     }
 }
 
+std::string LastPhonemeOf(const std::vector<ScoreSyllableLabeler>& syllables) {
+    return syllables.empty() ? std::string() : syllables.back().GetLastPhoneme();
+}
+
+void AddPhonemeAfterLast(std::vector<ScoreSyllableLabeler>& syllables, const std::string& kind,
+                         const std::string& phoneme) {
+    if (syllables.empty() || syllables.back().GetPhonemes().empty()) return;
+    ScoreSyllableLabeler& last = syllables.back();
+    const uint32_t flags = last.GetPhonemes().front().GetFlags();
+    last.AddPhoneme(ScorePhonemeInfo(kind, phoneme, flags));
+}
+
+void RemoveLastPhonemeOf(std::vector<ScoreSyllableLabeler>& syllables) {
+    if (!syllables.empty()) syllables.back().RemoveLastPhoneme();
+}
+
 }  // namespace nwsinger2

@@ -53,4 +53,13 @@ private:
     std::string text_;
 };
 
+// A note's syllables taken as one run of phonemes: the last phoneme's symbol
+// (empty when there is none), a phoneme added after the last with the flags of
+// the last syllable's first phoneme (only where that syllable has phonemes), and
+// the last phoneme taken off as the syllable allows.
+std::string LastPhonemeOf(const std::vector<ScoreSyllableLabeler>& syllables);
+void AddPhonemeAfterLast(std::vector<ScoreSyllableLabeler>& syllables, const std::string& kind,
+                         const std::string& phoneme);
+void RemoveLastPhonemeOf(std::vector<ScoreSyllableLabeler>& syllables);
+
 }  // namespace nwsinger2
