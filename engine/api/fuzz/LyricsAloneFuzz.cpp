@@ -7,7 +7,7 @@
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
-#include "engine/core/LanguageDataBlock.h"
+#include "engine/api/fuzz/TinyJapaneseAnalyzer.h"
 
 // Any bytes as a song of Japanese notes and rests, some lyrics with
 // pronunciations of their own in brackets (well formed or not): what the
@@ -17,16 +17,6 @@
 using namespace nwsinger2;
 
 namespace {
-
-const std::vector<std::string> kFiles = {
-    "\xE3\x81\x8B k a\n\xE3\x81\x8D k i\n\xE3\x81\x99 s u\n\xE3\x81\x82 a\n\xE3\x81\xA3 cl\n\xE3\x82\x93 N\n",
-    "ka k a\nki k i\nsu s u\nn N\nkya ky a\n",
-    "SCORE_MARKS = UNDEFINED;\xEF\xBC\x9D;\xEF\xBC\x8B;\xEF\xBC\x83\nMACRON = \xE3\x83\xBC\n"
-    "PHONEME_CL = cl\nVOWEL_REDUCTION = '\nVOWELS = a,i,u,e,o,N\n",
-    "e,i e e\nN N N\n",
-};
-const char* const kFileNames[] = {"japanese.utf_8.table", "japanese.romaji.table", "japanese.utf_8.conf",
-                                  "japanese.macron"};
 
 const char* const kLyrics[] = {"\xE3\x81\x8B",
                                "\xE3\x81\x8D",
@@ -50,14 +40,8 @@ const struct {
 NWAnalyzer& Analyzer(bool options) {
     static NWAnalyzer* analyzers[2] = {nullptr, nullptr};
     NWAnalyzer*& analyzer = analyzers[options ? 1 : 0];
-    if (analyzer == nullptr) {
-        std::vector<LanguageDataBlock> blocks;
-        for (size_t i = 0; i < kFiles.size(); ++i)
-            blocks.push_back({kFiles[i].size(), kFiles[i].data(), kFileNames[i]});
-        const std::string text = options ? "ADD_CL_AT_STACCATO = true\nREMOVE_CL_BEFORE_BR = true\n" : "";
-        analyzer = new NWAnalyzer;
-        if (analyzer->Initialize("ja_JPr", blocks, text.data(), text.size()) != 0) __builtin_trap();
-    }
+    if (analyzer == nullptr)
+        analyzer = MakeTinyJapaneseAnalyzer(options ? "ADD_CL_AT_STACCATO = true\nREMOVE_CL_BEFORE_BR = true\n" : "");
     return *analyzer;
 }
 
