@@ -13,16 +13,19 @@ namespace {
 // label come in a few sizes, which the allocator serves and reuses quickly;
 // buffers of a hundred distinct sizes make its searches long.
 constexpr size_t kTextGranule = 256;
+// Copies are mostly kept for as long as their label lives and seldom grow:
+// their texts take steps of this many bytes, still a few sizes.
+constexpr size_t kCopyGranule = 64;
 
-size_t RoundUpToGranule(size_t size) {
-    return (size + kTextGranule - 1) / kTextGranule * kTextGranule;
+size_t RoundUp(size_t size, size_t granule) {
+    return (size + granule - 1) / granule * granule;
 }
 
 }  // namespace
 
 FixedLengthStringList::FixedLengthStringList(const FixedLengthStringList& other)
     : width_(other.width_), offsets_(other.offsets_), garbage_(other.garbage_) {
-    ReserveTexts(other.texts_.size());
+    texts_.reserve(RoundUp(other.texts_.size(), kCopyGranule));
     texts_.assign(other.texts_.begin(), other.texts_.end());
 }
 
@@ -99,12 +102,12 @@ void FixedLengthStringList::Clear() {
 void FixedLengthStringList::ReserveTexts(size_t size) {
     if (size <= texts_.capacity()) return;
     // Doubling keeps appends amortised; the granule keeps sizes few.
-    texts_.reserve(RoundUpToGranule(std::max(size, texts_.capacity() * 2)));
+    texts_.reserve(RoundUp(std::max(size, texts_.capacity() * 2), kTextGranule));
 }
 
 void FixedLengthStringList::Compact() {
     std::vector<char> packed;
-    packed.reserve(RoundUpToGranule(texts_.size() - garbage_));
+    packed.reserve(RoundUp(texts_.size() - garbage_, kTextGranule));
     packed.push_back('\0');
     for (uint32_t& offset : offsets_) {
         if (offset == 0) continue;

@@ -45,6 +45,12 @@ bool TimingAligner::Open() {
     if (label == nullptr) return false;
     const auto* timed = dynamic_cast<const ILabelWithTime*>(label);
     const uint64_t size = label->GetSize();
+    // Sized once: a long song's segments would otherwise leave up to half
+    // their space unused.
+    uint64_t segmentCount = size == 0 ? 0 : 1;
+    for (uint64_t i = 1; timed != nullptr && i < size; ++i) segmentCount += timed->GetBeginTime(i) > 0 ? 1 : 0;
+    std::vector<AlignmentSegment>().swap(segments_);
+    segments_.reserve(segmentCount);
     for (uint64_t i = 0; i < size; ++i) {
         const double begin = timed != nullptr ? timed->GetBeginTime(i) : AlignmentSegment::kNotComputed;
         const double end = timed != nullptr ? timed->GetEndTime(i) : AlignmentSegment::kNotComputed;
