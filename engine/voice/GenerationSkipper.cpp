@@ -81,20 +81,25 @@ bool GenerationSkipper::AddSkippingPattern(const std::string& entry) {
 }
 
 bool GenerationSkipper::Open() {
-    skips_.Resize(0, 0);
+    skips_.clear();
+    skipPhonemes_ = 0;
     position_ = 0;
     const ILabel* label = input_->GetLabel();
     if (label == nullptr) throw SynthesizerException("GenerationSkipper::Open() Label is nullptr.");
     if (!input_->Open()) return false;
-    skips_.Resize(label->GetSize(), states_);
-    for (uint64_t phoneme = 0; phoneme < label->GetSize(); ++phoneme) {
-        for (uint64_t state = 0; state < states_; ++state) skips_(phoneme, state) = kGenerated;
+    const uint64_t phonemes = label->GetSize();
+    if (states_ != 0 && phonemes > std::numeric_limits<size_t>::max() / states_) {
+        throw SynthesizerException("GenerationSkipper::Open() Label is too long.");
+    }
+    skips_.assign(phonemes * states_, kGenerated);
+    skipPhonemes_ = phonemes;
+    for (uint64_t phoneme = 0; phoneme < phonemes; ++phoneme) {
         for (const Entry& entry : entries_) {
             if (!pool_.GetPattern(entry.pattern).Match(label->GetContexts(phoneme))) continue;
             for (uint64_t state = 0; state < states_; ++state) {
                 if (entry.states.empty() || std::find(entry.states.begin(), entry.states.end(), state) !=
                                                 entry.states.end()) {
-                    skips_(phoneme, state) = kSkipped;
+                    skips_[phoneme * states_ + state] = kSkipped;
                 }
             }
         }
@@ -103,7 +108,8 @@ bool GenerationSkipper::Open() {
 }
 
 void GenerationSkipper::Close() {
-    skips_.Resize(0, 0);
+    skips_.clear();
+    skipPhonemes_ = 0;
     position_ = 0;
     input_->Close();
 }
@@ -114,8 +120,8 @@ int64_t GenerationSkipper::Seek(int32_t offset, int32_t origin) {
 }
 
 bool GenerationSkipper::IsSkipped(const ITimingInfoGetter::TimingInfo& record) const {
-    return record.IsFilled() && record.phonemeIndex < skips_.GetRows() && record.stateIndex < skips_.GetColumns() &&
-           skips_(record.phonemeIndex, record.stateIndex) == kSkipped;
+    return record.IsFilled() && record.phonemeIndex < skipPhonemes_ && record.stateIndex < states_ &&
+           GetSkip(record.phonemeIndex, record.stateIndex) == kSkipped;
 }
 
 void GenerationSkipper::SeekInput(uint64_t frame) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/synthesizer/ITimingInfoGetter.h"
-#include "engine/synthesizer/Matrix.h"
 #include "engine/synthesizer/SingleInputNode.h"
 #include "engine/voice/LabelPatternPool.h"
 
@@ -20,7 +19,7 @@ class LabelAnalyzer;
 // brackets: "pattern[2]", "pattern[1-3]", "pattern[2-]", "pattern[-3]".
 class GenerationSkipper : public SingleInputNode<double> {
 public:
-    using PhonemeType = uint32_t;
+    using PhonemeType = uint8_t;
     static constexpr PhonemeType kGenerated = 0;
     static constexpr PhonemeType kSkipped = 1;
 
@@ -40,7 +39,9 @@ public:
     uint64_t GetPosition() override { return position_; }
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
-    const Matrix<PhonemeType>& GetSkipMatrix() const { return skips_; }
+    // kGenerated or kSkipped for a state of a phoneme of the open label.
+    PhonemeType GetSkip(uint64_t phoneme, uint64_t state) const { return skips_[phoneme * states_ + state]; }
+    uint64_t GetStateCount() const { return states_; }
 
 private:
     struct Entry {
@@ -57,7 +58,9 @@ private:
     std::vector<Entry> entries_;
     uint64_t states_;
     double fillValue_;
-    Matrix<PhonemeType> skips_;
+    // Phoneme after phoneme, states_ entries each.
+    std::vector<PhonemeType> skips_;
+    uint64_t skipPhonemes_ = 0;
     uint64_t position_ = 0;
 };
 

@@ -42,9 +42,9 @@ struct SkipperRig {
     std::vector<uint64_t> SkippedPauseStates() {
         EXPECT_TRUE(skipper.Open());
         std::vector<uint64_t> states;
-        for (uint64_t s = 0; s < skipper.GetSkipMatrix().GetColumns(); ++s) {
-            if (skipper.GetSkipMatrix()(1, s) == GenerationSkipper::kSkipped) states.push_back(s);
-            EXPECT_EQ(skipper.GetSkipMatrix()(0, s), GenerationSkipper::kGenerated);
+        for (uint64_t s = 0; s < skipper.GetStateCount(); ++s) {
+            if (skipper.GetSkip(1, s) == GenerationSkipper::kSkipped) states.push_back(s);
+            EXPECT_EQ(skipper.GetSkip(0, s), GenerationSkipper::kGenerated);
         }
         skipper.Close();
         return states;
