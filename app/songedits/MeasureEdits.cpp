@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 
-#include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
+#include "app/songedits/RangeEvents.h"
 
 namespace MeasureEdits {
 
-namespace {
+using RangeEvents::ClockOf;
+using RangeEvents::DiffersFromMarkInForce;
+using RangeEvents::EndOf;
 
-int ClockOf(const juce::ValueTree& event) {
-    return ToIntSafely(event[ScoreIds::Clock]);
-}
+namespace {
 
 // Moves every valid event at or after from by shift, in one replacement.
 void ShiftEventsFrom(EventTrack& track, int from, int shift, juce::UndoManager* undoManager) {
@@ -55,23 +54,13 @@ juce::ValueTree MarkToKeep(const EventTrack& track, int clock, int start) {
     return mark;
 }
 
-bool DiffersFromMarkAt(const EventTrack& track, const juce::ValueTree& mark,
-                       std::initializer_list<juce::Identifier> properties) {
-    int index = -1;
-    const juce::ValueTree current = track.GetEventAt(ClockOf(mark), index);
-    if (!current.isValid()) return true;
-    for (const auto& property : properties)
-        if (current[property] != mark[property]) return true;
-    return false;
-}
-
 // Notes inside [start, end) go, notes that cross a bound are cut at it, later notes move back.
 void CloseNoteGap(NoteTrack& notes, int start, int end, juce::UndoManager* undoManager) {
     const int length = end - start;
     for (int i = 0; i < notes.GetNumEvents();) {
         juce::ValueTree note = notes.GetEvent(i);
         const int noteStart = ClockOf(note);
-        const int noteEnd = noteStart + std::max(ToIntSafely(note[ScoreIds::Duration]), 0);
+        const int noteEnd = EndOf(note);
         bool done = true;
         if (noteEnd <= start || noteStart >= end) {
             if (noteStart >= end) {
@@ -160,16 +149,16 @@ void CloseMeasureGap(Score& score, int start, int end, int64_t n, const KeptMark
     CloseMarkGap(score.dynamicsTrack, start, end, undoManager);
     CloseSignatureGap(signatures, start, end, n, undoManager);
 
-    if (kept.tempo.isValid() && DiffersFromMarkAt(*score.tempoTrack, kept.tempo, {ScoreIds::Tempo}))
+    if (kept.tempo.isValid() && DiffersFromMarkInForce(*score.tempoTrack, kept.tempo, {ScoreIds::Tempo}))
         score.tempoTrack->Add(kept.tempo, undoManager);
     if (kept.signature.isValid() &&
-        DiffersFromMarkAt(signatures, kept.signature, {ScoreIds::Beats, ScoreIds::BeatType}))
+        DiffersFromMarkInForce(signatures, kept.signature, {ScoreIds::Beats, ScoreIds::BeatType}))
         signatures.Add(kept.signature, undoManager);
-    if (kept.key.isValid() && DiffersFromMarkAt(*score.keyTrack, kept.key, {ScoreIds::Fifths, ScoreIds::Mode}))
+    if (kept.key.isValid() && DiffersFromMarkInForce(*score.keyTrack, kept.key, {ScoreIds::Fifths, ScoreIds::Mode}))
         score.keyTrack->Add(kept.key, undoManager);
     int dynamicsIndex = -1;
     if (kept.dynamics.isValid() && score.dynamicsTrack.GetEventAt(start, dynamicsIndex).isValid() &&
-        DiffersFromMarkAt(score.dynamicsTrack, kept.dynamics, {ScoreIds::Value}))
+        DiffersFromMarkInForce(score.dynamicsTrack, kept.dynamics, {ScoreIds::Value}))
         score.dynamicsTrack.Add(kept.dynamics, undoManager);
 }
 

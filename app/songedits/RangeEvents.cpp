@@ -5,6 +5,7 @@
 
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/EventTrack.h"
 
 namespace RangeEvents {
 
@@ -15,6 +16,16 @@ int ClockOf(const juce::ValueTree& event) {
 int EndOf(const juce::ValueTree& note) {
     return static_cast<int>(
         std::min<int64_t>(int64_t{ClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
+}
+
+bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,
+                            std::initializer_list<juce::Identifier> properties) {
+    int index = -1;
+    const juce::ValueTree current = track.GetEventAt(ClockOf(mark), index);
+    if (!current.isValid()) return true;
+    for (const auto& property : properties)
+        if (current[property] != mark[property]) return true;
+    return false;
 }
 
 }  // namespace RangeEvents

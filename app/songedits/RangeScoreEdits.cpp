@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 
-#include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
 #include "app/songedits/RangeEvents.h"
@@ -12,21 +10,8 @@
 namespace RangeScoreEdits {
 
 using RangeEvents::ClockOf;
+using RangeEvents::DiffersFromMarkInForce;
 using RangeEvents::EndOf;
-
-namespace {
-
-bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,
-                            std::initializer_list<juce::Identifier> properties) {
-    int index = -1;
-    const juce::ValueTree current = track.GetEventAt(ClockOf(mark), index);
-    if (!current.isValid()) return true;
-    for (const auto& property : properties)
-        if (current[property] != mark[property]) return true;
-    return false;
-}
-
-}  // namespace
 
 void CopyMarks(const EventTrack& track, int start, int end, juce::ValueTree& scoreChild) {
     int index = -1;
