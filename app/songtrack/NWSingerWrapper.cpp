@@ -9,7 +9,6 @@
 #include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWSingerEngine.h"
 #include "app/songtrack/SongTrackTreeIds.h"
-#include "app/songtrack/VoiceHashChecker.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
@@ -41,7 +40,7 @@ NWSingerWrapper::NWSingerWrapper(bool romajiModeToUse, juce::UndoManager* undoMa
 
 NWSingerWrapper::~NWSingerWrapper() {
     if (undoManager == &ownUndoManager) ownUndoManager.clearUndoHistory();
-    hashChecker.reset();
+    voiceCheck.Cancel();
     // A file render still running would notify a track that is gone.
     singer->Stop();
     singer->Finalize();
@@ -61,7 +60,6 @@ void NWSingerWrapper::ResetVoiceState() {
     globalParameters = juce::ValueTree(kGlobalParametersType);
     sampleRate.store(kDefaultSampleRate);
     analyzer = nullptr;
-    voiceCheckRunning.store(false);
     analysedLengthKnown.store(false);
     synthPosition.store(0);
 }

@@ -27,11 +27,11 @@
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
+#include "app/songtrack/VoiceFileCheck.h"
 #include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;
 struct PhonemeSegment;
-class VoiceHashChecker;
 namespace juce {
 class AudioFormatReader;
 }
@@ -54,7 +54,8 @@ class NWSingerWrapper : public IFrameParameter,
                         public IMusicalMark,
                         public ISongEdits,
                         public ITrackAdjustments,
-                        public nwsinger2::INWNotifier {
+                        public nwsinger2::INWNotifier,
+                        private VoiceFileCheck::Owner {
 public:
     class VoiceListener {
     public:
@@ -157,12 +158,12 @@ public:
     void ReloadVoice();
     // From the moment a voice loads until the check of its files has reported to the
     // message thread. Playback stays silent meanwhile.
-    bool IsVoiceCheckRunning() const { return voiceCheckRunning.load(); }
+    bool IsVoiceCheckRunning() const { return voiceCheck.IsRunning(); }
     // For renders that may wait (offline, never the audio thread of live playback):
     // waits up to timeoutMs for the running check's verdict, which the check's own
     // thread gives, so the message thread may wait too. Passed when no check runs.
-    enum class VoiceCheckWait { kPassed, kFailed, kTimedOut };
-    VoiceCheckWait WaitForVoiceCheck(int timeoutMs) const;
+    using VoiceCheckWait = VoiceFileCheck::Wait;
+    VoiceCheckWait WaitForVoiceCheck(int timeoutMs) const { return voiceCheck.WaitForVerdict(timeoutMs); }
     // Takes the analyser of the voice's languages in the current mode; when none can be
     // made the track keeps the analyser it has (none without a voice).
     bool InitializeAnalyzer();
@@ -363,8 +364,6 @@ protected:
     // timing; false when the score cannot be analysed.
     bool SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments);
     bool ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore);
-    void StartVoiceCheck(const juce::File& voiceFile, const juce::File& libraryFile);
-    void VoiceCheckCompleted(int generation, int outcome);
 
     juce::StringArray loadNotices;
     std::vector<std::string> phonemeLabels;
@@ -386,13 +385,7 @@ protected:
     std::atomic<uint64_t> sampleRate{kDefaultSampleRate};
     int voiceLanguage = 1;
     std::vector<int64_t> voiceLanguages;
-    std::atomic<bool> voiceCheckRunning{false};
-    // Set by the check's thread when it has a verdict; outlives the checker.
-    juce::WaitableEvent voiceCheckDone{true};
-    std::atomic<bool> voiceCheckPassed{false};
-    std::unique_ptr<VoiceHashChecker> hashChecker;
-    // Messages of a check that a newer voice load replaced are ignored.
-    std::atomic<int> checkGeneration{0};
+    VoiceFileCheck voiceCheck{*this};
     juce::CriticalSection lock;
     std::atomic<double> analysedLength{0.0};
     std::atomic<bool> analysedLengthKnown{false};
@@ -427,6 +420,10 @@ protected:
     juce::SharedResourcePointer<AllSelectedVoicesMap> selectedVoices;
 
 private:
+    void RunCheckReport(const std::function<void()>& report) override;
+    void VoiceCheckStarted() override;
+    void VoiceFilesMismatched() override;
+    void VoiceCheckCompleted(bool passed) override;
     // The notes' default phonemes from the score written and analysed with its lyrics alone.
     bool ApplyLyricsAloneAnalysedAgain(const juce::ValueTree& specialSymbols);
     static std::atomic<int> instanceCount;

@@ -9,7 +9,6 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VerifiedDigestCache.h"
-#include "app/songtrack/VoiceHashChecker.h"
 
 using namespace SongTrackTreeIds;
 
@@ -109,9 +108,7 @@ bool NWSingerWrapper::InitializeAnalyzer() {
 bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
     analysedLengthKnown.store(false);
     voiceInformation = juce::ValueTree();
-    hashChecker.reset();
-    ++checkGeneration;
-    voiceCheckRunning.store(false);
+    voiceCheck.Cancel();
     if (onVoiceChanging) onVoiceChanging();
     singer->Finalize();
     voice = nullptr;
@@ -172,7 +169,8 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
         return refuse();
     }
     selectedVoices->Set(trackId, voiceFile.getFullPathName());
-    StartVoiceCheck(voiceFile, libraryFile);
+    voiceCheck.Start(voiceFile, libraryFile, voiceInformation[kVoiceHash].toString(),
+                     voiceInformation[kVoiceLibHash].toString());
 
     SetUpStyleMix(*singer, voiceInformation);
 
