@@ -1,7 +1,5 @@
 #include "app/songtrack/NWSingerWrapper.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include "app/common/Config.h"
 #include "app/songedits/LyricMarkEdits.h"
 #include "app/songedits/ParameterSaveActions.h"
@@ -47,8 +45,7 @@ NWSingerWrapper::~NWSingerWrapper() {
     voice = nullptr;
     selectedVoices->Remove(trackId);
 
-    if (freezeDigest.isNotEmpty() && freezeFilePath.isNotEmpty())
-        FreezeFileRegistry::KeepAsSaved(juce::File(freezeFilePath));
+    fileRenders.GetFreeze().KeepFileAsSaved();
     if (instanceCount.load() <= 1) FreezeFileRegistry::DeleteUnsavedFiles(Config::GetInstance().GetFreezeDirectory());
 
     masterReference.clear();

@@ -27,14 +27,12 @@
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
+#include "app/songtrack/TrackFileRenders.h"
 #include "app/songtrack/VoiceFileCheck.h"
 #include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;
 struct PhonemeSegment;
-namespace juce {
-class AudioFormatReader;
-}
 
 // One song track's bridge to the engine: its score, engine synthesizer, shared voice
 // and analyser, the user's timing and curve adjustments and the global parameters.
@@ -55,6 +53,7 @@ class NWSingerWrapper : public IFrameParameter,
                         public ISongEdits,
                         public ITrackAdjustments,
                         public nwsinger2::INWNotifier,
+                        protected IFileRenderTrack,
                         private VoiceFileCheck::Owner {
 public:
     class VoiceListener {
@@ -211,35 +210,33 @@ public:
                     bool* rendered);
     // Queues a render of the whole song into a WAV file on the engine's thread; format
     // 0 16-bit, 1 24-bit PCM, 2 32-bit float.
-    bool SynthesizeToFile(const std::string& path, int format = 0);
-    // The WAV export: the whole song rendered on the engine's thread into a file beside
-    // the target, which replaces the target only once the render is complete, so a
-    // failed or cancelled export leaves an existing file as it was. Bit-depth code 0
-    // 16-bit, 1 24-bit, 2 32-bit float (any other 0). False, with nothing written,
-    // when the render cannot start, also while a freeze or another export runs (that
-    // render goes on as it was).
-    bool SynthesizeToWavFile(const juce::String& path, int bitDepthCode);
-    bool IsExportingWavFile() const { return exporting.load(); }
+    bool SynthesizeToFile(const std::string& path, int format = 0) override;
+    // The WAV export (WavFileExport), on the engine's thread. False, with nothing written,
+    // when the render cannot start, also while a freeze or another export runs.
+    bool SynthesizeToWavFile(const juce::String& path, int bitDepthCode) {
+        return fileRenders.ExportWav(path, bitDepthCode);
+    }
+    bool IsExportingWavFile() const { return fileRenders.GetWavExport().IsRunning(); }
     // A freeze or a WAV export renders the song: neither can start now.
-    bool IsRenderingToFile() const { return freezeState.load() == 1 || exporting.load(); }
+    bool IsRenderingToFile() const { return fileRenders.IsRendering(); }
     // Whether the last WAV export that ended replaced its target.
-    bool LastWavExportSucceeded() const { return wavExportSucceeded.load(); }
+    bool LastWavExportSucceeded() const { return fileRenders.GetWavExport().LastSucceeded(); }
     void Stop();
 
-    // Freezing: the song rendered once into a file that playback then reads.
-    // 0 not frozen, 1 freezing, 2 frozen.
-    bool Freeze();
-    void Unfreeze();
-    bool IsFreezeOutdated();
-    double GetFrozenSampleRate() const;
-    int GetFreezeState() const { return freezeState.load(); }
-    int64_t GetRenderedSamples() const { return renderedSamples.load(); }
-    juce::String GetFreezeDigest() const { return freezeDigest; }
-    juce::String GetFreezeFilePath() const { return freezeFilePath; }
+    // Freezing (TrackFreeze): the song rendered once into a file that playback then reads.
+    // 0 not frozen, 1 freezing, 2 frozen. Freeze is false while a WAV export runs.
+    bool Freeze() { return fileRenders.Freeze(); }
+    void Unfreeze() { fileRenders.GetFreeze().Unfreeze(); }
+    bool IsFreezeOutdated() { return fileRenders.GetFreeze().IsOutdated(); }
+    double GetFrozenSampleRate() const { return fileRenders.GetFreeze().GetFrozenSampleRate(); }
+    int GetFreezeState() const { return fileRenders.GetFreeze().GetState(); }
+    int64_t GetRenderedSamples() const { return fileRenders.GetRenderedSamples(); }
+    juce::String GetFreezeDigest() const { return fileRenders.GetFreeze().GetDigest(); }
+    juce::String GetFreezeFilePath() const { return fileRenders.GetFreeze().GetFilePath(); }
 
-    void NotifyBegin(uint64_t samplingFrequency) override;
-    uint64_t NotifyData(const std::vector<double>& samples) override;
-    void NotifyEnd(int code) override;
+    void NotifyBegin(uint64_t samplingFrequency) override { fileRenders.NotifyBegin(samplingFrequency); }
+    uint64_t NotifyData(const std::vector<double>& samples) override { return fileRenders.NotifyData(samples); }
+    void NotifyEnd(int code) override { fileRenders.NotifyEnd(code); }
 
     // The track's saved state: its children of a state tree, and restoring them.
     void GetState(juce::ValueTree& target, bool withSnapshot);
@@ -342,19 +339,16 @@ protected:
     void CloseEdit() const override;
     void ResetVoiceState();
     bool ReadDefaultDurationParameters();
-    bool FinishFreeze();
-    juce::String MakeFreezeFilePath() const;
-    // On the engine's thread at the export's end: the file replaces the target or goes.
-    void FinishWavExport(bool complete);
     juce::ValueTree BuildParameterTree();
     static void ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child);
-    // Maps a finished freeze file and makes the track frozen with it; false when the
-    // file cannot be mapped.
-    bool AdoptFrozenFile(const juce::File& file, const juce::ValueTree& state);
-    juce::ValueTree MakeStateAtFreeze();
-    // Searches the freeze folder for the render of freezeDigest: 1 frozen with it, 0 found
-    // but unreadable, -1 none.
-    int FindFrozenRender();
+    juce::ValueTree MakeStateAtFreeze() override;
+    void CallOnMessageThread(std::function<void()> call) override;
+    void FileRenderStarted() override {
+        if (onSynthesisStarted) onSynthesisStarted();
+    }
+    void FileRenderFinished() override {
+        if (onSynthesisFinished) onSynthesisFinished();
+    }
     // A time of the saved song moved to the same tick on this track's tempo.
     double RemapSavedTime(double seconds, const Score& savedScore) const;
     // Writes each note's default phonemes from an analysis of the lyrics alone, leaving
@@ -391,21 +385,8 @@ protected:
     std::atomic<bool> analysedLengthKnown{false};
     EngineSyncCounts syncCounts;
     std::atomic<int64_t> synthPosition{0};
-    std::atomic<int> freezeState{0};
-    juce::String freezeFilePath;
-    juce::String freezeDigest;
-    std::atomic<bool> exporting{false};
-    std::atomic<bool> wavExportSucceeded{false};
-    // The running WAV export's file beside its target; handed to the engine's thread
-    // while exporting is set.
-    std::unique_ptr<juce::TemporaryFile> wavExportFile;
-    std::atomic<int64_t> renderedSamples{0};
-    // The song's length when the running file render was queued.
-    std::atomic<int64_t> renderTarget{0};
-    // Read by the audio thread under the lock; replaced and deleted under it.
-    std::unique_ptr<juce::AudioFormatReader> frozenReader;
-    juce::ValueTree stateAtFreeze;
-    juce::ValueTree stateAtFreezeStart;
+    // The freeze and the WAV export; the audio thread reads the frozen file under the lock.
+    TrackFileRenders fileRenders{lock, *this};
     // Made on the message thread at construction, so the engine's thread only copies it.
     juce::WeakReference<NWSingerWrapper> selfReference;
     const juce::CriticalSection* ownerLock = nullptr;

@@ -166,12 +166,9 @@ bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::Value
     }
 
     juce::ValueTree config = tree.getChildWithName(kSignerConfig);
-    if (config[kSnapShot].isString()) {
-        freezeDigest = config[kSnapShot].toString();
-        if (FindFrozenRender() == 0) {
-            Unfreeze();
-            config.removeProperty(kSnapShot, nullptr);
-        }
+    if (config[kSnapShot].isString() && fileRenders.GetFreeze().FindRender(config[kSnapShot].toString()) == 0) {
+        Unfreeze();
+        config.removeProperty(kSnapShot, nullptr);
     }
     return true;
 }

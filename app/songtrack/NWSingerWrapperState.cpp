@@ -1,11 +1,9 @@
 // The track's children of a saved state tree, and restoring a track from them.
-#include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SongLength.h"
 #include "app/songedits/TimingDifferences.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
-#include "app/songtrack/FileDigest.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
@@ -44,7 +42,7 @@ void NWSingerWrapper::GetState(juce::ValueTree& target, bool withSnapshot) {
     ReplaceChildOfType(target, score.CreateSongTree());
     ReplaceChildOfType(target, BuildParameterTree());
     juce::ValueTree config(configType);
-    if (withSnapshot && freezeDigest.isNotEmpty()) config.setProperty(kSnapShot, freezeDigest, nullptr);
+    if (withSnapshot) fileRenders.GetFreeze().SaveReference(config);
     config.setProperty(kRomajiMode, romajiMode, nullptr);
     config.setProperty(kDefaultNoteLanguage, static_cast<int>(defaultNoteLanguage), nullptr);
     ReplaceChildOfType(target, config);
@@ -100,26 +98,8 @@ void NWSingerWrapper::SetParametersFromTree(const juce::ValueTree& param) {
 }
 
 void NWSingerWrapper::RestoreSnapshot(juce::ValueTree state) {
-    juce::ValueTree config = state.getChildWithName(configType);
+    const juce::ValueTree config = state.getChildWithName(configType);
     const juce::var& language = config[kDefaultNoteLanguage];
     if (language.isInt() || language.isInt64()) defaultNoteLanguage = static_cast<juce::int64>(language);
-    if (!config.isValid() || !config[kSnapShot].isString()) {
-        Unfreeze();
-        return;
-    }
-    freezeDigest = config[kSnapShot].toString();
-    if (FindFrozenRender() == 1) return;
-    Unfreeze();
-    config.removeProperty(kSnapShot, nullptr);
-}
-
-int NWSingerWrapper::FindFrozenRender() {
-    const juce::File folder = Config::GetInstance().GetFreezeDirectory();
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*.wav")) {
-        const juce::File file = entry.getFile();
-        if (FileDigest(file) != freezeDigest) continue;
-        freezeFilePath = file.getFullPathName();
-        return AdoptFrozenFile(file, MakeStateAtFreeze()) ? 1 : 0;
-    }
-    return -1;
+    fileRenders.GetFreeze().Restore(config);
 }

@@ -5,6 +5,7 @@
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/songedits/ParameterSaveActions.h"
+#include "app/songtrack/FileDigest.h"
 #include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
@@ -35,13 +36,19 @@ struct RecordingVoiceListener : NWSingerWrapper::VoiceListener {
     juce::ValueTree lastEmotions;
 };
 
-// A track whose freeze file the test sets, as a freeze would.
+// A track frozen with the file (a WAV in the freeze folder), as restoring a saved state
+// that names its render makes it.
 class FrozenTrack : public NWSingerWrapper {
 public:
     FrozenTrack() : NWSingerWrapper(false, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()) {}
     void MarkFrozen(const juce::File& file) {
-        freezeFilePath = file.getFullPathName();
-        freezeDigest = "0123456789abcdef0123456789abcdef";
+        ASSERT_TRUE(WriteWav(file, std::vector<float>(64, 0.25f)));
+        juce::ValueTree state("State");
+        juce::ValueTree config("SignerConfig");
+        config.setProperty("SnapShot", FileDigest(file), nullptr);
+        state.appendChild(config, nullptr);
+        RestoreSnapshot(state);
+        ASSERT_EQ(GetFreezeState(), 2);
     }
 };
 

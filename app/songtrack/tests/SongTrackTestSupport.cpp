@@ -1,5 +1,7 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <atomic>
 #include <cstdlib>
 
@@ -104,6 +106,16 @@ juce::String PhonemesOf(const NWSingerWrapper& wrapper, int noteIndex) {
 }  // namespace SongTrackTesting
 
 namespace SongTrackTesting {
+
+bool WriteWav(const juce::File& file, const std::vector<float>& samples, double rate, int bits) {
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(new juce::FileOutputStream(file), rate, 1, bits, {}, 0));
+    if (writer == nullptr) return false;
+    const float* channels[] = {samples.data()};
+    return writer->writeFromFloatArrays(channels, 1, static_cast<int>(samples.size()));
+}
 
 bool PumpMessagesUntil(const std::function<bool()>& condition) {
     juce::MessageManager* messages = juce::MessageManager::getInstance();

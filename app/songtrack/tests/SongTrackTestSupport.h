@@ -57,6 +57,9 @@ inline bool IdenticalTrees(const juce::ValueTree& a, const juce::ValueTree& b) {
 
 namespace SongTrackTesting {
 
+// A mono WAV file of the samples (on the -1..1 scale); false when it cannot be written.
+bool WriteWav(const juce::File& file, const std::vector<float>& samples, double rate = 48000.0, int bits = 16);
+
 // Runs the message loop until the condition holds or ten seconds have passed; the
 // condition's last value.
 bool PumpMessagesUntil(const std::function<bool()>& condition);

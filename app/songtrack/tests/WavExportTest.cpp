@@ -92,7 +92,9 @@ TEST(WavExport, WhileAnExportRunsNothingElseStartsAndPlaybackIsSilent) {
     const int renders = render.track.engine->renders;
     // The second export has not started, and says so.
     EXPECT_FALSE(render.track.wrapper.SynthesizeToWavFile(render.folder.getChildFile("other.wav").getFullPathName(), 0));
-    EXPECT_TRUE(render.track.wrapper.Freeze());
+    // Nor does a freeze, which says so too.
+    EXPECT_FALSE(render.track.wrapper.Freeze());
+    EXPECT_EQ(render.track.wrapper.GetFreezeState(), 0);
     EXPECT_EQ(render.track.engine->renders, renders);
     std::vector<double> out;
     bool rendered = true;

@@ -1,0 +1,28 @@
+#include "app/songtrack/WavFileExport.h"
+
+namespace {
+
+constexpr int kLastBitDepthCode = 2;
+
+}  // namespace
+
+bool WavFileExport::Start(const juce::String& path, int bitDepthCode, const QueueRender& queueRender) {
+    const juce::File target(path);
+    if (path.isEmpty() || target.isDirectory()) return false;
+    const int format = bitDepthCode >= 0 && bitDepthCode <= kLastBitDepthCode ? bitDepthCode : 0;
+    // Set before the engine's thread can see the export.
+    file = std::make_unique<juce::TemporaryFile>(target);
+    succeeded.store(false);
+    running.store(true);
+    if (queueRender(file->getFile().getFullPathName().toStdString(), format)) return true;
+    running.store(false);
+    file.reset();
+    return false;
+}
+
+void WavFileExport::Finish(bool complete) {
+    const bool replaced = complete && file != nullptr && file->overwriteTargetFileWithTemporary();
+    file.reset();
+    succeeded.store(replaced);
+    running.store(false);
+}
