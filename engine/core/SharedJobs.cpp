@@ -61,7 +61,15 @@ private:
 }  // namespace
 
 void RunSharedJobs(TaskManager* manager, uint64_t helpers, uint64_t count, const std::function<void(uint64_t)>& job) {
-    if (count == 0) return;
+    RunSharedJobs(manager, helpers, count, job, {});
+}
+
+void RunSharedJobs(TaskManager* manager, uint64_t helpers, uint64_t count, const std::function<void(uint64_t)>& job,
+                   const std::function<void()>& lead) {
+    if (count == 0) {
+        if (lead) lead();
+        return;
+    }
     auto board = std::make_shared<JobBoard>(count, job);
     std::vector<uint64_t> queued;
     if (manager != nullptr) {
@@ -75,11 +83,20 @@ void RunSharedJobs(TaskManager* manager, uint64_t helpers, uint64_t count, const
             queued.push_back(id);
         }
     }
+    std::exception_ptr leadError;
+    if (lead) {
+        try {
+            lead();
+        } catch (...) {
+            leadError = std::current_exception();
+        }
+    }
     board->Work();
     // Helpers still queued are not needed any more.
     for (const uint64_t id : queued) manager->RemoveTask(id);
     std::unique_lock<std::mutex> lock(board->mutex);
     board->finished.wait(lock, [&] { return board->done == count; });
+    if (leadError) std::rethrow_exception(leadError);
     if (board->firstError) std::rethrow_exception(board->firstError);
 }
 

@@ -15,4 +15,11 @@ class TaskManager;
 // job throws is thrown here once all jobs are done or abandoned.
 void RunSharedJobs(TaskManager* manager, uint64_t helpers, uint64_t count, const std::function<void(uint64_t)>& job);
 
+// The same, with `lead` run on the calling thread once the helpers are asked
+// for and before it takes any job: the helpers may start on jobs that need
+// nothing of it while it works out what the others need. Jobs still run and
+// end when lead throws; its exception comes first.
+void RunSharedJobs(TaskManager* manager, uint64_t helpers, uint64_t count, const std::function<void(uint64_t)>& job,
+                   const std::function<void()>& lead);
+
 }  // namespace nwsinger2

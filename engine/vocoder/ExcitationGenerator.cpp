@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/CalculateSeekPosition.h"
@@ -25,6 +27,54 @@ constexpr double kLogLowestPitch = 2.995732273553991;
 constexpr double kLogHighestPitch = 9.903487552536127;
 // Pieces of a split read are at least this many frames long.
 constexpr uint64_t kShortestPieceFrames = 8;
+
+// The start states of a split read's pieces, published in order as they are
+// found; a piece's job waits for its own.
+class PieceStarts {
+public:
+    // Ends the publishing when it goes out of scope.
+    class EndOnExit {
+    public:
+        explicit EndOnExit(PieceStarts& starts) : starts_(starts) {}
+        ~EndOnExit() { starts_.End(); }
+        EndOnExit(const EndOnExit&) = delete;
+        EndOnExit& operator=(const EndOnExit&) = delete;
+
+    private:
+        PieceStarts& starts_;
+    };
+
+    // Stores piece's start state (through `store`) and wakes its job.
+    template <typename Store>
+    void Publish(uint64_t piece, Store&& store) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        store();
+        known_ = piece + 1;
+        if (waiting_ != 0) published_.notify_all();
+    }
+
+    // False when no state comes for the piece.
+    bool WaitFor(uint64_t piece) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++waiting_;
+        published_.wait(lock, [&] { return known_ > piece || ended_; });
+        --waiting_;
+        return known_ > piece;
+    }
+
+private:
+    void End() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        if (waiting_ != 0) published_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable published_;
+    uint64_t known_ = 1;
+    uint64_t waiting_ = 0;
+    bool ended_ = false;
+};
 
 std::unique_ptr<IExcitation> MakeExcitation(int type, bool softDecision, int randomAlgorithm, uint64_t bandCount) {
     switch (type) {
@@ -156,13 +206,14 @@ bool ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, 
 // The frames are cut into pieces, each excited from its own copy of the
 // state at its first sample: the copies are found in order by stepping over
 // the samples (noise, pulses and band values move on; nothing is filtered),
-// with the pending output dropped. Every piece but the first then misses, in
-// its first samples, what the samples of the piece before put ahead (as far
-// as the state that piece ended with holds anything pending); those frames
-// are excited again (all pieces at once, after the first round) from that
-// state. Each sample thus gets the same additions in the same order as one
-// pass would give it. A read that may give up keeps the state it started
-// from, to go back to.
+// with the pending output dropped. The calling thread finds them while the
+// workers excite the pieces whose copies are known. Every piece but the first
+// then misses, in its first samples, what the samples of the piece before put
+// ahead (as far as the state that piece ended with holds anything pending);
+// once both pieces are done, those frames are excited again from that state
+// by whichever of the two ended last. Each sample thus gets the same
+// additions in the same order as one pass would give it. A read that may give
+// up keeps the state it started from, to go back to.
 bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLength) {
     const uint64_t reach = excitation_->GetReach();
     const uint64_t mostRedone = (reach + frameLength - 1) / frameLength;
@@ -182,29 +233,43 @@ bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLe
     // The first piece goes on from the excitation itself.
     std::vector<std::unique_ptr<IExcitation>> copies(pieces);
     const auto state = [&](uint64_t piece) { return piece == 0 ? excitation_.get() : copies[piece].get(); };
-    for (uint64_t piece = 1; piece < pieces; ++piece) {
-        if (stop != nullptr && stop->Requested()) gaveUp.store(true);
-        if (gaveUp.load()) break;
-        for (uint64_t i = pieceBegin(piece - 1); i < pieceBegin(piece); ++i) {
-            const double period = GetPeriod(logF0Buffer_[i]);
-            probe->BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
-            for (uint64_t s = 0; s < frameLength; ++s) probe->SkipExcitation();
-            probe->EndFrame(period);
+    PieceStarts starts;
+    const auto findStarts = [&] {
+        // However it ends, no piece waits for a copy that will not come.
+        const PieceStarts::EndOnExit ending(starts);
+        for (uint64_t piece = 1; piece < pieces; ++piece) {
+            if (stop != nullptr && stop->Requested()) gaveUp.store(true);
+            if (gaveUp.load()) return;
+            for (uint64_t i = pieceBegin(piece - 1); i < pieceBegin(piece); ++i) {
+                const double period = GetPeriod(logF0Buffer_[i]);
+                probe->BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
+                for (uint64_t s = 0; s < frameLength; ++s) probe->SkipExcitation();
+                probe->EndFrame(period);
+            }
+            std::unique_ptr<IExcitation> copy = probe->Clone();
+            copy->ClearPending();
+            starts.Publish(piece, [&] { copies[piece] = std::move(copy); });
         }
-        copies[piece] = probe->Clone();
-        copies[piece]->ClearPending();
-    }
-    if (!gaveUp.load()) {
-        RunSharedJobs(taskManager_, helpers_, pieces,
-                      [&](uint64_t piece) { excite(*state(piece), pieceBegin(piece), pieceBegin(piece + 1)); });
-    }
-    // Each piece's first frames again, as far as the piece before reaches.
-    if (!gaveUp.load()) {
-        RunSharedJobs(taskManager_, helpers_, pieces - 1, [&](uint64_t piece) {
-            const uint64_t redone = (state(piece)->GetPendingReach() + frameLength - 1) / frameLength;
-            excite(*state(piece), pieceBegin(piece + 1), pieceBegin(piece + 1) + redone);
-        });
-    }
+    };
+    // Each boundary's first frames again, as far as the piece before reaches;
+    // the second of its two pieces to end does it.
+    std::vector<std::atomic<uint8_t>> ended(pieces - 1);
+    const auto redo = [&](uint64_t boundary) {
+        if (gaveUp.load()) return;
+        IExcitation& before = *state(boundary);
+        const uint64_t redone = (before.GetPendingReach() + frameLength - 1) / frameLength;
+        excite(before, pieceBegin(boundary + 1), pieceBegin(boundary + 1) + redone);
+    };
+    RunSharedJobs(
+        taskManager_, helpers_, pieces,
+        [&](uint64_t piece) {
+            if (piece != 0 && !starts.WaitFor(piece)) return;
+            if (gaveUp.load()) return;
+            excite(*state(piece), pieceBegin(piece), pieceBegin(piece + 1));
+            if (piece != 0 && ended[piece - 1].fetch_add(1, std::memory_order_acq_rel) == 1) redo(piece - 1);
+            if (piece + 1 < pieces && ended[piece].fetch_add(1, std::memory_order_acq_rel) == 1) redo(piece);
+        },
+        findStarts);
     if (gaveUp.load()) {
         excitation_ = std::move(startState);
         return false;

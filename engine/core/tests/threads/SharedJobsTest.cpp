@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -43,4 +44,41 @@ TEST(SharedJobs, TheFirstFailureReachesTheCallerAfterTheRunningJobsEnd) {
     EXPECT_LE(seen, 5);
     EXPECT_EQ(finished.load(), seen) << "nothing runs on after the caller returned";
     RunSharedJobs(&workers, 2, 0, [](uint64_t) { FAIL() << "no job"; });
+}
+
+TEST(SharedJobs, TheLeadRunsOnTheCallerWhileHelpersTakeJobsAndItsFailureComesWhenAllHaveRun) {
+    TaskManager running;
+    ASSERT_TRUE(running.Initialize(3));
+    TaskManager stopped;
+    for (TaskManager* manager : {&running, &stopped}) {
+        for (const bool throws : {false, true}) {
+            std::vector<std::atomic<int>> runs(12);
+            std::atomic<int> byCaller{0};
+            bool helperRanDuringLead = false;
+            const std::thread::id caller = std::this_thread::get_id();
+            const auto job = [&](uint64_t index) {
+                ++runs[index];
+                if (std::this_thread::get_id() == caller) ++byCaller;
+            };
+            const auto lead = [&] {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                EXPECT_EQ(byCaller.load(), 0) << "the caller takes no job before its lead ends";
+                if (manager == &running) {
+                    // The helpers start on the jobs meanwhile.
+                    for (int wait = 0; wait < 5000 && runs[0].load() == 0; ++wait)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    helperRanDuringLead = runs[0].load() == 1;
+                }
+                if (throws) throw std::runtime_error("lead");
+            };
+            if (throws) {
+                EXPECT_THROW(RunSharedJobs(manager, 3, runs.size(), job, lead), std::runtime_error);
+            } else {
+                RunSharedJobs(manager, 3, runs.size(), job, lead);
+            }
+            for (size_t index = 0; index < runs.size(); ++index) EXPECT_EQ(runs[index].load(), 1) << index;
+            if (manager == &running) EXPECT_TRUE(helperRanDuringLead);
+            if (manager == &stopped) EXPECT_EQ(byCaller.load(), static_cast<int>(runs.size()));
+        }
+    }
 }
