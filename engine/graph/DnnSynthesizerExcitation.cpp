@@ -48,6 +48,13 @@ StatusCode DnnSynthesizer::ConstructExcitation(const SynthesisConfiguration& con
     Node* bap = CreateBapTimeShifter(FindParameter("BAP"));
     // The excitation cannot be made without either.
     if (lf0 == nullptr || bap == nullptr) return StatusCode::IoError;
+    // With workers the pitch (vibrato and all) is made ahead on a worker of
+    // its own, while the excitation of the frames before is shared out.
+    const uint64_t excitationHorizon =
+        FramesInSeconds(voice_->GetSamplingFrequency(), voice_->GetFramePeriod(), configuration.excitationPrefetchingTime);
+    if (configuration.numThreads != 0 && excitationHorizon != 0) {
+        lf0 = CreatePrefetcher(lf0, 1, std::max<uint64_t>(excitationHorizon, 2 * kShortestExcitationPass), 6);
+    }
     auto excitation =
         std::make_unique<ExcitationGenerator>(*lf0, *bap, voice_->GetSamplingFrequency(), excitationType_, true,
                                               static_cast<int>(configuration.randomAlgorithm), GetBapDimension());

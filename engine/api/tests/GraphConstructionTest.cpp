@@ -172,7 +172,9 @@ TEST_F(GraphConstruction, WithoutPrefetchingTimesOnlyTheModelInputsArePrefetched
     ASSERT_EQ(Construct(options), StatusCode::Success);
     EXPECT_EQ(synthesizer_->CountPrefetchers(), 2u) << "the CNN2 input and the band values";
     ASSERT_EQ(Construct(SingingOptions(4)), StatusCode::Success);
-    EXPECT_EQ(synthesizer_->CountPrefetchers(), 4u) << "and the excitation and the vocoder output";
+    EXPECT_EQ(synthesizer_->CountPrefetchers(), 5u) << "and the excitation's pitch, the excitation and the vocoder output";
+    ASSERT_EQ(Construct(SingingOptions(0)), StatusCode::Success);
+    EXPECT_EQ(synthesizer_->CountPrefetchers(), 2u) << "without workers only the model inputs, as without the times";
 }
 
 TEST_F(GraphConstruction, AConstructionBuildsAfreshAndTheVoiceBuildsThroughTheFacadesBuilder) {
