@@ -203,6 +203,21 @@ bool ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, 
     return true;
 }
 
+bool ExcitationGenerator::ExciteSamples(IExcitation& excitation, uint64_t begin, uint64_t samples,
+                                        uint64_t frameLength, const StopSignal* stop) {
+    for (uint64_t i = begin; samples != 0; ++i) {
+        if (stop != nullptr && stop->Requested()) return false;
+        const double period = GetPeriod(logF0Buffer_[i]);
+        excitation.BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
+        const uint64_t count = std::min(samples, frameLength);
+        double* out = outFrames_[i];
+        for (uint64_t s = 0; s < count; ++s) out[s] = excitation.GetExcitation();
+        samples -= count;
+        if (count == frameLength) excitation.EndFrame(period);
+    }
+    return true;
+}
+
 // The frames are cut into pieces, each excited from its own copy of the
 // state at its first sample: the copies are found in order by stepping over
 // the samples (noise, pulses and band values move on; nothing is filtered),
@@ -210,9 +225,11 @@ bool ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, 
 // workers excite the pieces whose copies are known. Every piece but the first
 // then misses, in its first samples, what the samples of the piece before put
 // ahead (as far as the state that piece ended with holds anything pending);
-// once both pieces are done, those frames are excited again from that state
-// by whichever of the two ended last. Each sample thus gets the same
-// additions in the same order as one pass would give it. A read that may give
+// once both pieces are done, those samples are excited again from that state
+// by whichever of the two ended last, adding nothing further ahead. Each
+// sample thus gets the same additions in the same order as one pass would
+// give it, and the samples after them are the piece's own, to which the
+// piece before added nothing. A read that may give
 // up keeps the state it started from, to go back to.
 bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLength) {
     const uint64_t reach = excitation_->GetReach();
@@ -251,14 +268,15 @@ bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLe
             starts.Publish(piece, [&] { copies[piece] = std::move(copy); });
         }
     };
-    // Each boundary's first frames again, as far as the piece before reaches;
-    // the second of its two pieces to end does it.
+    // Each boundary's first samples again, as far as the piece before
+    // reaches; the second of its two pieces to end does it.
     std::vector<std::atomic<uint8_t>> ended(pieces - 1);
     const auto redo = [&](uint64_t boundary) {
         if (gaveUp.load()) return;
         IExcitation& before = *state(boundary);
-        const uint64_t redone = (before.GetPendingReach() + frameLength - 1) / frameLength;
-        excite(before, pieceBegin(boundary + 1), pieceBegin(boundary + 1) + redone);
+        const uint64_t pending = before.GetPendingReach();
+        before.LimitPending(pending);
+        if (!ExciteSamples(before, pieceBegin(boundary + 1), pending, frameLength, stop)) gaveUp.store(true);
     };
     RunSharedJobs(
         taskManager_, helpers_, pieces,

@@ -49,6 +49,10 @@ private:
     // Both return false when they gave up on a stop; `stop` may be null.
     bool ExciteFrames(IExcitation& excitation, uint64_t begin, uint64_t end, uint64_t frameLength,
                       const StopSignal* stop = nullptr);
+    // The first `samples` samples from frame `begin` on; a frame cut short is
+    // left unended.
+    bool ExciteSamples(IExcitation& excitation, uint64_t begin, uint64_t samples, uint64_t frameLength,
+                       const StopSignal* stop);
     bool ExciteFramesInPieces(uint64_t frames, uint64_t frameLength);
 
     std::unique_ptr<IExcitation> excitation_;

@@ -36,6 +36,10 @@ public:
     // output as it is.
     virtual void SkipExcitation() {}
     virtual void ClearPending() {}
+    // For a copy that only has to give its next `samples` samples right: what
+    // its samples would put further ahead is dropped (the count goes down by
+    // one with each sample). Without it everything is kept, which is as right.
+    virtual void LimitPending(uint64_t samples) { static_cast<void>(samples); }
 };
 
 }  // namespace nwsinger2

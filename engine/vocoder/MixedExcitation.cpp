@@ -123,6 +123,7 @@ MixedExcitation::MixedExcitation(int randomAlgorithm, bool softDecision)
 MixedExcitation::MixedExcitation(const MixedExcitation& other)
     : ring_(other.ring_),
       ringPosition_(other.ringPosition_),
+      pendingLimit_(other.pendingLimit_),
       pitchWeight_(other.pitchWeight_),
       noiseWeight_(other.noiseWeight_),
       unvoicedNoiseWeight_(other.unvoicedNoiseWeight_),
@@ -190,6 +191,7 @@ double MixedExcitation::GetExcitation() {
     const double out = ring_[ringPosition_];
     ring_[ringPosition_] = 0.0;
     if (++ringPosition_ == ring_.size()) ringPosition_ = 0;
+    if (pendingLimit_ != 0) --pendingLimit_;
     for (size_t k = 0; k < bandValues_.size(); ++k) bandValues_[k] += bandIncrements_[k];
     return out;
 }
@@ -274,7 +276,8 @@ void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double
         const std::vector<std::vector<double>>& padded = PaddedBandFilters();
         const double* taps[BandCount];
         for (uint64_t i = 0; i < count; ++i) taps[i] = padded[bands[i]].data() + kMergedSpread + lowest - delays[i];
-        const uint64_t window = highest - lowest + FilterLength;
+        const uint64_t window = Wanted(lowest, highest - lowest + FilterLength);
+        if (window == 0) return;
         const uint64_t start = ringPosition_ + lowest < length ? ringPosition_ + lowest : ringPosition_ + lowest - length;
         const uint64_t first = std::min(window, length - start);
         AddScaledSum(ring_.data() + start, used, taps, count, first);
@@ -285,9 +288,16 @@ void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double
         return;
     }
     for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t wanted = Wanted(delays[i], FilterLength);
+        if (wanted == 0) continue;
         const uint64_t start = ringPosition_ + delays[i];  // both below the ring's length
-        AddScaled(used[i], filters[bands[i]].data(), FilterLength, start < length ? start : start - length);
+        AddScaled(used[i], filters[bands[i]].data(), wanted, start < length ? start : start - length);
     }
+}
+
+uint64_t MixedExcitation::Wanted(uint64_t offset, uint64_t count) const {
+    if (offset + count > ring_.size()) return count;
+    return offset >= pendingLimit_ ? 0 : std::min(count, pendingLimit_ - offset);
 }
 
 // ring[(start + k) mod length] += gain * taps[k], in straight runs.
@@ -304,12 +314,14 @@ void MixedExcitation::AddScaled(double gain, const double* taps, uint64_t count,
 
 void MixedExcitation::ExciteUnvoicedFrame(double noise) {
     if (ring_.empty()) throw std::logic_error("Excitation buffer size is zero.");
+    if (Wanted(FilterCentre, 1) == 0) return;
     ring_[(ringPosition_ + FilterCentre) % ring_.size()] += noise * unvoicedNoiseWeight_;
 }
 
 void MixedExcitation::Reset() {
     std::fill(ring_.begin(), ring_.end(), 0.0);
     ringPosition_ = 0;
+    pendingLimit_ = std::numeric_limits<uint64_t>::max();
     pulses_.Reset();
     bandValues_.clear();
     bandIncrements_.clear();
@@ -336,13 +348,14 @@ void FastMixedExcitation::ExciteVoicedFrame(double noise, double pulse, const do
     const bool highVoiced = bandValues[6] > kFastHighThreshold;
     if (lowVoiced == highVoiced) {
         const double value = lowVoiced ? pulse : noise;
-        if (value != 0.0) ring_[(ringPosition_ + FilterCentre) % length] += value;
+        if (value != 0.0 && Wanted(FilterCentre, 1) != 0) ring_[(ringPosition_ + FilterCentre) % length] += value;
         return;
     }
     const double lowSource = lowVoiced ? pulse : noise;
     const double highSource = lowVoiced ? noise : pulse;
     uint64_t at = ringPosition_;
-    for (uint64_t j = 0; j < FilterLength; ++j) {
+    const uint64_t taps = Wanted(0, FilterLength);
+    for (uint64_t j = 0; j < taps; ++j) {
         ring_[at] += lowSource * FastTap(kFastLow, j) + highSource * FastTap(kFastHigh, j);
         if (++at == length) at = 0;
     }
@@ -351,7 +364,7 @@ void FastMixedExcitation::ExciteVoicedFrame(double noise, double pulse, const do
 void FastMixedExcitation::ExciteUnvoicedFrame(double noise) {
     if (ring_.empty())
         throw std::logic_error("FastMixedExcitation::ExciteVoicedFrame() Excitation buffer size is zero.");
-    ring_[(ringPosition_ + FilterCentre) % ring_.size()] += noise;
+    if (Wanted(FilterCentre, 1) != 0) ring_[(ringPosition_ + FilterCentre) % ring_.size()] += noise;
 }
 
 }  // namespace nwsinger2

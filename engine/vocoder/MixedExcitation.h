@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     uint64_t GetPendingReach() const override;
     void SkipExcitation() override;
     void ClearPending() override;
+    void LimitPending(uint64_t samples) override { pendingLimit_ = samples; }
 
     virtual bool IsSupportedBandCount(uint64_t count);
     virtual void ExciteVoicedFrame(double noise, double pulse, const double* bandValues);
@@ -50,9 +52,15 @@ protected:
     MixedExcitation& operator=(const MixedExcitation&) = delete;
 
     void AddScaled(double gain, const double* taps, uint64_t count, uint64_t start);
+    // How many of `count` additions from `offset` slots ahead on stay within
+    // the pending limit: all of them when they lap the ring, as some of them
+    // then land nearer.
+    uint64_t Wanted(uint64_t offset, uint64_t count) const;
 
     std::vector<double> ring_;
     uint64_t ringPosition_ = 0;
+    // Slots from the present one on that may still be added to.
+    uint64_t pendingLimit_ = std::numeric_limits<uint64_t>::max();
     double pitchWeight_ = 1.0;
     double noiseWeight_ = 1.0;
     double unvoicedNoiseWeight_ = 1.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -393,4 +394,54 @@ TEST(MlsaFilterBasedMixedExcitation, ConversionFailuresAreReported) {
     std::vector<double> loud(24, 0.0);
     loud[0] = 800.0;  // the aperiodic share underflows to 0
     EXPECT_EQ(MessageOf([&] { excitation.BeginFrame(0.0, loud.data(), 24, 240); }), "sp2mcep");
+}
+
+// A copy limited to its next samples gives those to the bit, whatever the
+// delays (close ones in one pass over the ring, far ones band by band, some
+// lapping the ring and so landing nearer) and the voicing; unless its
+// additions lap the ring it is left holding nothing further ahead.
+TEST(MixedExcitation, ACopyLimitedToItsNextSamplesGivesThemAndKeepsNothingBeyond) {
+    const std::vector<TestFrame> voice = MovingVoice(60);
+    const struct {
+        const char* what;
+        bool fast;
+        bool soft;
+        double delayScale;
+        uint64_t limit;
+        bool lapping;
+    } cases[] = {
+        {"soft, close delays", false, true, 1.0, 300, false},
+        {"hard, close delays", false, false, 1.0, 97, false},
+        {"soft, delays far apart", false, true, 40.0, 700, true},
+        {"fast mixed", true, false, 1.0, 20, false},
+        {"nothing wanted", false, true, 1.0, 0, false},
+    };
+    constexpr uint64_t kLength = 240;
+    for (const auto& c : cases) {
+        std::unique_ptr<MixedExcitation> excitation;
+        if (c.fast) {
+            excitation = std::make_unique<FastMixedExcitation>(0);
+        } else {
+            excitation = std::make_unique<MixedExcitation>(0, c.soft);
+        }
+        const auto bandsOf = [&](const TestFrame& frame) {
+            std::vector<double> bands = frame.bands;
+            for (size_t b = 11; b < bands.size(); ++b) bands[b] *= c.delayScale;
+            return bands;
+        };
+        for (int i = 0; i < 30; ++i) Frame(*excitation, voice[i].period, bandsOf(voice[i]), kLength);
+        std::unique_ptr<IExcitation> limited = excitation->Clone();
+        limited->LimitPending(c.limit);
+        std::vector<double> whole, wanted;
+        for (int i = 30; whole.size() < c.limit + kLength; ++i) {
+            const std::vector<double> bands = bandsOf(voice[i]);
+            const std::vector<double> a = Frame(*excitation, voice[i].period, bands, kLength);
+            const std::vector<double> b = Frame(*limited, voice[i].period, bands, kLength);
+            whole.insert(whole.end(), a.begin(), a.end());
+            wanted.insert(wanted.end(), b.begin(), b.end());
+        }
+        EXPECT_EQ(std::memcmp(whole.data(), wanted.data(), c.limit * sizeof(double)), 0) << c.what;
+        if (!c.lapping) EXPECT_EQ(limited->GetPendingReach(), 0u) << c.what;
+        EXPECT_NE(excitation->GetPendingReach(), 0u) << c.what;
+    }
 }

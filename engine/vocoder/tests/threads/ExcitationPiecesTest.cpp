@@ -26,6 +26,7 @@ TEST(ExcitationPieces, PiecesStartingMidSongMeetTheirNeighboursAsOnePassWouldHav
         {1, 1.0, {400}, "one read of nearly the whole song"},
         {1, 1.0, {37, 150, 90}, "a split read beginning mid-song"},
         {1, 5.0, {61, 200}, "delays reaching several frames ahead"},
+        {1, 40.0, {61, 200}, "delays lapping the ring, landing nearer"},
         {1, 1.0, {9, 17, 33, 65, 129}, "short reads and long ones"},
         {2, 1.0, {23, 180}, "fast mixed"},
     };
