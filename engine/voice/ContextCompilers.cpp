@@ -1,5 +1,7 @@
 #include "engine/voice/ContextCompilers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -11,15 +13,42 @@ namespace nwsinger2 {
 namespace {
 
 bool IsMissing(const char* value) {
-    return std::strcmp(value, "x") == 0 || std::strcmp(value, "xx") == 0;
+    return value[0] == 'x' && (value[1] == '\0' || (value[1] == 'x' && value[2] == '\0'));
+}
+
+// A value of at most `digits` decimal digits after an optional minus sign, as
+// an integer: no rounding can happen there, so the standard conversions would
+// give the same number. False for anything else.
+bool ReadPlainInteger(const char* value, int digits, int64_t& out) {
+    const bool negative = *value == '-';
+    const char* c = negative ? value + 1 : value;
+    int64_t magnitude = 0;
+    int count = 0;
+    for (; *c >= '0' && *c <= '9'; ++c) {
+        if (++count > digits) return false;
+        magnitude = magnitude * 10 + (*c - '0');
+    }
+    if (count == 0 || *c != '\0') return false;
+    out = negative ? -magnitude : magnitude;
+    return true;
 }
 
 double ToDouble(const char* value) {
-    return *value == '\0' ? 0.0 : std::stod(value);
+    if (*value == '\0') return 0.0;
+    int64_t integer = 0;
+    // 15 digits stay below 2^53, where every integer is a double; "-0" is -0.0.
+    if (ReadPlainInteger(value, 15, integer)) {
+        const auto number = static_cast<double>(integer);
+        return *value == '-' ? -std::fabs(number) : number;
+    }
+    return std::stod(value);
 }
 
 int ToInt(const char* value) {
-    return *value == '\0' ? 0 : std::stoi(value);
+    if (*value == '\0') return 0;
+    int64_t integer = 0;
+    if (ReadPlainInteger(value, 9, integer)) return static_cast<int>(integer);
+    return std::stoi(value);
 }
 
 }  // namespace
@@ -70,17 +99,22 @@ static_assert(std::size(SpecialQuestion::kIntervals) == SpecialQuestion::kInterv
 static_assert(std::size(SpecialQuestion::kDynamicsMarks) == SpecialQuestion::kDynamicsMarkCount);
 
 SpecialQuestion::SpecialQuestion(const LabelContextExtractor& extractor, const char* const* table, uint64_t length)
-    : extractor_(extractor), table_(table), length_(length) {}
+    : extractor_(extractor), table_(table), length_(length) {
+    for (uint64_t i = 0; i < length; ++i) sorted_.push_back(i);
+    // Equal names keep their order, so that the first of them is found.
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [table](uint64_t a, uint64_t b) { return std::strcmp(table[a], table[b]) < 0; });
+}
 
 bool SpecialQuestion::Compute(const FixedLengthStringList& contexts, double& out) const {
     const char* value = extractor_.Extract(contexts);
     out = 0.0;
     if (IsMissing(value)) return true;
-    for (uint64_t i = 0; i < length_; ++i) {
-        if (std::strcmp(table_[i], value) == 0) {
-            out = static_cast<double>(i) / static_cast<double>(length_);
-            break;
-        }
+    const auto found = std::lower_bound(sorted_.begin(), sorted_.end(), value, [this](uint64_t entry, const char* v) {
+        return std::strcmp(table_[entry], v) < 0;
+    });
+    if (found != sorted_.end() && std::strcmp(table_[*found], value) == 0) {
+        out = static_cast<double>(*found) / static_cast<double>(length_);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/labels/LabelContextExtractor.h"
 
@@ -53,6 +54,8 @@ private:
     LabelContextExtractor extractor_;
     const char* const* table_;
     uint64_t length_;
+    // The table's entries in the order of their names.
+    std::vector<uint64_t> sorted_;
 };
 
 // Whether a mora of a Japanese pitch accent is high or low, from two

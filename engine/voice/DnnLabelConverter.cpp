@@ -1,5 +1,6 @@
 #include "engine/voice/DnnLabelConverter.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/StreamInterfaces.h"
@@ -15,11 +16,17 @@ const ILabel* DnnLabelConverter::GetLabel() {
     return label;
 }
 
+// Frames of one phoneme share its context features: the first frame of each
+// phoneme in a read compiles them, the frames after it copy them and compile
+// only their positions.
 uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& out) {
     const ILabel* label = GetLabel();
     if (count == 0) return 0;
     const uint64_t start = source_->GetPosition();
     const uint64_t read = source_->Read(count, out);
+    const uint64_t size = compiler_->GetSize();
+    uint64_t compiledPhoneme = 0;
+    const double* compiledRow = nullptr;
     for (uint64_t i = 0; i < read; ++i) {
         const uint64_t frame = start + i;
         const ITimingInfoGetter::TimingInfo record = timing_->GetTimingInfo(frame);
@@ -28,15 +35,13 @@ uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& out) {
             if (record.phonemeIndex >= label->GetSize()) {
                 throw SynthesizerException("DnnLabelConverter::Read() Timing names a phoneme beyond the label.");
             }
-            const FixedLengthStringList& contexts = label->GetContexts(record.phonemeIndex);
             double* row = out.GetVector(i);
-            if (ranges_.empty()) {
-                compiled = compiler_->Compile(contexts, record, row, 0, std::numeric_limits<uint64_t>::max()) ==
-                           StatusCode::Success;
-            }
-            for (const auto& [begin, end] : ranges_) {
-                if (!compiled) break;
-                compiled = compiler_->Compile(contexts, record, row + begin, begin, end) == StatusCode::Success;
+            if (compiledRow != nullptr && record.phonemeIndex == compiledPhoneme) {
+                compiled = CompileFromRow(compiledRow, record, row, size);
+            } else {
+                compiled = Compile(label->GetContexts(record.phonemeIndex), record, row);
+                compiledPhoneme = record.phonemeIndex;
+                compiledRow = compiled ? row : nullptr;
             }
         }
         if (!compiled) {
@@ -45,6 +50,33 @@ uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& out) {
         }
     }
     return read;
+}
+
+bool DnnLabelConverter::Compile(const FixedLengthStringList& contexts, const ITimingInfoGetter::TimingInfo& record,
+                                double* row) const {
+    if (ranges_.empty()) {
+        return compiler_->Compile(contexts, record, row, 0, std::numeric_limits<uint64_t>::max()) ==
+               StatusCode::Success;
+    }
+    for (const auto& [begin, end] : ranges_) {
+        if (compiler_->Compile(contexts, record, row + begin, begin, end) != StatusCode::Success) return false;
+    }
+    return true;
+}
+
+bool DnnLabelConverter::CompileFromRow(const double* compiledRow, const ITimingInfoGetter::TimingInfo& record,
+                                       double* row, uint64_t size) const {
+    if (ranges_.empty()) {
+        std::copy(compiledRow, compiledRow + size, row);
+        return compiler_->CompilePosition(record, row, 0, std::numeric_limits<uint64_t>::max()) ==
+               StatusCode::Success;
+    }
+    for (const auto& [begin, end] : ranges_) {
+        const uint64_t stop = std::min(end, size);
+        if (begin < stop) std::copy(compiledRow + begin, compiledRow + stop, row + begin);
+        if (compiler_->CompilePosition(record, row + begin, begin, end) != StatusCode::Success) return false;
+    }
+    return true;
 }
 
 }  // namespace nwsinger2

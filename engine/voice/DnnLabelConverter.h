@@ -9,13 +9,15 @@
 
 namespace nwsinger2 {
 
+class FixedLengthStringList;
 class IDnnLabelCompiler;
 
 // Completes the frames of its source with a model's label features: each
 // frame gets the features of its phoneme's contexts and its position in the
 // timing, either the whole feature vector or chosen ranges of it (feature j
 // always at element j). Elements outside the compiled features keep what the
-// source wrote.
+// source wrote. The compiler's Compile must give what its CompileContext and
+// then its CompilePosition give, which frames of one phoneme rely on.
 class DnnLabelConverter : public IRandomAccessParameter<double> {
 public:
     DnnLabelConverter(const IDnnLabelCompiler* compiler, IRandomAccessParameter<double>* source,
@@ -35,6 +37,13 @@ public:
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
 private:
+    bool Compile(const FixedLengthStringList& contexts, const ITimingInfoGetter::TimingInfo& record,
+                 double* row) const;
+    // The context features of compiledRow, a frame of the same phoneme, and
+    // the positions of this one.
+    bool CompileFromRow(const double* compiledRow, const ITimingInfoGetter::TimingInfo& record, double* row,
+                        uint64_t size) const;
+
     const IDnnLabelCompiler* compiler_;
     IRandomAccessParameter<double>* source_;
     ITimingInfoGetter* timing_;

@@ -1,7 +1,6 @@
 #include "engine/voice/LabelPattern.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -11,21 +10,6 @@
 #include "engine/core/StreamInterfaces.h"
 
 namespace nwsinger2 {
-
-namespace {
-
-constexpr char kAnyCharacter = '?';
-
-bool ValueMatches(const char* value, const std::string& required) {
-    if (std::strcmp(value, required.c_str()) == 0) return true;
-    if (std::strlen(value) != required.size()) return false;
-    for (size_t i = 0; i < required.size(); ++i) {
-        if (required[i] != kAnyCharacter && required[i] != value[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void LabelPattern::Set(uint64_t index, const char* text) {
     const bool empty = text == nullptr || *text == '\0';
@@ -47,14 +31,6 @@ void LabelPattern::Set(uint64_t index, const char* text) {
 void LabelPattern::Clear() {
     contextIndices_.clear();
     values_.clear();
-}
-
-bool LabelPattern::Match(const FixedLengthStringList& contexts) const {
-    for (size_t k = 0; k < contextIndices_.size(); ++k) {
-        if (contextIndices_[k] >= contexts.GetCount()) return false;
-        if (!ValueMatches(contexts.Get(contextIndices_[k]), values_[k])) return false;
-    }
-    return true;
 }
 
 IInputStream& LabelPattern::FromStream(IInputStream& stream) {

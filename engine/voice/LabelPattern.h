@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FixedLengthStringList.h"
 #include "engine/core/ISettableStringList.h"
 #include "engine/core/IStreamable.h"
 #include "engine/voice/ILabelPattern.h"
@@ -20,7 +21,25 @@ public:
     void Clear();
 
     // True when every constraint holds; a pattern without any matches all.
-    bool Match(const FixedLengthStringList& contexts) const override;
+    bool Match(const FixedLengthStringList& contexts) const final {
+        for (size_t k = 0; k < contextIndices_.size(); ++k) {
+            if (contextIndices_[k] >= contexts.GetCount()) return false;
+            const std::string& required = values_[k];
+            if (!ValueMatches(contexts.Get(contextIndices_[k]), required.data(), required.size())) return false;
+        }
+        return true;
+    }
+
+    // Whether a context's value is the required one, in which "?" stands for
+    // any one character: as long, and equal wherever the requirement is not
+    // "?". Reads no further into the value than its terminating zero.
+    static bool ValueMatches(const char* value, const char* required, size_t length) {
+        for (size_t i = 0; i < length; ++i) {
+            const char c = value[i];
+            if (c != required[i] && (required[i] != kAnyCharacter || c == '\0')) return false;
+        }
+        return value[length] == '\0';
+    }
 
     uint64_t GetConstraintCount() const { return contextIndices_.size(); }
     uint32_t GetContextIndex(uint64_t constraint) const { return contextIndices_.at(constraint); }
@@ -32,6 +51,8 @@ public:
     IOutputStream& ToStream(IOutputStream& stream) override;
 
 private:
+    static constexpr char kAnyCharacter = '?';
+
     std::vector<uint32_t> contextIndices_;
     std::vector<std::string> values_;
 };

@@ -36,12 +36,14 @@ const LabelPattern& LabelPatternPool::GetPattern(uint32_t id) const {
 }
 
 void LabelPatternPool::Clear() {
+    ++generation_;
     patterns_.clear();
     trie_.Clear();
     scratch_.Clear();
 }
 
 IInputStream& LabelPatternPool::FromStream(IInputStream& stream) {
+    ++generation_;
     try {
         trie_.FromStream(stream);
         uint32_t count = 0;

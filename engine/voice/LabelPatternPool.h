@@ -31,6 +31,9 @@ public:
     const LabelPattern& GetPattern(uint32_t id) const;
     uint32_t GetSize() const { return static_cast<uint32_t>(patterns_.size()); }
     void Clear();
+    // Changes whenever a pattern already given may have changed (the pool
+    // cleared or read), so that copies of its patterns know to refresh.
+    uint64_t GetGeneration() const { return generation_; }
 
     // Refuses (with StreamException) a form whose strings name patterns the
     // form does not hold; the pool is then empty.
@@ -42,6 +45,7 @@ private:
     TrieTree<uint32_t> trie_;
     std::vector<std::unique_ptr<LabelPattern>> patterns_;
     FixedLengthStringList scratch_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace nwsinger2

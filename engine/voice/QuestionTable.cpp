@@ -18,7 +18,7 @@ constexpr const char* kUnknownPhonemePattern = "*-XXXX+*";
 
 }  // namespace
 
-QuestionTable::QuestionTable(LabelPatternPool& pool) : pool_(pool) {}
+QuestionTable::QuestionTable(LabelPatternPool& pool) : pool_(pool), compiledGeneration_(pool.GetGeneration()) {}
 
 int32_t QuestionTable::AddQuestion(const std::string& text) {
     if (firstIndices_.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
@@ -44,16 +44,44 @@ int32_t QuestionTable::AddQuestion(const std::string& text) {
     firstIndices_.push_back(static_cast<int32_t>(patternIds_.size()));
     patternCounts_.push_back(static_cast<int32_t>(ids.size()));
     patternIds_.insert(patternIds_.end(), ids.begin(), ids.end());
-    return static_cast<int32_t>(firstIndices_.size() - 1);
+    const auto question = static_cast<int32_t>(firstIndices_.size() - 1);
+    if (compiledGeneration_ == pool_.GetGeneration()) {
+        CompileQuestion(question);
+    } else {
+        CompileAll();
+    }
+    return question;
 }
 
 void QuestionTable::Clear() {
     patternIds_.clear();
     firstIndices_.clear();
     patternCounts_.clear();
+    compiled_.Clear();
+    compiledGeneration_ = pool_.GetGeneration();
+}
+
+void QuestionTable::CompileQuestion(int32_t question) {
+    std::vector<const LabelPattern*> patterns;
+    const int32_t first = firstIndices_[question];
+    for (int32_t i = first; i < first + patternCounts_[question]; ++i) {
+        patterns.push_back(&pool_.GetPattern(static_cast<uint32_t>(patternIds_[i])));
+    }
+    compiled_.Add(patterns);
+}
+
+void QuestionTable::CompileAll() {
+    compiled_.Clear();
+    compiledGeneration_ = pool_.GetGeneration();
+    for (int32_t q = 0; q < static_cast<int32_t>(firstIndices_.size()); ++q) CompileQuestion(q);
 }
 
 bool QuestionTable::Match(int32_t question, const FixedLengthStringList& contexts) const {
+    if (compiledGeneration_ == pool_.GetGeneration()) return compiled_.Match(static_cast<uint32_t>(question), contexts);
+    return MatchInPool(question, contexts);
+}
+
+bool QuestionTable::MatchInPool(int32_t question, const FixedLengthStringList& contexts) const {
     const int32_t first = firstIndices_[question];
     const int32_t end = first + patternCounts_[question];
     for (int32_t i = first; i < end; ++i) {
@@ -80,6 +108,7 @@ IInputStream& QuestionTable::FromStream(IInputStream& stream) {
             const int64_t count = patternCounts_[q];
             if (first < 0 || count < 0 || first + count > idCount) throw StreamException(kBadTable);
         }
+        CompileAll();
     } catch (...) {
         Clear();
         throw;

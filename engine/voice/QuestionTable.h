@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/IStreamable.h"
+#include "engine/voice/CompiledQuestions.h"
 
 namespace nwsinger2 {
 
@@ -34,10 +35,17 @@ public:
     IOutputStream& ToStream(IOutputStream& stream) override;
 
 private:
+    bool MatchInPool(int32_t question, const FixedLengthStringList& contexts) const;
+    void CompileQuestion(int32_t question);
+    void CompileAll();
+
     LabelPatternPool& pool_;
     std::vector<int32_t> patternIds_;
     std::vector<int32_t> firstIndices_;
     std::vector<int32_t> patternCounts_;
+    // The questions as the pool's patterns stood at the generation noted.
+    CompiledQuestions compiled_;
+    uint64_t compiledGeneration_;
 };
 
 // A question of a table by index; -1 is no question and never holds.

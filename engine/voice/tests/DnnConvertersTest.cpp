@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -31,27 +32,38 @@ using nwsinger2::testing::StateTiming;
 namespace {
 
 // Feature j of frame f (f counted in its phoneme) is 1000 + 100 f + j, written
-// from output[0] for feature begin; a chosen frame of the phoneme fails.
+// from output[0] for feature begin; a chosen frame of the phoneme fails. The
+// first contextFeatures features are the phoneme's instead: 2000 + 10 c + j
+// for the first letter c of its first context, counted in contextCompiles.
 class NumberingCompiler : public IDnnLabelCompiler {
 public:
     explicit NumberingCompiler(uint64_t size) : size_(size) {}
 
     uint64_t GetSize() const override { return size_; }
-    StatusCode Compile(const FixedLengthStringList&, const ITimingInfoGetter::TimingInfo& timing, double* output,
-                       uint64_t begin, uint64_t end) const override {
+    StatusCode Compile(const FixedLengthStringList& contexts, const ITimingInfoGetter::TimingInfo& timing,
+                       double* output, uint64_t begin, uint64_t end) const override {
+        const StatusCode status = CompileContext(contexts, output, begin, end);
+        if (status != StatusCode::Success) return status;
+        return CompilePosition(timing, output, begin, end);
+    }
+    StatusCode CompileContext(const FixedLengthStringList& contexts, double* output, uint64_t begin,
+                              uint64_t end) const override {
+        ++contextCompiles;
+        for (uint64_t j = begin; j < std::min(end, std::min(contextFeatures, size_)); ++j)
+            output[j - begin] = 2000.0 + 10.0 * (contexts.Get(0)[0] - 'a') + j;
+        return StatusCode::Success;
+    }
+    StatusCode CompilePosition(const ITimingInfoGetter::TimingInfo& timing, double* output, uint64_t begin,
+                               uint64_t end) const override {
         if (timing.frameInPhoneme == failingFrame) return StatusCode::InvalidInputError;
-        for (uint64_t j = begin; j < std::min(end, size_); ++j)
+        for (uint64_t j = std::max(begin, contextFeatures); j < std::min(end, size_); ++j)
             output[j - begin] = 1000.0 + 100.0 * timing.frameInPhoneme + j;
-        return StatusCode::Success;
-    }
-    StatusCode CompileContext(const FixedLengthStringList&, double*, uint64_t, uint64_t) const override {
-        return StatusCode::Success;
-    }
-    StatusCode CompilePosition(const ITimingInfoGetter::TimingInfo&, double*, uint64_t, uint64_t) const override {
         return StatusCode::Success;
     }
 
     uint64_t failingFrame = std::numeric_limits<uint32_t>::max();
+    uint64_t contextFeatures = 0;
+    mutable int contextCompiles = 0;
 
 private:
     uint64_t size_;
@@ -60,8 +72,11 @@ private:
 // Frames of seven values -1 .. -7, one phoneme of the given length.
 struct LabelConverterRig {
     explicit LabelConverterRig(uint32_t phonemeLength, uint64_t sourceFrames = 10)
-        : label(ContextLabel::OfNames({"a"})),
-          timing(StateTiming::OfPhonemes({phonemeLength})),
+        : LabelConverterRig({"a"}, {phonemeLength}, sourceFrames) {}
+    LabelConverterRig(const std::vector<std::string>& names, const std::vector<uint32_t>& lengths,
+                      uint64_t sourceFrames)
+        : label(ContextLabel::OfNames(names)),
+          timing(StateTiming::OfPhonemes(lengths)),
           source(Sourced(sourceFrames), &holder),
           converter(&compiler, &source, &timing) {
         holder.SetLabel(&label);
@@ -115,6 +130,35 @@ TEST(DnnLabelConverter, StopsWhereTheTimingEndsOrACompileFails) {
         EXPECT_EQ(rig.converter.GetPosition(), c.delivered) << c.what;
         EXPECT_EQ(rig.source.GetPosition(), c.delivered) << c.what;
     }
+}
+
+TEST(DnnLabelConverter, FramesOfOnePhonemeShareItsContextFeaturesCompiledOnceARead) {
+    LabelConverterRig rig({"a", "c", "a"}, {2, 3, 2}, 10);
+    rig.compiler.contextFeatures = 4;
+    rig.converter.PushBackRange(0, 2);
+    rig.converter.PushBackRange(3, 6);
+    const Frames frames = ReadFrames(rig.converter, 6, 7);
+    EXPECT_EQ(frames, (Frames{{2000, 2001, -3, 2003, 1004, 1005, -7},
+                              {2000, 2001, -3, 2003, 1104, 1105, -7},
+                              {2020, 2021, -3, 2023, 1004, 1005, -7},
+                              {2020, 2021, -3, 2023, 1104, 1105, -7},
+                              {2020, 2021, -3, 2023, 1204, 1205, -7},
+                              {2000, 2001, -3, 2003, 1004, 1005, -7}}));
+    // Two ranges for each of three phonemes.
+    EXPECT_EQ(rig.compiler.contextCompiles, 6);
+    rig.converter.Clear();
+    rig.source.Seek(1, FROM_BEGIN);
+    EXPECT_EQ(ReadFrames(rig.converter, 2, 7),
+              (Frames{{2000, 2001, 2002, 2003, 1104, 1105, 1106}, {2020, 2021, 2022, 2023, 1004, 1005, 1006}}));
+    EXPECT_EQ(rig.compiler.contextCompiles, 8);
+}
+
+TEST(DnnLabelConverter, AFrameAfterTheFirstOfItsPhonemeThatFailsEndsTheRead) {
+    LabelConverterRig rig({"a", "b"}, {4, 4}, 10);
+    rig.compiler.contextFeatures = 3;
+    rig.compiler.failingFrame = 2;
+    EXPECT_EQ(ReadFrames(rig.converter, 8, 7).size(), 2u);
+    EXPECT_EQ(rig.converter.GetPosition(), 2u);
 }
 
 TEST(DnnLabelConverter, AnEmptyReadTouchesNothingAndALabelIsRequired) {
