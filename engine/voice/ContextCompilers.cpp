@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -42,6 +41,16 @@ double ToDouble(const char* value) {
         return *value == '-' ? -std::fabs(number) : number;
     }
     return std::stod(value);
+}
+
+// strcmp's order, without the call: texts here are a few letters long.
+int CompareTexts(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const auto x = static_cast<unsigned char>(*a);
+        const auto y = static_cast<unsigned char>(*b);
+        if (x != y) return x < y ? -1 : 1;
+        if (x == 0) return 0;
+    }
 }
 
 int ToInt(const char* value) {
@@ -103,7 +112,7 @@ SpecialQuestion::SpecialQuestion(const LabelContextExtractor& extractor, const c
     for (uint64_t i = 0; i < length; ++i) sorted_.push_back(i);
     // Equal names keep their order, so that the first of them is found.
     std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [table](uint64_t a, uint64_t b) { return std::strcmp(table[a], table[b]) < 0; });
+                     [table](uint64_t a, uint64_t b) { return CompareTexts(table[a], table[b]) < 0; });
 }
 
 bool SpecialQuestion::Compute(const FixedLengthStringList& contexts, double& out) const {
@@ -111,9 +120,9 @@ bool SpecialQuestion::Compute(const FixedLengthStringList& contexts, double& out
     out = 0.0;
     if (IsMissing(value)) return true;
     const auto found = std::lower_bound(sorted_.begin(), sorted_.end(), value, [this](uint64_t entry, const char* v) {
-        return std::strcmp(table_[entry], v) < 0;
+        return CompareTexts(table_[entry], v) < 0;
     });
-    if (found != sorted_.end() && std::strcmp(table_[*found], value) == 0) {
+    if (found != sorted_.end() && CompareTexts(table_[*found], value) == 0) {
         out = static_cast<double>(*found) / static_cast<double>(length_);
     }
     return true;

@@ -71,6 +71,50 @@ TEST(ParseNoteName, RefusesOctavesThatAreNoNumber) {
     EXPECT_THROW(ParseNoteName("A99999999999999999999999"), std::out_of_range);
 }
 
+namespace {
+
+// A note name read as the standard string conversions read its octave.
+int64_t PlainNoteNumber(const std::string& text) {
+    if (text.empty()) return -1;
+    const char* const names[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    for (int64_t pitchClass = 0; pitchClass < 12; ++pitchClass) {
+        const std::string name = names[pitchClass];
+        if (text.compare(0, name.size(), name) != 0) continue;
+        const std::string rest = text.substr(name.size());
+        if (rest.empty()) return pitchClass;
+        const unsigned long octave = std::stoul(rest);
+        if (octave > 0xFFFFFFFFul) throw std::out_of_range("octave");
+        return pitchClass + 12 * static_cast<int64_t>(octave);
+    }
+    return -1;
+}
+
+template <typename Read>
+std::string OutcomeOfNoteName(Read read) {
+    try {
+        return std::to_string(read());
+    } catch (const std::invalid_argument&) {
+        return "invalid";
+    } catch (const std::out_of_range&) {
+        return "out of range";
+    }
+}
+
+}  // namespace
+
+TEST(ParseNoteName, ReadsOctavesAsTheStandardConversionDoes) {
+    const std::vector<std::string> texts = {
+        "A4", "A04", "A004", "Ab4", "Abb4", "A 4", "A+4", "A-1", "A-0", "A4x", "A4.5", "A0x10", "C123456789",
+        "C1234567890", "C4294967295", "C4294967296", "C18446744073709551615", "C18446744073709551616", "Bb",
+        "B b4", "Gb-", "E", "Eb", "Fb4", std::string("A\0" "4", 3), std::string("A4\0" "5", 4), " A4", "a4",
+    };
+    for (const std::string& text : texts) {
+        EXPECT_EQ(OutcomeOfNoteName([&] { return ParseNoteName(text); }),
+                  OutcomeOfNoteName([&] { return PlainNoteNumber(text); }))
+            << "\"" << text << "\"";
+    }
+}
+
 TEST(NoteLogF0, A4IsLn440) {
     EXPECT_NEAR(NoteLogF0(57), std::log(440.0), 1e-12);
     EXPECT_NEAR(NoteLogF0(0), std::log(16.351597831287414), 1e-12);
