@@ -21,8 +21,7 @@ bool LabelLogF0Generator::Open() {
     if (label == nullptr) return false;
     noteLogF0_.assign(label->GetSize(), NoValue);
     for (uint64_t i = 0; i < label->GetSize(); ++i) {
-        const std::string value = extractor_.Extract(label->GetContexts(i));
-        const int64_t note = ParseNoteName(value);
+        const int64_t note = ParseNoteName(extractor_.Extract(label->GetContexts(i)));
         if (note < 0) continue;
         noteLogF0_[i] = std::min(std::max(NoteLogF0(note), kMinimumNoteLogF0), kMaximumNoteLogF0);
     }

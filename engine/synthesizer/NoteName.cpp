@@ -29,7 +29,7 @@ int64_t ParseNoteName(std::string_view text) {
     if (text.empty()) return -1;
     for (int64_t pitchClass = 0; pitchClass < kPitchClassesPerOctave; ++pitchClass) {
         const std::string_view name = kPitchClassNames[pitchClass];
-        if (text.compare(0, name.size(), name) != 0) continue;
+        if (name[0] != text[0] || text.compare(0, name.size(), name) != 0) continue;
         const std::string_view rest = text.substr(name.size());
         if (rest.empty()) return pitchClass;
         unsigned long octave = 0;

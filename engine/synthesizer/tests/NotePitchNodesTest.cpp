@@ -106,7 +106,7 @@ TEST(ParseNoteName, ReadsOctavesAsTheStandardConversionDoes) {
     const std::vector<std::string> texts = {
         "A4", "A04", "A004", "Ab4", "Abb4", "A 4", "A+4", "A-1", "A-0", "A4x", "A4.5", "A0x10", "C123456789",
         "C1234567890", "C4294967295", "C4294967296", "C18446744073709551615", "C18446744073709551616", "Bb",
-        "B b4", "Gb-", "E", "Eb", "Fb4", std::string("A\0" "4", 3), std::string("A4\0" "5", 4), " A4", "a4",
+        "B b4", "Gb-", "E", "Eb", "Fb4", "Cb4", "C#4", "Db4", "D4", "Ebb", "F4", "Gb4", "G4", "Bbb", "H4", "b4", std::string("A\0" "4", 3), std::string("A4\0" "5", 4), " A4", "a4",
     };
     for (const std::string& text : texts) {
         EXPECT_EQ(OutcomeOfNoteName([&] { return ParseNoteName(text); }),
