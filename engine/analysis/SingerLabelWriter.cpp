@@ -38,10 +38,27 @@ const FixedLengthStringList& DefaultContexts() {
     static const FixedLengthStringList contexts = [] {
         FixedLengthStringList list;
         list.Resize(kSingerContextCount);
-        for (uint64_t i = 0; i < kSingerContextCount; ++i) list.Set(i, SingerLabelWriter::kDefaultContext);
+        list.Set(0, SingerLabelWriter::kDefaultContext);
+        for (uint64_t i = 1; i < kSingerContextCount; ++i) list.Share(i, 0);
         return list;
     }();
     return contexts;
+}
+
+// A value of one to three bytes as a number, else 0.
+uint32_t ShortKey(const char* value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(value);
+    if (bytes[0] == 0) return 0;
+    if (bytes[1] == 0) return bytes[0];
+    if (bytes[2] == 0) return bytes[0] | static_cast<uint32_t>(bytes[1]) << 8;
+    if (bytes[3] == 0) return bytes[0] | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16;
+    return 0;
+}
+
+static_assert(kSingerContextCount < 255, "a recent slot is a byte");
+
+size_t RecentSlot(uint32_t key, size_t slots) {
+    return ((key * 2654435761u) >> 20) & (slots - 1);
 }
 
 }  // namespace
@@ -49,6 +66,7 @@ const FixedLengthStringList& DefaultContexts() {
 SingerLabelWriter::SingerLabelWriter() : contexts_(DefaultContexts()) {}
 
 FixedLengthStringList SingerLabelWriter::TakeContexts() {
+    recent_.fill(0);
     return std::move(contexts_);
 }
 
@@ -57,9 +75,19 @@ void SingerLabelWriter::Set(char category, uint64_t number, const char* value) {
     if (number == 0) throw std::range_error(kNumberOutOfRange);
     if (value == nullptr) throw std::invalid_argument("SingerLabelWriter::Set() value is nullptr");
     if (*value == '\0') value = kDefaultContext;
-    const size_t index = GetCategoryIndex(category);
-    if (number > kCategorySizes[index]) throw std::range_error(kNumberOutOfRange);
-    contexts_.Set(kFirstIndices[index] + number - 1, value);
+    const size_t which = GetCategoryIndex(category);
+    if (number > kCategorySizes[which]) throw std::range_error(kNumberOutOfRange);
+    const uint64_t index = kFirstIndices[which] + number - 1;
+    const uint32_t key = ShortKey(value);
+    if (key == 0) return contexts_.Set(index, value);
+    uint8_t& recent = recent_[RecentSlot(key, kRecentSlots)];
+    if (recent != 0 && recent - 1u != index && recent - 1u < contexts_.GetCount() &&
+        ShortKey(contexts_.Get(recent - 1u)) == key) {
+        contexts_.Share(index, recent - 1u);
+    } else {
+        contexts_.Set(index, value);
+        recent = static_cast<uint8_t>(index + 1);
+    }
 }
 
 }  // namespace nwsinger2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/analysis/ISingerLabelWriter.h"
@@ -25,7 +26,13 @@ public:
     FixedLengthStringList TakeContexts();
 
 private:
+    // Where a short value was last written, by a hash of it: slot + 1, or 0.
+    // A value written again shares that slot's text if the slot still holds
+    // it, so that a label's entries keep their many repeated contexts once.
+    static constexpr size_t kRecentSlots = 64;
+
     FixedLengthStringList contexts_;
+    std::array<uint8_t, kRecentSlots> recent_{};
 };
 
 }  // namespace nwsinger2

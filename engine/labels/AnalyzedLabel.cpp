@@ -13,10 +13,12 @@ void AnalyzedLabel::Reserve(uint64_t count) {
 
 void AnalyzedLabel::Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time) {
     entries_.push_back(Entry{contexts, tag, time});
+    entries_.back().contexts.Pack();
 }
 
 void AnalyzedLabel::Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time) {
     entries_.push_back(Entry{std::move(contexts), tag, time});
+    entries_.back().contexts.Pack();
 }
 
 }  // namespace nwsinger2

@@ -27,6 +27,7 @@ public:
     double GetBeginTime(uint64_t index) const override { return entries_[index].time.begin; }
     double GetEndTime(uint64_t index) const override { return entries_[index].time.end; }
 
+    // The entry's contexts are kept packed (FixedLengthStringList::Pack).
     void Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time);
     void Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time);
     void SetTime(uint64_t index, const LabelTime& time) { entries_[index].time = time; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -171,4 +173,57 @@ TEST(SingerLabelWriter, TakeContextsHandsOverTheWrittenListAndLeavesNone) {
     ASSERT_EQ(contexts.GetCount(), kSingerContextCount);
     EXPECT_STREQ(contexts.Get(117), "7");
     EXPECT_EQ(writer.GetContexts().GetCount(), 0u);
+}
+
+TEST(SingerLabelWriter, RepeatedShortValuesAreKeptOnce) {
+    SingerLabelWriter writer;
+    const char* values[] = {"1", "0", "10"};
+    uint64_t written = 0;
+    for (const Category& category : kCategories) {
+        for (uint64_t number = 1; number <= category.size; ++number) {
+            writer.Set(category.letter, number, values[written++ % 3]);
+        }
+    }
+    const FixedLengthStringList& contexts = writer.GetContexts();
+    for (uint64_t i = 0; i < kSingerContextCount; ++i) ASSERT_STREQ(contexts.Get(i), values[i % 3]) << i;
+    // The empty text, the default "xx" that every context started from, "1", "0" and "10".
+    EXPECT_EQ(contexts.GetTextBytes(), 1u + 3 + 2 + 2 + 3);
+}
+
+TEST(SingerLabelWriter, CopiedWritersKeepTheirValuesApartThroughRewrites) {
+    // As the label maker writes: a note's writer copied for each syllable and
+    // each phoneme, values repeated, rewritten and written back, checked
+    // against plain strings.
+    std::mt19937 random(5);
+    const char* values[] = {"", "1", "0", "10", "xx", "a", "JPN", "4/4", "n", "longer value", "18446744073709551615"};
+    SingerLabelWriter note;
+    std::vector<std::string> noteExpected(kSingerContextCount, "xx");
+    const auto write = [&](SingerLabelWriter& writer, std::vector<std::string>& expected, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Category& category = kCategories[random() % std::size(kCategories)];
+            const uint64_t number = 1 + random() % category.size;
+            const char* value = values[random() % std::size(values)];
+            writer.Set(category.letter, number, value);
+            uint64_t index = number - 1;
+            for (const Category& before : kCategories) {
+                if (before.letter == category.letter) break;
+                index += before.size;
+            }
+            expected[index] = *value == '\0' ? "xx" : value;
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        write(note, noteExpected, 40);
+        SingerLabelWriter syllable(note);
+        std::vector<std::string> syllableExpected = noteExpected;
+        write(syllable, syllableExpected, 15);
+        SingerLabelWriter phoneme(syllable);
+        std::vector<std::string> phonemeExpected = syllableExpected;
+        write(phoneme, phonemeExpected, 16);
+        ASSERT_EQ(ContextsOf(note), noteExpected) << round;
+        ASSERT_EQ(ContextsOf(syllable), syllableExpected) << round;
+        FixedLengthStringList taken = phoneme.TakeContexts();
+        taken.Pack();
+        for (uint64_t i = 0; i < kSingerContextCount; ++i) ASSERT_EQ(taken.Get(i), phonemeExpected[i]) << round;
+    }
 }

@@ -2,6 +2,7 @@
 
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -248,4 +249,146 @@ TEST(FixedLengthStringList, MovingTakesTheSlotsAndLeavesTheSourceEmpty) {
     EXPECT_EQ(moved.GetCount(), 0u);
     source.Add("again");
     EXPECT_STREQ(source.Get(0), "again");
+}
+
+TEST(FixedLengthStringList, APackedListKeepsEachDistinctTextOnceAndItsSlotsApart) {
+    FixedLengthStringList list;
+    const char* values[] = {"xx", "1", "0", "10"};
+    for (uint64_t i = 0; i < 118; ++i) list.Set(i, values[i % 4]);
+    list.Set(200, "");
+    list.Pack();
+    // The shared empty text and "xx", "1", "0", "10" with their terminators.
+    EXPECT_EQ(list.GetTextBytes(), 1u + 3 + 2 + 2 + 3);
+    ASSERT_EQ(list.GetCount(), 201u);
+    for (uint64_t i = 0; i < 118; ++i) ASSERT_STREQ(list.Get(i), values[i % 4]) << i;
+
+    // Slots 0 and 4 share "xx": writing a shorter text into one leaves the
+    // other, and so do a copy and a longer text.
+    list.Set(0, "y");
+    EXPECT_STREQ(list.Get(0), "y");
+    EXPECT_STREQ(list.Get(4), "xx");
+    const FixedLengthStringList copy(list);
+    list.Set(8, "abc");
+    EXPECT_STREQ(list.Get(4), "xx");
+    EXPECT_STREQ(copy.Get(8), "xx");
+    for (uint64_t i = 9; i < 118; ++i) ASSERT_STREQ(list.Get(i), values[i % 4]) << i;
+}
+
+TEST(FixedLengthStringList, TextsBeyondWhatTheListHoldsAreRefusedAndTheSlotKeepsItsText) {
+    // Distinct texts of the full width fill 64 KiB after about 1985 slots.
+    const auto fullWidth = [](uint64_t i) {
+        std::string text = std::to_string(i);
+        text.resize(FixedLengthStringList::kDefaultWidth, 'a');
+        return text;
+    };
+    FixedLengthStringList list;
+    uint64_t count = 0;
+    while (list.GetTextBytes() + FixedLengthStringList::kDefaultWidth + 1 <= FixedLengthStringList::kMostTextBytes) {
+        list.Set(count, fullWidth(count).c_str());
+        ++count;
+    }
+    ASSERT_GE(count, 1900u);
+    ExpectThrowWithText<std::length_error>([&] { list.Set(count, fullWidth(count).c_str()); },
+                                           "Context list is too large");
+    EXPECT_STREQ(list.Get(count), "");
+    for (uint64_t i = 0; i < count; ++i) ASSERT_EQ(list.Get(i), fullWidth(i)) << i;
+    // Texts that fit where the old ones were and emptied slots still go in,
+    // and the room an emptied slot leaves takes a new text.
+    list.Set(3, fullWidth(count + 1).c_str());
+    list.Set(5, "");
+    list.Set(count, fullWidth(count).c_str());
+    EXPECT_EQ(list.Get(3), fullWidth(count + 1));
+    EXPECT_STREQ(list.Get(5), "");
+    EXPECT_EQ(list.Get(count), fullWidth(count));
+    EXPECT_EQ(list.Get(count - 1), fullWidth(count - 1));
+}
+
+TEST(FixedLengthStringList, SlotsSharingTextsGoFarBeyondWhatTheirTextsWouldTakeApart) {
+    // 5000 slots of one full-width text would take 165 000 bytes apart.
+    const std::string text(FixedLengthStringList::kDefaultWidth, 'z');
+    FixedLengthStringList list;
+    for (uint64_t i = 0; i < 5000; ++i) list.Set(i, text.c_str());
+    list.Set(4999, "end");
+    EXPECT_LE(list.GetTextBytes(), FixedLengthStringList::kMostTextBytes);
+    for (uint64_t i = 0; i < 4999; ++i) ASSERT_EQ(list.Get(i), text) << i;
+    EXPECT_STREQ(list.Get(4999), "end");
+    list.Pack();
+    EXPECT_EQ(list.GetTextBytes(), 1u + text.size() + 1 + 4);
+}
+
+TEST(FixedLengthStringList, PackedListsKeepEverySlotThroughSetsSharesCopiesAndPacks) {
+    // As above, on short texts that repeat, with packs in between.
+    std::mt19937 random(11);
+    const std::string full(FixedLengthStringList::kDefaultWidth, 'w');
+    const char* values[] = {"", "a", "b", "ab", "ba", "xx", "abc", "abcd", "abce", "0", "10", "4/4", full.c_str()};
+    FixedLengthStringList list;
+    std::vector<std::string> expected;
+    for (int step = 0; step < 5000; ++step) {
+        const uint64_t index = random() % 60;
+        switch (random() % 5) {
+            case 0:
+            case 1: {
+                const char* text = values[random() % std::size(values)];
+                list.Set(index, text);
+                if (index >= expected.size()) expected.resize(index + 1);
+                expected[index] = text;
+                break;
+            }
+            case 2:
+                if (!expected.empty()) {
+                    const uint64_t from = random() % expected.size();
+                    list.Set(index, list.Get(from));
+                    const std::string text = expected[from];
+                    if (index >= expected.size()) expected.resize(index + 1);
+                    expected[index] = text;
+                }
+                break;
+            case 3:
+                if (random() % 2 == 0) {
+                    list.Pack();
+                } else if (!expected.empty()) {
+                    const uint64_t from = random() % expected.size();
+                    list.Share(index, from);
+                    const std::string text = expected[from];
+                    if (index >= expected.size()) expected.resize(index + 1);
+                    expected[index] = text;
+                }
+                break;
+            case 4:
+                if (random() % 4 == 0) {
+                    list.Resize(index);
+                    expected.resize(index);
+                } else {
+                    list = FixedLengthStringList(list);
+                }
+                break;
+        }
+        ASSERT_EQ(list.GetCount(), expected.size()) << "step " << step;
+        for (uint64_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list.Get(i), expected[i]) << "step " << step;
+    }
+}
+
+TEST(FixedLengthStringList, ASharedSlotTakesTheTextOnceAndKeepsItApartFromLaterWrites) {
+    FixedLengthStringList list;
+    list.Set(0, "abc");
+    const size_t bytes = list.GetTextBytes();
+    list.Share(5, 0);
+    list.Share(1, 0);
+    EXPECT_EQ(list.GetCount(), 6u);
+    EXPECT_EQ(list.GetTextBytes(), bytes);
+    EXPECT_STREQ(list.Get(5), "abc");
+    EXPECT_STREQ(list.Get(4), "");
+    list.Set(1, "ab");
+    list.Set(0, "x");
+    EXPECT_STREQ(list.Get(0), "x");
+    EXPECT_STREQ(list.Get(1), "ab");
+    EXPECT_STREQ(list.Get(5), "abc");
+    ExpectThrowWithText<std::out_of_range>([&] { list.Share(2, 6); }, "FixedLengthStringList::Share() no such slot");
+    EXPECT_EQ(list.GetCount(), 6u);
+    // Many rewrites of a list that shares: its texts stay bounded.
+    const std::string full(FixedLengthStringList::kDefaultWidth, 'q');
+    for (int i = 0; i < 10000; ++i) list.Set(static_cast<uint64_t>(i % 6), i % 2 == 0 ? full.c_str() : "r");
+    EXPECT_LE(list.GetTextBytes(), 1024u);
+    EXPECT_EQ(list.Get(4), full);
+    EXPECT_STREQ(list.Get(5), "r");
 }

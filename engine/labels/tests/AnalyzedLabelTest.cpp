@@ -59,5 +59,27 @@ TEST(AnalyzedLabel, AMovedLabelTakesTheContextsAlong) {
     EXPECT_EQ(assigned.GetFlag(1), 2);
 }
 
+// A label is kept for as long as its song sings: every entry, added by copy
+// or by move, keeps each distinct text of its contexts once, copies too.
+TEST(AnalyzedLabel, EntriesKeepEachDistinctContextTextOnce) {
+    FixedLengthStringList contexts;
+    for (uint64_t i = 0; i < 118; ++i) contexts.Set(i, i % 3 == 0 ? "xx" : i % 3 == 1 ? "1" : "JPN");
+    contexts.Set(0, "a");
+    const uint64_t distinct = 1 + 2 + 3 + 2 + 4;  // "", "a", "xx", "1", "JPN"
+    AnalyzedLabel label;
+    label.Add(contexts, 1, LabelTime());
+    FixedLengthStringList moved(contexts);
+    label.Add(std::move(moved), 2, LabelTime());
+    const AnalyzedLabel copy(label);
+    for (const AnalyzedLabel* each : {static_cast<const AnalyzedLabel*>(&label), &copy}) {
+        for (uint64_t entry = 0; entry < 2; ++entry) {
+            const FixedLengthStringList& kept = each->GetContexts(entry);
+            EXPECT_EQ(kept.GetTextBytes(), distinct);
+            ASSERT_EQ(kept.GetCount(), 118u);
+            for (uint64_t i = 0; i < 118; ++i) ASSERT_STREQ(kept.Get(i), contexts.Get(i)) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nwsinger2
