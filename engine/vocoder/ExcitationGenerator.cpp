@@ -25,8 +25,27 @@ constexpr double kLowestPitch = 20.0;
 constexpr double kHighestPitch = 20000.0;
 constexpr double kLogLowestPitch = 2.995732273553991;
 constexpr double kLogHighestPitch = 9.903487552536127;
-// Pieces of a split read are at least this many frames long.
+// Pieces of a split read are on average at least this many frames long.
 constexpr uint64_t kShortestPieceFrames = 8;
+// A split read is cut into up to this many pieces a thread.
+constexpr uint64_t kPiecesPerThread = 3;
+
+// The first frame of each of up to `pieces` pieces of `frames` frames, and
+// `frames` after them: the pieces shrink evenly from one and a half times the
+// average length to half of it, and none but the first is shorter than
+// `shortest` (fewer pieces are cut when they would be).
+std::vector<uint64_t> CutIntoPieces(uint64_t frames, uint64_t pieces, uint64_t shortest) {
+    std::vector<uint64_t> begins;
+    for (; pieces > 1; --pieces) {
+        // The end of piece p - 1 lies at x (3 - x) / 2 of the frames, x = p / pieces.
+        begins.assign(pieces + 1, frames);
+        for (uint64_t p = 0; p < pieces; ++p) begins[p] = frames * p * (3 * pieces - p) / (2 * pieces * pieces);
+        bool longEnough = true;
+        for (uint64_t p = 1; p < pieces; ++p) longEnough = longEnough && begins[p + 1] - begins[p] >= shortest;
+        if (longEnough) return begins;
+    }
+    return {0, frames};
+}
 
 // The start states of a split read's pieces, published in order as they are
 // found; a piece's job waits for its own.
@@ -203,8 +222,8 @@ bool ExcitationGenerator::ExciteFrames(IExcitation& excitation, uint64_t begin, 
     return true;
 }
 
-bool ExcitationGenerator::ExciteSamples(IExcitation& excitation, uint64_t begin, uint64_t samples,
-                                        uint64_t frameLength, const StopSignal* stop) {
+bool ExcitationGenerator::ExciteSamples(IExcitation& excitation, uint64_t begin, uint64_t samples, uint64_t frameLength,
+                                        const StopSignal* stop) {
     for (uint64_t i = begin; samples != 0; ++i) {
         if (stop != nullptr && stop->Requested()) return false;
         const double period = GetPeriod(logF0Buffer_[i]);
@@ -229,14 +248,18 @@ bool ExcitationGenerator::ExciteSamples(IExcitation& excitation, uint64_t begin,
 // by whichever of the two ended last, adding nothing further ahead. Each
 // sample thus gets the same additions in the same order as one pass would
 // give it, and the samples after them are the piece's own, to which the
-// piece before added nothing. A read that may give
-// up keeps the state it started from, to go back to.
+// piece before added nothing. The pieces shrink towards the end of the read,
+// so that the threads that take the last ones end close together. A read
+// that may give up keeps the state it started from, to go back to.
 bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLength) {
     const uint64_t reach = excitation_->GetReach();
     const uint64_t mostRedone = (reach + frameLength - 1) / frameLength;
-    // A piece is long enough to hold the whole reach of the one before.
+    // Pieces of at least `shortest` frames on average, each but the first
+    // long enough to hold the whole reach of the one before.
     const uint64_t shortest = std::max<uint64_t>(kShortestPieceFrames, mostRedone);
-    const uint64_t pieces = std::min<uint64_t>(2 * (helpers_ + 1), frames / shortest);
+    std::vector<uint64_t> begins =
+        CutIntoPieces(frames, std::min<uint64_t>(kPiecesPerThread * (helpers_ + 1), frames / shortest), mostRedone);
+    const uint64_t pieces = begins.size() - 1;
     std::unique_ptr<IExcitation> probe = pieces > 1 ? excitation_->Clone() : nullptr;
     if (!probe) return ExciteFrames(*excitation_, 0, frames, frameLength);
     const StopSignal signal = StopSignal::Current();
@@ -246,7 +269,7 @@ bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLe
     const auto excite = [&](IExcitation& excitation, uint64_t begin, uint64_t end) {
         if (!ExciteFrames(excitation, begin, end, frameLength, stop)) gaveUp.store(true);
     };
-    const auto pieceBegin = [&](uint64_t piece) { return frames * piece / pieces; };
+    const auto pieceBegin = [&](uint64_t piece) { return begins[piece]; };
     // The first piece goes on from the excitation itself.
     std::vector<std::unique_ptr<IExcitation>> copies(pieces);
     const auto state = [&](uint64_t piece) { return piece == 0 ? excitation_.get() : copies[piece].get(); };
