@@ -4,7 +4,6 @@
 #include "app/songedits/LyricMarkEdits.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
-#include "app/songtrack/FreezeFileRegistry.h"
 #include "app/songtrack/NWSingerEngine.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "engine/api/NWAnalyzedScore.h"
@@ -45,8 +44,7 @@ NWSingerWrapper::~NWSingerWrapper() {
     voice = nullptr;
     selectedVoices->Remove(trackId);
 
-    fileRenders.GetFreeze().KeepFileAsSaved();
-    if (instanceCount.load() <= 1) FreezeFileRegistry::DeleteUnsavedFiles(Config::GetInstance().GetFreezeDirectory());
+    fileRenders.GetFreeze().TrackClosing(instanceCount.load() <= 1);
 
     masterReference.clear();
     --instanceCount;

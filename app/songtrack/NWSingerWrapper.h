@@ -27,6 +27,7 @@
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
+#include "app/songtrack/SavedTrackState.h"
 #include "app/songtrack/TrackFileRenders.h"
 #include "app/songtrack/VoiceFileCheck.h"
 #include "engine/api/INWNotifier.h"
@@ -245,7 +246,9 @@ public:
     // notes, and the load's notices say why.
     void LoadScoreFromState(const juce::ValueTree& state);
     void RestoreRomajiMode(const juce::ValueTree& state);
-    void SetGlobalParameters(const juce::ValueTree& tree);
+    void SetGlobalParameters(const juce::ValueTree& tree) {
+        SavedTrackState::CopyGlobalParameters(globalParameters, tree);
+    }
     void SetParametersFromTree(const juce::ValueTree& param);
     // Finds the frozen render a saved state names; a state naming a render that is gone
     // loses the reference.
@@ -339,8 +342,6 @@ protected:
     void CloseEdit() const override;
     void ResetVoiceState();
     bool ReadDefaultDurationParameters();
-    juce::ValueTree BuildParameterTree();
-    static void ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child);
     juce::ValueTree MakeStateAtFreeze() override;
     void CallOnMessageThread(std::function<void()> call) override;
     void FileRenderStarted() override {
@@ -393,7 +394,6 @@ protected:
     // Edit brackets open now; the owner is called only on the way from and back to 0.
     mutable int editDepth = 0;
     juce::ValueTree pendingParameters;
-    juce::Identifier configType{"SignerConfig"};
     double tuningShift = 0.0;
     bool romajiMode;
     int64_t defaultNoteLanguage;

@@ -37,13 +37,7 @@ int NWSingerWrapper::RenderBlock(int64_t position, int numSamples, double rate, 
 
 bool NWSingerWrapper::SynthesizeToFile(const std::string& path, int format) {
     if (!SendFrameParametersToEngine()) return false;
-    SynthesisRequest request;
-    request.outputFile = path;
-    request.outputFormat = format;
-    request.notifier = &fileRenders;
-    fileRenders.RenderQueued(static_cast<int64_t>(GetLengthInSamples()));
-    const juce::ScopedLock scopedLock(lock);
-    return singer->Synthesize(request, true) == 0;
+    return fileRenders.Queue(*singer, path, format, static_cast<int64_t>(GetLengthInSamples()));
 }
 
 void NWSingerWrapper::Stop() {

@@ -5,47 +5,19 @@
 #include "app/songedits/TimingDifferences.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerWrapper.h"
+#include "app/songtrack/SavedTrackState.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
 using namespace SongTrackTreeIds;
-
-namespace {
-
-const juce::Identifier kDefaultNoteLanguage{"DefaultNoteLanguage"};
-
-}  // namespace
-
-void NWSingerWrapper::ReplaceChildOfType(juce::ValueTree& target, const juce::ValueTree& child) {
-    if (!child.isValid()) return;
-    const juce::ValueTree existing = target.getChildWithName(child.getType());
-    if (existing.isValid()) target.removeChild(existing, nullptr);
-    target.appendChild(child.createCopy(), nullptr);
-}
-
-juce::ValueTree NWSingerWrapper::BuildParameterTree() {
-    juce::ValueTree param(ParameterTreeIds::Parameter);
-    param.setProperty(ParameterTreeIds::VocoderLogF0, GetTuningPitch(), nullptr);
-    const juce::ValueTree timing = EncodeTimingDifferences(defaultTimings, currentTimings);
-    if (timing.isValid() && timing.getNumChildren() > 0) param.appendChild(timing, nullptr);
-    curveStores.AppendSavedForms(param);
-    return param;
-}
+using namespace SavedTrackState;
 
 void NWSingerWrapper::GetState(juce::ValueTree& target, bool withSnapshot) {
-    if (voiceInformation.isValid()) {
-        juce::ValueTree voice = voiceInformation.createCopy();
-        for (const char* secret : {"VoiceHash", "VoiceLibFileName", "VoiceLibHash"})
-            voice.removeProperty(juce::Identifier(secret), nullptr);
-        ReplaceChildOfType(target, voice);
-    }
+    if (voiceInformation.isValid()) ReplaceChildOfType(target, SavedVoice(voiceInformation));
     ReplaceChildOfType(target, globalParameters);
     ReplaceChildOfType(target, score.CreateSongTree());
-    ReplaceChildOfType(target, BuildParameterTree());
-    juce::ValueTree config(configType);
-    if (withSnapshot) fileRenders.GetFreeze().SaveReference(config);
-    config.setProperty(kRomajiMode, romajiMode, nullptr);
-    config.setProperty(kDefaultNoteLanguage, static_cast<int>(defaultNoteLanguage), nullptr);
-    ReplaceChildOfType(target, config);
+    ReplaceChildOfType(target, MakeParameterTree(GetTuningPitch(), defaultTimings, currentTimings, curveStores));
+    const juce::String freezeDigest = withSnapshot ? GetFreezeDigest() : juce::String();
+    ReplaceChildOfType(target, MakeConfig(freezeDigest, romajiMode, defaultNoteLanguage));
 }
 
 void NWSingerWrapper::LoadScoreFromState(const juce::ValueTree& state) {
@@ -65,15 +37,7 @@ void NWSingerWrapper::LoadScoreFromState(const juce::ValueTree& state) {
 }
 
 void NWSingerWrapper::RestoreRomajiMode(const juce::ValueTree& state) {
-    const juce::var& mode = state.getChildWithName(configType)[kRomajiMode];
-    if (mode.isBool()) romajiMode = static_cast<bool>(mode);
-}
-
-void NWSingerWrapper::SetGlobalParameters(const juce::ValueTree& tree) {
-    if (!tree.isValid() || !tree.hasType(kGlobalParameters) || tree == globalParameters ||
-        !globalParameters.isValid())
-        return;
-    globalParameters.copyPropertiesFrom(tree, nullptr);
+    if (const std::optional<bool> mode = ReadRomajiMode(state)) romajiMode = *mode;
 }
 
 void NWSingerWrapper::SetParametersFromTree(const juce::ValueTree& param) {
@@ -98,8 +62,6 @@ void NWSingerWrapper::SetParametersFromTree(const juce::ValueTree& param) {
 }
 
 void NWSingerWrapper::RestoreSnapshot(juce::ValueTree state) {
-    const juce::ValueTree config = state.getChildWithName(configType);
-    const juce::var& language = config[kDefaultNoteLanguage];
-    if (language.isInt() || language.isInt64()) defaultNoteLanguage = static_cast<juce::int64>(language);
-    fileRenders.GetFreeze().Restore(config);
+    if (const std::optional<int64_t> language = ReadDefaultNoteLanguage(state)) defaultNoteLanguage = *language;
+    fileRenders.GetFreeze().Restore(state.getChildWithName(kConfigType));
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 TrackFileRenders::TrackFileRenders(const juce::CriticalSection& trackLock, IFileRenderTrack& trackToRender)
-    : track(trackToRender), freeze(trackLock, [this] { return track.MakeStateAtFreeze(); }) {}
+    : lock(trackLock), track(trackToRender), freeze(trackLock, [this] { return track.MakeStateAtFreeze(); }) {}
 
 bool TrackFileRenders::Freeze() {
     if (freeze.GetState() == TrackFreeze::kFreezing) return true;
@@ -21,6 +21,16 @@ bool TrackFileRenders::ExportWav(const juce::String& path, int bitDepthCode) {
     return wavExport.Start(path, bitDepthCode, [this](const std::string& file, int format) {
         return track.SynthesizeToFile(file, format);
     });
+}
+
+bool TrackFileRenders::Queue(ISingerEngine& singer, const std::string& path, int format, int64_t length) {
+    SynthesisRequest request;
+    request.outputFile = path;
+    request.outputFormat = format;
+    request.notifier = this;
+    RenderQueued(length);
+    const juce::ScopedLock scopedLock(lock);
+    return singer.Synthesize(request, true) == 0;
 }
 
 void TrackFileRenders::RenderQueued(int64_t length) {

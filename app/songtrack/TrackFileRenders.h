@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/TrackFreeze.h"
 #include "app/songtrack/WavFileExport.h"
 #include "engine/api/INWNotifier.h"
@@ -47,6 +48,10 @@ public:
     bool ExportWav(const juce::String& path, int bitDepthCode);
     // A freeze or a WAV export renders the song: neither can start now.
     bool IsRendering() const { return freeze.GetState() == TrackFreeze::kFreezing || wavExport.IsRunning(); }
+    // Hands the render of the whole song (length samples) into the file to the engine's
+    // thread under the track's lock, with these renders as its notifier; false when the
+    // engine refuses it.
+    bool Queue(ISingerEngine& singer, const std::string& path, int format, int64_t length);
     // Before a render's request goes to the engine: the length in samples it is to deliver.
     void RenderQueued(int64_t length);
     int64_t GetRenderedSamples() const { return renderedSamples.load(); }
@@ -60,6 +65,7 @@ public:
     void NotifyEnd(int code) override;
 
 private:
+    const juce::CriticalSection& lock;
     IFileRenderTrack& track;
     TrackFreeze freeze;
     WavFileExport wavExport;

@@ -94,10 +94,6 @@ double TrackFreeze::GetFrozenSampleRate() const {
     return frozenReader != nullptr ? frozenReader->sampleRate : 0.0;
 }
 
-void TrackFreeze::SaveReference(juce::ValueTree& config) const {
-    if (digest.isNotEmpty()) config.setProperty(SongTrackTreeIds::kSnapShot, digest, nullptr);
-}
-
 void TrackFreeze::Restore(juce::ValueTree config) {
     if (!config.isValid() || !config[SongTrackTreeIds::kSnapShot].isString()) {
         Unfreeze();
@@ -120,8 +116,9 @@ int TrackFreeze::FindRender(const juce::String& digestToFind) {
     return -1;
 }
 
-void TrackFreeze::KeepFileAsSaved() const {
+void TrackFreeze::TrackClosing(bool lastTrack) const {
     if (digest.isNotEmpty() && filePath.isNotEmpty()) FreezeFileRegistry::KeepAsSaved(juce::File(filePath));
+    if (lastTrack) FreezeFileRegistry::DeleteUnsavedFiles(Config::GetInstance().GetFreezeDirectory());
 }
 
 int TrackFreeze::ReadBlock(int64_t position, int numSamples, bool realtime, std::vector<double>& out,

@@ -51,17 +51,16 @@ public:
     const juce::String& GetDigest() const { return digest; }
     const juce::String& GetFilePath() const { return filePath; }
 
-    // The frozen render a saved state names: its digest under the SnapShot property of the
-    // state's config tree.
-    void SaveReference(juce::ValueTree& config) const;
-    // Finds the render the config names in the freeze folder and makes the track frozen
-    // with it; a config naming a render that is gone or unreadable loses the reference.
+    // Finds the render a saved state's config names (the digest under its SnapShot
+    // property) in the freeze folder and makes the track frozen with it; a config naming a
+    // render that is gone or unreadable loses the reference.
     void Restore(juce::ValueTree config);
     // Searches the freeze folder for the render of the digest, which becomes the track's
     // reference: 1 frozen with it, 0 found but unreadable, -1 none.
     int FindRender(const juce::String& digestToFind);
-    // When the track closes: a frozen track's file is kept as saved, so it outlives it.
-    void KeepFileAsSaved() const;
+    // When the track closes: a frozen track's file is kept as saved, so that it outlives
+    // the track; the process's last track deletes the unsaved freeze files it wrote.
+    void TrackClosing(bool lastTrack) const;
 
     // The audio thread's read of a block of the frozen file, on the 16-bit full scale
     // (32768). A realtime block never waits for the track's lock: while another thread

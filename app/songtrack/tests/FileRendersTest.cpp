@@ -143,9 +143,6 @@ TEST(TrackFreeze, ASavedReferenceFindsItsRenderAgainAndOneThatIsGoneIsDropped) {
     ASSERT_TRUE(WriteWav(file, std::vector<float>(32, -0.5f), 44100.0));
 
     juce::ValueTree config("SignerConfig");
-    TrackFreeze unfrozen(lock, [&] { return trackState; });
-    unfrozen.SaveReference(config);
-    EXPECT_FALSE(config.hasProperty(SongTrackTreeIds::kSnapShot));
     config.setProperty(SongTrackTreeIds::kSnapShot, FileDigest(file), nullptr);
 
     TrackFreeze restored(lock, [&] { return trackState; });
@@ -153,9 +150,8 @@ TEST(TrackFreeze, ASavedReferenceFindsItsRenderAgainAndOneThatIsGoneIsDropped) {
     ASSERT_EQ(restored.GetState(), TrackFreeze::kFrozen);
     EXPECT_EQ(restored.GetFilePath(), file.getFullPathName());
     EXPECT_EQ(restored.GetFrozenSampleRate(), 44100.0);
-    juce::ValueTree saved("SignerConfig");
-    restored.SaveReference(saved);
-    EXPECT_EQ(saved[SongTrackTreeIds::kSnapShot], FileDigest(file));
+    EXPECT_EQ(restored.GetDigest(), FileDigest(file));
+    EXPECT_TRUE(config.hasProperty(SongTrackTreeIds::kSnapShot));
     std::vector<double> out;
     bool rendered = false;
     EXPECT_EQ(restored.ReadBlock(32, 8, false, out, &rendered), 0);  // past the end: nothing
