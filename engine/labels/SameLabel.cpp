@@ -1,7 +1,5 @@
 #include "engine/labels/SameLabel.h"
 
-#include <cstring>
-
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/labels/ILabel.h"
 
@@ -9,10 +7,18 @@ namespace nwsinger2 {
 
 namespace {
 
+// Contexts are a few bytes long, so comparing them here beats a call each.
+bool SameText(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == '\0') return true;
+    }
+    return false;
+}
+
 bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b) {
     if (a.GetCount() != b.GetCount()) return false;
     for (uint64_t i = 0; i < a.GetCount(); ++i)
-        if (std::strcmp(a.Get(i), b.Get(i)) != 0) return false;
+        if (!SameText(a.Get(i), b.Get(i))) return false;
     return true;
 }
 
