@@ -6,6 +6,7 @@
 #include "app/document/GlobalParameterTables.h"
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/CurveSegments.h"
+#include "app/songedits/ITrackAdjustments.h"
 
 using SongTrackCurves::kNoUserValue;
 
@@ -36,22 +37,48 @@ void CurveStores::AppendSavedForms(juce::ValueTree& param) const {
 }
 
 void CurveStores::LoadSavedForms(const juce::ValueTree& param, const TempoTrack& tempo) {
-    for (size_t i = 0; i < SongTrackCurves::kCount; ++i) {
-        std::vector<double>& store = stores[i];
-        store.clear();
-        const juce::ValueTree grid = param.getChildWithName(::CurveKinds[i].controlPointId);
-        const juce::ValueTree frameForm = param.getChildWithName(::CurveKinds[i].valueId);
-        if (grid.isValid()) {
-            DecodeCurveSegment(grid, store);
-        } else if (frameForm.isValid()) {
-            std::vector<double> frames;
-            DecodeCurveSegment(frameForm, frames);
-            std::vector<double> values;
-            int first = 0;
-            FramesToCurveGrid(tempo, frames, 0, values, first, -1);
-            if (first < 0 || values.empty()) continue;
-            store.assign(static_cast<size_t>(first), kNoUserValue);
-            store.insert(store.end(), values.begin(), values.end());
+    for (size_t i = 0; i < SongTrackCurves::kCount; ++i) stores[i] = SavedGrid(param, ::CurveKinds[i], tempo);
+}
+
+std::vector<double> CurveStores::SavedGrid(const juce::ValueTree& param, const CurveKind& curve,
+                                           const TempoTrack& tempo) {
+    std::vector<double> values;
+    const juce::ValueTree grid = param.getChildWithName(curve.controlPointId);
+    const juce::ValueTree frameForm = param.getChildWithName(curve.valueId);
+    if (grid.isValid()) {
+        DecodeCurveSegment(grid, values);
+    } else if (frameForm.isValid()) {
+        std::vector<double> frames, converted;
+        DecodeCurveSegment(frameForm, frames);
+        int first = 0;
+        FramesToCurveGrid(tempo, frames, 0, converted, first, -1);
+        if (first >= 0 && !converted.empty()) {
+            values.assign(static_cast<size_t>(first), kNoUserValue);
+            values.insert(values.end(), converted.begin(), converted.end());
         }
     }
+    return values;
+}
+
+void CurveStores::ReadUserFrames(ITrackAdjustments& track, int kind, double begin, double end,
+                                 std::vector<double>& out) {
+    using SongTrackCurves::kNone;
+    using SongTrackCurves::kTicksPerCurveStep;
+    const TempoTrack& tempo = track.GetTempoTrack();
+    const int firstTick = begin == kNone ? 0 : tempo.SecondsToClock(begin);
+    const int lastIndex = end == kNone ? track.GetFrameCount() : tempo.SecondsToClock(end) / kTicksPerCurveStep;
+    const int firstIndex = firstTick / kTicksPerCurveStep;
+    int64_t firstFrame = 0;
+    // The whole curve is converted from its store as it stands, without a copy.
+    std::vector<double>* store = track.GetCurveStore(kind);
+    if (store != nullptr && !store->empty() && firstIndex == 0 && lastIndex >= 1) {
+        store->resize(static_cast<size_t>(std::max(track.GetFrameCount(), 0)), kNoUserValue);
+        if (store->size() <= static_cast<size_t>(lastIndex)) {
+            CurveGridToFrames(tempo, *store, 0, out, firstFrame);
+            return;
+        }
+    }
+    std::vector<double> grid;
+    track.GetFrameParameters(kind, grid, false, firstIndex, lastIndex - firstIndex, false);
+    CurveGridToFrames(tempo, grid, firstIndex, out, firstFrame);
 }

@@ -7,7 +7,9 @@
 
 #include "app/songedits/SongTrackCurves.h"
 
+class ITrackAdjustments;
 class TempoTrack;
+struct CurveKind;
 
 // The six curve stores of a song track on the 10-tick grid, in table order. An empty
 // store holds no user value anywhere and costs nothing; a store holding values is
@@ -26,6 +28,15 @@ public:
     // Every store from a saved parameter tree: its grid segment, or a curve saved as
     // frames resampled onto the grid under the tempo; empty when the tree has neither.
     void LoadSavedForms(const juce::ValueTree& param, const TempoTrack& tempo);
+    // One curve of a saved parameter tree on the grid, read as LoadSavedForms reads it.
+    static std::vector<double> SavedGrid(const juce::ValueTree& param, const CurveKind& curve,
+                                         const TempoTrack& tempo);
+
+    // The user's curve of a kind as engine frames from begin to end seconds (kNone for the
+    // song's start or end), read through the track's store, length and steps as the track
+    // gives them: a whole curve straight from its store, brought to the song's length.
+    static void ReadUserFrames(ITrackAdjustments& track, int kind, double begin, double end,
+                               std::vector<double>& out);
 
 private:
     std::array<std::vector<double>, SongTrackCurves::kCount> stores;

@@ -47,9 +47,10 @@ public:
     virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
 
     // Curves: the store of a kind on the 10-tick grid (null for a kind without a curve),
-    // brought to the song's length by Fit; a run of its values (the engine's with
-    // fromEngine); sending the store to the engine.
+    // brought to the song's length (in grid steps) by Fit; a run of its values (the
+    // engine's with fromEngine); sending the store to the engine.
     virtual std::vector<double>* GetCurveStore(int kind) = 0;
+    virtual int GetFrameCount() = 0;
     virtual void FitCurveStore(int kind) = 0;
     virtual void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,
                                     bool option) = 0;

@@ -111,23 +111,7 @@ void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bo
         singer->GetParameter(readBackKind, out, begin, end, !option);
         return;
     }
-    const TempoTrack& tempo = GetTempoTrack();
-    const int firstTick = begin == kNone ? 0 : tempo.SecondsToClock(begin);
-    const int lastIndex = end == kNone ? GetFrameCount() : tempo.SecondsToClock(end) / kTicksPerCurveStep;
-    const int firstIndex = firstTick / kTicksPerCurveStep;
-    int64_t firstFrame = 0;
-    // The whole curve is converted from its store as it stands, without a copy.
-    std::vector<double>* store = GetCurveStore(kind);
-    if (store != nullptr && !store->empty() && firstIndex == 0 && lastIndex >= 1) {
-        store->resize(static_cast<size_t>(std::max(GetFrameCount(), 0)), kNoUserValue);
-        if (store->size() <= static_cast<size_t>(lastIndex)) {
-            CurveGridToFrames(tempo, *store, 0, out, firstFrame);
-            return;
-        }
-    }
-    std::vector<double> grid;
-    GetFrameParameters(kind, grid, false, firstIndex, lastIndex - firstIndex, false);
-    CurveGridToFrames(tempo, grid, firstIndex, out, firstFrame);
+    CurveStores::ReadUserFrames(*this, kind, begin, end, out);
 }
 
 bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
