@@ -60,6 +60,15 @@ std::vector<double> CurveStores::SavedGrid(const juce::ValueTree& param, const C
     return values;
 }
 
+std::vector<double> CurveStores::SavedRun(const juce::ValueTree& param, const CurveKind& curve,
+                                          const TempoTrack& tempo, int& first) {
+    std::vector<double> values = SavedGrid(param, curve, tempo);
+    const auto start = std::find_if(values.begin(), values.end(), [](double v) { return v != kNoUserValue; });
+    first = start == values.end() ? 0 : static_cast<int>(start - values.begin());
+    values.erase(values.begin(), start == values.end() ? values.end() : start);
+    return values;
+}
+
 void CurveStores::ReadUserFrames(ITrackAdjustments& track, int kind, double begin, double end,
                                  std::vector<double>& out) {
     using SongTrackCurves::kNone;

@@ -31,6 +31,10 @@ public:
     // One curve of a saved parameter tree on the grid, read as LoadSavedForms reads it.
     static std::vector<double> SavedGrid(const juce::ValueTree& param, const CurveKind& curve,
                                          const TempoTrack& tempo);
+    // That curve from its first user value on, with the step it starts at; empty, at
+    // step 0, when it holds none.
+    static std::vector<double> SavedRun(const juce::ValueTree& param, const CurveKind& curve, const TempoTrack& tempo,
+                                        int& first);
 
     // The user's curve of a kind as engine frames from begin to end seconds (kNone for the
     // song's start or end), read through the track's store, length and steps as the track

@@ -1,8 +1,12 @@
 #include "app/songedits/SavedTimings.h"
 
+#include <algorithm>
+
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
+#include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TimingDifferences.h"
 
 double SavedTimeOnTempo(double seconds, const TempoTrack& savedTempo, const TempoTrack& tempo) {
     return tempo.ClockToSeconds(savedTempo.SecondsToClock(seconds));
@@ -45,4 +49,27 @@ void CarrySavedTimings(const std::vector<double>& saved, const std::vector<Phone
         ++s;
         ++c;
     }
+}
+
+std::vector<double> SavedTimingsWithin(const juce::ValueTree& timing, const std::vector<PhonemeSegment>& segments) {
+    int reach = 0;
+    for (const PhonemeSegment& segment : segments) reach = std::max(reach, segment.end);
+    juce::ValueTree bounded = timing;
+    if (GetTimingDifferenceLength(timing) > reach) {
+        bounded = timing.createCopy();
+        bounded.setProperty(ParameterTreeIds::Length, reach, nullptr);
+    }
+    std::vector<double> saved(static_cast<size_t>(std::max(GetTimingDifferenceLength(bounded), 0)),
+                              SongTrackCurves::kNoUserValue);
+    ApplyTimingDifferences(bounded, saved);
+    return saved;
+}
+
+void PlaceSavedTimings(const juce::ValueTree& timing, const TempoTrack& savedTempo, const TempoTrack& tempo,
+                       bool tempoRemap, std::vector<double>& timings) {
+    std::vector<double> saved(timings.size(), SongTrackCurves::kNoUserValue);
+    ApplyTimingDifferences(timing, saved);
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != SongTrackCurves::kNoUserValue)
+            timings[i] = tempoRemap ? SavedTimeOnTempo(saved[i], savedTempo, tempo) : saved[i];
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <string>
 #include <vector>
 
@@ -19,3 +21,14 @@ void CarrySavedTimings(const std::vector<double>& saved, const std::vector<Phone
                        const TempoTrack& savedTempo, const std::vector<std::string>& currentLabels,
                        const NoteTrack& currentNotes, const TempoTrack& tempo, bool tempoRemap,
                        std::vector<double>& current);
+
+// A saved parameter tree's timing as far as the segments reach: only those values are
+// ever carried over, so a saved length past them, which a small file can make as long
+// as it likes, costs nothing.
+std::vector<double> SavedTimingsWithin(const juce::ValueTree& timing, const std::vector<PhonemeSegment>& segments);
+
+// A saved parameter tree's timing laid value by value over the track's timing (for a
+// track singing the saved song's phonemes); with tempoRemap each time moves to the same
+// tick on the track's tempo. Values the saved timing leaves unset keep the track's.
+void PlaceSavedTimings(const juce::ValueTree& timing, const TempoTrack& savedTempo, const TempoTrack& tempo,
+                       bool tempoRemap, std::vector<double>& timings);

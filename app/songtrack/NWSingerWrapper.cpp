@@ -5,6 +5,7 @@
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerEngine.h"
+#include "app/songtrack/ScorePhonemeAnalyses.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWPhonemeList.h"
@@ -127,7 +128,8 @@ bool NWSingerWrapper::SyncScoreToEngine() {
             lyricsAlone.GetPositionsInNote(inNote);
             lyricsAlone.GetPositionsInSyllable(inSyllable);
             score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
-        } else if (!ApplyLyricsAloneAnalysedAgain(specialSymbols)) {
+        } else if (!ApplyLyricsAloneAnalysis(*analyzer, specialSymbols, score, syncCounts.conversions,
+                                             syncCounts.analyses)) {
             return false;
         }
     } catch (...) {
@@ -135,25 +137,6 @@ bool NWSingerWrapper::SyncScoreToEngine() {
     }
     defaultTimings.clear();
     currentTimings.clear();
-    return true;
-}
-
-bool NWSingerWrapper::ApplyLyricsAloneAnalysedAgain(const juce::ValueTree& specialSymbols) {
-    nwsinger2::NWScore plain;
-    ++syncCounts.conversions;
-    if (!score.WriteToEngineScore(plain, specialSymbols, true, true)) return false;
-    nwsinger2::NWAnalyzedScore defaults;
-    {
-        const juce::ScopedLock analyserLock(analyzer->lock);
-        ++syncCounts.analyses;
-        if (analyzer->analyzer.Analyze(plain, defaults) != 0) return false;
-    }
-    std::vector<std::string> defaultPhonemes;
-    std::vector<uint64_t> inNote, inSyllable;
-    defaults.GetPhonemes(defaultPhonemes, true);
-    defaults.GetPositionsInNote(inNote);
-    defaults.GetPositionsInSyllable(inSyllable);
-    score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
     return true;
 }
 

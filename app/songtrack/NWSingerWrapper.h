@@ -25,6 +25,7 @@
 #include "app/songtrack/IGlobalParameter.h"
 #include "app/songtrack/IMusicalMark.h"
 #include "app/songtrack/ISingerEngine.h"
+#include "app/songtrack/ITrackLoadSteps.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/SavedTrackState.h"
@@ -33,7 +34,6 @@
 #include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;
-struct PhonemeSegment;
 
 // One song track's bridge to the engine: its score, engine synthesizer, shared voice
 // and analyser, the user's timing and curve adjustments and the global parameters.
@@ -55,7 +55,8 @@ class NWSingerWrapper : public IFrameParameter,
                         public ITrackAdjustments,
                         public nwsinger2::INWNotifier,
                         protected IFileRenderTrack,
-                        private VoiceFileCheck::Owner {
+                        private VoiceFileCheck::Owner,
+                        private ITrackLoadSteps {
 public:
     class VoiceListener {
     public:
@@ -149,7 +150,7 @@ public:
     // engine (no undo, no edit callbacks); an invalid tree leaves the track without one.
     // The voice's files must match the digests the tree names before the voice loads.
     bool SetVoice(juce::ValueTree newVoiceInformation);
-    // The user's voice change: undoable once the track has a voice.
+    // The user's voice change (as VoiceLoad::Load): undoable once the track has a voice.
     bool LoadVoice(juce::ValueTree newVoiceInformation);
     void UnloadVoice();
     // Drops voice and analyser but keeps what the track holds, so ReloadVoice can
@@ -253,10 +254,7 @@ public:
     // Finds the frozen render a saved state names; a state naming a render that is gone
     // loses the reference.
     void RestoreSnapshot(juce::ValueTree state);
-    // Loads a saved track into this one: one undo step when newTransaction is set, else
-    // part of the open one. keepMarks keeps this track's tempo, time-signature and key
-    // marks; transferTimings carries the saved timing over note by note. False, with
-    // nothing changed and a notice, when the saved song is longer than a track can hold.
+    // Loads a saved track into this one (as ProjectLoad::Load).
     bool LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation, bool keepMarks,
                      bool transferTimings, bool newTransaction);
     void TransferSavedTimings(const std::vector<double>& saved, std::vector<double>& current, Score& savedScore,
@@ -352,12 +350,6 @@ protected:
     }
     // A time of the saved song moved to the same tick on this track's tempo.
     double RemapSavedTime(double seconds, const Score& savedScore) const;
-    // Writes each note's default phonemes from an analysis of the lyrics alone, leaving
-    // the engine as it is; false when the track cannot analyse its score.
-    bool WriteDefaultPhonemes();
-    // The saved score's phonemes under this track's analyser, cut into segments of its
-    // timing; false when the score cannot be analysed.
-    bool SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments);
     bool ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore);
 
     juce::StringArray loadNotices;
@@ -405,8 +397,12 @@ private:
     void VoiceCheckStarted() override;
     void VoiceFilesMismatched() override;
     void VoiceCheckCompleted(bool passed) override;
-    // The notes' default phonemes from the score written and analysed with its lyrics alone.
-    bool ApplyLyricsAloneAnalysedAgain(const juce::ValueTree& specialSymbols);
+    juce::StringArray& LoadNotices() override { return loadNotices; }
+    bool WriteDefaultPhonemes() override;
+    bool SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments) override;
+    const std::vector<std::string>& GetPhonemeLabels() const override { return phonemeLabels; }
+    void FindSavedFreeze(juce::ValueTree config) override;
+    juce::ValueTree TakePendingParameters() override;
     static std::atomic<int> instanceCount;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NWSingerWrapper)

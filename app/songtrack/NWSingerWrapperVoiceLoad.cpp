@@ -1,18 +1,7 @@
-// The user's voice loads, releasing and reloading the engine side, and what the
-// background check of a loaded voice's files tells the track.
-#include "app/songedits/ParameterSaveActions.h"
+// The user's voice loads (a VoiceLoad), releasing and reloading the engine side, and
+// what the background check of a loaded voice's files tells the track.
 #include "app/songtrack/NWSingerWrapper.h"
-#include "app/songtrack/SongTrackActions.h"
-#include "app/songtrack/SongTrackTreeIds.h"
-
-using namespace SongTrackTreeIds;
-
-namespace {
-
-const juce::Identifier kVoiceInformation{"VoiceInformation"};
-const juce::Identifier kCharacterName{"CharacterName"};
-
-}  // namespace
+#include "app/songtrack/VoiceLoad.h"
 
 void NWSingerWrapper::RunCheckReport(const std::function<void()>& report) {
     const OwnerLockScope owner(*this);
@@ -33,38 +22,13 @@ void NWSingerWrapper::VoiceCheckCompleted(bool passed) {
 }
 
 bool NWSingerWrapper::LoadVoice(juce::ValueTree newVoiceInformation) {
-    if (!newVoiceInformation.isValid() || !newVoiceInformation.hasType(kVoiceInformation) ||
-        !newVoiceInformation.hasProperty(kCharacterName) || !newVoiceInformation.hasProperty(kVoiceFileName))
-        return false;
-    const EditBracket edit(*this);
-    analysedLengthKnown.store(false);
+    return VoiceLoad(*this, *this).Load(newVoiceInformation);
+}
 
-    if (voiceInformation.isValid()) {
-        if (analyzer == nullptr) return false;
-        undoManager->beginNewTransaction(NEEDS_TRANS("Load Voice"));
-        juce::ReferenceCountedObjectPtr<BufferForParameterSaveAction> buffer =
-            new BufferForParameterSaveAction(*this, 0, 0);
-        bool result = undoManager->perform(new ParameterSaveActionBeforeScoreChange(*this, buffer));
-        if (result) result = undoManager->perform(new VoiceChange(*this, newVoiceInformation, true));
-        if (!result) {
-            // The saved parameters go back to the old voice, and no undo step is left.
-            undoManager->undoCurrentTransactionOnly();
-            return false;
-        }
-        return undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
-    }
-
-    if (!SetVoice(newVoiceInformation) || !SyncScoreToEngine()) return false;
-    if (pendingParameters.isValid()) {
-        const juce::ValueTree pending = pendingParameters;
-        pendingParameters = juce::ValueTree();
-        SetParametersFromTree(pending);
-    }
-    if (SendFrameParametersToEngine()) {
-        score.sendChangeMessage();
-        undoManager->sendChangeMessage();
-    }
-    return true;
+juce::ValueTree NWSingerWrapper::TakePendingParameters() {
+    const juce::ValueTree pending = pendingParameters;
+    pendingParameters = juce::ValueTree();
+    return pending;
 }
 
 void NWSingerWrapper::ReleaseEngine() {

@@ -2,12 +2,18 @@
 // their saved forms, with no engine.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/GlobalParameterTables.h"
+#include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/CurveStores.h"
+#include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SongTrackCurves.h"
 
@@ -81,6 +87,96 @@ TEST(CurveStoresTest, ACurveSavedAsFramesIsResampledOntoTheGrid) {
     ASSERT_GE(volume.size(), 18u);
     for (size_t i = 0; i < 18; ++i) EXPECT_DOUBLE_EQ(volume[i], 0.25) << i;
     EXPECT_TRUE(stores.Find(kStoredPitch)->empty());
+}
+
+TEST(CurveStoresTest, ASavedRunStartsAtTheCurvesFirstUserValue) {
+    juce::ValueTree param(ParameterTreeIds::Parameter);
+    param.appendChild(
+        EncodeCurveSegment(::CurveKinds[1].controlPointId, {kUnset, kUnset, 5.1, kUnset, 5.3}, 0, -1), nullptr);
+    const TempoTrack tempo;
+    int first = -1;
+    EXPECT_EQ(CurveStores::SavedRun(param, ::CurveKinds[1], tempo, first), (std::vector<double>{5.1, kUnset, 5.3}));
+    EXPECT_EQ(first, 2);
+    first = -1;
+    EXPECT_TRUE(CurveStores::SavedRun(param, ::CurveKinds[0], tempo, first).empty());  // not saved
+    EXPECT_EQ(first, 0);
+
+    juce::ValueTree unset(ParameterTreeIds::Parameter);
+    unset.appendChild(EncodeCurveSegment(::CurveKinds[1].controlPointId, {kUnset, kUnset}, 0, -1), nullptr);
+    first = -1;
+    EXPECT_TRUE(CurveStores::SavedRun(unset, ::CurveKinds[1], tempo, first).empty());
+    EXPECT_EQ(first, 0);
+}
+
+// A track whose curves are its stores, a song of frameCount grid steps, and a count of
+// the runs read through its overridable reading.
+class StoreTrack : public ITrackAdjustments {
+public:
+    bool RunScoreChange(const juce::String&, const std::function<bool()>&) override { return false; }
+    bool RunMarkChange(const juce::String&, bool, const std::function<bool()>&) override { return false; }
+    void RestartRendering() override {}
+    Score& GetScore() override { return *score; }
+    TempoTrack& GetTempoTrack() const override { return *tempo; }
+    juce::UndoManager& GetUndoManager() override { return undoManager; }
+    bool IsEditable() const override { return true; }
+    bool SyncScoreToEngine() override { return false; }
+    void ClearAnalysedLengthKnown() override {}
+    void GetDurationParameters(std::vector<double>& out, bool) override { out.clear(); }
+    void GetDurationLabels(std::vector<std::string>& out) const override { out.clear(); }
+    bool SetDurationParametersFromTree(const std::vector<double>&) override { return false; }
+    bool RestoreDurationParameters(const std::vector<double>&) override { return false; }
+    std::vector<double>* GetCurveStore(int kind) override { return stores.Find(kind); }
+    int GetFrameCount() override { return frameCount; }
+    void FitCurveStore(int) override {}
+    void GetFrameParameters(int kind, std::vector<double>& out, bool, int first, int count, bool) override {
+        runsRead.push_back({first, count});
+        stores.ReadSteps(kind, frameCount, first, count, out);
+    }
+    bool SendFrameParameterToEngine(int) override { return false; }
+    void BeginScoreReplace() override {}
+    void EndScoreReplace() override {}
+
+    CurveStores stores;
+    int frameCount = 40;
+    std::vector<std::pair<int, int>> runsRead;
+
+protected:
+    void OpenEdit() const override {}
+    void CloseEdit() const override {}
+
+private:
+    std::unique_ptr<TempoTrack> tempo = std::make_unique<TempoTrack>();
+    Score* score = nullptr;
+    juce::UndoManager undoManager;
+};
+
+TEST(CurveStoresTest, TheUserFramesOfAWholeCurveComeFromItsStoreAndOfAStretchThroughTheTracksReading) {
+    using SongTrackCurves::kNone;
+    StoreTrack track;
+    *track.stores.Find(kStoredPitch) = {5.0, 5.0, 5.0, 5.0};
+    std::vector<double> whole;
+    CurveStores::ReadUserFrames(track, kStoredPitch, kNone, kNone, whole);
+    EXPECT_TRUE(track.runsRead.empty());
+    EXPECT_EQ(track.stores.Find(kStoredPitch)->size(), 40u);  // brought to the song's length
+    ASSERT_FALSE(whole.empty());
+    EXPECT_DOUBLE_EQ(whole.front(), 5.0);
+
+    // From the song's second half on: through the track's reading, from step 20 to its end.
+    const double half = track.GetTempoTrack().ClockToSeconds(20 * SongTrackCurves::kTicksPerCurveStep);
+    std::vector<double> stretch;
+    CurveStores::ReadUserFrames(track, kStoredPitch, half, kNone, stretch);
+    EXPECT_EQ(track.runsRead, (std::vector<std::pair<int, int>>{{20, 20}}));
+    ASSERT_FALSE(stretch.empty());
+    EXPECT_EQ(stretch.front(), kUnset);
+
+    // So is a stretch from the song's start that ends before the song does.
+    track.runsRead.clear();
+    *track.stores.Find(kStoredVolume) = {0.5};
+    std::vector<double> early;
+    CurveStores::ReadUserFrames(track, kStoredVolume, kNone, half, early);
+    EXPECT_EQ(track.runsRead, (std::vector<std::pair<int, int>>{{0, 20}}));
+    ASSERT_FALSE(early.empty());
+    EXPECT_DOUBLE_EQ(early.front(), 0.5);
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 // saved segments, the track's labels and notes and a timing list, no engine.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
+#include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SavedTimings.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TimingDifferences.h"
 #include "engine/api/INWScore.h"
 
 namespace {
@@ -91,6 +94,48 @@ TEST_F(SavedTimingsTest, LabelsThatDoNotMatchTheNotesTakeNothing) {
     std::vector<double> current(15, -1.0);
     CarrySavedTimings(savedTimings, saved, tempo, {"pau", "x", "y"}, notes, tempo, false, current);
     EXPECT_EQ(current, std::vector<double>(15, -1.0));
+}
+
+// A saved timing of 30 values in which every value from index 2 on differs from 1.0.
+juce::ValueTree SavedTiming() {
+    const std::vector<double> defaults(30, 1.0);
+    std::vector<double> saved = defaults;
+    for (size_t i = 2; i < saved.size(); ++i) saved[i] = 2.0 + static_cast<double>(i);
+    return EncodeTimingDifferences(defaults, saved);
+}
+
+TEST_F(SavedTimingsTest, ASavedTimingIsReadOnlyAsFarAsTheSavedSegmentsReachWhateverItsLength) {
+    const std::vector<PhonemeSegment> segments{SavedSegment(0, 0, 5), SavedSegment(480, 5, 10)};
+    const std::vector<double> expected{kNoUserValue, kNoUserValue, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0};
+    EXPECT_EQ(SavedTimingsWithin(SavedTiming(), segments), expected);
+    juce::ValueTree endless = SavedTiming();
+    endless.setProperty(ParameterTreeIds::Length, std::numeric_limits<int>::max(), nullptr);
+    EXPECT_EQ(SavedTimingsWithin(endless, segments), expected);
+    EXPECT_EQ(GetTimingDifferenceLength(endless), std::numeric_limits<int>::max());  // the saved tree is kept
+    juce::ValueTree shorter = SavedTiming();
+    shorter.setProperty(ParameterTreeIds::Length, 4, nullptr);
+    EXPECT_EQ(SavedTimingsWithin(shorter, segments).size(), 4u);
+    EXPECT_TRUE(SavedTimingsWithin(SavedTiming(), {}).empty());
+}
+
+TEST_F(SavedTimingsTest, ASavedTimingLaidOverTheTracksKeepsWhatItLeavesUnsetAndMovesOntoTheTempo) {
+    std::vector<double> timings(30, -1.0);
+    PlaceSavedTimings(SavedTiming(), tempo, tempo, false, timings);
+    EXPECT_EQ(timings[1], -1.0);
+    EXPECT_EQ(timings[2], 4.0);
+    EXPECT_EQ(timings[29], 31.0);
+
+    TempoTrack savedTempo;
+    ASSERT_TRUE(savedTempo.Replace(0, TempoTrack::MakeEvent(0, 60.0), nullptr));
+    PlaceSavedTimings(SavedTiming(), savedTempo, tempo, true, timings);
+    EXPECT_EQ(timings[0], -1.0);
+    EXPECT_NEAR(timings[2], 2.0, 1e-9);
+    EXPECT_NEAR(timings[29], 15.5, 1e-9);
+
+    // A saved timing of another length is not this track's: nothing is laid over it.
+    std::vector<double> other(31, -1.0);
+    PlaceSavedTimings(SavedTiming(), tempo, tempo, false, other);
+    EXPECT_EQ(other, std::vector<double>(31, -1.0));
 }
 
 }  // namespace
