@@ -51,6 +51,46 @@ std::vector<std::string> MakeWords() {
     return words;
 }
 
+
+// A list and the plain strings it should hold, changed together and compared
+// after every step.
+class ListBesideItsTexts {
+public:
+    void Set(uint64_t index, const std::string& text) {
+        list.Set(index, text.c_str());
+        TextAt(index) = text;
+    }
+    // The slot takes another slot's text straight from the list, written again or shared.
+    void TakeFrom(uint64_t index, uint64_t from, bool share) {
+        const std::string text = expected[from];
+        if (share)
+            list.Share(index, from);
+        else
+            list.Set(index, list.Get(from));
+        TextAt(index) = text;
+    }
+    void Resize(uint64_t count) {
+        list.Resize(count);
+        expected.resize(count);
+    }
+    void Copy() { list = FixedLengthStringList(list); }
+    void Pack() { list.Pack(); }
+    uint64_t Count() const { return expected.size(); }
+    void Check(int step) const {
+        ASSERT_EQ(list.GetCount(), expected.size()) << "step " << step;
+        for (uint64_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list.Get(i), expected[i]) << "step " << step;
+    }
+
+private:
+    std::string& TextAt(uint64_t index) {
+        if (index >= expected.size()) expected.resize(index + 1);
+        return expected[index];
+    }
+
+    FixedLengthStringList list;
+    std::vector<std::string> expected;
+};
+
 }  // namespace
 
 TEST(StreamableStringList, AddsAndStoresStringsWithTerminators) {
@@ -192,43 +232,20 @@ TEST(FixedLengthStringList, KeepsEverySlotThroughReplacementsShrinksAndCopiesFro
     // Random sets (longer, shorter, empty, from another slot of the same list),
     // resizes and copies, checked against plain strings after every step.
     std::mt19937 random(7);
-    FixedLengthStringList list;
-    std::vector<std::string> expected;
+    ListBesideItsTexts list;
     for (int step = 0; step < 5000; ++step) {
         const uint64_t index = random() % 40;
         switch (random() % 6) {
             case 0:
-            case 1: {
-                const std::string text(random() % 33, static_cast<char>('a' + random() % 26));
-                list.Set(index, text.c_str());
-                if (index >= expected.size()) expected.resize(index + 1);
-                expected[index] = text;
-                break;
-            }
-            case 2:
-                list.Set(index, "");
-                if (index >= expected.size()) expected.resize(index + 1);
-                expected[index].clear();
-                break;
+            case 1: list.Set(index, std::string(random() % 33, static_cast<char>('a' + random() % 26))); break;
+            case 2: list.Set(index, ""); break;
             case 3:
-                if (!expected.empty()) {
-                    const uint64_t from = random() % expected.size();
-                    list.Set(index, list.Get(from));
-                    const std::string text = expected[from];
-                    if (index >= expected.size()) expected.resize(index + 1);
-                    expected[index] = text;
-                }
+                if (list.Count() > 0) list.TakeFrom(index, random() % list.Count(), false);
                 break;
-            case 4:
-                list.Resize(index);
-                expected.resize(index);
-                break;
-            case 5:
-                list = FixedLengthStringList(list);
-                break;
+            case 4: list.Resize(index); break;
+            case 5: list.Copy(); break;
         }
-        ASSERT_EQ(list.GetCount(), expected.size()) << "step " << step;
-        for (uint64_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list.Get(i), expected[i]) << "step " << step;
+        ASSERT_NO_FATAL_FAILURE(list.Check(step));
     }
 }
 
@@ -321,50 +338,29 @@ TEST(FixedLengthStringList, PackedListsKeepEverySlotThroughSetsSharesCopiesAndPa
     std::mt19937 random(11);
     const std::string full(FixedLengthStringList::kDefaultWidth, 'w');
     const char* values[] = {"", "a", "b", "ab", "ba", "xx", "abc", "abcd", "abce", "0", "10", "4/4", full.c_str()};
-    FixedLengthStringList list;
-    std::vector<std::string> expected;
+    ListBesideItsTexts list;
     for (int step = 0; step < 5000; ++step) {
         const uint64_t index = random() % 60;
         switch (random() % 5) {
             case 0:
-            case 1: {
-                const char* text = values[random() % std::size(values)];
-                list.Set(index, text);
-                if (index >= expected.size()) expected.resize(index + 1);
-                expected[index] = text;
-                break;
-            }
+            case 1: list.Set(index, values[random() % std::size(values)]); break;
             case 2:
-                if (!expected.empty()) {
-                    const uint64_t from = random() % expected.size();
-                    list.Set(index, list.Get(from));
-                    const std::string text = expected[from];
-                    if (index >= expected.size()) expected.resize(index + 1);
-                    expected[index] = text;
-                }
+                if (list.Count() > 0) list.TakeFrom(index, random() % list.Count(), false);
                 break;
             case 3:
-                if (random() % 2 == 0) {
+                if (random() % 2 == 0)
                     list.Pack();
-                } else if (!expected.empty()) {
-                    const uint64_t from = random() % expected.size();
-                    list.Share(index, from);
-                    const std::string text = expected[from];
-                    if (index >= expected.size()) expected.resize(index + 1);
-                    expected[index] = text;
-                }
+                else if (list.Count() > 0)
+                    list.TakeFrom(index, random() % list.Count(), true);
                 break;
             case 4:
-                if (random() % 4 == 0) {
+                if (random() % 4 == 0)
                     list.Resize(index);
-                    expected.resize(index);
-                } else {
-                    list = FixedLengthStringList(list);
-                }
+                else
+                    list.Copy();
                 break;
         }
-        ASSERT_EQ(list.GetCount(), expected.size()) << "step " << step;
-        for (uint64_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list.Get(i), expected[i]) << "step " << step;
+        ASSERT_NO_FATAL_FAILURE(list.Check(step));
     }
 }
 
