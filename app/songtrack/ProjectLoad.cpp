@@ -1,6 +1,7 @@
 #include "app/songtrack/ProjectLoad.h"
 
 #include <array>
+#include <optional>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/GlobalParameterTables.h"
@@ -12,14 +13,13 @@
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/ProjectLoadActions.h"
+#include "app/songtrack/SavedTrackState.h"
 #include "app/songtrack/SongTrackActions.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
 using namespace SongTrackTreeIds;
 
 namespace {
-
-const juce::Identifier kSignerConfig{"SignerConfig"};
 
 bool HasPastAnalyzedPhonemes(const NoteTrack& notes) {
     for (const auto& note : notes.tree)
@@ -52,7 +52,7 @@ bool ProjectLoad::Load(const juce::ValueTree& tree, const juce::ValueTree& newVo
     const juce::ValueTree param = tree.getChildWithName(ParameterTreeIds::Parameter);
     if (param.isValid()) LoadParameters(param, savedScore, keepMarks, transferTimings);
 
-    juce::ValueTree config = tree.getChildWithName(kSignerConfig);
+    juce::ValueTree config = tree.getChildWithName(SavedTrackState::kConfigType);
     if (config[kSnapShot].isString()) steps.FindSavedFreeze(config);
     return true;
 }
@@ -76,11 +76,10 @@ void ProjectLoad::LoadScore(const juce::ValueTree& tree, juce::ValueTree& song,
     // The saved score's load sorted the song and took copies of its events: the track
     // takes its own copies from the same tree.
     if (song.isValid()) score.LoadFromSong(song, &undoManager, keepMarks, transferTimings);
-    const juce::var& mode = tree.getChildWithName(kSignerConfig)[kRomajiMode];
+    const std::optional<bool> mode = SavedTrackState::ReadRomajiMode(tree);
     // The saved mode holds even when the voice being replaced cannot analyse in it: the
     // voice change below takes the analyser of the loaded voice in that mode.
-    if (mode.isBool() && !undoManager.perform(new RomajiModeChange(track, static_cast<bool>(mode))))
-        track.SetRomajiMode(static_cast<bool>(mode));
+    if (mode && !undoManager.perform(new RomajiModeChange(track, *mode))) track.SetRomajiMode(*mode);
     undoManager.perform(new VoiceChange(track, newVoiceInformation));
 
     if (replacing && track.onEndScoreReplace) track.onEndScoreReplace(&track);
