@@ -57,7 +57,7 @@ void NWSingerWrapper::ResetVoiceState() {
     sampleRate.store(kDefaultSampleRate);
     analyzer = nullptr;
     analysedLengthKnown.store(false);
-    synthPosition.store(0);
+    playback.Restart();
 }
 
 void NWSingerWrapper::OpenEdit() const {
@@ -183,7 +183,7 @@ double NWSingerWrapper::GetScoreEndSeconds() const {
 
 bool NWSingerWrapper::SetSampleRate(uint64_t rate) {
     const EditBracket edit(*this);
-    synthPosition.store(0);
+    playback.Restart();
     sampleRate.store(rate);
     const juce::ScopedLock scopedLock(lock);
     return singer->SetSamplingFrequency(rate) == 0;

@@ -30,6 +30,7 @@
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/SavedTrackState.h"
 #include "app/songtrack/TrackFileRenders.h"
+#include "app/songtrack/TrackPlayback.h"
 #include "app/songtrack/VoiceFileCheck.h"
 #include "engine/api/INWNotifier.h"
 
@@ -204,10 +205,9 @@ public:
     bool JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined) override;
     bool SplitNote(int index, const std::vector<juce::ValueTree>& pieces) override;
 
-    // Playback, on the audio thread: renders exactly the block, continuing where the
-    // last block ended unless the position jumped. 0 done or nothing to render, 1 failure.
-    // A realtime block never waits for the track's lock: while another thread holds it
-    // the block is silent. Samples are on the 16-bit full scale (32768).
+    // Playback, on the audio thread: renders exactly the block, from the frozen file while
+    // the track is frozen, else through the engine as TrackPlayback does (silent while a
+    // file render runs). 0 done or nothing to render, 1 failure.
     int RenderBlock(int64_t position, int numSamples, double rate, bool realtime, std::vector<double>& out,
                     bool* rendered);
     // Queues a render of the whole song into a WAV file on the engine's thread; format
@@ -377,7 +377,8 @@ protected:
     std::atomic<double> analysedLength{0.0};
     std::atomic<bool> analysedLengthKnown{false};
     EngineSyncCounts syncCounts;
-    std::atomic<int64_t> synthPosition{0};
+    // The audio thread's position and block render through the engine, under the lock.
+    TrackPlayback playback{*singer, lock, [this] { return GetLengthInSamples(); }};
     // The freeze and the WAV export; the audio thread reads the frozen file under the lock.
     TrackFileRenders fileRenders{lock, *this};
     // Made on the message thread at construction, so the engine's thread only copies it.

@@ -16,7 +16,7 @@ bool NWSingerWrapper::RunMarkChange(const juce::String& name, bool replacesScore
 }
 
 void NWSingerWrapper::RestartRendering() {
-    synthPosition.store(0);
+    playback.Restart();
 }
 
 void NWSingerWrapper::BeginScoreReplace() {

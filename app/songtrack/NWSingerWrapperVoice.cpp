@@ -101,7 +101,7 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
         }
     }
 
-    synthPosition.store(0);
+    playback.Restart();
     const juce::ValueTree informationCopy = voiceInformation.createCopy();
     const juce::ValueTree emotionList = GetEmotionList();
     voiceListeners.call([&](VoiceListener& l) { l.VoiceChanged(informationCopy, emotionList); });
