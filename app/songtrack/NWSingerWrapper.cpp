@@ -135,8 +135,7 @@ bool NWSingerWrapper::SyncScoreToEngine() {
     } catch (...) {
         return false;
     }
-    defaultTimings.clear();
-    currentTimings.clear();
+    timings.Clear();
     return true;
 }
 

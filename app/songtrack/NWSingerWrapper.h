@@ -31,6 +31,7 @@
 #include "app/songtrack/SavedTrackState.h"
 #include "app/songtrack/TrackFileRenders.h"
 #include "app/songtrack/TrackPlayback.h"
+#include "app/songtrack/TrackTimings.h"
 #include "app/songtrack/VoiceFileCheck.h"
 #include "engine/api/INWNotifier.h"
 
@@ -354,8 +355,6 @@ protected:
 
     juce::StringArray loadNotices;
     std::vector<std::string> phonemeLabels;
-    std::vector<double> defaultTimings;
-    std::vector<double> currentTimings;
     CurveStores curveStores;
     juce::UndoManager ownUndoManager{kOwnUndoUnits};
     juce::UndoManager* undoManager;
@@ -379,6 +378,7 @@ protected:
     EngineSyncCounts syncCounts;
     // The audio thread's position and block render through the engine, under the lock.
     TrackPlayback playback{*singer, lock, [this] { return GetLengthInSamples(); }};
+    TrackTimings timings{*singer, lock};
     // The freeze and the WAV export; the audio thread reads the frozen file under the lock.
     TrackFileRenders fileRenders{lock, *this};
     // Made on the message thread at construction, so the engine's thread only copies it.

@@ -5,7 +5,6 @@
 
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/SongLength.h"
-#include "app/songedits/TimingSpacing.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 using namespace SongTrackCurves;
@@ -20,20 +19,13 @@ bool IsValidBound(double bound) {
 
 bool NWSingerWrapper::ReadDefaultDurationParameters() {
     analysedLengthKnown.store(false);
-    const juce::ScopedLock scopedLock(lock);
-    if (singer->UnsetParameter(kTimingKind) != 0) return false;
-    return singer->GetParameter(kTimingKind, defaultTimings, kNone, kNone, true) == 0;
+    return timings.ReadDefaults();
 }
 
 void NWSingerWrapper::GetDurationParameters(std::vector<double>& out, bool defaults) {
     out.clear();
-    if (defaultTimings.empty() && !ReadDefaultDurationParameters()) return;
-    if (defaults) {
-        out = defaultTimings;
-        return;
-    }
-    if (currentTimings.size() != defaultTimings.size()) currentTimings = defaultTimings;
-    out = currentTimings;
+    if (!timings.HasDefaults() && !ReadDefaultDurationParameters()) return;
+    timings.Get(out, defaults);
 }
 
 bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& values) {
@@ -46,20 +38,14 @@ bool NWSingerWrapper::RestoreDurationParameters(const std::vector<double>& value
 
 bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore) {
     analysedLengthKnown.store(false);
-    if (defaultTimings.empty()) {
-        std::vector<double> ignored;
-        GetDurationParameters(ignored, true);
-        if (defaultTimings.empty()) return false;
+    if (!timings.HasDefaults()) {
+        ReadDefaultDurationParameters();
+        if (!timings.HasDefaults()) return false;
     }
     for (const auto& curve : ::CurveKinds)
         if (singer->UnsetParameter(static_cast<uint64_t>(curve.kind)) != 0) return false;
 
-    currentTimings = values;
-    const bool asItStood =
-        asHeldBefore && currentTimings.size() == defaultTimings.size() && TimingSpacing::IsSpaced(currentTimings);
-    if (!asItStood && !TimingSpacing::SnapAndSpace(currentTimings, defaultTimings)) return false;
-
-    if (singer->SetParameter(kTimingKind, currentTimings) != 0) return false;
+    if (!timings.SetCurrent(values, asHeldBefore)) return false;
     return SendFrameParametersToEngine();
 }
 

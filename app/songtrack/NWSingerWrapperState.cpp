@@ -2,7 +2,6 @@
 #include "app/common/ScoreIds.h"
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SongLength.h"
-#include "app/songedits/TimingDifferences.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SavedTrackState.h"
@@ -15,7 +14,7 @@ void NWSingerWrapper::GetState(juce::ValueTree& target, bool withSnapshot) {
     if (voiceInformation.isValid()) ReplaceChildOfType(target, SavedVoice(voiceInformation));
     ReplaceChildOfType(target, globalParameters);
     ReplaceChildOfType(target, score.CreateSongTree());
-    ReplaceChildOfType(target, MakeParameterTree(GetTuningPitch(), defaultTimings, currentTimings, curveStores));
+    ReplaceChildOfType(target, MakeParameterTree(GetTuningPitch(), timings.GetDefaults(), timings.GetCurrent(), curveStores));
     const juce::String freezeDigest = withSnapshot ? GetFreezeDigest() : juce::String();
     ReplaceChildOfType(target, MakeConfig(freezeDigest, romajiMode, defaultNoteLanguage));
 }
@@ -52,9 +51,9 @@ void NWSingerWrapper::SetParametersFromTree(const juce::ValueTree& param) {
 
     const juce::ValueTree timing = param.getChildWithName(ParameterTreeIds::Timing);
     if (timing.isValid()) {
-        if (defaultTimings.empty()) ReadDefaultDurationParameters();
-        DecodeTimingDifferences(timing, defaultTimings, currentTimings);
-        SetDurationParametersFromTree(currentTimings);
+        if (!timings.HasDefaults()) ReadDefaultDurationParameters();
+        timings.DecodeSaved(timing);
+        SetDurationParametersFromTree(timings.GetCurrent());
     }
 
     curveStores.LoadSavedForms(param, GetTempoTrack());

@@ -113,6 +113,5 @@ void NWSingerWrapper::UnloadVoice() {
     voice = nullptr;
     selectedVoices->Remove(trackId);
     voiceInformation = juce::ValueTree();
-    defaultTimings.clear();
-    currentTimings.clear();
+    timings.Clear();
 }

@@ -39,9 +39,9 @@ void NWSingerWrapper::ReleaseEngine() {
 }
 
 void NWSingerWrapper::ReloadVoice() {
-    const std::vector<double> timings = currentTimings;
+    const std::vector<double> userTimings = timings.GetCurrent();
     SetVoice(voiceInformation.createCopy());
     SyncScoreToEngine();
-    SetDurationParametersFromTree(timings);
+    SetDurationParametersFromTree(userTimings);
     SendFrameParametersToEngine();
 }

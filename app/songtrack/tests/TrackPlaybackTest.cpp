@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/songtrack/TrackPlayback.h"
+#include "app/songtrack/tests/QuietEngine.h"
 
 namespace {
 
@@ -12,12 +13,8 @@ constexpr double kRate = 1000.0;
 
 // An engine that only plays: it records each block's start and fills the block with
 // its sample indices, or fails when told to.
-class PlayingEngine : public ISingerEngine {
+class PlayingEngine : public QuietEngine {
 public:
-    int Initialize(nwsinger2::NWNeuralVoice&) override { return 0; }
-    int Finalize() override { return 0; }
-    int SetAnalyzedScore(nwsinger2::NWAnalyzedScore&) override { return 0; }
-    int SetSamplingFrequency(uint64_t) override { return 0; }
     int Synthesize(const SynthesisRequest& request, bool) override {
         if (failCode != 0) return failCode;
         const auto begin = static_cast<int64_t>(std::llround(request.beginSeconds * kRate));
@@ -27,15 +24,6 @@ public:
         for (int64_t i = begin; i < end; ++i) request.buffer->push_back(static_cast<double>(i));
         return 0;
     }
-    int Stop() override { return 0; }
-    int SetGlobalParameter(GlobalKind, double) override { return 0; }
-    double GetGlobalParameter(GlobalKind) override { return 0.0; }
-    int SetVocoderLogF0Shift(double) override { return 0; }
-    int SetGlobalInterpolationRatio(const std::vector<double>&) override { return 0; }
-    int GetGlobalInterpolationRatio(std::vector<double>&) override { return 0; }
-    int SetParameter(uint64_t, const std::vector<double>&) override { return 0; }
-    int GetParameter(uint64_t, std::vector<double>&, double, double, bool) override { return 0; }
-    int UnsetParameter(uint64_t) override { return 0; }
 
     std::vector<int64_t> starts;
     int failCode = 0;

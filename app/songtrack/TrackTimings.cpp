@@ -1,0 +1,42 @@
+#include "app/songtrack/TrackTimings.h"
+
+#include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TimingDifferences.h"
+#include "app/songedits/TimingSpacing.h"
+
+using SongTrackCurves::kNone;
+using SongTrackCurves::kTimingKind;
+
+TrackTimings::TrackTimings(ISingerEngine& engine, const juce::CriticalSection& trackLock)
+    : singer(engine), lock(trackLock) {}
+
+bool TrackTimings::ReadDefaults() {
+    const juce::ScopedLock scopedLock(lock);
+    if (singer.UnsetParameter(kTimingKind) != 0) return false;
+    return singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) == 0;
+}
+
+void TrackTimings::Get(std::vector<double>& out, bool defaultsWanted) {
+    if (defaultsWanted) {
+        out = defaults;
+        return;
+    }
+    if (current.size() != defaults.size()) current = defaults;
+    out = current;
+}
+
+void TrackTimings::DecodeSaved(const juce::ValueTree& timing) {
+    DecodeTimingDifferences(timing, defaults, current);
+}
+
+bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefore) {
+    current = values;
+    const bool asItStood = asHeldBefore && current.size() == defaults.size() && TimingSpacing::IsSpaced(current);
+    if (!asItStood && !TimingSpacing::SnapAndSpace(current, defaults)) return false;
+    return singer.SetParameter(kTimingKind, current) == 0;
+}
+
+void TrackTimings::Clear() {
+    defaults.clear();
+    current.clear();
+}

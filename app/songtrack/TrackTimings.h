@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <vector>
+
+#include "app/songtrack/ISingerEngine.h"
+
+// A song track's phoneme timing as the engine holds it: the engine's own timing of the
+// analysed song (the defaults) and the user's timing, which the engine sings. A new
+// analysis or voice clears both; the defaults are read again when next needed.
+class TrackTimings {
+public:
+    TrackTimings(ISingerEngine& engine, const juce::CriticalSection& trackLock);
+
+    // Drops the user's timing in the engine and reads the engine's own (under the lock).
+    bool ReadDefaults();
+    bool HasDefaults() const { return !defaults.empty(); }
+    // The defaults, or the user's timing (the defaults while it does not fit them).
+    void Get(std::vector<double>& out, bool defaultsWanted);
+    const std::vector<double>& GetDefaults() const { return defaults; }
+    const std::vector<double>& GetCurrent() const { return current; }
+    // A saved track's timing, kept as differences from the defaults, becomes the user's.
+    void DecodeSaved(const juce::ValueTree& timing);
+    // The user's timing into the engine, snapped to and spaced against the defaults
+    // unless it is put back as it was held (an undo) and still fits them as it stands.
+    // False when it cannot be spaced or the engine refuses it.
+    bool SetCurrent(const std::vector<double>& values, bool asHeldBefore);
+    void Clear();
+
+private:
+    ISingerEngine& singer;
+    const juce::CriticalSection& lock;
+    std::vector<double> defaults;
+    std::vector<double> current;
+};
