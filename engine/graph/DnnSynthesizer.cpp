@@ -45,6 +45,10 @@ void DnnSynthesizer::RequestStopGeneration() {
     }
 }
 
+void DnnSynthesizer::HoldGeneration(bool held) {
+    for (IAsyncGenerator* generator : asyncGenerators_) generator->HoldTasks(held);
+}
+
 void DnnSynthesizer::StopGeneration() {
     RequestStopGeneration();
     for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {

@@ -83,6 +83,8 @@ public:
     // Withdraws their queued work without waiting for the passes workers run:
     // those end after their current step, while the caller does other work.
     void RequestStopGeneration();
+    // Holds every cache and prefetcher back from queueing work, or lets them.
+    void HoldGeneration(bool held);
     // Releases the caches of the stage and of every later stage; the timing
     // generator's first-stage caches go with stage 1, its timing with stage 2.
     void ReleaseFromStage0() { ReleaseStagesFrom(0); }

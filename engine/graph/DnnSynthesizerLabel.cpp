@@ -25,6 +25,20 @@ LabelTime TimeInFrames(const ILabelWithTime& label, uint64_t i, double fps) {
                      cents != 0.0 ? cents * kLogF0PerCent : cents);
 }
 
+// Holds the graph's generators back from queueing work while it lives.
+class HeldGeneration {
+public:
+    explicit HeldGeneration(DnnSynthesizer& synthesizer) : synthesizer_(synthesizer) {
+        synthesizer_.HoldGeneration(true);
+    }
+    ~HeldGeneration() { synthesizer_.HoldGeneration(false); }
+    HeldGeneration(const HeldGeneration&) = delete;
+    HeldGeneration& operator=(const HeldGeneration&) = delete;
+
+private:
+    DnnSynthesizer& synthesizer_;
+};
+
 }  // namespace
 
 bool DnnSynthesizer::CanSingLabel(const ILabelWithTime& label, bool* changed) {
@@ -57,7 +71,9 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
     if (IsSameLabel(inFrames, label_)) return true;
     // A new label stops every worker at once, so that their passes end
     // together before the graph closes; the same label again leaves them at
-    // their work.
+    // their work. Until the graph has closed, a pass still ending cannot
+    // start another node's pass again by reading from it.
+    const HeldGeneration held(*this);
     RequestStopGeneration();
     Close();
     label_ = std::move(inFrames);

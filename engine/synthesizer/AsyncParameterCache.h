@@ -31,6 +31,7 @@ public:
     uint64_t GetDimension() override { return dimension_; }
     void StopGeneration() override { task_.Stop(); }
     void RequestStop() override { task_.RequestStop(); }
+    void HoldTasks(bool held) override { task_.Hold(held); }
 
     // A vector may move or go while a worker fills the cache.
     const T* GetCachedParameterVector(uint64_t) override {

@@ -29,6 +29,11 @@ void AsyncTaskSlot::RequestStop() {
     WithdrawPendingLocked();
 }
 
+void AsyncTaskSlot::Hold(bool held) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = held;
+}
+
 void AsyncTaskSlot::Stop() {
     std::unique_lock<std::mutex> lock(mutex_);
     StopLocked(lock);

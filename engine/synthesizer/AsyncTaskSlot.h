@@ -38,14 +38,18 @@ public:
     // Queues a task running body on owner unless one is pending.
     template <typename T>
     void StartLocked(T* owner, void (T::*body)()) {
-        if (pendingId_ == 0) AddLocked(owner, body);
+        if (pendingId_ == 0 && !held_) AddLocked(owner, body);
     }
 
     // Queues a task that replaces the pending one; false (and nothing pending)
-    // when the manager refuses it.
+    // when the manager refuses it or the slot is held.
     template <typename T>
     bool AddLocked(T* owner, void (T::*body)()) {
         if (manager_ == nullptr) return false;
+        if (held_) {
+            ClearLocked();
+            return false;
+        }
         auto* task = new TaskManager::ClassFunctionTaskWithoutArgument<T>(owner, body);
         const uint64_t id = manager_->AddTask(task);
         if (id == 0) {
@@ -104,6 +108,8 @@ public:
 
     // Withdraws the pending task without waiting for one a worker runs.
     void RequestStop();
+    // While held, no task is queued (see IAsyncGenerator::HoldTasks).
+    void Hold(bool held);
     void Stop();
     // Raises an error that a task body caught, once.
     void RethrowError();
@@ -118,6 +124,7 @@ private:
     uint64_t pendingId_ = 0;
     ParameterRange range_;
     uint64_t activeTasks_ = 0;
+    bool held_ = false;
     std::exception_ptr error_;
     std::atomic<uint64_t> stops_{0};
 };

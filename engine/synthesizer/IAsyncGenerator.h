@@ -11,6 +11,9 @@ public:
     // current pass, without waiting: several generators stopped together end
     // their passes at once, then each StopGeneration waits only for its own.
     virtual void RequestStop() {}
+    // While held, nothing queues a new task: a pass of another node that is
+    // still ending cannot start this one again while the graph is stopping.
+    virtual void HoldTasks(bool /*held*/) {}
 };
 
 }  // namespace nwsinger2

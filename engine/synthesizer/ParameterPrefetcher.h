@@ -138,6 +138,7 @@ public:
     void ReleaseCache() override { cache_.ReleaseCache(); }
     void StopGeneration() override { task_.Stop(); }
     void RequestStop() override { task_.RequestStop(); }
+    void HoldTasks(bool held) override { task_.Hold(held); }
 
     void SetBlockingRead(bool blocking) {
         std::lock_guard<std::mutex> lock(task_.Mutex());

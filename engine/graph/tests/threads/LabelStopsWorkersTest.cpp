@@ -18,11 +18,25 @@ AnalyzedLabel OneNote(double end) {
 // Counts the stops the synthesizer asks of a worker's owner.
 class StopCounter : public IAsyncGenerator {
 public:
-    void StopGeneration() override { ++stops; }
-    void RequestStop() override { ++requests; }
+    void StopGeneration() override {
+        ++stops;
+        if (!held) ++stopsUnheld;
+    }
+    void RequestStop() override {
+        ++requests;
+        if (!held) ++requestsUnheld;
+    }
+    void HoldTasks(bool hold) override {
+        held = hold;
+        ++holds;
+    }
 
     int stops = 0;
     int requests = 0;
+    int stopsUnheld = 0;
+    int requestsUnheld = 0;
+    int holds = 0;
+    bool held = false;
 };
 
 class LabelStopsWorkers : public WiredGraph {
@@ -73,4 +87,21 @@ TEST_F(LabelStopsWorkers, OnlyAChangedLabelStopsTheWorkers) {
             EXPECT_EQ(counter_.stops, 0) << c.what;
         }
     }
+}
+
+// A new label holds the workers' owners back from queueing passes while it
+// stops them and the graph closes, and lets them go afterwards.
+TEST_F(LabelStopsWorkers, ANewLabelHoldsTheWorkersBackWhileTheyStop) {
+    counter_ = StopCounter();
+    ASSERT_TRUE(synthesizer_.SetLabel(OneNote(3.0), nullptr));
+    EXPECT_GE(counter_.requests, 1);
+    EXPECT_GE(counter_.stops, 1);
+    EXPECT_EQ(counter_.requestsUnheld, 0);
+    EXPECT_EQ(counter_.stopsUnheld, 0);
+    EXPECT_FALSE(counter_.held);
+    EXPECT_EQ(counter_.holds, 2);
+    // The same label again neither stops nor holds them.
+    counter_ = StopCounter();
+    ASSERT_TRUE(synthesizer_.SetLabel(OneNote(3.0), nullptr));
+    EXPECT_EQ(counter_.holds, 0);
 }
