@@ -33,7 +33,6 @@
 #include "app/songtrack/TrackPlayback.h"
 #include "app/songtrack/TrackTimings.h"
 #include "app/songtrack/VoiceFileCheck.h"
-#include "engine/api/INWNotifier.h"
 
 class BufferForParameterSaveAction;
 
@@ -55,7 +54,6 @@ class NWSingerWrapper : public IFrameParameter,
                         public IMusicalMark,
                         public ISongEdits,
                         public ITrackAdjustments,
-                        public nwsinger2::INWNotifier,
                         protected IFileRenderTrack,
                         private VoiceFileCheck::Owner,
                         private ITrackLoadSteps {
@@ -236,10 +234,6 @@ public:
     int64_t GetRenderedSamples() const { return fileRenders.GetRenderedSamples(); }
     juce::String GetFreezeDigest() const { return fileRenders.GetFreeze().GetDigest(); }
     juce::String GetFreezeFilePath() const { return fileRenders.GetFreeze().GetFilePath(); }
-
-    void NotifyBegin(uint64_t samplingFrequency) override { fileRenders.NotifyBegin(samplingFrequency); }
-    uint64_t NotifyData(const std::vector<double>& samples) override { return fileRenders.NotifyData(samples); }
-    void NotifyEnd(int code) override { fileRenders.NotifyEnd(code); }
 
     // The track's saved state: its children of a state tree, and restoring them.
     void GetState(juce::ValueTree& target, bool withSnapshot);
