@@ -232,6 +232,27 @@ uint64_t BitsOf(double value) {
     return bits;
 }
 
+// The question's answer for the contexts against the plain reading's: the same
+// outcome and, where both give a value, the same bits.
+template <typename Question, typename Plain>
+void ExpectTheAnswerOfThePlainReading(const Question& question, const FixedLengthStringList& contexts, Plain plain,
+                                      const std::string& what) {
+    double answer = -7.0;
+    double plainValue = -7.0;
+    const Outcome got = OutcomeOf(
+        [&] {
+            double out = -9.0;
+            EXPECT_TRUE(question.Compute(contexts, out));
+            return out;
+        },
+        answer);
+    const Outcome expected = OutcomeOf(plain, plainValue);
+    EXPECT_EQ(got, expected) << what;
+    if (got == Outcome::kValue && expected == Outcome::kValue) {
+        EXPECT_EQ(BitsOf(answer), BitsOf(plainValue)) << what << " gives " << answer << ", not " << plainValue;
+    }
+}
+
 const char* const kNumberTexts[] = {
     "", "x", "xx", "xxx", "0", "-0", "00", "5", "007", "-12", "24", "399", "400", "401", "-401",
     "123456789012345", "-123456789012345", "1234567890123456", "99999999999999999999", "2147483647",
@@ -251,22 +272,9 @@ TEST(QuestionAnswerNumbers, NumbersInContextsAreReadAsTheStandardConversionReads
     for (const Limits& l : {Limits{0, 400, 0, 400}, Limits{-100, 100, -50, 300}, Limits{5, 6, -1e300, 1e300}}) {
         const IntQuestion question(noteLength, l.min, l.max, l.clipMin, l.clipMax);
         for (const char* text : kNumberTexts) {
-            const FixedLengthStringList contexts = WithNoteLength(text);
-            double answer = -7.0;
-            double plain = -7.0;
-            const Outcome got = OutcomeOf(
-                [&] {
-                    double out = -9.0;
-                    EXPECT_TRUE(question.Compute(contexts, out));
-                    return out;
-                },
-                answer);
-            const Outcome expected =
-                OutcomeOf([&] { return PlainScaled(text, l.min, l.max, l.clipMin, l.clipMax); }, plain);
-            EXPECT_EQ(got, expected) << "\"" << text << "\"";
-            if (got == Outcome::kValue && expected == Outcome::kValue) {
-                EXPECT_EQ(BitsOf(answer), BitsOf(plain)) << "\"" << text << "\" gives " << answer << ", not " << plain;
-            }
+            ExpectTheAnswerOfThePlainReading(
+                question, WithNoteLength(text), [&] { return PlainScaled(text, l.min, l.max, l.clipMin, l.clipMax); },
+                "\"" + std::string(text) + "\"");
         }
     }
 }
@@ -296,20 +304,8 @@ TEST(QuestionAnswerNumbers, AccentsReadTheirTwoNumbersAsTheStandardConversionRea
                     const bool low = x > 0 || (x < 0 && y == 1);
                     return high != low ? 1.0 : 0.0;
                 };
-                double answer = -7.0;
-                double expectedValue = -7.0;
-                const Outcome got = OutcomeOf(
-                    [&] {
-                        double out = -9.0;
-                        EXPECT_TRUE(question.Compute(contexts, out));
-                        return out;
-                    },
-                    answer);
-                const Outcome expected = OutcomeOf(plain, expectedValue);
-                EXPECT_EQ(got, expected) << "\"" << a << "\", \"" << b << "\"";
-                if (got == Outcome::kValue && expected == Outcome::kValue) {
-                    EXPECT_EQ(answer, expectedValue) << "\"" << a << "\", \"" << b << "\"";
-                }
+                ExpectTheAnswerOfThePlainReading(question, contexts, plain,
+                                                 "\"" + std::string(a) + "\", \"" + std::string(b) + "\"");
             }
         }
     }
