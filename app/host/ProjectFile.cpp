@@ -1,5 +1,7 @@
 #include "app/host/ProjectFile.h"
 
+#include <cmath>
+
 #include "app/common/AppVersion.h"
 #include "app/common/CommonUtilities.h"
 #include "app/common/AtomicFile.h"
@@ -66,6 +68,12 @@ bool IsModified(juce::int64 savedStamp, juce::int64 undoStamp, juce::int64 redoS
 
 bool IsSavedByNewerVersion(const juce::String& fileVersion) {
     return CompareVersionStrings(kApplicationVersion, fileVersion) < 0;
+}
+
+juce::String SavedVersionOf(const juce::ValueTree& tree) {
+    const juce::var& version = tree[kVersionProperty];
+    if (version.isDouble() && std::isnan(static_cast<double>(version))) return {};
+    return version.toString();
 }
 
 }  // namespace ProjectFile

@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.Succeeded()) return 0;
     if (!read.tree.hasType(ProjectFile::kRootType)) __builtin_trap();
     if (read.tree.hasProperty(ProjectFile::kVersionProperty))
-        (void)ProjectFile::IsSavedByNewerVersion(read.tree[ProjectFile::kVersionProperty].toString());
+        (void)ProjectFile::IsSavedByNewerVersion(ProjectFile::SavedVersionOf(read.tree));
     const juce::ValueTree status = read.tree.getChildWithName("GUIStatus");
     for (int i = 0; i < status.getNumProperties(); ++i) (void)static_cast<double>(status[status.getPropertyName(i)]);
     for (const auto& child : status)
-        for (int i = 0; i < child.getNumProperties(); ++i) (void)child[child.getPropertyName(i)].toString();
+        for (int i = 0; i < child.getNumProperties(); ++i) (void)static_cast<double>(child[child.getPropertyName(i)]);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/common/AtomicFile.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/ReadOnlyFolder.h"
@@ -72,6 +74,18 @@ TEST(ProjectFile, OnlyANewerSavingVersionIsWarnedAbout) {
     } cases[] = {{"1.20.0.0", true}, {"1.19.2", false}, {"1.19.2.0.5", false}, {"1.19.1.9", false},
                  {"", true},         {"2", true},       {"1.19.2.1", true}};
     for (const auto& c : cases) EXPECT_EQ(ProjectFile::IsSavedByNewerVersion(c.version), c.newer) << c.version;
+}
+
+TEST(ProjectFile, TheSavingVersionReadsAsTextAndANumberThatIsNoneGivesNone) {
+    const struct {
+        juce::var version;
+        const char* text;
+    } cases[] = {{"1.19.2.0", "1.19.2.0"}, {2, "2"}, {2.5, "2.5"}, {std::nan(""), ""}, {juce::var(), ""}};
+    for (const auto& c : cases) {
+        juce::ValueTree root(ProjectFile::kRootType);
+        if (!c.version.isVoid()) root.setProperty(ProjectFile::kVersionProperty, c.version, nullptr);
+        EXPECT_EQ(ProjectFile::SavedVersionOf(root), juce::String(c.text)) << c.text;
+    }
 }
 
 TEST(ProjectFile, AWrittenProjectReadsBackEqual) {
