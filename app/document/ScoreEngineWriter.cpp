@@ -31,7 +31,7 @@ uint64_t ToEngine(int value) {
     return static_cast<uint64_t>(static_cast<int64_t>(value));
 }
 
-// One note as the engine receives it; pieces of a tied note differ in length, lyric,
+// One note as the engine receives it; segments of a tied note differ in length, lyric,
 // tie and slur.
 struct EngineNote {
     uint64_t noteNumber = 0;
@@ -42,9 +42,9 @@ struct EngineNote {
     bool breath = false;
     uint64_t language = 0;
 
-    int Send(nwsinger2::INWScore& target, int64_t duration, const std::string& pieceLyric, uint64_t tie,
-             uint64_t pieceSlur) const {
-        return target.AddNote(static_cast<uint64_t>(duration), pieceLyric, noteNumber, accent, staccato, tie, pieceSlur,
+    int Send(nwsinger2::INWScore& target, int64_t duration, const std::string& segmentLyric, uint64_t tie,
+             uint64_t segmentSlur) const {
+        return target.AddNote(static_cast<uint64_t>(duration), segmentLyric, noteNumber, accent, staccato, tie, segmentSlur,
                               syllabic, breath, language);
     }
 };
@@ -158,7 +158,7 @@ bool Score::NotePhonemesEndTheirLyrics(const juce::ValueTree& specialSymbols, bo
 
 // The engine takes no positions, so the walk keeps the written position and fills
 // the gaps with rests. A mark can only take effect between two engine notes, so a
-// note with mark clocks inside it goes as tied pieces split at those clocks. Gaps
+// note with mark clocks inside it goes as tied segments split at those clocks. Gaps
 // are only ever filled forward: a mark clock behind the written position (possible
 // only in a tree with overlapping notes) is written where the position stands.
 bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
@@ -218,18 +218,18 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
         engineNote.language = ToEngine(ToIntSafely(note.getProperty(ScoreIds::NoteLanguage, 0)));
 
         auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
-        int64_t pieceEnd = nextSplit();
-        const bool tied = pieceEnd < end;
-        if (engineNote.Send(target, pieceEnd - start, lyric, tied ? nwsinger2::kNWTieStart : nwsinger2::kNWTieNone,
+        int64_t segmentEnd = nextSplit();
+        const bool tied = segmentEnd < end;
+        if (engineNote.Send(target, segmentEnd - start, lyric, tied ? nwsinger2::kNWTieStart : nwsinger2::kNWTieNone,
                             engineNote.slur) != 0)
             return false;
-        while (pieceEnd < end) {
-            const int64_t pieceStart = pieceEnd;
-            int markClock = static_cast<int>(pieceStart);
+        while (segmentEnd < end) {
+            const int64_t segmentStart = segmentEnd;
+            int markClock = static_cast<int>(segmentStart);
             if (!WriteMarksAt(target, markClock, markClocks, cursors)) return false;
-            pieceEnd = nextSplit();
-            if (engineNote.Send(target, pieceEnd - pieceStart, std::string(),
-                                pieceEnd < end ? nwsinger2::kNWTieNone : nwsinger2::kNWTieStop,
+            segmentEnd = nextSplit();
+            if (engineNote.Send(target, segmentEnd - segmentStart, std::string(),
+                                segmentEnd < end ? nwsinger2::kNWTieNone : nwsinger2::kNWTieStop,
                                 nwsinger2::kNWSlurNone) != 0)
                 return false;
         }

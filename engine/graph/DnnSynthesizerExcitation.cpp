@@ -93,7 +93,7 @@ StatusCode DnnSynthesizer::ConstructExcitation(const SynthesisConfiguration& con
         const StatusCode skipped = InsertGenerationSkipper(output_, configuration);
         if (skipped != StatusCode::Success) return skipped;
         output_ = CreatePrefetcher(output_, period, horizon, 6);
-        // Long passes, so that each split read gives the workers pieces worth
+        // Long passes, so that each split read gives the workers spans worth
         // the hand-off; a stopped pass gives up at once. Half the horizon
         // lets the next pass start while the vocoder takes this one.
         if (configuration.numThreads != 0 && lastPrefetcher_ != nullptr) {

@@ -25,60 +25,60 @@ constexpr double kLowestPitch = 20.0;
 constexpr double kHighestPitch = 20000.0;
 constexpr double kLogLowestPitch = 2.995732273553991;
 constexpr double kLogHighestPitch = 9.903487552536127;
-// Pieces of a split read are on average at least this many frames long.
-constexpr uint64_t kShortestPieceFrames = 8;
-// A split read is cut into up to this many pieces a thread.
-constexpr uint64_t kPiecesPerThread = 3;
+// Spans of a split read are on average at least this many frames long.
+constexpr uint64_t kShortestSpanFrames = 8;
+// A split read is cut into up to this many spans a thread.
+constexpr uint64_t kSpansPerThread = 3;
 
-// The first frame of each of up to `pieces` pieces of `frames` frames, and
-// `frames` after them: the pieces shrink evenly from one and a half times the
+// The first frame of each of up to `spans` spans of `frames` frames, and
+// `frames` after them: the spans shrink evenly from one and a half times the
 // average length to half of it, and none but the first is shorter than
-// `shortest` (fewer pieces are cut when they would be).
-std::vector<uint64_t> CutIntoPieces(uint64_t frames, uint64_t pieces, uint64_t shortest) {
+// `shortest` (fewer spans are cut when they would be).
+std::vector<uint64_t> CutIntoSpans(uint64_t frames, uint64_t spans, uint64_t shortest) {
     std::vector<uint64_t> begins;
-    for (; pieces > 1; --pieces) {
-        // The end of piece p - 1 lies at x (3 - x) / 2 of the frames, x = p / pieces.
-        begins.assign(pieces + 1, frames);
-        for (uint64_t p = 0; p < pieces; ++p) begins[p] = frames * p * (3 * pieces - p) / (2 * pieces * pieces);
+    for (; spans > 1; --spans) {
+        // The end of span p - 1 lies at x (3 - x) / 2 of the frames, x = p / spans.
+        begins.assign(spans + 1, frames);
+        for (uint64_t p = 0; p < spans; ++p) begins[p] = frames * p * (3 * spans - p) / (2 * spans * spans);
         bool longEnough = true;
-        for (uint64_t p = 1; p < pieces; ++p) longEnough = longEnough && begins[p + 1] - begins[p] >= shortest;
+        for (uint64_t p = 1; p < spans; ++p) longEnough = longEnough && begins[p + 1] - begins[p] >= shortest;
         if (longEnough) return begins;
     }
     return {0, frames};
 }
 
-// The start states of a split read's pieces, published in order as they are
-// found; a piece's job waits for its own.
-class PieceStarts {
+// The start states of a split read's spans, published in order as they are
+// found; a span's job waits for its own.
+class SpanStarts {
 public:
     // Ends the publishing when it goes out of scope.
     class EndOnExit {
     public:
-        explicit EndOnExit(PieceStarts& starts) : starts_(starts) {}
+        explicit EndOnExit(SpanStarts& starts) : starts_(starts) {}
         ~EndOnExit() { starts_.End(); }
         EndOnExit(const EndOnExit&) = delete;
         EndOnExit& operator=(const EndOnExit&) = delete;
 
     private:
-        PieceStarts& starts_;
+        SpanStarts& starts_;
     };
 
-    // Stores piece's start state (through `store`) and wakes its job.
+    // Stores span's start state (through `store`) and wakes its job.
     template <typename Store>
-    void Publish(uint64_t piece, Store&& store) {
+    void Publish(uint64_t span, Store&& store) {
         std::lock_guard<std::mutex> lock(mutex_);
         store();
-        known_ = piece + 1;
+        known_ = span + 1;
         if (waiting_ != 0) published_.notify_all();
     }
 
-    // False when no state comes for the piece.
-    bool WaitFor(uint64_t piece) {
+    // False when no state comes for the span.
+    bool WaitFor(uint64_t span) {
         std::unique_lock<std::mutex> lock(mutex_);
         ++waiting_;
-        published_.wait(lock, [&] { return known_ > piece || ended_; });
+        published_.wait(lock, [&] { return known_ > span || ended_; });
         --waiting_;
-        return known_ > piece;
+        return known_ > span;
     }
 
 private:
@@ -188,7 +188,7 @@ uint64_t ExcitationGenerator::Read(uint64_t count, IParameters<double>& out) {
     if (frames != banded) bandAperiodicity_.Seek(static_cast<int32_t>(position_ + frames), FROM_BEGIN);
     if (frames == 0) return 0;
 
-    // The frames' places are taken first: pieces of a split read fill theirs at once.
+    // The frames' places are taken first: spans of a split read fill theirs at once.
     outFrames_.resize(frames);
     bandFrames_.resize(frames);
     for (uint64_t i = 0; i < frames; ++i) {
@@ -196,7 +196,7 @@ uint64_t ExcitationGenerator::Read(uint64_t count, IParameters<double>& out) {
         bandFrames_[i] = bands.GetVector(i);
     }
     if (helpers_ != 0) {
-        if (!ExciteFramesInPieces(frames, frameLength)) {
+        if (!ExciteFramesInSpans(frames, frameLength)) {
             // Given up: the sources go back to where this read started.
             logF0_.Seek(static_cast<int32_t>(position_), FROM_BEGIN);
             bandAperiodicity_.Seek(static_cast<int32_t>(position_), FROM_BEGIN);
@@ -237,30 +237,30 @@ bool ExcitationGenerator::ExciteSamples(IExcitation& excitation, uint64_t begin,
     return true;
 }
 
-// The frames are cut into pieces, each excited from its own copy of the
+// The frames are cut into spans, each excited from its own copy of the
 // state at its first sample: the copies are found in order by stepping over
 // the samples (noise, pulses and band values move on; nothing is filtered),
 // with the pending output dropped. The calling thread finds them while the
-// workers excite the pieces whose copies are known. Every piece but the first
-// then misses, in its first samples, what the samples of the piece before put
-// ahead (as far as the state that piece ended with holds anything pending);
-// once both pieces are done, those samples are excited again from that state
+// workers excite the spans whose copies are known. Every span but the first
+// then misses, in its first samples, what the samples of the span before put
+// ahead (as far as the state that span ended with holds anything pending);
+// once both spans are done, those samples are excited again from that state
 // by whichever of the two ended last, adding nothing further ahead. Each
 // sample thus gets the same additions in the same order as one pass would
-// give it, and the samples after them are the piece's own, to which the
-// piece before added nothing. The pieces shrink towards the end of the read,
+// give it, and the samples after them are the span's own, to which the
+// span before added nothing. The spans shrink towards the end of the read,
 // so that the threads that take the last ones end close together. A read
 // that may give up keeps the state it started from, to go back to.
-bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLength) {
+bool ExcitationGenerator::ExciteFramesInSpans(uint64_t frames, uint64_t frameLength) {
     const uint64_t reach = excitation_->GetReach();
     const uint64_t mostRedone = (reach + frameLength - 1) / frameLength;
-    // Pieces of at least `shortest` frames on average, each but the first
+    // Spans of at least `shortest` frames on average, each but the first
     // long enough to hold the whole reach of the one before.
-    const uint64_t shortest = std::max<uint64_t>(kShortestPieceFrames, mostRedone);
+    const uint64_t shortest = std::max<uint64_t>(kShortestSpanFrames, mostRedone);
     std::vector<uint64_t> begins =
-        CutIntoPieces(frames, std::min<uint64_t>(kPiecesPerThread * (helpers_ + 1), frames / shortest), mostRedone);
-    const uint64_t pieces = begins.size() - 1;
-    std::unique_ptr<IExcitation> probe = pieces > 1 ? excitation_->Clone() : nullptr;
+        CutIntoSpans(frames, std::min<uint64_t>(kSpansPerThread * (helpers_ + 1), frames / shortest), mostRedone);
+    const uint64_t spans = begins.size() - 1;
+    std::unique_ptr<IExcitation> probe = spans > 1 ? excitation_->Clone() : nullptr;
     if (!probe) return ExciteFrames(*excitation_, 0, frames, frameLength);
     const StopSignal signal = StopSignal::Current();
     std::unique_ptr<IExcitation> startState = givesUpWhenStopped_ && signal.CanStop() ? excitation_->Clone() : nullptr;
@@ -269,18 +269,18 @@ bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLe
     const auto excite = [&](IExcitation& excitation, uint64_t begin, uint64_t end) {
         if (!ExciteFrames(excitation, begin, end, frameLength, stop)) gaveUp.store(true);
     };
-    const auto pieceBegin = [&](uint64_t piece) { return begins[piece]; };
-    // The first piece goes on from the excitation itself.
-    std::vector<std::unique_ptr<IExcitation>> copies(pieces);
-    const auto state = [&](uint64_t piece) { return piece == 0 ? excitation_.get() : copies[piece].get(); };
-    PieceStarts starts;
+    const auto spanBegin = [&](uint64_t span) { return begins[span]; };
+    // The first span goes on from the excitation itself.
+    std::vector<std::unique_ptr<IExcitation>> copies(spans);
+    const auto state = [&](uint64_t span) { return span == 0 ? excitation_.get() : copies[span].get(); };
+    SpanStarts starts;
     const auto findStarts = [&] {
-        // However it ends, no piece waits for a copy that will not come.
-        const PieceStarts::EndOnExit ending(starts);
-        for (uint64_t piece = 1; piece < pieces; ++piece) {
+        // However it ends, no span waits for a copy that will not come.
+        const SpanStarts::EndOnExit ending(starts);
+        for (uint64_t span = 1; span < spans; ++span) {
             if (stop != nullptr && stop->Requested()) gaveUp.store(true);
             if (gaveUp.load()) return;
-            for (uint64_t i = pieceBegin(piece - 1); i < pieceBegin(piece); ++i) {
+            for (uint64_t i = spanBegin(span - 1); i < spanBegin(span); ++i) {
                 const double period = GetPeriod(logF0Buffer_[i]);
                 probe->BeginFrame(period, bandFrames_[i], bandCount_, frameLength);
                 for (uint64_t s = 0; s < frameLength; ++s) probe->SkipExcitation();
@@ -288,27 +288,27 @@ bool ExcitationGenerator::ExciteFramesInPieces(uint64_t frames, uint64_t frameLe
             }
             std::unique_ptr<IExcitation> copy = probe->Clone();
             copy->ClearPending();
-            starts.Publish(piece, [&] { copies[piece] = std::move(copy); });
+            starts.Publish(span, [&] { copies[span] = std::move(copy); });
         }
     };
-    // Each boundary's first samples again, as far as the piece before
-    // reaches; the second of its two pieces to end does it.
-    std::vector<std::atomic<uint8_t>> ended(pieces - 1);
+    // Each boundary's first samples again, as far as the span before
+    // reaches; the second of its two spans to end does it.
+    std::vector<std::atomic<uint8_t>> ended(spans - 1);
     const auto redo = [&](uint64_t boundary) {
         if (gaveUp.load()) return;
         IExcitation& before = *state(boundary);
         const uint64_t pending = before.GetPendingReach();
         before.LimitPending(pending);
-        if (!ExciteSamples(before, pieceBegin(boundary + 1), pending, frameLength, stop)) gaveUp.store(true);
+        if (!ExciteSamples(before, spanBegin(boundary + 1), pending, frameLength, stop)) gaveUp.store(true);
     };
     RunSharedJobs(
-        taskManager_, helpers_, pieces,
-        [&](uint64_t piece) {
-            if (piece != 0 && !starts.WaitFor(piece)) return;
+        taskManager_, helpers_, spans,
+        [&](uint64_t span) {
+            if (span != 0 && !starts.WaitFor(span)) return;
             if (gaveUp.load()) return;
-            excite(*state(piece), pieceBegin(piece), pieceBegin(piece + 1));
-            if (piece != 0 && ended[piece - 1].fetch_add(1, std::memory_order_acq_rel) == 1) redo(piece - 1);
-            if (piece + 1 < pieces && ended[piece].fetch_add(1, std::memory_order_acq_rel) == 1) redo(piece);
+            excite(*state(span), spanBegin(span), spanBegin(span + 1));
+            if (span != 0 && ended[span - 1].fetch_add(1, std::memory_order_acq_rel) == 1) redo(span - 1);
+            if (span + 1 < spans && ended[span].fetch_add(1, std::memory_order_acq_rel) == 1) redo(span);
         },
         findStarts);
     if (gaveUp.load()) {

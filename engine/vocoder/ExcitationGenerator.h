@@ -53,7 +53,7 @@ private:
     // left unended.
     bool ExciteSamples(IExcitation& excitation, uint64_t begin, uint64_t samples, uint64_t frameLength,
                        const StopSignal* stop);
-    bool ExciteFramesInPieces(uint64_t frames, uint64_t frameLength);
+    bool ExciteFramesInSpans(uint64_t frames, uint64_t frameLength);
 
     std::unique_ptr<IExcitation> excitation_;
     TaskManager* taskManager_ = nullptr;

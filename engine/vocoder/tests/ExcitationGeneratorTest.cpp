@@ -120,7 +120,7 @@ TEST_F(ExcitationSources, OpenAndCloseReachBothSources) {
 }
 
 TEST(ExcitationGenerator, AReadSplitOverWorkersGivesTheSamplesOfOnePass) {
-    TaskManager stopped;  // takes no task: the reading thread excites every piece
+    TaskManager stopped;  // takes no task: the reading thread excites every span
     TaskManager running;
     ASSERT_TRUE(running.Initialize(3));
     const struct {

@@ -29,7 +29,7 @@ TEST(ExcitationGenerator, AReadGivenUpOnAStopLeavesTheGeneratorAsItWas) {
     } cases[] = {
         {Stop::Never, true, "a pass that is not stopped"},
         {Stop::BeforeTheRead, true, "stopped before the read"},
-        {Stop::WhileExciting, true, "stopped while the pieces are excited"},
+        {Stop::WhileExciting, true, "stopped while the spans are excited"},
         {Stop::BeforeTheRead, false, "stopped, for a generator that never gives up"},
     };
     for (const auto& c : cases) {

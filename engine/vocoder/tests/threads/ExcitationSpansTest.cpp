@@ -11,10 +11,10 @@ using namespace nwsinger2;
 using namespace nwsinger2::testing;
 
 // Reads split over running workers, the first of them starting mid-song
-// after reads of other lengths: each piece starts from a state found ahead of
-// it and has its first frames made again, once the piece before has ended, by
+// after reads of other lengths: each span starts from a state found ahead of
+// it and has its first frames made again, once the span before has ended, by
 // whichever of the two ended last. The samples are those of one pass.
-TEST(ExcitationPieces, PiecesStartingMidSongMeetTheirNeighboursAsOnePassWouldHaveThem) {
+TEST(ExcitationSpans, SpansStartingMidSongMeetTheirNeighboursAsOnePassWouldHaveThem) {
     TaskManager workers;
     ASSERT_TRUE(workers.Initialize(4));
     const struct {
