@@ -11,6 +11,7 @@
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 #include "engine/api/bench/ThreeMinuteSong.h"
+#include "engine/api/tests/ForwardingScore.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 
@@ -109,14 +110,9 @@ BENCHMARK(BM_AnalyseByLength)->Arg(6)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchm
 
 // Copies a score, the fifth note of every every-th phrase (none for 0) with
 // phonemes of its own.
-class OwnPhonemesScore : public nwsinger2::INWScore {
+class OwnPhonemesScore : public nwsinger2::testing::ForwardingScore {
 public:
-    OwnPhonemesScore(nwsinger2::INWScore& target, int every) : target_(target), every_(every) {}
-    int AddKeyMark(uint64_t mode, int32_t fifths) override { return target_.AddKeyMark(mode, fifths); }
-    int AddBeatMark(uint64_t beats, uint64_t beatType) override { return target_.AddBeatMark(beats, beatType); }
-    int AddTempoMark(double tempo) override { return target_.AddTempoMark(tempo); }
-    int AddDynamicsMark(uint64_t dynamics) override { return target_.AddDynamicsMark(dynamics); }
-    int AddWedgeMark(uint64_t wedge) override { return target_.AddWedgeMark(wedge); }
+    OwnPhonemesScore(nwsinger2::INWScore& target, int every) : ForwardingScore(target), every_(every) {}
     int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
                 uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
         const int phrase = notes_ / kNotesPerPhrase;
@@ -125,10 +121,8 @@ public:
         return target_.AddNote(duration, own ? lyric + "[h,o]" : lyric, noteNumber, accent, staccato, tie, slur,
                                syllabic, breath, language);
     }
-    int AddRest(uint64_t duration) override { return target_.AddRest(duration); }
 
 private:
-    nwsinger2::INWScore& target_;
     int every_;
     int notes_ = 0;
 };

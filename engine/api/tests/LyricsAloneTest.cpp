@@ -8,6 +8,7 @@
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
+#include "engine/api/tests/ForwardingScore.h"
 #include "engine/api/tests/SongLabelHelpers.h"
 #include "engine/lyrics/tests/ChinesePackageFixture.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
@@ -33,26 +34,19 @@ constexpr uint64_t kSingleSyllable = 3;
 
 // Copies a score into target, adding pronunciations of their own to every
 // every-th note that has a lyric, from the offset-th on.
-class BracketingScore : public INWScore {
+class BracketingScore : public nwsinger2::testing::ForwardingScore {
 public:
     BracketingScore(INWScore& target, int every, int offset, std::string pronunciations)
-        : target_(target), every_(every), offset_(offset), pronunciations_(std::move(pronunciations)) {}
+        : ForwardingScore(target), every_(every), offset_(offset), pronunciations_(std::move(pronunciations)) {}
 
-    int AddKeyMark(uint64_t mode, int32_t fifths) override { return target_.AddKeyMark(mode, fifths); }
-    int AddBeatMark(uint64_t beats, uint64_t beatType) override { return target_.AddBeatMark(beats, beatType); }
-    int AddTempoMark(double tempo) override { return target_.AddTempoMark(tempo); }
-    int AddDynamicsMark(uint64_t dynamics) override { return target_.AddDynamicsMark(dynamics); }
-    int AddWedgeMark(uint64_t wedge) override { return target_.AddWedgeMark(wedge); }
     int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
                 uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
         std::string written = lyric;
         if (!lyric.empty() && lyricNotes_++ % every_ == offset_) written += "[" + pronunciations_ + "]";
         return target_.AddNote(duration, written, noteNumber, accent, staccato, tie, slur, syllabic, breath, language);
     }
-    int AddRest(uint64_t duration) override { return target_.AddRest(duration); }
 
 private:
-    INWScore& target_;
     int every_;
     int offset_;
     std::string pronunciations_;
