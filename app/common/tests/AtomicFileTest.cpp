@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/common/tests/CommonTestSupport.h"
+#include "app/common/tests/FullDisk.h"
+#include "platform/FileReplace.h"
 
 TEST(AtomicFile, AStreamWriterReplacesTheTargetOnlyWhenItSucceeds) {
     struct Case {
@@ -32,4 +34,57 @@ TEST(AtomicFile, AStreamWriterIntoAMissingFolderFailsWithoutWriting) {
     EXPECT_FALSE(AtomicFile::Write(target, [&](juce::OutputStream&) { return called = true; }));
     EXPECT_FALSE(called);
     EXPECT_FALSE(target.exists());
+}
+
+TEST(AtomicFile, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
+    FullDisk disk;
+    ASSERT_TRUE(disk.Ready());
+    const juce::File target = disk.folder.getChildFile("song.nwsln");
+    ASSERT_TRUE(target.replaceWithText("old"));
+    disk.Fill();
+    const juce::MemoryBlock tooLarge(static_cast<size_t>(FullDisk::kRoomBytes) * 2, true);
+    EXPECT_FALSE(AtomicFile::Write(target, tooLarge.getData(), tooLarge.getSize()));
+    disk.LiftLimit();
+    EXPECT_EQ(target.loadFileAsString(), "old");
+    EXPECT_EQ(disk.folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+TEST(AtomicFile, LeftoversAreRemovedOnlyOnceANewerWriteHasLanded) {
+    TemporaryFolder scratch;
+    const juce::File target = scratch.folder.getChildFile("song.nwsln");
+    const juce::File leftover = scratch.folder.getChildFile(".song.nwsln-1f.saving");
+    ASSERT_TRUE(leftover.replaceWithText("the only copy"));
+
+    // A write that fails leaves the leftover: it may hold the user's only copy.
+    EXPECT_FALSE(AtomicFile::Write(target, [](juce::OutputStream&) { return false; }));
+    EXPECT_TRUE(leftover.existsAsFile());
+    EXPECT_FALSE(target.exists());
+
+    // Another save of the same file, still running, keeps its temporary file.
+    const juce::File running = scratch.folder.getChildFile(".song.nwsln-2e.saving");
+    cantelo::platform::WritingMark runningSave(running.getFullPathName().toStdString());
+    ASSERT_TRUE(runningSave.Held());
+    EXPECT_TRUE(AtomicFile::Write(target, "new", 3));
+    EXPECT_EQ(target.loadFileAsString(), "new");
+    EXPECT_FALSE(leftover.exists());
+    EXPECT_TRUE(running.existsAsFile());
+}
+
+TEST(AtomicFile, APendingFileFilledByAnotherWriterReplacesTheTargetOnCommit) {
+    TemporaryFolder scratch;
+    const juce::File target = scratch.folder.getChildFile("take.wav");
+    ASSERT_TRUE(target.replaceWithText("old"));
+    {
+        AtomicFile::PendingFile abandoned(target);
+        ASSERT_TRUE(abandoned.IsValid());
+        ASSERT_TRUE(abandoned.GetFile().replaceWithText("half"));
+    }
+    EXPECT_EQ(target.loadFileAsString(), "old");
+    EXPECT_EQ(scratch.folder.getNumberOfChildFiles(juce::File::findFiles), 1);
+
+    AtomicFile::PendingFile pending(target);
+    ASSERT_TRUE(pending.GetFile().replaceWithText("new"));
+    EXPECT_TRUE(pending.Commit()) << pending.GetError();
+    EXPECT_EQ(target.loadFileAsString(), "new");
+    EXPECT_EQ(scratch.folder.getNumberOfChildFiles(juce::File::findFiles), 1);
 }
