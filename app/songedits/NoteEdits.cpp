@@ -92,6 +92,9 @@ bool NoteEdits::QuantizeNotes(const std::vector<int>& indices, int gridTicks) {
 
 bool NoteEdits::JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined) {
     if (indices.empty()) return false;
+    // A note that is not there cannot be joined: the joined note would come on top of the rest.
+    for (int index : indices)
+        if (index < 0 || index >= notes.GetNumEvents()) return false;
     return frame.RunScoreChange(NEEDS_TRANS("Join Note"), [&] {
         for (int index : DistinctDescending(indices)) notes.Remove(index, undoManager);
         notes.Add(joined, undoManager);
@@ -101,6 +104,8 @@ bool NoteEdits::JoinNotes(const std::vector<int>& indices, const juce::ValueTree
 
 bool NoteEdits::SplitNote(int index, const std::vector<juce::ValueTree>& pieces) {
     if (pieces.empty()) return false;
+    // The pieces of a note that is not there would only be added.
+    if (index < 0 || index >= notes.GetNumEvents()) return false;
     return frame.RunScoreChange(NEEDS_TRANS("Split Note"), [&] {
         notes.Remove(index, undoManager);
         for (const auto& piece : pieces) notes.Add(piece, undoManager);

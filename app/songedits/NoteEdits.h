@@ -23,6 +23,7 @@ public:
     bool DeleteNotes(const std::vector<int>& indices);
     // Starts and ends snapped to the grid (1 tick for 0); a note that snaps to no length goes.
     bool QuantizeNotes(const std::vector<int>& indices, int gridTicks);
+    // Both refuse, before a change begins, an index that names no note.
     bool JoinNotes(const std::vector<int>& indices, const juce::ValueTree& joined);
     bool SplitNote(int index, const std::vector<juce::ValueTree>& pieces);
 

@@ -196,6 +196,32 @@ TEST(TrackArchive, ABadByteCountEndsTheRestoreWithFalseBeforeAnythingIsRead) {
     }
 }
 
+TEST(TrackArchive, AStreamOfUnknownLengthStillHoldsByteCountsToTheRecordLimit) {
+    struct Case {
+        const char* what;
+        std::int64_t byteCount;
+        bool refused;
+    };
+    const Case cases[] = {{"negative", -1, true},
+                          {"the limit itself", TrackArchive::kRecordByteLimit, true},
+                          {"far more than memory", std::int64_t{1} << 62, true},
+                          {"the lowest integer", INT64_MIN, true},
+                          {"one below the limit: read as far as it goes", TrackArchive::kRecordByteLimit - 1, false}};
+    for (const auto& c : cases) {
+        juce::MemoryOutputStream out;
+        AppendInteger(out, 3);
+        AppendInteger(out, 1);
+        out.writeByte('a');
+        AppendInteger(out, c.byteCount);
+        out.write("rest", 4);
+        HostArchiveStream in(out.getMemoryBlock(), INT64_MAX, false);
+        const Restored restored = Restore(in, 3);
+        EXPECT_EQ(restored.result, !c.refused) << c.what;
+        EXPECT_EQ(restored.applied, (Applied{{0, "a"}})) << c.what;
+        EXPECT_EQ(restored.progress.back(), 1.0f) << c.what;
+    }
+}
+
 TEST(TrackArchive, AHostReadFailureGivesFalseAfterEveryRecordWasAttempted) {
     const juce::MemoryBlock archive = ArchiveOf(3, {"aa", "bb", "cc"});
     // Fails from inside record 1's bytes on: record 0 arrives, the rest read as nothing.

@@ -89,6 +89,8 @@ TEST(ChangeBuffer, CrossingRuleKeepsOnlyWhatLiesBeyondACrossing) {
         {"crossing twice keeps the middle", {E, E, E, E, E}, {-2, 1, 2, -1, -2}, 0.0, {E, 1, 2, E, E}},
         {"drawn right to left starts discarding at the right", {E, E, E, E}, {2, 1, -1, -2}, 100.0, {2, 1, E, E}},
         {"a user value before the gesture comes back", {E, 5, 5, E}, {6, 7, 8, 9}, 0.0, {E, 5, 5, E}},
+        {"touching the curve at the last frame meets it", {E, E, E}, {-2, -1, 0}, 0.0, {E, E, 0}},
+        {"touching it at the first frame meets it", {E, E, E}, {0, 1, 2}, 0.0, {E, 1, 2}},
     };
     for (const auto& c : cases) {
         const int frames = 10;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/Config.h"
+#include "app/curves/DurationChangeBuffer.h"
 #include "app/curves/tests/TimingPanelFixture.h"
 #include "app/document/Clipboard.h"
 #include "app/widgets/tests/Screenshots.h"
@@ -253,4 +254,40 @@ TEST(TimingPanel, ScreenshotWithoutStateLinesDrawsPhonemeBoundariesOnly) {
     };
     EXPECT_TRUE(inkAt(1.0));    // the end of "a"
     EXPECT_FALSE(inkAt(0.84));  // a state boundary inside it
+}
+
+TEST(TimingPanel, ADragIsTakenUpToTheFirstAndTheLastTimingValue) {
+    // 30 values: a single boundary is one value, a phoneme's end four states either side.
+    struct Case {
+        const char* what;
+        bool phoneme;
+        int grabbed;
+        int first;  // -1: refused
+    };
+    const Case cases[] = {
+        {"the first boundary", false, 0, 0},
+        {"the last boundary", false, 29, 29},
+        {"one past the last", false, 30, -1},
+        {"before the first", false, -1, -1},
+        {"a phoneme end with four states before it", true, 4, 0},
+        {"a phoneme end without four states before it", true, 3, -1},
+        {"a phoneme end whose states reach the last value", true, 25, 21},
+        {"a phoneme end whose states pass the last value", true, 26, -1},
+    };
+    for (const auto& c : cases) {
+        StandInTiming timing;
+        {
+            DurationPanel::ChangeBuffer buffer(timing, c.phoneme, c.grabbed, 0, timing.current);
+            EXPECT_EQ(buffer.IsValid(), c.first >= 0) << c.what;
+            std::fill(buffer.edited.begin(), buffer.edited.end(), 0.25);
+            buffer.Apply();
+        }
+        if (c.first < 0) {
+            EXPECT_TRUE(timing.changes.empty()) << c.what;
+        } else {
+            ASSERT_EQ(timing.changes.size(), 1u) << c.what;
+            EXPECT_EQ(timing.changes[0].first, c.first) << c.what;
+            EXPECT_EQ(timing.changes[0].values.size(), c.phoneme ? 9u : 1u) << c.what;
+        }
+    }
 }

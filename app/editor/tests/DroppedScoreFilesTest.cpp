@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/editor/DroppedScoreFiles.h"
 
 namespace {
@@ -96,4 +98,24 @@ TEST(DroppedScoreFiles, FilesThatAreMissingOrFoldersGiveNothing) {
     EXPECT_FALSE(DroppedScoreFiles::ReadTrackDataFile(file.getFile().getSiblingFile("missing.nwsprj")).isValid());
     EXPECT_FALSE(DroppedScoreFiles::ReadTrackDataFile(file.getFile().getParentDirectory()).isValid());
     EXPECT_FALSE(DroppedScoreFiles::ReadMobileProjectFile(file.getFile()).isValid());
+}
+
+TEST(DroppedScoreFiles, AContainerFileIsReadUpToTheSizeLimitAndNoFurther) {
+    // A real track padded with zeros, which the reader leaves behind the tree.
+    const juce::TemporaryFile file(".nwsprj");
+    const juce::MemoryBlock track = Bytes(SongTrack());
+    ASSERT_TRUE(file.getFile().replaceWithData(track.getData(), track.getSize()));
+    const std::filesystem::path path = file.getFile().getFullPathName().toStdString();
+    struct Case {
+        const char* what;
+        juce::int64 size;
+        bool read;
+    };
+    const Case cases[] = {{"exactly the limit", DroppedScoreFiles::kMaxContainerBytes, true},
+                          {"one byte past the limit", DroppedScoreFiles::kMaxContainerBytes + 1, false}};
+    for (const auto& c : cases) {
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
+        ASSERT_EQ(file.getFile().getSize(), c.size) << c.what;
+        EXPECT_EQ(DroppedScoreFiles::ReadTrackDataFile(file.getFile()).isValid(), c.read) << c.what;
+    }
 }

@@ -119,6 +119,42 @@ TEST(TrackViewEdits, DraggingTheSecondOfFourHeadersBelowTheLastMovesItToTheEnd) 
     EXPECT_EQ(host.Controller().GetUndoManager().getUndoDescription(), "Move Track");
 }
 
+TEST(TrackViewEdits, ADraggedHeaderDropsAtTheNearestGapBetweenTracks) {
+    TrackViewWindow host;
+    ASSERT_TRUE(host.Controller().AddTrack(ITrackControl::AudioTrack, -1, {}));
+    ASSERT_TRUE(host.Controller().AddTrack(ITrackControl::AudioTrack, -1, {}));
+    TrackViewWindow::Settle(200);
+    ASSERT_EQ(host.List().GetScrollOffset(), 0.0);
+    const int h = static_cast<int>(host.List().GetTrackHeight());
+    ASSERT_GT(h, 10);
+
+    TrackInfoPanel& first = host.Header(0);
+    const juce::Point<float> press{10.0f, 5.0f};
+    host.Press(first, press);
+    host.Drag(first, press.translated(0.0f, 20.0f));
+    struct Case {
+        const char* what;
+        int y;  // in the list, from its top
+        int slot;
+    };
+    const Case cases[] = {
+        {"the very top", 0, 0},
+        {"above the list", -40, 0},
+        {"just above the middle of the second track", h + h / 2 - 2, 1},
+        {"just below the middle of the second track", h + h / 2 + 2, 2},
+        {"just above the middle of the last track", 3 * h + h / 2 - 2, 3},
+        {"just below the middle of the last track", 3 * h + h / 2 + 2, 4},
+        {"far below the last track", 9 * h, 4},
+    };
+    for (const auto& c : cases) {
+        host.Drag(first, {press.x, static_cast<float>(c.y - first.getY())});
+        EXPECT_EQ(host.List().GetDropIndex(), c.slot) << c.what;
+    }
+    host.Release(first, {press.x, static_cast<float>(9 * h - first.getY())});
+    TrackViewWindow::Settle(200);
+    EXPECT_EQ(TrackNames(host), juce::StringArray({"Audio1", "Audio2", "Audio3", "Singer1"}));
+}
+
 TEST(TrackViewEdits, AVolumeDragRecordsOneStepOnlyWhenItEndsElsewhere) {
     TrackViewWindow host;
     host.Controller().SetVolume(0, -6.0);

@@ -163,6 +163,8 @@ TEST(AudioEvents, EventsAreAddedMovedAndRemovedInUndoableSteps) {
     ASSERT_TRUE(host.Controller().MoveEvents(0, {0, 1}, 1, 0.5));
     EXPECT_EQ(host.Offsets(0), (std::vector<double>{3.0, 4.0}));
     EXPECT_EQ(host.Offsets(1), (std::vector<double>{2.5, 1.5}));
+    ASSERT_TRUE(host.Controller().MoveEvents(0, {0}, 1, -4.0));
+    EXPECT_EQ(host.Offsets(1), (std::vector<double>{2.5, 1.5, 0.0}));
     EXPECT_FALSE(host.Controller().AddEvent(5, file.getFullPathName(), 0.0));
 }
 

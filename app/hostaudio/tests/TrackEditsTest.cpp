@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "app/document/TempoTrack.h"
+#include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
@@ -235,4 +237,63 @@ TEST(TrackEdits, ANewProjectAfterOtherWorkIsOneSongAndOneAudioTrackWithAClearTra
     host.Controller().RefreshSongLengths();
     host.Controller().ReloadTracksWithoutVoice();
     EXPECT_EQ(host.Controller().GetTrackCount(), 2);
+}
+
+TEST(TrackEdits, EveryTrackAndEventEditIsOneNamedStepOfItsOwn) {
+    const juce::String missing =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("no-such-event.wav").getFullPathName();
+    // Track names and each audio track's event offsets, in order.
+    const auto layout = [](AudioController& controller) {
+        juce::String text;
+        for (int i = 0; i < controller.GetTrackCount(); ++i) {
+            TrackInfo info;
+            controller.GetTrackInfo(i, info);
+            text << info.name << "[";
+            AudioEventInfo event;
+            for (int e = 0; controller.GetEventInfo(i, e, event); ++e) text << (e > 0 ? " " : "") << event.offset;
+            text << "] ";
+        }
+        return text.trimEnd();
+    };
+    const struct {
+        const char* step;
+        std::function<bool(AudioController&)> edit;
+    } cases[] = {
+        {"Remove Track",
+         [](AudioController& c) {
+             c.SetSelected(1, true);
+             return c.DeleteSelectedTracks();
+         }},
+        {"Remove Track", [](AudioController& c) { return c.DeleteTrack(2); }},
+        {"Add Track", [](AudioController& c) { return c.AddTrack(0, 0, {}); }},
+        {"Duplicate Track",
+         [](AudioController& c) {
+             c.SetSelected(0, true);
+             return c.CopySelectedTracks();
+         }},
+        {"Move Track",
+         [](AudioController& c) {
+             c.SetSelected(0, true);
+             return c.MoveSelectedTracks(3);
+         }},
+        {"Import Audio File", [&](AudioController& c) { return c.AddEvent(2, missing, 3.0); }},
+        {"Delete Audio File", [](AudioController& c) { return c.RemoveEvents(2, {0}); }},
+        {"Move Audio File", [](AudioController& c) { return c.MoveEvents(2, {1}, 2, 1.0); }},
+    };
+    for (const auto& c : cases) {
+        EditedHost host(2);
+        AudioController& controller = host.Controller();
+        ASSERT_TRUE(controller.AddTrack(2, -1, {}));
+        for (const double offset : {1.0, 2.0}) ASSERT_TRUE(controller.AddEvent(2, missing, offset));
+        controller.SetTrackName(0, "Lead");
+        const juce::String before = layout(controller);
+        ASSERT_EQ(host.Undo().getUndoDescription(), "Change Track Name");
+
+        ASSERT_TRUE(c.edit(controller)) << c.step;
+        EXPECT_EQ(host.Undo().getUndoDescription(), c.step);
+        EXPECT_NE(layout(controller), before) << c.step;
+        ASSERT_TRUE(host.Undo().undo()) << c.step;
+        EXPECT_EQ(layout(controller), before) << c.step;
+        EXPECT_EQ(host.Undo().getUndoDescription(), "Change Track Name") << c.step;
+    }
 }

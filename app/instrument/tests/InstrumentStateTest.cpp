@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/instrument/InstrumentState.h"
+#include "app/instrument/StateFiles.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
@@ -176,6 +179,28 @@ TEST(InstrumentState, StateFilesAreWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(rig.processor->SetStateInformation(noBytes));
     EXPECT_TRUE(rig.log.ids.empty());
     broken.deleteFile();
+}
+
+TEST(InstrumentState, AStateFileIsReadUpToTheSizeLimitAndNoFurther) {
+    // A real state padded with zeros, which the reader leaves behind the tree.
+    const juce::File file = WriteStateFile("padded", "1.19.2.0", {});
+    const std::filesystem::path path = file.getFullPathName().toStdString();
+    struct Case {
+        const char* what;
+        juce::int64 size;
+        bool loads;
+    };
+    const Case cases[] = {{"exactly the limit", kMaxStateFileBytes, true},
+                          {"one byte past the limit", kMaxStateFileBytes + 1, false}};
+    for (const auto& c : cases) {
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
+        ASSERT_EQ(file.getSize(), c.size) << c.what;
+        InstrumentRig rig(2, false);
+        rig.log.ids.clear();
+        EXPECT_EQ(rig.processor->LoadStateFromFile(file), c.loads) << c.what;
+        EXPECT_EQ(rig.log.Holds(StateCommands::StateLoaded), c.loads) << c.what;
+    }
+    file.deleteFile();
 }
 
 // A state applied while its voice was not installed leaves the track without one; once

@@ -31,6 +31,13 @@ TEST(MarkLaneQueries, AClockFindsTheMarkOfItsMeasureWithinTheView) {
         {"two marks in one measure: the first", 9000, 30000, 1},
         {"before a mark inside its measure", 7700, 30000, 1},
         {"a mark after the view is not looked at", 20100, 10000, -1},
+        {"the very first tick", 0, 30000, 0},
+        {"the first mark's measure's last tick", 3839, 30000, 0},
+        {"a measure's first tick is not the previous measure's", 3840, 30000, -1},
+        {"a mark on its measure's first tick", 7680, 30000, 1},
+        {"the next measure's first tick after two marks", 11520, 30000, -1},
+        {"a mark on the last visible tick is looked at", 20000, 20000, 3},
+        {"a mark one tick past the view is not", 20000, 19999, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MarkLaneQueries::FindMarkInMeasure(keys, c.clock, c.lastVisible, signatures.track), c.expected)

@@ -196,7 +196,13 @@ TEST(PluginImports, AMidiFileOfTypeTwoIsRefused) {
 TEST(PluginImports, WithTheHostTempoFollowedTheSongsTempoMarksStay) {
     PluginContentWindow window(MakeStandInPluginTrack(), 1024, 576, true, true, true);
     ASSERT_TRUE(window.Content().IsHostTempoFollowed());
+    // Marks of the host's own, neither the file's tempo nor the default one.
+    TempoTrack& hostTempo = *window.Track().GetScore().tempoTrack;
+    hostTempo.Clear(nullptr);
+    hostTempo.Add(TempoTrack::MakeEvent(0, 150.0), nullptr);
+    hostTempo.Add(TempoTrack::MakeEvent(3840, 75.0), nullptr);
     const juce::String tempos = Tempos(window.Track());
+    ASSERT_EQ(tempos, "0@150.0 3840@75.0");
     const juce::File midi = WriteMidi("tempo.mid", 1);
     ASSERT_TRUE(window.Content().ImportFileByExtension(midi.getFullPathName()));
     AcceptDialog(window);

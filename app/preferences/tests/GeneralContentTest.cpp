@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/common/Config.h"
+#include "app/common/LanguageTables.h"
 #include "app/preferences/GeneralContent.h"
 #include "app/translations/Translations.h"
 #include "app/widgets/tests/ComboPopupDriving.h"
@@ -173,4 +176,50 @@ TEST(GeneralContent, DraggingAColourSliderStoresAndRefreshesContinuouslyAndDoubl
     TestWindow::Pump();
     EXPECT_EQ(slider.getValue(), 0.0);
     EXPECT_EQ(Config::GetInstance().GetBrightness(), 0.0);
+}
+
+TEST(GeneralContent, EachTwoWayChoiceStoresTheIndexOfTheChosenItem) {
+    StoreGeneralDefaults();
+    GeneralPage shown;
+    Config& config = Config::GetInstance();
+    const struct {
+        const char* what;
+        juce::ComboBox& box;
+        std::function<int()> stored;
+    } cases[] = {
+        {"colour theme", shown.page.GetColorThemeBox(), [&] { return config.GetColorMode(); }},
+        {"scroll mode", shown.page.GetScrollModeBox(), [&] { return config.GetAutoScrollMode(); }},
+        {"zoom centre", shown.page.GetZoomCenterBox(), [&] { return config.GetHorizontalZoomCenter(); }},
+    };
+    for (const auto& c : cases) {
+        for (const int index : {1, 0}) {
+            ASSERT_TRUE(ComboPopupDriving::ClickRowInComboPopup(c.box, c.box.getItemText(index))) << c.what;
+            TestWindow::Pump();
+            EXPECT_EQ(c.stored(), index) << c.what;
+            EXPECT_EQ(c.box.getSelectedItemIndex(), index) << c.what;
+        }
+    }
+    StoreGeneralDefaults();
+}
+
+TEST(GeneralContent, EveryListedLanguageIsStoredByItsCodeAndNoIdPastTheList) {
+    StoreGeneralDefaults();
+    GeneralPage shown;
+    juce::ComboBox& box = shown.page.GetDisplayLanguageBox();
+    ASSERT_EQ(box.getNumItems(), DisplayLanguageCodes.size() + 1);
+    // From the last language to the first, so that each choice is a change.
+    for (int i = DisplayLanguageCodes.size() - 1; i >= 0; --i) {
+        box.setSelectedItemIndex(i + 1, juce::sendNotificationSync);
+        TestWindow::Pump();
+        EXPECT_EQ(Config::GetInstance().GetDisplayLanguageSetting(), DisplayLanguageCodes[i]) << i;
+    }
+    // An item one past the languages (none the page adds) stores nothing.
+    Config::GetInstance().SetDisplayLanguage("fr_FR");
+    box.addItem("past the list", box.getItemId(box.getNumItems() - 1) + 1);
+    const int refreshes = shown.mainContent.refreshes;
+    box.setSelectedItemIndex(box.getNumItems() - 1, juce::sendNotificationSync);
+    TestWindow::Pump();
+    EXPECT_EQ(Config::GetInstance().GetDisplayLanguageSetting(), "fr_FR");
+    EXPECT_EQ(shown.mainContent.refreshes, refreshes);
+    StoreGeneralDefaults();
 }

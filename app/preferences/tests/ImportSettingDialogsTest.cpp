@@ -118,6 +118,40 @@ TEST(FileImportSettingComponent, ListsTheSingerTracksAndEndsWithTheTickedEntryPl
     }
 }
 
+TEST(FileImportSettingComponent, TheResultIsTheTrackEntryNotTheButtonWhenOtherTracksPrecede) {
+    // Entries: an audio track, "Lead", another audio track, "Chorus".
+    nwsynthesisdata::NWSynthesisDataManager manager;
+    const char* names[] = {"Backing", "Lead", "Click", "Chorus"};
+    for (uint64_t row = 0; row < 4; ++row) {
+        nwsynthesisdata::NWTrackInfo info;
+        info.name = names[row];
+        manager.SetTrackInfo(row, info);
+        if (row % 2 == 1)
+            manager.SetSingerData(row, nwsynthesisdata::NWSingerData());
+        else
+            manager.SetNotes(row, {});
+    }
+    struct Case {
+        int clickTrack;  // -1 for none
+        int result;
+    };
+    for (const Case c : {Case{-1, 4}, Case{0, 2}, Case{1, 4}}) {
+        SCOPED_TRACE(c.clickTrack);
+        TestWindow window(800, 600);
+        FileImportSettingComponent content(manager, false, false);
+        ASSERT_EQ(content.GetNumTrackButtons(), 2);
+        EXPECT_EQ(content.GetTrackButton(0).getButtonText(), "Lead");
+        EXPECT_EQ(content.GetEntryIndexOfButton(0), 1u);
+        EXPECT_EQ(content.GetEntryIndexOfButton(1), 3u);
+        DialogRun run(window, content, "SVP Import Setting");
+        ASSERT_TRUE(run.shown);
+        if (c.clickTrack >= 0) ClickThroughPeer(content.GetTrackButton(c.clickTrack));
+        ClickThroughPeer(content.GetImportButton());
+        ASSERT_TRUE(DialogGone());
+        EXPECT_EQ(run.Result(), c.result);
+    }
+}
+
 namespace {
 
 // A QSP project of three singer tracks and a talk track, as the file gives them.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/preferences/LanguageSettingComponent.h"
 #include "app/songeditor/ControlPanelStatus.h"
@@ -134,6 +136,40 @@ TEST(LanguageSettingTrack, ParseAsRomajiIsOneUndoStepAndSwitchedOffShowsTheEngli
     EXPECT_EQ(shown.undo.getUndoDescriptions().size(), 2);
     EXPECT_EQ(shown.Options(), juce::StringArray({"Parse as Romaji", "Auto Split English Lyrics"}));
     EXPECT_LT(shown.popup->GetRomajiToggle().getBottom(), shown.popup->GetAutoSplitToggle().getY() + 1);
+}
+
+// Moves the English package out of the install folder for as long as it lives.
+struct EnglishPackageHidden {
+    EnglishPackageHidden() {
+        const juce::File dictionary = InstallFolder().getChildFile("dic").getChildFile("Singer");
+        for (const auto& locale :
+             juce::File(CANTELO_ENGLISH_PACKAGE_DIR).findChildFiles(juce::File::findDirectories, false)) {
+            const juce::File installed = dictionary.getChildFile(locale.getFileName());
+            const juce::File hidden = installed.getSiblingFile(locale.getFileName() + ".hidden");
+            if (installed.moveFileTo(hidden)) moved.push_back({installed, hidden});
+        }
+    }
+    ~EnglishPackageHidden() {
+        for (const auto& [installed, hidden] : moved) hidden.moveFileTo(installed);
+    }
+    std::vector<std::pair<juce::File, juce::File>> moved;
+};
+
+TEST(LanguageSettingTrack, ARefusedRomajiChangeLeavesTheTickOnTheModeTheTrackKept) {
+    // Romaji on; switched off, the voice would need the English package to read Latin
+    // letters, and that is gone.
+    TrackPopup shown("ja_JP", true);
+    ASSERT_TRUE(shown.loaded);
+    ASSERT_TRUE(shown.popup->GetRomajiToggle().getToggleState());
+    const EnglishPackageHidden hidden;
+    ASSERT_FALSE(hidden.moved.empty());
+
+    shown.window.Click(shown.popup->GetRomajiToggle());
+    TestWindow::Pump();
+    ASSERT_TRUE(shown.track.wrapper.GetRomajiMode()) << "the change went through: nothing refused it";
+    EXPECT_TRUE(shown.popup->GetRomajiToggle().getToggleState());
+    EXPECT_EQ(shown.Options(), juce::StringArray("Parse as Romaji"));
+    EXPECT_TRUE(shown.undo.getUndoDescriptions().isEmpty());
 }
 
 TEST(LanguageSettingTrack, AFrenchVoiceOffersFrenchWithTheFrenchSplitInEitherDisplayLanguage) {

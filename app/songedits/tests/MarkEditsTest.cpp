@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/LanguageConstants.h"
 #include "app/common/ScoreIds.h"
+#include "app/common/SolfegeSyllables.h"
 #include "app/document/Score.h"
 #include "app/songedits/MarkEdits.h"
 #include "engine/api/INWScore.h"
@@ -75,6 +77,9 @@ TEST_F(MarkEditsTest, RefusedChangesLeaveTheScoreAndNoUndoStep) {
     EXPECT_FALSE(edits.ChangeMarks({}, {}, false, 0));
     EXPECT_FALSE(edits.ChangeMarks({0, 1}, {TempoTrack::MakeEvent(0, 60.0), KeyTrack::MakeEvent(0, 0, 2)}, false, 0));
     EXPECT_FALSE(edits.ChangeMarks({7}, {TempoTrack::MakeEvent(0, 60.0)}, false, 0));
+    EXPECT_FALSE(edits.ChangeMarks({2}, {TempoTrack::MakeEvent(0, 60.0)}, false, 0));
+    EXPECT_FALSE(edits.ChangeMarks({-1}, {TempoTrack::MakeEvent(0, 60.0)}, false, 0));
+    EXPECT_FALSE(edits.DeleteMarks({2}, ScoreIds::Sound, false, 0));
     EXPECT_FALSE(edits.DeleteMarks({1, 1}, ScoreIds::Sound, false, 0));
     EXPECT_FALSE(edits.DeleteMarks({0}, juce::Identifier("Unknown"), false, 0));
     EXPECT_FALSE(edits.ReplaceTempoMarks({KeyTrack::MakeEvent(0, 0, 1)}));
@@ -82,6 +87,50 @@ TEST_F(MarkEditsTest, RefusedChangesLeaveTheScoreAndNoUndoStep) {
     EXPECT_EQ(frame.restarts, 0);
     ASSERT_TRUE(undo.undo());
     EXPECT_EQ(Tempos(score), "0@120");
+}
+
+TEST_F(MarkEditsTest, ARepeatedIndexDeletesNothingAndLeavesTheNeighbourBe) {
+    ASSERT_TRUE(edits.AddMarks({TempoTrack::MakeEvent(3840, 90.0), TempoTrack::MakeEvent(7680, 60.0)}, false, 0));
+    frame.calls.clear();
+    for (const std::vector<int>& indices : {std::vector<int>{1, 1}, std::vector<int>{2, 0, 2}})
+        EXPECT_FALSE(edits.DeleteMarks(indices, ScoreIds::Sound, false, 0)) << indices.size();
+    EXPECT_EQ(Tempos(score), "0@120 3840@90 7680@60");
+
+    // The last mark and the first, each by itself, are one step each.
+    ASSERT_TRUE(edits.DeleteMarks({2}, ScoreIds::Sound, false, 0));
+    ASSERT_TRUE(edits.DeleteMarks({0}, ScoreIds::Sound, false, 0));
+    EXPECT_FALSE(edits.DeleteMarks({2}, ScoreIds::Sound, false, 0));
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(Tempos(score), "0@120 3840@90");
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(Tempos(score), "0@120 3840@90 7680@60");
+}
+
+TEST_F(MarkEditsTest, SolfegeNotesAreNamedFromTheTonicOfEveryKey) {
+    constexpr int kEnglish = SingerConstants::en_US + 1;
+    constexpr int kLowestC = 48;
+    for (int mode : {0, 1}) {
+        for (int fifths = -7; fifths <= 7; ++fifths) {
+            // The tonic walks a fifth (7 semitones) per sharp; a minor key's sits at the
+            // sixth degree (9 semitones) of its relative major.
+            const int tonic = ((7 * fifths + (mode == 1 ? 9 : 0)) % 12 + 12) % 12;
+            score.noteTrack.Clear(nullptr);
+            for (int degree = 0; degree < 12; ++degree)
+                score.noteTrack.Add(NoteTrack::MakeEvent(degree * 960, 960, "a", kLowestC + tonic + degree,
+                                                         static_cast<int>(nwsinger2::kNWSlurNone),
+                                                         static_cast<int>(nwsinger2::kNWSyllabicSingle), false, false,
+                                                         false, kEnglish, true),
+                                    nullptr);
+            score.keyTrack->Clear(nullptr);
+            score.keyTrack->Add(KeyTrack::MakeEvent(0, mode, fifths), nullptr);
+            edits.UpdateMarkDerivedNotes(SingerConstants::en_US);
+            for (int degree = 0; degree < 12; ++degree)
+                EXPECT_EQ(score.noteTrack.GetEvent(degree)[ScoreIds::Lyric].toString(),
+                          SingerConstants::GetDoReMiSyllable(static_cast<unsigned>(degree), mode == 0,
+                                                             SingerConstants::en_US))
+                    << "fifths " << fifths << " mode " << mode << " degree " << degree;
+        }
+    }
 }
 
 TEST_F(MarkEditsTest, ReplacedTempoMarksRestartRendering) {

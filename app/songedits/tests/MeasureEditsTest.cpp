@@ -59,6 +59,29 @@ TEST_F(MeasureEditsTest, AnInsertedMeasureMovesWhatStartsInOrAfterIt) {
     EXPECT_EQ(Notes(), "0:960 3000:1800 4800:960 7680:960");
 }
 
+TEST_F(MeasureEditsTest, EventsStandingExactlyOnTheInsertionTickMoveWithTheGap) {
+    // Every kind of event at the first tick of the measure where the gap opens, and
+    // one a tick before it that must stay.
+    score.noteTrack.Add(BarNote(2 * kBar - 960, 959), nullptr);
+    score.tempoTrack->Add(TempoTrack::MakeEvent(2 * kBar, 100.0), nullptr);
+    score.keyTrack->Add(KeyTrack::MakeEvent(2 * kBar, 0, 2), nullptr);
+    score.dynamicsTrack.Add(DynamicsTrack::MakeEvent(2 * kBar - 1, 3), nullptr);
+    score.dynamicsTrack.Add(DynamicsTrack::MakeEvent(2 * kBar, 5), nullptr);
+    score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(2 * kBar, 3, 4), nullptr);
+
+    const TimeSignatureTrack& signatures = *score.timeSignatureTrack;
+    MeasureEdits::MovedSignatures moved;
+    ASSERT_TRUE(MeasureEdits::SignaturesAfterInsertedMeasures(signatures, 2 * kBar, 1, moved));
+    undo.beginNewTransaction("Insert Measure");
+    EXPECT_EQ(MeasureEdits::OpenMeasureGap(score, 2 * kBar, 2 * kBar, 1, moved, &undo), kBar);
+
+    EXPECT_EQ(Notes(), "0:960 3000:1800 4800:960 6720:959 11520:960");
+    EXPECT_EQ(Tempos(), "0@120 4840@90 11520@100");
+    EXPECT_EQ(Events(*score.keyTrack, ScoreIds::Fifths), "0@0 11520@2");
+    EXPECT_EQ(Events(score.dynamicsTrack, ScoreIds::Value), "0@5 7679@3 11520@5");
+    EXPECT_EQ(Events(signatures, ScoreIds::Beats), "0@4 11520@3");
+}
+
 TEST_F(MeasureEditsTest, ADeletedMeasureCutsCrossingNotesAndKeepsTheMarkInForceAfterIt) {
     const MeasureEdits::KeptMarks kept = MeasureEdits::MarksToKeep(score, kBar, 2 * kBar);
     EXPECT_TRUE(kept.tempo.isValid());

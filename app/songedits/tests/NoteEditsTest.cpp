@@ -109,12 +109,29 @@ TEST_F(NoteEditsTest, RefusedOrEmptyListsOpenNoChange) {
     EXPECT_FALSE(edits.ChangeNotes({0, 1}, {MakeNote(0, 480)}));
     EXPECT_FALSE(edits.ChangeNotes({1, 1}, {MakeNote(0, 480), MakeNote(960, 480)}));
     EXPECT_FALSE(edits.ChangeNotes({5}, {MakeNote(0, 480)}));
+    // One past the last note, and one before the first.
+    EXPECT_FALSE(edits.ChangeNotes({3}, {MakeNote(0, 480)}));
+    EXPECT_FALSE(edits.ChangeNotes({-1}, {MakeNote(0, 480)}));
+    EXPECT_FALSE(edits.ChangeNotes({2, 3}, {MakeNote(1920, 480), MakeNote(2880, 480)}));
+    EXPECT_FALSE(edits.SplitNote(3, {MakeNote(2880, 480), MakeNote(3360, 480)}));
+    EXPECT_FALSE(edits.SplitNote(-1, {MakeNote(0, 480)}));
+    EXPECT_FALSE(edits.JoinNotes({2, 3}, MakeNote(1920, 1920)));
     EXPECT_FALSE(edits.AddNotes({juce::ValueTree(ScoreIds::Score)}, 1));
     EXPECT_TRUE(edits.AddNotes({}, 1));
     EXPECT_FALSE(edits.JoinNotes({}, MakeNote(0, 960)));
     EXPECT_FALSE(edits.SplitNote(0, {}));
     EXPECT_TRUE(frame.names.empty());
     EXPECT_EQ(Spans(notes), "0:960 960:960 1920:960");
+}
+
+TEST_F(NoteEditsTest, TheLastNoteIsChangedSplitAndJoinedLikeAnyOther) {
+    ASSERT_TRUE(edits.ChangeNotes({2}, {MakeNote(1920, 480)}));
+    EXPECT_EQ(Spans(notes), "0:960 960:960 1920:480");
+    ASSERT_TRUE(edits.SplitNote(2, {MakeNote(1920, 240), MakeNote(2160, 240)}));
+    EXPECT_EQ(Spans(notes), "0:960 960:960 1920:240 2160:240");
+    ASSERT_TRUE(edits.JoinNotes({2, 3}, MakeNote(1920, 480)));
+    EXPECT_EQ(Spans(notes), "0:960 960:960 1920:480");
+    EXPECT_EQ(frame.names, (std::vector<std::string>{"Change Note", "Split Note", "Join Note"}));
 }
 
 TEST_F(NoteEditsTest, AddedNoteWithoutLanguageTakesTheDefault) {
