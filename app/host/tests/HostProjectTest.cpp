@@ -153,6 +153,31 @@ TEST(HostProject, AFailedSaveOnQuitKeepsTheProgramRunning) {
     EXPECT_TRUE(host.Project().IsProjectModified());
 }
 
+TEST(HostProject, AFailedSaveAsKeepsTheProjectOnItsOwnFile) {
+    ProjectWindow host;
+    const juce::File own = ProjectsFolder().getChildFile("own.nwsln");
+    own.deleteFile();
+    host.saveChoice = own;
+    ASSERT_TRUE(host.Project().SaveProject(false));
+    host.Rename("renamed");
+
+    // A folder that is not there: the save cannot be written.
+    const juce::File nowhere = ProjectsFolder().getChildFile("no-such-folder").getChildFile("elsewhere.nwsln");
+    host.saveChoice = nowhere;
+    EXPECT_FALSE(host.Project().SaveProject(true));
+    EXPECT_EQ(host.failures, juce::StringArray(ProjectFile::kSaveFailedMessage));
+    EXPECT_FALSE(nowhere.exists());
+    EXPECT_EQ(host.Project().GetCurrentFile(), own);
+    EXPECT_EQ(host.Title(), "own - Cantelo");
+    EXPECT_FALSE(host.Project().GetRecentFiles().getAllFilenames().contains(nowhere.getFullPathName()));
+
+    // The next plain save goes to the project's own file without asking for one.
+    host.saveChoice = juce::File();
+    ASSERT_TRUE(host.Project().SaveProject(false));
+    EXPECT_TRUE(ProjectFile::Read(own).tree.isEquivalentTo(host.Project().GetLastState()));
+    EXPECT_FALSE(host.Project().IsProjectModified());
+}
+
 TEST(HostProject, ANewerFileOpensAfterTheWarning) {
     ProjectWindow host;
     host.saveChoice = ProjectsFolder().getChildFile("versions.nwsln");

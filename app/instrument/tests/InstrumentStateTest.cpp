@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "app/common/tests/FullDisk.h"
 #include "app/instrument/InstrumentState.h"
 #include "app/instrument/StateFiles.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
@@ -179,6 +182,60 @@ TEST(InstrumentState, StateFilesAreWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(rig.processor->SetStateInformation(noBytes));
     EXPECT_TRUE(rig.log.ids.empty());
     broken.deleteFile();
+}
+
+namespace {
+
+juce::MemoryBlock FileBytes(const juce::File& file) {
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    return bytes;
+}
+
+// Notes enough for a state larger than the full disk's room.
+void AddManyNotes(SingerPluginProcessor& processor) {
+    NoteTrack& notes = processor.GetSinger()->GetScore().noteTrack;
+    for (int i = 0; i < 6000; ++i)
+        notes.Add(NoteTrack::MakeEvent(7680 + i * 480, 480, "a", 60 + i % 12, 0, 0, false, false, false, 1, false),
+                  nullptr);
+}
+
+}  // namespace
+
+TEST(InstrumentState, ASavedStateFileIsReplacedNotWrittenOver) {
+    InstrumentRig rig;
+    const juce::File file = StateFile("replaced");
+    const juce::File link = StateFile("replaced-link");
+    file.deleteFile();
+    link.deleteFile();
+    ASSERT_TRUE(rig.processor->SaveStateToFile(file));
+    const juce::MemoryBlock first = FileBytes(file);
+    // A second name for the saved file: a save that wrote over the file would change it too.
+    ASSERT_EQ(::link(file.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    AddManyNotes(*rig.processor);
+    ASSERT_TRUE(rig.processor->SaveStateToFile(file));
+    EXPECT_EQ(FileBytes(link), first);
+    EXPECT_NE(FileBytes(file), first);
+    EXPECT_EQ(TreeOf(FileBytes(file)).getChildWithName("Song").isValid(), true);
+    file.deleteFile();
+    link.deleteFile();
+}
+
+TEST(InstrumentState, ASaveThatDoesNotFitTheDiskKeepsTheOldFileAndLeavesNothing) {
+    FullDisk disk;
+    ASSERT_TRUE(disk.Ready());
+    InstrumentRig rig;
+    const juce::File file = disk.folder.getChildFile("state.nwsprj");
+    ASSERT_TRUE(rig.processor->SaveStateToFile(file));
+    const juce::MemoryBlock before = FileBytes(file);
+    AddManyNotes(*rig.processor);
+    ASSERT_GT(static_cast<juce::int64>(HostState(*rig.processor).getSize()), FullDisk::kRoomBytes);
+
+    disk.Fill();
+    EXPECT_FALSE(rig.processor->SaveStateToFile(file));
+    disk.LiftLimit();
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_EQ(disk.folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), 1);
 }
 
 TEST(InstrumentState, AStateFileIsReadUpToTheSizeLimitAndNoFurther) {

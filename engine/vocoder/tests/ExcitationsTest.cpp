@@ -432,15 +432,28 @@ TEST(MixedExcitation, ACopyLimitedToItsNextSamplesGivesThemAndKeepsNothingBeyond
         for (int i = 0; i < 30; ++i) Frame(*excitation, voice[i].period, bandsOf(voice[i]), kLength);
         std::unique_ptr<IExcitation> limited = excitation->Clone();
         limited->LimitPending(c.limit);
-        std::vector<double> whole, wanted;
+        // What the samples from here on add, alone: the output is the sum of what was
+        // pending and what they add, so past the limit the limited copy gives the
+        // difference, what was pending, and nothing the samples added.
+        std::unique_ptr<IExcitation> added = excitation->Clone();
+        added->ClearPending();
+        std::vector<double> whole, wanted, addedAlone;
         for (int i = 30; whole.size() < c.limit + kLength; ++i) {
             const std::vector<double> bands = bandsOf(voice[i]);
             const std::vector<double> a = Frame(*excitation, voice[i].period, bands, kLength);
             const std::vector<double> b = Frame(*limited, voice[i].period, bands, kLength);
+            const std::vector<double> n = Frame(*added, voice[i].period, bands, kLength);
             whole.insert(whole.end(), a.begin(), a.end());
             wanted.insert(wanted.end(), b.begin(), b.end());
+            addedAlone.insert(addedAlone.end(), n.begin(), n.end());
         }
         EXPECT_EQ(std::memcmp(whole.data(), wanted.data(), c.limit * sizeof(double)), 0) << c.what;
+        if (!c.lapping) {
+            ASSERT_NE(addedAlone[c.limit], 0.0) << c.what << ": the first slot past the limit must show";
+            for (size_t k = c.limit; k < whole.size(); ++k)
+                ASSERT_NEAR(wanted[k], whole[k] - addedAlone[k], 1e-9 * (1.0 + std::abs(whole[k])))
+                    << c.what << ", " << k - c.limit << " past the limit";
+        }
         if (!c.lapping) EXPECT_EQ(limited->GetPendingReach(), 0u) << c.what;
         EXPECT_NE(excitation->GetPendingReach(), 0u) << c.what;
     }

@@ -82,3 +82,47 @@ TEST(SharedJobs, TheLeadRunsOnTheCallerWhileHelpersTakeJobsAndItsFailureComesWhe
         }
     }
 }
+
+TEST(SharedJobs, AfterAFailureTheJobsNotYetStartedAreAbandoned) {
+    // With no workers the caller takes the jobs in order: none after the failing one runs.
+    struct Case {
+        const char* what;
+        uint64_t failing;
+        int ran;
+    };
+    const Case cases[] = {{"the first job fails", 0, 0}, {"a middle job fails", 3, 3}, {"the last job fails", 5, 5}};
+    for (const auto& c : cases) {
+        int ran = 0;
+        EXPECT_THROW(RunSharedJobs(nullptr, 2, 6,
+                                   [&](uint64_t job) {
+                                       if (job == c.failing) throw std::runtime_error("failed");
+                                       ++ran;
+                                   }),
+                     std::runtime_error)
+            << c.what;
+        EXPECT_EQ(ran, c.ran) << c.what;
+    }
+}
+
+TEST(SharedJobs, WhenTheLeadAndAJobBothFailTheLeadsFailureComesFirst) {
+    TaskManager running;
+    ASSERT_TRUE(running.Initialize(2));
+    for (TaskManager* manager : {&running, static_cast<TaskManager*>(nullptr)}) {
+        std::atomic<int> runs{0};
+        try {
+            RunSharedJobs(
+                manager, 2, 4,
+                [&](uint64_t) {
+                    ++runs;
+                    throw std::logic_error("job");
+                },
+                [] { throw std::runtime_error("lead"); });
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "lead");
+        } catch (const std::logic_error& error) {
+            ADD_FAILURE() << "the job's failure came first: " << error.what();
+        }
+        EXPECT_GE(runs.load(), 1) << "the jobs still run when the lead fails";
+    }
+}
