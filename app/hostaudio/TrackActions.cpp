@@ -5,10 +5,10 @@
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/songedits/UndoSizes.h"
 
 namespace {
 
-constexpr int kUnitBytes = 1024;
 constexpr const char* kCopySuffix = "_copy";
 
 using Graph = juce::AudioProcessorGraph;
@@ -20,7 +20,7 @@ bool AnySoloed(AudioController& controller) {
 }  // namespace
 
 int AbstractAudioAction::UnitsOf(const juce::MemoryBlock& state) {
-    return std::max(1, static_cast<int>((state.getSize() + kUnitBytes - 1) / kUnitBytes));
+    return UnitsForBytes(static_cast<int64_t>(state.getSize()));
 }
 
 // The node's own processing is suspended before its Singer is taken: that waits for a

@@ -75,7 +75,7 @@ public:
     ~DeleteTrackAction() override;
     bool perform() override;
     bool undo() override;
-    // The kept state in KiB, at least 1.
+    // The kept state's size (see UndoSizes).
     int getSizeInUnits() override { return sizeInUnits; }
 
 private:

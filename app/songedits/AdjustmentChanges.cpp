@@ -80,7 +80,7 @@ FrameParameterChange::FrameParameterChange(ITrackAdjustments& trackToUse, int ki
         if (newSegment.isValid()) newSegment.setProperty(ParameterTreeIds::Index, start, nullptr);
     }
     size = oldSegment.isValid() && newSegment.isValid()
-               ? UnitsForBytes(64 + TreeSizeInUnits(oldSegment) + TreeSizeInUnits(newSegment))
+               ? UnitsForBytes(64 + TreeBytes(oldSegment) + TreeBytes(newSegment))
                : 10;
 }
 

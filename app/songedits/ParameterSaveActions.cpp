@@ -1,6 +1,8 @@
 #include "app/songedits/ParameterSaveActions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/Score.h"
@@ -22,6 +24,16 @@ std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& 
 
 int64_t Bytes(size_t count) {
     return 8 * static_cast<int64_t>(count);
+}
+
+int64_t SegmentBytes(const std::vector<PhonemeSegment>& segments) {
+    int64_t bytes = static_cast<int64_t>(sizeof(PhonemeSegment) * segments.capacity());
+    for (const PhonemeSegment& segment : segments) {
+        bytes += static_cast<int64_t>(sizeof(std::string) * segment.phonemes.capacity());
+        for (const std::string& phoneme : segment.phonemes)
+            if (phoneme.capacity() >= sizeof(std::string)) bytes += static_cast<int64_t>(phoneme.capacity()) + 1;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -74,7 +86,7 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     const NoteTrack& notes = track.GetScore().noteTrack;
     if (!BuildPhonemeSegments(labels, notes, oldSegments)) oldSegments.clear();
     size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) +
-                         104 * static_cast<int64_t>(oldSegments.size()) + Bytes(offsets.size()));
+                         SegmentBytes(oldSegments) + Bytes(offsets.size()));
     tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
 }
 
@@ -125,17 +137,24 @@ bool DurationParameterSave::undo() {
 FrameParameterSave::FrameParameterSave(ITrackAdjustments& trackToUse, int kindToUse, int modeToUse)
     : track(trackToUse), kind(kindToUse), mode(modeToUse) {
     const std::vector<double>* store = track.GetCurveStore(kind);
-    const juce::Identifier name = SongTrackCurves::FrameName(kind);
-    if (store != nullptr && name.isValid()) savedCurve = EncodeCurveSegment(name, *store, 0, -1);
-    size = UnitsForBytes(64 + TreeSizeInUnits(savedCurve));
+    if (store != nullptr && SongTrackCurves::FrameName(kind).isValid()) {
+        // Only the stretch between the first and the last user value is kept: a long song's
+        // curve, drawn in a few places or nowhere, costs what is drawn.
+        savedLength = store->size();
+        const auto isUserValue = [](double value) { return value != SongTrackCurves::kNoUserValue; };
+        const auto first = std::find_if(store->begin(), store->end(), isUserValue);
+        const auto last = std::find_if(store->rbegin(), std::make_reverse_iterator(first), isUserValue).base();
+        savedFirst = static_cast<size_t>(first - store->begin());
+        savedValues.assign(first, last);
+    }
+    size = UnitsForBytes(64 + Bytes(savedValues.size()));
 }
 
 bool FrameParameterSave::Restore() {
     std::vector<double>* store = track.GetCurveStore(kind);
     if (store == nullptr) return false;
-    std::vector<double> restored;
-    if (savedCurve.isValid()) DecodeCurveSegment(savedCurve, restored);
-    *store = std::move(restored);
+    store->assign(savedLength, SongTrackCurves::kNoUserValue);
+    std::copy(savedValues.begin(), savedValues.end(), store->begin() + static_cast<std::ptrdiff_t>(savedFirst));
     return true;
 }
 

@@ -72,7 +72,11 @@ private:
     ITrackAdjustments& track;
     int kind;
     int mode;
-    juce::ValueTree savedCurve;
+    // The curve as it was: savedLength frames, all without a user value but the
+    // savedValues from savedFirst on.
+    size_t savedLength = 0;
+    size_t savedFirst = 0;
+    std::vector<double> savedValues;
     int size = 1;
 };
 

@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
-// Undo records size themselves in units of about a kilobyte.
+// Undo records report their size in units of kUndoBytesPerUnit bytes of the memory they
+// hold, so an undo manager's limit in units is a limit in memory: 524288 units keep at
+// most 64 MiB (beyond that only the undo manager's minimum of transactions is kept).
+// The value trees' own undo records report their object size in units, which counts
+// them heavier than they are; they go first, never last.
+inline constexpr int64_t kUndoBytesPerUnit = 128;
 
-// 64 + 40 per property + the sizes of all children; 0 for an invalid tree.
-int64_t TreeSizeInUnits(const juce::ValueTree& tree);
-// max(1, ceil(bytes / 1024)), at most INT_MAX.
+// The memory a value tree holds on the heap: its nodes, properties and their values
+// (text, binary data, lists); 0 for an invalid tree.
+int64_t TreeBytes(const juce::ValueTree& tree);
+// max(1, ceil(bytes / kUndoBytesPerUnit)), at most INT_MAX.
 int UnitsForBytes(int64_t bytes);

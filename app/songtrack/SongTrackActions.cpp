@@ -40,7 +40,7 @@ VoiceChange::VoiceChange(NWSingerWrapper& wrapperToUse, const juce::ValueTree& i
     : wrapper(wrapperToUse), newInformation(information.createCopy()), keepOldVoiceOnFailure(keepOldOnFailure) {
     const juce::ValueTree current = wrapper.GetVoiceInformation();
     if (current.isValid()) oldInformation = current.createCopy();
-    size = UnitsForBytes(64 + TreeSizeInUnits(oldInformation) + TreeSizeInUnits(newInformation));
+    size = UnitsForBytes(64 + TreeBytes(oldInformation) + TreeBytes(newInformation));
 }
 
 bool VoiceChange::Apply(const juce::ValueTree& information) {

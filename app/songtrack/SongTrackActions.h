@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "app/songedits/UndoSizes.h"
+
 class NWSingerWrapper;
 
 // The undoable changes of a song track's settings and adjustments. Each holds the
@@ -14,7 +16,7 @@ public:
     RomajiModeChange(NWSingerWrapper& wrapper, bool newMode);
     bool perform() override { return Apply(newMode); }
     bool undo() override { return Apply(oldMode); }
-    int getSizeInUnits() override { return 10; }
+    int getSizeInUnits() override { return UnitsForBytes(sizeof(*this)); }
 
 private:
     bool Apply(bool mode);
@@ -28,7 +30,7 @@ public:
     VocoderLogF0ShiftChange(NWSingerWrapper& wrapper, double newShift);
     bool perform() override { return Apply(newShift); }
     bool undo() override { return Apply(oldShift); }
-    int getSizeInUnits() override { return 1; }
+    int getSizeInUnits() override { return UnitsForBytes(sizeof(*this)); }
 
 private:
     bool Apply(double shift);
@@ -62,7 +64,7 @@ public:
     GlobalParameterChange(NWSingerWrapper& wrapper, int kind, double newValue);
     bool perform() override { return Apply(newValue); }
     bool undo() override { return Apply(oldValue); }
-    int getSizeInUnits() override { return 1; }
+    int getSizeInUnits() override { return UnitsForBytes(sizeof(*this)); }
 
 private:
     bool Apply(double value);

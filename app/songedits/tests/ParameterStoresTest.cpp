@@ -298,14 +298,15 @@ TEST(CurveGrid, GridFramesFollowTheTempo) {
 }
 
 TEST(UndoSizes, TreeSizeCountsPropertiesAndChildren) {
-    EXPECT_EQ(TreeSizeInUnits({}), 0);
     juce::ValueTree tree("A");
-    tree.setProperty("x", 1, nullptr);
+    const int64_t empty = TreeBytes(tree);
+    EXPECT_GT(empty, 0);
+    tree.setProperty("x", "a text", nullptr);
+    const int64_t withProperty = TreeBytes(tree);
+    EXPECT_GT(withProperty, empty);
     juce::ValueTree child("B");
     child.setProperty("y", 1, nullptr);
     child.setProperty("z", 1, nullptr);
     tree.appendChild(child, nullptr);
-    EXPECT_EQ(TreeSizeInUnits(tree), 64 + 40 + 64 + 80);
-    EXPECT_EQ(UnitsForBytes(0), 1);
-    EXPECT_EQ(UnitsForBytes(1025), 2);
+    EXPECT_GT(TreeBytes(tree), withProperty + TreeBytes(child) - 1);
 }

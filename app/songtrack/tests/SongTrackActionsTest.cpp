@@ -156,7 +156,7 @@ TEST_F(SongTrackActions, RomajiModeChangeTakesTheAnalyserOfTheNewMode) {
     EXPECT_TRUE(change.undo());
     EXPECT_TRUE(wrapper().GetRomajiMode());
     EXPECT_TRUE(wrapper().IsEditable());
-    EXPECT_EQ(change.getSizeInUnits(), 10);
+    EXPECT_EQ(change.getSizeInUnits(), 1);  // two flags
 
     TestTrack voiceless;
     RomajiModeChange flip(voiceless.wrapper, false);
@@ -418,27 +418,33 @@ TEST(SongTrackActionsWithoutVoice, ScoreEditsUndoWithoutLosingTheHistory) {
 TEST_F(SongTrackActions, UndoSizesFollowWhatTheRecordsHold) {
     const juce::ValueTree current = wrapper().GetVoiceInformation();
     EXPECT_EQ(VoiceChange(wrapper(), voiceB).getSizeInUnits(),
-              UnitsForBytes(64 + TreeSizeInUnits(current) + TreeSizeInUnits(voiceB)));
+              UnitsForBytes(64 + TreeBytes(current) + TreeBytes(voiceB)));
     EXPECT_EQ(GlobalParameterChange(wrapper(), 1, 0.5).getSizeInUnits(), 1);
     EXPECT_EQ(VocoderLogF0ShiftChange(wrapper(), 0.5).getSizeInUnits(), 1);
-    EXPECT_EQ(GlobalInterpolationRatioChange(wrapper(), std::vector<double>(200, 0.0)).getSizeInUnits(), 2);
+    std::vector<double> ratios;
+    wrapper().GetGlobalInterpolationRatio(ratios);
+    EXPECT_EQ(GlobalInterpolationRatioChange(wrapper(), std::vector<double>(200, 0.0)).getSizeInUnits(),
+              UnitsForBytes(8 * static_cast<int64_t>(200 + ratios.size()) + 64));
 
     std::vector<double> timing;
     wrapper().GetDurationParameters(timing, false);
     ASSERT_EQ(timing.size(), 30u);
     // 200 new values and the 30 it keeps to restore.
-    EXPECT_EQ(DurationParameterChange(wrapper(), std::vector<double>(200, 1.0), 0, false).getSizeInUnits(), 2);
+    EXPECT_EQ(DurationParameterChange(wrapper(), std::vector<double>(200, 1.0), 0, false).getSizeInUnits(),
+              UnitsForBytes(8 * (200 + 30) + 64));
     // Without frame saving the records' sizes add nothing; with it each empty curve counts one.
-    EXPECT_EQ(DurationParameterChange(wrapper(), {1.0}, 0, true).getSizeInUnits(), 1 + 6);
+    EXPECT_EQ(DurationParameterChange(wrapper(), {1.0}, 0, true).getSizeInUnits(), UnitsForBytes(8 * 31 + 64) + 6);
 
     // 30 timing values, their ticks and offsets, and three segments (a silence, two notes).
     BufferForParameterSaveAction buffer(wrapper(), 0, 0);
-    EXPECT_EQ(buffer.duration.getSizeInUnits(), 2);
-    EXPECT_EQ(buffer.getSizeInUnits(), 2 + 6);
+    const int timingUnits = UnitsForBytes(64 + 8 * (30 + 30 + 30));
+    EXPECT_GT(buffer.duration.getSizeInUnits(), timingUnits);
+    EXPECT_LE(buffer.duration.getSizeInUnits(), timingUnits + UnitsForBytes(3 * 256));
+    EXPECT_EQ(buffer.getSizeInUnits(), buffer.duration.getSizeInUnits() + 6);
 
     SizeCurveStores();
     ASSERT_TRUE(undo().perform(new FrameParameterChange(wrapper(), kPitch, std::vector<double>(20, 1.0), 0)));
     const FrameParameterSave pitch(wrapper(), kPitch, 0);
-    const juce::ValueTree saved = EncodeCurveSegment("LogF0", *wrapper().GetCurveStore(kPitch), 0, -1);
-    EXPECT_EQ(pitch.getSizeInUnits(), UnitsForBytes(64 + TreeSizeInUnits(saved)));
+    // The 20 values drawn, not the frames around them without one.
+    EXPECT_EQ(pitch.getSizeInUnits(), UnitsForBytes(64 + 8 * 20));
 }
