@@ -94,4 +94,26 @@ TEST_F(MeasureEditsTest, ADeletedMeasureCutsCrossingNotesAndKeepsTheMarkInForceA
     EXPECT_EQ(Tempos(), "0@120 4840@90");
 }
 
+TEST_F(MeasureEditsTest, ADeletedMeasureTakesWhatStartsOnItsFirstTickAndMovesBackWhatStartsOnTheNext) {
+    score.noteTrack.Clear(nullptr);
+    score.tempoTrack->Clear(nullptr);
+    for (const auto& note :
+         {BarNote(kBar - 960, 960), BarNote(kBar, 960), BarNote(2 * kBar - 960, 960), BarNote(2 * kBar, 960)})
+        score.noteTrack.Add(note, nullptr);
+    score.tempoTrack->Add(TempoTrack::MakeEvent(kBar, 100.0), nullptr);
+    score.tempoTrack->Add(TempoTrack::MakeEvent(2 * kBar, 80.0), nullptr);
+    ASSERT_EQ(Tempos(), "0@120 3840@100 7680@80");
+
+    const MeasureEdits::KeptMarks kept = MeasureEdits::MarksToKeep(score, kBar, 2 * kBar);
+    EXPECT_FALSE(kept.tempo.isValid()) << "the mark on the next measure's first tick holds there already";
+    undo.beginNewTransaction("Delete Measure");
+    MeasureEdits::CloseMeasureGap(score, kBar, 2 * kBar, 1, kept, &undo);
+    // The note ending on the gap's first tick stays; those inside go; the next measure's moves back.
+    EXPECT_EQ(Notes(), "2880:960 3840:960");
+    EXPECT_EQ(Tempos(), "0@120 3840@80");
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(Notes(), "2880:960 3840:960 6720:960 7680:960");
+    EXPECT_EQ(Tempos(), "0@120 3840@100 7680@80");
+}
+
 }  // namespace
