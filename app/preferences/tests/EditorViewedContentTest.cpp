@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/common/Config.h"
 #include "app/preferences/EditorViewedContent.h"
 #include "app/translations/Translations.h"
@@ -142,4 +144,31 @@ TEST(EditorViewedContent, ANewLanguageRetranslatesAllButTheMiddleCNames) {
     EXPECT_EQ(shown.page.GetMiddleCBox().getText(), "C4");
     SaveScreenshot(shown.dialog.Snapshot(), "editor-page-japanese");
     Translations::InstallTranslations("en_US");
+}
+
+TEST(EditorViewedContent, EveryItemOfTheIndexedChoicesStoresItsIndex) {
+    StoreEditorDefaults();
+    EditorPage shown;
+    Config& config = Config::GetInstance();
+    const struct {
+        const char* what;
+        juce::ComboBox& box;
+        std::function<int()> stored;
+    } cases[] = {
+        {"numeral display", shown.page.GetNumeralDisplayBox(),
+         [&] { return config.GetDisplayModeOfNumericalValues(); }},
+        {"piano roll background", shown.page.GetScoreBackgroundBox(),
+         [&] { return config.GetScoreEditScreenBackgroundType(); }},
+        {"adjust screen background", shown.page.GetAdjustBackgroundBox(),
+         [&] { return config.GetAdjustScreenBackgroundType(); }},
+    };
+    for (const auto& c : cases) {
+        // From the last item to the first, so that each choice is a change.
+        for (int index = c.box.getNumItems() - 1; index >= 0; --index) {
+            ASSERT_TRUE(ComboPopupDriving::ClickRowInComboPopup(c.box, c.box.getItemText(index))) << c.what;
+            TestWindow::Pump();
+            EXPECT_EQ(c.stored(), index) << c.what << " item " << index;
+        }
+    }
+    StoreEditorDefaults();
 }
