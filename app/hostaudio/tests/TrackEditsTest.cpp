@@ -297,3 +297,23 @@ TEST(TrackEdits, EveryTrackAndEventEditIsOneNamedStepOfItsOwn) {
         EXPECT_EQ(host.Undo().getUndoDescription(), "Change Track Name") << c.step;
     }
 }
+
+TEST(TrackEdits, TrackIndicesAreTakenUpToTheLastTrackAndAddsUpToTheEnd) {
+    EditedHost host(3);
+    host.Undo().clearUndoHistory();
+    // One past the last track, and one before the first: nothing happens and no step is left.
+    EXPECT_FALSE(host.Controller().DeleteTrack(3));
+    EXPECT_FALSE(host.Controller().DeleteTrack(-1));
+    EXPECT_FALSE(host.Controller().AddTrack(0, 4, {}));
+    EXPECT_FALSE(host.Controller().AddTrack(0, -2, {}));
+    host.Controller().SetTrackName(3, "Nowhere");
+    EXPECT_FALSE(host.Undo().canUndo());
+    EXPECT_EQ(Names(host.Controller()), (std::vector<juce::String>{"Singer1", "Singer2", "Singer3"}));
+
+    // The last track, and a track added at the end.
+    host.Controller().SetTrackName(2, "Last");
+    ASSERT_TRUE(host.Controller().AddTrack(0, 3, {}));
+    EXPECT_EQ(Names(host.Controller()), (std::vector<juce::String>{"Singer1", "Singer2", "Last", "Singer4"}));
+    ASSERT_TRUE(host.Controller().DeleteTrack(3));
+    EXPECT_EQ(Names(host.Controller()), (std::vector<juce::String>{"Singer1", "Singer2", "Last"}));
+}
