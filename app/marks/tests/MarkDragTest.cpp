@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/document/TimeSignatureTrack.h"
 #include "app/marks/MarkDrag.h"
 
@@ -48,4 +50,9 @@ TEST(MarkDrag, SnapsHalvesAwayFromZeroAndFindsMeasureStarts) {
     EXPECT_EQ(MarkDrag::SnapToGrid(7.0, 0), 7);
     EXPECT_EQ(MarkDrag::MeasureStartOf(signatures.track, 5000), 3840);
     EXPECT_EQ(MarkDrag::MeasureStartOf(signatures.track, 11000), 10560);
+    // A measure's first tick is its own start, the tick before it the previous measure's.
+    for (const auto& [clock, start] :
+         {std::pair{0, 0}, std::pair{3839, 0}, std::pair{3840, 3840}, std::pair{7679, 3840}, std::pair{7680, 7680},
+          std::pair{10559, 7680}, std::pair{10560, 10560}})
+        EXPECT_EQ(MarkDrag::MeasureStartOf(signatures.track, clock), start) << clock;
 }
