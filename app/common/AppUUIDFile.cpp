@@ -3,6 +3,7 @@
 #include <array>
 #include <random>
 
+#include "app/common/AtomicFile.h"
 #include "platform/KnownFolders.h"
 
 namespace {
@@ -51,7 +52,7 @@ juce::String AppUUIDFile::ReadOrCreate(const juce::File& file) {
     if (result.isEmpty()) {
         result = GenerateVersion4();
         file.getParentDirectory().createDirectory();
-        if (file.replaceWithText(result, false, false, nullptr)) {
+        if (AtomicFile::Write(file, result.toRawUTF8(), result.getNumBytesAsUTF8())) {
             // A process that wrote without the lock may have won; its valid value is everyone's.
             const juce::String readBack = ReadStoredValue(file);
             if (readBack.isNotEmpty()) result = readBack;

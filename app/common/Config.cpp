@@ -1,9 +1,8 @@
 #include "app/common/Config.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "app/common/AtomicFile.h"
 #include "app/common/JsonText.h"
 #include "app/common/SafeVarConversions.h"
 #include "app/common/SharedFolder.h"
@@ -11,9 +10,8 @@
 namespace {
 
 constexpr const char* kSettingsFileName = "config.json";
-// What juce::TemporaryFile names the temporary files of config.json.
+// What earlier releases named the temporary files of config.json.
 constexpr const char* kTemporaryFilePattern = "config_temp*.json";
-constexpr int kOutputBufferBytes = 32768;
 constexpr int kJsonDecimalPlaces = 15;
 // Programs take the lock in turn and hold it only while they rewrite a small file;
 // waiting this long means the holder hangs, and the set fails rather than write
@@ -44,10 +42,6 @@ bool CopyFolder(const juce::File& source, const juce::File& target) {
         if (!CopyFolder(folder, target.getChildFile(folder.getFileName()))) return false;
     }
     return true;
-}
-
-std::filesystem::path ToPath(const juce::File& file) {
-    return std::filesystem::u8path(file.getFullPathName().toStdString());
 }
 
 }  // namespace
@@ -160,19 +154,10 @@ bool Config::KeepUnreadableFile(const juce::File& file) const {
 }
 
 bool Config::WriteJSONFile(const juce::File& target, const juce::var& value) {
-    const juce::TemporaryFile temporary(target);
-    {
-        juce::FileOutputStream stream(temporary.getFile(), kOutputBufferBytes);
-        if (!stream.openedOk()) return false;
+    return AtomicFile::Write(target, [&value](juce::OutputStream& stream) {
         juce::JSON::writeToStream(stream, value, false, kJsonDecimalPlaces);
-        stream.flush();
-        if (stream.getStatus().failed()) return false;
-    }
-    // A rename replaces the target in one step; deleting it first would leave a moment
-    // without any file for another program to find.
-    std::error_code error;
-    std::filesystem::rename(ToPath(temporary.getFile()), ToPath(target), error);
-    return !error;
+        return true;
+    });
 }
 
 juce::var Config::GetValue(const juce::Identifier& key) {

@@ -1,5 +1,6 @@
 #include "app/common/MobileProjectFile.h"
 
+#include "app/common/AtomicFile.h"
 #include "app/common/ValueTreeBinaryReader.h"
 
 namespace MobileProject {
@@ -33,16 +34,17 @@ bool DecodeAudioText(const juce::String& text, juce::MemoryBlock& out) {
 }
 
 juce::Result Write(const juce::ValueTree& tree, const juce::File& target) {
-    juce::TemporaryFile temporary(target);
+    AtomicFile::PendingFile pending(target);
+    if (!pending.IsValid()) return juce::Result::fail("Could not write beside " + target.getFullPathName() + ".");
     {
-        juce::FileOutputStream out(temporary.getFile());
+        juce::FileOutputStream out(pending.GetFile());
         if (!out.openedOk()) return juce::Result::fail(out.getStatus().getErrorMessage());
         tree.writeToStream(out);
         out.flush();
         if (out.getStatus().failed()) return juce::Result::fail(out.getStatus().getErrorMessage());
     }
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail("Could not replace " + target.getFullPathName() + ".");
+    if (!pending.Commit())
+        return juce::Result::fail("Could not replace " + target.getFullPathName() + ": " + pending.GetError());
     return juce::Result::ok();
 }
 

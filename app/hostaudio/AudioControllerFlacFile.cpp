@@ -1,5 +1,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "app/common/AtomicFile.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/MobileAudioFlac.h"
 
@@ -13,19 +14,18 @@ bool AudioController::WriteFlacFile(const juce::File& target, const juce::Memory
     std::unique_ptr<juce::AudioFormatReader> reader = MobileProject::OpenFlacStream(flacBytes);
     if (reader == nullptr) return false;
     if (target.exists()) return false;
-    auto stream = std::make_unique<juce::FileOutputStream>(target, kFlacWriteBuffer);
+    // Written beside the target, so a kill part way never leaves half an audio file
+    // under the name a project refers to.
+    AtomicFile::PendingFile pending(target);
+    if (!pending.IsValid()) return false;
+    auto stream = std::make_unique<juce::FileOutputStream>(pending.GetFile(), kFlacWriteBuffer);
     if (!stream->openedOk()) return false;
     juce::FlacAudioFormat flac;
     std::unique_ptr<juce::AudioFormatWriter> writer(flac.createWriterFor(
         stream.get(), reader->sampleRate, reader->numChannels, static_cast<int>(reader->bitsPerSample), {}, 0));
-    if (writer == nullptr) {
-        stream.reset();
-        target.deleteFile();
-        return false;
-    }
+    if (writer == nullptr) return false;
     stream.release();  // the writer owns it now
     const bool written = writer->writeFromAudioReader(*reader, 0, reader->lengthInSamples);
     writer.reset();
-    if (!written) target.deleteFile();
-    return written;
+    return written && pending.Commit();
 }

@@ -46,9 +46,13 @@ juce::File MusicXmlTargetFor(const juce::File& chosen) {
 bool WriteMidiExport(AudioController& controller, const juce::File& target) {
     juce::OwnedArray<juce::MidiMessageSequence> sequences;
     controller.ExportMIDIData(sequences);
+    return WriteMidiFile(sequences, target);
+}
+
+bool WriteMidiFile(const juce::OwnedArray<juce::MidiMessageSequence>& tracks, const juce::File& target) {
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote(kTicksPerQuarter);
-    for (const auto* sequence : sequences) midi.addTrack(*sequence);
+    for (const auto* sequence : tracks) midi.addTrack(*sequence);
     return AtomicFile::Write(target, [&](juce::OutputStream& stream) { return midi.writeTo(stream, 1); });
 }
 

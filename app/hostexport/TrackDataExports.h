@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 class AudioController;
 
@@ -16,6 +16,8 @@ juce::File MusicXmlTargetFor(const juce::File& chosen);
 
 // A Standard MIDI File of type 1 at 960 ticks per quarter note, one track per song track.
 bool WriteMidiExport(AudioController& controller, const juce::File& target);
+// The tracks as a Standard MIDI File of type 1 at 960 ticks per quarter note.
+bool WriteMidiFile(const juce::OwnedArray<juce::MidiMessageSequence>& tracks, const juce::File& target);
 // The whole project (QSP), audio paths relative to the target's folder.
 bool WriteQspExport(AudioController& controller, const juce::File& target);
 // One track of the project (QSPT).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/AtomicFile.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/HostAudioPlayHead.h"
 
@@ -40,8 +41,9 @@ void WavExportRender::Run(const std::function<bool()>& shouldExit, const std::fu
 
     for (size_t jobIndex = 0; jobIndex < settings.jobs.size() && !shouldExit(); ++jobIndex) {
         const Job& job = settings.jobs[jobIndex];
-        juce::TemporaryFile temporary(job.file);
-        auto stream = std::make_unique<juce::FileOutputStream>(temporary.getFile(), kStreamBuffer);
+        AtomicFile::PendingFile pending(job.file);
+        if (!pending.IsValid()) break;
+        auto stream = std::make_unique<juce::FileOutputStream>(pending.GetFile(), kStreamBuffer);
         if (!stream->openedOk()) break;
         stream->setPosition(0);
         stream->truncate();
@@ -77,7 +79,7 @@ void WavExportRender::Run(const std::function<bool()>& shouldExit, const std::fu
         }
         writer->flush();
         writer.reset();
-        if (!shouldExit() && temporary.overwriteTargetFileWithTemporary()) ++written;
+        if (!shouldExit() && pending.Commit()) ++written;
     }
     for (int i = 0; i < controller.GetTrackCount(); ++i) controller.ConnectTrackToOutput(i, false);
     controller.SetMetronomeBypassed(false);

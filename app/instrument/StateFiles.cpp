@@ -1,10 +1,9 @@
 #include "app/instrument/StateFiles.h"
 
+#include "app/common/AtomicFile.h"
 #include "app/instrument/InstrumentState.h"
 
 namespace {
-
-constexpr int kStateFileBufferBytes = 16384;
 
 void ShowNewerVersionWarningBox(const juce::String& text, std::function<void()> apply) {
     const auto options = juce::MessageBoxOptions()
@@ -18,15 +17,10 @@ void ShowNewerVersionWarningBox(const juce::String& text, std::function<void()> 
 }  // namespace
 
 bool WriteStateFile(const juce::File& file, const std::function<void(juce::OutputStream&)>& write) {
-    juce::TemporaryFile temporary(file);
-    {
-        juce::FileOutputStream out(temporary.getFile(), kStateFileBufferBytes);
-        if (!out.openedOk()) return false;
+    return AtomicFile::Write(file, [&write](juce::OutputStream& out) {
         write(out);
-        out.flush();
-        if (out.getStatus().failed()) return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+        return true;
+    });
 }
 
 bool WarnBeforeNewerState(const juce::ValueTree& loaded,

@@ -7,8 +7,7 @@
 // The state files both plug-ins save and load: small, so a larger file is not one of ours.
 inline constexpr juce::int64 kMaxStateFileBytes = juce::int64{256} << 20;
 
-// Writes through a temporary file beside the target, which is replaced only once the
-// whole state is written; false when it could not be.
+// Writes the state whole or not at all (see AtomicFile); false when it could not be.
 bool WriteStateFile(const juce::File& file, const std::function<void(juce::OutputStream&)>& write);
 
 // For a state a newer version wrote: shows the warning naming that version (the given

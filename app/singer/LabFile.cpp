@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/common/AtomicFile.h"
+
 namespace {
 
 constexpr size_t kValuesPerPhoneme = 5;
@@ -86,8 +88,8 @@ bool WriteLabFile(const std::vector<double>& timings, const std::vector<juce::St
     const auto status = std::filesystem::status(destination.getFullPathName().toStdString(), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return WriteLabLines(lines, destination);
-    const juce::TemporaryFile temporary(destination);
-    return WriteLabLines(lines, temporary.getFile()) && temporary.overwriteTargetFileWithTemporary();
+    AtomicFile::PendingFile pending(destination);
+    return pending.IsValid() && WriteLabLines(lines, pending.GetFile()) && pending.Commit();
 }
 
 juce::File LabFileBeside(const juce::String& audioPath) {

@@ -46,8 +46,8 @@ bool Singer::ExportMidiFile(const juce::File& file) {
 
 bool Singer::ExportMusicXmlFile(const juce::File& file) {
     if (file.getFullPathName().isEmpty() || file.isDirectory()) return false;
-    const juce::TemporaryFile temporary(file);
-    return SaveScore(temporary.getFile().getFullPathName()) && temporary.overwriteTargetFileWithTemporary();
+    AtomicFile::PendingFile pending(file);
+    return pending.IsValid() && SaveScore(pending.GetFile().getFullPathName()) && pending.Commit();
 }
 
 bool Singer::ExportLabFileBeside(const juce::String& audioPath) {

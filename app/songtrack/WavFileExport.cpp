@@ -11,17 +11,21 @@ bool WavFileExport::Start(const juce::String& path, int bitDepthCode, const Queu
     if (path.isEmpty() || target.isDirectory()) return false;
     const int format = bitDepthCode >= 0 && bitDepthCode <= kLastBitDepthCode ? bitDepthCode : 0;
     // Set before the engine's thread can see the export.
-    file = std::make_unique<juce::TemporaryFile>(target);
+    file = std::make_unique<AtomicFile::PendingFile>(target);
+    if (!file->IsValid()) {
+        file.reset();
+        return false;
+    }
     succeeded.store(false);
     running.store(true);
-    if (queueRender(file->getFile().getFullPathName().toStdString(), format)) return true;
+    if (queueRender(file->GetFile().getFullPathName().toStdString(), format)) return true;
     running.store(false);
     file.reset();
     return false;
 }
 
 void WavFileExport::Finish(bool complete) {
-    const bool replaced = complete && file != nullptr && file->overwriteTargetFileWithTemporary();
+    const bool replaced = complete && file != nullptr && file->Commit();
     file.reset();
     succeeded.store(replaced);
     running.store(false);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/common/AtomicFile.h"
+
 // The WAV export: the whole song rendered into a file beside the target, which replaces
 // the target only once the render is complete, so a failed or cancelled export leaves an
 // existing file as it was.
@@ -33,5 +35,5 @@ private:
     std::atomic<bool> succeeded{false};
     // The running export's file beside its target; handed to the engine's thread while
     // running is set.
-    std::unique_ptr<juce::TemporaryFile> file;
+    std::unique_ptr<AtomicFile::PendingFile> file;
 };

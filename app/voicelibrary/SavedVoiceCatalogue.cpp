@@ -1,5 +1,6 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
+#include "app/common/AtomicFile.h"
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 
 bool ReadSavedVoiceCatalogue(const juce::File& voicesFolder, VoiceCatalogue& catalogue) {
@@ -11,7 +12,5 @@ bool ReadSavedVoiceCatalogue(const juce::File& voicesFolder, VoiceCatalogue& cat
 bool SaveVoiceCatalogue(const juce::File& voicesFolder, const juce::String& jsonText) {
     if (!voicesFolder.isDirectory() && !voicesFolder.createDirectory().wasOk()) return false;
     const juce::File file = voicesFolder.getChildFile(kSavedVoiceCatalogueName);
-    juce::TemporaryFile temporary(file);
-    if (!temporary.getFile().replaceWithText(jsonText, false, false, nullptr)) return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    return AtomicFile::Write(file, jsonText.toRawUTF8(), jsonText.getNumBytesAsUTF8());
 }

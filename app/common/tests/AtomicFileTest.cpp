@@ -41,12 +41,12 @@ TEST(AtomicFile, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
     ASSERT_TRUE(disk.Ready());
     const juce::File target = disk.folder.getChildFile("song.nwsln");
     ASSERT_TRUE(target.replaceWithText("old"));
-    disk.Fill();
-    const juce::MemoryBlock tooLarge(static_cast<size_t>(FullDisk::kRoomBytes) * 2, true);
+    disk.Fill(FullDisk::kRoomBytes / 2);
+    const juce::MemoryBlock tooLarge(static_cast<size_t>(FullDisk::kRoomBytes), true);
     EXPECT_FALSE(AtomicFile::Write(target, tooLarge.getData(), tooLarge.getSize()));
     disk.LiftLimit();
     EXPECT_EQ(target.loadFileAsString(), "old");
-    EXPECT_EQ(disk.folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ(disk.CountFiles(), 1);
 }
 
 TEST(AtomicFile, LeftoversAreRemovedOnlyOnceANewerWriteHasLanded) {

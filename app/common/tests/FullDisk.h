@@ -14,6 +14,8 @@
 class FullDisk {
 public:
     static constexpr juce::int64 kRoomBytes = 256 * 1024;
+    static constexpr const char* kFillerName = "filler";
+    static constexpr size_t kFillerPageBytes = 4096;
 
     FullDisk()
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
@@ -36,14 +38,31 @@ public:
     bool Ready() const { return folder.isDirectory(); }
     bool Mounted() const { return mounted; }
 
-    // From here on the disk is full: without a mount, files stop growing past the room.
-    void Fill() {
-        if (mounted || limited) return;
+    // From here on at most roomLeft more bytes fit: on the mounted disk a filler file
+    // takes the rest (it is named filler, and is no file of the code under test); without
+    // a mount, files stop growing past roomLeft.
+    void Fill(juce::int64 roomLeft = kRoomBytes) {
+        if (mounted) {
+            if (folder.getBytesFreeOnVolume() <= roomLeft) return;
+            juce::FileOutputStream filler(folder.getChildFile(kFillerName));
+            const juce::MemoryBlock page(kFillerPageBytes, true);
+            while (folder.getBytesFreeOnVolume() > roomLeft && filler.write(page.getData(), page.getSize()))
+                filler.flush();
+            return;
+        }
+        if (limited) return;
         ::getrlimit(RLIMIT_FSIZE, &saved);
         previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved;
-        limit.rlim_cur = static_cast<rlim_t>(kRoomBytes);
+        limit.rlim_cur = static_cast<rlim_t>(roomLeft);
         limited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    // The files in the folder other than the filler.
+    int CountFiles() const {
+        int count = 0;
+        for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
+            if (entry.getFile().getFileName() != kFillerName) ++count;
+        return count;
     }
     void LiftLimit() {
         if (!limited) return;

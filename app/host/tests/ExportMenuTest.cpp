@@ -7,6 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/host/ExportLaunchers.h"
 #include "app/host/tests/HostWindowFixture.h"
+#include "app/common/tests/FullDisk.h"
 #include "app/host/tests/ReadOnlyFolder.h"
 #include "app/host/tests/SungPitch.h"
 #include "app/hostaudio/AudioFileProcessor.h"
@@ -600,4 +601,24 @@ TEST(ExportMenu, AMobileProjectWhoseChosenAudioCannotBeEncodedFailsAndLeavesTheO
         EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Failed to export the file.");
         EXPECT_EQ(target.loadFileAsString(), "the earlier export");
     }
+}
+
+TEST(ExportMenu, AnExportThatDoesNotFitTheDiskKeepsTheOldFileAndSaysSo) {
+    DemoProject demo;
+    ASSERT_TRUE(demo.ready);
+    HostWindow& host = *demo.host;
+    FullDisk disk;
+    ASSERT_TRUE(disk.Ready());
+    const juce::File target = disk.folder.getChildFile("song.midi");
+    ASSERT_TRUE(target.replaceWithText("kept"));
+    host.Main().GetExports().chooseSaveFile = [&](const juce::String&, const juce::File&, const juce::String&) {
+        return target;
+    };
+    disk.Fill(0);
+    host.Main().GetExports().ExportMIDI();
+    Pump(100);
+    disk.LiftLimit();
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Failed to export the file.");
+    EXPECT_EQ(target.loadFileAsString(), "kept");
+    EXPECT_EQ(disk.CountFiles(), 1);
 }

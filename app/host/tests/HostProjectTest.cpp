@@ -5,6 +5,7 @@
 #include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/HostWindowFixture.h"
+#include "app/common/tests/FullDisk.h"
 #include "app/host/tests/ReadOnlyFolder.h"
 #include "app/widgets/tests/DialogTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
@@ -434,4 +435,21 @@ TEST(HostProject, TheMarksQuestionGoesWithTheWindow) {
     }
     EXPECT_TRUE(DialogTesting::DialogGone()) << "no question left over a window that has gone";
     Pump(100);
+}
+
+TEST(HostProject, ASaveThatDoesNotFitTheDiskKeepsTheOldFileAndSaysSo) {
+    FullDisk disk;
+    ASSERT_TRUE(disk.Ready());
+    ProjectWindow host;
+    host.saveChoice = disk.folder.getChildFile("small disk.nwsln");
+    ASSERT_TRUE(host.Project().SaveProject(false));
+    const juce::MemoryBlock saved = BytesOf(host.saveChoice);
+    host.Rename("renamed on a full disk");
+    disk.Fill(0);
+    EXPECT_FALSE(host.Project().SaveProject(false));
+    disk.LiftLimit();
+    EXPECT_EQ(host.failures, juce::StringArray("Failed to save project."));
+    EXPECT_EQ(BytesOf(host.saveChoice), saved);
+    EXPECT_EQ(disk.CountFiles(), 1);
+    EXPECT_TRUE(host.Project().IsProjectModified()) << "the edit is still unsaved";
 }

@@ -33,3 +33,17 @@ TEST(KilledSave, TheKeyMapIsAlwaysWhole) {
     rounds.Run(random);
     folder.deleteRecursively();
 }
+
+TEST(KilledSave, TheMidiExportIsAlwaysWhole) {
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getNonexistentChildFile("cantelo-killed-midi-export", "", false);
+    juce::Random random(20261220);
+    KilledWriteRounds rounds;
+    rounds.program = CANTELO_SAVE_LOOP_CHILD;
+    rounds.kind = "midi";
+    rounds.target = folder.getChildFile("song.midi");
+    rounds.maxKillDelayMs = 40;
+    rounds.readGeneration = SavedGenerations::ReadMidi;
+    rounds.Run(random);
+    folder.deleteRecursively();
+}

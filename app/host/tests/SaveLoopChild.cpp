@@ -1,7 +1,7 @@
 // A program that writes one file over and over until it is killed, for the tests of
 // interrupted saves (see KilledWriteRounds). Each write holds its generation number in
 // every part, so a reader can tell a whole file from a torn one.
-// Arguments: KIND (project, keymap) TARGET MARKER [once | die-before-replace].
+// Arguments: KIND (project, keymap, midi) TARGET MARKER [once | die-before-replace].
 #include <juce_core/juce_core.h>
 
 #include <csignal>
@@ -15,6 +15,7 @@ namespace {
 bool WriteGeneration(const juce::String& kind, const juce::File& target, int generation) {
     if (kind == "project") return SavedGenerations::WriteProject(target, generation);
     if (kind == "keymap") return KeyMapFile::Write(target, *SavedGenerations::KeyMap(generation));
+    if (kind == "midi") return SavedGenerations::WriteMidi(target, generation);
     return false;
 }
 

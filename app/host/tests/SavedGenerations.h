@@ -1,45 +1,26 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
 #include "app/common/KeyMapFile.h"
+#include "app/common/tests/StampedTrees.h"
 #include "app/host/ProjectFile.h"
+#include "app/hostexport/TrackDataExports.h"
 
 // Files whose every part carries the number of the write that made them, so that a
 // torn or mixed file reads as none: a large project (several tracks of thousands of
-// notes) and a key map.
+// notes), a key map and a MIDI export.
 namespace SavedGenerations {
 
-inline constexpr int kTracks = 4;
-inline constexpr int kNotesPerTrack = 3000;
+using StampedTrees::kNotesPerTrack;
+using StampedTrees::kTracks;
 inline constexpr int kKeyMappings = 300;
 
-inline juce::ValueTree Project(int generation) {
-    juce::ValueTree root(ProjectFile::kRootType);
-    root.setProperty("Generation", generation, nullptr);
-    juce::ValueTree tracks("Tracks");
-    for (int t = 0; t < kTracks; ++t) {
-        juce::ValueTree track("Track");
-        track.setProperty("Name", "Track " + juce::String(t), nullptr);
-        for (int n = 0; n < kNotesPerTrack; ++n) {
-            juce::ValueTree note("Note");
-            note.setProperty("Position", n * 480, nullptr);
-            note.setProperty("Length", 480, nullptr);
-            note.setProperty("Pitch", 48 + n % 24, nullptr);
-            note.setProperty("Lyric", "la", nullptr);
-            note.setProperty("Generation", generation, nullptr);
-            track.appendChild(note, nullptr);
-        }
-        tracks.appendChild(track, nullptr);
-    }
-    root.appendChild(tracks, nullptr);
-    return root;
-}
-
 inline bool WriteProject(const juce::File& target, int generation) {
-    return ProjectFile::WriteTreeAtomically(target, Project(generation));
+    return ProjectFile::WriteTreeAtomically(target, StampedTrees::Make(ProjectFile::kRootType, generation));
 }
 
 inline int ReadProject(const juce::File& file, juce::String& why) {
@@ -48,24 +29,7 @@ inline int ReadProject(const juce::File& file, juce::String& why) {
         why = "not a project: " + read.error;
         return 0;
     }
-    const int generation = read.tree["Generation"];
-    const juce::ValueTree tracks = read.tree.getChildWithName("Tracks");
-    if (tracks.getNumChildren() != kTracks) {
-        why = "tracks missing";
-        return 0;
-    }
-    for (const auto& track : tracks) {
-        if (track.getNumChildren() != kNotesPerTrack) {
-            why = "notes missing";
-            return 0;
-        }
-        for (const auto& note : track)
-            if (static_cast<int>(note["Generation"]) != generation) {
-                why = "notes of two saves";
-                return 0;
-            }
-    }
-    return generation;
+    return StampedTrees::GenerationOf(read.tree, why);
 }
 
 inline std::unique_ptr<juce::XmlElement> KeyMap(int generation) {
@@ -93,6 +57,50 @@ inline int ReadKeyMap(const juce::File& file, juce::String& why) {
             return 0;
         }
     return description.fromFirstOccurrenceOf("Generation ", false, false).getIntValue();
+}
+
+inline juce::String GenerationText(int generation) {
+    return "Generation " + juce::String(generation);
+}
+
+// Every track opens and ends with a text naming its write, the notes between.
+inline bool WriteMidi(const juce::File& target, int generation) {
+    juce::OwnedArray<juce::MidiMessageSequence> tracks;
+    for (int t = 0; t < kTracks; ++t) {
+        auto* track = tracks.add(new juce::MidiMessageSequence());
+        track->addEvent(juce::MidiMessage::textMetaEvent(1, GenerationText(generation)), 0);
+        for (int n = 0; n < kNotesPerTrack; ++n) {
+            track->addEvent(juce::MidiMessage::noteOn(1, 48 + n % 24, juce::uint8(100)), n * 480);
+            track->addEvent(juce::MidiMessage::noteOff(1, 48 + n % 24), n * 480 + 479);
+        }
+        track->addEvent(juce::MidiMessage::textMetaEvent(1, GenerationText(generation)), kNotesPerTrack * 480);
+    }
+    return WriteMidiFile(tracks, target);
+}
+
+inline int ReadMidi(const juce::File& file, juce::String& why) {
+    juce::FileInputStream in(file);
+    juce::MidiFile midi;
+    if (!in.openedOk() || !midi.readFrom(in) || midi.getNumTracks() != kTracks) {
+        why = "not a whole MIDI file";
+        return 0;
+    }
+    juce::String text;
+    for (int t = 0; t < kTracks; ++t) {
+        const juce::MidiMessageSequence& track = *midi.getTrack(t);
+        int notes = 0;
+        juce::StringArray texts;
+        for (const auto* event : track) {
+            if (event->message.isNoteOn()) ++notes;
+            if (event->message.isTextMetaEvent()) texts.add(event->message.getTextFromTextMetaEvent());
+        }
+        if (text.isEmpty() && !texts.isEmpty()) text = texts[0];
+        if (notes != kNotesPerTrack || texts.size() != 2 || texts[0] != text || texts[1] != text) {
+            why = "tracks of two writes, or cut short";
+            return 0;
+        }
+    }
+    return text.fromFirstOccurrenceOf("Generation ", false, false).getIntValue();
 }
 
 }  // namespace SavedGenerations
