@@ -4,6 +4,6 @@
 
 juce::String FileDigest(const juce::File& file) {
     juce::FileInputStream stream(file);
-    if (!stream.openedOk()) return juce::String::repeatedString("0", 32);
+    if (!stream.openedOk()) return {};
     return juce::MD5(stream).toHexString();
 }

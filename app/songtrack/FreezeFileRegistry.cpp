@@ -10,6 +10,22 @@ std::set<juce::String>& FreezeFileRegistry::Files() {
     return files;
 }
 
+std::set<juce::String>& FreezeFileRegistry::Referenced() {
+    static std::set<juce::String> files;
+    return files;
+}
+
+void FreezeFileRegistry::RecordReferenced(const juce::File& file) {
+    const juce::ScopedLock scopedLock(Lock());
+    Referenced().insert(file.getFullPathName());
+}
+
+bool FreezeFileRegistry::MayDelete(const juce::File& file) {
+    const juce::ScopedLock scopedLock(Lock());
+    const juce::String path = file.getFullPathName();
+    return Files().count(path) != 0 && Referenced().count(path) == 0;
+}
+
 void FreezeFileRegistry::RecordCreated(const juce::File& file) {
     const juce::ScopedLock scopedLock(Lock());
     Files().insert(file.getFullPathName());
@@ -38,7 +54,7 @@ void FreezeFileRegistry::DeleteUnsavedFiles(const juce::File& folder) {
     if (!folder.isDirectory()) return;
     for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*.wav", juce::File::findFiles)) {
         const juce::File file = entry.getFile();
-        if (file.getFileName().startsWith(kSavedPrefix) || !WasCreatedHere(file)) continue;
+        if (file.getFileName().startsWith(kSavedPrefix) || !MayDelete(file)) continue;
         if (file.deleteFile()) Forget(file);
     }
 }

@@ -16,6 +16,7 @@ void NWSingerWrapper::GetState(juce::ValueTree& target, bool withSnapshot) {
     ReplaceChildOfType(target, score.CreateSongTree());
     ReplaceChildOfType(target, MakeParameterTree(GetTuningPitch(), timings.GetDefaults(), timings.GetCurrent(), curveStores));
     const juce::String freezeDigest = withSnapshot ? GetFreezeDigest() : juce::String();
+    if (freezeDigest.isNotEmpty()) fileRenders.GetFreeze().MarkReferenced();
     ReplaceChildOfType(target, MakeConfig(freezeDigest, romajiMode, defaultNoteLanguage));
 }
 

@@ -50,6 +50,7 @@ bool TrackFreeze::Adopt(const juce::File& file, const juce::ValueTree& frozenSta
         !reader->mapSectionOfFile(juce::Range<juce::int64>(0, std::max<juce::int64>(reader->lengthInSamples, 0))))
         return false;
     digest = FileDigest(file);
+    if (digest.isEmpty()) return false;
     stateAtFreeze = frozenState;
     const juce::ScopedLock scopedLock(lock);
     frozenReader = std::move(reader);
@@ -74,9 +75,11 @@ void TrackFreeze::Unfreeze() {
         state.store(kNotFrozen);
         frozenReader.reset();
     }
+    // A render another copy of the project may play stays.
     if (filePath.isNotEmpty()) {
         const juce::File file(filePath);
-        if (file.existsAsFile() && file.deleteFile()) FreezeFileRegistry::Forget(file);
+        if (file.existsAsFile() && FreezeFileRegistry::MayDelete(file) && file.deleteFile())
+            FreezeFileRegistry::Forget(file);
     }
     digest = juce::String();
     stateAtFreeze = juce::ValueTree();
@@ -106,18 +109,35 @@ void TrackFreeze::Restore(juce::ValueTree config) {
 
 int TrackFreeze::FindRender(const juce::String& digestToFind) {
     digest = digestToFind;
+    if (digest.isEmpty()) return -1;
     const juce::File folder = Config::GetInstance().GetFreezeDirectory();
     for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*.wav")) {
         const juce::File file = entry.getFile();
         if (FileDigest(file) != digest) continue;
         filePath = file.getFullPathName();
-        return Adopt(file, readState()) ? 1 : 0;
+        if (!Adopt(file, readState())) return 0;
+        // Found through a saved state, which refers to it.
+        FreezeFileRegistry::RecordReferenced(file);
+        return 1;
     }
     return -1;
 }
 
+void TrackFreeze::MarkReferenced() const {
+    if (state.load() == kFrozen && filePath.isNotEmpty()) FreezeFileRegistry::RecordReferenced(juce::File(filePath));
+}
+
 void TrackFreeze::TrackClosing(bool lastTrack) const {
-    if (digest.isNotEmpty() && filePath.isNotEmpty()) FreezeFileRegistry::KeepAsSaved(juce::File(filePath));
+    if (digest.isNotEmpty() && filePath.isNotEmpty()) {
+        // A render this session made and no saved state refers to can never be found
+        // again: it goes with the track. Any other outlives it.
+        const juce::File file(filePath);
+        if (FreezeFileRegistry::MayDelete(file)) {
+            if (file.deleteFile()) FreezeFileRegistry::Forget(file);
+        } else {
+            FreezeFileRegistry::KeepAsSaved(file);
+        }
+    }
     if (lastTrack) FreezeFileRegistry::DeleteUnsavedFiles(Config::GetInstance().GetFreezeDirectory());
 }
 

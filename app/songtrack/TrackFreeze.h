@@ -41,7 +41,8 @@ public:
     // At the render's end: a complete render of a track still freezing becomes its frozen
     // file; otherwise, or when the file cannot be mapped, the track is unfrozen.
     bool Finish(bool complete);
-    // Playback leaves the file, which is deleted.
+    // Playback leaves the file, which is deleted unless a saved state refers to it or
+    // another process wrote it.
     void Unfreeze();
     // Whether the track's state differs from the one it was frozen in.
     bool IsOutdated() const;
@@ -49,6 +50,9 @@ public:
     // kNotFrozen, kFreezing or kFrozen.
     int GetState() const { return state.load(); }
     const juce::String& GetDigest() const { return digest; }
+    // The render's reference goes into a saved state: from now on a saved copy of the
+    // project may play it, so it is never deleted.
+    void MarkReferenced() const;
     const juce::String& GetFilePath() const { return filePath; }
 
     // Finds the render a saved state's config names (the digest under its SnapShot
@@ -59,7 +63,8 @@ public:
     // reference: 1 frozen with it, 0 found but unreadable, -1 none.
     int FindRender(const juce::String& digestToFind);
     // When the track closes: a frozen track's file is kept as saved, so that it outlives
-    // the track; the process's last track deletes the unsaved freeze files it wrote.
+    // the track, unless this process wrote it and no saved state refers to it; the
+    // process's last track deletes the unreferenced freeze files it wrote.
     void TrackClosing(bool lastTrack) const;
 
     // The audio thread's read of a block of the frozen file, on the 16-bit full scale

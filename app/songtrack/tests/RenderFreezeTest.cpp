@@ -181,3 +181,66 @@ TEST(Freezing, AStoppedFreezeEndsUnfrozen) {
     ASSERT_TRUE(PumpMessagesUntil([&] { return render.track.wrapper.GetFreezeState() == 0; }));
     EXPECT_FALSE(juce::File(render.track.wrapper.GetFreezeFilePath()).exists());
 }
+
+// Copies of one project (a saved project and its backup) find the same render by its
+// digest: unfreezing or closing one copy leaves the render the other plays.
+TEST(Freezing, ACopyUnfrozenAndClosedLeavesTheRenderTheOtherCopyPlays) {
+    RenderTrack other;  // keeps this from being the process's last track
+    auto first = std::make_unique<RenderTrack>();
+    ASSERT_TRUE(first->FreezeAndWait());
+    ASSERT_EQ(first->track.wrapper.GetFreezeState(), 2);
+    const juce::File render(first->track.wrapper.GetFreezeFilePath());
+    juce::ValueTree saved("State");
+    first->track.wrapper.GetState(saved, true);  // the project is saved
+
+    RenderTrack second;
+    second.track.wrapper.RestoreSnapshot(saved);
+    ASSERT_EQ(second.track.wrapper.GetFreezeState(), 2);
+    ASSERT_EQ(second.track.wrapper.GetFreezeFilePath(), render.getFullPathName());
+
+    first->track.wrapper.Unfreeze();
+    EXPECT_TRUE(render.existsAsFile()) << "unfrozen in one copy";
+    first.reset();
+    EXPECT_TRUE(render.existsAsFile()) << "closed in one copy";
+    const int rendersBefore = second.track.engine->renders;
+    const std::vector<double> played = second.RenderRun(0, 60000, 4096);
+    EXPECT_EQ(second.track.engine->renders, rendersBefore) << "the other copy plays its render";
+    ASSERT_EQ(played.size(), 60000u);
+    EXPECT_NEAR(played[30000], FakeSingerEngine::SampleAt(30000), 1.0);
+    second.track.wrapper.Unfreeze();
+    render.deleteFile();
+}
+
+// A render no saved state ever named cannot be found again: it goes with its track.
+TEST(Freezing, ARenderNeverSavedGoesWithItsTrack) {
+    RenderTrack other;
+    auto track = std::make_unique<RenderTrack>();
+    ASSERT_TRUE(track->FreezeAndWait());
+    const juce::File render(track->track.wrapper.GetFreezeFilePath());
+    ASSERT_TRUE(render.existsAsFile());
+    track.reset();
+    EXPECT_FALSE(render.exists());
+    EXPECT_FALSE(render.getSiblingFile("[SAVED]" + render.getFileName()).exists());
+}
+
+// A file that cannot be read has no digest: no saved reference finds it, and a failed
+// search never deletes it.
+TEST(Freezing, AnUnreadableFileIsNeverTakenForARender) {
+    const juce::File folder = Config::GetInstance().GetFreezeDirectory();
+    ASSERT_TRUE(folder.createDirectory());
+    const juce::File unreadable = folder.getChildFile("00000000000000000000000000000001.wav");
+    // A link to nothing: listed among the folder's files, and no stream opens it.
+    ASSERT_TRUE(unreadable.getSiblingFile("gone.wav").createSymbolicLink(unreadable, true));
+    ASSERT_TRUE(FileDigest(unreadable).isEmpty());
+    for (const char* reference : {"00000000000000000000000000000000", ""}) {
+        RenderTrack track;
+        juce::ValueTree state("State");
+        juce::ValueTree config("SignerConfig");
+        config.setProperty("SnapShot", reference, nullptr);
+        state.appendChild(config, nullptr);
+        track.track.wrapper.RestoreSnapshot(state);
+        EXPECT_EQ(track.track.wrapper.GetFreezeState(), 0) << "reference \"" << reference << "\"";
+        EXPECT_TRUE(unreadable.isSymbolicLink()) << "reference \"" << reference << "\"";
+    }
+    unreadable.deleteFile();
+}
