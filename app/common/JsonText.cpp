@@ -1,5 +1,6 @@
 #include "app/common/JsonText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,11 @@ constexpr const char* kRefused = "!";
 
 bool IsAsciiDigit(juce::juce_wchar c) {
     return c >= '0' && c <= '9';
+}
+
+// What may not follow a number: in JSON a number ends at a blank or a delimiter.
+bool RunsOnIntoMore(juce::juce_wchar c) {
+    return IsAsciiDigit(c) || c == '.' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Where the reader's floating-point conversion stops when it starts at start, and
@@ -158,12 +164,16 @@ juce::String MakeJsonNumbersReadable(const juce::String& text) {
         const Pointer start = negative ? at.findEndOfWhitespace() : here;
         const NumberScan number = ScanNumber(start);
         at = number.end;
-        if (!number.unsafe) continue;
         const bool startsWithDigit = IsAsciiDigit(*start);
-        const Pointer replaced = startsWithDigit ? start : here;
+        // A rewritten number that ran on into more would read differently the next
+        // time ("1e999999999999e5" would become "1e999e5"), so it is refused whole.
+        const bool refused = !startsWithDigit || RunsOnIntoMore(*number.end) ||
+                             number.end.getAddress() - start.getAddress() > kMostJsonNumberChars;
+        if (!number.unsafe && !refused) continue;
+        const Pointer replaced = refused ? here : start;
         result += juce::String(copiedUpTo, replaced);
-        result += startsWithDigit ? juce::String(RewriteNumber(juce::String(start, number.end).toStdString()))
-                                  : juce::String(kRefused);
+        result += refused ? juce::String(kRefused)
+                          : juce::String(RewriteNumber(juce::String(start, number.end).toStdString()));
         copiedUpTo = number.end;
         changed = true;
     }
@@ -171,6 +181,36 @@ juce::String MakeJsonNumbersReadable(const juce::String& text) {
     return result + juce::String(copiedUpTo);
 }
 
+int JsonNestingDepth(const juce::String& text) {
+    int depth = 0;
+    int deepest = 0;
+    juce::juce_wchar quote = 0;
+    for (Pointer at = text.getCharPointer(); !at.isEmpty();) {
+        const juce::juce_wchar c = at.getAndAdvance();
+        if (quote != 0) {
+            if (c == '\\' && !at.isEmpty())
+                ++at;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+juce::Result ReadJsonText(const juce::String& text, juce::var& value) {
+    value = juce::var();
+    if (JsonNestingDepth(text) > kMostJsonNesting) return juce::Result::fail("JSON nested too deeply");
+    return juce::JSON::parse(MakeJsonNumbersReadable(text), value);
+}
+
 juce::var ParseJsonText(const juce::String& text) {
-    return juce::JSON::parse(MakeJsonNumbersReadable(text));
+    juce::var value;
+    if (ReadJsonText(text, value).failed()) return {};
+    return value;
 }

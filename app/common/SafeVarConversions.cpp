@@ -12,6 +12,16 @@ int ToIntSafely(const juce::var& value) {
     return static_cast<int>(number);
 }
 
+juce::String SavedVersionText(const juce::var& value) {
+    if (value.isVoid()) return {};
+    if (value.isDouble()) {
+        const double number = value;
+        if (!std::isfinite(number) || std::abs(number) > static_cast<double>(std::numeric_limits<int>::max()))
+            return {};
+    }
+    return value.toString();
+}
+
 juce::String ToTextSafely(const juce::var& value) {
     if (value.isDouble() && std::isnan(static_cast<double>(value))) return {};
     return value.toString();

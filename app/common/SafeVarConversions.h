@@ -11,3 +11,7 @@ int ToIntSafely(const juce::var& value);
 // The value as text, converted as JUCE converts it, except that a double that is not
 // a number (whose conversion JUCE leaves undefined) gives no text.
 juce::String ToTextSafely(const juce::var& value);
+// A saved program version ("VersionOfAppFileSaved") as text: empty, which every reader
+// takes for no version, for a missing value and for a number that is not finite or
+// lies beyond the int range (no version was ever saved as one).
+juce::String SavedVersionText(const juce::var& value);

@@ -1,10 +1,9 @@
 #include "app/host/ProjectFile.h"
 
-#include <cmath>
-
 #include "app/common/AppVersion.h"
 #include "app/common/CommonUtilities.h"
 #include "app/common/AtomicFile.h"
+#include "app/common/SafeVarConversions.h"
 
 namespace ProjectFile {
 
@@ -71,9 +70,7 @@ bool IsSavedByNewerVersion(const juce::String& fileVersion) {
 }
 
 juce::String SavedVersionOf(const juce::ValueTree& tree) {
-    const juce::var& version = tree[kVersionProperty];
-    if (version.isDouble() && std::isnan(static_cast<double>(version))) return {};
-    return version.toString();
+    return SavedVersionText(tree[kVersionProperty]);
 }
 
 }  // namespace ProjectFile

@@ -47,7 +47,7 @@ bool IsModified(juce::int64 savedStamp, juce::int64 undoStamp, juce::int64 redoS
 // empty version counts as newer.
 bool IsSavedByNewerVersion(const juce::String& fileVersion);
 // The version a project tree says saved it, as text; "" when it names none or names it
-// by a number that is not one (which no text can stand for).
+// by a number that cannot be one (SavedVersionText).
 juce::String SavedVersionOf(const juce::ValueTree& tree);
 
 }  // namespace ProjectFile

@@ -1,6 +1,7 @@
 #include "app/hostaudio/TrackDataFile.h"
 
 #include "app/common/CommonUtilities.h"
+#include "app/common/SafeVarConversions.h"
 #include "app/common/ValueTreeBinaryReader.h"
 
 namespace {
@@ -15,9 +16,7 @@ TrackDataFile ReadTrackDataFile(const void* data, size_t size) {
     const ValueTreeReadResult read = ReadValueTreeFromBinary(data, size);
     if (!read.Succeeded()) return file;
     file.tree = read.tree;
-    if (file.tree.hasProperty(kSavedVersion)) {
-        const juce::String version = file.tree[kSavedVersion].toString();
-        if (CompareVersionStrings(kNewestFullyReadVersion, version) < 0) file.newerVersion = version;
-    }
+    const juce::String version = SavedVersionText(file.tree[kSavedVersion]);
+    if (version.isNotEmpty() && CompareVersionStrings(kNewestFullyReadVersion, version) < 0) file.newerVersion = version;
     return file;
 }

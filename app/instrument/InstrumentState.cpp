@@ -1,6 +1,7 @@
 #include "app/instrument/InstrumentState.h"
 
 #include "app/common/CommonUtilities.h"
+#include "app/common/SafeVarConversions.h"
 #include "app/common/ValueTreeBinaryReader.h"
 
 namespace {
@@ -18,8 +19,8 @@ juce::ValueTree ReadInstrumentState(const void* data, size_t size) {
 }
 
 juce::String NewerStateVersion(const juce::ValueTree& state) {
-    if (!state.hasProperty(kStateVersionProperty)) return {};
-    const juce::String version = state[kStateVersionProperty].toString();
+    const juce::String version = SavedVersionText(state[kStateVersionProperty]);
+    if (version.isEmpty()) return {};
     return CompareVersionStrings(kInstrumentStateVersion, version) < 0 ? version : juce::String();
 }
 

@@ -2,8 +2,12 @@
 
 #include "app/common/CommonUtilities.h"
 
+juce::String ClientHeaderLines() {
+    return "NW-App-UUID: " + CommonUtilities::GetAppUUID() + "\r\n";
+}
+
 void AddClientHeaders(juce::WebInputStream& stream) {
-    stream.withExtraHeaders("NW-App-UUID: " + CommonUtilities::GetAppUUID() + "\r\n");
+    stream.withExtraHeaders(ClientHeaderLines());
 }
 
 juce::String RequestValueHeaders(const juce::MemoryBlock& requestValue) {

@@ -2,12 +2,13 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/JsonText.h"
+#include "app/webservice/BoundedRequest.h"
 #include "app/webservice/ClientHeaders.h"
 #include "app/webservice/HmacSha256.h"
 #include "app/webservice/ResponseBody.h"
+#include "app/webservice/WebAddresses.h"
 #include "platform/SecureRandom.h"
 
-#include <cstring>
 
 namespace {
 
@@ -53,29 +54,37 @@ juce::URL FermataApiClient::AddressOf(const juce::StringArray& pieces) const {
     return address;
 }
 
-FermataApiClient::SignedAnswer FermataApiClient::RunSignedRequest(const juce::URL& address, size_t maxBodyBytes) {
+FermataApiClient::SignedAnswer FermataApiClient::RunSignedRequest(const juce::URL& address, size_t maxBodyBytes,
+                                                                   int deadlineMs) {
     const ScopedLock scopedLock(*this);
     SignedAnswer answer;
+    if (!IsFetchableAddress(address.toString(true))) return answer;
     const juce::MemoryBlock requestValue = NewRequestValue();
     if (requestValue.isEmpty()) return answer;
 
-    currentStream = std::make_unique<juce::WebInputStream>(address, false);
-    juce::WebInputStream& stream = *currentStream;
-    AddClientHeaders(stream);
-    stream.withExtraHeaders(RequestValueHeaders(requestValue));
-    stream.withConnectionTimeout(kRequestTimeOutMs);
-    // A refused connection still "connects", without a status.
-    if (!stream.connect(nullptr) || stream.getStatusCode() <= 0) return answer;
+    BoundedRequest request(deadlineMs);
+    const bool connected = request.Open(address, ClientHeaderLines() + RequestValueHeaders(requestValue),
+                                        kRequestTimeOutMs);
+    // The stream stays the current one, closing the previous one's connection.
+    const auto keepStream = [&] { currentStream = request.Release(); };
+    if (!connected) {
+        keepStream();
+        return answer;
+    }
+    juce::WebInputStream& stream = *request.Stream();
     if (stream.getStatusCode() != 200) {
         answer.outcome = kServiceBadStatus;
+        keepStream();
         return answer;
     }
     juce::MemoryBlock body;
-    if (!ReadResponseBody(stream, maxBodyBytes, body)) {
+    const bool read = ReadResponseBody(stream, maxBodyBytes, body) && !request.HasTimedOut();
+    keepStream();
+    if (!read) {
         answer.outcome = kServiceReadFailed;
         return answer;
     }
-    const juce::String signature = FindResponseHeader(stream.getResponseHeaders(), "NW-Auth");
+    const juce::String signature = FindResponseHeader(currentStream->getResponseHeaders(), "NW-Auth");
     if (signature.isEmpty() || !VerifyResponseSignature(signature, requestValue, body.getData(), body.getSize())) {
         answer.outcome = kServiceNotSigned;
         return answer;
@@ -95,9 +104,7 @@ bool FermataApiClient::VerifyResponseSignature(const juce::String& signatureHead
         juce::MemoryBlock hmacKey = key;
         hmacKey.append(requestValue.getData(), requestValue.getSize());
         const juce::MemoryBlock digest = ComputeHmacSha256(hmacKey.getData(), hmacKey.getSize(), body, bodySize);
-        if (!digest.isEmpty() && digest.getSize() == decoded.getDataSize() &&
-            std::memcmp(digest.getData(), decoded.getData(), digest.getSize()) == 0)
-            return true;
+        if (!digest.isEmpty() && DigestsEqual(digest, decoded.getData(), decoded.getDataSize())) return true;
     }
     return false;
 }
@@ -107,7 +114,7 @@ int FermataApiClient::FetchLatestEditorInfo(juce::String& version) {
     version.clear();
     latestDownloadURL.clear();
     const SignedAnswer answer =
-        RunSignedRequest(AddressOf({"editors", "NWSinger", "latest", "windows/"}), kMaxAnswerBytes);
+        RunSignedRequest(AddressOf({"editors", "NWSinger", "latest", "windows/"}), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return answer.outcome;
     juce::String downloadUrl;
     const int outcome = ReadLatestEditorInfo(answer.body.toString(), version, downloadUrl);
@@ -121,7 +128,7 @@ std::unique_ptr<juce::URL::DownloadTask> FermataApiClient::DownloadEditorUpdate(
         juce::String ignoredVersion;
         if (FetchLatestEditorInfo(ignoredVersion) != kServiceSuccess) return nullptr;
     }
-    const SignedAnswer answer = RunSignedRequest(juce::URL(latestDownloadURL), kMaxAnswerBytes);
+    const SignedAnswer answer = RunSignedRequest(juce::URL(latestDownloadURL), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return nullptr;
     juce::URL link = ReadAnswerAddress(answer.body.toString());
     if (link.isEmpty()) return nullptr;
@@ -134,18 +141,18 @@ std::unique_ptr<juce::URL::DownloadTask> FermataApiClient::DownloadEditorUpdate(
 
 juce::URL FermataApiClient::RequestVoiceDownload(const juce::String& piece, const juce::String& fileName,
                                                  const juce::String& version) {
-    const SignedAnswer answer = RunSignedRequest(AddressOf({piece, fileName, version, "download"}), kMaxAnswerBytes);
+    const SignedAnswer answer = RunSignedRequest(AddressOf({piece, fileName, version, "download"}), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return {};
     return ReadAnswerAddress(answer.body.toString());
 }
 
 int FermataApiClient::FetchVoiceCatalogue(juce::String& jsonText) {
     jsonText.clear();
-    const SignedAnswer answer = RunSignedRequest(AddressOf({"voices/"}), kMaxCatalogueBytes);
+    const SignedAnswer answer = RunSignedRequest(AddressOf({"voices/"}), kMaxCatalogueBytes, kCatalogueDeadlineMs);
     if (answer.outcome != kServiceSuccess) return answer.outcome;
     juce::var parsed;
     const juce::String text = answer.body.toString();
-    if (juce::JSON::parse(MakeJsonNumbersReadable(text), parsed).failed() || !parsed.isArray()) return kServiceNotJson;
+    if (ReadJsonText(text, parsed).failed() || !parsed.isArray()) return kServiceNotJson;
     jsonText = text;
     return kServiceSuccess;
 }

@@ -10,8 +10,9 @@
 // The client of the web service's signed requests. Each request is a GET carrying a
 // fresh 32-byte request value; the service signs its answer with HMAC-SHA256 under one
 // of its response keys followed by that value, and an answer is used only with status
-// 200 and a matching signature. Requests block the calling thread (10 s time-out) and
-// are serialised by one recursive lock; failures come back only as results (an outcome
+// 200 and a matching signature. Requests block the calling thread (each ends within its
+// deadline, 10 s for the small answers), follow redirects only within the service's own
+// host, and are serialised by one recursive lock; failures come back only as results (an outcome
 // code, an empty address or task), never as exceptions or messages. The response keys
 // are settings handed in by the owner and are never logged.
 class FermataApiClient {
@@ -19,7 +20,10 @@ public:
     // Bodies larger than these are refused before anything is allocated for them.
     static constexpr size_t kMaxAnswerBytes = size_t{1} << 20;
     static constexpr size_t kMaxCatalogueBytes = size_t{32} << 20;
+    // Connecting, and for the small answers the whole request, body included.
     static constexpr int kRequestTimeOutMs = 10000;
+    // The whole catalogue request, which may bring up to kMaxCatalogueBytes.
+    static constexpr int kCatalogueDeadlineMs = 120000;
 
     // baseUrl: the API's root (".../api/v1"); responseKeys: 64 hexadecimal characters
     // each (others never match). No request is sent here.
@@ -65,7 +69,8 @@ private:
         juce::MemoryBlock body;
     };
     // The signed request on that address; the body only when the outcome is 0.
-    SignedAnswer RunSignedRequest(const juce::URL& address, size_t maxBodyBytes);
+    // Addresses that are not fetchable (IsFetchableAddress) are not asked.
+    SignedAnswer RunSignedRequest(const juce::URL& address, size_t maxBodyBytes, int deadlineMs);
     juce::URL AddressOf(const juce::StringArray& pieces) const;
 
     const juce::URL baseUrl;

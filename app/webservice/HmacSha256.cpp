@@ -29,3 +29,13 @@ juce::MemoryBlock ComputeHmacSha256(const void* key, size_t keySize, const void*
     outer.append(innerDigest.getData(), innerDigest.getSize());
     return juce::SHA256(outer.getData(), outer.getSize()).getRawData();
 }
+
+bool DigestsEqual(const juce::MemoryBlock& digest, const void* bytes, size_t size) {
+    if (digest.getSize() != size) return false;
+    const auto* expected = static_cast<const uint8_t*>(digest.getData());
+    const auto* given = static_cast<const uint8_t*>(bytes);
+    // Every byte is looked at and the differences gathered, never compared early.
+    volatile uint8_t difference = 0;
+    for (size_t i = 0; i < size; ++i) difference = difference | static_cast<uint8_t>(expected[i] ^ given[i]);
+    return difference == 0;
+}

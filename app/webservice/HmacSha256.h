@@ -6,3 +6,7 @@
 // service's keys take; any other key size gives an empty block, which never equals
 // a signature.
 juce::MemoryBlock ComputeHmacSha256(const void* key, size_t keySize, const void* message, size_t messageSize);
+
+// Whether the bytes equal the digest, in a time that depends only on the sizes: how much
+// of a forged signature matched must not show in how long the check takes.
+bool DigestsEqual(const juce::MemoryBlock& digest, const void* bytes, size_t size);

@@ -2,9 +2,11 @@
 
 #include "app/common/AppVersion.h"
 #include "app/common/JsonText.h"
+#include "app/webservice/BoundedRequest.h"
 #include "app/webservice/ClientHeaders.h"
 #include "app/webservice/NewsReader.h"
 #include "app/webservice/ResponseBody.h"
+#include "app/webservice/WebAddresses.h"
 
 NewsList::NewsList(juce::String user, juce::String pass) : userName(std::move(user)), password(std::move(pass)) {}
 
@@ -12,20 +14,20 @@ NewsList::~NewsList() = default;
 
 bool NewsList::FetchNews(const juce::String& baseUrl, const juce::String& engineType) {
     items.clear();
-    juce::WebInputStream stream(juce::URL(baseUrl).getChildURL("news/"), false);
-    AddClientHeaders(stream);
+    const juce::URL address = juce::URL(baseUrl).getChildURL("news/");
+    // The credential goes to the service only, never over plain HTTP to another machine.
+    if (!IsFetchableAddress(address.toString(true))) return false;
     const juce::String credential = userName + ":" + password;
-    juce::String headers = "Authorization: Basic " +
+    juce::String headers = ClientHeaderLines() + "Authorization: Basic " +
                            juce::Base64::toBase64(credential.toRawUTF8(), credential.getNumBytesAsUTF8()) + "\r\n";
     headers << "Content-Type:application/json\r\n";
     if (engineType.isNotEmpty()) headers << "NW-EngineType:" << engineType << "\r\n";
-    stream.withExtraHeaders(headers);
-    stream.withConnectionTimeout(kNewsTimeOutMs);
-    if (!stream.connect(nullptr) || stream.getStatusCode() != 200) return false;
+    BoundedRequest request(kNewsDeadlineMs);
+    if (!request.Open(address, headers, kNewsTimeOutMs) || request.Stream()->getStatusCode() != 200) return false;
     juce::MemoryBlock body;
-    if (!ReadResponseBody(stream, kMaxNewsBytes, body)) return false;
+    if (!ReadResponseBody(*request.Stream(), kMaxNewsBytes, body) || request.HasTimedOut()) return false;
     juce::var parsed;
-    if (body.isEmpty() || juce::JSON::parse(MakeJsonNumbersReadable(body.toString()), parsed).failed()) return false;
+    if (body.isEmpty() || ReadJsonText(body.toString(), parsed).failed()) return false;
     return UpdateFromJson(parsed);
 }
 

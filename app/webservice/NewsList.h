@@ -11,7 +11,9 @@
 // handed in by the owner, never logged). Used on the message thread only.
 class NewsList {
 public:
+    // Connecting; then the whole request, body included.
     static constexpr int kNewsTimeOutMs = 2000;
+    static constexpr int kNewsDeadlineMs = 10000;
     static constexpr size_t kMaxNewsBytes = size_t{1} << 20;
 
     NewsList(juce::String userName, juce::String password);

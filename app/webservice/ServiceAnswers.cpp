@@ -2,6 +2,7 @@
 
 #include "app/common/JsonText.h"
 #include "app/common/PlainFileName.h"
+#include "app/webservice/WebAddresses.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, ju
     version.clear();
     downloadUrl.clear();
     juce::var answer;
-    if (juce::JSON::parse(MakeJsonNumbersReadable(bodyText), answer).failed()) return kServiceNotJson;
+    if (ReadJsonText(bodyText, answer).failed()) return kServiceNotJson;
     static const juce::Identifier downloadUrlKey{"download_url"};
     static const juce::Identifier editorKey{"editor"};
     static const juce::Identifier versionKey{"version"};
@@ -31,9 +32,9 @@ int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, ju
 
 juce::URL ReadAnswerAddress(const juce::String& bodyText) {
     const juce::String text = bodyText.trim();
-    // Only web addresses: a signed answer must not make the program read a local file.
-    if (!text.startsWithIgnoreCase("https://") && !text.startsWithIgnoreCase("http://")) return {};
-    if (text.containsAnyOf(" \t\r\n")) return {};
+    // Only web addresses, and only over HTTPS off this machine: a signed answer must not
+    // make the program read a local file or fetch code over a connection anyone can change.
+    if (!IsFetchableAddress(text)) return {};
     return juce::URL(text);
 }
 

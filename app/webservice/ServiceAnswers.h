@@ -21,8 +21,8 @@ enum ServiceOutcome {
 // kServiceAnswerIncomplete when one of them is missing; both outputs are then empty.
 int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, juce::String& downloadUrl);
 
-// The address a body names (the installer link, a voice file's address): the trimmed
-// text as a URL when it is an http or https address, else an empty URL.
+// The address a body names (the installer link, a voice file's address, a picture): the
+// trimmed text as a URL when it is fetchable (IsFetchableAddress), else an empty URL.
 juce::URL ReadAnswerAddress(const juce::String& bodyText);
 
 // The file an address's last path segment (without query or anchor) names inside the

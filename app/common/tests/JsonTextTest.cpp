@@ -49,6 +49,41 @@ TEST(JsonText, TextTheReaderWouldOverrunOrOverflowOnIsNotRead) {
     for (const char* text : texts) EXPECT_TRUE(ParseJsonText(text).isVoid()) << text;
 }
 
+TEST(JsonText, NestingDeeperThanTheLimitIsRefusedBeforeTheReaderRecurses) {
+    const auto nested = [](int depth, const char* open, const char* close) {
+        return juce::String::repeatedString(open, depth) + juce::String::repeatedString(close, depth);
+    };
+    const struct {
+        juce::String text;
+        bool read;
+    } cases[] = {
+        {nested(kMostJsonNesting, "[", "]"), true},
+        {nested(kMostJsonNesting + 1, "[", "]"), false},
+        {nested(kMostJsonNesting + 1, "{\"a\":", "}").replace("{\"a\":}", "{}"), false},
+        {juce::String::repeatedString("[", 50000), false},
+        {"[\"" + juce::String::repeatedString("[", 500) + "\"]", true},
+    };
+    for (const auto& c : cases) {
+        juce::var value;
+        EXPECT_EQ(ReadJsonText(c.text, value).wasOk(), c.read) << c.text.substring(0, 80);
+        EXPECT_EQ(ParseJsonText(c.text).isVoid(), !c.read) << c.text.substring(0, 80);
+    }
+}
+
+TEST(JsonText, ANumberRunningOnIntoMoreIsRefusedAndTheCleanUpIsIdempotent) {
+    const char* const refused[] = {
+        "0e1000000000e10000000000", "[0e1000000000e10000000000]", "[1e5e5]", "[1.2.3]",
+        "[99999999999999999999e]", "{\"a\": -1e99999999999E5}", "[12x]",
+    };
+    for (const char* text : refused) {
+        EXPECT_TRUE(ParseJsonText(text).isVoid()) << text;
+        const juce::String once = MakeJsonNumbersReadable(text);
+        EXPECT_EQ(MakeJsonNumbersReadable(once), once) << text;
+    }
+    const juce::String longNumber = "[" + juce::String::repeatedString("1", kMostJsonNumberChars + 1) + "]";
+    EXPECT_TRUE(ParseJsonText(longNumber).isVoid());
+}
+
 TEST(Config, AnOversizedNumberLosesNoOtherSetting) {
     const TemporaryProfile profile;
     profile.WriteSettingsFile(

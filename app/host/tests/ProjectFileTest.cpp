@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/common/AtomicFile.h"
 #include "app/host/ProjectFile.h"
@@ -80,7 +81,9 @@ TEST(ProjectFile, TheSavingVersionReadsAsTextAndANumberThatIsNoneGivesNone) {
     const struct {
         juce::var version;
         const char* text;
-    } cases[] = {{"1.19.2.0", "1.19.2.0"}, {2, "2"}, {2.5, "2.5"}, {std::nan(""), ""}, {juce::var(), ""}};
+    } cases[] = {{"1.19.2.0", "1.19.2.0"}, {2, "2"}, {2.5, "2.5"}, {std::nan(""), ""}, {juce::var(), ""},
+                 {std::numeric_limits<double>::infinity(), ""}, {-std::numeric_limits<double>::infinity(), ""},
+                 {1e300, ""}};
     for (const auto& c : cases) {
         juce::ValueTree root(ProjectFile::kRootType);
         if (!c.version.isVoid()) root.setProperty(ProjectFile::kVersionProperty, c.version, nullptr);

@@ -10,7 +10,7 @@
 // can be asked for in any language.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     juce::var parsed;
-    if (juce::JSON::parse(MakeJsonNumbersReadable(FileTextOf(data, size)), parsed).failed()) return 0;
+    if (ReadJsonText(FileTextOf(data, size), parsed).failed()) return 0;
     NewsList list("user", "password");
     const bool isList = list.UpdateFromJson(parsed);
     if (isList != parsed.isArray()) __builtin_trap();

@@ -185,6 +185,9 @@ TEST_F(ClientTest, VoiceAddressesAreWebAddressesOnly) {
     const Case cases[] = {
         {"https://files.example/v/Alto.voice?sig=1", "https://files.example/v/Alto.voice?sig=1"},
         {"  http://127.0.0.1:9/a.bin\r\n", "http://127.0.0.1:9/a.bin"},
+        {"http://files.example/v/Alto.voice", ""},
+        {"http://127.0.0.2:9/a.bin", ""},
+        {"https://127.0.0.1:9@files.example/a.bin", ""},
         {"file:///etc/passwd", ""},
         {"/etc/passwd", ""},
         {"", ""},

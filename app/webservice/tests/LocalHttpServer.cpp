@@ -79,13 +79,18 @@ std::string SeenRequest::Header(const std::string& name) const {
     return {};
 }
 
-LocalHttpServer::LocalHttpServer(Handler h) : handler(std::move(h)) {
+LocalHttpServer::LocalHttpServer(Handler h) : LocalHttpServer(std::move(h), 1) {}
+
+LocalHttpServer::LocalHttpServer(Handler h, int lastByte) : handler(std::move(h)) {
+    // Loopback only: the tests never listen on or reach another network.
+    const uint32_t loopback = (127u << 24) | static_cast<uint32_t>(lastByte & 0xff);
+    host = "127.0.0." + std::to_string(lastByte & 0xff);
     listener = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(loopback);
     address.sin_port = 0;
     ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::listen(listener, 64);
@@ -107,7 +112,7 @@ LocalHttpServer::~LocalHttpServer() {
 }
 
 std::string LocalHttpServer::Address() const {
-    return "http://127.0.0.1:" + std::to_string(port);
+    return "http://" + host + ":" + std::to_string(port);
 }
 
 void LocalHttpServer::SetHandler(Handler h) {

@@ -44,12 +44,14 @@ public:
     using Handler = std::function<ServerReply(const SeenRequest&)>;
 
     explicit LocalHttpServer(Handler handler);
+    // On another loopback address, 127.0.0.<lastByte> (a host other than the service's).
+    LocalHttpServer(Handler handler, int lastByte);
     ~LocalHttpServer();
 
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.<last byte>:<port>"
     std::string Address() const;
     void SetHandler(Handler handler);
     // A test that changes what a handler reads does it after one of these calls, which
@@ -63,6 +65,7 @@ private:
 
     int listener = -1;
     int port = 0;
+    std::string host = "127.0.0.1";
     std::atomic<bool> stopping{false};
     mutable std::mutex mutex;
     Handler handler;
