@@ -13,6 +13,13 @@ const juce::String HostAppApplication::getApplicationName() { return "Cantelo"; 
 const juce::String HostAppApplication::getApplicationVersion() { return kApplicationVersion; }
 
 void HostAppApplication::initialise(const juce::String& commandLine) {
+    // A second launch of this user's program ends without a window; the running one
+    // keeps its project.
+    holdsInstanceLock = instanceLock.Enter(std::chrono::milliseconds(0));
+    if (!holdsInstanceLock) {
+        quit();
+        return;
+    }
     const juce::Image image = MakeSplashImage();
     splash = new juce::SplashScreen("Welcome to Cantelo!", image, true);
     splash->setOpaque(!image.hasAlphaChannel());
@@ -26,6 +33,8 @@ void HostAppApplication::initialise(const juce::String& commandLine) {
 void HostAppApplication::shutdown() {
     commandManager.clearCommands();
     mainWindow.reset();
+    if (holdsInstanceLock) instanceLock.Exit();
+    holdsInstanceLock = false;
 }
 
 void HostAppApplication::systemRequestedQuit() {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/ProcessLock.h"
+
 class MainWindow;
 
 // The host program: one main window, the program's command manager, and the splash
@@ -15,7 +17,10 @@ public:
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One instance per user, through a lock of the user's own (initialise); JUCE's own is
+    // a machine-wide file that another user can hold to keep everyone's program from
+    // starting, so it is not used.
+    bool moreThanOneInstanceAllowed() override { return true; }
     // The running program keeps its project: a second launch's file is not opened.
     void anotherInstanceStarted(const juce::String&) override {}
 
@@ -24,6 +29,8 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    cantelo::platform::ProcessLock instanceLock{"Cantelo_instance"};
+    bool holdsInstanceLock = false;
     std::unique_ptr<MainWindow> mainWindow;
     juce::SplashScreen* splash = nullptr;
     juce::ApplicationCommandManager commandManager;

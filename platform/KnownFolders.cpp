@@ -1,6 +1,10 @@
 #include "platform/KnownFolders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
 
 #include "platform/ModuleFolder.h"
 
@@ -9,6 +13,7 @@ namespace cantelo::platform {
 namespace {
 
 constexpr const char* kFallbackHome = "/tmp";
+constexpr size_t kUserRecordBytes = 16384;
 
 bool IsAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
@@ -40,6 +45,19 @@ std::string FromVariableOr(const char* variable, const char* fallback) {
 }
 
 }  // namespace
+
+bool QueryHomeFolder(std::string& path) {
+    path = AbsoluteFromEnvironment("HOME");
+    if (!path.empty()) return true;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : kUserRecordBytes));
+    passwd record{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        IsAbsolute(found->pw_dir ? found->pw_dir : ""))
+        path = WithoutTrailingSeparator(found->pw_dir);
+    return !path.empty();
+}
 
 bool QueryKnownFolder(KnownFolder folder, std::string& path) {
     switch (folder) {

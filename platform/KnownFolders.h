@@ -17,7 +17,12 @@ enum class KnownFolder { ProgramFiles, ApplicationData, Documents, Temporary };
 bool QueryKnownFolder(KnownFolder folder, std::string& path);
 
 // As QueryKnownFolder, but a folder below /tmp stands in when the platform cannot tell.
+// Never for what another user could plant there (the installation's identifier, locks).
 std::string GetKnownFolderPath(KnownFolder folder);
+
+// This user's home folder: $HOME, else the one the user database gives this user;
+// false and an empty path when neither is known.
+bool QueryHomeFolder(std::string& path);
 
 // The folder the program's own files (language data, fonts, notices) are installed in:
 // $CANTELO_INSTALL_DIR, else the folder of the running program or plug-in binary.

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/PrivateFolder.h"
+
 namespace cantelo::platform {
 
 // Two robust, process-shared mutexes. Taking the gate first and letting it go
@@ -27,14 +29,16 @@ namespace {
 constexpr uint64_t kLayout = 0x43544c4f434b0001;
 constexpr char kFileSuffix[] = ".lock1";
 
-// A folder emptied at start-up: a lock file must not outlive the processes
-// that used it, or a mutex held when the machine stopped would stay held.
-std::string LockFolder() {
-    for (const char* folder : {"/dev/shm", "/tmp"}) {
-        struct stat status {};
-        if (stat(folder, &status) == 0 && S_ISDIR(status.st_mode) && access(folder, W_OK | X_OK) == 0) return folder;
-    }
-    return "/tmp";
+// The user's own folder, so that no other user can make, hold or break the lock, or
+// fill a shared folder with lock files. A lock file must not outlive the start of the
+// machine, or a mutex held when it stopped would stay held: in a folder the system
+// does not empty then, the file's name carries the start's identifier.
+std::string LockPathFor(const std::string& safeName) {
+    std::string folder;
+    bool clearedAtStart = false;
+    if (!QueryPrivateRuntimeFolder(folder, clearedAtStart)) return {};
+    const std::string start = clearedAtStart ? std::string() : CurrentBootId();
+    return folder + "/" + (start.empty() ? safeName : start + "-" + safeName) + kFileSuffix;
 }
 
 std::string SafeName(const std::string& name) {
@@ -128,7 +132,7 @@ ProcessLockShared* Create(const std::string& path, bool& taken) {
 
 }  // namespace
 
-ProcessLock::ProcessLock(const std::string& name) : path_(LockFolder() + "/" + SafeName(name) + kFileSuffix) {}
+ProcessLock::ProcessLock(const std::string& name) : path_(LockPathFor(SafeName(name))) {}
 
 ProcessLock::~ProcessLock() {
     if (shared_ != nullptr) munmap(shared_, sizeof(ProcessLockShared));
@@ -136,6 +140,7 @@ ProcessLock::~ProcessLock() {
 
 bool ProcessLock::Open() {
     if (shared_ != nullptr) return true;
+    if (path_.empty()) return false;
     bool missing = false;
     shared_ = OpenExisting(path_, missing);
     if (!missing) return shared_ != nullptr;

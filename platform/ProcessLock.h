@@ -7,7 +7,8 @@ namespace cantelo::platform {
 
 struct ProcessLockShared;
 
-// A lock that processes share by name. Waiters take it in turn: a process that
+// A lock that this user's processes share by name (its file lies in the user's private
+// runtime folder, see QueryPrivateRuntimeFolder). Waiters take it in turn: a process that
 // waits gets it before the holder can take it again, so one that locks back to
 // back never starves another. A holder that dies releases it.
 //
@@ -27,7 +28,7 @@ public:
     // Only after a successful Enter, on the same thread, and before the object goes.
     void Exit();
 
-    // The file the processes share, for tests.
+    // The file the processes share, for tests; empty when the user has no private folder.
     const std::string& GetPath() const { return path_; }
 
 private:

@@ -122,7 +122,8 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
     content->onGUIStatusChanged = [self] {
         if (self != nullptr) self->NotifyGUIStatusChanged();
     };
-    FermataApiClient* apiClient = &controller->GetApiClient();
+    // The check may still run when the editor closes: it keeps the client with it.
+    std::shared_ptr<FermataApiClient> apiClient = controller->ShareApiClient();
     content->onQueryLatestVersion = [apiClient](juce::String& version) {
         return PluginEditorServices::QueryNewerVersion(*apiClient, version);
     };

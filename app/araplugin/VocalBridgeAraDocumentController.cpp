@@ -28,7 +28,7 @@ VocalBridgeAraDocumentController::VocalBridgeAraDocumentController(
     const ARA::PlugIn::PlugInEntry* entry, const ARA::ARADocumentControllerHostInstance* instance)
     : juce::ARADocumentControllerSpecialisation(entry, instance), engineFactory(SharedEngineFactory()) {
     Config& config = Config::GetInstance();
-    apiClient = std::make_unique<FermataApiClient>(juce::URL(config.GetApiBaseURL()),
+    apiClient = std::make_shared<FermataApiClient>(juce::URL(config.GetApiBaseURL()),
                                                    config.GetWebServiceResponseKeys());
     voiceCatalogue.installRoots.entries[0] = config.GetVoicesDirectory().getFullPathName();
     ReadSavedVoiceCatalogue(config.GetVoicesDirectory(), voiceCatalogue);

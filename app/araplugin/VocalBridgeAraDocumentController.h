@@ -43,6 +43,8 @@ public:
     void VoiceDownloadFailed(const juce::String& voiceFileName, const juce::String& version) override;
 
     FermataApiClient& GetApiClient() { return *apiClient; }
+    // For requests that may outlive the editor that started them.
+    std::shared_ptr<FermataApiClient> ShareApiClient() const { return apiClient; }
     VoiceCatalogue& GetVoiceCatalogue() { return voiceCatalogue; }
     // The process's crash reporter, which the document's tracks and renderers share; null
     // when the user turned reports off.
@@ -60,7 +62,7 @@ protected:
 
 private:
     std::shared_ptr<SentryWrapper> crashReporter;
-    std::unique_ptr<FermataApiClient> apiClient;
+    std::shared_ptr<FermataApiClient> apiClient;
     VoiceCatalogue voiceCatalogue;
     std::unique_ptr<SpeakerDataDownloadManager> downloadManager;
     juce::SharedResourcePointer<Clipboard> clipboard;

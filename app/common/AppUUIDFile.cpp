@@ -1,10 +1,12 @@
 #include "app/common/AppUUIDFile.h"
 
 #include <array>
+#include <chrono>
 #include <random>
 
 #include "app/common/AtomicFile.h"
 #include "platform/KnownFolders.h"
+#include "platform/ProcessLock.h"
 
 namespace {
 
@@ -19,8 +21,12 @@ juce::String ReadStoredValue(const juce::File& file) {
 }  // namespace
 
 juce::File AppUUIDFile::GetDefaultLocation() {
-    const std::string folder =
-        cantelo::platform::GetKnownFolderPath(cantelo::platform::KnownFolder::ApplicationData);
+    // Never a stand-in below /tmp, where another user could plant the identifier.
+    std::string folder;
+    if (!cantelo::platform::QueryKnownFolder(cantelo::platform::KnownFolder::ApplicationData, folder)) {
+        if (!cantelo::platform::QueryHomeFolder(folder)) return {};
+        folder += "/.config";
+    }
     return juce::File(juce::String::fromUTF8(folder.c_str())).getChildFile("Nadirwave").getChildFile("app_uuid");
 }
 
@@ -44,8 +50,10 @@ juce::String AppUUIDFile::GenerateVersion4() {
 }
 
 juce::String AppUUIDFile::ReadOrCreate(const juce::File& file) {
-    juce::InterProcessLock lock(kLockName);
-    const bool locked = lock.enter(kLockWaitMilliseconds);
+    // Without a place to keep it, the identifier lasts for this run only.
+    if (file == juce::File()) return GenerateVersion4();
+    cantelo::platform::ProcessLock lock(kLockName);
+    const bool locked = lock.Enter(std::chrono::milliseconds(kLockWaitMilliseconds));
     if (!locked) juce::Logger::writeToLog("CommonUtilities: proceeding without the app_uuid lock");
 
     juce::String result = ReadStoredValue(file);
@@ -60,6 +68,6 @@ juce::String AppUUIDFile::ReadOrCreate(const juce::File& file) {
             juce::Logger::writeToLog("CommonUtilities: could not persist app_uuid to " + file.getFullPathName());
         }
     }
-    if (locked) lock.exit();
+    if (locked) lock.Exit();
     return result;
 }

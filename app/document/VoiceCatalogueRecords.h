@@ -79,6 +79,10 @@ public:
     juce::String libraryFileName;
     juce::String libraryVersion;
     juce::String libraryHash;
+    // SHA-256 digests (64 hexadecimal digits) where the catalogue gives them ("sha256"
+    // beside "hash"); a download is then checked against them as well as the MD5.
+    juce::String sha256;
+    juce::String librarySha256;
     std::vector<juce::String> emotions;
     std::vector<juce::String> emotionColors;  // one per emotion, same order
     std::vector<VocoderInformation_V2> vocoders;

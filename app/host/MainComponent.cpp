@@ -15,6 +15,7 @@
 #include "app/trackview/EventDisplayContent.h"
 #include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
+#include "platform/FolderTree.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ MainComponent::~MainComponent() {
     if (const std::unique_ptr<juce::XmlElement> state = deviceManager.createStateXml())
         state->writeTo(Config::GetInstance().GetHostDataDirectory().getChildFile(kDeviceSettingsFileName));
     shutdownAudio();
-    TemporaryFolder().deleteRecursively();
+    cantelo::platform::RemoveFolderTree(TemporaryFolder().getFullPathName().toStdString());
 
     // The panels go before the engine they show, and the look-and-feel stops being the
     // default before it goes.

@@ -81,7 +81,7 @@ void SingerPluginEditor::InitializeContent() {
     content->onGUIStatusChanged = [self] {
         if (self != nullptr) self->NotifyGUIStatusChanged();
     };
-    PluginEditorServices::ConnectUpdateCheck(*content, instrument.GetApiClient());
+    PluginEditorServices::ConnectUpdateCheck(*content, instrument.ShareApiClient());
     UpdateContentBounds();
     content->StartAutomaticUpdateCheck();
 }

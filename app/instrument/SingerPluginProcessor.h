@@ -123,6 +123,8 @@ public:
     // window from each before it stores the window again.
     int GetStateLoads() const { return stateLoads.load(); }
     FermataApiClient& GetApiClient() { return *serviceClient; }
+    // For requests that may outlive the editor that started them.
+    std::shared_ptr<FermataApiClient> ShareApiClient() const { return serviceClient; }
     VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
     SpeakerDataDownloadManager& GetDownloadManager() { return *downloads; }
     MidiCaptureTracks& GetCapture() { return *capture; }

@@ -14,6 +14,7 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
+#include "platform/FolderTree.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void PluginContent::DeleteVoice(const std::vector<VoiceInformation_V2>& voices) 
                               0);
             continue;
         }
-        if (folder.deleteRecursively())
+        if (cantelo::platform::RemoveFolderTree(folder.getFullPathName().toStdString()))
             ShowStatusMessage(StatusBar::Advice, TRANS("Voice files have been deleted."), 0);
         else
             ShowStatusMessage(StatusBar::Failure, TRANS("Error in deleting voice files."), 0);

@@ -57,8 +57,9 @@ bool PluginEditorServices::QueryNewerVersion(FermataApiClient& client, juce::Str
     return CompareVersionStrings(version, kApplicationVersion) > 0;
 }
 
-void PluginEditorServices::ConnectUpdateCheck(PluginContent& content, FermataApiClient& client) {
-    FermataApiClient* apiClient = &client;
+// The requests keep the client with them: an update check may still run when the editor
+// closes.
+void PluginEditorServices::ConnectUpdateCheck(PluginContent& content, std::shared_ptr<FermataApiClient> apiClient) {
     content.onQueryLatestVersion = [apiClient](juce::String& version) { return QueryNewerVersion(*apiClient, version); };
     content.onDownloadInstaller = [apiClient](const juce::File& folder) {
         return apiClient->DownloadEditorUpdate(folder);

@@ -38,7 +38,7 @@ public:
     // The content's question for a newer editor version and its installer download, over
     // the web-service client (asked off the message thread too: the client locks itself
     // and outlives the content, which waits for its requests when it goes).
-    static void ConnectUpdateCheck(PluginContent& content, FermataApiClient& client);
+    static void ConnectUpdateCheck(PluginContent& content, std::shared_ptr<FermataApiClient> client);
     // True with the offered version when the service offers one newer than this program.
     static bool QueryNewerVersion(FermataApiClient& client, juce::String& version);
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/common/SharedFolder.h"
 #include "app/common/TextFromBytes.h"
-#include "platform/KnownFolders.h"
+#include "platform/FolderTree.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/WideText.h"
 
@@ -27,6 +27,11 @@ bool IsLowerCaseUuid(const juce::String& name) {
         if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
+}
+
+// Made when missing; false for a folder another user owns or a link.
+bool IsPrivate(const juce::File& folder) {
+    return cantelo::platform::MakePrivateFolder(folder.getFullPathName().toStdString());
 }
 
 juce::String OwnerText(const juce::String& owner, juce::int64 processId) {
@@ -59,29 +64,31 @@ bool ParseOwnerMarker(const juce::String& text, juce::String& owner, juce::int64
 }
 
 juce::File GetRoot() {
-    std::string temporary;
-    if (!cantelo::platform::QueryKnownFolder(cantelo::platform::KnownFolder::Temporary, temporary) ||
-        !cantelo::platform::IsWellFormedUtf8(temporary))
+    std::string runtime;
+    bool clearedAtStart = false;
+    if (!cantelo::platform::QueryPrivateRuntimeFolder(runtime, clearedAtStart) ||
+        !cantelo::platform::IsWellFormedUtf8(runtime))
         return {};
-    const juce::String path = juce::String::fromUTF8(temporary.c_str());
+    const juce::String path = juce::String::fromUTF8(runtime.c_str());
     if (!juce::File::isAbsolutePath(path)) return {};
     return juce::File(path).getChildFile(kMakerFolder);
 }
 
 int RemoveLeftovers(const juce::File& root, const juce::String& owner) {
-    if (root == juce::File() || !root.isDirectory()) return 0;
+    if (root == juce::File() || !IsPrivate(root)) return 0;
     int removed = 0;
     for (const juce::File& folder : root.findChildFiles(juce::File::findDirectories, false)) {
         if (folder.isSymbolicLink() || !IsLowerCaseUuid(folder.getFileName())) continue;
-        if (IsLeftoverOf(folder, owner) && folder.deleteRecursively(false)) ++removed;
+        if (IsLeftoverOf(folder, owner) && cantelo::platform::RemoveFolderTree(folder.getFullPathName().toStdString()))
+            ++removed;
     }
     return removed;
 }
 
 juce::File CreateForThisRun(const juce::File& root, const juce::String& owner) {
-    if (root == juce::File()) return {};
+    if (root == juce::File() || !IsPrivate(root)) return {};
     const juce::File folder = root.getChildFile(juce::Uuid().toDashedString().toLowerCase());
-    if (!MakeSharedFolder(folder)) return {};
+    if (!IsPrivate(folder)) return {};
     folder.getChildFile(kOwnerFile).replaceWithText(OwnerText(owner, cantelo::platform::GetCurrentProcessId()));
     return folder;
 }

@@ -2,20 +2,22 @@
 
 #include <juce_core/juce_core.h>
 
-// The client keeps its crash database in a fresh folder per run under the
-// temporary folder. Each folder records the program and process that made it, so
-// a later run of the same program removes the folders of its earlier runs once
-// their processes have ended, and never touches folders of others.
+// The client keeps its crash database in a fresh folder per run under the user's
+// private runtime folder (no other user can see, plant or swap anything there). Each
+// folder records the program and process that made it, so a later run of the same
+// program removes the folders of its earlier runs once their processes have ended,
+// never following a link out of them, and never touches folders of others.
 namespace ReportDatabaseFolders {
 
-// <temporary>/Nadirwave, inc.; empty when the platform cannot tell a usable temporary folder.
+// <private runtime folder>/Nadirwave, inc.; empty when the user has none.
 juce::File GetRoot();
 
-// Removes the folders under root that earlier, ended runs of owner left; the count removed.
+// Removes the folders under root that earlier, ended runs of owner left; the count
+// removed. Nothing when root is not this user's private folder.
 int RemoveLeftovers(const juce::File& root, const juce::String& owner);
 
-// A new folder named by a random lower-case UUID, marked as owner's and this process's;
-// an empty file when it cannot be made.
+// A new private folder named by a random lower-case UUID, marked as owner's and this
+// process's; an empty file when it (or a private root) cannot be made.
 juce::File CreateForThisRun(const juce::File& root, const juce::String& owner);
 
 // The name of the marker file inside a database folder.

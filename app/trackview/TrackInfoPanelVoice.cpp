@@ -9,6 +9,7 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
+#include "platform/FolderTree.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void TrackInfoPanel::DeleteVoice(const std::vector<VoiceInformation_V2>& voices)
                        TRANS("A track is using this voice. Select another voice before deleting it."));
             continue;
         }
-        if (folder.deleteRecursively())
+        if (cantelo::platform::RemoveFolderTree(folder.getFullPathName().toStdString()))
             ShowStatus(StatusBar::Advice, TRANS("Voice files have been deleted."));
         else
             ShowStatus(StatusBar::Failure, TRANS("Error in deleting voice files."));

@@ -2,10 +2,13 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <algorithm>
+
 #include "app/common/CommonUtilities.h"
 #include "app/common/PlainFileName.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/webservice/FermataApiClient.h"
+#include "app/webservice/VerifiedDownload.h"
 
 namespace {
 
@@ -60,6 +63,8 @@ SpeakerAssetDownloader::State::~State() {
 
 void SpeakerAssetDownloader::State::ClearOwner() {
     const juce::ScopedLock scopedLock(lock);
+    // A transfer still connecting is dropped when it comes in.
+    closing = true;
     owner = nullptr;
 }
 
@@ -71,12 +76,20 @@ void SpeakerAssetDownloader::State::Enqueue(const std::vector<DownloadJob>& jobs
     StartNext();
 }
 
+// A transfer connected on its own thread, handed to the message thread; the state it
+// reports to lives as long as the task, which goes first.
+struct ConnectedTransfer {
+    std::shared_ptr<SpeakerAssetDownloader::State> state;
+    std::unique_ptr<juce::URL::DownloadTask> task;
+    ~ConnectedTransfer() { task.reset(); }
+};
+
 void SpeakerAssetDownloader::State::StartNext() {
     DownloadJob job;
     std::unique_ptr<juce::URL::DownloadTask> replaced;
     {
         const juce::ScopedLock scopedLock(lock);
-        if (queue.empty() || running) return;
+        if (queue.empty() || running || closing) return;
         job = queue.back();
         queue.pop_back();
         runningJob = job;
@@ -86,10 +99,23 @@ void SpeakerAssetDownloader::State::StartNext() {
         replaced = std::move(runningTask);
     }
     // Destroying a task waits for its thread, which may still be on its way out of
-    // finished() and needs the lock; connecting is a web request: neither under the lock.
+    // finished() and needs the lock: not under the lock.
     replaced.reset();
-    auto task = job.source.downloadToFile(job.target, juce::URL::DownloadTaskOptions().withListener(this));
+    // Connecting is a web request (JUCE connects before it hands the task back): on a
+    // thread of its own, never on the message thread.
+    auto transfer = std::make_shared<ConnectedTransfer>();
+    transfer->state = shared_from_this();
+    connections.Run([transfer, job]() -> std::function<void()> {
+        juce::URL source = job.source;  // JUCE's download is not a const member
+        transfer->task = source.downloadToFile(
+            job.target, juce::URL::DownloadTaskOptions().withListener(transfer->state.get()));
+        return [transfer, job] { transfer->state->Started(job, std::move(transfer->task)); };
+    });
+}
+
+void SpeakerAssetDownloader::State::Started(const DownloadJob& job, std::unique_ptr<juce::URL::DownloadTask> task) {
     const juce::ScopedLock scopedLock(lock);
+    if (closing) return;
     if (task != nullptr) {
         runningTask = std::move(task);
         return;
@@ -101,9 +127,40 @@ void SpeakerAssetDownloader::State::StartNext() {
     if (owner != nullptr) owner->sendChangeMessage();
 }
 
+int SpeakerAssetDownloader::State::AddressesAsked(const juce::Array<juce::File>& targets) {
+    const juce::ScopedLock scopedLock(lock);
+    asked.addArray(targets);
+    return ++ticketsIssued;
+}
+
+void SpeakerAssetDownloader::State::AddressesIn(int ticket, const juce::Array<juce::File>& targets,
+                                                 const std::vector<DownloadJob>& jobs) {
+    answersWaiting[ticket] = {targets, jobs};
+    for (auto next = answersWaiting.find(ticketsTaken + 1); next != answersWaiting.end();
+         next = answersWaiting.find(ticketsTaken + 1)) {
+        const Answer answer = next->second;
+        answersWaiting.erase(next);
+        ++ticketsTaken;
+        {
+            const juce::ScopedLock scopedLock(lock);
+            for (const auto& target : answer.targets) {
+                asked.removeFirstMatchingValue(target);
+                const bool hasJob = std::any_of(answer.jobs.begin(), answer.jobs.end(),
+                                                [&](const DownloadJob& job) { return SamePath(job.target, target); });
+                if (!hasJob) RecordFailure(target);
+            }
+        }
+        Enqueue(answer.jobs);
+    }
+    const juce::ScopedLock scopedLock(lock);
+    if (owner != nullptr) owner->sendChangeMessage();
+}
+
 bool SpeakerAssetDownloader::State::IsQueued(const juce::Array<juce::File>& targets) const {
     const juce::ScopedLock scopedLock(lock);
     for (const auto& target : targets) {
+        for (const auto& waiting : asked)
+            if (SamePath(waiting, target)) return true;
         for (const auto& job : queue)
             if (SamePath(job.target, target)) return true;
         if (running && SamePath(runningJob.target, target)) return true;
@@ -147,6 +204,8 @@ bool SpeakerAssetDownloader::State::Verify(juce::URL::DownloadTask& task, bool s
         if (job.expectedMd5.isEmpty()) return false;
         if (!FileMd5(job.target).equalsIgnoreCase(job.expectedMd5.trim())) return false;
     }
+    if (job.expectedSha256.isNotEmpty() && FileSha256(job.target) != job.expectedSha256.trim().toLowerCase())
+        return false;
     return true;
 }
 
@@ -190,6 +249,20 @@ void SpeakerAssetDownloader::changeListenerCallback(juce::ChangeBroadcaster* sou
     if (source == this) state->StartNext();
 }
 
+namespace {
+
+// One file of a voice whose address is to be asked for.
+struct VoiceFileRequest {
+    juce::String piece;  // "voicefiles" or "voicelibraries"
+    juce::String name;
+    juce::String version;
+    juce::String md5;
+    juce::String sha256;
+    juce::File target;
+};
+
+}  // namespace
+
 bool SpeakerAssetDownloader::Download(const VoiceInformation_V2& voice, const juce::File& folder) {
     const juce::File target = GetVoiceInstallFolder(voice, folder);
     const bool hasLibrary = voice.libraryFileName.isNotEmpty();
@@ -198,22 +271,31 @@ bool SpeakerAssetDownloader::Download(const VoiceInformation_V2& voice, const ju
         return false;
     }
     if (!target.isDirectory()) target.createDirectory();
-    // The library is asked for only once the voice file is on its way.
-    const bool queued = QueueFile("voicefiles", voice.voiceFileName, voice.version, voice.hash, target) &&
-                        (!hasLibrary || QueueFile("voicelibraries", voice.libraryFileName, voice.libraryVersion,
-                                                  voice.libraryHash, target));
+    std::vector<VoiceFileRequest> files{
+        {"voicefiles", voice.voiceFileName, voice.version, voice.hash, voice.sha256,
+         PartialFile(target, voice.voiceFileName)}};
+    if (hasLibrary)
+        files.push_back({"voicelibraries", voice.libraryFileName, voice.libraryVersion, voice.libraryHash,
+                         voice.librarySha256, PartialFile(target, voice.libraryFileName)});
+    juce::Array<juce::File> targets;
+    for (const auto& file : files) {
+        state->ForgetFailure(file.target);
+        targets.add(file.target);
+    }
+    const int ticket = state->AddressesAsked(targets);
+    FermataApiClient* webClient = &client;
+    const std::shared_ptr<State> queue = state;
+    addressRequests.Run([webClient, queue, files, targets, ticket]() -> std::function<void()> {
+        // The library is asked for only once the voice file has its address.
+        std::vector<DownloadJob> jobs;
+        for (const auto& file : files) {
+            const juce::URL address = webClient->RequestVoiceDownload(file.piece, file.name, file.version);
+            if (address.isEmpty()) break;
+            jobs.push_back({address, file.target, file.md5, true, file.sha256});
+        }
+        return [queue, targets, jobs, ticket] { queue->AddressesIn(ticket, targets, jobs); };
+    });
     sendChangeMessage();
-    return queued;
-}
-
-bool SpeakerAssetDownloader::QueueFile(const juce::String& piece, const juce::String& name,
-                                       const juce::String& version, const juce::String& md5,
-                                       const juce::File& folder) {
-    const juce::URL address = client.RequestVoiceDownload(piece, name, version);
-    if (address.isEmpty()) return false;
-    const juce::File target = PartialFile(folder, name);
-    state->ForgetFailure(target);
-    state->Enqueue({{address, target, md5, true}});
     return true;
 }
 

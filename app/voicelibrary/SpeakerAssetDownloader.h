@@ -4,34 +4,41 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/document/VoiceCatalogueRecords.h"
+#include "app/webservice/BackgroundRequests.h"
 
 class FermataApiClient;
 
 // One file to fetch: written to a ".tmp" target beside its final name, and given that
-// name only once verified (status 200, the announced size, and the digest when one is
-// expected).
+// name only once verified (status 200, the announced size, and the digests when they
+// are expected).
 struct DownloadJob {
     juce::URL source;
     juce::File target;        // name ends in ".tmp"
     juce::String expectedMd5;  // hexadecimal; empty: nothing to check (pictures)
     bool needsDigest = false;  // voice and library files: a missing digest never matches
+    juce::String expectedSha256;  // hexadecimal; checked as well when given
 };
 
 // Asks the web service for voice-data addresses and feeds a queue of transfers that
-// runs one at a time. All calls but the transfers' own come from the message thread;
-// a change message tells the listeners when a transfer has ended.
+// runs one at a time. All calls but the transfers' own come from the message thread,
+// which never waits for the network: the addresses are asked for, and each transfer is
+// connected, on threads of their own. A change message tells the listeners when a
+// transfer has ended.
 class SpeakerAssetDownloader : public juce::ChangeBroadcaster, public juce::ChangeListener {
 public:
     explicit SpeakerAssetDownloader(FermataApiClient& client);
     ~SpeakerAssetDownloader() override;
 
-    // Requests the voice's addresses and queues its files (voice file, then library);
-    // false when a name is unsafe or an address could not be had (what was queued
-    // still runs). Sends a change message either way.
+    // Asks for the voice's addresses off the message thread and then queues its files
+    // (voice file, then library); until then they count as queued. False when a name is
+    // unsafe; a file whose address could not be had counts as failed once the answer is
+    // in (what was queued still runs). Sends a change message either way, and again
+    // when the addresses are in.
     bool Download(const VoiceInformation_V2& voice, const juce::File& folder);
     bool GetVoiceDownloadState(const VoiceInformation_V2& voice, const juce::File& folder) const;
     int GetAssetDownloadState(const VoiceInformation_V2& voice, const juce::File& folder) const;
@@ -43,7 +50,7 @@ public:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
     // The transfer queue, shared with the transfers' threads.
-    class State : public juce::URL::DownloadTaskListener {
+    class State : public juce::URL::DownloadTaskListener, public std::enable_shared_from_this<State> {
     public:
         explicit State(SpeakerAssetDownloader* owner);
         ~State() override;
@@ -56,12 +63,20 @@ public:
         bool HasFailed(const juce::File& target) const;
         // A target requested anew is no longer counted as failed.
         void ForgetFailure(const juce::File& target);
+        // Targets whose addresses are being asked for count as queued until AddressesIn,
+        // which queues the jobs that have one and counts the others as failed. Answers
+        // are taken in the order they were asked for (by the returned ticket), whichever
+        // came first.
+        int AddressesAsked(const juce::Array<juce::File>& targets);
+        void AddressesIn(int ticket, const juce::Array<juce::File>& targets, const std::vector<DownloadJob>& jobs);
         void ClearOwner();
 
         void finished(juce::URL::DownloadTask* task, bool success) override;
         void progress(juce::URL::DownloadTask* task, juce::int64 bytesDownloaded, juce::int64 totalLength) override;
 
     private:
+        // On the message thread, once the job's transfer has connected on its own thread.
+        void Started(const DownloadJob& job, std::unique_ptr<juce::URL::DownloadTask> task);
         void RecordFailure(const juce::File& target);
         bool Verify(juce::URL::DownloadTask& task, bool success, const DownloadJob& job) const;
 
@@ -69,22 +84,27 @@ public:
         SpeakerAssetDownloader* owner;
         std::deque<DownloadJob> queue;  // new jobs at the front, the next taken from the back
         juce::StringArray failed;
+        juce::Array<juce::File> asked;
+        struct Answer {
+            juce::Array<juce::File> targets;
+            std::vector<DownloadJob> jobs;
+        };
+        std::map<int, Answer> answersWaiting;  // by ticket, message thread only
+        int ticketsIssued = 0;
+        int ticketsTaken = 0;
         std::unique_ptr<juce::URL::DownloadTask> runningTask;
         DownloadJob runningJob;
         bool running = false;
         std::atomic<bool> closing{false};
         std::atomic<juce::int64> received{0};
         std::atomic<juce::int64> total{-1};
+        BackgroundRequests connections;  // used on the message thread only
     };
 
 private:
-    // Asks for the file's address and queues its transfer into the folder; false
-    // without an address.
-    bool QueueFile(const juce::String& piece, const juce::String& name, const juce::String& version,
-                   const juce::String& md5, const juce::File& folder);
-
     FermataApiClient& client;
     std::shared_ptr<State> state;
+    BackgroundRequests addressRequests;
 };
 
 // The file a picture address names (its last path segment, without query or anchor);

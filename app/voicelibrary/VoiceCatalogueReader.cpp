@@ -13,6 +13,7 @@ const juce::Identifier description{"description"};
 const juce::Identifier emotion_colors{"emotion_colors"};
 const juce::Identifier emotions{"emotions"};
 const juce::Identifier hash{"hash"};
+const juce::Identifier sha256{"sha256"};
 const juce::Identifier id{"id"};
 const juce::Identifier image{"image"};
 const juce::Identifier label{"label"};
@@ -93,7 +94,7 @@ void ReadLocalizedEntries(const juce::var& array, std::vector<LocalizedEntry>& o
 }
 
 struct Library {
-    juce::String fileName, version, hash;
+    juce::String fileName, version, hash, sha256;
 };
 
 bool HasLibraryMembers(const juce::var& element) {
@@ -104,6 +105,7 @@ void ReadLibraryTexts(const juce::var& element, Library& library) {
     ReadText(element, key::name, library.fileName);
     ReadText(element, key::version, library.version);
     ReadText(element, key::hash, library.hash);
+    ReadText(element, key::sha256, library.sha256);
 }
 
 // In a list the first ".dll" library is taken; a list element with the three members
@@ -172,6 +174,7 @@ VoiceInformation_V2 ReadVoiceInformation(const juce::var& element, const VoiceFi
     ReadText(element, key::name, voice.voiceFileName);
     ReadText(element, key::version, voice.version);
     ReadText(element, key::hash, voice.hash);
+    ReadText(element, key::sha256, voice.sha256);
     const juce::var emotions = Member(element, key::emotions);
     if (emotions.isString()) voice.emotions = Split(emotions.toString(), ';');
     const juce::var colors = Member(element, key::emotion_colors);
@@ -181,6 +184,7 @@ VoiceInformation_V2 ReadVoiceInformation(const juce::var& element, const VoiceFi
     voice.libraryFileName = library.fileName;
     voice.libraryVersion = library.version;
     voice.libraryHash = library.hash;
+    voice.librarySha256 = library.sha256;
     const juce::var vocoders = Member(element, key::vocoderfiles);
     if (vocoders.isArray())
         for (const auto& vocoder : *vocoders.getArray())

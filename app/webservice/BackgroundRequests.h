@@ -10,8 +10,10 @@
 
 // Runs blocking web requests on threads of their own, so that the window never waits
 // for the network, and hands each result back on the message thread. A result that
-// arrives after its owner has gone is dropped. Destroying the owner waits for the
-// requests still running (each is bounded by the client's time-out).
+// arrives after its owner has gone is dropped. Destroying the owner never waits: the
+// requests still running are handed to a keeper of the process, which joins each once
+// it has ended (each is bounded by its deadline) and the rest when the process ends.
+// A request must therefore own, or share, what it uses beyond its owner's life.
 class BackgroundRequests {
 public:
     // The request's work returns what is to be done with its result on the message thread.
@@ -28,15 +30,18 @@ public:
     int GetPendingCount() const { return pending->load(); }
     // Threads not yet joined: those still running, and finished ones until the next Run.
     int GetThreadCount() const { return static_cast<int>(workers.size()); }
+    // Threads of destroyed owners that are still running, in the whole process.
+    static int GetAbandonedRunningCount();
 
-private:
-    std::shared_ptr<std::atomic<bool>> alive;
-    std::shared_ptr<std::atomic<int>> pending;
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
+
+private:
     void JoinFinished();
 
+    std::shared_ptr<std::atomic<bool>> alive;
+    std::shared_ptr<std::atomic<int>> pending;
     std::vector<Worker> workers;
 };

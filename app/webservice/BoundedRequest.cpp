@@ -39,6 +39,12 @@ void BoundedRequest::Watch(juce::WebInputStream* watched) {
     if (timedOut && watched != nullptr) watched->cancel();
 }
 
+void BoundedRequest::Cancel() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    timedOut = true;
+    if (watchedStream != nullptr) watchedStream->cancel();
+}
+
 bool BoundedRequest::HasTimedOut() const {
     const std::lock_guard<std::mutex> lock(mutex);
     return timedOut;

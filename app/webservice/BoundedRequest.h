@@ -29,7 +29,10 @@ public:
     // stream is then Stream(), even after a failure.
     bool Open(const juce::URL& address, const juce::String& headers, int connectTimeOutMs);
     juce::WebInputStream* Stream() const { return stream.get(); }
-    // Whether the deadline has passed (what was read since may be cut short).
+    // Ends the request now, from any thread, as if its deadline had passed.
+    void Cancel();
+    // Whether the deadline has passed or Cancel was called (what was read since may be
+    // cut short).
     bool HasTimedOut() const;
     // The stream, no longer watched.
     std::unique_ptr<juce::WebInputStream> Release();

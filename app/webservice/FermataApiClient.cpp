@@ -6,6 +6,7 @@
 #include "app/webservice/ClientHeaders.h"
 #include "app/webservice/HmacSha256.h"
 #include "app/webservice/ResponseBody.h"
+#include "app/webservice/VerifiedDownload.h"
 #include "app/webservice/WebAddresses.h"
 #include "platform/SecureRandom.h"
 
@@ -37,7 +38,22 @@ FermataApiClient::FermataApiClient(const juce::URL& base, const juce::StringArra
     for (const auto& hex : keys) responseKeys.push_back(DecodeResponseKey(hex));
 }
 
-FermataApiClient::~FermataApiClient() = default;
+FermataApiClient::~FermataApiClient() {
+    std::unique_lock<std::mutex> lock(callsMutex);
+    closing = true;
+    if (activeRequest != nullptr) activeRequest->Cancel();
+    callsEnded.wait(lock, [this] { return callsInFlight == 0; });
+}
+
+FermataApiClient::CallInFlight::CallInFlight(FermataApiClient& c) : client(c) {
+    const std::lock_guard<std::mutex> lock(client.callsMutex);
+    ++client.callsInFlight;
+}
+
+FermataApiClient::CallInFlight::~CallInFlight() {
+    const std::lock_guard<std::mutex> lock(client.callsMutex);
+    if (--client.callsInFlight == 0) client.callsEnded.notify_all();
+}
 
 juce::String FermataApiClient::GetLatestDownloadURL() const {
     const juce::ScopedLock lock(requestLock);
@@ -63,6 +79,18 @@ FermataApiClient::SignedAnswer FermataApiClient::RunSignedRequest(const juce::UR
     if (requestValue.isEmpty()) return answer;
 
     BoundedRequest request(deadlineMs);
+    {
+        const std::lock_guard<std::mutex> lock(callsMutex);
+        if (closing) return answer;
+        activeRequest = &request;
+    }
+    struct Unregister {
+        FermataApiClient& client;
+        ~Unregister() {
+            const std::lock_guard<std::mutex> lock(client.callsMutex);
+            client.activeRequest = nullptr;
+        }
+    } unregister{*this};
     const bool connected = request.Open(address, ClientHeaderLines() + RequestValueHeaders(requestValue),
                                         kRequestTimeOutMs);
     // The stream stays the current one, closing the previous one's connection.
@@ -110,19 +138,25 @@ bool FermataApiClient::VerifyResponseSignature(const juce::String& signatureHead
 }
 
 int FermataApiClient::FetchLatestEditorInfo(juce::String& version) {
+    const CallInFlight call(*this);
     const ScopedLock scopedLock(*this);
     version.clear();
     latestDownloadURL.clear();
+    latestInstallerSha256.clear();
     const SignedAnswer answer =
         RunSignedRequest(AddressOf({"editors", "NWSinger", "latest", "windows/"}), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return answer.outcome;
     juce::String downloadUrl;
     const int outcome = ReadLatestEditorInfo(answer.body.toString(), version, downloadUrl);
-    if (outcome == kServiceSuccess) latestDownloadURL = downloadUrl;
+    if (outcome == kServiceSuccess) {
+        latestDownloadURL = downloadUrl;
+        latestInstallerSha256 = ReadInstallerDigest(answer.body.toString());
+    }
     return outcome;
 }
 
 std::unique_ptr<juce::URL::DownloadTask> FermataApiClient::DownloadEditorUpdate(const juce::File& folder) {
+    const CallInFlight call(*this);
     const ScopedLock scopedLock(*this);
     if (latestDownloadURL.isEmpty()) {
         juce::String ignoredVersion;
@@ -132,21 +166,26 @@ std::unique_ptr<juce::URL::DownloadTask> FermataApiClient::DownloadEditorUpdate(
     if (answer.outcome != kServiceSuccess) return nullptr;
     juce::URL link = ReadAnswerAddress(answer.body.toString());
     if (link.isEmpty()) return nullptr;
-    const juce::File target = FileNamedByAddress(link, folder);
-    if (target == juce::File()) return nullptr;
+    const juce::File named = FileNamedByAddress(link, folder);
+    if (named == juce::File()) return nullptr;
     if (!folder.isDirectory() && !folder.createDirectory().wasOk()) return nullptr;
-    // The installer is only saved; running it is left to the user.
-    return link.downloadToFile(target, juce::URL::DownloadTaskOptions());
+    // Always a new file: an installer already there stays, whatever becomes of this one.
+    const juce::File target = named.exists() ? named.getNonexistentSibling() : named;
+    // The installer is only saved; running it is left to the user, and only a verified one
+    // counts as whole.
+    return VerifiedDownload::Start(link, target, latestInstallerSha256);
 }
 
 juce::URL FermataApiClient::RequestVoiceDownload(const juce::String& piece, const juce::String& fileName,
                                                  const juce::String& version) {
+    const CallInFlight call(*this);
     const SignedAnswer answer = RunSignedRequest(AddressOf({piece, fileName, version, "download"}), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return {};
     return ReadAnswerAddress(answer.body.toString());
 }
 
 int FermataApiClient::FetchVoiceCatalogue(juce::String& jsonText) {
+    const CallInFlight call(*this);
     jsonText.clear();
     const SignedAnswer answer = RunSignedRequest(AddressOf({"voices/"}), kMaxCatalogueBytes, kCatalogueDeadlineMs);
     if (answer.outcome != kServiceSuccess) return answer.outcome;

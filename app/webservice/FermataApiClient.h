@@ -2,9 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "app/webservice/BoundedRequest.h"
 #include "app/webservice/ServiceAnswers.h"
 
 // The client of the web service's signed requests. Each request is a GET carrying a
@@ -14,7 +17,9 @@
 // deadline, 10 s for the small answers), follow redirects only within the service's own
 // host, and are serialised by one recursive lock; failures come back only as results (an outcome
 // code, an empty address or task), never as exceptions or messages. The response keys
-// are settings handed in by the owner and are never logged.
+// are settings handed in by the owner and are never logged. Destroying the client ends
+// the request in flight at once and waits for the calls still inside it, so an owner
+// may let go of it while a request that a closed window abandoned still runs.
 class FermataApiClient {
 public:
     // Bodies larger than these are refused before anything is allocated for them.
@@ -28,6 +33,7 @@ public:
     // baseUrl: the API's root (".../api/v1"); responseKeys: 64 hexadecimal characters
     // each (others never match). No request is sent here.
     FermataApiClient(const juce::URL& baseUrl, const juce::StringArray& responseKeys);
+    // Ends the request in flight, makes waiting ones fail, and waits for all to return.
     ~FermataApiClient();
 
     FermataApiClient(const FermataApiClient&) = delete;
@@ -46,8 +52,11 @@ public:
     // kept for DownloadEditorUpdate. A ServiceOutcome; version is empty unless 0.
     int FetchLatestEditorInfo(juce::String& version);
     // Asks for the installer's signed link (after an update check when none was made)
-    // and starts downloading it into the folder, under the link's last path segment.
-    // Empty when anything fails; no file is made then. The caller owns the task.
+    // and starts downloading it into the folder, under the link's last path segment, or,
+    // when a file of that name exists, a new name beside it (the file stays). The link
+    // must be fetchable (https). When the update check's answer carried the installer's
+    // SHA-256, the task ends with an error unless the file has it. Empty when anything
+    // fails; no file is made then. The caller owns the task.
     std::unique_ptr<juce::URL::DownloadTask> DownloadEditorUpdate(const juce::File& folder);
     // The address of a voice file ("voicefiles") or library file ("voicelibraries");
     // empty on any failure.
@@ -64,6 +73,17 @@ public:
     juce::String GetLatestDownloadURL() const;
 
 private:
+    // Counts a call of a request for the destructor while it runs.
+    class CallInFlight {
+    public:
+        explicit CallInFlight(FermataApiClient& client);
+        ~CallInFlight();
+
+    private:
+        FermataApiClient& client;
+    };
+    friend class CallInFlight;
+
     struct SignedAnswer {
         int outcome = kServiceConnectionFailed;
         juce::MemoryBlock body;
@@ -76,6 +96,13 @@ private:
     const juce::URL baseUrl;
     std::vector<juce::MemoryBlock> responseKeys;
     juce::CriticalSection requestLock;
+    // The destructor's view of the calls, apart from the request lock it must not wait on.
+    std::mutex callsMutex;
+    std::condition_variable callsEnded;
+    int callsInFlight = 0;
+    bool closing = false;
+    BoundedRequest* activeRequest = nullptr;
     std::unique_ptr<juce::WebInputStream> currentStream;
     juce::String latestDownloadURL;
+    juce::String latestInstallerSha256;  // from the same answer; empty when it gave none
 };

@@ -30,6 +30,13 @@ int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, ju
     return kServiceSuccess;
 }
 
+juce::String ReadInstallerDigest(const juce::String& bodyText) {
+    juce::var answer;
+    static const juce::Identifier digestKey{"installer_sha256"};
+    if (ReadJsonText(bodyText, answer).failed() || !HasProperty(answer, digestKey)) return {};
+    return answer[digestKey].toString().trim();
+}
+
 juce::URL ReadAnswerAddress(const juce::String& bodyText) {
     const juce::String text = bodyText.trim();
     // Only web addresses, and only over HTTPS off this machine: a signed answer must not

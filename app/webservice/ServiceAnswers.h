@@ -21,6 +21,10 @@ enum ServiceOutcome {
 // kServiceAnswerIncomplete when one of them is missing; both outputs are then empty.
 int ReadLatestEditorInfo(const juce::String& bodyText, juce::String& version, juce::String& downloadUrl);
 
+// The installer's SHA-256 digest that an update check's answer may carry as
+// "installer_sha256" (any JSON value, taken as text); empty when it carries none.
+juce::String ReadInstallerDigest(const juce::String& bodyText);
+
 // The address a body names (the installer link, a voice file's address, a picture): the
 // trimmed text as a URL when it is fetchable (IsFetchableAddress), else an empty URL.
 juce::URL ReadAnswerAddress(const juce::String& bodyText);

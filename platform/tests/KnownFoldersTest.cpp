@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/ModuleFolder.h"
@@ -70,4 +73,19 @@ TEST(KnownFolders, InstallFolderIsTheSettingElseTheProgramsFolder) {
     environment.Set("CANTELO_INSTALL_DIR", nullptr);
     ASSERT_TRUE(QueryInstallFolder(path));
     EXPECT_EQ(path, cantelo::platform::GetModuleFolder());
+}
+
+TEST(KnownFolders, TheHomeFolderWithoutHomeIsTheOneTheUserDatabaseGives) {
+    ScopedEnvironment environment;
+    std::string path;
+    environment.Set("HOME", "/home/singer/");
+    ASSERT_TRUE(cantelo::platform::QueryHomeFolder(path));
+    EXPECT_EQ(path, "/home/singer");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    for (const char* home : {static_cast<const char*>(nullptr), "", "home/singer"}) {
+        environment.Set("HOME", home);
+        ASSERT_TRUE(cantelo::platform::QueryHomeFolder(path));
+        EXPECT_EQ(path, user->pw_dir);
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <random>
 #include <string>
 
+#include "platform/FolderTree.h"
 #include "platform/ProcessLock.h"
+#include "platform/tests/ScopedEnvironment.h"
 
 using cantelo::platform::ProcessLock;
 using namespace std::chrono_literals;
@@ -161,4 +164,48 @@ TEST(ProcessLock, AForeignFileUnderTheNameIsNeverUsed) {
     ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
     ProcessLock linked(lock.name);
     EXPECT_FALSE(linked.Enter(10ms));
+}
+
+// What another user of the machine could do before: make the lock's file under the old
+// shared name first. The lock now lies in this user's own folder and is unaffected.
+TEST(ProcessLock, AFileAnotherUserMadeUnderTheSharedNameChangesNothing) {
+    const FreshLockName lock;
+    const std::string path = ProcessLock(lock.name).GetPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_NE(path.rfind("/dev/shm/", 0), 0u) << path;
+    EXPECT_NE(path.rfind("/tmp/", 0), 0u) << path;
+    const std::string shared = "/dev/shm/" + lock.name + ".lock1";
+    const pid_t other = Spawn([&] {
+        // Another user where the test may become one; else this user in another process.
+        if (geteuid() == 0 && setgid(65534) != 0) return 2;
+        if (geteuid() == 0 && setuid(65534) != 0) return 2;
+        const int file = open(shared.c_str(), O_CREAT | O_RDWR | O_EXCL, 0666);
+        if (file < 0) return 3;
+        close(file);
+        ProcessLock theirs(lock.name);
+        if (theirs.GetPath() == path) return 4;
+        return 0;
+    });
+    EXPECT_EQ(ExitCodeOf(other), 0);
+    ProcessLock ours(lock.name);
+    EXPECT_TRUE(ours.Enter(100ms));
+    ours.Exit();
+    std::remove(shared.c_str());
+}
+
+TEST(ProcessLock, ARuntimeFolderOthersCanWriteToIsPassedOverForTheUsersCache) {
+    char scratch[] = "/tmp/cantelo_lock_runtime_XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string shared = std::string(scratch) + "/shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", shared.c_str());
+    environment.Set("XDG_CACHE_HOME", (std::string(scratch) + "/cache").c_str());
+    const FreshLockName lock;
+    ProcessLock ours(lock.name);
+    EXPECT_EQ(ours.GetPath().rfind(std::string(scratch) + "/cache/cantelo/runtime/", 0), 0u) << ours.GetPath();
+    EXPECT_TRUE(ours.Enter(100ms));
+    ours.Exit();
+    EXPECT_TRUE(cantelo::platform::RemoveFolderTree(scratch));
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/common/AppUUIDFile.h"
@@ -130,4 +133,18 @@ TEST(AppUUIDFile, TwoProcessesStartedTogetherAgreeAndTheValueIsKept) {
     EXPECT_EQ(fromFirst, fromSecond);
     EXPECT_EQ(fromFirst, fromThird);
     EXPECT_EQ(temporary.folder.getChildFile("Nadirwave").getChildFile("app_uuid").loadFileAsString(), fromFirst);
+}
+
+TEST(AppUUIDFile, WithoutHomeTheIdentifierIsKeptInTheUsersHomeNeverBelowTmp) {
+    juce::File location;
+    {
+        ScopedEnvironment environment;
+        environment.Set("HOME", nullptr);
+        environment.Set("XDG_CONFIG_HOME", nullptr);
+        location = AppUUIDFile::GetDefaultLocation();
+    }
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(location.getFullPathName(), juce::String(user->pw_dir) + "/.config/Nadirwave/app_uuid");
+    EXPECT_FALSE(location.getFullPathName().startsWith("/tmp/"));
 }

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/common/Config.h"
 #include "app/news/NewsInfoButton.h"
 #include "app/plugincontent/tests/PluginContentWindow.h"
+#include "app/webservice/BackgroundRequests.h"
 #include "app/webservice/NewsList.h"
 #include "app/webservice/tests/LocalHttpServer.h"
 #include "app/widgets/ProgressComponent.h"
@@ -168,14 +171,25 @@ struct HeldUpdateService {
     std::condition_variable released;
     bool open = false;
     std::atomic<int> queries{0};
+    std::atomic<int> answering{0};
+
+    // A question still being answered by a check its content left behind ends first.
+    ~HeldUpdateService() {
+        Release();
+        while (answering.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     std::function<bool(juce::String&)> Query() {
         return [this](juce::String& version) {
+            ++answering;
             ++queries;
-            std::unique_lock<std::mutex> lock(mutex);
-            // Bounded, so that a check that waited on the message thread fails instead of hanging.
-            released.wait_for(lock, std::chrono::seconds(5), [this] { return open; });
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                // Bounded, so that a check that waited on the message thread fails instead of hanging.
+                released.wait_for(lock, std::chrono::seconds(5), [this] { return open; });
+            }
             version = "99.0.0.0";
+            --answering;
             return true;
         };
     }
@@ -253,4 +267,36 @@ TEST_F(PluginContentAutomaticUpdateTest, ASecondContentDoesNotAskAgainButTheComm
     content.CheckForUpdate(false);
     EXPECT_EQ(service.queries.load(), 2);
     EXPECT_NE(content.GetUpdateQuestion(), nullptr);
+}
+
+// Closing an editor whose update check still waits for the service neither waits for
+// it nor takes its answer: the check is left to end by itself.
+TEST_F(PluginContentAutomaticUpdateTest, ClosingWithACheckInFlightDoesNotWaitForIt) {
+    const auto closeMs = [](std::unique_ptr<PluginContentWindow> window) {
+        const auto start = std::chrono::steady_clock::now();
+        window.reset();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    const auto idleMs = closeMs(std::make_unique<PluginContentWindow>(MakeStandInPluginTrack()));
+    PluginContent::AllowAutomaticUpdateCheckAgain();
+
+    HeldUpdateService service;
+    auto window = std::make_unique<PluginContentWindow>(MakeStandInPluginTrack());
+    window->Content().onQueryLatestVersion = service.Query();
+    window->Content().StartAutomaticUpdateCheck();
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return service.queries.load() == 1; }));
+    const auto busyMs = closeMs(std::move(window));
+    const int windowsAfterClosing = juce::TopLevelWindow::getNumTopLevelWindows();
+    std::printf("closing the content took %lld ms idle, %lld ms with an update check in flight\n",
+                static_cast<long long>(idleMs), static_cast<long long>(busyMs));
+    RecordProperty("close_idle_ms", static_cast<int>(idleMs));
+    RecordProperty("close_with_request_ms", static_cast<int>(busyMs));
+    EXPECT_LT(busyMs, idleMs + 250);
+    EXPECT_GE(BackgroundRequests::GetAbandonedRunningCount(), 1);
+    service.Release();
+    ASSERT_TRUE(TestWindow::PumpUntil([] { return BackgroundRequests::GetAbandonedRunningCount() == 0; }));
+    TestWindow::Pump(50);
+    // The answer (a newer version) found no content to ask the user in.
+    EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), windowsAfterClosing);
 }

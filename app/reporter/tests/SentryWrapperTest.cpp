@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/common/Config.h"
 #include "app/reporter/CrashReporterSetup.h"
 #include "app/reporter/ReportDatabaseFolders.h"
@@ -48,9 +51,14 @@ public:
 };
 
 struct ReporterFixture : testing::Test {
-    ReporterFixture() { environment.Set("TMPDIR", temporary.folder.getChildFile("tmp").getFullPathName().toRawUTF8()); }
+    ReporterFixture() {
+        const File runtime = temporary.folder.getChildFile("run");
+        runtime.createDirectory();
+        chmod(runtime.getFullPathName().toRawUTF8(), 0700);
+        environment.Set("XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8());
+    }
 
-    File DatabaseRoot() const { return temporary.folder.getChildFile("tmp").getChildFile("Nadirwave, inc."); }
+    File DatabaseRoot() const { return temporary.folder.getChildFile("run/cantelo/Nadirwave, inc."); }
     File LogFolder() const { return temporary.folder.getChildFile("logs"); }
     StringArray LogLines() const {
         return StringArray::fromLines(LogFolder().getChildFile("log.txt").loadFileAsString());
@@ -327,4 +335,46 @@ TEST(ReportDatabaseFolders, OwnerMarkersAreReadStrictly) {
             EXPECT_EQ(owner, c.owner) << c.text;
         }
     }
+}
+
+TEST_F(ReporterFixture, TheCleanUpNeverFollowsALinkOutOfALeftoverFolder) {
+    const File victim = temporary.folder.getChildFile("home");
+    victim.createDirectory();
+    const File victimFile = victim.getChildFile("thesis.txt");
+    ASSERT_TRUE(victimFile.replaceWithText("keep"));
+    const File root = DatabaseRoot();
+    ASSERT_TRUE(root.createDirectory());
+    const File leftover = root.getChildFile("0a1b2c3d-0000-4000-8000-00000000000a");
+    ASSERT_TRUE(leftover.getChildFile("sub").createDirectory());
+    leftover.getChildFile(ReportDatabaseFolders::kOwnerFile).replaceWithText("999999999\nCantelo");
+    ASSERT_EQ(symlink(victim.getFullPathName().toRawUTF8(), leftover.getChildFile("sub/folder").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(symlink(victimFile.getFullPathName().toRawUTF8(), leftover.getChildFile("file").getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_EQ(ReportDatabaseFolders::RemoveLeftovers(root, "Cantelo"), 1);
+    EXPECT_FALSE(leftover.exists());
+    EXPECT_EQ(victimFile.loadFileAsString(), "keep");
+}
+
+TEST_F(ReporterFixture, ARootThatIsALinkOrAnotherUsersIsNeitherCleanedNorUsed) {
+    const File elsewhere = temporary.folder.getChildFile("elsewhere");
+    const File planted = elsewhere.getChildFile("0a1b2c3d-0000-4000-8000-00000000000b");
+    ASSERT_TRUE(planted.createDirectory());
+    planted.getChildFile(ReportDatabaseFolders::kOwnerFile).replaceWithText("999999999\nCantelo");
+    ASSERT_TRUE(DatabaseRoot().getParentDirectory().createDirectory());
+    ASSERT_EQ(symlink(elsewhere.getFullPathName().toRawUTF8(), DatabaseRoot().getFullPathName().toRawUTF8()), 0);
+    EXPECT_EQ(ReportDatabaseFolders::RemoveLeftovers(DatabaseRoot(), "Cantelo"), 0);
+    EXPECT_EQ(ReportDatabaseFolders::CreateForThisRun(DatabaseRoot(), "Cantelo"), File());
+    EXPECT_TRUE(planted.isDirectory());
+
+    // Another user's folder in its place (made as root, then given away).
+    if (geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+    ASSERT_EQ(unlink(DatabaseRoot().getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE(DatabaseRoot().createDirectory());
+    const File theirs = DatabaseRoot().getChildFile("0a1b2c3d-0000-4000-8000-00000000000c");
+    ASSERT_TRUE(theirs.createDirectory());
+    theirs.getChildFile(ReportDatabaseFolders::kOwnerFile).replaceWithText("999999999\nCantelo");
+    ASSERT_EQ(chown(DatabaseRoot().getFullPathName().toRawUTF8(), 65534, 65534), 0);
+    EXPECT_EQ(ReportDatabaseFolders::RemoveLeftovers(DatabaseRoot(), "Cantelo"), 0);
+    EXPECT_EQ(ReportDatabaseFolders::CreateForThisRun(DatabaseRoot(), "Cantelo"), File());
+    EXPECT_TRUE(theirs.isDirectory());
 }

@@ -40,10 +40,10 @@ TEST(VoiceCatalogueReader, ReadsAWholeEntry) {
                         {"language": {"name": "en_US"}, "name": "Aoi", "description": "A singer"},
                         {"language": {"name": "ja"}, "name": 7, "description": null},
                         {"language": {}, "name": "skipped", "description": ""}]},
-        "voicefiles": [{"name": "Aoi.nvv", "version": "1.0.0", "hash": "abc",
+        "voicefiles": [{"name": "Aoi.nvv", "version": "1.0.0", "hash": "abc", "sha256": "5e",
                         "emotions": "Normal;Soft", "emotion_colors": "#f00",
                         "active_after_this_version": "1.19",
-                        "voicelibraries": {"name": "aoi.so", "version": "2", "hash": "def"},
+                        "voicelibraries": {"name": "aoi.so", "version": "2", "hash": "def", "sha256": "d5"},
                         "vocoderfiles": [{"name": "voc.onnx", "version": "1", "hash": "v", "label": "Default",
                                           "vocoderlibraries": [{"name": "v.dll", "version": "3", "hash": "w"}]}],
                         "special_symbols": [{"name": "Breathy", "symbol_group": {"symbols": "h,,hh"},
@@ -68,6 +68,8 @@ TEST(VoiceCatalogueReader, ReadsAWholeEntry) {
     const VoiceInformation_V2& voice = speaker.voices[0];
     EXPECT_EQ(voice.voiceFileName, "Aoi.nvv");
     EXPECT_EQ(voice.hash, "abc");
+    EXPECT_EQ(voice.sha256, "5e");
+    EXPECT_EQ(voice.librarySha256, "d5");
     EXPECT_EQ(voice.activeAfterThisVersion, "1.19");
     EXPECT_EQ(Joined(voice.emotions), "[Normal][Soft]");
     EXPECT_EQ(Joined(voice.emotionColors), "[#f00]");

@@ -3,8 +3,12 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceInstallation.h"
@@ -27,6 +31,10 @@ std::string Md5Of(const std::string& content) {
     return juce::MD5(content.data(), content.size()).toHexString().toStdString();
 }
 
+std::string Sha256Of(const std::string& content) {
+    return juce::SHA256(content.data(), content.size()).toHexString().toStdString();
+}
+
 // Answers voice-data address requests with /files/<name> addresses, and serves files.
 class VoiceService {
 public:
@@ -34,6 +42,8 @@ public:
 
     std::map<std::string, ServedFile> files;  // by name
     std::set<std::string> refusedAddresses;   // names whose address request gets 404
+    std::atomic<int> addressDelayMs{0};       // how long address answers take
+    std::string addressHost;                  // where the addresses point; this server when empty
     LocalHttpServer server;
 
     std::vector<std::string> FilesFetched() const {
@@ -59,7 +69,9 @@ private:
                 refused.status = 404;
                 return refused;
             }
-            return service_test::SignedReply(request, server.Address() + "/files/" + name);
+            if (addressDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(addressDelayMs.load()));
+            const std::string host = addressHost.empty() ? server.Address() : addressHost;
+            return service_test::SignedReply(request, host + "/files/" + name);
         }
         ServerReply reply;
         const auto found = files.find(request.target.substr(7, request.target.find('?') - 7));
@@ -115,6 +127,8 @@ protected:
         const std::string content = std::string(bytes, 'v') + fileName.toStdString();
         service.files[fileName.toStdString()] = {content};
         voice.hash = Md5Of(content);
+        // The voice file's SHA-256 is given too (the library's is not), as a catalogue may.
+        voice.sha256 = juce::String(Sha256Of(content)).toUpperCase();
         if (library.isNotEmpty()) {
             voice.libraryFileName = library;
             voice.libraryVersion = "7";
@@ -225,6 +239,11 @@ TEST_F(VoiceDownloadTest, AFailedFileLeavesNothingAndIsReportedAsAFailure) {
          }, 2},
         {"the library has another digest", [](VoiceInformation_V2& v, VoiceService&) { v.libraryHash = Md5Of("x"); }, 2},
         {"the voice file has no digest", [](VoiceInformation_V2& v, VoiceService&) { v.hash.clear(); }, 2},
+        {"the voice file has another SHA-256", [](VoiceInformation_V2& v, VoiceService&) { v.sha256 = Sha256Of("x"); },
+         2},
+        {"the library has another SHA-256", [](VoiceInformation_V2& v, VoiceService&) {
+             v.librarySha256 = Sha256Of("x");
+         }, 2},
         {"the voice file arrives shorter than announced", [](VoiceInformation_V2& v, VoiceService& s) {
              auto& file = s.files[v.voiceFileName.toStdString()];
              file.announced = static_cast<int64_t>(file.content.size());
@@ -325,5 +344,47 @@ TEST_F(VoiceDownloadTest, AManagerDestroyedMidTransferCallsNobodyAndInstallsNoth
     PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(listener.events.empty());
     EXPECT_TRUE(partial.exists());
+    EXPECT_FALSE(IsVoiceInstalled(a, 1));
+}
+
+// The click that starts a download returns at once, however long the service takes to
+// name the addresses; the voice counts as on its way meanwhile.
+TEST_F(VoiceDownloadTest, AVoiceDownloadClickNeverWaitsForTheService) {
+    const VoiceInformation_V2 a = Serve("Alto.voice", "1.0.0", "alto.dll");
+    service.addressDelayMs = 1500;
+    const auto start = std::chrono::steady_clock::now();
+    manager->DownloadVoice(SpeakerOf("Alto", {a}), a);
+    const auto clickMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(manager->GetVoiceDownloadState(a));
+    EXPECT_LT(clickMs, 200);
+    std::printf("voice-download click took %lld ms with the service answering after 1500 ms\n",
+                static_cast<long long>(clickMs));
+    RecordProperty("voice_download_click_ms", static_cast<int>(clickMs));
+    ASSERT_TRUE(PumpUntil([&] { return !listener.events.empty(); }));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"downloaded Alto.voice 1.0.0"}));
+}
+
+// Voice files and pictures come over HTTPS only (plain HTTP to this machine aside):
+// an address naming another host over HTTP is refused and never fetched.
+TEST_F(VoiceDownloadTest, AnHttpAddressOfAnotherHostIsNeverFetched) {
+    LocalHttpServer foreign([](const SeenRequest&) {
+        ServerReply reply;
+        reply.body = "not from the service";
+        return reply;
+    }, 2);
+    const VoiceInformation_V2 a = Serve("Alto.voice", "1.0.0", "");
+    service.addressHost = foreign.Address();
+    service.server.ClearRequests();
+    manager->DownloadVoice(SpeakerOf("Alto", {a}), a);
+    ASSERT_TRUE(PumpUntil([&] { return !listener.events.empty(); }));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"failed Alto.voice 1.0.0"}));
+
+    SpeakerInformation_V2 alto = SpeakerOf("Alto", {a});
+    alto.imageUrl = juce::String(foreign.Address()) + "/files/alto.png";
+    manager->DownloadSpeakerImages({alto});
+    EXPECT_FALSE(manager->GetVoiceDownloadState(a));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(foreign.Requests().empty());
     EXPECT_FALSE(IsVoiceInstalled(a, 1));
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
 
 #include <atomic>
+#include <string>
 
 #include "app/webservice/FermataApiClient.h"
+#include "app/webservice/WholeDownload.h"
 #include "app/webservice/tests/SignedReplies.h"
 
 using service_test::SignedReply;
@@ -124,4 +127,96 @@ TEST_F(UpdateCheckTest, DownloadsTheInstallerFromItsSignedLink) {
         EXPECT_TRUE(requests.back().Header("NW-Auth").empty()) << c.what;
         folder.deleteRecursively();
     }
+}
+
+namespace {
+
+// The service of an update: the check's answer (with the digest given, if any), the
+// link to /files/Setup-2.0.exe, and the installer as the case serves it.
+struct InstallerService {
+    std::string installer = "installer bytes";
+    std::string digest;         // "installer_sha256" of the check's answer; none when empty
+    int64_t announced = -1;     // a length announced but never sent in full
+    std::string linkHost;       // where the link points; this server when empty
+    LocalHttpServer server{[this](const SeenRequest& r) { return Answer(r); }};
+
+    ServerReply Answer(const SeenRequest& r) {
+        const std::string base = server.Address();
+        if (r.target == "/api/v1/editors/NWSinger/latest/windows/") {
+            std::string answer = R"({"download_url":")" + base + R"(/link","editor":{"version":"2.0"})";
+            if (!digest.empty()) answer += R"(,"installer_sha256":")" + digest + "\"";
+            return SignedReply(r, answer + "}");
+        }
+        if (r.target == "/link") return SignedReply(r, (linkHost.empty() ? base : linkHost) + "/files/Setup-2.0.exe");
+        ServerReply file;
+        file.body = installer;
+        file.announced = announced;
+        return file;
+    }
+};
+
+std::string Sha256Of(const std::string& text) {
+    return juce::SHA256(text.data(), text.size()).toHexString().toStdString();
+}
+
+bool WaitUntilFinished(juce::URL::DownloadTask& task) {
+    for (int i = 0; i < 500 && !task.isFinished(); ++i) juce::Thread::sleep(10);
+    return task.isFinished();
+}
+
+}  // namespace
+
+// An installer already in the folder stays whatever becomes of a new download: the new
+// one gets a name of its own, and only a whole one with the digest the signed answer
+// gives (when it gives one) counts as whole.
+TEST_F(UpdateCheckTest, ANewInstallerNeverReplacesTheEarlierOneAndMustMatchItsDigest) {
+    struct Case {
+        const char* what;
+        std::string digest;
+        int64_t announced;
+        bool whole;
+    };
+    const std::string installer = "installer bytes";
+    const Case cases[] = {
+        {"no digest given", "", -1, true},
+        {"the digest matches", Sha256Of(installer), -1, true},
+        {"the digest in capitals matches", juce::String(Sha256Of(installer)).toUpperCase().toStdString(), -1, true},
+        {"another digest", Sha256Of("something else"), -1, false},
+        {"a digest that is none", "12", -1, false},
+        {"the download is cut short", "", 4096, false},
+    };
+    for (const auto& c : cases) {
+        InstallerService service;
+        service.digest = c.digest;
+        service.announced = c.announced;
+        ASSERT_TRUE(folder.createDirectory());
+        const juce::File earlier = folder.getChildFile("Setup-2.0.exe");
+        ASSERT_TRUE(earlier.replaceWithText("the earlier installer"));
+        FermataApiClient client(juce::URL(service.server.Address() + "/api/v1"), service_test::ResponseKeyList());
+        auto task = client.DownloadEditorUpdate(folder);
+        ASSERT_NE(task, nullptr) << c.what;
+        EXPECT_NE(task->getTargetLocation(), earlier) << c.what;
+        EXPECT_EQ(task->getTargetLocation().getParentDirectory(), folder) << c.what;
+        ASSERT_TRUE(WaitUntilFinished(*task)) << c.what;
+        EXPECT_EQ(IsWholeDownload(*task), c.whole) << c.what;
+        if (c.whole) EXPECT_EQ(task->getTargetLocation().loadFileAsString(), juce::String(installer)) << c.what;
+        EXPECT_EQ(earlier.loadFileAsString(), "the earlier installer") << c.what;
+        task.reset();
+        folder.deleteRecursively();
+    }
+}
+
+TEST_F(UpdateCheckTest, AnInstallerLinkOverPlainHttpToAnotherHostIsRefused) {
+    LocalHttpServer foreign([](const SeenRequest&) {
+        ServerReply reply;
+        reply.body = "not the maker's installer";
+        return reply;
+    }, 2);
+    InstallerService service;
+    service.linkHost = foreign.Address();
+    service.server.ClearRequests();
+    FermataApiClient client(juce::URL(service.server.Address() + "/api/v1"), service_test::ResponseKeyList());
+    EXPECT_EQ(client.DownloadEditorUpdate(folder), nullptr);
+    EXPECT_TRUE(foreign.Requests().empty());
+    EXPECT_FALSE(folder.exists() && folder.getNumberOfChildFiles(juce::File::findFiles) > 0);
 }

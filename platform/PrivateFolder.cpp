@@ -1,0 +1,82 @@
+#include "platform/PrivateFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/KnownFolders.h"
+
+namespace cantelo::platform {
+
+namespace {
+
+constexpr mode_t kPrivateMode = 0700;
+constexpr mode_t kOthersBits = 0077;
+constexpr const char* kBootIdFile = "/proc/sys/kernel/random/boot_id";
+constexpr size_t kBootIdLength = 36;
+
+bool IsOurPrivateFolder(const char* path) {
+    struct stat status {};
+    return lstat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
+           (status.st_mode & kOthersBits) == 0;
+}
+
+std::string CacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/') return cache;
+    std::string home;
+    if (!QueryHomeFolder(home)) return {};
+    return home + "/.cache";
+}
+
+}  // namespace
+
+bool MakePrivateFolder(const std::string& path) {
+    if (path.empty() || path.front() != '/') return false;
+    if (mkdir(path.c_str(), kPrivateMode) != 0 && errno != EEXIST) return false;
+    // Opened without following a link, so the checks and the mode change apply to the
+    // folder that is there, not to one a link swapped in would point at.
+    const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return false;
+    struct stat status {};
+    bool usable = fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid();
+    if (usable && (status.st_mode & kOthersBits) != 0) usable = fchmod(folder, kPrivateMode) == 0;
+    close(folder);
+    return usable;
+}
+
+bool QueryPrivateRuntimeFolder(std::string& path, bool& clearedAtStart) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' && IsOurPrivateFolder(runtime)) {
+        path = std::string(runtime) + "/cantelo";
+        clearedAtStart = true;
+        if (MakePrivateFolder(path)) return true;
+    }
+    const std::string cache = CacheFolder();
+    clearedAtStart = false;
+    if (!cache.empty()) {
+        mkdir(cache.c_str(), kPrivateMode);
+        path = cache + "/cantelo";
+        if (MakePrivateFolder(path) && MakePrivateFolder(path + "/runtime")) {
+            path += "/runtime";
+            return true;
+        }
+    }
+    path.clear();
+    return false;
+}
+
+std::string CurrentBootId() {
+    std::ifstream file(kBootIdFile);
+    std::string id;
+    if (!std::getline(file, id) || id.size() != kBootIdLength) return {};
+    for (const char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')) return {};
+    return id;
+}
+
+}  // namespace cantelo::platform

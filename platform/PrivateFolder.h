@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace cantelo::platform {
+
+// Folders of this user's alone, for what another user of the machine must neither read
+// nor plant (locks, crash databases).
+
+// Makes the folder (its last level only) with mode 0700 when missing. True when it is
+// then a real folder (no symbolic link) owned by this user; one of ours that others
+// may enter is closed to them first. False for a folder of another user.
+bool MakePrivateFolder(const std::string& path);
+
+// The folder for this user's short-lived files, made private: $XDG_RUNTIME_DIR/cantelo
+// when $XDG_RUNTIME_DIR is this user's private folder, else <cache>/cantelo/runtime
+// with <cache> $XDG_CACHE_HOME or the home folder's .cache. clearedAtStart tells
+// whether the system empties it when the machine starts (only the first does). False,
+// and an empty path, when neither can be had.
+bool QueryPrivateRuntimeFolder(std::string& path, bool& clearedAtStart);
+
+// An identifier of this start of the machine, for names that must not outlive it;
+// empty when the system does not tell.
+std::string CurrentBootId();
+
+}  // namespace cantelo::platform
