@@ -135,7 +135,11 @@ bool DurationDecider::DecideDuration(uint64_t first, uint64_t count, uint64_t ta
     if (!ReadStatistics(firstPhoneme, phonemes)) return false;
 
     InitialiseRecords(phonemes);
-    if (allowSkippingState_) LetAllButLongestStateSkip(phonemes);
+    if (allowSkippingState_) {
+        LetAllButLongestStateSkip(0, phonemes);
+    } else if (firstPhoneme < roomlessPhonemes_) {
+        LetAllButLongestStateSkip(0, std::min(phonemes, roomlessPhonemes_ - firstPhoneme));
+    }
     if (shortenedSilence_) ShortenSilences(*label, firstPhoneme, endPhoneme);
     if (phonemeSource_ != nullptr) {
         for (uint64_t l = 0; l < phonemes; ++l) {
@@ -189,9 +193,9 @@ void DurationDecider::InitialiseRecords(uint64_t phonemes) {
 }
 
 // Only the state with the largest mean (the first of equals) must last a frame.
-void DurationDecider::LetAllButLongestStateSkip(uint64_t phonemes) {
+void DurationDecider::LetAllButLongestStateSkip(uint64_t first, uint64_t end) {
     const uint64_t n = statesPerPhoneme_;
-    for (uint64_t l = 0; l < phonemes; ++l) {
+    for (uint64_t l = first; l < end; ++l) {
         StateDurationRecord* states = &records_[l * n];
         uint64_t longest = 0;
         for (uint64_t m = 1; m < n; ++m) {

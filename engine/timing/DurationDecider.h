@@ -56,6 +56,7 @@ public:
     bool Open() override;
     void Close() override;
     bool DecideDuration(uint64_t first, uint64_t count, uint64_t target, std::vector<uint64_t>& frames) override;
+    void SetRoomlessPhonemes(uint64_t phonemes) override { roomlessPhonemes_ = phonemes; }
 
     // Writes the frames of count records so that they sum to target, each
     // state kept within its minimum and maximum; when the minimums alone
@@ -78,7 +79,8 @@ public:
 private:
     bool ReadStatistics(uint64_t firstPhoneme, uint64_t phonemes);
     void InitialiseRecords(uint64_t phonemes);
-    void LetAllButLongestStateSkip(uint64_t phonemes);
+    // Phonemes [first, end) of the records.
+    void LetAllButLongestStateSkip(uint64_t first, uint64_t end);
     void ShortenSilences(const ILabel& label, uint64_t firstPhoneme, uint64_t endPhoneme);
     void FitPhoneme(const ILabel& label, uint64_t phoneme, StateDurationRecord* states, const double* statistics);
     bool IsUnspecifiedSilence(const ILabel& label, uint64_t phoneme) const;
@@ -92,6 +94,7 @@ private:
     bool specifiedLengthIgnored_ = false;
     LabelContextExtractor phonemeName_;
     bool allowSkippingState_;
+    uint64_t roomlessPhonemes_ = 0;
     IRandomAccessParameter<double>* phonemeSource_;
     double stateVarianceWeight_ = 1.0;
     double speedRatio_ = 1.0;

@@ -17,6 +17,14 @@ bool IsComputed(double value) {
     return value >= 0.0;
 }
 
+// A note starts at phoneme i when the label gives it a begin time; a begin
+// time of 0 counts only where the phoneme before ends there too, as the
+// consonants of a song's first note do when the note starts at time 0.
+bool StartsSegment(const ILabelWithTime& label, uint64_t i) {
+    const double begin = label.GetBeginTime(i);
+    return begin > 0 || (begin == 0 && i > 0 && label.GetEndTime(i - 1) == 0);
+}
+
 uint64_t ToEndFrame(double time) {
     if (!(time >= 0.0)) return ITimingDecider::kNotDecided;
     return TruncateToFrameCount(time + 0.5);
@@ -48,13 +56,13 @@ bool TimingAligner::Open() {
     // Sized once: a long song's segments would otherwise leave up to half
     // their space unused.
     uint64_t segmentCount = size == 0 ? 0 : 1;
-    for (uint64_t i = 1; timed != nullptr && i < size; ++i) segmentCount += timed->GetBeginTime(i) > 0 ? 1 : 0;
+    for (uint64_t i = 1; timed != nullptr && i < size; ++i) segmentCount += StartsSegment(*timed, i) ? 1 : 0;
     std::vector<AlignmentSegment>().swap(segments_);
     segments_.reserve(segmentCount);
     for (uint64_t i = 0; i < size; ++i) {
         const double begin = timed != nullptr ? timed->GetBeginTime(i) : AlignmentSegment::kNotComputed;
         const double end = timed != nullptr ? timed->GetEndTime(i) : AlignmentSegment::kNotComputed;
-        if (i == 0 || begin > 0) {
+        if (i == 0 || (timed != nullptr && StartsSegment(*timed, i))) {
             if (!segments_.empty()) segments_.back().endPhoneme = i;
             AlignmentSegment segment;
             segment.firstPhoneme = i;
@@ -99,7 +107,10 @@ double TimingAligner::ApplyDifference(uint64_t phoneme, double time) {
 double TimingAligner::BoundaryAfter(uint64_t k) {
     const AlignmentSegment& segment = segments_[k];
     const AlignmentSegment& next = segments_[k + 1];
-    if (realignmentSource_ == nullptr) return next.beginTime;
+    // A note at time 0 leaves the phonemes before it no room to move into:
+    // it starts on its beat, and the timing decider fits them in with
+    // skipped states.
+    if (realignmentSource_ == nullptr || next.beginTime == 0) return next.beginTime;
     const double moved = ApplyDifference(next.firstPhoneme, next.beginTime);
     const double begin = segment.realignedBegin;
     const double shortest =

@@ -17,7 +17,8 @@ constexpr uint64_t kNotDecided = ITimingDecider::kNotDecided;
 
 TimingDecider::TimingDecider(IDurationDecider* durationDecider, uint64_t statesPerPhoneme, bool allowSkippingState,
                              ITimingDecider* overwriter)
-    : converter_(durationDecider),
+    : durationDecider_(durationDecider),
+      converter_(durationDecider),
       overwriter_(overwriter),
       statesPerPhoneme_(statesPerPhoneme),
       allowSkippingState_(allowSkippingState) {}
@@ -72,8 +73,12 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
                 endFrames_.clear();
                 throw SynthesizerException("TimingDecider::Read() Failed to get parameters for overwriting.");
             }
+            roomlessPhonemes_ = CountRoomlessPhonemes(endFrames_);
             EnforceMinimumTimings(*label, endFrames_);
+        } else {
+            roomlessPhonemes_ = 0;
         }
+        if (durationDecider_ != nullptr) durationDecider_->SetRoomlessPhonemes(roomlessPhonemes_);
         // Room for the leading 0 too, so that its insertion does not double the buffer.
         endFrames_.reserve(total + 1);
         endFrames_.resize(total, kNotDecided);
@@ -133,6 +138,15 @@ bool TimingDecider::IsSilence(const ILabel& label, uint64_t phoneme) const {
     return std::strcmp(phonemeName_.Extract(label.GetContexts(phoneme)), "sil") == 0;
 }
 
+// The phonemes up to a first known end frame of 0: the consonants of a note at
+// time 0, which the song leaves no room before it. endFrames has no leading 0.
+uint64_t TimingDecider::CountRoomlessPhonemes(const std::vector<uint64_t>& endFrames) const {
+    const auto firstKnown =
+        std::find_if(endFrames.begin(), endFrames.end(), [](uint64_t frame) { return frame != kNotDecided; });
+    if (statesPerPhoneme_ == 0 || firstKnown == endFrames.end() || *firstKnown != 0) return 0;
+    return static_cast<uint64_t>(firstKnown - endFrames.begin()) / statesPerPhoneme_ + 1;
+}
+
 // Raises every known end frame so that each state before it (or, where states
 // may be skipped, each phoneme) keeps at least one frame and known end frames
 // never run backwards. endFrames has no leading 0 here: entry i ends state i.
@@ -141,7 +155,7 @@ void TimingDecider::EnforceMinimumTimings(const ILabel& label, std::vector<uint6
     uint64_t lowest = 0;
     uint64_t i = 0;
     for (uint64_t j = 0; j < phonemes && i < endFrames.size(); ++j) {
-        bool skipping = allowSkippingState_;
+        bool skipping = allowSkippingState_ || j < roomlessPhonemes_;
         if (!skipping && shortenedSilence_ && (j == 0 || j + 1 == phonemes)) skipping = IsSilence(label, j);
         const uint64_t atStart = lowest;
         for (uint64_t k = 1; k <= statesPerPhoneme_ && i < endFrames.size(); ++k, ++i) {

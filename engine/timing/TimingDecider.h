@@ -43,8 +43,10 @@ private:
     bool DecideUpTo(uint64_t needed);
     bool FillGap(uint64_t from, uint64_t to, uint64_t target);
     void EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const;
+    uint64_t CountRoomlessPhonemes(const std::vector<uint64_t>& endFrames) const;
     bool IsSilence(const ILabel& label, uint64_t phoneme) const;
 
+    IDurationDecider* durationDecider_;
     ConverterFromDurationToTime converter_;
     ITimingDecider* overwriter_;
     uint64_t statesPerPhoneme_;
@@ -54,6 +56,9 @@ private:
     std::vector<uint64_t> endFrames_;
     bool shortenedSilence_ = false;
     LabelContextExtractor phonemeName_;
+    // The song's first phonemes that end at frame 0 (leading into a note at
+    // time 0): they keep one frame each, their other states skipped.
+    uint64_t roomlessPhonemes_ = 0;
     // Entries up to this one are final.
     uint64_t decidedUpTo_ = 0;
     uint64_t position_ = 0;

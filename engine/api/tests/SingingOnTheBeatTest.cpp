@@ -76,12 +76,12 @@ struct BeatSinging {
     std::vector<double> stateEnds;  // seconds, one per state of every phoneme
 };
 
-BeatSinging SingTheBeatSong(TinyVoice::Vocoder vocoder) {
+BeatSinging SingTheBeatSong(TinyVoice::Vocoder vocoder, const std::string& song = "beat-song.musicxml") {
     BeatSinging sung;
     sung.label = nwsinger2::testing::JapaneseSongLabel(
         ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
                                             ScoreLabelMaker::LabelOutputOptions::kNoteEnds),
-        "beat-song.musicxml");
+        song);
     LoadedTinyVoice voice(vocoder, "beat-tiny-voice.bin");
     std::unique_ptr<ISynthesizer> synthesizer = CreateSynthesizer(voice.Voice(), SingingOptions(0));
     if (synthesizer == nullptr || !synthesizer->SetLabel(sung.label, nullptr)) {
@@ -167,6 +167,36 @@ TEST(SingingOnTheBeat, VowelsStartOnTheirNotesAndConsonantsEndThere) {
     }
     EXPECT_LE(BeatMedian(engineLate), 0.005);
     EXPECT_LE(BeatMedian(heardLate), 0.005);
+}
+
+// A song that starts with a note at time 0 has no room before the beat for
+// the note's consonant: the consonant is cut short to start at 0 rather than
+// push the vowel late, and nothing moves the song off its time line.
+TEST(SingingOnTheBeat, AFirstNoteAtTimeZeroSingsItsVowelOnTheBeat) {
+    for (const TinyVoice::Vocoder vocoder : {TinyVoice::Vocoder::kNone, TinyVoice::Vocoder::kOnnx}) {
+        SCOPED_TRACE(vocoder == TinyVoice::Vocoder::kNone ? "engine vocoder" : "neural vocoder");
+        const BeatSinging sung = SingTheBeatSong(vocoder, "downbeat-song.musicxml");
+        ASSERT_EQ(sung.stateEnds.size(), sung.label.GetSize() * TinyVoice::kNumStates);
+        const BeatScore score = BeatNotesOf(sung.label);
+        ASSERT_EQ(score.notes.size(), 4u);
+        const BeatNote& first = score.notes.front();
+        ASSERT_EQ(first.onset, 0.0);
+        ASSERT_EQ(first.consonant, 0) << "the song starts with the first note's consonant";
+        ASSERT_EQ(first.vowel, 1);
+        const double vowel = BeatPhonemeStart(sung, first.vowel);
+        EXPECT_GT(vowel, 0.0) << "the consonant is sung before the vowel";
+        EXPECT_LE(vowel, kBeatTolerance) << "the vowel's start by the engine";
+        EXPECT_NEAR(BeatHeardVowelStart(sung.samples, first), 0.0, kBeatTolerance) << "the vowel's start by its sound";
+        // The notes after it keep their consonants before their beats.
+        for (size_t n = 1; n < score.notes.size(); ++n) {
+            const BeatNote& note = score.notes[n];
+            SCOPED_TRACE("note at " + std::to_string(note.onset) + " s");
+            EXPECT_NEAR(BeatPhonemeStart(sung, note.vowel), note.onset, kBeatTolerance);
+            EXPECT_LT(BeatPhonemeStart(sung, note.consonant), note.onset - kBeatTolerance);
+            EXPECT_NEAR(BeatHeardVowelStart(sung.samples, note), note.onset, kBeatTolerance);
+        }
+        EXPECT_EQ(sung.samples.size(), static_cast<size_t>(4.0 * kBeatRate)) << "the song's length is its score's";
+    }
 }
 
 // Every rest of a quarter note or more is below -50 dBFS for its middle half.

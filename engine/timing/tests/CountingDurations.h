@@ -20,6 +20,8 @@ public:
         return inner_->DecideDuration(first, count, target, frames);
     }
 
+    void SetRoomlessPhonemes(uint64_t phonemes) override { inner_->SetRoomlessPhonemes(phonemes); }
+
     int decisions = 0;
 
 private:

@@ -207,3 +207,28 @@ TEST(TimingAligner, FollowsTheCoreFindersOnsets) {
     EXPECT_EQ((Frames{kNone, kNone, kNone, 10, kNone, kNone, kNone, 30, kNone, 50}), out)
         << "the vowel of each note starts on its onset, the consonant before it";
 }
+
+// "k a" is the first note, from time 0 to 30: the consonant has no room
+// before the beat, so the vowel still starts on it, whatever difference the
+// realignment predicts, and the consonant ends at frame 0 for the timing
+// decider to fit in.
+TEST(TimingAligner, ANoteAtTimeZeroStartsOnItsBeat) {
+    const std::vector<std::vector<double>> differences = {{}, {0, 0, 0, 0}, {0, 6, 0, -4}, {0, -6, 0, -4}};
+    for (const std::vector<double>& difference : differences) {
+        TimingTestLabel label({{"k", -1e10, 0, kUnset}, {"a", -1e10, kUnset, 30}, {"s", -1e10, 30, kUnset},
+                               {"o", -1e10, kUnset, 50}});
+        LabelHolder holder;
+        holder.SetLabel(&label);
+        MatrixParameterReader<double> scores(MakeMatrix(RowsOf({0.2, 0.9, 0.1, 0.8})), &holder);
+        TimingCoreFinder finder(&scores);
+        ASSERT_TRUE(finder.Open());
+        MatrixParameterReader<double> realignment(MakeMatrix(RowsOf(difference)), &holder);
+        TimingAligner aligner(&finder, 2, 2, difference.empty() ? nullptr : &realignment);
+        ASSERT_TRUE(aligner.Open());
+        Frames out;
+        ASSERT_TRUE(aligner.DecideTiming(0, 8, out));
+        const uint64_t second = difference.empty() ? 30 : static_cast<uint64_t>(30 + difference[3]);
+        EXPECT_EQ((Frames{kNone, 0, kNone, kNone, kNone, second, kNone, 50}), out)
+            << difference.size() << " differences, the core's " << (difference.empty() ? 0.0 : difference[1]);
+    }
+}

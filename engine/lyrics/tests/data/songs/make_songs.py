@@ -103,3 +103,9 @@ write("vowel-song.musicxml", [
     note("G", 4, 4, "う") + note("G", 4, 4, "え"),
     note("G", 4, 4, "お") + rest(4),
 ])
+# From the downbeat: the first note starts at time 0 with a consonant before
+# its vowel (a long one, then a short one), at tempo 120.
+write("downbeat-song.musicxml", [
+    ATTRIBUTES + tempo(120) + note("C", 5, 4, "さ") + note("D", 5, 2, "か") + note("E", 5, 2, "な"),
+    note("D", 5, 4, "ま") + rest(4),
+])
