@@ -8,7 +8,11 @@ namespace nwsinger2 {
 // The pitch pulses of the excitations: a pulse of height sqrt(period) each
 // time the phase counter reaches the period, the period gliding linearly
 // across a frame. Entering a voiced stretch sets the phase to the period, so
-// the first sample carries a pulse.
+// the first sample carries a pulse. Every voiced sample is lowered by the
+// train's mean, sqrt(period) / period, so that the train has no DC: a pulse
+// train of unit power would otherwise carry a DC of 1 / sqrt(period), which
+// the synthesis filter's gain at 0 Hz turns into an offset that changes from
+// note to note (high notes and close vowels the most).
 class PulseTrain {
 public:
     void BeginFrame(double period, uint64_t frameLength) {
@@ -25,12 +29,13 @@ public:
     bool IsVoiced() const { return period_ != 0.0; }
     double GetPeriod() const { return period_; }
 
-    // For a voiced sample: the pulse, or 0 between pulses.
+    // For a voiced sample: the pulse, or nothing between pulses, less the mean.
     double NextPulse() {
+        const double mean = 1.0 / std::sqrt(period_);
         phase_ += 1.0;
-        if (phase_ < period_) return 0.0;
+        if (phase_ < period_) return -mean;
         phase_ -= period_;
-        return std::sqrt(period_);
+        return std::sqrt(period_) - mean;
     }
     // Moves the period one sample along its glide.
     void Step() { period_ += increment_; }

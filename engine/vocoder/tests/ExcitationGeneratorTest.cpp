@@ -65,9 +65,10 @@ TEST_F(ExcitationSources, EachFrameIsOneExcitationFrameFromItsPitch) {
     ExcitationGenerator generator(logF0, bands, 48000, 0, true, 0, 22);
     ASSERT_TRUE(generator.Open());
     EXPECT_EQ(generator.Read(2, block), 2u);
-    // 400 Hz is a period of 120 samples: one pulse of sqrt(120) at the onset.
-    EXPECT_DOUBLE_EQ(buffer[0], std::sqrt(120.0));
-    EXPECT_EQ(buffer[1], 0.0);
+    // 400 Hz is a period of 120 samples: one pulse of sqrt(120) at the onset,
+    // the whole train lowered by its mean, 1 / sqrt(120).
+    EXPECT_DOUBLE_EQ(buffer[0], std::sqrt(120.0) - 1.0 / std::sqrt(120.0));
+    EXPECT_DOUBLE_EQ(buffer[1], -1.0 / std::sqrt(120.0));
     EXPECT_NE(buffer[120 + 5], 0.0) << "the unvoiced frame is noise";
     EXPECT_EQ(generator.GetPosition(), 2u);
     VectorParameterWrapper<double> empty(buffer.data(), 0);

@@ -50,13 +50,48 @@ std::string MessageOf(const std::function<void()>& action) {
 
 }  // namespace
 
+namespace {
+
+// The pulses of a voiced stretch, lowered by their mean so that they carry
+// no offset: sqrt(period) less 1 / sqrt(period) at each pulse, and
+// -1 / sqrt(period) between them.
+double PulseOf(double period) {
+    return std::sqrt(period) - 1.0 / std::sqrt(period);
+}
+double BetweenPulsesOf(double period) {
+    return -1.0 / std::sqrt(period);
+}
+
+}  // namespace
+
 TEST(SimpleExcitation, PulsesEveryPeriodFromAVoicingOnset) {
     SimpleExcitation excitation;
     Frame(excitation, 0.0, {}, 10);
     const std::vector<double> voiced = Frame(excitation, 100.0, {}, 400);
     for (int n = 0; n < 400; ++n) {
         const bool pulse = n == 0 || (n + 1) % 100 == 0;
-        EXPECT_EQ(voiced[n], pulse ? 10.0 : 0.0) << n;
+        EXPECT_DOUBLE_EQ(voiced[n], pulse ? PulseOf(100.0) : BetweenPulsesOf(100.0)) << n;
+    }
+}
+
+TEST(PulseTrain, WholePeriodsOfPulsesSumToNothing) {
+    for (const double period : {50.0, 61.2, 100.0, 183.5}) {
+        SCOPED_TRACE(period);
+        PulseTrain pulses;
+        pulses.BeginFrame(period, 240);
+        double sum = 0.0, power = 0.0;
+        int samples = 0;
+        // From the onset's pulse to the last sample before the 41st pulse.
+        for (int pulse = 0; pulse <= 40;) {
+            const double value = pulses.NextPulse();
+            pulses.Step();
+            if (value > 0.0 && ++pulse > 40) break;
+            sum += value;
+            power += value * value;
+            ++samples;
+        }
+        EXPECT_NEAR(sum / samples, 0.0, 1e-3 / std::sqrt(period)) << "no offset";
+        EXPECT_NEAR(power / samples, 1.0 - 1.0 / period, 1e-3) << "the unit power less the offset's";
     }
 }
 
@@ -116,10 +151,15 @@ TEST(MixedExcitation, VoicingOnsetPulseReachesTheOutputThroughEveryBand) {
     Frame(excitation, 0.0, MixedBands(1.0), 240);
     excitation.Reset();
     const std::vector<double> out = Frame(excitation, 100.0, MixedBands(1.0), 240);
-    double centreSum = 0.0;
-    for (const auto& filter : MixedExcitation::GetBandFilters()) centreSum += filter[80];
-    // The second pulse (sample 99) reaches no output before sample 99.
-    EXPECT_NEAR(out[80], 0.5 * 10.0 * centreSum, 1e-12);
+    // The onset's pulse reaches sample 80 through the bands' centre taps, and
+    // the 80 samples after it (each lowered by the train's mean) through the
+    // taps before; the second pulse (sample 99) reaches no output before 99.
+    double centreSum = 0.0, earlierTaps = 0.0;
+    for (const auto& filter : MixedExcitation::GetBandFilters()) {
+        centreSum += filter[80];
+        for (int tap = 0; tap < 80; ++tap) earlierTaps += filter[tap];
+    }
+    EXPECT_NEAR(out[80], 0.5 * (PulseOf(100.0) * centreSum + BetweenPulsesOf(100.0) * earlierTaps), 1e-12);
 }
 
 namespace {
@@ -326,9 +366,9 @@ TEST(FastMixedExcitation, OneVoicedBandMixesPulsesAndNoiseThroughTheTwoFilters) 
         FastMixedExcitation excitation(0);
         const std::vector<double> out = Frame(excitation, period, c.bands, length);
         const std::vector<double> noise = Gaussian(length);
-        std::vector<double> pulses(length, 0.0);
+        std::vector<double> pulses(length, BetweenPulsesOf(period));
         for (int n = 0; n < length; ++n) {
-            if (n == 0 || (n + 1) % 50 == 0) pulses[n] = std::sqrt(period);
+            if (n == 0 || (n + 1) % 50 == 0) pulses[n] = PulseOf(period);
         }
         const std::vector<double>& lowSource = c.lowPulses ? pulses : noise;
         const std::vector<double>& highSource = c.highPulses ? pulses : noise;
@@ -354,7 +394,9 @@ TEST(FastMixedExcitation, ChangingTheBandCountRestartsWithoutARamp) {
     EXPECT_NE(rampedOut, restartedOut);
     // Both bands voiced from the first sample: only the pulses (at 299 and 399
     // of the train, samples 59 and 159 here) come out, 15 samples later.
-    for (int n = 60; n < 240; ++n) EXPECT_EQ(restartedOut[n], (n == 74 || n == 174) ? 10.0 : 0.0) << n;
+    for (int n = 60; n < 240; ++n) {
+        EXPECT_DOUBLE_EQ(restartedOut[n], (n == 74 || n == 174) ? PulseOf(100.0) : BetweenPulsesOf(100.0)) << n;
+    }
 }
 
 TEST(MlsaFilterBasedMixedExcitation, ZeroBandValuesGiveHalfOfNoiseAndPulses) {
@@ -367,9 +409,9 @@ TEST(MlsaFilterBasedMixedExcitation, ZeroBandValuesGiveHalfOfNoiseAndPulses) {
     MlsaFilterBasedMixedExcitation voiced(24);
     voiced.SetExcitationWeights(2.0, 0.0, 1.0);
     const std::vector<double> pulses = Frame(voiced, 50.0, std::vector<double>(24, 0.0), 200);
-    EXPECT_NEAR(pulses[0], 0.5 * 2.0 * std::sqrt(50.0), 1e-12);
-    EXPECT_NEAR(pulses[49], 0.5 * 2.0 * std::sqrt(50.0), 1e-12);
-    EXPECT_NEAR(pulses[20], 0.0, 1e-12);
+    EXPECT_NEAR(pulses[0], 0.5 * 2.0 * PulseOf(50.0), 1e-12);
+    EXPECT_NEAR(pulses[49], 0.5 * 2.0 * PulseOf(50.0), 1e-12);
+    EXPECT_NEAR(pulses[20], 0.5 * 2.0 * BetweenPulsesOf(50.0), 1e-12);
 }
 
 TEST(MlsaFilterBasedMixedExcitation, UnvoicedFramesLetThePulseFilterRingOut) {
