@@ -199,6 +199,96 @@ TEST(SingingOnTheBeat, AFirstNoteAtTimeZeroSingsItsVowelOnTheBeat) {
     }
 }
 
+namespace {
+
+constexpr uint64_t kBeatFramePeriod = 240;
+
+double BeatDbfs(double value) {
+    return 20.0 * std::log10(std::max(std::abs(value), 1e-12) / 32768.0);
+}
+
+// A change from one note to the next without a rest. Within 30 ms of it: the
+// largest step from one sample to the next across a frame's edge, and the
+// largest of the waveform's own steps inside the frames.
+struct NoteChange {
+    double at = 0.0;
+    double edgeStep = 0.0;
+    double ownStep = 0.0;
+};
+
+std::vector<NoteChange> BeatNoteChanges(const BeatSinging& sung) {
+    const BeatScore score = BeatNotesOf(sung.label);
+    std::vector<NoteChange> changes;
+    for (size_t n = 1; n < score.notes.size(); ++n) {
+        if (std::abs(score.notes[n - 1].end - score.notes[n].onset) > 1e-9) continue;
+        NoteChange change{score.notes[n].onset, 0.0, 0.0};
+        const auto first = static_cast<size_t>((change.at - 0.03) * kBeatRate);
+        const auto last = std::min(sung.samples.size(), static_cast<size_t>((change.at + 0.03) * kBeatRate));
+        for (size_t i = std::max<size_t>(first, 1); i < last; ++i) {
+            const double step = std::abs(sung.samples[i] - sung.samples[i - 1]);
+            double& largest = i % kBeatFramePeriod == 0 ? change.edgeStep : change.ownStep;
+            largest = std::max(largest, step);
+        }
+        changes.push_back(change);
+    }
+    return changes;
+}
+
+// The mean of a note's sustained middle, over whole periods of its pitch.
+double BeatNoteMean(const BeatSinging& sung, const BeatNote& note) {
+    const double period = kBeatRate / NoteHertzOf(sung.label, static_cast<uint64_t>(note.vowel));
+    const double length = note.end - note.onset;
+    const auto first = static_cast<size_t>((note.onset + 0.3 * length) * kBeatRate);
+    const auto periods = std::floor(0.4 * length * kBeatRate / period);
+    const auto count = static_cast<size_t>(std::round(periods * period));
+    double sum = 0.0;
+    for (size_t i = first; i < std::min(sung.samples.size(), first + count); ++i) sum += sung.samples[i];
+    return count > 0 ? sum / static_cast<double>(count) : 0.0;
+}
+
+const char* const kStepSongs[] = {"beat-song.musicxml", "vowel-song.musicxml", "downbeat-song.musicxml"};
+
+}  // namespace
+
+// The engine vocoder's output carries no offset: not over the song, and not
+// from note to note, where a change of offset would step the waveform.
+TEST(SingingOnTheBeat, TheEngineVocoderSingsWithoutOffset) {
+    for (const char* song : kStepSongs) {
+        SCOPED_TRACE(song);
+        const BeatSinging sung = SingTheBeatSong(TinyVoice::Vocoder::kNone, song);
+        ASSERT_FALSE(sung.samples.empty());
+        double sum = 0.0;
+        for (double sample : sung.samples) sum += sample;
+        EXPECT_LT(BeatDbfs(sum / static_cast<double>(sung.samples.size())), -70.0) << "the song's mean";
+        const BeatScore score = BeatNotesOf(sung.label);
+        for (size_t n = 1; n < score.notes.size(); ++n) {
+            const double step = BeatNoteMean(sung, score.notes[n]) - BeatNoteMean(sung, score.notes[n - 1]);
+            EXPECT_LT(BeatDbfs(step), -60.0) << "the offset from the note before to the note at "
+                                             << score.notes[n].onset << " s";
+        }
+        for (const NoteChange& change : BeatNoteChanges(sung)) {
+            EXPECT_LE(change.edgeStep, change.ownStep) << "the change at " << change.at << " s";
+        }
+    }
+}
+
+// The neural vocoder's level follows the frames' loudness without jumping at
+// a frame's edge where the sound changes.
+TEST(SingingOnTheBeat, TheNeuralVocoderSingsNoteChangesWithoutClicks) {
+    for (const char* song : kStepSongs) {
+        SCOPED_TRACE(song);
+        const BeatSinging sung = SingTheBeatSong(TinyVoice::Vocoder::kOnnx, song);
+        const std::vector<NoteChange> changes = BeatNoteChanges(sung);
+        EXPECT_GE(changes.size(), 2u);
+        for (const NoteChange& change : changes) {
+            EXPECT_LE(change.edgeStep, 3.0 * change.ownStep) << "the change at " << change.at << " s";
+        }
+        double sum = 0.0;
+        for (double sample : sung.samples) sum += sample;
+        EXPECT_LT(BeatDbfs(sum / static_cast<double>(sung.samples.size())), -70.0) << "the song's mean";
+    }
+}
+
 // Every rest of a quarter note or more is below -50 dBFS for its middle half.
 void ExpectQuietRests(const BeatSinging& sung) {
     const BeatScore score = BeatNotesOf(sung.label);

@@ -154,7 +154,10 @@ def tiny_vocoder(segment, left, right, period, frame_dim, sample_dim):
 # sample (noise, the sine at the pitch, voiced or not) and the frame's
 # loudness, read from its mel-cepstrum: voiced samples take a pulse made from
 # the sine, exp(k (sine - 1)), with its mean taken off and scaled to unit
-# power, which carries the pitch's harmonics; unvoiced ones the noise.
+# power, which carries the pitch's harmonics; unvoiced ones the noise. The
+# loudness glides across each frame from the frame before's to its own, so
+# that a change of sound does not jump in level from one sample to the next
+# at a frame's edge.
 PULSE_SHARPNESS = 5.0
 PULSE_MEAN = 0.183457  # of exp(5 (sin - 1)) over a period: exp(-5) I0(5)
 PULSE_RMS = 0.306832  # of that pulse with its mean taken off
@@ -162,9 +165,11 @@ VOCODER_MGC_COLUMN = 2  # frame features: voicing, log F0, MGC 0 .. 31, ...
 
 
 def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, loudness):
-    """wave[i, l] = exp(x[left + i] . loudness) (v h(sine) + (1 - v) noise),
-    with noise, sine and v the features of sample l of frame left + i and
-    loudness one weight per frame feature."""
+    """wave[i, l] = exp(g[i, l]) (v h(sine) + (1 - v) noise), with noise,
+    sine and v the features of sample l of frame left + i, and
+    g[i, l] = p + (c - p) (l + 1) / period the log level gliding from
+    p = x[left + i - 1] . loudness to c = x[left + i] . loudness, loudness
+    one weight per frame feature (left is at least 1)."""
     out_frames = segment - left - right
     ints = lambda values, name: numpy_helper.from_array(np.array(values, dtype=np.int64), name)
     floats = lambda value, name: numpy_helper.from_array(np.array(value, dtype=np.float32), name)
@@ -186,7 +191,12 @@ def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, lo
             helper.make_node("Add", ["noise", "voiced_part"], ["source"]),
             helper.make_node("Slice", ["frames", "begin", "end", "axis0"], ["x"]),
             helper.make_node("MatMul", ["x", "loudness_weights"], ["log_level"]),
-            helper.make_node("Exp", ["log_level"], ["level"]),
+            helper.make_node("Slice", ["frames", "begin_before", "end_before", "axis0"], ["x_before"]),
+            helper.make_node("MatMul", ["x_before", "loudness_weights"], ["log_level_before"]),
+            helper.make_node("Sub", ["log_level", "log_level_before"], ["log_rise"]),
+            helper.make_node("Mul", ["log_rise", "glide"], ["log_glide"]),
+            helper.make_node("Add", ["log_level_before", "log_glide"], ["log_gliding"]),
+            helper.make_node("Exp", ["log_gliding"], ["level"]),
             helper.make_node("Mul", ["source", "level"], ["wave_frames"]),
             helper.make_node("Reshape", ["wave_frames", "shape"], ["wave"]),
         ],
@@ -195,6 +205,8 @@ def tiny_singing_vocoder(segment, left, right, period, frame_dim, sample_dim, lo
          helper.make_tensor_value_info("frames", TensorProto.FLOAT, [segment, frame_dim])],
         [helper.make_tensor_value_info("wave", TensorProto.FLOAT, [out_frames, period])],
         [ints([left], "begin"), ints([segment - right], "end"), ints([0], "axis0"),
+         ints([left - 1], "begin_before"), ints([segment - right - 1], "end_before"),
+         numpy_helper.from_array(np.array([[(l + 1) / period for l in range(period)]], dtype=np.float32), "glide"),
          ints([2], "axis2"), ints([0], "at0"), ints([1], "to0"), ints([1], "at1"), ints([2], "to1"),
          ints([2], "at2"), ints([3], "to2"), ints([out_frames, period], "shape"),
          numpy_helper.from_array(np.array([[w] for w in loudness], dtype=np.float32), "loudness_weights"),
