@@ -127,6 +127,13 @@ juce::File ImportLaunchers::AudioBaseFolder() const {
     return MainComponent::TemporaryFolder();
 }
 
+juce::File ImportLaunchers::ImportedAudioFolder() const {
+    const juce::File project = owner.GetProject().GetCurrentFile();
+    if (project != juce::File()) return project.getParentDirectory();
+    // Not the temporary folder, which goes at exit: the backups refer to this audio.
+    return AudioController::UnsavedProjectAudioFolder();
+}
+
 void ImportLaunchers::ImportSongData(const Manager& manager, bool skipMarks, int markEntry,
                                      const juce::File& baseFolder, const juce::String& fileName) {
     if (controller == nullptr) return;
@@ -190,7 +197,7 @@ void ImportLaunchers::ImportNwmsln(const juce::String& path) {
     AskMarks("Load nwmsln", kMarksQuestion, false, [this, tree, file](Answer answer) {
         if (answer == Answer::Cancel || controller == nullptr) return;
         const juce::Result result = controller->ImportMobileProjectData(tree, file.getFileNameWithoutExtension(),
-                                                                        AudioBaseFolder(), answer == Answer::No);
+                                                                        ImportedAudioFolder(), answer == Answer::No);
         if (result.failed()) Fail(file.getFileName(), result.getErrorMessage());
     });
 }

@@ -78,8 +78,12 @@ private:
     // Imports the project's tracks with the marks of the entry (-1: the first song track).
     void ImportSongData(const Manager& manager, bool skipMarks, int markEntry, const juce::File& baseFolder,
                         const juce::String& fileName);
-    // Where imported audio goes: the project's folder, or the temporary folder.
+    // Where an imported project's relative audio paths start: the project's folder, or
+    // the temporary folder.
     juce::File AudioBaseFolder() const;
+    // Where audio an import brings along is written: the project's folder, or for a
+    // project without a file the folder beside the backups.
+    juce::File ImportedAudioFolder() const;
     // Takes back the step an import has just made and says so; false.
     bool TakeBack(const juce::String& fileName, const juce::String& reason = {});
     void Fail(const juce::String& fileName, const juce::String& reason = {});

@@ -1,6 +1,7 @@
 #include "app/host/ProjectBackups.h"
 
 #include "app/host/ProjectFile.h"
+#include "app/hostaudio/AudioController.h"
 
 namespace {
 
@@ -35,6 +36,18 @@ void ProjectBackups::RemoveOld(const juce::File& backupFolder, juce::Time now) {
         if (!IsBackupName(file.getFileName()) || created <= 0) continue;
         if (now.toMilliseconds() - created > kKeepMilliseconds) file.deleteFile();
     }
+    // The audio of projects without a file: a backup's state marks what it names as in
+    // use, so audio unused for as long as backups are kept has none left naming it.
+    const juce::File audio = backupFolder.getChildFile(AudioController::kUnsavedAudioFolderName);
+    if (!audio.isDirectory()) return;
+    for (const auto& entry : juce::RangedDirectoryIterator(audio, true, "*", juce::File::findFiles)) {
+        const juce::File file = entry.getFile();
+        if (now.toMilliseconds() - file.getLastModificationTime().toMilliseconds() > kKeepMilliseconds)
+            file.deleteFile();
+    }
+    for (const auto& entry : juce::RangedDirectoryIterator(audio, false, "*", juce::File::findDirectories))
+        if (entry.getFile().getNumberOfChildFiles(juce::File::findFilesAndDirectories) == 0)
+            entry.getFile().deleteFile();
 }
 
 void ProjectBackups::Tick() {

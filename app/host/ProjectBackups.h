@@ -27,8 +27,9 @@ public:
     static juce::String FileNameFor(juce::Time localTime);
     // Whether a name is one FileNameFor gives.
     static bool IsBackupName(const juce::String& name);
-    // Deletes our backups in the folder created more than five days before now; other
-    // files, and files whose times cannot be read, stay.
+    // Deletes our backups in the folder created more than five days before now, and the
+    // audio of projects without a file that no state named for as long; other files, and
+    // files whose times cannot be read, stay.
     static void RemoveOld(const juce::File& folder, juce::Time now);
 
 private:

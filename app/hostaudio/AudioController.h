@@ -133,10 +133,15 @@ public:
     // tracks' lengths read again (after undo and redo).
     // The engine's part of a project tree (root "NWSolution"): "PlayControl" and
     // "Tracks" appended to the root, audio files relative to the project folder.
-    // A file in the program's temporary folder is copied into the project folder once
-    // and that copy is written; false, writing nothing, when such a copy fails.
+    // A file in the program's temporary folder or among an unsaved project's audio is
+    // copied into the project folder once and that copy is written; false, writing
+    // nothing, when such a copy fails.
     bool GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder);
     static juce::File TemporaryFolder();
+    // Where audio that a project without a file brings in (a mobile project's) is kept:
+    // beside the backups, which refer to it, so that it outlives the session.
+    static constexpr const char* kUnsavedAudioFolderName = "Audio";
+    static juce::File UnsavedProjectAudioFolder();
     // Replaces the project with the tree's; the song track of Track child markTrack
     // (-1: every song track in turn) gives the marks.
     void LoadStateInformation(const juce::ValueTree& root, int markTrack, const juce::String& projectFolder);

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "app/common/Config.h"
 #include "app/document/Score.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
@@ -86,6 +87,10 @@ juce::File AudioController::TemporaryFolder() {
     return base.getChildFile("Cantelo");
 }
 
+juce::File AudioController::UnsavedProjectAudioFolder() {
+    return Config::GetInstance().GetBackupDirectory().getChildFile(kUnsavedAudioFolderName);
+}
+
 // The transport is read under the engine lock; the tracks' states are read without
 // stopping the audio.
 bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder) {
@@ -94,6 +99,7 @@ bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::Str
     // a failed copy fails the save rather than writing a path to a missing file.
     std::map<juce::String, juce::File> storedFiles;
     const juce::String temporaryFolder = TemporaryFolder().getFullPathName();
+    const juce::String unsavedAudioFolder = UnsavedProjectAudioFolder().getFullPathName();
     for (int i = 0; i < GetTrackCount(); ++i) {
         auto* audio = GetAudioTrackProcessor(i);
         AudioEventInfo event;
@@ -101,8 +107,12 @@ bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::Str
             const juce::File file(event.path);
             storedFiles[event.path] = file;
             const juce::File folder = file.getParentDirectory();
-            if (projectFolder.isEmpty() ||
-                !folder.getParentDirectory().getFullPathName().equalsIgnoreCase(temporaryFolder))
+            const juce::String outsideProjects = folder.getParentDirectory().getFullPathName();
+            const bool unsavedAudio = outsideProjects.equalsIgnoreCase(unsavedAudioFolder);
+            // A state without a project folder is a backup's: the audio it names is in
+            // use, and stays as long as backups written now do.
+            if (projectFolder.isEmpty() && unsavedAudio) file.setLastModificationTime(juce::Time::getCurrentTime());
+            if (projectFolder.isEmpty() || !(outsideProjects.equalsIgnoreCase(temporaryFolder) || unsavedAudio))
                 continue;
             const auto copied = projectCopies.find(event.path);
             if (copied != projectCopies.end() && copied->second.existsAsFile() &&

@@ -482,7 +482,9 @@ TEST(ImportMenu, TheMergeDialogChoosesWhoseMarksAQspBringsOrImportsNothing) {
     EXPECT_EQ(import.TrackNames()[tracks + 1], "Harmony");
 }
 
-TEST(ImportMenu, AMobileProjectWithoutAProjectFileBringsItsAudioIntoTheTemporaryFolder) {
+// The audio of a project without a file is kept beside the backups, which name it, so a
+// backup restored after the program has ended still plays it.
+TEST(ImportMenu, AMobileProjectWithoutAProjectFileKeepsItsAudioBesideTheBackups) {
     ImportHost import;
     ASSERT_TRUE(import.ready);
     ASSERT_EQ(import.host->Main().GetProject().GetCurrentFile(), juce::File());
@@ -494,7 +496,8 @@ TEST(ImportMenu, AMobileProjectWithoutAProjectFileBringsItsAudioIntoTheTemporary
     import.Controller().ExportMobileProjectData(0, 1, 0, tree);
     const juce::File mobile = ImportFolder().getChildFile("song.nwmsln");
     ASSERT_TRUE(MobileProject::Write(tree, mobile).wasOk());
-    const juce::File audioFolder = MainComponent::TemporaryFolder().getChildFile("song_Audio");
+    const juce::File audioFolder = AudioController::UnsavedProjectAudioFolder().getChildFile("song_Audio");
+    ASSERT_TRUE(audioFolder.isAChildOf(Config::GetInstance().GetBackupDirectory()));
     audioFolder.deleteRecursively();
     import.Undo().clearUndoHistory();
     const int tracks = import.Controller().GetTrackCount();
@@ -507,12 +510,22 @@ TEST(ImportMenu, AMobileProjectWithoutAProjectFileBringsItsAudioIntoTheTemporary
     ASSERT_EQ(written.size(), 1);
     EXPECT_TRUE(written[0].getFileName().matchesWildcard("????????????????????????????????.flac", false));
     EXPECT_TRUE(written[0].getFileNameWithoutExtension().containsOnly("0123456789abcdef"));
+    EXPECT_FALSE(written[0].isAChildOf(MainComponent::TemporaryFolder()));
     AudioEventInfo event;
     ASSERT_TRUE(import.Controller().GetEventInfo(tracks + 1, 0, event));
     EXPECT_EQ(juce::File(event.path), written[0]);
     EXPECT_NEAR(event.offset, 2.0, 1e-3);
+
+    // A backup names the kept file, which the temporary folder's removal at exit leaves.
+    const juce::ValueTree backup = import.host->Main().GetProject().GetProjectState();
+    EXPECT_TRUE(backup.toXmlString().contains(written[0].getFullPathName()));
+    MainComponent::TemporaryFolder().deleteRecursively();
+    MainComponent::CreateTemporaryFolder();
+    EXPECT_TRUE(written[0].existsAsFile());
+
     ASSERT_TRUE(import.Undo().undo());
     EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
+    audioFolder.deleteRecursively();
 }
 
 TEST(ImportMenu, TheMarksQuestionIsAMessageBoxOverTheWindowAndCancelChangesNothing) {

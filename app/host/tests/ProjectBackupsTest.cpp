@@ -2,6 +2,7 @@
 
 #include "app/host/ProjectBackups.h"
 #include "app/host/ProjectFile.h"
+#include "app/hostaudio/AudioController.h"
 
 namespace {
 
@@ -77,5 +78,26 @@ TEST(ProjectBackups, AFileWhereTheFolderBelongsIsLeftAlone) {
     folder.deleteFile();
     backups.Tick();
     EXPECT_EQ(NamesIn(folder).size(), 1) << "a missing folder is made";
+    folder.deleteRecursively();
+}
+
+TEST(ProjectBackups, AudioOfProjectsWithoutAFileGoesOnlyOnceNoBackupCanNameIt) {
+    const juce::File folder = BackupTestFolder();
+    folder.deleteRecursively();
+    const juce::File audio = folder.getChildFile(AudioController::kUnsavedAudioFolderName);
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::File recent = audio.getChildFile("song_Audio").getChildFile("recent.flac");
+    const juce::File unused = audio.getChildFile("old_Audio").getChildFile("unused.flac");
+    for (const juce::File& file : {recent, unused}) {
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithText("fLaC"));
+    }
+    const juce::RelativeTime keep = juce::RelativeTime::milliseconds(ProjectBackups::kKeepMilliseconds);
+    ASSERT_TRUE(recent.setLastModificationTime(now - keep + juce::RelativeTime::hours(1)));
+    ASSERT_TRUE(unused.setLastModificationTime(now - keep - juce::RelativeTime::hours(1)));
+    ProjectBackups::RemoveOld(folder, now);
+    EXPECT_TRUE(recent.existsAsFile()) << "a backup kept now may name it";
+    EXPECT_FALSE(unused.exists());
+    EXPECT_FALSE(unused.getParentDirectory().exists());
     folder.deleteRecursively();
 }
