@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/api/NWSynthCondition.h"
-
 int NWSingerEngine::Initialize(nwsinger2::NWNeuralVoice& voice) {
     globalValues.fill(0.0);
     return singer.Initialize(&voice, nullptr);
@@ -25,7 +23,33 @@ int NWSingerEngine::SetSamplingFrequency(uint64_t hz) {
     return singer.SetSamplingFrequency(hz);
 }
 
+NWSingerEngine::NWSingerEngine() {
+    liveBlock.condition.SetNonBlocking();
+}
+
+int NWSingerEngine::SynthesizeBlock(const SynthesisRequest& request, BlockCondition& reused) {
+    bool expected = false;
+    if (!reused.inUse.compare_exchange_strong(expected, true, std::memory_order_acquire)) return -1;
+    int code = 1;
+    try {
+        reused.condition.SetBeginTime(request.beginSeconds);
+        reused.condition.SetEndTime(request.endSeconds);
+        reused.condition.SetWaveformBuffer(request.buffer);
+        code = singer.Synthesize(reused.condition, false);
+    } catch (...) {
+        code = 1;
+    }
+    reused.inUse.store(false, std::memory_order_release);
+    return code;
+}
+
 int NWSingerEngine::Synthesize(const SynthesisRequest& request, bool async) {
+    const bool block = !async && request.buffer != nullptr && request.endSeconds >= 0.0 && request.outputFile.empty() &&
+                       request.notifier == nullptr;
+    if (block) {
+        const int code = SynthesizeBlock(request, request.nonBlocking ? liveBlock : waitingBlock);
+        if (code >= 0) return code;
+    }
     try {
         nwsinger2::NWSynthCondition condition;
         condition.SetBeginTime(request.beginSeconds);

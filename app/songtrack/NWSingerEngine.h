@@ -1,13 +1,17 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include "app/songtrack/ISingerEngine.h"
 #include "engine/api/NWSinger.h"
+#include "engine/api/NWSynthCondition.h"
 
 // A song track's engine synthesizer: the engine's own singer.
 class NWSingerEngine : public ISingerEngine {
 public:
+    NWSingerEngine();
+
     int Initialize(nwsinger2::NWNeuralVoice& voice) override;
     int Finalize() override;
     int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) override;
@@ -28,6 +32,17 @@ public:
     int UnsetParameter(uint64_t kind) override;
 
 private:
+    // Playback asks for a stretch into its buffer every block: those requests reuse
+    // one condition each (waiting or not) instead of making one per block. A call
+    // that finds its condition in use by another thread makes its own.
+    struct BlockCondition {
+        nwsinger2::NWSynthCondition condition;
+        std::atomic<bool> inUse{false};
+    };
+    int SynthesizeBlock(const SynthesisRequest& request, BlockCondition& reused);
+
     nwsinger2::NWSinger singer;
+    BlockCondition liveBlock;
+    BlockCondition waitingBlock;
     std::array<double, 5> globalValues{};
 };

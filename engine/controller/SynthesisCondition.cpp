@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/controller/SavingNotifiers.h"
-#include "engine/controller/WaveformBufferNotifier.h"
 
 namespace nwsinger2 {
 
@@ -34,8 +33,7 @@ void SynthesisCondition::NotifierManager::SetSavingNotifier(const std::string& p
 }
 
 void SynthesisCondition::NotifierManager::SetWaveformBuffer(std::vector<double>* buffer) {
-    waveformBufferNotifier_.reset();
-    waveformBufferNotifier_ = std::make_unique<WaveformBufferNotifier>(buffer);
+    waveformBufferNotifier_.SetBuffer(buffer);
 }
 
 void SynthesisCondition::NotifierManager::SetVolume(double decibels) {
@@ -46,22 +44,28 @@ void SynthesisCondition::NotifierManager::SetVolume(double decibels) {
 void SynthesisCondition::NotifierManager::Begin(uint64_t frequency) {
     if (externalNotifier_ != nullptr) externalNotifier_->Begin(frequency);
     if (savingNotifier_) savingNotifier_->Begin(frequency);
-    if (waveformBufferNotifier_) waveformBufferNotifier_->Begin(frequency);
+    if (waveformBufferNotifier_.HasBuffer()) waveformBufferNotifier_.Begin(frequency);
 }
 
 void SynthesisCondition::NotifierManager::End(const StatusCode& status) {
     if (savingNotifier_) savingNotifier_->End(status);
-    if (waveformBufferNotifier_) waveformBufferNotifier_->End(status);
+    if (waveformBufferNotifier_.HasBuffer()) waveformBufferNotifier_.End(status);
     if (externalNotifier_ != nullptr) externalNotifier_->End(status);
 }
 
 void SynthesisCondition::NotifierManager::Stopped() {
     if (savingNotifier_) savingNotifier_->Stopped();
-    if (waveformBufferNotifier_) waveformBufferNotifier_->Stopped();
+    if (waveformBufferNotifier_.HasBuffer()) waveformBufferNotifier_.Stopped();
     if (externalNotifier_ != nullptr) externalNotifier_->Stopped();
 }
 
 uint64_t SynthesisCondition::NotifierManager::Write(const std::vector<double>& samples) {
+    // With the caller's vector the only receiver, the scaled samples go straight
+    // into it: a playback block needs no copy of its own.
+    if (gain_ != 1.0 && !savingNotifier_ && externalNotifier_ == nullptr && waveformBufferNotifier_.HasBuffer()) {
+        waveformBufferNotifier_.WriteScaled(samples, gain_);
+        return samples.size();
+    }
     const std::vector<double>* delivered = &samples;
     if (gain_ != 1.0) {
         scaledSamples_.resize(samples.size());
@@ -70,14 +74,14 @@ uint64_t SynthesisCondition::NotifierManager::Write(const std::vector<double>& s
         delivered = &scaledSamples_;
     }
     if (savingNotifier_) savingNotifier_->Write(*delivered);
-    if (waveformBufferNotifier_) waveformBufferNotifier_->Write(*delivered);
+    if (waveformBufferNotifier_.HasBuffer()) waveformBufferNotifier_.Write(*delivered);
     const uint64_t wanted = externalNotifier_ != nullptr ? externalNotifier_->Write(*delivered) : samples.size();
     scaledSamples_.clear();
     return wanted;
 }
 
 void SynthesisCondition::NotifierManager::Expect(uint64_t samples) {
-    if (waveformBufferNotifier_) waveformBufferNotifier_->Expect(samples);
+    if (waveformBufferNotifier_.HasBuffer()) waveformBufferNotifier_.Expect(samples);
 }
 
 std::unique_ptr<ISynthesisNotifier> SynthesisCondition::FromCondition(const ExclusiveSynthesizer::ICondition& request) {

@@ -8,6 +8,7 @@
 #include "engine/controller/ExclusiveSynthesizer.h"
 #include "engine/controller/SynthesisNotifiers.h"
 #include "engine/controller/SynthesizerEntity.h"
+#include "engine/controller/WaveformBufferNotifier.h"
 
 namespace nwsinger2 {
 
@@ -24,7 +25,7 @@ public:
         void SetSavingNotifier(const std::string& path, int32_t format);
         void ClearSavingNotifier() { savingNotifier_.reset(); }
         void SetWaveformBuffer(std::vector<double>* buffer);
-        void ClearWaveformBuffer() { waveformBufferNotifier_.reset(); }
+        void ClearWaveformBuffer() { waveformBufferNotifier_.SetBuffer(nullptr); }
         // Not owned.
         void SetNotifier(ISynthesisNotifier* notifier) { externalNotifier_ = notifier; }
         void ClearNotifier() { externalNotifier_ = nullptr; }
@@ -41,7 +42,8 @@ public:
 
     private:
         std::unique_ptr<ISynthesisNotifier> savingNotifier_;
-        std::unique_ptr<ISynthesisNotifier> waveformBufferNotifier_;
+        // Held in place, so that a playback block's job makes no receiver.
+        WaveformBufferNotifier waveformBufferNotifier_;
         ISynthesisNotifier* externalNotifier_ = nullptr;
         double gain_ = 1.0;
         std::vector<double> scaledSamples_;

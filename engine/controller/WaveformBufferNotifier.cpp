@@ -15,4 +15,8 @@ uint64_t WaveformBufferNotifier::Write(const std::vector<double>& samples) {
     return samples.size();
 }
 
+void WaveformBufferNotifier::WriteScaled(const std::vector<double>& samples, double gain) {
+    for (const double sample : samples) buffer_->push_back(sample * gain);
+}
+
 }  // namespace nwsinger2

@@ -8,7 +8,7 @@ namespace nwsinger2 {
 
 TaskManager::~TaskManager() {
     Finalize();
-    for (ITask* task : queue_) delete task;
+    for (ITask* task : queue_) task->Dispose();
     queue_.clear();
 }
 
@@ -43,7 +43,7 @@ bool TaskManager::RemoveTask(uint64_t id) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = std::find_if(queue_.begin(), queue_.end(), [id](ITask* task) { return task->GetId() == id; });
     if (found == queue_.end()) return false;
-    delete *found;
+    (*found)->Dispose();
     queue_.erase(found);
     return true;
 }
@@ -83,7 +83,7 @@ void TaskManager::WaitForProgress(uint64_t seen) {
             queue_.erase(std::next(found).base());
             lock.unlock();
             task->Run();
-            delete task;
+            task->Dispose();
             return;
         }
         progressed_.wait(lock);
@@ -111,7 +111,7 @@ void TaskManager::RunWorker() {
         lock.unlock();
         task->Run();
         lock.lock();
-        delete task;
+        task->Dispose();
     }
 }
 

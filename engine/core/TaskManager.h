@@ -25,6 +25,9 @@ public:
         // A task that only computes, taking no lock a waiting thread may
         // hold, can be run by a thread that waits for another task's progress.
         virtual bool MayRunWhileWaiting() const { return false; }
+        // How the manager lets go of a task it has run or withdrawn: a task
+        // that lives in storage of its maker's gives it back here.
+        virtual void Dispose() { delete this; }
     };
 
     // Calls a member function of one object; defined beside its users.
@@ -34,7 +37,7 @@ public:
     TaskManager() = default;
     TaskManager(const TaskManager&) = delete;
     TaskManager& operator=(const TaskManager&) = delete;
-    // Tasks still queued are deleted without running.
+    // Tasks still queued are disposed of without running.
     virtual ~TaskManager();
 
     // Replaces any running workers by `workers` new ones. A thread that cannot
@@ -44,7 +47,7 @@ public:
     // Takes the task and returns its identifier (never 0); returns 0 and
     // leaves the task with the caller when the manager is not running.
     uint64_t AddTask(ITask* task);
-    // Deletes a task that is still queued; false when it is not (taken,
+    // Disposes of a task that is still queued; false when it is not (taken,
     // finished, or 0).
     bool RemoveTask(uint64_t id);
     // Stops and joins every worker; each finishes the task it is running.

@@ -10,6 +10,7 @@
 #include "engine/core/TaskManager.h"
 #include "engine/synthesizer/ClassFunctionTaskWithoutArgument.h"
 #include "engine/synthesizer/ParameterRange.h"
+#include "engine/synthesizer/TaskCellPool.h"
 
 namespace nwsinger2 {
 
@@ -21,7 +22,8 @@ namespace nwsinger2 {
 // body of the owner can run any more, so the owner may be destroyed after it.
 class AsyncTaskSlot {
 public:
-    explicit AsyncTaskSlot(TaskManager* manager) : manager_(manager) {}
+    explicit AsyncTaskSlot(TaskManager* manager) : manager_(manager), taskCells_(TaskCellPool::Create()) {}
+    ~AsyncTaskSlot() { taskCells_->ReleaseByOwner(); }
     AsyncTaskSlot(const AsyncTaskSlot&) = delete;
     AsyncTaskSlot& operator=(const AsyncTaskSlot&) = delete;
 
@@ -50,10 +52,10 @@ public:
             ClearLocked();
             return false;
         }
-        auto* task = new TaskManager::ClassFunctionTaskWithoutArgument<T>(owner, body);
+        TaskManager::ITask* task = taskCells_->Make(owner, body);
         const uint64_t id = manager_->AddTask(task);
         if (id == 0) {
-            delete task;
+            task->Dispose();
             ClearLocked();
             return false;
         }
@@ -119,6 +121,7 @@ private:
     void WithdrawPendingLocked();
 
     TaskManager* manager_;
+    TaskCellPool* taskCells_;
     std::mutex mutex_;
     std::condition_variable changed_;
     uint64_t pendingId_ = 0;

@@ -130,10 +130,11 @@ TEST(AudioThread, TheHostsPathNeitherWaitsNorAllocatesWhileTheTransportAndTracks
     EXPECT_EQ(counts.lockWaits, 0);
 }
 
-// Not a limit: what song synthesis itself allocates on the device thread, over
-// blocks that wrap at a loop's end too, printed for the record. The graph's first
-// block runs with the track muted, so only the synthesis is counted.
-TEST(AudioThread, SongSynthesisAllocationsAreCountedPerBlock) {
+// A singing track's blocks, those that wrap at a loop's end too, allocate nothing
+// and wait for no lock on the device thread (the stand-in engine renders without
+// allocating, so what is counted is the track's own path). The graph's first block
+// runs with the track muted, so only the singing blocks are counted.
+TEST(AudioThread, SingingTrackBlocksNeitherAllocateNorWait) {
     HostEngine engine;
     AudioController& controller = engine.controller;
     controller.PrepareToPlay(kBlock, kRate);
@@ -149,6 +150,7 @@ TEST(AudioThread, SongSynthesisAllocationsAreCountedPerBlock) {
     long made = 0;
     long madeInWrappingBlocks = 0;
     long waits = AudioThreadCounters::LockWaits();
+    float peak = 0.0f;
     std::thread device([&] {
         for (int b = 0; b < kBlocks; ++b) {
             buffer.clear();
@@ -160,6 +162,7 @@ TEST(AudioThread, SongSynthesisAllocationsAreCountedPerBlock) {
             made += AudioThreadCounters::Allocations() - before;
             if (controller.GetLoopWrapCount() != wraps)
                 madeInWrappingBlocks += AudioThreadCounters::Allocations() - before;
+            peak = std::max(peak, buffer.getMagnitude(0, 0, kBlock));
         }
     });
     device.join();
@@ -168,7 +171,9 @@ TEST(AudioThread, SongSynthesisAllocationsAreCountedPerBlock) {
               << madeInWrappingBlocks << " in the " << controller.GetLoopWrapCount() << " blocks with a loop wrap), "
               << waits << " lock waits\n";
     EXPECT_GT(controller.GetLoopWrapCount(), 0);
-    EXPECT_GT(made, 0);
+    EXPECT_GT(peak, 0.0f);  // the track sings
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(waits, 0);
 }
 
 // Sixteen audio tracks reading their files, and the metronome: steady blocks neither

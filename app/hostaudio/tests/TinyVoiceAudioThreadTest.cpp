@@ -10,10 +10,13 @@
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
-// Not a limit: what the engine's own synthesis with the tiny voice allocates and waits
-// for on the device thread while a loop plays live, printed for the record. The
-// graph's first block runs with the track muted, so only the synthesis is counted.
-TEST(TinyVoiceAudioThread, LiveSynthesisAllocationsAreCountedPerBlock) {
+// The engine's own synthesis with the tiny voice on the device thread while a loop
+// plays live: once the loop has gone round, so that the engine's buffers and the
+// timing of the looped notes exist, a block that does not wrap (a seek) allocates
+// nothing. The graph's first block runs with the track muted, so only the synthesis
+// is counted. What the first round and the wrapping blocks allocate, and the rare
+// waits for a lock the engine's workers hold a moment, are printed for the record.
+TEST(TinyVoiceAudioThread, LiveSynthesisAllocatesNothingInSteadyBlocks) {
     HostEngine engine;
     AudioController& controller = engine.controller;
     controller.PrepareToPlay(kBlock, kRate);
@@ -41,25 +44,39 @@ TEST(TinyVoiceAudioThread, LiveSynthesisAllocationsAreCountedPerBlock) {
     controller.TransportPlay(true, false);
 
     // Paced as a device would call, so that the engine's own threads keep up, until
-    // three blocks have wrapped at the loop end.
-    constexpr int kBlocks = 600;
+    // four blocks have wrapped at the loop end.
+    constexpr int kBlocks = 800;
+    constexpr int kWraps = 4;
     const auto blockTime = std::chrono::microseconds(static_cast<int>(1.0e6 * kBlock / kRate));
     int blocks = 0;
     long made = 0;
+    long madeInFirstRound = 0;
     long madeInWrappingBlocks = 0;
+    long madeInSteadyBlocks = 0;
+    long waitsInSteadyBlocks = 0;
+    int steadyBlocks = 0;
     float peak = 0.0f;
     const long waitsBefore = AudioThreadCounters::LockWaits();
     std::thread device([&] {
-        for (; blocks < kBlocks && controller.GetLoopWrapCount() < 3; ++blocks) {
+        for (; blocks < kBlocks && controller.GetLoopWrapCount() < kWraps; ++blocks) {
             buffer.clear();
             const juce::int64 wraps = controller.GetLoopWrapCount();
             const long before = AudioThreadCounters::Allocations();
+            const long waitsBeforeBlock = AudioThreadCounters::LockWaits();
             AudioThreadCounters::CountOnThisThread(true);
             controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
             AudioThreadCounters::CountOnThisThread(false);
             const long allocations = AudioThreadCounters::Allocations() - before;
             made += allocations;
-            if (controller.GetLoopWrapCount() != wraps) madeInWrappingBlocks += allocations;
+            if (controller.GetLoopWrapCount() != wraps) {
+                madeInWrappingBlocks += allocations;
+            } else if (wraps == 0) {
+                madeInFirstRound += allocations;
+            } else {
+                madeInSteadyBlocks += allocations;
+                waitsInSteadyBlocks += AudioThreadCounters::LockWaits() - waitsBeforeBlock;
+                ++steadyBlocks;
+            }
             peak = std::max(peak, buffer.getMagnitude(0, 0, kBlock));
             std::this_thread::sleep_for(blockTime);
         }
@@ -67,8 +84,15 @@ TEST(TinyVoiceAudioThread, LiveSynthesisAllocationsAreCountedPerBlock) {
     device.join();
     const long waits = AudioThreadCounters::LockWaits() - waitsBefore;
     std::cout << "tiny voice, live: " << made << " allocations over " << blocks << " blocks of " << kBlock
-              << " samples (" << madeInWrappingBlocks << " in the " << controller.GetLoopWrapCount()
-              << " blocks with a loop wrap), " << waits << " lock waits\n";
-    EXPECT_GT(controller.GetLoopWrapCount(), 0);
+              << " samples (" << madeInFirstRound << " in the first round, " << madeInWrappingBlocks << " in the "
+              << controller.GetLoopWrapCount() << " blocks with a loop wrap, " << madeInSteadyBlocks << " in the "
+              << steadyBlocks << " steady blocks), " << waits << " lock waits (" << waitsInSteadyBlocks
+              << " in steady blocks)\n";
+    RecordProperty("first_round_allocations", static_cast<int>(madeInFirstRound));
+    RecordProperty("wrapping_block_allocations", static_cast<int>(madeInWrappingBlocks));
+    RecordProperty("steady_block_lock_waits", static_cast<int>(waitsInSteadyBlocks));
+    EXPECT_EQ(controller.GetLoopWrapCount(), kWraps);
+    EXPECT_GT(steadyBlocks, 100);
+    EXPECT_EQ(madeInSteadyBlocks, 0);
     EXPECT_GT(peak, 0.0f);
 }

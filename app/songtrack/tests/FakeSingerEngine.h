@@ -86,7 +86,8 @@ public:
 
     int Synthesize(const SynthesisRequest& request, bool async) override {
         if (!state.initialized || state.rate == 0) return 6;
-        const std::vector<double> timing = state.userTiming.empty() ? DefaultTiming() : state.userTiming;
+        // Read in place: a playback block through the stand-in allocates nothing.
+        const std::vector<double>& timing = state.userTiming.empty() ? analysedTiming : state.userTiming;
         const int64_t songSamples =
             timing.empty() ? 0 : static_cast<int64_t>(static_cast<double>(state.rate) * timing.back());
         const int64_t begin = static_cast<int64_t>(std::llround(request.beginSeconds * state.rate));
