@@ -249,6 +249,21 @@ TEST_F(VoiceDownloadTest, AFailedFileLeavesNothingAndIsReportedAsAFailure) {
              file.announced = static_cast<int64_t>(file.content.size());
              file.content.resize(100);
          }, 2},
+        // Both digests match what came in the next two: only the length and the status tell.
+        {"the voice file arrives shorter than announced, its digests those of what came",
+         [](VoiceInformation_V2& v, VoiceService& s) {
+             auto& file = s.files[v.voiceFileName.toStdString()];
+             file.announced = static_cast<int64_t>(file.content.size()) + 1;
+             v.hash = Md5Of(file.content);
+             v.sha256 = Sha256Of(file.content);
+         }, 2},
+        {"the voice file is an error page, its digests those of the page",
+         [](VoiceInformation_V2& v, VoiceService& s) {
+             auto& file = s.files[v.voiceFileName.toStdString()];
+             file.status = 404;
+             v.hash = Md5Of(file.content);
+             v.sha256 = Sha256Of(file.content);
+         }, 2},
         {"the library's address is refused", [](VoiceInformation_V2& v, VoiceService& s) {
              s.refusedAddresses.insert(v.libraryFileName.toStdString());
          }, 2},

@@ -220,3 +220,36 @@ TEST_F(UpdateCheckTest, AnInstallerLinkOverPlainHttpToAnotherHostIsRefused) {
     EXPECT_TRUE(foreign.Requests().empty());
     EXPECT_FALSE(folder.exists() && folder.getNumberOfChildFiles(juce::File::findFiles) > 0);
 }
+
+TEST_F(UpdateCheckTest, OnlyAWholeBodySentWithSuccessIsAWholeDownload) {
+    struct Case {
+        const char* what;
+        int status;
+        int64_t announced;  // -1: the body's own length
+        bool whole;
+    };
+    const Case cases[] = {
+        {"the whole file with 200", 200, -1, true},
+        {"an error page with 404", 404, -1, false},
+        {"an error page with 500", 500, -1, false},
+        {"a file cut short of its announced length", 200, 100, false},
+    };
+    for (const auto& c : cases) {
+        LocalHttpServer server([&](const SeenRequest&) {
+            ServerReply reply;
+            reply.status = c.status;
+            reply.body = "installer bytes";
+            reply.announced = c.announced;
+            return reply;
+        });
+        ASSERT_TRUE(folder.createDirectory().wasOk());
+        const juce::File target = folder.getChildFile("Setup.exe");
+        auto task = juce::URL(server.Address() + "/files/Setup.exe").downloadToFile(target);
+        ASSERT_NE(task, nullptr) << c.what;
+        for (int i = 0; i < 1000 && !task->isFinished(); ++i) juce::Thread::sleep(5);
+        ASSERT_TRUE(task->isFinished()) << c.what;
+        EXPECT_EQ(IsWholeDownload(*task), c.whole) << c.what;
+        task.reset();
+        folder.deleteRecursively();
+    }
+}
