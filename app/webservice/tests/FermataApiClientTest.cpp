@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/tests/SignedReplies.h"
@@ -58,6 +60,22 @@ TEST_F(ClientTest, AcceptsAnAnswerOnlyWhenSignedForItsOwnRequest) {
                          return WithHeader(SignedReply(r, kEditorAnswer), "NW-Auth",
                                            service_test::SignatureFor(kEditorAnswer, service_test::kResponseKeys[0], other));
                      }, kServiceNotSigned});
+    // The right signature, cut short or run on: only all of it, and nothing more, signs.
+    for (const int kept : {0, 1, 16, 31, 33}) {
+        cases.push_back({"the right signature of another length",
+                         [kept](const SeenRequest& r) {
+                             ServerReply reply = SignedReply(r, kEditorAnswer);
+                             juce::MemoryOutputStream decoded;
+                             EXPECT_TRUE(juce::Base64::convertFromBase64(decoded, reply.headers.front().second));
+                             juce::MemoryBlock signature = decoded.getMemoryBlock();
+                             EXPECT_EQ(signature.getSize(), 32u);
+                             signature.setSize(static_cast<size_t>(kept), true);
+                             reply.headers.front().second =
+                                 juce::Base64::toBase64(signature.getData(), signature.getSize()).toStdString();
+                             return reply;
+                         },
+                         kServiceNotSigned});
+    }
     cases.push_back({"a character outside Base64", [](const SeenRequest& r) {
                          ServerReply reply = SignedReply(r, kEditorAnswer);
                          reply.headers.front().second[5] = '*';
@@ -174,6 +192,40 @@ TEST_F(ClientTest, RequestsOfTwoThreadsNeverOverlap) {
     first.join();
     second.join();
     EXPECT_EQ(server.Requests().size(), 20u);
+    EXPECT_EQ(most.load(), 1);
+}
+
+TEST_F(ClientTest, SignedRequestsOfEveryKindFromSeveralThreadsNeverOverlap) {
+    std::atomic<int> inFlight{0};
+    std::atomic<int> most{0};
+    LocalHttpServer server([&](const SeenRequest& r) {
+        const int now = ++inFlight;
+        most = std::max(most.load(), now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        --inFlight;
+        if (r.target.find("/voices/") != std::string::npos) return SignedReply(r, "[]");
+        if (r.target.find("/download") != std::string::npos) return SignedReply(r, "http://127.0.0.1:9/a.bin");
+        return SignedReply(r, kEditorAnswer);
+    });
+    auto client = ClientFor(server);
+    const std::function<void()> kinds[] = {
+        [&] {
+            juce::String version;
+            EXPECT_EQ(client->FetchLatestEditorInfo(version), 0);
+        },
+        [&] {
+            juce::String json;
+            EXPECT_EQ(client->FetchVoiceCatalogue(json), 0);
+        },
+        [&] { EXPECT_FALSE(client->RequestVoiceDownload("voicefiles", "Alto.voice", "1").isEmpty()); },
+    };
+    std::vector<std::thread> threads;
+    for (const auto& kind : kinds)
+        threads.emplace_back([&kind] {
+            for (int i = 0; i < 6; ++i) kind();
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(server.Requests().size(), 18u);
     EXPECT_EQ(most.load(), 1);
 }
 
