@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/webservice/HmacSha256.h"
 
@@ -54,4 +55,33 @@ TEST(HmacSha256, KeysOfAnyOtherSizeGiveAnEmptyBlock) {
         const std::string key(size, 'k');
         EXPECT_TRUE(ComputeHmacSha256(key.data(), key.size(), "x", 1).isEmpty()) << size;
     }
+}
+
+TEST(HmacSha256, DigestsAreEqualOnlyToTheirOwnBytesWholeAndNothingMore) {
+    juce::MemoryBlock digest(32);
+    for (size_t i = 0; i < digest.getSize(); ++i)
+        static_cast<uint8_t*>(digest.getData())[i] = static_cast<uint8_t>(i * 7 + 1);
+    const auto* bytes = static_cast<const uint8_t*>(digest.getData());
+    std::vector<uint8_t> longer(bytes, bytes + 32);
+    longer.push_back(0);
+    struct Case {
+        const char* what;
+        const void* given;
+        size_t size;
+        bool equal;
+    };
+    std::vector<uint8_t> lastDiffers(bytes, bytes + 32);
+    lastDiffers.back() ^= 1;
+    std::vector<uint8_t> firstDiffers(bytes, bytes + 32);
+    firstDiffers.front() ^= 0x80;
+    const Case cases[] = {
+        {"the same bytes", bytes, 32, true},
+        {"the first half", bytes, 16, false},
+        {"all but the last byte", bytes, 31, false},
+        {"no bytes", bytes, 0, false},
+        {"one byte more", longer.data(), 33, false},
+        {"the last byte differs", lastDiffers.data(), 32, false},
+        {"the first byte differs", firstDiffers.data(), 32, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DigestsEqual(digest, c.given, c.size), c.equal) << c.what;
 }
