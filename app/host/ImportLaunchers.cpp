@@ -267,9 +267,12 @@ void ImportLaunchers::OnImportMIDIResult(int result, const juce::MidiFile& midi,
         return;
     }
     const bool skipMarks = !midiDialog->ShouldLoadTempoAndTimeSignature();
+    juce::StringArray notices;
     if (!controller->ImportMIDIData(midi, grid, tracks, skipMarks, midiDialog->GetLyricsEncoding(),
-                                    config.GetAdjustLyrics(), config.GetInitialLyric()))
-        TakeBack(fileName);
+                                    config.GetAdjustLyrics(), config.GetInitialLyric(), &notices))
+        TakeBack(fileName, notices.joinIntoString(" "));
+    else if (!notices.isEmpty())
+        owner.ShowStatusMessage(StatusBar::Warning, notices.joinIntoString(" "), 0);
 }
 
 void ImportLaunchers::ImportQSP(const juce::String& path) {

@@ -260,9 +260,11 @@ public:
     bool ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo, const juce::String& trackName);
     bool ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics, const juce::String& initialLyric);
     // The given MIDI tracks in that order (indices outside the file skipped), each named
-    // by the song-track counter; false when one of them did not load.
+    // by the song-track counter; false when one of them did not load. What the tracks'
+    // loads said (notes merged or left out, marks changed) is added to notices.
     bool ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks, bool skipMarks,
-                        int lyricEncoding, bool adjustLyrics, const juce::String& initialLyric);
+                        int lyricEncoding, bool adjustLyrics, const juce::String& initialLyric,
+                        juce::StringArray* notices = nullptr);
     // A stored song track; false, adding nothing, when the file cannot be read or its
     // bytes are not a song track's state.
     bool ImportTrackData(const juce::File& file, bool skipMarks);

@@ -63,7 +63,7 @@ bool AudioController::ImportMusicXML(const juce::File& file, bool skipMarks, boo
 
 bool AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks,
                                      bool skipMarks, int lyricEncoding, bool adjustLyrics,
-                                     const juce::String& initialLyric) {
+                                     const juce::String& initialLyric, juce::StringArray* notices) {
     AddBreadcrumb("ImportMIDIData");
     juce::MidiMessageSequence tempoEvents;
     juce::MidiMessageSequence timeSignatureEvents;
@@ -82,6 +82,7 @@ bool AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const
                               static_cast<double>(grid), skipMarks, skipMarks, lyricEncoding, adjustLyrics,
                               initialLyric, false))
             loaded = false;
+        if (singer != nullptr && notices != nullptr) notices->addArray(singer->GetLoadNotices());
     }
     sendChangeMessage();
     return loaded;

@@ -224,6 +224,8 @@ void PluginContent::MidiImportChosen(int result) {
                               midiImportDialog->GetLyricsEncoding(), config.GetAdjustLyrics(), config.GetInitialLyric(),
                               true))
         ShowError(TRANS("Failed to Load MIDI."));
+    else if (!GetSinger().GetLoadNotices().isEmpty())
+        ShowStatusMessage(StatusBar::Warning, GetSinger().GetLoadNotices().joinIntoString(" "), 0);
 }
 
 bool PluginContent::ImportMobileProject(const juce::String& path) {

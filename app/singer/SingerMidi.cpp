@@ -6,6 +6,19 @@
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songedits/SongLength.h"
 
+namespace {
+
+// The notes that begin where a song can hold them (those past it have a notice of their own).
+int CountNotesWithinSong(const juce::MidiMessageSequence& track, short timeFormat) {
+    int count = 0;
+    for (const auto* event : track)
+        if (event->message.isNoteOn() && MidiTimeToClock(event->message.getTimeStamp(), timeFormat) < kMaxMidiClock)
+            ++count;
+    return count;
+}
+
+}  // namespace
+
 bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMessageSequence& tempoEvents,
                       const juce::MidiMessageSequence& timeSignatureEvents, short timeFormat, double grid,
                       bool keepTempo, bool keepMarks, int lyricEncoding, bool keyRelative,
@@ -58,6 +71,15 @@ bool Singer::LoadMIDI(const juce::MidiMessageSequence* track, const juce::MidiMe
     if (onEndScoreReplace) onEndScoreReplace(this);
     undoManager->perform(new ParameterSaveActionAfterScoreChange(*this, buffer));
     CloseEdit();
+    // Notes that overlap, or are too short for the grid, are merged into their
+    // neighbours or left out; the user hears of how many.
+    const int inFile = CountNotesWithinSong(*track, timeFormat);
+    const int loaded = score.noteTrack.GetNumEvents();
+    if (loaded < inFile)
+        loadNotices.add(juce::String(TRANS("XXX notes of the MIDI track were loaded as YYY: overlapping or very short "
+                                           "notes were merged or left out."))
+                            .replace("XXX", juce::String(inFile))
+                            .replace("YYY", juce::String(loaded)));
     return true;
 }
 
