@@ -85,6 +85,7 @@ void SingerProcessor::Initialize() {
         singer->onVoiceChanging = [self] {
             if (auto* processor = self.get()) processor->ResetPreview();
         };
+        singer->SetAudioOffDeferrable(true);
     }
     isStateInformationDirty = true;
     const auto seconds = status.GetPosition().getTimeInSeconds();
@@ -107,6 +108,7 @@ Singer* SingerProcessor::ReleaseSinger() {
     singer->voiceListeners.remove(this);
     singer->onBeginEdit = nullptr;
     singer->onEndEdit = nullptr;
+    singer->SetAudioOffDeferrable(false);
     singer->onVoiceChanging = nullptr;
     singer->onBeginScoreReplace = nullptr;
     singer->onEndScoreReplace = nullptr;

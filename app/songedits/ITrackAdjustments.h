@@ -28,6 +28,21 @@ public:
         const ITrackAdjustments& track;
     };
 
+    // The frame of a score or mark change: the owner keeps the audio thread off the
+    // engine only from the edit's first change to the engine (the analysed score, a
+    // curve, the timing) to the close, so the song as it was plays on while the new
+    // one is converted and analysed. A plain bracket inside keeps it off at once.
+    class ScoreEditBracket {
+    public:
+        explicit ScoreEditBracket(const ITrackAdjustments& track) : track(track) { track.OpenEditUntilEngineChange(); }
+        ~ScoreEditBracket() { track.CloseEdit(); }
+        ScoreEditBracket(const ScoreEditBracket&) = delete;
+        ScoreEditBracket& operator=(const ScoreEditBracket&) = delete;
+
+    private:
+        const ITrackAdjustments& track;
+    };
+
     virtual Score& GetScore() = 0;
     virtual TempoTrack& GetTempoTrack() const = 0;
     virtual juce::UndoManager& GetUndoManager() = 0;
@@ -63,5 +78,6 @@ public:
 
 protected:
     virtual void OpenEdit() const = 0;
+    virtual void OpenEditUntilEngineChange() const { OpenEdit(); }
     virtual void CloseEdit() const = 0;
 };

@@ -85,8 +85,8 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     track.GetDurationLabels(labels);
     const NoteTrack& notes = track.GetScore().noteTrack;
     if (!BuildPhonemeSegments(labels, notes, oldSegments)) oldSegments.clear();
-    size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) +
-                         SegmentBytes(oldSegments) + Bytes(offsets.size()));
+    size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) + SegmentBytes(oldSegments) +
+                         Bytes(offsets.size()));
     tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
 }
 
@@ -189,8 +189,9 @@ bool BufferForParameterSaveAction::Apply(bool performing) {
     // A track without a voice has nothing in the engine to keep in step: its score
     // edits and their undo succeed, and its adjustments wait untouched for a voice.
     if (!track.IsEditable()) return true;
-    // Undo and redo change the engine as the edit did, so they keep the audio thread out too.
-    const ITrackAdjustments::EditBracket edit(track);
+    // Undo and redo change the engine as the edit did, so they keep the audio thread out
+    // too, from the new analysed score on.
+    const ITrackAdjustments::ScoreEditBracket edit(track);
     if (!track.SyncScoreToEngine()) return false;
     if (!(performing ? duration.perform() : duration.undo())) return false;
     for (const auto& frame : frames)
@@ -229,7 +230,7 @@ void CloseScoreChange(ITrackAdjustments& track, BufferForParameterSaveAction::Pt
 }
 
 bool RunTrackScoreChange(ITrackAdjustments& track, const juce::String& name, const std::function<bool()>& change) {
-    const ITrackAdjustments::EditBracket edit(track);
+    const ITrackAdjustments::ScoreEditBracket edit(track);
     track.ClearAnalysedLengthKnown();
     track.GetUndoManager().beginNewTransaction(name);
     const auto buffer = OpenScoreChange(track);
@@ -240,7 +241,7 @@ bool RunTrackScoreChange(ITrackAdjustments& track, const juce::String& name, con
 
 bool RunTrackMarkChange(ITrackAdjustments& track, const juce::String& name, bool replacesScore,
                         const std::function<bool()>& change) {
-    const ITrackAdjustments::EditBracket edit(track);
+    const ITrackAdjustments::ScoreEditBracket edit(track);
     track.ClearAnalysedLengthKnown();
     juce::UndoManager& undoManager = track.GetUndoManager();
     undoManager.beginNewTransaction(name);

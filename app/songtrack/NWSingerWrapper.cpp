@@ -61,13 +61,30 @@ void NWSingerWrapper::ResetVoiceState() {
 }
 
 void NWSingerWrapper::OpenEdit() const {
-    if (editDepth++ == 0 && onBeginEdit) onBeginEdit();
+    ++editDepth;
+    KeepAudioOffEngine();
 }
 
-// The owner's closing work runs while the edit still counts as open, so whatever it
-// calls that brackets itself does not call the owner again.
+void NWSingerWrapper::OpenEditUntilEngineChange() const {
+    ++editDepth;
+    if (!audioOffDeferrable) KeepAudioOffEngine();
+}
+
+void NWSingerWrapper::KeepAudioOffEngine() const {
+    if (editDepth == 0 || audioKeptOff) return;
+    audioKeptOff = true;
+    if (onBeginEdit) onBeginEdit();
+}
+
+// The owner's closing work sends the curves and reads the song's length, so the audio
+// thread is kept off for it too. It runs while the edit still counts as open, so
+// whatever it calls that brackets itself does not call the owner again.
 void NWSingerWrapper::CloseEdit() const {
-    if (editDepth == 1 && onEndEdit) onEndEdit();
+    if (editDepth == 1) {
+        KeepAudioOffEngine();
+        if (onEndEdit) onEndEdit();
+        audioKeptOff = false;
+    }
     if (editDepth > 0) --editDepth;
 }
 
@@ -105,6 +122,7 @@ bool NWSingerWrapper::SyncScoreToEngine() {
             if (code != 0) return false;
         }
         current.reset();
+        KeepAudioOffEngine();
         if (singer->SetAnalyzedScore(*analysed) != 0) return false;
         analysedLengthKnown.store(false);
 
@@ -191,12 +209,14 @@ bool NWSingerWrapper::SetSampleRate(uint64_t rate) {
 int NWSingerWrapper::SetGlobalParameterToEngine(int kind, double value) {
     analysedLengthKnown.store(false);
     if (kind < ISingerEngine::Tune || kind > ISingerEngine::Husky) return kRefused;
+    KeepAudioOffEngine();
     return singer->SetGlobalParameter(static_cast<ISingerEngine::GlobalKind>(kind), value);
 }
 
 int NWSingerWrapper::SetVocoderLogF0Shift(double shift) {
     analysedLengthKnown.store(false);
     tuningShift = shift;
+    KeepAudioOffEngine();
     return singer->SetVocoderLogF0Shift(shift);
 }
 

@@ -45,7 +45,9 @@ class BufferForParameterSaveAction;
 // under that lock) except the length getters the audio thread calls while the owner
 // lets it render. Edits call onBeginEdit first (the owner
 // keeps the audio thread out of the engine) and onEndEdit on every way out; so do the
-// undo and redo of every action that changes what the engine holds. The lock is
+// undo and redo of every action that changes what the engine holds. For an owner that
+// allows it, score and mark changes call onBeginEdit only at their first change to the
+// engine: until then the audio thread renders the song the engine still holds. The lock is
 // held only around single engine calls that render or read what a render may use; no
 // callback, listener or undo action runs under it.
 class NWSingerWrapper : public IFrameParameter,
@@ -304,6 +306,10 @@ public:
 
     std::function<void()> onBeginEdit;
     std::function<void()> onEndEdit;
+    // For an owner whose onBeginEdit only keeps the audio thread off the engine (it
+    // guards nothing else): score and mark changes call it at their first change to the
+    // engine rather than at their opening, so playback goes on while they are analysed.
+    void SetAudioOffDeferrable(bool deferrable) { audioOffDeferrable = deferrable; }
     std::function<void()> onVoiceChanging;
     std::function<void(NWSingerWrapper*)> onBeginScoreReplace;
     std::function<void(NWSingerWrapper*)> onEndScoreReplace;
@@ -332,7 +338,12 @@ protected:
     void BeginScoreReplace() override;
     void EndScoreReplace() override;
     void OpenEdit() const override;
+    void OpenEditUntilEngineChange() const override;
     void CloseEdit() const override;
+    // Inside an edit, keeps the audio thread off the engine from here to the close (a
+    // no-op when it is already off or no edit is open): called before every change to
+    // the engine that a score or mark change can make.
+    void KeepAudioOffEngine() const;
     void ResetVoiceState();
     bool ReadDefaultDurationParameters();
     juce::ValueTree MakeStateAtFreeze() override;
@@ -380,6 +391,8 @@ protected:
     const juce::CriticalSection* ownerLock = nullptr;
     // Edit brackets open now; the owner is called only on the way from and back to 0.
     mutable int editDepth = 0;
+    mutable bool audioKeptOff = false;
+    bool audioOffDeferrable = false;
     juce::ValueTree pendingParameters;
     double tuningShift = 0.0;
     bool romajiMode;

@@ -18,6 +18,7 @@ bool IsValidBound(double bound) {
 }  // namespace
 
 bool NWSingerWrapper::ReadDefaultDurationParameters() {
+    KeepAudioOffEngine();
     analysedLengthKnown.store(false);
     return timings.ReadDefaults();
 }
@@ -37,6 +38,7 @@ bool NWSingerWrapper::RestoreDurationParameters(const std::vector<double>& value
 }
 
 bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore) {
+    KeepAudioOffEngine();
     analysedLengthKnown.store(false);
     if (!timings.HasDefaults()) {
         ReadDefaultDurationParameters();
@@ -103,6 +105,7 @@ void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bo
 bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
     const std::vector<double>* store = GetCurveStore(kind);
     if (store == nullptr) return false;
+    KeepAudioOffEngine();
     // A curve without values is the engine's own everywhere.
     if (store->empty()) return GetFrameCount() == 0 || singer->UnsetParameter(static_cast<uint64_t>(kind)) == 0;
     std::vector<double> frames;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/common/Config.h"
@@ -11,8 +13,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/processor/tests/TestPlayHead.h"
-#include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "synthesisdata/NWSingerData.h"
 
 using namespace SongTrackTesting;
@@ -214,7 +216,7 @@ TEST(SingerProcessor, AStateWithoutALoadableVoiceStillRestoresItsScore) {
     restored.RemoveCommandListener(&listener);
     EXPECT_EQ(other->GetScore().noteTrack.GetNumEvents(), 2);
     EXPECT_EQ(listener.ids, (std::vector<ProcessorCommandIDs::CommandID>{ProcessorCommandIDs::NoVoiceLoaded,
-                                                                          ProcessorCommandIDs::StateLoaded}));
+                                                                         ProcessorCommandIDs::StateLoaded}));
 }
 
 TEST(SingerProcessor, AScoreChangeFromOutsideKeepsProcessingSuspendedUntilItEnds) {
@@ -233,6 +235,68 @@ TEST(SingerProcessor, AScoreChangeFromOutsideKeepsProcessingSuspendedUntilItEnds
     ASSERT_TRUE(track.processor->LoadMIDI(&sequence, sequence, sequence, 960, 40, true, 0, false, ""));
     EXPECT_EQ(track.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), 1);
     EXPECT_FALSE(track.processor->isSuspended());
+}
+
+namespace {
+
+// Whether the processor was suspended when the note track changed and when the engine
+// was told of each change, over one edit.
+struct SuspensionLog : juce::ValueTree::Listener {
+    explicit SuspensionLog(PlayingTrack& watched) : track(watched) {
+        notes = track.processor->GetSinger()->GetScore().noteTrack.tree;
+        notes.addListener(this);
+        track.engine->onChange = [this](const char* what) {
+            engineChanges.push_back({what, track.processor->isSuspended()});
+        };
+    }
+    ~SuspensionLog() override {
+        notes.removeListener(this);
+        track.engine->onChange = nullptr;
+    }
+    void Seen() { treeChanges.push_back(track.processor->isSuspended()); }
+    void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { Seen(); }
+    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) override { Seen(); }
+    void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int) override { Seen(); }
+
+    PlayingTrack& track;
+    juce::ValueTree notes;
+    std::vector<bool> treeChanges;
+    std::vector<std::pair<std::string, bool>> engineChanges;
+};
+
+}  // namespace
+
+// A note edit, its undo and its redo keep the processor playing the song as it was while
+// the notes change (and the score is converted and analysed), and suspend it from the
+// first change to the engine to the edit's close: every change the engine is told of
+// finds the processor suspended, and playback resumes after.
+TEST(SingerProcessor, AScoreEditSuspendsProcessingOnlyFromItsFirstEngineChange) {
+    PlayingTrack track;
+    Singer& singer = *track.processor->GetSinger();
+    singer.GetUndoManager().clearUndoHistory();
+    juce::ValueTree changed = JapaneseNote(960, 960, kKu);
+    const struct {
+        const char* name;
+        std::function<bool()> edit;
+        bool notesChangeBeforeTheEngine;
+    } cases[] = {
+        {"add", [&] { return singer.AddNotes({JapaneseNote(1920, 480, kRa)}); }, true},
+        {"change", [&] { return singer.ChangeNotes({1}, {changed}); }, true},
+        {"delete", [&] { return singer.DeleteNotes({0}); }, true},
+        {"undo", [&] { return singer.GetUndoManager().undo(); }, false},
+        {"redo", [&] { return singer.GetUndoManager().redo(); }, false},
+    };
+    for (const auto& c : cases) {
+        SuspensionLog log(track);
+        singer.GetUndoManager().beginNewTransaction();
+        ASSERT_TRUE(c.edit()) << c.name;
+        ASSERT_FALSE(log.treeChanges.empty()) << c.name;
+        ASSERT_FALSE(log.engineChanges.empty()) << c.name;
+        EXPECT_EQ(log.engineChanges.front().first, "SetAnalyzedScore") << c.name;
+        if (c.notesChangeBeforeTheEngine) EXPECT_FALSE(log.treeChanges.front()) << c.name;
+        for (const auto& [what, suspended] : log.engineChanges) EXPECT_TRUE(suspended) << c.name << ": " << what;
+        EXPECT_FALSE(track.processor->isSuspended()) << c.name;
+    }
 }
 
 TEST(SingerProcessor, LoadsTrackDataWithItsEditorStateAsOneStep) {
@@ -374,8 +438,7 @@ TEST(SingerProcessor, TrackDataFallsBackToAnInstalledVoiceAndSaysSo) {
         PlayingTrack target(catalogue);  // its checked voice becomes the last selected one
         Config::GetInstance().SetLastSelectedVoiceInfo(c.lastSelected);
         bool substituted = !c.substituted;
-        ASSERT_TRUE(target.processor->LoadTrackData(WithVoice(saved.createCopy(), c.stored), false, true,
-                                                    substituted))
+        ASSERT_TRUE(target.processor->LoadTrackData(WithVoice(saved.createCopy(), c.stored), false, true, substituted))
             << c.what;
         EXPECT_EQ(substituted, c.substituted) << c.what;
         EXPECT_EQ(VoiceOf(*target.processor), c.loaded) << c.what;

@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/document/Score.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/Score.h"
 #include "app/songtrack/ISingerEngine.h"
 #include "engine/api/INWNotifier.h"
 #include "engine/api/NWAnalyzedScore.h"
@@ -22,9 +23,9 @@
 // A stand-in for the engine's singer while the engine cannot sing: it takes the
 // analysed phonemes and gives each a default timing, keeps what it is told and reports
 // it back. It sings a sample pattern that depends only on the sample's time, up to the
-// end of the timing, synchronously or into a WAV file on a thread of its own. With a score, each note's phonemes share the note's time evenly and
-// silences fill the gaps; without one every phoneme lasts 0.1 s. A test may set the
-// analysed curves and the timing it reports.
+// end of the timing, synchronously or into a WAV file on a thread of its own. With a score, each note's phonemes share
+// the note's time evenly and silences fill the gaps; without one every phoneme lasts 0.1 s. A test may set the analysed
+// curves and the timing it reports.
 class FakeSingerEngine : public ISingerEngine {
 public:
     static constexpr double kVoiceGlobals[5] = {0.0, 1.0, 1.0, 0.0, 0.0};
@@ -58,6 +59,12 @@ public:
     }
     ~FakeSingerEngine() override { Join(); }
 
+    // Told of every change to the engine's state, before it is made.
+    std::function<void(const char*)> onChange;
+    void Changed(const char* what) {
+        if (onChange) onChange(what);
+    }
+
     int Finalize() override {
         Join();
         state.initialized = false;
@@ -67,6 +74,7 @@ public:
         return 0;
     }
     int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& analysed) override {
+        Changed("SetAnalyzedScore");
         if (!state.initialized) return 6;
         analysed.GetPhonemes(state.phonemes, true);
         analysed.GetPositionsInNote(positionsInNote);
@@ -117,6 +125,7 @@ public:
     }
 
     int SetGlobalParameter(GlobalKind kind, double value) override {
+        Changed("SetGlobalParameter");
         if (!state.initialized) return 6;
         state.globals[kind] = value;
         ++globalSets;
@@ -124,10 +133,12 @@ public:
     }
     double GetGlobalParameter(GlobalKind kind) override { return state.globals[kind]; }
     int SetVocoderLogF0Shift(double value) override {
+        Changed("SetVocoderLogF0Shift");
         state.shift = value;
         return 0;
     }
     int SetGlobalInterpolationRatio(const std::vector<double>& ratios) override {
+        Changed("SetGlobalInterpolationRatio");
         if (ratios.size() != voiceRatios.size()) return 1;
         state.ratios = ratios;
         return 0;
@@ -138,6 +149,7 @@ public:
     }
 
     int SetParameter(uint64_t kind, const std::vector<double>& values) override {
+        Changed("SetParameter");
         if (!state.initialized) return 6;
         if (kind == 1) {
             const std::vector<double> defaults = DefaultTiming();
@@ -160,8 +172,10 @@ public:
             out = state.userTiming.empty() ? DefaultTiming() : state.userTiming;
             return 0;
         }
-        const uint64_t curveKind =
-            kind == 8301 ? 6 : kind == 8306 ? 12 : kind >= 8302 && kind <= 8305 ? kind - 8302 + 7 : kind;
+        const uint64_t curveKind = kind == 8301                   ? 6
+                                   : kind == 8306                 ? 12
+                                   : kind >= 8302 && kind <= 8305 ? kind - 8302 + 7
+                                                                  : kind;
         const auto analysed = analysedCurves.find(curveKind);
         if (analysed != analysedCurves.end()) {
             out = FramesBetween(analysed->second, begin, end);
@@ -175,6 +189,7 @@ public:
         return 5;
     }
     int UnsetParameter(uint64_t kind) override {
+        Changed("UnsetParameter");
         if (!state.initialized) return 6;
         if (kind == 1) {
             state.userTiming.clear();
