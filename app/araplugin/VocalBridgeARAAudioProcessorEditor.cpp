@@ -127,11 +127,8 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
     content->onQueryLatestVersion = [apiClient](juce::String& version) {
         return PluginEditorServices::QueryNewerVersion(*apiClient, version);
     };
-    content->onDownloadInstaller = [self](const juce::File& folder) -> std::unique_ptr<juce::URL::DownloadTask> {
-        if (self == nullptr) return nullptr;
-        auto* documentController = self->GetDocumentController();
-        if (documentController == nullptr) return nullptr;
-        return documentController->GetApiClient().DownloadEditorUpdate(folder);
+    content->onDownloadInstaller = [apiClient](const juce::File& folder) {
+        return apiClient->DownloadEditorUpdate(folder);
     };
     UpdateContentBounds();
     content->StartAutomaticUpdateCheck();

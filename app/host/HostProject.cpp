@@ -63,7 +63,8 @@ void HostProject::ApplyTree(const juce::ValueTree& tree) {
 
 void HostProject::LoadStateInformation() {
     const int load = ++loadSerial;
-    if (const juce::String version = ProjectFile::SavedVersionOf(pending.state); version.isNotEmpty()) {
+    if (pending.state.hasProperty(ProjectFile::kVersionProperty)) {
+        const juce::String version = ProjectFile::SavedVersionOf(pending.state);
         if (ProjectFile::IsSavedByNewerVersion(version) && prompts.warnNewerVersion) {
             const std::weak_ptr<int> alive = lifeToken;
             prompts.warnNewerVersion(TRANS(kNewerVersionText).replace("XXX", version), [this, alive, load] {

@@ -11,9 +11,9 @@ HostWebService::HostWebService(VoiceCatalogue& voiceCatalogue, juce::Component& 
       hooks(std::move(callbacks)),
       apiBase(Config::GetInstance().GetApiBaseURL()),
       responseKeys(Config::GetInstance().GetWebServiceResponseKeys()),
-      client(std::make_unique<FermataApiClient>(juce::URL(apiBase), responseKeys)),
+      client(std::make_shared<FermataApiClient>(juce::URL(apiBase), responseKeys)),
       downloads(std::make_unique<SpeakerDataDownloadManager>(*client, Config::GetInstance().GetVoicesDirectory())),
-      updates(std::make_unique<UpdateCheck>(*client, owner, statusBar)) {
+      updates(std::make_unique<UpdateCheck>(client, owner, statusBar)) {
     downloads->AddListener(this);
 }
 

@@ -49,7 +49,7 @@ private:
     Hooks hooks;
     const juce::String apiBase;
     const juce::StringArray responseKeys;
-    std::unique_ptr<FermataApiClient> client;
+    std::shared_ptr<FermataApiClient> client;
     std::unique_ptr<SpeakerDataDownloadManager> downloads;
     std::unique_ptr<UpdateCheck> updates;
     VoiceCatalogueFetch fetch;

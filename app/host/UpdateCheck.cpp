@@ -27,10 +27,11 @@ struct UnclaimedDownload {
 
 }  // namespace
 
-UpdateCheck::UpdateCheck(FermataApiClient& webClient, juce::Component& ownerComponent, StatusBarContainer& statusBar)
+UpdateCheck::UpdateCheck(std::shared_ptr<FermataApiClient> webClient, juce::Component& ownerComponent,
+                         StatusBarContainer& statusBar)
     : installerFolder([] { return Config::GetInstance().GetDocumentsDirectory(); }),
       revealFile([](const juce::File& file) { file.revealToUser(); }),
-      client(webClient),
+      client(std::move(webClient)),
       owner(ownerComponent),
       status(statusBar) {}
 
@@ -43,7 +44,7 @@ UpdateCheck::~UpdateCheck() {
 }
 
 void UpdateCheck::CheckForUpdate(bool atStartUp) {
-    FermataApiClient* webClient = &client;
+    const std::shared_ptr<FermataApiClient> webClient = client;
     const juce::WeakReference<UpdateCheck> self(this);
     requests.Run([webClient, self, atStartUp]() -> std::function<void()> {
         juce::String latest;
@@ -93,7 +94,7 @@ void UpdateCheck::ExecuteInstallerDownload() {
         window->exitModalState(-1);
         progressWindow = nullptr;
     }
-    FermataApiClient* webClient = &client;
+    const std::shared_ptr<FermataApiClient> webClient = client;
     const juce::File folder = installerFolder ? installerFolder() : juce::File();
     const juce::WeakReference<UpdateCheck> self(this);
     requests.Run([webClient, folder, self]() -> std::function<void()> {

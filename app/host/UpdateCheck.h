@@ -20,7 +20,8 @@ public:
     // The answers of the question about a newer release.
     enum Answer { Yes = 1, No = 2, Ignore = 3 };
 
-    UpdateCheck(FermataApiClient& client, juce::Component& owner, StatusBarContainer& status);
+    // The requests share the client: one still running when the check goes keeps it.
+    UpdateCheck(std::shared_ptr<FermataApiClient> client, juce::Component& owner, StatusBarContainer& status);
     // Stops a running download and deletes what it had written.
     ~UpdateCheck() override;
 
@@ -52,7 +53,7 @@ private:
     void DropTask(bool deleteFile);
     void timerCallback() override;
 
-    FermataApiClient& client;
+    const std::shared_ptr<FermataApiClient> client;
     juce::Component& owner;
     StatusBarContainer& status;
     std::unique_ptr<juce::URL::DownloadTask> task;

@@ -140,8 +140,9 @@ public:
     // Renders the song track into its freeze file behind the progress overlay.
     void FreezeTrack();
     void UnfreezeTrack();
-    // Asks onQueryLatestVersion for a newer version and offers it; an automatic check
-    // keeps quiet about an ignored version and about being up to date.
+    // Asks onQueryLatestVersion for a newer version, off the message thread, and offers
+    // it once the answer is in; an automatic check keeps quiet about an ignored version
+    // and about being up to date.
     void CheckForUpdate(bool automatic);
     // The automatic check an editor starts when it shows a content: asked off the message
     // thread (so onQueryLatestVersion must be safe to call from another thread) and only
@@ -152,7 +153,9 @@ public:
     static void AllowAutomaticUpdateCheckAgain();
     // The news in a call-out box under the news button.
     void ShowNewsInfo();
-    // Starts the installer download into the folder behind the progress overlay.
+    // Starts the installer download into the folder behind the progress overlay: the
+    // download is asked for off the message thread (onDownloadInstaller is called there)
+    // and shown once it has started.
     void StartInstallerDownload(const juce::File& folder);
     // Advises when the tempo mark's tempo lies outside the voice's recommended range.
     void CheckRecommendedTempo(const juce::ValueTree& tempoMark);
@@ -250,6 +253,7 @@ public:
     NewsList& GetNewsList() { return *newsList; }
     bool IsFetchingNews() const { return newsRequests.GetPendingCount() > 0; }
     bool IsCheckingForUpdate() const { return updateRequests.GetPendingCount() > 0; }
+    bool IsStartingInstallerDownload() const { return installerRequests.GetPendingCount() > 0; }
     juce::Range<int> GetRecommendedTempo() const { return voiceData.RecommendedTempo(); }
     const std::vector<SpeakerInformation_V2>& GetSpeakers() const { return speakers; }
     int GetPositionRefreshCount() const { return positionRefreshes; }
@@ -263,6 +267,8 @@ private:
     void ShowNoVoiceLoaded();
     void ResumeProgress();
     void PollProgress();
+    // On the message thread: shows the progress of a download that has started.
+    void ShowInstallerDownload(std::unique_ptr<juce::URL::DownloadTask> started);
     void PollInstallerDownload();
     void DropInstallerDownload();
     void RefreshPosition(bool force);
@@ -327,6 +333,7 @@ private:
     bool wavExportCancelled = false;
     BackgroundRequests newsRequests;
     BackgroundRequests updateRequests;
+    BackgroundRequests installerRequests;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginContent)
     JUCE_DECLARE_NON_COPYABLE(PluginContent)

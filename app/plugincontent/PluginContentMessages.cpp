@@ -164,11 +164,41 @@ void PluginContent::PollProgress() {
     controlPanel->SetFreezeButtonState(singer.GetFreezeState() == kTrackFrozen);
 }
 
+namespace {
+
+// An installer download started for a content that is gone by the time it is handed
+// over: its partial file goes with it.
+struct UnclaimedInstallerDownload {
+    std::unique_ptr<juce::URL::DownloadTask> task;
+
+    ~UnclaimedInstallerDownload() {
+        if (task == nullptr) return;
+        const juce::File target = task->getTargetLocation();
+        task.reset();
+        target.deleteFile();
+    }
+};
+
+}  // namespace
+
+// The signed link is asked for, and the transfer connected, off the message thread.
 void PluginContent::StartInstallerDownload(const juce::File& folder) {
     if (!onDownloadInstaller) return;
     // A new download replaces an earlier one, whose partial file goes with it.
     if (installerDownload != nullptr) handleCommandMessage(CancelInstallerDownload);
-    installerDownload = onDownloadInstaller(folder);
+    const juce::WeakReference<PluginContent> self(this);
+    installerRequests.Run([download = onDownloadInstaller, folder, self]() -> std::function<void()> {
+        auto started = std::make_shared<UnclaimedInstallerDownload>();
+        started->task = download(folder);
+        return [self, started] {
+            if (self != nullptr) self->ShowInstallerDownload(std::move(started->task));
+        };
+    });
+}
+
+void PluginContent::ShowInstallerDownload(std::unique_ptr<juce::URL::DownloadTask> started) {
+    if (installerDownload != nullptr) handleCommandMessage(CancelInstallerDownload);
+    installerDownload = std::move(started);
     if (installerDownload == nullptr) return;
     progress->Reset();
     const auto total = installerDownload->getTotalLength();

@@ -54,9 +54,14 @@ void PluginContent::UnfreezeTrack() {
 
 void PluginContent::CheckForUpdate(bool automatic) {
     if (!onQueryLatestVersion) return;
-    juce::String offered;
-    const bool newer = onQueryLatestVersion(offered);
-    OfferUpdate(newer, offered, automatic);
+    const juce::WeakReference<PluginContent> self(this);
+    updateRequests.Run([query = onQueryLatestVersion, self, automatic]() -> std::function<void()> {
+        juce::String offered;
+        const bool newer = query(offered);
+        return [self, newer, offered, automatic] {
+            if (self != nullptr) self->OfferUpdate(newer, offered, automatic);
+        };
+    });
 }
 
 void PluginContent::StartAutomaticUpdateCheck() {

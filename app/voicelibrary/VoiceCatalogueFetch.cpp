@@ -5,6 +5,11 @@
 #include "app/webservice/FermataApiClient.h"
 
 VoiceCatalogueFetch::~VoiceCatalogueFetch() {
+    {
+        // A fetch still running ends now rather than within its deadline.
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (fetchingClient != nullptr) fetchingClient->Close();
+    }
     if (worker.joinable()) worker.join();
 }
 
@@ -35,7 +40,13 @@ void VoiceCatalogueFetch::Fetch(juce::URL baseUrl, juce::StringArray responseKey
     juce::String text;
     {
         FermataApiClient client(baseUrl, responseKeys);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            fetchingClient = &client;
+        }
         if (client.FetchVoiceCatalogue(text) != kServiceSuccess) text.clear();
+        const std::lock_guard<std::mutex> lock(mutex);
+        fetchingClient = nullptr;
     }
     const std::lock_guard<std::mutex> lock(mutex);
     done = true;

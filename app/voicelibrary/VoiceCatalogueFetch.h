@@ -10,6 +10,8 @@
 
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+class FermataApiClient;
+
 // The catalogue's answer from the web service, fetched once (per process, through
 // ForProcess) on a thread of its own with a client of its own, and handed to every
 // receiver on the message thread. A failed fetch hands nothing to anyone.
@@ -19,7 +21,7 @@ public:
     using Receiver = std::function<void(const juce::String& jsonText)>;
 
     VoiceCatalogueFetch() = default;
-    // Waits for a fetch still running.
+    // Ends a fetch still running and waits for its thread.
     ~VoiceCatalogueFetch();
 
     VoiceCatalogueFetch(const VoiceCatalogueFetch&) = delete;
@@ -42,6 +44,7 @@ private:
     bool done = false;
     juce::String answer;  // empty after a failed fetch
     std::vector<std::weak_ptr<Receiver>> waiting;
+    FermataApiClient* fetchingClient = nullptr;  // while the fetch runs
     std::thread worker;
 };
 

@@ -39,10 +39,15 @@ FermataApiClient::FermataApiClient(const juce::URL& base, const juce::StringArra
 }
 
 FermataApiClient::~FermataApiClient() {
+    Close();
     std::unique_lock<std::mutex> lock(callsMutex);
+    callsEnded.wait(lock, [this] { return callsInFlight == 0; });
+}
+
+void FermataApiClient::Close() {
+    const std::lock_guard<std::mutex> lock(callsMutex);
     closing = true;
     if (activeRequest != nullptr) activeRequest->Cancel();
-    callsEnded.wait(lock, [this] { return callsInFlight == 0; });
 }
 
 FermataApiClient::CallInFlight::CallInFlight(FermataApiClient& c) : client(c) {

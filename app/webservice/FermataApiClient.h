@@ -36,6 +36,9 @@ public:
     // Ends the request in flight, makes waiting ones fail, and waits for all to return.
     ~FermataApiClient();
 
+    // From any thread: ends the request in flight at once and makes every later one fail.
+    void Close();
+
     FermataApiClient(const FermataApiClient&) = delete;
     FermataApiClient& operator=(const FermataApiClient&) = delete;
 

@@ -118,7 +118,7 @@ TEST(PluginContentMessages, CancellingTheInstallerDownloadDropsItAndItsFile) {
                                                           juce::URL::DownloadTaskOptions());
     };
     content.StartInstallerDownload(folder);
-    ASSERT_NE(content.GetInstallerDownload(), nullptr);
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return content.GetInstallerDownload() != nullptr; }));
     EXPECT_TRUE(content.GetProgress().isVisible());
     EXPECT_EQ(content.GetProgress().GetCancelCommand(), PluginContent::CancelInstallerDownload);
     content.handleCommandMessage(PluginContent::CancelInstallerDownload);

@@ -92,6 +92,16 @@ TEST(PluginContentVoice, DeleteVoiceRemovesOnlyTheVoiceVersionFolder) {
     }
 }
 
+namespace {
+
+// The check runs off the message thread; its answer is offered once it is in.
+void CheckAndWait(PluginContent& content, bool automatic) {
+    content.CheckForUpdate(automatic);
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !content.IsCheckingForUpdate(); }));
+}
+
+}  // namespace
+
 TEST(PluginContentUpdate, AnIgnoredVersionIsSilentOnlyWhenAutomatic) {
     PluginContentWindow window(MakeStandInPluginTrack());
     PluginContent& content = window.Content();
@@ -102,18 +112,18 @@ TEST(PluginContentUpdate, AnIgnoredVersionIsSilentOnlyWhenAutomatic) {
         return true;
     };
     Config::GetInstance().SetAppVersionIgnoringUpdate("2.0.0.0");
-    content.CheckForUpdate(true);
+    CheckAndWait(content, true);
     EXPECT_EQ(queries, 1);
     EXPECT_EQ(content.GetUpdateQuestion(), nullptr);
 
-    content.CheckForUpdate(false);
+    CheckAndWait(content, false);
     ASSERT_NE(content.GetUpdateQuestion(), nullptr);
     EXPECT_EQ(DialogTesting::AlertButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel"}));
     DialogTesting::PressAlertButton(*content.GetUpdateQuestion(), "Cancel");
     EXPECT_EQ(content.GetInstallerDownload(), nullptr);
 
     Config::GetInstance().SetAppVersionIgnoringUpdate("1.0.0.0");
-    content.CheckForUpdate(true);
+    CheckAndWait(content, true);
     ASSERT_NE(content.GetUpdateQuestion(), nullptr);
     EXPECT_EQ(content.GetUpdateQuestion()->getName(), "Cantelo");
     EXPECT_EQ(DialogTesting::AlertButtonTexts(*content.GetUpdateQuestion()), juce::StringArray({"OK", "Cancel", "Ignore"}));
@@ -129,10 +139,10 @@ TEST(PluginContentUpdate, UpToDateIsSaidOnlyWhenAsked) {
     TestWindow::Pump(40);
     EXPECT_EQ(DialogTesting::ShownAlert(), nullptr);
     content.onQueryLatestVersion = [](juce::String&) { return false; };
-    content.CheckForUpdate(true);
+    CheckAndWait(content, true);
     TestWindow::Pump(40);
     EXPECT_EQ(DialogTesting::ShownAlert(), nullptr);
-    content.CheckForUpdate(false);
+    CheckAndWait(content, false);
     ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
     EXPECT_TRUE(DialogTesting::ShownAlert()->getAccessibilityHandler() == nullptr ||
                 DialogTesting::ShownAlert()->findParentComponentOfClass<juce::Component>() == nullptr);
@@ -157,11 +167,11 @@ TEST(PluginContentUpdate, OkDownloadsTheInstallerIntoTheDocumentsFolderWithProgr
         return juce::URL(source.getFile()).downloadToFile(folder.getChildFile("installer.bin"),
                                                           juce::URL::DownloadTaskOptions());
     };
-    content.CheckForUpdate(false);
+    CheckAndWait(content, false);
     ASSERT_NE(content.GetUpdateQuestion(), nullptr);
     DialogTesting::PressAlertButton(*content.GetUpdateQuestion(), "OK");
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return content.GetInstallerDownload() != nullptr; }));
     EXPECT_EQ(askedFolder, Config::GetInstance().GetDocumentsDirectory());
-    ASSERT_NE(content.GetInstallerDownload(), nullptr);
     const juce::File target = content.GetInstallerDownload()->getTargetLocation();
     EXPECT_TRUE(content.GetProgress().isVisible());
     EXPECT_EQ(content.GetProgress().GetCancelCommand(), PluginContent::CancelInstallerDownload);

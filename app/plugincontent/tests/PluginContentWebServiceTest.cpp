@@ -78,6 +78,8 @@ protected:
         };
         content.revealInstaller = [this](const juce::File& installer) { revealed = installer; };
         content.StartInstallerDownload(folder.getFile());
+        // The download is asked for off the message thread.
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !content.IsStartingInstallerDownload(); }));
     }
 
     juce::File Installer() const { return folder.getFile().getChildFile("Setup.exe"); }
@@ -265,6 +267,7 @@ TEST_F(PluginContentAutomaticUpdateTest, ASecondContentDoesNotAskAgainButTheComm
     EXPECT_EQ(content.GetUpdateQuestion(), nullptr);
 
     content.CheckForUpdate(false);
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !content.IsCheckingForUpdate(); }));
     EXPECT_EQ(service.queries.load(), 2);
     EXPECT_NE(content.GetUpdateQuestion(), nullptr);
 }

@@ -586,7 +586,7 @@ TEST(PluginFileMenu, WhileAnExportOrAFreezeRendersExportIsDisabledAndNoOtherExpo
     EXPECT_FALSE(second.exists());
 }
 
-TEST(PluginFileMenu, CheckForUpdateAsksAtOnceAndSaysWhenUpToDate) {
+TEST(PluginFileMenu, CheckForUpdateAsksAndSaysWhenUpToDate) {
     PluginContentWindow window(MakeStandInPluginTrack());
     int asked = 0;
     window.Content().onQueryLatestVersion = [&asked](juce::String& version) {
@@ -595,13 +595,13 @@ TEST(PluginFileMenu, CheckForUpdateAsksAtOnceAndSaysWhenUpToDate) {
         return false;
     };
     FindEntry(window.Content().BuildFileMenu(), "Check for Update")->action();
-    EXPECT_EQ(asked, 1);
-    // A manual check tells the user there is nothing newer.
+    // A manual check (asked off the message thread) tells the user there is nothing newer.
     juce::AlertWindow* told = nullptr;
     ASSERT_TRUE(TestWindow::PumpUntil([&] {
         return (told = dynamic_cast<juce::AlertWindow*>(
                     juce::ModalComponentManager::getInstance()->getModalComponent(0))) != nullptr;
     }));
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(told->getName(), "Cantelo");
     told->exitModalState(0);
     TestWindow::Pump();

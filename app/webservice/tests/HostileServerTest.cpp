@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/NewsList.h"
@@ -159,4 +162,31 @@ TEST(WebAddresses, ARedirectStaysOnItsOriginOrNamesAnother) {
         EXPECT_EQ(target, juce::String(c.target)) << c.location;
         EXPECT_EQ(target.isNotEmpty() && OriginOf(target) == OriginOf(c.from), c.sameOrigin) << c.location;
     }
+}
+
+// A client let go while a request of a closed window still waits for a silent service
+// ends that request at once instead of waiting for its deadline.
+TEST_F(HostileServerTest, ClosingTheClientEndsTheRequestInFlightAtOnce) {
+    LocalHttpServer service([](const SeenRequest&) {
+        ServerReply reply;
+        reply.silent = true;
+        return reply;
+    });
+    FermataApiClient client(juce::URL(service.Address() + "/api/v1"), service_test::ResponseKeyList());
+    std::atomic<int> outcome{-1};
+    std::thread request([&] {
+        juce::String version;
+        outcome = client.FetchLatestEditorInfo(version);
+    });
+    for (int i = 0; i < 500 && service.Requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(service.Requests().size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    client.Close();
+    request.join();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_NE(outcome.load(), kServiceSuccess);
+    EXPECT_LT(took.count(), 2000);
+    juce::String version;
+    EXPECT_NE(client.FetchLatestEditorInfo(version), kServiceSuccess);
+    EXPECT_EQ(service.Requests().size(), 1u);
 }
