@@ -284,8 +284,10 @@ bool SpeakerAssetDownloader::Download(const VoiceInformation_V2& voice, const ju
     }
     const int ticket = state->AddressesAsked(targets);
     FermataApiClient* webClient = &client;
+    // The client waits for this call when it goes, even before the thread has made it.
+    auto call = std::make_shared<FermataApiClient::CallInFlight>(client);
     const std::shared_ptr<State> queue = state;
-    addressRequests.Run([webClient, queue, files, targets, ticket]() -> std::function<void()> {
+    addressRequests.Run([webClient, call, queue, files, targets, ticket]() -> std::function<void()> {
         // The library is asked for only once the voice file has its address.
         std::vector<DownloadJob> jobs;
         for (const auto& file : files) {

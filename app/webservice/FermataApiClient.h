@@ -75,16 +75,22 @@ public:
 
     juce::String GetLatestDownloadURL() const;
 
-private:
-    // Counts a call of a request for the destructor while it runs.
+    // Counts a call of a request for the destructor while it lives: made by a caller
+    // before it hands the call to another thread, it keeps the client from going
+    // before that thread has made the call.
     class CallInFlight {
     public:
         explicit CallInFlight(FermataApiClient& client);
         ~CallInFlight();
 
+        CallInFlight(const CallInFlight&) = delete;
+        CallInFlight& operator=(const CallInFlight&) = delete;
+
     private:
         FermataApiClient& client;
     };
+
+private:
     friend class CallInFlight;
 
     struct SignedAnswer {

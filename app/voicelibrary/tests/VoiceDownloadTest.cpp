@@ -403,3 +403,21 @@ TEST_F(VoiceDownloadTest, AnHttpAddressOfAnotherHostIsNeverFetched) {
     EXPECT_TRUE(foreign.Requests().empty());
     EXPECT_FALSE(IsVoiceInstalled(a, 1));
 }
+
+// A window closed right after the click lets go of its manager and client while the
+// service has not yet named the addresses: the request ends, nobody is called.
+TEST_F(VoiceDownloadTest, AClientLetGoRightAfterAClickEndsItsRequestAndCallsNobody) {
+    const VoiceInformation_V2 a = Serve("Alto.voice", "1.0.0", "");
+    service.addressDelayMs = 3000;
+    service.server.ClearRequests();
+    manager->DownloadVoice(SpeakerOf("Alto", {a}), a);
+    manager.reset();
+    const auto start = std::chrono::steady_clock::now();
+    client.reset();
+    const auto tookMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(tookMs, 2500);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(listener.events.empty());
+    EXPECT_FALSE(IsVoiceInstalled(a, 1));
+}
