@@ -11,6 +11,7 @@
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/ProgressComponent.h"
 #include "app/widgets/tests/DialogTestSupport.h"
+#include "app/widgets/tests/Screenshots.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ TEST(PluginContentUpdate, OkDownloadsTheInstallerIntoTheDocumentsFolderWithProgr
     const juce::File target = content.GetInstallerDownload()->getTargetLocation();
     EXPECT_TRUE(content.GetProgress().isVisible());
     EXPECT_EQ(content.GetProgress().GetCancelCommand(), PluginContent::CancelInstallerDownload);
+    // The overlay of a download started off the message thread, as the user sees it.
+    EXPECT_TRUE(SaveScreenshot(window.Snapshot(), "plugin_installer_download_progress"));
     // Cancel drops the download and its file.
     content.handleCommandMessage(PluginContent::CancelInstallerDownload);
     EXPECT_EQ(content.GetInstallerDownload(), nullptr);
