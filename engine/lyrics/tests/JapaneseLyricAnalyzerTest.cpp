@@ -99,6 +99,28 @@ TEST_F(JapaneseLyricAnalyzerTest, EveryBasicKanaIsRead) {
     }
 }
 
+// Loanword sounds with a small vowel are one syllable in either script: ふぁ reads as
+// ファ does, not as ふ and a held あ.
+TEST_F(JapaneseLyricAnalyzerTest, SmallVowelCombinationsAreOneSyllableInBothScripts) {
+    ASSERT_TRUE(Load());
+    const struct {
+        const char* hiragana;
+        const char* katakana;
+        const char* phonemes;
+    } cases[] = {
+        {"ふぁ", "ファ", "f a"}, {"てぃ", "ティ", "t i"}, {"でぃ", "ディ", "d i"},
+        {"うぃ", "ウィ", "w i"}, {"ゔぁ", "ヴァ", "v a"}, {"ふぉ", "フォ", "f o"},
+    };
+    for (const auto& c : cases) {
+        for (const char* text : {c.hiragana, c.katakana}) {
+            LabelNotes notes;
+            EXPECT_EQ(Convert({text}, notes), c.phonemes) << text;
+            EXPECT_EQ(notes[0].Syllables().size(), 1u) << text;
+        }
+    }
+    EXPECT_EQ(Convert({"ふぁ", "てぃ", "でぃ", "うぃ", "ゔぁ"}), "f a / t i / d i / w i / v a");
+}
+
 TEST_F(JapaneseLyricAnalyzerTest, SeveralKanaInOneNote) {
     ASSERT_TRUE(Load());
     ExpectPhrases({

@@ -41,14 +41,15 @@ CONTRACTED = [
 ]
 SMALL_Y = [("ゃ", "a"), ("ゅ", "u"), ("ょ", "o")]
 
-# Sounds written with a small vowel, mostly in loanwords; katakana only.
+# Sounds written with a small vowel, mostly in loanwords: in katakana mostly, yet read
+# the same in hiragana (ふぁ is one syllable, as ファ is).
 EXTENDED = [
-    ("ファ", "f a", "fa"), ("フィ", "f i", "fi"), ("フェ", "f e", "fe"), ("フォ", "f o", "fo"),
-    ("ティ", "t i", "thi"), ("ディ", "d i", "dhi"), ("トゥ", "t u", "twu"), ("ドゥ", "d u", "dwu"),
-    ("ウィ", "w i", "wi"), ("ウェ", "w e", "we"), ("ウォ", "w o", "who"),
-    ("シェ", "sh e", "she"), ("ジェ", "j e", "je"), ("チェ", "ch e", "che"),
-    ("ツァ", "ts a", "tsa"), ("ツィ", "ts i", "tsi"), ("ツェ", "ts e", "tse"), ("ツォ", "ts o", "tso"),
-    ("ヴァ", "v a", "va"), ("ヴィ", "v i", "vi"), ("ヴェ", "v e", "ve"), ("ヴォ", "v o", "vo"),
+    ("ふぁ", "f a", "fa"), ("ふぃ", "f i", "fi"), ("ふぇ", "f e", "fe"), ("ふぉ", "f o", "fo"),
+    ("てぃ", "t i", "thi"), ("でぃ", "d i", "dhi"), ("とぅ", "t u", "twu"), ("どぅ", "d u", "dwu"),
+    ("うぃ", "w i", "wi"), ("うぇ", "w e", "we"), ("うぉ", "w o", "who"),
+    ("しぇ", "sh e", "she"), ("じぇ", "j e", "je"), ("ちぇ", "ch e", "che"),
+    ("つぁ", "ts a", "tsa"), ("つぃ", "ts i", "tsi"), ("つぇ", "ts e", "tse"), ("つぉ", "ts o", "tso"),
+    ("ゔぁ", "v a", "va"), ("ゔぃ", "v i", "vi"), ("ゔぇ", "v e", "ve"), ("ゔぉ", "v o", "vo"),
 ]
 
 HIRAGANA_TO_KATAKANA = 0x60
@@ -82,7 +83,8 @@ def write_tables():
                 seen_romaji.add(spelling)
                 romaji_lines.append(f"{spelling}\t{phonemes}")
     for kana, phonemes, spelling in EXTENDED:
-        kana_lines.append(f"{kana}\t{phonemes}\t(katakana {spelling})")
+        kana_lines.append(f"{kana}\t{phonemes}\t(hiragana {spelling})")
+        kana_lines.append(f"{katakana(kana)}\t{phonemes}\t(katakana {spelling})")
         if spelling not in seen_romaji:
             seen_romaji.add(spelling)
             romaji_lines.append(f"{spelling}\t{phonemes}")
