@@ -14,10 +14,11 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
     juce-modules-source nlohmann-json3-dev libsptk-dev sptk libspeexdsp-dev libfftw3-dev
-    libfreetype-dev libfontconfig1-dev fonts-noto-cjk libasound2-dev libcurl4-openssl-dev
+    libfreetype-dev libfontconfig1-dev fonts-noto-cjk libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     xvfb xauth x11-apps imagemagick python3 python3-onnx python3-numpy
+    jackd2 openbox xdotool
 )
 
 SUDO=""

@@ -1,0 +1,73 @@
+# Sourced by the tests that meet the program as a new user would: a display of its own
+# (so that nothing else on the test display sees its window manager), a real window
+# manager on it, and a fresh home. Defines start_desktop, start_program, stop_program,
+# program_window and end_session; the caller sets a trap on end_session.
+
+session_home=""
+session_display_pid=""
+session_wm_pid=""
+session_program_pid=""
+
+start_desktop() {
+    session_home="$(mktemp -d)"
+    export HOME="$session_home" XDG_CONFIG_HOME="$session_home/.config"
+    export XDG_DOCUMENTS_DIR="$session_home/Documents" XDG_RUNTIME_DIR="$session_home/run"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    # The server picks a free display number and writes it to the pipe it is given.
+    local number_file="$session_home/display"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    session_display_pid=$!
+    for _ in $(seq 1 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.05
+    done
+    if [ ! -s "$number_file" ]; then echo "the test display did not start"; return 1; fi
+    export DISPLAY=":$(tr -d '\n' <"$number_file")"
+    unset XAUTHORITY
+    openbox --sm-disable >/dev/null 2>&1 &
+    session_wm_pid=$!
+    # The window manager owns the screen's selection once it runs.
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.05
+    done
+    echo "the window manager did not start"
+    return 1
+}
+
+# Starts the program (its output kept in the home for failures) and waits for its window.
+start_program() {
+    "$@" >"$session_home/program.log" 2>&1 &
+    session_program_pid=$!
+    for _ in $(seq 1 300); do
+        [ -n "$(program_window)" ] && return 0
+        kill -0 "$session_program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the program shows no main window"
+    cat "$session_home/program.log"
+    return 1
+}
+
+# Ends the program started last and waits for it.
+stop_program() {
+    if [ -n "$session_program_pid" ]; then
+        kill "$session_program_pid" 2>/dev/null || true
+        wait "$session_program_pid" 2>/dev/null || true
+        session_program_pid=""
+    fi
+}
+
+# The main window's id, empty while there is none.
+program_window() { xdotool search --onlyvisible --name ' - Cantelo$' 2>/dev/null | head -n 1; }
+
+end_session() {
+    local pid
+    for pid in "$session_program_pid" "$session_wm_pid" "$session_display_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    [ -n "$session_home" ] && rm -rf "$session_home"
+}
