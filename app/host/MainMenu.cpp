@@ -32,12 +32,32 @@ juce::StringArray MainMenu::GetMenuBarNames() {
 }
 
 juce::PopupMenu MainMenu::GetMenu(int index) {
+    juce::PopupMenu menu;
     switch (index) {
-        case 0: return FileMenu();
-        case 1: return EditMenu();
-        case 2: return TransportMenu();
-        case 3: return HelpMenu();
+        case 0: menu = FileMenu(); break;
+        case 1: menu = EditMenu(); break;
+        case 2: menu = TransportMenu(); break;
+        case 3: menu = HelpMenu(); break;
         default: return {};
+    }
+    if (auto* mappings = commandManager.getKeyMappings()) NameKeys(menu, *mappings);
+    return menu;
+}
+
+// The framework lists every key of a command after its item, joined by commas, in a
+// column too narrow for two: "spacebar, media play" showed as "spacebar,". An item shows
+// its first key with a name, as menus do; a ticked item's blank text is kept.
+void MainMenu::NameKeys(juce::PopupMenu& menu, const juce::KeyPressMappingSet& mappings) {
+    for (juce::PopupMenu::MenuItemIterator items(menu); items.next();) {
+        juce::PopupMenu::Item& item = items.getItem();
+        if (item.commandManager == nullptr || item.itemID == 0 || item.shortcutKeyDescription == " ") continue;
+        item.shortcutKeyDescription = {};
+        for (const juce::KeyPress& key : mappings.getKeyPressesAssignedToCommand(item.itemID)) {
+            const juce::String name = key.getTextDescriptionWithIcons();
+            if (name.trim().isEmpty()) continue;
+            item.shortcutKeyDescription = name.length() == 1 && name[0] < 128 ? "shortcut: '" + name + "'" : name;
+            break;
+        }
     }
 }
 
@@ -223,10 +243,11 @@ void MainMenu::ClosePreferencesDialog() {
     }
 }
 
-void MainMenu::ShowPreferences() {
+void MainMenu::ShowPreferences(int page) {
     ClosePreferencesDialog();
     preferences =
         std::make_unique<PreferenceComponent>(owner, owner.GetDeviceManager(), *commandManager.getKeyMappings());
+    if (page > 0 && page < preferences->getNumTabs()) preferences->setCurrentTabIndex(page);
     juce::DialogWindow::LaunchOptions options;
     options.content.setNonOwned(preferences.get());
     options.dialogTitle = TRANS("Preferences");

@@ -22,6 +22,8 @@ public:
     ~MainMenu();
 
     static juce::StringArray GetMenuBarNames();
+    // Writes each command item's key text: its first key that has a name.
+    static void NameKeys(juce::PopupMenu& menu, const juce::KeyPressMappingSet& mappings);
     juce::PopupMenu GetMenu(int index);
 
     // Opens recent entry itemId - 257; an entry whose file is gone is removed and
@@ -31,9 +33,9 @@ public:
     void OpenBackup();
     void ShowAboutBox();
     void ShowSystemInformation();
-    // Opens the preferences dialog over a new preferences component; a dialog still
-    // showing the previous component closes first.
-    void ShowPreferences();
+    // Opens the preferences dialog over a new preferences component, at the given page
+    // (General unless told); a dialog still showing the previous component closes first.
+    void ShowPreferences(int page = 0);
     PreferenceComponent* GetPreferences() const { return preferences.get(); }
 
     juce::DialogWindow* GetActiveDialog() const { return activeDialog.getComponent(); }

@@ -2,6 +2,7 @@
 
 #include "app/common/Config.h"
 #include "app/common/StartUpSettings.h"
+#include "app/host/HostMenuBar.h"
 #include "app/host/MainComponent.h"
 #include "app/host/WindowPlacement.h"
 
@@ -33,7 +34,10 @@ void MainWindow::SetUp(std::unique_ptr<MainComponent> content, const juce::Strin
     addKeyListener(shortcutBlocker.get());
     setUsingNativeTitleBar(true);
     // The menu bar first, so that the window grows around it and the content.
-    if (content != nullptr) setMenuBar(this);
+    if (content != nullptr) {
+        setMenuBar(this);
+        setMenuBarComponent(new HostMenuBar(this));
+    }
     setContentOwned(content.release(), true);
     if (auto* main = GetMainComponent()) {
         main->GetProject().OpenProjectFile(projectPath);

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Each menu title of the program's window opens its menu with one click, 30 times in a
+# row, under a real window manager. The first click after the window shows is the one
+# the window manager answers by configuring the window, which the framework takes for a
+# title-bar drag that closes open menus: so each title gets a fresh start of the program
+# and is the first thing clicked. Screenshots of each open menu land in the folder given.
+set -euo pipefail
+program="$1"
+shots="$2"
+rounds="${3:-30}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/desktop_session.sh"
+trap end_session EXIT
+
+start_desktop
+mkdir -p "$shots"
+
+# The menu titles' centres, measured from the window's top left: the bar is the first
+# row of the window's content, its titles in the program's order.
+titles=(File Edit Transport Help)
+offsets=(21 66 128 191)
+
+# A popup menu is a window of its own named "menu".
+open_menus() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | wc -l; }
+
+wait_for_menus() {  # count, then twentieths of a second to wait at most
+    for _ in $(seq 1 "$2"); do
+        [ "$(open_menus)" -eq "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+misses=0
+for i in "${!titles[@]}"; do
+    start_program "$program"
+    window="$(program_window)"
+    left="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')"
+    top="$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')"
+    # A user's first click comes a few seconds after the window shows, once the demo
+    # song is in (before it, the window manager still has nothing to answer).
+    sleep 3
+    for round in $(seq 1 "$rounds"); do
+        xdotool mousemove $((left + offsets[i])) $((top + 10)) click 1
+        # The menu must open and still be open a moment later.
+        if wait_for_menus 1 40 && sleep 0.15 && [ "$(open_menus)" -eq 1 ]; then
+            if [ "$round" -eq 1 ]; then import -window root "$shots/host_menu_${titles[i],,}_open.png"; fi
+        else
+            misses=$((misses + 1))
+            echo "${titles[i]}, click $round: the menu did not stay open"
+        fi
+        xdotool key Escape
+        if ! wait_for_menus 0 40; then
+            echo "${titles[i]}, click $round: the menu did not close on Escape"
+            exit 1
+        fi
+    done
+    stop_program
+done
+if [ "$misses" -gt 0 ]; then
+    echo "$misses of $((rounds * ${#titles[@]})) clicks on menu titles lost their menu"
+    exit 1
+fi
+echo "every menu title opened its menu with one click, $rounds times in a row each"

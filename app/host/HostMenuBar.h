@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The main window's menu bar. A click on a title opens its menu at the press, and the
+// same press asks the window manager to activate the window; some window managers
+// answer with a configure notice for the unchanged window, which the framework takes
+// for a title-bar drag and closes every open menu on. A menu that closes so, before
+// the user could have done anything (no item chosen, no press since, the pointer still
+// on its title, the program still in front, sooner after the press than a person
+// reads the menu and presses Escape), is opened again once.
+class HostMenuBar : public juce::MenuBarComponent {
+public:
+    static constexpr juce::uint32 kSettleMilliseconds = 250;
+
+    explicit HostMenuBar(juce::MenuBarModel* model);
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void handleCommandMessage(int chosenItem) override;
+
+    // How many menus were opened again after closing on their own.
+    int GetReopenCount() const { return reopenCount; }
+
+private:
+    int TitleAt(juce::Point<int> position) const;
+
+    int pressedTitle = -1;
+    juce::Time pressTime;
+    juce::uint32 openedAt = 0;
+    bool reopened = false;
+    int reopenCount = 0;
+};
