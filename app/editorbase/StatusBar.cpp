@@ -54,6 +54,33 @@ void StatusBar::ClearMessageOf(int clearedValue) {
     Clear();
 }
 
+void StatusBar::SetStandingMessage(int newKind, const juce::String& newText) {
+    bool announce = false;
+    bool shown = false;
+    {
+        const juce::ScopedLock scopedLock(lock);
+        announce = newText.isNotEmpty() && (newText != standingText || newKind != standingKind);
+        standingKind = newText.isEmpty() ? None : newKind;
+        standingText = newText;
+        shown = text.isEmpty();
+    }
+    if (shown) setTitle(newText);
+    if (announce && shown)
+        Announce(newText, newKind == Failure || newKind == Warning ? juce::AccessibilityHandler::AnnouncementPriority::high
+                                                                  : juce::AccessibilityHandler::AnnouncementPriority::medium);
+    repaint();
+}
+
+juce::String StatusBar::GetStandingText() const {
+    const juce::ScopedLock scopedLock(lock);
+    return standingText;
+}
+
+juce::String StatusBar::GetShownText() const {
+    const juce::ScopedLock scopedLock(lock);
+    return text.isNotEmpty() && kind != None ? text : standingText;
+}
+
 int StatusBar::GetKind() const {
     const juce::ScopedLock scopedLock(lock);
     return kind;
@@ -88,7 +115,7 @@ void StatusBar::ClearMessage() {
 }
 
 void StatusBar::Clear() {
-    setTitle({});
+    setTitle(GetStandingText());
     stopTimer();
     repaint();
 }
@@ -108,14 +135,17 @@ juce::Colour StatusBar::TextColourOf(int messageKind) const {
 
 void StatusBar::paint(juce::Graphics& g) {
     const juce::ScopedLock scopedLock(lock);
-    if (text.isEmpty() || kind == None) {
+    const bool timed = text.isNotEmpty() && kind != None;
+    const int shownKind = timed ? kind : standingKind;
+    const juce::String& shown = timed ? text : standingText;
+    if (shown.isEmpty() || shownKind == None) {
         g.fillAll(BackgroundOf(None));
         return;
     }
-    g.fillAll(BackgroundOf(kind));
-    g.setColour(TextColourOf(kind));
+    g.fillAll(BackgroundOf(shownKind));
+    g.setColour(TextColourOf(shownKind));
     g.setFont(juce::Font(kTextHeight));
-    g.drawText(text, getLocalBounds().withTrimmedLeft(kTextLeft), juce::Justification::centredLeft, true);
+    g.drawText(shown, getLocalBounds().withTrimmedLeft(kTextLeft), juce::Justification::centredLeft, true);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> StatusBar::createAccessibilityHandler() {

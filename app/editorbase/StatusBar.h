@@ -6,6 +6,8 @@
 // editor and the song track: failures, warnings, advice and progress. A message stays
 // for four seconds on a background that tells its kind and is announced to screen
 // readers once. A sender may give a value with which it later clears its own message.
+// A standing message (a state that lasts, such as a missing audio device) shows
+// whenever no timed message does, until its owner takes it away.
 class StatusBar : public juce::Component, private juce::Timer {
 public:
     enum Kind { None = 0, Failure = 1, Warning = 2, Advice = 3, Progress = 4 };
@@ -17,6 +19,11 @@ public:
     void SetMessage(int kind, const juce::String& text, int value);
     // Clears the message only when it was set with this value (never with 0).
     void ClearMessageOf(int value);
+    // Shows the text of a lasting state below the timed messages; an empty text ends it.
+    void SetStandingMessage(int kind, const juce::String& text);
+    juce::String GetStandingText() const;
+    // What the bar shows now: the timed message, else the standing one.
+    juce::String GetShownText() const;
 
     int GetKind() const;
     juce::String GetText() const;
@@ -42,6 +49,8 @@ private:
     int kind = None;
     juce::String text;
     int value = 0;
+    int standingKind = None;
+    juce::String standingText;
     juce::CriticalSection lock;
 };
 

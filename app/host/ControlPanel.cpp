@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/editorbase/StatusBar.h"
 #include "app/host/HostCommandIDs.h"
 #include "app/host/TransportIcons.h"
 #include "app/look/LookAndFeel_NW.h"
@@ -94,8 +95,11 @@ void ControlPanel::SetMetronomeState(bool on) { metronome.setToggleState(on, juc
 // A radio partner switched off hears of it too: only the button now on acts.
 void ControlPanel::PlayClicked() {
     if (!play.getToggleState()) return;
+    if (mayPlay && !mayPlay()) {
+        SetPlayState(playControl.IsPlaying());
+        return;
+    }
     playControl.TransportPlay(true, false);
-    if (onPlayPressed) onPlayPressed();
 }
 
 void ControlPanel::StopClicked() {
@@ -108,7 +112,10 @@ void ControlPanel::StopClicked() {
 
 void ControlPanel::LoopClicked() {
     const juce::Range<double> range = playControl.GetLoopRange();
-    if (range.getStart() == range.getEnd()) loop.setToggleState(false, juce::dontSendNotification);
+    if (range.getStart() == range.getEnd()) {
+        loop.setToggleState(false, juce::dontSendNotification);
+        StatusBarContainer::Show(this, StatusBar::Advice, TRANS(kNoLoopRangeAdvice));
+    }
     playControl.TransportLoop(loop.getToggleState(), false);
 }
 
@@ -118,7 +125,7 @@ juce::String ControlPanel::TooltipOf(juce::CommandID command, juce::String& shor
     juce::String tooltip = shortName;
     if (auto* mappings = commandManager.getKeyMappings())
         for (const juce::KeyPress& key : mappings->getKeyPressesAssignedToCommand(command))
-            tooltip << " [" << key.getTextDescription() << "]";
+            if (const juce::String name = key.getTextDescription(); name.trim().isNotEmpty()) tooltip << " [" << name << "]";
     return tooltip;
 }
 

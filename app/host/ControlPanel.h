@@ -18,6 +18,9 @@ class NewsList;
 class ControlPanel : public juce::Component {
 public:
     static constexpr int kReadOutWidth = 100;
+    // What Loop says while there is no loop range to play.
+    static constexpr const char* kNoLoopRangeAdvice =
+        NEEDS_TRANS("Set a loop range first: drag along the top edge of the timeline's ruler.");
 
     ControlPanel(IPlayControl& playControl, juce::ApplicationCommandManager& commandManager);
     ~ControlPanel() override;
@@ -38,8 +41,8 @@ public:
     bool IsFetchingNews() const { return requests.GetPendingCount() > 0; }
     const NewsList& GetNews() const { return *news; }
 
-    // Told after a click on Play started the transport.
-    std::function<void()> onPlayPressed;
+    // Asked before a click on Play starts the transport; a refusal leaves it stopped.
+    std::function<bool()> mayPlay;
 
     juce::DrawableButton& GetUndoButton() { return undo; }
     juce::DrawableButton& GetRedoButton() { return redo; }

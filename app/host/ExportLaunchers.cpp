@@ -49,8 +49,18 @@ void ExportLaunchers::Launch(juce::Component& content, std::function<void(int)> 
         }));
 }
 
-void ExportLaunchers::Report(bool written) {
-    if (!written) owner.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to export the file."), 0);
+void ExportLaunchers::Report(bool written, const juce::File& target) {
+    if (!written) {
+        owner.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to export the file."), 0);
+        return;
+    }
+    owner.ShowStatusMessage(StatusBar::Advice, TRANS("Exported XXX.").replace("XXX", target.getFileName()), 0);
+}
+
+// A cancelled render is the user's own doing and says nothing.
+void ExportLaunchers::ReportWav(const WavExportOutcome& outcome, const juce::File& target) {
+    if (outcome.cancelled) return;
+    Report(!outcome.Failed(), target);
 }
 
 void ExportLaunchers::ExportWAVFile() {
@@ -81,11 +91,11 @@ void ExportLaunchers::ExportWAVFileCallback(int result) {
     if (result != 1 || wavDialog == nullptr || controller == nullptr) return;
     const juce::File target = wavDialog->GetTarget();
     if (target == juce::File()) {
-        Report(false);
+        Report(false, target);
         return;
     }
     auto settings = wavDialog->GetFormat().MakeSettings({{target, -1}}, controller->GetTotalLength());
-    Report(!RenderWavExport(controller, std::move(settings), withProgressWindow).Failed());
+    ReportWav(RenderWavExport(controller, std::move(settings), withProgressWindow), target);
 }
 
 void ExportLaunchers::ExportWAVFilePerTrackCallback(int result) {
@@ -94,12 +104,12 @@ void ExportLaunchers::ExportWAVFilePerTrackCallback(int result) {
     Config::GetInstance().SetNeedToCreateLabFile(timing);
     const juce::File folder = perTrackDialog->GetFolder();
     if (!folder.isDirectory()) {
-        Report(false);
+        Report(false, folder);
         return;
     }
     auto jobs = PerTrackJobs(*controller, folder, perTrackDialog->GetTickedTracks(), timing);
     auto settings = perTrackDialog->GetFormat().MakeSettings(std::move(jobs), controller->GetTotalLength());
-    Report(!RenderWavExport(controller, std::move(settings), withProgressWindow).Failed());
+    ReportWav(RenderWavExport(controller, std::move(settings), withProgressWindow), folder);
 }
 
 std::vector<int> ExportLaunchers::SongTracks() {
@@ -140,13 +150,13 @@ void ExportLaunchers::OnTrackDataExportResult(int result, TrackDataFormat format
     const int track = songTracks[static_cast<size_t>(position)];
     const juce::File target = trackDataDialog->GetTarget();
     if (target == juce::File()) {
-        Report(false);
+        Report(false, target);
         return;
     }
     switch (format) {
-        case TrackDataFormat::MusicXML: Report(WriteMusicXmlExport(*controller, track, target)); break;
-        case TrackDataFormat::QSPT: Report(WriteQsptExport(*controller, track, target)); break;
-        case TrackDataFormat::Nwsprj: Report(WriteTrackDataExport(*controller, track, target)); break;
+        case TrackDataFormat::MusicXML: Report(WriteMusicXmlExport(*controller, track, target), target); break;
+        case TrackDataFormat::QSPT: Report(WriteQsptExport(*controller, track, target), target); break;
+        case TrackDataFormat::Nwsprj: Report(WriteTrackDataExport(*controller, track, target), target); break;
     }
 }
 
@@ -188,11 +198,12 @@ void ExportLaunchers::OnExportNwmslnResult(int result, const std::vector<int>& s
     const AudioEventRef event = withEvent ? events[static_cast<size_t>(eventPosition)] : AudioEventRef{-1, -1};
     const juce::File target = mobileDialog->GetTarget();
     if (target == juce::File()) {
-        Report(false);
+        Report(false, target);
         return;
     }
     Report(WriteMobileProjectExport(*controller, songTracks[static_cast<size_t>(position)], event.second, event.first,
-                                    target));
+                                    target),
+           target);
 }
 
 void ExportLaunchers::ExportMIDI() {
@@ -214,7 +225,7 @@ void ExportLaunchers::WriteChosenFile(const juce::File& chosen, const juce::File
     std::weak_ptr<bool> living = alive;
     const auto writeTarget = [this, living, target, write](int answer) {
         if (answer == 0 || living.expired() || controller == nullptr) return;
-        Report(write(*controller, target));
+        Report(write(*controller, target), target);
     };
     // The save dialog asked about the chosen name only: an added extension may name another file.
     if (target != chosen && target.existsAsFile()) {

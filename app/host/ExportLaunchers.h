@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+struct WavExportOutcome;
+
 class AudioController;
 class MainComponent;
 class MobileFileExportSettingComponent;
@@ -60,7 +62,9 @@ private:
     void OpenTrackDataDialog(TrackDataFormat format);
     // The song tracks' indices in project order.
     std::vector<int> SongTracks();
-    void Report(bool written);
+    // A failure in the status bar, and a finished export too, naming what was written.
+    void Report(bool written, const juce::File& target);
+    void ReportWav(const WavExportOutcome& outcome, const juce::File& target);
     // Writes the target for the file chosen in the save dialog (none when it was
     // cancelled), asking first when the target is another file that exists already.
     void WriteChosenFile(const juce::File& chosen, const juce::File& target,

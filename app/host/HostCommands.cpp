@@ -58,7 +58,9 @@ void HostCommands::Carry(const juce::ApplicationCommandTarget::InvocationInfo& i
         case Id::Open:
             if (project.ConfirmSaveBeforeQuit()) project.ShowOpenDialog();
             break;
-        case Id::Play: controller.TransportPlay(!controller.IsPlaying(), true); break;
+        case Id::Play:
+            if (controller.IsPlaying() || owner.MayPlay()) controller.TransportPlay(!controller.IsPlaying(), true);
+            break;
         case Id::Stop:
             if (controller.IsPlaying())
                 controller.TransportPlay(false, true);
@@ -73,6 +75,8 @@ void HostCommands::Carry(const juce::ApplicationCommandTarget::InvocationInfo& i
         }
         case Id::Loop: {
             const juce::Range<double> range = controller.GetLoopRange();
+            if (range.getStart() == range.getEnd())
+                owner.ShowStatusMessage(StatusBar::Advice, TRANS(ControlPanel::kNoLoopRangeAdvice), 0);
             controller.TransportLoop(!controller.GetPlayHead().IsLooping() && range.getStart() != range.getEnd(), true);
             break;
         }

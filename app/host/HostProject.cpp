@@ -116,6 +116,7 @@ void HostProject::ApplyWithMarksOf(int markTrack) {
 
 void HostProject::FinishProjectLoad() {
     if (viewState.restore) viewState.restore(projectState.getChildWithName(kGuiStatusType));
+    SelectFirstSongTrack();
     UpdateWindowTitle();
     controller.GetUndoManager().clearUndoHistory();
 }
@@ -175,9 +176,21 @@ bool HostProject::ConfirmSaveBeforeQuit() {
     return answer == Prompts::No;
 }
 
+void HostProject::SelectFirstSongTrack() {
+    int firstSong = -1;
+    for (int i = 0; i < controller.GetTrackCount(); ++i) {
+        TrackInfo info;
+        if (!controller.GetTrackInfo(i, info)) continue;
+        if (info.selected) return;
+        if (firstSong < 0 && info.type == ITrackControl::SongTrack) firstSong = i;
+    }
+    if (firstSong >= 0) controller.SetSelected(firstSong, true);
+}
+
 void HostProject::NewProject() {
     controller.ClearProject();
     controller.InitializeNewProject();
+    SelectFirstSongTrack();
     currentProjectFile = juce::File();
     projectState = GetProjectState();
     savedStamp = 0;

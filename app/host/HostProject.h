@@ -63,6 +63,8 @@ public:
     // then the question whose marks to take when its song tracks disagree. The file, tree,
     // save time and recent files change only once it is applied; refused, nothing changes.
     void LoadStateInformation();
+    // Selects the first song track, so that its editor shows, unless a track already is.
+    void SelectFirstSongTrack();
     // The default project without a file.
     void NewProject();
     // A tree read from elsewhere (a backup) becomes the project's content; the file,

@@ -66,12 +66,19 @@ void ImportLaunchers::ImportFile() {
     const juce::File start = juce::File::isAbsolutePath(folder) ? juce::File(folder) : juce::File();
     std::weak_ptr<bool> living = alive;
     chooseFile(TRANS("Import File"), start, ImportFilter(), [this, living](const juce::File& file) {
-        if (!living.expired() && file != juce::File()) ImportPath(file.getFullPathName());
+        if (living.expired() || file == juce::File()) return;
+        // The chooser lets any name through that is typed in: a kind no launcher takes is
+        // named to the user instead of being dropped.
+        if (!ImportPath(file.getFullPathName()))
+            Fail(file.getFileName(),
+                 TRANS("Import takes QSP, QSPT, MusicXML, MIDI, nwsprj, nwmsln, UST and SVP files; audio files go "
+                       "onto an audio track's lane by dragging them there."));
     });
 }
 
 bool ImportLaunchers::ImportPath(const juce::String& path) {
     using Kind = DroppedScoreFiles::Kind;
+    if (controller != nullptr) tracksBeforeImport = controller->GetTrackCount();
     switch (DroppedScoreFiles::KindOfPath(path)) {
         case Kind::Qsp: ImportQSP(path); return true;
         case Kind::MusicXml: ImportMusicXML(juce::File(path)); return true;
@@ -83,6 +90,13 @@ bool ImportLaunchers::ImportPath(const juce::String& path) {
         case Kind::None: break;
     }
     return false;
+}
+
+int ImportLaunchers::TakeFirstImportedTrack() {
+    if (controller == nullptr || tracksBeforeImport < 0 || controller->GetTrackCount() <= tracksBeforeImport) return -1;
+    const int first = tracksBeforeImport;
+    tracksBeforeImport = -1;
+    return first;
 }
 
 bool ImportLaunchers::HasTracks() const { return controller != nullptr && controller->GetTrackCount() > 0; }

@@ -37,6 +37,8 @@ public:
     void ImportFile();
     // Hands the file to the launcher of its kind; false, doing nothing, for another kind.
     bool ImportPath(const juce::String& path);
+    // The first track an import since the last call has added, once; -1 when none has.
+    int TakeFirstImportedTrack();
 
     void ImportQSP(const juce::String& path);
     void ImportMusicXML(const juce::File& file);
@@ -69,6 +71,7 @@ public:
         chooseMarkTrack;
 
 private:
+    int tracksBeforeImport = -1;
     using Manager = nwsynthesisdata::NWSynthesisDataManager;
     // The marks question, asked only while the project has a track unless always is set;
     // without a track the answer is Yes.

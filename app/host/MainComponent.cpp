@@ -10,6 +10,7 @@
 #include "app/editor/SingerPluginContent.h"
 #include "app/host/DemoContent.h"
 #include "app/host/ProjectPrompts.h"
+#include "app/preferences/PreferenceComponent.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/reporter/CrashReporterSetup.h"
 #include "app/trackview/EventDisplayContent.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kDemoPollMilliseconds = 20;
 constexpr int kDemoWaitTicks = 60 * 1000 / kDemoPollMilliseconds;  // a minute for the voice to load
 constexpr const char* kApplicationName = "Cantelo";
+constexpr const char* kNoDeviceText = "No audio output device is open.";
 constexpr double kRateWithoutDevice = 48000.0;
 constexpr double kTrackViewMinimum = 44.0, kTrackViewMaximum = -0.99, kTrackViewPreferred = -0.25;
 constexpr double kResizerHeight = 3.0;
@@ -68,9 +70,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     SetUpTranslations(config.GetDisplayLanguage());
 
     controlPanel = std::make_unique<ControlPanel>(*audioController, commandManager);
-    controlPanel->onPlayPressed = [this] {
-        if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, TRANS("No audio output device is open."), 0);
-    };
+    controlPanel->mayPlay = [this] { return MayPlay(); };
     addAndMakeVisible(*controlPanel);
     relay.onPosition = [this](double seconds) {
         if (controlPanel != nullptr) controlPanel->SetTimeText(seconds);
@@ -110,14 +110,17 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     addAndMakeVisible(*statusBar);
 
     if (options.openAudioDevice) OpenAudioDevice();
-    if (!HasAudioDevice()) ShowStatusMessage(StatusBar::Warning, TRANS("No audio output device is open."), 0);
+    UpdateDeviceMessage();
 
     // Tracks are wired to the graph's two outputs as they are added, so the graph is
     // prepared for them even when no device did it.
     if (!HasAudioDevice()) audioController->PrepareToPlay(AudioController::kDefaultBlockSize, kRateWithoutDevice);
     if (initialiseNewProject) {
         audioController->InitializeNewProject();
-        if (firstStart) StartDemoSong();
+        if (firstStart)
+            StartDemoSong();
+        else
+            project->SelectFirstSongTrack();
     }
     webService->Start();
     setSize(kInitialWidth, kInitialHeight);
@@ -130,6 +133,7 @@ MainComponent::~MainComponent() {
     Config::GetInstance().SetRecentFiles(project->GetRecentFiles().toString());
     backups.reset();
     if (auto* dialog = mainMenu->GetActiveDialog()) dialog->exitModalState(0);
+    delete devicePrompt.getComponent();
     mainMenu.reset();
     exports.reset();
     imports.reset();
@@ -211,6 +215,31 @@ void MainComponent::OpenAudioDevice() {
 
 bool MainComponent::HasAudioDevice() { return deviceManager.getCurrentAudioDevice() != nullptr; }
 
+// Lasts as long as the device is missing, under the passing messages.
+void MainComponent::UpdateDeviceMessage() {
+    if (statusBar != nullptr) statusBar->SetStandingMessage(StatusBar::Warning, HasAudioDevice() ? juce::String() : TRANS(kNoDeviceText));
+}
+
+// Without a device the transport would run silently with its clock standing still, so
+// Play is refused: it says why and offers the page where a device is chosen.
+bool MainComponent::MayPlay() {
+    if (HasAudioDevice()) return true;
+    ShowStatusMessage(StatusBar::Warning, TRANS(kNoDeviceText), 0);
+    if (devicePrompt != nullptr) return false;
+    auto* prompt = new juce::AlertWindow(kApplicationName,
+                                         TRANS(kNoDeviceText) + "\n" + TRANS("Choose an output device in the Audio preferences."),
+                                         juce::MessageBoxIconType::WarningIcon, this);
+    prompt->addButton(TRANS("Audio Preferences..."), 1, juce::KeyPress(juce::KeyPress::returnKey));
+    prompt->addButton(TRANS("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    devicePrompt = prompt;
+    const juce::Component::SafePointer<MainComponent> self(this);
+    prompt->enterModalState(true, juce::ModalCallbackFunction::create([self](int result) {
+                                if (self != nullptr && result == 1) self->mainMenu->ShowPreferences(PreferenceComponent::Audio);
+                            }),
+                            true);
+    return false;
+}
+
 bool MainComponent::IsPlaying() const { return audioController != nullptr && audioController->IsPlaying(); }
 
 // The demo track takes the default installed voice (the demo voice) at once, so that the
@@ -291,12 +320,21 @@ bool MainComponent::IsCurrentEditTool(int tool) const {
 // A changed graph or undo history may have changed the set of tracks, so the track view
 // makes its rows again; the controller's own changes keep the rows and re-read them.
 void MainComponent::changeListenerCallback(juce::ChangeBroadcaster* source) {
+    if (source == &deviceManager) UpdateDeviceMessage();
     ShowEditorOfSelectedTrack();
     if (trackPanel != nullptr && audioController != nullptr) {
         if (source == &audioController->GetGraph() || source == &audioController->GetUndoManager())
             trackPanel->Refresh(true);
         else if (source == audioController.get())
             trackPanel->Refresh(false);
+        // A track an import added goes where the user sees it: selected, its editor shown
+        // and its row scrolled into the view.
+        if (const int imported = imports != nullptr ? imports->TakeFirstImportedTrack() : -1; imported >= 0) {
+            audioController->SetSelected(imported, true);
+            ShowEditorOfSelectedTrack();
+            trackPanel->Refresh(false);
+            trackPanel->ScrollToTrack(imported);
+        }
     }
     repaint();
 }

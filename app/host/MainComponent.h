@@ -70,6 +70,11 @@ public:
     // Whether the demo song still waits for the voice it is sung with.
     bool IsDemoSongPending() const { return isTimerRunning(); }
     bool HasAudioDevice();
+    // Whether Play may start the transport: not without an output device, which it says
+    // in the status bar and in a prompt that offers the Audio preferences.
+    bool MayPlay();
+    // The prompt of a refused Play while it shows, else null.
+    juce::AlertWindow* GetDevicePrompt() const { return devicePrompt.getComponent(); }
 
     AudioController& GetAudioController() { return *audioController; }
     HostProject& GetProject() { return *project; }
@@ -127,6 +132,7 @@ private:
     HostWebService::Hooks WebServiceHooks();
     void UseInterfaceFont();
     void OpenAudioDevice();
+    void UpdateDeviceMessage();
     void ShowEditorOfSelectedTrack();
     void StoreEditorState();
     void StartDemoSong();
@@ -156,6 +162,7 @@ private:
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<StatusBar> statusBar;
     juce::ValueTree lastEditorState{"LastEditorState"};
+    juce::Component::SafePointer<juce::AlertWindow> devicePrompt;
     int demoWaitTicks = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)

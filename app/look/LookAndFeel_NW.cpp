@@ -219,3 +219,53 @@ void LookAndFeel_NW::drawStretchableLayoutResizerBar(juce::Graphics& g, int widt
     g.setColour(findColour(Accent).withAlpha(static_cast<juce::uint8>(0x80)));
     g.fillRect(0, 0, width, height);
 }
+
+// The framework's own box lets a large icon run past its top-left corner and over the
+// border; here the icon stays in the column the text leaves for it, a margin inside.
+void LookAndFeel_NW::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                                  juce::TextLayout& textLayout) {
+    constexpr float kCornerSize = 4.0f;
+    constexpr float kOutlineThickness = 2.0f;
+    constexpr int kIconColumn = 80;  // the room the box leaves left of its text for an icon
+    constexpr int kIconMargin = 10;
+    constexpr juce::uint32 kWarningColour = 0x66ff2a00, kNoticeColour = 0x6600b0b9;
+    const juce::Rectangle<float> bounds = alert.getLocalBounds().toFloat();
+    g.setColour(alert.findColour(juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle(bounds, kCornerSize);
+
+    int iconSpace = 0;
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon) {
+        const int side = juce::jmin(kIconColumn - 2 * kIconMargin, alert.getHeight() - 2 * kIconMargin);
+        const juce::Rectangle<float> icon(static_cast<float>(textArea.getX()), static_cast<float>(kIconMargin),
+                                          static_cast<float>(side), static_cast<float>(side));
+        juce::Path shape;
+        const bool warning = alert.getAlertType() == juce::MessageBoxIconType::WarningIcon;
+        if (warning) {
+            shape.addTriangle(icon.getCentreX(), icon.getY(), icon.getRight(), icon.getBottom(), icon.getX(), icon.getBottom());
+            shape = shape.createPathWithRoundedCorners(kCornerSize);
+        } else {
+            shape.addEllipse(icon);
+        }
+        const juce_wchar mark = warning ? '!' : alert.getAlertType() == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText(juce::Font(icon.getHeight() * 0.9f, juce::Font::bold), juce::String::charToString(mark),
+                             icon.getX(), icon.getY(), icon.getWidth(), icon.getHeight(), juce::Justification::centred,
+                             false);
+        glyphs.createPath(shape);
+        shape.setUsingNonZeroWinding(false);
+        g.setColour(juce::Colour(warning ? kWarningColour : kNoticeColour));
+        g.fillPath(shape);
+        iconSpace = kIconColumn;
+    }
+
+    g.setColour(alert.findColour(juce::AlertWindow::textColourId));
+    // The text where the framework's box puts it: below the title line, above the buttons.
+    constexpr int kTextTop = 30, kTextBottomGap = 20;
+    const juce::Rectangle<int> inside = alert.getLocalBounds().reduced(1);
+    textLayout.draw(g, juce::Rectangle<int>(inside.getX() + iconSpace, kTextTop, inside.getWidth(),
+                                            inside.getHeight() - getAlertWindowButtonHeight() - kTextBottomGap)
+                           .toFloat());
+    g.setColour(alert.findColour(juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle(bounds.reduced(kOutlineThickness / 2.0f), kCornerSize, kOutlineThickness);
+}
+

@@ -80,6 +80,9 @@ public:
     float getCallOutBoxCornerSize(const juce::CallOutBox&) override { return 0.0f; }
     void drawStretchableLayoutResizerBar(juce::Graphics&, int width, int height, bool vertical, bool mouseOver,
                                          bool dragging) override;
+    // A message box with its icon inside its border, in the room left of the text.
+    void drawAlertBox(juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                      juce::TextLayout&) override;
 
 private:
     bool dark;

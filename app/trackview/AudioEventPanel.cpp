@@ -154,10 +154,7 @@ void AudioEventPanel::ShowContextMenu(bool onEvent, double time) {
     menu.addItem(TRANS("Import Audio File"), [self, time] {
         if (self != nullptr) self->ShowImportAudioFileChooser(time);
     });
-    const juce::Point<int> mouse = juce::Desktop::getMousePosition();
-    menu.showMenuAsync(juce::PopupMenu::Options()
-                           .withTargetScreenArea({mouse.x, mouse.y, 1, 1})
-                           .withParentComponent(getTopLevelComponent()));
+    ShowLaneMenu(std::move(menu));
 }
 
 void AudioEventPanel::ShowImportAudioFileChooser(double time) {

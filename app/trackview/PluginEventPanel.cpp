@@ -107,10 +107,7 @@ void PluginEventPanel::mouseUp(const juce::MouseEvent& e) {
     menu.addItem(TRANS("Load File"), [self] {
         if (self != nullptr) self->ShowLoadFileChooser();
     });
-    const juce::Point<int> mouse = juce::Desktop::getMousePosition();
-    menu.showMenuAsync(juce::PopupMenu::Options()
-                           .withTargetScreenArea({mouse.x, mouse.y, 1, 1})
-                           .withParentComponent(getTopLevelComponent()));
+    ShowLaneMenu(std::move(menu));
 }
 
 void PluginEventPanel::paint(juce::Graphics& g) {

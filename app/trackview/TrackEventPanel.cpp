@@ -20,6 +20,17 @@ void TrackEventPanel::mouseDown(const juce::MouseEvent& e) {
     tracks.SetSelected(trackIndex, true);
 }
 
+void TrackEventPanel::ShowLaneMenu(juce::PopupMenu menu) {
+    const juce::Point<int> mouse = juce::Desktop::getMousePosition();
+    const juce::Component::SafePointer<TrackEventPanel> self(this);
+    juce::MessageManager::callAsync([self, menu = std::move(menu), mouse]() mutable {
+        if (self == nullptr) return;
+        menu.showMenuAsync(juce::PopupMenu::Options()
+                               .withTargetScreenArea({mouse.x, mouse.y, 1, 1})
+                               .withParentComponent(self->getTopLevelComponent()));
+    });
+}
+
 void TrackEventPanel::PaintLaneBackground(juce::Graphics& g) {
     if (selected) {
         g.setColour(findColour(LookAndFeel_NW::EventBackground).withAlpha(kSelectionAlpha));

@@ -118,6 +118,18 @@ void TrackPanel::UpdateVerticalScrollBar() {
     verticalScrollBar.setCurrentRange(start, juce::jmax(0.0, visible), juce::sendNotificationAsync);
 }
 
+void TrackPanel::ScrollToTrack(int index) {
+    if (index < 0 || index >= trackControl.GetTrackCount()) return;
+    UpdateVerticalScrollBar();
+    const double height = GetTrackHeight();
+    const juce::Range<double> shown = verticalScrollBar.getCurrentRange();
+    const double top = height * index, bottom = top + height;
+    double start = shown.getStart();
+    if (bottom > shown.getEnd()) start = bottom - shown.getLength();
+    if (top < start) start = top;
+    verticalScrollBar.setCurrentRangeStart(juce::jmax(0.0, start), juce::sendNotificationSync);
+}
+
 void TrackPanel::ZoomHorizontal(bool zoomIn) { eventArea.ZoomHorizontal(zoomIn); }
 
 void TrackPanel::ZoomVertical(bool zoomIn) {

@@ -40,6 +40,8 @@ public:
     // Headers and lanes made again (rebuild) or read again, then the scroll range.
     void Refresh(bool rebuild);
     void UpdateVerticalScrollBar();
+    // Scrolls the rows, as little as it takes, so that the track's whole row is in view.
+    void ScrollToTrack(int index);
 
     // The commands' rules: x 1.2 or x 0.8 horizontally, one step of 0.1 vertically.
     void ZoomHorizontal(bool zoomIn);

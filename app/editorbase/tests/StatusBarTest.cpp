@@ -111,3 +111,34 @@ TEST(StatusBar, KindsPaintTheirBackgroundsAndAnEmptyTextOnlyThePlainOne) {
         }
     }
 }
+
+// A lasting state (no audio device) shows under the passing messages: a message covers
+// it for its four seconds, and it is back, painted and titled, when the message goes.
+TEST(StatusBar, StandingMessageLastsUnderPassingMessagesUntilTakenAway) {
+    StatusBarWindow window;
+    const auto pixel = [&] {
+        return window.bar.createComponentSnapshot(window.bar.getLocalBounds(), true, 1.0f).getPixelAt(2, 15).toString();
+    };
+    const juce::String warning = juce::Colour(182, 49, 0).toString();
+    window.bar.SetStandingMessage(StatusBar::Warning, "No audio output device is open.");
+    EXPECT_EQ(window.bar.GetShownText(), "No audio output device is open.");
+    EXPECT_EQ(window.bar.getTitle(), "No audio output device is open.");
+    EXPECT_EQ(pixel(), warning);
+    ASSERT_EQ(window.bar.announced.size(), 1u);
+    SaveScreenshot(window.Snapshot(), "status_bar_standing_message");
+
+    window.bar.SetMessage(StatusBar::Advice, "Track was unlocked.", 0);
+    EXPECT_EQ(window.bar.GetShownText(), "Track was unlocked.");
+    EXPECT_EQ(window.bar.GetText(), "Track was unlocked.");
+    EXPECT_TRUE(TestWindow::PumpUntil([&] { return window.bar.GetText().isEmpty(); }, 6000));
+    EXPECT_EQ(window.bar.GetShownText(), "No audio output device is open.");
+    EXPECT_EQ(window.bar.getTitle(), "No audio output device is open.");
+    EXPECT_EQ(pixel(), warning);
+    // Set again unchanged, it is not announced again.
+    window.bar.SetStandingMessage(StatusBar::Warning, "No audio output device is open.");
+    EXPECT_EQ(window.bar.announced.size(), 2u);
+
+    window.bar.SetStandingMessage(StatusBar::None, {});
+    EXPECT_TRUE(window.bar.GetShownText().isEmpty());
+    EXPECT_EQ(pixel(), window.look.findColour(LookAndFeel_NW::Background).toString());
+}

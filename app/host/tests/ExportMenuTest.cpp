@@ -194,7 +194,9 @@ TEST(ExportMenu, TheDemoSongGoesOutAsAMixdownThroughTheMenuAndTheDialog) {
     EXPECT_EQ(stereo.length, (static_cast<juce::int64>(length / kExportBlock) + 1) * kExportBlock);
     const std::vector<float> left(stereo.samples.getReadPointer(0), stereo.samples.getReadPointer(0) + stereo.length);
     ExpectOpeningSung(left, demo.Song(), kExportRate);
-    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "") << "success says nothing";
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Exported export.wav.") << "a finished export says so";
+    EXPECT_EQ(host.Main().GetStatusBar()->GetKind(), StatusBar::Advice);
+    SaveScreenshot(host.Snapshot(), "host_wav_export_finished");
     EXPECT_EQ(host.Controller().GetGraph().getPlayHead(), &host.Controller().GetPlayHead());
 
     // Mono at the same rate: the two channels' average within one step at 16 bits.
@@ -360,7 +362,7 @@ TEST(ExportMenu, ScoresGoOutAndComeBackAsTheSameNotes) {
     EXPECT_TRUE(written == state);
     ASSERT_TRUE(controller.ImportTrackData(stored, true));
     EXPECT_EQ(NoteLines(controller, controller.GetTrackCount() - 1), original);
-    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "");
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Exported track.nwsprj.");
 
     // A target that cannot be written keeps what was there and says so.
     const juce::File locked = folder.getChildFile("locked");
@@ -526,7 +528,7 @@ TEST(ExportMenu, AMobileProjectGoesOutWithTheChosenAudioEventOrNone) {
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->lengthInSamples, kTakeLength);
     EXPECT_EQ(reader->numChannels, 2u);
-    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "") << "success says nothing";
+    EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Exported Singer1.nwmsln.") << "a finished export says so";
 
     // "None": the song track alone.
     host.Main().GetExports().ExportNwmsln();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
+#include "app/host/HostCommandIDs.h"
 #include "app/host/tests/HostWindowFixture.h"
+#include "app/preferences/PreferenceComponent.h"
 #include "app/host/tests/SungPitch.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/widgets/tests/Screenshots.h"
@@ -38,7 +41,9 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
         EXPECT_TRUE(singer.selected);
         EXPECT_EQ(audio.name, "Audio1");
         EXPECT_EQ(audio.type, ITrackControl::AudioTrack);
-        EXPECT_EQ(main.GetStatusBar()->GetText(), "No audio output device is open.");
+        // No device: the bar says so for as long as it is true, under passing messages.
+        EXPECT_EQ(main.GetStatusBar()->GetStandingText(), "No audio output device is open.");
+        EXPECT_EQ(main.GetStatusBar()->GetShownText(), "No audio output device is open.");
 
         // The demo voice installed and listed, the demo song loaded into Singer1 once the
         // voice is ready, shown in the editor area, and nothing to undo.
@@ -62,14 +67,63 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
         Pump(100);
         SaveScreenshot(host.Snapshot(), "host_first_start_dark");
 
-        // Play without a device says so again; the buttons show the transport at once.
+        // Play without a device does not pretend to play: the transport stays stopped, the
+        // bar says why again and a prompt offers the Audio preferences.
         main.GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
         host.Controller().SetMetronome(false, true);
         host.Click(host.Transport().GetPlayButton());
-        EXPECT_TRUE(host.Controller().IsPlaying());
+        main.GetPlayStateRelay().Flush();
+        EXPECT_FALSE(host.Controller().IsPlaying());
+        EXPECT_FALSE(host.Transport().GetPlayButton().getToggleState());
+        EXPECT_TRUE(host.Transport().GetStopButton().getToggleState());
+        EXPECT_EQ(main.GetStatusBar()->GetText(), "No audio output device is open.");
+        juce::AlertWindow* prompt = main.GetDevicePrompt();
+        ASSERT_NE(prompt, nullptr);
+        Pump(100);
+        SaveScreenshot(prompt->createComponentSnapshot(prompt->getLocalBounds(), true, 1.0f), "host_play_without_device");
+        // The key does the same, and shows no second prompt.
+        main.PerformCommand(juce::ApplicationCommandTarget::InvocationInfo(HostCommandIDs::Play));
+        EXPECT_FALSE(host.Controller().IsPlaying());
+        EXPECT_EQ(main.GetDevicePrompt(), prompt);
+        juce::Button* toPreferences = nullptr;
+        for (auto* child : prompt->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getButtonText() == "Audio Preferences...")
+                toPreferences = button;
+        ASSERT_NE(toPreferences, nullptr);
+        toPreferences->triggerClick();
+        ASSERT_TRUE(PumpUntil([&] { return main.GetMainMenu().GetPreferences() != nullptr; }, 3000));
+        EXPECT_EQ(main.GetDevicePrompt(), nullptr);
+        PreferenceComponent& preferences = *main.GetMainMenu().GetPreferences();
+        EXPECT_EQ(preferences.getCurrentTabIndex(), PreferenceComponent::Audio);
+        // The page lists JACK beside ALSA among the device types.
+        const std::function<juce::ComboBox*(juce::Component&)> typeList = [&](juce::Component& parent) -> juce::ComboBox* {
+            for (auto* child : parent.getChildren()) {
+                if (auto* box = dynamic_cast<juce::ComboBox*>(child)) {
+                    juce::StringArray items;
+                    for (int i = 0; i < box->getNumItems(); ++i) items.add(box->getItemText(i));
+                    if (items.contains("ALSA")) return box;
+                }
+                if (auto* found = typeList(*child)) return found;
+            }
+            return nullptr;
+        };
+        juce::ComboBox* types = typeList(*preferences.getTabContentComponent(PreferenceComponent::Audio));
+        ASSERT_NE(types, nullptr);
+        juce::StringArray typeNames;
+        for (int i = 0; i < types->getNumItems(); ++i) typeNames.add(types->getItemText(i));
+        EXPECT_TRUE(typeNames.contains("JACK")) << typeNames.joinIntoString(", ").toStdString();
+        Pump(100);
+        if (auto* dialog = main.GetMainMenu().GetActiveDialog()) {
+            SaveScreenshot(dialog->createComponentSnapshot(dialog->getLocalBounds(), true, 1.0f), "host_audio_preferences_from_play");
+            dialog->exitModalState(0);
+        }
+        Pump(50);
+
+        // From here the test stands in for the device, with the transport started by hand.
+        host.Controller().TransportPlay(true, true);
+        main.GetPlayStateRelay().Flush();
         EXPECT_TRUE(host.Transport().GetPlayButton().getToggleState());
         EXPECT_FALSE(host.Transport().GetStopButton().getToggleState());
-        EXPECT_EQ(main.GetStatusBar()->GetText(), "No audio output device is open.");
 
         // The graph driven by hand as the device would: each opening note sung at its pitch.
         main.prepareToPlay(kBlock, kRate);
@@ -121,15 +175,28 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
         EXPECT_TRUE(host.Transport().GetMetronomeButton().getToggleState());
     }
 
-    // A later start: the plain default project, nothing selected.
+    // A later start: the plain default project, with Singer1 selected and its editor
+    // shown, ready for notes.
     Config::GetInstance().SetColorMode(1);
     HostWindow host;
     EXPECT_FALSE(host.Main().IsFirstStart());
     ASSERT_EQ(host.Controller().GetTrackCount(), 2);
     EXPECT_EQ(host.Controller().GetSingerProcessor(0)->GetSinger()->GetScore().noteTrack.tree.getNumChildren(), 0);
     EXPECT_FALSE(host.Main().IsDemoSongPending());
-    EXPECT_EQ(host.Main().GetEditorPanel()->GetEditor(), nullptr);
+    TrackInfo singer;
+    ASSERT_TRUE(host.Controller().GetTrackInfo(0, singer));
+    EXPECT_EQ(singer.name, "Singer1");
+    EXPECT_TRUE(singer.selected);
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetSongEditor() != nullptr; }, 5000));
+    EXPECT_EQ(host.Main().GetEditorPanel()->GetNode(), host.Controller().GetTrackNode(0).get());
     Pump(100);
     SaveScreenshot(host.Snapshot(), "host_later_start_light");
+
+    // So does a new project made from the menu.
+    host.Controller().SetSelected(1, true);
+    host.Main().PerformCommand(juce::ApplicationCommandTarget::InvocationInfo(HostCommandIDs::NewProject));
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetSongEditor() != nullptr; }, 5000));
+    ASSERT_TRUE(host.Controller().GetTrackInfo(0, singer));
+    EXPECT_TRUE(singer.selected);
     Config::GetInstance().SetColorMode(0);
 }
