@@ -109,6 +109,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     statusBar = std::make_unique<StatusBar>();
     addAndMakeVisible(*statusBar);
 
+    callerDrivesGraph = !options.openAudioDevice;
     if (options.openAudioDevice) OpenAudioDevice();
     UpdateDeviceMessage();
 
@@ -217,13 +218,14 @@ bool MainComponent::HasAudioDevice() { return deviceManager.getCurrentAudioDevic
 
 // Lasts as long as the device is missing, under the passing messages.
 void MainComponent::UpdateDeviceMessage() {
-    if (statusBar != nullptr) statusBar->SetStandingMessage(StatusBar::Warning, HasAudioDevice() ? juce::String() : TRANS(kNoDeviceText));
+    const bool missing = !HasAudioDevice() && !callerDrivesGraph;
+    if (statusBar != nullptr) statusBar->SetStandingMessage(StatusBar::Warning, missing ? TRANS(kNoDeviceText) : juce::String());
 }
 
 // Without a device the transport would run silently with its clock standing still, so
 // Play is refused: it says why and offers the page where a device is chosen.
 bool MainComponent::MayPlay() {
-    if (HasAudioDevice()) return true;
+    if (HasAudioDevice() || callerDrivesGraph) return true;
     ShowStatusMessage(StatusBar::Warning, TRANS(kNoDeviceText), 0);
     if (devicePrompt != nullptr) return false;
     auto* prompt = new juce::AlertWindow(kApplicationName,

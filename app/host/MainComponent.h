@@ -41,7 +41,8 @@ public:
     static constexpr const char* kDeviceSettingsFileName = "device_settings.xml";
 
     struct Options {
-        // Off in tests, which drive the graph by hand as the device would.
+        // Off in tests, which drive the graph by hand as the device would: they stand in
+        // for the device, so nothing is missing and Play plays.
         bool openAudioDevice = true;
     };
 
@@ -143,6 +144,7 @@ private:
     LookAndFeel_NW lookAndFeel;
     juce::ApplicationCommandManager& commandManager;
     bool firstStart = false;
+    bool callerDrivesGraph = false;
     std::unique_ptr<SentryWrapper> crashReporter;
     VoiceCatalogue catalogue;
     std::unique_ptr<HostWebService> webService;

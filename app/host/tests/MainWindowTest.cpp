@@ -29,8 +29,13 @@ const int kOpeningNotes[] = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71};
 TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProject) {
     FreshHome();  // its colour mode is the dark one
     {
-        HostWindow host;
+        // The program's own start with its audio device; whatever device the machine
+        // has is closed again, so that none is open, and the test drives the graph by
+        // hand where a device would.
+        HostWindow host(true);
         MainComponent& main = host.Main();
+        main.GetDeviceManager().closeAudioDevice();
+        Pump(50);
         EXPECT_TRUE(main.IsFirstStart());
         EXPECT_EQ(host.window->getName(), "(New Project) - Cantelo");
         ASSERT_EQ(host.Controller().GetTrackCount(), 2);

@@ -40,6 +40,13 @@ struct NewUserHost : TrackViewWindow {
         Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
     }
     juce::String Status() { return Main().GetStatusBar()->GetText(); }
+    // A click through the window's peer that leaves the display's pointer where it is.
+    void ClickButton(juce::Component& button) {
+        const juce::Point<float> centre = button.getLocalBounds().getCentre().toFloat();
+        Press(button, centre);
+        Release(button, centre);
+        Settle();
+    }
     bool ready = false;
 };
 
@@ -118,7 +125,7 @@ TEST(NewUserPaths, LoopWithoutARangeSaysHowToSetOne) {
     ASSERT_TRUE(host.ready);
     const juce::Range<double> none = host.Controller().GetLoopRange();
     ASSERT_EQ(none.getStart(), none.getEnd());
-    host.Click(host.Transport().GetLoopButton());
+    host.ClickButton(host.Transport().GetLoopButton());
     EXPECT_FALSE(host.Transport().GetLoopButton().getToggleState());
     EXPECT_FALSE(host.Controller().GetPlayHead().IsLooping());
     EXPECT_EQ(host.Status(), ControlPanel::kNoLoopRangeAdvice);
@@ -131,7 +138,7 @@ TEST(NewUserPaths, LoopWithoutARangeSaysHowToSetOne) {
     EXPECT_EQ(host.Status(), ControlPanel::kNoLoopRangeAdvice);
     host.Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
     host.Controller().SetLoopRange({1.0, 3.0});
-    host.Click(host.Transport().GetLoopButton());
+    host.ClickButton(host.Transport().GetLoopButton());
     EXPECT_TRUE(host.Controller().GetPlayHead().IsLooping());
     EXPECT_TRUE(host.Status().isEmpty());
 }
