@@ -51,23 +51,35 @@ start_program() {
 
 # Ends the program started last and waits for it.
 stop_program() {
-    if [ -n "$session_program_pid" ]; then
-        kill "$session_program_pid" 2>/dev/null || true
-        wait "$session_program_pid" 2>/dev/null || true
-        session_program_pid=""
-    fi
+    end_process "$session_program_pid"
+    session_program_pid=""
 }
 
-# The main window's id, empty while there is none.
-program_window() { xdotool search --onlyvisible --name ' - Cantelo$' 2>/dev/null | head -n 1; }
+# The main window's id, empty while there is none (never a failure: the caller may run
+# under errexit and pipefail, and the search ends early once head has its line).
+program_window() {
+    local found
+    found="$(xdotool search --onlyvisible --name ' - Cantelo$' 2>/dev/null || true)"
+    head -n 1 <<<"$found"
+}
+
+# Ends a process of the session: asked first, killed when it has not gone in 5 seconds
+# (a program with a dialog open may not end on the request).
+end_process() {
+    local pid="$1"
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
 
 end_session() {
-    local pid
-    for pid in "$session_program_pid" "$session_wm_pid" "$session_display_pid"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-    [ -n "$session_home" ] && rm -rf "$session_home"
+    end_process "$session_program_pid"
+    end_process "$session_wm_pid"
+    end_process "$session_display_pid"
+    if [ -n "$session_home" ]; then rm -rf "$session_home"; fi
 }

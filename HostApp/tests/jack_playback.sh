@@ -13,7 +13,7 @@ source "$here/desktop_session.sh"
 server_pid=""
 finish() {
     end_session
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+    end_process "$server_pid"
 }
 trap finish EXIT
 
@@ -46,18 +46,20 @@ EOF
 start_program "$program"
 window="$(program_window)"
 
-# The program's own output ports appear once it has opened the device.
+# The program's own output ports appear once it has opened the device. (Each listing is
+# read whole before it is searched: a search that stops early would break the pipe.)
+has_output() { grep -qx 'Cantelo:out_1' <<<"$(jack_lsp 2>/dev/null || true)"; }
 for _ in $(seq 1 100); do
-    jack_lsp 2>/dev/null | grep -q '^Cantelo:out_1$' && break
+    has_output && break
     sleep 0.1
 done
-if ! jack_lsp 2>/dev/null | grep -q '^Cantelo:out_1$'; then
+if ! has_output; then
     echo "the program opened no JACK output"
     jack_lsp || true
     cat "$session_home/program.log"
     exit 1
 fi
-if ! jack_lsp -c Cantelo:out_1 | grep -q 'system:playback_1'; then
+if ! grep -q 'system:playback_1' <<<"$(jack_lsp -c Cantelo:out_1 2>/dev/null || true)"; then
     echo "the program's output is not connected to the chosen device"
     jack_lsp -c
     exit 1
@@ -70,7 +72,7 @@ take="$session_home/take.wav"
 jack_rec -f "$take" -d 10 -b 16 Cantelo:out_1 >"$session_home/recorder.log" 2>&1 &
 recorder=$!
 sleep 0.5
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$window" || true
 xdotool key --window "$window" space
 wait "$recorder" || { echo "the recorder failed:"; cat "$session_home/recorder.log"; exit 1; }
 "$pitch_check" "$take"

@@ -34,7 +34,7 @@ height="$(xwininfo -id "$window" | awk '/Height:/ {print $2}')"
 # The status bar runs along the window's bottom edge; a warning paints it orange-red.
 bar_colour() {
     import -window root -crop "1x1+$((left + 4))+$((top + height - 8))" -depth 8 txt:- 2>/dev/null |
-        grep -o '#[0-9A-F]\{6\}' | head -n 1
+        grep -o '#[0-9A-F]\{6\}' | head -n 1 || true
 }
 warning="#B63100"
 
@@ -47,11 +47,11 @@ fi
 import -window root "$shots/host_no_device_lasting_message.png"
 
 # Play by its key: a prompt comes up over the window, and the program does not play.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$window" || true
 xdotool key --window "$window" space
 prompt=""
 for _ in $(seq 1 50); do
-    prompt="$(xdotool search --onlyvisible --name '^Cantelo$' 2>/dev/null | head -n 1)"
+    prompt="$(xdotool search --onlyvisible --name '^Cantelo$' 2>/dev/null | head -n 1 || true)"
     [ -n "$prompt" ] && break
     sleep 0.1
 done

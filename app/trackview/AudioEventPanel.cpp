@@ -144,17 +144,17 @@ void AudioEventPanel::mouseDrag(const juce::MouseEvent& e) {
 void AudioEventPanel::mouseUp(const juce::MouseEvent& e) {
     if (!e.mods.isPopupMenu()) return;
     const bool onEvent = dynamic_cast<AudioEventContent*>(e.eventComponent) != nullptr;
-    ShowContextMenu(onEvent, e.getEventRelativeTo(this).position.x / pixelsPerSecond + viewStart);
+    ShowContextMenu(onEvent, e.getEventRelativeTo(this).position.x / pixelsPerSecond + viewStart, e.getScreenPosition());
 }
 
-void AudioEventPanel::ShowContextMenu(bool onEvent, double time) {
+void AudioEventPanel::ShowContextMenu(bool onEvent, double time, juce::Point<int> at) {
     juce::PopupMenu menu;
     if (onEvent) menu.addCommandItem(&commandManager, juce::StandardApplicationCommandIDs::del, TRANS("Delete"));
     juce::Component::SafePointer<AudioEventPanel> self(this);
     menu.addItem(TRANS("Import Audio File"), [self, time] {
         if (self != nullptr) self->ShowImportAudioFileChooser(time);
     });
-    ShowLaneMenu(std::move(menu));
+    ShowLaneMenu(std::move(menu), at);
 }
 
 void AudioEventPanel::ShowImportAudioFileChooser(double time) {

@@ -49,7 +49,7 @@ public:
     static bool IsAudioFileExtension(const juce::String& extension);
 
 private:
-    void ShowContextMenu(bool onEvent, double time);
+    void ShowContextMenu(bool onEvent, double time, juce::Point<int> at);
     void ShowImportAudioFileChooser(double time);
 
     std::vector<std::unique_ptr<AudioEventContent>> events;

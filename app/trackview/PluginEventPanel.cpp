@@ -107,7 +107,7 @@ void PluginEventPanel::mouseUp(const juce::MouseEvent& e) {
     menu.addItem(TRANS("Load File"), [self] {
         if (self != nullptr) self->ShowLoadFileChooser();
     });
-    ShowLaneMenu(std::move(menu));
+    ShowLaneMenu(std::move(menu), e.getScreenPosition());
 }
 
 void PluginEventPanel::paint(juce::Graphics& g) {

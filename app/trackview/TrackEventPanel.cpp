@@ -20,13 +20,12 @@ void TrackEventPanel::mouseDown(const juce::MouseEvent& e) {
     tracks.SetSelected(trackIndex, true);
 }
 
-void TrackEventPanel::ShowLaneMenu(juce::PopupMenu menu) {
-    const juce::Point<int> mouse = juce::Desktop::getMousePosition();
+void TrackEventPanel::ShowLaneMenu(juce::PopupMenu menu, juce::Point<int> at) {
     const juce::Component::SafePointer<TrackEventPanel> self(this);
-    juce::MessageManager::callAsync([self, menu = std::move(menu), mouse]() mutable {
+    juce::MessageManager::callAsync([self, menu = std::move(menu), at]() mutable {
         if (self == nullptr) return;
         menu.showMenuAsync(juce::PopupMenu::Options()
-                               .withTargetScreenArea({mouse.x, mouse.y, 1, 1})
+                               .withTargetScreenArea({at.x, at.y, 1, 1})
                                .withParentComponent(self->getTopLevelComponent()));
     });
 }

@@ -35,10 +35,10 @@ public:
 protected:
     // The selection fill and the frame every lane draws under its own content.
     void PaintLaneBackground(juce::Graphics& g);
-    // Opens the lane's context menu at the pointer once the messages already waiting
-    // are handled: the press before it may have selected this lane, and the editor
-    // that selection changes closes every open menu as it goes.
-    void ShowLaneMenu(juce::PopupMenu menu);
+    // Opens the lane's context menu at the click's point of the screen once the messages
+    // already waiting are handled: the press before it may have selected this lane, and
+    // the editor that selection changes closes every open menu as it goes.
+    void ShowLaneMenu(juce::PopupMenu menu, juce::Point<int> at);
     // The highlight a file drag over the lane shows, over everything.
     void PaintDragHighlight(juce::Graphics& g);
     void SetDragHighlight(bool on);

@@ -101,7 +101,8 @@ TEST(NewUserPaths, TheFirstRightClickOnAnUnselectedLaneSelectsItAndOpensItsMenu)
     EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), menu) << "the menu closed again";
     EXPECT_TRUE(IsSelected(host.Controller(), 1));
     EXPECT_EQ(host.Main().GetSongEditor(), nullptr);
-    SaveScreenshot(host.Snapshot(), "host_audio_lane_menu_first_right_click");
+    SaveScreenshot(host.window->createComponentSnapshot(host.window->getLocalBounds(), true, 1.0f),
+                   "host_audio_lane_menu_first_right_click");
     juce::PopupMenu::dismissAllActiveMenus();
     Pump(100);
 
