@@ -86,6 +86,7 @@ void SingerProcessor::Initialize() {
             if (auto* processor = self.get()) processor->ResetPreview();
         };
         singer->SetAudioOffDeferrable(true);
+        singer->SetCurvesSentAtClose(true);
     }
     isStateInformationDirty = true;
     const auto seconds = status.GetPosition().getTimeInSeconds();
@@ -109,6 +110,7 @@ Singer* SingerProcessor::ReleaseSinger() {
     singer->onBeginEdit = nullptr;
     singer->onEndEdit = nullptr;
     singer->SetAudioOffDeferrable(false);
+    singer->SetCurvesSentAtClose(false);
     singer->onVoiceChanging = nullptr;
     singer->onBeginScoreReplace = nullptr;
     singer->onEndScoreReplace = nullptr;

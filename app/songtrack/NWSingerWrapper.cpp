@@ -82,7 +82,9 @@ void NWSingerWrapper::KeepAudioOffEngine() const {
 void NWSingerWrapper::CloseEdit() const {
     if (editDepth == 1) {
         KeepAudioOffEngine();
+        closingEdit = true;
         if (onEndEdit) onEndEdit();
+        closingEdit = false;
         audioKeptOff = false;
     }
     if (editDepth > 0) --editDepth;

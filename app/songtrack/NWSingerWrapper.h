@@ -310,6 +310,9 @@ public:
     // guards nothing else): score and mark changes call it at their first change to the
     // engine rather than at their opening, so playback goes on while they are analysed.
     void SetAudioOffDeferrable(bool deferrable) { audioOffDeferrable = deferrable; }
+    // For an owner whose onEndEdit sends every curve to the engine: inside an edit the
+    // curves are only kept, and go to the engine once, at the close.
+    void SetCurvesSentAtClose(bool sentAtClose) { curvesSentAtClose = sentAtClose; }
     std::function<void()> onVoiceChanging;
     std::function<void(NWSingerWrapper*)> onBeginScoreReplace;
     std::function<void(NWSingerWrapper*)> onEndScoreReplace;
@@ -393,6 +396,8 @@ protected:
     mutable int editDepth = 0;
     mutable bool audioKeptOff = false;
     bool audioOffDeferrable = false;
+    bool curvesSentAtClose = false;
+    mutable bool closingEdit = false;
     juce::ValueTree pendingParameters;
     double tuningShift = 0.0;
     bool romajiMode;

@@ -106,6 +106,8 @@ bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
     const std::vector<double>* store = GetCurveStore(kind);
     if (store == nullptr) return false;
     KeepAudioOffEngine();
+    // The owner's close of the edit sends every curve as it then stands.
+    if (curvesSentAtClose && editDepth > 0 && !closingEdit) return true;
     // A curve without values is the engine's own everywhere.
     if (store->empty()) return GetFrameCount() == 0 || singer->UnsetParameter(static_cast<uint64_t>(kind)) == 0;
     std::vector<double> frames;

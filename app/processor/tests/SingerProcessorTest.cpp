@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,74 @@ TEST(SingerProcessor, AScoreEditSuspendsProcessingOnlyFromItsFirstEngineChange) 
         if (c.notesChangeBeforeTheEngine) EXPECT_FALSE(log.treeChanges.front()) << c.name;
         for (const auto& [what, suspended] : log.engineChanges) EXPECT_TRUE(suspended) << c.name << ": " << what;
         EXPECT_FALSE(track.processor->isSuspended()) << c.name;
+    }
+}
+
+// One note edit on a track with user curves sends each curve to the engine once, at
+// the edit's close, rather than once per undo action and again at the close.
+TEST(SingerProcessor, AScoreEditSendsEachCurveOnce) {
+    PlayingTrack track;
+    Singer& singer = *track.processor->GetSinger();
+    const int curves[] = {6, 7, 8, 9, 10, 12};
+    for (const int kind : curves) ASSERT_TRUE(singer.ChangeFrameParameters(kind, {0.25, 0.5, 0.75}, 20)) << kind;
+    const struct {
+        const char* name;
+        std::function<bool()> edit;
+    } cases[] = {
+        {"add", [&] { return singer.AddNotes({JapaneseNote(1920, 480, kRa)}); }},
+        {"undo", [&] { return singer.GetUndoManager().undo(); }},
+        {"redo", [&] { return singer.GetUndoManager().redo(); }},
+        {"curve", [&] { return singer.ChangeFrameParameters(7, {0.5}, 40); }},
+    };
+    for (const auto& c : cases) {
+        track.engine->parameterSets.clear();
+        singer.GetUndoManager().beginNewTransaction();
+        ASSERT_TRUE(c.edit()) << c.name;
+        for (const int kind : curves)
+            EXPECT_EQ(track.engine->parameterSets[static_cast<uint64_t>(kind)], 1) << c.name << ", curve " << kind;
+        EXPECT_LE(track.engine->parameterSets[1], 1) << c.name << ", timing";
+    }
+}
+
+// Random note and curve edits, undos and redos on two tracks, one sending the curves
+// once at each edit's close and one sending them as every undo action does: after each
+// step both engines hold the same song, curves and timing, and sing the same block.
+TEST(SingerProcessor, CurvesSentAtTheCloseLeaveTheEngineAsSendingThemAlways) {
+    PlayingTrack once;
+    PlayingTrack always;
+    always.processor->GetSinger()->SetCurvesSentAtClose(false);
+    std::mt19937 random(11);
+    for (int step = 0; step < 60; ++step) {
+        const unsigned what = random() % 6;
+        const unsigned pick = random();
+        for (PlayingTrack* track : {&once, &always}) {
+            Singer& singer = *track->processor->GetSinger();
+            NoteTrack& notes = singer.GetScore().noteTrack;
+            const int count = notes.GetNumEvents();
+            singer.GetUndoManager().beginNewTransaction();
+            switch (what) {
+                case 0: singer.AddNotes({JapaneseNote(960 * (2 + static_cast<int>(pick % 8)), 480, kRa)}); break;
+                case 1:
+                    if (count > 1) singer.DeleteNotes({static_cast<int>(pick % static_cast<unsigned>(count))});
+                    break;
+                case 2:
+                    singer.ChangeFrameParameters(6 + static_cast<int>(pick % 3), {0.1 * (pick % 7), 0.3}, pick % 50);
+                    break;
+                case 3: {
+                    const int index = static_cast<int>(pick % static_cast<unsigned>(count));
+                    juce::ValueTree note = notes.GetEvent(index);
+                    note.setProperty(ScoreIds::PitchOctave, static_cast<int>(note[ScoreIds::PitchOctave]) == 3 ? 4 : 3,
+                                     nullptr);
+                    singer.ChangeNotes({index}, {note});
+                    break;
+                }
+                case 4: singer.GetUndoManager().undo(); break;
+                default: singer.GetUndoManager().redo(); break;
+            }
+        }
+        ASSERT_TRUE(once.engine->state == always.engine->state) << "step " << step;
+        const auto a = once.Block(0), b = always.Block(0);
+        for (int i = 0; i < kBlock; ++i) ASSERT_EQ(a.getSample(0, i), b.getSample(0, i)) << "step " << step;
     }
 }
 

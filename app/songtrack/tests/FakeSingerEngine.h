@@ -61,6 +61,8 @@ public:
 
     // Told of every change to the engine's state, before it is made.
     std::function<void(const char*)> onChange;
+    // How often each kind was set.
+    std::map<uint64_t, int> parameterSets;
     void Changed(const char* what) {
         if (onChange) onChange(what);
     }
@@ -150,6 +152,7 @@ public:
 
     int SetParameter(uint64_t kind, const std::vector<double>& values) override {
         Changed("SetParameter");
+        ++parameterSets[kind];
         if (!state.initialized) return 6;
         if (kind == 1) {
             const std::vector<double> defaults = DefaultTiming();

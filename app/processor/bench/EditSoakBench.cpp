@@ -1,0 +1,143 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
+#include "app/document/NoteTrack.h"
+#include "app/processor/SingerProcessor.h"
+#include "app/processor/tests/TestCatalogue.h"
+#include "app/processor/tests/TestPlayHead.h"
+#include "app/songtrack/tests/InstalledTinyVoice.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+// A twelve-minute song of 1,260 notes on a song-track processor with the tiny voice,
+// played live from its start in 10-ms blocks paced as a device calls them, while the
+// message thread makes a random note edit (a pitch, a length or a lyric) every 100 ms.
+// Figures: the share of blocks the processor was suspended for (silent), the blocks
+// that took longer than their own duration, the slowest block, and the median and
+// worst edit. The argument: the seconds the soak runs.
+
+namespace {
+
+using namespace SongTrackTesting;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSoakRate = 48000.0;
+constexpr int kSoakBlock = 480;
+constexpr int kSoakPhrases = 126;
+constexpr int kSoakNotesPerPhrase = 10;
+constexpr int kSoakQuarter = TickTime::kTicksPerQuarterNote;
+constexpr auto kEditEvery = std::chrono::milliseconds(100);
+
+const char* const kSoakKana[] = {"\xe3\x81\x8b", "\xe3\x81\x95", "\xe3\x81\x9f", "\xe3\x81\xaa", "\xe3\x81\xaf",
+                                 "\xe3\x81\xbe", "\xe3\x82\x84", "\xe3\x82\x89", "\xe3\x81\x82", "\xe3\x81\x84"};
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
+}
+
+void BM_EditSoakWhilePlaying(benchmark::State& state) {
+    juce::MessageManager::getInstance();
+    const auto soak = std::chrono::seconds(state.range(0));
+    auto* singer = new Singer(1, nullptr, nullptr, nullptr, nullptr);
+    NoteTrack& notes = singer->GetScore().noteTrack;
+    int clock = 0;
+    for (int phrase = 0; phrase < kSoakPhrases; ++phrase) {
+        for (int n = 0; n < kSoakNotesPerPhrase; ++n) {
+            notes.Add(NoteTrack::MakeEvent(clock, kSoakQuarter, kSoakKana[n], 60 + (n * 5) % 12, 0, 3, false, false,
+                                           false, 1, false),
+                      nullptr);
+            clock += kSoakQuarter;
+        }
+        clock += kSoakQuarter;
+    }
+    if (!singer->LoadVoice(TinyVoice())) return state.SkipWithError("the tiny voice does not load");
+    const VoiceCatalogue catalogue = CatalogueOf({TinyVoice()});
+    SingerProcessor processor(catalogue, singer, juce::ValueTree(), nullptr, nullptr);
+    TestPlayHead head(kSoakRate);
+    processor.setPlayHead(&head);
+    processor.setPlayConfigDetails(0, 2, kSoakRate, kSoakBlock);
+    processor.prepareToPlay(kSoakRate, kSoakBlock);
+    if (!PumpMessagesUntil([singer] { return !singer->IsVoiceCheckRunning(); }) || !singer->HasVoiceAndAnalyzer())
+        return state.SkipWithError("the voice is not ready");
+
+    const double blockMs = 1000.0 * kSoakBlock / kSoakRate;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        long blocks = 0, suspended = 0, overDuration = 0;
+        double slowestBlockMs = 0.0;
+        std::thread audio([&] {
+            juce::AudioBuffer<float> buffer(2, kSoakBlock);
+            juce::MidiBuffer midi;
+            auto due = Clock::now();
+            for (juce::int64 position = 0; !done.load(); position += kSoakBlock) {
+                head.Set(true, position);
+                buffer.clear();
+                const auto start = Clock::now();
+                {
+                    // As a host's wrapper: under the processor's callback lock, silent while suspended.
+                    const juce::ScopedLock hostLock(processor.getCallbackLock());
+                    if (processor.isSuspended())
+                        ++suspended;
+                    else
+                        processor.processBlock(buffer, midi);
+                }
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                slowestBlockMs = std::max(slowestBlockMs, ms);
+                if (ms > blockMs) ++overDuration;
+                ++blocks;
+                due += std::chrono::microseconds(static_cast<int>(1000.0 * blockMs));
+                std::this_thread::sleep_until(due);
+            }
+        });
+
+        std::mt19937 random(7);
+        std::vector<double> editMs;
+        const auto end = Clock::now() + soak;
+        auto nextEdit = Clock::now();
+        while (Clock::now() < end) {
+            const int count = notes.GetNumEvents();
+            const int index = std::uniform_int_distribution<int>(0, count - 1)(random);
+            juce::ValueTree note = notes.GetEvent(index);
+            switch (random() % 3) {
+                case 0:
+                    note.setProperty(ScoreIds::PitchOctave, static_cast<int>(note[ScoreIds::PitchOctave]) == 3 ? 4 : 3,
+                                     nullptr);
+                    break;
+                case 1:
+                    note.setProperty(ScoreIds::Duration, static_cast<int>(kSoakQuarter * (1 + random() % 2) / 2),
+                                     nullptr);
+                    break;
+                default:
+                    note.setProperty(ScoreIds::Lyric, juce::String::fromUTF8(kSoakKana[random() % 10]), nullptr);
+                    break;
+            }
+            const auto start = Clock::now();
+            singer->ChangeNotes({index}, {note});
+            editMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            nextEdit += kEditEvery;
+            while (Clock::now() < nextEdit) PumpMessagesFor(5);
+        }
+        done = true;
+        audio.join();
+        state.counters["blocks"] = static_cast<double>(blocks);
+        state.counters["suspended_pct"] = 100.0 * static_cast<double>(suspended) / static_cast<double>(blocks);
+        state.counters["blocks_over_duration"] = static_cast<double>(overDuration);
+        state.counters["slowest_block_ms"] = slowestBlockMs;
+        state.counters["edits"] = static_cast<double>(editMs.size());
+        state.counters["edit_median_ms"] = Percentile(editMs, 0.5);
+        state.counters["edit_p99_ms"] = Percentile(editMs, 0.99);
+        state.counters["edit_worst_ms"] = Percentile(editMs, 1.0);
+    }
+}
+BENCHMARK(BM_EditSoakWhilePlaying)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
