@@ -11,8 +11,16 @@ namespace {
 constexpr double kMinimumSpacing = 0.005;
 constexpr double kSpacingTolerance = 1e-10;
 
-double LowerBound(const std::vector<double>& timing, size_t i) {
-    return i == 0 ? kMinimumSpacing : timing[i - 1] + kMinimumSpacing - kSpacingTolerance;
+double LowerBound(const std::vector<double>& timing, size_t i, double gap = kMinimumSpacing) {
+    return i == 0 ? gap : timing[i - 1] + gap - kSpacingTolerance;
+}
+
+// The gap a value needs from the one before it: 5 ms, or less where the engine's own
+// timing leaves less (the consonants of a note at time 0 share the song's first frame).
+double GapAt(const std::vector<double>& defaults, size_t i) {
+    if (i >= defaults.size()) return kMinimumSpacing;
+    const double own = i == 0 ? defaults[0] : defaults[i] - defaults[i - 1];
+    return std::clamp(own, 0.0, kMinimumSpacing);
 }
 
 }  // namespace
@@ -30,17 +38,18 @@ bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaul
 
     size_t i = 0;
     while (i < timing.size()) {
-        if (timing[i] >= LowerBound(timing, i)) {
+        const double gap = GapAt(defaults, i);
+        if (timing[i] >= LowerBound(timing, i, gap)) {
             ++i;
             continue;
         }
-        if (i >= defaults.size() || LowerBound(defaults, i) > defaults[i]) return false;
+        if (i >= defaults.size() || LowerBound(defaults, i, gap) > defaults[i]) return false;
         if (timing[i] > defaults[i]) {
             if (i == 0) return false;
-            timing[i - 1] = timing[i] - kMinimumSpacing;
+            timing[i - 1] = timing[i] - gap;
             --i;
         } else {
-            timing[i] = i == 0 ? kMinimumSpacing : timing[i - 1] + kMinimumSpacing;
+            timing[i] = i == 0 ? gap : timing[i - 1] + gap;
         }
     }
     return true;

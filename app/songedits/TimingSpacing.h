@@ -10,8 +10,9 @@ bool IsSpaced(const std::vector<double>& timing);
 
 // Values within 5 ms of their defaults become the defaults; then a value too close to
 // the one before it pushes that one back when the user moved it later than the
-// default, else is itself pushed forward. False when the defaults themselves are too
-// close where a value must move.
+// default, else is itself pushed forward. Where the defaults stand closer than 5 ms
+// (states the engine skips), their own gap is the least. False when the defaults
+// run backwards where a value must move.
 bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults);
 
 }  // namespace TimingSpacing

@@ -25,10 +25,11 @@ public:
         return 0;
     }
     int UnsetParameter(uint64_t kind) override {
-        if (kind == SongTrackCurves::kTimingKind) sung = kEngineTiming;
+        if (kind == SongTrackCurves::kTimingKind) sung = own;
         return 0;
     }
 
+    std::vector<double> own = kEngineTiming;
     std::vector<double> sung = kEngineTiming;
     bool refuse = false;
 };
@@ -81,4 +82,44 @@ TEST(TrackTimings, TheUserTimingSnapsToTheDefaultsUnlessPutBackAsHeldAndARefusal
 
     f.engine.refuse = true;
     EXPECT_FALSE(f.timings.SetCurrent(kEngineTiming, false));
+}
+
+// A song whose first note starts at time 0: the engine sings the note's consonant in
+// the song's first frame, its states sharing one end, and the vowel on the beat.
+TEST(TrackTimings, DefaultsWhoseStatesShareAnEndAreTakenAsTheyStandAndKeepTheirGapsUnderEdits) {
+    const std::vector<double> onTheBeat{0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.2, 0.3, 0.4, 0.5};
+    struct Case {
+        const char* what;
+        std::vector<double> set;
+        bool held;
+        bool taken;
+        std::vector<double> sung;
+    };
+    const Case cases[] = {
+        {"the defaults themselves", onTheBeat, false, true, onTheBeat},
+        {"put back as held", onTheBeat, true, true, onTheBeat},
+        {"a later value moved", {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.25, 0.3, 0.4, 0.5}, false, true,
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.25, 0.3, 0.4, 0.5}},
+        {"the vowel's first state dragged onto the consonant",
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.006, 0.2, 0.3, 0.4, 0.5}, false, true,
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.01, 0.2, 0.3, 0.4, 0.5}},
+        {"a consonant state before the song's first frame", {0.0, 0.005, 0.005, 0.005, 0.005, 0.1, 0.2, 0.3, 0.4, 0.5},
+         false, true, onTheBeat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimingsFixture f;
+        f.engine.own = onTheBeat;
+        ASSERT_TRUE(f.timings.ReadDefaults());
+        f.engine.sung.clear();
+        EXPECT_EQ(f.timings.SetCurrent(c.set, c.held), c.taken);
+        EXPECT_EQ(f.engine.sung, c.sung);
+    }
+}
+
+TEST(TrackTimings, DefaultsThatRunBackwardsWhereAValueMustMoveAreRefused) {
+    TimingsFixture f;
+    f.engine.own = {0.1, 0.2, 0.15, 0.4, 0.5};
+    ASSERT_TRUE(f.timings.ReadDefaults());
+    EXPECT_FALSE(f.timings.SetCurrent({0.1, 0.2, 0.1, 0.4, 0.5}, false));
 }
