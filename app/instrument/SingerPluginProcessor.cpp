@@ -118,6 +118,7 @@ void SingerPluginProcessor::InstallTrackCallbacks() {
         processor->suspendProcessing(false);
         processor->stateLock.exit();
     };
+    singer->SetCurvesSentAtClose(true);
     singer->onVoiceChanging = [self] {
         if (auto* processor = self.get()) processor->ResetPreview();
     };

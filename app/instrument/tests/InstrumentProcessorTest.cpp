@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
@@ -34,8 +35,8 @@ bool FeedPipe(const juce::File& pipe, const juce::String& bytes) {
         if (juce::Time::getMillisecondCounter() > deadline) return false;
         juce::Thread::sleep(1);
     }
-    const bool written = write(writer, bytes.toRawUTF8(), bytes.getNumBytesAsUTF8()) ==
-                         static_cast<ssize_t>(bytes.getNumBytesAsUTF8());
+    const bool written =
+        write(writer, bytes.toRawUTF8(), bytes.getNumBytesAsUTF8()) == static_cast<ssize_t>(bytes.getNumBytesAsUTF8());
     close(writer);
     return written;
 }
@@ -241,7 +242,8 @@ TEST(InstrumentProcessor, AnOfflineBlockWhoseWaitForTheVoiceCheckRunsOutIsReport
     static std::atomic<int> runs{0};
     const juce::String name = "SlowDisk" + juce::String(++runs);
     const juce::ValueTree voice = SongTrackTesting::MakeVoice(name);
-    const juce::File file = SongTrackTesting::VoicesFolder().getChildFile(name).getChildFile("1.0.0").getChildFile(name + ".nvv");
+    const juce::File file =
+        SongTrackTesting::VoicesFolder().getChildFile(name).getChildFile("1.0.0").getChildFile(name + ".nvv");
     const juce::String bytes = file.loadFileAsString();
     // The voice loads, then its file turns into a pipe, so the check waits for its bytes.
     juce::SharedResourcePointer<NWNeuralVoiceResourcePool> pool;
@@ -293,4 +295,29 @@ TEST(InstrumentProcessor, SingsAtPositionsBeyondThirtyTwoBits) {
     }
     // Past the song's end, however the position's low bits fall.
     EXPECT_TRUE(Silent(rig.Block(beyond)));
+}
+
+// A note edit, its undo and redo, and a curve change send each user curve to the
+// engine once, at the edit's close.
+TEST(InstrumentProcessor, AnEditSendsEachCurveOnce) {
+    InstrumentRig rig;
+    Singer& singer = *rig.processor->GetSinger();
+    const int curves[] = {6, 7, 8, 9, 10, 12};
+    for (const int kind : curves) ASSERT_TRUE(singer.ChangeFrameParameters(kind, {0.25, 0.5, 0.75}, 20)) << kind;
+    const struct {
+        const char* name;
+        std::function<bool()> edit;
+    } cases[] = {
+        {"add", [&] { return singer.AddNotes({SongTrackTesting::JapaneseNote(3840, 480, SongTrackTesting::kRa)}); }},
+        {"undo", [&] { return singer.GetUndoManager().undo(); }},
+        {"redo", [&] { return singer.GetUndoManager().redo(); }},
+        {"curve", [&] { return singer.ChangeFrameParameters(7, {0.5}, 40); }},
+    };
+    for (const auto& c : cases) {
+        rig.engine->parameterSets.clear();
+        singer.GetUndoManager().beginNewTransaction();
+        ASSERT_TRUE(c.edit()) << c.name;
+        for (const int kind : curves)
+            EXPECT_EQ(rig.engine->parameterSets[static_cast<uint64_t>(kind)], 1) << c.name << ", curve " << kind;
+    }
 }
