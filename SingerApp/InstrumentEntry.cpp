@@ -1,7 +1,7 @@
 #if JucePlugin_Enable_ARA
-// ARA hosts list the instrument by its window's name and the full version.
-#undef JucePlugin_Name
-#define JucePlugin_Name "Cantelo Song Editor"
+// ARA hosts list the instrument with the full version. Its ARA factory keeps the name of
+// the bundle's VST3 class ("Cantelo Song"), as ARA hosts require of a VST3 plug-in's
+// factory.
 #undef JucePlugin_VersionString
 #define JucePlugin_VersionString "1.19.2.0"
 #endif

@@ -1,6 +1,7 @@
 #include "platform/KnownFolders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -44,6 +45,15 @@ std::string FromVariableOr(const char* variable, const char* fallback) {
     return value.empty() ? std::string(fallback) : value;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 bool QueryHomeFolder(std::string& path) {
@@ -82,8 +92,17 @@ std::string GetKnownFolderPath(KnownFolder folder) {
 
 bool QueryInstallFolder(std::string& path) {
     path = AbsoluteFromEnvironment("CANTELO_INSTALL_DIR");
-    if (path.empty()) path = GetModuleFolder();
+    if (path.empty()) path = InstallFolderOfModule(GetModuleFolder());
     return !path.empty();
+}
+
+std::string InstallFolderOfModule(const std::string& moduleFolder) {
+    const size_t slash = moduleFolder.rfind('/');
+    if (slash == std::string::npos || !EndsWith(moduleFolder, "-linux")) return moduleFolder;
+    const std::string contents = moduleFolder.substr(0, slash);
+    if (!EndsWith(contents, "/Contents")) return moduleFolder;
+    const std::string resources = contents + "/Resources";
+    return IsDirectory(resources) ? resources : moduleFolder;
 }
 
 }  // namespace cantelo::platform

@@ -25,8 +25,13 @@ std::string GetKnownFolderPath(KnownFolder folder);
 bool QueryHomeFolder(std::string& path);
 
 // The folder the program's own files (language data, fonts, notices) are installed in:
-// $CANTELO_INSTALL_DIR, else the folder of the running program or plug-in binary.
+// $CANTELO_INSTALL_DIR, else InstallFolderOfModule of the running binary's folder.
 // False (and an empty path) when neither is known.
 bool QueryInstallFolder(std::string& path);
+
+// A plug-in bundle keeps its binary in <bundle>/Contents/<architecture>-linux and its
+// files in <bundle>/Contents/Resources: that folder when the module lies in a bundle
+// that has one, else the module's own folder.
+std::string InstallFolderOfModule(const std::string& moduleFolder);
 
 }  // namespace cantelo::platform

@@ -29,7 +29,7 @@ void GiveOwnTempo(ReferenceSong& song) {
 }  // namespace
 
 // The bundle answers an ARA host with a factory of its own: the instrument's identity,
-// apart from the ARA plug-in's.
+// apart from the ARA plug-in's, named as its VST3 class is (a VST3 host with ARA checks that).
 TEST_F(InstrumentInAraHost, TheBundleOffersAnAraFactoryOfItsOwn) {
     const std::vector<juce::PluginDescription> found = ScanBundle();
     ASSERT_EQ(found.size(), 1u);
@@ -51,7 +51,7 @@ TEST_F(InstrumentInAraHost, TheBundleOffersAnAraFactoryOfItsOwn) {
     const ARA::ARAFactory* araFactory = factory.get();
     ASSERT_NE(araFactory, nullptr);
     EXPECT_STREQ(araFactory->factoryID, "com.Nadirwave.VocalDeskUI.factory");
-    EXPECT_STREQ(araFactory->plugInName, "Cantelo Song Editor");
+    EXPECT_STREQ(araFactory->plugInName, found.front().name.toRawUTF8());
     EXPECT_STREQ(araFactory->manufacturerName, "Nadirwave");
     EXPECT_STREQ(araFactory->version, "1.19.2.0");
     EXPECT_STREQ(araFactory->documentArchiveID, "com.Nadirwave.VocalDeskUI.aradocumentarchive.1.19.2.0");

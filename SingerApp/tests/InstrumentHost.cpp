@@ -24,12 +24,19 @@ void ListInCatalogue(const juce::ValueTree& voice) {
     SaveVoiceCatalogue(VoicesFolder(), json);
 }
 
+juce::String& BundlePath() {
+    static juce::String path = CANTELO_INSTRUMENT_BUNDLE;
+    return path;
+}
+
 }  // namespace
+
+void UseBundle(const juce::String& path) { BundlePath() = path; }
 
 std::vector<juce::PluginDescription> ScanBundle() {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, CANTELO_INSTRUMENT_BUNDLE);
+    format.findAllTypesForFile(found, BundlePath());
     std::vector<juce::PluginDescription> descriptions;
     for (const auto* description : found) descriptions.push_back(*description);
     return descriptions;

@@ -14,6 +14,8 @@ namespace InstrumentHosting {
 
 constexpr double kRate = 48000.0;
 
+// The bundle the host loads from now on: the built one unless a test installed a copy.
+void UseBundle(const juce::String& path);
 // The bundle's plug-in descriptions (an empty list when it cannot be loaded).
 std::vector<juce::PluginDescription> ScanBundle();
 

@@ -3,6 +3,7 @@
 #include "app/common/DefaultFolders.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/songtrack/FileDigest.h"
+#include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
@@ -37,9 +38,24 @@ bool DemoContent::InstallVoice(const juce::File& demoFolder, const juce::File& v
     if (folder == juce::File() || !source.existsAsFile() || !folder.createDirectory().wasOk()) return false;
     const juce::File target = folder.getChildFile(voice.voiceFileName);
     if (!source.copyFileTo(target)) return false;
-    if (FileDigest(target) == voice.hash) return true;
-    target.deleteFile();
-    return false;
+    if (FileDigest(target) != voice.hash) {
+        target.deleteFile();
+        return false;
+    }
+    RecordInstalledVoice(demoFolder, voicesFolder);
+    return true;
+}
+
+bool DemoContent::RecordInstalledVoice(const juce::File& demoFolder, const juce::File& voicesFolder) {
+    SpeakerInformation_V2 speaker;
+    if (!ReadVoiceRecord(demoFolder, voicesFolder, speaker) || !IsVoiceInstalled(speaker.voices.back(), speaker.kind))
+        return false;
+    VoiceCatalogue saved;
+    saved.installRoots.entries[0] = voicesFolder.getFullPathName();
+    if (ReadSavedVoiceCatalogue(voicesFolder, saved))
+        for (const SpeakerInformation_V2& listed : saved.speakers)
+            if (listed.kind == speaker.kind && listed.speakerName == speaker.speakerName) return true;
+    return RecordInSavedVoiceCatalogue(voicesFolder, demoFolder.getChildFile(kCatalogueFileName).loadFileAsString());
 }
 
 bool DemoContent::AddToCatalogue(const juce::File& demoFolder, const juce::File& voicesFolder,

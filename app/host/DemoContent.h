@@ -22,8 +22,14 @@ bool ReadVoiceRecord(const juce::File& demoFolder, const juce::File& voicesFolde
 
 // Copies the demo voice's file into the voices folder where its record says it lies
 // installed; false when it cannot, or when the copy does not match the record's digest
-// (the copy is then removed).
+// (the copy is then removed). An installed voice is recorded as RecordInstalledVoice does.
 bool InstallVoice(const juce::File& demoFolder, const juce::File& voicesFolder);
+
+// Records the demo voice's catalogue entry in the catalogue saved beside the voices, which
+// the plug-ins read, once its voice file lies installed there; false when it does not or
+// the record cannot be written. A saved catalogue that lists the demo speaker already is
+// left as it is.
+bool RecordInstalledVoice(const juce::File& demoFolder, const juce::File& voicesFolder);
 
 // Lists the demo voice in the catalogue unless a speaker of that name and kind is
 // listed already; false when nothing was added.

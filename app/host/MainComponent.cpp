@@ -42,6 +42,7 @@ MainComponent::MainComponent(juce::ApplicationCommandManager& commands, bool ini
     crashReporter = CreateCrashReporterIfAllowed(
         config, {kApplicationName, kApplicationVersion, DefaultFolders::Get().GetLogFolder()});
     if (firstStart) DemoContent::InstallVoice(DemoContent::Folder(), config.GetVoicesDirectory());
+    else DemoContent::RecordInstalledVoice(DemoContent::Folder(), config.GetVoicesDirectory());
     FillVoiceCatalogue();
     webService = std::make_unique<HostWebService>(catalogue, *this, *this, WebServiceHooks());
 

@@ -97,9 +97,12 @@ bool PluginContent::SelectVoice(const SpeakerInformation_V2& speaker, const Voic
     const juce::ValueTree tree = CreateVoiceInformationTree(*listed, speaker.speakerName, speaker.languageName);
     if (!tree.isValid() || !singer.LoadVoice(tree)) {
         voiceBox->SetSelectedVoice({});
-        ShowStatusMessage(
-            StatusBar::Failure,
-            TRANS("Could not load '{name}'. Please select another voice.").replace("{name}", speaker.speakerName), 0);
+        const VoiceLoadProblem& problem = singer.GetVoiceLoadProblem();
+        const juce::String text =
+            problem.IsProblem()
+                ? TRANS("Could not load '{name}': {reason}.").replace("{reason}", problem.Describe())
+                : TRANS("Could not load '{name}'. Please select another voice.");
+        ShowStatusMessage(StatusBar::Failure, text.replace("{name}", speaker.speakerName), 0);
         return false;
     }
     std::vector<int64_t> newLanguages = singer.GetVoiceLanguages();

@@ -33,6 +33,7 @@
 #include "app/songtrack/TrackPlayback.h"
 #include "app/songtrack/TrackTimings.h"
 #include "app/songtrack/VoiceFileCheck.h"
+#include "app/songtrack/VoiceLoadProblem.h"
 
 class BufferForParameterSaveAction;
 
@@ -152,6 +153,11 @@ public:
     // engine (no undo, no edit callbacks); an invalid tree leaves the track without one.
     // The voice's files must match the digests the tree names before the voice loads.
     bool SetVoice(juce::ValueTree newVoiceInformation);
+    // Why the last SetVoice failed (kNone after one that loaded).
+    const VoiceLoadProblem& GetVoiceLoadProblem() const { return voiceLoadProblem; }
+    // For a change that puts the old voice back after the new one failed: the new one's
+    // problem stays the one reported.
+    void KeepVoiceLoadProblem(const VoiceLoadProblem& problem) { voiceLoadProblem = problem; }
     // The user's voice change (as VoiceLoad::Load): undoable once the track has a voice.
     bool LoadVoice(juce::ValueTree newVoiceInformation);
     void UnloadVoice();
@@ -380,6 +386,7 @@ protected:
     int voiceLanguage = 1;
     std::vector<int64_t> voiceLanguages;
     VoiceFileCheck voiceCheck{*this};
+    VoiceLoadProblem voiceLoadProblem;
     juce::CriticalSection lock;
     std::atomic<double> analysedLength{0.0};
     std::atomic<bool> analysedLengthKnown{false};

@@ -44,25 +44,44 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
     singer->Finalize();
     voice = nullptr;
 
-    const auto refuse = [this] {
+    voiceLoadProblem = {};
+    const auto refuse = [this](VoiceLoadProblem::Kind kind, const juce::String& piece) {
+        voiceLoadProblem = {kind, piece};
         selectedVoices->Remove(trackId);
         return false;
     };
     const juce::File voicesFolder = Config::GetInstance().GetVoicesDirectory();
+    const juce::String voiceFileName = newVoiceInformation[kVoiceFileName].toString();
     VoiceFiles files;
     const VoiceFiles::Verdict verdict = VoiceFiles::Locate(newVoiceInformation, voicesFolder, files);
-    if (verdict == VoiceFiles::Verdict::kDigestsDiffer)
+    if (verdict == VoiceFiles::Verdict::kDigestsDiffer) {
         voiceListeners.call([](VoiceListener& l) { l.VoiceHashCheckCompleted(false); });
-    if (verdict != VoiceFiles::Verdict::kLoadable) return refuse();
+        return refuse(VoiceLoadProblem::Kind::kFailedCheck, voiceFileName);
+    }
+    if (verdict != VoiceFiles::Verdict::kLoadable) {
+        if (files.missing != juce::File())
+            return refuse(VoiceLoadProblem::Kind::kVoiceFileMissing, files.missing.getFullPathName());
+        return refuse(VoiceLoadProblem::Kind::kVoiceNotUsable, voiceFileName);
+    }
 
+    // A voice whose models do not start says so; when the model runtime cannot be
+    // loaded, that is named as the cause.
+    const auto refuseModels = [&refuse](VoiceLoadProblem::Kind otherwise, const juce::String& piece) {
+        std::string library, why;
+        if (!nwsinger2::NWNeuralVoice::CheckModelRuntime(library, why)) {
+            juce::Logger::writeToLog("The voice's model runtime is not usable: " + juce::String(why));
+            return refuse(VoiceLoadProblem::Kind::kRuntimeMissing, juce::String(library));
+        }
+        return refuse(otherwise, piece);
+    };
     voice = voicePool
                 ->AcquireVoice(files.voice.getRelativePathFrom(voicesFolder),
                                files.voice.getFullPathName().toStdString(), {files.folder.getFullPathName().toStdString()})
                 .voice;
-    if (voice == nullptr) return refuse();
+    if (voice == nullptr) return refuseModels(VoiceLoadProblem::Kind::kVoiceUnreadable, files.voice.getFullPathName());
     if (singer->Initialize(voice->voice) != 0) {
         voice = nullptr;
-        return refuse();
+        return refuseModels(VoiceLoadProblem::Kind::kModelsFailed, {});
     }
     {
         const juce::ScopedLock scopedLock(lock);
@@ -75,7 +94,8 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
         voice = nullptr;
         analyzer = nullptr;
         voiceInformation = juce::ValueTree();
-        return refuse();
+        return refuse(VoiceLoadProblem::Kind::kLanguageDataMissing,
+                      Config::GetInstance().GetDictionaryDirectory().getFullPathName());
     }
     selectedVoices->Set(trackId, files.voice.getFullPathName());
     voiceCheck.Start(files.voice, files.library, voiceInformation[kVoiceHash].toString(),

@@ -52,8 +52,11 @@ bool VoiceChange::Apply(const juce::ValueTree& information) {
 bool VoiceChange::perform() {
     const NWSingerWrapper::EditBracket edit(wrapper);
     if (Apply(newInformation)) return true;
-    // Loading clears the voice before it learns the new one will not do.
+    // Loading clears the voice before it learns the new one will not do. The problem
+    // reported is the new voice's, not the old one's reload.
+    const VoiceLoadProblem problem = wrapper.GetVoiceLoadProblem();
     if (keepOldVoiceOnFailure && oldInformation.isValid()) Apply(oldInformation);
+    wrapper.KeepVoiceLoadProblem(problem);
     return false;
 }
 

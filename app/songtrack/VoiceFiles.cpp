@@ -32,7 +32,10 @@ VoiceFiles::Verdict VoiceFiles::Locate(const juce::ValueTree& information, const
     const juce::File folder = voicesFolder.getChildFile(name).getChildFile(version);
     const juce::File voice = folder.getChildFile(fileName);
     const juce::File library = libraryName.isNotEmpty() ? folder.getChildFile(libraryName) : juce::File();
-    if (!voice.existsAsFile() || (libraryName.isNotEmpty() && !library.existsAsFile())) return Verdict::kRefused;
+    if (!voice.existsAsFile() || (libraryName.isNotEmpty() && !library.existsAsFile())) {
+        files.missing = voice.existsAsFile() ? library : voice;
+        return Verdict::kRefused;
+    }
     const juce::String activeAfter = information[kActiveAfterThisVersion].toString();
     if (activeAfter.isNotEmpty() && CompareVersionStrings(activeAfter, kProgramVersion) > 0) return Verdict::kRefused;
 

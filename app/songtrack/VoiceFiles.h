@@ -16,4 +16,6 @@ struct VoiceFiles {
     juce::File folder;
     juce::File voice;
     juce::File library;
+    // Of a refused entry: the voice or library file that is not there, if that was why.
+    juce::File missing;
 };

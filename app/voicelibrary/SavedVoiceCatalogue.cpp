@@ -1,16 +1,88 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
 #include "app/common/AtomicFile.h"
+#include "app/common/JsonText.h"
 #include "app/voicelibrary/VoiceCatalogueReader.h"
+#include "app/voicelibrary/VoiceInstallation.h"
+
+namespace {
+
+juce::File SavedFile(const juce::File& voicesFolder) { return voicesFolder.getChildFile(kSavedVoiceCatalogueName); }
+
+// The saved entries, or an empty array when there are none to keep.
+juce::Array<juce::var> ReadSavedEntries(const juce::File& voicesFolder) {
+    const juce::File file = SavedFile(voicesFolder);
+    if (!file.existsAsFile() || file.getSize() > kMaxSavedVoiceCatalogueBytes) return {};
+    const juce::var entries = ParseJsonText(file.loadFileAsString());
+    return entries.isArray() ? *entries.getArray() : juce::Array<juce::var>();
+}
+
+VoiceFileHashes RootsOf(const juce::File& voicesFolder) {
+    VoiceFileHashes roots;
+    roots.entries[0] = voicesFolder.getFullPathName();
+    return roots;
+}
+
+bool SameSpeaker(const SpeakerInformation_V2& a, const SpeakerInformation_V2& b) {
+    return a.kind == b.kind && a.speakerName == b.speakerName;
+}
+
+bool ListsSpeaker(const juce::Array<juce::var>& entries, const SpeakerInformation_V2& speaker,
+                  const VoiceFileHashes& roots) {
+    for (const juce::var& entry : entries)
+        if (SameSpeaker(ReadSpeakerInformation(entry, roots), speaker)) return true;
+    return false;
+}
+
+bool HasInstalledVoice(const SpeakerInformation_V2& speaker) {
+    for (const VoiceInformation_V2& voice : speaker.voices)
+        if (IsVoiceInstalled(voice, speaker.kind)) return true;
+    return false;
+}
+
+bool WriteEntries(const juce::File& voicesFolder, const juce::Array<juce::var>& entries) {
+    if (!voicesFolder.isDirectory() && !voicesFolder.createDirectory().wasOk()) return false;
+    const juce::String text = juce::JSON::toString(juce::var(entries), true);
+    return AtomicFile::Write(SavedFile(voicesFolder), text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+}  // namespace
 
 bool ReadSavedVoiceCatalogue(const juce::File& voicesFolder, VoiceCatalogue& catalogue) {
-    const juce::File file = voicesFolder.getChildFile(kSavedVoiceCatalogueName);
+    const juce::File file = SavedFile(voicesFolder);
     if (!file.existsAsFile() || file.getSize() > kMaxSavedVoiceCatalogueBytes) return false;
     return ReadVoiceCatalogue(file.loadFileAsString(), catalogue);
 }
 
 bool SaveVoiceCatalogue(const juce::File& voicesFolder, const juce::String& jsonText) {
-    if (!voicesFolder.isDirectory() && !voicesFolder.createDirectory().wasOk()) return false;
-    const juce::File file = voicesFolder.getChildFile(kSavedVoiceCatalogueName);
-    return AtomicFile::Write(file, jsonText.toRawUTF8(), jsonText.getNumBytesAsUTF8());
+    const juce::var answer = ParseJsonText(jsonText);
+    if (!answer.isArray()) return false;
+    juce::Array<juce::var> entries = *answer.getArray();
+    const VoiceFileHashes roots = RootsOf(voicesFolder);
+    for (const juce::var& saved : ReadSavedEntries(voicesFolder)) {
+        const SpeakerInformation_V2 speaker = ReadSpeakerInformation(saved, roots);
+        if (speaker.speakerName.isNotEmpty() && HasInstalledVoice(speaker) && !ListsSpeaker(entries, speaker, roots))
+            entries.add(saved);
+    }
+    return WriteEntries(voicesFolder, entries);
+}
+
+bool RecordInSavedVoiceCatalogue(const juce::File& voicesFolder, const juce::String& entriesJson) {
+    const juce::var recorded = ParseJsonText(entriesJson);
+    if (!recorded.isArray()) return false;
+    juce::Array<juce::var> entries = ReadSavedEntries(voicesFolder);
+    const VoiceFileHashes roots = RootsOf(voicesFolder);
+    for (const juce::var& entry : *recorded.getArray()) {
+        const SpeakerInformation_V2 speaker = ReadSpeakerInformation(entry, roots);
+        bool replaced = false;
+        for (juce::var& saved : entries) {
+            if (SameSpeaker(ReadSpeakerInformation(saved, roots), speaker)) {
+                saved = entry;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) entries.add(entry);
+    }
+    return WriteEntries(voicesFolder, entries);
 }

@@ -10,6 +10,38 @@
 namespace {
 
 constexpr int kHintFadeMs = 150;
+
+// Once the voice list's call-out box is hidden or gone, the window it lay over paints
+// the area it covered at once: a host that hands the plug-in's window few events would
+// otherwise leave the list's picture standing until the next click. It looks after
+// itself and goes with the box.
+class RepaintWhenListGoes : public juce::ComponentListener {
+public:
+    RepaintWhenListGoes(juce::Component& window, juce::Component& box) : window(&window) {
+        box.addComponentListener(this);
+    }
+
+    void componentVisibilityChanged(juce::Component& box) override {
+        if (!box.isVisible()) RepaintSoon(box.getBounds());
+    }
+    void componentBeingDeleted(juce::Component& box) override {
+        box.removeComponentListener(this);
+        RepaintSoon(box.getBounds());
+        delete this;
+    }
+
+private:
+    // After the box has left the window, so that the paint shows what lies beneath.
+    void RepaintSoon(juce::Rectangle<int> area) {
+        juce::MessageManager::callAsync([target = window, area] {
+            if (target == nullptr) return;
+            target->repaint(area);
+            if (auto* peer = target->getPeer()) peer->performAnyPendingRepaintsNow();
+        });
+    }
+
+    juce::Component::SafePointer<juce::Component> window;
+};
 constexpr int kChevronSide = 15;
 
 }  // namespace
@@ -103,6 +135,7 @@ void SpeakerSelectionBox::ShowVoiceList() {
     if (window.getHeight() < list->getHeight()) width += SpeakerItemListComponent::kScrollBarThickness;
     list->setSize(width, window.getHeight());
     juce::CallOutBox& box = juce::CallOutBox::launchAsynchronously(std::move(list), {}, &window);
+    new RepaintWhenListGoes(window, box);
     callout = &box;
     box.setArrowSize(0.0f);
     box.setDismissalMouseClicksAreAlwaysConsumed(true);
@@ -207,7 +240,7 @@ void SpeakerSelectionBox::timerCallback() {
 
 void SpeakerSelectionBox::ShowLoadHint() {
     juce::Component& window = ListWindow();
-    hint = std::make_unique<juce::BubbleMessageComponent>(kHintFadeMs);
+    hint = std::make_unique<VoiceLoadHint>(kHintFadeMs);
     if (&window != this) window.addChildComponent(*hint);
     juce::AttributedString text;
     text.setJustification(juce::Justification::centredLeft);
@@ -217,7 +250,7 @@ void SpeakerSelectionBox::ShowLoadHint() {
                           "library and then try downloading it again."),
                 juce::Font(15.0f), findColour(juce::TextButton::textColourOffId));
     text.setWordWrap(juce::AttributedString::byWord);
-    hint->showAt(this, text, 0, true, false);
+    hint->ShowBeside(*this, text);
 }
 
 SpeakerSelectionBox::AccessibilityHandlerImpl::AccessibilityHandlerImpl(SpeakerSelectionBox& box)

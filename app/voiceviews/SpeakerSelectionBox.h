@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/document/VoiceCatalogueRecords.h"
+#include "app/voiceviews/VoiceLoadHint.h"
 #include "app/voiceviews/VoiceViewIcons.h"
 
 class ISpeakerControl;
@@ -86,6 +87,6 @@ private:
     const juce::Font font;
     std::unique_ptr<juce::Drawable> picture;
     juce::SharedResourcePointer<VoiceViewIcons::PlaceholderPicture> placeholder;
-    std::unique_ptr<juce::BubbleMessageComponent> hint;
+    std::unique_ptr<VoiceLoadHint> hint;
     juce::Component::SafePointer<juce::CallOutBox> callout;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/StatusCode.h"
 #include "engine/graph/DnnSynthesizerBuilder.h"
 #include "engine/voice/NeuralVoice.h"
+#include "engine/voice/OnnxRuntimeLibrary.h"
+#include "engine/voice/OrtException.h"
 
 namespace nwsinger2 {
 
@@ -27,6 +29,18 @@ int NWNeuralVoice::GetLanguages(std::vector<std::string>& out) const {
     out.clear();
     for (const int32_t id : ids) out.emplace_back(GetLanguageName(static_cast<uint32_t>(id)));
     return 0;
+}
+
+bool NWNeuralVoice::CheckModelRuntime(std::string& libraryName, std::string& why) {
+    libraryName = ort::kLibraryFileName;
+    why.clear();
+    try {
+        OnnxRuntimeLibrary::GetApi();
+        return true;
+    } catch (const Ort::Exception& refused) {
+        why = refused.what();
+        return false;
+    }
 }
 
 }  // namespace nwsinger2

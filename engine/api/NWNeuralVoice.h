@@ -24,6 +24,10 @@ public:
     // The voice's language codes ("ja_JP", ...) in file order; 0.
     int GetLanguages(std::vector<std::string>& out) const;
 
+    // Whether the runtime that runs voices' ONNX models can be loaded in this process.
+    // When it cannot, false with the library's file name and why it was refused.
+    static bool CheckModelRuntime(std::string& libraryName, std::string& why);
+
     NeuralVoice& GetVoice() { return *voice_; }
     const NeuralVoice& GetVoice() const { return *voice_; }
 

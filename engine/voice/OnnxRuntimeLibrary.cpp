@@ -30,8 +30,8 @@ LoadedRuntime& Runtime() {
     return runtime;
 }
 
-// The same install folder the settings use: $CANTELO_INSTALL_DIR, else the
-// folder of the program or plug-in binary.
+// The install folder the settings use ($CANTELO_INSTALL_DIR, else a plug-in bundle's
+// Resources folder, else the binary's folder), then the binary's own folder.
 std::vector<std::string> CandidateFolders(const std::string& configured) {
     if (!configured.empty()) return {configured};
     std::vector<std::string> folders;

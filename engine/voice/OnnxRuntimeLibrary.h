@@ -15,8 +15,8 @@ namespace nwsinger2 {
 // into a table of unknown layout.
 class OnnxRuntimeLibrary {
 public:
-    // The folder that holds the library. Empty (the default) means: next to the
-    // program or plug-in binary, then the install folder. Takes effect at the
+    // The folder that holds the library. Empty (the default) means: the install
+    // folder, then next to the program or plug-in binary. Takes effect at the
     // next load attempt; a library already loaded stays.
     static void SetFolder(const std::string& folder);
 

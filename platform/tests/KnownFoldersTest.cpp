@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/ModuleFolder.h"
@@ -88,4 +90,32 @@ TEST(KnownFolders, TheHomeFolderWithoutHomeIsTheOneTheUserDatabaseGives) {
         ASSERT_TRUE(cantelo::platform::QueryHomeFolder(path));
         EXPECT_EQ(path, user->pw_dir);
     }
+}
+
+// A bundle's binary takes the bundle's Resources folder as its install folder, but only
+// where the bundle has one; any other folder stays the install folder itself.
+TEST(KnownFolders, ABundlesBinaryTakesTheBundlesResources) {
+    char pattern[] = "/tmp/known-folders-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    const std::string bundle = root + "/Song.vst3";
+    for (const std::string& folder : {bundle, bundle + "/Contents", bundle + "/Contents/x86_64-linux",
+                                      bundle + "/Contents/Resources", root + "/Bare.vst3",
+                                      root + "/Bare.vst3/Contents", root + "/Bare.vst3/Contents/x86_64-linux"})
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder;
+    struct Case {
+        std::string module;
+        std::string install;
+    };
+    const Case cases[] = {
+        {bundle + "/Contents/x86_64-linux", bundle + "/Contents/Resources"},
+        {bundle + "/Contents/aarch64-linux", bundle + "/Contents/Resources"},
+        {root + "/Bare.vst3/Contents/x86_64-linux", root + "/Bare.vst3/Contents/x86_64-linux"},
+        {bundle + "/x86_64-linux", bundle + "/x86_64-linux"},
+        {bundle + "/Contents", bundle + "/Contents"},
+        {"/opt/Nadirwave/Cantelo", "/opt/Nadirwave/Cantelo"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cantelo::platform::InstallFolderOfModule(c.module), c.install) << c.module;
+    std::system(("rm -rf '" + root + "'").c_str());
 }

@@ -211,10 +211,21 @@ void ListInCatalogue(const juce::ValueTree& voice) {
     SaveVoiceCatalogue(VoicesFolder(), json);
 }
 
+namespace {
+
+juce::String& AraBundlePath() {
+    static juce::String path = CANTELO_ARA_PLUGIN_BUNDLE;
+    return path;
+}
+
+}  // namespace
+
+void UseBundle(const juce::String& path) { AraBundlePath() = path; }
+
 std::vector<juce::PluginDescription> ScanBundle() {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, CANTELO_ARA_PLUGIN_BUNDLE);
+    format.findAllTypesForFile(found, AraBundlePath());
     std::vector<juce::PluginDescription> descriptions;
     for (const auto* description : found) descriptions.push_back(*description);
     return descriptions;

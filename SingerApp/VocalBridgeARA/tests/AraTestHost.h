@@ -126,6 +126,8 @@ juce::MemoryBlock WithTempoSync(const juce::MemoryBlock& state, bool on);
 // The saved catalogue the plug-in reads, listing the voice alone.
 void ListInCatalogue(const juce::ValueTree& voice);
 
+// The bundle the host loads from now on: the built one unless a test installed a copy.
+void UseBundle(const juce::String& path);
 // The bundle's plug-in descriptions (an empty list when it cannot be loaded).
 std::vector<juce::PluginDescription> ScanBundle();
 

@@ -52,12 +52,17 @@ TEST(PluginContentVoice, AVoiceOfTheSameLanguagesLoadsWithoutReassigningAndAFail
     EXPECT_EQ(track.GetVoiceInformation()["CharacterName"].toString(), "Twin");
     EXPECT_EQ(track.GetUndoManager().getUndoDescription(), "Load Voice");
 
-    // The test language data cannot read English: the voice does not load.
+    // The test language data cannot read English: the voice does not load, the status bar
+    // names the lyric data, and the track keeps its voice and its undo history.
     const juce::ValueTree english = SongTrackTesting::MakeVoice("Anglo", "en_US");
     const SpeakerInformation_V2 anglo = SongTrackTesting::CatalogueOf({english}).speakers.front();
     EXPECT_FALSE(window.Content().SelectVoice(anglo, anglo.voices.front()));
-    EXPECT_EQ(VoiceStatus(window), "Could not load 'Anglo'. Please select another voice.");
+    EXPECT_EQ(VoiceStatus(window), "Could not load 'Anglo': the lyric data in " +
+                                       SongTrackTesting::InstallFolder().getChildFile("dic/Singer").getFullPathName() +
+                                       " is missing or incomplete.");
     EXPECT_EQ(window.Content().GetVoiceBox().GetSelectedVoiceText(), "");
+    EXPECT_EQ(track.GetVoiceInformation()["CharacterName"].toString(), "Twin");
+    EXPECT_EQ(track.GetUndoManager().getUndoDescription(), "Load Voice");
 }
 
 TEST(PluginContentVoice, DeleteVoiceRemovesOnlyTheVoiceVersionFolder) {
