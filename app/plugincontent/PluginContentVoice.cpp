@@ -65,9 +65,24 @@ void PluginContent::VoiceHashCheckCompleted(bool passed) {
             Config::GetInstance().SetLastSelectedVoiceInfo(
                 WithoutSpecialSymbols(content->GetSinger().GetVoiceInformation()));
         } else {
-            content->voiceBox->SetSelectedVoice({});
-            content->globalParameterPanel->SetGlobalInterpolationRatio({});
-            content->ShowNoVoiceLoaded();
+            // A load that refused the new voice's files (the track may have kept its old
+            // voice), or the check of the loaded voice, which the track then dropped.
+            Singer& singer = content->GetSinger();
+            const VoiceLoadProblem& problem = singer.GetVoiceLoadProblem();
+            const bool refused = problem.kind == VoiceLoadProblem::Kind::kFailedCheck;
+            const juce::String failed = refused ? problem.piece : content->voiceBox->GetSelectedVoiceText();
+            if (!refused || !singer.HasVoice()) {
+                content->voiceBox->SetSelectedVoice({});
+                content->globalParameterPanel->SetGlobalInterpolationRatio({});
+            }
+            if (failed.isEmpty())
+                content->ShowNoVoiceLoaded();
+            else
+                content->ShowStatusMessage(
+                    StatusBar::Failure,
+                    TRANS("The files of '{voice}' failed their check. Please select another voice.")
+                        .replace("{voice}", failed),
+                    0);
         }
         content->repaint();
     });

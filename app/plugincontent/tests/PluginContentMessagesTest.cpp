@@ -151,8 +151,13 @@ TEST(PluginContentMessages, VoiceCheckMessagesForADeletedContentDoNothing) {
     window.Content().VoiceHashCheckStarted();
     TestWindow::Pump(60);
     EXPECT_TRUE(window.Content().GetLoadingSpinner().isVisible());
+    const juce::String shown = window.Content().GetVoiceBox().GetSelectedVoiceText();
+    ASSERT_TRUE(shown.isNotEmpty());
     window.Content().VoiceHashCheckCompleted(false);
     TestWindow::Pump(60);
     EXPECT_FALSE(window.Content().GetLoadingSpinner().isVisible());
-    EXPECT_EQ(window.Content().GetStatusBar().GetText(), "No voice is loaded. Please select a voice.");
+    // The failed check names the voice whose files failed it.
+    EXPECT_EQ(window.Content().GetStatusBar().GetText(),
+              "The files of '" + shown + "' failed their check. Please select another voice.");
+    EXPECT_EQ(window.Content().GetVoiceBox().GetSelectedVoiceText(), "");
 }

@@ -65,6 +65,25 @@ TEST(PluginContentVoice, AVoiceOfTheSameLanguagesLoadsWithoutReassigningAndAFail
     EXPECT_EQ(track.GetUndoManager().getUndoDescription(), "Load Voice");
 }
 
+// A voice file changed after its catalogue record was made fails its check: the status
+// bar names the file and the track keeps the voice it has.
+TEST(PluginContentVoice, AVoiceWhoseFileFailsItsCheckIsNamed) {
+    PluginContentWindow window(MakeStandInPluginTrack());
+    Singer& track = window.Track();
+    const juce::ValueTree before = track.GetVoiceInformation().createCopy();
+    const juce::ValueTree altered = SongTrackTesting::MakeVoice("Altered", "ja_JP");
+    const SpeakerInformation_V2 speaker = SongTrackTesting::CatalogueOf({altered}).speakers.front();
+    const VoiceInformation_V2& voice = speaker.voices.front();
+    ASSERT_TRUE(GetVoiceInstallFolder(voice, SongTrackTesting::VoicesFolder())
+                    .getChildFile(voice.voiceFileName)
+                    .appendText(" changed"));
+    EXPECT_FALSE(window.Content().SelectVoice(speaker, voice));
+    TestWindow::Pump(100);
+    EXPECT_TRUE(VoiceStatus(window).contains("Altered.nvv")) << VoiceStatus(window);
+    EXPECT_TRUE(VoiceStatus(window).contains("failed")) << VoiceStatus(window);
+    EXPECT_TRUE(track.GetVoiceInformation().isEquivalentTo(before));
+}
+
 TEST(PluginContentVoice, DeleteVoiceRemovesOnlyTheVoiceVersionFolder) {
     PluginContentWindow window(MakeStandInPluginTrack());
     const juce::File voices = SongTrackTesting::VoicesFolder();
