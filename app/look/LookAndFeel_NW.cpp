@@ -246,7 +246,7 @@ void LookAndFeel_NW::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert, c
         } else {
             shape.addEllipse(icon);
         }
-        const juce_wchar mark = warning ? '!' : alert.getAlertType() == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
+        const juce::juce_wchar mark = warning ? '!' : alert.getAlertType() == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
         juce::GlyphArrangement glyphs;
         glyphs.addFittedText(juce::Font(icon.getHeight() * 0.9f, juce::Font::bold), juce::String::charToString(mark),
                              icon.getX(), icon.getY(), icon.getWidth(), icon.getHeight(), juce::Justification::centred,
