@@ -65,7 +65,7 @@ StatusCode DnnSynthesizer::ConstructBap() {
     }
     const DnnModel* cnn2 = voice_->GetModuleManager().GetModel(DnnModuleKind::CNN2, 0);
     const uint64_t horizon = cnn2 != nullptr ? 2 * cnn2->GetSegmentLength() : 0;
-    if (node != nullptr) node = CreatePrefetcher(node, GetBapDimension(), horizon, 5);
+    if (node != nullptr && innerWorkers_) node = CreatePrefetcher(node, GetBapDimension(), horizon, 5);
     return RegisterParameter("BAP", node) ? StatusCode::Success : StatusCode::LogicError;
 }
 

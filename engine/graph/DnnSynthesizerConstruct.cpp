@@ -67,6 +67,7 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
         return StatusCode::IoError;
     }
     if (!taskManager_.Initialize(configuration.numThreads)) return StatusCode::InvalidInputError;
+    innerWorkers_ = neuralVocoder_ == nullptr || neuralVocoder_->GetType() != kNeuralVocoder;
 
     excitationType_ = static_cast<int32_t>(voice_->GetExcitationType());
     if (excitationType_ == DnnVoice::kMixedExcitation) {
@@ -137,7 +138,9 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
     const uint32_t cnn2Stage = edited ? kEditedCnn2Stage : modelStage;
     ITimingInfoGetter* cnn2Timing = edited ? output : generation;
     Node* first = edited ? ConstructEditedCnn2Input(cursor_) : CreateCacheReader(cnn1Cache_, cursor_, cursor_);
-    first = CreatePrefetcher(first, cnn1->GetOutputDimensions(), cnn2->GetSegmentLength(), cnn2Stage);
+    if (innerWorkers_) {
+        first = CreatePrefetcher(first, cnn1->GetOutputDimensions(), cnn2->GetSegmentLength(), cnn2Stage);
+    }
     Node* second = ConstructFrameLevelInput(CreateCacheReader(ffnnCache_, &labelHolder_, nullptr), cnn2Timing,
                                             configuration);
     if (first == nullptr || second == nullptr) return StatusCode::InvalidInputError;

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/graph/DnnSynthesizer.h"
+#include "engine/synthesizer/ParameterPrefetcher.h"
 #include "engine/synthesizer/SynthesisConfiguration.h"
 #include "engine/vocoder/BasicNeuralVocoder.h"
 #include "engine/voice/DnnVoice.h"
@@ -30,7 +31,11 @@ StatusCode DnnSynthesizer::ConstructNeuralVocoder(const SynthesisConfiguration& 
                                              GetFeatureDimension("MGC"), GetBapDimension(), latentWidth);
     AddToReleaseStage(6, vocoder.get());
     output_ = AdoptNode(std::move(vocoder));
-    return FinishOutput(configuration, model.GetFramePeriod(), false);
+    const StatusCode code = FinishOutput(configuration, model.GetFramePeriod(), false);
+    // The network runs one segment at a time under the model's lock, so a
+    // worker can only take the whole render over from a blocking reader.
+    if (code == StatusCode::Success && lastPrefetcher_ != nullptr) lastPrefetcher_->SetAheadOfBlockingReads(false);
+    return code;
 }
 
 }  // namespace nwsinger2

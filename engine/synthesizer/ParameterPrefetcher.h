@@ -107,7 +107,7 @@ public:
                 // for: stopping it would leave the reader to compute them
                 // alone while the worker idles. A task still queued is taken
                 // back, as no worker may be free to run it.
-                if (workerReaches && workerRunning_ && task_.PendingId() != 0) {
+                if (workerReaches && workerRunning_ && task_.PendingId() != 0 && aheadOfBlockingReads_) {
                     const uint64_t seen = task_.ProgressLocked();
                     lock.unlock();
                     task_.WaitForProgress(seen);
@@ -143,6 +143,14 @@ public:
     void SetBlockingRead(bool blocking) {
         std::lock_guard<std::mutex> lock(task_.Mutex());
         blocking_ = blocking;
+    }
+    // Whether a worker computes ahead of a blocking reader too (it does unless
+    // told otherwise). Without, a blocking reader computes its frames itself
+    // and a worker runs only for non-blocking reads: for a source whose work a
+    // worker cannot share out, a handoff per pass only slows a whole render.
+    void SetAheadOfBlockingReads(bool ahead) {
+        std::lock_guard<std::mutex> lock(task_.Mutex());
+        aheadOfBlockingReads_ = ahead;
     }
     bool IsBlockingRead() {
         std::lock_guard<std::mutex> lock(task_.Mutex());
@@ -186,6 +194,7 @@ private:
 
     void StartTask() {
         std::lock_guard<std::mutex> lock(task_.Mutex());
+        if (blocking_ && !aheadOfBlockingReads_) return;
         task_.StartLocked(this, &ParameterPrefetcher::RunTask);
     }
 
@@ -265,6 +274,7 @@ private:
     // Under the task mutex: a worker is inside RunTask.
     bool workerRunning_ = false;
     bool blocking_ = true;
+    bool aheadOfBlockingReads_ = true;
     std::string name_;
 };
 

@@ -10,7 +10,8 @@
 #include "engine/api/bench/TinyVoiceSinging.h"
 
 // The tiny voice singing a three-minute song of 600 notes with 0, 1, 2 and 4
-// workers: the whole render ("rt_factor" is seconds sung per second spent),
+// workers: the whole render ("rt_factor" is seconds sung per second spent,
+// with the engine's vocoder and with the neural one),
 // and the time from a note edit to the first 100 ms of new audio at the
 // edited note over 200 edits spread over the song (median, 99th percentile
 // and worst), with the label given and with the score rebuilt, analysed and
@@ -34,8 +35,7 @@ void RenderAll(ISynthesizer& synthesizer, std::vector<double>& block, uint64_t* 
 }
 
 // Renders the whole song, 50 frames a read, from a fresh label each time.
-void BM_RenderSong(benchmark::State& state) {
-    TinySinger& singer = TheSinger();
+void RenderSong(benchmark::State& state, TinySinger& singer) {
     if (!singer.loaded) return state.SkipWithError("the tiny voice does not load");
     const auto threads = static_cast<uint64_t>(state.range(0));
     std::unique_ptr<ISynthesizer> synthesizer(singer.voice.GetVoice().CreateSynthesizer(EngineOptions(threads)));
@@ -55,7 +55,17 @@ void BM_RenderSong(benchmark::State& state) {
     state.counters["song_s"] = seconds;
     state.counters["rt_factor"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_RenderSong(benchmark::State& state) {
+    RenderSong(state, TheSinger());
+}
 BENCHMARK(BM_RenderSong)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same with the neural vocoder, whose workers must not make it slower.
+void BM_RenderSongNeural(benchmark::State& state) {
+    RenderSong(state, TheNeuralSinger());
+}
+BENCHMARK(BM_RenderSongNeural)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // 200 edits spread over the song, each timed from the label set (or, with
 // the score rebuilt, from the score analysed and labelled) through the seek to

@@ -33,8 +33,8 @@
 #include "engine/voice/tests/TinyVoice.h"
 
 // What the singing benchmarks share: the tiny voice with the engine's
-// vocoder, the Japanese analyser, the three-minute song and a plan of edits
-// spread over it.
+// vocoder (or its neural one), the Japanese analyser, the three-minute song
+// and a plan of edits spread over it.
 namespace nwsinger2::bench {
 
 using LabelOptions = ScoreLabelMaker::LabelOutputOptions;
@@ -47,10 +47,10 @@ constexpr double kHeardSeconds = 0.1;
 
 // The tiny voice loaded through the facade, the analyser, and the label maker.
 struct TinySinger {
-    TinySinger() {
+    explicit TinySinger(testing::TinyVoice::Vocoder vocoder = testing::TinyVoice::Vocoder::kNone) {
         OnnxRuntimeLibrary::SetFolder(CANTELO_ONNXRUNTIME_DIR);
         const std::string path = "/tmp/cantelo-bench-tiny-voice-" + std::to_string(::getpid()) + ".bin";
-        testing::TinyVoice::Make(CANTELO_TEST_MODEL_DIR).WriteFile(path);
+        testing::TinyVoice::Make(CANTELO_TEST_MODEL_DIR, testing::TinyVoice::Runtime::kOnnx, vocoder).WriteFile(path);
         loaded = voice.Load(path, {}) == 0 && analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) == 0;
         std::remove(path.c_str());
     }
@@ -75,6 +75,11 @@ struct TinySinger {
 
 inline TinySinger& TheSinger() {
     static TinySinger singer;
+    return singer;
+}
+
+inline TinySinger& TheNeuralSinger() {
+    static TinySinger singer(testing::TinyVoice::Vocoder::kOnnx);
     return singer;
 }
 

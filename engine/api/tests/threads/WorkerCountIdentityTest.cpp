@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/api/tests/SingingFixtures.h"
@@ -95,10 +97,9 @@ std::vector<std::vector<double>> SingWithEdits(ISynthesizer& synthesizer, uint64
     return songs;
 }
 
-}  // namespace
-
-TEST(WorkerCountIdentity, EditsBetweenReadsSingTheSameWithAnyWorkerCountAndBlockSize) {
-    LoadedTinyVoice voice(nwsinger2::testing::TinyVoice::Vocoder::kNone, "worker-identity-voice.bin");
+// With either vocoder.
+void ExpectEditsSingTheSameWithAnyWorkerCountAndBlockSize(nwsinger2::testing::TinyVoice::Vocoder vocoder) {
+    LoadedTinyVoice voice(vocoder, "worker-identity-voice.bin");
     const std::vector<AnalyzedLabel> labels = {TwoPhraseLabel({}), TwoPhraseLabel({5}), TwoPhraseLabel({5, 11})};
     constexpr uint64_t kAsBuilt = 0;
     // keptBehind: how many frames the model output caches and the full
@@ -134,4 +135,46 @@ TEST(WorkerCountIdentity, EditsBetweenReadsSingTheSameWithAnyWorkerCountAndBlock
                 << "song " << i << " differs";
         }
     }
+}
+
+}  // namespace
+
+TEST(WorkerCountIdentity, EditsBetweenReadsSingTheSameWithAnyWorkerCountAndBlockSize) {
+    ExpectEditsSingTheSameWithAnyWorkerCountAndBlockSize(nwsinger2::testing::TinyVoice::Vocoder::kNone);
+}
+
+TEST(WorkerCountIdentity, TheNeuralVocoderSingsTheSameWithAnyWorkerCountAndBlockSize) {
+    ExpectEditsSingTheSameWithAnyWorkerCountAndBlockSize(nwsinger2::testing::TinyVoice::Vocoder::kOnnx);
+}
+
+// A player's reads take only what the output's worker has made; with the
+// neural vocoder that worker runs ahead of them alone, and the song comes out
+// the same as a blocking render's.
+TEST(WorkerCountIdentity, NonBlockingReadsOfTheNeuralVocoderGetTheBlockingRendersSong) {
+    LoadedTinyVoice voice(nwsinger2::testing::TinyVoice::Vocoder::kOnnx, "non-blocking-voice.bin");
+    const AnalyzedLabel label = TwoPhraseLabel({});
+    std::unique_ptr<ISynthesizer> synthesizer = CreateSynthesizer(voice.Voice(), SingingOptions(4));
+    ASSERT_NE(synthesizer, nullptr);
+    ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
+    const std::vector<double> expected = SingAll(*synthesizer, 13);
+    ASSERT_FALSE(expected.empty());
+
+    EXPECT_EQ(synthesizer->Seek(0, 0), 0);
+    EXPECT_TRUE(synthesizer->SetBlockingRead(false));
+    std::vector<double> samples;
+    std::vector<double> block(13 * kIdentityFramePeriod);
+    int emptyReads = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (samples.size() < expected.size() && std::chrono::steady_clock::now() < giveUp) {
+        VectorParameterWrapper<double> out(block.data(), kIdentityFramePeriod);
+        const uint64_t read = synthesizer->Read(13, out);
+        if (read == 0) {
+            ++emptyReads;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        samples.insert(samples.end(), block.begin(), block.begin() + static_cast<long>(read * kIdentityFramePeriod));
+    }
+    ASSERT_EQ(samples.size(), expected.size()) << "the worker made the whole song";
+    EXPECT_EQ(std::memcmp(samples.data(), expected.data(), samples.size() * sizeof(double)), 0);
+    EXPECT_GT(emptyReads, 0) << "the first read found nothing made yet";
 }

@@ -60,6 +60,22 @@ TEST_F(Prefetcher, BlockingReadsComputeWhatIsMissing) {
     EXPECT_EQ(prefetcher.GetPosition(), 200u);
 }
 
+TEST_F(Prefetcher, KeptFromBlockingReadsTheWorkerRunsOnlyAheadOfNonBlockingOnes) {
+    prefetcher.SetAheadOfBlockingReads(false);
+    for (uint64_t first = 0; first < 600; first += 200) {
+        ASSERT_EQ(prefetcher.Read(200, block), 200u);
+        EXPECT_TRUE(HoldsSourceFrames(block, first, 200));
+    }
+    prefetcher.StopGeneration();
+    EXPECT_EQ(source.ReadsIn(600, 1000), 0) << "no worker read ahead of the blocking reader";
+    for (uint64_t frame = 0; frame < 600; ++frame) {
+        ASSERT_EQ(source.ReaderOf(frame), std::this_thread::get_id()) << frame;
+    }
+    prefetcher.SetBlockingRead(false);
+    EXPECT_TRUE(EventuallyReads(600, 50)) << "a non-blocking reader still has the worker";
+    EXPECT_NE(source.ReaderOf(600), std::this_thread::get_id());
+}
+
 TEST_F(Prefetcher, NonBlockingReadReturnsNothingFirstAndEverythingAfterItsTask) {
     prefetcher.SetBlockingRead(false);
     EXPECT_EQ(prefetcher.Read(50, block), 0u);
