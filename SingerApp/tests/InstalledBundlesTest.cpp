@@ -16,7 +16,10 @@
 
 // The plug-ins as a user has them: the install command puts the two bundles into a new
 // user's ~/.vst3, the host program's first start installs its demo voice, and nothing
-// else tells the plug-ins where their files are (no CANTELO_INSTALL_DIR).
+// else tells the plug-ins where their files are (no CANTELO_INSTALL_DIR). The tests
+// follow that user's story in their order: the editor before any voice is installed,
+// the demo voice's install, the instrument, then the ARA plug-in with the instrument's
+// song.
 
 namespace {
 
