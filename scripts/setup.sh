@@ -17,7 +17,7 @@ PACKAGES=(
     libfreetype-dev libfontconfig1-dev fonts-noto-cjk libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
-    xvfb xauth x11-apps imagemagick python3 python3-onnx python3-numpy
+    xvfb xauth x11-apps x11-utils imagemagick python3 python3-onnx python3-numpy
     jackd2 openbox xdotool
 )
 
