@@ -290,8 +290,6 @@ protected:
     Node* CreateCrossfader(Node* source, ITimingInfoGetter* timing, uint64_t dimension, uint64_t segmentLength,
                            uint64_t crossfadeLength, uint32_t releaseStage);
     // An empty name registers nothing; a name taken already gives null.
-    // The caches' workers, or none (they then compute on their reader's demand).
-    TaskManager* CacheWorkers() { return innerWorkers_ ? &taskManager_ : nullptr; }
     ExclusivePartialParameterCache<double>* CreatePartialCache(Node* source, uint64_t dimension, uint32_t releaseStage,
                                                                const std::string& name);
     ExclusiveFullParameterCache<double>* CreateFullCache(Node* source, uint64_t dimension, uint32_t releaseStage,
@@ -395,13 +393,12 @@ protected:
     std::unique_ptr<IVocoderFilter> vocoderFilter_;
     Vocoder* vocoder_ = nullptr;
     ParameterPrefetcher<double>* lastPrefetcher_ = nullptr;
-    // Workers fill the caches inside the graph and compute some streams
-    // ahead of their readers (the CNN2's input, the aperiodicity). Not for
-    // the neural vocoder: it runs one segment at a time under the model's
-    // lock, the streams it reads are cheap beside it, and their workers only
-    // added handoffs between threads (a whole render grew slower than with no
-    // workers at all). There only the output's worker runs, ahead of
-    // non-blocking reads.
+    // Workers compute some streams inside the graph ahead of their readers
+    // (the CNN2's input, the aperiodicity). Not for the neural vocoder: it
+    // runs one segment at a time under the model's lock, the streams it reads
+    // are cheap beside it, and those workers only added handoffs between
+    // threads (a whole render grew slower than with no workers at all). The
+    // caches keep their workers: the editor's curves wait for them.
     bool innerWorkers_ = true;
     ExclusivePartialParameterCache<double>* ffnnCache_ = nullptr;
     ExclusivePartialParameterCache<double>* cnn1Cache_ = nullptr;

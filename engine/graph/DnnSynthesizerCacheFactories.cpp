@@ -34,7 +34,7 @@ ExclusivePartialParameterCache<double>* DnnSynthesizer::CreatePartialCache(Node*
                                                                            uint32_t releaseStage,
                                                                            const std::string& name) {
     if (source == nullptr) return nullptr;
-    auto cache = std::make_unique<ExclusivePartialParameterCache<double>>(source, dimension, CacheWorkers());
+    auto cache = std::make_unique<ExclusivePartialParameterCache<double>>(source, dimension, &taskManager_);
     if (!name.empty() && FindCache(name) != nullptr) return nullptr;
     AddToReleaseStage(releaseStage, cache.get());
     if (!name.empty()) RegisterCache(name, cache.get());
@@ -45,7 +45,7 @@ ExclusivePartialParameterCache<double>* DnnSynthesizer::CreatePartialCache(Node*
 ExclusiveFullParameterCache<double>* DnnSynthesizer::CreateFullCache(Node* source, uint64_t dimension,
                                                                      uint32_t releaseStage, const std::string& name) {
     if (source == nullptr) return nullptr;
-    auto cache = std::make_unique<ExclusiveFullParameterCache<double>>(source, dimension, CacheWorkers(),
+    auto cache = std::make_unique<ExclusiveFullParameterCache<double>>(source, dimension, &taskManager_,
                                                                        FramesPerSecond(*voice_));
     if (!name.empty() && FindCache(name) != nullptr) return nullptr;
     cache->SetKeepBehind(framesKeptBehind_);
