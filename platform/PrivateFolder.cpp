@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/KnownFolders.h"
 
@@ -18,6 +19,12 @@ constexpr mode_t kPrivateMode = 0700;
 constexpr mode_t kOthersBits = 0077;
 constexpr const char* kBootIdFile = "/proc/sys/kernel/random/boot_id";
 constexpr size_t kBootIdLength = 36;
+constexpr char kSystemSessionFoldersParent[] = "/run/user";
+
+std::string& SessionFoldersParent() {
+    static std::string parent = kSystemSessionFoldersParent;
+    return parent;
+}
 
 bool IsOurPrivateFolder(const char* path) {
     struct stat status {};
@@ -49,10 +56,14 @@ bool MakePrivateFolder(const std::string& path) {
     return usable;
 }
 
+std::string GetSessionFoldersParent() { return SessionFoldersParent(); }
+
+void SetSessionFoldersParent(const std::string& parent) { SessionFoldersParent() = parent; }
+
 bool QueryPrivateRuntimeFolder(std::string& path, bool& clearedAtStart) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/' && IsOurPrivateFolder(runtime)) {
-        path = std::string(runtime) + "/cantelo";
+    const std::string session = SessionFoldersParent() + "/" + std::to_string(getuid());
+    if (session.front() == '/' && IsOurPrivateFolder(session.c_str())) {
+        path = session + "/cantelo";
         clearedAtStart = true;
         if (MakePrivateFolder(path)) return true;
     }

@@ -64,34 +64,77 @@ TEST(PrivateFolder, IsMadeClosedAndRefusedWhenALinkOrAnotherUsers) {
     EXPECT_FALSE(MakePrivateFolder(theirs));
 }
 
-TEST(PrivateFolder, TheRuntimeFolderIsTheSessionsWhenPrivateElseTheUsersCache) {
+// Points the session folders at a scratch folder for one test.
+class ScopedSessionFoldersParent {
+public:
+    explicit ScopedSessionFoldersParent(const std::string& parent)
+        : previous(cantelo::platform::GetSessionFoldersParent()) {
+        cantelo::platform::SetSessionFoldersParent(parent);
+    }
+    ~ScopedSessionFoldersParent() { cantelo::platform::SetSessionFoldersParent(previous); }
+
+private:
+    const std::string previous;
+};
+
+TEST(PrivateFolder, TheRuntimeFolderIsTheUsersSessionFolderWhenPrivateElseTheUsersCache) {
     PrivateFolderScratch scratch;
     ASSERT_FALSE(scratch.path.empty());
-    const std::string session = scratch.path + "/session";
-    const std::string shared = scratch.path + "/shared";
+    const std::string uid = std::to_string(getuid());
+    const std::string privateParent = scratch.path + "/private";
+    const std::string openParent = scratch.path + "/open";
+    const std::string missingParent = scratch.path + "/missing";
     const std::string cache = scratch.path + "/cache";
-    ASSERT_EQ(mkdir(session.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    for (const std::string& parent : {privateParent, openParent}) ASSERT_EQ(mkdir(parent.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((privateParent + "/" + uid).c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((openParent + "/" + uid).c_str(), 0777), 0);
+    ASSERT_EQ(chmod((openParent + "/" + uid).c_str(), 0777), 0);
     ScopedEnvironment environment;
     environment.Set("XDG_CACHE_HOME", cache.c_str());
     const struct {
-        const char* runtime;
+        std::string parent;
         std::string expected;
         bool clearedAtStart;
     } cases[] = {
-        {session.c_str(), session + "/cantelo", true},
-        {shared.c_str(), cache + "/cantelo/runtime", false},
-        {nullptr, cache + "/cantelo/runtime", false},
-        {"relative", cache + "/cantelo/runtime", false},
+        {privateParent, privateParent + "/" + uid + "/cantelo", true},
+        {openParent, cache + "/cantelo/runtime", false},
+        {missingParent, cache + "/cantelo/runtime", false},
     };
     for (const auto& c : cases) {
-        environment.Set("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedSessionFoldersParent sessions(c.parent);
         std::string path;
         bool cleared = !c.clearedAtStart;
         ASSERT_TRUE(QueryPrivateRuntimeFolder(path, cleared)) << c.expected;
         EXPECT_EQ(path, c.expected);
         EXPECT_EQ(cleared, c.clearedAtStart) << c.expected;
         EXPECT_EQ(ModeOf(path), 0700u) << c.expected;
+    }
+}
+
+// A process started from the desktop has $XDG_RUNTIME_DIR, one started over ssh or by
+// cron may not: both must land on the same folder, or their locks exclude nothing.
+TEST(PrivateFolder, TheRuntimeFolderIsTheSameWhateverXdgRuntimeDirSays) {
+    PrivateFolderScratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const std::string uid = std::to_string(getuid());
+    const std::string parent = scratch.path + "/sessions";
+    const std::string desktop = scratch.path + "/desktop";
+    ASSERT_EQ(mkdir(parent.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((parent + "/" + uid).c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(desktop.c_str(), 0700), 0);
+    ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", (scratch.path + "/cache").c_str());
+    for (const std::string& sessionParent : {parent, scratch.path + "/none"}) {
+        const ScopedSessionFoldersParent sessions(sessionParent);
+        std::string first;
+        bool cleared = false;
+        for (const char* runtime : {desktop.c_str(), static_cast<const char*>(nullptr), "relative"}) {
+            environment.Set("XDG_RUNTIME_DIR", runtime);
+            std::string path;
+            ASSERT_TRUE(QueryPrivateRuntimeFolder(path, cleared));
+            if (first.empty()) first = path;
+            EXPECT_EQ(path, first) << (runtime != nullptr ? runtime : "(unset)");
+        }
+        EXPECT_EQ(first.rfind(desktop, 0), std::string::npos) << first;
     }
 }

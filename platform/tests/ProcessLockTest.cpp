@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/FolderTree.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProcessLock.h"
 #include "platform/tests/ScopedEnvironment.h"
 
@@ -193,12 +194,27 @@ TEST(ProcessLock, AFileAnotherUserMadeUnderTheSharedNameChangesNothing) {
     std::remove(shared.c_str());
 }
 
-TEST(ProcessLock, ARuntimeFolderOthersCanWriteToIsPassedOverForTheUsersCache) {
+// Points the session folders at a scratch folder for one test.
+class LockSessionFolders {
+public:
+    explicit LockSessionFolders(const std::string& parent) : previous(cantelo::platform::GetSessionFoldersParent()) {
+        cantelo::platform::SetSessionFoldersParent(parent);
+    }
+    ~LockSessionFolders() { cantelo::platform::SetSessionFoldersParent(previous); }
+
+private:
+    const std::string previous;
+};
+
+TEST(ProcessLock, ASessionFolderOthersCanWriteToIsPassedOverForTheUsersCache) {
     char scratch[] = "/tmp/cantelo_lock_runtime_XXXXXX";
     ASSERT_NE(mkdtemp(scratch), nullptr);
-    const std::string shared = std::string(scratch) + "/shared";
+    const std::string sessions = std::string(scratch) + "/sessions";
+    const std::string shared = sessions + "/" + std::to_string(getuid());
+    ASSERT_EQ(mkdir(sessions.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
     ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    const LockSessionFolders folders(sessions);
     ScopedEnvironment environment;
     environment.Set("XDG_RUNTIME_DIR", shared.c_str());
     environment.Set("XDG_CACHE_HOME", (std::string(scratch) + "/cache").c_str());
@@ -207,5 +223,34 @@ TEST(ProcessLock, ARuntimeFolderOthersCanWriteToIsPassedOverForTheUsersCache) {
     EXPECT_EQ(ours.GetPath().rfind(std::string(scratch) + "/cache/cantelo/runtime/", 0), 0u) << ours.GetPath();
     EXPECT_TRUE(ours.Enter(100ms));
     ours.Exit();
+    EXPECT_TRUE(cantelo::platform::RemoveFolderTree(scratch));
+}
+
+// A host started from the desktop and one started over ssh differ in $XDG_RUNTIME_DIR;
+// they must still exclude each other.
+TEST(ProcessLock, ProcessesWithAndWithoutXdgRuntimeDirShareOneLock) {
+    char scratch[] = "/tmp/cantelo_lock_session_XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string sessions = std::string(scratch) + "/sessions";
+    const std::string desktop = std::string(scratch) + "/desktop";
+    ASSERT_EQ(mkdir(sessions.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((sessions + "/" + std::to_string(getuid())).c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(desktop.c_str(), 0700), 0);
+    const LockSessionFolders folders(sessions);
+    ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", (std::string(scratch) + "/cache").c_str());
+    environment.Set("XDG_RUNTIME_DIR", desktop.c_str());
+    const FreshLockName lock;
+    ProcessLock fromDesktop(lock.name);
+    ASSERT_TRUE(fromDesktop.Enter(100ms));
+    const pid_t overSsh = Spawn([&] {
+        unsetenv("XDG_RUNTIME_DIR");
+        ProcessLock theirs(lock.name);
+        const bool entered = theirs.Enter(50ms);
+        if (entered) theirs.Exit();
+        return theirs.GetPath() == fromDesktop.GetPath() && !entered ? 0 : 1;
+    });
+    EXPECT_EQ(ExitCodeOf(overSsh), 0) << fromDesktop.GetPath();
+    fromDesktop.Exit();
     EXPECT_TRUE(cantelo::platform::RemoveFolderTree(scratch));
 }

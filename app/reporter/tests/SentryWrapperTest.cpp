@@ -11,8 +11,8 @@
 #include "app/reporter/SharedCrashReporter.h"
 #include "app/reporter/tests/RecordingReportClientView.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProcessIdentity.h"
-#include "platform/tests/ScopedEnvironment.h"
 
 namespace {
 
@@ -52,20 +52,23 @@ public:
 
 struct ReporterFixture : testing::Test {
     ReporterFixture() {
-        const File runtime = temporary.folder.getChildFile("run");
-        runtime.createDirectory();
-        chmod(runtime.getFullPathName().toRawUTF8(), 0700);
-        environment.Set("XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8());
+        EXPECT_TRUE(SessionFolder().createDirectory());
+        chmod(SessionFolder().getFullPathName().toRawUTF8(), 0700);
+        cantelo::platform::SetSessionFoldersParent(SessionFolder().getParentDirectory().getFullPathName().toStdString());
     }
+    ~ReporterFixture() override { cantelo::platform::SetSessionFoldersParent(previousSessionFolders); }
 
-    File DatabaseRoot() const { return temporary.folder.getChildFile("run/cantelo/Nadirwave, inc."); }
+    File SessionFolder() const {
+        return temporary.folder.getChildFile("sessions").getChildFile(String(static_cast<juce::int64>(getuid())));
+    }
+    File DatabaseRoot() const { return SessionFolder().getChildFile("cantelo/Nadirwave, inc."); }
     File LogFolder() const { return temporary.folder.getChildFile("logs"); }
     StringArray LogLines() const {
         return StringArray::fromLines(LogFolder().getChildFile("log.txt").loadFileAsString());
     }
 
     TemporaryFolder temporary;
-    ScopedEnvironment environment;
+    const std::string previousSessionFolders = cantelo::platform::GetSessionFoldersParent();
     RecordingReportClientView recording{kComplete};
 };
 
