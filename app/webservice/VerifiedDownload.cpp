@@ -18,6 +18,9 @@ std::unique_ptr<juce::URL::DownloadTask> VerifiedDownload::Start(const juce::URL
                                                                  const juce::String& expectedSha256) {
     std::unique_ptr<VerifiedDownload> download(new VerifiedDownload(target, expectedSha256));
     juce::URL address = source;  // JUCE's download is not a const member
+    // The transfer's thread reports into the same fields from its first moment; it waits
+    // here until the length and status the connection announced are in place.
+    const juce::ScopedLock reporting(download->reportLock);
     download->transfer =
         address.downloadToFile(target, juce::URL::DownloadTaskOptions().withListener(download.get()));
     if (download->transfer == nullptr) return nullptr;
@@ -37,11 +40,13 @@ VerifiedDownload::~VerifiedDownload() {
 }
 
 void VerifiedDownload::progress(juce::URL::DownloadTask*, juce::int64 bytesDownloaded, juce::int64 totalLength) {
+    const juce::ScopedLock reporting(reportLock);
     downloaded = bytesDownloaded;
     contentLength = totalLength;
 }
 
 void VerifiedDownload::finished(juce::URL::DownloadTask* task, bool success) {
+    const juce::ScopedLock reporting(reportLock);
     httpCode = task->statusCode();
     downloaded = task->getLengthDownloaded();
     bool verified = success && httpCode == kVerifiedStatus;

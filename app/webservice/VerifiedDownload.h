@@ -24,6 +24,7 @@ private:
     void progress(juce::URL::DownloadTask* task, juce::int64 bytesDownloaded, juce::int64 totalLength) override;
 
     const juce::String expectedSha256;
+    juce::CriticalSection reportLock;  // Start's fields against the transfer thread's reports
     std::unique_ptr<juce::URL::DownloadTask> transfer;
 };
 
