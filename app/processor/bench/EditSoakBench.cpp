@@ -21,7 +21,7 @@
 // message thread makes a random note edit (a pitch, a length or a lyric) every 100 ms.
 // Figures: the share of blocks the processor was suspended for (silent), the blocks
 // that took longer than their own duration, the slowest block, and the median and
-// worst edit. The argument: the seconds the soak runs.
+// worst edit. The argument: the seconds the soak runs (600: ten minutes).
 
 namespace {
 
@@ -138,6 +138,6 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         state.counters["edit_worst_ms"] = Percentile(editMs, 1.0);
     }
 }
-BENCHMARK(BM_EditSoakWhilePlaying)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_EditSoakWhilePlaying)->Arg(60)->Arg(600)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
