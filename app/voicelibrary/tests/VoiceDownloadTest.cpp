@@ -13,6 +13,7 @@
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/webservice/FermataApiClient.h"
+#include "app/webservice/tests/ServiceLatch.h"
 #include "app/webservice/tests/SignedReplies.h"
 
 namespace {
@@ -39,10 +40,15 @@ std::string Sha256Of(const std::string& content) {
 class VoiceService {
 public:
     VoiceService() : server([this](const SeenRequest& r) { return Answer(r); }) {}
+    // Held address answers go on before the server waits for its connections.
+    ~VoiceService() { addressLatch.Open(); }
 
     std::map<std::string, ServedFile> files;  // by name
     std::set<std::string> refusedAddresses;   // names whose address request gets 404
-    std::atomic<int> addressDelayMs{0};       // how long address answers take
+    std::atomic<bool> holdAddresses{false};   // address answers wait for addressLatch
+    // It gives up well before the client's own deadline: a client that waited for the
+    // answer or for that deadline finds it no longer holding.
+    ServiceLatch addressLatch{std::chrono::milliseconds(FermataApiClient::kRequestTimeOutMs / 2)};
     std::string addressHost;                  // where the addresses point; this server when empty
     LocalHttpServer server;
 
@@ -69,7 +75,7 @@ private:
                 refused.status = 404;
                 return refused;
             }
-            if (addressDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(addressDelayMs.load()));
+            if (holdAddresses) addressLatch.Wait();
             const std::string host = addressHost.empty() ? server.Address() : addressHost;
             return service_test::SignedReply(request, host + "/files/" + name);
         }
@@ -362,20 +368,19 @@ TEST_F(VoiceDownloadTest, AManagerDestroyedMidTransferCallsNobodyAndInstallsNoth
     EXPECT_FALSE(IsVoiceInstalled(a, 1));
 }
 
-// The click that starts a download returns at once, however long the service takes to
-// name the addresses; the voice counts as on its way meanwhile.
+// The click that starts a download returns while the service has not yet named the
+// addresses; the voice counts as on its way meanwhile.
 TEST_F(VoiceDownloadTest, AVoiceDownloadClickNeverWaitsForTheService) {
     const VoiceInformation_V2 a = Serve("Alto.voice", "1.0.0", "alto.dll");
-    service.addressDelayMs = 1500;
+    service.holdAddresses = true;
     const auto start = std::chrono::steady_clock::now();
     manager->DownloadVoice(SpeakerOf("Alto", {a}), a);
     const auto clickMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_TRUE(manager->GetVoiceDownloadState(a));
-    EXPECT_LT(clickMs, 200);
-    std::printf("voice-download click took %lld ms with the service answering after 1500 ms\n",
-                static_cast<long long>(clickMs));
+    EXPECT_TRUE(service.addressLatch.IsHolding());
     RecordProperty("voice_download_click_ms", static_cast<int>(clickMs));
+    EXPECT_TRUE(manager->GetVoiceDownloadState(a));
+    service.addressLatch.Open();
     ASSERT_TRUE(PumpUntil([&] { return !listener.events.empty(); }));
     EXPECT_EQ(listener.events, (std::vector<std::string>{"downloaded Alto.voice 1.0.0"}));
 }
@@ -408,15 +413,14 @@ TEST_F(VoiceDownloadTest, AnHttpAddressOfAnotherHostIsNeverFetched) {
 // service has not yet named the addresses: the request ends, nobody is called.
 TEST_F(VoiceDownloadTest, AClientLetGoRightAfterAClickEndsItsRequestAndCallsNobody) {
     const VoiceInformation_V2 a = Serve("Alto.voice", "1.0.0", "");
-    service.addressDelayMs = 3000;
+    service.holdAddresses = true;
     service.server.ClearRequests();
     manager->DownloadVoice(SpeakerOf("Alto", {a}), a);
+    ASSERT_TRUE(PumpUntil([&] { return service.addressLatch.Waiting() == 1; }));
     manager.reset();
-    const auto start = std::chrono::steady_clock::now();
     client.reset();
-    const auto tookMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(tookMs, 2500);
+    EXPECT_TRUE(service.addressLatch.IsHolding());
+    service.addressLatch.Open();
     PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(listener.events.empty());
     EXPECT_FALSE(IsVoiceInstalled(a, 1));

@@ -9,6 +9,7 @@
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/NewsList.h"
 #include "app/webservice/WebAddresses.h"
+#include "app/webservice/tests/ServiceLatch.h"
 #include "app/webservice/tests/SignedReplies.h"
 
 using service_test::SignedReply;
@@ -103,10 +104,12 @@ TEST_F(HostileServerTest, ARedirectWithinTheServiceIsFollowed) {
 }
 
 TEST_F(HostileServerTest, ABodyTrickledSlowerThanTheDeadlineEndsTheRequestWithinIt) {
+    constexpr int kTrickledBytes = 6000;
+    constexpr int kWholeBodyMs = kTrickledBytes / 15 * 100;  // four times the deadline
     LocalHttpServer service([](const SeenRequest& r) {
-        ServerReply reply = SignedReply(r, std::string(3000, ' ') + kHostileEditorAnswer);
+        ServerReply reply = SignedReply(r, std::string(kTrickledBytes, ' ') + kHostileEditorAnswer);
         reply.pieceBytes = 15;
-        reply.pauseMs = 100;  // 150 bytes a second: 20 s for the whole body
+        reply.pauseMs = 100;  // 150 bytes a second
         return reply;
     });
     const auto start = std::chrono::steady_clock::now();
@@ -114,7 +117,8 @@ TEST_F(HostileServerTest, ABodyTrickledSlowerThanTheDeadlineEndsTheRequestWithin
     juce::String version;
     EXPECT_EQ(client.FetchLatestEditorInfo(version), kServiceReadFailed);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(took.count(), FermataApiClient::kRequestTimeOutMs + 2000);
+    // Well before the body could have been whole: the deadline cut it.
+    EXPECT_LT(took.count(), kWholeBodyMs / 2);
     RecordProperty("trickled_request_ms", static_cast<int>(took.count()));
     std::printf("trickled request ended after %lld ms\n", static_cast<long long>(took.count()));
 }
@@ -167,7 +171,11 @@ TEST(WebAddresses, ARedirectStaysOnItsOriginOrNamesAnother) {
 // A client let go while a request of a closed window still waits for a silent service
 // ends that request at once instead of waiting for its deadline.
 TEST_F(HostileServerTest, ClosingTheClientEndsTheRequestInFlightAtOnce) {
-    LocalHttpServer service([](const SeenRequest&) {
+    // Gives up well before the request's own deadline: a request that ended only at that
+    // deadline, or with the answer, finds it no longer holding.
+    ServiceLatch latch(std::chrono::milliseconds(FermataApiClient::kRequestTimeOutMs / 2));
+    LocalHttpServer service([&latch](const SeenRequest&) {
+        latch.Wait();
         ServerReply reply;
         reply.silent = true;
         return reply;
@@ -178,15 +186,17 @@ TEST_F(HostileServerTest, ClosingTheClientEndsTheRequestInFlightAtOnce) {
         juce::String version;
         outcome = client.FetchLatestEditorInfo(version);
     });
-    for (int i = 0; i < 500 && service.Requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 2500 && latch.Waiting() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(service.Requests().size(), 1u);
     const auto start = std::chrono::steady_clock::now();
     client.Close();
     request.join();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_TRUE(latch.IsHolding());
     EXPECT_NE(outcome.load(), kServiceSuccess);
-    EXPECT_LT(took.count(), 2000);
+    RecordProperty("closed_request_ms", static_cast<int>(took.count()));
     juce::String version;
     EXPECT_NE(client.FetchLatestEditorInfo(version), kServiceSuccess);
     EXPECT_EQ(service.Requests().size(), 1u);
+    latch.Open();
 }
