@@ -106,6 +106,31 @@ NumberScan ScanNumber(Pointer start) {
     }
 }
 
+// Quoted strings as the reader takes them: in double or single quotes, a backslash
+// escaping the character after it. Both passes over a text step through strings with
+// this one scanner, so they agree on where each ends and no bracket or number one of
+// them takes for part of a string is read by the other as outside it.
+class QuotedText {
+public:
+    // c was just read and at points past it. True when c belongs to a string (its
+    // quotes included); at then also steps over an escaped character.
+    bool Takes(juce::juce_wchar c, Pointer& at) {
+        if (quote == 0) {
+            if (c != '"' && c != '\'') return false;
+            quote = c;
+            return true;
+        }
+        if (c == '\\' && !at.isEmpty())
+            ++at;
+        else if (c == quote)
+            quote = 0;
+        return true;
+    }
+
+private:
+    juce::juce_wchar quote = 0;
+};
+
 // The decimal number text (digits, an optional fraction and exponent) as the same
 // value with a one-digit integer part and a small exponent.
 std::string RewriteNumber(const std::string& number) {
@@ -144,21 +169,11 @@ juce::String MakeJsonNumbersReadable(const juce::String& text) {
     juce::String result;
     Pointer copiedUpTo = text.getCharPointer();
     bool changed = false;
-    juce::juce_wchar quote = 0;
+    QuotedText quoted;
     for (Pointer at = text.getCharPointer(); !at.isEmpty();) {
         const Pointer here = at;
         const juce::juce_wchar c = at.getAndAdvance();
-        if (quote != 0) {
-            if (c == '\\' && !at.isEmpty())
-                ++at;
-            else if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-            continue;
-        }
+        if (quoted.Takes(c, at)) continue;
         const bool negative = c == '-';
         if (!negative && !IsAsciiDigit(c)) continue;
         const Pointer start = negative ? at.findEndOfWhitespace() : here;
@@ -184,16 +199,11 @@ juce::String MakeJsonNumbersReadable(const juce::String& text) {
 int JsonNestingDepth(const juce::String& text) {
     int depth = 0;
     int deepest = 0;
-    juce::juce_wchar quote = 0;
+    QuotedText quoted;
     for (Pointer at = text.getCharPointer(); !at.isEmpty();) {
         const juce::juce_wchar c = at.getAndAdvance();
-        if (quote != 0) {
-            if (c == '\\' && !at.isEmpty())
-                ++at;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
+        if (quoted.Takes(c, at)) {
+            continue;
         } else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
         } else if ((c == ']' || c == '}') && depth > 0) {

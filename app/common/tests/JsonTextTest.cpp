@@ -62,6 +62,12 @@ TEST(JsonText, NestingDeeperThanTheLimitIsRefusedBeforeTheReaderRecurses) {
         {nested(kMostJsonNesting + 1, "{\"a\":", "}").replace("{\"a\":}", "{}"), false},
         {juce::String::repeatedString("[", 50000), false},
         {"[\"" + juce::String::repeatedString("[", 500) + "\"]", true},
+        // Where a string ends decides what is nested: an escaped quote does not end it,
+        // an escaped backslash before the quote does, a quote of the other kind is text.
+        {"[\"\\\"" + juce::String::repeatedString("[", 500) + "\"]", true},
+        {"[\"\\\\\", " + nested(kMostJsonNesting, "[", "]") + "]", false},
+        {"[\"'\", " + nested(kMostJsonNesting, "[", "]") + "]", false},
+        {"[\"\\\\\", " + nested(kMostJsonNesting - 1, "[", "]") + "]", true},
     };
     for (const auto& c : cases) {
         juce::var value;
