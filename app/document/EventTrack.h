@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <vector>
 
 // One kind of timed score event held as the children of one value tree, in
@@ -54,7 +55,8 @@ public:
 
     juce::ValueTree tree;
     // Set by the first Replace, ReplaceMany, Add or Remove, even one that fails; never reset.
-    bool modified = false;
+    // A playing track's audio thread reads it while the message thread edits.
+    std::atomic<bool> modified{false};
 
 protected:
     bool HasChildAt(int index) const { return index >= 0 && index < tree.getNumChildren(); }

@@ -273,7 +273,7 @@ void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying,
         SendCommand(ProcessorCommandIDs::PlayStateChanged);
         if (playing) {
             singer->ResetSynthPosition();
-            if (!singer->SendFrameParametersToEngine()) SendCommand(ProcessorCommandIDs::SynthesisFailed);
+            if (!singer->SendFrameParametersForPlayback()) SendCommand(ProcessorCommandIDs::SynthesisFailed);
         }
     }
     SendCommand(ProcessorCommandIDs::PositionChanged);

@@ -1,5 +1,7 @@
 #include "app/songtrack/NWSingerWrapper.h"
 
+#include <thread>
+
 #include "app/common/Config.h"
 #include "app/songedits/LyricMarkEdits.h"
 #include "app/songedits/ParameterSaveActions.h"
@@ -66,8 +68,17 @@ void NWSingerWrapper::OpenEdit() const {
 }
 
 void NWSingerWrapper::OpenEditUntilEngineChange() const {
+    if (audioOffDeferrable && editDepth == 0) KeepPlaybackSendsOut();
     ++editDepth;
     if (!audioOffDeferrable) KeepAudioOffEngine();
+}
+
+// The audio thread goes on playing while the edit runs, so it must not read the curves,
+// the timing or the tempo the edit changes: from here to the close its sends at the
+// transport's start are left to the close, and a send already running is waited out.
+void NWSingerWrapper::KeepPlaybackSendsOut() const {
+    scoreEditOpen.store(true);
+    while (playbackSending.load()) std::this_thread::yield();
 }
 
 void NWSingerWrapper::KeepAudioOffEngine() const {
@@ -86,6 +97,7 @@ void NWSingerWrapper::CloseEdit() const {
         if (onEndEdit) onEndEdit();
         closingEdit = false;
         audioKeptOff = false;
+        scoreEditOpen.store(false);
     }
     if (editDepth > 0) --editDepth;
 }

@@ -204,6 +204,10 @@ public:
                              bool option);
     bool SendFrameParameterToEngine(int kind) override;
     bool SendFrameParametersToEngine();
+    // On the audio thread, as the transport starts: the curves as they stand, with no
+    // edit bracket. Nothing is sent (true) while a score edit is open, whose close sends
+    // them; such an edit waits for a send already running before it changes anything.
+    bool SendFrameParametersForPlayback();
 
     bool ChangeNotes(const std::vector<int>& indices, const std::vector<juce::ValueTree>& notes) override;
     bool AddNotes(const std::vector<juce::ValueTree>& notes) override;
@@ -353,6 +357,8 @@ protected:
     // no-op when it is already off or no edit is open): called before every change to
     // the engine that a score or mark change can make.
     void KeepAudioOffEngine() const;
+    void KeepPlaybackSendsOut() const;
+    bool SendCurveToEngine(int kind);
     void ResetVoiceState();
     bool ReadDefaultDurationParameters();
     juce::ValueTree MakeStateAtFreeze() override;
@@ -405,6 +411,10 @@ protected:
     bool audioOffDeferrable = false;
     bool curvesSentAtClose = false;
     mutable bool closingEdit = false;
+    // Between the audio thread's sends at the transport's start and an open score edit
+    // that lets it play on.
+    mutable std::atomic<bool> scoreEditOpen{false};
+    std::atomic<bool> playbackSending{false};
     juce::ValueTree pendingParameters;
     double tuningShift = 0.0;
     bool romajiMode;

@@ -103,11 +103,16 @@ void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bo
 }
 
 bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
-    const std::vector<double>* store = GetCurveStore(kind);
-    if (store == nullptr) return false;
+    if (GetCurveStore(kind) == nullptr) return false;
     KeepAudioOffEngine();
     // The owner's close of the edit sends every curve as it then stands.
     if (curvesSentAtClose && editDepth > 0 && !closingEdit) return true;
+    return SendCurveToEngine(kind);
+}
+
+bool NWSingerWrapper::SendCurveToEngine(int kind) {
+    const std::vector<double>* store = GetCurveStore(kind);
+    if (store == nullptr) return false;
     // A curve without values is the engine's own everywhere.
     if (store->empty()) return GetFrameCount() == 0 || singer->UnsetParameter(static_cast<uint64_t>(kind)) == 0;
     std::vector<double> frames;
@@ -120,4 +125,17 @@ bool NWSingerWrapper::SendFrameParametersToEngine() {
     for (const auto& curve : ::CurveKinds)
         if (!SendFrameParameterToEngine(curve.kind)) return false;
     return true;
+}
+
+bool NWSingerWrapper::SendFrameParametersForPlayback() {
+    playbackSending.store(true);
+    bool sent = true;
+    if (!scoreEditOpen.load())
+        for (const auto& curve : ::CurveKinds)
+            if (!SendCurveToEngine(curve.kind)) {
+                sent = false;
+                break;
+            }
+    playbackSending.store(false);
+    return sent;
 }

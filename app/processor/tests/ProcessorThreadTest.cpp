@@ -125,6 +125,79 @@ TEST(ProcessorThreads, TheKeyPreviewAnalysesWhileItsTrackAnalysesItsScore) {
     EXPECT_EQ(track->GetScore().noteTrack.GetNumEvents(), 102);
 }
 
+// A host's audio thread, as a host runs the processor: each block under the processor's
+// callback lock, none while it is suspended. The transport starts and stops at every
+// other block, and each start sends the curves to the engine.
+class StartingAndStoppingHost {
+public:
+    explicit StartingAndStoppingHost(SingerProcessor& played) : processor(played) {
+        processor.setPlayHead(&head);
+        processor.setPlayConfigDetails(0, 2, kRate, kBlock);
+        processor.prepareToPlay(kRate, kBlock);
+        audio = std::thread([this] { Run(); });
+    }
+    ~StartingAndStoppingHost() {
+        stop = true;
+        audio.join();
+    }
+    std::atomic<int> starts{0};
+
+private:
+    void Run() {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        juce::MidiBuffer midi;
+        for (juce::int64 block = 0; !stop.load(); ++block) {
+            const juce::ScopedLock lock(processor.getCallbackLock());
+            if (processor.isSuspended()) continue;
+            const bool playing = block % 2 == 0;
+            head.Set(playing, (block * kBlock) % static_cast<juce::int64>(kRate));
+            processor.processBlock(buffer, midi);
+            if (playing) starts.fetch_add(1);
+        }
+    }
+
+    SingerProcessor& processor;
+    TestPlayHead head{kRate};
+    std::atomic<bool> stop{false};
+    std::thread audio;
+};
+
+// A score edit lets the song play on while it is converted and analysed; a start of the
+// transport meanwhile reads neither the curves nor the notes and marks the edit changes,
+// and leaves the edit's bracket alone (which ThreadSanitizer checks). The edit's close
+// sends the curves as they then stand.
+TEST(ProcessorThreads, TheTransportStartingDuringAScoreEditLeavesTheEditAlone) {
+    const VoiceCatalogue catalogue;
+    SingerProcessor processor(catalogue, NewTrackWithVoice("ThreadEditStart"), juce::ValueTree(), nullptr, nullptr);
+    Singer& singer = *processor.GetSinger();
+    for (const int kind : {6, 7, 8}) ASSERT_TRUE(singer.ChangeFrameParameters(kind, {0.25, 0.5, 0.75}, 20)) << kind;
+    const auto& engine = static_cast<const FakeSingerEngine&>(singer.GetEngine());
+    int startsDuringEdits = 0;
+    {
+        StartingAndStoppingHost host(processor);
+        for (int i = 0; i < 60; ++i) {
+            const int before = host.starts.load();
+            switch (i % 6) {
+                case 0: ASSERT_TRUE(singer.AddNotes({JapaneseNote(3840 + 480 * i, 480, kSa)})) << i; break;
+                case 1: ASSERT_TRUE(singer.GetUndoManager().undo()) << i; break;
+                case 2: ASSERT_TRUE(singer.GetUndoManager().redo()) << i; break;
+                case 3: ASSERT_TRUE(singer.ChangeFrameParameters(7, {0.1 * (i % 7), 0.3}, i)) << i; break;
+                case 4: ASSERT_TRUE(singer.ChangeNotes({0}, {JapaneseNote(0, 960 + 10 * i, kSa)})) << i; break;
+                default: ASSERT_TRUE(singer.GetUndoManager().undo()) << i; break;
+            }
+            startsDuringEdits += host.starts.load() - before;
+            singer.GetUndoManager().beginNewTransaction();
+        }
+    }
+    EXPECT_GT(startsDuringEdits, 0);
+    EXPECT_FALSE(processor.isSuspended());
+    for (const int kind : {6, 7, 8}) {
+        std::vector<double> kept;
+        singer.ReadFrameParameters(kind, kept, false, -1e10, -1e10, false);
+        EXPECT_EQ(engine.state.curves.at(static_cast<uint64_t>(kind)), kept) << kind;
+    }
+}
+
 // The freeze renders on the engine's thread, which hands the file to the message thread
 // and resumes the track from its own side.
 TEST(ProcessorThreads, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
