@@ -96,6 +96,8 @@ void VocalBridgeAraRegionSequence::InstallTrackCallbacks() {
     singer->onVoiceChanging = [self] {
         if (auto* sequence = self.get()) sequence->ResetPreview();
     };
+    // The close above sends every curve, so an edit's own sends only keep them.
+    singer->SetCurvesSentAtClose(true);
     singer->onSynthesisStarted = [self] {
         if (auto* sequence = self.get()) sequence->isEditing = true;
     };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 
 #include "SingerApp/VocalBridgeARA/tests/InProcessAra.h"
 #include "app/araplugin/VocalBridgeAraDocumentController.h"
@@ -108,7 +109,8 @@ TEST_F(AraPluginBlocks, AShortDeliveryIsPaddedAndAnnouncedOncePerSecond) {
     const juce::int64 start = 4800;
     const juce::AudioBuffer<float> first = Block(start, true);
     for (int i = 0; i < kRenderBlock; ++i) {
-        const float expected = i < 300 ? static_cast<float>(FakeSingerEngine::SampleAt(start + i) * kSampleScale) : 0.0f;
+        const float expected =
+            i < 300 ? static_cast<float>(FakeSingerEngine::SampleAt(start + i) * kSampleScale) : 0.0f;
         ASSERT_EQ(first.getSample(0, i), expected) << i;
         ASSERT_EQ(first.getSample(1, i), expected) << i;
     }
@@ -150,4 +152,28 @@ TEST_F(AraPluginBlocks, APrepareAtAnotherRateDropsTheFrozenRender) {
     processor->prepareToPlay(44100.0, kRenderBlock);
     EXPECT_EQ(singer.GetFreezeState(), 0);
     EXPECT_EQ(log.Count(ProcessorCommandIDs::TrackUnlocked), 1);
+}
+
+// A note edit, its undo and redo, and a curve change send each user curve to the
+// engine once, at the edit's close.
+TEST_F(AraPluginBlocks, AnEditSendsEachCurveOnce) {
+    Singer& singer = track->GetSinger();
+    const int curves[] = {6, 7, 8, 9, 10, 12};
+    for (const int kind : curves) ASSERT_TRUE(singer.ChangeFrameParameters(kind, {0.25, 0.5, 0.75}, 20)) << kind;
+    const struct {
+        const char* name;
+        std::function<bool()> edit;
+    } cases[] = {
+        {"add", [&] { return singer.AddNotes({JapaneseNote(96000, 480, kRa)}); }},
+        {"undo", [&] { return singer.GetUndoManager().undo(); }},
+        {"redo", [&] { return singer.GetUndoManager().redo(); }},
+        {"curve", [&] { return singer.ChangeFrameParameters(7, {0.5}, 40); }},
+    };
+    for (const auto& c : cases) {
+        engine->parameterSets.clear();
+        singer.GetUndoManager().beginNewTransaction();
+        ASSERT_TRUE(c.edit()) << c.name;
+        for (const int kind : curves)
+            EXPECT_EQ(engine->parameterSets[static_cast<uint64_t>(kind)], 1) << c.name << ", curve " << kind;
+    }
 }
