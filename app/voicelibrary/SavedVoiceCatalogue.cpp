@@ -1,11 +1,24 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
+#include <chrono>
+#include <string>
+
 #include "app/common/AtomicFile.h"
 #include "app/common/JsonText.h"
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 #include "app/voicelibrary/VoiceInstallation.h"
+#include "platform/ProcessLock.h"
 
 namespace {
+
+// A host and a plug-in may save at once: each reads the saved file, merges and writes it
+// whole, so one such change waits for the other, or an entry the first kept is lost.
+constexpr std::chrono::milliseconds kSaveLockWait{10000};
+
+std::string SaveLockName(const juce::File& voicesFolder) {
+    return "Cantelo_voice_catalogue_" +
+           juce::String::toHexString(voicesFolder.getFullPathName().hashCode64()).toStdString();
+}
 
 juce::File SavedFile(const juce::File& voicesFolder) { return voicesFolder.getChildFile(kSavedVoiceCatalogueName); }
 
@@ -58,18 +71,24 @@ bool SaveVoiceCatalogue(const juce::File& voicesFolder, const juce::String& json
     const juce::var answer = ParseJsonText(jsonText);
     if (!answer.isArray()) return false;
     juce::Array<juce::var> entries = *answer.getArray();
+    cantelo::platform::ProcessLock lock(SaveLockName(voicesFolder));
+    if (!lock.Enter(kSaveLockWait)) return false;
     const VoiceFileHashes roots = RootsOf(voicesFolder);
     for (const juce::var& saved : ReadSavedEntries(voicesFolder)) {
         const SpeakerInformation_V2 speaker = ReadSpeakerInformation(saved, roots);
         if (speaker.speakerName.isNotEmpty() && HasInstalledVoice(speaker) && !ListsSpeaker(entries, speaker, roots))
             entries.add(saved);
     }
-    return WriteEntries(voicesFolder, entries);
+    const bool written = WriteEntries(voicesFolder, entries);
+    lock.Exit();
+    return written;
 }
 
 bool RecordInSavedVoiceCatalogue(const juce::File& voicesFolder, const juce::String& entriesJson) {
     const juce::var recorded = ParseJsonText(entriesJson);
     if (!recorded.isArray()) return false;
+    cantelo::platform::ProcessLock lock(SaveLockName(voicesFolder));
+    if (!lock.Enter(kSaveLockWait)) return false;
     juce::Array<juce::var> entries = ReadSavedEntries(voicesFolder);
     const VoiceFileHashes roots = RootsOf(voicesFolder);
     for (const juce::var& entry : *recorded.getArray()) {
@@ -84,5 +103,7 @@ bool RecordInSavedVoiceCatalogue(const juce::File& voicesFolder, const juce::Str
         }
         if (!replaced) entries.add(entry);
     }
-    return WriteEntries(voicesFolder, entries);
+    const bool written = WriteEntries(voicesFolder, entries);
+    lock.Exit();
+    return written;
 }

@@ -17,7 +17,8 @@ bool ReadSavedVoiceCatalogue(const juce::File& voicesFolder, VoiceCatalogue& cat
 // Writes the answer through a temporary file and a rename, so a reader sees the old
 // or the new catalogue, never a part. A speaker the saved file lists with a voice
 // installed in the voices folder stays listed when the answer leaves it out, so a voice
-// once installed still resolves offline. False when it could not be written.
+// once installed still resolves offline. False when it could not be written. Saves and
+// records of one voices folder, in any of this user's processes, take turns.
 bool SaveVoiceCatalogue(const juce::File& voicesFolder, const juce::String& jsonText);
 // Records installed voices' entries (a JSON array of catalogue entries) in the saved
 // catalogue: each takes the place of the saved entry of the same speaker (name and
