@@ -137,10 +137,11 @@ TEST(AraEditorUpdate, TheWindowAsksItsDocumentsServiceAndDownloadsTheInstaller) 
     // Asked by hand it is offered without "Ignore"; OK downloads the installer into the
     // documents folder through the signed link, with progress, and Cancel deletes it.
     content->CheckForUpdate(false);
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !content->IsCheckingForUpdate(); }));
     ASSERT_NE(content->GetUpdateQuestion(), nullptr);
     EXPECT_EQ(DialogTesting::AlertButtonTexts(*content->GetUpdateQuestion()), juce::StringArray({"OK", "Cancel"}));
     DialogTesting::PressAlertButton(*content->GetUpdateQuestion(), "OK");
-    ASSERT_NE(content->GetInstallerDownload(), nullptr);
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return content->GetInstallerDownload() != nullptr; }));
     const juce::File installer = content->GetInstallerDownload()->getTargetLocation();
     EXPECT_EQ(installer, Config::GetInstance().GetDocumentsDirectory().getChildFile(kInstallerName));
     EXPECT_TRUE(content->GetProgress().isVisible());
