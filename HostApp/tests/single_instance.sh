@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A second launch of Cantelo opens no window and ends by itself; the first instance
-# keeps running with its one window and does not open the second launch's file.
+# A second launch of Cantelo opens no window and ends by itself, whatever its
+# environment says of the session folder; the first instance keeps running with its one
+# window and does not open the second launch's file.
 set -euo pipefail
 # As root, the test runs with a /var/tmp of its own, so that the lock another user holds
 # below stays the test's and no other program on the machine sees it.
@@ -56,6 +57,12 @@ if [ "$(windows)" -ne 1 ]; then echo "the first instance shows no main window"; 
 touch "$home/song.nwsln"
 if ! timeout 30 "$program" "$home/song.nwsln" >/dev/null 2>&1; then
     echo "the second launch did not end by itself"
+    exit 1
+fi
+# A launch from a login without a session folder in its environment (ssh, cron) is
+# the same user's second launch too.
+if ! env -u XDG_RUNTIME_DIR timeout 30 "$program" >/dev/null 2>&1; then
+    echo "the second launch without XDG_RUNTIME_DIR did not end by itself"
     exit 1
 fi
 sleep 0.5
