@@ -175,15 +175,16 @@ TEST(ProcessorThreads, TheTransportStartingDuringAScoreEditLeavesTheEditAlone) {
     int startsDuringEdits = 0;
     {
         StartingAndStoppingHost host(processor);
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 70; ++i) {
             const int before = host.starts.load();
-            switch (i % 6) {
+            switch (i % 7) {
                 case 0: ASSERT_TRUE(singer.AddNotes({JapaneseNote(3840 + 480 * i, 480, kSa)})) << i; break;
                 case 1: ASSERT_TRUE(singer.GetUndoManager().undo()) << i; break;
                 case 2: ASSERT_TRUE(singer.GetUndoManager().redo()) << i; break;
-                case 3: ASSERT_TRUE(singer.ChangeFrameParameters(7, {0.1 * (i % 7), 0.3}, i)) << i; break;
+                case 3: ASSERT_TRUE(singer.ChangeFrameParameters(7, {0.1 * (i % 5), 0.3}, i)) << i; break;
                 case 4: ASSERT_TRUE(singer.ChangeNotes({0}, {JapaneseNote(0, 960 + 10 * i, kSa)})) << i; break;
-                default: ASSERT_TRUE(singer.GetUndoManager().undo()) << i; break;
+                case 5: ASSERT_TRUE(singer.GetUndoManager().undo()) << i; break;
+                default: ASSERT_TRUE(singer.AddMarks({TempoTrack::MakeEvent(1920 + i, 100.0 + i)}, true)) << i; break;
             }
             startsDuringEdits += host.starts.load() - before;
             singer.GetUndoManager().beginNewTransaction();
