@@ -6,14 +6,15 @@
 // same press asks the window manager to activate the window; some window managers
 // answer with a configure notice for the unchanged window, which the framework takes
 // for a title-bar drag and closes every open menu on. A menu that closes so, before
-// the user could have done anything (no item chosen, no press since, the pointer still
-// on its title, the program still in front, sooner after the press than a person
-// reads the menu and presses Escape), is opened again once.
-class HostMenuBar : public juce::MenuBarComponent {
+// the user could have done anything (no item chosen, no press or key since, the pointer
+// still on its title, the program still in front, sooner after the press than a person
+// reads the menu), is opened again once.
+class HostMenuBar : public juce::MenuBarComponent, private juce::KeyListener {
 public:
     static constexpr juce::uint32 kSettleMilliseconds = 250;
 
     explicit HostMenuBar(juce::MenuBarModel* model);
+    ~HostMenuBar() override;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void handleCommandMessage(int chosenItem) override;
@@ -23,10 +24,18 @@ public:
 
 private:
     int TitleAt(juce::Point<int> position) const;
+    // An open menu takes the keys while it is up (its window is the modal one); the bar
+    // hears them first, so that a menu closed by a key is never taken for one that
+    // closed on its own.
+    void ListenToOpenMenu();
+    void StopListeningToMenu();
+    bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
 
     int pressedTitle = -1;
     juce::Time pressTime;
     juce::uint32 openedAt = 0;
     bool reopened = false;
+    bool keyPressedSince = false;
     int reopenCount = 0;
+    juce::Component::SafePointer<juce::Component> heardMenu;
 };
