@@ -1,12 +1,15 @@
 # Sourced by the tests that meet the program as a new user would: a display of its own
 # (so that nothing else on the test display sees its window manager), a real window
-# manager on it, and a fresh home. Defines start_desktop, start_program, stop_program,
+# manager on it, and a fresh home. Defines start_desktop, start_program (which leaves the
+# window's id in session_window), wait_until_ready, editor_shown, stop_program,
 # program_window and end_session; the caller sets a trap on end_session.
 
 session_home=""
 session_display_pid=""
 session_wm_pid=""
 session_program_pid=""
+session_window=""
+session_shots=""  # where a test that sets it wants a screenshot of a failure
 
 start_desktop() {
     session_home="$(mktemp -d)"
@@ -40,7 +43,8 @@ start_program() {
     "$@" >"$session_home/program.log" 2>&1 &
     session_program_pid=$!
     for _ in $(seq 1 300); do
-        [ -n "$(program_window)" ] && return 0
+        session_window="$(program_window)"
+        [ -n "$session_window" ] && return 0
         kill -0 "$session_program_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -49,10 +53,61 @@ start_program() {
     return 1
 }
 
+# A pixel of the screen as #RRGGBB.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1 || true
+}
+
+window_corner() {  # prints the window's left and top on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+# The editor's white piano keys: a column of the keyboard, left in the editor, below its
+# lanes; some of its pixels are a white key's when the editor shows.
+editor_shown() {
+    local left top
+    read -r left top <<<"$(window_corner "$1")"
+    # (Read whole before it is searched: under pipefail, a search that stops early would
+    # break the pipe and fail.)
+    grep -q '#FFFFFF' <<<"$(import -window root -crop "1x181+$((left + 160))+$((top + 520))" -depth 8 txt:- 2>/dev/null || true)"
+}
+
+# Whether the song editor's note area shows notes: a few hundred of its pixels have the
+# notes' orange.
+notes_shown() {
+    local left top
+    read -r left top <<<"$(window_corner "$1")"
+    import -window root -crop "700x300+$((left + 200))+$((top + 380))" -depth 8 -format %c histogram:info:- 2>/dev/null |
+        awk -F'[(,)]' '$2 >= 224 && $3 >= 112 && $3 <= 176 && $4 <= 64 {n += $1} END {exit !(n >= 300)}'
+}
+
+# Waits (a minute at most) until the program is ready for a user: its splash gone and the
+# song editor shown, and on a first start ("demo") the demo song's notes in it.
+wait_until_ready() {
+    local window="$1" start="$2" lacking="" deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        lacking=""
+        if [ -n "$(xdotool search --onlyvisible --name '^Welcome to Cantelo!$' 2>/dev/null || true)" ]; then
+            lacking="the splash to go"
+        elif ! editor_shown "$window"; then
+            lacking="the song editor"
+        elif [ "$start" = demo ] && ! notes_shown "$window"; then
+            lacking="the demo song's notes"
+        else
+            return 0
+        fi
+        sleep 0.2
+    done
+    echo "the program is not ready after a minute: it still lacks $lacking"
+    if [ -n "$session_shots" ]; then import -window root "$session_shots/host_not_ready.png"; fi
+    return 1
+}
+
 # Ends the program started last and waits for it.
 stop_program() {
     end_process "$session_program_pid"
     session_program_pid=""
+    session_window=""
 }
 
 # The main window's id, empty while there is none (never a failure: the caller may run

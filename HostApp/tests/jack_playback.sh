@@ -44,7 +44,7 @@ cat >"$settings/device_settings.xml" <<'EOF'
 EOF
 
 start_program "$program"
-window="$(program_window)"
+window="$session_window"
 
 # The program's own output ports appear once it has opened the device. (Each listing is
 # read whole before it is searched: a search that stops early would break the pipe.)
@@ -67,7 +67,7 @@ fi
 
 # The first start opens the demo song ready to play: its voice is checked and its song
 # loaded a moment after the window shows.
-sleep 4
+wait_until_ready "$window" demo
 take="$session_home/take.wav"
 jack_rec -f "$take" -d 10 -b 16 Cantelo:out_1 >"$session_home/recorder.log" 2>&1 &
 recorder=$!

@@ -3,17 +3,21 @@
 # row, under a real window manager. The first click after the window shows is the one
 # the window manager answers by configuring the window, which the framework takes for a
 # title-bar drag that closes open menus: so each title gets a fresh start of the program
-# and is the first thing clicked. Screenshots of each open menu land in the folder given.
+# and is the first thing clicked. A menu closed with Escape at once, sooner than a menu
+# that closed on its own is opened again, stays closed. Screenshots of each open menu
+# land in the folder given.
 set -euo pipefail
 program="$1"
 shots="$2"
 rounds="${3:-30}"
+quick_rounds=10
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/desktop_session.sh"
 trap end_session EXIT
 
 start_desktop
 mkdir -p "$shots"
+session_shots="$shots"
 
 # The menu titles' centres, measured from the window's top left: the bar is the first
 # row of the window's content, its titles in the program's order.
@@ -34,16 +38,17 @@ wait_for_menus() {  # count, then twentieths of a second to wait at most
 misses=0
 for i in "${!titles[@]}"; do
     start_program "$program"
-    window="$(program_window)"
-    left="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')"
-    top="$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')"
-    # A user's first click comes a few seconds after the window shows, once the demo
-    # song is in (before it, the window manager still has nothing to answer).
-    sleep 3
+    window="$session_window"
+    read -r left top <<<"$(window_corner "$window")"
+    # A user's first click comes once the program is ready (the first start's demo song
+    # in; before it, the window manager still has nothing to answer).
+    if [ "$i" -eq 0 ]; then start=demo; else start=later; fi
+    wait_until_ready "$window" "$start"
     for round in $(seq 1 "$rounds"); do
         xdotool mousemove $((left + offsets[i])) $((top + 10)) click 1
-        # The menu must open and still be open a moment later.
-        if wait_for_menus 1 40 && sleep 0.15 && [ "$(open_menus)" -eq 1 ]; then
+        # The menu must open and still be open once a menu that closed on its own would
+        # have been opened again.
+        if wait_for_menus 1 40 && sleep 0.3 && [ "$(open_menus)" -eq 1 ]; then
             if [ "$round" -eq 1 ]; then import -window root "$shots/host_menu_${titles[i],,}_open.png"; fi
         else
             misses=$((misses + 1))
@@ -52,6 +57,17 @@ for i in "${!titles[@]}"; do
         xdotool key Escape
         if ! wait_for_menus 0 40; then
             echo "${titles[i]}, click $round: the menu did not close on Escape"
+            exit 1
+        fi
+    done
+    # Escape pressed straight after the click reaches the open menu (the program takes
+    # the press and the key in order) well within the time a menu that closed on its
+    # own is opened again; the menu must stay closed past that time.
+    for round in $(seq 1 "$quick_rounds"); do
+        xdotool mousemove $((left + offsets[i])) $((top + 10)) click 1 key Escape
+        sleep 0.6
+        if [ "$(open_menus)" -ne 0 ]; then
+            echo "${titles[i]}, quick click $round: the menu is open after Escape"
             exit 1
         fi
     done

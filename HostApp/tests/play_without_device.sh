@@ -18,6 +18,7 @@ if grep -q '^ *[0-9]' /proc/asound/cards 2>/dev/null; then
 fi
 start_desktop
 mkdir -p "$shots"
+session_shots="$shots"
 export JACK_DEFAULT_SERVER="cantelo-absent-$$" JACK_NO_AUDIO_RESERVATION=1
 settings="$XDG_CONFIG_HOME/Nadirwave/Cantelo/Host"
 mkdir -p "$settings"
@@ -25,10 +26,10 @@ cat >"$settings/device_settings.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
 <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""/>
 EOF
+started=$SECONDS
 start_program "$program"
-window="$(program_window)"
-left="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')"
-top="$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')"
+window="$session_window"
+read -r left top <<<"$(window_corner "$window")"
 height="$(xwininfo -id "$window" | awk '/Height:/ {print $2}')"
 
 # The status bar runs along the window's bottom edge; a warning paints it orange-red.
@@ -38,8 +39,11 @@ bar_colour() {
 }
 warning="#B63100"
 
-# Long after a passing message would have gone, the bar still says it.
-sleep 6
+# Long after a passing message would have gone (it shows for about 4 seconds from the
+# start), the bar still says it.
+wait_until_ready "$window" demo
+passing_message_seconds=6
+while [ $((SECONDS - started)) -lt "$passing_message_seconds" ]; do sleep 0.2; done
 if [ "$(bar_colour)" != "$warning" ]; then
     echo "the status bar does not show the missing device (colour $(bar_colour))"
     exit 1
