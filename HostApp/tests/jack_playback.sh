@@ -4,9 +4,11 @@
 # Audio preferences leave it), Play pressed with the key a user would press, and the
 # program's output recorded by a JACK client of the test. The recording must hold the
 # demo song's opening notes at their pitches. Skips (exit 77) only when jackd cannot start.
+# A screenshot of a program that never gets ready lands in the folder given.
 set -euo pipefail
 program="$1"
 pitch_check="$2"
+shots="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/desktop_session.sh"
 
@@ -18,6 +20,8 @@ finish() {
 trap finish EXIT
 
 start_desktop
+mkdir -p "$shots"
+session_shots="$shots"
 
 # A server name of this run's own, so that runs side by side (and a user's own server)
 # stay apart; every JACK client of this test, the program too, reads it from here.
