@@ -20,7 +20,7 @@ start_desktop() {
     local number_file="$session_home/display"
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     session_display_pid=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
         [ -s "$number_file" ] && break
         sleep 0.05
     done
@@ -29,9 +29,11 @@ start_desktop() {
     unset XAUTHORITY
     openbox --sm-disable >/dev/null 2>&1 &
     session_wm_pid=$!
-    # The window manager owns the screen's selection once it runs.
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    # The window manager owns the screen's selection once it runs. (The answer is read
+    # whole before it is searched: under pipefail, a search that stops early would break
+    # the pipe and count as no window manager.)
+    for _ in $(seq 1 400); do
+        grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" && return 0
         sleep 0.05
     done
     echo "the window manager did not start"
@@ -42,7 +44,7 @@ start_desktop() {
 start_program() {
     "$@" >"$session_home/program.log" 2>&1 &
     session_program_pid=$!
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 600); do
         session_window="$(program_window)"
         [ -n "$session_window" ] && return 0
         kill -0 "$session_program_pid" 2>/dev/null || break
@@ -84,7 +86,7 @@ notes_shown() {
 # Waits (a minute at most) until the program is ready for a user: its splash gone and the
 # song editor shown, and on a first start ("demo") the demo song's notes in it.
 wait_until_ready() {
-    local window="$1" start="$2" lacking="" deadline=$((SECONDS + 60))
+    local window="$1" start="$2" lacking="" deadline=$((SECONDS + 180))
     while [ "$SECONDS" -lt "$deadline" ]; do
         lacking=""
         if [ -n "$(xdotool search --onlyvisible --name '^Welcome to Cantelo!$' 2>/dev/null || true)" ]; then

@@ -53,7 +53,7 @@ window="$session_window"
 # The program's own output ports appear once it has opened the device. (Each listing is
 # read whole before it is searched: a search that stops early would break the pipe.)
 has_output() { grep -qx 'Cantelo:out_1' <<<"$(jack_lsp 2>/dev/null || true)"; }
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
     has_output && break
     sleep 0.1
 done

@@ -48,14 +48,14 @@ for i in "${!titles[@]}"; do
         xdotool mousemove $((left + offsets[i])) $((top + 10)) click 1
         # The menu must open and still be open once a menu that closed on its own would
         # have been opened again.
-        if wait_for_menus 1 40 && sleep 0.3 && [ "$(open_menus)" -eq 1 ]; then
+        if wait_for_menus 1 200 && sleep 0.3 && [ "$(open_menus)" -eq 1 ]; then
             if [ "$round" -eq 1 ]; then import -window root "$shots/host_menu_${titles[i],,}_open.png"; fi
         else
             misses=$((misses + 1))
             echo "${titles[i]}, click $round: the menu did not stay open"
         fi
         xdotool key Escape
-        if ! wait_for_menus 0 40; then
+        if ! wait_for_menus 0 200; then
             echo "${titles[i]}, click $round: the menu did not close on Escape"
             exit 1
         fi

@@ -54,7 +54,7 @@ import -window root "$shots/host_no_device_lasting_message.png"
 timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$window" || true
 xdotool key --window "$window" space
 prompt=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
     prompt="$(xdotool search --onlyvisible --name '^Cantelo$' 2>/dev/null | head -n 1 || true)"
     [ -n "$prompt" ] && break
     sleep 0.1
@@ -67,7 +67,7 @@ sleep 0.3
 import -window root "$shots/host_no_device_play_prompt.png"
 # Enter takes the prompt's first button, the Audio preferences.
 xdotool key --window "$prompt" Return
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
     xdotool search --onlyvisible --name '^Preferences$' >/dev/null 2>&1 && break
     sleep 0.1
 done

@@ -68,5 +68,5 @@ fi
 sleep 0.5
 if [ "$(windows)" -ne 1 ]; then echo "a second main window opened"; exit 1; fi
 if ! kill -0 "$first" 2>/dev/null; then echo "the first instance ended"; exit 1; fi
-if xwininfo -root -tree | grep -q '"song - Cantelo"'; then echo "the first instance opened the file"; exit 1; fi
+if grep -q '"song - Cantelo"' <<<"$(xwininfo -root -tree)"; then echo "the first instance opened the file"; exit 1; fi
 echo "one instance, one window"
