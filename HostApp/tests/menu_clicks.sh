@@ -65,7 +65,7 @@ for i in "${!titles[@]}"; do
     # own is opened again; the menu must stay closed past that time.
     for round in $(seq 1 "$quick_rounds"); do
         xdotool mousemove $((left + offsets[i])) $((top + 10)) click 1 key Escape
-        sleep 0.6
+        sleep 1.2
         if [ "$(open_menus)" -ne 0 ]; then
             echo "${titles[i]}, quick click $round: the menu is open after Escape"
             exit 1

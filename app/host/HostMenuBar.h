@@ -11,7 +11,7 @@
 // reads the menu), is opened again once.
 class HostMenuBar : public juce::MenuBarComponent, private juce::KeyListener {
 public:
-    static constexpr juce::uint32 kSettleMilliseconds = 250;
+    static constexpr juce::uint32 kSettleMilliseconds = 1000;
 
     explicit HostMenuBar(juce::MenuBarModel* model);
     ~HostMenuBar() override;
