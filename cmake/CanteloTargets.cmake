@@ -21,6 +21,43 @@ set(CANTELO_UNITY_BATCH 8)
 # JUCE's after a file of the batch has said "using namespace juce".
 set(CANTELO_UNITY_EXCLUDED "${CMAKE_SOURCE_DIR}/app/widgets/tests/VirtualDisplay.cpp")
 
+# The standard headers most of our files include (and the given ones), parsed once per
+# library or program instead of once per file or batch. A precompiled header holds
+# only for compiles with the settings it was made with, so each target makes its own.
+set(CANTELO_STANDARD_HEADERS <algorithm> <cmath> <cstddef> <cstdint> <cstring> <limits> <map>
+    <memory> <sstream> <stdexcept> <string> <utility> <vector>)
+function(cantelo_precompile_headers target)
+    if(NOT CANTELO_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${CANTELO_STANDARD_HEADERS} ${ARGN})
+    # Without the time stamp in clang's precompiled headers the compiler cache can keep
+    # the files that use them.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL cantelo_skip_headers_of_own_settings [[${target}]])")
+endfunction()
+
+# A source with options of its own (an instruction set) cannot take headers compiled
+# without them; run once the folder has given its sources their options.
+function(cantelo_skip_headers_of_own_settings target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        get_source_file_property(options "${source}" COMPILE_OPTIONS)
+        if(options)
+            set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
+
+# The target compiles with the precompiled headers of holder, made with the same settings.
+function(cantelo_reuse_precompiled_headers target holder)
+    if(NOT CANTELO_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
+endfunction()
+
 set(CANTELO_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 
 if(CANTELO_SANITIZE AND CANTELO_THREAD_SANITIZE)
@@ -57,6 +94,7 @@ function(cantelo_add_engine_library)
     add_library(${target} STATIC)
     cantelo_configure_target(${target})
     cantelo_add_folder_sources(${target})
+    cantelo_precompile_headers(${target})
     foreach(used ${ARG_USES})
         target_link_libraries(${target} PUBLIC engine_${used})
     endforeach()
@@ -108,6 +146,7 @@ function(cantelo_add_test)
         endforeach()
     endif()
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} ${CANTELO_TESTS_USE_LIBRARIES} GTest::gtest GTest::gmock)
+    cantelo_precompile_program_headers(${ARG_NAME} <gtest/gtest.h> <gmock/gmock.h>)
     if(NOT ARG_GUI)
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     endif()
@@ -133,6 +172,20 @@ function(cantelo_add_test)
     endif()
 endfunction()
 
+# A test program or benchmark of the JUCE-free code gets its own precompiled standard
+# headers (and the given ones); one of the JUCE layers reuses JUCE's precompiled
+# headers where the compiler allows it (see juce/CMakeLists.txt).
+function(cantelo_precompile_program_headers target)
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(folder MATCHES "^(engine|synthesisdata|platform)/")
+        cantelo_precompile_headers(${target} ${ARGN})
+    elseif(TARGET cantelo_juce_program_headers)
+        cantelo_reuse_precompiled_headers(${target} cantelo_juce_program_headers)
+        set_source_files_properties(${CANTELO_UNITY_EXCLUDED} TARGET_DIRECTORY ${target}
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+endfunction()
+
 # One Google Benchmark executable from the .cpp files of the calling folder.
 function(cantelo_add_benchmark)
     cmake_parse_arguments(ARG "" "NAME" "LIBS;SOURCES" ${ARGN})
@@ -146,6 +199,7 @@ function(cantelo_add_benchmark)
     cantelo_configure_target(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} ${CANTELO_TESTS_USE_LIBRARIES} benchmark::benchmark
                           benchmark::benchmark_main)
+    cantelo_precompile_program_headers(${ARG_NAME} <benchmark/benchmark.h>)
     target_compile_definitions(${ARG_NAME} PRIVATE CANTELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
