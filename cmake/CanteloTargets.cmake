@@ -56,7 +56,25 @@ function(cantelo_reuse_precompiled_headers target holder)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${holder})
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL cantelo_skip_reused_headers_of_own_settings [[${target}]])")
 endfunction()
+
+# A target that changes JUCE's settings (its ARA or plug-in declarations, its VST3
+# hosting) would find the holder's headers unusable; it parses them itself.
+function(cantelo_skip_reused_headers_of_own_settings target)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    if("${options};${definitions}" MATCHES "(^|;|-[DU])(JUCE_|JucePlugin_)")
+        set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    endif()
+    cantelo_skip_headers_of_own_settings(${target})
+endfunction()
+
+# Test programs compile without optimisation: their time goes to the libraries they
+# test, which keep the build's optimisation, while optimising the tests' own code
+# (GoogleTest's macros, tables of cases) took most of their compile time. Benchmarks
+# and fuzz targets stay optimised.
+set(CANTELO_TEST_PROGRAM_OPTIONS -O0)
 
 set(CANTELO_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 
@@ -146,7 +164,8 @@ function(cantelo_add_test)
         endforeach()
     endif()
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} ${CANTELO_TESTS_USE_LIBRARIES} GTest::gtest GTest::gmock)
-    cantelo_precompile_program_headers(${ARG_NAME} <gtest/gtest.h> <gmock/gmock.h>)
+    target_compile_options(${ARG_NAME} PRIVATE ${CANTELO_TEST_PROGRAM_OPTIONS})
+    cantelo_precompile_program_headers(${ARG_NAME} cantelo_juce_test_headers <gtest/gtest.h> <gmock/gmock.h>)
     if(NOT ARG_GUI)
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     endif()
@@ -174,13 +193,13 @@ endfunction()
 
 # A test program or benchmark of the JUCE-free code gets its own precompiled standard
 # headers (and the given ones); one of the JUCE layers reuses JUCE's precompiled
-# headers where the compiler allows it (see juce/CMakeLists.txt).
-function(cantelo_precompile_program_headers target)
+# headers from holder where the compiler allows it (see juce/CMakeLists.txt).
+function(cantelo_precompile_program_headers target holder)
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     if(folder MATCHES "^(engine|synthesisdata|platform)/")
         cantelo_precompile_headers(${target} ${ARGN})
-    elseif(TARGET cantelo_juce_program_headers)
-        cantelo_reuse_precompiled_headers(${target} cantelo_juce_program_headers)
+    elseif(TARGET ${holder})
+        cantelo_reuse_precompiled_headers(${target} ${holder})
         set_source_files_properties(${CANTELO_UNITY_EXCLUDED} TARGET_DIRECTORY ${target}
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
@@ -199,7 +218,7 @@ function(cantelo_add_benchmark)
     cantelo_configure_target(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} ${CANTELO_TESTS_USE_LIBRARIES} benchmark::benchmark
                           benchmark::benchmark_main)
-    cantelo_precompile_program_headers(${ARG_NAME} <benchmark/benchmark.h>)
+    cantelo_precompile_program_headers(${ARG_NAME} cantelo_juce_program_headers <benchmark/benchmark.h>)
     target_compile_definitions(${ARG_NAME} PRIVATE CANTELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
