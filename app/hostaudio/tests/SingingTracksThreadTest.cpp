@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kBlocks = 1500;
 constexpr int kWraps = 10;
+// The wraps need the message thread's edits, which a loaded machine slows down: the
+// device keeps going for as many of its steps as the wraps may take, not for a time.
+constexpr int kMaxSteps = 20000;
 
 struct CountingPlayListener : AudioController::PlayControlListener {
     void PlayPositionChanged(double) override { ++positions; }
@@ -40,10 +43,11 @@ TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
     std::atomic<bool> done{false};
     std::atomic<int> blocks{0};
     std::atomic<int> singingBlocks{0};
+    std::atomic<int> step{0};
     std::thread device([&] {
         juce::AudioBuffer<float> buffer(2, kBlock);
         // Until the loop has wrapped inside blocks and at their start a few times too.
-        for (int b = 0; b < kBlocks || (controller.GetLoopWrapCount() < kWraps && b < 20 * kBlocks); ++b) {
+        for (int b = 0; b < kBlocks || (controller.GetLoopWrapCount() < kWraps && step.load() < kMaxSteps); ++b) {
             buffer.clear();
             controller.ProcessBlock(juce::AudioSourceChannelInfo(&buffer, 0, kBlock));
             ++blocks;
@@ -56,12 +60,11 @@ TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
         }
         done = true;
     });
-    int step = 0;
     while (!done.load()) {
         const int track = step % 3;
         const int round = step / 10;
         const double loopEnd = 1.0 + (round % 3) * 0.1;
-        switch (step++ % 10) {
+        switch (step.fetch_add(1) % 10) {
             case 0: controller.TransportPlay(true, true); break;
             case 1: controller.SetLoopRange({0.5, loopEnd}); break;
             case 2: controller.TransportLoop(round % 4 != 3, true); break;
