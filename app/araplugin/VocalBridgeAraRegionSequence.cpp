@@ -3,6 +3,7 @@
 #include "app/araplugin/MusicalContextTempo.h"
 #include "app/common/DefaultSettings.h"
 #include "app/instrument/PluginBreadcrumbs.h"
+#include "app/processor/PluginTrackFreeze.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 namespace {
@@ -123,10 +124,7 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
             singer->SetSampleRate(static_cast<uint64_t>(rate));
         }
         playStatus.SetSampleRate(rate);
-        const int freezeState = singer->GetFreezeState();
-        if (freezeState == 1 ||
-            (freezeState == 2 && singer->GetFrozenSampleRate() != static_cast<double>(static_cast<int>(rate))))
-            DropFreeze();
+        if (DropFreezeAtPrepare(*singer, rate)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
         if (singer->HasVoiceAndAnalyzer())
             keyPreview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
     }
@@ -137,12 +135,6 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
 void VocalBridgeAraRegionSequence::releaseResources() {
     const juce::ScopedLock scopedLock(stateLock);
     keyPreview.releaseResources();
-}
-
-void VocalBridgeAraRegionSequence::DropFreeze() {
-    singer->Stop();
-    singer->Unfreeze();
-    SendCommand(ProcessorCommandIDs::TrackUnlocked);
 }
 
 void VocalBridgeAraRegionSequence::RenderBlock(juce::AudioBuffer<float>& buffer,
@@ -274,12 +266,7 @@ void VocalBridgeAraRegionSequence::willDestroyDocument(juce::ARADocument* docume
 
 void VocalBridgeAraRegionSequence::changeListenerCallback(juce::ChangeBroadcaster*) {
     const juce::ScopedLock scopedLock(stateLock);
-    if (singer->GetFreezeState() == 1)
-        DropFreeze();
-    else if (singer->GetFreezeState() == 2 && singer->IsFreezeOutdated()) {
-        singer->Unfreeze();
-        SendCommand(ProcessorCommandIDs::TrackUnlocked);
-    }
+    if (DropFreezeAfterEdit(*singer)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
 }
 
 void VocalBridgeAraRegionSequence::VoiceHashCheckCompleted(bool passed) {

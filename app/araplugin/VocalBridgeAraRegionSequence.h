@@ -114,7 +114,6 @@ private:
     void ApplyLoadedState(const juce::ValueTree& loaded);
     void OnVoiceReady();
     void ResetPreview();
-    void DropFreeze();
 
     const VoiceCatalogue& catalogue;
     std::unique_ptr<Singer> singer;

@@ -78,8 +78,9 @@ void AudioController::PrepareToPlay(int newBlockSize, double sampleRate) {
         auto* processor = GetSingerProcessor(i);
         Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
         if (singer == nullptr) continue;
-        const int freezeState = singer->GetFreezeState();
-        if (freezeState == 1 || (freezeState == 2 && singer->GetFrozenSampleRate() != sampleRate)) {
+        const FreezeState freezeState = singer->GetFreezeState();
+        if (freezeState == FreezeState::kFreezing ||
+            (freezeState == FreezeState::kFrozen && singer->GetFrozenSampleRate() != sampleRate)) {
             singer->Unfreeze();
             owner.postCommandMessage(kTrackUnfrozenCommand);
         }
@@ -326,8 +327,9 @@ void AudioController::changeListenerCallback(juce::ChangeBroadcaster* source) {
         auto* processor = GetSingerProcessor(i);
         Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
         if (singer == nullptr) continue;
-        const int freezeState = singer->GetFreezeState();
-        if (freezeState == 1 || (freezeState == 2 && singer->IsFreezeOutdated())) {
+        const FreezeState freezeState = singer->GetFreezeState();
+        if (freezeState == FreezeState::kFreezing ||
+            (freezeState == FreezeState::kFrozen && singer->IsFreezeOutdated())) {
             singer->Unfreeze();
             owner.postCommandMessage(kTrackUnfrozenCommand);
         }

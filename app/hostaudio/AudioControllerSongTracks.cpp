@@ -5,13 +5,6 @@
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/processor/SingerProcessor.h"
 
-namespace {
-
-constexpr int kFreezing = 1;
-constexpr int kFrozen = 2;
-
-}  // namespace
-
 Singer* AudioController::GetSongTrackSinger(int index) const {
     auto* processor = GetSingerProcessor(index);
     return processor != nullptr ? processor->GetSinger() : nullptr;
@@ -39,12 +32,12 @@ void AudioController::Unfreeze(int track) {
 
 bool AudioController::IsFrozen(int track) {
     const Singer* singer = GetSongTrackSinger(track);
-    return singer != nullptr && singer->GetFreezeState() == kFrozen;
+    return singer != nullptr && singer->GetFreezeState() == FreezeState::kFrozen;
 }
 
 bool AudioController::IsFreezing(int track) {
     const Singer* singer = GetSongTrackSinger(track);
-    return singer != nullptr && singer->GetFreezeState() == kFreezing;
+    return singer != nullptr && singer->GetFreezeState() == FreezeState::kFreezing;
 }
 
 int64_t AudioController::GetFrozenSampleCount(int track) {

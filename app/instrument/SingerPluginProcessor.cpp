@@ -11,6 +11,7 @@
 #include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SingerPluginEditor.h"
 #include "app/instrument/SharedServiceClient.h"
+#include "app/processor/PluginTrackFreeze.h"
 #include "app/reporter/SharedCrashReporter.h"
 #include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
@@ -140,12 +141,7 @@ void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpected
     singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
     if (singer->onEndEdit) singer->onEndEdit();
     status.SetSampleRate(sampleRate);
-    const int freezeState = singer->GetFreezeState();
-    if (freezeState == 1 || (freezeState == 2 && singer->GetFrozenSampleRate() != static_cast<double>(static_cast<int>(sampleRate)))) {
-        singer->Stop();
-        singer->Unfreeze();
-        SendCommand(ProcessorCommandIDs::TrackUnlocked);
-    }
+    if (DropFreezeAtPrepare(*singer, sampleRate)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
     if (singer->HasVoiceAndAnalyzer())
         preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
 }
@@ -322,14 +318,7 @@ void SingerPluginProcessor::SyncHostTempo(double bpm) {
 
 void SingerPluginProcessor::changeListenerCallback(juce::ChangeBroadcaster*) {
     const juce::ScopedLock scopedLock(stateLock);
-    if (singer->GetFreezeState() == 1) {
-        singer->Stop();
-        singer->Unfreeze();
-        SendCommand(ProcessorCommandIDs::TrackUnlocked);
-    } else if (singer->GetFreezeState() == 2 && singer->IsFreezeOutdated()) {
-        singer->Unfreeze();
-        SendCommand(ProcessorCommandIDs::TrackUnlocked);
-    }
+    if (DropFreezeAfterEdit(*singer)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
 }
 
 void SingerPluginProcessor::SetTempoSync(bool on) {

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr const char* kNewsEngineType = "NWSinger";
-constexpr int kFrozenState = 2;
 
 }  // namespace
 
@@ -91,7 +90,7 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
     GetControlPanelStatus().addListener(static_cast<ControlPanelStatus::DisplayPanelListener*>(controlPanel.get()));
     singer.voiceListeners.add(this);
     singer.GetScore().addChangeListener(controlPanel.get());
-    controlPanel->SetFreezeButtonState(singer.GetFreezeState() == kFrozenState);
+    controlPanel->SetFreezeButtonState(singer.GetFreezeState() == FreezeState::kFrozen);
     controlPanel->SetTempoFollowsHost(IsHostTempoFollowed());
     controlPanel->onTempoChanged = [this](juce::ValueTree mark) { CheckRecommendedTempo(mark); };
     commandManager.addListener(this);

@@ -29,7 +29,6 @@ namespace {
 namespace Id = SongEditorCommandIDs;
 namespace Table = PluginCommandTable;
 constexpr int kPositionRefreshMessage = 2;
-constexpr int kTrackFreezing = 1;
 
 bool IsMouseButtonDown() {
     return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
@@ -66,7 +65,7 @@ std::unique_ptr<ApplicationShortcutBlocker> PluginContent::MakeShortcutBlocker(
     });
     blocker->swallowMapped = [shownContent] {
         auto* content = shownContent();
-        return content != nullptr && content->GetSinger().GetFreezeState() == kTrackFreezing;
+        return content != nullptr && content->GetSinger().GetFreezeState() == FreezeState::kFreezing;
     };
     return blocker;
 }

@@ -16,8 +16,6 @@ namespace {
 
 namespace Cmd = ProcessorCommandIDs;
 
-constexpr int kTrackFreezing = 1;
-constexpr int kTrackFrozen = 2;
 constexpr int kPositionRefresh = 2;
 
 }  // namespace
@@ -132,7 +130,7 @@ void PluginContent::ResumeProgress() {
         startTimer(ProgressTimer, kProgressIntervalMs);
         return;
     }
-    if (singer.GetFreezeState() != kTrackFreezing) {
+    if (singer.GetFreezeState() != FreezeState::kFreezing) {
         progress->setVisible(false);
         return;
     }
@@ -146,7 +144,7 @@ void PluginContent::ResumeProgress() {
 
 void PluginContent::PollProgress() {
     Singer& singer = GetSinger();
-    if (singer.GetFreezeState() == kTrackFreezing || singer.IsExportingWavFile()) {
+    if (singer.GetFreezeState() == FreezeState::kFreezing || singer.IsExportingWavFile()) {
         progress->SetDone(static_cast<juce::uint64>(std::max<int64_t>(singer.GetRenderedSamples(), 0)));
         return;
     }
@@ -161,7 +159,7 @@ void PluginContent::PollProgress() {
         wavExportCancelled = false;
         return;
     }
-    controlPanel->SetFreezeButtonState(singer.GetFreezeState() == kTrackFrozen);
+    controlPanel->SetFreezeButtonState(singer.GetFreezeState() == FreezeState::kFrozen);
 }
 
 namespace {

@@ -56,7 +56,7 @@ SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<st
     // Short inside the song means the engine lags; while an edit has left the length
     // unknown the notice stays as it is rather than the engine being asked here.
     uint64_t length = 0;
-    const bool shortBlock = rendered && singer.GetFreezeState() != 2 && count < numSamples;
+    const bool shortBlock = rendered && singer.GetFreezeState() != FreezeState::kFrozen && count < numSamples;
     if (!shortBlock || singer.GetKnownLengthInSamples(length))
         UpdatePreparingNotice(shortBlock && start + numSamples <= static_cast<std::int64_t>(length),
                               numSamples, sampleRate, commands);

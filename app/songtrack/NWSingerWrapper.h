@@ -242,7 +242,7 @@ public:
     void Unfreeze() { fileRenders.GetFreeze().Unfreeze(); }
     bool IsFreezeOutdated() { return fileRenders.GetFreeze().IsOutdated(); }
     double GetFrozenSampleRate() const { return fileRenders.GetFreeze().GetFrozenSampleRate(); }
-    int GetFreezeState() const { return fileRenders.GetFreeze().GetState(); }
+    FreezeState GetFreezeState() const { return fileRenders.GetFreeze().GetState(); }
     int64_t GetRenderedSamples() const { return fileRenders.GetRenderedSamples(); }
     juce::String GetFreezeDigest() const { return fileRenders.GetFreeze().GetDigest(); }
     juce::String GetFreezeFilePath() const { return fileRenders.GetFreeze().GetFilePath(); }

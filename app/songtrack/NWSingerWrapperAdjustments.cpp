@@ -13,7 +13,7 @@ bool NWSingerWrapper::AlignVowelsToNotes(int lo, int hi, const PhonemeTables& ta
 }
 
 double NWSingerWrapper::GetFrameParameterAt(int kind, bool fromEngine, int index) {
-    if (index < 0 || (fromEngine && GetFreezeState() == TrackFreeze::kFreezing)) return kNone;
+    if (index < 0 || (fromEngine && GetFreezeState() == FreezeState::kFreezing)) return kNone;
     const TempoTrack& tempo = GetTempoTrack();
     const double begin = tempo.ClockToSeconds(index * kTicksPerCurveStep);
     const double end =

@@ -72,7 +72,7 @@ void NWSingerWrapper::GetFrameParameters(int kind, std::vector<double>& out, boo
     out.clear();
     if (first < 0 || count < 1) return;
     if (fromEngine) {
-        if (GetFreezeState() == TrackFreeze::kFreezing) return;
+        if (GetFreezeState() == FreezeState::kFreezing) return;
         const TempoTrack& tempo = GetTempoTrack();
         const double x = tempo.ClockToSeconds(CurveIndexToTick(first));
         const double y = tempo.ClockToSeconds(CurveIndexToTick(first + count) + 100);

@@ -8,7 +8,7 @@ int NWSingerWrapper::RenderBlock(int64_t position, int numSamples, double rate, 
     if (rendered != nullptr) *rendered = false;
     if (IsRenderingToFile()) return 0;
     const TrackFreeze& freeze = fileRenders.GetFreeze();
-    if (freeze.GetState() == TrackFreeze::kFrozen)
+    if (freeze.GetState() == FreezeState::kFrozen)
         return freeze.ReadBlock(position, numSamples, realtime, out, rendered);
 
     return playback.RenderBlock(position, numSamples, rate, realtime, out, rendered);

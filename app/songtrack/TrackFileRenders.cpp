@@ -6,7 +6,7 @@ TrackFileRenders::TrackFileRenders(const juce::CriticalSection& trackLock, IFile
     : lock(trackLock), track(trackToRender), freeze(trackLock, [this] { return track.MakeStateAtFreeze(); }) {}
 
 bool TrackFileRenders::Freeze() {
-    if (freeze.GetState() == TrackFreeze::kFreezing) return true;
+    if (freeze.GetState() == FreezeState::kFreezing) return true;
     // The export's render is no freeze.
     if (wavExport.IsRunning()) return false;
     if (!freeze.Begin()) return false;
@@ -50,7 +50,7 @@ uint64_t TrackFileRenders::NotifyData(const std::vector<double>& samples) {
 void TrackFileRenders::NotifyEnd(int code) {
     // A render counts as complete when it delivered the song's length within a sample.
     const bool complete = code == 0 && std::llabs(renderedSamples.load() - renderTarget.load()) <= 1;
-    if (freeze.GetState() == TrackFreeze::kFreezing)
+    if (freeze.GetState() == FreezeState::kFreezing)
         // The frozen file is mapped and the track's state read on the message thread.
         track.CallOnMessageThread([this, complete] { freeze.Finish(complete); });
     if (wavExport.IsRunning()) wavExport.Finish(complete);

@@ -47,7 +47,7 @@ public:
     // while a freeze or another export runs (that render goes on as it was).
     bool ExportWav(const juce::String& path, int bitDepthCode);
     // A freeze or a WAV export renders the song: neither can start now.
-    bool IsRendering() const { return freeze.GetState() == TrackFreeze::kFreezing || wavExport.IsRunning(); }
+    bool IsRendering() const { return freeze.GetState() == FreezeState::kFreezing || wavExport.IsRunning(); }
     // Hands the render of the whole song (length samples) into the file to the engine's
     // thread under the track's lock, with these renders as its notifier; false when the
     // engine refuses it.

@@ -24,7 +24,7 @@ TrackFreeze::TrackFreeze(const juce::CriticalSection& trackLock, std::function<j
 TrackFreeze::~TrackFreeze() = default;
 
 bool TrackFreeze::Begin() {
-    if (state.load() == kFrozen) Unfreeze();
+    if (state.load() == FreezeState::kFrozen) Unfreeze();
     const juce::File folder = Config::GetInstance().GetFreezeDirectory();
     if (!folder.isDirectory() && !folder.createDirectory()) return false;
     do {
@@ -34,12 +34,12 @@ bool TrackFreeze::Begin() {
 
     // The state the render is made of, read here on the message thread.
     stateAtFreezeStart = readState();
-    state.store(kFreezing);
+    state.store(FreezeState::kFreezing);
     return true;
 }
 
 void TrackFreeze::Abandon() {
-    state.store(kNotFrozen);
+    state.store(FreezeState::kNotFrozen);
     stateAtFreezeStart = juce::ValueTree();
 }
 
@@ -54,12 +54,12 @@ bool TrackFreeze::Adopt(const juce::File& file, const juce::ValueTree& frozenSta
     stateAtFreeze = frozenState;
     const juce::ScopedLock scopedLock(lock);
     frozenReader = std::move(reader);
-    state.store(kFrozen);
+    state.store(FreezeState::kFrozen);
     return true;
 }
 
 bool TrackFreeze::Finish(bool complete) {
-    if (complete && state.load() == kFreezing) {
+    if (complete && state.load() == FreezeState::kFreezing) {
         const juce::ValueTree frozenState = stateAtFreezeStart;
         stateAtFreezeStart = juce::ValueTree();
         if (Adopt(juce::File(filePath), frozenState)) return true;
@@ -72,7 +72,7 @@ void TrackFreeze::Unfreeze() {
     {
         // Playback leaves the file together with the reader.
         const juce::ScopedLock scopedLock(lock);
-        state.store(kNotFrozen);
+        state.store(FreezeState::kNotFrozen);
         frozenReader.reset();
     }
     // A render another copy of the project may play stays.
@@ -87,7 +87,7 @@ void TrackFreeze::Unfreeze() {
 }
 
 bool TrackFreeze::IsOutdated() const {
-    if (state.load() != kFrozen) return false;
+    if (state.load() != FreezeState::kFrozen) return false;
     const juce::ValueTree now = readState();
     return !(now == stateAtFreeze || now.isEquivalentTo(stateAtFreeze));
 }
@@ -124,7 +124,7 @@ int TrackFreeze::FindRender(const juce::String& digestToFind) {
 }
 
 void TrackFreeze::MarkReferenced() const {
-    if (state.load() == kFrozen && filePath.isNotEmpty()) FreezeFileRegistry::RecordReferenced(juce::File(filePath));
+    if (state.load() == FreezeState::kFrozen && filePath.isNotEmpty()) FreezeFileRegistry::RecordReferenced(juce::File(filePath));
 }
 
 void TrackFreeze::TrackClosing(bool lastTrack) const {
@@ -146,7 +146,7 @@ int TrackFreeze::ReadBlock(int64_t position, int numSamples, bool realtime, std:
     const RenderLock scopedLock(lock, realtime);
     if (!scopedLock.held) return 0;
     // Unfrozen meanwhile: this block has nothing, the next one renders.
-    if (state.load() != kFrozen) return 0;
+    if (state.load() != FreezeState::kFrozen) return 0;
     if (frozenReader == nullptr) return 1;
     const juce::int64 length = frozenReader->lengthInSamples;
     if (position < 0) return 1;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/songtrack/FreezeState.h"
+
 namespace juce {
 class AudioFormatReader;
 }
@@ -21,10 +23,6 @@ class AudioFormatReader;
 // reader is replaced and deleted under it.
 class TrackFreeze {
 public:
-    static constexpr int kNotFrozen = 0;
-    static constexpr int kFreezing = 1;
-    static constexpr int kFrozen = 2;
-
     // trackLock is the lock the track renders under; readState gives the track's state
     // that a freeze is made of.
     TrackFreeze(const juce::CriticalSection& trackLock, std::function<juce::ValueTree()> readState);
@@ -47,8 +45,7 @@ public:
     // Whether the track's state differs from the one it was frozen in.
     bool IsOutdated() const;
     double GetFrozenSampleRate() const;
-    // kNotFrozen, kFreezing or kFrozen.
-    int GetState() const { return state.load(); }
+    FreezeState GetState() const { return state.load(); }
     const juce::String& GetDigest() const { return digest; }
     // The render's reference goes into a saved state: from now on a saved copy of the
     // project may play it, so it is never deleted.
@@ -79,7 +76,7 @@ private:
 
     const juce::CriticalSection& lock;
     std::function<juce::ValueTree()> readState;
-    std::atomic<int> state{kNotFrozen};
+    std::atomic<FreezeState> state{FreezeState::kNotFrozen};
     juce::String filePath;
     juce::String digest;
     // Read by the audio thread under the lock; replaced and deleted under it.

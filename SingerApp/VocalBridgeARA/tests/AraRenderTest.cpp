@@ -142,15 +142,15 @@ TEST_F(AraPluginBlocks, SamplesBeyondFullScaleAreClamped) {
 TEST_F(AraPluginBlocks, APrepareAtAnotherRateDropsTheFrozenRender) {
     Singer& singer = track->GetSinger();
     ASSERT_TRUE(singer.Freeze());
-    ASSERT_TRUE(PumpMessagesUntil([&singer] { return singer.GetFreezeState() == 2; }));
+    ASSERT_TRUE(PumpMessagesUntil([&singer] { return singer.GetFreezeState() == FreezeState::kFrozen; }));
     log.ids.clear();
     processor->releaseResources();
     processor->prepareToPlay(kRate, kRenderBlock);
-    EXPECT_EQ(singer.GetFreezeState(), 2);
+    EXPECT_EQ(singer.GetFreezeState(), FreezeState::kFrozen);
     EXPECT_EQ(log.Count(ProcessorCommandIDs::TrackUnlocked), 0);
     processor->releaseResources();
     processor->prepareToPlay(44100.0, kRenderBlock);
-    EXPECT_EQ(singer.GetFreezeState(), 0);
+    EXPECT_EQ(singer.GetFreezeState(), FreezeState::kNotFrozen);
     EXPECT_EQ(log.Count(ProcessorCommandIDs::TrackUnlocked), 1);
 }
 

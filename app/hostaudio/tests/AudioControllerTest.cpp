@@ -304,12 +304,12 @@ TEST(AudioController, PreparingAtAnotherRateUnfreezesATrackFrozenAtTheOld) {
         engine.AddStandInSongTrack({JapaneseNote(0, 960, kSa)});
         Singer* singer = engine.controller.GetSingerProcessor(0)->GetSinger();
         ASSERT_TRUE(singer->Freeze());
-        ASSERT_TRUE(PumpMessagesUntil([&] { return singer->GetFreezeState() != 1; }));
-        ASSERT_EQ(singer->GetFreezeState(), 2);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return singer->GetFreezeState() != FreezeState::kFreezing; }));
+        ASSERT_EQ(singer->GetFreezeState(), FreezeState::kFrozen);
         engine.controller.PrepareToPlay(kBlock, rate);
         PumpMessagesFor(20);
         const bool unfrozen = rate != kRate;
-        EXPECT_EQ(singer->GetFreezeState(), unfrozen ? 0 : 2) << rate;
+        EXPECT_EQ(singer->GetFreezeState(), unfrozen ? FreezeState::kNotFrozen : FreezeState::kFrozen) << rate;
         EXPECT_EQ(engine.owner.commands, unfrozen ? std::vector<int>{9} : std::vector<int>{}) << rate;
         if (!unfrozen) singer->Unfreeze();
     }

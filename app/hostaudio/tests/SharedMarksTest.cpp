@@ -43,17 +43,17 @@ TEST(SharedMarks, AnEditThatMakesAFreezeStaleUnfreezesItAndAnOtherEditDoesNot) {
     engine.AddStandInSongTrack({JapaneseNote(0, 960, kKu)});
     Singer* frozen = controller.GetSingerProcessor(0)->GetSinger();
     ASSERT_TRUE(frozen->Freeze());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return frozen->GetFreezeState() != 1; }));
-    ASSERT_EQ(frozen->GetFreezeState(), 2);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return frozen->GetFreezeState() != FreezeState::kFreezing; }));
+    ASSERT_EQ(frozen->GetFreezeState(), FreezeState::kFrozen);
 
     controller.SetVolumeToUndoManager(1, 0.0, -6.0);
     PumpMessagesFor(50);
-    EXPECT_EQ(frozen->GetFreezeState(), 2);
+    EXPECT_EQ(frozen->GetFreezeState(), FreezeState::kFrozen);
     EXPECT_TRUE(engine.owner.commands.empty());
 
     // A tempo mark from the other track moves this track's notes in time.
     ASSERT_TRUE(controller.GetSingerProcessor(1)->GetSinger()->AddMarks({TempoTrack::MakeEvent(0, 60.0)}, false));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return frozen->GetFreezeState() == 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return frozen->GetFreezeState() == FreezeState::kNotFrozen; }));
     PumpMessagesFor(20);
     EXPECT_EQ(engine.owner.commands, std::vector<int>{9});
 }

@@ -44,7 +44,7 @@ TEST(PluginContentGUIStatus, AContentReopenedDuringAFreezeShowsItsProgress) {
     auto& engine = static_cast<FakeSingerEngine&>(window.Track().GetEngine());
     engine.holdUntilStopped = true;
     window.Content().FreezeTrack();
-    ASSERT_EQ(window.Track().GetFreezeState(), 1);
+    ASSERT_EQ(window.Track().GetFreezeState(), FreezeState::kFreezing);
     window.Reopen();
     PluginContent& content = window.Content();
     EXPECT_TRUE(content.GetProgress().isVisible());

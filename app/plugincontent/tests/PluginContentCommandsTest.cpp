@@ -261,12 +261,12 @@ TEST(PluginContentCommands, KeysGoThroughTheMappingsUnlessADialogOrAFreezeHoldsT
 
     // While freezing, mapped keys are consumed without running.
     window.Content().FreezeTrack();
-    if (window.Track().GetFreezeState() == 1) {
+    if (window.Track().GetFreezeState() == FreezeState::kFreezing) {
         window.commands.performed.clear();
         window.Key(juce::KeyPress('3'));
         EXPECT_TRUE(window.commands.performed.isEmpty());
     }
-    TestWindow::PumpUntil([&] { return window.Track().GetFreezeState() != 1; }, 10000);
+    TestWindow::PumpUntil([&] { return window.Track().GetFreezeState() != FreezeState::kFreezing; }, 10000);
 }
 
 TEST(PluginContentCommands, ShiftSpacePlaysInAnAraViewAndTabNeedsTheNoteArea) {

@@ -89,19 +89,19 @@ TEST(PluginContentMessages, CancellingTheFreezeUndoesIt) {
     auto& engine = static_cast<FakeSingerEngine&>(window.Track().GetEngine());
     engine.holdUntilStopped = true;
     content.FreezeTrack();
-    EXPECT_EQ(window.Track().GetFreezeState(), 1);
+    EXPECT_EQ(window.Track().GetFreezeState(), FreezeState::kFreezing);
     EXPECT_TRUE(content.GetProgress().isVisible());
     EXPECT_EQ(content.GetProgress().GetMessage(), "Freezing now...");
     EXPECT_EQ(content.GetProgress().GetCancelCommand(), PluginContent::CancelFreeze);
     content.GetControlPanel().SetFreezeButtonState(true);
     content.handleCommandMessage(PluginContent::CancelFreeze);
     EXPECT_TRUE(TestWindow::PumpUntil([&] { return !content.GetProgress().isVisible(); }));
-    EXPECT_EQ(window.Track().GetFreezeState(), 0);
+    EXPECT_EQ(window.Track().GetFreezeState(), FreezeState::kNotFrozen);
     EXPECT_FALSE(content.GetControlPanel().GetFreezeButton().getToggleState());
 
     // An export's cancel stops the synthesis and nothing else.
     content.handleCommandMessage(PluginContent::CancelExport);
-    EXPECT_EQ(window.Track().GetFreezeState(), 0);
+    EXPECT_EQ(window.Track().GetFreezeState(), FreezeState::kNotFrozen);
 }
 
 TEST(PluginContentMessages, CancellingTheInstallerDownloadDropsItAndItsFile) {

@@ -160,7 +160,7 @@ TEST(PluginControlPanel, FreezingShowsTheOverlayThenAFrozenTrackAndCancelledUnlo
     c.window.Click(freeze);
     EXPECT_TRUE(freeze.getToggleState());
     EXPECT_EQ(c.window.guiStatusChanges, 1);
-    ASSERT_TRUE(TestWindow::PumpUntil([&] { return c.window.Track().GetFreezeState() == 2; }, 10000));
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return c.window.Track().GetFreezeState() == FreezeState::kFrozen; }, 10000));
     ASSERT_TRUE(TestWindow::PumpUntil([&] { return !c.window.Content().GetProgress().isVisible(); }));
     EXPECT_TRUE(freeze.getToggleState());
 
@@ -169,13 +169,13 @@ TEST(PluginControlPanel, FreezingShowsTheOverlayThenAFrozenTrackAndCancelledUnlo
     EXPECT_EQ(DialogTesting::ShownAlert()->getName(), "Cantelo Song ARA Plugin");
     DialogTesting::PressAlertButton(*DialogTesting::ShownAlert(), "Cancel");
     EXPECT_TRUE(freeze.getToggleState());
-    EXPECT_EQ(c.window.Track().GetFreezeState(), 2);
+    EXPECT_EQ(c.window.Track().GetFreezeState(), FreezeState::kFrozen);
 
     c.window.Click(freeze);
     ASSERT_TRUE(TestWindow::PumpUntil([] { return DialogTesting::ShownAlert() != nullptr; }));
     DialogTesting::PressAlertButton(*DialogTesting::ShownAlert(), "OK");
     EXPECT_FALSE(freeze.getToggleState());
-    EXPECT_EQ(c.window.Track().GetFreezeState(), 0);
+    EXPECT_EQ(c.window.Track().GetFreezeState(), FreezeState::kNotFrozen);
 }
 
 TEST(PluginControlPanel, UndoAndRedoButtonsTriggerTheirCommands) {

@@ -574,7 +574,7 @@ TEST(PluginFileMenu, WhileAnExportOrAFreezeRendersExportIsDisabledAndNoOtherExpo
     EXPECT_TRUE(IsEnabled(window.Content(), "Export"));
 
     window.Content().FreezeTrack();
-    ASSERT_EQ(window.Track().GetFreezeState(), 1);
+    ASSERT_EQ(window.Track().GetFreezeState(), FreezeState::kFreezing);
     EXPECT_FALSE(IsEnabled(window.Content(), "Export"));
     EXPECT_FALSE(window.Content().ExportWav(second, 16));
     // The overlay still offers the freeze's Cancel.

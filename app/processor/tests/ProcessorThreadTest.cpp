@@ -219,8 +219,8 @@ TEST(ProcessorThreads, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
         const juce::ScopedLock lock(processor.getCallbackLock());
         return !processor.isSuspended();
     };
-    ASSERT_TRUE(PumpMessagesUntil([&] { return singer->GetFreezeState() != 1 && resumed(); }));
-    ASSERT_EQ(singer->GetFreezeState(), 2);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return singer->GetFreezeState() != FreezeState::kFreezing && resumed(); }));
+    ASSERT_EQ(singer->GetFreezeState(), FreezeState::kFrozen);
     const auto& engine = static_cast<const FakeSingerEngine&>(singer->GetEngine());
     const int before = engine.renders;
 

@@ -67,8 +67,8 @@ TEST(EngineRender, FreezingWritesTheSongThatPlaybackThenReads) {
     ASSERT_TRUE(track.loaded);
     const std::vector<double> whole = track.WholeSong();
     ASSERT_TRUE(track.wrapper.Freeze());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return track.wrapper.GetFreezeState() != 1; }));
-    ASSERT_EQ(track.wrapper.GetFreezeState(), 2);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return track.wrapper.GetFreezeState() != FreezeState::kFreezing; }));
+    ASSERT_EQ(track.wrapper.GetFreezeState(), FreezeState::kFrozen);
     const std::vector<double> frozen = track.InBlocks(4096);
     ASSERT_EQ(frozen.size(), whole.size());
     // 16-bit file: within a step of the 16-bit scale.

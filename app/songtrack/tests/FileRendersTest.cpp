@@ -69,7 +69,7 @@ TEST(FileRenders, AFreezeWhileAWavExportRunsStartsNothingAndSaysSo) {
     EXPECT_EQ(fixture.track.queued[0].second, 1);
 
     EXPECT_FALSE(fixture.renders.Freeze());
-    EXPECT_EQ(fixture.renders.GetFreeze().GetState(), TrackFreeze::kNotFrozen);
+    EXPECT_EQ(fixture.renders.GetFreeze().GetState(), FreezeState::kNotFrozen);
     EXPECT_FALSE(fixture.renders.ExportWav(folder.getChildFile("other.wav").getFullPathName(), 0));
     EXPECT_EQ(fixture.track.queued.size(), 1u);
 
@@ -79,7 +79,7 @@ TEST(FileRenders, AFreezeWhileAWavExportRunsStartsNothingAndSaysSo) {
     EXPECT_TRUE(fixture.track.posted.empty());
     // Once the export has ended a freeze starts.
     EXPECT_TRUE(fixture.renders.Freeze());
-    EXPECT_EQ(fixture.renders.GetFreeze().GetState(), TrackFreeze::kFreezing);
+    EXPECT_EQ(fixture.renders.GetFreeze().GetState(), FreezeState::kFreezing);
     EXPECT_EQ(fixture.track.queued.size(), 2u);
     fixture.renders.GetFreeze().Unfreeze();
     folder.deleteRecursively();
@@ -103,12 +103,12 @@ TEST(FileRenders, AFreezeBecomesFrozenOnTheMessageThreadOnlyWhenItsRenderIsCompl
         EXPECT_EQ(fixture.track.started, 1);
         EXPECT_EQ(fixture.track.finished, 1);
         // Still freezing until the message thread has taken the file.
-        EXPECT_EQ(fixture.renders.GetFreeze().GetState(), TrackFreeze::kFreezing);
+        EXPECT_EQ(fixture.renders.GetFreeze().GetState(), FreezeState::kFreezing);
         ASSERT_EQ(fixture.track.posted.size(), 1u);
         fixture.track.RunPosted();
 
         const TrackFreeze& freeze = fixture.renders.GetFreeze();
-        EXPECT_EQ(freeze.GetState(), c.frozen ? TrackFreeze::kFrozen : TrackFreeze::kNotFrozen);
+        EXPECT_EQ(freeze.GetState(), c.frozen ? FreezeState::kFrozen : FreezeState::kNotFrozen);
         EXPECT_EQ(file.existsAsFile(), c.frozen);
         if (!c.frozen) continue;
         EXPECT_EQ(freeze.GetDigest(), FileDigest(file));
@@ -129,7 +129,7 @@ TEST(FileRenders, AFreezeWhoseRenderCannotStartLeavesTheTrackUnfrozen) {
     FileRendersFixture fixture;
     fixture.track.acceptRenders = false;
     EXPECT_FALSE(fixture.renders.Freeze());
-    EXPECT_EQ(fixture.renders.GetFreeze().GetState(), TrackFreeze::kNotFrozen);
+    EXPECT_EQ(fixture.renders.GetFreeze().GetState(), FreezeState::kNotFrozen);
     EXPECT_FALSE(fixture.renders.IsRendering());
     EXPECT_FALSE(fixture.renders.ExportWav(ExportFolder().getChildFile("a.wav").getFullPathName(), 0));
     EXPECT_FALSE(fixture.renders.GetWavExport().IsRunning());
@@ -147,7 +147,7 @@ TEST(TrackFreeze, ASavedReferenceFindsItsRenderAgainAndOneThatIsGoneIsDropped) {
 
     TrackFreeze restored(lock, [&] { return trackState; });
     restored.Restore(config);
-    ASSERT_EQ(restored.GetState(), TrackFreeze::kFrozen);
+    ASSERT_EQ(restored.GetState(), FreezeState::kFrozen);
     EXPECT_EQ(restored.GetFilePath(), file.getFullPathName());
     EXPECT_EQ(restored.GetFrozenSampleRate(), 44100.0);
     EXPECT_EQ(restored.GetDigest(), FileDigest(file));
@@ -161,7 +161,7 @@ TEST(TrackFreeze, ASavedReferenceFindsItsRenderAgainAndOneThatIsGoneIsDropped) {
     file.deleteFile();
     TrackFreeze gone(lock, [&] { return trackState; });
     gone.Restore(config);
-    EXPECT_EQ(gone.GetState(), TrackFreeze::kNotFrozen);
+    EXPECT_EQ(gone.GetState(), FreezeState::kNotFrozen);
     EXPECT_FALSE(config.hasProperty(SongTrackTreeIds::kSnapShot));
     EXPECT_TRUE(gone.GetDigest().isEmpty());
 }

@@ -48,7 +48,7 @@ public:
         config.setProperty("SnapShot", FileDigest(file), nullptr);
         state.appendChild(config, nullptr);
         RestoreSnapshot(state);
-        ASSERT_EQ(GetFreezeState(), 2);
+        ASSERT_EQ(GetFreezeState(), FreezeState::kFrozen);
     }
 };
 

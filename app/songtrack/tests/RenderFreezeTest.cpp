@@ -34,7 +34,7 @@ struct RenderTrack {
     }
     bool FreezeAndWait() {
         if (!track.wrapper.Freeze()) return false;
-        return PumpMessagesUntil([this] { return track.wrapper.GetFreezeState() != 1; });
+        return PumpMessagesUntil([this] { return track.wrapper.GetFreezeState() != FreezeState::kFreezing; });
     }
     TestTrack track;
 };
@@ -98,7 +98,7 @@ TEST(Freezing, PlaybackReadsTheFrozenFileUntilUnfrozen) {
     RenderTrack render;
     NWSingerWrapper& wrapper = render.track.wrapper;
     ASSERT_TRUE(render.FreezeAndWait());
-    ASSERT_EQ(wrapper.GetFreezeState(), 2);
+    ASSERT_EQ(wrapper.GetFreezeState(), FreezeState::kFrozen);
     const juce::File file(wrapper.GetFreezeFilePath());
     EXPECT_TRUE(file.existsAsFile());
     EXPECT_EQ(file.getParentDirectory(), Config::GetInstance().GetFreezeDirectory());
@@ -121,7 +121,7 @@ TEST(Freezing, PlaybackReadsTheFrozenFileUntilUnfrozen) {
     EXPECT_EQ(wrapper.RenderBlock(60000, 4096, 48000.0, false, out, &rendered), 0);
 
     wrapper.Unfreeze();
-    EXPECT_EQ(wrapper.GetFreezeState(), 0);
+    EXPECT_EQ(wrapper.GetFreezeState(), FreezeState::kNotFrozen);
     EXPECT_FALSE(file.exists());
     EXPECT_TRUE(wrapper.GetFreezeDigest().isEmpty());
     EXPECT_DOUBLE_EQ(wrapper.GetFrozenSampleRate(), 0.0);
@@ -131,7 +131,7 @@ TEST(Freezing, AnEditMakesTheFreezeOutdatedAndItsUndoDoesNot) {
     RenderTrack render;
     NWSingerWrapper& wrapper = render.track.wrapper;
     ASSERT_TRUE(render.FreezeAndWait());
-    ASSERT_EQ(wrapper.GetFreezeState(), 2);
+    ASSERT_EQ(wrapper.GetFreezeState(), FreezeState::kFrozen);
     ASSERT_TRUE(wrapper.DeleteNotes({1}));
     EXPECT_TRUE(wrapper.IsFreezeOutdated());
     ASSERT_TRUE(wrapper.GetUndoManager().undo());
@@ -146,10 +146,10 @@ TEST(Freezing, ARenderShortByOneSampleCountsAndByTwoUnfreezes) {
         ASSERT_TRUE(render.FreezeAndWait());
         const juce::File file(render.track.wrapper.GetFreezeFilePath());
         if (shortBy == 1) {
-            EXPECT_EQ(render.track.wrapper.GetFreezeState(), 2);
+            EXPECT_EQ(render.track.wrapper.GetFreezeState(), FreezeState::kFrozen);
             render.track.wrapper.Unfreeze();
         } else {
-            EXPECT_EQ(render.track.wrapper.GetFreezeState(), 0);
+            EXPECT_EQ(render.track.wrapper.GetFreezeState(), FreezeState::kNotFrozen);
             EXPECT_FALSE(file.exists());
         }
     }
@@ -165,7 +165,7 @@ TEST(Freezing, FreezeWhileFreezingStartsNothing) {
     bool rendered = true;
     EXPECT_EQ(render.track.wrapper.RenderBlock(0, 512, 48000.0, false, out, &rendered), 0);
     EXPECT_FALSE(rendered);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return render.track.wrapper.GetFreezeState() == 2; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return render.track.wrapper.GetFreezeState() == FreezeState::kFrozen; }));
     render.track.wrapper.Unfreeze();
 }
 
@@ -178,7 +178,7 @@ TEST(Freezing, AStoppedFreezeEndsUnfrozen) {
     ASSERT_TRUE(render.track.wrapper.Freeze());
     render.track.wrapper.Stop();
     EXPECT_EQ(calls.joinIntoString(" "), "begin end");
-    ASSERT_TRUE(PumpMessagesUntil([&] { return render.track.wrapper.GetFreezeState() == 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return render.track.wrapper.GetFreezeState() == FreezeState::kNotFrozen; }));
     EXPECT_FALSE(juce::File(render.track.wrapper.GetFreezeFilePath()).exists());
 }
 
@@ -188,14 +188,14 @@ TEST(Freezing, ACopyUnfrozenAndClosedLeavesTheRenderTheOtherCopyPlays) {
     RenderTrack other;  // keeps this from being the process's last track
     auto first = std::make_unique<RenderTrack>();
     ASSERT_TRUE(first->FreezeAndWait());
-    ASSERT_EQ(first->track.wrapper.GetFreezeState(), 2);
+    ASSERT_EQ(first->track.wrapper.GetFreezeState(), FreezeState::kFrozen);
     const juce::File render(first->track.wrapper.GetFreezeFilePath());
     juce::ValueTree saved("State");
     first->track.wrapper.GetState(saved, true);  // the project is saved
 
     RenderTrack second;
     second.track.wrapper.RestoreSnapshot(saved);
-    ASSERT_EQ(second.track.wrapper.GetFreezeState(), 2);
+    ASSERT_EQ(second.track.wrapper.GetFreezeState(), FreezeState::kFrozen);
     ASSERT_EQ(second.track.wrapper.GetFreezeFilePath(), render.getFullPathName());
 
     first->track.wrapper.Unfreeze();
@@ -239,7 +239,7 @@ TEST(Freezing, AnUnreadableFileIsNeverTakenForARender) {
         config.setProperty("SnapShot", reference, nullptr);
         state.appendChild(config, nullptr);
         track.track.wrapper.RestoreSnapshot(state);
-        EXPECT_EQ(track.track.wrapper.GetFreezeState(), 0) << "reference \"" << reference << "\"";
+        EXPECT_EQ(track.track.wrapper.GetFreezeState(), FreezeState::kNotFrozen) << "reference \"" << reference << "\"";
         EXPECT_TRUE(unreadable.isSymbolicLink()) << "reference \"" << reference << "\"";
     }
     unreadable.deleteFile();

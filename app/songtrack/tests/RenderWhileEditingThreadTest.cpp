@@ -116,7 +116,7 @@ TEST(RenderWhileEditing, TheAudioThreadRendersWhileTheMessageThreadEditsAndUndoe
             case 11: wrapper.LoadVoice(voices[random.nextInt(2)]); break;
             case 12:
                 if (wrapper.Freeze()) {
-                    PumpMessagesUntil([&] { return wrapper.GetFreezeState() != 1; });
+                    PumpMessagesUntil([&] { return wrapper.GetFreezeState() != FreezeState::kFreezing; });
                     PumpMessagesFor(20);  // playback reads the frozen file meanwhile
                     wrapper.Unfreeze();
                 }

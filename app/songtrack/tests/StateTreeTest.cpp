@@ -111,7 +111,7 @@ TEST(StateTree, AFrozenTrackSavesItsDigestAndARestoreFindsTheFileByContent) {
     TestTrack track;
     MakeEditedTrack(track.wrapper);
     ASSERT_TRUE(track.wrapper.Freeze());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return track.wrapper.GetFreezeState() == 2; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return track.wrapper.GetFreezeState() == FreezeState::kFrozen; }));
     juce::ValueTree state("StateInformation");
     track.wrapper.GetStateWithSnapshot(state);
     const juce::String digest = state.getChildWithName("SignerConfig")["SnapShot"].toString();
@@ -126,7 +126,7 @@ TEST(StateTree, AFrozenTrackSavesItsDigestAndARestoreFindsTheFileByContent) {
     ASSERT_TRUE(frozen.copyFileTo(renamed));
     TestTrack other;
     Restore(other.wrapper, state.createCopy(), StateVoice());
-    EXPECT_EQ(other.wrapper.GetFreezeState(), 2);
+    EXPECT_EQ(other.wrapper.GetFreezeState(), FreezeState::kFrozen);
     EXPECT_EQ(other.wrapper.GetFreezeDigest(), digest);
     EXPECT_FALSE(other.wrapper.IsFreezeOutdated());
 
@@ -135,7 +135,7 @@ TEST(StateTree, AFrozenTrackSavesItsDigestAndARestoreFindsTheFileByContent) {
     juce::ValueTree stale = state.createCopy();
     stale.getChildWithName("SignerConfig").setProperty("SnapShot", "ffffffffffffffffffffffffffffffff", nullptr);
     Restore(third.wrapper, stale, StateVoice());
-    EXPECT_EQ(third.wrapper.GetFreezeState(), 0);
+    EXPECT_EQ(third.wrapper.GetFreezeState(), FreezeState::kNotFrozen);
     EXPECT_FALSE(stale.getChildWithName("SignerConfig").hasProperty("SnapShot"));
     other.wrapper.Unfreeze();
     track.wrapper.Unfreeze();

@@ -94,7 +94,7 @@ TEST(WavExport, WhileAnExportRunsNothingElseStartsAndPlaybackIsSilent) {
     EXPECT_FALSE(render.track.wrapper.SynthesizeToWavFile(render.folder.getChildFile("other.wav").getFullPathName(), 0));
     // Nor does a freeze, which says so too.
     EXPECT_FALSE(render.track.wrapper.Freeze());
-    EXPECT_EQ(render.track.wrapper.GetFreezeState(), 0);
+    EXPECT_EQ(render.track.wrapper.GetFreezeState(), FreezeState::kNotFrozen);
     EXPECT_EQ(render.track.engine->renders, renders);
     std::vector<double> out;
     bool rendered = true;
