@@ -11,10 +11,10 @@
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
+#include "app/voicelibrary/VoiceDeletion.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
-#include "platform/FolderTree.h"
 
 namespace {
 
@@ -135,24 +135,10 @@ int PluginContent::GetAssetDownloadState(const VoiceInformation_V2& voice) {
 }
 
 void PluginContent::DeleteVoice(const std::vector<VoiceInformation_V2>& voices) {
-    const juce::StringArray loaded = GetLoadedVoiceFiles();
-    for (const VoiceInformation_V2& voice : voices) {
-        const juce::File folder = GetContainedVoiceInstallFolder(voice, downloadManager.GetVoicesFolder());
-        bool inUse = false;
-        for (const juce::String& path : loaded)
-            inUse = inUse || juce::File(path).getParentDirectory() == folder || juce::File(path).isAChildOf(folder);
-        if (folder == juce::File() || inUse) {
-            ShowStatusMessage(StatusBar::Failure,
-                              inUse ? TRANS("A track is using this voice. Select another voice before deleting it.")
-                                    : TRANS("Error in deleting voice files."),
-                              0);
-            continue;
-        }
-        if (cantelo::platform::RemoveFolderTree(folder.getFullPathName().toStdString()))
-            ShowStatusMessage(StatusBar::Advice, TRANS("Voice files have been deleted."), 0);
-        else
-            ShowStatusMessage(StatusBar::Failure, TRANS("Error in deleting voice files."), 0);
-    }
+    DeleteInstalledVoices(voices, downloadManager.GetVoicesFolder(), GetLoadedVoiceFiles(),
+                          [this](bool failed, const juce::String& text) {
+                              ShowStatusMessage(failed ? StatusBar::Failure : StatusBar::Advice, text, 0);
+                          });
     voiceBox->RefreshVoiceList();
 }
 

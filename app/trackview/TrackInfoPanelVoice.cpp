@@ -7,9 +7,9 @@
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
+#include "app/voicelibrary/VoiceDeletion.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
-#include "platform/FolderTree.h"
 
 namespace {
 
@@ -84,30 +84,12 @@ int TrackInfoPanel::GetAssetDownloadState(const VoiceInformation_V2& voice) {
     return voiceSources.downloads != nullptr ? voiceSources.downloads->GetAssetDownloadState(voice) : 0;
 }
 
-// Each voice is tried in turn; one that a track sings with, or whose folder is not
-// plainly inside the voices folder, is refused and left on disk.
 void TrackInfoPanel::DeleteVoice(const std::vector<VoiceInformation_V2>& voices) {
     const juce::File voicesFolder =
         voiceSources.downloads != nullptr ? voiceSources.downloads->GetVoicesFolder() : juce::File();
-    for (const VoiceInformation_V2& voice : voices) {
-        const juce::File folder = GetContainedVoiceInstallFolder(voice, voicesFolder);
-        if (folder == juce::File()) {
-            ShowStatus(StatusBar::Failure, TRANS("Error in deleting voice files."));
-            continue;
-        }
-        bool inUse = false;
-        for (const juce::String& path : GetLoadedVoiceFiles())
-            inUse = inUse || juce::File(path).getParentDirectory() == folder || juce::File(path).isAChildOf(folder);
-        if (inUse) {
-            ShowStatus(StatusBar::Failure,
-                       TRANS("A track is using this voice. Select another voice before deleting it."));
-            continue;
-        }
-        if (cantelo::platform::RemoveFolderTree(folder.getFullPathName().toStdString()))
-            ShowStatus(StatusBar::Advice, TRANS("Voice files have been deleted."));
-        else
-            ShowStatus(StatusBar::Failure, TRANS("Error in deleting voice files."));
-    }
+    DeleteInstalledVoices(voices, voicesFolder, GetLoadedVoiceFiles(), [this](bool failed, const juce::String& text) {
+        ShowStatus(failed ? StatusBar::Failure : StatusBar::Advice, text);
+    });
     if (voiceBox != nullptr) voiceBox->RefreshVoiceList();
 }
 
