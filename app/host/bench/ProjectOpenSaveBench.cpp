@@ -6,11 +6,12 @@
 #include "app/host/MainComponent.h"
 #include "app/host/ProjectFile.h"
 #include "app/processor/SingerProcessor.h"
-#include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/songtrack/tests/InstalledTinyVoice.h"
 
-// A project of 16 tracks: 8 song tracks singing a three-minute song on the demo voice
-// and 8 audio tracks each playing a three-minute recording, saved and opened by the
-// host's main component as the File menu does.
+// A project of 16 tracks: 8 song tracks singing a three-minute song of 360 notes on
+// the tiny voice and 8 audio tracks each playing a three-minute recording, saved and
+// opened by the host's main component as the File menu does. An open counts until
+// every song track has its voice loaded and its notes back.
 namespace {
 
 constexpr int kSongTracks = 8;
@@ -79,9 +80,25 @@ void PrepareInstall() {
     juce::File(CANTELO_ONNXRUNTIME_DIR)
         .getChildFile("libonnxruntime.so.1.18.0")
         .copyFileTo(install.getChildFile("libonnxruntime.so.1.18.0"));
-    // A first start: the demo voice is installed and becomes the default voice.
     Config::GetInstance().GetSettingsFile().deleteFile();
     SongTrackTesting::VoicesFolder().deleteRecursively();
+}
+
+constexpr int kNotesPerSong = kMeasures * 4;
+
+// Whether every song track has a voice it can sing with and the whole song.
+bool SongTracksReady(AudioController& controller) {
+    int ready = 0;
+    for (int i = 0; i < controller.GetTrackCount(); ++i) {
+        SingerProcessor* track = controller.GetSingerProcessor(i);
+        if (track == nullptr) continue;
+        const Singer* singer = track->GetSinger();
+        if (singer == nullptr || singer->IsVoiceCheckRunning() || !singer->HasVoiceAndAnalyzer() ||
+            singer->GetScore().noteTrack.GetNumEvents() != kNotesPerSong)
+            return false;
+        ++ready;
+    }
+    return ready == kSongTracks;
 }
 
 struct ProjectRig {
@@ -94,11 +111,15 @@ struct ProjectRig {
         AudioController& controller = main->GetAudioController();
         const juce::File song = WriteSong();
         while (controller.GetTrackCount() > 0) controller.DeleteTrack(0);
+        const juce::ValueTree voice = SongTrackTesting::TinyVoice();
         for (int i = 0; i < kSongTracks; ++i) {
             controller.AddTrack(0, -1, {});
-            SingerProcessor* track = controller.GetSingerProcessor(i);
-            track->LoadStateInformation(true);
-            PumpUntil([&] { return track->GetSinger() != nullptr && track->GetSinger()->HasVoiceAndAnalyzer(); });
+            Singer* singer = controller.GetSingerProcessor(i)->GetSinger();
+            // The test language data reads Latin lyrics as romaji only.
+            singer->SetRomajiMode(true);
+            voiced = singer->LoadVoice(voice) &&
+                     PumpUntil([singer] { return !singer->IsVoiceCheckRunning() && singer->HasVoiceAndAnalyzer(); }) &&
+                     voiced;
             controller.LoadMusicXML(i, song.getFullPathName(), false, false, {});
         }
         const juce::File take = WriteRecording();
@@ -110,12 +131,16 @@ struct ProjectRig {
         main->GetProject().GetPrompts().chooseSaveFile = [this](const juce::File&) { return file; };
         main->GetProject().GetPrompts().warnNewerVersion = nullptr;
         main->GetProject().SaveProject(true);
+        ready = voiced && SongTracksReady(controller) && file.getSize() > 0;
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
     juce::ApplicationCommandManager commands;
     std::unique_ptr<MainComponent> main;
     juce::File file;
+    bool voiced = true;
+    // Every song track sings its song on the tiny voice and the project was saved.
+    bool ready = false;
 };
 
 ProjectRig& Rig() {
@@ -127,6 +152,7 @@ ProjectRig& Rig() {
 
 static void BM_SaveSixteenTrackProject(benchmark::State& state) {
     ProjectRig& rig = Rig();
+    if (!rig.ready) return state.SkipWithError("the song tracks have no voice or no song");
     for (auto _ : state) benchmark::DoNotOptimize(rig.main->GetProject().SaveProject(true));
     state.counters["tracks"] = rig.main->GetAudioController().GetTrackCount();
     state.counters["file MB"] = static_cast<double>(rig.file.getSize()) / (1024.0 * 1024.0);
@@ -141,6 +167,7 @@ BENCHMARK(BM_SaveSixteenTrackProject)->Unit(benchmark::kMillisecond)->Iterations
 // read without their render locks.
 static void BM_EngineStateOfASave(benchmark::State& state) {
     ProjectRig& rig = Rig();
+    if (!rig.ready) return state.SkipWithError("the song tracks have no voice or no song");
     const juce::String folder = rig.file.getParentDirectory().getFullPathName();
     for (auto _ : state) {
         juce::ValueTree root(ProjectFile::kRootType);
@@ -151,7 +178,13 @@ BENCHMARK(BM_EngineStateOfASave)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void BM_OpenSixteenTrackProject(benchmark::State& state) {
     ProjectRig& rig = Rig();
-    for (auto _ : state) rig.main->GetProject().OpenProjectFile(rig.file.getFullPathName());
-    state.counters["tracks"] = rig.main->GetAudioController().GetTrackCount();
+    if (!rig.ready) return state.SkipWithError("the song tracks have no voice or no song");
+    AudioController& controller = rig.main->GetAudioController();
+    for (auto _ : state) {
+        rig.main->GetProject().OpenProjectFile(rig.file.getFullPathName());
+        if (!PumpUntil([&] { return SongTracksReady(controller); }, 120000))
+            return state.SkipWithError("the opened song tracks have no voice or not their songs");
+    }
+    state.counters["tracks"] = controller.GetTrackCount();
 }
 BENCHMARK(BM_OpenSixteenTrackProject)->Unit(benchmark::kMillisecond)->Iterations(5);
