@@ -49,9 +49,10 @@ juce::MemoryBlock LongSongState(int shift) {
     return song.State();
 }
 
+// The songs are made first: they install the tiny voice and list it in the saved
+// catalogue, which the plug-in's document reads as it is made.
 struct EightTracks {
-    EightTracks() : document({{0.0, 0.0}, {2.0, 4.0}, {3.0, 5.0}}) {
-        states = {LongSongState(0), LongSongState(1)};
+    EightTracks() : states{LongSongState(0), LongSongState(1)}, document({{0.0, 0.0}, {2.0, 4.0}, {3.0, 5.0}}) {
         for (int k = 0; k < kTracks; ++k) {
             BoundInstance* bound = document.BindInstance(document.AddRegionSequence(), kBlock);
             if (bound != nullptr) bound->SetState(states[0]);
@@ -60,8 +61,8 @@ struct EightTracks {
         for (auto& bound : document.instances) bound->SetState(states[1]);
         document.Store(archives[1]);
     }
-    AraDocument document;
     std::vector<juce::MemoryBlock> states;
+    AraDocument document;
     HostArchive archives[2];
 };
 
@@ -92,20 +93,29 @@ void BM_RestoreArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreArchive)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Every block of the song for all eight instances: the time of each block, over all eight.
+// Every block of the song for all eight instances: the time of each block, over all
+// eight. The instances must sing: a run whose blocks are all silent measures nothing.
 void BM_BlockOfEightInstances(benchmark::State& state) {
     EightTracks& tracks = Tracks();
+    if (tracks.document.instances.size() != kTracks) return state.SkipWithError("an instance did not bind");
     std::vector<double> times;
+    int64_t sung = 0;
     for (auto _ : state) {
         times.clear();
+        sung = 0;
         for (juce::int64 position = 0; position < static_cast<juce::int64>(kRate * 180.0); position += kBlock) {
             const auto start = Clock::now();
-            for (auto& bound : tracks.document.instances) benchmark::DoNotOptimize(bound->Play(position, kBlock));
+            for (auto& bound : tracks.document.instances) {
+                const juce::AudioBuffer<float> block = bound->Play(position, kBlock);
+                if (block.getMagnitude(0, 0, kBlock) > 0.0f) ++sung;
+            }
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }
+    if (sung == 0) return state.SkipWithError("every block is silent");
     std::sort(times.begin(), times.end());
     state.counters["blocks"] = static_cast<double>(times.size());
+    state.counters["sung_blocks"] = static_cast<double>(sung);
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["p999_ms"] = times[std::min(times.size() - 1, times.size() * 999 / 1000)];
     state.counters["period_ms"] = 1000.0 * kBlock / kRate;
