@@ -8,7 +8,7 @@
 #include "app/araplugin/AraEditorViewPlayback.h"
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/PluginEditorServices.h"
-#include "app/processor/ProcessorCommandIDs.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
 
 class PluginContent;
 class VocalBridgeARAAudioProcessor;

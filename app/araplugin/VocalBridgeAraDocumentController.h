@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/document/Clipboard.h"
-#include "app/processor/ProcessorCommandIDs.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/songtrack/ISingerEngine.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 

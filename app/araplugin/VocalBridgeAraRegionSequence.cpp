@@ -3,7 +3,6 @@
 #include "app/araplugin/MusicalContextTempo.h"
 #include "app/common/DefaultSettings.h"
 #include "app/instrument/PluginBreadcrumbs.h"
-#include "app/processor/PluginTrackFreeze.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 namespace {
@@ -31,7 +30,7 @@ VocalBridgeAraRegionSequence::VocalBridgeAraRegionSequence(juce::ARADocument* do
       stateInformation(kStateInformation),
       crashReporter(std::move(reporter)) {
     const juce::ScopedLock scopedLock(stateLock);
-    keyPreview.UseSineVoiceOnly();
+    trackHost.UseSineVoiceOnly();
     singer = std::make_unique<Singer>(RomajiModeOfNewTracks(), nullptr, nullptr, nullptr, nullptr, std::move(engine));
     singer->SetOwnerLock(&stateLock);
     singer->voiceListeners.add(this);
@@ -58,9 +57,10 @@ VocalBridgeAraRegionSequence::~VocalBridgeAraRegionSequence() {
         singer->GetUndoManager().removeChangeListener(this);
         singer->voiceListeners.remove(this);
         masterReference.clear();
+        trackHost.Disconnect();
     }
     audioThreadCommands.RemoveCommandListener(&commandQueue);
-    keyPreview.UseSineVoiceOnly();
+    trackHost.UseSineVoiceOnly();
     singer.reset();
 }
 
@@ -78,27 +78,8 @@ void VocalBridgeAraRegionSequence::EndEdit() {
 }
 
 void VocalBridgeAraRegionSequence::InstallTrackCallbacks() {
+    trackHost.Attach(*singer, {[this] { BeginEdit(); }, [this] { EndEdit(); }, [] { return true; }});
     const juce::WeakReference<VocalBridgeAraRegionSequence> self(this);
-    singer->onBeginEdit = [self] {
-        if (auto* sequence = self.get()) sequence->BeginEdit();
-    };
-    singer->onEndEdit = [self] {
-        auto* sequence = self.get();
-        if (sequence == nullptr) return;
-        Singer& track = *sequence->singer;
-        track.ResetSynthPosition();
-        track.SendFrameParametersToEngine();
-        // The second call makes the track fetch the analysed timing when it has none.
-        track.GetLengthInSamples();
-        std::vector<double> timings;
-        track.GetDurationParameters(timings, true);
-        sequence->EndEdit();
-    };
-    singer->onVoiceChanging = [self] {
-        if (auto* sequence = self.get()) sequence->ResetPreview();
-    };
-    // The close above sends every curve, so an edit's own sends only keep them.
-    singer->SetCurvesSentAtClose(true);
     singer->onSynthesisStarted = [self] {
         if (auto* sequence = self.get()) sequence->isEditing = true;
     };
@@ -115,8 +96,7 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
     AddBreadcrumb("prepareToPlay");
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
-    keyPreview.prepareToPlay(maximumBlockSize, rate);
-    player.Prepare(maximumBlockSize);
+    trackHost.PrepareBlocks(rate, maximumBlockSize);
     if (rate >= kLowestRate && rate <= kHighestRate) {
         {
             const NWSingerWrapper::EditBracket edit(*singer);
@@ -124,9 +104,8 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
             singer->SetSampleRate(static_cast<uint64_t>(rate));
         }
         playStatus.SetSampleRate(rate);
-        if (DropFreezeAtPrepare(*singer, rate)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
-        if (singer->HasVoiceAndAnalyzer())
-            keyPreview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+        TrackHost::DropFreezeAtPrepare(*singer, rate, *this);
+        trackHost.UseTrackVoice(*singer);
     }
     sampleRate = rate;
     blockSize = maximumBlockSize;
@@ -134,7 +113,7 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
 
 void VocalBridgeAraRegionSequence::releaseResources() {
     const juce::ScopedLock scopedLock(stateLock);
-    keyPreview.releaseResources();
+    trackHost.ReleaseBlocks();
 }
 
 void VocalBridgeAraRegionSequence::RenderBlock(juce::AudioBuffer<float>& buffer,
@@ -150,23 +129,10 @@ void VocalBridgeAraRegionSequence::RenderBlock(juce::AudioBuffer<float>& buffer,
     UpdateFromHostPlayHead(position);
     buffer.clear();
 
-    const int numSamples = buffer.getNumSamples();
     const PluginStatus::Record record = playStatus.Get();
-    if (!record.position.getIsPlaying() && record.playState != PluginStatus::kPlayingFromEditor) {
-        player.ClearPreparingNotice(audioThreadCommands);
-        keyPreview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
-        return;
-    }
-    keyboardRelease.ReleaseAll();
-    const SongTrackPlayer::Block block =
-        player.Render(*singer, record.position.getTimeInSamples(), buffer, buffer.getNumChannels(), rate,
-                      !nonRealtime, audioThreadCommands);
-    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return;
-    if (record.playState == PluginStatus::kPlayingFromEditor) {
-        playStatus.AdvancePosition(block.outcome == SongTrackPlayer::Outcome::kRendered ? block.delivered
-                                                                                       : numSamples);
-        audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
-    }
+    if (trackHost.PlayPreviewWhileStopped(record, buffer, audioThreadCommands)) return;
+    trackHost.PlaySong(*singer, playStatus, record, buffer, buffer.getNumChannels(), rate, !nonRealtime,
+                       audioThreadCommands);
 }
 
 // A stopped host never overwrites the editor's own playback, and a stopped host whose
@@ -266,7 +232,7 @@ void VocalBridgeAraRegionSequence::willDestroyDocument(juce::ARADocument* docume
 
 void VocalBridgeAraRegionSequence::changeListenerCallback(juce::ChangeBroadcaster*) {
     const juce::ScopedLock scopedLock(stateLock);
-    if (DropFreezeAfterEdit(*singer)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
+    TrackHost::DropFreezeAfterEdit(*singer, *this);
 }
 
 void VocalBridgeAraRegionSequence::VoiceHashCheckCompleted(bool passed) {
@@ -275,19 +241,14 @@ void VocalBridgeAraRegionSequence::VoiceHashCheckCompleted(bool passed) {
         auto* sequence = self.get();
         if (sequence == nullptr) return;
         const juce::ScopedLock scopedLock(sequence->stateLock);
-        passed ? sequence->OnVoiceReady() : sequence->ResetPreview();
+        passed ? sequence->OnVoiceReady() : sequence->trackHost.ResetPreview();
     });
 }
 
 void VocalBridgeAraRegionSequence::OnVoiceReady() {
     if (singer->HasVoiceAndAnalyzer()) {
-        keyPreview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+        trackHost.UseTrackVoice(*singer);
         AddBreadcrumb(VoiceBreadcrumb(singer->GetVoiceInformation()));
     } else
-        keyPreview.UseSineVoiceOnly();
-}
-
-void VocalBridgeAraRegionSequence::ResetPreview() {
-    keyboardState.reset();
-    keyPreview.UseSineVoiceOnly();
+        trackHost.UseSineVoiceOnly();
 }

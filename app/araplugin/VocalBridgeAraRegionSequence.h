@@ -9,13 +9,11 @@
 
 #include "app/instrument/AudioThreadCommandQueue.h"
 #include "app/instrument/GuardedTimer.h"
-#include "app/processor/ProcessorCommandIDs.h"
-#include "app/processor/SongTrackPlayer.h"
 #include "app/reporter/SentryWrapper.h"
-#include "app/singer/KeyboardRelease.h"
-#include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
+#include "app/trackplayer/TrackHost.h"
 
 struct VoiceCatalogue;
 
@@ -85,7 +83,7 @@ public:
 
     Singer& GetSinger() { return *singer; }
     PluginStatus& GetPluginStatus() { return playStatus; }
-    juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
+    juce::MidiKeyboardState& GetKeyboardState() { return trackHost.GetKeyboardState(); }
     juce::ValueTree GetStateTree() const { return stateInformation; }
     bool IsTempoSync() const { return isTempoSync.load(); }
     bool HasMusicalContext() const { return musicalContext != nullptr; }
@@ -113,7 +111,6 @@ private:
     void UpdateFromHostPlayHead(const juce::AudioPlayHead::PositionInfo& position);
     void ApplyLoadedState(const juce::ValueTree& loaded);
     void OnVoiceReady();
-    void ResetPreview();
 
     const VoiceCatalogue& catalogue;
     std::unique_ptr<Singer> singer;
@@ -121,9 +118,6 @@ private:
     std::atomic<bool> isStateInformationDirty{true};
     juce::ValueTree stateInformation;
     double lastHostTimeSeconds = 0.0;
-    juce::MidiKeyboardState keyboardState;
-    KeyboardRelease keyboardRelease{keyboardState};
-    PianoKeysAudioSource keyPreview{keyboardState};
     juce::ARAMusicalContext* musicalContext = nullptr;
     juce::ARADocument* listenedDocument = nullptr;
     std::atomic<bool> isTempoSync{true};
@@ -136,7 +130,7 @@ private:
     juce::CriticalSection stateLock;
     // Held from an edit's start to its end; the audio thread only tries it.
     juce::CriticalSection renderLock;
-    SongTrackPlayer player;
+    TrackHost trackHost;
     AudioThreadCommandQueue commandQueue;
     ProcessorCommandIDBroadcaster audioThreadCommands;
     NewerVersionWarning newerVersionWarning;

@@ -3,8 +3,8 @@
 #include "app/instrument/InstrumentState.h"
 #include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/StateFiles.h"
-#include "app/processor/EditorStates.h"
-#include "app/processor/StoredVoiceChoice.h"
+#include "app/trackplayer/EditorStates.h"
+#include "app/trackplayer/StoredVoiceChoice.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 

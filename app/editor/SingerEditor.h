@@ -7,8 +7,8 @@
 
 #include "app/editor/ProcessorMessageQueue.h"
 #include "app/processor/EditorStatusStore.h"
-#include "app/processor/ProcessorCommandIDs.h"
 #include "app/processor/SingerProcessor.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
 
 class IPlayControl;
 class PluginStatus;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/processor/ProcessorCommandIDs.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
 
 // Carries the commands the audio thread raises to the message thread: the audio thread
 // only writes into a ring allocated up front (a full ring drops the command), and the

@@ -7,7 +7,7 @@
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/IMidiRecorder.h"
 #include "app/plugincontent/PluginEditorServices.h"
-#include "app/processor/ProcessorCommandIDs.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
 
 class IHostPlaybackRequests;
 class PluginContent;

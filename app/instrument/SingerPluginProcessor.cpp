@@ -1,7 +1,6 @@
 #include "app/instrument/SingerPluginProcessor.h"
 
 #include <climits>
-#include <vector>
 
 #include "app/common/AppVersion.h"
 #include "app/common/Config.h"
@@ -11,7 +10,6 @@
 #include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SingerPluginEditor.h"
 #include "app/instrument/SharedServiceClient.h"
-#include "app/processor/PluginTrackFreeze.h"
 #include "app/reporter/SharedCrashReporter.h"
 #include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
@@ -41,7 +39,7 @@ SingerPluginProcessor::SingerPluginProcessor(std::unique_ptr<ISingerEngine> engi
     Translations::InstallTranslations(Config::GetInstance().GetDisplayLanguage());
     // The user's defaults for what the plug-in creates, as the program keeps them.
     DefaultSettings::GetInstance().FromString(Config::GetInstance().GetDefaultSettings());
-    preview.UseSineVoiceOnly();
+    trackHost.UseSineVoiceOnly();
     catalogue.installRoots.entries[0] = Config::GetInstance().GetVoicesDirectory().getFullPathName();
     ReadSavedVoiceCatalogue(Config::GetInstance().GetVoicesDirectory(), catalogue);
     serviceClient = GetSharedServiceClient();
@@ -74,12 +72,13 @@ SingerPluginProcessor::~SingerPluginProcessor() {
         singer->voiceListeners.remove(this);
         downloads->RemoveListener(this);
         masterReference.clear();
+        trackHost.Disconnect();
     }
     crashReporter.reset();
     downloads.reset();
     serviceClient.reset();
     audioThreadCommands.RemoveCommandListener(&commandQueue);
-    preview.UseSineVoiceOnly();
+    trackHost.UseSineVoiceOnly();
     capture.reset();
     singer.reset();
 }
@@ -92,37 +91,21 @@ void SingerPluginProcessor::InstallTrackCallbacks() {
     auto resume = [self] {
         if (auto* processor = self.get()) processor->suspendProcessing(false);
     };
-    // An edit, the editor's included, holds host calls on other threads off as theirs
-    // hold it off: the state lock first, then the audio callback's.
-    singer->onBeginEdit = [self] {
-        if (auto* processor = self.get()) {
-            processor->stateLock.enter();
-            processor->suspendProcessing(true);
-        }
-    };
     singer->onBeginScoreReplace = [suspend](NWSingerWrapper*) { suspend(); };
     singer->onEndScoreReplace = [resume](NWSingerWrapper*) { resume(); };
     singer->onSynthesisStarted = suspend;
     singer->onSynthesisFinished = resume;
-    singer->onEndEdit = [self] {
-        auto* processor = self.get();
-        if (processor == nullptr) return;
-        Singer& track = *processor->singer;
-        track.ResetSynthPosition();
-        track.SendFrameParametersToEngine();
-        if (!processor->isNonRealtime()) {
-            // The second call makes the track fetch the analysed timing when it has none.
-            track.GetLengthInSamples();
-            std::vector<double> timings;
-            track.GetDurationParameters(timings, true);
-        }
-        processor->suspendProcessing(false);
-        processor->stateLock.exit();
-    };
-    singer->SetCurvesSentAtClose(true);
-    singer->onVoiceChanging = [self] {
-        if (auto* processor = self.get()) processor->ResetPreview();
-    };
+    // An edit, the editor's included, holds host calls on other threads off as theirs
+    // hold it off: the state lock first, then the audio callback's.
+    trackHost.Attach(*singer, {[this] {
+                                   stateLock.enter();
+                                   suspendProcessing(true);
+                               },
+                               [this] {
+                                   suspendProcessing(false);
+                                   stateLock.exit();
+                               },
+                               [this] { return !isNonRealtime(); }});
 }
 
 juce::AudioProcessorEditor* SingerPluginProcessor::createEditor() {
@@ -133,22 +116,20 @@ void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpected
     AddPluginBreadcrumb(crashReporter.get(), "prepareToPlay");
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
-    preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);
-    player.Prepare(maximumExpectedSamplesPerBlock);
+    trackHost.PrepareBlocks(sampleRate, maximumExpectedSamplesPerBlock);
     if (sampleRate < kLowestRate || sampleRate > kHighestRate) return;
     if (singer->onBeginEdit) singer->onBeginEdit();
     singer->ResetSynthPosition();
     singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
     if (singer->onEndEdit) singer->onEndEdit();
     status.SetSampleRate(sampleRate);
-    if (DropFreezeAtPrepare(*singer, sampleRate)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
-    if (singer->HasVoiceAndAnalyzer())
-        preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    TrackHost::DropFreezeAtPrepare(*singer, sampleRate, *this);
+    trackHost.UseTrackVoice(*singer);
 }
 
 void SingerPluginProcessor::releaseResources() {
     AddPluginBreadcrumb(crashReporter.get(), "releaseResources");
-    preview.releaseResources();
+    trackHost.ReleaseBlocks();
 }
 
 bool SingerPluginProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const {
@@ -159,7 +140,7 @@ bool SingerPluginProcessor::isBusesLayoutSupported(const BusesLayout& layouts) c
 
 void SingerPluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
     buffer.clear();
-    player.ClearPreparingNotice(audioThreadCommands);
+    trackHost.GetPlayer().ClearPreparingNotice(audioThreadCommands);
     UpdateFromHostPlayHead();
 }
 
@@ -173,26 +154,13 @@ void SingerPluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     const juce::AudioPlayHead::PositionInfo& position = record.position;
     if (!songTouched.load()) pendingHostTempo.store(position.getBpm().orFallback(kHostTempoWhenNone));
     buffer.clear();
-    const int numSamples = buffer.getNumSamples();
-    if (!position.getIsPlaying() && record.playState != PluginStatus::kPlayingFromEditor) {
-        player.ClearPreparingNotice(audioThreadCommands);
-        preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&buffer, 0, numSamples));
-        return;
-    }
-    keyboardRelease.ReleaseAll();
+    if (trackHost.PlayPreviewWhileStopped(record, buffer, audioThreadCommands)) return;
     if (record.playState == PluginStatus::kRecording) {
         QueueCapture(position, midi, rate);
         return;
     }
-
-    const SongTrackPlayer::Block block = player.Render(*singer, position.getTimeInSamples(), buffer,
-                                                       getTotalNumOutputChannels(), rate, !isNonRealtime(),
-                                                       audioThreadCommands);
-    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return;
-    if (record.playState == PluginStatus::kPlayingFromEditor) {
-        status.AdvancePosition(block.outcome == SongTrackPlayer::Outcome::kRendered ? block.delivered : numSamples);
-        audioThreadCommands.SendCommand(ProcessorCommandIDs::PositionChanged);
-    }
+    trackHost.PlaySong(*singer, status, record, buffer, getTotalNumOutputChannels(), rate, !isNonRealtime(),
+                       audioThreadCommands);
 }
 
 // A position that changed nothing, or only the time while the host stays stopped over
@@ -318,7 +286,7 @@ void SingerPluginProcessor::SyncHostTempo(double bpm) {
 
 void SingerPluginProcessor::changeListenerCallback(juce::ChangeBroadcaster*) {
     const juce::ScopedLock scopedLock(stateLock);
-    if (DropFreezeAfterEdit(*singer)) SendCommand(ProcessorCommandIDs::TrackUnlocked);
+    TrackHost::DropFreezeAfterEdit(*singer, *this);
 }
 
 void SingerPluginProcessor::SetTempoSync(bool on) {
@@ -344,24 +312,19 @@ void SingerPluginProcessor::StopEditorPlayback() {
 void SingerPluginProcessor::VoiceHashCheckCompleted(bool passed) {
     const juce::WeakReference<SingerPluginProcessor> self(this);
     juce::MessageManager::callAsync([self, passed] {
-        if (auto* processor = self.get()) passed ? processor->OnVoiceReady() : processor->ResetPreview();
+        if (auto* processor = self.get()) passed ? processor->OnVoiceReady() : processor->trackHost.ResetPreview();
     });
 }
 
 void SingerPluginProcessor::OnVoiceReady() {
     const juce::ScopedLock scopedLock(stateLock);
     if (!singer->HasVoiceAndAnalyzer()) {
-        ResetPreview();
+        trackHost.ResetPreview();
         return;
     }
-    preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    trackHost.UseTrackVoice(*singer);
     AddPluginBreadcrumb(crashReporter.get(), VoiceBreadcrumb(singer->GetVoiceInformation()));
     Config::GetInstance().SetLastSelectedVoiceInfo(WithoutSpecialSymbols(singer->GetVoiceInformation()));
-}
-
-void SingerPluginProcessor::ResetPreview() {
-    keyboardState.reset();
-    preview.UseSineVoiceOnly();
 }
 
 void SingerPluginProcessor::VoiceDownloaded(const juce::String&, const juce::String&) {

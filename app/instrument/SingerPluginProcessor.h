@@ -10,13 +10,11 @@
 #include "app/instrument/GuardedTimer.h"
 #include "app/instrument/MidiCaptureQueue.h"
 #include "app/instrument/MidiCaptureTracks.h"
-#include "app/processor/ProcessorCommandIDs.h"
-#include "app/processor/SongTrackPlayer.h"
 #include "app/reporter/SentryWrapper.h"
-#include "app/singer/KeyboardRelease.h"
-#include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
+#include "app/trackplayer/TrackHost.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
@@ -115,7 +113,7 @@ public:
 
     Singer* GetSinger() { return singer.get(); }
     PluginStatus& GetPluginStatus() { return status; }
-    juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
+    juce::MidiKeyboardState& GetKeyboardState() { return trackHost.GetKeyboardState(); }
     // The tree the host gets; read and change it under the state lock.
     juce::ValueTree GetStateTree() const { return stateTree; }
     juce::CriticalSection& GetStateLock() { return stateLock; }
@@ -128,7 +126,7 @@ public:
     VoiceCatalogue& GetVoiceCatalogue() { return catalogue; }
     SpeakerDataDownloadManager& GetDownloadManager() { return *downloads; }
     MidiCaptureTracks& GetCapture() { return *capture; }
-    SongTrackPlayer& GetPlayer() { return player; }
+    SongTrackPlayer& GetPlayer() { return trackHost.GetPlayer(); }
     bool GetTempoSync() const { return tempoSync.load(); }
     // Whether a host's musical context gives the song its tempo: only an ARA host can.
     virtual bool HasMusicalContext() const { return false; }
@@ -147,7 +145,6 @@ private:
     void SyncHostTempo(double bpm);
     void ApplyLoadedState(const juce::ValueTree& loaded);
     void OnVoiceReady();
-    void ResetPreview();
     void StoreSharedProperties();
     void QueueCapture(const juce::AudioPlayHead::PositionInfo& position, const juce::MidiBuffer& midi, double rate);
     // Builds the capture from what the audio thread queued; a host stop ends the recording.
@@ -168,10 +165,7 @@ private:
     std::atomic<bool> tempoSync{true};
     double lastHostSeconds = 0.0;
     double editorPlaybackStart = 0.0;
-    juce::MidiKeyboardState keyboardState;
-    KeyboardRelease keyboardRelease{keyboardState};
-    PianoKeysAudioSource preview{keyboardState};
-    SongTrackPlayer player;
+    TrackHost trackHost;
     juce::CriticalSection stateLock;
 
     // The audio thread's news for the message thread.

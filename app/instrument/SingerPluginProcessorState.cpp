@@ -2,8 +2,8 @@
 #include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SingerPluginProcessor.h"
 #include "app/instrument/StateFiles.h"
-#include "app/processor/EditorStates.h"
-#include "app/processor/StoredVoiceChoice.h"
+#include "app/trackplayer/EditorStates.h"
+#include "app/trackplayer/StoredVoiceChoice.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/EditMeasuresSettingsComponent.h"
 #include "app/marks/TuningPitchContent.h"
-#include "app/pianoroll/NoteLabelSequence.h"
 #include "app/noteeditor/TuningPitch.h"
+#include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/DialogBasePanel.h"
-#include "app/widgets/ApplicationShortcutBlocker.h"
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
-#include "app/processor/ProcessorCommandIDs.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
 #include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
+#include "app/widgets/ApplicationShortcutBlocker.h"
 
 namespace {
 

@@ -58,9 +58,10 @@ SingerProcessor::SingerProcessor(const VoiceCatalogue& catalogue, Singer* adopte
 }
 
 SingerProcessor::~SingerProcessor() {
-    preview.UseSineVoiceOnly();
+    trackHost.UseSineVoiceOnly();
     if (singer != nullptr) singer->voiceListeners.remove(this);
     masterReference.clear();
+    trackHost.Disconnect();
     singer.reset();
     bypass.reset();
 }
@@ -68,25 +69,9 @@ SingerProcessor::~SingerProcessor() {
 void SingerProcessor::Initialize() {
     if (singer != nullptr) {
         singer->voiceListeners.add(this);
-        const juce::WeakReference<SingerProcessor> self(this);
-        singer->onBeginEdit = [self] {
-            if (auto* processor = self.get()) processor->suspendProcessing(true);
-        };
-        singer->onEndEdit = [self] {
-            auto* processor = self.get();
-            if (processor == nullptr) return;
-            if (processor->singer != nullptr) {
-                processor->singer->ResetSynthPosition();
-                processor->singer->SendFrameParametersToEngine();
-                if (!processor->isNonRealtime()) processor->RefreshSongLength();
-            }
-            processor->suspendProcessing(false);
-        };
-        singer->onVoiceChanging = [self] {
-            if (auto* processor = self.get()) processor->ResetPreview();
-        };
+        trackHost.Attach(*singer, {[this] { suspendProcessing(true); }, [this] { suspendProcessing(false); },
+                                   [this] { return !isNonRealtime(); }});
         singer->SetAudioOffDeferrable(true);
-        singer->SetCurvesSentAtClose(true);
     }
     isStateInformationDirty = true;
     const auto seconds = status.GetPosition().getTimeInSeconds();
@@ -104,14 +89,11 @@ void SingerProcessor::InstallOwnerCallbacks(ScoreReplaceCallback beginScoreRepla
 }
 
 Singer* SingerProcessor::ReleaseSinger() {
-    preview.UseSineVoiceOnly();
+    trackHost.UseSineVoiceOnly();
     if (singer == nullptr) return nullptr;
     singer->voiceListeners.remove(this);
-    singer->onBeginEdit = nullptr;
-    singer->onEndEdit = nullptr;
+    TrackHost::Detach(*singer);
     singer->SetAudioOffDeferrable(false);
-    singer->SetCurvesSentAtClose(false);
-    singer->onVoiceChanging = nullptr;
     singer->onBeginScoreReplace = nullptr;
     singer->onEndScoreReplace = nullptr;
     singer->onSynthesisStarted = nullptr;
@@ -141,32 +123,29 @@ void SingerProcessor::OnVoiceReady() {
         ResetPreview();
         return;
     }
-    preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    trackHost.UseTrackVoice(*singer);
     Config::GetInstance().SetLastSelectedVoiceInfo(WithoutSpecialSymbols(singer->GetVoiceInformation()));
 }
 
 void SingerProcessor::ResetPreview() {
-    keyboardState.reset();
-    preview.UseSineVoiceOnly();
+    trackHost.ResetPreview();
 }
 
 void SingerProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
     const juce::ScopedLock scopedLock(processorLock);
     LoadStateInformation(false);
-    preview.prepareToPlay(maximumExpectedSamplesPerBlock, sampleRate);
-    player.Prepare(maximumExpectedSamplesPerBlock);
+    trackHost.PrepareBlocks(sampleRate, maximumExpectedSamplesPerBlock);
     if (singer == nullptr || sampleRate < kLowestRate || sampleRate > kHighestRate) return;
     if (singer->onBeginEdit) singer->onBeginEdit();
     singer->ResetSynthPosition();
     singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
     if (singer->onEndEdit) singer->onEndEdit();
     status.SetSampleRate(sampleRate);
-    if (singer->HasVoiceAndAnalyzer())
-        preview.SetSingerVoice(singer->GetSharedVoice(), singer->GetSharedAnalyzer(), singer->GetVoiceLanguage());
+    trackHost.UseTrackVoice(*singer);
 }
 
 void SingerProcessor::releaseResources() {
-    preview.releaseResources();
+    trackHost.ReleaseBlocks();
 }
 
 bool SingerProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const {
@@ -175,7 +154,7 @@ bool SingerProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const {
 }
 
 void SingerProcessor::ClearPreparingNotice() {
-    player.ClearPreparingNotice(*this);
+    trackHost.GetPlayer().ClearPreparingNotice(*this);
 }
 
 // A bypassed (muted) track keeps the play position for its editor but does not play:
@@ -228,25 +207,10 @@ int SingerProcessor::RenderStretch(juce::AudioBuffer<float>& part,
     const int numSamples = part.getNumSamples();
 
     const PluginStatus::Record record = status.Get();
-    const juce::AudioPlayHead::PositionInfo& position = record.position;
-    const std::int64_t playState = record.playState;
-    if (!position.getIsPlaying() && playState != PluginStatus::kPlayingFromEditor) {
-        ClearPreparingNotice();
-        preview.getNextAudioBlock(juce::AudioSourceChannelInfo(&part, 0, numSamples));
-        return -1;
-    }
-    keyboardRelease.ReleaseAll();
-    const SongTrackPlayer::Block block =
-        player.Render(*singer, position.getTimeInSamples(), part, getTotalNumOutputChannels(), getSampleRate(),
-                      !isNonRealtime(), *this);
-    if (block.outcome == SongTrackPlayer::Outcome::kFailed) return -1;
-    const bool rendered = block.outcome == SongTrackPlayer::Outcome::kRendered;
-    const int count = block.delivered;
-    if (playState == PluginStatus::kPlayingFromEditor) {
-        status.AdvancePosition(rendered ? count : numSamples);
-        SendCommand(ProcessorCommandIDs::PositionChanged);
-    }
-    return rendered ? count : -1;
+    if (trackHost.PlayPreviewWhileStopped(record, part, *this)) return -1;
+    const SongTrackPlayer::Block block = trackHost.PlaySong(*singer, status, record, part, getTotalNumOutputChannels(),
+                                                            getSampleRate(), !isNonRealtime(), *this);
+    return block.outcome == SongTrackPlayer::Outcome::kRendered ? block.delivered : -1;
 }
 
 void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying,

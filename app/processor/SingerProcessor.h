@@ -8,12 +8,10 @@
 #include <memory>
 
 #include "app/processor/EditorStatusStore.h"
-#include "app/processor/ProcessorCommandIDs.h"
-#include "app/processor/SongTrackPlayer.h"
-#include "app/singer/KeyboardRelease.h"
-#include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songeditor/PluginStatus.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
+#include "app/trackplayer/TrackHost.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 // Plays one song track in the host's processor graph: renders the track's song at
@@ -105,7 +103,7 @@ public:
     const VoiceCatalogue& GetVoiceCatalogue() const { return voiceCatalogue; }
     juce::ValueTree GetStateTree() const { return stateTree; }
     PluginStatus& GetPluginStatus() { return status; }
-    juce::MidiKeyboardState& GetKeyboardState() { return keyboardState; }
+    juce::MidiKeyboardState& GetKeyboardState() { return trackHost.GetKeyboardState(); }
     // Samples the track produced in the last block, -1 when it rendered nothing: up to
     // the loop's wrap (the whole block when the loop did not wrap in it), and from the
     // wrap on (counted until the first stretch that fell short).
@@ -130,12 +128,9 @@ private:
     juce::ValueTree stateTree;
     std::atomic<int> lastRenderedSampleCount{-1};
     std::atomic<int> lastRenderedSampleCountAfterWrap{-1};
-    SongTrackPlayer player;
+    TrackHost trackHost;
     PluginStatus status;
     double lastPlayHeadSeconds = 0.0;
-    juce::MidiKeyboardState keyboardState;
-    KeyboardRelease keyboardRelease{keyboardState};
-    PianoKeysAudioSource preview{keyboardState};
     juce::CriticalSection processorLock;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerProcessor)

@@ -1,7 +1,7 @@
 #include "app/common/ValueTreeBinaryReader.h"
-#include "app/processor/EditorStates.h"
 #include "app/processor/SingerProcessor.h"
-#include "app/processor/StoredVoiceChoice.h"
+#include "app/trackplayer/EditorStates.h"
+#include "app/trackplayer/StoredVoiceChoice.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "app/document/Score.h"
 #include "app/pianoroll/PitchAxis.h"
 #include "app/pianoroll/tests/PianoRollFixture.h"
-#include "app/widgets/tests/Screenshots.h"
-#include "app/singer/tests/EngineKeyPreview.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
+#include "app/trackplayer/tests/EngineKeyPreview.h"
+#include "app/widgets/tests/Screenshots.h"
 
 using namespace KeyPreviewTesting;
 

@@ -10,8 +10,8 @@
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/processor/tests/TestPlayHead.h"
-#include "app/singer/PreviewVoices.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/trackplayer/PreviewVoices.h"
 
 using namespace SongTrackTesting;
 

@@ -1,4 +1,4 @@
-#include "app/singer/KeyboardRelease.h"
+#include "app/trackplayer/KeyboardRelease.h"
 
 KeyboardRelease::KeyboardRelease(juce::MidiKeyboardState& keyboardState) : keyboard(keyboardState) {
     keyboard.addListener(this);

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <memory>
 
-#include "app/singer/KeyPreviewRenderer.h"
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/SharedEngineObjects.h"
+#include "app/trackplayer/KeyPreviewRenderer.h"
 
 // The sounds and voices of the key preview: a sine tone on MIDI channel 1 and the
 // track's voice singing the note on channel 2.

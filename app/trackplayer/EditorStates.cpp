@@ -1,4 +1,4 @@
-#include "app/processor/EditorStates.h"
+#include "app/trackplayer/EditorStates.h"
 
 #include <algorithm>
 #include <iterator>

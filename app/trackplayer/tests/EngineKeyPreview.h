@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/common/LanguageConstants.h"
-#include "app/singer/PianoKeysAudioSource.h"
-#include "app/singer/PreviewVoices.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
+#include "app/trackplayer/PianoKeysAudioSource.h"
+#include "app/trackplayer/PreviewVoices.h"
 
 // The key preview sung by the engine's own singer with the tiny voice, rendered as the
 // audio thread renders it, and the measures its tests take of the sound. For test

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/common/KeyPreviewVelocity.h"
-#include "app/singer/tests/EngineKeyPreview.h"
+#include "app/trackplayer/tests/EngineKeyPreview.h"
 
 using namespace KeyPreviewTesting;
 

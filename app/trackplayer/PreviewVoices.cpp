@@ -1,4 +1,4 @@
-#include "app/singer/PreviewVoices.h"
+#include "app/trackplayer/PreviewVoices.h"
 
 #include <algorithm>
 #include <cmath>

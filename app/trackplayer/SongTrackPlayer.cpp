@@ -1,4 +1,4 @@
-#include "app/processor/SongTrackPlayer.h"
+#include "app/trackplayer/SongTrackPlayer.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kSampleScale = 0.000030517578125;  // 2^-15
+constexpr double kEngineSampleToUnit = 0.000030517578125;  // 2^-15
 
 }  // namespace
 
@@ -47,7 +47,7 @@ SongTrackPlayer::Block SongTrackPlayer::Render(Singer& singer, juce::Optional<st
     const int written = std::min(count, numSamples);
     float* left = buffer.getWritePointer(0);
     for (int i = 0; i < written; ++i)
-        left[i] = std::clamp(static_cast<float>(samples[static_cast<size_t>(i)] * kSampleScale), -1.0f, 1.0f);
+        left[i] = std::clamp(static_cast<float>(samples[static_cast<size_t>(i)] * kEngineSampleToUnit), -1.0f, 1.0f);
     if (written < numSamples)
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
             buffer.clear(channel, written, numSamples - written);

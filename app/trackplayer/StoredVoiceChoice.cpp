@@ -1,4 +1,4 @@
-#include "app/processor/StoredVoiceChoice.h"
+#include "app/trackplayer/StoredVoiceChoice.h"
 
 #include "app/common/Config.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"

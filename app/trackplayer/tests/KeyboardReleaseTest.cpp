@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/singer/KeyboardRelease.h"
+#include "app/trackplayer/KeyboardRelease.h"
 
 namespace {
 

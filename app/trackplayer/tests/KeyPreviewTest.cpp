@@ -5,10 +5,10 @@
 
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/common/SolfegeSyllables.h"
-#include "app/singer/PianoKeysAudioSource.h"
-#include "app/singer/PreviewVoices.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/trackplayer/PianoKeysAudioSource.h"
+#include "app/trackplayer/PreviewVoices.h"
 
 using namespace SongTrackTesting;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/processor/ProcessorCommandIDs.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
 
 class Singer;
 

@@ -7,11 +7,11 @@
 
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/common/LanguageConstants.h"
-#include "app/singer/KeyPreviewRenderer.h"
-#include "app/singer/KeyboardRelease.h"
-#include "app/singer/PianoKeysAudioSource.h"
 #include "app/singer/Singer.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/trackplayer/KeyPreviewRenderer.h"
+#include "app/trackplayer/KeyboardRelease.h"
+#include "app/trackplayer/PianoKeysAudioSource.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"
 

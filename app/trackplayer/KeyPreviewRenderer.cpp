@@ -1,4 +1,4 @@
-#include "app/singer/KeyPreviewRenderer.h"
+#include "app/trackplayer/KeyPreviewRenderer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/processor/ProcessorCommandIDs.h"
+#include "app/trackplayer/ProcessorCommandIDs.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "app/singer/PianoKeysAudioSource.h"
+#include "app/trackplayer/PianoKeysAudioSource.h"
 
-#include "app/singer/PreviewVoices.h"
+#include "app/trackplayer/PreviewVoices.h"
 
 PianoKeysAudioSource::PianoKeysAudioSource(juce::MidiKeyboardState& state) : keyboardState(state) {
     AddSineVoice();
