@@ -19,6 +19,12 @@ namespace {
 
 constexpr int kThreadBlock = 256;
 constexpr int kThreadBlocks = 600;
+// The audio thread plays on past its blocks, up to a bound, until the message thread
+// has gone through its kinds of step twice (stores among them) and a block has sounded,
+// however slowly a loaded machine lets either thread go.
+constexpr int kStepKinds = 6;
+constexpr int kSteps = 2 * kStepKinds;
+constexpr int kMostThreadBlocks = 100 * kThreadBlocks;
 // Long enough for any of the host calls below on a loaded machine; a call that waits for
 // the message thread fails the test after it instead of hanging it.
 constexpr int kHostCallTimeoutMs = 20000;
@@ -55,26 +61,29 @@ TEST(AraPluginThreads, TwoTracksRenderWhileTheMessageThreadEditsAndTheHostStores
     ASSERT_TRUE(PumpMessagesUntil([&edited] { return !edited.IsVoiceCheckRunning(); }));
     ASSERT_TRUE(edited.HasVoiceAndAnalyzer()) << edited.GetVoiceInformation().toXmlString();
 
-    std::atomic<int> blockIndex{0};
+    std::atomic<bool> played{false};
+    std::atomic<int> steps{0};
     std::atomic<int> soundingBlocks{0};
     std::thread audio([&] {
         juce::AudioBuffer<float> buffer(2, kThreadBlock);
         juce::MidiBuffer midi;
-        for (int b = 0; b < kThreadBlocks; ++b) {
+        for (int b = 0;
+             b < kThreadBlocks || ((steps.load() < kSteps || soundingBlocks.load() == 0) && b < kMostThreadBlocks);
+             ++b) {
             for (size_t k = 0; k < processors.size(); ++k) {
                 heads[k].MoveTo(true, (static_cast<juce::int64>(b) * kThreadBlock) % (48000 * 2));
                 buffer.clear();
                 processors[k]->processBlock(buffer, midi);
                 if (buffer.getMagnitude(0, kThreadBlock) > 0.0f) ++soundingBlocks;
             }
-            blockIndex = b + 1;
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
+        played = true;
     });
 
     int stores = 0;
-    for (int step = 0; blockIndex.load() < kThreadBlocks; ++step) {
-        switch (step % 6) {
+    for (int step = 0; !played.load(); step = ++steps) {
+        switch (step % kStepKinds) {
             case 0: edited.AddNotes({JapaneseNote(3840 + 480 * (step % 8), 480, kSa)}); break;
             case 1: edited.DeleteNotes({edited.GetScore().noteTrack.GetNumEvents() - 1}); break;
             case 2: EXPECT_TRUE(edited.GetUndoManager().undo()); break;

@@ -20,6 +20,13 @@ int HeightFor(int width) {
     return width / 2 + 100;
 }
 
+// Counted in changes, not in time, so that a loaded machine makes the run longer
+// rather than thinner; the changes go on, up to a bound, until the host has taken
+// enough states between them.
+constexpr int kChanges = 400;
+constexpr int kMostChanges = 40 * kChanges;
+constexpr int kStates = 10;
+
 }  // namespace
 
 TEST(InstrumentEditorThreads, TheHostsStateRequestsMeetPanelChangesAndResizes) {
@@ -49,8 +56,7 @@ TEST(InstrumentEditorThreads, TheHostsStateRequestsMeetPanelChangesAndResizes) {
                                              Id::DrawTool, Id::ShowHideDynamicsPanel};
     juce::Random random(11);
     int changes = 0;
-    const auto until = juce::Time::getMillisecondCounter() + 2000;
-    while (juce::Time::getMillisecondCounter() < until) {
+    while (changes < kChanges || (states.load() < kStates && changes < kMostChanges)) {
         if (random.nextBool()) {
             const int width = 720 + random.nextInt(600);
             editor->setSize(width, HeightFor(width));
@@ -64,7 +70,6 @@ TEST(InstrumentEditorThreads, TheHostsStateRequestsMeetPanelChangesAndResizes) {
     host.join();
     editor.reset();
 
-    EXPECT_GT(changes, 50);
-    EXPECT_GT(states.load(), 10);
+    EXPECT_GE(states.load(), kStates);
     EXPECT_EQ(torn.load(), 0);
 }

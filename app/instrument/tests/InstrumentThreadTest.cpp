@@ -16,6 +16,12 @@ namespace {
 
 constexpr double kThreadRate = 48000.0;
 constexpr int kThreadBlock = 480;
+// The message thread's run is counted in requests, not in time, so that a loaded
+// machine makes it longer rather than thinner; the requests go on, up to a bound,
+// until the audio thread has played enough blocks between them.
+constexpr int kRequests = 800;
+constexpr int kMostRequests = 40 * kRequests;
+constexpr int kPlayedBlocks = 100;
 
 }  // namespace
 
@@ -67,8 +73,7 @@ TEST(InstrumentThreads, PlayingAndRecordingMeetEditsUndoAndStateRequests) {
 
     juce::Random random(5);
     int requests = 0;
-    const auto until = juce::Time::getMillisecondCounter() + 3000;
-    while (juce::Time::getMillisecondCounter() < until) {
+    while (requests < kRequests || (blocks.load() < kPlayedBlocks && requests < kMostRequests)) {
         const int notes = track.GetScore().noteTrack.GetNumEvents();
         switch (random.nextInt(9)) {
             case 0: track.AddNotes({JapaneseNote(480 * random.nextInt(16), 480, kKu)}); break;
@@ -97,8 +102,7 @@ TEST(InstrumentThreads, PlayingAndRecordingMeetEditsUndoAndStateRequests) {
     audio.join();
     processor.DeliverAudioThreadNews();
 
-    EXPECT_GT(requests, 20);
-    EXPECT_GT(blocks.load(), 100);
+    EXPECT_GE(blocks.load(), kPlayedBlocks);
 }
 
 // Without an editor a plug-in's messages run on a thread of their own, so the host's

@@ -19,7 +19,12 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
-
+// The edits of the transport test: ten rounds of seven kinds, and on, up to a bound,
+// until the host's thread has started the transport during one of them, which a
+// loaded machine may take a while to let it do.
+constexpr int kEditKinds = 7;
+constexpr int kEditRounds = 10;
+constexpr int kMostEditRounds = 100;
 
 // An editor's listener: once removed it is deleted, so a call after removal would
 // touch freed memory (which ThreadSanitizer reports) and counts as a failure here.
@@ -175,9 +180,10 @@ TEST(ProcessorThreads, TheTransportStartingDuringAScoreEditLeavesTheEditAlone) {
     int startsDuringEdits = 0;
     {
         StartingAndStoppingHost host(processor);
-        for (int i = 0; i < 70; ++i) {
+        for (int i = 0; i < kEditKinds * kEditRounds || (startsDuringEdits == 0 && i < kEditKinds * kMostEditRounds);
+             ++i) {
             const int before = host.starts.load();
-            switch (i % 7) {
+            switch (i % kEditKinds) {
                 case 0: ASSERT_TRUE(singer.AddNotes({JapaneseNote(3840 + 480 * i, 480, kSa)})) << i; break;
                 case 1: ASSERT_TRUE(singer.GetUndoManager().undo()) << i; break;
                 case 2: ASSERT_TRUE(singer.GetUndoManager().redo()) << i; break;

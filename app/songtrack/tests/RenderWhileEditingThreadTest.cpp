@@ -26,6 +26,13 @@ juce::ValueTree Note(int clock, int duration, const char* lyric) {
     return JapaneseNote(clock, duration, lyric);
 }
 
+// The run is counted in edits, not in time, so that a loaded machine makes it longer
+// rather than thinner; the edits go on, up to a bound, until the audio thread has
+// rendered enough blocks between them.
+constexpr int kEdits = 400;
+constexpr int kMostEdits = 40 * kEdits;
+constexpr int kBlocks = 100;
+
 }  // namespace
 
 TEST(RenderWhileEditing, TheAudioThreadRendersWhileTheMessageThreadEditsAndUndoes) {
@@ -73,8 +80,7 @@ TEST(RenderWhileEditing, TheAudioThreadRendersWhileTheMessageThreadEditsAndUndoe
     juce::Random random(11);
     juce::UndoManager& undo = wrapper.GetUndoManager();
     int edits = 0;
-    const auto until = juce::Time::getMillisecondCounter() + 3000;
-    while (juce::Time::getMillisecondCounter() < until) {
+    while (edits < kEdits || (blocks.load() < kBlocks && edits < kMostEdits)) {
         const int notes = wrapper.GetScore().noteTrack.GetNumEvents();
         const int index = notes > 0 ? random.nextInt(notes) : 0;
         switch (random.nextInt(13)) {
@@ -129,8 +135,7 @@ TEST(RenderWhileEditing, TheAudioThreadRendersWhileTheMessageThreadEditsAndUndoe
     audio.join();
     wrapper.Unfreeze();
 
-    EXPECT_GT(edits, 20);
-    EXPECT_GT(blocks.load(), 100);
+    EXPECT_GE(blocks.load(), kBlocks);
     EXPECT_EQ(failures.load(), 0);
 }
 
