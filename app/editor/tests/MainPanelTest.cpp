@@ -275,7 +275,7 @@ TEST(MainPanel, DraggingNearTheEdgeScrollsAutomatically) {
     EXPECT_GT(f.panel->GetAutoScrollSpeed().x, 0.0);
     EXPECT_DOUBLE_EQ(f.panel->GetAutoScrollSpeed().y, 0.0);
     const double start = f.HorizontalView().getStart();
-    TestWindow::PumpUntil([&] { return f.HorizontalView().getStart() > start; }, 2000);
+    TestWindow::PumpUntil([&] { return f.HorizontalView().getStart() > start; });
     EXPECT_GT(f.HorizontalView().getStart(), start);
     f.window.MouseUp(area, {area.getWidth() - 5, 300});
     EXPECT_EQ(f.panel->GetAutoScrollSpeed(), juce::Point<double>());

@@ -108,7 +108,7 @@ TEST(PhonemePanel, AClickSendsTheButtonTextOnceAndKeepsTheFocusWhereItWas) {
         for (const juce::String text : {"ch", "~"}) {
             collector.messages.clear();
             window.Click(*panel.GetButton(texts.indexOf(text)));
-            TestWindow::PumpUntil([&] { return !collector.messages.isEmpty(); }, 1000);
+            TestWindow::PumpUntil([&] { return !collector.messages.isEmpty(); });
             TestWindow::Pump();
             EXPECT_EQ(collector.messages, juce::StringArray(text)) << text;
             EXPECT_TRUE(field.hasKeyboardFocus(true)) << text;

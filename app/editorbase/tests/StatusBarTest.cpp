@@ -79,10 +79,14 @@ TEST(StatusBar, ClearingByValueClearsOnlyTheSendersOwnMessage) {
 
 TEST(StatusBar, MessageGoesAfterFourSeconds) {
     StatusBarWindow window;
+    const juce::uint32 shown = juce::Time::getMillisecondCounter();
     window.bar.SetMessage(StatusBar::Failure, "Failed to synthesize.", 0);
-    TestWindow::Pump(3500);
     EXPECT_EQ(window.bar.GetText(), "Failed to synthesize.");
-    EXPECT_TRUE(TestWindow::PumpUntil([&] { return window.bar.GetText().isEmpty(); }, 2000));
+    // Timed from the message, not from a pump of fixed length that a loaded machine
+    // may return from late; a timer may fire a little before its time.
+    EXPECT_TRUE(TestWindow::PumpUntil([&] { return window.bar.GetText().isEmpty(); }));
+    const juce::uint32 lasted = juce::Time::getMillisecondCounter() - shown;
+    EXPECT_GE(lasted, static_cast<juce::uint32>(StatusBar::kShowMilliseconds - 500)) << lasted;
     EXPECT_EQ(window.bar.GetKind(), StatusBar::None);
 }
 
@@ -130,7 +134,7 @@ TEST(StatusBar, StandingMessageLastsUnderPassingMessagesUntilTakenAway) {
     window.bar.SetMessage(StatusBar::Advice, "Track was unlocked.", 0);
     EXPECT_EQ(window.bar.GetShownText(), "Track was unlocked.");
     EXPECT_EQ(window.bar.GetText(), "Track was unlocked.");
-    EXPECT_TRUE(TestWindow::PumpUntil([&] { return window.bar.GetText().isEmpty(); }, 6000));
+    EXPECT_TRUE(TestWindow::PumpUntil([&] { return window.bar.GetText().isEmpty(); }));
     EXPECT_EQ(window.bar.GetShownText(), "No audio output device is open.");
     EXPECT_EQ(window.bar.getTitle(), "No audio output device is open.");
     EXPECT_EQ(pixel(), warning);

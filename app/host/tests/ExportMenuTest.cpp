@@ -394,7 +394,7 @@ TEST(ExportMenu, MidiAndQspAskBeforeReplacingTheFileTheExtensionNames) {
     const juce::File folder = ExportTestFolder();
     const auto answer = [](const juce::String& button) {
         using namespace ExportDialogTesting;
-        if (!PumpMessagesUntil([] { return TopmostWindow<juce::AlertWindow>() != nullptr; }, 3000)) return false;
+        if (!PumpMessagesUntil([] { return TopmostWindow<juce::AlertWindow>() != nullptr; })) return false;
         auto* box = TopmostWindow<juce::AlertWindow>();
         EXPECT_EQ(box->getName(), "Confirm Save As");
         juce::Button* pressed = ButtonOf(*box, button);

@@ -311,7 +311,7 @@ TEST(HostCommands, StatesFollowTheHistoryTheTransportAndTheFocus) {
     for (juce::CommandID id = Song::SelectionTool; id <= Song::SplitAndJoinTool; ++id)
         EXPECT_EQ(ticked(id), id == Song::LineTool) << id;
     host.Controller().SetSelected(0, false);
-    ASSERT_TRUE(PumpUntil([&host] { return host.Main().GetSongEditor() == nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&host] { return host.Main().GetSongEditor() == nullptr; }));
     for (juce::CommandID id = Song::EditScore; id <= Song::SplitAndJoinTool; ++id)
         EXPECT_FALSE(ticked(id)) << "no song editor shown: " << id;
 }

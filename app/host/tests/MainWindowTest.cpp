@@ -96,7 +96,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
                 toPreferences = button;
         ASSERT_NE(toPreferences, nullptr);
         toPreferences->triggerClick();
-        ASSERT_TRUE(PumpUntil([&] { return main.GetMainMenu().GetPreferences() != nullptr; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return main.GetMainMenu().GetPreferences() != nullptr; }));
         EXPECT_EQ(main.GetDevicePrompt(), nullptr);
         PreferenceComponent& preferences = *main.GetMainMenu().GetPreferences();
         EXPECT_EQ(preferences.getCurrentTabIndex(), PreferenceComponent::Audio);
@@ -192,7 +192,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
     ASSERT_TRUE(host.Controller().GetTrackInfo(0, singer));
     EXPECT_EQ(singer.name, "Singer1");
     EXPECT_TRUE(singer.selected);
-    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetSongEditor() != nullptr; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetSongEditor() != nullptr; }));
     EXPECT_EQ(host.Main().GetEditorPanel()->GetNode(), host.Controller().GetTrackNode(0).get());
     Pump(100);
     SaveScreenshot(host.Snapshot(), "host_later_start_light");
@@ -200,7 +200,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
     // So does a new project made from the menu.
     host.Controller().SetSelected(1, true);
     host.Main().PerformCommand(juce::ApplicationCommandTarget::InvocationInfo(HostCommandIDs::NewProject));
-    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetSongEditor() != nullptr; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetSongEditor() != nullptr; }));
     ASSERT_TRUE(host.Controller().GetTrackInfo(0, singer));
     EXPECT_TRUE(singer.selected);
     Config::GetInstance().SetColorMode(0);

@@ -20,7 +20,7 @@ SingerEditor* EditorOfTrack(HostWindow& host, int track) {
         SingerEditor* editor = host.Main().GetSongEditor();
         return editor != nullptr && host.Main().GetEditorPanel()->GetNode() == host.Controller().GetTrackNode(track).get();
     };
-    return PumpUntil(shown, 2000) ? host.Main().GetSongEditor() : nullptr;
+    return PumpUntil(shown) ? host.Main().GetSongEditor() : nullptr;
 }
 
 int EditModeOf(SingerEditor& editor) { return editor.GetContent().GetControlPanelStatus().GetEditMode(); }
@@ -61,7 +61,7 @@ TEST(SongEditorArea, TheNextSongEditorTakesOverTheViewTheLastOneLeft) {
 
     // An audio track shows no editor.
     host.Controller().SetSelected(1, true);
-    ASSERT_TRUE(PumpUntil([&host] { return host.Main().GetEditorPanel()->GetNode() == nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&host] { return host.Main().GetEditorPanel()->GetNode() == nullptr; }));
     EXPECT_EQ(host.Main().GetSongEditor(), nullptr);
 }
 

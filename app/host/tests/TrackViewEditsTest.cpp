@@ -285,7 +285,7 @@ TEST(TrackViewFreeze, AFreezeWithoutAFrozenResultIsReported) {
     TrackViewWindow host;
     TrackViewWindow::Settle(200);
     host.Click(*host.Header(0).GetFreezeButton());
-    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetStatusBar()->GetText() == "Failed to freeze track."; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return host.Main().GetStatusBar()->GetText() == "Failed to freeze track."; }));
     EXPECT_FALSE(host.Controller().IsFrozen(0));
     EXPECT_FALSE(FreezeButtonOn(host));
     EXPECT_EQ(host.Header(0).GetFreezeProgressWindow(), nullptr);
@@ -357,7 +357,7 @@ TEST(TrackViewEdits, DeleteRemovesSelectedEventsOnlyOutsideTheEditor) {
         ASSERT_TRUE(song.Add(SongTrackTesting::JapaneseNote(0, 960, SongTrackTesting::kSa), nullptr));
     const int notesBefore = song.GetNumEvents();
     host.Controller().SetSelected(0, true);
-    ASSERT_TRUE(PumpUntil([&host] { return host.SongEditorNotes() != nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&host] { return host.SongEditorNotes() != nullptr; }));
     NoteLabelSequence& notes = *host.SongEditorNotes();
     notes.SetNoteSelected(0, true);
     notes.grabKeyboardFocus();

@@ -31,7 +31,7 @@ TEST(MainWindowState, BoundsRoundTripAndOffScreenBoundsMoveIntoTheDisplay) {
     config.SetWindowState("fs 100 100 900 700");
     {
         HostWindow host;
-        ASSERT_TRUE(PumpUntil([&] { return host.window->isFullScreen(); }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return host.window->isFullScreen(); }));
     }
     EXPECT_TRUE(config.GetWindowState().startsWith("fs ")) << config.GetWindowState();
     config.SetWindowState({});

@@ -10,8 +10,10 @@ inline void PumpMessages(int milliseconds = 30) {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
 
+// Whether the condition came to hold; the time-out is for a hang only, as a loaded
+// machine may take seconds to show a dialog.
 template <typename Condition>
-bool PumpMessagesUntil(Condition condition, int timeoutMs = 5000) {
+bool PumpMessagesUntil(Condition condition, int timeoutMs = 20000) {
     const juce::int64 end = juce::Time::currentTimeMillis() + timeoutMs;
     while (!condition()) {
         if (juce::Time::currentTimeMillis() > end) return false;

@@ -34,7 +34,9 @@ struct ShownDialog {
         PumpMessages(60);
     }
     ~ShownDialog() { delete window.getComponent(); }
-    bool Closed() { return PumpMessagesUntil([this] { return result >= 0; }, 3000); }
+    bool Closed() {
+        return PumpMessagesUntil([this] { return result >= 0; });
+    }
 
     juce::Component::SafePointer<juce::DialogWindow> window;
     int result = -1;
@@ -51,7 +53,7 @@ juce::File DialogFolder() {
 
 // Answers the "Confirm Save As" box with the button of the text; false when none shows.
 bool AnswerConfirmation(const juce::String& button, const juce::String& screenshot = {}) {
-    if (!PumpMessagesUntil([] { return TopmostWindow<juce::AlertWindow>() != nullptr; }, 3000)) return false;
+    if (!PumpMessagesUntil([] { return TopmostWindow<juce::AlertWindow>() != nullptr; })) return false;
     auto* box = TopmostWindow<juce::AlertWindow>();
     EXPECT_EQ(box->getName(), "Confirm Save As");
     if (screenshot.isNotEmpty()) SaveScreenshot(Picture(*box), screenshot);

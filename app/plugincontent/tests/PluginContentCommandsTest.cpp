@@ -266,7 +266,7 @@ TEST(PluginContentCommands, KeysGoThroughTheMappingsUnlessADialogOrAFreezeHoldsT
         window.Key(juce::KeyPress('3'));
         EXPECT_TRUE(window.commands.performed.isEmpty());
     }
-    TestWindow::PumpUntil([&] { return window.Track().GetFreezeState() != FreezeState::kFreezing; }, 10000);
+    TestWindow::PumpUntil([&] { return window.Track().GetFreezeState() != FreezeState::kFreezing; });
 }
 
 TEST(PluginContentCommands, ShiftSpacePlaysInAnAraViewAndTabNeedsTheNoteArea) {

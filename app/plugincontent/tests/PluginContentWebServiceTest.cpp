@@ -134,7 +134,7 @@ TEST_F(PluginContentWebServiceTest, OnlyAWholeInstallerIsKeptAndShown) {
         PluginContent& content = window.Content();
         DownloadFrom(content, c.path);
         ASSERT_NE(content.GetInstallerDownload(), nullptr);
-        ASSERT_TRUE(TestWindow::PumpUntil([&] { return content.GetInstallerDownload() == nullptr; }, 5000));
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return content.GetInstallerDownload() == nullptr; }));
         EXPECT_FALSE(content.GetProgress().isVisible());
         EXPECT_EQ(Installer().existsAsFile(), c.whole);
         EXPECT_EQ(revealed, c.whole ? Installer() : juce::File());

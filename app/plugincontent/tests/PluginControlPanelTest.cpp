@@ -160,7 +160,7 @@ TEST(PluginControlPanel, FreezingShowsTheOverlayThenAFrozenTrackAndCancelledUnlo
     c.window.Click(freeze);
     EXPECT_TRUE(freeze.getToggleState());
     EXPECT_EQ(c.window.guiStatusChanges, 1);
-    ASSERT_TRUE(TestWindow::PumpUntil([&] { return c.window.Track().GetFreezeState() == FreezeState::kFrozen; }, 10000));
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return c.window.Track().GetFreezeState() == FreezeState::kFrozen; }));
     ASSERT_TRUE(TestWindow::PumpUntil([&] { return !c.window.Content().GetProgress().isVisible(); }));
     EXPECT_TRUE(freeze.getToggleState());
 

@@ -454,7 +454,7 @@ TEST(PluginFileMenu, WavExportsAtEachBitDepthWithItsLabelFile) {
         dialog->onExport(wav, true, c.bitDepth);
         EXPECT_TRUE(window.Content().GetProgress().isVisible());
         EXPECT_EQ(window.Content().GetProgress().GetMessage(), "Exporting now...");
-        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }));
         EXPECT_TRUE(Config::GetInstance().GetNeedToCreateLabFile());
         EXPECT_EQ(MenuStatusText(window), "");
         juce::WavAudioFormat format;
@@ -502,7 +502,7 @@ TEST(PluginFileMenu, ACancelledWavExportKeepsTheOldFileAndSaysNothing) {
     ASSERT_TRUE(window.Content().GetProgress().isVisible());
     EXPECT_EQ(window.Content().GetProgress().GetMessage(), "Exporting now...");
     window.Click(window.Content().GetProgress().GetCancelButton());
-    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }));
     EXPECT_EQ(wav.loadFileAsString(), "old");
     EXPECT_EQ(MenuStatusText(window), "");
     EXPECT_EQ(MenuExportFolder().findChildFiles(juce::File::findFiles, false, "cancelled*").size(), 1);
@@ -511,7 +511,7 @@ TEST(PluginFileMenu, ACancelledWavExportKeepsTheOldFileAndSaysNothing) {
     engine.holdUntilStopped = false;
     engine.shortBy = 100;
     ASSERT_TRUE(window.Content().ExportWav(wav, 16));
-    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }));
     EXPECT_EQ(MenuStatusText(window), "Failed to export wav");
     EXPECT_EQ(wav.loadFileAsString(), "old");
 }
@@ -548,7 +548,7 @@ TEST(PluginFileMenu, TheLabelFileIsWrittenOnlyBesideAWavExportThatSucceeded) {
         dialog->onExport(wav, true, 16);
         EXPECT_FALSE(lab.existsAsFile());
         if (c.ending == Ending::Cancelled) window.Click(window.Content().GetProgress().GetCancelButton());
-        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+        ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }));
         EXPECT_EQ(lab.existsAsFile(), c.ending == Ending::Written);
         EXPECT_EQ(MenuStatusText(window).isEmpty(), c.ending == Ending::Written || c.ending == Ending::Cancelled)
             << MenuStatusText(window);
@@ -569,7 +569,7 @@ TEST(PluginFileMenu, WhileAnExportOrAFreezeRendersExportIsDisabledAndNoOtherExpo
     EXPECT_FALSE(window.Content().ExportWav(second, 16));
     EXPECT_EQ(window.Content().GetProgress().GetCancelCommand(), PluginContent::CancelExport);
     window.Click(window.Content().GetProgress().GetCancelButton());
-    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }));
     EXPECT_FALSE(second.exists());
     EXPECT_TRUE(IsEnabled(window.Content(), "Export"));
 
@@ -581,7 +581,7 @@ TEST(PluginFileMenu, WhileAnExportOrAFreezeRendersExportIsDisabledAndNoOtherExpo
     EXPECT_EQ(window.Content().GetProgress().GetCancelCommand(), PluginContent::CancelFreeze);
     EXPECT_EQ(window.Content().GetProgress().GetMessage(), "Freezing now...");
     window.Click(window.Content().GetProgress().GetCancelButton());
-    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }, 10000));
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !window.Content().GetProgress().isVisible(); }));
     engine.holdUntilStopped = false;
     EXPECT_FALSE(second.exists());
 }

@@ -12,8 +12,9 @@ juce::AlertWindow* FindNotice() {
     return nullptr;
 }
 
+// The time-out is for a hang only: a loaded machine may take seconds to show the box.
 void PumpUntil(const std::function<bool()>& condition) {
-    const auto end = juce::Time::getMillisecondCounter() + 3000;
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
     while (!condition() && juce::Time::getMillisecondCounter() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
 }

@@ -12,6 +12,11 @@ using service_test::SignedReply;
 
 namespace {
 
+// How often and how long the tests look for what a download's thread has done; the bound
+// is for a hang only, as a loaded machine may take seconds over a transfer on this machine.
+constexpr int kDownloadPollMs = 10;
+constexpr int kMostDownloadPolls = 3000;
+
 class UpdateCheckTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { service_test::UseTemporaryConfigFolder(); }
@@ -23,7 +28,8 @@ protected:
 // Waits until the file holds the text; the task's own flags are not read while its
 // thread runs.
 bool WaitForFile(const juce::File& file, const juce::String& text) {
-    for (int i = 0; i < 500 && file.loadFileAsString() != text; ++i) juce::Thread::sleep(10);
+    for (int i = 0; i < kMostDownloadPolls && file.loadFileAsString() != text; ++i)
+        juce::Thread::sleep(kDownloadPollMs);
     return file.loadFileAsString() == text;
 }
 
@@ -160,7 +166,7 @@ std::string Sha256Of(const std::string& text) {
 }
 
 bool WaitUntilFinished(juce::URL::DownloadTask& task) {
-    for (int i = 0; i < 500 && !task.isFinished(); ++i) juce::Thread::sleep(10);
+    for (int i = 0; i < kMostDownloadPolls && !task.isFinished(); ++i) juce::Thread::sleep(kDownloadPollMs);
     return task.isFinished();
 }
 
@@ -246,7 +252,7 @@ TEST_F(UpdateCheckTest, OnlyAWholeBodySentWithSuccessIsAWholeDownload) {
         const juce::File target = folder.getChildFile("Setup.exe");
         auto task = juce::URL(server.Address() + "/files/Setup.exe").downloadToFile(target);
         ASSERT_NE(task, nullptr) << c.what;
-        for (int i = 0; i < 1000 && !task->isFinished(); ++i) juce::Thread::sleep(5);
+        for (int i = 0; i < kMostDownloadPolls && !task->isFinished(); ++i) juce::Thread::sleep(kDownloadPollMs);
         ASSERT_TRUE(task->isFinished()) << c.what;
         EXPECT_EQ(IsWholeDownload(*task), c.whole) << c.what;
         task.reset();

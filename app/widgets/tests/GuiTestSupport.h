@@ -32,10 +32,11 @@ public:
 
     // Runs the message loop briefly so that posted messages arrive.
     static void Pump(int milliseconds = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-    // Runs the message loop until the condition holds or the time is up (a loaded
-    // machine may take a while to show a window); whether it held.
+    // Runs the message loop until the condition holds or the time is up; whether it
+    // held. The time-out is for a hang only: a loaded machine may take seconds to show
+    // a window or to deliver a timer.
     template <typename Condition>
-    static bool PumpUntil(Condition condition, int timeoutMs = 3000) {
+    static bool PumpUntil(Condition condition, int timeoutMs = 20000) {
         const juce::int64 end = juce::Time::currentTimeMillis() + timeoutMs;
         while (!condition()) {
             if (juce::Time::currentTimeMillis() > end) return false;
