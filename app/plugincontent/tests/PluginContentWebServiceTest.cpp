@@ -115,8 +115,10 @@ TEST_F(PluginContentWebServiceTest, NewsArrivingAfterTheContentIsGoneAreDropped)
     for (int i = 0; i < 3; ++i) {
         PluginContentWindow window(MakeStandInPluginTrack());
     }
+    // The requests go on on their own threads, which a loaded machine may start late;
+    // their answers then find no content.
+    EXPECT_TRUE(TestWindow::PumpUntil([&] { return server->Requests().size() >= 3u; }));
     TestWindow::Pump(200);
-    EXPECT_GE(server->Requests().size(), 3u);
 }
 
 // Only a whole installer, answered with 200, is kept and shown; one that was cut short or
