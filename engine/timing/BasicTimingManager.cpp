@@ -49,6 +49,7 @@ void BasicTimingManager<Mutex>::ReleaseCache() {
     owners_.Resize(0, ClearOwner);
     std::lock_guard<Mutex> spans(spanMutex_);
     spans_.clear();
+    generation_.store(RecentPhonemeSpans::NewGeneration(), std::memory_order_release);
 }
 
 template <typename Mutex>
@@ -60,6 +61,11 @@ uint64_t BasicTimingManager<Mutex>::GetRecordCapacity() {
 template <typename Mutex>
 ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::GetTimingInfo(uint64_t frame) {
     if (GetLabel() == nullptr) ThrowNoLabel();
+    if constexpr (kShared) {
+        const uint64_t generation = generation_.load(std::memory_order_acquire);
+        const RecentPhonemeSpans::Phoneme* recent = RecentPhonemeSpans::OfThisThread().Find(generation, frame);
+        if (recent != nullptr) return RecordOf(frame, recent->index, recent->spans.data(), recent->states);
+    }
     {
         std::lock_guard<Mutex> owners(ownerMutex_);
         const uint32_t owner = OwnerLocked(frame);
@@ -74,18 +80,31 @@ ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::RecordLocked(uint64_t f
     const uint64_t n = statesPerPhoneme_;
     const uint64_t phoneme = owner - 1;
     const uint64_t first = phoneme * n;
-    TimingInfo record;
     // The spans change only under the owner mutex too.
-    if (first + n > spans_.size() || spans_[first].first == kNoFrame) return record;
-    const uint64_t begin = spans_[first].first;
+    if (first + n > spans_.size() || spans_[first].first == kNoFrame) return {};
+    const TimingInfo record = RecordOf(frame, phoneme, &spans_[first], n);
+    if constexpr (kShared) {
+        if (record.IsFilled()) {
+            RecentPhonemeSpans::OfThisThread().Remember(generation_.load(std::memory_order_relaxed), phoneme,
+                                                        &spans_[first], n);
+        }
+    }
+    return record;
+}
+
+template <typename Mutex>
+ITimingInfoGetter::TimingInfo BasicTimingManager<Mutex>::RecordOf(uint64_t frame, uint64_t phoneme,
+                                                                  const Span* states, uint64_t n) {
+    TimingInfo record;
+    const uint64_t begin = states[0].first;
     for (uint64_t s = 0; s < n; ++s) {
-        const Span& state = spans_[first + s];
+        const Span& state = states[s];
         if (frame < state.first || frame >= state.second) continue;
         record.phonemeIndex = static_cast<uint16_t>(phoneme);
         record.stateIndex = static_cast<uint8_t>(s);
         record.frameInPhoneme = static_cast<uint32_t>(frame - begin);
         record.frameInState = static_cast<uint32_t>(frame - state.first);
-        record.phonemeLength = static_cast<uint32_t>(spans_[first + n - 1].second - begin);
+        record.phonemeLength = static_cast<uint32_t>(states[n - 1].second - begin);
         record.stateLength = static_cast<uint32_t>(state.second - state.first);
         record.stateCount = static_cast<uint8_t>(n);
         break;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/synthesizer/ITimingGenerator.h"
 #include "engine/synthesizer/ITimingInfoGetter.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
+#include "engine/timing/RecentPhonemeSpans.h"
 #include "engine/timing/StaticAddressVector.h"
 
 namespace nwsinger2 {
@@ -30,7 +33,10 @@ struct NoMutex {
 // source is read only under the generation mutex, the frames' phonemes only
 // under the owner mutex, taken in that order before the span mutex. The state
 // spans change only under both the owner and the span mutex, so either lets
-// them be read.
+// them be read. A frame of a phoneme the same thread found lately is answered
+// from that thread's copy of its spans without any lock, as long as the cache
+// has not been released since: workers reading frame after frame would
+// otherwise take turns on the locks for every one.
 template <typename Mutex>
 class BasicTimingManager : public ITimingGenerator, public ITimingInfoGetter, public IParameterCacheReleaser {
 public:
@@ -62,12 +68,16 @@ private:
     // A frame's owner is its phoneme + 1; 0 for a frame not generated.
     static constexpr uint32_t kNoOwner = 0;
     // Begin frame and end frame; a state not generated begins at kNoFrame.
-    using Span = std::pair<uint32_t, uint32_t>;
+    using Span = RecentPhonemeSpans::Span;
     static constexpr uint32_t kNoFrame = ~uint32_t{0};
 
+    static constexpr bool kShared = !std::is_same_v<Mutex, NoMutex>;
+
     TimingInfo FindRecord(uint64_t frame);
-    // The record of a frame of the given owner, under the owner mutex.
+    // The record of a frame of the given owner, under the owner mutex; the
+    // shared manager lets the calling thread keep the owner's spans.
     TimingInfo RecordLocked(uint64_t frame, uint32_t owner);
+    static TimingInfo RecordOf(uint64_t frame, uint64_t phoneme, const Span* states, uint64_t n);
     uint32_t OwnerLocked(uint64_t frame) const { return frame < owners_.GetSize() ? owners_[frame] : kNoOwner; }
     bool ReadRow(uint64_t phoneme);
     void FillOwners(uint64_t phoneme);
@@ -84,6 +94,9 @@ private:
     Mutex generationMutex_;
     Mutex ownerMutex_;
     Mutex spanMutex_;
+    // Changes, under the owner and the span mutex, whenever the cache is
+    // released; on a line of its own, which lock-free readers only read.
+    alignas(64) std::atomic<uint64_t> generation_{RecentPhonemeSpans::NewGeneration()};
 };
 
 extern template class BasicTimingManager<NoMutex>;

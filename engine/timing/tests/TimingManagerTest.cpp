@@ -169,6 +169,30 @@ TYPED_TEST(TimingManagerTest, ReleasedRecordsComeBackFromTheNewTiming) {
     EXPECT_EQ(1u, f.manager.GetTimingInfo(4).phonemeIndex);
 }
 
+// Two timings of the same frames read in turns by one thread: each answers
+// from its own rows, and a timing made where a destroyed one was answers from
+// its rows, not the earlier one's.
+TYPED_TEST(TimingManagerTest, TimingsReadInTurnsByOneThreadKeepTheirOwnRecords) {
+    const IndexRows other = {{0, 1, 2, 3}, {3, 4, 5, 6}, {6, 10, 12, 15}};
+    {
+        Fixture<TypeParam> first(kRows);
+        Fixture<TypeParam> second(other);
+        ASSERT_TRUE(first.manager.Open());
+        ASSERT_TRUE(second.manager.Open());
+        for (uint64_t frame = 0; frame < kSongEnd; ++frame) {
+            ExpectSame(Expected(kRows, frame), first.manager.GetTimingInfo(frame), frame);
+            ExpectSame(Expected(other, frame), second.manager.GetTimingInfo(frame), frame);
+        }
+    }
+    for (const IndexRows* rows : {&kRows, &other, &kRows}) {
+        Fixture<TypeParam> f(*rows);
+        ASSERT_TRUE(f.manager.Open());
+        for (uint64_t frame = 0; frame < kSongEnd; ++frame) {
+            ExpectSame(Expected(*rows, frame), f.manager.GetTimingInfo(frame), frame);
+        }
+    }
+}
+
 TYPED_TEST(TimingManagerTest, ALongSongGivesEveryFrameItsRecordAcrossTheBlocksOfFrames) {
     // Two thousand phonemes of 75 frames each: many blocks of frames.
     IndexRows rows;

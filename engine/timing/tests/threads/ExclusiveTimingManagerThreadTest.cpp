@@ -6,10 +6,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/synthesizer/LabelHolder.h"
+#include "engine/synthesizer/tests/MatrixParameterReader.h"
+#include "engine/timing/ExclusiveTimingManager.h"
 #include "engine/timing/TimingGenerator.h"
 #include "engine/timing/tests/TimingChainFixture.h"
+#include "engine/timing/tests/TimingTestLabel.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::MakeMatrix;
+using nwsinger2::testing::MatrixParameterReader;
 using nwsinger2::testing::PlainLabel;
 using nwsinger2::testing::TimingChainFixture;
 
@@ -83,6 +89,73 @@ TEST(ExclusiveTimingManagerThreads, RandomLookupsFromEightThreadsMatchOneThread)
         for (std::thread& thread : threads) thread.join();
         EXPECT_EQ(0, mismatches.load()) << "round " << round;
     }
+}
+
+// Workers reading the song frame after frame while the cache is released
+// again and again. The timing itself never changes, so every record is the
+// one a single thread gets, whether it came from the locked records or from
+// what the reading thread kept of them; only a look-up that a release cut
+// short may come back empty. Once the releases stop, every frame is answered.
+TEST(ExclusiveTimingManagerThreads, FramesReadWhileTheCacheIsReleasedAreNeverStaleOrTorn) {
+    constexpr uint64_t kPhonemes = 300;
+    constexpr uint64_t kStates = 3;
+    std::vector<std::vector<uint64_t>> rows;
+    uint64_t end = 0;
+    for (uint64_t p = 0; p < kPhonemes; ++p) {
+        std::vector<uint64_t> row{end};
+        for (uint64_t s = 0; s < kStates; ++s) row.push_back(end += 1 + (p + s) % 4);
+        rows.push_back(row);
+    }
+    const uint64_t frames = end + 5;
+
+    nwsinger2::testing::TimingTestLabel label = PlainLabel(kPhonemes);
+    LabelHolder holder;
+    holder.SetLabel(&label);
+    MatrixParameterReader<uint64_t> source(MakeMatrix(rows), &holder);
+    ExclusiveTimingManager reference(&source, kStates);
+    ASSERT_TRUE(reference.Open());
+    std::vector<Answer> expected;
+    for (uint64_t frame = 0; frame < frames; ++frame) expected.push_back(AnswerOf(reference.GetTimingInfo(frame)));
+    reference.Close();
+
+    ExclusiveTimingManager shared(&source, kStates);
+    ASSERT_TRUE(shared.Open());
+    const Answer cutShort = AnswerOf(ITimingInfoGetter::TimingInfo());
+    std::atomic<int> wrong{0};
+    std::atomic<int> missingAfterReleases{0};
+    std::atomic<int> sweepsLeft{4};
+    std::atomic<bool> releasing{true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            // Each worker sweeps from somewhere else in the song.
+            const uint64_t start = static_cast<uint64_t>(t) * frames / 4;
+            for (int sweep = 0; sweep < 6; ++sweep) {
+                for (uint64_t i = 0; i < frames; ++i) {
+                    const uint64_t frame = (start + i) % frames;
+                    const Answer answer = AnswerOf(shared.GetTimingInfo(frame));
+                    if (!(answer == expected[frame]) && !(answer == cutShort)) ++wrong;
+                }
+            }
+            --sweepsLeft;
+            while (releasing.load()) std::this_thread::yield();
+            for (uint64_t i = 0; i < frames; ++i) {
+                const uint64_t frame = (start + i) % frames;
+                if (!(AnswerOf(shared.GetTimingInfo(frame)) == expected[frame])) ++missingAfterReleases;
+            }
+        });
+    }
+    int releases = 0;
+    while (sweepsLeft.load() != 0) {
+        shared.ReleaseCache();
+        ++releases;
+        std::this_thread::yield();
+    }
+    releasing = false;
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(0, missingAfterReleases.load());
+    EXPECT_LT(0, releases);
 }
 
 }  // namespace
