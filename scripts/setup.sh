@@ -18,7 +18,7 @@ PACKAGES=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     xvfb xauth x11-apps x11-utils imagemagick python3 python3-onnx python3-numpy
-    jackd2 openbox xdotool
+    jackd2 openbox xdotool sox
 )
 
 SUDO=""
