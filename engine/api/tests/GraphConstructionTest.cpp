@@ -11,6 +11,7 @@
 #include "engine/api/tests/ExposedSynthesizer.h"
 #include "engine/api/tests/SingingFixtures.h"
 #include "engine/core/ConstMemoryStream.h"
+#include "engine/core/tests/ScratchFolder.h"
 #include "engine/graph/DnnSynthesizer.h"
 #include "engine/synthesizer/SynthesisConfiguration.h"
 #include "engine/voice/NeuralVoice.h"
@@ -195,7 +196,8 @@ TEST(GraphConstructionThroughTheFacade, ASingerOverAVoiceWhoseGraphIsRefusedGets
     TinyVoiceWriter writer = Tiny();
     writer.dnnSettings["MAJOR_VERSION"] = "1";
     writer.dnnSettings["MINOR_VERSION"] = "2";
-    const std::string path = ::testing::TempDir() + "graph-refused-voice.bin";
+    const nwsinger2::testing::ScratchFolder folder;
+    const std::string path = folder.File("graph-refused-voice.bin");
     writer.WriteFile(path);
     NWNeuralVoice voice;
     ASSERT_EQ(voice.Load(path, {CANTELO_TEST_LIBRARY_DIR}), 0) << "the voice itself loads";

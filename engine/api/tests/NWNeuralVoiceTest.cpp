@@ -7,6 +7,7 @@
 #include "engine/api/NWNeuralVoice.h"
 #include "engine/api/NWSinger.h"
 #include "engine/controller/SingerOptions.h"
+#include "engine/core/tests/ScratchFolder.h"
 #include "engine/voice/NeuralVoice.h"
 #include "engine/voice/tests/TinyVoiceWriter.h"
 
@@ -26,7 +27,8 @@ protected:
         return path_;
     }
 
-    std::string path_ = ::testing::TempDir() + "nw-tiny-voice.bin";
+    nwsinger2::testing::ScratchFolder folder_;
+    std::string path_ = folder_.File("nw-tiny-voice.bin");
     TinyVoiceWriter tiny_;
     NWNeuralVoice voice_;
 };

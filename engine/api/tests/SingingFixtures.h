@@ -22,6 +22,7 @@
 #include "engine/controller/SynthesisOptionDefaults.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/StatusCode.h"
+#include "engine/core/tests/ScratchFolder.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/LabelAnalyzer.h"
 #include "engine/labels/LabelContextExtractor.h"
@@ -72,7 +73,7 @@ class LoadedTinyVoice {
 public:
     explicit LoadedTinyVoice(TinyVoice::Vocoder vocoder = TinyVoice::Vocoder::kNone,
                              const std::string& name = "singing-tiny-voice.bin")
-        : path_(::testing::TempDir() + name) {
+        : path_(folder_.File(name)) {
         TinyVoice::Make(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx, vocoder).WriteFile(path_);
         EXPECT_EQ(voice_.Load(path_, {CANTELO_TEST_LIBRARY_DIR}), 0);
     }
@@ -82,6 +83,8 @@ public:
     NeuralVoice& Voice() { return voice_.GetVoice(); }
 
 private:
+    // Of this process alone: another test program may load a voice of the same name.
+    ScratchFolder folder_;
     std::string path_;
     NWNeuralVoice voice_;
 };

@@ -15,6 +15,7 @@
 #include "engine/api/NWSynthCondition.h"
 #include "engine/api/tests/SingingFixtures.h"
 #include "engine/core/WavSampleConversion.h"
+#include "engine/core/tests/ScratchFolder.h"
 #include "engine/synthesizer/ISynthesizer.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
 
@@ -89,7 +90,8 @@ TEST(Singing, TheFacadeSingsTheSongIntoSamplesAndAWavFileWithEitherVocoder) {
         ASSERT_EQ(singer.Initialize(&voice.Facade(), nullptr), 0);
         ASSERT_EQ(singer.SetAnalyzedScore(song.Analysed()), 0);
         std::vector<double> samples;
-        const std::string path = ::testing::TempDir() + "singing-song.wav";
+        const nwsinger2::testing::ScratchFolder folder;
+        const std::string path = folder.File("singing-song.wav");
         NWSynthCondition condition;
         condition.SetWaveformBuffer(&samples);
         condition.SetOutputFile(path, 2);

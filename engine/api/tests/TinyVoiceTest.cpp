@@ -12,6 +12,7 @@
 #include "engine/api/tests/JapaneseSongLabel.h"
 #include "engine/core/ConstMemoryStream.h"
 #include "engine/core/StatusCode.h"
+#include "engine/core/tests/ScratchFolder.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/LabelAnalyzer.h"
 #include "engine/labels/LabelContextExtractor.h"
@@ -238,7 +239,8 @@ TEST(TinyVoiceVariants, EachLoadsThroughTheFacadeWithItsModels) {
         {"library vocoder", Runtime::kOnnx, Vocoder::kLibrary, onnxKinds},
         {"library models and vocoder", Runtime::kModelLibrary, Vocoder::kLibrary, libraryKinds},
     };
-    const std::string path = ::testing::TempDir() + "tiny-voice-variant.bin";
+    const nwsinger2::testing::ScratchFolder folder;
+    const std::string path = folder.File("tiny-voice-variant.bin");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TinyVoice::Make(kModelFolder, c.runtime, c.vocoder).WriteFile(path);

@@ -9,6 +9,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/StatusCode.h"
 #include "engine/core/tests/FuzzSeedFiles.h"
+#include "engine/core/tests/ScratchFolder.h"
 #include "engine/labels/LabelTemplates.h"
 #include "engine/voice/DnnModuleKind.h"
 #include "engine/voice/InputStreamConnector.h"
@@ -283,7 +284,8 @@ TEST_F(NeuralVoiceTest, MissingOrUnreadableFilesGiveStatusTwo) {
     EXPECT_EQ(voice_.Load("", {}), StatusCode::IoError);
     EXPECT_EQ(voice_.Load(::testing::TempDir() + "no-such-voice.bin", {}), StatusCode::IoError);
     ExpectEmpty(voice_);
-    const std::string path = ::testing::TempDir() + "tiny-voice.bin";
+    const nwsinger2::testing::ScratchFolder folder;
+    const std::string path = folder.File("tiny-voice.bin");
     tiny_.WriteFile(path);
     EXPECT_EQ(voice_.Load(path, {kVoiceLibraryFolder}), StatusCode::Success);
     EXPECT_EQ(voice_.GetLabelType(), NeuralVoice::kSinger);
