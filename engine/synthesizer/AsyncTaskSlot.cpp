@@ -40,10 +40,12 @@ void AsyncTaskSlot::Stop() {
 }
 
 void AsyncTaskSlot::RethrowError() {
+    if (!hasError_.load(std::memory_order_acquire)) return;
     std::exception_ptr error;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         std::swap(error, error_);
+        hasError_.store(false, std::memory_order_relaxed);
     }
     if (error) std::rethrow_exception(error);
 }
@@ -51,6 +53,7 @@ void AsyncTaskSlot::RethrowError() {
 void AsyncTaskSlot::ClearError() {
     std::lock_guard<std::mutex> lock(mutex_);
     error_ = nullptr;
+    hasError_.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace nwsinger2

@@ -75,6 +75,7 @@ public:
     void EndTaskLocked(std::exception_ptr error = nullptr) {
         if (error) {
             error_ = std::move(error);
+            hasError_.store(true, std::memory_order_release);
             ClearLocked();
         }
         --activeTasks_;
@@ -113,7 +114,8 @@ public:
     // While held, no task is queued (see IAsyncGenerator::HoldTasks).
     void Hold(bool held);
     void Stop();
-    // Raises an error that a task body caught, once.
+    // Raises an error that a task body caught, once. Takes the task mutex
+    // only when there is one: readers call it on every read.
     void RethrowError();
     void ClearError();
 
@@ -129,6 +131,8 @@ private:
     uint64_t activeTasks_ = 0;
     bool held_ = false;
     std::exception_ptr error_;
+    // Whether error_ holds one; set and cleared under the task mutex.
+    std::atomic<bool> hasError_{false};
     std::atomic<uint64_t> stops_{0};
 };
 
