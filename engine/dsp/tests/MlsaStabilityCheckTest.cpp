@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/dsp/MlsaDigitalFilterStabilityCheck.h"
 #include "engine/dsp/tests/SptkLibrary.h"
 
@@ -198,8 +200,9 @@ std::string ReadText(const std::string& path) {
 TEST(MlsaDigitalFilterStabilityCheck, AgreesWithTheReferenceCommandInEveryMode) {
     if (!CommandAvailable()) GTEST_SKIP() << "the reference command is not installed";
     const auto frames = TestFrames(200, 9);
-    const std::string folder = ::testing::TempDir();
-    const std::string input = folder + "mlsacheck_in.f";
+    // Named for this process: the test program of another checkout may run at the same time.
+    const std::string folder = ::testing::TempDir() + "mlsacheck_" + std::to_string(getpid()) + "_";
+    const std::string input = folder + "in.f";
     {
         std::ofstream out(input, std::ios::binary);
         for (const auto& frame : frames) {
@@ -211,8 +214,8 @@ TEST(MlsaDigitalFilterStabilityCheck, AgreesWithTheReferenceCommandInEveryMode) 
     }
     for (int commandMode = 0; commandMode <= 4; ++commandMode) {
         const Mode mode = kModes[commandMode];
-        const std::string output = folder + "mlsacheck_out.f";
-        const std::string report = folder + "mlsacheck_report.txt";
+        const std::string output = folder + "out.f";
+        const std::string report = folder + "report.txt";
         char command[512];
         std::snprintf(command, sizeof command, "sptk mlsacheck -m %d -a %g -l %d -c %d -R %g %s > %s 2> %s", kOrder,
                       kAlpha, kFftLength, commandMode, kThreshold, input.c_str(), output.c_str(), report.c_str());
@@ -240,4 +243,5 @@ TEST(MlsaDigitalFilterStabilityCheck, AgreesWithTheReferenceCommandInEveryMode) 
             }
         }
     }
+    for (const std::string& file : {input, folder + "out.f", folder + "report.txt"}) std::remove(file.c_str());
 }
