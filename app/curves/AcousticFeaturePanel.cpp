@@ -6,8 +6,8 @@
 #include "app/common/Config.h"
 #include "app/curves/AcousticFeatureChangeBuffer.h"
 #include "app/curves/CurveValues.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
 using namespace curvevalue;

@@ -6,7 +6,7 @@
 #include "app/curves/AcousticFeaturePanel.h"
 #include "app/curves/CurveTrace.h"
 #include "app/curves/CurveValues.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
 using namespace curvevalue;

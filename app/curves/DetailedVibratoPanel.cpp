@@ -8,7 +8,7 @@
 #include "app/curves/VibratoValues.h"
 #include "app/document/Clipboard.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
 using namespace curvevalue;

@@ -5,8 +5,8 @@
 
 #include "app/common/Config.h"
 #include "app/curves/DurationChangeBuffer.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IDurationParameter.h"
 
 namespace {

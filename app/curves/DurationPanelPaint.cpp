@@ -1,6 +1,6 @@
 #include "app/curves/DurationChangeBuffer.h"
 #include "app/curves/DurationPanel.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IDurationParameter.h"
 
 void DurationPanel::paint(juce::Graphics& g) {

@@ -8,7 +8,7 @@
 #include "app/curves/VibratoValues.h"
 #include "app/document/Clipboard.h"
 #include "app/document/Score.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
 using namespace curvevalue;

@@ -8,7 +8,7 @@
 
 #include "app/curves/VibratoBlock.h"
 #include "app/editorbase/BasePanel.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 class IFrameParameter;
 

@@ -4,7 +4,7 @@
 #include "app/curves/DetailedVibratoPanel.h"
 #include "app/curves/SimplifiedVibratoPanel.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 namespace {
 constexpr int kRadioGroup = 12345;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/document/EditToolDescriptor.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 // The small show/hide button at the right end of an edit-mode tab or row: an eye while
 // the panel is shown, a square outline while it is hidden.

@@ -5,7 +5,7 @@
 #include "app/editor/MainPanel.h"
 #include "app/editor/PanelButtonIcons.h"
 #include "app/marks/MusicalSymbolPanel.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

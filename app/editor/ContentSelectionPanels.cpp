@@ -15,7 +15,7 @@
 #include "app/pianoroll/LyricEditorComponent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 std::unique_ptr<LyricEditorComponent> ContentSelectionPanels::MakeLyricEditor(Singer& singer) {
     return std::make_unique<LyricEditorComponent>(

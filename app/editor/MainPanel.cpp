@@ -19,8 +19,8 @@
 #include "app/pianoroll/PianoKeys.h"
 #include "app/pianoroll/PianoRollBackground.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

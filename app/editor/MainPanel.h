@@ -8,8 +8,8 @@
 
 #include "app/document/Clipboard.h"
 #include "app/editor/MainPanelNavigation.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/ScaleBar.h"
 
 class AbstractPanelController;

@@ -6,8 +6,8 @@
 #include "app/noteeditor/PhonemeInventories.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/PianoKeys.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 
 namespace Nav = MainPanelNavigation;
 

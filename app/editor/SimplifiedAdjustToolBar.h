@@ -7,7 +7,7 @@
 
 #include "app/document/EditToolDescriptor.h"
 #include "app/editor/AdjustToolBar.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 // One row of the narrow bar's list: an edit mode with its colour, icon, code and name,
 // and the show/hide button of its panel.

@@ -11,8 +11,8 @@
 #include "app/marks/PresetPopupComponent.h"
 #include "app/preferences/LanguageSettingComponent.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/editorbase/EditToolBar.h"
 #include "app/editorbase/QuantizeComboBox.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 class AbstractPanelController;
 class PluginStatus;

@@ -17,7 +17,7 @@
 #include "app/pianoroll/LyricEditorComponent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/transport/IPlayControl.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 

@@ -7,8 +7,8 @@
 #include "app/editor/SingerPluginContent.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

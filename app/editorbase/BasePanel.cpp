@@ -7,8 +7,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/editorbase/ReadOnlyTextValue.h"
 #include "app/editorbase/TickAxis.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
 #include "app/editorbase/TickAxis.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 namespace {

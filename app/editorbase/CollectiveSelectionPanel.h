@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/editorbase/ClippedField.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 class NWSingerWrapper;
 class Score;

@@ -2,7 +2,7 @@
 
 #include "app/editorbase/EditToolIcons.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

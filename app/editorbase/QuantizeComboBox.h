@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 // Shows the quantize grid of the ControlPanelStatus ("1/16", "1/8 T ") and, on a
 // press, a menu of the ten grid values that changes it directly.

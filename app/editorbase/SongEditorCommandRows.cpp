@@ -1,6 +1,6 @@
 #include "app/editorbase/SongEditorCommandRows.h"
 
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace SongEditorCommandRows {
 

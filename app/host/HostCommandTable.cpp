@@ -1,7 +1,7 @@
 #include "app/host/HostCommandTable.h"
 
 #include "app/editorbase/SongEditorCommandRows.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace HostCommandTable {
 

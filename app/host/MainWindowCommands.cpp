@@ -5,7 +5,7 @@
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
 #include "app/pianoroll/NoteLabelSequence.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/instrument/MidiCaptureTracks.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/trackplayer/TrackHost.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"

@@ -12,8 +12,8 @@
 #include "app/marks/MarkEditMenu.h"
 #include "app/marks/RulerPainter.h"
 #include "app/marks/RulerWalk.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

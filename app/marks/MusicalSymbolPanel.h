@@ -12,7 +12,7 @@
 #include "app/editorbase/TickAxis.h"
 #include "app/marks/MarkStripLayout.h"
 #include "app/marks/SubMusicalSymbolPanel.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 class ControlPanelStatus;
 class IMusicalMark;

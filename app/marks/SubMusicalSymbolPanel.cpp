@@ -12,8 +12,8 @@
 #include "app/marks/MarkEditMenu.h"
 #include "app/marks/MarkLaneQueries.h"
 #include "app/marks/MarkPaste.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IMusicalMark.h"
 
 namespace {

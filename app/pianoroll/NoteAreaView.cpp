@@ -6,7 +6,7 @@
 #include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
 #include "app/noteeditor/TickGrid.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 namespace {
 constexpr double kKeysPerViewUnit = 100.0;

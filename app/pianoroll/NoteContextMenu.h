@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/noteeditor/NoteEntry.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 class SelectedNoteInfo;
 

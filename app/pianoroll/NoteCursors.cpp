@@ -1,6 +1,6 @@
 #include "app/pianoroll/NoteCursors.h"
 
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 namespace {
 NoteCursorKind EdgeCursor(int edge) {

@@ -18,8 +18,8 @@
 #include "app/noteeditor/SelectedNoteInfo.h"
 #include "app/pianoroll/NoteAreaView.h"
 #include "app/pianoroll/PianoKeys.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songedits/ISongEdits.h"
 
 class Score;

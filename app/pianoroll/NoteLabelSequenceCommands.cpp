@@ -12,7 +12,7 @@
 #include "app/noteeditor/DoReMiLyrics.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/SelectionSteps.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

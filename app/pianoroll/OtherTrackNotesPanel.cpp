@@ -7,7 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/PitchAxis.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 namespace {
 

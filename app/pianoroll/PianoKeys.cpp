@@ -3,7 +3,7 @@
 #include "app/common/Config.h"
 #include "app/document/MusicalNames.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 namespace {
 

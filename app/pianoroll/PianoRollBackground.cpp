@@ -9,7 +9,7 @@
 #include "app/document/Score.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/PitchAxis.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 namespace {
 

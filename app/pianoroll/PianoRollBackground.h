@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/pianoroll/BackgroundPalettes.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 class MainPanelStatus;
 class Score;

@@ -1,6 +1,6 @@
 #include "app/pianoroll/PianoRollView.h"
 
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 PianoRollView::PianoRollView(NWSingerWrapper& track, const Score& score, ControlPanelStatus& controlStatus,

@@ -19,7 +19,7 @@
 #include "app/common/Config.h"
 #include "app/preferences/LanguageSettingComponent.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 
 namespace plugincontent {
 

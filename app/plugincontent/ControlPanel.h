@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 class EditToolBar;
 class IHostPlaybackRequests;

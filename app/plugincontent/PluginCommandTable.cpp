@@ -1,8 +1,8 @@
 #include "app/plugincontent/PluginCommandTable.h"
 
 #include "app/editorbase/SongEditorCommandRows.h"
-#include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace PluginCommandTable {
 

@@ -22,7 +22,7 @@
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/webservice/NewsList.h"

@@ -19,8 +19,8 @@
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/widgets/ApplicationShortcutBlocker.h"
 

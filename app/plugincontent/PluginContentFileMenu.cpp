@@ -12,7 +12,7 @@
 #include "app/plugincontent/ReplaceQuestion.h"
 #include "app/preferences/PreferenceComponent.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/widgets/SystemInfoComponent.h"
 #include "app/widgets/VersionInfoContent.h"
 

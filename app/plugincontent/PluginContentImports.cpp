@@ -15,7 +15,7 @@
 #include "app/singer/ImportPreview.h"
 #include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 

@@ -5,7 +5,7 @@
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"

@@ -2,7 +2,7 @@
 
 #include "app/common/LanguageConstants.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 namespace {

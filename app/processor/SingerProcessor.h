@@ -9,7 +9,7 @@
 
 #include "app/processor/EditorStatusStore.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/trackplayer/TrackHost.h"
 #include "app/voicelibrary/VoiceCatalogue.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/trackplayer/KeyboardRelease.h"
 #include "app/trackplayer/PianoKeysAudioSource.h"
 #include "app/trackplayer/ProcessorCommandIDs.h"

@@ -3,7 +3,7 @@
 #include "app/common/TickTime.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/processor/SingerProcessor.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/document/AllTrackNotesMap.h"
 #include "app/pianoroll/PianoRollView.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 class SingerProcessor;
 

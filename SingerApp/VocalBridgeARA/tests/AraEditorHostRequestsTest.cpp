@@ -10,7 +10,7 @@
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 // What the bound window asks of the host: its transport, and the content changes the
 // host collects at its model updates; and the host deleting the bound sequence.

@@ -8,7 +8,7 @@
 #include "app/plugincontent/DialogBasePanel.h"
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 // The window's key mappings kept in the plug-in settings folder: a mapping changed in
 // one window, and the next window of the process; and a shown dialog taking the keys.

@@ -6,7 +6,7 @@
 #include "app/common/Config.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/PluginContent.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 // The bound window as its content's processor: the editor's own playback with its
 // return to the start, tempo sync through the sequence, and the sequence's commands

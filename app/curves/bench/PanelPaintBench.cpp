@@ -12,8 +12,8 @@
 #include "app/curves/bench/VibratoBenchSong.h"
 #include "app/document/Score.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IDurationParameter.h"
 #include "app/songtrack/IFrameParameter.h"
 

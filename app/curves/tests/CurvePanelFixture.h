@@ -7,8 +7,8 @@
 #include "app/curves/AcousticFeaturePanel.h"
 #include "app/curves/CurveValues.h"
 #include "app/document/Score.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 

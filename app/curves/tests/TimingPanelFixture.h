@@ -6,8 +6,8 @@
 
 #include "app/curves/DurationPanel.h"
 #include "app/document/Score.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IDurationParameter.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "app/editor/AdjustToolBar.h"
 #include "app/editor/SimplifiedAdjustToolBar.h"
 #include "app/editor/tests/MainPanelFixture.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/Screenshots.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/editorbase/CollectiveSelectionPanel.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/pianoroll/NoteLabelSequence.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

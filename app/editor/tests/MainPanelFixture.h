@@ -8,7 +8,7 @@
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/editorbase/tests/SongEditorCommandTarget.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/OtherTrackNotesPanel.h"
 #include "app/pianoroll/PianoKeys.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/pianoroll/LyricEditorComponent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

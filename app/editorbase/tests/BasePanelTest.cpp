@@ -3,8 +3,8 @@
 #include "app/document/Clipboard.h"
 #include "app/document/Score.h"
 #include "app/editorbase/BasePanel.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {

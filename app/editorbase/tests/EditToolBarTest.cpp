@@ -3,7 +3,7 @@
 #include "app/editorbase/EditToolBar.h"
 #include "app/widgets/tests/Screenshots.h"
 #include "app/editorbase/tests/SongEditorCommandTarget.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/host/tests/KeyMappingEditorDriving.h"
 #include "app/processor/SingerProcessor.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
 using namespace HostTesting;

@@ -5,7 +5,7 @@
 #include "app/editor/EditorStatusTrees.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/processor/SingerProcessor.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/Screenshots.h"
 
 using namespace HostTesting;

@@ -6,7 +6,7 @@
 #include "app/instrument/SingerPluginEditor.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
 #include "app/plugincontent/PluginContent.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 // The host asks for the state on a thread of its own while the message thread changes
 // the editor's panels and size: each state it gets holds one whole window part.

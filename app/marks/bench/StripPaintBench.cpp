@@ -6,8 +6,8 @@
 #include "app/document/Score.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MusicalSymbolPanel.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IMusicalMark.h"
 
 namespace {

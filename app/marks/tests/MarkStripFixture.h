@@ -5,8 +5,8 @@
 #include "app/document/Clipboard.h"
 #include "app/editorbase/tests/SongEditorCommandTarget.h"
 #include "app/marks/MusicalSymbolPanel.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/pianoroll/NoteAreaView.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 namespace {
 

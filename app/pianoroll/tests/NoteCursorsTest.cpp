@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pianoroll/NoteCursors.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 using Tool = ControlPanelStatus::EditTool;
 using Kind = NoteCursorKind;

@@ -11,7 +11,7 @@
 #include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/PitchAxis.h"
 #include "app/widgets/tests/Screenshots.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/PitchAxis.h"
 #include "app/widgets/tests/Screenshots.h"
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {

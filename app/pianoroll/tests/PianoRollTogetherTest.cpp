@@ -13,7 +13,7 @@
 #include "app/pianoroll/PianoRollBackground.h"
 #include "app/pianoroll/PitchAxis.h"
 #include "app/widgets/tests/Screenshots.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {

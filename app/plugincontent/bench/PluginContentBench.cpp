@@ -10,7 +10,7 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"

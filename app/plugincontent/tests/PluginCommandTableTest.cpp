@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/plugincontent/PluginCommandTable.h"
-#include "app/songeditor/PluginStatus.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/tests/PluginContentWindow.h"
 #include "app/singer/Singer.h"
-#include "app/songeditor/SongEditorCommandIDs.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/PluginContent.h"
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/webservice/FermataApiClient.h"
 #include "app/widgets/ApplicationShortcutBlocker.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/preferences/LanguageSettingComponent.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/GuiTestSupport.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/preferences/LanguageSettingComponent.h"
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/translations/Translations.h"
 #include "app/widgets/tests/ComboPopupDriving.h"

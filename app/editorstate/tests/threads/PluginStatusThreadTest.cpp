@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 
 // The audio thread writes records whose time in samples and time in seconds always
 // agree; the message thread must never see one without the other.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/songeditor/ControlPanelStatus.h"
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 namespace {
 

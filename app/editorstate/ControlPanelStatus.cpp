@@ -1,4 +1,4 @@
-#include "app/songeditor/ControlPanelStatus.h"
+#include "app/editorstate/ControlPanelStatus.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 
 #include <cmath>
 #include <cstring>

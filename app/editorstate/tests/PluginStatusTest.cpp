@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/songeditor/PluginStatus.h"
+#include "app/editorstate/PluginStatus.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/songeditor/MainPanelStatus.h"
+#include "app/editorstate/MainPanelStatus.h"
 
 void MainPanelStatus::SetCollectiveSelectedRange(int start, int end) {
     if (start == collectiveStart && end == collectiveEnd) return;
