@@ -116,6 +116,10 @@ uint64_t DnnSynthesizer::ReadPartOfFrameWithGivenExcitation(uint64_t frame, uint
 
 bool DnnSynthesizer::SetBlockingRead(bool blocking) {
     if (lastPrefetcher_ == nullptr) return blocking;
+    // A reader that waits for its frames may stop after a few: the workers
+    // run ahead of it only as far as it has read since its last seek. One
+    // that takes what is ready needs the whole horizon at once.
+    for (ParameterPrefetcher<double>* prefetcher : prefetchers_) prefetcher->SetHorizonGrowsWithReads(blocking);
     lastPrefetcher_->SetBlockingRead(blocking);
     return true;
 }

@@ -393,6 +393,7 @@ protected:
     std::unique_ptr<IVocoderFilter> vocoderFilter_;
     Vocoder* vocoder_ = nullptr;
     ParameterPrefetcher<double>* lastPrefetcher_ = nullptr;
+    std::vector<ParameterPrefetcher<double>*> prefetchers_;
     // Workers compute some streams inside the graph ahead of their readers
     // (the CNN2's input, the aperiodicity). Not for the neural vocoder: it
     // runs one segment at a time under the model's lock, the streams it reads

@@ -62,7 +62,10 @@ DnnSynthesizer::Node* DnnSynthesizer::CreatePrefetcher(Node* source, uint64_t di
     auto prefetcher = std::make_unique<ParameterPrefetcher<double>>(source, dimension, &taskManager_, horizon, name);
     AddToReleaseStage(releaseStage, prefetcher.get());
     AddAsyncGenerator(prefetcher.get());
+    // The graph's reader waits for its frames until told otherwise.
+    prefetcher->SetHorizonGrowsWithReads(true);
     lastPrefetcher_ = prefetcher.get();
+    prefetchers_.push_back(prefetcher.get());
     return AdoptNode(std::move(prefetcher));
 }
 

@@ -31,6 +31,7 @@ void DnnSynthesizer::Reset() {
     cursor_ = nullptr;
     excitation_ = nullptr;
     lastPrefetcher_ = nullptr;
+    prefetchers_.clear();
     excitationType_ = kDefaultExcitationType;
     asyncGenerators_.clear();
     ffnnCache_ = nullptr;

@@ -61,9 +61,11 @@ public:
         {
             std::lock_guard<std::mutex> lock(positionMutex_);
             position_ = target;
+            readSinceSeek_ = 0;
             UpdateWindowLocked();
             const auto [begin, end] = cache_.GetRange();
             cached = begin <= target && target < end;
+            if (!cached) rampStep_ = kMinStep;
         }
         // A blocking reader that seeks where nothing is cached computes its
         // first frames at once itself, without a worker between: its read
@@ -122,6 +124,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(positionMutex_);
             position_ += read;
+            readSinceSeek_ = SaturatingAdd(readSinceSeek_, read);
             if (read < asked) {
                 // A read cut short because the pass it serves was stopped
                 // (on this thread, see StopSignal) is not the song's end.
@@ -164,6 +167,15 @@ public:
         longestStep_ = std::max(longest, shortestStep_);
         step_ = std::clamp(step_, shortestStep_, longestStep_);
     }
+    // Whether, after an open or a seek, the worker runs only as far ahead as
+    // the reader has read since (at least kMinStep frames), up to the
+    // horizon: a reader that waits for its frames and may stop after a few
+    // (an edit heard at the playhead) gets no second of work it will not
+    // take, while one that reads on soon has the whole horizon.
+    void SetHorizonGrowsWithReads(bool grows) {
+        std::lock_guard<std::mutex> lock(positionMutex_);
+        horizonGrows_ = grows;
+    }
     void SetReleaseOnRewind(bool release) {
         std::lock_guard<std::mutex> lock(positionMutex_);
         releaseOnRewind_ = release;
@@ -185,9 +197,11 @@ private:
         {
             std::lock_guard<std::mutex> lock(positionMutex_);
             position_ = 0;
+            readSinceSeek_ = 0;
             knownEnd_ = kNoEnd;
             windowBegin_ = 0;
             windowEnd_ = 0;
+            rampStep_ = kMinStep;
         }
         cache_.ReleaseCache();
     }
@@ -202,7 +216,9 @@ private:
     // position) to the horizon, never past a known end.
     void UpdateWindowLocked() {
         auto [begin, end] = cache_.GetRange();
-        const uint64_t horizonEnd = SaturatingAdd(position_, horizon_);
+        const uint64_t horizon =
+            horizonGrows_ ? std::min(horizon_, std::max(readSinceSeek_, kMinStep)) : horizon_;
+        const uint64_t horizonEnd = SaturatingAdd(position_, horizon);
         if (position_ < begin) {
             if (releaseOnRewind_) {
                 cache_.ReleaseCache();
@@ -249,7 +265,12 @@ private:
                 std::lock_guard<std::mutex> lock(positionMutex_);
                 UpdateWindowLocked();
                 if (windowBegin_ >= windowEnd_) return;
-                target = std::min(SaturatingAdd(windowBegin_, step_), windowEnd_);
+                // After a seek the passes start short and grow, so that the
+                // frames the reader asks for next come first and a stop need
+                // not wait for a long pass.
+                const uint64_t step = std::min(step_, rampStep_);
+                rampStep_ = std::min(SaturatingAdd(rampStep_, rampStep_), longestStep_);
+                target = std::min(SaturatingAdd(windowBegin_, step), windowEnd_);
                 from = position_;
             }
             if (target <= from || cache_.CacheRange(from, target - from) != target - from) return;
@@ -264,11 +285,16 @@ private:
     bool releaseOnRewind_ = true;
     uint64_t position_ = 0;
     uint64_t knownEnd_ = kNoEnd;
+    uint64_t readSinceSeek_ = 0;
+    bool horizonGrows_ = false;
     uint64_t windowBegin_ = 0;
     uint64_t windowEnd_ = 0;
     uint64_t shortestStep_ = kMinStep;
     uint64_t longestStep_ = kMaxStep;
     uint64_t step_ = kMinStep;
+    // The longest pass the worker may make next: kMinStep after an open or a
+    // seek to frames not cached, doubling with each pass.
+    uint64_t rampStep_ = kMinStep;
     std::mutex positionMutex_;
     AsyncTaskSlot task_;
     // Under the task mutex: a worker is inside RunTask.

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/TaskManager.h"
+#include "engine/core/tests/threads/TaskPolling.h"
+#include "engine/synthesizer/GeneratedParameters.h"
+#include "engine/synthesizer/ParameterPrefetcher.h"
+#include "engine/synthesizer/tests/threads/CountingSource.h"
+
+// How far and in what passes the worker runs ahead after a seek: a reader
+// that waits for its frames has the worker only as far ahead as it has read
+// since, and the passes after a seek start short.
+
+using namespace nwsinger2;
+using nwsinger2::testing::CountingSource;
+using nwsinger2::testing::Eventually;
+using nwsinger2::testing::HoldsSourceFrames;
+
+namespace {
+
+constexpr uint64_t kPassesDimension = 2;
+constexpr uint64_t kPassesHorizon = 300;
+
+// Notes each read the worker makes (its first frame and length), in order.
+class PassRecordingSource : public CountingSource {
+public:
+    using CountingSource::CountingSource;
+
+    uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        const uint64_t first = GetPosition();
+        const uint64_t read = CountingSource::Read(count, out);
+        if (std::this_thread::get_id() != reader_ && read != 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            workerReads_.emplace_back(first, read);
+        }
+        return read;
+    }
+
+    std::vector<std::pair<uint64_t, uint64_t>> WorkerReads() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return workerReads_;
+    }
+    // The frames up to which the worker has read.
+    uint64_t WorkerReachedFrame() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        uint64_t reached = 0;
+        for (const auto& [first, count] : workerReads_) reached = std::max(reached, first + count);
+        return reached;
+    }
+
+private:
+    const std::thread::id reader_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::vector<std::pair<uint64_t, uint64_t>> workerReads_;
+};
+
+// Runs on the one worker once the task it runs now has ended.
+class IdleWitness : public TaskManager::ITask {
+public:
+    explicit IdleWitness(std::promise<void>& ran) : ran_(ran) {}
+    void SetId(uint64_t id) override { id_ = id; }
+    uint64_t GetId() override { return id_; }
+    void Run() override { ran_.set_value(); }
+
+private:
+    std::promise<void>& ran_;
+    uint64_t id_ = 0;
+};
+
+// Waits until the worker, seen reading up to `frame`, has ended its task.
+bool WorkerEndsAfterReaching(TaskManager& manager, PassRecordingSource& source, uint64_t frame) {
+    if (!Eventually([&] { return source.WorkerReachedFrame() >= frame; })) return false;
+    std::promise<void> ran;
+    manager.AddTask(new IdleWitness(ran));
+    return ran.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+}
+
+class PrefetcherPasses : public ::testing::Test {
+protected:
+    PassRecordingSource source{2000, kPassesDimension};
+    TaskManager manager;
+    ParameterPrefetcher<double> prefetcher{&source, kPassesDimension, &manager, kPassesHorizon};
+    GeneratedParameters<double> block{100, kPassesDimension};
+
+    void SetUp() override {
+        ASSERT_TRUE(manager.Initialize(1));
+        ASSERT_TRUE(prefetcher.Open());
+    }
+    void TearDown() override { prefetcher.StopGeneration(); }
+};
+
+}  // namespace
+
+TEST_F(PrefetcherPasses, AfterASeekTheWorkerRunsOnlyAsFarAheadAsTheWaitingReaderHasRead) {
+    prefetcher.SetHorizonGrowsWithReads(true);
+    prefetcher.Seek(500, FROM_BEGIN);
+    ASSERT_EQ(prefetcher.Read(20, block), 20u);
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 540));
+    EXPECT_EQ(source.WorkerReachedFrame(), 540u) << "20 frames read since the seek, 20 ahead";
+
+    // Reading on, the reader has the worker further ahead.
+    ASSERT_EQ(prefetcher.Read(40, block), 40u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 520, 40));
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 620));
+    EXPECT_EQ(source.WorkerReachedFrame(), 620u) << "60 frames read since the seek, 60 ahead";
+
+    // Never beyond the horizon: 360 frames read since the seek, 300 ahead.
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(prefetcher.Read(100, block), 100u);
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 860 + kPassesHorizon));
+    EXPECT_EQ(source.WorkerReachedFrame(), 860 + kPassesHorizon);
+}
+
+TEST_F(PrefetcherPasses, ANewSeekStartsTheGrowthAgain) {
+    prefetcher.SetHorizonGrowsWithReads(true);
+    ASSERT_EQ(prefetcher.Read(100, block), 100u);
+    ASSERT_EQ(prefetcher.Read(100, block), 100u);
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 400));
+    prefetcher.Seek(700, FROM_BEGIN);
+    ASSERT_EQ(prefetcher.Read(15, block), 15u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 700, 15));
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 730));
+    EXPECT_EQ(source.WorkerReachedFrame(), 730u);
+}
+
+// Without the growth (a reader that takes only what is ready), the whole
+// horizon is filled at once, but in passes that start short and double.
+TEST_F(PrefetcherPasses, AfterASeekThePassesStartShortAndGrowToTheLongestStep) {
+    prefetcher.SetStepRange(100, 100);
+    prefetcher.Seek(500, FROM_BEGIN);
+    ASSERT_EQ(prefetcher.Read(1, block), 1u);
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 501 + kPassesHorizon));
+    const std::vector<std::pair<uint64_t, uint64_t>> expected = {{501, 10}, {511, 20}, {531, 40},
+                                                                 {571, 80}, {651, 100}, {751, 50}};
+    EXPECT_EQ(source.WorkerReads(), expected);
+}
