@@ -19,6 +19,12 @@
 // worst, and the median of the edit alone. The engine runs with its default
 // worker count. The argument: every how many phrases one note sings phonemes
 // of its own (0: none does).
+//
+// Then the cost of an edit of one note by the song's length, in phrases of
+// ten quarter notes and a quarter rest (1,260 notes: twelve minutes at 120
+// BPM): on the tiny voice (edit to audio as above), and on the tests'
+// stand-in engine (the edit alone). An edit that costs what it changes costs
+// the same at every length.
 
 namespace {
 
@@ -97,6 +103,110 @@ BENCHMARK(BM_SongTrackEditToAudio)
     ->Arg(0)
     ->Arg(10)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+constexpr int kLengthNotesPerPhrase = 10;
+
+// A song of `count` quarter notes, ten to a phrase with a quarter rest after each.
+void AddLengthSong(NWSingerWrapper& wrapper, int count) {
+    int clock = 0;
+    for (int i = 0; i < count; ++i) {
+        const int n = i % kLengthNotesPerPhrase;
+        wrapper.GetScore().noteTrack.Add(
+            NoteTrack::MakeEvent(clock, kQuarter, kTrackKana[n], 60 + (n * 5) % 12, 0, 3, false, false, false, 1, false),
+            nullptr);
+        clock += kQuarter + (n == kLengthNotesPerPhrase - 1 ? kQuarter : 0);
+    }
+}
+
+// The note of edit `edit` out of kEdits spread over `count` notes, raised an octave.
+juce::ValueTree RaisedNote(NWSingerWrapper& wrapper, int edit, int count, int& index) {
+    index = static_cast<int>(static_cast<int64_t>(edit) * count / kEdits);
+    juce::ValueTree raised = wrapper.GetScore().noteTrack.GetEvent(index).createCopy();
+    raised.setProperty(ScoreIds::PitchOctave, static_cast<int>(raised[ScoreIds::PitchOctave]) + 1, nullptr);
+    return raised;
+}
+
+void BM_SongTrackEditByLength(benchmark::State& state) {
+    juce::MessageManager::getInstance();
+    NWSingerWrapper wrapper(true, nullptr, nullptr, nullptr, nullptr);
+    const int count = static_cast<int>(state.range(0));
+    AddLengthSong(wrapper, count);
+    if (!wrapper.LoadVoice(TinyVoice()) || !wrapper.SetSampleRate(48000))
+        return state.SkipWithError("the tiny voice does not load");
+    std::vector<double> samples;
+    SynthesisRequest whole;
+    whole.buffer = &samples;
+    if (wrapper.GetEngine().Synthesize(whole, false) != 0) return state.SkipWithError("the song is not sung");
+    std::vector<double> times, editTimes;
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int edit = 0; edit < kEdits; ++edit) {
+            int index = 0;
+            const juce::ValueTree raised = RaisedNote(wrapper, edit, count, index);
+            SynthesisRequest heard;
+            heard.beginSeconds = static_cast<int>(raised[ScoreIds::Clock]) * kSecondsPerTick;
+            heard.endSeconds = heard.beginSeconds + kHeard;
+            heard.buffer = &samples;
+            const Clock::time_point start = Clock::now();
+            const bool edited = wrapper.ChangeNotes({index}, {raised});
+            editTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const bool sung = edited && wrapper.GetEngine().Synthesize(heard, false) == 0;
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            total += times.back();
+            if (!sung || samples.empty()) return state.SkipWithError("the edit is not sung");
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    const auto at = [](std::vector<double>& values, double fraction) {
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1, static_cast<size_t>(std::ceil(fraction * values.size())) - 1)];
+    };
+    state.counters["median_ms"] = at(times, 0.5);
+    state.counters["p99_ms"] = at(times, 0.99);
+    state.counters["worst_ms"] = times.back();
+    state.counters["edit_median_ms"] = at(editTimes, 0.5);
+}
+BENCHMARK(BM_SongTrackEditByLength)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(1260)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_StandInEditByLength(benchmark::State& state) {
+    juce::MessageManager::getInstance();
+    TestTrack track;
+    const int count = static_cast<int>(state.range(0));
+    AddLengthSong(track.wrapper, count);
+    if (!track.wrapper.SetVoice(MakeVoice("EditByLength"))) return state.SkipWithError("the stand-in voice does not load");
+    std::vector<double> editTimes;
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int edit = 0; edit < kEdits; ++edit) {
+            int index = 0;
+            const juce::ValueTree raised = RaisedNote(track.wrapper, edit, count, index);
+            const Clock::time_point start = Clock::now();
+            const bool edited = track.wrapper.ChangeNotes({index}, {raised});
+            editTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            total += editTimes.back();
+            if (!edited) return state.SkipWithError("the edit is refused");
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    std::sort(editTimes.begin(), editTimes.end());
+    state.counters["median_ms"] = editTimes[editTimes.size() / 2];
+    state.counters["p99_ms"] = editTimes[std::min(editTimes.size() - 1, editTimes.size() * 99 / 100)];
+    state.counters["worst_ms"] = editTimes.back();
+}
+BENCHMARK(BM_StandInEditByLength)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
