@@ -50,6 +50,12 @@ public:
     virtual bool IsEditable() const = 0;
     // Analyses the score again and hands the analysis to the engine.
     virtual bool SyncScoreToEngine() = 0;
+    // The same in two steps: the analysis, with the engine's labels made and the
+    // analysed phonemes written into the notes while the old song still plays; then
+    // the handing to the engine, false without an analysis made since the last. A
+    // track that does not split them does it all in the second.
+    virtual bool AnalyseScoreForEngine() { return true; }
+    virtual bool SendAnalysedScoreToEngine() { return SyncScoreToEngine(); }
     // The song's length is read again from the engine when next asked for.
     virtual void ClearAnalysedLengthKnown() = 0;
 

@@ -90,13 +90,7 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
 }
 
-bool DurationParameterSave::perform() {
-    if (mode == 1) {
-        tracker.reset();
-        return true;
-    }
-    if (tracker == nullptr) return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
-
+bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
     const std::vector<int> origins = tracker->GetOrigins();
     tracker.reset();
     if (oldSegments.empty() || origins.empty()) return true;
@@ -105,10 +99,35 @@ bool DurationParameterSave::perform() {
 
     std::vector<std::string> labels;
     track.GetDurationLabels(labels);
-    std::vector<PhonemeSegment> newSegments;
-    if (!BuildPhonemeSegments(labels, notes, newSegments)) return false;
-    std::vector<int> matches;
-    MatchPhonemeSegments(oldSegments, newSegments, origins, matches);
+    if (!BuildPhonemeSegments(labels, notes, match.newSegments)) return false;
+    MatchPhonemeSegments(oldSegments, match.newSegments, origins, match.matches);
+    match.carries = true;
+    return true;
+}
+
+void DurationParameterSave::MatchNewPhonemes() {
+    if (mode == 1 || tracker == nullptr) return;
+    matchedAhead = std::make_unique<PhonemeMatch>();
+    matchedAheadFailed = !MatchInto(*matchedAhead);
+}
+
+bool DurationParameterSave::perform() {
+    if (mode == 1) {
+        tracker.reset();
+        return true;
+    }
+    if (tracker == nullptr && matchedAhead == nullptr)
+        return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
+
+    std::unique_ptr<PhonemeMatch> match = std::move(matchedAhead);
+    if (match == nullptr) {
+        match = std::make_unique<PhonemeMatch>();
+        matchedAheadFailed = !MatchInto(*match);
+    }
+    if (matchedAheadFailed) return false;
+    if (!match->carries) return true;
+    const std::vector<PhonemeSegment>& newSegments = match->newSegments;
+    const std::vector<int>& matches = match->matches;
 
     std::vector<double> newDefaults;
     track.GetDurationParameters(newDefaults, true);
@@ -192,7 +211,9 @@ bool BufferForParameterSaveAction::Apply(bool performing) {
     // Undo and redo change the engine as the edit did, so they keep the audio thread out
     // too, from the new analysed score on.
     const ITrackAdjustments::ScoreEditBracket edit(track);
-    if (!track.SyncScoreToEngine()) return false;
+    if (!track.AnalyseScoreForEngine()) return false;
+    if (performing) duration.MatchNewPhonemes();
+    if (!track.SendAnalysedScoreToEngine()) return false;
     if (!(performing ? duration.perform() : duration.undo())) return false;
     for (const auto& frame : frames)
         if (!(performing ? frame->perform() : frame->undo())) return false;

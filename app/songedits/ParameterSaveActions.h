@@ -40,14 +40,30 @@ public:
 
     DurationParameterSave(ITrackAdjustments& track, int mode);
 
+    // The first perform's matching of the old notes' phonemes to the new ones, done
+    // ahead of it once the new score's phonemes are known but before the engine holds
+    // the new score (it needs only the notes and their phonemes); perform does it
+    // itself when it was not done.
+    void MatchNewPhonemes();
     bool perform();
     bool undo();
     int getSizeInUnits() const { return size; }
 
 private:
+    // What MatchNewPhonemes found for perform.
+    struct PhonemeMatch {
+        bool carries = false;
+        std::vector<PhonemeSegment> newSegments;
+        std::vector<int> matches;
+    };
+    // False when the notes and the timing labels do not agree.
+    bool MatchInto(PhonemeMatch& match);
+
     ITrackAdjustments& track;
     int mode;
     std::unique_ptr<NoteChangeTracker> tracker;
+    std::unique_ptr<PhonemeMatch> matchedAhead;
+    bool matchedAheadFailed = false;
     std::vector<PhonemeSegment> oldSegments;
     std::vector<double> offsets;
     std::vector<double> savedTiming;

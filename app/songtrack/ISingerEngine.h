@@ -38,6 +38,9 @@ public:
     virtual int Initialize(nwsinger2::NWNeuralVoice& voice) = 0;
     virtual int Finalize() = 0;
     virtual int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) = 0;
+    // Makes the score's labels before SetAnalyzedScore, without keeping a render
+    // waiting; an engine that makes them only when they are set takes it as done.
+    virtual int MakeLabel(nwsinger2::NWAnalyzedScore&) { return 0; }
     virtual int SetSamplingFrequency(uint64_t hz) = 0;
     // Synchronous renders deliver on the caller's thread; asynchronous ones are queued
     // and deliver on the engine's own thread.

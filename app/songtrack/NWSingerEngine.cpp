@@ -19,6 +19,14 @@ int NWSingerEngine::SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) {
     }
 }
 
+int NWSingerEngine::MakeLabel(nwsinger2::NWAnalyzedScore& score) {
+    try {
+        return singer.MakeLabel(score);
+    } catch (...) {
+        return 1;
+    }
+}
+
 int NWSingerEngine::SetSamplingFrequency(uint64_t hz) {
     return singer.SetSamplingFrequency(hz);
 }

@@ -15,6 +15,7 @@ public:
     int Initialize(nwsinger2::NWNeuralVoice& voice) override;
     int Finalize() override;
     int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) override;
+    int MakeLabel(nwsinger2::NWAnalyzedScore& score) override;
     int SetSamplingFrequency(uint64_t hz) override;
     int Synthesize(const SynthesisRequest& request, bool async) override;
     int Stop() override;

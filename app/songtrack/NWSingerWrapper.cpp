@@ -115,6 +115,14 @@ NWSingerWrapper::OwnerLockScope::~OwnerLockScope() {
 // tell the lyric alone from a note's engine lyric (text after its brackets, say) is the
 // score written and analysed a second time with the lyrics alone.
 bool NWSingerWrapper::SyncScoreToEngine() {
+    return AnalyseScoreForEngine() && SendAnalysedScoreToEngine();
+}
+
+// Everything that needs neither the engine nor the audio thread kept off it is done
+// here, while the old song still plays: the engine's labels are made, and the analysed
+// phonemes written into the notes.
+bool NWSingerWrapper::AnalyseScoreForEngine() {
+    pendingAnalysis.reset();
     if (analyzer == nullptr || !voiceInformation.isValid()) return false;
     // The engine's score and the analysis each hold a copy of every note: each goes as
     // soon as what follows no longer needs it, so that a long song never holds them all.
@@ -136,20 +144,16 @@ bool NWSingerWrapper::SyncScoreToEngine() {
             if (code != 0) return false;
         }
         current.reset();
-        KeepAudioOffEngine();
-        if (singer->SetAnalyzedScore(*analysed) != 0) return false;
-        analysedLengthKnown.store(false);
+        if (singer->MakeLabel(*analysed) != 0) return false;
 
         std::vector<uint64_t> inNote, inSyllable, languages;
         analysed->GetPhonemes(phonemeLabels, true);
         analysed->GetPositionsInNote(inNote);
         analysed->GetPositionsInSyllable(inSyllable);
         analysed->GetLanguages(languages);
-        analysed.reset();
         score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, false);
         score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemeLabels,
                                          NoteLanguageFromVoiceLanguageId(voiceLanguage));
-
         if (!notePhonemes) {
             // The lyrics alone are the score just analysed.
             score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, true);
@@ -160,10 +164,29 @@ bool NWSingerWrapper::SyncScoreToEngine() {
             lyricsAlone.GetPositionsInNote(inNote);
             lyricsAlone.GetPositionsInSyllable(inSyllable);
             score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
-        } else if (!ApplyLyricsAloneAnalysis(*analyzer, specialSymbols, score, syncCounts.conversions,
-                                             syncCounts.analyses)) {
-            return false;
         }
+        pendingLyricsAloneAnalysis = notePhonemes && !lyricsAloneBeside;
+        pendingAnalysis = std::move(analysed);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool NWSingerWrapper::SendAnalysedScoreToEngine() {
+    std::unique_ptr<nwsinger2::NWAnalyzedScore> analysed = std::move(pendingAnalysis);
+    if (analysed == nullptr || analyzer == nullptr) return false;
+    try {
+        KeepAudioOffEngine();
+        if (singer->SetAnalyzedScore(*analysed) != 0) return false;
+        analysedLengthKnown.store(false);
+        analysed.reset();
+        // The rare song whose lyrics alone need an analysis of their own has it once the
+        // first analysis has gone, so that the two are never held at once.
+        if (pendingLyricsAloneAnalysis &&
+            !ApplyLyricsAloneAnalysis(*analyzer, voiceInformation.getChildWithName(kSpecialSymbol), score,
+                                      syncCounts.conversions, syncCounts.analyses))
+            return false;
     } catch (...) {
         return false;
     }

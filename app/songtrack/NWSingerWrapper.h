@@ -101,6 +101,8 @@ public:
     // analysed a second time, lyrics alone, only for a note whose lyric goes on after its
     // bracketed phonemes.
     bool SyncScoreToEngine() override;
+    bool AnalyseScoreForEngine() override;
+    bool SendAnalysedScoreToEngine() override;
     // How many times the track has written its score for the engine and had it analysed
     // (by SyncScoreToEngine, and by a project load for the notes' default phonemes).
     struct EngineSyncCounts {
@@ -375,6 +377,9 @@ protected:
 
     juce::StringArray loadNotices;
     std::vector<std::string> phonemeLabels;
+    // The analysis AnalyseScoreForEngine made, until it goes to the engine.
+    std::unique_ptr<nwsinger2::NWAnalyzedScore> pendingAnalysis;
+    bool pendingLyricsAloneAnalysis = false;
     CurveStores curveStores;
     juce::UndoManager ownUndoManager{kOwnUndoUnits};
     juce::UndoManager* undoManager;

@@ -1,6 +1,7 @@
 #include "engine/api/NWAnalyzedScore.h"
 
 #include "engine/analysis/SingerAnalyzedScore.h"
+#include "engine/controller/LabelMadeAhead.h"
 
 namespace nwsinger2 {
 
@@ -13,6 +14,11 @@ constexpr int32_t kLastLanguageCode = 7;
 NWAnalyzedScore::NWAnalyzedScore() : score_(std::make_unique<SingerAnalyzedScore>()) {}
 
 NWAnalyzedScore::~NWAnalyzedScore() = default;
+
+SingerAnalyzedScore& NWAnalyzedScore::GetAnalyzedScore() {
+    labelAhead_.reset();
+    return *score_;
+}
 
 void NWAnalyzedScore::GetLanguages(std::vector<uint64_t>& out) const {
     out.clear();

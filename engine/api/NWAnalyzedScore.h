@@ -8,6 +8,7 @@
 namespace nwsinger2 {
 
 class SingerAnalyzedScore;
+struct LabelMadeAhead;
 
 // What an analysis made of a score, read back phoneme by phoneme in score
 // order. Each getter empties its output first; errors are thrown.
@@ -27,11 +28,15 @@ public:
     // With the analysis suffixes appended when withSuffix is set.
     void GetPhonemes(std::vector<std::string>& out, bool withSuffix) const;
 
-    SingerAnalyzedScore& GetAnalyzedScore() { return *score_; }
+    // The score for a caller that may change it: a label made ahead of it goes.
+    SingerAnalyzedScore& GetAnalyzedScore();
     const SingerAnalyzedScore& GetAnalyzedScore() const { return *score_; }
+    // The label NWSinger::MakeLabel made of the score as it stands, or null.
+    std::unique_ptr<LabelMadeAhead>& GetLabelMadeAhead() { return labelAhead_; }
 
 private:
     std::unique_ptr<SingerAnalyzedScore> score_;
+    std::unique_ptr<LabelMadeAhead> labelAhead_;
 };
 
 }  // namespace nwsinger2

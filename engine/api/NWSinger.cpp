@@ -1,9 +1,12 @@
 #include "engine/api/NWSinger.h"
 
+#include <utility>
+
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWNeuralVoice.h"
 #include "engine/api/NWSynthCondition.h"
 #include "engine/api/NWSynthConditionImpl.h"
+#include "engine/controller/LabelMadeAhead.h"
 #include "engine/controller/ParameterCategory.h"
 #include "engine/controller/SingerOptions.h"
 #include "engine/controller/SingerSynthesizer.h"
@@ -46,7 +49,20 @@ int NWSinger::Finalize() {
 }
 
 int NWSinger::SetAnalyzedScore(NWAnalyzedScore& score) {
-    return ToResultCode(synthesizer_->SetAnalyzedScore(score.GetAnalyzedScore()));
+    const NWAnalyzedScore& analysed = score;
+    std::unique_ptr<LabelMadeAhead> ahead = std::move(score.GetLabelMadeAhead());
+    if (ahead == nullptr) return ToResultCode(synthesizer_->SetAnalyzedScore(analysed.GetAnalyzedScore()));
+    return ToResultCode(synthesizer_->SetAnalyzedScore(analysed.GetAnalyzedScore(), std::move(*ahead)));
+}
+
+int NWSinger::MakeLabel(NWAnalyzedScore& score) {
+    score.GetLabelMadeAhead().reset();
+    auto ahead = std::make_unique<LabelMadeAhead>();
+    const NWAnalyzedScore& analysed = score;
+    const StatusCode made = synthesizer_->MakeLabelAhead(analysed.GetAnalyzedScore(), *ahead);
+    if (made != StatusCode::Success) return ToResultCode(made);
+    score.GetLabelMadeAhead() = std::move(ahead);
+    return 0;
 }
 
 int NWSinger::SetSamplingFrequency(uint64_t hz) {

@@ -36,6 +36,11 @@ public:
     // 5 for a voice whose label kind has no maker. Errors while making the
     // labels are thrown.
     int SetAnalyzedScore(NWAnalyzedScore& score);
+    // Makes the labels of the analysed score for the voice ahead of
+    // SetAnalyzedScore, which then only sets them: the making takes no lock,
+    // so a render (or a file render) goes on meanwhile. 5 for a voice whose
+    // label kind has no maker; errors while making the labels are thrown.
+    int MakeLabel(NWAnalyzedScore& score);
     // 5 when the rate is refused.
     int SetSamplingFrequency(uint64_t hz);
     // Synchronous: renders on the calling thread and returns the outcome.

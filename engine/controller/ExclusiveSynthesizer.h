@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -86,8 +87,10 @@ protected:
     StatusCode RunLocked(Body body) {
         std::unique_lock<std::mutex> lock(mutex_);
         StopPendingProcess(lock);
-        return body(labelKind_);
+        return body(labelKind_.load());
     }
+    // The label format of the voice, read without the lock.
+    uint32_t GetLabelKind() const { return labelKind_.load(); }
     // SetLabel for a caller that holds the lock already.
     StatusCode SetLabelLocked(const ILabelWithTime& label);
     // The same for a label the caller no longer needs: its contexts are taken.
@@ -100,7 +103,7 @@ private:
     StatusCode RunFamilyMember(Call call, const StatusCode& failure);
 
     SynthesizerEntity entity_;
-    uint32_t labelKind_ = 0;
+    std::atomic<uint32_t> labelKind_{0};
 };
 
 }  // namespace nwsinger2

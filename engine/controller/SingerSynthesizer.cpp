@@ -4,22 +4,46 @@
 
 #include "engine/analysis/ScoreLabelMaker.h"
 #include "engine/analysis/ScorePhonemeLabeler.h"
+#include "engine/controller/LabelMadeAhead.h"
 #include "engine/labels/AnalyzedLabel.h"
 
 namespace nwsinger2 {
+
+namespace {
+
+ScoreLabelMaker::LabelOutputOptions SungLabelOptions() {
+    return ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
+                                               ScoreLabelMaker::LabelOutputOptions::kNoteEnds);
+}
+
+}  // namespace
 
 StatusCode SingerSynthesizer::SetAnalyzedScore(const SingerAnalyzedScore& score) {
     // The kind is read and the label set under one lock, so that a voice
     // set meanwhile cannot receive labels made for the previous one.
     return RunLocked([&](uint32_t labelKind) {
         labelMaker_.SetKind(labelKind);
-        const ScoreLabelMaker::LabelOutputOptions options(false, ScorePhonemeLabeler::kOverwriteClear,
-                                                          ScoreLabelMaker::LabelOutputOptions::kNoteEnds);
         AnalyzedLabel label;
-        const StatusCode made = labelMaker_.MakeLabel(score, options, label);
+        const StatusCode made = labelMaker_.MakeLabel(score, SungLabelOptions(), label);
         if (made != StatusCode::Success) return made;
         return SetLabelLocked(std::move(label));
     });
+}
+
+StatusCode SingerSynthesizer::SetAnalyzedScore(const SingerAnalyzedScore& score, LabelMadeAhead&& ahead) {
+    return RunLocked([&](uint32_t labelKind) {
+        labelMaker_.SetKind(labelKind);
+        if (ahead.kind != labelKind) {
+            const StatusCode made = labelMaker_.MakeLabel(score, SungLabelOptions(), ahead.label);
+            if (made != StatusCode::Success) return made;
+        }
+        return SetLabelLocked(std::move(ahead.label));
+    });
+}
+
+StatusCode SingerSynthesizer::MakeLabelAhead(const SingerAnalyzedScore& score, LabelMadeAhead& ahead) const {
+    ahead.kind = GetLabelKind();
+    return SingerLabelMaker(ahead.kind).MakeLabel(score, SungLabelOptions(), ahead.label);
 }
 
 }  // namespace nwsinger2

@@ -7,6 +7,7 @@
 namespace nwsinger2 {
 
 class SingerAnalyzedScore;
+struct LabelMadeAhead;
 
 // The singer's synthesizer with the label maker for its voice's label kind.
 class SingerSynthesizer : public ExclusiveSynthesizer {
@@ -19,6 +20,13 @@ public:
     // synthesizer's label unchanged; errors while making the labels are
     // thrown.
     StatusCode SetAnalyzedScore(const SingerAnalyzedScore& score);
+    // The same with the label made ahead for the score: taken when it was made for
+    // the voice's label kind, else made again.
+    StatusCode SetAnalyzedScore(const SingerAnalyzedScore& score, LabelMadeAhead&& ahead);
+    // Makes the label of the score for the voice's label kind without the lock, so
+    // that a render or a file render goes on meanwhile. The maker's refusal of the
+    // kind comes back as it is; errors while making the label are thrown.
+    StatusCode MakeLabelAhead(const SingerAnalyzedScore& score, LabelMadeAhead& ahead) const;
 
 private:
     SingerLabelMaker labelMaker_;

@@ -249,10 +249,14 @@ struct SuspensionLog : juce::ValueTree::Listener {
         track.engine->onChange = [this](const char* what) {
             engineChanges.push_back({what, track.processor->isSuspended()});
         };
+        track.engine->onMakeLabel = [this] {
+            labelsMade.push_back({engineChanges.size(), track.processor->isSuspended()});
+        };
     }
     ~SuspensionLog() override {
         notes.removeListener(this);
         track.engine->onChange = nullptr;
+        track.engine->onMakeLabel = nullptr;
     }
     void Seen() { treeChanges.push_back(track.processor->isSuspended()); }
     void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { Seen(); }
@@ -263,6 +267,8 @@ struct SuspensionLog : juce::ValueTree::Listener {
     juce::ValueTree notes;
     std::vector<bool> treeChanges;
     std::vector<std::pair<std::string, bool>> engineChanges;
+    // For each making of labels: the engine changes before it, and the suspension.
+    std::vector<std::pair<size_t, bool>> labelsMade;
 };
 
 }  // namespace
@@ -297,6 +303,37 @@ TEST(SingerProcessor, AScoreEditSuspendsProcessingOnlyFromItsFirstEngineChange) 
         if (c.notesChangeBeforeTheEngine) EXPECT_FALSE(log.treeChanges.front()) << c.name;
         for (const auto& [what, suspended] : log.engineChanges) EXPECT_TRUE(suspended) << c.name << ": " << what;
         EXPECT_FALSE(track.processor->isSuspended()) << c.name;
+    }
+}
+
+// The work of a note edit that the engine need not hold still for is done while the old
+// song plays: the engine's labels are made, and every phoneme the analysis writes into
+// the notes is written, before the processor is suspended for the first engine change.
+TEST(SingerProcessor, AScoreEditMakesTheLabelsAndWritesThePhonemesBeforeItSuspends) {
+    PlayingTrack track;
+    Singer& singer = *track.processor->GetSinger();
+    singer.GetUndoManager().clearUndoHistory();
+    const struct {
+        const char* name;
+        std::function<bool()> edit;
+    } cases[] = {
+        {"add", [&] { return singer.AddNotes({JapaneseNote(1920, 480, kRa)}); }},
+        {"lyric", [&] { return singer.ChangeNotes({1}, {JapaneseNote(960, 960, kKu)}); }},
+        {"delete", [&] { return singer.DeleteNotes({0}); }},
+        {"undo", [&] { return singer.GetUndoManager().undo(); }},
+        {"redo", [&] { return singer.GetUndoManager().redo(); }},
+    };
+    for (const auto& c : cases) {
+        SuspensionLog log(track);
+        singer.GetUndoManager().beginNewTransaction();
+        ASSERT_TRUE(c.edit()) << c.name;
+        ASSERT_EQ(log.labelsMade.size(), 1u) << c.name;
+        EXPECT_EQ(log.labelsMade.front().first, 0u) << c.name << ": labels made before the engine changes";
+        EXPECT_FALSE(log.labelsMade.front().second) << c.name;
+        ASSERT_FALSE(log.treeChanges.empty()) << c.name;
+        for (size_t i = 0; i < log.treeChanges.size(); ++i) EXPECT_FALSE(log.treeChanges[i]) << c.name << ", " << i;
+        ASSERT_FALSE(log.engineChanges.empty()) << c.name;
+        EXPECT_TRUE(log.engineChanges.front().second) << c.name;
     }
 }
 

@@ -75,6 +75,12 @@ public:
         state.curves.clear();
         return 0;
     }
+    // Told when the labels of an analysis are made ahead of their setting.
+    std::function<void()> onMakeLabel;
+    int MakeLabel(nwsinger2::NWAnalyzedScore&) override {
+        if (onMakeLabel) onMakeLabel();
+        return 0;
+    }
     int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& analysed) override {
         Changed("SetAnalyzedScore");
         if (!state.initialized) return 6;
