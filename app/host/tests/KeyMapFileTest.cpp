@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "app/common/KeyMapFile.h"
 
 namespace {
@@ -20,8 +22,9 @@ TEST(KeyMapFile, AWrittenKeyMapReadsBackWithItsEntries) {
     EXPECT_TRUE(keyMap->getChildElement(0)->hasTagName("UNMAPPING"));
     EXPECT_EQ(keyMap->getChildElement(1)->getStringAttribute("key"), "shift + <");
 
+    // Named for this process: another checkout's tests may run meanwhile.
     const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                .getChildFile("cantelo-key-map")
+                                .getChildFile("cantelo-key-map-" + juce::String(static_cast<int>(getpid())))
                                 .getChildFile(KeyMapFile::kHostFileName);
     file.getParentDirectory().deleteRecursively();
     ASSERT_TRUE(KeyMapFile::Write(file, *keyMap));
@@ -29,6 +32,7 @@ TEST(KeyMapFile, AWrittenKeyMapReadsBackWithItsEntries) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isEquivalentTo(keyMap.get(), false));
     EXPECT_TRUE(file.loadFileAsString().contains("\r\n"));
+    file.getParentDirectory().deleteRecursively();
 }
 
 TEST(KeyMapFile, AnythingButAKeyMapIsRefused) {

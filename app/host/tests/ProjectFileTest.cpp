@@ -3,16 +3,24 @@
 #include <cmath>
 #include <limits>
 
+#include <unistd.h>
+
 #include "app/common/AtomicFile.h"
 #include "app/host/ProjectFile.h"
 #include "app/host/tests/ReadOnlyFolder.h"
 
 namespace {
 
+// Named for this process, as another checkout's tests may run meanwhile, and removed
+// when it ends.
 juce::File ProjectFileFolder() {
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cantelo-project-file");
-    folder.createDirectory();
-    return folder;
+    static const struct ProcessFolder {
+        ~ProcessFolder() { file.deleteRecursively(); }
+        juce::File file;
+    } folder{juce::File::getSpecialLocation(juce::File::tempDirectory)
+                 .getChildFile("cantelo-project-file-" + juce::String(static_cast<int>(getpid())))};
+    folder.file.createDirectory();
+    return folder.file;
 }
 
 juce::ValueTree SmallProject(const juce::String& marker) {

@@ -15,6 +15,7 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/plugincontent/RecordingButtons.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -343,7 +344,8 @@ TEST(InstrumentEditor, AnImportedStateFileTheInstrumentCannotTakeIsReportedAndCh
     InstrumentRig rig;
     EditorWindow window(*rig.processor);
     PluginContent& content = *window.editor->GetContent();
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("editor-imports");
+    // Beside this process's own install folder: another checkout's tests may run meanwhile.
+    const juce::File folder = SongTrackTesting::InstallFolder().getSiblingFile("editor-imports");
     ASSERT_TRUE(folder.createDirectory());
     const int notes = rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents();
     const juce::File broken = folder.getChildFile("broken.nwsprj");

@@ -29,7 +29,8 @@ public:
 };
 
 juce::File LaneScratch(const juce::String& name) {
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("song_lane_loads");
+    // Beside this process's own install folder: another checkout's tests may run meanwhile.
+    const juce::File folder = SongTrackTesting::InstallFolder().getSiblingFile("song_lane_loads");
     folder.createDirectory();
     return folder.getChildFile(name);
 }
