@@ -11,6 +11,7 @@
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/editorbase/CollectiveSelectionPanel.h"
 #include "app/editorbase/PlayPositionPanel.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/pianoroll/InitialLanguageSelector.h"
@@ -155,6 +156,20 @@ void MainPanel::AddChildren() {
     addAndMakeVisible(verticalZoom);
     addChildComponent(*languageSelector);
     languageSelector->setAlwaysOnTop(true);
+    CacheLayers();
+}
+
+// The panel keeps its pixels between frames, so that a frame in which only a part of it
+// changes (the play position line, the hover line, a stroke in progress) paints only
+// that part; the panels behind the current one keep theirs too, so that a change of the
+// current one does not paint them again.
+void MainPanel::CacheLayers() {
+    // The panel paints the editor's background beneath its layers itself: opaque, its
+    // image is copied rather than blended, and its layers' edges still fall on the
+    // colour they fell on before.
+    setOpaque(true);
+    LayerImageCache::Attach(*this);
+    LayerImageCache::Attach(behindLayer);
 }
 
 MainPanel::~MainPanel() {
@@ -274,6 +289,7 @@ float MainPanel::GetEffectiveAlpha(const juce::Component& panel) const {
 }
 
 void MainPanel::paint(juce::Graphics& g) {
+    g.fillAll(findColour(LookAndFeel_NW::Background));
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
     const int t = MainPanelLayout::kBarThickness;
     g.fillRect(getWidth() - t, 0, t, getHeight());

@@ -138,6 +138,7 @@ private:
     void DisconnectListeners();
     void SetTitles();
     void ShowContextMenu(const juce::MouseEvent& e);
+    void CacheLayers();
     void PlacePanel(juce::Component& panel);
     void HorizontalZoomChanged();
     void VerticalZoomChanged();

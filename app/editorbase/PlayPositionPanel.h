@@ -10,7 +10,7 @@ class PlayPositionPanel : public juce::Component {
 public:
     PlayPositionPanel(const int& firstVisibleTick, const int& lastVisibleTick);
 
-    // Stores the tick; the owner repaints.
+    // Stores the tick and repaints where the line was and where it goes.
     void SetPosition(double tick);
     double GetPosition() const { return position; }
     // The cursor's x, or nothing for an empty view.

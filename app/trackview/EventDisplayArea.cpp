@@ -6,6 +6,7 @@
 
 #include "app/common/Config.h"
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/EventDisplayContent.h"
 #include "app/trackview/TimelineCommandIDs.h"
@@ -66,6 +67,9 @@ EventDisplayArea::EventDisplayArea(ITrackControl& t, IPlayControl& p, juce::Appl
     addAndMakeVisible(*content);
     ReadSettings();
     SetTitles();
+    // The lanes, the time axis and the cursor keep their pixels between frames: a frame in
+    // which only the cursor moves paints its two strips.
+    LayerImageCache::Attach(*this);
 }
 
 EventDisplayArea::~EventDisplayArea() {

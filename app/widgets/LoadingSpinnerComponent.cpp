@@ -6,6 +6,8 @@ constexpr int kFramePeriodMs = 50;
 constexpr juce::uint8 kOverlayAlpha = 0x99;
 constexpr int kBoxWidth = 512;
 constexpr int kBoxHeight = 288;
+// Anti-aliased edges reach this far beyond the animation's square.
+constexpr int kAnimationEdgePixels = 2;
 
 }  // namespace
 
@@ -23,7 +25,8 @@ void LoadingSpinnerComponent::visibilityChanged() {
 }
 
 void LoadingSpinnerComponent::timerCallback() {
-    repaint();
+    // The overlay stays as it is from frame to frame; only the animation turns.
+    repaint(GetAnimationArea().expanded(kAnimationEdgePixels));
 }
 
 juce::Rectangle<int> LoadingSpinnerComponent::GetAnimationArea() const {

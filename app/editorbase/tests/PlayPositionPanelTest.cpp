@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editorbase/PlayPositionPanel.h"
+#include "app/look/LayerImageCache.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
 TEST(PlayPositionPanel, CursorSitsAtItsTickAndAnEmptyViewDrawsNothing) {
@@ -29,4 +30,25 @@ TEST(PlayPositionPanel, CursorSitsAtItsTickAndAnEmptyViewDrawsNothing) {
     window.repaint();
     const juce::Image empty = window.Snapshot();
     for (int x = 0; x < 384; ++x) ASSERT_NE(empty.getPixelAt(x, 50), juce::Colours::white) << x;
+}
+
+// The main panel keeps its pixels between frames: the line's move alone must show.
+TEST(PlayPositionPanel, AMoveShowsOverAPanelThatKeepsItsPixels) {
+    TestWindow window(400, 100);
+    juce::Component holder;
+    holder.setBounds(window.getLocalBounds());
+    window.addAndMakeVisible(holder);
+    LayerImageCache::Attach(holder);
+    int first = 960, last = 4800;
+    PlayPositionPanel panel(first, last);
+    panel.setBounds(0, 0, 384, 100);
+    holder.addAndMakeVisible(panel);
+    panel.SetPosition(2880.0);
+    window.Snapshot();
+    window.Snapshot();
+    panel.SetPosition(1920.0);
+    const juce::Image shot = window.Snapshot();
+    EXPECT_GT(shot.getPixelAt(96, 50).getBrightness(), 0.75f);
+    EXPECT_LT(shot.getPixelAt(192, 50).getBrightness(), 0.5f);
+    EXPECT_NE(shot.getPixelAt(192, 3), juce::Colours::white);
 }

@@ -177,3 +177,23 @@ TEST(LoadingSpinner, TimerRunsOnlyWhileVisible) {
     spinner.setVisible(false);
     EXPECT_FALSE(spinner.IsAnimating());
 }
+
+TEST(LoadingSpinner, EachFrameRepaintsOnlyTheTurningAnimation) {
+    struct WatchedSpinner : LoadingSpinnerComponent {
+        void paint(Graphics& g) override {
+            clips.push_back(g.getClipBounds());
+            LoadingSpinnerComponent::paint(g);
+        }
+        std::vector<Rectangle<int>> clips;
+    };
+    TestWindow window(1000, 600);
+    WatchedSpinner spinner;
+    spinner.setBounds(window.getLocalBounds());
+    window.addAndMakeVisible(spinner);
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return !spinner.clips.empty(); }));
+    TestWindow::Pump(60);
+    spinner.clips.clear();
+    ASSERT_TRUE(TestWindow::PumpUntil([&] { return spinner.clips.size() >= 2; }));
+    const Rectangle<int> turning = spinner.GetAnimationArea().expanded(2);
+    for (const auto& clip : spinner.clips) EXPECT_TRUE(turning.contains(clip)) << clip.toString();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+// Keeps what a layer of a stacked view painted (itself and its children) in an image
+// at the screen's pixel scale, and draws the image while nothing it shows changes: a
+// frame in which only a part of the layer changed then paints that part and copies the
+// rest. The layer's repaint(area), and a child's repaint, mark the area stale; only
+// stale areas are painted again. A whole repaint() of the layer makes the images of
+// its children stale too, since a change they show may be repainted that way. A change
+// of the layer's size, the screen's scale, its enabled state or its look-and-feel makes
+// the whole image stale. While whole repaints come frame after frame (a view being
+// scrolled or zoomed), the layer is painted straight rather than into an image that the
+// next frame throws away.
+//
+// A layer that is not opaque is drawn only where its image holds pixels: the image is
+// kept in tiles, a tile of wholly transparent pixels is skipped (drawing it would leave
+// every pixel beneath as it was), and a tile of solid pixels is copied. At a fractional
+// pixel scale the image's pixels would not meet the screen's, and the layer is painted
+// straight.
+class LayerImageCache : public juce::CachedComponentImage {
+public:
+    explicit LayerImageCache(juce::Component& owner);
+
+    // Gives the component a cache of its own (replacing any other) and returns it.
+    static LayerImageCache& Attach(juce::Component& component);
+    // The component's cache, or nullptr when it has none of this kind.
+    static LayerImageCache* Of(const juce::Component& component);
+
+    void paint(juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate(const juce::Rectangle<int>& area) override;
+    void releaseResources() override;
+
+    // Off, every cache paints its layer straight, as if there were none (for comparing
+    // the two); on by default.
+    static void SetCachingEnabled(bool enabled);
+
+    // How many times some stale part of the layer has been painted into the image.
+    int GetImagePaints() const { return imagePaints; }
+
+private:
+    // What decides the image's pixels besides the stale areas.
+    struct Fingerprint {
+        juce::Rectangle<int> imageBounds;
+        bool enabled = false;
+        bool opaque = false;
+        const juce::LookAndFeel* look = nullptr;
+        bool operator==(const Fingerprint&) const;
+    };
+    Fingerprint CurrentFingerprint(float scale) const;
+    void PaintStaleAreas(float scale);
+    void NoteFilledTiles(const juce::RectangleList<int>& painted, float scale);
+
+    juce::Component& owner;
+    juce::Image image;
+    Fingerprint fingerprint;
+    juce::RectangleList<int> validArea;
+    // Of a layer that is not opaque: what each tile holds (nothing, some pixels, or
+    // solid pixels only), the solid and the other filled tiles merged into rectangles in
+    // the component's own coordinates, and the solid tiles' pixels without their alpha.
+    std::vector<juce::uint8> tiles;
+    int tileColumns = 0;
+    int tileRows = 0;
+    juce::RectangleList<int> solidArea;
+    juce::RectangleList<int> partialArea;
+    juce::Image solidImage;
+    int imagePaints = 0;
+    bool wholeRepaintPending = false;
+    int wholeRepaintsInARow = 0;
+
+    JUCE_DECLARE_NON_COPYABLE(LayerImageCache)
+};

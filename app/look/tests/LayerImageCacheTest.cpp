@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/look/LayerImageCache.h"
+#include "app/look/LookAndFeel_NW.h"
+
+namespace {
+
+using namespace juce;
+
+// A layer with a solid band, anti-aliased strokes crossing it and the empty space beside
+// it, and a spot that moves; disabled it paints its band grey.
+class Sketch : public Component {
+public:
+    void paint(Graphics& g) override {
+        ++paints;
+        lastClip = g.getClipBounds();
+        if (isOpaque()) g.fillAll(Colour(0xff102030));
+        g.setColour(isEnabled() ? Colour(0xff3060c0) : Colour(0xff808080));
+        g.fillRect(getLocalBounds().withWidth(getWidth() / 3));
+        g.setColour(Colour(0xc0ffa040));
+        Path curve;
+        curve.startNewSubPath(0.0f, static_cast<float>(getHeight()));
+        curve.cubicTo(80.0f, -40.0f, 140.0f, 200.0f, static_cast<float>(getWidth()), 10.0f);
+        g.strokePath(curve, PathStrokeType(2.5f));
+        g.setColour(Colour(0x80000000 | colour));
+        g.fillEllipse(spot.toFloat());
+    }
+    Rectangle<int> spot{150, 40, 17, 13};
+    uint32 colour = 0x20e020;
+    int paints = 0;
+    Rectangle<int> lastClip;
+};
+
+// The layer over a background of its own, inside a parent, as a view stacks them.
+struct Stage {
+    Stage() {
+        parent.setSize(260, 150);
+        parent.addAndMakeVisible(layer);
+        layer.setBounds(10, 20, 230, 110);
+        cache = &LayerImageCache::Attach(layer);
+        parent.setVisible(true);
+    }
+    ~Stage() { LayerImageCache::SetCachingEnabled(true); }
+
+    Image Paint(int scale) {
+        Image image(Image::ARGB, parent.getWidth() * scale, parent.getHeight() * scale, true);
+        Graphics g(image);
+        g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
+        g.fillAll(Colour(0xff204020));
+        parent.paintEntireComponent(g, false);
+        return image;
+    }
+    Image PaintStraight(int scale) {
+        LayerImageCache::SetCachingEnabled(false);
+        const int paints = layer.paints;
+        Image image = Paint(scale);
+        layer.paints = paints;
+        LayerImageCache::SetCachingEnabled(true);
+        return image;
+    }
+
+    Component parent;
+    Sketch layer;
+    LayerImageCache* cache = nullptr;
+};
+
+// Pixels further apart than rounding can take them in any channel: composing a layer
+// over transparent pixels first and then over what lies beneath rounds differently by
+// a level or two at anti-aliased edges.
+int DifferentPixels(const juce::Image& a, const juce::Image& b) {
+    constexpr int kRounding = 2;
+    if (a.getBounds() != b.getBounds()) return a.getWidth() * a.getHeight();
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const juce::Colour p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            const bool apart =
+                std::abs(p.getRed() - q.getRed()) > kRounding || std::abs(p.getGreen() - q.getGreen()) > kRounding ||
+                std::abs(p.getBlue() - q.getBlue()) > kRounding || std::abs(p.getAlpha() - q.getAlpha()) > kRounding;
+            count += apart ? 1 : 0;
+        }
+    return count;
+}
+
+}  // namespace
+
+TEST(LayerImageCache, DrawsTheSamePixelsAsAStraightPaintAndPaintsTheLayerOnce) {
+    struct Case {
+        const char* what;
+        int scale;
+        float alpha;
+        bool opaque;
+    };
+    const Case cases[] = {{"at 1x", 1, 1.0f, false},
+                          {"at 2x", 2, 1.0f, false},
+                          {"half transparent at 1x", 1, 0.5f, false},
+                          {"half transparent at 2x", 2, 0.5f, false},
+                          {"a layer that paints everything, opaque", 1, 1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage;
+        stage.layer.setAlpha(c.alpha);
+        stage.layer.setOpaque(c.opaque);
+        const Image straight = stage.PaintStraight(c.scale);
+        EXPECT_EQ(DifferentPixels(stage.Paint(c.scale), straight), 0);
+        EXPECT_EQ(DifferentPixels(stage.Paint(c.scale), straight), 0);
+        EXPECT_EQ(stage.layer.paints, 1);
+        EXPECT_EQ(stage.cache->GetImagePaints(), 1);
+    }
+}
+
+TEST(LayerImageCache, ARepaintedAreaIsPaintedAgainAndNothingElse) {
+    Stage stage;
+    stage.Paint(1);
+    const Rectangle<int> before = stage.layer.spot;
+    stage.layer.spot.translate(30, 25);
+    // No repaint yet: the image still shows the spot where it was.
+    const Image stale = stage.Paint(1);
+    EXPECT_NE(DifferentPixels(stale, stage.PaintStraight(1)), 0);
+    EXPECT_EQ(stage.layer.paints, 1);
+
+    stage.layer.repaint(before.getUnion(stage.layer.spot));
+    EXPECT_EQ(DifferentPixels(stage.Paint(1), stage.PaintStraight(1)), 0);
+    EXPECT_EQ(stage.layer.paints, 2);
+    EXPECT_TRUE(before.getUnion(stage.layer.spot).contains(stage.layer.lastClip));
+}
+
+TEST(LayerImageCache, ChangesThatAlterThePixelsWithoutARepaintOfTheLayerStillShow) {
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> change;
+        int scaleAfter;
+    };
+    LookAndFeel_NW otherLook(false);
+    const Case cases[] = {
+        {"the parent disabled", [](Stage& s) { s.parent.setEnabled(false); }, 1},
+        {"another look-and-feel", [&](Stage& s) { s.layer.setLookAndFeel(&otherLook); }, 1},
+        {"a new size", [](Stage& s) { s.layer.setSize(200, 90); }, 1},
+        {"the screen's scale doubled", [](Stage&) {}, 2},
+        {"a repaint of the whole layer",
+         [](Stage& s) {
+             s.layer.colour = 0xff00ff;
+             s.layer.repaint();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage;
+        stage.Paint(1);
+        c.change(stage);
+        EXPECT_EQ(DifferentPixels(stage.Paint(c.scaleAfter), stage.PaintStraight(c.scaleAfter)), 0);
+        EXPECT_EQ(stage.layer.paints, 2);
+        stage.layer.setLookAndFeel(nullptr);
+    }
+}
+
+TEST(LayerImageCache, AFractionalScalePaintsTheLayerStraight) {
+    Stage stage;
+    Image image(Image::ARGB, 390, 225, true);
+    for (int i = 0; i < 2; ++i) {
+        Graphics g(image);
+        g.addTransform(AffineTransform::scale(1.5f));
+        stage.parent.paintEntireComponent(g, false);
+    }
+    EXPECT_EQ(stage.layer.paints, 2);
+    EXPECT_EQ(stage.cache->GetImagePaints(), 0);
+}
+
+TEST(LayerImageCache, WhileWholeRepaintsComeFrameAfterFrameTheLayerIsPaintedStraightUntilItSettles) {
+    Stage stage;
+    stage.Paint(1);
+    stage.Paint(1);  // settled
+    for (int frame = 0; frame < 5; ++frame) {
+        stage.layer.spot.translate(3, 0);
+        stage.layer.repaint();
+        EXPECT_EQ(DifferentPixels(stage.Paint(1), stage.PaintStraight(1)), 0);
+    }
+    // The first moving frame still went into the image; the others were painted straight.
+    EXPECT_EQ(stage.cache->GetImagePaints(), 2);
+    // Settled: one more paint into the image, then copies.
+    stage.Paint(1);
+    stage.Paint(1);
+    EXPECT_EQ(stage.cache->GetImagePaints(), 3);
+    EXPECT_EQ(DifferentPixels(stage.Paint(1), stage.PaintStraight(1)), 0);
+}
