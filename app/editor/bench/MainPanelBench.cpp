@@ -10,6 +10,7 @@
 #include "app/document/Score.h"
 #include "app/editor/MainPanel.h"
 #include "app/editorbase/AbstractPanelController.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/singer/Singer.h"
@@ -88,10 +89,25 @@ struct LongSong {
         panel->GetPitchWithVibratoPanel().LoadMissingValues();
         panel->GetTimingPanel().EnsureValues();
     }
-    void Paint() {
-        juce::Graphics g(image);
-        panel->paintEntireComponent(g, false);
+    // Through the panel's parent, as the screen reaches it, at a display scale.
+    void Paint(int scale = 1) {
+        juce::Image& target = scale == 1 ? image : image2x;
+        juce::Graphics g(target);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        controller.paintEntireComponent(g, false);
     }
+    // The whole song on screen (zoomed out), or the view the panel opens with.
+    void ShowWholeSong(bool whole) {
+        auto& bar = panel->GetHorizontalScrollBar();
+        if (whole) {
+            if (openingView.isEmpty()) openingView = bar.getCurrentRange();
+            bar.setCurrentRange(bar.getRangeLimit(), juce::sendNotificationSync);
+        } else if (!openingView.isEmpty()) {
+            bar.setCurrentRange(openingView, juce::sendNotificationSync);
+        }
+        LoadCaches();
+    }
+    juce::Range<double> openingView;
 
     LookAndFeel_NW look;
     Singer singer{1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()};
@@ -101,6 +117,7 @@ struct LongSong {
     juce::MidiKeyboardState keyboard;
     std::unique_ptr<MainPanel> panel;
     juce::Image image{juce::Image::ARGB, kWidth, kHeight, true};
+    juce::Image image2x{juce::Image::ARGB, 2 * kWidth, 2 * kHeight, true};
 };
 
 // Made on first use and gone before JUCE shuts down (see main).
@@ -118,12 +135,44 @@ juce::MouseEvent EventAt(juce::Component& c, juce::Point<float> at, juce::Modifi
                             at.x != 100.0f);
 }
 
+// A frame of the settled panel (as while the song plays: the play position line moves
+// and everything else stays). Arguments: display scale, the whole song shown (1) or the
+// opening view (0), the layers' images kept (1) or every layer painted straight (0).
 void MainPanelRepaint(benchmark::State& state) {
     auto& s = Song();
-    for (auto _ : state) s.Paint();
+    const int scale = static_cast<int>(state.range(0));
+    s.ShowWholeSong(state.range(1) != 0);
+    LayerImageCache::SetCachingEnabled(state.range(2) != 0);
+    s.Paint(scale);
+    for (auto _ : state) s.Paint(scale);
+    LayerImageCache::SetCachingEnabled(true);
     state.counters["notes"] = kNotes;
 }
-BENCHMARK(MainPanelRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainPanelRepaint)
+    ->ArgNames({"scale", "whole_song", "kept"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame after the view moved by a tick, as while scrolling or zooming: everything is
+// painted afresh. Arguments as above.
+void MainPanelRepaintWhileMoving(benchmark::State& state) {
+    auto& s = Song();
+    const int scale = static_cast<int>(state.range(0));
+    s.ShowWholeSong(state.range(1) != 0);
+    LayerImageCache::SetCachingEnabled(state.range(2) != 0);
+    auto& bar = s.panel->GetHorizontalScrollBar();
+    double step = 1.0;
+    for (auto _ : state) {
+        bar.setCurrentRangeStart(bar.getCurrentRangeStart() + step, juce::sendNotificationSync);
+        step = -step;
+        s.Paint(scale);
+    }
+    LayerImageCache::SetCachingEnabled(true);
+}
+BENCHMARK(MainPanelRepaintWhileMoving)
+    ->ArgNames({"scale", "whole_song", "kept"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 // A volume stroke drawn over 40 % of the view: from its mouse-up (the commit to the song
 // track, which resets every cache) to the end of the first repaint.

@@ -12,6 +12,7 @@
 #include "app/editor/MainPanel.h"
 #include "app/editor/SingerEditor.h"
 #include "app/editor/SingerPluginContent.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/singer/Singer.h"
@@ -121,24 +122,46 @@ void OpenSongEditor(benchmark::State& state) {
 }
 BENCHMARK(OpenSongEditor)->Unit(benchmark::kMillisecond);
 
-// The whole editor at 1600 x 900 painted once, the curves loaded.
+// The whole editor at 1600 x 900 painted, the curves loaded, as a frame of the settled
+// editor (the content repaints whole while the song plays). Arguments: display scale,
+// the whole song shown (1) or the opening view (0), the main panel's images kept (1)
+// or every layer painted straight (0).
 void SongEditorRepaint(benchmark::State& state) {
     auto& t = Track();
+    const int scale = static_cast<int>(state.range(0));
+    LayerImageCache::SetCachingEnabled(state.range(2) != 0);
     std::unique_ptr<SingerEditor> editor(static_cast<SingerEditor*>(t.processor->createEditor()));
     editor->setSize(kEditorWidth, kEditorHeight);
     MainPanel& panel = editor->GetContent().GetMainPanel();
+    // Settled: the voice's check done and its spinner gone.
+    for (int i = 0; i < 500 && t.processor->GetSinger()->IsVoiceCheckRunning(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    if (state.range(1) != 0)
+        panel.GetHorizontalScrollBar().setCurrentRange(panel.GetHorizontalScrollBar().getRangeLimit(),
+                                                       juce::sendNotificationSync);
     for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel(), &panel.GetAgePanel(), &panel.GetHuskyPanel()})
         curve->LoadMissingValues();
     panel.GetPitchWithVibratoPanel().LoadMissingValues();
     panel.GetTimingPanel().EnsureValues();
-    juce::Image image(juce::Image::ARGB, kEditorWidth, kEditorHeight, true);
-    for (auto _ : state) {
+    juce::Image image(juce::Image::ARGB, kEditorWidth * scale, kEditorHeight * scale, true);
+    const auto paint = [&] {
         juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
         editor->paintEntireComponent(g, false);
+    };
+    paint();
+    for (auto _ : state) {
+        editor->GetContent().repaint();
+        paint();
     }
+    LayerImageCache::SetCachingEnabled(true);
     state.counters["notes"] = kSongNotes;
 }
-BENCHMARK(SongEditorRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(SongEditorRepaint)
+    ->ArgNames({"scale", "whole_song", "kept"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

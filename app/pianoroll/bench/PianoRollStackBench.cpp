@@ -7,6 +7,7 @@
 #include "app/document/AllTrackNotesMap.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/OtherTrackNotesPanel.h"
@@ -25,6 +26,17 @@ constexpr int kKeysWidth = 90;
 
 const char* const kStackLyrics[] = {"さ", "く", "ら", "や", "よ", "い", "の", "そ"};
 const char* const kExpressions[] = {"SpecialSymbolFalsetto", "SpecialSymbolBreathy"};
+
+// The main panel that holds the stack: it paints the editor's background beneath the
+// layers and keeps its pixels between frames.
+class StackPanel : public juce::Component {
+public:
+    StackPanel() {
+        setOpaque(true);
+        LayerImageCache::Attach(*this);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(findColour(LookAndFeel_NW::Background)); }
+};
 
 juce::ValueTree PublishedNotes(const Score& score) {
     juce::ValueTree notes("OtherNotes");
@@ -66,6 +78,8 @@ struct RollStack {
         notesMap->SetNotes(ownId, PublishedNotes(own.wrapper.GetScore()));
         notesMap->SetNotes(otherId, PublishedNotes(other.wrapper.GetScore()));
 
+        screen.setSize(kWidth, kHeight);
+        screen.addAndMakeVisible(window);
         window.addAndMakeVisible(*keys);
         window.addAndMakeVisible(roll);
         roll.addAndMakeVisible(*background);
@@ -112,14 +126,15 @@ struct RollStack {
         area->SetSpecialSymbols(offered);
         area->setEnabled(enabled);
         area->UpdateLayout();
+        window.repaint();  // as the main panel does when its view changes
     }
 
-    // The whole window, or only what lies in the clip.
+    // The whole window, or only what lies in the clip, as the screen reaches it.
     void Paint(juce::Image& image, int scale, const juce::RectangleList<int>& clip = {}) {
         juce::Graphics g(image);
         g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
         if (!clip.isEmpty()) g.reduceClipRegion(clip);
-        window.paintEntireComponent(g, false);
+        screen.paintEntireComponent(g, false);
     }
 
     LookAndFeel_NW look;
@@ -132,7 +147,8 @@ struct RollStack {
     MainPanelStatus view;
     juce::ApplicationCommandManager commands;
     juce::MidiKeyboardState keyboard;
-    juce::Component window;
+    juce::Component screen;
+    StackPanel window;
     juce::Component roll;
     std::unique_ptr<PianoKeys> keys;
     std::unique_ptr<PianoRollBackground> background;
@@ -174,6 +190,7 @@ void PianoRollStackPaintWhileMoving(benchmark::State& state) {
     for (auto _ : state) {
         stack->view.visibleEndClock += step;
         step = -step;
+        stack->window.repaint();
         stack->Paint(image, scale);
     }
     state.counters["grid_images"] = stack->background->GetGridImagePaints() - gridPaints;
@@ -198,7 +215,10 @@ void PianoRollStackPaintHoverStrips(benchmark::State& state) {
     juce::RectangleList<int> strips;
     strips.addWithoutMerging({kKeysWidth + 700, 0, 4, kHeight});
     strips.addWithoutMerging({kKeysWidth + 713, 0, 4, kHeight});
-    for (auto _ : state) stack->Paint(image, scale, strips);
+    for (auto _ : state) {
+        for (const auto& strip : strips) stack->window.repaint(strip);
+        stack->Paint(image, scale, strips);
+    }
     stack->area->SetPaintShortcuts(true);
 }
 BENCHMARK(PianoRollStackPaintHoverStrips)

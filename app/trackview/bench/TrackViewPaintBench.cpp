@@ -84,6 +84,7 @@ struct SixteenTracks {
         view->SetPlayPosition(50.0);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
         image = juce::Image(juce::Image::RGB, kWidth, kHeight, true);
+        image2x = juce::Image(juce::Image::RGB, 2 * kWidth, 2 * kHeight, true);
     }
     ~SixteenTracks() {
         view.reset();
@@ -129,8 +130,10 @@ struct SixteenTracks {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     }
 
-    void Repaint() {
-        juce::Graphics g(image);
+    void Repaint(int scale = 1) {
+        juce::Image& target = scale == 1 ? image : image2x;
+        juce::Graphics g(target);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
         view->paintEntireComponent(g, true);
     }
 
@@ -143,6 +146,7 @@ struct SixteenTracks {
     juce::File tone;
     std::unique_ptr<TrackPanel> view;
     juce::Image image;
+    juce::Image image2x;
 };
 
 std::unique_ptr<SixteenTracks> sixteen;
@@ -152,21 +156,46 @@ SixteenTracks& Tracks() {
     return *sixteen;
 }
 
-// The whole three minutes on screen: every note and every event's whole waveform.
+// A frame of the whole view (the host repaints it whole), the three minutes on screen:
+// every note and every event's whole waveform. Argument: display scale.
 void BM_TrackViewRepaintZoomedOut(benchmark::State& state) {
     SixteenTracks& tracks = Tracks();
+    const int scale = static_cast<int>(state.range(0));
     tracks.ShowFrom(kZoomedOut, 0.0);
-    for (auto _ : state) tracks.Repaint();
+    for (auto _ : state) {
+        tracks.view->repaint();
+        tracks.Repaint(scale);
+    }
 }
-BENCHMARK(BM_TrackViewRepaintZoomedOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackViewRepaintZoomedOut)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Three seconds on screen, with the ruler's sixteenths.
 void BM_TrackViewRepaintZoomedIn(benchmark::State& state) {
     SixteenTracks& tracks = Tracks();
+    const int scale = static_cast<int>(state.range(0));
     tracks.ShowFrom(kZoomedIn, 48.0);
-    for (auto _ : state) tracks.Repaint();
+    for (auto _ : state) {
+        tracks.view->repaint();
+        tracks.Repaint(scale);
+    }
 }
-BENCHMARK(BM_TrackViewRepaintZoomedIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackViewRepaintZoomedIn)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A frame after the view moved, as while scrolling: everything painted afresh.
+// Argument: display scale.
+void BM_TrackViewRepaintWhileMoving(benchmark::State& state) {
+    SixteenTracks& tracks = Tracks();
+    const int scale = static_cast<int>(state.range(0));
+    tracks.ShowFrom(kZoomedOut, 0.0);
+    auto& bar = tracks.view->GetEventArea().GetScrollBar();
+    double step = 0.01;
+    for (auto _ : state) {
+        bar.setCurrentRangeStart(bar.getCurrentRangeStart() + step, juce::sendNotificationSync);
+        step = -step;
+        tracks.Repaint(scale);
+    }
+}
+BENCHMARK(BM_TrackViewRepaintWhileMoving)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
