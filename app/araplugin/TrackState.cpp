@@ -1,6 +1,6 @@
 #include "app/araplugin/TrackState.h"
 
-#include "app/instrument/InstrumentState.h"
+#include "app/pluginbase/InstrumentState.h"
 
 namespace TrackState {
 

@@ -6,7 +6,7 @@
 #include "app/common/AppVersion.h"
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
-#include "app/instrument/PluginBreadcrumbs.h"
+#include "app/pluginbase/PluginBreadcrumbs.h"
 #include "app/reporter/SharedCrashReporter.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/webservice/FermataApiClient.h"

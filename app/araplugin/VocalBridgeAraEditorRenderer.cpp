@@ -1,7 +1,7 @@
 #include "app/araplugin/VocalBridgeAraEditorRenderer.h"
 
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
-#include "app/instrument/PluginBreadcrumbs.h"
+#include "app/pluginbase/PluginBreadcrumbs.h"
 
 namespace {
 

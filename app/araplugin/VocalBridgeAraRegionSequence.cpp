@@ -2,14 +2,12 @@
 
 #include "app/araplugin/MusicalContextTempo.h"
 #include "app/common/DefaultSettings.h"
-#include "app/instrument/PluginBreadcrumbs.h"
+#include "app/pluginbase/PluginBreadcrumbs.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
-constexpr double kLowestRate = 240.0;
-constexpr double kHighestRate = 192000.0;
 // How often the message thread hands on what the audio thread queued.
 constexpr int kDeliveryIntervalMs = 20;
 
@@ -97,7 +95,7 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
     trackHost.PrepareBlocks(rate, maximumBlockSize);
-    if (rate >= kLowestRate && rate <= kHighestRate) {
+    if (TrackHost::IsPlayableRate(rate)) {
         {
             const NWSingerWrapper::EditBracket edit(*singer);
             singer->ResetSynthPosition();

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/instrument/AudioThreadCommandQueue.h"
-#include "app/instrument/GuardedTimer.h"
+#include "app/pluginbase/AudioThreadCommandQueue.h"
+#include "app/pluginbase/GuardedTimer.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"

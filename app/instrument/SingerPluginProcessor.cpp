@@ -7,9 +7,9 @@
 #include "app/common/DefaultSettings.h"
 #include "app/common/ScoreIds.h"
 #include "app/instrument/MidiTransfer.h"
-#include "app/instrument/PluginBreadcrumbs.h"
-#include "app/instrument/SingerPluginEditor.h"
 #include "app/instrument/SharedServiceClient.h"
+#include "app/instrument/SingerPluginEditor.h"
+#include "app/pluginbase/PluginBreadcrumbs.h"
 #include "app/reporter/SharedCrashReporter.h"
 #include "app/translations/Translations.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
@@ -18,8 +18,6 @@
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
-constexpr double kLowestRate = 240.0;
-constexpr double kHighestRate = 192000.0;
 constexpr double kHostTempoWhenNone = 120.0;
 // How often the message thread collects what the audio thread queued.
 constexpr int kDeliveryIntervalMs = 20;
@@ -117,7 +115,7 @@ void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpected
     const juce::ScopedLock scopedLock(stateLock);
     LoadStateInformation(false);
     trackHost.PrepareBlocks(sampleRate, maximumExpectedSamplesPerBlock);
-    if (sampleRate < kLowestRate || sampleRate > kHighestRate) return;
+    if (!TrackHost::IsPlayableRate(sampleRate)) return;
     if (singer->onBeginEdit) singer->onBeginEdit();
     singer->ResetSynthPosition();
     singer->SetSampleRate(static_cast<uint64_t>(sampleRate));

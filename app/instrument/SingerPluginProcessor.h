@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/instrument/AudioThreadCommandQueue.h"
-#include "app/instrument/GuardedTimer.h"
 #include "app/instrument/MidiCaptureQueue.h"
 #include "app/instrument/MidiCaptureTracks.h"
+#include "app/pluginbase/AudioThreadCommandQueue.h"
+#include "app/pluginbase/GuardedTimer.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"

@@ -1,7 +1,7 @@
-#include "app/instrument/InstrumentState.h"
-#include "app/instrument/PluginBreadcrumbs.h"
 #include "app/instrument/SingerPluginProcessor.h"
-#include "app/instrument/StateFiles.h"
+#include "app/pluginbase/InstrumentState.h"
+#include "app/pluginbase/PluginBreadcrumbs.h"
+#include "app/pluginbase/StateFiles.h"
 #include "app/trackplayer/EditorStates.h"
 #include "app/trackplayer/StoredVoiceChoice.h"
 

@@ -16,23 +16,13 @@
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
-namespace {
-
-const VoiceInformation_V2* ListedVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
-    for (const VoiceInformation_V2& listed : speaker.voices)
-        if (listed == voice) return &listed;
-    return nullptr;
-}
-
-}  // namespace
-
 void PluginContent::ApplyCurrentVoice(const juce::ValueTree& voiceInformation) {
     VoiceCatalogue catalogue;
     catalogue.speakers = speakers;
     const std::optional<VoiceInformation_V2> found = FindVoiceInformation(catalogue, voiceInformation);
     if (!found) return;
     for (const auto& speaker : speakers) {
-        if (const VoiceInformation_V2* listed = ListedVoice(speaker, *found))
+        if (const VoiceInformation_V2* listed = FindListedVoice(speaker, *found))
             voiceData.Apply(*mainPanel, speaker, *listed);
     }
 }
@@ -93,13 +83,13 @@ void PluginContent::EmotionListChanged(juce::ValueTree emotionList) {
 }
 
 void PluginContent::DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
-    if (ListedVoice(speaker, voice) == nullptr || downloadManager.GetVoiceDownloadState(voice)) return;
+    if (FindListedVoice(speaker, voice) == nullptr || downloadManager.GetVoiceDownloadState(voice)) return;
     downloadManager.DownloadVoice(speaker, voice);
 }
 
 bool PluginContent::SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
     if (speaker.kind != kSingingVoiceKind) return false;
-    const VoiceInformation_V2* listed = ListedVoice(speaker, voice);
+    const VoiceInformation_V2* listed = FindListedVoice(speaker, voice);
     if (listed == nullptr) return false;
     if (!IsVoiceInstalled(*listed, speaker.kind)) {
         ShowStatusMessage(StatusBar::Failure, TRANS("Not Selectable: ") + speaker.speakerName, 0);

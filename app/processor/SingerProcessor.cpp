@@ -12,8 +12,6 @@
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
-constexpr double kLowestRate = 240.0;
-constexpr double kHighestRate = 192000.0;
 // A new track reads lyrics as romaji when the defaults of the preferences say so.
 int DefaultRomajiMode() {
     return DefaultSettings::GetInstance().GetBool(DefaultSettings::UseRomaji) ? 1 : 0;
@@ -135,7 +133,7 @@ void SingerProcessor::prepareToPlay(double sampleRate, int maximumExpectedSample
     const juce::ScopedLock scopedLock(processorLock);
     LoadStateInformation(false);
     trackHost.PrepareBlocks(sampleRate, maximumExpectedSamplesPerBlock);
-    if (singer == nullptr || sampleRate < kLowestRate || sampleRate > kHighestRate) return;
+    if (singer == nullptr || !TrackHost::IsPlayableRate(sampleRate)) return;
     if (singer->onBeginEdit) singer->onBeginEdit();
     singer->ResetSynthPosition();
     singer->SetSampleRate(static_cast<uint64_t>(sampleRate));

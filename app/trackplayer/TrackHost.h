@@ -44,6 +44,8 @@ public:
     // The owner is going: an attached track's callbacks do nothing from now on.
     void Disconnect();
 
+    // Whether the track can sing at a host's sample rate.
+    static bool IsPlayableRate(double sampleRate) { return sampleRate >= 240.0 && sampleRate <= 192000.0; }
     // The audio the blocks use, for blocks of up to maximumBlockSize at the rate.
     void PrepareBlocks(double sampleRate, int maximumBlockSize);
     void ReleaseBlocks();

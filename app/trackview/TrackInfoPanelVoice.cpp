@@ -15,12 +15,6 @@ namespace {
 
 constexpr float kVoiceBoxFontHeight = 16.0f;
 
-const VoiceInformation_V2* FindEqualVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
-    for (const VoiceInformation_V2& listed : speaker.voices)
-        if (listed == voice) return &listed;
-    return nullptr;
-}
-
 }  // namespace
 
 void TrackInfoPanel::CreateVoiceBox() {
@@ -51,7 +45,7 @@ void TrackInfoPanel::ShowStatus(int kind, const juce::String& text) {
 
 bool TrackInfoPanel::SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
     if (speaker.kind != kSingingVoiceKind) return false;
-    const VoiceInformation_V2* listed = FindEqualVoice(speaker, voice);
+    const VoiceInformation_V2* listed = FindListedVoice(speaker, voice);
     if (listed == nullptr) return false;
     if (!IsVoiceInstalled(*listed, speaker.kind)) {
         ShowStatus(StatusBar::Failure, TRANS("Not Selectable: ") + speaker.speakerName);
@@ -71,7 +65,7 @@ bool TrackInfoPanel::SelectVoice(const SpeakerInformation_V2& speaker, const Voi
 }
 
 void TrackInfoPanel::DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
-    if (voiceSources.downloads == nullptr || FindEqualVoice(speaker, voice) == nullptr) return;
+    if (voiceSources.downloads == nullptr || FindListedVoice(speaker, voice) == nullptr) return;
     if (voiceSources.downloads->GetVoiceDownloadState(voice)) return;
     voiceSources.downloads->DownloadVoice(speaker, voice);
 }

@@ -192,3 +192,9 @@ juce::ValueTree WithoutSpecialSymbols(const juce::ValueTree& tree) {
     copy.removeChild(copy.getChildWithName(Ids::SpecialSymbol), nullptr);
     return copy;
 }
+
+const VoiceInformation_V2* FindListedVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+    for (const VoiceInformation_V2& listed : speaker.voices)
+        if (listed == voice) return &listed;
+    return nullptr;
+}

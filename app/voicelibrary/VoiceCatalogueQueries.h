@@ -58,3 +58,6 @@ void UpdateVoiceInformationTree(const VoiceInformation_V2& voice, juce::ValueTre
 // A copy of a voice tree without its singing-expression list, as the last chosen voice
 // is remembered in the settings.
 juce::ValueTree WithoutSpecialSymbols(const juce::ValueTree& tree);
+// The speaker's own record of the voice (the same version of the same files); null
+// when the speaker lists no such voice.
+const VoiceInformation_V2* FindListedVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice);

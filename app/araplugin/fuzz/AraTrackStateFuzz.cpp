@@ -6,7 +6,7 @@
 #include "app/araplugin/TrackState.h"
 #include "app/common/fuzz/NonFiniteNumbers.h"
 #include "app/document/Score.h"
-#include "app/instrument/InstrumentState.h"
+#include "app/pluginbase/InstrumentState.h"
 
 namespace {
 

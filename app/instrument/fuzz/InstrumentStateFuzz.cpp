@@ -5,7 +5,7 @@
 
 #include "app/common/fuzz/NonFiniteNumbers.h"
 #include "app/document/Score.h"
-#include "app/instrument/InstrumentState.h"
+#include "app/pluginbase/InstrumentState.h"
 
 namespace {
 

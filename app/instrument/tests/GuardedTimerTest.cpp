@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/instrument/GuardedTimer.h"
 #include "app/instrument/SingerPluginProcessor.h"
+#include "app/pluginbase/GuardedTimer.h"
 #include "app/songtrack/tests/SerialisedEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "app/common/tests/FullDisk.h"
-#include "app/instrument/InstrumentState.h"
-#include "app/instrument/StateFiles.h"
 #include "app/instrument/tests/InstrumentTestRig.h"
+#include "app/pluginbase/InstrumentState.h"
+#include "app/pluginbase/StateFiles.h"
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 

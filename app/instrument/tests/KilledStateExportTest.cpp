@@ -2,7 +2,7 @@
 
 #include "app/common/tests/KilledWriteRounds.h"
 #include "app/common/tests/StampedTrees.h"
-#include "app/instrument/InstrumentState.h"
+#include "app/pluginbase/InstrumentState.h"
 
 namespace {
 

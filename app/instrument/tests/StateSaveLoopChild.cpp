@@ -8,7 +8,7 @@
 
 #include "app/common/AtomicFile.h"
 #include "app/common/tests/StampedTrees.h"
-#include "app/instrument/StateFiles.h"
+#include "app/pluginbase/StateFiles.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 1;

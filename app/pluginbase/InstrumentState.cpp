@@ -1,4 +1,4 @@
-#include "app/instrument/InstrumentState.h"
+#include "app/pluginbase/InstrumentState.h"
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/SafeVarConversions.h"

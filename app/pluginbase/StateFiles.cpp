@@ -1,7 +1,7 @@
-#include "app/instrument/StateFiles.h"
+#include "app/pluginbase/StateFiles.h"
 
 #include "app/common/AtomicFile.h"
-#include "app/instrument/InstrumentState.h"
+#include "app/pluginbase/InstrumentState.h"
 
 namespace {
 

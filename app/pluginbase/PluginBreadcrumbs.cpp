@@ -1,4 +1,4 @@
-#include "app/instrument/PluginBreadcrumbs.h"
+#include "app/pluginbase/PluginBreadcrumbs.h"
 
 #include "app/common/CommonUtilities.h"
 #include "app/reporter/SentryWrapper.h"

@@ -1,4 +1,4 @@
-#include "app/instrument/AudioThreadCommandQueue.h"
+#include "app/pluginbase/AudioThreadCommandQueue.h"
 
 void AudioThreadCommandQueue::CommandRecieved(ProcessorCommandIDs::CommandID id) {
     const auto scope = fifo.write(1);

@@ -1,4 +1,4 @@
-#include "app/instrument/GuardedTimer.h"
+#include "app/pluginbase/GuardedTimer.h"
 
 #include <utility>
 
