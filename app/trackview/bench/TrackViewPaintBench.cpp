@@ -7,6 +7,7 @@
 
 #include "app/document/NoteTrack.h"
 #include "app/hostaudio/AudioController.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
@@ -157,29 +158,40 @@ SixteenTracks& Tracks() {
 }
 
 // A frame of the whole view (the host repaints it whole), the three minutes on screen:
-// every note and every event's whole waveform. Argument: display scale.
+// every note and every event's whole waveform. Arguments: display scale, the event
+// area's image kept (1) or everything painted straight (0).
 void BM_TrackViewRepaintZoomedOut(benchmark::State& state) {
     SixteenTracks& tracks = Tracks();
     const int scale = static_cast<int>(state.range(0));
+    LayerImageCache::SetCachingEnabled(state.range(1) != 0);
     tracks.ShowFrom(kZoomedOut, 0.0);
     for (auto _ : state) {
         tracks.view->repaint();
         tracks.Repaint(scale);
     }
+    LayerImageCache::SetCachingEnabled(true);
 }
-BENCHMARK(BM_TrackViewRepaintZoomedOut)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackViewRepaintZoomedOut)
+    ->ArgNames({"scale", "kept"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
-// Three seconds on screen, with the ruler's sixteenths.
+// Three seconds on screen, with the ruler's sixteenths. Arguments as above.
 void BM_TrackViewRepaintZoomedIn(benchmark::State& state) {
     SixteenTracks& tracks = Tracks();
     const int scale = static_cast<int>(state.range(0));
+    LayerImageCache::SetCachingEnabled(state.range(1) != 0);
     tracks.ShowFrom(kZoomedIn, 48.0);
     for (auto _ : state) {
         tracks.view->repaint();
         tracks.Repaint(scale);
     }
+    LayerImageCache::SetCachingEnabled(true);
 }
-BENCHMARK(BM_TrackViewRepaintZoomedIn)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackViewRepaintZoomedIn)
+    ->ArgNames({"scale", "kept"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 // A frame after the view moved, as while scrolling: everything painted afresh.
 // Argument: display scale.
