@@ -22,8 +22,8 @@ using nwsinger2::testing::singing::LoadedTinyVoice;
 
 namespace {
 
-constexpr uint64_t kTimingKind = 1;
-constexpr double kOpen = -1e10;
+constexpr uint64_t kAheadTimingKind = 1;
+constexpr double kAheadOpenBound = -1e10;
 
 class AheadSongs {
 public:
@@ -53,7 +53,7 @@ struct Sung {
 
 Sung SingWhole(NWSinger& singer) {
     Sung sung;
-    EXPECT_EQ(singer.GetParameter(kTimingKind, sung.timing, kOpen, kOpen, true), 0);
+    EXPECT_EQ(singer.GetParameter(kAheadTimingKind, sung.timing, kAheadOpenBound, kAheadOpenBound, true), 0);
     NWSynthCondition condition;
     condition.SetWaveformBuffer(&sung.samples);
     EXPECT_EQ(singer.Synthesize(condition, false), 0);
