@@ -58,6 +58,7 @@ public:
         const uint64_t target = CalculateSeekPosition(current, offset, origin);
         if (target == current) return static_cast<int64_t>(target);
         bool cached = false;
+        bool worthATask = false;
         {
             std::lock_guard<std::mutex> lock(positionMutex_);
             position_ = target;
@@ -66,11 +67,12 @@ public:
             const auto [begin, end] = cache_.GetRange();
             cached = begin <= target && target < end;
             if (!cached) rampStep_ = kMinStep;
+            worthATask = windowBegin_ < windowEnd_;
         }
         // A blocking reader that seeks where nothing is cached computes its
         // first frames at once itself, without a worker between: its read
         // starts the worker on what follows.
-        if (cached || !IsBlockingRead()) StartTask();
+        if (worthATask && (cached || !IsBlockingRead())) StartTask();
         return static_cast<int64_t>(target);
     }
 
@@ -121,6 +123,7 @@ public:
             }
         }
         const uint64_t read = asked == 0 ? 0 : cache_.Get(start, asked, out, true);
+        bool worthATask = false;
         {
             std::lock_guard<std::mutex> lock(positionMutex_);
             position_ += read;
@@ -132,8 +135,10 @@ public:
                 return read;
             }
             UpdateWindowLocked();
+            // With the window covered there is nothing to wake a worker for.
+            worthATask = windowBegin_ < windowEnd_;
         }
-        StartTask();
+        if (worthATask) StartTask();
         return read;
     }
 
@@ -167,11 +172,13 @@ public:
         longestStep_ = std::max(longest, shortestStep_);
         step_ = std::clamp(step_, shortestStep_, longestStep_);
     }
-    // Whether, after an open or a seek, the worker runs only as far ahead as
-    // the reader has read since (at least kMinStep frames), up to the
-    // horizon: a reader that waits for its frames and may stop after a few
-    // (an edit heard at the playhead) gets no second of work it will not
-    // take, while one that reads on soon has the whole horizon.
+    // Whether, after an open or a seek, the reader computes its first
+    // kReadAloneAfterSeek frames alone and the worker then runs only as far
+    // ahead as the reader has read since, up to the horizon. For a reader
+    // that waits for its frames and may stop after a few (an edit heard at
+    // the playhead): handing those few to workers only delays them, and a
+    // second of work it will not take holds the cores and the next stop. One
+    // that reads on soon has the whole horizon again.
     void SetHorizonGrowsWithReads(bool grows) {
         std::lock_guard<std::mutex> lock(positionMutex_);
         horizonGrows_ = grows;
@@ -190,6 +197,7 @@ private:
     // Frames per worker pass: as far ahead as the reader's requests go.
     static constexpr uint64_t kMinStep = 10;
     static constexpr uint64_t kMaxStep = 50;
+    static constexpr uint64_t kReadAloneAfterSeek = kMaxStep;
 
     void Reset() {
         StopGeneration();
@@ -216,8 +224,9 @@ private:
     // position) to the horizon, never past a known end.
     void UpdateWindowLocked() {
         auto [begin, end] = cache_.GetRange();
-        const uint64_t horizon =
-            horizonGrows_ ? std::min(horizon_, std::max(readSinceSeek_, kMinStep)) : horizon_;
+        const uint64_t horizon = !horizonGrows_                   ? horizon_
+                                 : readSinceSeek_ < kReadAloneAfterSeek ? 0
+                                                                        : std::min(horizon_, readSinceSeek_);
         const uint64_t horizonEnd = SaturatingAdd(position_, horizon);
         if (position_ < begin) {
             if (releaseOnRewind_) {

@@ -14,8 +14,9 @@
 #include "engine/synthesizer/tests/threads/CountingSource.h"
 
 // How far and in what passes the worker runs ahead after a seek: a reader
-// that waits for its frames has the worker only as far ahead as it has read
-// since, and the passes after a seek start short.
+// that waits for its frames computes its first 50 alone and then has the
+// worker only as far ahead as it has read since, and the passes after a seek
+// start short.
 
 using namespace nwsinger2;
 using nwsinger2::testing::CountingSource;
@@ -73,7 +74,8 @@ private:
     uint64_t id_ = 0;
 };
 
-// Waits until the worker, seen reading up to `frame`, has ended its task.
+// Waits until the one worker is idle: seen reading up to `frame`, it has ended
+// its task.
 bool WorkerEndsAfterReaching(TaskManager& manager, PassRecordingSource& source, uint64_t frame) {
     if (!Eventually([&] { return source.WorkerReachedFrame() >= frame; })) return false;
     std::promise<void> ran;
@@ -100,13 +102,14 @@ protected:
 TEST_F(PrefetcherPasses, AfterASeekTheWorkerRunsOnlyAsFarAheadAsTheWaitingReaderHasRead) {
     prefetcher.SetHorizonGrowsWithReads(true);
     prefetcher.Seek(500, FROM_BEGIN);
-    ASSERT_EQ(prefetcher.Read(20, block), 20u);
-    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 540));
-    EXPECT_EQ(source.WorkerReachedFrame(), 540u) << "20 frames read since the seek, 20 ahead";
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(prefetcher.Read(10, block), 10u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 530, 10));
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 0));
+    EXPECT_TRUE(source.WorkerReads().empty()) << "40 frames since the seek: the reader's own";
 
-    // Reading on, the reader has the worker further ahead.
-    ASSERT_EQ(prefetcher.Read(40, block), 40u);
-    EXPECT_TRUE(HoldsSourceFrames(block, 520, 40));
+    // Reading on, the reader has the worker as far ahead as it has read.
+    ASSERT_EQ(prefetcher.Read(20, block), 20u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 540, 20));
     ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 620));
     EXPECT_EQ(source.WorkerReachedFrame(), 620u) << "60 frames read since the seek, 60 ahead";
 
@@ -122,10 +125,14 @@ TEST_F(PrefetcherPasses, ANewSeekStartsTheGrowthAgain) {
     ASSERT_EQ(prefetcher.Read(100, block), 100u);
     ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 400));
     prefetcher.Seek(700, FROM_BEGIN);
-    ASSERT_EQ(prefetcher.Read(15, block), 15u);
-    EXPECT_TRUE(HoldsSourceFrames(block, 700, 15));
-    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 730));
-    EXPECT_EQ(source.WorkerReachedFrame(), 730u);
+    ASSERT_EQ(prefetcher.Read(20, block), 20u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 700, 20));
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 0));
+    EXPECT_EQ(source.WorkerReachedFrame(), 400u) << "20 frames since the seek: the reader's own";
+    ASSERT_EQ(prefetcher.Read(40, block), 40u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 720, 40));
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 820));
+    EXPECT_EQ(source.WorkerReachedFrame(), 820u);
 }
 
 // Without the growth (a reader that takes only what is ready), the whole
