@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/marks/MusicalSymbolPanel.h"
-#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/editorstate/SelectedNoteInfo.h"
 
 class ControlPanelStatus;
 class LyricEditorComponent;

@@ -2,7 +2,7 @@
 
 #include "app/document/GlobalParameterTables.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/noteeditor/MixRatios.h"
+#include "app/editorstate/MixRatios.h"
 #include "app/songtrack/IGlobalParameter.h"
 
 namespace {

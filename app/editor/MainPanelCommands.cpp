@@ -3,7 +3,7 @@
 #include "app/editorbase/BasePanel.h"
 #include "app/editorbase/CollectiveSelectionPanel.h"
 #include "app/marks/MusicalSymbolPanel.h"
-#include "app/noteeditor/PhonemeInventories.h"
+#include "app/lyrics/PhonemeInventories.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"

@@ -14,7 +14,7 @@
 #include "app/editor/ContentVoiceData.h"
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/marks/MusicalSymbolPanel.h"
-#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/editorstate/SelectedNoteInfo.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 

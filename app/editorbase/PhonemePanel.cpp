@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/look/LookAndFeel_NW.h"
-#include "app/noteeditor/PhonemeInventories.h"
+#include "app/lyrics/PhonemeInventories.h"
 
 PhonemePanel::PhonemePanel() {
     setName("PhonemePanel");

@@ -5,7 +5,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/document/Score.h"
-#include "app/noteeditor/TickGrid.h"
+#include "app/editorstate/TickGrid.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/common/ScoreIds.h"
-#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/lyrics/DoReMiLyrics.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "app/document/Score.h"
 #include "app/document/SpecialSymbols.h"
 #include "app/editorbase/StatusBar.h"
-#include "app/noteeditor/DoReMiLyrics.h"
-#include "app/noteeditor/NoteEntry.h"
-#include "app/noteeditor/PhonemeInventories.h"
+#include "app/lyrics/DoReMiLyrics.h"
+#include "app/editorstate/NoteEntry.h"
+#include "app/lyrics/PhonemeInventories.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/ObjectPropertyPanel.h"
-#include "app/noteeditor/TuningPitch.h"
+#include "app/editorstate/TuningPitch.h"
 #include "app/songtrack/IGlobalParameter.h"
 #include "app/widgets/ModalDialogLaunch.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/common/Config.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/noteeditor/LyricSplitting.h"
+#include "app/lyrics/LyricSplitting.h"
 
 namespace {
 

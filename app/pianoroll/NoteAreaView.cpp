@@ -5,7 +5,7 @@
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
-#include "app/noteeditor/TickGrid.h"
+#include "app/editorstate/TickGrid.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
 namespace {

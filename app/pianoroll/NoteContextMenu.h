@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/noteeditor/NoteEntry.h"
+#include "app/editorstate/NoteEntry.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
 class SelectedNoteInfo;

@@ -9,7 +9,7 @@
 #include "app/document/Clipboard.h"
 #include "app/document/Score.h"
 #include "app/document/SpecialSymbols.h"
-#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/lyrics/DoReMiLyrics.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/SelectionSteps.h"
 #include "app/editorstate/SongEditorCommandIDs.h"

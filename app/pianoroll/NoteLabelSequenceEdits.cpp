@@ -11,7 +11,7 @@
 #include "app/document/KeyTrack.h"
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
-#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/lyrics/DoReMiLyrics.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/noteeditor/DoReMiLyrics.h"
-#include "app/noteeditor/LyricSplitting.h"
-#include "app/noteeditor/PhonemeInventories.h"
-#include "app/noteeditor/SyllableSplitter.h"
+#include "app/lyrics/DoReMiLyrics.h"
+#include "app/lyrics/LyricSplitting.h"
+#include "app/lyrics/PhonemeInventories.h"
+#include "app/lyrics/SyllableSplitter.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/noteeditor/ExpressionBadges.h"
-#include "app/noteeditor/NoteEntry.h"
-#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/pianoroll/ExpressionBadges.h"
+#include "app/editorstate/NoteEntry.h"
+#include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/NoteAreaView.h"
 
 // What one paint of the note area reads. Colours come from the component (its

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/noteeditor/NoteEntry.h"
+#include "app/editorstate/NoteEntry.h"
 #include "app/pianoroll/NoteAreaView.h"
 
 // Whether the selected notes may move by delta ticks without running into an

@@ -16,7 +16,7 @@
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/MusicalSymbolPanel.h"
-#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/editorstate/SelectedNoteInfo.h"
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/voiceviews/ISpeakerControl.h"

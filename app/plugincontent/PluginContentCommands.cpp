@@ -11,7 +11,7 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/EditMeasuresSettingsComponent.h"
 #include "app/marks/TuningPitchContent.h"
-#include "app/noteeditor/TuningPitch.h"
+#include "app/editorstate/TuningPitch.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/DialogBasePanel.h"

@@ -9,7 +9,7 @@
 #include "app/common/TickTime.h"
 #include "app/document/ImportedMarks.h"
 #include "app/document/Score.h"
-#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/lyrics/DoReMiLyrics.h"
 #include "engine/api/INWScore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/common/TextFromBytes.h"
-#include "app/noteeditor/ShiftJisText.h"
+#include "app/lyrics/ShiftJisText.h"
 
 namespace {
 

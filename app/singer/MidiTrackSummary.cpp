@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/document/MusicalNames.h"
-#include "app/noteeditor/ShiftJisText.h"
+#include "app/lyrics/ShiftJisText.h"
 #include "platform/WideText.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/LoadedSongExtent.h"
 #include "app/document/ScoreForNWScore.h"
-#include "app/noteeditor/DoReMiLyrics.h"
+#include "app/lyrics/DoReMiLyrics.h"
 #include "app/singer/Singer.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songedits/SongLength.h"

@@ -1,6 +1,6 @@
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 
-#include "app/songtrack/UserDictionaryData.h"
+#include "app/lyrics/UserDictionaryData.h"
 
 NWAnalyzerResourcePool::Result NWAnalyzerResourcePool::GetAnalyzer(const juce::String& key,
                                                                    const juce::String& dictionaryFolder) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editorbase/PhonemePanel.h"
-#include "app/noteeditor/PhonemeInventories.h"
+#include "app/lyrics/PhonemeInventories.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 

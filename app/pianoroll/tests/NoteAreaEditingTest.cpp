@@ -2,7 +2,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/Clipboard.h"
-#include "app/noteeditor/PhonemeInventories.h"
+#include "app/lyrics/PhonemeInventories.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/common/ScoreIds.h"
-#include "app/noteeditor/ExpressionBadges.h"
+#include "app/pianoroll/ExpressionBadges.h"
 #include "app/pianoroll/NotePainter.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 

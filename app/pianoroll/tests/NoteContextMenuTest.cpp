@@ -4,7 +4,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
-#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/tests/SelectionNoteEdits.h"
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/widgets/TriStatePopupMenuComponent.h"

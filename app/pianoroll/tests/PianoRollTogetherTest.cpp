@@ -5,7 +5,7 @@
 #include "app/document/NoteTrack.h"
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
-#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/LyricEditorComponent.h"
 #include "app/pianoroll/NoteContextMenu.h"
 #include "app/pianoroll/OtherTrackNotesPanel.h"

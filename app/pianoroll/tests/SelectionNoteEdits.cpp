@@ -1,7 +1,7 @@
 #include "app/pianoroll/tests/SelectionNoteEdits.h"
 
 #include "app/common/ScoreIds.h"
-#include "app/noteeditor/SelectedNoteInfo.h"
+#include "app/editorstate/SelectedNoteInfo.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/noteeditor/NoteEntry.h"
+#include "app/editorstate/NoteEntry.h"
 #include "app/pianoroll/NoteContextMenu.h"
 
 class NWSingerWrapper;

@@ -4,7 +4,7 @@
 
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
-#include "app/songtrack/UserDictionaryData.h"
+#include "app/lyrics/UserDictionaryData.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 namespace {

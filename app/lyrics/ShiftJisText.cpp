@@ -1,0 +1,12 @@
+#include "app/lyrics/ShiftJisText.h"
+
+#include "app/common/TextFromBytes.h"
+#include "platform/AnsiText.h"
+
+namespace SingerConstants {
+
+juce::String DecodeShiftJis(const std::string& bytes) {
+    return TextFromBytes(cantelo::platform::AnsiToUtf8(bytes));
+}
+
+}  // namespace SingerConstants
