@@ -1,22 +1,25 @@
 #!/usr/bin/env python3
-"""Fails when a file includes a folder its library may not use.
+"""Fails when a folder's declared uses differ from what its files include.
 
 Engine folders declare what they use in their CMakeLists.txt
 (cantelo_add_engine_library(NAME folder USES ...)), and so do the app's
-(cantelo_add_app_library(NAME folder USES ... [ENGINE] [TESTS_USE ...])); a folder
-may include its own headers and those of every folder it uses, directly or through
-another. Its tests, benchmarks and fuzz targets follow the same rule, with the
-folders named after TESTS_USE besides. An app folder
-marked ENGINE, or above one, reaches the engine through its facade (engine/api)
-only; the other layers through the folders named in OUTSIDE_ENGINE.
+(cantelo_add_app_library(NAME folder USES ... [ENGINE] [TESTS_USE ...])). The
+declaration is exact: a folder's own files may include its own headers and those
+of the folders it names, and each folder it names (and the engine's facade, for an
+app folder marked ENGINE) is included by one of its files. Its tests, benchmarks
+and fuzz targets may include every folder their folder reaches, directly or through
+another, and the folders named after TESTS_USE with what those reach; each folder
+named after TESTS_USE is one they include that their folder does not reach. An app
+folder reaches the engine through its facade (engine/api) only, and only when it or
+a folder it reaches is marked ENGINE; the other layers through the folders named
+in OUTSIDE_ENGINE.
 
-Prints each offending include as path:line and exits 1 when there is one.
+Prints each offending include or declaration as path[:line] and exits 1 when there
+is one. Checks the checkout it lies in, or the tree given as its argument.
 """
 import pathlib
 import re
 import sys
-
-ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 # The engine folders that code outside the engine and the app may include.
 OUTSIDE_ENGINE = {
@@ -25,7 +28,7 @@ OUTSIDE_ENGINE = {
     "SingerApp": {"api"},
     "platform": set(),
 }
-ENGINE_FACADE = "api"
+ENGINE_FACADE = ("engine", "api")
 PROGRAMS = {"HostApp", "SingerApp"}
 
 LIBRARY = re.compile(r"cantelo_add_engine_library\s*\(\s*NAME\s+(\w+)(?:\s+USES((?:\s+\w+)*))?\s*\)")
@@ -36,106 +39,150 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine|app)/(\w+)/')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".mm"}
 
 
-def read_declarations(top, pattern, tests_uses=None):
-    uses, engine_users = {}, set()
-    for cmake in sorted(top.glob("*/CMakeLists.txt")):
-        match = pattern.search(cmake.read_text())
-        if match:
-            uses[match.group(1)] = set((match.group(2) or "").split())
-            if match.lastindex and match.lastindex >= 3 and match.group(3):
-                engine_users.add(match.group(1))
-            if tests_uses is not None and match.lastindex and match.lastindex >= 4:
-                tests_uses[match.group(1)] = set((match.group(4) or "").split())
-    return uses, engine_users
+class Layer:
+    """The library folders of engine/ or app/ and what each declares."""
+
+    def __init__(self, top, pattern):
+        self.top = top
+        self.uses, self.tests_uses, self.engine_users = {}, {}, set()
+        for cmake in sorted(top.glob("*/CMakeLists.txt")):
+            match = pattern.search(cmake.read_text())
+            if not match:
+                continue
+            folder = match.group(1)
+            self.uses[folder] = set((match.group(2) or "").split())
+            if match.re.groups >= 4:
+                if match.group(3):
+                    self.engine_users.add(folder)
+                self.tests_uses[folder] = set((match.group(4) or "").split())
+
+    def reachable(self, folder, seen=None):
+        seen = set() if seen is None else seen
+        for used in self.uses.get(folder, ()):
+            if used not in seen:
+                seen.add(used)
+                self.reachable(used, seen)
+        return seen
 
 
-def reachable(uses, folder, seen=None):
-    seen = set() if seen is None else seen
-    for used in uses.get(folder, ()):
-        if used not in seen:
-            seen.add(used)
-            reachable(uses, used, seen)
-    return seen
-
-
-def find_cycle(uses):
-    for folder in uses:
-        if folder in reachable(uses, folder):
-            return folder
-    return None
-
-
-def check_tree(top, uses, allowed_of, problems):
-    base = ROOT / top
+def source_files(base):
     if not base.is_dir():
         return
     for path in sorted(base.rglob("*")):
-        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+        if path.suffix in SOURCE_SUFFIXES and path.is_file():
+            yield path
+
+
+def includes_of(path):
+    lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if match:
+            yield number, (match.group(1), match.group(2))
+
+
+def check_declarations(root, layer, problems):
+    name = layer.top.name
+    for folder, used in layer.uses.items():
+        for unknown in sorted((used | layer.tests_uses.get(folder, set())) - set(layer.uses)):
+            problems.append(f"{name}/{folder}/CMakeLists.txt: uses unknown folder '{unknown}'")
+    for folder in layer.uses:
+        if folder in layer.reachable(folder):
+            problems.append(f"{name}/{folder}/CMakeLists.txt: its uses lead back to itself")
+            break
+
+
+def check_layer(root, layer, problems):
+    """Each file's includes against its folder's declaration, then each declared
+    entry against what the folder's files include."""
+    name = layer.top.name
+    own_includes = {folder: set() for folder in layer.uses}
+    companion_includes = {folder: set() for folder in layer.uses}
+    for path in source_files(layer.top):
+        relative = path.relative_to(root)
+        if len(relative.parts) < 3:
             continue
-        relative = path.relative_to(ROOT)
-        folder = relative.parts[1] if uses is not None and len(relative.parts) > 2 else None
-        if uses is not None and folder not in uses:
-            problems.append(f"{relative}: {top}/{folder} declares no library")
+        folder = relative.parts[1]
+        if folder not in layer.uses:
+            problems.append(f"{relative}: {name}/{folder} declares no library")
             continue
-        companion = uses is not None and len(relative.parts) > 3 and relative.parts[2] in COMPANIONS
-        allowed = allowed_of(folder, companion)
-        who = f"{top}/{folder}" if folder else top
-        lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
-        for number, line in enumerate(lines, 1):
-            match = INCLUDE.match(line)
-            if match and (match.group(1), match.group(2)) not in allowed:
-                problems.append(f"{relative}:{number}: {who} may not include {match.group(1)}/{match.group(2)}")
+        companion = len(relative.parts) > 3 and relative.parts[2] in COMPANIONS
+        allowed = companion_allowed(layer, folder) if companion else own_allowed(layer, folder)
+        found = companion_includes if companion else own_includes
+        for number, included in includes_of(path):
+            if included not in allowed:
+                problems.append(f"{relative}:{number}: {name}/{folder} may not include {included[0]}/{included[1]}")
+            found[folder].add(included)
+
+    for folder, used in sorted(layer.uses.items()):
+        cmake = f"{name}/{folder}/CMakeLists.txt"
+        for entry in sorted(used):
+            if (name, entry) not in own_includes[folder]:
+                problems.append(f"{cmake}: uses '{entry}', which none of its files includes")
+        if folder in layer.engine_users and ENGINE_FACADE not in own_includes[folder]:
+            problems.append(f"{cmake}: is marked ENGINE, but none of its files includes the engine's facade")
+        reached = {folder} | layer.reachable(folder)
+        for entry in sorted(layer.tests_uses.get(folder, ())):
+            if entry in reached:
+                problems.append(f"{cmake}: its tests use '{entry}', which the folder reaches already")
+            elif not any(f == entry or f in layer.reachable(entry)
+                         for top, f in companion_includes[folder] if top == name):
+                problems.append(f"{cmake}: its tests use '{entry}', which none of their files includes")
 
 
-def check_declarations(top, uses, problems, tests_uses=None):
-    for folder, used in uses.items():
-        for name in (used | (tests_uses or {}).get(folder, set())) - set(uses):
-            problems.append(f"{top}/{folder}/CMakeLists.txt: uses unknown folder '{name}'")
-    cycle = find_cycle(uses)
-    if cycle:
-        problems.append(f"{top}/{cycle}/CMakeLists.txt: its uses lead back to itself")
+def own_allowed(layer, folder):
+    top = layer.top.name
+    allowed = {(top, f) for f in {folder} | layer.uses[folder]}
+    if folder in layer.engine_users:
+        allowed.add(ENGINE_FACADE)
+    return allowed
 
 
-def main():
-    engine_uses, _ = read_declarations(ROOT / "engine", LIBRARY)
-    app_tests_uses = {}
-    app_uses, app_engine_users = read_declarations(ROOT / "app", APP_LIBRARY, app_tests_uses)
+def companion_allowed(layer, folder):
+    top = layer.top.name
+    folders = {folder} | layer.reachable(folder)
+    for used in layer.tests_uses.get(folder, ()):
+        folders |= {used} | layer.reachable(used)
+    allowed = {(top, f) for f in folders}
+    if folders & layer.engine_users:
+        allowed.add(ENGINE_FACADE)
+    return allowed
+
+
+def check_outside(root, top, allowed, problems):
+    for path in source_files(root / top):
+        relative = path.relative_to(root)
+        for number, included in includes_of(path):
+            if included not in allowed:
+                problems.append(f"{relative}:{number}: {top} may not include {included[0]}/{included[1]}")
+
+
+def check(root):
+    engine = Layer(root / "engine", LIBRARY)
+    app = Layer(root / "app", APP_LIBRARY)
     problems = []
-    check_declarations("engine", engine_uses, problems)
-    check_declarations("app", app_uses, problems, app_tests_uses)
-    facade = {("engine", ENGINE_FACADE)}
-
-    def engine_allowed(folder, _companion=False):
-        return {("engine", f) for f in {folder} | reachable(engine_uses, folder)}
-
-    def app_allowed(folder, companion=False):
-        folders = {folder} | reachable(app_uses, folder)
-        if companion:
-            for used in app_tests_uses.get(folder, ()):
-                folders |= {used} | reachable(app_uses, used)
-        allowed = {("app", f) for f in folders}
-        if folders & app_engine_users:
-            allowed |= facade
-        return allowed
-
-    check_tree("engine", engine_uses, engine_allowed, problems)
-    check_tree("app", app_uses, app_allowed, problems)
+    for layer in (engine, app):
+        check_declarations(root, layer, problems)
+        check_layer(root, layer, problems)
     # The programs are thin layers over the whole app.
-    whole_app = {("app", f) for f in app_uses}
+    whole_app = {("app", f) for f in app.uses}
     for top, folders in OUTSIDE_ENGINE.items():
-        programs_app = whole_app if top in PROGRAMS else set()
-        check_tree(top, None,
-                   lambda _, __, folders=folders, extra=programs_app: {("engine", f) for f in folders} | extra,
-                   problems)
+        allowed = {("engine", f) for f in folders} | (whole_app if top in PROGRAMS else set())
+        check_outside(root, top, allowed, problems)
+    return problems
 
+
+def main(argv):
+    root = pathlib.Path(argv[1]).resolve() if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
+    problems = check(root)
     for problem in problems:
         print(problem)
     if problems:
-        print(f"check_includes: {len(problems)} include(s) break the layering", file=sys.stderr)
+        print(f"check_includes: {len(problems)} include(s) or declaration(s) break the layering", file=sys.stderr)
         return 1
-    print("check_includes: every include respects the layering")
+    print("check_includes: every folder includes exactly what it declares")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))
