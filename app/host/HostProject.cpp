@@ -2,7 +2,7 @@
 
 #include "app/common/AppVersion.h"
 #include "app/document/Score.h"
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 #include "app/hostaudio/AudioController.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/host/HostCommandIDs.h"
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 #include "app/preferences/PreferenceComponent.h"
 #include "app/widgets/SharedComponentEffect.h"
 #include "app/widgets/SystemInfoComponent.h"

@@ -1,6 +1,6 @@
 #include "app/host/ProjectBackups.h"
 
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 #include "app/hostaudio/AudioController.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/document/Score.h"
 #include "app/host/MusicalSymbolMergeComponent.h"
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 
 HostProject::Prompts MakeProjectPrompts(juce::Component& owner) {
     const juce::Component::SafePointer<juce::Component> safeOwner(&owner);

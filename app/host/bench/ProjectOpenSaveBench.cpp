@@ -4,7 +4,7 @@
 
 #include "app/common/Config.h"
 #include "app/host/MainComponent.h"
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 

@@ -3,10 +3,10 @@
 #include "app/document/TempoTrack.h"
 #include "app/common/AtomicFile.h"
 #include "app/host/MusicalSymbolMergeComponent.h"
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/common/tests/FullDisk.h"
-#include "app/host/tests/ReadOnlyFolder.h"
+#include "app/hostfiles/tests/ReadOnlyFolder.h"
 #include "app/widgets/tests/DialogTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 

@@ -15,7 +15,7 @@
 #include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/common/MobileProjectFile.h"
-#include "app/hostexport/tests/ExportDialogTesting.h"
+#include "app/hostfiles/tests/ExportDialogTesting.h"
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/host/HostCommandIDs.h"
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/VirtualDisplay.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/host/ProjectBackups.h"
-#include "app/host/ProjectFile.h"
+#include "app/hostfiles/ProjectFile.h"
 #include "app/hostaudio/AudioController.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "app/common/KeyMapFile.h"
 #include "app/common/tests/StampedTrees.h"
-#include "app/host/ProjectFile.h"
-#include "app/hostexport/TrackDataExports.h"
+#include "app/hostfiles/ProjectFile.h"
+#include "app/hostfiles/TrackDataExports.h"
 
 // Files whose every part carries the number of the write that made them, so that a
 // torn or mixed file reads as none: a large project (several tracks of thousands of

@@ -10,7 +10,7 @@
 
 #include "app/host/DemoContent.h"
 #include "app/host/tests/HostWindowFixture.h"
-#include "app/host/tests/ReadOnlyFolder.h"
+#include "app/hostfiles/tests/ReadOnlyFolder.h"
 #include "app/news/NewsComponent.h"
 #include "app/news/NewsContent.h"
 #include "app/news/NewsItemComponent.h"
