@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
@@ -167,13 +168,22 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     // image and copying that. The image is made when the same grid is painted again, and
     // wholly: a strip (as the hover line repaints) is painted straight at a fraction of the
     // cost of the whole image.
+    //
+    // Where the bands run across the whole view, the image is made row by row at a fraction
+    // of the cost of painting the grid straight, so it is made at the first whole paint.
     const bool paintedLast = state == lastGridState;
     lastGridState = state;
-    if (!imageFits && (!paintedLast || !g.getClipBounds().contains(getLocalBounds()))) {
+    const bool rowByRow = RowsSpanView();
+    if (!imageFits && (!g.getClipBounds().contains(getLocalBounds()) || (!paintedLast && !rowByRow))) {
         PaintGrid(g);
         return;
     }
-    if (!imageFits) {
+    if (!imageFits && rowByRow) {
+        gridPainting = juce::Image();
+        PaintGridImageRowByRow(static_cast<int>(scale));
+        gridImageState = std::move(state);
+        ++gridImagePaints;
+    } else if (!imageFits) {
         // The images are kept from one painting to the next: fresh memory costs more than the grid.
         const juce::Rectangle<int> bounds(getWidth() * static_cast<int>(scale), getHeight() * static_cast<int>(scale));
         if (gridPainting.getBounds() == bounds)
@@ -210,12 +220,99 @@ bool PianoRollBackground::LinesCrowd() const {
     return lines * kFewestPixelsBetweenSparseLines > static_cast<size_t>(getWidth());
 }
 
+bool PianoRollBackground::RowsSpanView() const {
+    const int start = viewStatus->visibleStartClock;
+    const int end = viewStatus->visibleEndClock;
+    const KeyTrack& keys = *score.keyTrack;
+    const int count = keys.GetNumEvents();
+    int segments = 0;
+    bool fromLeftEdge = false;
+    for (int i = 0; i < count; ++i) {
+        const int segmentStart = keys.GetEvent(i)[ScoreIds::Clock];
+        if (segmentStart >= end) break;
+        const int segmentEnd = i + 1 < count ? static_cast<int>(keys.GetEvent(i + 1)[ScoreIds::Clock]) : end;
+        if (segmentEnd <= start) continue;
+        ++segments;
+        fromLeftEdge = XOf(segmentStart) <= 0.0f;
+    }
+    return segments == 1 && fromLeftEdge;
+}
+
 void PianoRollBackground::PaintGrid(juce::Graphics& g) const {
     const bool enabled = isEnabled();
     PaintRows(g, enabled);
     if (!enabled && !lineDisplayOnAdjustScreen) return;
+    PaintLines(g);
+}
+
+void PianoRollBackground::PaintLines(juce::Graphics& g) const {
     PaintQuantisationLines(g);
     PaintBeatLines(g);
+}
+
+// With the bands running across the whole view every screen row of them is one colour, and
+// the lines run the whole height with the same coverage in every row. So a pixel of the grid
+// depends only on its column and on its row's colour: the lines are painted once over one
+// row of each distinct colour, and each screen row of the image is copied from its colour's.
+void PianoRollBackground::PaintGridImageRowByRow(int scale) {
+    const int width = getWidth() * scale;
+    const int height = getHeight() * scale;
+    if (rowColumn.getHeight() == height)
+        rowColumn.clear(rowColumn.getBounds());
+    else
+        rowColumn = juce::Image(juce::Image::ARGB, 1, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(rowColumn);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        PaintRows(g, isEnabled());
+    }
+
+    std::vector<juce::uint32> colours;
+    bool opaque = true;
+    std::vector<int> rowColour(static_cast<size_t>(height));
+    {
+        const juce::Image::BitmapData column(rowColumn, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < height; ++y) {
+            const auto* columnPixel = reinterpret_cast<const juce::PixelARGB*>(column.getLinePointer(y));
+            opaque = opaque && columnPixel->getAlpha() == 255;
+            const juce::uint32 pixel = columnPixel->getNativeARGB();
+            auto found = std::find(colours.begin(), colours.end(), pixel);
+            if (found == colours.end()) found = colours.insert(colours.end(), pixel);
+            rowColour[static_cast<size_t>(y)] = static_cast<int>(found - colours.begin());
+        }
+    }
+
+    const int distinct = static_cast<int>(colours.size());
+    if (distinctRows.getWidth() != width || distinctRows.getHeight() != distinct)
+        distinctRows = juce::Image(juce::Image::ARGB, width, distinct, false, juce::SoftwareImageType());
+    {
+        const juce::Image::BitmapData rows(distinctRows, juce::Image::BitmapData::writeOnly);
+        for (int k = 0; k < distinct; ++k) {
+            auto* row = reinterpret_cast<juce::uint32*>(rows.getLinePointer(k));
+            std::fill(row, row + width, colours[static_cast<size_t>(k)]);
+        }
+    }
+    if (isEnabled() || lineDisplayOnAdjustScreen) {
+        // The lines reach from the top to the bottom, so they cover every one of these rows.
+        juce::Graphics g(distinctRows);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        PaintLines(g);
+    }
+
+    // Copying opaque pixels is quicker than blending them, and gives the same.
+    juce::Image rows = distinctRows;
+    if (opaque) {
+        rows = juce::Image(juce::Image::RGB, width, distinct, false, juce::SoftwareImageType());
+        CopyOpaquePixels(distinctRows, rows);
+    }
+    const juce::Image::PixelFormat format = opaque ? juce::Image::RGB : juce::Image::ARGB;
+    if (gridImage.getWidth() != width || gridImage.getHeight() != height || gridImage.getFormat() != format)
+        gridImage = juce::Image(format, width, height, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData source(rows, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target(gridImage, juce::Image::BitmapData::writeOnly);
+    const size_t rowBytes = static_cast<size_t>(width * source.pixelStride);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(target.getLinePointer(y), source.getLinePointer(rowColour[static_cast<size_t>(y)]), rowBytes);
 }
 
 void PianoRollBackground::PaintRows(juce::Graphics& g, bool enabled) const {

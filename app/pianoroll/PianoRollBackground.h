@@ -73,7 +73,10 @@ private:
     };
     GridState CurrentGridState(float scale) const;
     bool LinesCrowd() const;
+    bool RowsSpanView() const;
     void PaintGrid(juce::Graphics&) const;
+    void PaintGridImageRowByRow(int scale);
+    void PaintLines(juce::Graphics&) const;
     void PaintRows(juce::Graphics&, bool enabled) const;
     void PaintQuantisationLines(juce::Graphics&) const;
     void PaintBeatLines(juce::Graphics&) const;
@@ -89,6 +92,8 @@ private:
     bool gridCached = true;
     juce::Image gridPainting;
     juce::Image gridImage;
+    juce::Image rowColumn;  // one pixel of each screen row of the bands, as the image has them
+    juce::Image distinctRows;  // one row for each distinct band colour, with the lines over it
     GridState gridImageState;
     GridState lastGridState;  // of the last paint while lines crowd
     int gridImagePaints = 0;

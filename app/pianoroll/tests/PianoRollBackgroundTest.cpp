@@ -280,15 +280,16 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
             }
 
     // What the grid shows changes: it is painted straight once (as while the view moves),
-    // then into a new image.
+    // then into a new image; with one key over the whole view the image is made at once.
     background.setEnabled(true);
     fixture.view.visibleEndClock = 1000 * 3840;
     const juce::Colour backdrop = juce::Colours::transparentBlack;
+    bool oneKey = false;
     const auto keepsMatching = [&](const char* what, const std::function<void()>& change) {
         change();
         const int paints = background.GetGridImagePaints();
         const juce::Image straight = BackgroundPaintedAt(background, 1, backdrop);
-        EXPECT_EQ(background.GetGridImagePaints(), paints) << what;
+        EXPECT_EQ(background.GetGridImagePaints(), paints + (oneKey ? 1 : 0)) << what;
         const juce::Image cached = BackgroundPaintedAt(background, 1, backdrop);
         EXPECT_EQ(background.GetGridImagePaints(), paints + 1) << what;
         background.SetGridCached(false);
@@ -302,7 +303,10 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
     keepsMatching("scrolled", [&] { fixture.view.visibleStartClock += 960; });
     keepsMatching("zoomed", [&] { fixture.view.visibleEndClock += 3840; });
     keepsMatching("rows moved", [&] { fixture.view.visibleTop -= 0.05; });
-    keepsMatching("key changed", [&] { SetKeys(fixture.score, {KeyTrack::MakeEvent(0, 1, 4)}); });
+    keepsMatching("key changed", [&] {
+        SetKeys(fixture.score, {KeyTrack::MakeEvent(0, 1, 4)});
+        oneKey = true;
+    });
     keepsMatching("time signature changed", [&] {
         fixture.score.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 6, 8), nullptr);
     });
@@ -320,7 +324,9 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
     Config::GetInstance().SetScoreEditScreenBackgroundType(0);
     background.sendLookAndFeelChange();
 
-    // A view zoomed back and forth paints straight, also over a view kept in the image.
+    // Where the bands change along the view, a view zoomed back and forth paints straight,
+    // also over a view kept in the image.
+    SetKeys(fixture.score, {KeyTrack::MakeEvent(0, 1, 4), KeyTrack::MakeEvent(3840 * 600, 0, 2)});
     BackgroundPaintedAt(background, 1, backdrop);
     BackgroundPaintedAt(background, 1, backdrop);
     const int paints = background.GetGridImagePaints();
@@ -341,4 +347,62 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
     BackgroundPaintedAt(background, 1, backdrop, hoverStrip);
     BackgroundPaintedAt(background, 1, backdrop);
     EXPECT_EQ(background.GetGridImagePaints(), paints + 1);
+
+    // With one key over the view, each whole paint of a zoomed view makes its image (at a
+    // fraction of the cost of the grid painted straight), and it shows what painting shows.
+    SetKeys(fixture.score, {KeyTrack::MakeEvent(0, 1, 4)});
+    const int imagesBefore = background.GetGridImagePaints();
+    for (int i = 0; i < 4; ++i) {
+        fixture.view.visibleEndClock += i % 2 == 0 ? 1 : -1;
+        const juce::Image cached = BackgroundPaintedAt(background, 2, backdrop);
+        background.SetGridCached(false);
+        EXPECT_EQ(PixelsThatDiffer(cached, BackgroundPaintedAt(background, 2, backdrop)), 0) << "zoom step " << i;
+        background.SetGridCached(true);
+    }
+    EXPECT_EQ(background.GetGridImagePaints(), imagesBefore + 4);
+}
+
+// The image made row by row, where one key is in force over the whole view, against the
+// grid painted straight: scales, backdrops, schemes and views that bring every kind of row
+// and line (fades, octave lines, measure lines of changing signatures).
+TEST(PianoRollBackground, TheGridImageMadeRowByRowShowsWhatPaintingShows) {
+    BackgroundFixture fixture;
+    PianoRollBackground& background = *fixture.background;
+    ASSERT_TRUE(fixture.score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(3840 * 5, 6, 8), nullptr));
+    background.SetRecommendedRange({52, 64});
+    const struct {
+        const char* what;
+        int start, end;
+        double top, bottom;
+        bool enabled, adjustLines;
+        juce::ValueTree key;
+    } views[] = {
+        {"whole song, minor key", 0, 1000 * 3840, -0.5, 0.5, true, false, KeyTrack::MakeEvent(0, 1, -2)},
+        {"scrolled into the song, major key", 3840 * 7 + 17, 3840 * 300, -0.2, 0.3, true, false,
+         KeyTrack::MakeEvent(0, 0, 3)},
+        {"adjustment screen with lines", 0, 800 * 3840, -0.3, 0.2, false, true, KeyTrack::MakeEvent(0, 0, 0)},
+        {"tall rows", 0, 3840 * 200, -0.05, 0.05, true, false,
+         KeyTrack::MakeEvent(0, 0, 1)},
+    };
+    for (const auto& v : views) {
+        SetKeys(fixture.score, {v.key});
+        fixture.view.visibleStartClock = v.start;
+        fixture.view.visibleEndClock = v.end;
+        fixture.view.visibleTop = v.top;
+        fixture.view.visibleBottom = v.bottom;
+        Config::GetInstance().SetLineDisplayOnAdjustScreen(v.adjustLines);
+        background.sendLookAndFeelChange();
+        background.setEnabled(v.enabled);
+        for (const int scale : {1, 2, 3})
+            for (const juce::Colour backdrop : {juce::Colours::transparentBlack, juce::Colour(0xff406080)}) {
+                const juce::String what = juce::String(v.what) + " at " + juce::String(scale) + "x";
+                background.SetGridCached(false);
+                const juce::Image direct = BackgroundPaintedAt(background, scale, backdrop);
+                background.SetGridCached(true);
+                const int paints = background.GetGridImagePaints();
+                EXPECT_EQ(PixelsThatDiffer(BackgroundPaintedAt(background, scale, backdrop), direct), 0) << what;
+                EXPECT_EQ(background.GetGridImagePaints(), paints + 1) << what;
+            }
+    }
+    Config::GetInstance().SetLineDisplayOnAdjustScreen(false);
 }
