@@ -2,7 +2,7 @@
 
 #include "SingerApp/VocalBridgeARA/tests/AraTestHost.h"
 #include "SingerApp/tests/PluginEditorHostWindow.h"
-#include "app/editor/MainPanelGeometry.h"
+#include "app/songview/MainPanelGeometry.h"
 #include "app/marks/MarkStripLayout.h"
 #include "app/plugincontent/ControlPanelLayout.h"
 #include "app/plugincontent/PluginContentLayout.h"

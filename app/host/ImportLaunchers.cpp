@@ -3,7 +3,7 @@
 #include "app/common/Config.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreForNWScore.h"
-#include "app/editor/DroppedScoreFiles.h"
+#include "app/songview/DroppedScoreFiles.h"
 #include "app/host/HostProject.h"
 #include "app/host/MainComponent.h"
 #include "app/host/MusicalSymbolMergeComponent.h"

@@ -6,7 +6,7 @@
 
 #include "app/document/MarkTexts.h"
 #include "app/document/Score.h"
-#include "app/editor/SingerControlPanel.h"
+#include "app/songview/SingerControlPanel.h"
 #include "app/editorbase/EditToolBar.h"
 #include "app/editorbase/QuantizeComboBox.h"
 #include "app/look/LookAndFeel_NW.h"

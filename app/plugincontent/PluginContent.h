@@ -10,9 +10,9 @@
 
 #include "app/document/Clipboard.h"
 #include "app/document/VoiceCatalogueRecords.h"
-#include "app/editor/ContentPanelButtons.h"
-#include "app/editor/ContentSelectionPanels.h"
-#include "app/editor/ContentVoiceData.h"
+#include "app/songview/ContentPanelButtons.h"
+#include "app/songview/ContentSelectionPanels.h"
+#include "app/songview/ContentVoiceData.h"
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/MusicalSymbolPanel.h"

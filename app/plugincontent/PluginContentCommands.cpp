@@ -7,7 +7,7 @@
 #include "app/common/Config.h"
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
-#include "app/editor/MainPanel.h"
+#include "app/songview/MainPanel.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/EditMeasuresSettingsComponent.h"
 #include "app/marks/TuningPitchContent.h"

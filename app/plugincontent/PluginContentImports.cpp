@@ -5,7 +5,7 @@
 
 #include "app/common/Config.h"
 #include "app/common/MobileProjectFile.h"
-#include "app/editor/DroppedScoreFiles.h"
+#include "app/songview/DroppedScoreFiles.h"
 #include "app/plugincontent/DialogBasePanel.h"
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/IMidiRecorder.h"

@@ -1,7 +1,7 @@
 // The content's messages: the status line, the processor's commands and the progress
 // overlay's cancels, and the timers that poll freezing, the installer download and the
 // play position.
-#include "app/editor/MainPanel.h"
+#include "app/songview/MainPanel.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/singer/Singer.h"

@@ -1,6 +1,6 @@
 #include "app/trackview/PluginEventPanel.h"
 
-#include "app/editor/ScoreFileDropLoader.h"
+#include "app/hosteditor/ScoreFileDropLoader.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/hostaudio/ITrackControl.h"
 #include "app/look/LookAndFeel_NW.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/editor/ScoreLoadTarget.h"
+#include "app/hosteditor/ScoreLoadTarget.h"
 
 class ITrackControl;
 

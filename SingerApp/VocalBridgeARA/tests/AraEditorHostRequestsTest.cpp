@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "SingerApp/VocalBridgeARA/tests/AraEditorHost.h"
-#include "app/editor/MainPanel.h"
+#include "app/songview/MainPanel.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/PlayControlPanel.h"

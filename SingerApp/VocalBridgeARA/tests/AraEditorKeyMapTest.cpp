@@ -3,7 +3,7 @@
 #include "SingerApp/VocalBridgeARA/tests/AraEditorHost.h"
 #include "app/common/Config.h"
 #include "app/common/KeyMapFile.h"
-#include "app/editor/MainPanel.h"
+#include "app/songview/MainPanel.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/DialogBasePanel.h"
 #include "app/plugincontent/PluginCommandTable.h"

@@ -5,7 +5,7 @@
 #include "app/araplugin/VocalBridgeARAAudioProcessorEditor.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 #include "app/common/Config.h"
-#include "app/editor/MainPanel.h"
+#include "app/songview/MainPanel.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/PlayControlPanel.h"

@@ -6,9 +6,9 @@
 
 #include "app/common/Config.h"
 #include "app/common/DefaultSettings.h"
-#include "app/editor/MainPanel.h"
-#include "app/editor/SingerEditor.h"
-#include "app/editor/SingerPluginContent.h"
+#include "app/songview/MainPanel.h"
+#include "app/hosteditor/SingerEditor.h"
+#include "app/hosteditor/SingerPluginContent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/host/MainComponent.h"
 #include "app/host/MainWindow.h"

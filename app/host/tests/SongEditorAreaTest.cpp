@@ -2,7 +2,7 @@
 // view it leaves to the next one, and how the window looks with it.
 #include <gtest/gtest.h>
 
-#include "app/editor/EditorStatusTrees.h"
+#include "app/songview/EditorStatusTrees.h"
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/editorstate/SongEditorCommandIDs.h"

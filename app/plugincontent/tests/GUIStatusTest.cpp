@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/editor/AdjustToolBar.h"
+#include "app/songview/AdjustToolBar.h"
 #include "app/editorbase/EditToolBar.h"
 #include "app/plugincontent/ControlPanel.h"
 #include "app/plugincontent/tests/PluginContentWindow.h"

@@ -3,7 +3,7 @@
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
-#include "app/editor/MainPanel.h"
+#include "app/songview/MainPanel.h"
 #include "app/marks/EditMeasuresSettingsComponent.h"
 #include "app/marks/ObjectPropertyPanel.h"
 #include "app/marks/TuningPitchContent.h"

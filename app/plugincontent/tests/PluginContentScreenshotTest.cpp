@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/document/Score.h"
-#include "app/editor/MainPanel.h"
-#include "app/editor/SimplifiedAdjustToolBar.h"
+#include "app/songview/MainPanel.h"
+#include "app/songview/SimplifiedAdjustToolBar.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/tests/RollSong.h"
 #include "app/plugincontent/ControlPanel.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/editor/AdjustToolBar.h"
-#include "app/editor/GlobalParameterPanel.h"
-#include "app/editor/MainPanel.h"
-#include "app/editor/SimplifiedAdjustToolBar.h"
+#include "app/songview/AdjustToolBar.h"
+#include "app/songview/GlobalParameterPanel.h"
+#include "app/songview/MainPanel.h"
+#include "app/songview/SimplifiedAdjustToolBar.h"
 #include "app/marks/ObjectPropertyPanel.h"
 #include "app/news/NewsInfoButton.h"
 #include "app/pianoroll/LyricEditorComponent.h"

@@ -1,6 +1,6 @@
 // Files loaded into a song lane: dropped on it or chosen through its "Load File" menu,
 // dispatched by kind, asked about, and loaded as one undo step or refused with a message.
-#include "app/editor/ScoreFileDropLoader.h"
+#include "app/hosteditor/ScoreFileDropLoader.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/preferences/FileImportSettingComponent.h"
 #include "app/preferences/MidiImportSettingComponent.h"

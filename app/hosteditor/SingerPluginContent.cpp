@@ -1,0 +1,219 @@
+#include "app/hosteditor/SingerPluginContent.h"
+
+#include <algorithm>
+
+#include "app/common/Config.h"
+#include "app/common/DefaultSettings.h"
+#include "app/document/EditToolTable.h"
+#include "app/songview/AdjustToolBar.h"
+#include "app/songview/GlobalParameterPanel.h"
+#include "app/songview/MainPanel.h"
+#include "app/hosteditor/ScoreFileDropLoader.h"
+#include "app/songview/SimplifiedAdjustToolBar.h"
+#include "app/songview/SingerControlPanel.h"
+#include "app/editorbase/StatusBar.h"
+#include "app/marks/ObjectPropertyPanel.h"
+#include "app/marks/TuningPitchContent.h"
+#include "app/pianoroll/LyricEditorComponent.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+#include "app/singer/Singer.h"
+#include "app/editorstate/PluginStatus.h"
+#include "app/transport/IPlayControl.h"
+#include "app/widgets/LoadingSpinnerComponent.h"
+
+namespace {
+
+constexpr int kBarHeight = 26;
+constexpr int kTabMinimum = 50;
+constexpr int kTabSlack = 10;
+
+}  // namespace
+
+SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer, PluginStatus& status,
+                                         juce::ApplicationCommandManager& commandManager, IPlayControl& playControl,
+                                         const std::vector<SpeakerInformation_V2>& speakersA,
+                                         const std::vector<SpeakerInformation_V2>& speakersB,
+                                         juce::MidiKeyboardState& keyboardState)
+    : AbstractPanelController(commandManager, singer, status), processor(owner), transport(playControl) {
+    speakerLists[0].speakers = speakersA;
+    speakerLists[1].speakers = speakersB;
+    controlPanel = std::make_unique<SingerControlPanel>(singer, status, GetControlPanelStatus(), commandManager, *this);
+    dropLoader = std::make_unique<ScoreFileDropLoader>(*this, singer, owner, [this](int kind, const juce::String& text) {
+        ShowStatus(kind, text);
+    });
+    mainPanel = std::make_unique<MainPanel>(singer, status, GetControlPanelStatus(), commandManager, *this,
+                                            keyboardState, false, false);
+    loadingSpinner = std::make_unique<LoadingSpinnerComponent>();
+    adjustToolBar = std::make_unique<AdjustToolBar>(GetControlPanelStatus(), commandManager);
+    simplifiedAdjustToolBar =
+        std::make_unique<SimplifiedAdjustToolBar>(GetControlPanelStatus(), commandManager, EditToolDescriptors);
+    lyricEditor = ContentSelectionPanels::MakeLyricEditor(singer);
+    globalParameterPanel = std::make_unique<GlobalParameterPanel>(singer);
+    propertyPanel = std::make_unique<ObjectPropertyPanel>();
+
+    addAndMakeVisible(*controlPanel);
+    ApplyVoiceData(singer.GetVoiceInformation());
+    addAndMakeVisible(*mainPanel);
+    addChildComponent(*loadingSpinner);
+    loadingSpinner->setAlwaysOnTop(true);
+    loadingSpinner->setVisible(singer.IsVoiceCheckRunning());
+    GetControlPanelStatus().englishLyricAutoSplit =
+        DefaultSettings::GetInstance().GetBool(DefaultSettings::AutoSplitEnglishLyrics);
+
+    GetControlPanelStatus().addListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
+    singer.voiceListeners.add(this);
+    singer.GetScore().addChangeListener(controlPanel.get());
+    controlPanel->onTempoChanged = [this](juce::ValueTree mark) { CheckRecommendedTempo(mark); };
+    commandManager.addListener(this);
+    singer.GetScore().addChangeListener(this);
+    singer.GetUndoManager().addChangeListener(this);
+
+    panelButtons.Build(*this, *mainPanel, [this](int button) { PanelButtonClicked(button); });
+
+    addAndMakeVisible(*adjustToolBar);
+    addChildComponent(*simplifiedAdjustToolBar);
+    addAndMakeVisible(*lyricEditor);
+    SelectionPanels().Connect(*this, *this);
+    addAndMakeVisible(*globalParameterPanel);
+    if (auto* content = globalParameterPanel->GetContent())
+        content->SetGlobalInterpolationRatio(singer.GetEmotionList());
+    addAndMakeVisible(*propertyPanel);
+
+    SetEditable();
+    UpdatePanelButtonTooltips();
+
+    const juce::WeakReference<SingerPluginContent> self(this);
+    juce::MessageManager::callAsync([self] {
+        if (auto* content = self.get())
+            if (!content->GetSinger().IsEditable()) content->ShowNoVoiceLoaded();
+    });
+}
+
+SingerPluginContent::~SingerPluginContent() {
+    if (auto* dialog = openDialog.getComponent()) dialog->exitModalState(0);
+    SelectionPanels().Disconnect(*this, *this);
+    GetSinger().GetUndoManager().removeChangeListener(this);
+    GetSinger().GetScore().removeChangeListener(this);
+    GetCommandManager().removeListener(this);
+    GetSinger().GetScore().removeChangeListener(controlPanel.get());
+    GetSinger().voiceListeners.remove(this);
+    GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
+    stopTimer();
+    masterReference.clear();
+}
+
+void SingerPluginContent::PanelButtonClicked(int button) {
+    const bool lane = panelButtons.FollowClick(button, *mainPanel, GetCommandManager());
+    resized();
+    if (lane) PanelStatusChanged();
+}
+
+void SingerPluginContent::UpdatePanelButtonTooltips() {
+    panelButtons.UpdateTooltips(GetCommandManager());
+    needAutoScroll = Config::GetInstance().GetNeedAutoScroll();
+}
+
+void SingerPluginContent::lookAndFeelChanged() {
+    UpdatePanelButtonTooltips();
+}
+
+void SingerPluginContent::resized() {
+    const int w = getWidth();
+    const int h = getHeight();
+    loadingSpinner->setBounds(0, 0, w, h);
+    juce::Rectangle<int> area = getLocalBounds();
+    controlPanel->setBounds(area.removeFromLeft(kLeftColumnWidth).withTrimmedTop(kTopGap));
+
+    juce::Rectangle<int> bar = area.removeFromTop(kTopBarHeight);
+    bar.removeFromRight(kRightMargin);
+    bar.removeFromTop(kTopGap);
+    for (const int button : {PropertyButton, LyricButton, GlobalParameterButton})
+        GetPanelButton(button).setBounds(bar.removeFromRight(kButtonWidth));
+    for (const int button : {TempoButton, BeatButton, KeyButton, DynamicsButton})
+        GetPanelButton(button).setBounds(bar.removeFromLeft(kButtonWidth));
+    const int free = bar.getWidth();
+    const int tabs = adjustToolBar->getNumTabs();
+    const bool full = free > kTabMinimum * tabs + kTabSlack;
+    const int barWidth = full ? std::min(AdjustToolBar::kTabLength * tabs, free) : std::min(free, 100);
+    const juce::Rectangle<int> shownBar(bar.getX() + (free - barWidth) / 2,
+                                        kTopGap + (bar.getHeight() - kBarHeight) / 2, barWidth, kBarHeight);
+    adjustToolBar->setVisible(full);
+    simplifiedAdjustToolBar->setVisible(!full);
+    (full ? static_cast<juce::Component&>(*adjustToolBar) : *simplifiedAdjustToolBar).setBounds(shownBar);
+
+    juce::Component* column[] = {globalParameterPanel.get(), lyricEditor.get(), propertyPanel.get()};
+    const bool shown[] = {GetPanelButton(GlobalParameterButton).getToggleState(),
+                          GetPanelButton(LyricButton).getToggleState(),
+                          GetPanelButton(PropertyButton).getToggleState()};
+    const int k = static_cast<int>(std::count(std::begin(shown), std::end(shown), true));
+    if (k > 0) {
+        juce::Rectangle<int> right = area.removeFromRight(std::min(w - kLeftColumnWidth, kRightColumnWidth));
+        const int each = (h - kTopBarHeight) / k;
+        for (int i = 0; i < 3; ++i) {
+            column[i]->setVisible(shown[i]);
+            if (shown[i]) column[i]->setBounds(right.removeFromTop(each));
+        }
+    } else {
+        for (auto* panel : column) panel->setVisible(false);
+    }
+    mainPanel->setBounds(area);
+}
+
+void SingerPluginContent::StoreGUIStatus(juce::ValueTree& state) {
+    controlPanel->StoreStatus(state);
+    adjustToolBar->StoreStatus(state);
+    mainPanel->StoreStatus(state);
+    panelButtons.Store(state);
+}
+
+void SingerPluginContent::RestoreGUIStatus(const juce::ValueTree& state) {
+    controlPanel->RestoreStatus(state);
+    adjustToolBar->RestoreStatus(state);
+    panelButtons.Restore(state, {TempoButton, BeatButton, KeyButton, DynamicsButton, GlobalParameterButton, LyricButton,
+                                 PropertyButton});
+    mainPanel->RestoreStatus(state);
+}
+
+void SingerPluginContent::SetEditable() {
+    const bool editable = GetPluginStatus().GetPlayState() != PluginStatus::kRecording;
+    controlPanel->UpdateTempoEditable();
+    globalParameterPanel->SetEditable(editable);
+    mainPanel->SetEditable(editable);
+}
+
+void SingerPluginContent::timerCallback() {
+    stopTimer();
+    controlPanel->UpdateTempoAndBeat();
+    mainPanel->UpdateScrollPosition(needAutoScroll);
+    repaint();
+    ++refreshCount;
+}
+
+void SingerPluginContent::PlayPositionRequested(double seconds) {
+    transport.SetPlayPosition(seconds);
+}
+
+void SingerPluginContent::PanelStatusChanged() {
+    if (onPanelStatusChanged) onPanelStatusChanged();
+}
+
+void SingerPluginContent::changeListenerCallback(juce::ChangeBroadcaster* source) {
+    if (source == &GetSinger().GetScore()) {
+        SelectionPanels().ScoreChanged();
+    } else if (source == &GetSinger().GetUndoManager()) {
+        PanelStatusChanged();
+        GetCommandManager().commandStatusChanged();
+    }
+}
+
+ContentSelectionPanels SingerPluginContent::SelectionPanels() {
+    return {GetSinger(), GetControlPanelStatus(), *mainPanel, *lyricEditor, *propertyPanel, voiceData};
+}
+
+void SingerPluginContent::ShowStatus(int kind, const juce::String& text, int value) {
+    StatusBarContainer::Show(this, kind, text, value);
+}
+
+void SingerPluginContent::ShowNoVoiceLoaded() {
+    ShowStatus(StatusBar::Failure, TRANS("No voice is loaded. Please select a voice."));
+}

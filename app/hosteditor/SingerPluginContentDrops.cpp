@@ -1,0 +1,10 @@
+#include "app/hosteditor/ScoreFileDropLoader.h"
+#include "app/hosteditor/SingerPluginContent.h"
+
+bool SingerPluginContent::isInterestedInFileDrag(const juce::StringArray& files) {
+    return dropLoader->IsInterested(files);
+}
+
+void SingerPluginContent::filesDropped(const juce::StringArray& files, int, int) {
+    dropLoader->FilesDropped(files);
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "app/curves/AcousticFeaturePanel.h"
+#include "app/document/NoteTrack.h"
+#include "app/document/Score.h"
+#include "app/songview/tests/MainPanelFixture.h"
+#include "app/editorstate/SongEditorCommandIDs.h"
+#include "app/look/LayerImageCache.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+namespace {
+
+// Pixels further apart than rounding can take them in any channel: composing a layer
+// over transparent pixels first and then over what lies beneath rounds differently by
+// a level or two at anti-aliased edges.
+int PixelsApart(const juce::Image& a, const juce::Image& b) {
+    constexpr int kRounding = 2;
+    if (a.getBounds() != b.getBounds()) return a.getWidth() * a.getHeight();
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const juce::Colour p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            const bool apart =
+                std::abs(p.getRed() - q.getRed()) > kRounding || std::abs(p.getGreen() - q.getGreen()) > kRounding ||
+                std::abs(p.getBlue() - q.getBlue()) > kRounding || std::abs(p.getAlpha() - q.getAlpha()) > kRounding;
+            count += apart ? 1 : 0;
+        }
+    return count;
+}
+
+// The window as painted with every kept image, and as painted straight.
+struct TwoPaints {
+    juce::Image kept, straight;
+};
+TwoPaints PaintBothWays(MainPanelFixture& f) {
+    TwoPaints paints;
+    paints.kept = f.window.Snapshot();
+    LayerImageCache::SetCachingEnabled(false);
+    paints.straight = f.window.Snapshot();
+    LayerImageCache::SetCachingEnabled(true);
+    return paints;
+}
+
+}  // namespace
+
+// Every change a user makes after a kept paint shows in the next one, exactly as a
+// straight paint shows it.
+TEST(MainPanelKeptPixels, EachChangeShowsInTheNextPaintAsAStraightPaintShowsIt) {
+    MainPanelFixture f;
+    f.LoadSong(40);
+    f.Control().SetEditMode(ControlPanelStatus::Pitch);
+    f.Control().ShowPanel(ControlPanelStatus::Volume, true);
+    MainPanel& panel = *f.panel;
+    for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel()}) curve->LoadMissingValues();
+    MainPanelFixture::Settle();
+    const auto first = PaintBothWays(f);
+    ASSERT_EQ(PixelsApart(first.kept, first.straight), 0);
+    EXPECT_EQ(PixelsApart(f.window.Snapshot(), first.straight), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a note added",
+         [&] {
+             f.GetScore().noteTrack.Add(NoteTrack::MakeEvent(480 * 3 + 240, 240, SongTrackTesting::kSa, 72, 0, 3, false,
+                                                             false, false, 1, false),
+                                        &f.singer.GetUndoManager());
+         }},
+        {"the edit undone", [&] { f.singer.GetUndoManager().undo(); }},
+        {"the view scrolled",
+         [&] {
+             auto& bar = panel.GetHorizontalScrollBar();
+             bar.setCurrentRangeStart(bar.getCurrentRangeStart() + 1000.0, juce::sendNotificationSync);
+         }},
+        {"the view zoomed", [&] { f.Invoke(SongEditorCommandIDs::ZoomOutHorizontal); }},
+        {"the edit mode changed", [&] { f.Control().SetEditMode(ControlPanelStatus::Note); }},
+        {"the panel resized", [&] { panel.setSize(1400, 800); }},
+        {"the look changed",
+         [&] {
+             f.window.look.SetColourMode(false);
+             f.window.sendLookAndFeelChange();
+         }},
+    };
+    juce::Image before = first.kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        MainPanelFixture::Settle();
+        const auto after = PaintBothWays(f);
+        EXPECT_EQ(PixelsApart(after.kept, after.straight), 0);
+        EXPECT_GT(PixelsApart(after.kept, before), 0);
+        before = after.kept;
+    }
+}
