@@ -146,8 +146,21 @@ PianoRollBackground::GridState PianoRollBackground::CurrentGridState(float scale
     return state;
 }
 
+void PianoRollBackground::PaintOwnBackdrop(int colourId) {
+    backdropColourId = colourId;
+    setOpaque(true);
+    repaint();
+}
+
+void PianoRollBackground::PaintBackdrop(juce::Graphics& g) const {
+    if (backdropColourId) g.fillAll(findColour(*backdropColourId));
+}
+
 void PianoRollBackground::paint(juce::Graphics& g) {
-    if (viewStatus == nullptr || viewStatus->visibleEndClock <= viewStatus->visibleStartClock) return;
+    if (viewStatus == nullptr || viewStatus->visibleEndClock <= viewStatus->visibleStartClock) {
+        PaintBackdrop(g);
+        return;
+    }
     // Only a whole number of pixels a point keeps the image's pixels on the screen's.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const bool cacheable =
@@ -160,6 +173,7 @@ void PianoRollBackground::paint(juce::Graphics& g) {
         // The images are let go: a view that needs them again paints them afresh anyway.
         gridImage = juce::Image();
         gridPainting = juce::Image();
+        PaintBackdrop(g);
         PaintGrid(g);
         return;
     }
@@ -175,6 +189,7 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     lastGridState = state;
     const bool rowByRow = RowsSpanView();
     if (!imageFits && (!g.getClipBounds().contains(getLocalBounds()) || (!paintedLast && !rowByRow))) {
+        PaintBackdrop(g);
         PaintGrid(g);
         return;
     }
@@ -208,6 +223,8 @@ void PianoRollBackground::paint(juce::Graphics& g) {
         gridImageState = std::move(state);
         ++gridImagePaints;
     }
+    // An opaque image is copied over every pixel the backdrop would have filled.
+    if (gridImage.getFormat() != juce::Image::RGB) PaintBackdrop(g);
     g.drawImageTransformed(gridImage, juce::AffineTransform::scale(1.0f / scale));
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/pianoroll/BackgroundPalettes.h"
@@ -56,6 +57,11 @@ public:
     // How many times the grid has been painted into its image.
     int GetGridImagePaints() const { return gridImagePaints; }
 
+    // The owner paints the colour of this id beneath the background (and nothing else
+    // there): the background then counts as opaque and paints that colour itself where its
+    // grid does not cover it, so the owner's painting is skipped where the grid covers it.
+    void PaintOwnBackdrop(int colourId);
+
     void paint(juce::Graphics&) override;
     void lookAndFeelChanged() override;
 
@@ -77,6 +83,7 @@ private:
     void PaintGrid(juce::Graphics&) const;
     void PaintGridImageRowByRow(int scale);
     void PaintLines(juce::Graphics&) const;
+    void PaintBackdrop(juce::Graphics&) const;
     void PaintRows(juce::Graphics&, bool enabled) const;
     void PaintQuantisationLines(juce::Graphics&) const;
     void PaintBeatLines(juce::Graphics&) const;
@@ -90,6 +97,7 @@ private:
     bool adjustBackground = true;
     juce::Range<int> recommendedRange;
     bool gridCached = true;
+    std::optional<int> backdropColourId;
     juce::Image gridPainting;
     juce::Image gridImage;
     juce::Image rowColumn;  // one pixel of each screen row of the bands, as the image has them

@@ -166,8 +166,10 @@ void MainPanel::AddChildren() {
 void MainPanel::CacheLayers() {
     // The panel paints the editor's background beneath its layers itself: opaque, its
     // image is copied rather than blended, and its layers' edges still fall on the
-    // colour they fell on before.
+    // colour they fell on before. The grid paints that colour beneath itself, so the
+    // panel's fill is skipped where the grid covers it.
     setOpaque(true);
+    background->PaintOwnBackdrop(LookAndFeel_NW::Background);
     LayerImageCache::Attach(*this);
     LayerImageCache::Attach(behindLayer);
 }

@@ -71,6 +71,7 @@ struct RollStack {
 
         keys = std::make_unique<PianoKeys>(true, &view);
         background = std::make_unique<PianoRollBackground>(own.wrapper.GetScore(), &view, control.QuantizeTicks());
+        background->PaintOwnBackdrop(LookAndFeel_NW::Background);  // as the main panel has it
         others = std::make_unique<OtherTrackNotesPanel>(&notesMap, &view, ownId);
         area = std::make_unique<NoteLabelSequence>(own.wrapper, own.wrapper.GetScore(), true, 0.0, control, view,
                                                    commands, keyboard, false);

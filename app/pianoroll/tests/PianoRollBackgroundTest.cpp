@@ -406,3 +406,72 @@ TEST(PianoRollBackground, TheGridImageMadeRowByRowShowsWhatPaintingShows) {
     }
     Config::GetInstance().SetLineDisplayOnAdjustScreen(false);
 }
+
+namespace {
+
+// An owner that fills the editor's background beneath the grid, as the main panel does.
+struct BackdropOwner : juce::Component {
+    void paint(juce::Graphics& g) override { g.fillAll(findColour(LookAndFeel_NW::Background)); }
+};
+
+}  // namespace
+
+// A grid that paints its owner's backdrop itself (and so lets the owner skip painting
+// beneath it) shows what the owner's fill beneath a grid shows: in every way the grid is
+// painted, including views where its rows leave parts of it uncovered.
+TEST(PianoRollBackground, AGridPaintingItsOwnBackdropShowsWhatItsOwnersFillShows) {
+    BackgroundFixture fixture;
+    BackdropOwner plainOwner, opaqueOwner;
+    PianoRollBackground& plain = *fixture.background;
+    PianoRollBackground opaque(fixture.score, &fixture.view, 480);
+    opaque.PaintOwnBackdrop(LookAndFeel_NW::Background);
+    EXPECT_TRUE(opaque.isOpaque());
+    for (auto [owner, grid] : {std::pair<BackdropOwner*, PianoRollBackground*>{&plainOwner, &plain},
+                               std::pair<BackdropOwner*, PianoRollBackground*>{&opaqueOwner, &opaque}}) {
+        fixture.window.addAndMakeVisible(*owner);
+        owner->setBounds(0, 0, kBackgroundWidth + 20, kBackgroundHeight + 20);
+        owner->addAndMakeVisible(*grid);
+        grid->setBounds(10, 10, kBackgroundWidth, kBackgroundHeight);
+    }
+    const struct {
+        const char* what;
+        int firstKeyClock, secondKeyClock;  // no second key when 0
+        int start, end;
+        double top, bottom;
+        bool enabled;
+    } views[] = {
+        {"crowded lines under one key", 0, 0, 0, 1000 * 3840, -0.3, 0.3, true},
+        {"crowded lines, keys changing in the view", 0, 3840 * 200, 0, 1000 * 3840, -0.3, 0.3, true},
+        {"sparse lines", 0, 0, 3840, 3840 * 5, -0.1, 0.2, true},
+        {"adjustment screen, no lines", 0, 0, 0, 1000 * 3840, -0.3, 0.3, false},
+        {"the first key after the view's start", 3840 * 3, 0, 0, 3840 * 400, -0.3, 0.3, true},
+        {"rows ending below the top", 0, 0, 0, 1000 * 3840, 0.4, 0.9, true},
+        {"an empty view", 0, 0, 3840, 3840, -0.3, 0.3, true},
+    };
+    for (const auto& v : views) {
+        if (v.secondKeyClock > 0)
+            SetKeys(fixture.score, {KeyTrack::MakeEvent(v.firstKeyClock, 0, 2), KeyTrack::MakeEvent(v.secondKeyClock, 1, -3)});
+        else
+            SetKeys(fixture.score, {KeyTrack::MakeEvent(v.firstKeyClock, 0, 2)});
+        fixture.view.visibleStartClock = v.start;
+        fixture.view.visibleEndClock = v.end;
+        fixture.view.visibleTop = v.top;
+        fixture.view.visibleBottom = v.bottom;
+        plain.setEnabled(v.enabled);
+        opaque.setEnabled(v.enabled);
+        for (const int scale : {1, 2})
+            for (int paint = 0; paint < 3; ++paint) {  // straight, then from the image where one is made
+                const juce::String what = juce::String(v.what) + " at " + juce::String(scale) + "x, paint " +
+                                          juce::String(paint);
+                const auto painted = [scale](juce::Component& owner) {
+                    juce::Image image = ImageProbe::Blank(owner.getWidth() * scale, owner.getHeight() * scale,
+                                                          juce::Colours::transparentBlack);
+                    juce::Graphics g(image);
+                    g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+                    owner.paintEntireComponent(g, false);
+                    return image;
+                };
+                EXPECT_EQ(PixelsThatDiffer(painted(opaqueOwner), painted(plainOwner)), 0) << what;
+            }
+    }
+}
