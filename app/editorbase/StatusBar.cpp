@@ -24,7 +24,7 @@ StatusBar::~StatusBar() {
     stopTimer();
 }
 
-void StatusBar::SetMessage(int newKind, const juce::String& newText, int newValue) {
+void StatusBar::SetMessage(Kind newKind, const juce::String& newText, int newValue) {
     bool same = false;
     {
         const juce::ScopedLock scopedLock(lock);
@@ -35,9 +35,9 @@ void StatusBar::SetMessage(int newKind, const juce::String& newText, int newValu
     }
     setTitle(newText);
     if (newText.isNotEmpty() && !same) {
-        if (newKind == Failure || newKind == Warning)
+        if (newKind == Kind::Failure || newKind == Kind::Warning)
             Announce(newText, juce::AccessibilityHandler::AnnouncementPriority::high);
-        else if (newKind == Advice)
+        else if (newKind == Kind::Advice)
             Announce(newText, juce::AccessibilityHandler::AnnouncementPriority::medium);
     }
     stopTimer();
@@ -54,19 +54,19 @@ void StatusBar::ClearMessageOf(int clearedValue) {
     Clear();
 }
 
-void StatusBar::SetStandingMessage(int newKind, const juce::String& newText) {
+void StatusBar::SetStandingMessage(Kind newKind, const juce::String& newText) {
     bool announce = false;
     bool shown = false;
     {
         const juce::ScopedLock scopedLock(lock);
         announce = newText.isNotEmpty() && (newText != standingText || newKind != standingKind);
-        standingKind = newText.isEmpty() ? None : newKind;
+        standingKind = newText.isEmpty() ? Kind::None : newKind;
         standingText = newText;
         shown = text.isEmpty();
     }
     if (shown) setTitle(newText);
     if (announce && shown)
-        Announce(newText, newKind == Failure || newKind == Warning ? juce::AccessibilityHandler::AnnouncementPriority::high
+        Announce(newText, newKind == Kind::Failure || newKind == Kind::Warning ? juce::AccessibilityHandler::AnnouncementPriority::high
                                                                   : juce::AccessibilityHandler::AnnouncementPriority::medium);
     repaint();
 }
@@ -78,10 +78,10 @@ juce::String StatusBar::GetStandingText() const {
 
 juce::String StatusBar::GetShownText() const {
     const juce::ScopedLock scopedLock(lock);
-    return text.isNotEmpty() && kind != None ? text : standingText;
+    return text.isNotEmpty() && kind != Kind::None ? text : standingText;
 }
 
-int StatusBar::GetKind() const {
+StatusBar::Kind StatusBar::GetKind() const {
     const juce::ScopedLock scopedLock(lock);
     return kind;
 }
@@ -109,7 +109,7 @@ void StatusBar::timerCallback() {
 }
 
 void StatusBar::ClearMessage() {
-    kind = None;
+    kind = Kind::None;
     text.clear();
     value = 0;
 }
@@ -120,26 +120,26 @@ void StatusBar::Clear() {
     repaint();
 }
 
-juce::Colour StatusBar::BackgroundOf(int messageKind) const {
+juce::Colour StatusBar::BackgroundOf(Kind messageKind) const {
     switch (messageKind) {
-        case Failure: return Darkened(255, 0, 0);
-        case Warning: return Darkened(255, 69, 0);
+        case Kind::Failure: return Darkened(255, 0, 0);
+        case Kind::Warning: return Darkened(255, 69, 0);
         default: return getLookAndFeel().findColour(LookAndFeel_NW::Background);
     }
 }
 
-juce::Colour StatusBar::TextColourOf(int messageKind) const {
-    if (messageKind == Failure || messageKind == Warning) return juce::Colours::white;
+juce::Colour StatusBar::TextColourOf(Kind messageKind) const {
+    if (messageKind == Kind::Failure || messageKind == Kind::Warning) return juce::Colours::white;
     return getLookAndFeel().findColour(juce::Label::textColourId);
 }
 
 void StatusBar::paint(juce::Graphics& g) {
     const juce::ScopedLock scopedLock(lock);
-    const bool timed = text.isNotEmpty() && kind != None;
-    const int shownKind = timed ? kind : standingKind;
+    const bool timed = text.isNotEmpty() && kind != Kind::None;
+    const Kind shownKind = timed ? kind : standingKind;
     const juce::String& shown = timed ? text : standingText;
-    if (shown.isEmpty() || shownKind == None) {
-        g.fillAll(BackgroundOf(None));
+    if (shown.isEmpty() || shownKind == Kind::None) {
+        g.fillAll(BackgroundOf(Kind::None));
         return;
     }
     g.fillAll(BackgroundOf(shownKind));
@@ -159,6 +159,6 @@ StatusBarContainer* StatusBarContainer::FindFor(juce::Component* component) {
     return nullptr;
 }
 
-void StatusBarContainer::Show(juce::Component* component, int kind, const juce::String& text, int value) {
+void StatusBarContainer::Show(juce::Component* component, StatusBar::Kind kind, const juce::String& text, int value) {
     if (auto* container = FindFor(component)) container->ShowStatusMessage(kind, text, value);
 }

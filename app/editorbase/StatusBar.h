@@ -10,29 +10,29 @@
 // whenever no timed message does, until its owner takes it away.
 class StatusBar : public juce::Component, private juce::Timer {
 public:
-    enum Kind { None = 0, Failure = 1, Warning = 2, Advice = 3, Progress = 4 };
+    enum class Kind { None, Failure, Warning, Advice, Progress };
     static constexpr int kShowMilliseconds = 4000;
 
     StatusBar();
     ~StatusBar() override;
 
-    void SetMessage(int kind, const juce::String& text, int value);
+    void SetMessage(Kind kind, const juce::String& text, int value);
     // Clears the message only when it was set with this value (never with 0).
     void ClearMessageOf(int value);
     // Shows the text of a lasting state below the timed messages; an empty text ends it.
-    void SetStandingMessage(int kind, const juce::String& text);
+    void SetStandingMessage(Kind kind, const juce::String& text);
     juce::String GetStandingText() const;
     // What the bar shows now: the timed message, else the standing one.
     juce::String GetShownText() const;
 
-    int GetKind() const;
+    Kind GetKind() const;
     juce::String GetText() const;
     int GetValue() const;
     bool IsTimerRunning() const { return isTimerRunning(); }
 
     // The background and text colours of a kind; the plain kinds use the look-and-feel's.
-    juce::Colour BackgroundOf(int kind) const;
-    juce::Colour TextColourOf(int kind) const;
+    juce::Colour BackgroundOf(Kind kind) const;
+    juce::Colour TextColourOf(Kind kind) const;
 
     void paint(juce::Graphics& g) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
@@ -46,10 +46,10 @@ private:
     void ClearMessage();
     void Clear();
 
-    int kind = None;
+    Kind kind = Kind::None;
     juce::String text;
     int value = 0;
-    int standingKind = None;
+    Kind standingKind = Kind::None;
     juce::String standingText;
     juce::CriticalSection lock;
 };
@@ -59,12 +59,12 @@ private:
 class StatusBarContainer {
 public:
     virtual ~StatusBarContainer() = default;
-    virtual void ShowStatusMessage(int kind, const juce::String& text, int value) = 0;
+    virtual void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int value) = 0;
     // Clears the bar's message when it was shown with this value (not 0).
     virtual void ClearStatusMessage(int value) = 0;
 
     // The nearest container among the component's parents, or null: messages are then dropped.
     static StatusBarContainer* FindFor(juce::Component* component);
     // Shows the text in the nearest container's bar, when there is one.
-    static void Show(juce::Component* component, int kind, const juce::String& text, int value = 0);
+    static void Show(juce::Component* component, StatusBar::Kind kind, const juce::String& text, int value = 0);
 };

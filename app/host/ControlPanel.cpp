@@ -114,7 +114,7 @@ void ControlPanel::LoopClicked() {
     const juce::Range<double> range = playControl.GetLoopRange();
     if (range.getStart() == range.getEnd()) {
         loop.setToggleState(false, juce::dontSendNotification);
-        StatusBarContainer::Show(this, StatusBar::Advice, TRANS(kNoLoopRangeAdvice));
+        StatusBarContainer::Show(this, StatusBar::Kind::Advice, TRANS(kNoLoopRangeAdvice));
     }
     playControl.TransportLoop(loop.getToggleState(), false);
 }

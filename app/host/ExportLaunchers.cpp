@@ -51,10 +51,10 @@ void ExportLaunchers::Launch(juce::Component& content, std::function<void(int)> 
 
 void ExportLaunchers::Report(bool written, const juce::File& target) {
     if (!written) {
-        owner.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to export the file."), 0);
+        owner.ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to export the file."), 0);
         return;
     }
-    owner.ShowStatusMessage(StatusBar::Advice, TRANS("Exported XXX.").replace("XXX", target.getFileName()), 0);
+    owner.ShowStatusMessage(StatusBar::Kind::Advice, TRANS("Exported XXX.").replace("XXX", target.getFileName()), 0);
 }
 
 // A cancelled render is the user's own doing and says nothing.

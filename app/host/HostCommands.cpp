@@ -76,7 +76,7 @@ void HostCommands::Carry(const juce::ApplicationCommandTarget::InvocationInfo& i
         case Id::Loop: {
             const juce::Range<double> range = controller.GetLoopRange();
             if (range.getStart() == range.getEnd())
-                owner.ShowStatusMessage(StatusBar::Advice, TRANS(ControlPanel::kNoLoopRangeAdvice), 0);
+                owner.ShowStatusMessage(StatusBar::Kind::Advice, TRANS(ControlPanel::kNoLoopRangeAdvice), 0);
             controller.TransportLoop(!controller.GetPlayHead().IsLooping() && range.getStart() != range.getEnd(), true);
             break;
         }

@@ -39,7 +39,7 @@ void HostWebService::Start() {
 void HostWebService::VoiceDownloaded(const juce::String&, const juce::String&) {
     juce::PopupMenu::dismissAllActiveMenus();
     if (hooks.onVoiceDownloaded) hooks.onVoiceDownloaded();
-    status.ShowStatusMessage(StatusBar::Advice, TRANS("Voice downloaded : ") + downloads->GetLastDownloadedVoiceLabel(),
+    status.ShowStatusMessage(StatusBar::Kind::Advice, TRANS("Voice downloaded : ") + downloads->GetLastDownloadedVoiceLabel(),
                              0);
 }
 
@@ -50,7 +50,7 @@ void HostWebService::SpeakerImageDownloaded() {
 void HostWebService::VoiceDownloadFailed(const juce::String& voiceFileName, const juce::String& version) {
     if (hooks.onVoicesChanged) hooks.onVoicesChanged();
     status.ShowStatusMessage(
-        StatusBar::Failure,
+        StatusBar::Kind::Failure,
         TRANS("Failed to download the voice '{name}'.")
             .replace("{name}", voiceFileName.upToLastOccurrenceOf(".", false, false) + " " + version),
         0);

@@ -104,7 +104,7 @@ bool ImportLaunchers::HasTracks() const { return controller != nullptr && contro
 void ImportLaunchers::Fail(const juce::String& fileName, const juce::String& reason) {
     juce::String text = TRANS("Failed to import XXX.").replace("XXX", fileName);
     if (reason.isNotEmpty()) text << " " << reason;
-    owner.ShowStatusMessage(StatusBar::Failure, text, 0);
+    owner.ShowStatusMessage(StatusBar::Kind::Failure, text, 0);
 }
 
 bool ImportLaunchers::TakeBack(const juce::String& fileName, const juce::String& reason) {
@@ -286,7 +286,7 @@ void ImportLaunchers::OnImportMIDIResult(int result, const juce::MidiFile& midi,
                                     config.GetAdjustLyrics(), config.GetInitialLyric(), &notices))
         TakeBack(fileName, notices.joinIntoString(" "));
     else if (!notices.isEmpty())
-        owner.ShowStatusMessage(StatusBar::Warning, notices.joinIntoString(" "), 0);
+        owner.ShowStatusMessage(StatusBar::Kind::Warning, notices.joinIntoString(" "), 0);
 }
 
 void ImportLaunchers::ImportQSP(const juce::String& path) {

@@ -220,14 +220,14 @@ bool MainComponent::HasAudioDevice() { return deviceManager.getCurrentAudioDevic
 // Lasts as long as the device is missing, under the passing messages.
 void MainComponent::UpdateDeviceMessage() {
     const bool missing = !HasAudioDevice() && !callerDrivesGraph;
-    if (statusBar != nullptr) statusBar->SetStandingMessage(StatusBar::Warning, missing ? TRANS(kNoDeviceText) : juce::String());
+    if (statusBar != nullptr) statusBar->SetStandingMessage(StatusBar::Kind::Warning, missing ? TRANS(kNoDeviceText) : juce::String());
 }
 
 // Without a device the transport would run silently with its clock standing still, so
 // Play is refused: it says why and offers the page where a device is chosen.
 bool MainComponent::MayPlay() {
     if (HasAudioDevice() || callerDrivesGraph) return true;
-    ShowStatusMessage(StatusBar::Warning, TRANS(kNoDeviceText), 0);
+    ShowStatusMessage(StatusBar::Kind::Warning, TRANS(kNoDeviceText), 0);
     if (devicePrompt != nullptr) return false;
     auto* prompt = new juce::AlertWindow(kApplicationName,
                                          TRANS(kNoDeviceText) + "\n" + TRANS("Choose an output device in the Audio preferences."),
@@ -283,7 +283,7 @@ void MainComponent::releaseResources() {
     if (audioController != nullptr) audioController->GetGraph().releaseResources();
 }
 
-void MainComponent::ShowStatusMessage(int kind, const juce::String& text, int value) {
+void MainComponent::ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int value) {
     if (statusBar != nullptr) statusBar->SetMessage(kind, text, value);
 }
 
@@ -373,7 +373,7 @@ void MainComponent::ShowLoadMessages() {
 void MainComponent::handleCommandMessage(int commandId) {
     if (commandId != AudioController::kTrackUnfrozenCommand) return;
     if (trackPanel != nullptr) trackPanel->Refresh(false);
-    ShowStatusMessage(StatusBar::Advice, TRANS("Track was unlocked."), 0);
+    ShowStatusMessage(StatusBar::Kind::Advice, TRANS("Track was unlocked."), 0);
 }
 
 void MainComponent::paint(juce::Graphics& g) {

@@ -59,7 +59,7 @@ public:
     void releaseResources() override;
 
     // StatusBarContainer
-    void ShowStatusMessage(int kind, const juce::String& text, int value) override;
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int value) override;
     void ClearStatusMessage(int value) override;
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;

@@ -176,7 +176,7 @@ void MainMenu::OpenRecentFile(int itemId) {
     const juce::File file = recent.getFile(index);
     if (!file.existsAsFile()) {
         recent.removeFile(file);
-        owner.ShowStatusMessage(StatusBar::Failure, TRANS("File does not exist."), 0);
+        owner.ShowStatusMessage(StatusBar::Kind::Failure, TRANS("File does not exist."), 0);
         return;
     }
     if (!owner.GetProject().ConfirmSaveBeforeQuit()) return;
@@ -188,7 +188,7 @@ void MainMenu::OpenBackup() {
     if (folder == juce::File()) return;
     if (folder.existsAsFile()) {
         // A file of the user's stands where the folder belongs: it is left alone.
-        owner.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to open the backup folder: a file has its name."),
+        owner.ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to open the backup folder: a file has its name."),
                                 0);
         return;
     }

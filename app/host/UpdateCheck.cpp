@@ -110,7 +110,7 @@ void UpdateCheck::ExecuteInstallerDownload() {
 
 void UpdateCheck::StartDownload(std::unique_ptr<juce::URL::DownloadTask> newTask) {
     if (newTask == nullptr) {
-        status.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to download the update."), 0);
+        status.ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to download the update."), 0);
         return;
     }
     // A new download replaces one still running, whose partial file goes with it.
@@ -167,7 +167,7 @@ void UpdateCheck::FinishDownload() {
     const juce::File target = task->getTargetLocation();
     DropTask(!complete);
     if (!complete) {
-        status.ShowStatusMessage(StatusBar::Failure, TRANS("Failed to download the update."), 0);
+        status.ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to download the update."), 0);
         return;
     }
     if (revealFile) revealFile(target);

@@ -63,7 +63,7 @@ void ScoreFileDropLoader::FilesDropped(const juce::StringArray& paths) {
 }
 
 void ScoreFileDropLoader::Fail(const juce::String& text) {
-    if (report) report(StatusBar::Failure, TRANS(text));
+    if (report) report(StatusBar::Kind::Failure, TRANS(text));
 }
 
 void ScoreFileDropLoader::Ask(const juce::String& title, const juce::String& question,

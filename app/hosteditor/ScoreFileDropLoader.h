@@ -6,8 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/songview/DroppedScoreFiles.h"
+#include "app/editorbase/StatusBar.h"
 #include "app/hosteditor/ScoreLoadTarget.h"
+#include "app/songview/DroppedScoreFiles.h"
 
 namespace nwsynthesisdata {
 class NWSynthesisDataManager;
@@ -31,7 +32,7 @@ public:
     // Shows an import-setting dialog with the title and calls back with its result.
     using DialogLauncher =
         std::function<void(const juce::String& title, ImportSettingContent& content, std::function<void(int)>)>;
-    using StatusReporter = std::function<void(int kind, const juce::String& text)>;
+    using StatusReporter = std::function<void(StatusBar::Kind kind, const juce::String& text)>;
     // Shows the notice that another voice sings the loaded track.
     using Notice = std::function<void()>;
 

@@ -38,7 +38,7 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
     speakerLists[0].speakers = speakersA;
     speakerLists[1].speakers = speakersB;
     controlPanel = std::make_unique<SingerControlPanel>(singer, status, GetControlPanelStatus(), commandManager, *this);
-    dropLoader = std::make_unique<ScoreFileDropLoader>(*this, singer, owner, [this](int kind, const juce::String& text) {
+    dropLoader = std::make_unique<ScoreFileDropLoader>(*this, singer, owner, [this](StatusBar::Kind kind, const juce::String& text) {
         ShowStatus(kind, text);
     });
     mainPanel = std::make_unique<MainPanel>(singer, status, GetControlPanelStatus(), commandManager, *this,
@@ -210,10 +210,10 @@ ContentSelectionPanels SingerPluginContent::SelectionPanels() {
     return {GetSinger(), GetControlPanelStatus(), *mainPanel, *lyricEditor, *propertyPanel, voiceData};
 }
 
-void SingerPluginContent::ShowStatus(int kind, const juce::String& text, int value) {
+void SingerPluginContent::ShowStatus(StatusBar::Kind kind, const juce::String& text, int value) {
     StatusBarContainer::Show(this, kind, text, value);
 }
 
 void SingerPluginContent::ShowNoVoiceLoaded() {
-    ShowStatus(StatusBar::Failure, TRANS("No voice is loaded. Please select a voice."));
+    ShowStatus(StatusBar::Kind::Failure, TRANS("No voice is loaded. Please select a voice."));
 }

@@ -13,6 +13,7 @@
 #include "app/songview/ContentSelectionPanels.h"
 #include "app/songview/ContentVoiceData.h"
 #include "app/editorbase/AbstractPanelController.h"
+#include "app/editorbase/StatusBar.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/songtrack/NWSingerWrapper.h"
@@ -116,7 +117,7 @@ private:
     void PanelButtonClicked(int button);
     void ApplyVoiceData(const juce::ValueTree& voiceInformation);
     // The text as it is shown (translated by the caller).
-    void ShowStatus(int kind, const juce::String& text, int value = 0);
+    void ShowStatus(StatusBar::Kind kind, const juce::String& text, int value = 0);
     void ShowNoVoiceLoaded();
     ContentSelectionPanels SelectionPanels();
 

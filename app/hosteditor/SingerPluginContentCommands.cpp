@@ -122,12 +122,12 @@ void SingerPluginContent::handleCommandMessage(int id) {
             repaint();
             return;
         case kPreparingPlayback:
-            ShowStatus(StatusBar::Progress, TRANS("Preparing playback..."), kPreparingValue);
+            ShowStatus(StatusBar::Kind::Progress, TRANS("Preparing playback..."), kPreparingValue);
             return;
         case kPlaybackReady:
             if (auto* container = StatusBarContainer::FindFor(this)) container->ClearStatusMessage(kPreparingValue);
             return;
-        case kSynthesisFailed: ShowStatus(StatusBar::Failure, TRANS("Failed to synthesize.")); return;
+        case kSynthesisFailed: ShowStatus(StatusBar::Kind::Failure, TRANS("Failed to synthesize.")); return;
         case kNoVoiceLoaded: ShowNoVoiceLoaded(); return;
         default: return;
     }

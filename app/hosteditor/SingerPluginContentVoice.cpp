@@ -65,5 +65,5 @@ void SingerPluginContent::SelectedNoteChanged(std::vector<juce::ValueTree> notes
 
 void SingerPluginContent::CheckRecommendedTempo(const juce::ValueTree& tempoMark) {
     if (voiceData.IsOutsideRecommendedTempo(tempoMark))
-        StatusBarContainer::Show(this, StatusBar::Advice, MakeRecommendedTempoText(GetRecommendedTempo()));
+        StatusBarContainer::Show(this, StatusBar::Kind::Advice, MakeRecommendedTempoText(GetRecommendedTempo()));
 }

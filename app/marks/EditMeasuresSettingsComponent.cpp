@@ -28,7 +28,7 @@ juce::DialogWindow* ShowMeasuresDialog(juce::Component& editor, NWSingerWrapper&
         if (count <= 0) return;
         const auto measures = static_cast<unsigned>(count);
         if (insert ? track.InsertMeasure(clock, measures) : track.DeleteMeasure(clock, measures)) return;
-        StatusBarContainer::Show(editorAlive.getComponent(), StatusBar::Failure,
+        StatusBarContainer::Show(editorAlive.getComponent(), StatusBar::Kind::Failure,
                                  insert ? TRANS("Failed to insert measures.") : TRANS("Failed to delete measures."));
     });
 }

@@ -22,7 +22,7 @@ bool MarkPropertyContent::Commit(const juce::Identifier& property, const juce::v
 bool MarkPropertyContent::Send(bool rederive) {
     if (onBeforeChange) onBeforeChange();
     if (marks.ChangeMarks({index}, {mark}, rederive)) return true;
-    StatusBarContainer::Show(this, StatusBar::Failure, TRANS(failureText));
+    StatusBarContainer::Show(this, StatusBar::Kind::Failure, TRANS(failureText));
     return false;
 }
 

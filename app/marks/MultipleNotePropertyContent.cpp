@@ -174,7 +174,7 @@ bool MultipleNotePropertyContent::AllCopiesValid() const {
 bool MultipleNotePropertyContent::CommitNotes() {
     if (onBeforeChange) onBeforeChange();
     if (track.ChangeNotes(indices, notes)) return true;
-    StatusBarContainer::Show(this, StatusBar::Failure, TRANS("Failed to change notes."));
+    StatusBarContainer::Show(this, StatusBar::Kind::Failure, TRANS("Failed to change notes."));
     return false;
 }
 

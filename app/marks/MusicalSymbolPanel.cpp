@@ -23,7 +23,7 @@ using MarkStripLayout::kRulerHeight;
 using MarkStripLayout::kTitleWidth;
 
 constexpr int kTempoSyncButtonSide = 20;
-constexpr int kRecommendedTempoAdvice = 3;
+constexpr StatusBar::Kind kRecommendedTempoAdvice = StatusBar::Kind::Advice;
 
 struct LaneRow {
     const char* componentName;

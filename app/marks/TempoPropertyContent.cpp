@@ -44,7 +44,7 @@ void TempoPropertyContent::CommitTempo() {
     if (!Commit(ScoreIds::Tempo, slider.getValue(), false)) return;
     const auto range = slider.recommendedRange;
     if (IsOutsideRecommendedTempo(range, static_cast<double>(mark[ScoreIds::Tempo])))
-        StatusBarContainer::Show(this, StatusBar::Advice, MakeRecommendedTempoText(range));
+        StatusBarContainer::Show(this, StatusBar::Kind::Advice, MakeRecommendedTempoText(range));
 }
 
 void TempoPropertyContent::paint(juce::Graphics& g) {

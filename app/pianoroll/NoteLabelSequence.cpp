@@ -506,7 +506,7 @@ juce::String NoteLabelSequence::GetAccessibleValueText() const {
 }
 
 void NoteLabelSequence::ShowFailure(const juce::String& text) {
-    StatusBarContainer::Show(this, StatusBar::Failure, text);
+    StatusBarContainer::Show(this, StatusBar::Kind::Failure, text);
 }
 
 bool IsNoteLabelSequenceFocused() {

@@ -205,7 +205,7 @@ public:
     void PanelStatusChanged() override;
     void PlayPositionRequested(double seconds) override;
     // StatusBarContainer
-    void ShowStatusMessage(int kind, const juce::String& text, int tag) override;
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int tag) override;
     void ClearStatusMessage(int tag) override;
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;

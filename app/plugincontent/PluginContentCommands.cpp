@@ -174,7 +174,7 @@ void PluginContent::ShowMeasuresDialog(bool insert) {
         });
         if (count < 1) return;
         if (!content->EditMeasures(insert, count))
-            content->ShowStatusMessage(StatusBar::Failure,
+            content->ShowStatusMessage(StatusBar::Kind::Failure,
                                        insert ? TRANS("Failed to insert measures.") : TRANS("Failed to delete measures."),
                                        0);
     };
@@ -213,5 +213,5 @@ void PluginContent::UndoOrRedo(bool redo) {
     if (singer.onBeginEdit) singer.onBeginEdit();
     const bool done = redo ? undo.redo() : undo.undo();
     if (singer.onEndEdit) singer.onEndEdit();
-    if (!done) ShowStatusMessage(StatusBar::Failure, redo ? TRANS("Failed to redo.") : TRANS("Failed to undo."), 0);
+    if (!done) ShowStatusMessage(StatusBar::Kind::Failure, redo ? TRANS("Failed to redo.") : TRANS("Failed to undo."), 0);
 }

@@ -175,7 +175,7 @@ void PluginContent::RunSayingFailure(const std::function<bool(const juce::File&)
 
 void PluginContent::ShowError(const juce::String& text) {
     ++failuresShown;
-    ShowStatusMessage(StatusBar::Failure, text, 0);
+    ShowStatusMessage(StatusBar::Kind::Failure, text, 0);
 }
 
 void PluginContent::ShowPreferences() {

@@ -225,7 +225,7 @@ void PluginContent::MidiImportChosen(int result) {
                               true))
         ShowError(TRANS("Failed to Load MIDI."));
     else if (!GetSinger().GetLoadNotices().isEmpty())
-        ShowStatusMessage(StatusBar::Warning, GetSinger().GetLoadNotices().joinIntoString(" "), 0);
+        ShowStatusMessage(StatusBar::Kind::Warning, GetSinger().GetLoadNotices().joinIntoString(" "), 0);
 }
 
 bool PluginContent::ImportMobileProject(const juce::String& path) {

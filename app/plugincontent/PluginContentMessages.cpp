@@ -20,7 +20,7 @@ constexpr int kPositionRefresh = 2;
 
 }  // namespace
 
-void PluginContent::ShowStatusMessage(int kind, const juce::String& text, int tag) {
+void PluginContent::ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int tag) {
     statusBar->SetMessage(kind, text, tag);
 }
 
@@ -29,7 +29,7 @@ void PluginContent::ClearStatusMessage(int tag) {
 }
 
 void PluginContent::ShowNoVoiceLoaded() {
-    ShowStatusMessage(StatusBar::Failure, TRANS("No voice is loaded. Please select a voice."), 0);
+    ShowStatusMessage(StatusBar::Kind::Failure, TRANS("No voice is loaded. Please select a voice."), 0);
 }
 
 void PluginContent::handleCommandMessage(int id) {
@@ -48,12 +48,12 @@ void PluginContent::handleCommandMessage(int id) {
             return;
         case Cmd::VoiceDownloaded:
             voiceBox->RefreshVoiceList();
-            ShowStatusMessage(StatusBar::Advice,
+            ShowStatusMessage(StatusBar::Kind::Advice,
                               TRANS("Voice downloaded : ") + downloadManager.GetLastDownloadedVoiceLabel(), 0);
             return;
         case VoiceDownloadFailed:
             voiceBox->RefreshVoiceList();
-            ShowStatusMessage(StatusBar::Failure,
+            ShowStatusMessage(StatusBar::Kind::Failure,
                               TRANS("Failed to download the voice '{name}'.")
                                   .replace("{name}", downloadManager.GetLastDownloadedVoiceLabel()),
                               0);
@@ -61,19 +61,19 @@ void PluginContent::handleCommandMessage(int id) {
         case Cmd::VoiceListChanged: voiceBox->RefreshVoiceList(); return;
         case Cmd::TrackUnlocked:
             controlPanel->SetFreezeButtonState(false);
-            ShowStatusMessage(StatusBar::Advice, TRANS("Track was unlocked."), 0);
+            ShowStatusMessage(StatusBar::Kind::Advice, TRANS("Track was unlocked."), 0);
             return;
         case Cmd::VoiceReplaced:
-            ShowStatusMessage(StatusBar::Warning,
+            ShowStatusMessage(StatusBar::Kind::Warning,
                               TRANS("This track is assigned a different voice library because the voice library "
                                     "does not exist in the current environment."),
                               0);
             return;
         case Cmd::PreparingPlayback:
-            ShowStatusMessage(StatusBar::Progress, TRANS("Preparing playback..."), kPreparingTag);
+            ShowStatusMessage(StatusBar::Kind::Progress, TRANS("Preparing playback..."), kPreparingTag);
             return;
         case Cmd::PlaybackReady: ClearStatusMessage(kPreparingTag); return;
-        case Cmd::SynthesisFailed: ShowStatusMessage(StatusBar::Failure, TRANS("Failed to synthesize."), 0); return;
+        case Cmd::SynthesisFailed: ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to synthesize."), 0); return;
         case Cmd::NoVoiceLoaded:
             voiceBox->SetSelectedVoice({});
             ShowNoVoiceLoaded();
@@ -216,7 +216,7 @@ void PluginContent::PollInstallerDownload() {
         // Only a whole installer, sent with success, is kept and shown.
         if (!IsWholeDownload(*installerDownload)) {
             DropInstallerDownload();
-            ShowStatusMessage(StatusBar::Failure, TRANS("Failed to download the update."), 0);
+            ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to download the update."), 0);
             return;
         }
         const juce::File installer = installerDownload->getTargetLocation();

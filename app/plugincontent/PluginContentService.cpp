@@ -40,7 +40,7 @@ void PluginContent::FreezeTrack() {
     progress->Start(total, CancelFreeze, TRANS("Freezing now..."));
     if (total == 0) return;
     if (!singer.Freeze()) {
-        ShowStatusMessage(StatusBar::Failure, TRANS("Failed to Freeze."), 0);
+        ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to Freeze."), 0);
         controlPanel->SetFreezeButtonState(false);
         return;
     }

@@ -69,7 +69,7 @@ void PluginContent::VoiceHashCheckCompleted(bool passed) {
                 content->ShowNoVoiceLoaded();
             else
                 content->ShowStatusMessage(
-                    StatusBar::Failure,
+                    StatusBar::Kind::Failure,
                     TRANS("The files of '{voice}' failed their check. Please select another voice.")
                         .replace("{voice}", failed),
                     0);
@@ -92,7 +92,7 @@ bool PluginContent::SelectVoice(const SpeakerInformation_V2& speaker, const Voic
     const VoiceInformation_V2* listed = FindListedVoice(speaker, voice);
     if (listed == nullptr) return false;
     if (!IsVoiceInstalled(*listed, speaker.kind)) {
-        ShowStatusMessage(StatusBar::Failure, TRANS("Not Selectable: ") + speaker.speakerName, 0);
+        ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Not Selectable: ") + speaker.speakerName, 0);
         return false;
     }
     Singer& singer = GetSinger();
@@ -107,7 +107,7 @@ bool PluginContent::SelectVoice(const SpeakerInformation_V2& speaker, const Voic
             problem.IsProblem()
                 ? TRANS("Could not load '{name}': {reason}.").replace("{reason}", problem.Describe())
                 : TRANS("Could not load '{name}'. Please select another voice.");
-        ShowStatusMessage(StatusBar::Failure, text.replace("{name}", speaker.speakerName), 0);
+        ShowStatusMessage(StatusBar::Kind::Failure, text.replace("{name}", speaker.speakerName), 0);
         return false;
     }
     std::vector<int64_t> newLanguages = singer.GetVoiceLanguages();
@@ -127,7 +127,7 @@ int PluginContent::GetAssetDownloadState(const VoiceInformation_V2& voice) {
 void PluginContent::DeleteVoice(const std::vector<VoiceInformation_V2>& voices) {
     DeleteInstalledVoices(voices, downloadManager.GetVoicesFolder(), GetLoadedVoiceFiles(),
                           [this](bool failed, const juce::String& text) {
-                              ShowStatusMessage(failed ? StatusBar::Failure : StatusBar::Advice, text, 0);
+                              ShowStatusMessage(failed ? StatusBar::Kind::Failure : StatusBar::Kind::Advice, text, 0);
                           });
     voiceBox->RefreshVoiceList();
 }
@@ -149,5 +149,5 @@ void PluginContent::SelectedNoteChanged(std::vector<juce::ValueTree> notes, std:
 
 void PluginContent::CheckRecommendedTempo(const juce::ValueTree& tempoMark) {
     if (voiceData.IsOutsideRecommendedTempo(tempoMark))
-        ShowStatusMessage(StatusBar::Advice, MakeRecommendedTempoText(GetRecommendedTempo()), 0);
+        ShowStatusMessage(StatusBar::Kind::Advice, MakeRecommendedTempoText(GetRecommendedTempo()), 0);
 }

@@ -25,7 +25,7 @@ PluginEventPanel::PluginEventPanel(int index, ITrackControl& t, double start, do
     options.midiInvalid = NEEDS_TRANS("Invalid midi file format.");
     loader = std::make_unique<ScoreFileDropLoader>(
         *this, std::make_unique<SongLaneLoadTarget>(tracks, trackIndex),
-        [this](int kind, const juce::String& text) { StatusBarContainer::Show(this, kind, text); }, options);
+        [this](StatusBar::Kind kind, const juce::String& text) { StatusBarContainer::Show(this, kind, text); }, options);
     TrackInfo info;
     if (tracks.GetTrackInfo(trackIndex, info)) {
         selected = info.selected;
@@ -67,7 +67,7 @@ juce::String PluginEventPanel::LoadFileFilter() {
 
 void PluginEventPanel::LoadFile(const juce::File& file) {
     if (!IsLoadableFile(file.getFullPathName())) {
-        StatusBarContainer::Show(this, StatusBar::Failure, TRANS("Unsupported file format."));
+        StatusBarContainer::Show(this, StatusBar::Kind::Failure, TRANS("Unsupported file format."));
         return;
     }
     loader->FilesDropped({file.getFullPathName()});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/editorbase/StatusBar.h"
 #include "app/trackview/TrackVoiceSources.h"
 #include "app/voiceviews/ISpeakerControl.h"
 #include "app/widgets/SoloMuteButton.h"
@@ -98,7 +99,7 @@ private:
     void ShowFreezeFailure();
     void CreateVoiceBox();
     void RefreshVoiceBox();
-    void ShowStatus(int kind, const juce::String& text);
+    void ShowStatus(StatusBar::Kind kind, const juce::String& text);
     void LayOutSliderRows(juce::Rectangle<int> rows, int voiceWidth, bool fullLayout);
 
     const int index;

@@ -39,7 +39,7 @@ void TrackInfoPanel::RefreshVoiceBox() {
     voiceBox->RefreshVoiceList();
 }
 
-void TrackInfoPanel::ShowStatus(int kind, const juce::String& text) {
+void TrackInfoPanel::ShowStatus(StatusBar::Kind kind, const juce::String& text) {
     if (auto* container = findParentComponentOfClass<StatusBarContainer>()) container->ShowStatusMessage(kind, text, 0);
 }
 
@@ -48,7 +48,7 @@ bool TrackInfoPanel::SelectVoice(const SpeakerInformation_V2& speaker, const Voi
     const VoiceInformation_V2* listed = FindListedVoice(speaker, voice);
     if (listed == nullptr) return false;
     if (!IsVoiceInstalled(*listed, speaker.kind)) {
-        ShowStatus(StatusBar::Failure, TRANS("Not Selectable: ") + speaker.speakerName);
+        ShowStatus(StatusBar::Kind::Failure, TRANS("Not Selectable: ") + speaker.speakerName);
         return false;
     }
     const juce::ValueTree tree = CreateVoiceInformationTree(*listed, speaker.speakerName, speaker.languageName);
@@ -56,7 +56,7 @@ bool TrackInfoPanel::SelectVoice(const SpeakerInformation_V2& speaker, const Voi
         boxVoice.reset();
         if (voiceBox != nullptr) voiceBox->SetSelectedVoice({});
         ShowStatus(
-            StatusBar::Failure,
+            StatusBar::Kind::Failure,
             TRANS("Could not load '{name}'. Please select another voice.").replace("{name}", speaker.speakerName));
         return false;
     }
@@ -82,7 +82,7 @@ void TrackInfoPanel::DeleteVoice(const std::vector<VoiceInformation_V2>& voices)
     const juce::File voicesFolder =
         voiceSources.downloads != nullptr ? voiceSources.downloads->GetVoicesFolder() : juce::File();
     DeleteInstalledVoices(voices, voicesFolder, GetLoadedVoiceFiles(), [this](bool failed, const juce::String& text) {
-        ShowStatus(failed ? StatusBar::Failure : StatusBar::Advice, text);
+        ShowStatus(failed ? StatusBar::Kind::Failure : StatusBar::Kind::Advice, text);
     });
     if (voiceBox != nullptr) voiceBox->RefreshVoiceList();
 }

@@ -160,7 +160,7 @@ struct DemoProject {
         ready = PumpUntil([this] { return !host->Main().IsDemoSongPending(); });
         host->Main().prepareToPlay(kExportBlock, kExportRate);
         host->Controller().SetMetronome(false, true);
-        host->Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+        host->Main().GetStatusBar()->SetMessage(StatusBar::Kind::None, {}, 0);
     }
     Singer& Song() { return *host->Controller().GetSingerProcessor(0)->GetSinger(); }
     std::unique_ptr<HostWindow> host;
@@ -195,7 +195,7 @@ TEST(ExportMenu, TheDemoSongGoesOutAsAMixdownThroughTheMenuAndTheDialog) {
     const std::vector<float> left(stereo.samples.getReadPointer(0), stereo.samples.getReadPointer(0) + stereo.length);
     ExpectOpeningSung(left, demo.Song(), kExportRate);
     EXPECT_EQ(host.Main().GetStatusBar()->GetText(), "Exported export.wav.") << "a finished export says so";
-    EXPECT_EQ(host.Main().GetStatusBar()->GetKind(), StatusBar::Advice);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetKind(), StatusBar::Kind::Advice);
     SaveScreenshot(host.Snapshot(), "host_wav_export_finished");
     EXPECT_EQ(host.Controller().GetGraph().getPlayHead(), &host.Controller().GetPlayHead());
 
@@ -590,7 +590,7 @@ TEST(ExportMenu, AMobileProjectWhoseChosenAudioCannotBeEncodedFailsAndLeavesTheO
         SCOPED_TRACE(cases[i].name);
         ASSERT_TRUE(controller.AddEvent(audioTrack, cases[i].path, 1.0));
         ASSERT_TRUE(target.replaceWithText("the earlier export"));
-        host.Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+        host.Main().GetStatusBar()->SetMessage(StatusBar::Kind::None, {}, 0);
         host.Main().GetExports().ExportNwmsln();
         MobileFileExportSettingComponent* dialog = host.Main().GetExports().GetMobileDialog();
         ASSERT_NE(dialog, nullptr);

@@ -121,7 +121,7 @@ struct ImportHost {
             questions.add(title + ": " + question);
             done(answer);
         };
-        Status().SetMessage(StatusBar::None, {}, 0);
+        Status().SetMessage(StatusBar::Kind::None, {}, 0);
         Undo().clearUndoHistory();
     }
     ImportLaunchers& Imports() { return host->Main().GetImports(); }
@@ -393,7 +393,7 @@ TEST(ImportMenu, DamagedFilesAreNamedInAMessageAndChangeNothing) {
         SCOPED_TRACE(name);
         const juce::File file = ImportFolder().getChildFile(name);
         file.replaceWithText("<not a score");
-        import.Status().SetMessage(StatusBar::None, {}, 0);
+        import.Status().SetMessage(StatusBar::Kind::None, {}, 0);
         ASSERT_TRUE(import.Imports().ImportPath(file.getFullPathName()));
         Pump(30);
         EXPECT_TRUE(import.Status().GetText().startsWith(juce::String("Failed to import ") + name))
@@ -402,7 +402,7 @@ TEST(ImportMenu, DamagedFilesAreNamedInAMessageAndChangeNothing) {
             Pump(100);
             SaveScreenshot(import.host->Snapshot(), "host_import_failure_message");
         }
-        EXPECT_EQ(import.Status().GetKind(), StatusBar::Failure);
+        EXPECT_EQ(import.Status().GetKind(), StatusBar::Kind::Failure);
         EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
         EXPECT_FALSE(import.Undo().canUndo());
         EXPECT_FALSE(import.Undo().canRedo());
@@ -423,7 +423,7 @@ TEST(ImportMenu, EveryCorpusUstAndSvpAndASpreadOfMusicXmlImportAsOneStepOrSaySo)
         import.Controller().ClearProject();
         import.Controller().AddTrack(ITrackControl::AudioTrack, true, -1, {});
         import.Undo().clearUndoHistory();
-        import.Status().SetMessage(StatusBar::None, {}, 0);
+        import.Status().SetMessage(StatusBar::Kind::None, {}, 0);
         ASSERT_TRUE(import.Imports().ImportPath(file.getFullPathName()));
         Pump(20);
         const bool failed = import.Status().GetText().isNotEmpty();
@@ -566,7 +566,7 @@ TEST(ImportMenu, ASongLaneLoadsADroppedScoreIntoItsTrackAndSaysWhatItCannotLoad)
     text.replaceWithText("sa ku ra");
     lane->LoadFile(text);
     EXPECT_EQ(import.Status().GetText(), "Unsupported file format.");
-    EXPECT_EQ(import.Status().GetKind(), StatusBar::Failure);
+    EXPECT_EQ(import.Status().GetKind(), StatusBar::Kind::Failure);
     EXPECT_FALSE(import.Undo().canUndo());
 
     const int before = import.NotesOf(0);
@@ -652,7 +652,7 @@ TEST(ImportMenu, AQspWithATrackThatCannotLoadImportsNothingAndSaysWhichTrackAndW
     };
     for (const Case& c : {Case{"no-notes.qsp", false, "no notes"}, Case{"too-long.qsp", true, "minutes"}}) {
         SCOPED_TRACE(c.file);
-        import.Status().SetMessage(StatusBar::None, {}, 0);
+        import.Status().SetMessage(StatusBar::Kind::None, {}, 0);
         import.Imports().ImportQSP(WriteQspWithABadTrack(c.file, c.badIsTooLong).getFullPathName());
         Pump(30);
         const juce::String text = import.Status().GetText();
@@ -660,7 +660,7 @@ TEST(ImportMenu, AQspWithATrackThatCannotLoadImportsNothingAndSaysWhichTrackAndW
         EXPECT_TRUE(text.contains("\"Broken\"")) << text;
         EXPECT_TRUE(text.contains(c.why)) << text;
         EXPECT_FALSE(text.contains("\"Lead\"")) << text;
-        EXPECT_EQ(import.Status().GetKind(), StatusBar::Failure);
+        EXPECT_EQ(import.Status().GetKind(), StatusBar::Kind::Failure);
         EXPECT_EQ(import.Controller().GetTrackCount(), tracks);
         EXPECT_FALSE(import.Undo().canUndo());
         EXPECT_FALSE(import.Undo().canRedo());

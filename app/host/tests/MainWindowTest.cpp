@@ -74,7 +74,7 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
 
         // Play without a device does not pretend to play: the transport stays stopped, the
         // bar says why again and a prompt offers the Audio preferences.
-        main.GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+        main.GetStatusBar()->SetMessage(StatusBar::Kind::None, {}, 0);
         host.Controller().SetMetronome(false, true);
         host.Click(host.Transport().GetPlayButton());
         main.GetPlayStateRelay().Flush();

@@ -37,7 +37,7 @@ struct NewUserHost : TrackViewWindow {
     NewUserHost() : TrackViewWindow(260) {
         ready = PumpUntil([this] { return !Main().IsDemoSongPending(); });
         Settle(200);
-        Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+        Main().GetStatusBar()->SetMessage(StatusBar::Kind::None, {}, 0);
     }
     juce::String Status() { return Main().GetStatusBar()->GetText(); }
     // A click through the window's peer that leaves the display's pointer where it is.
@@ -69,14 +69,14 @@ TEST(NewUserPaths, ImportOfAKindTheCommandDoesNotTakeNamesTheRefusal) {
     host.Main().GetImports().ImportFile();
     Pump(50);
     EXPECT_EQ(host.Controller().GetTrackCount(), tracks);
-    EXPECT_EQ(host.Main().GetStatusBar()->GetKind(), StatusBar::Failure);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetKind(), StatusBar::Kind::Failure);
     EXPECT_TRUE(host.Status().startsWith("Failed to import take.wav. ")) << host.Status();
     EXPECT_TRUE(host.Status().contains("audio track")) << host.Status();
     Pump(100);
     SaveScreenshot(host.Snapshot(), "host_import_wav_refused");
 
     // A cancelled chooser says nothing.
-    host.Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+    host.Main().GetStatusBar()->SetMessage(StatusBar::Kind::None, {}, 0);
     host.Main().GetImports().chooseFile = [](const juce::String&, const juce::File&, const juce::String&,
                                              std::function<void(const juce::File&)> done) { done({}); };
     host.Main().GetImports().ImportFile();
@@ -130,14 +130,14 @@ TEST(NewUserPaths, LoopWithoutARangeSaysHowToSetOne) {
     EXPECT_FALSE(host.Transport().GetLoopButton().getToggleState());
     EXPECT_FALSE(host.Controller().GetPlayHead().IsLooping());
     EXPECT_EQ(host.Status(), ControlPanel::kNoLoopRangeAdvice);
-    EXPECT_EQ(host.Main().GetStatusBar()->GetKind(), StatusBar::Advice);
+    EXPECT_EQ(host.Main().GetStatusBar()->GetKind(), StatusBar::Kind::Advice);
     SaveScreenshot(host.Snapshot(), "host_loop_without_range");
 
     // The Loop command says the same; with a range it loops and says nothing.
-    host.Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+    host.Main().GetStatusBar()->SetMessage(StatusBar::Kind::None, {}, 0);
     host.Main().PerformCommand(juce::ApplicationCommandTarget::InvocationInfo(HostCommandIDs::Loop));
     EXPECT_EQ(host.Status(), ControlPanel::kNoLoopRangeAdvice);
-    host.Main().GetStatusBar()->SetMessage(StatusBar::None, {}, 0);
+    host.Main().GetStatusBar()->SetMessage(StatusBar::Kind::None, {}, 0);
     host.Controller().SetLoopRange({1.0, 3.0});
     host.ClickButton(host.Transport().GetLoopButton());
     EXPECT_TRUE(host.Controller().GetPlayHead().IsLooping());

@@ -482,7 +482,7 @@ TEST_F(WebServiceWindowTest, TheHeadersVoiceBoxChoosesDownloadsAndDeletesVoices)
     Pump(60);
 
     const auto speaker = [&](const char* name) { return *SpeakerNamed(catalogue, name); };
-    host->Main().ShowStatusMessage(StatusBar::Advice, "before", 0);
+    host->Main().ShowStatusMessage(StatusBar::Kind::Advice, "before", 0);
     EXPECT_FALSE(header->SelectVoice(speaker("Kay"), speaker("Kay").voices[0]));
     EXPECT_EQ(StatusText(), "before");  // refused silently
     EXPECT_FALSE(header->SelectVoice(speaker("Bruno"), speaker("Bruno").voices[0]));
@@ -513,7 +513,7 @@ TEST_F(WebServiceWindowTest, TheHeadersVoiceBoxChoosesDownloadsAndDeletesVoices)
     VoiceInformation_V2 escaping = speaker("Bruno").voices[0];
     escaping.voiceFileName = "../../escape.nvv";
     for (const VoiceInformation_V2& voice : {speaker("Link").voices[0], escaping}) {
-        host->Main().ShowStatusMessage(StatusBar::Advice, "before", 0);
+        host->Main().ShowStatusMessage(StatusBar::Kind::Advice, "before", 0);
         header->DeleteVoice({voice});
         EXPECT_EQ(StatusText(), "Error in deleting voice files.") << voice.voiceFileName;
     }

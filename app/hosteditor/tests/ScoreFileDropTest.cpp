@@ -37,7 +37,7 @@ struct DropFixture {
             done(dialogResult);
         });
         loader.SetSubstituteVoiceNotice([this] { ++notices; });
-        window.statusBar.SetMessage(StatusBar::None, {}, 0);
+        window.statusBar.SetMessage(StatusBar::Kind::None, {}, 0);
     }
 
     void Drop(const juce::File& file) {
@@ -213,7 +213,7 @@ TEST(ScoreFileDrop, StoredTracksAndMobileProjectsLoadAsOneStepAndDamagedOnesSayS
         drop.Drop(file.getFile());
         EXPECT_TRUE(drop.questions.isEmpty()) << c.what;
         EXPECT_EQ(drop.Status(), c.message) << c.what;
-        EXPECT_EQ(drop.window.statusBar.GetKind(), StatusBar::Failure) << c.what;
+        EXPECT_EQ(drop.window.statusBar.GetKind(), StatusBar::Kind::Failure) << c.what;
         EXPECT_EQ(drop.Notes(), other) << c.what;
         EXPECT_FALSE(drop.Undo().canUndo()) << c.what;
     }
@@ -285,7 +285,7 @@ TEST(ScoreFileDrop, MidiThroughItsDialog) {
         std::filesystem::resize_file(huge.getFile().getFullPathName().toStdString(),
                                      static_cast<std::uintmax_t>(kMaxMidiFileBytes + 1));
         for (const auto* file : {&typeTwo, &empty, &huge}) {
-            drop.window.statusBar.SetMessage(StatusBar::None, {}, 0);
+            drop.window.statusBar.SetMessage(StatusBar::Kind::None, {}, 0);
             drop.Drop(file->getFile());
             EXPECT_EQ(drop.Status(), "Failed to read MIDI file.");
         }

@@ -15,26 +15,26 @@ TEST(SongEditorMessages, APreparingNoticeIsClearedButAFailureAfterItStays) {
     struct MessageCase {
         const char* what;
         std::vector<Ids> sent;
-        int kind;
+        StatusBar::Kind kind;
         const char* text;
     };
     const MessageCase cases[] = {
-        {"13 alone", {ProcessorCommandIDs::PreparingPlayback}, StatusBar::Progress, "Preparing playback..."},
+        {"13 alone", {ProcessorCommandIDs::PreparingPlayback}, StatusBar::Kind::Progress, "Preparing playback..."},
         {"13 then 14 clears it",
          {ProcessorCommandIDs::PreparingPlayback, ProcessorCommandIDs::PlaybackReady},
-         StatusBar::None,
+         StatusBar::Kind::None,
          ""},
         {"13, 16, 14 leave the failure",
          {ProcessorCommandIDs::PreparingPlayback, ProcessorCommandIDs::SynthesisFailed,
           ProcessorCommandIDs::PlaybackReady},
-         StatusBar::Failure,
+         StatusBar::Kind::Failure,
          "Failed to synthesize."},
-        {"17", {ProcessorCommandIDs::NoVoiceLoaded}, StatusBar::Failure, "No voice is loaded. Please select a voice."},
+        {"17", {ProcessorCommandIDs::NoVoiceLoaded}, StatusBar::Kind::Failure, "No voice is loaded. Please select a voice."},
     };
     SongEditorWindow window(MakeStandInSongTrack());
     for (const auto& c : cases) {
         window.statusBar.ClearMessageOf(1);
-        window.statusBar.SetMessage(StatusBar::None, {}, 0);
+        window.statusBar.SetMessage(StatusBar::Kind::None, {}, 0);
         for (const auto id : c.sent) window.Processor().SendCommand(id);
         // The ring is drained by a timer, which a loaded machine may run late.
         window.PumpUntil([&] { return window.statusBar.GetKind() == c.kind && window.statusBar.GetText() == c.text; });

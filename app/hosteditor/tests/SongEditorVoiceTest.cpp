@@ -29,9 +29,9 @@ TEST(SongEditorVoice, TheCataloguesSpeakerGivesRangesAndExpressionsAndAnUnknownV
         EXPECT_EQ(content.GetRecommendedTempo(), tempo) << what;
         EXPECT_EQ(ExpressionNames(content), expressions) << what;
         // The mark panel advises with the same range.
-        window.statusBar.SetMessage(StatusBar::None, {}, 0);
+        window.statusBar.SetMessage(StatusBar::Kind::None, {}, 0);
         content.GetMainPanel().GetMarkPanel().CheckRecommendedTempo({TempoTrack::MakeEvent(0, 200.0)});
-        EXPECT_EQ(window.statusBar.GetKind(), tempo.isEmpty() ? StatusBar::None : StatusBar::Advice) << what;
+        EXPECT_EQ(window.statusBar.GetKind(), tempo.isEmpty() ? StatusBar::Kind::None : StatusBar::Kind::Advice) << what;
     };
     check("opened", {60, 74}, {60, 180}, {"Falsetto", "Soft"});
     content.VoiceChanged(SongTrackTesting::MakeVoice("Unknown"), {});
@@ -51,7 +51,7 @@ TEST(SongEditorVoice, AFailedVoiceCheckHidesTheSpinnerAndSaysNoVoiceIsLoaded) {
     content.VoiceHashCheckCompleted(false);
     window.Pump(20);
     EXPECT_FALSE(content.GetLoadingSpinner().isVisible());
-    EXPECT_EQ(window.statusBar.GetKind(), StatusBar::Failure);
+    EXPECT_EQ(window.statusBar.GetKind(), StatusBar::Kind::Failure);
     EXPECT_EQ(window.statusBar.GetText(), "No voice is loaded. Please select a voice.");
 }
 
@@ -77,14 +77,14 @@ TEST(SongEditorVoice, TemposOutsideTheRecommendedRangeAreAdvisedRoundedHalfToEve
     SingerPluginContent& content = window.Content();
     for (const auto& c : cases) {
         if (c.range.isEmpty()) content.VoiceChanged(SongTrackTesting::MakeVoice("Unknown"), {});
-        window.statusBar.SetMessage(StatusBar::None, {}, 0);
+        window.statusBar.SetMessage(StatusBar::Kind::None, {}, 0);
         content.CheckRecommendedTempo(TempoTrack::MakeEvent(0, c.tempo));
-        EXPECT_EQ(window.statusBar.GetKind(), c.advised ? StatusBar::Advice : StatusBar::None) << c.tempo;
+        EXPECT_EQ(window.statusBar.GetKind(), c.advised ? StatusBar::Kind::Advice : StatusBar::Kind::None) << c.tempo;
         if (c.advised)
             EXPECT_EQ(window.statusBar.GetText(), "This voice library sings most naturally between 60 and 180 BPM.");
     }
     content.CheckRecommendedTempo({});
-    EXPECT_EQ(window.statusBar.GetKind(), StatusBar::None);
+    EXPECT_EQ(window.statusBar.GetKind(), StatusBar::Kind::None);
 }
 
 TEST(SongEditorVoice, ThePropertyPanelFollowsTheSelectionAndTheTool) {

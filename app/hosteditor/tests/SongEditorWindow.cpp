@@ -105,7 +105,7 @@ void SongEditorWindow::KeyOf(juce::CommandID command) {
     if (!keys.isEmpty()) Key(keys.getFirst());
 }
 
-void SongEditorWindow::ShowStatusMessage(int kind, const juce::String& text, int value) {
+void SongEditorWindow::ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int value) {
     statusBar.SetMessage(kind, text, value);
 }
 

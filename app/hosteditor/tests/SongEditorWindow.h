@@ -69,7 +69,7 @@ public:
     // The key press of a command in the test command table.
     void KeyOf(juce::CommandID command);
 
-    void ShowStatusMessage(int kind, const juce::String& text, int value) override;
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int value) override;
     void ClearStatusMessage(int value) override;
     void resized() override;
 

@@ -354,7 +354,7 @@ TEST(InstrumentEditor, AnImportedStateFileTheInstrumentCannotTakeIsReportedAndCh
     EXPECT_EQ(content.GetStatusBar().GetText(), "Failed to Load nwsprj.");
     EXPECT_EQ(rig.processor->GetSinger()->GetScore().noteTrack.GetNumEvents(), notes);
 
-    content.GetStatusBar().SetMessage(StatusBar::None, {}, 0);
+    content.GetStatusBar().SetMessage(StatusBar::Kind::None, {}, 0);
     const juce::File saved = folder.getChildFile("saved.nwsprj");
     ASSERT_TRUE(window.editor->SaveStateToFile(saved));
     EXPECT_TRUE(content.ImportFileByExtension(saved.getFullPathName()));

@@ -104,7 +104,7 @@ TEST(EditMeasuresDialog, DeletesFromTheMeasureOfTheClockAndReportsARefusedEdit) 
     ClickThroughPeer(content->GetOkButton());
     ASSERT_TRUE(DialogGone());
     EXPECT_EQ(fixture.UndoSteps(), steps);
-    EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Failure);
+    EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Kind::Failure);
     EXPECT_EQ(fixture.statusBar.GetText(), "Failed to insert measures.");
 }
 

@@ -87,11 +87,11 @@ TEST(TempoPropertyContent, TypedTemposCommitAndAdviseOutsideTheRecommendedRange)
         EXPECT_EQ(fixture.UndoSteps(), steps + 1);
         EXPECT_EQ(before, 1);
         if (c.advised) {
-            EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Advice);
+            EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Kind::Advice);
             EXPECT_EQ(fixture.statusBar.GetText(), MakeRecommendedTempoText({60, 180}));
             EXPECT_TRUE(fixture.statusBar.GetText().contains("60") && fixture.statusBar.GetText().contains("180"));
         } else {
-            EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::None);
+            EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Kind::None);
         }
     }
 }
@@ -116,7 +116,7 @@ TEST(TempoPropertyContent, ADragSnapsToWholeTemposAndCommitsOnceAtRelease) {
     EXPECT_EQ(stored, std::round(stored));
     EXPECT_GT(stored, 180.0);
     // An empty recommended range never advises.
-    EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::None);
+    EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Kind::None);
 }
 
 TEST(KeySignaturePropertyContent, ItemsAndTheChosenKey) {
@@ -231,7 +231,7 @@ TEST(MarkPropertyContents, ARefusedEditShowsItsFailureInTheStatusBar) {
         PropertyPanelFixture fixture;
         const int steps = fixture.UndoSteps();
         c.edit(fixture);
-        EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Failure);
+        EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Kind::Failure);
         EXPECT_EQ(fixture.statusBar.GetText(), c.failure);
         EXPECT_EQ(fixture.UndoSteps(), steps);
     }

@@ -278,9 +278,9 @@ namespace {
 // Stands in for the host's main component that shows the status bar.
 class StatusRecorder : public juce::Component, public StatusBarContainer {
 public:
-    void ShowStatusMessage(int kind, const juce::String& text, int) override { shown.push_back({kind, text}); }
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int) override { shown.push_back({kind, text}); }
     void ClearStatusMessage(int) override {}
-    std::vector<std::pair<int, juce::String>> shown;
+    std::vector<std::pair<StatusBar::Kind, juce::String>> shown;
 };
 
 }  // namespace
@@ -301,7 +301,7 @@ TEST(MusicalSymbolPanel, AnEditedTempoOutsideTheVoicesRangeIsAdvised) {
     EXPECT_TRUE(status.shown.empty()) << "180.5 counts as 180, 59.5 as 60";
     edited(181.0);
     ASSERT_EQ(status.shown.size(), 1u);
-    EXPECT_EQ(status.shown[0].first, 3);
+    EXPECT_EQ(status.shown[0].first, StatusBar::Kind::Advice);
     EXPECT_EQ(status.shown[0].second, "This voice library sings most naturally between 60 and 180 BPM.");
     status.removeChildComponent(strip.panel.get());
     strip.window.removeChildComponent(&status);

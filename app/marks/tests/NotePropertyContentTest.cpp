@@ -188,7 +188,7 @@ TEST(MultipleNotePropertyContent, ARefusedEditShowsItsFailureAndNoSelectionBuild
     NoteSelection selection(fixture);
     auto& content = selection.Show({0, 9});
     content.GetPitchBox().setSelectedId(76, juce::sendNotificationSync);
-    EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Failure);
+    EXPECT_EQ(fixture.statusBar.GetKind(), StatusBar::Kind::Failure);
     EXPECT_EQ(fixture.statusBar.GetText(), "Failed to change notes.");
     EXPECT_EQ(static_cast<int>(selection.Note(0)[ScoreIds::PitchOctave]), 5);
 

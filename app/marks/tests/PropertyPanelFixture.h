@@ -18,7 +18,7 @@ public:
     explicit PropertyPanelFixture(bool dark = true);
     ~PropertyPanelFixture() override;
 
-    void ShowStatusMessage(int kind, const juce::String& text, int value) override {
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int value) override {
         statusBar.SetMessage(kind, text, value);
     }
     void ClearStatusMessage(int value) override { statusBar.ClearMessageOf(value); }

@@ -75,7 +75,7 @@ void NoteAreaWindow::resized() {
     if (overlay != nullptr) overlay->setBounds(getLocalBounds());
 }
 
-void NoteAreaWindow::ShowStatusMessage(int kind, const juce::String& text, int) {
+void NoteAreaWindow::ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int) {
     statusMessages.add(text);
     statusKinds.push_back(kind);
 }

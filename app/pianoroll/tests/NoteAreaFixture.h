@@ -26,7 +26,7 @@ public:
 
     void paint(juce::Graphics& g) override { g.fillAll(findColour(LookAndFeel_NW::Background)); }
     void resized() override;
-    void ShowStatusMessage(int kind, const juce::String& text, int value) override;
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int value) override;
     void ClearStatusMessage(int) override {}
 
     static void Pump(int milliseconds = 20);
@@ -71,7 +71,7 @@ public:
     std::unique_ptr<NoteLabelSequence> area;
     std::unique_ptr<CollectiveSelectionPanel> overlay;
     juce::StringArray statusMessages;
-    std::vector<int> statusKinds;
+    std::vector<StatusBar::Kind> statusKinds;
 
 private:
     void Send(juce::Point<float> at, juce::ModifierKeys mods);

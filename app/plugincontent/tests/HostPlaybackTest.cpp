@@ -58,7 +58,7 @@ TEST(PluginContent, VoiceChecksReportedFromAWorkerThreadArriveOnTheMessageThread
     std::thread done([&content] { content.VoiceHashCheckCompleted(true); });
     done.join();
     EXPECT_TRUE(TestWindow::PumpUntil([&] { return !content.GetLoadingSpinner().isVisible(); }));
-    EXPECT_EQ(content.GetStatusBar().GetKind(), StatusBar::None);
+    EXPECT_EQ(content.GetStatusBar().GetKind(), StatusBar::Kind::None);
 }
 
 TEST(DialogBasePanel, TheCloseButtonFollowsTheTextColour) {

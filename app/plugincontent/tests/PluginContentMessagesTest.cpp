@@ -11,7 +11,7 @@
 namespace {
 
 struct ShownMessage {
-    int kind;
+    StatusBar::Kind kind;
     const char* text;
     int tag;
 };
@@ -26,14 +26,14 @@ struct MessageRow {
 TEST(PluginContentMessages, EachProcessorCommandShowsItsMessage) {
     const MessageRow rows[] = {
         {12,
-         {StatusBar::Warning,
+         {StatusBar::Kind::Warning,
           "This track is assigned a different voice library because the voice library does not exist in the current "
           "environment.",
           0}},
-        {13, {StatusBar::Progress, "Preparing playback...", 1}},
-        {16, {StatusBar::Failure, "Failed to synthesize.", 0}},
-        {17, {StatusBar::Failure, "No voice is loaded. Please select a voice.", 0}},
-        {9, {StatusBar::Advice, "Track was unlocked.", 0}},
+        {13, {StatusBar::Kind::Progress, "Preparing playback...", 1}},
+        {16, {StatusBar::Kind::Failure, "Failed to synthesize.", 0}},
+        {17, {StatusBar::Kind::Failure, "No voice is loaded. Please select a voice.", 0}},
+        {9, {StatusBar::Kind::Advice, "Track was unlocked.", 0}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -56,7 +56,7 @@ TEST(PluginContentMessages, ReadyClearsOnlyThePreparingNotice) {
     const StatusBar& bar = content.GetStatusBar();
     content.handleCommandMessage(13);
     content.handleCommandMessage(14);
-    EXPECT_EQ(bar.GetKind(), StatusBar::None);
+    EXPECT_EQ(bar.GetKind(), StatusBar::Kind::None);
     EXPECT_EQ(bar.GetText(), "");
 
     content.handleCommandMessage(13);
@@ -64,7 +64,7 @@ TEST(PluginContentMessages, ReadyClearsOnlyThePreparingNotice) {
     content.handleCommandMessage(14);
     EXPECT_EQ(bar.GetText(), "Failed to synthesize.");
 
-    content.ShowStatusMessage(StatusBar::Advice, "shown", 0);
+    content.ShowStatusMessage(StatusBar::Kind::Advice, "shown", 0);
     content.ClearStatusMessage(0);
     EXPECT_EQ(bar.GetText(), "shown");
 }
@@ -74,12 +74,12 @@ TEST(PluginContentMessages, AFailedDownloadIsAnErrorNeverADownloadedNotice) {
     PluginContent& content = window.Content();
     content.handleCommandMessage(PluginContent::VoiceDownloadFailed);
     const StatusBar& bar = content.GetStatusBar();
-    EXPECT_EQ(bar.GetKind(), StatusBar::Failure);
+    EXPECT_EQ(bar.GetKind(), StatusBar::Kind::Failure);
     EXPECT_TRUE(bar.GetText().startsWith("Failed to download the voice '"));
     EXPECT_FALSE(bar.GetText().contains("Voice downloaded"));
 
     content.handleCommandMessage(7);
-    EXPECT_EQ(bar.GetKind(), StatusBar::Advice);
+    EXPECT_EQ(bar.GetKind(), StatusBar::Kind::Advice);
     EXPECT_TRUE(bar.GetText().startsWith("Voice downloaded : "));
 }
 

@@ -44,7 +44,7 @@ TEST(PluginContent, StandsInAWindowOfPluginSize) {
     // The voice is listed, so the box shows it and the panels know its ranges.
     EXPECT_TRUE(content.GetVoiceBox().GetSelectedVoiceText().isNotEmpty());
     EXPECT_EQ(content.GetRecommendedTempo(), juce::Range<int>(60, 180));
-    EXPECT_EQ(content.GetStatusBar().GetKind(), StatusBar::None);
+    EXPECT_EQ(content.GetStatusBar().GetKind(), StatusBar::Kind::None);
 }
 
 TEST(PluginContent, ASmallWindowShowsTheSimplifiedAdjustBar) {

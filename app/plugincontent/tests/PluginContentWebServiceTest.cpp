@@ -143,9 +143,9 @@ TEST_F(PluginContentWebServiceTest, OnlyAWholeInstallerIsKeptAndShown) {
         const StatusBar& bar = content.GetStatusBar();
         if (c.whole) {
             EXPECT_EQ(Installer().getSize(), 32 * 1024);
-            EXPECT_NE(bar.GetKind(), StatusBar::Failure);
+            EXPECT_NE(bar.GetKind(), StatusBar::Kind::Failure);
         } else {
-            EXPECT_EQ(bar.GetKind(), StatusBar::Failure);
+            EXPECT_EQ(bar.GetKind(), StatusBar::Kind::Failure);
             EXPECT_EQ(bar.GetText(), "Failed to download the update.");
         }
         Installer().deleteFile();

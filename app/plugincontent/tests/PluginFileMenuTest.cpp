@@ -87,7 +87,7 @@ juce::String MenuStatusText(PluginContentWindow& window) {
 }
 
 void ClearStatus(PluginContentWindow& window) {
-    window.Content().GetStatusBar().SetMessage(StatusBar::None, {}, 0);
+    window.Content().GetStatusBar().SetMessage(StatusBar::Kind::None, {}, 0);
 }
 
 // Opens the file menu with a click on the menu button, as a user does; the row showing

@@ -100,7 +100,7 @@ juce::String Tempos(Singer& singer) {
 
 void ResetTrack(PluginContentWindow& window) {
     window.Track().GetUndoManager().clearUndoHistory();
-    window.Content().GetStatusBar().SetMessage(StatusBar::None, {}, 0);
+    window.Content().GetStatusBar().SetMessage(StatusBar::Kind::None, {}, 0);
     window.processor.calls.clear();
 }
 

@@ -18,14 +18,14 @@ using LaneAnswer = ScoreFileDropLoader::Answer;
 // Holds the event display as the host's main component does: the lanes' messages land here.
 class LaneStatusHolder : public juce::Component, public StatusBarContainer {
 public:
-    void ShowStatusMessage(int kind, const juce::String& text, int) override {
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int) override {
         lastKind = kind;
         messages.add(text);
     }
     void ClearStatusMessage(int) override {}
 
     juce::StringArray messages;
-    int lastKind = 0;
+    StatusBar::Kind lastKind = StatusBar::Kind::None;
 };
 
 juce::File LaneScratch(const juce::String& name) {
@@ -146,7 +146,7 @@ TEST_F(SongLaneLoads, OtherKindsAreNotTakenAndLoadingOneSaysItIsUnsupported) {
     EXPECT_FALSE(Lane().isInterestedInFileDrag({LaneScratch("a.mid").getChildFile("readme").getFullPathName()}));
     Lane().LoadFile(text);
     EXPECT_EQ(holder.messages, juce::StringArray("Unsupported file format."));
-    EXPECT_EQ(holder.lastKind, StatusBar::Failure);
+    EXPECT_EQ(holder.lastKind, StatusBar::Kind::Failure);
     EXPECT_EQ(Notes(), 1);
     EXPECT_FALSE(Undo().canUndo());
 }
