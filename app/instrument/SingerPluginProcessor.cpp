@@ -116,10 +116,7 @@ void SingerPluginProcessor::prepareToPlay(double sampleRate, int maximumExpected
     LoadStateInformation(false);
     trackHost.PrepareBlocks(sampleRate, maximumExpectedSamplesPerBlock);
     if (!TrackHost::IsPlayableRate(sampleRate)) return;
-    if (singer->onBeginEdit) singer->onBeginEdit();
-    singer->ResetSynthPosition();
-    singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
-    if (singer->onEndEdit) singer->onEndEdit();
+    TrackHost::SetTrackRate(*singer, sampleRate);
     status.SetSampleRate(sampleRate);
     TrackHost::DropFreezeAtPrepare(*singer, sampleRate, *this);
     trackHost.UseTrackVoice(*singer);

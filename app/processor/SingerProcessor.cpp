@@ -134,10 +134,7 @@ void SingerProcessor::prepareToPlay(double sampleRate, int maximumExpectedSample
     LoadStateInformation(false);
     trackHost.PrepareBlocks(sampleRate, maximumExpectedSamplesPerBlock);
     if (singer == nullptr || !TrackHost::IsPlayableRate(sampleRate)) return;
-    if (singer->onBeginEdit) singer->onBeginEdit();
-    singer->ResetSynthPosition();
-    singer->SetSampleRate(static_cast<uint64_t>(sampleRate));
-    if (singer->onEndEdit) singer->onEndEdit();
+    TrackHost::SetTrackRate(*singer, sampleRate);
     status.SetSampleRate(sampleRate);
     trackHost.UseTrackVoice(*singer);
 }

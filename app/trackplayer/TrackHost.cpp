@@ -1,5 +1,6 @@
 #include "app/trackplayer/TrackHost.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "app/singer/Singer.h"
@@ -62,6 +63,13 @@ void TrackHost::Detach(Singer& singer) {
 
 void TrackHost::Disconnect() {
     masterReference.clear();
+}
+
+void TrackHost::SetTrackRate(Singer& singer, double sampleRate) {
+    if (singer.onBeginEdit) singer.onBeginEdit();
+    singer.ResetSynthPosition();
+    singer.SetSampleRate(static_cast<uint64_t>(sampleRate));
+    if (singer.onEndEdit) singer.onEndEdit();
 }
 
 void TrackHost::PrepareBlocks(double sampleRate, int maximumBlockSize) {

@@ -46,6 +46,8 @@ public:
 
     // Whether the track can sing at a host's sample rate.
     static bool IsPlayableRate(double sampleRate) { return sampleRate >= 240.0 && sampleRate <= 192000.0; }
+    // The track renders at the rate from the song's start, set between its edit callbacks.
+    static void SetTrackRate(Singer& singer, double sampleRate);
     // The audio the blocks use, for blocks of up to maximumBlockSize at the rate.
     void PrepareBlocks(double sampleRate, int maximumBlockSize);
     void ReleaseBlocks();
