@@ -11,7 +11,7 @@ ORT_TARBALL="onnxruntime-node-1.18.0.tgz"
 CHECKSUMS="$ROOT/scripts/onnxruntime.sha256"
 
 PACKAGES=(
-    build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+    build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld
     libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
     juce-modules-source nlohmann-json3-dev libsptk-dev sptk libspeexdsp-dev libfftw3-dev
     libfreetype-dev libfontconfig1-dev fonts-noto-cjk libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev
