@@ -27,9 +27,10 @@ cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja \
     -DCANTELO_THREAD_SANITIZE=ON -DCANTELO_BENCHMARKS=OFF >/dev/null
 cmake --build "$ROOT/build/tsan" -j "$JOBS" --target cantelo_thread_tests
 # ThreadSanitizer needs the classic address-space layout on kernels with more
-# mmap randomisation than it can map around.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" setarch "$(uname -m)" -R \
-    ctest --test-dir "$ROOT/build/tsan" -L threads --output-on-failure -j "$JOBS"
+# mmap randomisation than it can map around. Some threaded tests open windows, so
+# they get the same virtual display as the GUI tests below.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1600x1000x24" \
+    setarch "$(uname -m)" -R ctest --test-dir "$ROOT/build/tsan" -L threads --output-on-failure -j "$JOBS"
 
 echo "== full build (the app, the programs, the GUI tests and the benchmarks; the"
 echo "   JUCE-free code's tests ran above, under the sanitizers)"
