@@ -10,11 +10,16 @@ function(cantelo_configure_target target)
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# Test programs and the app's libraries compile their sources in batches (CMake's
-# unity build): the headers (gtest, JUCE) are parsed, and the inline code they share
-# is generated, once per batch instead of once per file. File-local names must
-# therefore differ between the files of one test program or app library.
+# Test programs and the libraries compile their sources in batches (CMake's unity
+# build): the headers (gtest, JUCE) are parsed, and the inline code they share is
+# generated, once per batch instead of once per file. File-local names must
+# therefore differ between the files of one test program or library.
 set(CANTELO_UNITY_BATCH 8)
+function(cantelo_compile_in_batches target)
+    if(CANTELO_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CANTELO_UNITY_BATCH})
+    endif()
+endfunction()
 # Sources that stay out of the batches: the program's own sources that some test
 # programs compile (their local names need not differ), and the virtual display,
 # which includes X11's headers, whose global names (Time, Font, Drawable) clash with
@@ -113,6 +118,7 @@ function(cantelo_add_engine_library)
     cantelo_configure_target(${target})
     cantelo_add_folder_sources(${target})
     cantelo_precompile_headers(${target})
+    cantelo_compile_in_batches(${target})
     foreach(used ${ARG_USES})
         target_link_libraries(${target} PUBLIC engine_${used})
     endforeach()

@@ -21,7 +21,7 @@ namespace {
 
 // The file counts 480 ticks per quarter note and puts C4 at 60.
 constexpr uint64_t kLengthScale = 2;
-constexpr uint64_t kNoteNumberOffset = 12;
+constexpr uint64_t kUstNoteNumberOffset = 12;
 constexpr char kRestLyric[] = "R";
 
 enum class Section { kVersion, kSetting, kNote };
@@ -113,11 +113,11 @@ void AddNoteSection(const std::vector<std::string>& lines, bool utf8, nwsinger2:
         score.AddRest(length);
         return;
     }
-    if (!hasNoteNumber || fileNoteNumber < kNoteNumberOffset ||
-        fileNoteNumber - kNoteNumberOffset > kHighestNoteNumber) {
+    if (!hasNoteNumber || fileNoteNumber < kUstNoteNumberOffset ||
+        fileNoteNumber - kUstNoteNumberOffset > kHighestNoteNumber) {
         throw std::out_of_range("ReadUst() NoteNum is out of range.");
     }
-    score.AddNote(length, lyric, fileNoteNumber - kNoteNumberOffset, false, false, kMarkNone, kMarkNone,
+    score.AddNote(length, lyric, fileNoteNumber - kUstNoteNumberOffset, false, false, kMarkNone, kMarkNone,
                   kSyllableSingle, false, 0);
 }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr char kSongCategory = 'j';
 constexpr uint64_t kMostPerMeasure = 99;
 // The current phoneme's symbol among the contexts.
-constexpr uint64_t kPhonemeContext = 3;
+constexpr uint64_t kLabelPhonemeContext = 3;
 
 uint64_t PerMeasure(uint64_t count, uint64_t measures) {
     if (measures == 0) return 0;
@@ -88,7 +88,7 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         const int32_t tag = place.syllable->GetLanguage();
         if (options.phonemeOnly) {
             FixedLengthStringList phoneme;
-            phoneme.Add(writer.GetContexts().Get(kPhonemeContext));
+            phoneme.Add(writer.GetContexts().Get(kLabelPhonemeContext));
             label.Add(std::move(phoneme), tag, time);
         } else {
             label.Add(writer.TakeContexts(), tag, time);

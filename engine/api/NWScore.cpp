@@ -19,8 +19,8 @@ namespace nwsinger2 {
 
 namespace {
 
-const int kRefused = ToResultCode(StatusCode::InvalidInputError);
-constexpr uint64_t kLastLanguageCode = 7;
+const int kScoreRefused = ToResultCode(StatusCode::InvalidInputError);
+constexpr uint64_t kLastScoreLanguageCode = 7;
 
 // Indexed by the public syllabic code.
 const ScoreSyllabic* const kSyllabics[] = {&ScoreSyllabic::kMiddle, &ScoreSyllabic::kBegin, &ScoreSyllabic::kEnd,
@@ -45,7 +45,7 @@ NWScore::~NWScore() = default;
 
 int NWScore::AddKeyMark(uint64_t mode, int32_t fifths) {
     return RunWithScoreLadder([&] {
-        if (mode > 1) return kRefused;
+        if (mode > 1) return kScoreRefused;
         score_->AddKeyMark(ScoreKey(mode == 0 ? ScoreMode::kMajor : ScoreMode::kMinor, fifths));
         return 0;
     });
@@ -55,7 +55,7 @@ int NWScore::AddBeatMark(uint64_t beats, uint64_t beatType) {
     return RunWithScoreLadder([&] {
         // A measure of no length never ends, and a tiny one lets a long note
         // fill more measures than a score holds.
-        if (!ScoreBeat::IsSupported(beats, beatType)) return kRefused;
+        if (!ScoreBeat::IsSupported(beats, beatType)) return kScoreRefused;
         score_->AddBeatMark(ScoreBeat(beats, beatType));
         return 0;
     });
@@ -63,7 +63,7 @@ int NWScore::AddBeatMark(uint64_t beats, uint64_t beatType) {
 
 int NWScore::AddTempoMark(double tempo) {
     return RunWithScoreLadder([&] {
-        if (!(tempo > 0.0)) return kRefused;
+        if (!(tempo > 0.0)) return kScoreRefused;
         score_->AddTempoMark(tempo);
         return 0;
     });
@@ -71,7 +71,7 @@ int NWScore::AddTempoMark(double tempo) {
 
 int NWScore::AddDynamicsMark(uint64_t dynamics) {
     return RunWithScoreLadder([&] {
-        if (dynamics >= ScoreDynamics::kCount) return kRefused;
+        if (dynamics >= ScoreDynamics::kCount) return kScoreRefused;
         score_->AddDynamicsMark(ScoreDynamics::FromIndex(dynamics));
         return 0;
     });
@@ -84,7 +84,7 @@ int NWScore::AddWedgeMark(uint64_t wedge) {
             case 1: score_->StopCrescendo(); return 0;
             case 2: score_->StartDiminuendo(); return 0;
             case 3: score_->StopDiminuendo(); return 0;
-            default: return kRefused;
+            default: return kScoreRefused;
         }
     });
 }
@@ -92,8 +92,8 @@ int NWScore::AddWedgeMark(uint64_t wedge) {
 int NWScore::AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
                      uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) {
     return RunWithScoreLadder([&] {
-        if (duration == 0) return kRefused;
-        if (tie > kNWTieStop || slur > kNWSlurStop || syllabic >= kSyllabicCount) return kRefused;
+        if (duration == 0) return kScoreRefused;
+        if (tie > kNWTieStop || slur > kNWSlurStop || syllabic >= kSyllabicCount) return kScoreRefused;
         ScoreNote note;
         note.rest = false;
         note.duration = duration;
@@ -107,7 +107,7 @@ int NWScore::AddNote(uint64_t duration, const std::string& lyric, uint64_t noteN
         note.slurStart = slur == kNWSlurStart;
         note.slurStop = slur == kNWSlurStop;
         note.syllabic = *kSyllabics[syllabic];
-        note.language = language <= kLastLanguageCode ? static_cast<uint32_t>(language) : 0;
+        note.language = language <= kLastScoreLanguageCode ? static_cast<uint32_t>(language) : 0;
         score_->AddNote(note);
         return 0;
     });
@@ -115,7 +115,7 @@ int NWScore::AddNote(uint64_t duration, const std::string& lyric, uint64_t noteN
 
 int NWScore::AddRest(uint64_t duration) {
     return RunWithScoreLadder([&] {
-        if (duration == 0) return kRefused;
+        if (duration == 0) return kScoreRefused;
         ScoreNote rest;
         rest.rest = true;
         rest.duration = duration;

@@ -18,7 +18,7 @@ constexpr size_t kEntriesPerNode = 3;
 constexpr size_t kRoot = 1;
 constexpr uint64_t kLargestNodeArray = std::numeric_limits<int32_t>::max() - kEntriesPerNode;
 constexpr const char* kRefused = "StringIdTree::Add() Failed to add string to string ID tree.";
-constexpr const char* kInvalidFormat = "Failed to read string ID tree. Invalid format.";
+constexpr const char* kInvalidTreeFormat = "Failed to read string ID tree. Invalid format.";
 
 int BitOf(uint8_t byte, int bit) {
     return (byte >> (kLastBit - bit)) & 1;
@@ -142,23 +142,23 @@ void StringIdTree::Clear() {
 }
 
 void StringIdTree::ValidateNodes() const {
-    if (strings_.GetCount() == 0 || strings_.GetLength(0) != 0) throw StreamException(kInvalidFormat);
+    if (strings_.GetCount() == 0 || strings_.GetLength(0) != 0) throw StreamException(kInvalidTreeFormat);
     if (nodes_.empty()) return;
     const size_t size = nodes_.size();
     if (size < kRoot + kEntriesPerNode || (size - kRoot) % kEntriesPerNode != 0 || nodes_[0] != 0) {
-        throw StreamException(kInvalidFormat);
+        throw StreamException(kInvalidTreeFormat);
     }
     // Children always come after their parent, so a valid array has no cycles.
     for (size_t node = kRoot; node < size; node += kEntriesPerNode) {
         const int32_t id = nodes_[node];
-        if (id < 0 || static_cast<uint64_t>(id) >= strings_.GetCount()) throw StreamException(kInvalidFormat);
+        if (id < 0 || static_cast<uint64_t>(id) >= strings_.GetCount()) throw StreamException(kInvalidTreeFormat);
         for (size_t slot = node + 1; slot <= node + 2; ++slot) {
             const int32_t child = nodes_[slot];
             if (child == 0) continue;
             const auto index = static_cast<size_t>(child);
             if (child < 0 || index <= node || (index - kRoot) % kEntriesPerNode != 0 ||
                 index + kEntriesPerNode > size) {
-                throw StreamException(kInvalidFormat);
+                throw StreamException(kInvalidTreeFormat);
             }
         }
     }

@@ -8,8 +8,8 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr double kVowelWeight = 2.0;
-constexpr double kOtherWeight = 1.0;
+constexpr double kFrenchVowelWeight = 2.0;
+constexpr double kFrenchOtherWeight = 1.0;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ double FrenchInfo::GetTextWeight(const std::string& text) const {
     for (size_t i = 0; i < text.size();) {
         const size_t length =
             std::min<size_t>(charRange_.GetCharLength(static_cast<uint8_t>(text[i])), text.size() - i);
-        weight += vowels_.IsVowelChar(text.data() + i, length) ? kVowelWeight : kOtherWeight;
+        weight += vowels_.IsVowelChar(text.data() + i, length) ? kFrenchVowelWeight : kFrenchOtherWeight;
         i += length;
     }
     return weight;

@@ -21,23 +21,23 @@ constexpr const char* kMarkersKey = "MACRON";
 constexpr char kMarkerSeparator = ',';
 constexpr char kWordBreak = '/';
 constexpr const char* kSilentPhoneme = "-";
-constexpr const char* kSilence = "sil";
+constexpr const char* kKoreanSilence = "sil";
 constexpr const char* kSyllableText = "0";
 constexpr uint32_t kRulePasses = 3;
 
 using PhonemeList = std::vector<std::string>;
 
 // The syllables one note will receive, handed over in Flush.
-class InfoAdder {
+class KoreanInfoAdder {
 public:
-    InfoAdder(IConvertable& note, const KoreanInfo& info, uint32_t flags) : note_(note), info_(info), flags_(flags) {}
+    KoreanInfoAdder(IConvertable& note, const KoreanInfo& info, uint32_t flags) : note_(note), info_(info), flags_(flags) {}
 
     bool HasSyllable() const { return !syllables_.empty(); }
     void AddSyllable(const PhonemeList& phonemes) { syllables_.push_back(phonemes); }
 
     // This note sings on the vowel of previous's last syllable, which keeps
     // what comes up to that vowel.
-    void ContinueFrom(InfoAdder& previous) {
+    void ContinueFrom(KoreanInfoAdder& previous) {
         if (HasSyllable() || !previous.HasSyllable()) return;
         PhonemeList tail;
         int64_t tailFlags = 0;
@@ -262,11 +262,11 @@ bool KoreanLyricAnalyzer::Convert(const std::string&, ConvertableIterator first,
         }
     }
 
-    std::vector<std::unique_ptr<InfoAdder>> adders;
+    std::vector<std::unique_ptr<KoreanInfoAdder>> adders;
     for (const NoteRecord& record : records) {
-        InfoAdder* previous = adders.empty() ? nullptr : adders.back().get();
-        adders.push_back(std::make_unique<InfoAdder>(*record.note, info_, record.flags));
-        InfoAdder& adder = *adders.back();
+        KoreanInfoAdder* previous = adders.empty() ? nullptr : adders.back().get();
+        adders.push_back(std::make_unique<KoreanInfoAdder>(*record.note, info_, record.flags));
+        KoreanInfoAdder& adder = *adders.back();
         if (!record.ok) continue;
         if (!record.pronunciations.empty()) {
             for (const PhonemeList& list : record.pronunciations) {
@@ -288,12 +288,12 @@ bool KoreanLyricAnalyzer::Convert(const std::string&, ConvertableIterator first,
         }
         adder.MergeVowellessSyllables();
     }
-    for (const std::unique_ptr<InfoAdder>& adder : adders) adder->Flush();
+    for (const std::unique_ptr<KoreanInfoAdder>& adder : adders) adder->Flush();
     return true;
 }
 
 void KoreanLyricAnalyzer::GetSilencePhoneme(std::string& out) const {
-    out = kSilence;
+    out = kKoreanSilence;
 }
 
 bool KoreanLyricAnalyzer::IsSupportedLanguage(int32_t language) const {

@@ -7,7 +7,7 @@ namespace nwsinger2 {
 namespace {
 
 constexpr const char* kNoteSeparator = "/";
-constexpr const char* kSilence = "sil";
+constexpr const char* kSilenceSymbol = "sil";
 
 }  // namespace
 
@@ -70,7 +70,7 @@ bool LyricAnalyzer::BuildSentence(ConvertableIterator first, ConvertableIterator
 }
 
 void LyricAnalyzer::GetSilencePhoneme(std::string& out) const {
-    out = kSilence;
+    out = kSilenceSymbol;
 }
 
 bool LyricAnalyzer::IsSupportedLanguage(int32_t language) const {

@@ -10,7 +10,7 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr const char* kLineSeparators = "\r\n";
+constexpr const char* kPhonemeLineSeparators = "\r\n";
 constexpr char kCommentOpen = '(';
 constexpr char kCommentClose = ')';
 
@@ -19,7 +19,7 @@ constexpr char kCommentClose = ')';
 bool PhonemeTable::Load(IInputStream& stream, bool append) {
     if (!append) Clear();
     StreamTokenizer lines(&stream);
-    lines.SetSeparators(kLineSeparators);
+    lines.SetSeparators(kPhonemeLineSeparators);
     while (lines.GetNextToken()) {
         if (!AddLine(lines.GetToken())) return false;
     }

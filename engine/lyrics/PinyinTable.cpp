@@ -11,7 +11,7 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr const char* kLineSeparators = "\r\n";
+constexpr const char* kPinyinLineSeparators = "\r\n";
 constexpr char kComment = '#';
 
 }  // namespace
@@ -24,7 +24,7 @@ const std::string& PinyinTable::Result::GetValue() const {
 bool PinyinTable::Load(IInputStream& stream) {
     Clear();
     StreamTokenizer lines(&stream);
-    lines.SetSeparators(kLineSeparators);
+    lines.SetSeparators(kPinyinLineSeparators);
     while (lines.GetNextToken()) {
         std::string line = lines.GetToken();
         const size_t comment = line.find(kComment);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr char kOpen = '[';
 constexpr char kClose = ']';
-constexpr const char* kSyllableSeparator = "|";
-constexpr const char* kPhonemeSeparator = ",";
+constexpr const char* kBracketSyllableSeparator = "|";
+constexpr const char* kBracketPhonemeSeparator = ",";
 
 // Position of the next character equal to c at or after from, stepping whole
 // characters; npos when there is none.
@@ -27,11 +27,11 @@ size_t FindChar(const std::string& text, size_t from, char c, const ICharRange* 
 
 void AppendSyllables(const std::string& inside, PronunciationLists& out) {
     std::vector<std::string> pieces;
-    StringTokenizer syllables(inside, kSyllableSeparator, false, &pieces);
+    StringTokenizer syllables(inside, kBracketSyllableSeparator, false, &pieces);
     for (const std::string& piece : pieces) {
         std::vector<std::string> phonemes;
         std::vector<std::string> tokens;
-        StringTokenizer split(piece, kPhonemeSeparator, false, &tokens);
+        StringTokenizer split(piece, kBracketPhonemeSeparator, false, &tokens);
         for (std::string& token : tokens) {
             TrimString(token);
             if (!token.empty()) phonemes.push_back(token);

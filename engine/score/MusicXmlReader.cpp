@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kUtf8 = "utf-8";
 
-XmlData* AddElement(XmlData& parent, const char* name, const char* text = "") {
+XmlData* AppendChild(XmlData& parent, const char* name, const char* text = "") {
     auto element = std::make_unique<XmlData>(name, text);
     XmlData* added = element.get();
     parent.addChild(std::move(element));
@@ -110,10 +110,10 @@ void ReadMeasure(const XmlData& element, XmlContainer& context) {
 
 MusicXmlReader::MusicXmlReader() : root_(std::make_unique<XmlData>("score-partwise", "")) {
     root_->addAttribute("version", "2.0");
-    XmlData* scorePart = AddElement(*AddElement(*root_, "part-list"), "score-part");
+    XmlData* scorePart = AppendChild(*AppendChild(*root_, "part-list"), "score-part");
     scorePart->addAttribute("id", "P1");
-    AddElement(*scorePart, "part-name", "MusicXML Part");
-    AddElement(*root_, "part")->addAttribute("id", "P1");
+    AppendChild(*scorePart, "part-name", "MusicXML Part");
+    AppendChild(*root_, "part")->addAttribute("id", "P1");
 }
 
 MusicXmlReader::~MusicXmlReader() = default;

@@ -6,7 +6,7 @@ namespace nwsinger2 {
 
 namespace {
 
-const char* const kNames[ScoreSyllabic::kCount] = {"single", "begin", "end", "middle"};
+const char* const kSyllabicNames[ScoreSyllabic::kCount] = {"single", "begin", "end", "middle"};
 
 }  // namespace
 
@@ -20,11 +20,11 @@ ScoreSyllabic::ScoreSyllabic(const std::string& text) {
 }
 
 void ScoreSyllabic::Set(const std::string& text) {
-    index_ = LookUpName(text, kNames, kCount, "ScoreSyllabic::Set() invalid argument");
+    index_ = LookUpName(text, kSyllabicNames, kCount, "ScoreSyllabic::Set() invalid argument");
 }
 
 const char* ScoreSyllabic::GetName() const {
-    return kNames[index_];
+    return kSyllabicNames[index_];
 }
 
 std::ostream& operator<<(std::ostream& stream, const ScoreSyllabic& syllabic) {

@@ -11,8 +11,8 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr uint64_t kBandWidth = 10000;
-constexpr uint64_t kAllBits = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kPosBandWidth = 10000;
+constexpr uint64_t kPosAllBits = std::numeric_limits<uint64_t>::max();
 
 }  // namespace
 
@@ -22,8 +22,8 @@ IInputStream& EnglishPosAnalyzer::FromStream(IInputStream& stream) {
         tagModel_.FromStream(stream);
         candidates_.FromStream(stream);
         stream >> startSymbol_ >> oovKey_;
-        if (startSymbol_ == kAllBits) throw StreamException("PosAnalyzer::FromStream() Symbol ID is too large.");
-        if (oovKey_ == kAllBits) throw StreamException("PosAnalyzer::FromStream() OOV ID is too large.");
+        if (startSymbol_ == kPosAllBits) throw StreamException("PosAnalyzer::FromStream() Symbol ID is too large.");
+        if (oovKey_ == kPosAllBits) throw StreamException("PosAnalyzer::FromStream() OOV ID is too large.");
     } catch (...) {
         Clear();
         throw;
@@ -54,7 +54,7 @@ std::vector<NgramCandidate> EnglishPosAnalyzer::GetCandidates(uint64_t key) cons
 
 bool EnglishPosAnalyzer::Analyze(EnglishPosInfo& info) const {
     NgramDecoder decoder(tagModel_);
-    decoder.SetBandWidth(kBandWidth);
+    decoder.SetBandWidth(kPosBandWidth);
     decoder.SetMergeHistories(true);
     if (!decoder.Feed({{startSymbol_, 0.0}})) return false;
     const std::vector<NgramCandidate> oovCandidates = GetCandidates(oovKey_);

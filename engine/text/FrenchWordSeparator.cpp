@@ -9,7 +9,7 @@ namespace nwsinger2 {
 
 namespace {
 
-const std::string& GetAllSeparators() {
+const std::string& GetAllFrenchSeparators() {
     static const std::string all = FrenchWordSeparator::GetJoiners() + FrenchWordSeparator::GetBlanksAndBrackets() +
                                    FrenchWordSeparator::GetSymbols();
     return all;
@@ -19,7 +19,7 @@ const std::string& GetAllSeparators() {
 
 FrenchWordSeparator::FrenchWordSeparator(const IStringIdMapper& wordIds, const StringConverter& lowerCase,
                                          const std::vector<std::string>& multibyteWordChars)
-    : WordSeparator(wordIds, GetJoiners(), GetAllSeparators()),
+    : WordSeparator(wordIds, GetJoiners(), GetAllFrenchSeparators()),
       lowerCase_(lowerCase),
       multibyteWordChars_(multibyteWordChars) {}
 

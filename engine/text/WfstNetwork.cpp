@@ -17,7 +17,7 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr uint64_t kEpsilon = 0;
+constexpr uint64_t kNetworkEpsilon = 0;
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -30,7 +30,7 @@ int HexValue(char c) {
 }
 
 uint64_t LabelOf(const std::string& symbol, IStringIdMapper& symbols) {
-    if (symbol == "<eps>" || symbol == "<epsilon>" || symbol == "<EPS>" || symbol == "<EPSILON>") return kEpsilon;
+    if (symbol == "<eps>" || symbol == "<epsilon>" || symbol == "<EPS>" || symbol == "<EPSILON>") return kNetworkEpsilon;
     // "0x41" stands for the single byte 0x41, so that blanks and other bytes
     // that cannot stand in a field have a spelling.
     if (symbol.size() == 4 && symbol[0] == '0' && symbol[1] == 'x' && IsHexDigit(symbol[2]) && IsHexDigit(symbol[3])) {
@@ -215,7 +215,7 @@ uint64_t WfstNetwork::FindArc(uint64_t state, uint64_t label) const {
     const uint64_t count = arcCount_[state];
     if (count == 0) return 0;
     const auto begin = inputLabel_.begin() + firstArc_[state];
-    if (label == kEpsilon && *begin != kEpsilon) return count;
+    if (label == kNetworkEpsilon && *begin != kNetworkEpsilon) return count;
     return std::lower_bound(begin, begin + count, label) - begin;
 }
 
@@ -260,7 +260,7 @@ bool WfstNetwork::HasWeightedEpsilonCycle() const {
     std::vector<Frame> frames;
     uint64_t counter = 0;
     const auto isEpsilonArc = [this](uint64_t state, uint64_t position) {
-        return position < arcCount_[state] && inputLabel_[firstArc_[state] + position] == kEpsilon;
+        return position < arcCount_[state] && inputLabel_[firstArc_[state] + position] == kNetworkEpsilon;
     };
     const auto enter = [&](uint64_t state) {
         order[state] = low[state] = counter++;

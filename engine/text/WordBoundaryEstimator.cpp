@@ -11,9 +11,9 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr uint64_t kEpsilon = 0;
+constexpr uint64_t kBoundaryEpsilon = 0;
 
-bool IsHexDigit(char c) {
+bool IsBoundaryHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
@@ -74,8 +74,8 @@ void WordBoundaryEstimator::Clear() {
 bool WordBoundaryEstimator::IsAcceptedPhonemeName(const std::string& name) {
     if (name.empty() || name.find_first_of(" \t\r\n") != std::string::npos) return false;
     if (name == "<eps>" || name == kWordBoundary || name == kPausedWordBoundary) return false;
-    const bool byteSpelling = name.size() == 4 && name[0] == '0' && name[1] == 'x' && IsHexDigit(name[2]) &&
-                              IsHexDigit(name[3]);
+    const bool byteSpelling = name.size() == 4 && name[0] == '0' && name[1] == 'x' && IsBoundaryHexDigit(name[2]) &&
+                              IsBoundaryHexDigit(name[3]);
     return !byteSpelling;
 }
 
@@ -107,7 +107,7 @@ bool WordBoundaryEstimator::BuildLattice(const StructuredText& text, const std::
     // Symbols are numbered in the order the arcs name them, input side
     // first; epsilon is label 0.
     const auto label = [this](const std::string& symbol) -> uint64_t {
-        return symbol == "<eps>" ? kEpsilon : symbols_.Add(symbol);
+        return symbol == "<eps>" ? kBoundaryEpsilon : symbols_.Add(symbol);
     };
     std::vector<WfstNetwork::Arc> arcs;
     const auto arc = [&](uint64_t from, uint64_t to, const std::string& input, const std::string& output,

@@ -22,9 +22,9 @@ namespace nwsinger2 {
 
 namespace {
 
-constexpr uint8_t kStatusSuccess = 0;
-constexpr uint8_t kStatusIoError = 2;
-constexpr uint8_t kStatusInvalidInput = 5;
+constexpr uint8_t kHmmStatusSuccess = 0;
+constexpr uint8_t kHmmStatusIoError = 2;
+constexpr uint8_t kHmmStatusInvalidInput = 5;
 // The label-format kind of singer labels whose score flags are written as
 // 32 binary digits, and the voice type that reads them as eight hex digits.
 constexpr int32_t kBinaryScoreFlagLabelKind = 2;
@@ -60,7 +60,7 @@ void HmmTimingGenerator::Clear() {
 }
 
 StatusCode HmmTimingGenerator::Construct(const SynthesisConfiguration& configuration) {
-    if (voices_ == nullptr || voices_->GetModuleCount() == 0) return StatusCode(kStatusInvalidInput);
+    if (voices_ == nullptr || voices_->GetModuleCount() == 0) return StatusCode(kHmmStatusInvalidInput);
     Clear();
     labelKind_ = configuration.labelKind;
     const bool realign = configuration.realignTiming;
@@ -68,18 +68,18 @@ StatusCode HmmTimingGenerator::Construct(const SynthesisConfiguration& configura
     IRandomAccessParameter<double>* core = nullptr;
     if (realign) {
         core = AssembleStream(Model::RealignmentCore, false, configuration);
-        if (core == nullptr) return StatusCode(kStatusIoError);
+        if (core == nullptr) return StatusCode(kHmmStatusIoError);
     }
 
     const HmmVoiceSet& firstSet = voices_->GetModule(0)->GetVoiceSet();
-    if (firstSet.GetVoiceCount() == 0) return StatusCode(kStatusInvalidInput);
+    if (firstSet.GetVoiceCount() == 0) return StatusCode(kHmmStatusInvalidInput);
     const HmmVoice& firstVoice = firstSet.GetVoice(0);
     statesPerPhoneme_ = firstVoice.GetGlobalOptions().stateCount;
-    if (statesPerPhoneme_ == 0) return StatusCode(kStatusInvalidInput);
+    if (statesPerPhoneme_ == 0) return StatusCode(kHmmStatusInvalidInput);
     stretchAfterGeneration_ = configuration.stretchAfterGeneration;
 
     IRandomAccessParameter<double>* durations = AssembleStream(Model::StateDuration, true, configuration);
-    if (durations == nullptr) return StatusCode(kStatusInvalidInput);
+    if (durations == nullptr) return StatusCode(kHmmStatusInvalidInput);
     durationCache_ = MakeCache(durations, firstVoice.GetDuration().GetDurationModel());
 
     IRandomAccessParameter<double>* phonemeDurations = AssembleStream(Model::PhonemeDuration, true, configuration);
@@ -104,7 +104,7 @@ StatusCode HmmTimingGenerator::Construct(const SynthesisConfiguration& configura
     mainChain_ = std::make_unique<TimingGenerator>(labelSource_, ratio_, statesPerPhoneme_, std::vector<double>(),
                                                    durationReader, phonemeReader, tuner_, core);
     const StatusCode mainStatus = mainChain_->Construct(settings, false);
-    if (mainStatus.GetCode() != kStatusSuccess) return mainStatus;
+    if (mainStatus.GetCode() != kHmmStatusSuccess) return mainStatus;
 
     if (stretchAfterGeneration_) {
         auto* secondDurations = Own(std::make_unique<ParameterCacheReader<double>>(durationCache_, labelSource_));
@@ -117,7 +117,7 @@ StatusCode HmmTimingGenerator::Construct(const SynthesisConfiguration& configura
                                                          nullptr, nullptr);
         return secondChain_->Construct(settings, true);
     }
-    return StatusCode(kStatusSuccess);
+    return StatusCode(kHmmStatusSuccess);
 }
 
 IRandomAccessParameter<double>* HmmTimingGenerator::AssembleStream(Model model, bool withModifiers,

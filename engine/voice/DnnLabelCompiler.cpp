@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kLineSeparator = "\n";
 constexpr char kCommentStart = '#';
-constexpr const char* kPlaceholder = "%d";
+constexpr const char* kLabelPlaceholder = "%d";
 constexpr char kWildcard = '*';
 
 // Lines of a series (one per table entry) give one feature, on the line of
@@ -152,12 +152,12 @@ bool DnnLabelCompiler::AddPositionFeature(const std::string& name, const Limits&
 // The braces text is a pattern with "%d" where the number stands, such as
 // ‹*/E:%d]*›: the delimiters on either side of it find the context.
 bool DnnLabelCompiler::AddValueFeature(const std::string& braces, const Limits& limits) {
-    const size_t at = braces.find(kPlaceholder);
+    const size_t at = braces.find(kLabelPlaceholder);
     if (braces.size() < 2 || at == std::string::npos) return false;
     const size_t leftBegin = std::min(braces.find_first_not_of(kWildcard), at);
     const std::string left = braces.substr(leftBegin, at - leftBegin);
     if (left.find(kWildcard) != std::string::npos) return false;
-    std::string right = braces.substr(at + std::strlen(kPlaceholder));
+    std::string right = braces.substr(at + std::strlen(kLabelPlaceholder));
     right = right.substr(0, right.find(kWildcard));
     LabelContextExtractor extractor(format_, left, right);
     if (!extractor.IsValid()) return false;
