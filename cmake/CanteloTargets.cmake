@@ -77,8 +77,9 @@ endfunction()
 
 # Test programs compile without optimisation: their time goes to the libraries they
 # test, which keep the build's optimisation, while optimising the tests' own code
-# (GoogleTest's macros, tables of cases) took most of their compile time. Benchmarks
-# and fuzz targets stay optimised.
+# (GoogleTest's macros, tables of cases) took most of their compile time. The programs
+# that make the tests' language packages and the tests' language data take the same
+# options; benchmarks and fuzz targets stay optimised.
 set(CANTELO_TEST_PROGRAM_OPTIONS -O0)
 
 set(CANTELO_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
