@@ -15,11 +15,16 @@ void HostMenuBar::ListenToOpenMenu() {
     StopListeningToMenu();
     heardMenu = juce::Component::getCurrentlyModalComponent();
     if (heardMenu != nullptr) heardMenu->addKeyListener(this);
+    heardWindow = juce::Component::getCurrentlyFocusedComponent();
+    if (heardWindow == nullptr || heardWindow == heardMenu) heardWindow = getTopLevelComponent();
+    if (heardWindow != nullptr && heardWindow != heardMenu) heardWindow->addKeyListener(this);
 }
 
 void HostMenuBar::StopListeningToMenu() {
     if (heardMenu != nullptr) heardMenu->removeKeyListener(this);
+    if (heardWindow != nullptr && heardWindow != heardMenu) heardWindow->removeKeyListener(this);
     heardMenu = nullptr;
+    heardWindow = nullptr;
 }
 
 // Noted only: the menu still acts on the key.

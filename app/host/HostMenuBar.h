@@ -26,7 +26,10 @@ private:
     int TitleAt(juce::Point<int> position) const;
     // An open menu takes the keys while it is up (its window is the modal one); the bar
     // hears them first, so that a menu closed by a key is never taken for one that
-    // closed on its own.
+    // closed on its own. Once the menu has closed, the keys go to the window again (to
+    // its focused component, or to the window itself): the bar hears those too, as a key
+    // pressed straight after the click may arrive after the window manager closed the
+    // menu but before the bar would open it again.
     void ListenToOpenMenu();
     void StopListeningToMenu();
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
@@ -38,4 +41,5 @@ private:
     bool keyPressedSince = false;
     int reopenCount = 0;
     juce::Component::SafePointer<juce::Component> heardMenu;
+    juce::Component::SafePointer<juce::Component> heardWindow;
 };
