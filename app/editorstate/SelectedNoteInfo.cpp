@@ -70,7 +70,7 @@ void SelectedNoteInfo::ClearSelection() {
         if (IsEntryIndex(index)) (*noteEntries)[static_cast<size_t>(index)].selected = false;
     }
     selectedIndices.clear();
-    dragKind = NoDrag;
+    dragKind = DragKind::NoDrag;
     dragDelta = {};
     anchorIndex = -1;
     if (hadSelection) NotifyListeners();
@@ -120,31 +120,31 @@ int SelectedNoteInfo::GetLowerPitchLimit() const {
 }
 
 void SelectedNoteInfo::SetMoveDelta(int clockDelta, int pitchDelta) {
-    dragKind = Move;
+    dragKind = DragKind::Move;
     if (static_cast<int64_t>(GetStartClock()) + clockDelta < 0) return;
     dragDelta = {clockDelta, pitchDelta};
 }
 
-void SelectedNoteInfo::UpdateDrag(int index, juce::Point<int> mouse, juce::Point<int> start, int kind) {
+void SelectedNoteInfo::UpdateDrag(int index, juce::Point<int> mouse, juce::Point<int> start, DragKind kind) {
     if (!IsEntryIndex(index)) return;
-    if (dragKind == NoDrag) dragKind = kind;
+    if (dragKind == DragKind::NoDrag) dragKind = kind;
     const juce::ValueTree& note = (*noteEntries)[static_cast<size_t>(index)].note;
     const int clock = ClockOf(note);
     const int duration = DurationOf(note);
     switch (dragKind) {
-        case Move: {
+        case DragKind::Move: {
             dragDelta = mouse - start;
             const int earliest = GetStartClock();
             if (static_cast<int64_t>(dragDelta.x) + earliest < 0) dragDelta.x = -earliest;
             break;
         }
-        case ResizeStart: {
+        case DragKind::ResizeStart: {
             const int x = KeepLength(clock - mouse.x, duration);
             const int earliest = GetStartClock();
             dragDelta = {std::min(x, earliest), 0};
             break;
         }
-        case ResizeEnd: dragDelta = {KeepLength(mouse.x - (clock + duration), duration), 0}; break;
+        case DragKind::ResizeEnd: dragDelta = {KeepLength(mouse.x - (clock + duration), duration), 0}; break;
         default: break;
     }
 }

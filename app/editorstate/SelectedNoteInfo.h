@@ -13,7 +13,7 @@
 // Message thread only.
 class SelectedNoteInfo {
 public:
-    enum DragKind { Move = 0, ResizeStart = 1, ResizeEnd = 2, NoDrag = 3 };
+    enum class DragKind { Move, ResizeStart, ResizeEnd, NoDrag };
 
     class Listener {
     public:
@@ -52,9 +52,9 @@ public:
     void SetMoveDelta(int clockDelta, int pitchDelta);
     // The delta of a mouse drag of the entry at index, from the press at start to
     // mouse, both (clock, pitch). The first call of a drag latches its kind.
-    void UpdateDrag(int index, juce::Point<int> mouse, juce::Point<int> start, int kind);
+    void UpdateDrag(int index, juce::Point<int> mouse, juce::Point<int> start, DragKind kind);
 
-    int dragKind = Move;
+    DragKind dragKind = DragKind::Move;
     // x: ticks; y: semitones (moves only).
     juce::Point<int> dragDelta;
     // The entry that stays put while the selection is extended from the keyboard; -1 unset.

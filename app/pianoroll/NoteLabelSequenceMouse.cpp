@@ -20,6 +20,13 @@
 
 namespace {
 
+// The drag a press on a note starts, by NoteEdgeAt's answer (1 start, 2 end, 0 the body).
+SelectedNoteInfo::DragKind DragOfEdge(int edge) {
+    if (edge == 1) return SelectedNoteInfo::DragKind::ResizeStart;
+    if (edge == 2) return SelectedNoteInfo::DragKind::ResizeEnd;
+    return SelectedNoteInfo::DragKind::Move;
+}
+
 using Tool = ControlPanelStatus::EditTool;
 
 constexpr int kLowestMovedNote = 4;
@@ -129,7 +136,7 @@ void NoteLabelSequence::mouseDown(const juce::MouseEvent& e) {
     mouseDownPitch = position.y;
     mouseIsDown = true;
     // A new gesture starts no drag of its own until it moves.
-    selection.dragKind = SelectedNoteInfo::NoDrag;
+    selection.dragKind = SelectedNoteInfo::DragKind::NoDrag;
     selection.dragDelta = {};
 
     const int tool = Tool();
@@ -250,7 +257,7 @@ void NoteLabelSequence::DragSelectedNotes(const juce::MouseEvent& e) {
                                 noteEntries[static_cast<size_t>(index)].bounds, Tool(), ctrlAtMouseDown);
     const juce::Point<int> start{SingerConstants::QuantizeValue(mouseDownClock, Quantize()),
                                  static_cast<int>(mouseDownPitch)};
-    selection.UpdateDrag(index, current, start, edge);
+    selection.UpdateDrag(index, current, start, DragOfEdge(edge));
 }
 
 void NoteLabelSequence::RubberBandSelect(const juce::MouseEvent& e) {
@@ -301,7 +308,7 @@ void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
     const bool ctrl = ctrlAtMouseDown;
     if (((ctrl && !IsDrawTool(tool)) || (!ctrl && tool != Tool::Eraser)) && !selection.IsEmpty()) {
         if (e.mouseWasDraggedSinceMouseDown() && !ChangeNotes(e.mods.isAltDown())) {
-            selection.dragKind = SelectedNoteInfo::NoDrag;
+            selection.dragKind = SelectedNoteInfo::DragKind::NoDrag;
             selection.dragDelta = {};
             ShowFailure(TRANS("Failed to change the note."));
         }
@@ -352,7 +359,7 @@ bool NoteLabelSequence::CommitPendingNote() {
 bool NoteLabelSequence::ChangeNotes(bool copy) {
     if (selection.IsEmpty()) return true;
     if (selection.dragDelta == juce::Point<int>()) {
-        selection.dragKind = SelectedNoteInfo::NoDrag;
+        selection.dragKind = SelectedNoteInfo::DragKind::NoDrag;
         return true;
     }
     if (!ctrlAtMouseDown && Tool() == Tool::BulkSelection) return MoveCollectiveRange(copy);
@@ -365,7 +372,7 @@ bool NoteLabelSequence::ChangeNotes(bool copy) {
         if (!original.isValid()) continue;
         juce::ValueTree note = original.createCopy();
         switch (selection.dragKind) {
-            case SelectedNoteInfo::Move: {
+            case SelectedNoteInfo::DragKind::Move: {
                 note.setProperty(ScoreIds::Clock, std::max(0, ClockOf(note) + delta.x), nullptr);
                 const int number =
                     std::clamp(CommonUtilities::GetNoteNumber(note) + delta.y, kLowestMovedNote, kHighestMovedNote);
@@ -375,11 +382,11 @@ bool NoteLabelSequence::ChangeNotes(bool copy) {
                                  adjustLyrics);
                 break;
             }
-            case SelectedNoteInfo::ResizeStart:
+            case SelectedNoteInfo::DragKind::ResizeStart:
                 note.setProperty(ScoreIds::Clock, ClockOf(note) - delta.x, nullptr);
                 note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
                 break;
-            case SelectedNoteInfo::ResizeEnd:
+            case SelectedNoteInfo::DragKind::ResizeEnd:
                 note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
                 break;
             default: return false;
@@ -513,8 +520,9 @@ void NoteLabelSequence::modifierKeysChanged(const juce::ModifierKeys& modifiers)
 juce::MouseCursor NoteLabelSequence::getMouseCursor() {
     const bool ctrl = mouseIsDown ? ctrlAtMouseDown : ctrlHeld;
     if (!editable) return ToCursor(AreaCursorFor(Tool(), ctrl), *this);
-    if (selection.dragKind == SelectedNoteInfo::Move) return juce::MouseCursor::DraggingHandCursor;
-    if (selection.dragKind == SelectedNoteInfo::ResizeStart || selection.dragKind == SelectedNoteInfo::ResizeEnd)
+    if (selection.dragKind == SelectedNoteInfo::DragKind::Move) return juce::MouseCursor::DraggingHandCursor;
+    if (selection.dragKind == SelectedNoteInfo::DragKind::ResizeStart ||
+        selection.dragKind == SelectedNoteInfo::DragKind::ResizeEnd)
         return juce::MouseCursor::LeftRightResizeCursor;
     const auto position = getMouseXYRelative().toFloat();
     const Hit hit = HitTest(position);

@@ -250,16 +250,16 @@ void DrawBadgeIcon(juce::Graphics& g, const juce::Drawable& icon, juce::Rectangl
     icon.drawWithin(g, area, juce::RectanglePlacement::centred, opacity);
 }
 
-juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& r, int dragKind, juce::Point<int> delta,
-                                      const NoteAreaView& view) {
+juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& r, SelectedNoteInfo::DragKind dragKind,
+                                      juce::Point<int> delta, const NoteAreaView& view) {
     const double px = view.PixelsPerTick();
     switch (dragKind) {
-        case SelectedNoteInfo::Move: return r.translated(delta.x * px, -delta.y * view.RowHeight());
-        case SelectedNoteInfo::ResizeStart: {
+        case SelectedNoteInfo::DragKind::Move: return r.translated(delta.x * px, -delta.y * view.RowHeight());
+        case SelectedNoteInfo::DragKind::ResizeStart: {
             const double left = r.getX() - delta.x * px;
             return {left, r.getY(), std::max(r.getRight() - left, 0.0), r.getHeight()};
         }
-        case SelectedNoteInfo::ResizeEnd: {
+        case SelectedNoteInfo::DragKind::ResizeEnd: {
             const double right = r.getRight() + delta.x * px;
             if (right < r.getX()) return {right, r.getY(), 0.0, r.getHeight()};
             return r.withRight(right);

@@ -51,7 +51,7 @@ void DrawPendingNote(juce::Graphics& g, const NotePaintScene& scene, const juce:
 void DrawRubberBand(juce::Graphics& g, const NotePaintScene& scene, juce::Point<double> from, juce::Point<double> to);
 
 // Where a bar is drawn while the selection is dragged by delta (ticks, semitones).
-juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& bounds, int dragKind, juce::Point<int> delta,
-                                      const NoteAreaView& view);
+juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& bounds, SelectedNoteInfo::DragKind dragKind,
+                                      juce::Point<int> delta, const NoteAreaView& view);
 
 }  // namespace NotePainter

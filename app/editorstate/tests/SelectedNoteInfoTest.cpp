@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SelectedNoteInfoTest, StartsEmptyWithAMoveOfNothing) {
     EXPECT_TRUE(selection.IsEmpty());
-    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::Move);
+    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::DragKind::Move);
     EXPECT_EQ(selection.dragDelta, juce::Point<int>());
     EXPECT_EQ(selection.anchorIndex, -1);
     EXPECT_EQ(selection.GetStartClock(), kMostInt);
@@ -97,7 +97,7 @@ TEST_F(SelectedNoteInfoTest, ClearingResetsTheDragAndNotifiesOnlyWhenSomethingWa
     selection.anchorIndex = 1;
     selection.ClearSelection();
     EXPECT_EQ(listener.calls, 0);
-    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::NoDrag);
+    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::DragKind::NoDrag);
     EXPECT_EQ(selection.dragDelta, juce::Point<int>());
     EXPECT_EQ(selection.anchorIndex, -1);
 
@@ -135,13 +135,13 @@ TEST_F(SelectedNoteInfoTest, NotesWithoutATreeOrNoLongerFlaggedAreLeftOut) {
 TEST_F(SelectedNoteInfoTest, KeyboardMovesNeverTakeTheEarliestNoteBeforeZero) {
     selection.SelectNotes(0, false);
     selection.SelectNotes(1, false);
-    selection.dragKind = SelectedNoteInfo::NoDrag;
+    selection.dragKind = SelectedNoteInfo::DragKind::NoDrag;
     selection.SetMoveDelta(-480, 12);
-    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::Move);
+    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::DragKind::Move);
     EXPECT_EQ(selection.dragDelta, juce::Point<int>(-480, 12));
-    selection.dragKind = SelectedNoteInfo::ResizeEnd;
+    selection.dragKind = SelectedNoteInfo::DragKind::ResizeEnd;
     selection.SetMoveDelta(-600, 1);
-    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::Move);
+    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::DragKind::Move);
     EXPECT_EQ(selection.dragDelta, juce::Point<int>(-480, 12));
 }
 
@@ -150,46 +150,52 @@ TEST_F(SelectedNoteInfoTest, DragsLatchTheirKindAndKeepNotesInRange) {
         const char* what;
         std::vector<int> selected;
         int dragged;
-        int kind;
+        SelectedNoteInfo::DragKind kind;
         juce::Point<int> start;
         juce::Point<int> mouse;
         juce::Point<int> delta;
     } cases[] = {
-        {"a move", {0, 1}, 1, SelectedNoteInfo::Move, {1000, 60}, {1240, 62}, {240, 2}},
+        {"a move", {0, 1}, 1, SelectedNoteInfo::DragKind::Move, {1000, 60}, {1240, 62}, {240, 2}},
         {"a move stops the earliest note at clock 0",
          {0, 1},
          1,
-         SelectedNoteInfo::Move,
+         SelectedNoteInfo::DragKind::Move,
          {1000, 60},
          {400, 59},
          {-480, -1}},
-        {"the start edge moved left lengthens", {1}, 1, SelectedNoteInfo::ResizeStart, {960, 60}, {900, 60}, {60, 0}},
+        {"the start edge moved left lengthens",
+         {1},
+         1,
+         SelectedNoteInfo::DragKind::ResizeStart,
+         {960, 60},
+         {900, 60},
+         {60, 0}},
         {"the start edge stops where the earliest note reaches 0",
          {0, 1},
          1,
-         SelectedNoteInfo::ResizeStart,
+         SelectedNoteInfo::DragKind::ResizeStart,
          {960, 60},
          {50, 70},
          {480, 0}},
         {"the start edge cannot shrink the note to nothing",
          {1},
          1,
-         SelectedNoteInfo::ResizeStart,
+         SelectedNoteInfo::DragKind::ResizeStart,
          {960, 60},
          {1440, 60},
          {0, 0}},
         {"the start edge may shrink a note partly",
          {1},
          1,
-         SelectedNoteInfo::ResizeStart,
+         SelectedNoteInfo::DragKind::ResizeStart,
          {960, 60},
          {1000, 60},
          {-40, 0}},
-        {"the end edge", {1}, 1, SelectedNoteInfo::ResizeEnd, {1440, 60}, {1500, 61}, {60, 0}},
+        {"the end edge", {1}, 1, SelectedNoteInfo::DragKind::ResizeEnd, {1440, 60}, {1500, 61}, {60, 0}},
         {"the end edge cannot shrink the note to nothing",
          {1},
          1,
-         SelectedNoteInfo::ResizeEnd,
+         SelectedNoteInfo::DragKind::ResizeEnd,
          {1440, 60},
          {900, 60},
          {0, 0}},
@@ -207,10 +213,10 @@ TEST_F(SelectedNoteInfoTest, TheFirstDragKindHoldsUntilTheDragEnds) {
     selection.SelectNotes(1, false);
     selection.ClearSelection();
     selection.SelectNotes(1, false);
-    selection.UpdateDrag(1, {1500, 60}, {1440, 60}, SelectedNoteInfo::ResizeEnd);
-    selection.UpdateDrag(1, {1560, 65}, {1440, 60}, SelectedNoteInfo::Move);
-    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::ResizeEnd);
+    selection.UpdateDrag(1, {1500, 60}, {1440, 60}, SelectedNoteInfo::DragKind::ResizeEnd);
+    selection.UpdateDrag(1, {1560, 65}, {1440, 60}, SelectedNoteInfo::DragKind::Move);
+    EXPECT_EQ(selection.dragKind, SelectedNoteInfo::DragKind::ResizeEnd);
     EXPECT_EQ(selection.dragDelta, juce::Point<int>(120, 0));
-    selection.UpdateDrag(5, {0, 0}, {1440, 60}, SelectedNoteInfo::Move);  // no such entry
+    selection.UpdateDrag(5, {0, 0}, {1440, 60}, SelectedNoteInfo::DragKind::Move);  // no such entry
     EXPECT_EQ(selection.dragDelta, juce::Point<int>(120, 0));
 }
