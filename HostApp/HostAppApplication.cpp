@@ -5,6 +5,11 @@
 #include "app/common/CommandLine.h"
 #include "app/host/MainWindow.h"
 
+namespace {
+// The splash goes at the program's first turn of its message loop after this.
+constexpr int kSplashRemovalMilliseconds = 50;
+}  // namespace
+
 HostAppApplication::HostAppApplication() = default;
 HostAppApplication::~HostAppApplication() = default;
 
@@ -21,16 +26,23 @@ void HostAppApplication::initialise(const juce::String& commandLine) {
         return;
     }
     const juce::Image image = MakeSplashImage();
-    splash = new juce::SplashScreen("Welcome to Cantelo!", image, true);
+    splash = std::make_unique<juce::SplashScreen>("Welcome to Cantelo!", image, true);
     splash->setOpaque(!image.hasAlphaChannel());
     const juce::String projectPath = ParseCommandLineFile(commandLine);
     commandManager.registerAllCommandsForTarget(this);
     mainWindow = std::make_unique<MainWindow>(getApplicationName(), projectPath, commandManager);
-    splash->deleteAfterDelay(juce::RelativeTime(), false);
-    splash = nullptr;
+    startTimer(kSplashRemovalMilliseconds);
+}
+
+void HostAppApplication::timerCallback() {
+    stopTimer();
+    splash.reset();
+    if (mainWindow != nullptr) mainWindow->repaint();
 }
 
 void HostAppApplication::shutdown() {
+    stopTimer();
+    splash.reset();
     commandManager.clearCommands();
     mainWindow.reset();
     if (holdsInstanceLock) instanceLock.Exit();

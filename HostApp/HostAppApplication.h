@@ -10,7 +10,7 @@ class MainWindow;
 
 // The host program: one main window, the program's command manager, and the splash
 // shown while the window is built.
-class HostAppApplication : public juce::JUCEApplication {
+class HostAppApplication : public juce::JUCEApplication, private juce::Timer {
 public:
     HostAppApplication();
     ~HostAppApplication() override;
@@ -29,9 +29,15 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    // Takes the splash away once the program runs, and paints the whole window again:
+    // the part the splash covered was otherwise left to the window system's notice
+    // that it is uncovered, and on a busy machine that part could stay unpainted (black)
+    // until something in it changed.
+    void timerCallback() override;
+
     cantelo::platform::ProcessLock instanceLock{"Cantelo_instance"};
     bool holdsInstanceLock = false;
     std::unique_ptr<MainWindow> mainWindow;
-    juce::SplashScreen* splash = nullptr;
+    std::unique_ptr<juce::SplashScreen> splash;
     juce::ApplicationCommandManager commandManager;
 };
