@@ -66,8 +66,9 @@ void StatusBar::SetStandingMessage(Kind newKind, const juce::String& newText) {
     }
     if (shown) setTitle(newText);
     if (announce && shown)
-        Announce(newText, newKind == Kind::Failure || newKind == Kind::Warning ? juce::AccessibilityHandler::AnnouncementPriority::high
-                                                                  : juce::AccessibilityHandler::AnnouncementPriority::medium);
+        Announce(newText, newKind == Kind::Failure || newKind == Kind::Warning
+                              ? juce::AccessibilityHandler::AnnouncementPriority::high
+                              : juce::AccessibilityHandler::AnnouncementPriority::medium);
     repaint();
 }
 

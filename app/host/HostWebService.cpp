@@ -39,8 +39,8 @@ void HostWebService::Start() {
 void HostWebService::VoiceDownloaded(const juce::String&, const juce::String&) {
     juce::PopupMenu::dismissAllActiveMenus();
     if (hooks.onVoiceDownloaded) hooks.onVoiceDownloaded();
-    status.ShowStatusMessage(StatusBar::Kind::Advice, TRANS("Voice downloaded : ") + downloads->GetLastDownloadedVoiceLabel(),
-                             0);
+    status.ShowStatusMessage(StatusBar::Kind::Advice,
+                             TRANS("Voice downloaded : ") + downloads->GetLastDownloadedVoiceLabel(), 0);
 }
 
 void HostWebService::SpeakerImageDownloaded() {

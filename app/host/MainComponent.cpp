@@ -220,7 +220,8 @@ bool MainComponent::HasAudioDevice() { return deviceManager.getCurrentAudioDevic
 // Lasts as long as the device is missing, under the passing messages.
 void MainComponent::UpdateDeviceMessage() {
     const bool missing = !HasAudioDevice() && !callerDrivesGraph;
-    if (statusBar != nullptr) statusBar->SetStandingMessage(StatusBar::Kind::Warning, missing ? TRANS(kNoDeviceText) : juce::String());
+    if (statusBar != nullptr)
+        statusBar->SetStandingMessage(StatusBar::Kind::Warning, missing ? TRANS(kNoDeviceText) : juce::String());
 }
 
 // Without a device the transport would run silently with its clock standing still, so

@@ -188,8 +188,8 @@ void MainMenu::OpenBackup() {
     if (folder == juce::File()) return;
     if (folder.existsAsFile()) {
         // A file of the user's stands where the folder belongs: it is left alone.
-        owner.ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to open the backup folder: a file has its name."),
-                                0);
+        owner.ShowStatusMessage(StatusBar::Kind::Failure,
+                                TRANS("Failed to open the backup folder: a file has its name."), 0);
         return;
     }
     if (!folder.createDirectory().wasOk()) return;

@@ -38,9 +38,8 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
     speakerLists[0].speakers = speakersA;
     speakerLists[1].speakers = speakersB;
     controlPanel = std::make_unique<SingerControlPanel>(singer, status, GetControlPanelStatus(), commandManager, *this);
-    dropLoader = std::make_unique<ScoreFileDropLoader>(*this, singer, owner, [this](StatusBar::Kind kind, const juce::String& text) {
-        ShowStatus(kind, text);
-    });
+    dropLoader = std::make_unique<ScoreFileDropLoader>(
+        *this, singer, owner, [this](StatusBar::Kind kind, const juce::String& text) { ShowStatus(kind, text); });
     mainPanel = std::make_unique<MainPanel>(singer, status, GetControlPanelStatus(), commandManager, *this,
                                             keyboardState, false, false);
     loadingSpinner = std::make_unique<LoadingSpinnerComponent>();

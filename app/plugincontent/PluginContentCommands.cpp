@@ -213,5 +213,6 @@ void PluginContent::UndoOrRedo(bool redo) {
     if (singer.onBeginEdit) singer.onBeginEdit();
     const bool done = redo ? undo.redo() : undo.undo();
     if (singer.onEndEdit) singer.onEndEdit();
-    if (!done) ShowStatusMessage(StatusBar::Kind::Failure, redo ? TRANS("Failed to redo.") : TRANS("Failed to undo."), 0);
+    if (!done)
+        ShowStatusMessage(StatusBar::Kind::Failure, redo ? TRANS("Failed to redo.") : TRANS("Failed to undo."), 0);
 }

@@ -73,7 +73,9 @@ void PluginContent::handleCommandMessage(int id) {
             ShowStatusMessage(StatusBar::Kind::Progress, TRANS("Preparing playback..."), kPreparingTag);
             return;
         case Cmd::PlaybackReady: ClearStatusMessage(kPreparingTag); return;
-        case Cmd::SynthesisFailed: ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to synthesize."), 0); return;
+        case Cmd::SynthesisFailed:
+            ShowStatusMessage(StatusBar::Kind::Failure, TRANS("Failed to synthesize."), 0);
+            return;
         case Cmd::NoVoiceLoaded:
             voiceBox->SetSelectedVoice({});
             ShowNoVoiceLoaded();

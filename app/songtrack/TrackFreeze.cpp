@@ -124,7 +124,8 @@ int TrackFreeze::FindRender(const juce::String& digestToFind) {
 }
 
 void TrackFreeze::MarkReferenced() const {
-    if (state.load() == FreezeState::kFrozen && filePath.isNotEmpty()) FreezeFileRegistry::RecordReferenced(juce::File(filePath));
+    if (state.load() == FreezeState::kFrozen && filePath.isNotEmpty())
+        FreezeFileRegistry::RecordReferenced(juce::File(filePath));
 }
 
 void TrackFreeze::TrackClosing(bool lastTrack) const {

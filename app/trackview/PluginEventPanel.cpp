@@ -25,7 +25,8 @@ PluginEventPanel::PluginEventPanel(int index, ITrackControl& t, double start, do
     options.midiInvalid = NEEDS_TRANS("Invalid midi file format.");
     loader = std::make_unique<ScoreFileDropLoader>(
         *this, std::make_unique<SongLaneLoadTarget>(tracks, trackIndex),
-        [this](StatusBar::Kind kind, const juce::String& text) { StatusBarContainer::Show(this, kind, text); }, options);
+        [this](StatusBar::Kind kind, const juce::String& text) { StatusBarContainer::Show(this, kind, text); },
+        options);
     TrackInfo info;
     if (tracks.GetTrackInfo(trackIndex, info)) {
         selected = info.selected;

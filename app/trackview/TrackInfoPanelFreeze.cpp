@@ -82,7 +82,9 @@ void TrackInfoPanel::FinishFreezing() {
     if (!frozen) ShowFreezeFailure();
 }
 
-void TrackInfoPanel::ShowFreezeFailure() { StatusBarContainer::Show(this, StatusBar::Kind::Failure, TRANS("Failed to freeze track.")); }
+void TrackInfoPanel::ShowFreezeFailure() {
+    StatusBarContainer::Show(this, StatusBar::Kind::Failure, TRANS("Failed to freeze track."));
+}
 
 void TrackInfoPanel::Unlock() {
     const juce::WeakReference<TrackInfoPanel> self(this);

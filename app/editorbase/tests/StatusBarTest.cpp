@@ -108,10 +108,12 @@ TEST(StatusBar, KindsPaintTheirBackgroundsAndAnEmptyTextOnlyThePlainOne) {
         for (const auto& c : cases) {
             window.bar.SetMessage(c.kind, c.text, 0);
             const juce::Image shot = window.bar.createComponentSnapshot(window.bar.getLocalBounds(), true, 1.0f);
-            EXPECT_EQ(shot.getPixelAt(2, 15).toString(), c.background.toString()) << static_cast<int>(c.kind) << " " << c.text;
+            EXPECT_EQ(shot.getPixelAt(2, 15).toString(), c.background.toString())
+                << static_cast<int>(c.kind) << " " << c.text;
             if (juce::String(c.text).isNotEmpty())
-                SaveScreenshot(window.Snapshot(), juce::String("status_bar_kind_") + juce::String(static_cast<int>(c.kind)) +
-                                                            (dark ? "_dark" : "_light"));
+                SaveScreenshot(window.Snapshot(), juce::String("status_bar_kind_") +
+                                                      juce::String(static_cast<int>(c.kind)) +
+                                                      (dark ? "_dark" : "_light"));
         }
     }
 }

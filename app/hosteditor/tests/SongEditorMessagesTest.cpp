@@ -29,7 +29,10 @@ TEST(SongEditorMessages, APreparingNoticeIsClearedButAFailureAfterItStays) {
           ProcessorCommandIDs::PlaybackReady},
          StatusBar::Kind::Failure,
          "Failed to synthesize."},
-        {"17", {ProcessorCommandIDs::NoVoiceLoaded}, StatusBar::Kind::Failure, "No voice is loaded. Please select a voice."},
+        {"17",
+         {ProcessorCommandIDs::NoVoiceLoaded},
+         StatusBar::Kind::Failure,
+         "No voice is loaded. Please select a voice."},
     };
     SongEditorWindow window(MakeStandInSongTrack());
     for (const auto& c : cases) {

@@ -31,7 +31,8 @@ TEST(SongEditorVoice, TheCataloguesSpeakerGivesRangesAndExpressionsAndAnUnknownV
         // The mark panel advises with the same range.
         window.statusBar.SetMessage(StatusBar::Kind::None, {}, 0);
         content.GetMainPanel().GetMarkPanel().CheckRecommendedTempo({TempoTrack::MakeEvent(0, 200.0)});
-        EXPECT_EQ(window.statusBar.GetKind(), tempo.isEmpty() ? StatusBar::Kind::None : StatusBar::Kind::Advice) << what;
+        EXPECT_EQ(window.statusBar.GetKind(), tempo.isEmpty() ? StatusBar::Kind::None : StatusBar::Kind::Advice)
+            << what;
     };
     check("opened", {60, 74}, {60, 180}, {"Falsetto", "Soft"});
     content.VoiceChanged(SongTrackTesting::MakeVoice("Unknown"), {});

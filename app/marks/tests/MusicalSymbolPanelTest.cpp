@@ -278,7 +278,9 @@ namespace {
 // Stands in for the host's main component that shows the status bar.
 class StatusRecorder : public juce::Component, public StatusBarContainer {
 public:
-    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int) override { shown.push_back({kind, text}); }
+    void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int) override {
+        shown.push_back({kind, text});
+    }
     void ClearStatusMessage(int) override {}
     std::vector<std::pair<StatusBar::Kind, juce::String>> shown;
 };

@@ -76,7 +76,8 @@ TEST(PluginContentScreenshots, BothColourModesWithAndWithoutSidePanelsFreezingAn
         EXPECT_TRUE(content.GetProgress().isVisible());
         window.Pump(100);
         EXPECT_TRUE(SaveScreenshot(window.Snapshot(), "plugin_content_freezing_" + mode));
-        ASSERT_TRUE(SongTrackTesting::PumpMessagesUntil([&] { return window.Track().GetFreezeState() != FreezeState::kFreezing; }));
+        ASSERT_TRUE(SongTrackTesting::PumpMessagesUntil(
+            [&] { return window.Track().GetFreezeState() != FreezeState::kFreezing; }));
         EXPECT_TRUE(TestWindow::PumpUntil([&] { return !content.GetProgress().isVisible(); }));
         EXPECT_EQ(window.Track().GetFreezeState(), FreezeState::kFrozen);
         EXPECT_TRUE(content.GetControlPanel().GetFreezeButton().getToggleState());
