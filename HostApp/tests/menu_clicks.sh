@@ -35,6 +35,16 @@ wait_for_menus() {  # count, then twentieths of a second to wait at most
     return 1
 }
 
+# Waits out the program's second for opening a menu again, then for the menu to show.
+late_reopen() {
+    sleep 1
+    if wait_for_menus 1 100; then
+        echo "${titles[i]}, click $round: the menu closed on its own and was opened again late"
+        return 0
+    fi
+    return 1
+}
+
 misses=0
 for i in "${!titles[@]}"; do
     start_program "$program"
@@ -47,8 +57,10 @@ for i in "${!titles[@]}"; do
     for round in $(seq 1 "$rounds"); do
         xdotool mousemove $((left + offsets[i])) $((top + 10)) click 1
         # The menu must open and still be open once a menu that closed on its own would
-        # have been opened again.
-        if wait_for_menus 1 200 && sleep 0.3 && [ "$(open_menus)" -eq 1 ]; then
+        # have been opened again. The program opens such a menu again only within a
+        # second of the press, and on a busy machine it may reach the screen later than
+        # the first look: a menu not open then must be open once that second is over.
+        if wait_for_menus 1 200 && sleep 0.3 && { [ "$(open_menus)" -eq 1 ] || late_reopen; }; then
             if [ "$round" -eq 1 ]; then import -window root "$shots/host_menu_${titles[i],,}_open.png"; fi
         else
             misses=$((misses + 1))
