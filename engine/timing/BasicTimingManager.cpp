@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <type_traits>
 
 #include "engine/core/StreamInterfaces.h"
 #include "engine/core/SynthesizerException.h"
@@ -194,8 +193,7 @@ bool BasicTimingManager<Mutex>::GeneratePhonemeTimingInfo(uint64_t phoneme) {
     const uint64_t end = row_[n];
     std::lock_guard<Mutex> owners(ownerMutex_);
     if (owners_.GetSize() < end) {
-        const bool exclusive = !std::is_same_v<Mutex, NoMutex>;
-        owners_.Resize(exclusive ? end : std::max(2 * owners_.GetSize(), end), ClearOwner);
+        owners_.Resize(kShared ? end : std::max(2 * owners_.GetSize(), end), ClearOwner);
     }
     // A phoneme of no frames owns none; its begin frame is the next one's.
     if (begin < end && owners_[begin] == kNoOwner) FillOwners(phoneme);
