@@ -187,7 +187,7 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     // of the cost of painting the grid straight, so it is made at the first whole paint.
     const bool paintedLast = state == lastGridState;
     lastGridState = state;
-    const bool rowByRow = RowsSpanView();
+    const bool rowByRow = !imageFits && RowsSpanView();
     if (!imageFits && (!g.getClipBounds().contains(getLocalBounds()) || (!paintedLast && !rowByRow))) {
         PaintBackdrop(g);
         PaintGrid(g);
