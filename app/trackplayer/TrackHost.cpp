@@ -66,10 +66,9 @@ void TrackHost::Disconnect() {
 }
 
 void TrackHost::SetTrackRate(Singer& singer, double sampleRate) {
-    if (singer.onBeginEdit) singer.onBeginEdit();
+    const NWSingerWrapper::EditBracket edit(singer);
     singer.ResetSynthPosition();
     singer.SetSampleRate(static_cast<uint64_t>(sampleRate));
-    if (singer.onEndEdit) singer.onEndEdit();
 }
 
 void TrackHost::PrepareBlocks(double sampleRate, int maximumBlockSize) {
