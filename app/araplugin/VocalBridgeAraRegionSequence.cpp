@@ -96,7 +96,11 @@ void VocalBridgeAraRegionSequence::prepareToPlay(double rate, int maximumBlockSi
     LoadStateInformation(false);
     trackHost.PrepareBlocks(rate, maximumBlockSize);
     if (TrackHost::IsPlayableRate(rate)) {
-        TrackHost::SetTrackRate(*singer, rate);
+        {
+            const NWSingerWrapper::EditBracket edit(*singer);
+            singer->ResetSynthPosition();
+            singer->SetSampleRate(static_cast<uint64_t>(rate));
+        }
         playStatus.SetSampleRate(rate);
         TrackHost::DropFreezeAtPrepare(*singer, rate, *this);
         trackHost.UseTrackVoice(*singer);

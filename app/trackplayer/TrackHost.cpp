@@ -66,9 +66,10 @@ void TrackHost::Disconnect() {
 }
 
 void TrackHost::SetTrackRate(Singer& singer, double sampleRate) {
-    const NWSingerWrapper::EditBracket edit(singer);
+    if (singer.onBeginEdit) singer.onBeginEdit();
     singer.ResetSynthPosition();
     singer.SetSampleRate(static_cast<uint64_t>(sampleRate));
+    if (singer.onEndEdit) singer.onEndEdit();
 }
 
 void TrackHost::PrepareBlocks(double sampleRate, int maximumBlockSize) {
