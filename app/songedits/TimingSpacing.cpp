@@ -25,9 +25,9 @@ double GapAt(const std::vector<double>& defaults, size_t i) {
 
 }  // namespace
 
-bool IsSpaced(const std::vector<double>& timing) {
+bool IsSpaced(const std::vector<double>& timing, const std::vector<double>& defaults) {
     for (size_t i = 0; i < timing.size(); ++i)
-        if (!(timing[i] >= LowerBound(timing, i))) return false;
+        if (!(timing[i] >= LowerBound(timing, i, GapAt(defaults, i)))) return false;
     return true;
 }
 

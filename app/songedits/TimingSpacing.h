@@ -3,10 +3,11 @@
 #include <vector>
 
 // A timing list (five values per phoneme, seconds) the engine can sing: neighbours at
-// least 5 ms apart, the first value at least 5 ms.
+// least 5 ms apart, the first value at least 5 ms, or as little as the defaults
+// themselves leave where they stand closer (states the engine skips).
 namespace TimingSpacing {
 
-bool IsSpaced(const std::vector<double>& timing);
+bool IsSpaced(const std::vector<double>& timing, const std::vector<double>& defaults);
 
 // Values within 5 ms of their defaults become the defaults; then a value too close to
 // the one before it pushes that one back when the user moved it later than the

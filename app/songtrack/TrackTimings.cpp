@@ -31,7 +31,7 @@ void TrackTimings::DecodeSaved(const juce::ValueTree& timing) {
 
 bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefore) {
     current = values;
-    const bool asItStood = asHeldBefore && current.size() == defaults.size() && TimingSpacing::IsSpaced(current);
+    const bool asItStood = asHeldBefore && current.size() == defaults.size() && TimingSpacing::IsSpaced(current, defaults);
     if (!asItStood && !TimingSpacing::SnapAndSpace(current, defaults)) return false;
     return singer.SetParameter(kTimingKind, current) == 0;
 }

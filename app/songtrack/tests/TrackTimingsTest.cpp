@@ -98,6 +98,9 @@ TEST(TrackTimings, DefaultsWhoseStatesShareAnEndAreTakenAsTheyStandAndKeepTheirG
     const Case cases[] = {
         {"the defaults themselves", onTheBeat, false, true, onTheBeat},
         {"put back as held", onTheBeat, true, true, onTheBeat},
+        {"a small move put back as held",
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.203, 0.3, 0.4, 0.5}, true, true,
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.203, 0.3, 0.4, 0.5}},
         {"a later value moved", {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.25, 0.3, 0.4, 0.5}, false, true,
          {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.25, 0.3, 0.4, 0.5}},
         {"the vowel's first state dragged onto the consonant",
