@@ -6,9 +6,9 @@
 
 VoiceCatalogueFetch::~VoiceCatalogueFetch() {
     {
-        // A fetch still running ends now rather than within its deadline.
+        // A fetch still running, or not yet sent, ends now rather than within its deadline.
         const std::lock_guard<std::mutex> lock(mutex);
-        if (fetchingClient != nullptr) fetchingClient->Close();
+        if (client != nullptr) client->Close();
     }
     if (worker.joinable()) worker.join();
 }
@@ -28,7 +28,8 @@ void VoiceCatalogueFetch::Request(const juce::URL& baseUrl, const juce::StringAr
     waiting.push_back(std::move(receiver));
     if (started) return;
     started = true;
-    worker = std::thread([this, baseUrl, responseKeys] { Fetch(baseUrl, responseKeys); });
+    client = std::make_unique<FermataApiClient>(baseUrl, responseKeys);
+    worker = std::thread([this] { Fetch(); });
 }
 
 bool VoiceCatalogueFetch::HasFinished() {
@@ -36,18 +37,9 @@ bool VoiceCatalogueFetch::HasFinished() {
     return done;
 }
 
-void VoiceCatalogueFetch::Fetch(juce::URL baseUrl, juce::StringArray responseKeys) {
+void VoiceCatalogueFetch::Fetch() {
     juce::String text;
-    {
-        FermataApiClient client(baseUrl, responseKeys);
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            fetchingClient = &client;
-        }
-        if (client.FetchVoiceCatalogue(text) != kServiceSuccess) text.clear();
-        const std::lock_guard<std::mutex> lock(mutex);
-        fetchingClient = nullptr;
-    }
+    if (client->FetchVoiceCatalogue(text) != kServiceSuccess) text.clear();
     const std::lock_guard<std::mutex> lock(mutex);
     done = true;
     answer = text;

@@ -36,7 +36,7 @@ public:
     bool HasFinished();
 
 private:
-    void Fetch(juce::URL baseUrl, juce::StringArray responseKeys);
+    void Fetch();
     static void Deliver(const juce::String& jsonText, std::weak_ptr<Receiver> receiver);
 
     std::mutex mutex;
@@ -44,7 +44,7 @@ private:
     bool done = false;
     juce::String answer;  // empty after a failed fetch
     std::vector<std::weak_ptr<Receiver>> waiting;
-    FermataApiClient* fetchingClient = nullptr;  // while the fetch runs
+    std::unique_ptr<FermataApiClient> client;  // made with the first request, kept until the end
     std::thread worker;
 };
 

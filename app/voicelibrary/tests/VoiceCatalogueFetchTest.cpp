@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueFetch.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
@@ -106,6 +109,25 @@ TEST_F(CatalogueFetchTest, OneFetchServesEveryReceiverAndAReceiverLetGoIsNotCall
     EXPECT_EQ(second, 1);
     EXPECT_EQ(dropped, 0);
     EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// The program's exit destroys the fetch whenever it comes, even before the fetch's
+// thread has begun; the service here never answers, so only closing the request ends it.
+TEST_F(CatalogueFetchTest, AFetchDestroyedAtOnceEndsRatherThanWaitingOutItsDeadline) {
+    LocalHttpServer server([](const SeenRequest&) {
+        ServerReply reply;
+        reply.silent = true;
+        return reply;
+    });
+    auto receiver = std::make_shared<VoiceCatalogueFetch::Receiver>([](const juce::String&) {});
+    for (int round = 0; round < 10; ++round) {
+        auto ended = std::async(std::launch::async, [&] {
+            VoiceCatalogueFetch fetch;
+            fetch.Request(juce::URL(server.Address() + "/api/v1"), service_test::ResponseKeyList(), receiver);
+        });
+        // Half the silent service's time-out (10 s), far above what closing takes.
+        ASSERT_EQ(ended.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "round " << round;
+    }
 }
 
 TEST(SavedVoiceCatalogue, AFileBeyondTheBoundIsNotRead) {
