@@ -88,9 +88,14 @@ int NextNoteOnIndex(const juce::MidiMessageSequence& track, int after) {
 void ConvertNotes(const juce::MidiMessageSequence& track, const MidiImportOptions& options, LyricQueue& lyrics,
                   MidiImportContext& context) {
     int beyondLastClock = 0;
+    int withoutEnd = 0;
     for (int i = 0; i < track.getNumEvents(); ++i) {
         const auto* event = track.getEventPointer(i);
-        if (!event->message.isNoteOn() || event->noteOffObject == nullptr) continue;
+        if (!event->message.isNoteOn()) continue;
+        if (event->noteOffObject == nullptr) {
+            ++withoutEnd;
+            continue;
+        }
         const int noteNumber = event->message.getNoteNumber();
         const int startClock = MidiTimeToClock(event->message.getTimeStamp(), options.timeFormat);
         if (startClock >= kMaxMidiClock) ++beyondLastClock;
@@ -102,6 +107,10 @@ void ConvertNotes(const juce::MidiMessageSequence& track, const MidiImportOption
                       : lyrics.Rest();
         context.AddNote(endClock, noteNumber, options.voiceLanguage, lyric);
     }
+    if (withoutEnd > 0)
+        context.notices.add(juce::String(withoutEnd) +
+                            (withoutEnd == 1 ? " note of the MIDI track has no end and was left out."
+                                             : " notes of the MIDI track have no end and were left out."));
     if (beyondLastClock > 0)
         context.notices.add(juce::String(beyondLastClock) + (beyondLastClock == 1 ? " note begins" : " notes begin") +
                             " past the longest song a track can hold and " +

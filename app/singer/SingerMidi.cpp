@@ -8,11 +8,12 @@
 
 namespace {
 
-// The notes that begin where a song can hold them (those past it have a notice of their own).
+// The notes that end and begin where a song can hold them (the others have notices of their own).
 int CountNotesWithinSong(const juce::MidiMessageSequence& track, short timeFormat) {
     int count = 0;
     for (const auto* event : track)
-        if (event->message.isNoteOn() && MidiTimeToClock(event->message.getTimeStamp(), timeFormat) < kMaxMidiClock)
+        if (event->message.isNoteOn() && event->noteOffObject != nullptr &&
+            MidiTimeToClock(event->message.getTimeStamp(), timeFormat) < kMaxMidiClock)
             ++count;
     return count;
 }

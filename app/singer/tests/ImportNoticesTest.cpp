@@ -143,6 +143,14 @@ TEST(ImportNotices, MarksOutOfRangeKeepEveryNoteAndEmptyLoadsKeepTheTrack) {
              return LoadMidiTrack(s, {}, sung, 1);
          },
          true, 2, "0@120.0", {"1 note begins past the longest song a track can hold and was left out."}},
+        {"MIDI note-on that never ends",
+         [](Singer& s) {
+             juce::MidiMessageSequence sung = SungTrack(2);
+             sung.addEvent(juce::MidiMessage::noteOn(1, 64, juce::uint8{90}), 960.0);
+             sung.updateMatchedPairs();
+             return LoadMidiTrack(s, {}, sung, 1);
+         },
+         true, 2, "0@120.0", {"1 note of the MIDI track has no end and was left out."}},
         {"MIDI note 250 minutes in at 20 quarters a minute",
          [](Singer& s) { return LoadMidiTrack(s, Conductor(3000000, 0), SungTrack(1, 480.0 * 4999), 1); }, false, 1,
          "0@120.0",
