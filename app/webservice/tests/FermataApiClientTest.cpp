@@ -172,10 +172,10 @@ TEST_F(ClientTest, SendsItsThreeHeaderLinesInOrderWithAFreshRequestValue) {
 
 TEST_F(ClientTest, RequestsOfTwoThreadsNeverOverlap) {
     std::atomic<int> inFlight{0};
-    std::atomic<int> most{0};
+    std::atomic<bool> overlapped{false};
     LocalHttpServer server([&](const SeenRequest& r) {
         const int now = ++inFlight;
-        most = std::max(most.load(), now);
+        if (now > 1) overlapped = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
         --inFlight;
         return SignedReply(r, kEditorAnswer);
@@ -192,15 +192,15 @@ TEST_F(ClientTest, RequestsOfTwoThreadsNeverOverlap) {
     first.join();
     second.join();
     EXPECT_EQ(server.Requests().size(), 20u);
-    EXPECT_EQ(most.load(), 1);
+    EXPECT_FALSE(overlapped.load());
 }
 
 TEST_F(ClientTest, SignedRequestsOfEveryKindFromSeveralThreadsNeverOverlap) {
     std::atomic<int> inFlight{0};
-    std::atomic<int> most{0};
+    std::atomic<bool> overlapped{false};
     LocalHttpServer server([&](const SeenRequest& r) {
         const int now = ++inFlight;
-        most = std::max(most.load(), now);
+        if (now > 1) overlapped = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         --inFlight;
         if (r.target.find("/voices/") != std::string::npos) return SignedReply(r, "[]");
@@ -226,7 +226,7 @@ TEST_F(ClientTest, SignedRequestsOfEveryKindFromSeveralThreadsNeverOverlap) {
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(server.Requests().size(), 18u);
-    EXPECT_EQ(most.load(), 1);
+    EXPECT_FALSE(overlapped.load());
 }
 
 TEST_F(ClientTest, VoiceAddressesAreWebAddressesOnly) {
