@@ -14,6 +14,7 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/hostaudio/HostAudioPlayHead.h"
 #include "app/hostaudio/ITrackControl.h"
+#include "app/hostaudio/TimelineDrawing.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
@@ -343,6 +344,7 @@ private:
     TempoTrack tempoTrack;
     TimeSignatureTrack timeSignatureTrack;
     KeyTrack keyTrack;
+    TimelineDrawing timelineDrawing{tempoTrack, timeSignatureTrack};
     juce::UndoManager undoManager;
     std::unique_ptr<SentryWrapper>& reporter;
     const VoiceCatalogue& voiceCatalogue;
