@@ -135,6 +135,10 @@ int CommonUtilities::TempoCache::FindSegmentOfSeconds(double seconds) const {
 
 double CommonUtilities::TempoCache::TickToSeconds(int tick) const {
     const juce::ScopedLock scopedLock(lock);
+    return SecondsOfTick(tick);
+}
+
+double CommonUtilities::TempoCache::SecondsOfTick(int tick) const {
     if (tick <= 0) return 0.0;
     const int segment = FindSegmentOfTick(tick);
     const int64_t ticksIntoSegment = static_cast<int64_t>(tick) - TickOf(segment);
@@ -162,6 +166,22 @@ std::vector<int> CommonUtilities::TempoCache::SecondsToTick(const std::vector<do
 
 int CommonUtilities::TempoCache::SecondsToTick(double seconds) const {
     const juce::ScopedLock scopedLock(lock);
+    return TickOfAnySeconds(seconds);
+}
+
+int CommonUtilities::TempoCache::TickOfAnySeconds(double seconds) const {
     if (seconds < 0.0) return 0;
     return TickOfSeconds(seconds, FindSegmentOfSeconds(seconds));
+}
+
+void CommonUtilities::TempoCache::SecondsToTickEach(const std::vector<double>& seconds, std::vector<int>& ticks) const {
+    const juce::ScopedLock scopedLock(lock);
+    ticks.resize(seconds.size());
+    for (size_t k = 0; k < seconds.size(); ++k) ticks[k] = TickOfAnySeconds(seconds[k]);
+}
+
+void CommonUtilities::TempoCache::TickToSecondsEach(const std::vector<int>& ticks, std::vector<double>& seconds) const {
+    const juce::ScopedLock scopedLock(lock);
+    seconds.resize(ticks.size());
+    for (size_t k = 0; k < ticks.size(); ++k) seconds[k] = SecondsOfTick(ticks[k]);
 }

@@ -37,6 +37,9 @@ public:
     // Expects the times in ascending order: the segment search only moves forward.
     std::vector<int> SecondsToTick(const std::vector<double>& seconds) const;
     int SecondsToTick(double seconds) const;
+    // Each value as the single conversions above convert it, in any order, under one lock.
+    void SecondsToTickEach(const std::vector<double>& seconds, std::vector<int>& ticks) const;
+    void TickToSecondsEach(const std::vector<int>& ticks, std::vector<double>& seconds) const;
 
 private:
     void AppendSegment(const juce::ValueTree& event);
@@ -48,6 +51,9 @@ private:
     int TickOf(int index) const;
     double SecondsOf(int index) const;
     int TickOfSeconds(double seconds, int segment) const;
+    // The single conversions for callers that hold the lock.
+    double SecondsOfTick(int tick) const;
+    int TickOfAnySeconds(double seconds) const;
 
     mutable juce::CriticalSection lock;
     std::vector<double> tempos;

@@ -111,6 +111,18 @@ void TempoTrack::SecondsToClocks(const std::vector<double>& seconds, std::vector
     clocks = tempoCache.SecondsToTick(seconds);
 }
 
+void TempoTrack::SecondsToClockEach(const std::vector<double>& seconds, std::vector<int>& clocks) const {
+    const juce::ScopedLock scopedLock(trackLock);
+    RebuildIfOperationRunning();
+    tempoCache.SecondsToTickEach(seconds, clocks);
+}
+
+void TempoTrack::ClockToSecondsEach(const std::vector<int>& clocks, std::vector<double>& seconds) const {
+    const juce::ScopedLock scopedLock(trackLock);
+    RebuildIfOperationRunning();
+    tempoCache.TickToSecondsEach(clocks, seconds);
+}
+
 uint64_t TempoTrack::GetMapRevision() const {
     const juce::ScopedLock scopedLock(trackLock);
     RebuildIfOperationRunning();

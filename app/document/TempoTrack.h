@@ -64,6 +64,9 @@ public:
     int SecondsToClock(double seconds) const;
     // One pass over ascending times.
     void SecondsToClocks(const std::vector<double>& seconds, std::vector<int>& clocks) const;
+    // Each value as SecondsToClock or ClockToSeconds converts it, in any order, under one lock.
+    void SecondsToClockEach(const std::vector<double>& seconds, std::vector<int>& clocks) const;
+    void ClockToSecondsEach(const std::vector<int>& clocks, std::vector<double>& seconds) const;
     // Equal revisions (of any tempo tracks) mean equal conversions: for keeping results
     // of conversions.
     uint64_t GetMapRevision() const;

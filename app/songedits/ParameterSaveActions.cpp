@@ -16,10 +16,9 @@ namespace {
 constexpr double kSnapToDefault = 0.005;
 
 std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& seconds) {
-    std::vector<double> ticks;
-    ticks.reserve(seconds.size());
-    for (const double s : seconds) ticks.push_back(tempo.SecondsToClock(s));
-    return ticks;
+    std::vector<int> clocks;
+    tempo.SecondsToClockEach(seconds, clocks);
+    return {clocks.begin(), clocks.end()};
 }
 
 int64_t Bytes(size_t count) {
@@ -79,8 +78,10 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
     if (defaults.size() != savedTicks.size()) return;
 
+    // Timing the user never changed is its defaults: their ticks are the saved ones.
+    const std::vector<double> defaultTicks = defaults == savedTiming ? savedTicks : ToTicks(tempo, defaults);
     offsets.resize(defaults.size());
-    for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - tempo.SecondsToClock(defaults[i]);
+    for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - defaultTicks[i];
     std::vector<std::string> labels;
     track.GetDurationLabels(labels);
     const NoteTrack& notes = track.GetScore().noteTrack;
@@ -141,11 +142,12 @@ bool DurationParameterSave::perform() {
             CarryOverTiming(oldSegments[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks, offsets,
                             newOffsets);
     }
-    carriedTiming.resize(newDefaults.size());
-    for (size_t i = 0; i < newDefaults.size(); ++i) {
-        const double carried = tempo.ClockToSeconds(static_cast<int>(std::round(newDefaultTicks[i] + newOffsets[i])));
-        carriedTiming[i] = std::abs(carried - newDefaults[i]) < kSnapToDefault ? newDefaults[i] : carried;
-    }
+    std::vector<int> carriedTicks(newDefaults.size());
+    for (size_t i = 0; i < newDefaults.size(); ++i)
+        carriedTicks[i] = static_cast<int>(std::round(newDefaultTicks[i] + newOffsets[i]));
+    tempo.ClockToSecondsEach(carriedTicks, carriedTiming);
+    for (size_t i = 0; i < newDefaults.size(); ++i)
+        if (std::abs(carriedTiming[i] - newDefaults[i]) < kSnapToDefault) carriedTiming[i] = newDefaults[i];
     return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
@@ -61,34 +63,46 @@ bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrac
     return true;
 }
 
+// Each new segment finds its old one through two indices instead of a scan of the old
+// list: a gap takes the first old gap of its start and length that comes before the
+// first old segment starting after it, a note the first old note segment of its
+// origin.
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
                           const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
                           std::vector<int>& matches) {
     matches.assign(newSegments.size(), -1);
+    std::vector<int> latestStarts;
+    latestStarts.reserve(oldSegments.size());
+    std::map<std::pair<int, int>, int> firstGaps;
+    std::vector<int> firstOfNote;
+    for (size_t o = 0; o < oldSegments.size(); ++o) {
+        const PhonemeSegment& old = oldSegments[o];
+        latestStarts.push_back(latestStarts.empty() ? old.start : std::max(latestStarts.back(), old.start));
+        if (old.gap) {
+            firstGaps.emplace(std::make_pair(old.start, old.length), static_cast<int>(o));
+        } else if (old.noteIndex >= 0) {
+            const auto note = static_cast<size_t>(old.noteIndex);
+            if (note >= firstOfNote.size()) firstOfNote.resize(note + 1, -1);
+            if (firstOfNote[note] < 0) firstOfNote[note] = static_cast<int>(o);
+        }
+    }
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const PhonemeSegment& segment = newSegments[n];
         if (segment.gap) {
-            for (size_t o = 0; o < oldSegments.size(); ++o) {
-                const PhonemeSegment& old = oldSegments[o];
-                if (old.start > segment.start) break;
-                if (old.gap && old.start == segment.start && old.length == segment.length) {
-                    matches[n] = static_cast<int>(o);
-                    break;
-                }
-            }
+            const auto found = firstGaps.find({segment.start, segment.length});
+            if (found == firstGaps.end()) continue;
+            const auto startsAfter = std::upper_bound(latestStarts.begin(), latestStarts.end(), segment.start);
+            if (found->second < startsAfter - latestStarts.begin()) matches[n] = found->second;
             continue;
         }
         const int j = segment.noteIndex;
         if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) continue;
         const int k = noteOrigins[static_cast<size_t>(j)];
-        if (k < 0) continue;
-        for (size_t o = 0; o < oldSegments.size(); ++o) {
-            const PhonemeSegment& old = oldSegments[o];
-            if (!old.gap && old.noteIndex == k) {
-                if (old.length == segment.length && old.phonemes == segment.phonemes) matches[n] = static_cast<int>(o);
-                break;
-            }
-        }
+        if (k < 0 || static_cast<size_t>(k) >= firstOfNote.size() || firstOfNote[static_cast<size_t>(k)] < 0)
+            continue;
+        const int o = firstOfNote[static_cast<size_t>(k)];
+        const PhonemeSegment& old = oldSegments[static_cast<size_t>(o)];
+        if (old.length == segment.length && old.phonemes == segment.phonemes) matches[n] = o;
     }
 }
 

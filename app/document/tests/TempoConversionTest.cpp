@@ -39,6 +39,24 @@ TEST(TempoCache, ConvertsAcrossSegmentsBothWays) {
     EXPECT_TRUE(cache.SecondsToTick(std::vector<double>{}).empty());
 }
 
+TEST(TempoCache, ConversionsOfManyValuesGiveEachValueAsItsOwnConversion) {
+    CommonUtilities::TempoCache cache;
+    cache.Rebuild(TempoTree({{0, 120.0}, {1920, 60.0}, {1920, 90.0}, {7000, 33.3}}));
+    // Out of order, negative, on and between segment starts, past the last.
+    const std::vector<double> seconds{3.0, -0.5, 0.0, 1.0, 0.9999, 2.5, 1.0, 40.0, -0.0, 1e-9};
+    std::vector<int> ticks;
+    cache.SecondsToTickEach(seconds, ticks);
+    ASSERT_EQ(ticks.size(), seconds.size());
+    for (size_t k = 0; k < seconds.size(); ++k) EXPECT_EQ(ticks[k], cache.SecondsToTick(seconds[k])) << seconds[k];
+    const std::vector<int> clocks{7000, -5, 0, 1920, 1919, 100000, 1, 3000};
+    std::vector<double> back{9.0};
+    cache.TickToSecondsEach(clocks, back);
+    ASSERT_EQ(back.size(), clocks.size());
+    for (size_t k = 0; k < clocks.size(); ++k) EXPECT_EQ(back[k], cache.TickToSeconds(clocks[k])) << clocks[k];
+    cache.SecondsToTickEach({}, ticks);
+    EXPECT_TRUE(ticks.empty());
+}
+
 TEST(TempoCache, AccessorsReadTheLastSegmentBeyondTheEnd) {
     CommonUtilities::TempoCache cache;
     cache.Rebuild(TempoTree({{0, 120.0}, {1920, 60.0}}));

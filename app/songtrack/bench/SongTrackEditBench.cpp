@@ -206,6 +206,7 @@ void BM_StandInEditByLength(benchmark::State& state) {
 BENCHMARK(BM_StandInEditByLength)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(1260)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/songedits/NotePhonemeRanges.h"
@@ -156,6 +160,79 @@ TEST(PhonemeSegments, MatchesFollowTheNotesAndKeepOnlyUnchangedOnes) {
     std::vector<int> matches;
     MatchPhonemeSegments(oldSegments, newSegments, {0, 1, -1}, matches);
     EXPECT_EQ(matches, (std::vector<int>{0, -1, 2, -1}));
+}
+
+namespace {
+
+// The match as a scan of the old list for every new segment.
+std::vector<int> MatchesByScan(const std::vector<PhonemeSegment>& oldSegments,
+                               const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& origins) {
+    std::vector<int> matches(newSegments.size(), -1);
+    for (size_t n = 0; n < newSegments.size(); ++n) {
+        const PhonemeSegment& segment = newSegments[n];
+        if (segment.gap) {
+            for (size_t o = 0; o < oldSegments.size(); ++o) {
+                const PhonemeSegment& old = oldSegments[o];
+                if (old.start > segment.start) break;
+                if (old.gap && old.start == segment.start && old.length == segment.length) {
+                    matches[n] = static_cast<int>(o);
+                    break;
+                }
+            }
+            continue;
+        }
+        const int j = segment.noteIndex;
+        if (j < 0 || static_cast<size_t>(j) >= origins.size() || origins[static_cast<size_t>(j)] < 0) continue;
+        for (size_t o = 0; o < oldSegments.size(); ++o) {
+            const PhonemeSegment& old = oldSegments[o];
+            if (!old.gap && old.noteIndex == origins[static_cast<size_t>(j)]) {
+                if (old.length == segment.length && old.phonemes == segment.phonemes) matches[n] = static_cast<int>(o);
+                break;
+            }
+        }
+    }
+    return matches;
+}
+
+// Segments on a coarse grid, so that starts, lengths, phonemes and note indices repeat;
+// starts mostly rise, but overlapping notes make a gap start after the next note.
+std::vector<PhonemeSegment> RandomSegments(juce::Random& random, int count, int notes) {
+    static const std::vector<std::vector<std::string>> kPhonemes{{"pau"}, {"pau", "pau"}, {"k", "a"}, {"a"}, {"br"}};
+    std::vector<PhonemeSegment> segments;
+    int start = 0;
+    for (int i = 0; i < count; ++i) {
+        PhonemeSegment segment;
+        segment.gap = random.nextInt(3) == 0;
+        start += random.nextInt(4) * 240 - (random.nextInt(6) == 0 ? 480 : 0);
+        segment.start = std::max(0, start);
+        segment.length = (1 + random.nextInt(3)) * 240;
+        segment.phonemes = kPhonemes[static_cast<size_t>(random.nextInt(static_cast<int>(kPhonemes.size())))];
+        segment.noteIndex = segment.gap ? -1 : random.nextInt(notes);
+        segments.push_back(std::move(segment));
+    }
+    return segments;
+}
+
+}  // namespace
+
+TEST(PhonemeSegments, MatchesOfRandomSegmentsAreThoseOfAScanOfTheOldList) {
+    juce::Random random(98);
+    int gapsMatched = 0, notesMatched = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int notes = 1 + random.nextInt(12);
+        const std::vector<PhonemeSegment> oldSegments = RandomSegments(random, random.nextInt(25), notes);
+        const std::vector<PhonemeSegment> newSegments = RandomSegments(random, random.nextInt(25), notes + 2);
+        std::vector<int> origins;
+        for (int n = 0; n < notes + random.nextInt(3); ++n) origins.push_back(random.nextInt(notes + 3) - 2);
+        std::vector<int> matches{7};
+        MatchPhonemeSegments(oldSegments, newSegments, origins, matches);
+        ASSERT_EQ(matches, MatchesByScan(oldSegments, newSegments, origins)) << "round " << round;
+        for (size_t n = 0; n < matches.size(); ++n)
+            if (matches[n] >= 0) ++(newSegments[n].gap ? gapsMatched : notesMatched);
+    }
+    // The cases cover both kinds of match.
+    EXPECT_GT(gapsMatched, 50);
+    EXPECT_GT(notesMatched, 50);
 }
 
 TEST(PhonemeSegments, CarryKeepsAbsoluteTicksInPlaceAndDistancesWhenMoved) {
