@@ -78,7 +78,6 @@ void ImportLaunchers::ImportFile() {
 
 bool ImportLaunchers::ImportPath(const juce::String& path) {
     using Kind = DroppedScoreFiles::Kind;
-    if (controller != nullptr) tracksBeforeImport = controller->GetTrackCount();
     switch (DroppedScoreFiles::KindOfPath(path)) {
         case Kind::Qsp: ImportQSP(path); return true;
         case Kind::MusicXml: ImportMusicXML(juce::File(path)); return true;
@@ -92,6 +91,8 @@ bool ImportLaunchers::ImportPath(const juce::String& path) {
     return false;
 }
 
+void ImportLaunchers::NoteTracksBeforeImport() { tracksBeforeImport = controller->GetTrackCount(); }
+
 int ImportLaunchers::TakeFirstImportedTrack() {
     if (controller == nullptr || tracksBeforeImport < 0 || controller->GetTrackCount() <= tracksBeforeImport) return -1;
     const int first = tracksBeforeImport;
@@ -102,6 +103,7 @@ int ImportLaunchers::TakeFirstImportedTrack() {
 bool ImportLaunchers::HasTracks() const { return controller != nullptr && controller->GetTrackCount() > 0; }
 
 void ImportLaunchers::Fail(const juce::String& fileName, const juce::String& reason) {
+    tracksBeforeImport = -1;
     juce::String text = TRANS("Failed to import XXX.").replace("XXX", fileName);
     if (reason.isNotEmpty()) text << " " << reason;
     owner.ShowStatusMessage(StatusBar::Kind::Failure, text, 0);
@@ -152,6 +154,7 @@ void ImportLaunchers::ImportSongData(const Manager& manager, bool skipMarks, int
                                      const juce::File& baseFolder, const juce::String& fileName) {
     if (controller == nullptr) return;
     const int before = controller->GetTrackCount();
+    NoteTracksBeforeImport();
     // One track that does not load takes back the whole import, as for the other kinds:
     // a project arrives whole or not at all, and the message names what failed.
     const juce::Result imported = controller->ImportSynthesisData(manager, skipMarks, markEntry, baseFolder);
@@ -196,6 +199,7 @@ void ImportLaunchers::ImportUST(const juce::String& path) {
     if (trackName.isEmpty()) trackName = file.getFileNameWithoutExtension();
     AskMarks("Load UST", "Load tempo?", true, [this, data, trackName, name](Answer answer) {
         if (answer == Answer::Cancel || controller == nullptr) return;
+        NoteTracksBeforeImport();
         if (!controller->ImportUSTData(*data, answer == Answer::No, trackName)) TakeBack(name);
     });
 }
@@ -210,6 +214,7 @@ void ImportLaunchers::ImportNwmsln(const juce::String& path) {
     }
     AskMarks("Load nwmsln", kMarksQuestion, false, [this, tree, file](Answer answer) {
         if (answer == Answer::Cancel || controller == nullptr) return;
+        NoteTracksBeforeImport();
         const juce::Result result = controller->ImportMobileProjectData(tree, file.getFileNameWithoutExtension(),
                                                                         ImportedAudioFolder(), answer == Answer::No);
         if (result.failed()) Fail(file.getFileName(), result.getErrorMessage());
@@ -225,6 +230,7 @@ void ImportLaunchers::ImportMusicXML(const juce::File& file) {
     AskMarks("Load MusicXML", kMarksQuestion, false, [this, file](Answer answer) {
         if (answer == Answer::Cancel || controller == nullptr) return;
         auto& config = Config::GetInstance();
+        NoteTracksBeforeImport();
         if (!controller->ImportMusicXML(file, answer == Answer::No, config.GetAdjustLyrics(), config.GetInitialLyric()))
             TakeBack(file.getFileName());
     });
@@ -239,6 +245,7 @@ void ImportLaunchers::ImportNwsprj(const juce::String& path) {
     }
     AskMarks("Load nwsprj", kMarksQuestion, false, [this, file](Answer answer) {
         if (answer == Answer::Cancel || controller == nullptr) return;
+        NoteTracksBeforeImport();
         if (!controller->ImportTrackData(file, answer == Answer::No)) Fail(file.getFileName());
     });
 }
@@ -282,6 +289,7 @@ void ImportLaunchers::OnImportMIDIResult(int result, const juce::MidiFile& midi,
     }
     const bool skipMarks = !midiDialog->ShouldLoadTempoAndTimeSignature();
     juce::StringArray notices;
+    NoteTracksBeforeImport();
     if (!controller->ImportMIDIData(midi, grid, tracks, skipMarks, midiDialog->GetLyricsEncoding(),
                                     config.GetAdjustLyrics(), config.GetInitialLyric(), &notices))
         TakeBack(fileName, notices.joinIntoString(" "));

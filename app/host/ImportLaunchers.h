@@ -71,7 +71,10 @@ public:
         chooseMarkTrack;
 
 private:
+    // Set as an import begins to add tracks; a failed import clears it, so a track added
+    // later is not taken for an imported one.
     int tracksBeforeImport = -1;
+    void NoteTracksBeforeImport();
     using Manager = nwsynthesisdata::NWSynthesisDataManager;
     // The marks question, asked only while the project has a track unless always is set;
     // without a track the answer is Yes.

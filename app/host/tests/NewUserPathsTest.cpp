@@ -83,6 +83,37 @@ TEST(NewUserPaths, ImportOfAKindTheCommandDoesNotTakeNamesTheRefusal) {
     EXPECT_TRUE(host.Status().isEmpty());
 }
 
+// An import that was cancelled or refused adds no track; a track the user adds after it
+// is no imported one and keeps the selection where it was.
+TEST(NewUserPaths, ATrackAddedAfterAnImportThatAddedNoneIsNotSelectedAsImported) {
+    const juce::File damaged = NewUserFolder().getChildFile("damaged.mid");
+    ASSERT_TRUE(damaged.replaceWithText("not a MIDI file"));
+    const juce::File song =
+        juce::File(CANTELO_SOURCE_DIR).getChildFile("engine/lyrics/tests/data/songs/japanese-song.musicxml");
+    const struct {
+        const char* what;
+        juce::File file;
+    } cases[] = {{"cancelled at the marks question", song}, {"refused as damaged", damaged}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostTesting::FreshHome();
+        NewUserHost host;
+        ASSERT_TRUE(host.ready);
+        ASSERT_TRUE(IsSelected(host.Controller(), 0));
+        host.Main().GetImports().ask = [](const juce::String&, const juce::String&, auto done) {
+            done(ImportLaunchers::Answer::Cancel);
+        };
+        const int before = host.Controller().GetTrackCount();
+        ASSERT_TRUE(host.Main().GetImports().ImportPath(c.file.getFullPathName()));
+        host.Settle(100);
+        ASSERT_EQ(host.Controller().GetTrackCount(), before);
+        ASSERT_TRUE(host.Controller().AddTrack(ITrackControl::AudioTrack, -1, {}));
+        host.Settle(200);
+        EXPECT_TRUE(IsSelected(host.Controller(), 0));
+        EXPECT_FALSE(IsSelected(host.Controller(), before));
+    }
+}
+
 // The press selects the lane, and the song editor below gives way to none: the menu of
 // that same click must still open and stay.
 TEST(NewUserPaths, TheFirstRightClickOnAnUnselectedLaneSelectsItAndOpensItsMenu) {
