@@ -170,19 +170,32 @@ TEST(LayerImageCache, AFractionalScalePaintsTheLayerStraight) {
 }
 
 TEST(LayerImageCache, WhileWholeRepaintsComeFrameAfterFrameTheLayerIsPaintedStraightUntilItSettles) {
-    Stage stage;
-    stage.Paint(1);
-    stage.Paint(1);  // settled
-    for (int frame = 0; frame < 5; ++frame) {
-        stage.layer.spot.translate(3, 0);
-        stage.layer.repaint();
-        EXPECT_EQ(DifferentPixels(stage.Paint(1), stage.PaintStraight(1)), 0);
+    struct Case {
+        const char* what;
+        int scale;
+        float alpha;
+    };
+    // A translucent layer goes on being painted into its image while it moves, and is
+    // blended only where it painted.
+    const Case cases[] = {{"at 1x", 1, 1.0f}, {"half transparent at 1x", 1, 0.5f}, {"half transparent at 2x", 2, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage;
+        stage.layer.setAlpha(c.alpha);
+        stage.Paint(c.scale);
+        stage.Paint(c.scale);  // settled
+        for (int frame = 0; frame < 5; ++frame) {
+            stage.layer.spot.translate(3, 0);
+            stage.layer.repaint();
+            EXPECT_EQ(DifferentPixels(stage.Paint(c.scale), stage.PaintStraight(c.scale)), 0);
+        }
+        // The first moving frame still went into the image; the others were painted
+        // without it standing for a settled layer.
+        EXPECT_EQ(stage.cache->GetImagePaints(), 2);
+        // Settled: one more paint into the image, then copies.
+        stage.Paint(c.scale);
+        stage.Paint(c.scale);
+        EXPECT_EQ(stage.cache->GetImagePaints(), 3);
+        EXPECT_EQ(DifferentPixels(stage.Paint(c.scale), stage.PaintStraight(c.scale)), 0);
     }
-    // The first moving frame still went into the image; the others were painted straight.
-    EXPECT_EQ(stage.cache->GetImagePaints(), 2);
-    // Settled: one more paint into the image, then copies.
-    stage.Paint(1);
-    stage.Paint(1);
-    EXPECT_EQ(stage.cache->GetImagePaints(), 3);
-    EXPECT_EQ(DifferentPixels(stage.Paint(1), stage.PaintStraight(1)), 0);
 }

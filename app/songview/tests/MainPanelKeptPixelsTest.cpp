@@ -6,10 +6,10 @@
 #include "app/curves/AcousticFeaturePanel.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/Score.h"
-#include "app/songview/tests/MainPanelFixture.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/look/LayerImageCache.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "app/songview/tests/MainPanelFixture.h"
 
 namespace {
 
@@ -95,5 +95,28 @@ TEST(MainPanelKeptPixels, EachChangeShowsInTheNextPaintAsAStraightPaintShowsIt) 
         EXPECT_EQ(PixelsApart(after.kept, after.straight), 0);
         EXPECT_GT(PixelsApart(after.kept, before), 0);
         before = after.kept;
+    }
+}
+
+// While the view scrolls frame after frame, each frame shows what a straight paint
+// shows, the half-transparent panels behind the current one included.
+TEST(MainPanelKeptPixels, FramesOfAViewScrollingFrameAfterFrameShowWhatAStraightPaintShows) {
+    MainPanelFixture f;
+    f.LoadSong(40);
+    f.Control().SetEditMode(ControlPanelStatus::Pitch);
+    f.Control().ShowPanel(ControlPanelStatus::Volume, true);
+    MainPanel& panel = *f.panel;
+    for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel()}) curve->LoadMissingValues();
+    MainPanelFixture::Settle();
+    f.window.Snapshot();
+    auto& bar = panel.GetHorizontalScrollBar();
+    juce::Image before;
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        bar.setCurrentRangeStart(bar.getCurrentRangeStart() + 300.0, juce::sendNotificationSync);
+        const auto paints = PaintBothWays(f);
+        EXPECT_EQ(PixelsApart(paints.kept, paints.straight), 0);
+        if (before.isValid()) EXPECT_GT(PixelsApart(paints.kept, before), 0);
+        before = paints.kept;
     }
 }
