@@ -151,7 +151,9 @@ MainComponent::~MainComponent() {
     if (const std::unique_ptr<juce::XmlElement> state = deviceManager.createStateXml())
         state->writeTo(Config::GetInstance().GetHostDataDirectory().getChildFile(kDeviceSettingsFileName));
     shutdownAudio();
-    cantelo::platform::RemoveFolderTree(TemporaryFolder().getFullPathName().toStdString());
+    // Another host of this user may have recorded into it.
+    if (temporaryFolderUse.IsLastUser())
+        cantelo::platform::RemoveFolderTree(TemporaryFolder().getFullPathName().toStdString());
 
     // The panels go before the engine they show, and the look-and-feel stops being the
     // default before it goes.
@@ -169,6 +171,11 @@ MainComponent::~MainComponent() {
 }
 
 juce::File MainComponent::TemporaryFolder() { return AudioController::TemporaryFolder(); }
+
+std::string MainComponent::TemporaryFolderUseName() {
+    return "Cantelo_temporary_folder_" +
+           juce::String::toHexString(TemporaryFolder().getFullPathName().hashCode64()).toStdString();
+}
 
 void MainComponent::CreateTemporaryFolder() {
     const juce::File folder = TemporaryFolder();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/editorbase/StatusBar.h"
 #include "app/host/ControlPanel.h"
@@ -22,6 +23,7 @@
 #include "app/trackview/EditorPanel.h"
 #include "app/trackview/TrackPanel.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
+#include "platform/SharedUse.h"
 
 class SingerEditor;
 
@@ -123,10 +125,12 @@ public:
     void SetUpTranslations(const juce::String& languageCode);
 
     // The program's temporary folder: private to the user (owner-only, made at start),
-    // removed at exit.
+    // removed at the exit of the last of the user's hosts, which share it.
     static juce::File TemporaryFolder();
     // Makes it, owner-only, when it is missing.
     static void CreateTemporaryFolder();
+    // The name of the share every running host holds in the temporary folder.
+    static std::string TemporaryFolderUseName();
 
 private:
     void FillVoiceCatalogue();
@@ -143,6 +147,7 @@ private:
 
     LookAndFeel_NW lookAndFeel;
     juce::ApplicationCommandManager& commandManager;
+    cantelo::platform::SharedUse temporaryFolderUse{TemporaryFolderUseName()};
     bool firstStart = false;
     bool callerDrivesGraph = false;
     std::unique_ptr<SentryWrapper> crashReporter;

@@ -88,6 +88,22 @@ TEST(MainWindowState, ExitWritesTheDeviceStateOnlyWhenThereIsOneAndRemovesThePri
     EXPECT_FALSE(deviceState.exists()) << "no device state was read or chosen";
     EXPECT_FALSE(MainComponent::TemporaryFolder().exists());
 
+    // While another host runs (its share stands here for it), an exit leaves what that
+    // one may have recorded; the other's own exit then removes the folder.
+    {
+        auto otherHost = std::make_unique<cantelo::platform::SharedUse>(MainComponent::TemporaryFolderUseName());
+        const juce::File take = MainComponent::TemporaryFolder().getChildFile("Recordings/take.wav");
+        {
+            HostWindow host;
+            ASSERT_TRUE(take.getParentDirectory().createDirectory());
+            ASSERT_TRUE(take.replaceWithText("take"));
+        }
+        EXPECT_TRUE(take.existsAsFile());
+        otherHost.reset();
+        { HostWindow host; }
+        EXPECT_FALSE(MainComponent::TemporaryFolder().exists());
+    }
+
     // A stored device state is written back at exit, whether or not its device opens.
     const juce::String stored = R"(<?xml version="1.0" encoding="UTF-8"?>
 <DEVICESETUP deviceType="ALSA" audioOutputDeviceName="no such device" audioDeviceRate="44100.0"/>
