@@ -39,6 +39,9 @@ juce::String CommonUtilities::ExtractLyricMarks(const juce::String& lyric, juce:
 }
 
 juce::String CommonUtilities::ConvertLyricMarksToHalfWidth(const juce::String& text) {
+    // Most lyrics hold no mark: one pass over their characters tells.
+    static const juce::String anyFullWidth = FullWidthLyricMarks().joinIntoString("");
+    if (!text.containsAnyOf(anyFullWidth)) return text;
     juce::String converted = text;
     const auto& fullWidth = FullWidthLyricMarks();
     for (int i = 0; i < fullWidth.size(); ++i) {

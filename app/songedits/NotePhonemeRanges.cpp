@@ -9,6 +9,20 @@ juce::StringArray SplitPhonemeTokens(const juce::String& phonemes) {
     return tokens;
 }
 
+// The separators are ASCII, so the UTF-8 text is cut at the same places.
+std::vector<std::string> SplitPhonemeTokensUtf8(const juce::String& phonemes) {
+    std::vector<std::string> tokens;
+    if (phonemes.isEmpty()) return tokens;
+    const std::string text = phonemes.toStdString();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find_first_of(",|", start);
+        tokens.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return tokens;
+        start = end + 1;
+    }
+}
+
 bool MatchNotePhonemes(const juce::ValueTree& note, const std::vector<std::string>& labels, size_t from, size_t& first,
                        size_t& end) {
     if (!note.hasProperty(ScoreIds::Clock) || !note.hasProperty(ScoreIds::Phoneme)) return false;

@@ -9,6 +9,8 @@ class NoteTrack;
 
 // A note's Phoneme text cut at "," and "|"; no quote characters.
 juce::StringArray SplitPhonemeTokens(const juce::String& phonemes);
+// The same tokens in UTF-8.
+std::vector<std::string> SplitPhonemeTokensUtf8(const juce::String& phonemes);
 
 // Where a note's phoneme tokens lie in a phoneme label list, searching from label
 // `from`: the first run of labels equal to the tokens. [first, end) on a match.

@@ -26,11 +26,11 @@ bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrac
         const juce::ValueTree note = notes.tree.getChild(n);
         const int clock = note[ScoreIds::Clock];
         if (clock < 0) continue;
-        const juce::StringArray tokens = SplitPhonemeTokens(note[ScoreIds::Phoneme].toString());
-        if (tokens.isEmpty()) continue;
+        std::vector<std::string> tokens = SplitPhonemeTokensUtf8(note[ScoreIds::Phoneme].toString());
+        if (tokens.empty()) continue;
         size_t firstFound = 0;
-        for (int t = 0; t < tokens.size(); ++t) {
-            const std::string token = tokens[t].toStdString();
+        for (size_t t = 0; t < tokens.size(); ++t) {
+            const std::string& token = tokens[t];
             const size_t searchStart = position;
             size_t found = searchStart;
             while (found < labels.size() && labels[found] != token) ++found;
@@ -54,7 +54,7 @@ bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrac
         PhonemeSegment segment;
         segment.start = clock;
         segment.length = note[ScoreIds::Duration];
-        for (const auto& token : tokens) segment.phonemes.push_back(token.toStdString());
+        segment.phonemes = std::move(tokens);
         segment.first = kValuesPerLabel * static_cast<int>(firstFound);
         segment.end = std::max(segment.first, kValuesPerLabel * static_cast<int>(position));
         segment.noteIndex = n;

@@ -83,6 +83,13 @@ TEST(CommonUtilities, ConvertsFullWidthLyricMarksToHalfWidth) {
         fullWidth += juce::String::charToString(mark);
     EXPECT_EQ(CommonUtilities::ConvertLyricMarksToHalfWidth("a" + fullWidth + fullWidth), "a@$%#$^@$%#$^");
     EXPECT_EQ(CommonUtilities::ConvertLyricMarksToHalfWidth("plain"), "plain");
+    // Each mark alone among other characters.
+    const juce::String ka = juce::String::charToString(0x304B);
+    for (int i = 0; i < fullWidth.length(); ++i)
+        EXPECT_EQ(CommonUtilities::ConvertLyricMarksToHalfWidth(ka + fullWidth.substring(i, i + 1) + "x"),
+                  ka + juce::String("@$%#$^").substring(i, i + 1) + "x")
+            << i;
+    EXPECT_EQ(CommonUtilities::ConvertLyricMarksToHalfWidth(ka + ka), ka + ka);
 }
 
 TEST(CommonUtilities, NoteNumberOfANoteTree) {

@@ -114,6 +114,19 @@ TEST(AnalyzerLanguageList, MainLanguageFirstThenTheOthersTheVoiceSings) {
     EXPECT_EQ(NoteLanguagesFromLocales({"ja_JP", "xx", "en_US"}), (std::vector<int64_t>{1, 2}));
 }
 
+TEST(PhonemeTokens, UnicodeAndUtf8TokensAgree) {
+    const juce::String kana = juce::String::charToString(0x304B);
+    for (const juce::String& text : {juce::String(), juce::String("a"), juce::String("k,a"), juce::String("s|a,b"),
+                                     juce::String(",a|"), juce::String("a,,b"), juce::String("|"),
+                                     kana + "," + kana + kana + "|x"}) {
+        const juce::StringArray tokens = SplitPhonemeTokens(text);
+        std::vector<std::string> expected;
+        for (const auto& token : tokens) expected.push_back(token.toStdString());
+        EXPECT_EQ(SplitPhonemeTokensUtf8(text), expected) << text;
+    }
+    EXPECT_EQ(SplitPhonemeTokensUtf8("a,,b"), (std::vector<std::string>{"a", "", "b"}));
+}
+
 TEST(PhonemeSegments, NotesAndTheGapsBetweenThem) {
     NoteTrack track;
     Fill(track, {NoteWithPhonemes(480, 480, "k,a"), NoteWithPhonemes(1920, 480, "s|a")});
