@@ -48,6 +48,12 @@ public:
     // 2 last, 3 only. Vectors of unequal length change nothing.
     void ApplyAnalyzedPhonemes(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
                                const std::vector<uint64_t>& positionsInSyllable, bool asDefault);
+    // The same in two steps, for results written as both: each note's text (none for
+    // vectors of unequal length), then the texts written on the notes.
+    std::vector<juce::String> MakeAnalyzedPhonemeTexts(const std::vector<std::string>& phonemes,
+                                                       const std::vector<uint64_t>& positionsInNote,
+                                                       const std::vector<uint64_t>& positionsInSyllable) const;
+    void ApplyAnalyzedPhonemeTexts(const std::vector<juce::String>& noteTexts, bool asDefault);
     void ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
                                     const std::vector<uint64_t>& positionsInNote,
                                     const std::vector<std::string>& phonemes, int defaultLanguage);

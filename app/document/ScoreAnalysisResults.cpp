@@ -1,5 +1,6 @@
 // The analysis results of Score: phonemes and languages stored on the notes.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,23 +38,43 @@ std::vector<std::vector<size_t>> GroupPhonemesByNote(const std::vector<std::stri
 
 }  // namespace
 
+std::vector<juce::String> Score::MakeAnalyzedPhonemeTexts(const std::vector<std::string>& phonemes,
+                                                         const std::vector<uint64_t>& positionsInNote,
+                                                         const std::vector<uint64_t>& positionsInSyllable) const {
+    if (phonemes.size() != positionsInNote.size() || phonemes.size() != positionsInSyllable.size()) return {};
+    const auto groups = GroupPhonemesByNote(phonemes, positionsInNote, noteTrack.GetNumEvents());
+    // A song sings few distinct phonemes: each is read from its bytes once.
+    std::map<std::string, juce::String> texts;
+    const auto textOf = [&texts](const std::string& phoneme) -> const juce::String& {
+        auto found = texts.find(phoneme);
+        if (found == texts.end()) found = texts.emplace(phoneme, TextFromBytes(phoneme)).first;
+        return found->second;
+    };
+    std::vector<juce::String> noteTexts(groups.size());
+    for (size_t k = 0; k < groups.size(); ++k) {
+        juce::String& text = noteTexts[k];
+        for (size_t j = 0; j < groups[k].size(); ++j) {
+            if (j > 0) text += EndsGroup(positionsInSyllable[groups[k][j - 1]]) ? "|" : ",";
+            text += textOf(phonemes[groups[k][j]]);
+        }
+    }
+    return noteTexts;
+}
+
+void Score::ApplyAnalyzedPhonemeTexts(const std::vector<juce::String>& noteTexts, bool asDefault) {
+    for (size_t k = 0; k < noteTexts.size(); ++k) {
+        if (asDefault) {
+            noteTrack.SetDefaultPhoneme(static_cast<int>(k), noteTexts[k]);
+        } else {
+            noteTrack.SetPhoneme(static_cast<int>(k), noteTexts[k]);
+        }
+    }
+}
+
 void Score::ApplyAnalyzedPhonemes(const std::vector<std::string>& phonemes,
                                   const std::vector<uint64_t>& positionsInNote,
                                   const std::vector<uint64_t>& positionsInSyllable, bool asDefault) {
-    if (phonemes.size() != positionsInNote.size() || phonemes.size() != positionsInSyllable.size()) return;
-    const auto groups = GroupPhonemesByNote(phonemes, positionsInNote, noteTrack.GetNumEvents());
-    for (size_t k = 0; k < groups.size(); ++k) {
-        juce::String text;
-        for (size_t j = 0; j < groups[k].size(); ++j) {
-            if (j > 0) text += EndsGroup(positionsInSyllable[groups[k][j - 1]]) ? "|" : ",";
-            text += TextFromBytes(phonemes[groups[k][j]]);
-        }
-        if (asDefault) {
-            noteTrack.SetDefaultPhoneme(static_cast<int>(k), text);
-        } else {
-            noteTrack.SetPhoneme(static_cast<int>(k), text);
-        }
-    }
+    ApplyAnalyzedPhonemeTexts(MakeAnalyzedPhonemeTexts(phonemes, positionsInNote, positionsInSyllable), asDefault);
 }
 
 void Score::ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,

@@ -151,12 +151,13 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         analysed->GetPositionsInNote(inNote);
         analysed->GetPositionsInSyllable(inSyllable);
         analysed->GetLanguages(languages);
-        score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, false);
+        const std::vector<juce::String> noteTexts = score.MakeAnalyzedPhonemeTexts(phonemeLabels, inNote, inSyllable);
+        score.ApplyAnalyzedPhonemeTexts(noteTexts, false);
         score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemeLabels,
                                          NoteLanguageFromVoiceLanguageId(voiceLanguage));
         if (!notePhonemes) {
             // The lyrics alone are the score just analysed.
-            score.ApplyAnalyzedPhonemes(phonemeLabels, inNote, inSyllable, true);
+            score.ApplyAnalyzedPhonemeTexts(noteTexts, true);
         } else if (lyricsAloneBeside) {
             if (lyricsAlone.GetResult() != 0) return false;
             std::vector<std::string> defaultPhonemes;
