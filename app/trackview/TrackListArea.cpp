@@ -1,6 +1,7 @@
 #include "app/trackview/TrackListArea.h"
 
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackViewIcons.h"
 
@@ -27,6 +28,9 @@ TrackListArea::TrackListArea(ITrackControl& control, TrackVoiceSources voiceSour
     addAndMakeVisible(*plusButton);
     addAndMakeVisible(*content);
     lookAndFeelChanged();
+    // The track list keeps its pixels while the events beside it scroll or zoom.
+    setOpaque(true);
+    LayerImageCache::Attach(*this);
 }
 
 TrackListArea::~TrackListArea() {
@@ -44,7 +48,9 @@ void TrackListArea::SetTrackHeight(double pixels) {
     content->Refresh(false);
 }
 
-void TrackListArea::Refresh(bool rebuild) { content->Refresh(rebuild); }
+void TrackListArea::Refresh(bool rebuild) {
+    content->Refresh(rebuild);
+}
 
 void TrackListArea::paint(juce::Graphics& g) {
     g.fillAll(findColour(LookAndFeel_NW::Background));
@@ -78,11 +84,12 @@ void TrackListArea::ShowAddTrackMenu(ITrackControl& control, juce::Component& ho
     const juce::Point<int> at = juce::Desktop::getMousePosition();
     const juce::Component::SafePointer<juce::Component> alive(&host);
     ITrackControl* target = &control;
-    menu.showMenuAsync(
-        juce::PopupMenu::Options().withTargetScreenArea({at.x, at.y, 1, 1}).withParentComponent(host.getTopLevelComponent()),
-        [alive, target](int item) {
-            if (alive == nullptr) return;
-            if (item == kAddSongTrackItem) target->AddTrack(ITrackControl::SongTrack, -1, {});
-            if (item == kAddAudioTrackItem) target->AddTrack(ITrackControl::AudioTrack, -1, {});
-        });
+    menu.showMenuAsync(juce::PopupMenu::Options()
+                           .withTargetScreenArea({at.x, at.y, 1, 1})
+                           .withParentComponent(host.getTopLevelComponent()),
+                       [alive, target](int item) {
+                           if (alive == nullptr) return;
+                           if (item == kAddSongTrackItem) target->AddTrack(ITrackControl::SongTrack, -1, {});
+                           if (item == kAddAudioTrackItem) target->AddTrack(ITrackControl::AudioTrack, -1, {});
+                       });
 }

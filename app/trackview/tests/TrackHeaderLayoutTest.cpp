@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
+#include "app/look/LayerImageCache.h"
 #include "app/trackview/TrackListArea.h"
+#include "app/widgets/tests/GuiTestSupport.h"
 
 namespace {
 
@@ -80,6 +85,84 @@ TEST(TrackHeaderLayout, HeadersStackOneTrackHeightApartFromTheScrollOffset) {
     EXPECT_EQ(rig.Header(1).getBounds(), juce::Rectangle<int>(0, 70, 300, 120));
     EXPECT_EQ(rig.list->GetContent().getBounds(), juce::Rectangle<int>(0, 30, 300, 400 - 30 - 12));
     EXPECT_EQ(rig.list->GetPlusButton().getBounds(), juce::Rectangle<int>(275, 5, 20, 20));
+}
+
+// Pixels further apart than rounding can take them in any channel.
+int PixelsApart(const juce::Image& a, const juce::Image& b) {
+    constexpr int kRounding = 2;
+    if (a.getBounds() != b.getBounds()) return a.getWidth() * a.getHeight();
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const juce::Colour p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            count += std::abs(p.getRed() - q.getRed()) > kRounding ||
+                             std::abs(p.getGreen() - q.getGreen()) > kRounding ||
+                             std::abs(p.getBlue() - q.getBlue()) > kRounding
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+// The track list in a window, painted through it with its kept image, or straight.
+juce::Image PaintList(juce::Component& parent, bool kept) {
+    LayerImageCache::SetCachingEnabled(kept);
+    juce::Image image(juce::Image::ARGB, parent.getWidth(), parent.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        parent.paintEntireComponent(g, false);
+    }
+    LayerImageCache::SetCachingEnabled(true);
+    return image;
+}
+
+// The track list keeps its pixels while the events beside it move; every change the
+// host makes to the tracks still shows in the next paint, as a straight paint shows it.
+TEST(TrackHeaderLayout, EachChangeOfTheTracksShowsInTheKeptTrackList) {
+    HeaderRig rig;
+    TestWindow parent(300, 400);
+    parent.addAndMakeVisible(*rig.list);
+    PaintList(parent, true);
+    juce::Image before = PaintList(parent, true);
+    ASSERT_EQ(PixelsApart(before, PaintList(parent, false)), 0);
+
+    auto& tracks = rig.engine.controller;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a track selected",
+         [&] {
+             tracks.SetSelected(1, true);
+             rig.list->Refresh(false);
+         }},
+        {"a track muted",
+         [&] {
+             tracks.SetMute(0, true);
+             rig.list->Refresh(false);
+         }},
+        {"a track renamed",
+         [&] {
+             tracks.SetTrackName(1, "Renamed");
+             rig.list->Refresh(false);
+         }},
+        {"a track added",
+         [&] {
+             tracks.AddTrack(ITrackControl::AudioTrack, -1, {});
+             rig.list->Refresh(true);
+         }},
+        {"the list scrolled", [&] { rig.list->SetScrollY(20.0); }},
+        {"the tracks made taller", [&] { rig.list->SetTrackHeight(90.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const juce::Image kept = PaintList(parent, true);
+        EXPECT_EQ(PixelsApart(kept, PaintList(parent, false)), 0);
+        EXPECT_GT(PixelsApart(kept, before), 0);
+        before = kept;
+    }
 }
 
 }  // namespace
