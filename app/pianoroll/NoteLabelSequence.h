@@ -4,22 +4,22 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "app/document/VoiceCatalogueRecords.h"
 #include "app/editorbase/BasePanel.h"
 #include "app/editorbase/PhonemePanel.h"
-#include "app/pianoroll/ExpressionBadges.h"
-#include "app/editorstate/NoteEntry.h"
-#include "app/editorstate/SelectedNoteInfo.h"
-#include "app/pianoroll/NoteAreaView.h"
-#include "app/pianoroll/PianoKeys.h"
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/editorstate/MainPanelStatus.h"
+#include "app/editorstate/NoteEntry.h"
+#include "app/editorstate/SelectedNoteInfo.h"
+#include "app/pianoroll/InlineNoteEditors.h"
+#include "app/pianoroll/NoteAreaPainter.h"
+#include "app/pianoroll/NoteAreaView.h"
+#include "app/pianoroll/NoteHitMap.h"
+#include "app/pianoroll/PianoKeys.h"
 #include "app/songedits/ISongEdits.h"
 
 class Score;
@@ -29,7 +29,9 @@ class Clipboard;
 // phonemes and expression badges, the selection, the inline lyric and phoneme
 // editors, mouse editing and the note commands. Every change is one call of the
 // track's note operations (one undo step); the area rebuilds itself from the
-// score's change messages and never writes the score itself. Message thread only.
+// score's change messages and never writes the score itself. The drawing, the hit
+// test and the inline editors are parts of their own that the area holds. Message
+// thread only.
 class NoteLabelSequence : public BasePanel,
                           public juce::ChangeListener,
                           public juce::ApplicationCommandManagerListener,
@@ -38,23 +40,11 @@ class NoteLabelSequence : public BasePanel,
                           public juce::ActionListener,
                           public juce::KeyListener {
 public:
-    // The inline lyric editor: modal while open, so that a click elsewhere commits it.
-    class NoteTextEditor : public juce::TextEditor {
-    public:
-        std::function<void()> onInputAttemptWhenModal;
-        void focusGained(FocusChangeType cause) override;
-        bool canModalEventBeSentToComponent(const juce::Component* target) override;
-        void inputAttemptWhenModal() override;
-    };
+    using NoteTextEditor = ::NoteTextEditor;
+    using Hit = NoteHit;
+    enum HitPart { Body = NoteHit::Body, PhonemeRow = NoteHit::PhonemeRow, Badge = NoteHit::Badge };
 
-    enum HitPart { Body = 0, PhonemeRow = 1, Badge = 2 };
-    struct Hit {
-        int index = -1;
-        int part = Body;
-        int item = -1;
-    };
-
-    static constexpr int kBucketTicks = 3840;
+    static constexpr int kBucketTicks = NoteHitMap::kBucketTicks;
 
     NoteLabelSequence(ISongEdits& edits, const Score& score, bool editable, double position,
                       ControlPanelStatus& controlStatus, MainPanelStatus& mainStatus,
@@ -68,7 +58,7 @@ public:
     // Where thousands of notes crowd, the notes' marks, badges and texts are drawn in ways
     // that give the same pixels for less work (on by default; off draws each straight
     // through juce::Graphics).
-    void SetPaintShortcuts(bool on) { paintShortcuts = on; }
+    void SetPaintShortcuts(bool on) { painter.SetShortcuts(on); }
 
     // juce::Component
     void paint(juce::Graphics& g) override;
@@ -163,11 +153,11 @@ public:
     SelectedNoteInfo& GetSelection() { return selection; }
     const SelectedNoteInfo& GetSelection() const { return selection; }
     const juce::ValueTree& GetPendingNote() const { return pendingNote; }
-    int GetLyricEditIndex() const { return lyricEditIndex; }
-    int GetPhonemeEditIndex() const { return phonemeEditIndex; }
-    NoteTextEditor& GetLyricEditor() { return lyricEditor; }
-    juce::TextEditor& GetPhonemeEditor() { return phonemeEditor; }
-    PhonemePanel& GetPhonemePanel() { return phonemePanel; }
+    int GetLyricEditIndex() const { return editors.LyricEditIndex(); }
+    int GetPhonemeEditIndex() const { return editors.PhonemeEditIndex(); }
+    NoteTextEditor& GetLyricEditor() { return editors.LyricEditor(); }
+    juce::TextEditor& GetPhonemeEditor() { return editors.PhonemeEditor(); }
+    PhonemePanel& GetPhonemePanel() { return editors.Panel(); }
     std::vector<int> GetVisibleNoteIndices() const;
 
 private:
@@ -183,16 +173,8 @@ private:
     bool MoveCollectiveRange(bool copy);
     juce::ValueTree MakeNewNote(int clock, int duration, double pitch) const;
     bool IsFullyEnabled() const;
-    // Where the hover line stands for the pointer at a position: the snapped clock's x,
-    // or nothing when it falls outside the area.
+    // Where the hover line stands for the pointer at a position, when the area shows it.
     std::optional<double> HoverLineX(juce::Point<float> position) const;
-    juce::Rectangle<int> HoverLineStrip(double x) const;
-    // Repaints only the strips of the hover line where the screen shows it and where it
-    // now belongs.
-    void MoveHoverLine(std::optional<double> x);
-    void CloseLyricEditorWithoutCommit();
-    void HidePhonemeEditor();
-    void RevealPhonemeRowAbovePanel(int index);
     void ShowFailure(const juce::String& text);
     void ScrollBy(double clockDelta, double verticalDelta);
     void RevealNote(int index);
@@ -210,10 +192,8 @@ private:
     juce::MidiKeyboardState& keyboardState;
 
     std::vector<NoteEntry> noteEntries;
-    std::unordered_map<int, std::vector<int>> clockBuckets;
-    std::vector<std::vector<ExpressionBadge>> noteBadges;
-    std::map<juce::String, std::unique_ptr<juce::Drawable>> iconCache;
-    juce::Colour iconCacheColour;
+    NoteHitMap hitMap;
+    NoteAreaPainter painter;
     juce::ValueTree pendingNote;
     SelectedNoteInfo selection{&noteEntries};
     std::unique_ptr<juce::Point<double>> lastMousePosition;
@@ -226,10 +206,7 @@ private:
     double mouseDownClock = 0.0;
     double mouseDownPitch = 0.0;
     juce::Point<float> mousePosition;
-    std::optional<double> hoverLineX;  // where the last paint drew the hover line
-    bool paintShortcuts = true;
     bool playSoundWhenEditing = false;
-    bool backgroundFollowsKey = false;
     int pianoKeySoundType = 1;
     bool adjustLyrics = false;
     juce::String initialLyric;
@@ -237,12 +214,7 @@ private:
     juce::String displayLanguage;
     int colourMode = 0;
     bool keepTempo;
-    PhonemePanel phonemePanel;
-    juce::TextEditor phonemeEditor;
-    int phonemeEditIndex = -1;
-    int pendingPhonemeEditIndex = -1;
-    NoteTextEditor lyricEditor;
-    int lyricEditIndex = -1;
+    InlineNoteEditors editors{*this};
     int mouseDownNoteIndex = -1;
     bool keyConsumed = false;
     std::vector<SpecialSymbolInformation> specialSymbols;

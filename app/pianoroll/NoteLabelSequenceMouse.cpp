@@ -12,8 +12,8 @@
 #include "app/document/KeyTrack.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/Score.h"
-#include "app/lyrics/DoReMiLyrics.h"
 #include "app/editorstate/TickGrid.h"
+#include "app/lyrics/DoReMiLyrics.h"
 #include "app/pianoroll/NoteCursors.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "engine/api/INWScore.h"
@@ -118,7 +118,7 @@ void NoteLabelSequence::mouseDown(const juce::MouseEvent& e) {
 
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     const bool foreignTextFocus = dynamic_cast<juce::TextEditor*>(focused) != nullptr && !isParentOf(focused);
-    const bool consumed = phonemeEditIndex >= 0 || lyricEditIndex >= 0 || foreignTextFocus;
+    const bool consumed = editors.PhonemeEditIndex() >= 0 || editors.LyricEditIndex() >= 0 || foreignTextFocus;
     FinishTextEdit(false);
     CommitLyricEdit(false);
     if (isShowing()) grabKeyboardFocus();
@@ -494,15 +494,16 @@ void NoteLabelSequence::mouseMove(const juce::MouseEvent& e) {
     if (editable) {
         const Hit hit = HitTest(e.position);
         if (hit.index >= 0 && hit.index < static_cast<int>(noteEntries.size())) {
-            if (hit.part == Badge && static_cast<size_t>(hit.index) < noteBadges.size() &&
-                hit.item < static_cast<int>(noteBadges[static_cast<size_t>(hit.index)].size()))
-                tip = noteBadges[static_cast<size_t>(hit.index)][static_cast<size_t>(hit.item)].tooltip;
+            const auto& badges = painter.Badges();
+            if (hit.part == Badge && static_cast<size_t>(hit.index) < badges.size() &&
+                hit.item < static_cast<int>(badges[static_cast<size_t>(hit.index)].size()))
+                tip = badges[static_cast<size_t>(hit.index)][static_cast<size_t>(hit.item)].tooltip;
             else if (hit.part == PhonemeRow && !noteEntries[static_cast<size_t>(hit.index)].phonemesValid)
                 tip = TRANS("Phoneme invalid.");
         }
     }
     setTooltip(tip);
-    MoveHoverLine(IsFullyEnabled() ? HoverLineX(e.position) : std::nullopt);
+    painter.MoveHoverLine(*this, IsFullyEnabled() ? HoverLineX(e.position) : std::nullopt);
 }
 
 void NoteLabelSequence::mouseEnter(const juce::MouseEvent& e) {
@@ -510,7 +511,7 @@ void NoteLabelSequence::mouseEnter(const juce::MouseEvent& e) {
 }
 
 void NoteLabelSequence::mouseExit(const juce::MouseEvent&) {
-    MoveHoverLine(std::nullopt);
+    painter.MoveHoverLine(*this, std::nullopt);
 }
 
 void NoteLabelSequence::modifierKeysChanged(const juce::ModifierKeys& modifiers) {
