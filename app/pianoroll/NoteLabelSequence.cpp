@@ -113,13 +113,13 @@ int NoteLabelSequence::LanguageOfNote(const juce::ValueTree& note) const {
 
 void NoteLabelSequence::RebuildNotes() {
     selection.ClearSelection();
-    notesToErase.clear();
+    gestures.ClearNotesToErase();
     editors.ForgetPhonemeEditIndex();
     noteEntries = BuildNoteEntries(score.noteTrack, static_cast<SingerConstants::VoiceLanguageID>(VoiceLanguage()));
     hitMap.Rebuild(noteEntries);
     RefreshNoteLabels();
 
-    if (ctrlAtMouseDown || Tool() != ControlPanelStatus::BulkSelection) {
+    if (gestures.CtrlAtMouseDown() || Tool() != ControlPanelStatus::BulkSelection) {
         if (!rememberedNotes.empty()) {
             selection.ClearSelection();
             auto sorted = rememberedNotes;
@@ -238,7 +238,8 @@ void NoteLabelSequence::paint(juce::Graphics& g) {
     const bool enabled = IsFullyEnabled();
     const std::optional<double> hoverX =
         enabled && isMouseOverOrDragging(true) ? HoverLineX(getMouseXYRelative().toFloat()) : std::nullopt;
-    painter.Paint(g, {*this, view, noteEntries, selection, enabled}, GetVisibleNoteIndices(), notesToErase, hoverX);
+    painter.Paint(g, {*this, view, noteEntries, selection, enabled}, GetVisibleNoteIndices(), gestures.NotesToErase(),
+                  hoverX);
 }
 
 std::optional<double> NoteLabelSequence::HoverLineX(juce::Point<float> position) const {
@@ -249,15 +250,46 @@ void NoteLabelSequence::paintOverChildren(juce::Graphics& g) {
     if (editors.PhonemeEditIndex() >= 0 && editors.PhonemeEditIndex() < static_cast<int>(noteEntries.size())) return;
     const NoteAreaView view = View();
     if (view.endClock == view.startClock || view.bottom == view.top) return;
-    const bool dragPending = !selection.IsEmpty() && selection.dragDelta != juce::Point<int>();
-    const bool bandTool = ctrlAtMouseDown
-                              ? Tool() == ControlPanelStatus::Eraser
-                              : (Tool() == ControlPanelStatus::Selection || Tool() == ControlPanelStatus::SplitAndJoin);
-    std::optional<std::pair<juce::Point<double>, juce::Point<double>>> band;
-    if (mouseIsDown && mouseDownNoteIndex < 0 && !dragPending && bandTool)
-        band.emplace(juce::Point<double>{mouseDownClock, mouseDownPitch},
-                     view.PositionToClockPitch(mousePosition.x, mousePosition.y, false));
-    painter.PaintOverlay(g, {*this, view, noteEntries, selection, IsFullyEnabled()}, pendingNote, band);
+    painter.PaintOverlay(g, {*this, view, noteEntries, selection, IsFullyEnabled()}, gestures.PendingNote(),
+                         gestures.RubberBand());
+}
+
+// ---- the mouse ----
+
+void NoteLabelSequence::mouseDown(const juce::MouseEvent& e) {
+    gestures.MouseDown(e);
+}
+
+void NoteLabelSequence::mouseDrag(const juce::MouseEvent& e) {
+    gestures.MouseDrag(e);
+}
+
+void NoteLabelSequence::mouseUp(const juce::MouseEvent& e) {
+    gestures.MouseUp(e);
+}
+
+void NoteLabelSequence::mouseDoubleClick(const juce::MouseEvent& e) {
+    gestures.MouseDoubleClick(e);
+}
+
+void NoteLabelSequence::mouseMove(const juce::MouseEvent& e) {
+    gestures.MouseMove(e);
+}
+
+void NoteLabelSequence::mouseEnter(const juce::MouseEvent& e) {
+    gestures.SetCtrlHeld(e.mods.isCommandDown());
+}
+
+void NoteLabelSequence::mouseExit(const juce::MouseEvent&) {
+    painter.MoveHoverLine(*this, std::nullopt);
+}
+
+void NoteLabelSequence::modifierKeysChanged(const juce::ModifierKeys& modifiers) {
+    gestures.SetCtrlHeld(modifiers.isCommandDown());
+}
+
+juce::MouseCursor NoteLabelSequence::getMouseCursor() {
+    return gestures.Cursor();
 }
 
 // ---- listeners and state changes ----
@@ -272,7 +304,7 @@ void NoteLabelSequence::changeListenerCallback(juce::ChangeBroadcaster* source) 
         editors.CloseLyricEditorWithoutCommit();
         UpdateLayout();
     }
-    if (mouseDownNoteIndex >= count) mouseDownNoteIndex = -1;
+    if (gestures.MouseDownNote() >= count) gestures.SetMouseDownNote(-1);
     UpdateLayout();
     if (pending >= 0 && pending < count) StartPhonemeEdit(pending);
     repaint();
@@ -299,7 +331,7 @@ void NoteLabelSequence::lookAndFeelChanged() {
 
 void NoteLabelSequence::enablementChanged() {
     selection.ClearSelection();
-    mouseDownNoteIndex = -1;
+    gestures.SetMouseDownNote(-1);
     editors.HidePhonemeEditor();
     editors.CloseLyricEditorWithoutCommit();
     if (IsFullyEnabled()) {

@@ -16,6 +16,7 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/InlineNoteEditors.h"
+#include "app/pianoroll/NoteAreaGestures.h"
 #include "app/pianoroll/NoteAreaPainter.h"
 #include "app/pianoroll/NoteAreaView.h"
 #include "app/pianoroll/NoteHitMap.h"
@@ -30,8 +31,8 @@ class Clipboard;
 // editors, mouse editing and the note commands. Every change is one call of the
 // track's note operations (one undo step); the area rebuilds itself from the
 // score's change messages and never writes the score itself. The drawing, the hit
-// test and the inline editors are parts of their own that the area holds. Message
-// thread only.
+// test, the inline editors and the mouse editing are parts of their own that the
+// area holds. Message thread only.
 class NoteLabelSequence : public BasePanel,
                           public juce::ChangeListener,
                           public juce::ApplicationCommandManagerListener,
@@ -152,7 +153,7 @@ public:
     const std::vector<NoteEntry>& GetNoteEntries() const { return noteEntries; }
     SelectedNoteInfo& GetSelection() { return selection; }
     const SelectedNoteInfo& GetSelection() const { return selection; }
-    const juce::ValueTree& GetPendingNote() const { return pendingNote; }
+    const juce::ValueTree& GetPendingNote() const { return gestures.PendingNote(); }
     int GetLyricEditIndex() const { return editors.LyricEditIndex(); }
     int GetPhonemeEditIndex() const { return editors.PhonemeEditIndex(); }
     NoteTextEditor& GetLyricEditor() { return editors.LyricEditor(); }
@@ -161,17 +162,12 @@ public:
     std::vector<int> GetVisibleNoteIndices() const;
 
 private:
-    void ClickSelect(const juce::MouseEvent& e, int index);
-    void SplitOrJoinAtClick(const juce::MouseEvent& e);
-    void EraseAlongPath(const juce::MouseEvent& e);
-    void DragSelectedNotes(const juce::MouseEvent& e);
-    void RubberBandSelect(const juce::MouseEvent& e);
-    void DragNewNote(const juce::MouseEvent& e);
-    bool CommitPendingNote();
+    // The mouse editing works on the notes, the selection and the note operations.
+    friend class NoteAreaGestures;
+
     // The bulk range with its notes, marks, timing and curves moved by the drag (copy:
     // duplicated, the range left in place); false when refused.
     bool MoveCollectiveRange(bool copy);
-    juce::ValueTree MakeNewNote(int clock, int duration, double pitch) const;
     bool IsFullyEnabled() const;
     // Where the hover line stands for the pointer at a position, when the area shows it.
     std::optional<double> HoverLineX(juce::Point<float> position) const;
@@ -194,18 +190,9 @@ private:
     std::vector<NoteEntry> noteEntries;
     NoteHitMap hitMap;
     NoteAreaPainter painter;
-    juce::ValueTree pendingNote;
+    NoteAreaGestures gestures{*this};
     SelectedNoteInfo selection{&noteEntries};
-    std::unique_ptr<juce::Point<double>> lastMousePosition;
-    std::vector<int> notesToErase;
     std::vector<juce::ValueTree> rememberedNotes;
-    bool ctrlAtMouseDown = false;
-    bool ctrlHeld = false;
-    bool gestureConsumed = false;
-    bool mouseIsDown = false;
-    double mouseDownClock = 0.0;
-    double mouseDownPitch = 0.0;
-    juce::Point<float> mousePosition;
     bool playSoundWhenEditing = false;
     int pianoKeySoundType = 1;
     bool adjustLyrics = false;
@@ -215,7 +202,6 @@ private:
     int colourMode = 0;
     bool keepTempo;
     InlineNoteEditors editors{*this};
-    int mouseDownNoteIndex = -1;
     bool keyConsumed = false;
     std::vector<SpecialSymbolInformation> specialSymbols;
 };

@@ -1,5 +1,5 @@
 // Edits of the selection as a whole: the clipboard, note flags, slurs, the note
-// language, and the short preview sound of a placed or picked note.
+// language, a drag applied, and the short preview sound of a placed or picked note.
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +22,19 @@ constexpr int kSineToneSoundType = 1;
 constexpr float kSineToneVelocity = 0.1f;
 constexpr int kHighestPreviewedNote = 115;
 constexpr int kTopPreviewKey = 127;
+constexpr int kLowestMovedNote = 4;
+constexpr int kHighestMovedNote = 103;
+// What a bulk range with its adjustment values may be moved to: note numbers in
+// [16, 115) and pitch curves in [ln 20.0 Hz, ln 6455.7 Hz).
+constexpr int kLowestRangeNote = 16;
+constexpr int kRangeNoteLimit = 115;
+constexpr double kLowestRangeLogF0 = 2.9957;
+constexpr double kRangeLogF0Limit = 8.77271977008;
+const juce::Identifier kCopiedRangeType{"ClipboardValue"};
+
+int ClockOfEvent(const juce::ValueTree& note) {
+    return note[ScoreIds::Clock];
+}
 
 }  // namespace
 
@@ -146,6 +159,76 @@ void NoteLabelSequence::ApplyNoteChange(int noteLanguage) {
     if (indices.empty()) return;
     edits.ChangeNotes(indices, trees);
     rememberedNotes = trees;
+}
+
+bool NoteLabelSequence::ChangeNotes(bool copy) {
+    if (selection.IsEmpty()) return true;
+    if (selection.dragDelta == juce::Point<int>()) {
+        selection.dragKind = SelectedNoteInfo::DragKind::NoDrag;
+        return true;
+    }
+    if (!gestures.CtrlAtMouseDown() && Tool() == ControlPanelStatus::BulkSelection) return MoveCollectiveRange(copy);
+
+    const auto delta = selection.dragDelta;
+    std::vector<int> indices;
+    std::vector<juce::ValueTree> before, changed;
+    for (const int index : selection.GetSelectedIndices()) {
+        const juce::ValueTree original = score.noteTrack.GetEvent(index);
+        if (!original.isValid()) continue;
+        juce::ValueTree note = original.createCopy();
+        switch (selection.dragKind) {
+            case SelectedNoteInfo::DragKind::Move: {
+                note.setProperty(ScoreIds::Clock, std::max(0, ClockOfEvent(note) + delta.x), nullptr);
+                const int number =
+                    std::clamp(CommonUtilities::GetNoteNumber(note) + delta.y, kLowestMovedNote, kHighestMovedNote);
+                note.setProperty(ScoreIds::PitchOctave, number / 12, nullptr);
+                note.setProperty(ScoreIds::PitchStep, number % 12, nullptr);
+                ApplyDoReMiLyric(note, static_cast<int>(note[ScoreIds::NoteLanguage]), VoiceLanguage(), *score.keyTrack,
+                                 adjustLyrics);
+                break;
+            }
+            case SelectedNoteInfo::DragKind::ResizeStart:
+                note.setProperty(ScoreIds::Clock, ClockOfEvent(note) - delta.x, nullptr);
+                note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
+                break;
+            case SelectedNoteInfo::DragKind::ResizeEnd:
+                note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
+                break;
+            default: return false;
+        }
+        indices.push_back(index);
+        before.push_back(original);
+        changed.push_back(note);
+    }
+    const bool done = copy ? edits.AddNotes(changed) : edits.ChangeNotes(indices, changed);
+    if (done) {
+        rememberedNotes = copy ? before : changed;
+        if (changed.size() == 1) PreviewNote(changed.front());
+    }
+    return done;
+}
+
+bool NoteLabelSequence::MoveCollectiveRange(bool copy) {
+    const std::pair<int, int> range{mainStatus.collectiveStart, mainStatus.collectiveEnd};
+    juce::ValueTree moved(kCopiedRangeType);
+    if (!edits.CopyNotesAndParameters(range, moved) || moved.getNumChildren() == 0) return false;
+    const auto delta = selection.dragDelta;
+    if (!edits.ApplyNoteChanges(moved, delta.x, delta.y, {kLowestRangeNote, kRangeNoteLimit},
+                                {kLowestRangeLogF0, kRangeLogF0Limit}, adjustLyrics))
+        return false;
+    // A duplicate clears nothing: the empty range is dropped by the song track.
+    const std::pair<int, int> cleared = copy ? std::pair<int, int>{-1, -1} : range;
+    return edits.ChangeNotesAndParameters({cleared}, moved, keepTempo);
+}
+
+void NoteLabelSequence::KeyAt(int clock, int& fifths, int& mode) const {
+    fifths = 0;
+    mode = 0;
+    int index = -1;
+    score.keyTrack->GetEventAt(clock, index);
+    int keyClock = 0;
+    int64_t keyMode = 0;
+    if (index >= 0 && score.keyTrack->GetKeyEvent(index, keyClock, keyMode, fifths)) mode = static_cast<int>(keyMode);
 }
 
 void NoteLabelSequence::PreviewNote(const juce::ValueTree& note) {

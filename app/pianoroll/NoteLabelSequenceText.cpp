@@ -49,7 +49,7 @@ bool HasBoolDoReMi(const juce::ValueTree& note) {
 
 void NoteLabelSequence::StartLyricEdit(int index) {
     if (index < 0 || index >= static_cast<int>(noteEntries.size())) return;
-    mouseDownNoteIndex = index;
+    gestures.SetMouseDownNote(index);
     editors.StartLyricEdit(index);
 }
 
