@@ -173,8 +173,7 @@ void PianoRollBackground::paint(juce::Graphics& g) {
         // The images are let go: a view that needs them again paints them afresh anyway.
         gridImage = juce::Image();
         gridPainting = juce::Image();
-        PaintBackdrop(g);
-        PaintGrid(g);
+        PaintGridStraight(g, scale);
         return;
     }
     // A grid other than the last one painted: while the view is zoomed or scrolled every
@@ -189,8 +188,7 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     lastGridState = state;
     const bool rowByRow = !imageFits && RowsSpanView();
     if (!imageFits && (!g.getClipBounds().contains(getLocalBounds()) || (!paintedLast && !rowByRow))) {
-        PaintBackdrop(g);
-        PaintGrid(g);
+        PaintGridStraight(g, scale);
         return;
     }
     if (!imageFits && rowByRow) {
@@ -255,6 +253,34 @@ bool PianoRollBackground::RowsSpanView() const {
     return segments == 1 && fromLeftEdge;
 }
 
+// Bands that run across the whole view and leave no screen row less than opaque cover
+// every pixel the backdrop would fill, and so hide it wholly: it is left out.
+void PianoRollBackground::PaintGridStraight(juce::Graphics& g, float scale) {
+    if (backdropColourId &&
+        !(scale >= 1.0f && scale == std::floor(scale) && RowsSpanView() && PaintRowColumn(static_cast<int>(scale))))
+        PaintBackdrop(g);
+    PaintGrid(g);
+}
+
+// Paints one pixel of each screen row of the bands into the row column; whether every one
+// is opaque.
+bool PianoRollBackground::PaintRowColumn(int scale) {
+    const int height = getHeight() * scale;
+    if (rowColumn.getHeight() == height)
+        rowColumn.clear(rowColumn.getBounds());
+    else
+        rowColumn = juce::Image(juce::Image::ARGB, 1, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(rowColumn);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        PaintRows(g, isEnabled());
+    }
+    const juce::Image::BitmapData column(rowColumn, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < height; ++y)
+        if (reinterpret_cast<const juce::PixelARGB*>(column.getLinePointer(y))->getAlpha() != 255) return false;
+    return true;
+}
+
 void PianoRollBackground::PaintGrid(juce::Graphics& g) const {
     const bool enabled = isEnabled();
     PaintRows(g, enabled);
@@ -274,15 +300,7 @@ void PianoRollBackground::PaintLines(juce::Graphics& g) const {
 void PianoRollBackground::PaintGridImageRowByRow(int scale) {
     const int width = getWidth() * scale;
     const int height = getHeight() * scale;
-    if (rowColumn.getHeight() == height)
-        rowColumn.clear(rowColumn.getBounds());
-    else
-        rowColumn = juce::Image(juce::Image::ARGB, 1, height, true, juce::SoftwareImageType());
-    {
-        juce::Graphics g(rowColumn);
-        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
-        PaintRows(g, isEnabled());
-    }
+    PaintRowColumn(scale);
 
     std::vector<juce::uint32> colours;
     bool opaque = true;

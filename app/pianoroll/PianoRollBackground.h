@@ -82,6 +82,8 @@ private:
     bool RowsSpanView() const;
     void PaintGrid(juce::Graphics&) const;
     void PaintGridImageRowByRow(int scale);
+    void PaintGridStraight(juce::Graphics& g, float scale);
+    bool PaintRowColumn(int scale);
     void PaintLines(juce::Graphics&) const;
     void PaintBackdrop(juce::Graphics&) const;
     void PaintRows(juce::Graphics&, bool enabled) const;

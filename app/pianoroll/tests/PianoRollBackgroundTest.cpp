@@ -443,6 +443,8 @@ TEST(PianoRollBackground, AGridPaintingItsOwnBackdropShowsWhatItsOwnersFillShows
         {"crowded lines under one key", 0, 0, 0, 1000 * 3840, -0.3, 0.3, true},
         {"crowded lines, keys changing in the view", 0, 3840 * 200, 0, 1000 * 3840, -0.3, 0.3, true},
         {"sparse lines", 0, 0, 3840, 3840 * 5, -0.1, 0.2, true},
+        {"sparse lines, rows ending below the top", 0, 0, 3840, 3840 * 5, 0.4, 0.9, true},
+        {"sparse lines, keys changing in the view", 0, 3840 * 3, 3840, 3840 * 5, -0.1, 0.2, true},
         {"adjustment screen, no lines", 0, 0, 0, 1000 * 3840, -0.3, 0.3, false},
         {"the first key after the view's start", 3840 * 3, 0, 0, 3840 * 400, -0.3, 0.3, true},
         {"rows ending below the top", 0, 0, 0, 1000 * 3840, 0.4, 0.9, true},
