@@ -10,6 +10,9 @@ constexpr int kTileSize = 32;
 // The width of the columns a translucent layer's painted pixels are found in, in the
 // image's pixels.
 constexpr int kColumnWidth = 8;
+// The most empty rows a run of a column's painted rows goes on across: drawing them costs
+// less than drawing one more rectangle.
+constexpr int kLongestGapInARun = 64;
 
 bool cachingEnabled = true;
 
@@ -155,14 +158,24 @@ void LayerImageCache::PaintTranslucentFrame(juce::Graphics& g, float scale) {
                     column.getY(), column.getWidth(), column.getHeight());
 }
 
-// The image's pixels that hold anything, as narrow columns each cut to the rows it
-// holds pixels in, neighbours of the same rows joined: few enough rectangles to draw one
-// by one, and little empty space inside them where the layer holds lines and curves.
+// The image's pixels that hold anything, as narrow columns each cut into the runs of
+// rows it holds pixels in (a run goes on across a short gap): few enough rectangles to
+// draw one by one, with little empty space inside them where the layer holds lines,
+// curves and labels.
 std::vector<juce::Rectangle<int>> LayerImageCache::PaintedColumns(const juce::Rectangle<int>& pixelArea) const {
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
     const int left = pixelArea.getX(), right = pixelArea.getRight();
     const int columns = (pixelArea.getWidth() + kColumnWidth - 1) / kColumnWidth;
-    std::vector<int> top(static_cast<size_t>(columns), -1), bottom(static_cast<size_t>(columns), -1);
+    // Of each column, the first and the last row of the run it is in, -1 before any.
+    std::vector<int> first(static_cast<size_t>(columns), -1), last(static_cast<size_t>(columns), -1);
+    std::vector<juce::Rectangle<int>> painted;
+    const auto close = [&](int column) {
+        const auto at = static_cast<size_t>(column);
+        if (first[at] < 0) return;
+        const int from = left + column * kColumnWidth, to = std::min(right, from + kColumnWidth);
+        painted.emplace_back(from, first[at], to - from, last[at] + 1 - first[at]);
+        first[at] = -1;
+    };
     for (int y = pixelArea.getY(); y < pixelArea.getBottom(); ++y) {
         const auto* row = reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y));
         for (int column = 0; column < columns; ++column) {
@@ -170,23 +183,13 @@ std::vector<juce::Rectangle<int>> LayerImageCache::PaintedColumns(const juce::Re
             juce::uint32 any = 0;
             for (int x = from; x < to; ++x) any |= row[x];
             if (any == 0) continue;
-            if (top[static_cast<size_t>(column)] < 0) top[static_cast<size_t>(column)] = y;
-            bottom[static_cast<size_t>(column)] = y + 1;
+            const auto at = static_cast<size_t>(column);
+            if (first[at] >= 0 && y - last[at] > kLongestGapInARun) close(column);
+            if (first[at] < 0) first[at] = y;
+            last[at] = y;
         }
     }
-    std::vector<juce::Rectangle<int>> painted;
-    for (int column = 0; column < columns;) {
-        const auto at = static_cast<size_t>(column);
-        int end = column + 1;
-        while (end < columns && top[static_cast<size_t>(end)] == top[at] &&
-               bottom[static_cast<size_t>(end)] == bottom[at])
-            ++end;
-        if (top[at] >= 0) {
-            const int from = left + column * kColumnWidth, to = std::min(right, left + end * kColumnWidth);
-            painted.emplace_back(from, top[at], to - from, bottom[at] - top[at]);
-        }
-        column = end;
-    }
+    for (int column = 0; column < columns; ++column) close(column);
     return painted;
 }
 
