@@ -61,3 +61,17 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
     count = static_cast<int>(matchEnd - matchFirst);
     return true;
 }
+
+bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
+    if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
+    if (noteIndex < next - 1) return FindNotePhonemeRange(notes, noteIndex, labels, first, count);
+    while (next <= noteIndex) {
+        lastFound = MatchNotePhonemes(notes.tree.getChild(next), labels, from, lastFirst, lastEnd);
+        if (lastFound) from = lastEnd;
+        ++next;
+    }
+    if (!lastFound) return false;
+    first = static_cast<int>(lastFirst);
+    count = static_cast<int>(lastEnd - lastFirst);
+    return true;
+}

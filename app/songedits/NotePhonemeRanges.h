@@ -21,3 +21,23 @@ bool MatchNotePhonemes(const juce::ValueTree& note, const std::vector<std::strin
 // order, so that a phoneme sung by several notes goes to the right one.
 bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vector<std::string>& labels, int& first,
                           int& count);
+
+// The same for many notes in one walk over the song: notes asked for in rising order
+// cost one match each, however many notes come before them. A note before the last one
+// asked for is found by a walk of its own. Notes and labels must outlive it unchanged.
+class NotePhonemeWalk {
+public:
+    NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels) : notes(notes), labels(labels) {}
+    bool Find(int noteIndex, int& first, int& count);
+
+private:
+    const NoteTrack& notes;
+    const std::vector<std::string>& labels;
+    // The note the walk matches next, and the label its search starts from.
+    int next = 0;
+    size_t from = 0;
+    // What the last note matched gave.
+    bool lastFound = false;
+    size_t lastFirst = 0;
+    size_t lastEnd = 0;
+};

@@ -36,6 +36,8 @@ struct QueuedNote {
     int index;
     int phonemeStart;  // ticks
     int phonemeEnd;
+    int firstLabel;
+    int labelCount;
 };
 
 // What a copy reads of the track: its notes with their phoneme labels and timing, the
@@ -56,6 +58,7 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     int w = s;
     int a = e;
     const std::vector<double>& timing = source.timing;
+    NotePhonemeWalk walk(source.notes, source.labels);
     for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
         const juce::ValueTree note = source.notes.GetEvent(i);
         const int start = ClockOf(note);
@@ -64,7 +67,7 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
         if (inside) root.appendChild(note, nullptr);
         int first = 0;
         int count = 0;
-        if (!FindNotePhonemeRange(source.notes, i, source.labels, first, count) || count <= 0) continue;
+        if (!walk.Find(i, first, count) || count <= 0) continue;
         const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
         if (last >= timing.size()) continue;
         const int u =
@@ -73,7 +76,7 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
         const int m = source.tempo.SecondsToClock(timing[last]);
         if (m <= u) continue;
         if (inside) {
-            queue.push_back({i, u, m});
+            queue.push_back({i, u, m, first, count});
             w = std::min(w, u);
             a = std::max(a, m);
             continue;
@@ -90,12 +93,11 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     return {w, a};
 }
 
-void AppendNoteTiming(const CopySource& source, int noteIndex, juce::ValueTree& root) {
-    const juce::ValueTree note = source.notes.GetEvent(noteIndex);
+void AppendNoteTiming(const CopySource& source, const QueuedNote& queued, juce::ValueTree& root) {
+    const juce::ValueTree note = source.notes.GetEvent(queued.index);
     const std::vector<double>& timing = source.timing;
-    int first = 0;
-    int count = 0;
-    FindNotePhonemeRange(source.notes, noteIndex, source.labels, first, count);
+    const int first = queued.firstLabel;
+    const int count = queued.labelCount;
     juce::ValueTree child(NoteRangeTrees::Timing);
     child.setProperty(ScoreIds::Clock, note[ScoreIds::Clock], nullptr);
     child.setProperty(ScoreIds::Duration, note[ScoreIds::Duration], nullptr);
@@ -176,7 +178,7 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
         }
         const QueuedNote next = queue.front();
         if (next.phonemeStart == c) {
-            AppendNoteTiming(source, next.index, root);
+            AppendNoteTiming(source, next, root);
             AppendCurveValues(source, c, next.phonemeEnd, root);
             c = next.phonemeEnd;
             queue.pop_front();

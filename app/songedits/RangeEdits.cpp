@@ -54,13 +54,14 @@ void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const
                        const std::vector<double>& analysed, std::vector<double>& current) {
     const NoteTrack& notes = score.noteTrack;
     const TempoTrack& tempo = *score.tempoTrack;
+    NotePhonemeWalk walk(notes, labels);
     for (const auto& child : content) {
         if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
         int noteIndex = -1;
         notes.GetEventAt(RangeEvents::ClockOf(child), noteIndex);
         int first = 0;
         int count = 0;
-        if (noteIndex < 0 || !FindNotePhonemeRange(notes, noteIndex, labels, first, count) || count <= 0) continue;
+        if (noteIndex < 0 || !walk.Find(noteIndex, first, count) || count <= 0) continue;
         const auto place = [&](size_t position, double& t) {
             if (position >= current.size()) return;
             if (position < analysed.size() && std::abs(t - analysed[position]) <= kSnapToAnalysed)

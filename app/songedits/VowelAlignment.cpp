@@ -38,13 +38,14 @@ void AlignVowelsToNoteStarts(const NoteTrack& notes, const TempoTrack& tempo, co
                              int voiceLanguage, int lo, int hi, const VowelPhonemeTables& tables,
                              std::vector<double>& timing) {
     if (!tables.vowels) return;
+    NotePhonemeWalk walk(notes, labels);
     for (int index = 0; index < notes.GetNumEvents(); ++index) {
         const juce::ValueTree note = notes.tree.getChild(index);
         const int clock = note[ScoreIds::Clock];
         if (clock > hi || clock + static_cast<int>(note[ScoreIds::Duration]) <= lo) continue;
         int first = 0;
         int count = 0;
-        if (!FindNotePhonemeRange(notes, index, labels, first, count) || count <= 0 ||
+        if (!walk.Find(index, first, count) || count <= 0 ||
             timing.size() < static_cast<size_t>(first + count) * 5)
             continue;
         const int language =

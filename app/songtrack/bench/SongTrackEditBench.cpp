@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
@@ -24,7 +25,9 @@
 // ten quarter notes and a quarter rest (1,260 notes: twelve minutes at 120
 // BPM): on the tiny voice (edit to audio as above), and on the tests'
 // stand-in engine (the edit alone). An edit that costs what it changes costs
-// the same at every length.
+// the same at every length. Last, on the stand-in engine, a phrase moved up a
+// semitone as the piano roll moves a selected range: copied, moved and written
+// back.
 
 namespace {
 
@@ -207,6 +210,49 @@ BENCHMARK(BM_StandInEditByLength)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(1260)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+constexpr int kRangeMoves = 20;
+
+void BM_StandInRangeMoveByLength(benchmark::State& state) {
+    juce::MessageManager::getInstance();
+    TestTrack track;
+    const int count = static_cast<int>(state.range(0));
+    AddLengthSong(track.wrapper, count);
+    if (!track.wrapper.SetVoice(MakeVoice("RangeMoveByLength")))
+        return state.SkipWithError("the stand-in voice does not load");
+    std::vector<double> copyTimes, moveTimes;
+    constexpr int kPhraseTicks = (kLengthNotesPerPhrase + 1) * kQuarter;
+    const int phrases = count / kLengthNotesPerPhrase;
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int move = 0; move < kRangeMoves; ++move) {
+            const int start = (move * phrases / kRangeMoves) * kPhraseTicks;
+            const std::pair<int, int> range{start, start + kLengthNotesPerPhrase * kQuarter};
+            juce::ValueTree moved("Copied");
+            const Clock::time_point begin = Clock::now();
+            const bool copied = track.wrapper.CopyNotesAndParameters(range, moved);
+            copyTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            const bool done = copied && track.wrapper.ApplyNoteChanges(moved, 0, 1, {0, 128}, {-100.0, 100.0}, true) &&
+                              track.wrapper.ChangeNotesAndParameters({range}, moved, false);
+            moveTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            total += moveTimes.back();
+            if (!done) return state.SkipWithError("the move is refused");
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    std::sort(copyTimes.begin(), copyTimes.end());
+    std::sort(moveTimes.begin(), moveTimes.end());
+    state.counters["copy_median_ms"] = copyTimes[copyTimes.size() / 2];
+    state.counters["median_ms"] = moveTimes[moveTimes.size() / 2];
+    state.counters["worst_ms"] = moveTimes.back();
+}
+BENCHMARK(BM_StandInRangeMoveByLength)
+    ->Arg(100)
+    ->Arg(1000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

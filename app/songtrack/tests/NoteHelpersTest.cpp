@@ -127,6 +127,39 @@ TEST(PhonemeTokens, UnicodeAndUtf8TokensAgree) {
     EXPECT_EQ(SplitPhonemeTokensUtf8("a,,b"), (std::vector<std::string>{"a", "", "b"}));
 }
 
+TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
+    static const char* const kWalkPhonemes[] = {"a", "k", "s", "pau", "br"};
+    juce::Random random(9801);
+    int found = 0, missed = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> labels;
+        for (int k = random.nextInt(40); k > 0; --k) labels.push_back(kWalkPhonemes[random.nextInt(5)]);
+        NoteTrack track;
+        const int count = 1 + random.nextInt(15);
+        for (int n = 0; n < count; ++n) {
+            juce::String phonemes;
+            for (int t = random.nextInt(3); t >= 0; --t)
+                phonemes += juce::String(phonemes.isEmpty() ? "" : ",") + kWalkPhonemes[random.nextInt(4)];
+            ASSERT_TRUE(track.Add(NoteWithPhonemes(n * 480, 480, random.nextInt(8) == 0 ? "" : phonemes), nullptr));
+        }
+        // Rising with repeats and skips, then some going back, and some out of range.
+        std::vector<int> asked;
+        for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
+        for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
+        NotePhonemeWalk walk(track, labels);
+        for (const int n : asked) {
+            int first = -7, count1 = -7, expectedFirst = -7, expectedCount = -7;
+            const bool expected = FindNotePhonemeRange(track, n, labels, expectedFirst, expectedCount);
+            ASSERT_EQ(walk.Find(n, first, count1), expected) << "round " << round << " note " << n;
+            EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
+            EXPECT_EQ(count1, expectedCount) << "round " << round << " note " << n;
+            ++(expected ? found : missed);
+        }
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_GT(missed, 100);
+}
+
 TEST(PhonemeSegments, NotesAndTheGapsBetweenThem) {
     NoteTrack track;
     Fill(track, {NoteWithPhonemes(480, 480, "k,a"), NoteWithPhonemes(1920, 480, "s|a")});
