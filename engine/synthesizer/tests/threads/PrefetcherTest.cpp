@@ -166,8 +166,18 @@ TEST(ParameterPrefetcher, AReadCutShortByAStoppedPassIsNotTheEnd) {
     }
     EXPECT_EQ(prefetcher.GetPosition(), 600u);
     prefetcher.SetBlockingRead(false);
-    EXPECT_TRUE(Eventually([&] { return prefetcher.Read(50, block) == 50 && HoldsSourceFrames(block, 600, 50); }))
-        << "the worker prefetches past where the stopped read gave up";
+    // The worker's first passes after the seek are short, so the reader may take the
+    // frames in several parts.
+    uint64_t taken = 0;
+    bool sourceFrames = true;
+    EXPECT_TRUE(Eventually([&] {
+        GeneratedParameters<double> part(50 - taken, kPrefetchDimension);
+        const uint64_t read = prefetcher.Read(50 - taken, part);
+        sourceFrames = sourceFrames && HoldsSourceFrames(part, 600 + taken, read);
+        taken += read;
+        return taken == 50;
+    })) << "the worker prefetches past where the stopped read gave up";
+    EXPECT_TRUE(sourceFrames);
     prefetcher.StopGeneration();
 }
 
