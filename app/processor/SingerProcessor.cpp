@@ -70,6 +70,15 @@ void SingerProcessor::Initialize() {
         trackHost.Attach(*singer, {[this] { suspendProcessing(true); }, [this] { suspendProcessing(false); },
                                    [this] { return !isNonRealtime(); }});
         singer->SetAudioOffDeferrable(true);
+        // A score edit is made into the engine's second state while this one plays: only
+        // the swap of the two suspends processing (and leaves a suspension found alone).
+        singer->onSwapEngineState = [this](const std::function<void()>& swap) {
+            const bool wasSuspended = isSuspended();
+            suspendProcessing(true);
+            swap();
+            if (!wasSuspended) suspendProcessing(false);
+        };
+        singer->SetEditsStagedWhilePlaying(true);
     }
     isStateInformationDirty = true;
     const auto seconds = status.GetPosition().getTimeInSeconds();
@@ -92,6 +101,8 @@ Singer* SingerProcessor::ReleaseSinger() {
     singer->voiceListeners.remove(this);
     TrackHost::Detach(*singer);
     singer->SetAudioOffDeferrable(false);
+    singer->SetEditsStagedWhilePlaying(false);
+    singer->onSwapEngineState = nullptr;
     singer->onBeginScoreReplace = nullptr;
     singer->onEndScoreReplace = nullptr;
     singer->onSynthesisStarted = nullptr;

@@ -17,7 +17,9 @@
 // Plays one song track in the host's processor graph: renders the track's song at
 // the play head, sounds the piano keys while the transport is stopped, holds the
 // track's state tree and keeps the audio thread out of the track while it is edited
-// or rendered to a file (processing is suspended between the track's edit callbacks).
+// or rendered to a file (processing is suspended between the track's edit callbacks;
+// a score edit goes into the engine's second state while the first plays, and suspends
+// processing only for the swap of the two).
 class SingerProcessor : public juce::AudioProcessor,
                         public ProcessorCommandIDBroadcaster,
                         public NWSingerWrapper::VoiceListener {

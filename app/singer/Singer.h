@@ -78,7 +78,7 @@ public:
     void CallAfterEditCallback();
     int GetVoiceLanguage() const override { return voiceLanguage; }
     SharedVoice::Ptr GetSharedVoice() const { return voice; }
-    void ResetSynthPosition() { playback.Restart(); }
+    void ResetSynthPosition() { RestartPlayback(); }
     // A voice is loaded and its analyser acquired.
     bool HasVoiceAndAnalyzer() const { return CanLoad(); }
     SharedAnalyzer::Ptr GetSharedAnalyzer() const { return analyzer; }

@@ -56,4 +56,18 @@ public:
     virtual int SetParameter(uint64_t kind, const std::vector<double>& values) = 0;
     virtual int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) = 0;
     virtual int UnsetParameter(uint64_t kind) = 0;
+
+    // An engine may keep a second state of the song, so that an edit is made into it
+    // while playback goes on from the first and only their swap keeps the audio thread
+    // out. Engines that keep one state refuse to open it.
+    virtual void KeepStagedState(bool) {}
+    // From here to the commit or the drop, the calls of the opening thread go to the
+    // staged state and every other thread's to the state that plays. False when there is
+    // no second state to stage into.
+    virtual bool OpenStagedState() { return false; }
+    // The staged state plays from now on: called with the audio thread kept out.
+    virtual void CommitStagedState() {}
+    // The state that plays goes on playing; what was staged is left behind.
+    virtual void DropStagedState() {}
+    virtual bool IsStagedForCaller() const { return false; }
 };

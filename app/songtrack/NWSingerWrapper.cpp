@@ -6,9 +6,11 @@
 #include "app/songedits/LyricMarkEdits.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
+#include "app/songtrack/EngineCallLock.h"
 #include "app/songtrack/NWSingerEngine.h"
 #include "app/songtrack/ScorePhonemeAnalyses.h"
 #include "app/songtrack/SongTrackTreeIds.h"
+#include "app/songtrack/StagedSingerEngine.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
@@ -29,7 +31,9 @@ NWSingerWrapper::NWSingerWrapper(bool romajiModeToUse, juce::UndoManager* undoMa
                                  std::unique_ptr<ISingerEngine> engine)
     : undoManager(undoManagerToUse != nullptr ? undoManagerToUse : &ownUndoManager),
       score(tempoTrack, timeSignatureTrack, keyTrack),
-      singer(engine != nullptr ? std::move(engine) : std::make_unique<NWSingerEngine>()),
+      singer(engine != nullptr ? std::move(engine) : std::make_unique<StagedSingerEngine>([] {
+          return std::make_unique<NWSingerEngine>();
+      })),
       romajiMode(romajiModeToUse),
       defaultNoteLanguage(
           NoteLanguageFromVoiceLanguageId(VoiceLanguageIdFromLocale(Config::GetInstance().GetDisplayLanguage()))) {
@@ -58,7 +62,7 @@ void NWSingerWrapper::ResetVoiceState() {
     globalParameters = juce::ValueTree(kGlobalParametersType);
     sampleRate.store(kDefaultSampleRate);
     analyzer = nullptr;
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     playback.Restart();
 }
 
@@ -82,7 +86,7 @@ void NWSingerWrapper::KeepPlaybackSendsOut() const {
 }
 
 void NWSingerWrapper::KeepAudioOffEngine() const {
-    if (editDepth == 0 || audioKeptOff) return;
+    if (editDepth == 0 || audioKeptOff || engineStaged) return;
     audioKeptOff = true;
     if (onBeginEdit) onBeginEdit();
 }
@@ -96,10 +100,52 @@ void NWSingerWrapper::CloseEdit() const {
         closingEdit = true;
         if (onEndEdit) onEndEdit();
         closingEdit = false;
+        if (engineStaged) SwapInStagedEngineState();
         audioKeptOff = false;
         scoreEditOpen.store(false);
     }
     if (editDepth > 0) --editDepth;
+}
+
+// A score edit of an owner that lets playback go on, and that swaps the engine's states
+// for it, is made into the engine's staged state from its first change to the engine:
+// the audio thread goes on with the song as it was until the edit closes.
+void NWSingerWrapper::StageEngineState() const {
+    if (!audioOffDeferrable || !onSwapEngineState || editDepth == 0 || audioKeptOff || engineStaged) return;
+    if (!singer->OpenStagedState()) return;
+    engineStaged = true;
+    stagedScoreTaken = false;
+    stagedLengthKnown = false;
+}
+
+// Only the swap itself keeps the audio thread out. The new song's length is known by
+// then, so playback never asks the engine for it after the swap.
+void NWSingerWrapper::SwapInStagedEngineState() const {
+    if (!stagedScoreTaken) {
+        singer->DropStagedState();
+        engineStaged = false;
+        restartAfterSwap = false;
+        return;
+    }
+    double seconds = 0.0;
+    const bool lengthKnown = AnalysedLength(seconds);
+    onSwapEngineState([&] {
+        const juce::ScopedLock scopedLock(lock);
+        singer->CommitStagedState();
+        engineStaged = false;
+        if (lengthKnown) analysedLength.store(seconds);
+        analysedLengthKnown.store(lengthKnown);
+        if (restartAfterSwap) playback.Restart();
+        restartAfterSwap = false;
+    });
+}
+
+// The audio thread's own restart (a start of the transport) is made at once.
+void NWSingerWrapper::RestartPlayback() const {
+    if (singer->IsStagedForCaller())
+        restartAfterSwap = true;
+    else
+        playback.Restart();
 }
 
 NWSingerWrapper::OwnerLockScope::OwnerLockScope(const NWSingerWrapper& wrapper) : held(wrapper.ownerLock) {
@@ -178,9 +224,11 @@ bool NWSingerWrapper::SendAnalysedScoreToEngine() {
     std::unique_ptr<nwsinger2::NWAnalyzedScore> analysed = std::move(pendingAnalysis);
     if (analysed == nullptr || analyzer == nullptr) return false;
     try {
+        StageEngineState();
         KeepAudioOffEngine();
         if (singer->SetAnalyzedScore(*analysed) != 0) return false;
-        analysedLengthKnown.store(false);
+        stagedScoreTaken = engineStaged;
+        ForgetAnalysedLength();
         analysed.reset();
         // The rare song whose lyrics alone need an analysis of their own has it once the
         // first analysis has gone, so that the two are never held at once.
@@ -196,22 +244,53 @@ bool NWSingerWrapper::SendAnalysedScoreToEngine() {
 }
 
 bool NWSingerWrapper::UpdateAnalysedLength() {
+    double seconds = 0.0;
+    return ReadAnalysedLength(seconds);
+}
+
+// While an edit is staged, its thread keeps the length of the song it makes apart from
+// the one the audio thread keeps of the song that plays; the swap makes it the one.
+bool NWSingerWrapper::ReadAnalysedLength(double& seconds) const {
     std::vector<double> timing;
-    int code = 0;
+    const bool staged = singer->IsStagedForCaller();
     {
-        const juce::ScopedLock scopedLock(lock);
-        code = singer->GetParameter(SongTrackCurves::kTimingKind, timing, SongTrackCurves::kNone,
-                                    SongTrackCurves::kNone, true);
+        const EngineCallLock scopedLock(lock, !staged);
+        if (singer->GetParameter(SongTrackCurves::kTimingKind, timing, SongTrackCurves::kNone, SongTrackCurves::kNone,
+                                 true) != 0)
+            return false;
     }
-    if (code != 0 || timing.empty()) return false;
-    analysedLength.store(timing.back());
-    analysedLengthKnown.store(true);
+    if (timing.empty()) return false;
+    seconds = timing.back();
+    if (staged) {
+        stagedLength = seconds;
+        stagedLengthKnown = true;
+    } else {
+        analysedLength.store(seconds);
+        analysedLengthKnown.store(true);
+    }
     return true;
 }
 
+bool NWSingerWrapper::AnalysedLength(double& seconds) const {
+    const bool staged = singer->IsStagedForCaller();
+    if (staged ? stagedLengthKnown : analysedLengthKnown.load()) {
+        seconds = staged ? stagedLength : analysedLength.load();
+        return true;
+    }
+    return ReadAnalysedLength(seconds);
+}
+
+void NWSingerWrapper::ForgetAnalysedLength() const {
+    if (singer->IsStagedForCaller())
+        stagedLengthKnown = false;
+    else
+        analysedLengthKnown.store(false);
+}
+
 uint64_t NWSingerWrapper::GetLengthInSamples() {
-    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
-    const double samples = static_cast<double>(sampleRate.load()) * analysedLength.load();
+    double seconds = 0.0;
+    if (!AnalysedLength(seconds)) return 0;
+    const double samples = static_cast<double>(sampleRate.load()) * seconds;
     return samples > 0.0 ? static_cast<uint64_t>(samples) : 0;
 }
 
@@ -223,13 +302,14 @@ bool NWSingerWrapper::GetKnownLengthInSamples(uint64_t& length) const {
 }
 
 double NWSingerWrapper::GetLengthInSeconds() {
-    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0.0;
-    return analysedLength.load();
+    double seconds = 0.0;
+    return AnalysedLength(seconds) ? seconds : 0.0;
 }
 
 int NWSingerWrapper::GetLengthInClocks() {
-    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
-    return GetTempoTrack().SecondsToClock(analysedLength.load());
+    double seconds = 0.0;
+    if (!AnalysedLength(seconds)) return 0;
+    return GetTempoTrack().SecondsToClock(seconds);
 }
 
 double NWSingerWrapper::GetScoreEndSeconds() const {
@@ -245,14 +325,14 @@ bool NWSingerWrapper::SetSampleRate(uint64_t rate) {
 }
 
 int NWSingerWrapper::SetGlobalParameterToEngine(int kind, double value) {
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     if (kind < ISingerEngine::Tune || kind > ISingerEngine::Husky) return kRefused;
     KeepAudioOffEngine();
     return singer->SetGlobalParameter(static_cast<ISingerEngine::GlobalKind>(kind), value);
 }
 
 int NWSingerWrapper::SetVocoderLogF0Shift(double shift) {
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     tuningShift = shift;
     KeepAudioOffEngine();
     return singer->SetVocoderLogF0Shift(shift);

@@ -48,7 +48,9 @@ class BufferForParameterSaveAction;
 // keeps the audio thread out of the engine) and onEndEdit on every way out; so do the
 // undo and redo of every action that changes what the engine holds. For an owner that
 // allows it, score and mark changes call onBeginEdit only at their first change to the
-// engine: until then the audio thread renders the song the engine still holds. The lock is
+// engine: until then the audio thread renders the song the engine still holds. An owner
+// that also swaps engine states (onSwapEngineState) has those changes made into the
+// engine's second state, and keeps the audio thread out only for the swap. The lock is
 // held only around single engine calls that render or read what a render may use; no
 // callback, listener or undo action runs under it.
 class NWSingerWrapper : public IFrameParameter,
@@ -120,6 +122,8 @@ public:
     double GetScoreEndSeconds() const;
     // Reads the song length from the engine's timing.
     bool UpdateAnalysedLength();
+    // The known length, else the one read from the engine's timing.
+    bool AnalysedLength(double& seconds) const;
 
     bool SetSampleRate(uint64_t rate);
     // Kinds 0 tune, 1 vibrato amplitude, 2 vibrato frequency, 3 alpha, 4 huskiness; 5 for others.
@@ -276,7 +280,7 @@ public:
     juce::ValueTree GetGlobalParameters() const { return globalParameters; }
     ISingerEngine& GetEngine() { return *singer; }
     const juce::Uuid& GetTrackId() const { return trackId; }
-    void ClearAnalysedLengthKnown() override { analysedLengthKnown.store(false); }
+    void ClearAnalysedLengthKnown() override { ForgetAnalysedLength(); }
     // What the last load of a file or a saved song changed or left out, and why a load
     // refused, one line each.
     const juce::StringArray& GetLoadNotices() const { return loadNotices; }
@@ -325,6 +329,12 @@ public:
     // For an owner whose onEndEdit sends every curve to the engine: inside an edit the
     // curves are only kept, and go to the engine once, at the close.
     void SetCurvesSentAtClose(bool sentAtClose) { curvesSentAtClose = sentAtClose; }
+    // For an owner that lets score changes play on (SetAudioOffDeferrable): the engine
+    // keeps a second state of the song, each score change is made into it while the
+    // first plays, and onSwapEngineState runs the swap of the two with the audio thread
+    // kept out, the only span the change keeps it out.
+    void SetEditsStagedWhilePlaying(bool staged) { singer->KeepStagedState(staged); }
+    std::function<void(const std::function<void()>& swap)> onSwapEngineState;
     std::function<void()> onVoiceChanging;
     std::function<void(NWSingerWrapper*)> onBeginScoreReplace;
     std::function<void(NWSingerWrapper*)> onEndScoreReplace;
@@ -360,6 +370,13 @@ protected:
     // the engine that a score or mark change can make.
     void KeepAudioOffEngine() const;
     void KeepPlaybackSendsOut() const;
+    void StageEngineState() const;
+    void SwapInStagedEngineState() const;
+    // Sends the next block back to the play position; while an edit is staged, at its swap.
+    void RestartPlayback() const;
+    bool ReadAnalysedLength(double& seconds) const;
+    // The length kept for the caller's song goes, to be read again when next asked.
+    void ForgetAnalysedLength() const;
     bool SendCurveToEngine(int kind);
     void ResetVoiceState();
     bool ReadDefaultDurationParameters();
@@ -399,8 +416,8 @@ protected:
     VoiceFileCheck voiceCheck{*this};
     VoiceLoadProblem voiceLoadProblem;
     juce::CriticalSection lock;
-    std::atomic<double> analysedLength{0.0};
-    std::atomic<bool> analysedLengthKnown{false};
+    mutable std::atomic<double> analysedLength{0.0};
+    mutable std::atomic<bool> analysedLengthKnown{false};
     EngineSyncCounts syncCounts;
     // The audio thread's position and block render through the engine, under the lock.
     TrackPlayback playback{*singer, lock, [this] { return GetLengthInSamples(); }};
@@ -416,6 +433,13 @@ protected:
     bool audioOffDeferrable = false;
     bool curvesSentAtClose = false;
     mutable bool closingEdit = false;
+    // The open edit goes into the engine's staged state; its score has reached it.
+    mutable bool engineStaged = false;
+    mutable bool stagedScoreTaken = false;
+    mutable bool restartAfterSwap = false;
+    // The length of the staged song, kept by the edit's thread until the swap.
+    mutable double stagedLength = 0.0;
+    mutable bool stagedLengthKnown = false;
     // Between the audio thread's sends at the transport's start and an open score edit
     // that lets it play on.
     mutable std::atomic<bool> scoreEditOpen{false};

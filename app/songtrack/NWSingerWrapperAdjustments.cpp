@@ -47,7 +47,7 @@ void NWSingerWrapper::RemoveGlobalParameterListener(juce::ValueTree::Listener* l
 void NWSingerWrapper::ChangeGlobalParameter(int kind, double value) {
     if (static_cast<unsigned>(kind) > static_cast<unsigned>(ISingerEngine::Husky)) return;
     const EditBracket edit(*this);
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     undoManager->beginNewTransaction("Change " + GlobalParameterActionNames[kind]);
     const auto buffer = BeginScoreChange();
     undoManager->perform(new GlobalParameterChange(*this, kind, value));
@@ -56,7 +56,7 @@ void NWSingerWrapper::ChangeGlobalParameter(int kind, double value) {
 
 void NWSingerWrapper::ChangeGlobalInterpolationRatio(const std::vector<double>& ratios) {
     const EditBracket edit(*this);
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     undoManager->beginNewTransaction(NEEDS_TRANS("Change Emotion Parameters"));
     const auto buffer = BeginScoreChange();
     undoManager->perform(new GlobalInterpolationRatioChange(*this, ratios));
@@ -65,7 +65,7 @@ void NWSingerWrapper::ChangeGlobalInterpolationRatio(const std::vector<double>& 
 
 void NWSingerWrapper::ChangeTuningPitch(double shift) {
     const EditBracket edit(*this);
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     undoManager->beginNewTransaction(NEEDS_TRANS("Change Tuning Pitch"));
     const auto buffer = BeginScoreChange();
     undoManager->perform(new VocoderLogF0ShiftChange(*this, shift));

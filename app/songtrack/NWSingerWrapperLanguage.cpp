@@ -9,7 +9,7 @@
 bool NWSingerWrapper::ChangeAlphabetAnalysisSettings(bool mode) {
     if (mode == romajiMode) return true;
     const EditBracket edit(*this);
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     undoManager->beginNewTransaction(NEEDS_TRANS("Change Alphabet Analysis Settings"));
     const auto buffer = BeginScoreChange();
     NoteLanguageEdits::WriteOutLatinJapaneseReadings(score.noteTrack, undoManager);

@@ -5,6 +5,7 @@
 
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/SongLength.h"
+#include "app/songtrack/EngineCallLock.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
 using namespace SongTrackCurves;
@@ -19,7 +20,7 @@ bool IsValidBound(double bound) {
 
 bool NWSingerWrapper::ReadDefaultDurationParameters() {
     KeepAudioOffEngine();
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     return timings.ReadDefaults();
 }
 
@@ -39,7 +40,7 @@ bool NWSingerWrapper::RestoreDurationParameters(const std::vector<double>& value
 
 bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore) {
     KeepAudioOffEngine();
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     if (!timings.HasDefaults()) {
         ReadDefaultDurationParameters();
         if (!timings.HasDefaults()) return false;
@@ -62,8 +63,9 @@ void NWSingerWrapper::FitCurveStore(int kind) {
 }
 
 int NWSingerWrapper::GetFrameCount() {
-    if (!analysedLengthKnown.load() && !UpdateAnalysedLength()) return 0;
-    const int count = GetTempoTrack().SecondsToClock(analysedLength.load()) / kTicksPerCurveStep;
+    double seconds = 0.0;
+    if (!AnalysedLength(seconds)) return 0;
+    const int count = GetTempoTrack().SecondsToClock(seconds) / kTicksPerCurveStep;
     return static_cast<int>(std::min<int64_t>(count, kMaxCurveElements));
 }
 
@@ -95,7 +97,7 @@ void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bo
         const int index = IndexOfKind(kind);
         const uint64_t readBackKind =
             static_cast<uint64_t>(index < 0 ? kind : kGeneratedKinds[static_cast<size_t>(index)]);
-        const juce::ScopedLock scopedLock(lock);
+        const EngineCallLock scopedLock(lock, !singer->IsStagedForCaller());
         singer->GetParameter(readBackKind, out, begin, end, !option);
         return;
     }

@@ -41,7 +41,7 @@ void NWSingerWrapper::RestoreRomajiMode(const juce::ValueTree& state) {
 }
 
 void NWSingerWrapper::SetParametersFromTree(const juce::ValueTree& param) {
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     if (!param.isValid()) return;
     if (analyzer == nullptr || !voiceInformation.isValid()) {
         pendingParameters = param.createCopy();

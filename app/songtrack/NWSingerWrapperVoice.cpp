@@ -37,7 +37,7 @@ bool NWSingerWrapper::InitializeAnalyzer() {
 }
 
 bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
-    analysedLengthKnown.store(false);
+    ForgetAnalysedLength();
     voiceInformation = juce::ValueTree();
     voiceCheck.Cancel();
     if (onVoiceChanging) onVoiceChanging();

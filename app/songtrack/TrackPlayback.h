@@ -26,11 +26,12 @@ public:
     int RenderBlock(int64_t position, int numSamples, double rate, bool realtime, std::vector<double>& out,
                     bool* rendered);
     // The next block starts from the song's beginning, as after a new voice, rate or song.
-    void Restart() { synthPosition.store(0); }
+    void Restart() const { synthPosition.store(0); }
 
 private:
     ISingerEngine& singer;
     const juce::CriticalSection& lock;
     const std::function<uint64_t()> songLength;
-    std::atomic<int64_t> synthPosition{0};
+    // Where the next block starts: the audio thread's, which anyone may send back to 0.
+    mutable std::atomic<int64_t> synthPosition{0};
 };

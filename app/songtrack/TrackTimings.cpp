@@ -3,6 +3,7 @@
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/TimingDifferences.h"
 #include "app/songedits/TimingSpacing.h"
+#include "app/songtrack/EngineCallLock.h"
 
 using SongTrackCurves::kNone;
 using SongTrackCurves::kTimingKind;
@@ -11,7 +12,7 @@ TrackTimings::TrackTimings(ISingerEngine& engine, const juce::CriticalSection& t
     : singer(engine), lock(trackLock) {}
 
 bool TrackTimings::ReadDefaults() {
-    const juce::ScopedLock scopedLock(lock);
+    const EngineCallLock scopedLock(lock, !singer.IsStagedForCaller());
     if (singer.UnsetParameter(kTimingKind) != 0) return false;
     return singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) == 0;
 }

@@ -20,8 +20,11 @@
 // played live from its start in 10-ms blocks paced as a device calls them, while the
 // message thread makes a random note edit (a pitch, a length or a lyric) every 100 ms.
 // Figures: the share of blocks the processor was suspended for (silent), the blocks
-// that took longer than their own duration, the slowest block, and the median and
-// worst edit. The argument: the seconds the soak runs (600: ten minutes).
+// that took longer than their own duration, the slowest block, the blocks that came
+// back with fewer samples than asked (the engine had not made them in time), and the
+// median and worst edit. The arguments: the seconds the soak runs (600: ten minutes),
+// and 1 when edits are staged into the engine's second state (as the host runs them),
+// 0 when they are made into the state that plays.
 
 namespace {
 
@@ -62,6 +65,7 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
     if (!singer->LoadVoice(TinyVoice())) return state.SkipWithError("the tiny voice does not load");
     const VoiceCatalogue catalogue = CatalogueOf({TinyVoice()});
     SingerProcessor processor(catalogue, singer, juce::ValueTree(), nullptr, nullptr);
+    if (state.range(1) == 0) singer->SetEditsStagedWhilePlaying(false);
     TestPlayHead head(kSoakRate);
     processor.setPlayHead(&head);
     processor.setPlayConfigDetails(0, 2, kSoakRate, kSoakBlock);
@@ -72,7 +76,7 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
     const double blockMs = 1000.0 * kSoakBlock / kSoakRate;
     for (auto _ : state) {
         std::atomic<bool> done{false};
-        long blocks = 0, suspended = 0, overDuration = 0;
+        long blocks = 0, suspended = 0, overDuration = 0, shortBlocks = 0;
         double slowestBlockMs = 0.0;
         std::thread audio([&] {
             juce::AudioBuffer<float> buffer(2, kSoakBlock);
@@ -82,14 +86,17 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
                 head.Set(true, position);
                 buffer.clear();
                 const auto start = Clock::now();
+                bool wasSuspended = false;
                 {
                     // As a host's wrapper: under the processor's callback lock, silent while suspended.
                     const juce::ScopedLock hostLock(processor.getCallbackLock());
-                    if (processor.isSuspended())
+                    wasSuspended = processor.isSuspended();
+                    if (wasSuspended)
                         ++suspended;
                     else
                         processor.processBlock(buffer, midi);
                 }
+                if (!wasSuspended && processor.GetLastRenderedSampleCount() < kSoakBlock) ++shortBlocks;
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 slowestBlockMs = std::max(slowestBlockMs, ms);
                 if (ms > blockMs) ++overDuration;
@@ -132,12 +139,19 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         state.counters["suspended_pct"] = 100.0 * static_cast<double>(suspended) / static_cast<double>(blocks);
         state.counters["blocks_over_duration"] = static_cast<double>(overDuration);
         state.counters["slowest_block_ms"] = slowestBlockMs;
+        state.counters["short_blocks"] = static_cast<double>(shortBlocks);
         state.counters["edits"] = static_cast<double>(editMs.size());
         state.counters["edit_median_ms"] = Percentile(editMs, 0.5);
         state.counters["edit_p99_ms"] = Percentile(editMs, 0.99);
         state.counters["edit_worst_ms"] = Percentile(editMs, 1.0);
     }
 }
-BENCHMARK(BM_EditSoakWhilePlaying)->Arg(60)->Arg(600)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_EditSoakWhilePlaying)
+    ->Args({60, 1})
+    ->Args({60, 0})
+    ->Args({600, 1})
+    ->Args({600, 0})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/processor/tests/TestPlayHead.h"
+#include "app/songtrack/StagedSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/trackplayer/PreviewVoices.h"
 
@@ -203,6 +204,75 @@ TEST(ProcessorThreads, TheTransportStartingDuringAScoreEditLeavesTheEditAlone) {
         singer.ReadFrameParameters(kind, kept, false, -1e10, -1e10, false);
         EXPECT_EQ(engine.state.curves.at(static_cast<uint64_t>(kind)), kept) << kind;
     }
+}
+
+// Score edits staged into the engine's second state while a host's audio thread plays
+// from the first: every block the processor is not suspended for sings a whole block
+// (the old song until the swap, the new after), the swap suspends it only for itself,
+// and the two threads never touch one stand-in at once (which ThreadSanitizer checks).
+TEST(ProcessorThreads, StagedScoreEditsPlayOnUntilTheirSwap) {
+    juce::MessageManager::getInstance();
+    auto* singer =
+        new Singer(1, nullptr, nullptr, nullptr, nullptr,
+                   std::make_unique<StagedSingerEngine>([] { return std::make_unique<FakeSingerEngine>(); }));
+    static_cast<FakeSingerEngine&>(static_cast<StagedSingerEngine&>(singer->GetEngine()).GetPlaying()).score =
+        &singer->GetScore();
+    UseStandInVoices();
+    singer->GetScore().noteTrack.Add(JapaneseNote(0, 1920, kSa), nullptr);
+    singer->GetScore().noteTrack.Add(JapaneseNote(1920, 1920, kSa), nullptr);
+    ASSERT_TRUE(singer->SetVoice(MakeVoice("ThreadStaged")));
+    ASSERT_TRUE(singer->SyncScoreToEngine());
+    const VoiceCatalogue catalogue;
+    SingerProcessor processor(catalogue, singer, juce::ValueTree(), nullptr, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([singer] { return !singer->IsVoiceCheckRunning(); }));
+    auto& staged = static_cast<StagedSingerEngine&>(singer->GetEngine());
+    ASSERT_NE(staged.GetOther(), nullptr);
+    for (ISingerEngine* engine : {&staged.GetPlaying(), staged.GetOther()})
+        static_cast<FakeSingerEngine*>(engine)->score = &singer->GetScore();
+    TestPlayHead head{kRate};
+    processor.setPlayHead(&head);
+    processor.setPlayConfigDetails(0, 2, kRate, kBlock);
+    processor.prepareToPlay(kRate, kBlock);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> played{0}, shortBlocks{0}, suspendedBlocks{0};
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        juce::MidiBuffer midi;
+        for (juce::int64 block = 0; !stop.load(); ++block) {
+            const juce::ScopedLock lock(processor.getCallbackLock());
+            if (processor.isSuspended()) {
+                suspendedBlocks.fetch_add(1);
+                continue;
+            }
+            head.Set(true, (block * kBlock) % static_cast<juce::int64>(kRate));
+            processor.processBlock(buffer, midi);
+            played.fetch_add(1);
+            if (processor.GetLastRenderedSampleCount() != kBlock) shortBlocks.fetch_add(1);
+        }
+    });
+    int swaps = 0;
+    const auto swap = singer->onSwapEngineState;
+    singer->onSwapEngineState = [&](const std::function<void()>& inner) {
+        ++swaps;
+        swap(inner);
+    };
+    for (int i = 0; i < 40; ++i) {
+        singer->GetUndoManager().beginNewTransaction();
+        switch (i % 4) {
+            case 0: ASSERT_TRUE(singer->AddNotes({JapaneseNote(3840 + 480 * i, 480, kRa)})) << i; break;
+            case 1: ASSERT_TRUE(singer->ChangeNotes({0}, {JapaneseNote(0, 960 + 10 * i, kKu)})) << i; break;
+            case 2: ASSERT_TRUE(singer->GetUndoManager().undo()) << i; break;
+            default: ASSERT_TRUE(singer->GetUndoManager().redo()) << i; break;
+        }
+    }
+    while (played.load() < 100) std::this_thread::yield();
+    stop = true;
+    audio.join();
+    singer->onSwapEngineState = swap;
+    EXPECT_EQ(swaps, 40);
+    EXPECT_EQ(shortBlocks.load(), 0) << played.load();
+    EXPECT_FALSE(processor.isSuspended());
 }
 
 // The freeze renders on the engine's thread, which hands the file to the message thread

@@ -1,0 +1,179 @@
+#include "app/songtrack/StagedSingerEngine.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Settings other than the engine's parameter kinds, beyond any kind.
+constexpr uint64_t kRateKey = uint64_t{1} << 40;
+constexpr uint64_t kShiftKey = kRateKey + 1;
+constexpr uint64_t kRatiosKey = kRateKey + 2;
+constexpr uint64_t kGlobalKeys = kRateKey + 16;
+
+}  // namespace
+
+StagedSingerEngine::StagedSingerEngine(EngineFactory factory) : makeEngine(std::move(factory)) {
+    engines[0] = makeEngine();
+}
+
+StagedSingerEngine::~StagedSingerEngine() = default;
+
+int StagedSingerEngine::CallerIndex() const {
+    const int now = playing.load();
+    return stagingThread.load() == std::this_thread::get_id() ? 1 - now : now;
+}
+
+bool StagedSingerEngine::IsStagedForCaller() const {
+    return stagingThread.load() == std::this_thread::get_id();
+}
+
+int StagedSingerEngine::Set(uint64_t key, Change change) {
+    const int index = CallerIndex();
+    const int code = change(*engines[static_cast<size_t>(index)]);
+    const std::lock_guard<std::mutex> guard(settingsLock);
+    Setting& setting = settings[key];
+    setting.order = ++nextOrder;
+    setting.apply = std::move(change);
+    taken[static_cast<size_t>(index)][key] = setting.order;
+    return code;
+}
+
+void StagedSingerEngine::CatchUp(int index) {
+    std::vector<std::pair<uint64_t, const Setting*>> missed;
+    const std::lock_guard<std::mutex> guard(settingsLock);
+    auto& seen = taken[static_cast<size_t>(index)];
+    for (const auto& [key, setting] : settings) {
+        const auto found = seen.find(key);
+        if (found == seen.end() || found->second != setting.order) missed.emplace_back(key, &setting);
+    }
+    std::sort(missed.begin(), missed.end(),
+              [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+    // A setting the other state took may not fit this one's older score (a timing of
+    // other phonemes): the edit staged next sets what depends on its score again.
+    for (const auto& [key, setting] : missed) {
+        setting->apply(*engines[static_cast<size_t>(index)]);
+        seen[key] = setting->order;
+    }
+}
+
+void StagedSingerEngine::ForgetSettings() {
+    const std::lock_guard<std::mutex> guard(settingsLock);
+    settings.clear();
+    for (auto& seen : taken) seen.clear();
+}
+
+void StagedSingerEngine::KeepStagedState(bool keep) {
+    if (!keep) {
+        // The state that plays stays; only the other goes.
+        DropStagedState();
+        engines[static_cast<size_t>(1 - playing.load())].reset();
+        return;
+    }
+    const size_t other = static_cast<size_t>(1 - playing.load());
+    if (engines[other] != nullptr) return;
+    engines[other] = makeEngine();
+    const std::lock_guard<std::mutex> guard(settingsLock);
+    taken[other].clear();
+    if (voice != nullptr && engines[other]->Initialize(*voice) != 0) engines[other].reset();
+}
+
+bool StagedSingerEngine::OpenStagedState() {
+    if (stagingThread.load() == std::this_thread::get_id()) return true;
+    const int other = 1 - playing.load();
+    if (voice == nullptr || engines[static_cast<size_t>(other)] == nullptr) return false;
+    CatchUp(other);
+    staged = other;
+    stagingThread.store(std::this_thread::get_id());
+    return true;
+}
+
+void StagedSingerEngine::CommitStagedState() {
+    if (staged < 0) return;
+    playing.store(staged);
+    staged = -1;
+    stagingThread.store(std::thread::id());
+}
+
+void StagedSingerEngine::DropStagedState() {
+    staged = -1;
+    stagingThread.store(std::thread::id());
+}
+
+int StagedSingerEngine::Initialize(nwsinger2::NWNeuralVoice& newVoice) {
+    DropStagedState();
+    ForgetSettings();
+    voice = &newVoice;
+    const size_t now = static_cast<size_t>(playing.load());
+    const int code = engines[now]->Initialize(newVoice);
+    ISingerEngine* other = engines[1 - now].get();
+    if (other != nullptr && (code != 0 || other->Initialize(newVoice) != 0)) engines[1 - now].reset();
+    if (code != 0) voice = nullptr;
+    return code;
+}
+
+int StagedSingerEngine::Finalize() {
+    DropStagedState();
+    ForgetSettings();
+    voice = nullptr;
+    int code = 0;
+    for (auto& engine : engines)
+        if (engine != nullptr && engine->Finalize() != 0) code = 1;
+    return code;
+}
+
+int StagedSingerEngine::SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) {
+    return ForCaller().SetAnalyzedScore(score);
+}
+
+int StagedSingerEngine::MakeLabel(nwsinger2::NWAnalyzedScore& score) {
+    return ForCaller().MakeLabel(score);
+}
+
+int StagedSingerEngine::SetSamplingFrequency(uint64_t hz) {
+    return Set(kRateKey, [hz](ISingerEngine& engine) { return engine.SetSamplingFrequency(hz); });
+}
+
+int StagedSingerEngine::Synthesize(const SynthesisRequest& request, bool async) {
+    return GetPlaying().Synthesize(request, async);
+}
+
+int StagedSingerEngine::Stop() {
+    int code = 0;
+    for (auto& engine : engines)
+        if (engine != nullptr && engine->Stop() != 0) code = 1;
+    return code;
+}
+
+int StagedSingerEngine::SetGlobalParameter(GlobalKind kind, double value) {
+    return Set(kGlobalKeys + static_cast<uint64_t>(kind),
+               [kind, value](ISingerEngine& engine) { return engine.SetGlobalParameter(kind, value); });
+}
+
+double StagedSingerEngine::GetGlobalParameter(GlobalKind kind) {
+    return ForCaller().GetGlobalParameter(kind);
+}
+
+int StagedSingerEngine::SetVocoderLogF0Shift(double shift) {
+    return Set(kShiftKey, [shift](ISingerEngine& engine) { return engine.SetVocoderLogF0Shift(shift); });
+}
+
+int StagedSingerEngine::SetGlobalInterpolationRatio(const std::vector<double>& ratios) {
+    return Set(kRatiosKey, [ratios](ISingerEngine& engine) { return engine.SetGlobalInterpolationRatio(ratios); });
+}
+
+int StagedSingerEngine::GetGlobalInterpolationRatio(std::vector<double>& ratios) {
+    return ForCaller().GetGlobalInterpolationRatio(ratios);
+}
+
+int StagedSingerEngine::SetParameter(uint64_t kind, const std::vector<double>& values) {
+    return Set(kind, [kind, values](ISingerEngine& engine) { return engine.SetParameter(kind, values); });
+}
+
+int StagedSingerEngine::GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) {
+    return ForCaller().GetParameter(kind, out, begin, end, option);
+}
+
+int StagedSingerEngine::UnsetParameter(uint64_t kind) {
+    return Set(kind, [kind](ISingerEngine& engine) { return engine.UnsetParameter(kind); });
+}
