@@ -57,6 +57,8 @@ void DnnSynthesizer::StopGeneration() {
 }
 
 void DnnSynthesizer::ReleaseStagesFrom(uint32_t first) {
+    // Only a label change keeps generation it left as it was.
+    if (first <= 1 && timingGenerator_ != nullptr && !changingLabel_) timingGenerator_->KeepGenerationBefore(0);
     for (uint32_t stage = first; stage < kReleaseStageCount; ++stage) {
         for (IParameterCacheReleaser* releaser : releaseStages_[stage]) releaser->ReleaseCache();
         if (timingGenerator_ == nullptr) continue;
@@ -84,7 +86,11 @@ bool DnnSynthesizer::Open() {
     if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Not constructed.");
     StopGeneration();
     if (!pdfSequence_.Open()) return false;
-    if (timingGenerator_ != nullptr && !timingGenerator_->Open()) return false;
+    if (timingGenerator_ != nullptr) {
+        const bool opened = timingGenerator_->Open();
+        timingGenerator_->KeepGenerationBefore(0);
+        if (!opened) return false;
+    }
     return output_->Open();
 }
 

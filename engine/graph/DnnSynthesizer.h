@@ -381,6 +381,9 @@ protected:
     std::unique_ptr<IDualTimingGenerator> timingGenerator_;
 
     bool realtimeSpeedControl_ = false;
+    // While a new label closes the graph: its releases keep what the timing
+    // generator was told it may keep.
+    bool changingLabel_ = false;
     bool useGivenExcitation_ = false;
     int32_t pipelineType_ = kStretchInGeneration;
     int32_t excitationType_ = kDefaultExcitationType;

@@ -75,7 +75,15 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
     // start another node's pass again by reading from it.
     const HeldGeneration held(*this);
     RequestStopGeneration();
+    // The timing's network keeps what it gave for the entries before the
+    // first change, unless the old label had emotions of its own per phoneme
+    // (they go with it).
+    const bool keep = timingGenerator_ != nullptr && timingRatio_ != nullptr &&
+                      timingRatio_->GetOverrideTable().empty() && labelHolder_.GetLabel() != nullptr;
+    if (keep) timingGenerator_->KeepGenerationBefore(FirstEntryOfOtherContexts(inFrames, label_));
+    changingLabel_ = true;
     Close();
+    changingLabel_ = false;
     label_ = std::move(inFrames);
     labelHolder_.SetLabel(&label_);
     if (changed != nullptr) *changed = true;

@@ -1,5 +1,7 @@
 #include "engine/labels/SameLabel.h"
 
+#include <algorithm>
+
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/labels/ILabel.h"
 
@@ -34,6 +36,14 @@ bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b) {
         if (!SameContexts(a.GetContexts(i), b.GetContexts(i))) return false;
     }
     return true;
+}
+
+uint64_t FirstEntryOfOtherContexts(const ILabelWithTime& a, const ILabelWithTime& b) {
+    const uint64_t size = std::min(a.GetSize(), b.GetSize());
+    for (uint64_t i = 0; i < size; ++i) {
+        if (a.GetFlag(i) != b.GetFlag(i) || !SameContexts(a.GetContexts(i), b.GetContexts(i))) return i;
+    }
+    return size;
 }
 
 }  // namespace nwsinger2

@@ -52,6 +52,14 @@ std::pair<uint64_t, uint64_t> Crossfader::GetCachedRange(int cache) {
     return caches_.at(cache)->GetRange();
 }
 
+uint64_t Crossfader::FramesUnchangedBefore(uint64_t changed) const {
+    if (halfCrossfade_ == 0) return changed / segmentLength_ * segmentLength_;
+    // Segment s reads up to (s + 1) L + h, and its last frames mix in
+    // segment s + 1, which reads up to (s + 2) L + h.
+    if (changed < 2 * segmentLength_ + halfCrossfade_) return 0;
+    return ((changed - halfCrossfade_) / segmentLength_ - 1) * segmentLength_;
+}
+
 uint64_t Crossfader::SegmentLengthOf(uint64_t segment) const {
     const uint64_t start = segment * segmentLength_;
     if (end_ <= start) return 0;

@@ -33,6 +33,11 @@ public:
     uint64_t GetPosition() override { return position_; }
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
+    // How many frames from the first are read as before when the source
+    // changes from frame `changed` on: the whole segments whose computation,
+    // and that of the segments they crossfade with, reads no changed frame.
+    uint64_t FramesUnchangedBefore(uint64_t changed) const;
+
     // The frames [begin, end) that a cache holds: 0 previous, 1 current, 2 next.
     std::pair<uint64_t, uint64_t> GetCachedRange(int cache);
 

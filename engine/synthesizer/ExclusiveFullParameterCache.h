@@ -59,17 +59,33 @@ public:
         return chunks_.size();
     }
 
+    // Until told otherwise, every release keeps the frames before this one:
+    // those an upper change left as they were. 0 keeps none.
+    void KeepOnRelease(uint64_t frames) {
+        std::lock_guard<std::mutex> generation(this->generationMutex_);
+        keptOnRelease_ = frames;
+    }
+
     void ReleaseCache() override {
         this->StopGeneration();
         this->task_.ClearError();
         std::lock_guard<std::mutex> generation(this->generationMutex_);
         std::lock_guard<std::mutex> data(this->dataMutex_);
-        cached_.clear();
-        cached_.shrink_to_fit();
-        chunks_.clear();
-        chunks_.shrink_to_fit();
-        chunkBase_ = 0;
-        lowestHeld_ = Unlimited;
+        const uint64_t chunk = keptOnRelease_ / kChunkFrames;
+        if (keptOnRelease_ == 0 || chunk < chunkBase_) {
+            cached_.clear();
+            cached_.shrink_to_fit();
+            chunks_.clear();
+            chunks_.shrink_to_fit();
+            chunkBase_ = 0;
+            lowestHeld_ = Unlimited;
+            return;
+        }
+        const uint64_t slot = chunk - chunkBase_;
+        if (slot >= chunks_.size()) return;
+        for (uint64_t f = keptOnRelease_ % kChunkFrames; f < kChunkFrames; ++f) cached_[slot].reset(f);
+        chunks_.resize(slot + 1);
+        cached_.resize(slot + 1);
     }
 
     uint64_t CacheRange(uint64_t start, uint64_t count) override {
@@ -213,6 +229,7 @@ private:
 
     uint64_t taskSpan_;
     uint64_t keepBehind_ = Unlimited;
+    uint64_t keptOnRelease_ = 0;
     // No chunk below this one is held (under the data mutex).
     uint64_t lowestHeld_ = Unlimited;
     // Chunk slots from chunkBase_ on, each chunk's frames and their bits.

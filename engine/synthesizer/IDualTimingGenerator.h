@@ -21,6 +21,11 @@ public:
     virtual StatusCode Construct(const SynthesisConfiguration& configuration) = 0;
     virtual void ReleaseGenerationCache() = 0;
     virtual void ReleaseTimingCache() = 0;
+    // The label is about to change from entry `changed` on (contexts or
+    // flags; times aside), and nothing else the generation reads changes
+    // with it: the releases until the next Open may keep what the entries
+    // before it gave. 0 keeps nothing, as every other release does.
+    virtual void KeepGenerationBefore(uint64_t changed) { (void)changed; }
     virtual bool Open() = 0;
     virtual void Close() = 0;
     virtual bool SetExtensionType(int32_t type) = 0;

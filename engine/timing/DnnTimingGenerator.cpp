@@ -49,6 +49,12 @@ DnnTimingGenerator::DnnTimingGenerator(const DnnVoice* voice, const LabelAnalyze
 
 DnnTimingGenerator::~DnnTimingGenerator() { Clear(); }
 
+void DnnTimingGenerator::KeepGenerationBefore(uint64_t changed) {
+    if (durationCache_ == nullptr) return;
+    const bool any = changed > 0 && crossfader_ != nullptr;
+    durationCache_->KeepOnRelease(any ? crossfader_->FramesUnchangedBefore(changed) : 0);
+}
+
 void DnnTimingGenerator::Clear() {
     ClearChains();
     engine_.Clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/synthesizer/Crossfader.h"
 #include "engine/synthesizer/ExclusiveFullParameterCache.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/timing/DualTimingChains.h"
@@ -33,6 +34,8 @@ public:
     DnnTimingGenerator& operator=(const DnnTimingGenerator&) = delete;
 
     StatusCode Construct(const SynthesisConfiguration& configuration) override;
+    // The duration network's rows of the segments before the change stay.
+    void KeepGenerationBefore(uint64_t changed) override;
 
     // The width of one model input row; 0 before Construct.
     uint64_t GetModelInputWidth() const { return inputWidth_; }
@@ -67,7 +70,7 @@ private:
     IInterpolationRatio* styleRatio_;
     DnnEngine engine_;
     ExclusiveFullParameterCache<double>* durationCache_ = nullptr;
-    IRandomAccessParameter<double>* crossfader_ = nullptr;
+    Crossfader* crossfader_ = nullptr;
     IRandomAccessParameter<double>* modelInput_ = nullptr;
     std::vector<std::unique_ptr<ILabelHolder>> nodes_;
     std::vector<std::unique_ptr<ExclusiveFullParameterCache<double>>> caches_;

@@ -369,3 +369,70 @@ TEST(LanguageSelector, RefusesToReadWithoutALabelAndIndexesOnlyItsPhonemes) {
     EXPECT_EQ(empty.Seek(4, FROM_BEGIN), 0);
     EXPECT_TRUE(empty.Open());
 }
+
+namespace {
+
+// As ComputationMarkingSource, with half a unit more on every value of a
+// read that covers frame `changed` or later: a changed input seen by the
+// computation anywhere in its read.
+class ChangedFromSource : public IRandomAccessParameter<double> {
+public:
+    ChangedFromSource(uint64_t length, uint64_t changed) : length_(length), changed_(changed) {}
+
+    const ILabel* GetLabel() override { return nullptr; }
+    bool Open() override {
+        position_ = 0;
+        return true;
+    }
+    void Close() override { position_ = 0; }
+    int64_t Seek(int32_t offset, int32_t origin) override {
+        position_ = CalculateSeekPosition(position_, offset, origin);
+        return static_cast<int64_t>(position_);
+    }
+    uint64_t GetPosition() override { return position_; }
+    uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        const uint64_t n = position_ < length_ ? std::min(count, length_ - position_) : 0;
+        const double seen = position_ + n > changed_ ? 0.5 : 0.0;
+        for (uint64_t i = 0; i < n; ++i) out.GetVector(i)[0] = 1000.0 * position_ + position_ + i + seen;
+        position_ += n;
+        return n;
+    }
+
+private:
+    uint64_t length_;
+    uint64_t changed_;
+    uint64_t position_ = 0;
+};
+
+std::vector<double> CrossfadedFrom(uint64_t changed, uint64_t segment, uint64_t crossfade) {
+    ChangedFromSource source(2000, changed);
+    Crossfader crossfader(&source, nullptr, 1, segment, crossfade);
+    EXPECT_TRUE(crossfader.Open());
+    return ReadValues(crossfader, 2000);
+}
+
+}  // namespace
+
+TEST(Crossfader, TheFramesSaidUnchangedBeforeAChangeReadAsBefore) {
+    struct Case {
+        uint64_t segment;
+        uint64_t crossfade;
+        uint64_t changed;
+        uint64_t unchanged;
+    };
+    const Case cases[] = {
+        {100, 0, 250, 200},    {100, 0, 99, 0},      {100, 0, 100, 100}, {100, 0, 1999, 1900},
+        {300, 200, 1000, 600}, {100, 200, 350, 100}, {100, 200, 299, 0}, {300, 200, 699, 0},
+    };
+    for (const Case& c : cases) {
+        ChangedFromSource plain(2000, 2000);
+        Crossfader crossfader(&plain, nullptr, 1, c.segment, c.crossfade);
+        EXPECT_EQ(crossfader.FramesUnchangedBefore(c.changed), c.unchanged) << "changed " << c.changed;
+        const std::vector<double> before = CrossfadedFrom(2000, c.segment, c.crossfade);
+        const std::vector<double> after = CrossfadedFrom(c.changed, c.segment, c.crossfade);
+        ASSERT_EQ(before.size(), 2000u);
+        ASSERT_EQ(after.size(), 2000u);
+        for (uint64_t f = 0; f < c.unchanged; ++f)
+            ASSERT_EQ(before[f], after[f]) << "changed " << c.changed << " frame " << f;
+    }
+}

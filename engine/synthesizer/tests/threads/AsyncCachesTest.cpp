@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -181,6 +182,26 @@ TEST_F(FullCache, ReleasedFramesAreComputedAgain) {
     EXPECT_EQ(cache.Get(0, 10, block, false), 0u);
     EXPECT_EQ(cache.Get(0, 10, block, true), 10u);
     EXPECT_EQ(source.ReadsIn(0, 10), 20);
+}
+
+TEST_F(FullCache, AReleaseKeepsTheFramesBeforeTheKeptCountUntilToldOtherwise) {
+    constexpr uint64_t kChunk = ExclusiveFullParameterCache<double>::kChunkFrames;
+    // Within a chunk, at a chunk's end, beyond what is held, and none.
+    for (const uint64_t kept : {kChunk + 44, kChunk, uint64_t{450}, uint64_t{0}}) {
+        cache.ReleaseCache();
+        ASSERT_EQ(cache.Get(0, 400, block, true), 400u);
+        cache.KeepOnRelease(kept);
+        cache.ReleaseCache();
+        const uint64_t held = std::min<uint64_t>(kept, 400);
+        EXPECT_EQ(cache.Get(0, 400, block, false), held) << "kept " << kept;
+        const int before = source.ReadsIn(0, 500);
+        ASSERT_EQ(cache.Get(0, 400, block, true), 400u);
+        EXPECT_TRUE(HoldsSourceFrames(block, 0, 400));
+        EXPECT_EQ(source.ReadsIn(0, 500) - before, static_cast<int>(400 - held)) << "kept " << kept;
+        cache.KeepOnRelease(0);
+    }
+    cache.ReleaseCache();
+    EXPECT_EQ(cache.Get(0, 10, block, false), 0u) << "0 keeps nothing";
 }
 
 TEST_F(FullCache, ATaskErrorReachesTheReader) {

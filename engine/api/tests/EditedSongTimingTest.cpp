@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWScore.h"
+#include "engine/api/NWSinger.h"
+#include "engine/api/NWSynthCondition.h"
+#include "engine/api/tests/SingingFixtures.h"
+#include "engine/lyrics/tests/JapanesePackageFixture.h"
+
+// A singer that sings one edit of a song after another holds what a singer
+// given only the last edit holds: the same timing and the same samples, after
+// random edits of every kind (lyric, pitch, length, a note added or taken
+// away, an edit undone), most of them late in the song, where what the
+// earlier phonemes gave may be kept.
+
+using namespace nwsinger2;
+using nwsinger2::testing::singing::LoadedTinyVoice;
+
+namespace {
+
+constexpr uint64_t kEditedTimingKind = 1;
+constexpr double kEditedOpenBound = -1e10;
+constexpr uint64_t kEditedQuarter = kTicksPerQuarterNote;
+constexpr int kEditedSongNotes = 32;
+constexpr int kEditedNotesPerPhrase = 8;
+
+const char* const kEditedKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い", "う", "え"};
+
+struct EditedNote {
+    uint64_t length;
+    int kana;
+    uint64_t pitch;
+    bool restAfter;
+};
+
+using EditedSong = std::vector<EditedNote>;
+
+EditedSong FirstSong() {
+    EditedSong song;
+    for (int n = 0; n < kEditedSongNotes; ++n) {
+        const uint64_t length = n % 3 == 0 ? kEditedQuarter : kEditedQuarter / 2;
+        song.push_back({length, n % 12, 60 + static_cast<uint64_t>((n * 5) % 12),
+                        n % kEditedNotesPerPhrase == kEditedNotesPerPhrase - 1});
+    }
+    return song;
+}
+
+enum class EditKind { kLyric, kPitch, kLength, kInsert, kDelete, kUndo };
+
+// One random edit of the song; most land in its last three quarters.
+EditedSong Edited(const EditedSong& song, EditKind kind, std::mt19937& random) {
+    EditedSong edited = song;
+    const int size = static_cast<int>(song.size());
+    const int first = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 0 : size / 4;
+    const auto at = static_cast<size_t>(std::uniform_int_distribution<int>(first, size - 1)(random));
+    EditedNote& note = edited[at];
+    switch (kind) {
+        case EditKind::kLyric: note.kana = (note.kana + 1 + static_cast<int>(random() % 11)) % 12; break;
+        case EditKind::kPitch: note.pitch += 1 + random() % 3; break;
+        case EditKind::kLength:
+            note.length = note.length == kEditedQuarter ? kEditedQuarter * 3 / 2 : kEditedQuarter;
+            break;
+        case EditKind::kInsert:
+            edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(at),
+                          EditedNote{kEditedQuarter / 2, static_cast<int>(random() % 12), 64, false});
+            break;
+        case EditKind::kDelete:
+            if (edited.size() > 8) edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        case EditKind::kUndo: break;
+    }
+    return edited;
+}
+
+class EditedSongs {
+public:
+    EditedSongs() { EXPECT_EQ(analyzer_.Initialize("ja_JPr", package_.Blocks(), nullptr, 0), 0); }
+
+    void Analyse(const EditedSong& song, NWAnalyzedScore& analysed) {
+        NWScore score;
+        score.AddTempoMark(150.0);
+        for (const EditedNote& note : song) {
+            score.AddNote(note.length, kEditedKana[note.kana], note.pitch, false, false, 0, 0, kNWSyllabicSingle, false,
+                          1);
+            if (note.restAfter) score.AddRest(kEditedQuarter);
+        }
+        ASSERT_EQ(analyzer_.Analyze(score, analysed), 0);
+    }
+
+private:
+    JapanesePackage package_;
+    NWAnalyzer analyzer_;
+};
+
+struct SungEdit {
+    std::vector<double> timing;
+    std::vector<double> samples;
+};
+
+// Set, the timing read first as a song track reads it, then every sample.
+SungEdit SingEdit(NWSinger& singer, EditedSongs& songs, const EditedSong& song) {
+    SungEdit sung;
+    NWAnalyzedScore analysed;
+    songs.Analyse(song, analysed);
+    EXPECT_EQ(singer.SetAnalyzedScore(analysed), 0);
+    EXPECT_EQ(singer.GetParameter(kEditedTimingKind, sung.timing, kEditedOpenBound, kEditedOpenBound, true), 0);
+    NWSynthCondition condition;
+    condition.SetWaveformBuffer(&sung.samples);
+    EXPECT_EQ(singer.Synthesize(condition, false), 0);
+    return sung;
+}
+
+}  // namespace
+
+TEST(EditedSongTiming, EditsOneAfterAnotherSingAsTheLastEditSungAlone) {
+    LoadedTinyVoice voice;
+    EditedSongs songs;
+    for (const unsigned seed : {1u, 2u}) {
+        std::mt19937 random(seed);
+        // Every kind once, in an order of the seed's.
+        std::vector<EditKind> kinds{EditKind::kLyric,  EditKind::kPitch,  EditKind::kLength,
+                                    EditKind::kInsert, EditKind::kDelete, EditKind::kUndo};
+        std::shuffle(kinds.begin(), kinds.end(), random);
+        NWSinger edited;
+        ASSERT_EQ(edited.Initialize(&voice.Facade(), nullptr), 0);
+        std::vector<EditedSong> history{FirstSong()};
+        SingEdit(edited, songs, history.back());
+        for (size_t step = 0; step < kinds.size(); ++step) {
+            const EditKind kind = kinds[step];
+            if (kind == EditKind::kUndo && history.size() > 1) {
+                history.pop_back();
+            } else {
+                history.push_back(Edited(history.back(), kind, random));
+            }
+            const SungEdit sung = SingEdit(edited, songs, history.back());
+            NWSinger fresh;
+            ASSERT_EQ(fresh.Initialize(&voice.Facade(), nullptr), 0);
+            const SungEdit expected = SingEdit(fresh, songs, history.back());
+            ASSERT_FALSE(expected.timing.empty());
+            ASSERT_FALSE(expected.samples.empty());
+            EXPECT_EQ(sung.timing, expected.timing) << "seed " << seed << ", step " << step;
+            EXPECT_EQ(sung.samples, expected.samples) << "seed " << seed << ", step " << step;
+        }
+    }
+}
