@@ -7,12 +7,6 @@ namespace {
 
 // The side of a tile, in the component's pixels.
 constexpr int kTileSize = 32;
-// The width of the columns a translucent layer's painted pixels are found in, in the
-// image's pixels.
-constexpr int kColumnWidth = 8;
-// The most empty rows a run of a column's painted rows goes on across: drawing them costs
-// less than drawing one more rectangle.
-constexpr int kLongestGapInARun = 64;
 
 bool cachingEnabled = true;
 
@@ -112,10 +106,7 @@ void LayerImageCache::paint(juce::Graphics& g) {
     wholeRepaintsInARow = wholeRepaintPending ? wholeRepaintsInARow + 1 : 0;
     wholeRepaintPending = false;
     if (wholeRepaintsInARow >= 2 && validArea.isEmpty()) {
-        if (!fingerprint.opaque && owner.getAlpha() < 1.0f)
-            PaintTranslucentFrame(g, scale);
-        else
-            owner.paintEntireComponent(g, false);
+        owner.paintEntireComponent(g, false);
         return;
     }
     if (!validArea.containsRectangle(owner.getLocalBounds())) PaintStaleAreas(scale);
@@ -131,66 +122,6 @@ void LayerImageCache::paint(juce::Graphics& g) {
         const juce::Graphics::ScopedSaveState state(g);
         if (g.reduceClipRegion(*area)) g.drawImageTransformed(*pixels, toComponent, false);
     }
-}
-
-// A translucent layer painted straight is composed through a layer image as large as
-// the clip, every pixel of it blended, though most are often empty (a few curves and
-// lines over the view). Painted into its own image instead, it is blended only where it
-// painted; an empty pixel would have left the one beneath as it was, so the result is
-// the same.
-void LayerImageCache::PaintTranslucentFrame(juce::Graphics& g, float scale) {
-    const juce::Rectangle<int> area = g.getClipBounds().getIntersection(owner.getLocalBounds());
-    if (area.isEmpty()) return;
-    const juce::Rectangle<int> pixelArea =
-        (area.toFloat() * scale).getSmallestIntegerContainer().getIntersection(image.getBounds());
-    image.clear(pixelArea);
-    {
-        juce::Graphics imageGraphics(image);
-        imageGraphics.addTransform(juce::AffineTransform::scale(scale));
-        imageGraphics.reduceClipRegion(area);
-        owner.paintEntireComponent(imageGraphics, true);
-    }
-    const juce::Graphics::ScopedSaveState state(g);
-    g.addTransform(juce::AffineTransform::scale(1.0f / scale));
-    g.setColour(juce::Colours::black.withAlpha(owner.getAlpha()));
-    for (const auto& column : PaintedColumns(pixelArea))
-        g.drawImage(image, column.getX(), column.getY(), column.getWidth(), column.getHeight(), column.getX(),
-                    column.getY(), column.getWidth(), column.getHeight());
-}
-
-// The image's pixels that hold anything, as narrow columns each cut into the runs of
-// rows it holds pixels in (a run goes on across a short gap): few enough rectangles to
-// draw one by one, with little empty space inside them where the layer holds lines,
-// curves and labels.
-std::vector<juce::Rectangle<int>> LayerImageCache::PaintedColumns(const juce::Rectangle<int>& pixelArea) const {
-    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
-    const int left = pixelArea.getX(), right = pixelArea.getRight();
-    const int columns = (pixelArea.getWidth() + kColumnWidth - 1) / kColumnWidth;
-    // Of each column, the first and the last row of the run it is in, -1 before any.
-    std::vector<int> first(static_cast<size_t>(columns), -1), last(static_cast<size_t>(columns), -1);
-    std::vector<juce::Rectangle<int>> painted;
-    const auto close = [&](int column) {
-        const auto at = static_cast<size_t>(column);
-        if (first[at] < 0) return;
-        const int from = left + column * kColumnWidth, to = std::min(right, from + kColumnWidth);
-        painted.emplace_back(from, first[at], to - from, last[at] + 1 - first[at]);
-        first[at] = -1;
-    };
-    for (int y = pixelArea.getY(); y < pixelArea.getBottom(); ++y) {
-        const auto* row = reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y));
-        for (int column = 0; column < columns; ++column) {
-            const int from = left + column * kColumnWidth, to = std::min(right, from + kColumnWidth);
-            juce::uint32 any = 0;
-            for (int x = from; x < to; ++x) any |= row[x];
-            if (any == 0) continue;
-            const auto at = static_cast<size_t>(column);
-            if (first[at] >= 0 && y - last[at] > kLongestGapInARun) close(column);
-            if (first[at] < 0) first[at] = y;
-            last[at] = y;
-        }
-    }
-    for (int column = 0; column < columns; ++column) close(column);
-    return painted;
 }
 
 void LayerImageCache::PaintStaleAreas(float scale) {

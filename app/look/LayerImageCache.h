@@ -13,8 +13,7 @@
 // of the layer's size, the screen's scale, its enabled state or its look-and-feel makes
 // the whole image stale. While whole repaints come frame after frame (a view being
 // scrolled or zoomed), the layer is painted straight rather than into an image that the
-// next frame throws away; a translucent layer is then still painted into its image, so
-// that only the pixels it painted are blended onto what lies beneath.
+// next frame throws away.
 //
 // A layer that is not opaque is drawn only where its image holds pixels: the image is
 // kept in tiles, a tile of wholly transparent pixels is skipped (drawing it would leave
@@ -53,8 +52,6 @@ private:
     };
     Fingerprint CurrentFingerprint(float scale) const;
     void PaintStaleAreas(float scale);
-    void PaintTranslucentFrame(juce::Graphics& g, float scale);
-    std::vector<juce::Rectangle<int>> PaintedColumns(const juce::Rectangle<int>& pixelArea) const;
     void NoteFilledTiles(const juce::RectangleList<int>& painted, float scale);
 
     juce::Component& owner;

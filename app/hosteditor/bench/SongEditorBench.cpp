@@ -122,43 +122,73 @@ void OpenSongEditor(benchmark::State& state) {
 }
 BENCHMARK(OpenSongEditor)->Unit(benchmark::kMillisecond);
 
-// The whole editor at 1600 x 900 painted, the curves loaded, as a frame of the settled
-// editor (the content repaints whole while the song plays). Arguments: display scale,
-// the whole song shown (1) or the opening view (0), the main panel's images kept (1)
-// or every layer painted straight (0).
-void SongEditorRepaint(benchmark::State& state) {
-    auto& t = Track();
-    const int scale = static_cast<int>(state.range(0));
-    LayerImageCache::SetCachingEnabled(state.range(2) != 0);
+// The editor at 1600 x 900 with its voice's check done (and its spinner gone) and the
+// curves loaded, showing the whole song or the view it opens with.
+std::unique_ptr<SingerEditor> OpenSettledEditor(LongSongTrack& t, bool wholeSong) {
     std::unique_ptr<SingerEditor> editor(static_cast<SingerEditor*>(t.processor->createEditor()));
     editor->setSize(kEditorWidth, kEditorHeight);
     MainPanel& panel = editor->GetContent().GetMainPanel();
-    // Settled: the voice's check done and its spinner gone.
     for (int i = 0; i < 500 && t.processor->GetSinger()->IsVoiceCheckRunning(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    if (state.range(1) != 0)
+    if (wholeSong)
         panel.GetHorizontalScrollBar().setCurrentRange(panel.GetHorizontalScrollBar().getRangeLimit(),
                                                        juce::sendNotificationSync);
     for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel(), &panel.GetAgePanel(), &panel.GetHuskyPanel()})
         curve->LoadMissingValues();
     panel.GetPitchWithVibratoPanel().LoadMissingValues();
     panel.GetTimingPanel().EnsureValues();
+    return editor;
+}
+
+// The whole editor painted as the screen reaches it, at a display scale.
+void PaintEditor(SingerEditor& editor, juce::Image& image, int scale) {
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+    editor.paintEntireComponent(g, false);
+}
+
+// A frame of the settled editor (the content repaints whole while the song plays).
+// Arguments: display scale, the whole song shown (1) or the opening view (0), the main
+// panel's images kept (1) or every layer painted straight (0).
+void SongEditorRepaint(benchmark::State& state) {
+    auto& t = Track();
+    const int scale = static_cast<int>(state.range(0));
+    LayerImageCache::SetCachingEnabled(state.range(2) != 0);
+    const auto editor = OpenSettledEditor(t, state.range(1) != 0);
     juce::Image image(juce::Image::ARGB, kEditorWidth * scale, kEditorHeight * scale, true);
-    const auto paint = [&] {
-        juce::Graphics g(image);
-        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
-        editor->paintEntireComponent(g, false);
-    };
-    paint();
+    PaintEditor(*editor, image, scale);
     for (auto _ : state) {
         editor->GetContent().repaint();
-        paint();
+        PaintEditor(*editor, image, scale);
     }
     LayerImageCache::SetCachingEnabled(true);
     state.counters["notes"] = kSongNotes;
 }
 BENCHMARK(SongEditorRepaint)
+    ->ArgNames({"scale", "whole_song", "kept"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame after the main panel's view moved by a tick, as while scrolling: the panel is
+// painted afresh every frame. Arguments as above.
+void SongEditorRepaintWhileMoving(benchmark::State& state) {
+    auto& t = Track();
+    const int scale = static_cast<int>(state.range(0));
+    LayerImageCache::SetCachingEnabled(state.range(2) != 0);
+    const auto editor = OpenSettledEditor(t, state.range(1) != 0);
+    juce::Image image(juce::Image::ARGB, kEditorWidth * scale, kEditorHeight * scale, true);
+    PaintEditor(*editor, image, scale);
+    auto& bar = editor->GetContent().GetMainPanel().GetHorizontalScrollBar();
+    double step = 1.0;
+    for (auto _ : state) {
+        bar.setCurrentRangeStart(bar.getCurrentRangeStart() + step, juce::sendNotificationSync);
+        step = -step;
+        PaintEditor(*editor, image, scale);
+    }
+    LayerImageCache::SetCachingEnabled(true);
+}
+BENCHMARK(SongEditorRepaintWhileMoving)
     ->ArgNames({"scale", "whole_song", "kept"})
     ->ArgsProduct({{1, 2}, {0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond);

@@ -175,8 +175,6 @@ TEST(LayerImageCache, WhileWholeRepaintsComeFrameAfterFrameTheLayerIsPaintedStra
         int scale;
         float alpha;
     };
-    // A translucent layer goes on being painted into its image while it moves, and is
-    // blended only where it painted.
     const Case cases[] = {{"at 1x", 1, 1.0f}, {"half transparent at 1x", 1, 0.5f}, {"half transparent at 2x", 2, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,8 +187,7 @@ TEST(LayerImageCache, WhileWholeRepaintsComeFrameAfterFrameTheLayerIsPaintedStra
             stage.layer.repaint();
             EXPECT_EQ(DifferentPixels(stage.Paint(c.scale), stage.PaintStraight(c.scale)), 0);
         }
-        // The first moving frame still went into the image; the others were painted
-        // without it standing for a settled layer.
+        // The first moving frame still went into the image; the others were painted straight.
         EXPECT_EQ(stage.cache->GetImagePaints(), 2);
         // Settled: one more paint into the image, then copies.
         stage.Paint(c.scale);
