@@ -16,9 +16,11 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/InlineNoteEditors.h"
+#include "app/pianoroll/NoteAreaCommands.h"
 #include "app/pianoroll/NoteAreaGestures.h"
 #include "app/pianoroll/NoteAreaPainter.h"
 #include "app/pianoroll/NoteAreaView.h"
+#include "app/pianoroll/NoteChanges.h"
 #include "app/pianoroll/NoteHitMap.h"
 #include "app/pianoroll/PianoKeys.h"
 #include "app/songedits/ISongEdits.h"
@@ -31,8 +33,8 @@ class Clipboard;
 // editors, mouse editing and the note commands. Every change is one call of the
 // track's note operations (one undo step); the area rebuilds itself from the
 // score's change messages and never writes the score itself. The drawing, the hit
-// test, the inline editors and the mouse editing are parts of their own that the
-// area holds. Message thread only.
+// test, the inline editors, the mouse editing and the commands and keys are parts
+// of their own that the area holds. Message thread only.
 class NoteLabelSequence : public BasePanel,
                           public juce::ChangeListener,
                           public juce::ApplicationCommandManagerListener,
@@ -162,12 +164,16 @@ public:
     std::vector<int> GetVisibleNoteIndices() const;
 
 private:
-    // The mouse editing works on the notes, the selection and the note operations.
+    // The mouse editing and the commands work on the notes, the selection and the
+    // note operations.
     friend class NoteAreaGestures;
+    friend class NoteAreaCommands;
 
     // The bulk range with its notes, marks, timing and curves moved by the drag (copy:
     // duplicated, the range left in place); false when refused.
     bool MoveCollectiveRange(bool copy);
+    // One undo step of note changes; the changed notes are selected after the rebuild.
+    void ApplyChanges(const NoteChanges& changes);
     bool IsFullyEnabled() const;
     // Where the hover line stands for the pointer at a position, when the area shows it.
     std::optional<double> HoverLineX(juce::Point<float> position) const;
@@ -202,7 +208,7 @@ private:
     int colourMode = 0;
     bool keepTempo;
     InlineNoteEditors editors{*this};
-    bool keyConsumed = false;
+    NoteAreaCommands commands{*this};
     std::vector<SpecialSymbolInformation> specialSymbols;
 };
 

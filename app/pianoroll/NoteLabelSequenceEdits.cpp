@@ -11,7 +11,7 @@
 #include "app/document/KeyTrack.h"
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
-#include "app/lyrics/DoReMiLyrics.h"
+#include "app/pianoroll/NoteChanges.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 
 namespace {
@@ -22,8 +22,6 @@ constexpr int kSineToneSoundType = 1;
 constexpr float kSineToneVelocity = 0.1f;
 constexpr int kHighestPreviewedNote = 115;
 constexpr int kTopPreviewKey = 127;
-constexpr int kLowestMovedNote = 4;
-constexpr int kHighestMovedNote = 103;
 // What a bulk range with its adjustment values may be moved to: note numbers in
 // [16, 115) and pitch curves in [ln 20.0 Hz, ln 6455.7 Hz).
 constexpr int kLowestRangeNote = 16;
@@ -31,10 +29,6 @@ constexpr int kRangeNoteLimit = 115;
 constexpr double kLowestRangeLogF0 = 2.9957;
 constexpr double kRangeLogF0Limit = 8.77271977008;
 const juce::Identifier kCopiedRangeType{"ClipboardValue"};
-
-int ClockOfEvent(const juce::ValueTree& note) {
-    return note[ScoreIds::Clock];
-}
 
 }  // namespace
 
@@ -89,43 +83,11 @@ void NoteLabelSequence::SelectAll() {
 
 void NoteLabelSequence::SetFlagOnSelection(const juce::Identifier& property, bool on) {
     if (selection.IsEmpty()) return;
-    std::vector<int> indices;
-    std::vector<juce::ValueTree> trees;
-    for (const int index : selection.GetSelectedIndices()) {
-        juce::ValueTree note = score.noteTrack.GetEvent(index);
-        if (!note.isValid()) continue;
-        if (on)
-            note.setProperty(property, true, nullptr);
-        else
-            note.removeProperty(property, nullptr);
-        indices.push_back(index);
-        trees.push_back(note);
-    }
-    if (indices.empty()) return;
-    edits.ChangeNotes(indices, trees);
-    rememberedNotes = trees;
+    ApplyChanges(NoteChangeMaking::FlagSet(score.noteTrack, selection.GetSelectedIndices(), property, on));
 }
 
 void NoteLabelSequence::SlurSelection(bool on) {
-    auto indices = selection.GetSelectedIndices();
-    std::sort(indices.begin(), indices.end());
-    std::vector<int> kept;
-    std::vector<juce::ValueTree> trees;
-    for (const int index : indices) {
-        juce::ValueTree note = score.noteTrack.GetEvent(index);
-        if (!note.isValid()) continue;
-        note.removeProperty(ScoreIds::SlurStart, nullptr);
-        note.removeProperty(ScoreIds::SlurStop, nullptr);
-        kept.push_back(index);
-        trees.push_back(note);
-    }
-    if (trees.empty()) return;
-    if (on) {
-        trees.front().setProperty(ScoreIds::SlurStart, true, nullptr);
-        trees.back().setProperty(ScoreIds::SlurStop, true, nullptr);
-    }
-    edits.ChangeNotes(kept, trees);
-    rememberedNotes = trees;
+    ApplyChanges(NoteChangeMaking::Slurred(score.noteTrack, selection.GetSelectedIndices(), on));
 }
 
 void NoteLabelSequence::ToggleSlurMark(int index, bool start) {
@@ -146,19 +108,14 @@ void NoteLabelSequence::ToggleSlurMark(int index, bool start) {
 void NoteLabelSequence::ApplyNoteChange(int noteLanguage) {
     if (selection.IsEmpty()) return;
     const bool followKey = Config::GetInstance().GetAdjustLyrics();
-    std::vector<int> indices;
-    std::vector<juce::ValueTree> trees;
-    for (const int index : selection.GetSelectedIndices()) {
-        juce::ValueTree note = score.noteTrack.GetEvent(index);
-        if (!note.isValid()) continue;
-        note.setProperty(ScoreIds::NoteLanguage, noteLanguage, nullptr);
-        ApplyDoReMiLyric(note, noteLanguage, VoiceLanguage(), *score.keyTrack, followKey);
-        indices.push_back(index);
-        trees.push_back(note);
-    }
-    if (indices.empty()) return;
-    edits.ChangeNotes(indices, trees);
-    rememberedNotes = trees;
+    ApplyChanges(NoteChangeMaking::LanguageSet(score.noteTrack, selection.GetSelectedIndices(), noteLanguage,
+                                               VoiceLanguage(), *score.keyTrack, followKey));
+}
+
+void NoteLabelSequence::ApplyChanges(const NoteChanges& changes) {
+    if (changes.IsEmpty()) return;
+    edits.ChangeNotes(changes.indices, changes.trees);
+    rememberedNotes = changes.trees;
 }
 
 bool NoteLabelSequence::ChangeNotes(bool copy) {
@@ -169,38 +126,12 @@ bool NoteLabelSequence::ChangeNotes(bool copy) {
     }
     if (!gestures.CtrlAtMouseDown() && Tool() == ControlPanelStatus::BulkSelection) return MoveCollectiveRange(copy);
 
-    const auto delta = selection.dragDelta;
-    std::vector<int> indices;
-    std::vector<juce::ValueTree> before, changed;
-    for (const int index : selection.GetSelectedIndices()) {
-        const juce::ValueTree original = score.noteTrack.GetEvent(index);
-        if (!original.isValid()) continue;
-        juce::ValueTree note = original.createCopy();
-        switch (selection.dragKind) {
-            case SelectedNoteInfo::DragKind::Move: {
-                note.setProperty(ScoreIds::Clock, std::max(0, ClockOfEvent(note) + delta.x), nullptr);
-                const int number =
-                    std::clamp(CommonUtilities::GetNoteNumber(note) + delta.y, kLowestMovedNote, kHighestMovedNote);
-                note.setProperty(ScoreIds::PitchOctave, number / 12, nullptr);
-                note.setProperty(ScoreIds::PitchStep, number % 12, nullptr);
-                ApplyDoReMiLyric(note, static_cast<int>(note[ScoreIds::NoteLanguage]), VoiceLanguage(), *score.keyTrack,
-                                 adjustLyrics);
-                break;
-            }
-            case SelectedNoteInfo::DragKind::ResizeStart:
-                note.setProperty(ScoreIds::Clock, ClockOfEvent(note) - delta.x, nullptr);
-                note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
-                break;
-            case SelectedNoteInfo::DragKind::ResizeEnd:
-                note.setProperty(ScoreIds::Duration, static_cast<int>(note[ScoreIds::Duration]) + delta.x, nullptr);
-                break;
-            default: return false;
-        }
-        indices.push_back(index);
-        before.push_back(original);
-        changed.push_back(note);
-    }
-    const bool done = copy ? edits.AddNotes(changed) : edits.ChangeNotes(indices, changed);
+    std::vector<juce::ValueTree> before;
+    const auto dragged =
+        NoteChangeMaking::Dragged(score.noteTrack, selection, VoiceLanguage(), *score.keyTrack, adjustLyrics, before);
+    if (!dragged) return false;
+    const std::vector<juce::ValueTree>& changed = dragged->trees;
+    const bool done = copy ? edits.AddNotes(changed) : edits.ChangeNotes(dragged->indices, changed);
     if (done) {
         rememberedNotes = copy ? before : changed;
         if (changed.size() == 1) PreviewNote(changed.front());
