@@ -91,3 +91,28 @@ void CurveStores::ReadUserFrames(ITrackAdjustments& track, int kind, double begi
     track.GetFrameParameters(kind, grid, false, firstIndex, lastIndex - firstIndex, false);
     CurveGridToFrames(tempo, grid, firstIndex, out, firstFrame);
 }
+
+void CurveStores::ReadWholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& out) {
+    using SongTrackCurves::kNone;
+    const int index = SongTrackCurves::IndexOfKind(kind);
+    std::vector<double>* store = Find(kind);
+    const int frameCount = track.GetFrameCount();
+    // Only a whole store read straight through depends on nothing but its values and the tempo.
+    if (store == nullptr || store != track.GetCurveStore(kind) || store->empty() || frameCount < 1) {
+        ReadUserFrames(track, kind, kNone, kNone, out);
+        return;
+    }
+    store->resize(static_cast<size_t>(frameCount), kNoUserValue);
+    const TempoTrack& tempo = track.GetTempoTrack();
+    const uint64_t revision = tempo.GetMapRevision();
+    MadeFrames& kept = made[static_cast<size_t>(index)];
+    if (kept.tempo == &tempo && kept.tempoRevision == revision && kept.grid == *store) {
+        out = kept.frames;
+        return;
+    }
+    ReadUserFrames(track, kind, kNone, kNone, out);
+    kept.tempo = &tempo;
+    kept.tempoRevision = revision;
+    kept.grid = *store;
+    kept.frames = out;
+}

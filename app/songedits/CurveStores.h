@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "app/songedits/SongTrackCurves.h"
@@ -41,7 +42,19 @@ public:
     // gives them: a whole curve straight from its store, brought to the song's length.
     static void ReadUserFrames(ITrackAdjustments& track, int kind, double begin, double end,
                                std::vector<double>& out);
+    // The whole curve of this track's store as ReadUserFrames reads it. A store read again
+    // unchanged under the same tempo map gives the frames it gave last time, without
+    // resampling: an edit that leaves a drawn curve alone sends it as it was.
+    void ReadWholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& out);
 
 private:
+    struct MadeFrames {
+        const TempoTrack* tempo = nullptr;
+        uint64_t tempoRevision = 0;
+        std::vector<double> grid;
+        std::vector<double> frames;
+    };
+
     std::array<std::vector<double>, SongTrackCurves::kCount> stores;
+    std::array<MadeFrames, SongTrackCurves::kCount> made;
 };

@@ -118,7 +118,7 @@ bool NWSingerWrapper::SendCurveToEngine(int kind) {
     // A curve without values is the engine's own everywhere.
     if (store->empty()) return GetFrameCount() == 0 || singer->UnsetParameter(static_cast<uint64_t>(kind)) == 0;
     std::vector<double> frames;
-    ReadFrameParameters(kind, frames, false, kNone, kNone, false);
+    curveStores.ReadWholeUserFrames(*this, kind, frames);
     if (frames.empty()) return true;
     return singer->SetParameter(static_cast<uint64_t>(kind), frames) == 0;
 }

@@ -179,4 +179,38 @@ TEST(CurveStoresTest, TheUserFramesOfAWholeCurveComeFromItsStoreAndOfAStretchThr
     EXPECT_DOUBLE_EQ(early.front(), 0.5);
 }
 
+TEST(CurveStoresTest, AWholeCurveReadAgainGivesWhatAFreshReadingGives) {
+    using SongTrackCurves::kNone;
+    StoreTrack track;
+    std::vector<double>& pitch = *track.stores.Find(kStoredPitch);
+    pitch = {5.0, kUnset, 5.2, 5.3};
+    const auto expectFreshReading = [&](const char* step) {
+        std::vector<double> kept{-1.0}, fresh;
+        track.stores.ReadWholeUserFrames(track, kStoredPitch, kept);
+        std::vector<double> storeAfterKept = pitch;
+        CurveStores::ReadUserFrames(track, kStoredPitch, kNone, kNone, fresh);
+        EXPECT_FALSE(fresh.empty()) << step;
+        EXPECT_EQ(kept, fresh) << step;
+        EXPECT_EQ(storeAfterKept, pitch) << step;
+    };
+    expectFreshReading("first reading");
+    expectFreshReading("read again unchanged");
+    pitch[1] = 5.1;
+    expectFreshReading("a value changed");
+    pitch[39] = 6.0;
+    expectFreshReading("the last value changed");
+    track.frameCount = 60;
+    expectFreshReading("the song grew");
+    track.frameCount = 30;
+    expectFreshReading("the song shrank");
+    track.GetTempoTrack().Add(TempoTrack::MakeEvent(100, 60.0), nullptr);
+    expectFreshReading("the tempo changed");
+    pitch.clear();
+    expectFreshReading("no value left");
+    track.frameCount = 0;
+    std::vector<double> none{1.0};
+    track.stores.ReadWholeUserFrames(track, kStoredPitch, none);
+    EXPECT_TRUE(none.empty());
+}
+
 }  // namespace

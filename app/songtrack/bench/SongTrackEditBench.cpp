@@ -181,12 +181,23 @@ BENCHMARK(BM_SongTrackEditByLength)
     ->UseManualTime()
     ->Iterations(1);
 
+// The argument's second value: 1 draws the pitch and volume curves along the whole song
+// first, as a finished song has them.
 void BM_StandInEditByLength(benchmark::State& state) {
     juce::MessageManager::getInstance();
     TestTrack track;
     const int count = static_cast<int>(state.range(0));
     AddLengthSong(track.wrapper, count);
     if (!track.wrapper.SetVoice(MakeVoice("EditByLength"))) return state.SkipWithError("the stand-in voice does not load");
+    if (state.range(1) != 0) {
+        if (!track.wrapper.SyncScoreToEngine()) return state.SkipWithError("the song is not analysed");
+        std::vector<double> drawn(static_cast<size_t>(std::max(track.wrapper.GetFrameCount(), 0)));
+        if (drawn.empty()) return state.SkipWithError("the song has no length");
+        for (int kind : {kPitch, kVolume}) {
+            for (size_t f = 0; f < drawn.size(); ++f) drawn[f] = 0.25 + 0.001 * static_cast<double>(f % 200) + kind;
+            if (!track.wrapper.ChangeFrameParameters(kind, drawn, 0)) return state.SkipWithError("no curve drawn");
+        }
+    }
     std::vector<double> editTimes;
     for (auto _ : state) {
         double total = 0.0;
@@ -207,10 +218,13 @@ void BM_StandInEditByLength(benchmark::State& state) {
     state.counters["worst_ms"] = editTimes.back();
 }
 BENCHMARK(BM_StandInEditByLength)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(1260)
-    ->Arg(4000)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1260, 0})
+    ->Args({4000, 0})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({4000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
