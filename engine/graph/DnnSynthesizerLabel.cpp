@@ -68,7 +68,8 @@ bool DnnSynthesizer::TakeLabel(AnalyzedLabel&& label, bool* changed) {
 }
 
 bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
-    if (IsSameLabel(inFrames, label_)) return true;
+    const LabelComparison comparison = CompareLabels(inFrames, label_);
+    if (comparison.same) return true;
     // A new label stops every worker at once, so that their passes end
     // together before the graph closes; the same label again leaves them at
     // their work. Until the graph has closed, a pass still ending cannot
@@ -80,7 +81,7 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
     // (they go with it).
     const bool keep = timingGenerator_ != nullptr && timingRatio_ != nullptr &&
                       timingRatio_->GetOverrideTable().empty() && labelHolder_.GetLabel() != nullptr;
-    if (keep) timingGenerator_->KeepGenerationBefore(FirstEntryOfOtherContexts(inFrames, label_));
+    if (keep) timingGenerator_->KeepGenerationBefore(comparison.firstOtherContexts);
     changingLabel_ = true;
     Close();
     changingLabel_ = false;

@@ -26,24 +26,26 @@ bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b
 
 }  // namespace
 
-bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b) {
-    if (a.GetSize() != b.GetSize()) return false;
-    for (uint64_t i = 0; i < a.GetSize(); ++i) {
-        if (a.GetFlag(i) != b.GetFlag(i)) return false;
-        if (a.GetBeginTime(i) != b.GetBeginTime(i) || a.GetEndTime(i) != b.GetEndTime(i) ||
-            a.GetDuration(i) != b.GetDuration(i) || a.GetAuxiliaryTime(i) != b.GetAuxiliaryTime(i))
-            return false;
-        if (!SameContexts(a.GetContexts(i), b.GetContexts(i))) return false;
+LabelComparison CompareLabels(const ILabelWithTime& a, const ILabelWithTime& b) {
+    LabelComparison comparison;
+    const uint64_t size = std::min(a.GetSize(), b.GetSize());
+    comparison.same = a.GetSize() == b.GetSize();
+    for (uint64_t i = 0; i < size; ++i) {
+        if (a.GetFlag(i) != b.GetFlag(i) || !SameContexts(a.GetContexts(i), b.GetContexts(i))) {
+            comparison.same = false;
+            comparison.firstOtherContexts = i;
+            return comparison;
+        }
+        if (comparison.same && (a.GetBeginTime(i) != b.GetBeginTime(i) || a.GetEndTime(i) != b.GetEndTime(i) ||
+                                a.GetDuration(i) != b.GetDuration(i) || a.GetAuxiliaryTime(i) != b.GetAuxiliaryTime(i)))
+            comparison.same = false;
     }
-    return true;
+    comparison.firstOtherContexts = size;
+    return comparison;
 }
 
-uint64_t FirstEntryOfOtherContexts(const ILabelWithTime& a, const ILabelWithTime& b) {
-    const uint64_t size = std::min(a.GetSize(), b.GetSize());
-    for (uint64_t i = 0; i < size; ++i) {
-        if (a.GetFlag(i) != b.GetFlag(i) || !SameContexts(a.GetContexts(i), b.GetContexts(i))) return i;
-    }
-    return size;
+bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b) {
+    return CompareLabels(a, b).same;
 }
 
 }  // namespace nwsinger2

@@ -11,8 +11,15 @@ class ILabelWithTime;
 // label starts no new synthesis.
 bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b);
 
-// The first entry whose flag or contexts differ, times aside; where one label
-// is the other's start, the shorter one's size.
-uint64_t FirstEntryOfOtherContexts(const ILabelWithTime& a, const ILabelWithTime& b);
+struct LabelComparison {
+    // As IsSameLabel says.
+    bool same = true;
+    // The first entry whose flag or contexts differ, times aside; where one
+    // label is the other's start, the shorter one's size.
+    uint64_t firstOtherContexts = 0;
+};
+
+// Both in one walk over the labels.
+LabelComparison CompareLabels(const ILabelWithTime& a, const ILabelWithTime& b);
 
 }  // namespace nwsinger2

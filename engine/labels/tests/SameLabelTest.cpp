@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/labels/tests/TestLabel.h"
@@ -19,32 +20,37 @@ nwsinger2::testing::TestLabel TwoEntries() {
 
 }  // namespace
 
+// And where the first entry of other contexts or flags lies.
 TEST(IsSameLabel, ComparesFlagsTimesAndContextsEntryByEntry) {
     using nwsinger2::testing::TestLabel;
     const struct {
         void (*change)(TestLabel&);
         bool same;
+        uint64_t firstOtherContexts;
         const char* what;
     } cases[] = {
-        {[](TestLabel&) {}, true, "unchanged"},
-        {[](TestLabel& l) { l.At(1).contexts.Set(2, "xy"); }, false, "one context of the last entry"},
-        {[](TestLabel& l) { l.At(1).contexts.Add("extra"); }, false, "one context more"},
-        {[](TestLabel& l) { l.At(0).contexts.Set(0, "x"); }, false, "a context cut short"},
-        {[](TestLabel& l) { l.At(0).contexts.Set(0, "xxx"); }, false, "a context run on"},
-        {[](TestLabel& l) { l.At(1).contexts.Set(1, ""); }, false, "a context emptied"},
-        {[](TestLabel& l) { l.At(0).contexts.Set(2, "a"); }, true, "a context written again with its text"},
-        {[](TestLabel& l) { l.At(0).flag = 2; }, false, "flag"},
-        {[](TestLabel& l) { l.At(0).begin = 0.1; }, false, "begin"},
-        {[](TestLabel& l) { l.At(1).end = 0.6; }, false, "end"},
-        {[](TestLabel& l) { l.At(0).duration = 3; }, false, "duration"},
-        {[](TestLabel& l) { l.At(0).auxiliary = 1; }, false, "auxiliary time"},
-        {[](TestLabel& l) { l.Add({"a"}, 1, 2); }, false, "one entry more"},
+        {[](TestLabel&) {}, true, 2, "unchanged"},
+        {[](TestLabel& l) { l.At(1).contexts.Set(2, "xy"); }, false, 1, "one context of the last entry"},
+        {[](TestLabel& l) { l.At(1).contexts.Add("extra"); }, false, 1, "one context more"},
+        {[](TestLabel& l) { l.At(0).contexts.Set(0, "x"); }, false, 0, "a context cut short"},
+        {[](TestLabel& l) { l.At(0).contexts.Set(0, "xxx"); }, false, 0, "a context run on"},
+        {[](TestLabel& l) { l.At(1).contexts.Set(1, ""); }, false, 1, "a context emptied"},
+        {[](TestLabel& l) { l.At(0).contexts.Set(2, "a"); }, true, 2, "a context written again with its text"},
+        {[](TestLabel& l) { l.At(0).flag = 2; }, false, 0, "flag"},
+        {[](TestLabel& l) { l.At(0).begin = 0.1; }, false, 2, "begin"},
+        {[](TestLabel& l) { l.At(1).end = 0.6; }, false, 2, "end"},
+        {[](TestLabel& l) { l.At(0).duration = 3; }, false, 2, "duration"},
+        {[](TestLabel& l) { l.At(0).auxiliary = 1; }, false, 2, "auxiliary time"},
+        {[](TestLabel& l) { l.Add({"a"}, 1, 2); }, false, 2, "one entry more"},
     };
     for (const auto& c : cases) {
         const TestLabel a = TwoEntries();
         TestLabel b = TwoEntries();
         c.change(b);
         EXPECT_EQ(IsSameLabel(a, b), c.same) << c.what;
+        const LabelComparison comparison = CompareLabels(b, a);
+        EXPECT_EQ(comparison.same, c.same) << c.what;
+        EXPECT_EQ(comparison.firstOtherContexts, c.firstOtherContexts) << c.what;
     }
 }
 
@@ -56,4 +62,5 @@ TEST(IsSameLabel, EmptyLabelsAreTheSameAndNaNTimesNever) {
     a.At(0).begin = std::nan("");
     b.At(0).begin = std::nan("");
     EXPECT_FALSE(IsSameLabel(a, b));
+    EXPECT_FALSE(CompareLabels(a, b).same);
 }
