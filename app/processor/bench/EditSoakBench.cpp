@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,10 +23,11 @@
 // message thread makes a random note edit (a pitch, a length or a lyric) every 100 ms.
 // Figures: the share of blocks the processor was suspended for (silent), the blocks
 // that took longer than their own duration, the slowest block, the blocks that came
-// back with fewer samples than asked (the engine had not made them in time), and the
-// median and worst edit. The arguments: the seconds the soak runs (600: ten minutes),
-// and 1 when edits are staged into the engine's second state (as the host runs them),
-// 0 when they are made into the state that plays.
+// back with fewer samples than asked (the engine had not made them in time), the median
+// and worst edit, and the process's resident memory at the end (a staged track holds a
+// second engine). The arguments: the seconds the soak runs (600: ten minutes), and 1
+// when edits are staged into the engine's second state (as the host runs them), 0 when
+// they are made into the state that plays.
 
 namespace {
 
@@ -40,6 +43,14 @@ constexpr auto kEditEvery = std::chrono::milliseconds(100);
 
 const char* const kSoakKana[] = {"\xe3\x81\x8b", "\xe3\x81\x95", "\xe3\x81\x9f", "\xe3\x81\xaa", "\xe3\x81\xaf",
                                  "\xe3\x81\xbe", "\xe3\x82\x84", "\xe3\x82\x89", "\xe3\x81\x82", "\xe3\x81\x84"};
+
+// The process's resident memory now, from the kernel's status of it (0 where there is none).
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0.0;
@@ -140,6 +151,7 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         state.counters["blocks_over_duration"] = static_cast<double>(overDuration);
         state.counters["slowest_block_ms"] = slowestBlockMs;
         state.counters["short_blocks"] = static_cast<double>(shortBlocks);
+        state.counters["resident_mb"] = ResidentMegabytes();
         state.counters["edits"] = static_cast<double>(editMs.size());
         state.counters["edit_median_ms"] = Percentile(editMs, 0.5);
         state.counters["edit_p99_ms"] = Percentile(editMs, 0.99);
