@@ -73,6 +73,11 @@ void SingerProcessor::Initialize() {
         // A score edit is made into the engine's second state while this one plays: only
         // the swap of the two suspends processing (and leaves a suspension found alone).
         singer->onSwapEngineState = [this](const std::function<void()>& swap) {
+            if (status.Get().position.getIsPlaying()) {
+                const int block = getBlockSize();
+                singer->PrimeStagedPlayback(
+                    [this, block] { return status.Get().position.getTimeInSamples().orFallback(0) + block; }, block);
+            }
             const bool wasSuspended = isSuspended();
             suspendProcessing(true);
             swap();

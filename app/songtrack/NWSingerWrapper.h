@@ -335,6 +335,12 @@ public:
     // kept out, the only span the change keeps it out.
     void SetEditsStagedWhilePlaying(bool staged) { singer->KeepStagedState(staged); }
     std::function<void(const std::function<void()>& swap)> onSwapEngineState;
+    // For onSwapEngineState while the song plays, before the swap: asks the staged state,
+    // without waiting, for the block before the one playback plays next (nextBlock gives
+    // where that starts), until its workers have made it or a few milliseconds have gone.
+    // Playback then reads on after the swap from frames made, not from none. False when
+    // the block was not made in that time.
+    bool PrimeStagedPlayback(const std::function<int64_t()>& nextBlock, int blockSamples);
     std::function<void()> onVoiceChanging;
     std::function<void(NWSingerWrapper*)> onBeginScoreReplace;
     std::function<void(NWSingerWrapper*)> onEndScoreReplace;
@@ -440,6 +446,7 @@ protected:
     // The length of the staged song, kept by the edit's thread until the swap.
     mutable double stagedLength = 0.0;
     mutable bool stagedLengthKnown = false;
+    std::vector<double> primedBlock;
     // Between the audio thread's sends at the transport's start and an open score edit
     // that lets it play on.
     mutable std::atomic<bool> scoreEditOpen{false};

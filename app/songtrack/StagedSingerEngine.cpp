@@ -135,7 +135,7 @@ int StagedSingerEngine::SetSamplingFrequency(uint64_t hz) {
 }
 
 int StagedSingerEngine::Synthesize(const SynthesisRequest& request, bool async) {
-    return GetPlaying().Synthesize(request, async);
+    return ForCaller().Synthesize(request, async);
 }
 
 int StagedSingerEngine::Stop() {

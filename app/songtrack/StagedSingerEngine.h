@@ -20,7 +20,8 @@
 // and each state knows which settings it has taken; a state about to be staged into
 // first takes, in their order, those it missed while the other played. The score is not
 // remembered: every staged edit sets its own. Calls of the thread that opened the
-// staging go to the staged state, every other thread's to the one that plays.
+// staging go to the staged state (a render too: it starts the workers where playback will
+// read after the swap), every other thread's to the one that plays.
 //
 // The second state is made on request (KeepStagedState) and costs a second engine: twice
 // the engine's memory and threads for the track. Until then the track runs on one.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
@@ -113,4 +115,40 @@ TEST(StagedEngine, StagedEditsSingAsEditsIntoTheOneStateSing) {
     }
     EXPECT_GE(staged.swaps, 8);
     EXPECT_EQ(single.swaps, 0);
+}
+
+// Live playback through the staged track, an edit between blocks: where the staged state
+// made the block before the next one ahead of the swap, the first live block after the
+// swap comes back whole (the engine reads on from made frames; a read ending past the
+// next block would leave it to seek back and come back short).
+TEST(StagedEngine, APrimedSwapPlaysTheNextBlockWhole) {
+    TinyTrack track(true);
+    ASSERT_TRUE(track.loaded);
+    constexpr int kLiveBlock = 480;
+    int64_t position = 0;
+    std::vector<double> out;
+    const auto playBlock = [&] {
+        bool rendered = false;
+        EXPECT_EQ(track.wrapper.RenderBlock(position, kLiveBlock, 48000.0, true, out, &rendered), 0);
+        position += kLiveBlock;
+        return rendered ? out.size() : 0u;
+    };
+    // The live state's workers fill the horizon at the play head.
+    for (int i = 0; i < 200 && playBlock() < static_cast<size_t>(kLiveBlock); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    bool primed = false;
+    track.wrapper.onSwapEngineState = [&](const std::function<void()>& swap) {
+        primed = track.wrapper.PrimeStagedPlayback([&] { return position; }, kLiveBlock);
+        swap();
+    };
+    int primedSwaps = 0;
+    std::mt19937 random(9);
+    for (int edit = 0; edit < 8; ++edit) {
+        MakeEdit(track.wrapper, random() % 2, random());
+        if (!primed) continue;
+        ++primedSwaps;
+        EXPECT_EQ(playBlock(), static_cast<size_t>(kLiveBlock)) << "edit " << edit;
+        primed = false;
+    }
+    EXPECT_GT(primedSwaps, 0);
 }
