@@ -7,7 +7,6 @@
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/translations/Translations.h"
-#include "app/webservice/FermataApiClient.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ juce::Image DrawLogo() {
 }  // namespace
 
 VocalBridgeARAAudioProcessorEditor::VocalBridgeARAAudioProcessorEditor(VocalBridgeARAAudioProcessor& owner)
-    : juce::AudioProcessorEditor(owner),
+    : PluginContentEditor(owner),
       AraEditorViewPlayback(&owner),
       araProcessor(owner),
       services(*this, *this, [self = juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor>(this)] {
@@ -65,8 +64,7 @@ VocalBridgeARAAudioProcessorEditor::~VocalBridgeARAAudioProcessorEditor() {
         if (auto* controller = GetDocumentController()) controller->RemoveCommandListener(this);
         view->removeListener(this);
     }
-    if (content != nullptr) removeChildComponent(content.get());
-    content.reset();
+    RemoveContent();
     bound.store(nullptr);
 }
 
@@ -111,27 +109,13 @@ void VocalBridgeARAAudioProcessorEditor::InitializeContent() {
     }
     sequence->AddCommandListener(this);
     sequence->addListener(this);
-    content = std::make_unique<PluginContent>(
+    auto made = std::make_unique<PluginContent>(
         this, *this, controller->GetDownloadManager(), sequence->GetSinger(), sequence->GetPluginStatus(),
-        services.GetCommandManager(), sequence->HasMusicalContext(), sequence->IsTempoSync(), controller->GetVoiceCatalogue().speakers,
-        juce::SharedResourcePointer<Clipboard>(), sequence->GetKeyboardState());
+        services.GetCommandManager(), sequence->HasMusicalContext(), sequence->IsTempoSync(),
+        controller->GetVoiceCatalogue().speakers, juce::SharedResourcePointer<Clipboard>(), sequence->GetKeyboardState());
     ++contentCreations;
-    content->araPlugin = true;
-    addAndMakeVisible(*content);
-    const juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor> self(this);
-    content->onGUIStatusChanged = [self] {
-        if (self != nullptr) self->NotifyGUIStatusChanged();
-    };
-    // The check may still run when the editor closes: it keeps the client with it.
-    std::shared_ptr<FermataApiClient> apiClient = controller->ShareApiClient();
-    content->onQueryLatestVersion = [apiClient](juce::String& version) {
-        return PluginEditorServices::QueryNewerVersion(*apiClient, version);
-    };
-    content->onDownloadInstaller = [apiClient](const juce::File& folder) {
-        return apiClient->DownloadEditorUpdate(folder);
-    };
-    UpdateContentBounds();
-    content->StartAutomaticUpdateCheck();
+    made->araPlugin = true;
+    ShowContent(std::move(made), controller->ShareApiClient());
 }
 
 void VocalBridgeARAAudioProcessorEditor::NotifyGUIStatusChanged() {
@@ -147,8 +131,7 @@ void VocalBridgeARAAudioProcessorEditor::NotifyGUIStatusChanged() {
 }
 
 void VocalBridgeARAAudioProcessorEditor::Unbind() {
-    if (content != nullptr) removeChildComponent(content.get());
-    content.reset();
+    RemoveContent();
     if (auto* sequence = bound.exchange(nullptr)) {
         sequence->RemoveCommandListener(this);
         sequence->removeListener(this);
@@ -191,14 +174,7 @@ void VocalBridgeARAAudioProcessorEditor::StoreGUIStatus() {
 void VocalBridgeARAAudioProcessorEditor::RestoreGUIStatus() {
     auto* sequence = bound.load();
     if (sequence == nullptr || content == nullptr) return;
-    const auto notify = content->onGUIStatusChanged;
-    content->onGUIStatusChanged = nullptr;
-    content->RestoreGUIStatus(sequence->GetStateTree());
-    content->onGUIStatusChanged = notify;
-}
-
-void VocalBridgeARAAudioProcessorEditor::UpdateContentBounds() {
-    if (content != nullptr) content->setBounds(getLocalBounds());
+    RestoreContentQuietly(sequence->GetStateTree());
 }
 
 void VocalBridgeARAAudioProcessorEditor::ApplyColorAdjustment() {
@@ -237,10 +213,6 @@ void VocalBridgeARAAudioProcessorEditor::paintOverChildren(juce::Graphics& g) {
     services.PaintUnfocusedShade(g);
 }
 
-void VocalBridgeARAAudioProcessorEditor::getAllCommands(juce::Array<juce::CommandID>& ids) {
-    ids.addArray(PluginCommandTable::AllIds());
-}
-
 void VocalBridgeARAAudioProcessorEditor::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
     PluginCommandTable::Context context;
     context.araView = isARAEditorView();
@@ -252,31 +224,12 @@ void VocalBridgeARAAudioProcessorEditor::getCommandInfo(juce::CommandID id, juce
     PluginCommandTable::FillInfo(id, info, context);
 }
 
-bool VocalBridgeARAAudioProcessorEditor::perform(const InvocationInfo&) {
-    return true;
+bool VocalBridgeARAAudioProcessorEditor::TrackHasMusicalContext() const {
+    return bound.load()->HasMusicalContext();
 }
 
-void VocalBridgeARAAudioProcessorEditor::CommandRecieved(ProcessorCommandIDs::CommandID id) {
-    const juce::Component::SafePointer<VocalBridgeARAAudioProcessorEditor> self(this);
-    juce::MessageManager::callAsync([self, id] {
-        if (self != nullptr) self->handleCommandMessage(id);
-    });
-}
-
-void VocalBridgeARAAudioProcessorEditor::handleCommandMessage(int command) {
-    auto* sequence = bound.load();
-    switch (command) {
-        case ProcessorCommandIDs::StateLoaded: RestoreGUIStatus(); return;
-        case ProcessorCommandIDs::MusicalContextChanged:
-            if (content != nullptr && sequence != nullptr) content->SetHostTempoAvailable(sequence->HasMusicalContext());
-            return;
-        case ProcessorCommandIDs::TempoSyncChanged:
-            if (content != nullptr && sequence != nullptr) content->SetTempoSyncState(sequence->IsTempoSync());
-            return;
-        default:
-            if (content != nullptr) content->handleCommandMessage(command);
-            return;
-    }
+bool VocalBridgeARAAudioProcessorEditor::TrackFollowsTempo() const {
+    return bound.load()->IsTempoSync();
 }
 
 void VocalBridgeARAAudioProcessorEditor::GetState(juce::MemoryBlock& destination) {

@@ -6,9 +6,8 @@
 #include <memory>
 
 #include "app/araplugin/AraEditorViewPlayback.h"
-#include "app/plugincontent/IAudioProcessor.h"
+#include "app/plugincontent/PluginContentEditor.h"
 #include "app/plugincontent/PluginEditorServices.h"
-#include "app/trackplayer/ProcessorCommandIDs.h"
 
 class PluginContent;
 class VocalBridgeARAAudioProcessor;
@@ -22,12 +21,9 @@ class VocalBridgeAraRegionSequence;
 // the processor's commands to the message thread, and stands for the bound sequence as
 // the content's processor and the host's transport. Outside an ARA host it shows the
 // product logo and a message only.
-class VocalBridgeARAAudioProcessorEditor : public juce::AudioProcessorEditor,
+class VocalBridgeARAAudioProcessorEditor : public PluginContentEditor,
                                            public AraEditorViewPlayback,
-                                           public juce::ApplicationCommandTarget,
-                                           public ProcessorCommandIDListener,
                                            public juce::ARAEditorView::Listener,
-                                           public IAudioProcessor,
                                            public juce::ARARegionSequence::Listener {
 public:
     static constexpr int kMinimumWidth = 720;
@@ -39,14 +35,12 @@ public:
     ~VocalBridgeARAAudioProcessorEditor() override;
 
     void InitializeContent();
-    void RestoreGUIStatus();
+    void RestoreGUIStatus() override;
     void StoreGUIStatus();
     VocalBridgeAraRegionSequence* FindShownRegionSequence();
-    void UpdateContentBounds();
     void ApplyColorAdjustment();
     static void SetUpTranslations(const juce::String& languageCode);
 
-    PluginContent* GetContent() const { return content.get(); }
     VocalBridgeAraRegionSequence* GetBoundRegionSequence() const { return bound.load(); }
     juce::ApplicationCommandManager& GetCommandManager() { return services.GetCommandManager(); }
     ColorAdjustmentFilter& GetColourFilter() { return services.GetColourFilter(); }
@@ -60,14 +54,8 @@ public:
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
-    void handleCommandMessage(int command) override;
     // juce::ApplicationCommandTarget
-    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands(juce::Array<juce::CommandID>& ids) override;
     void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
-    bool perform(const InvocationInfo& info) override;
-    // ProcessorCommandIDListener
-    void CommandRecieved(ProcessorCommandIDs::CommandID id) override;
     // juce::ARAEditorView::Listener
     void onNewSelection(const juce::ARAViewSelection& selection) override;
     void onHideRegionSequences(const std::vector<juce::ARARegionSequence*>& sequences) override;
@@ -86,10 +74,12 @@ private:
     VocalBridgeAraDocumentController* GetDocumentController() const;
     void ShownRegionSequenceChanged();
     void Unbind();
-    void NotifyGUIStatusChanged();
+    void NotifyGUIStatusChanged() override;
+    bool HasTrack() const override { return bound.load() != nullptr; }
+    bool TrackHasMusicalContext() const override;
+    bool TrackFollowsTempo() const override;
 
     VocalBridgeARAAudioProcessor& araProcessor;
-    std::unique_ptr<PluginContent> content;
     std::atomic<VocalBridgeAraRegionSequence*> bound{nullptr};
     PluginEditorServices services;
     double playStartSeconds = 0.0;

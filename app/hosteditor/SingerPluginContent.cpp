@@ -3,19 +3,15 @@
 #include <algorithm>
 
 #include "app/common/Config.h"
-#include "app/common/DefaultSettings.h"
-#include "app/document/EditToolTable.h"
 #include "app/songview/AdjustToolBar.h"
 #include "app/songview/GlobalParameterPanel.h"
 #include "app/songview/MainPanel.h"
 #include "app/hosteditor/ScoreFileDropLoader.h"
 #include "app/songview/SimplifiedAdjustToolBar.h"
 #include "app/songview/SingerControlPanel.h"
-#include "app/editorbase/StatusBar.h"
 #include "app/marks/ObjectPropertyPanel.h"
 #include "app/marks/TuningPitchContent.h"
 #include "app/pianoroll/LyricEditorComponent.h"
-#include "app/pianoroll/NoteLabelSequence.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
 #include "app/transport/IPlayControl.h"
@@ -34,21 +30,13 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
                                          const std::vector<SpeakerInformation_V2>& speakersA,
                                          const std::vector<SpeakerInformation_V2>& speakersB,
                                          juce::MidiKeyboardState& keyboardState)
-    : AbstractPanelController(commandManager, singer, status), processor(owner), transport(playControl) {
+    : SongEditorContent(commandManager, singer, status), processor(owner), transport(playControl) {
     speakerLists[0].speakers = speakersA;
     speakerLists[1].speakers = speakersB;
     controlPanel = std::make_unique<SingerControlPanel>(singer, status, GetControlPanelStatus(), commandManager, *this);
     dropLoader = std::make_unique<ScoreFileDropLoader>(
         *this, singer, owner, [this](StatusBar::Kind kind, const juce::String& text) { ShowStatus(kind, text); });
-    mainPanel = std::make_unique<MainPanel>(singer, status, GetControlPanelStatus(), commandManager, *this,
-                                            keyboardState, false, false);
-    loadingSpinner = std::make_unique<LoadingSpinnerComponent>();
-    adjustToolBar = std::make_unique<AdjustToolBar>(GetControlPanelStatus(), commandManager);
-    simplifiedAdjustToolBar =
-        std::make_unique<SimplifiedAdjustToolBar>(GetControlPanelStatus(), commandManager, EditToolDescriptors);
-    lyricEditor = ContentSelectionPanels::MakeLyricEditor(singer);
-    globalParameterPanel = std::make_unique<GlobalParameterPanel>(singer);
-    propertyPanel = std::make_unique<ObjectPropertyPanel>();
+    MakePanels(keyboardState, false, false);
 
     addAndMakeVisible(*controlPanel);
     ApplyVoiceData(singer.GetVoiceInformation());
@@ -56,27 +44,8 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
     addChildComponent(*loadingSpinner);
     loadingSpinner->setAlwaysOnTop(true);
     loadingSpinner->setVisible(singer.IsVoiceCheckRunning());
-    GetControlPanelStatus().englishLyricAutoSplit =
-        DefaultSettings::GetInstance().GetBool(DefaultSettings::AutoSplitEnglishLyrics);
-
-    GetControlPanelStatus().addListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
-    singer.voiceListeners.add(this);
-    singer.GetScore().addChangeListener(controlPanel.get());
-    controlPanel->onTempoChanged = [this](juce::ValueTree mark) { CheckRecommendedTempo(mark); };
-    commandManager.addListener(this);
-    singer.GetScore().addChangeListener(this);
-    singer.GetUndoManager().addChangeListener(this);
-
-    panelButtons.Build(*this, *mainPanel, [this](int button) { PanelButtonClicked(button); });
-
-    addAndMakeVisible(*adjustToolBar);
-    addChildComponent(*simplifiedAdjustToolBar);
-    addAndMakeVisible(*lyricEditor);
-    SelectionPanels().Connect(*this, *this);
-    addAndMakeVisible(*globalParameterPanel);
-    if (auto* content = globalParameterPanel->GetContent())
-        content->SetGlobalInterpolationRatio(singer.GetEmotionList());
-    addAndMakeVisible(*propertyPanel);
+    Connect(*controlPanel);
+    AddToolBarsAndSidePanels();
 
     SetEditable();
     UpdatePanelButtonTooltips();
@@ -90,21 +59,21 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
 
 SingerPluginContent::~SingerPluginContent() {
     if (auto* dialog = openDialog.getComponent()) dialog->exitModalState(0);
-    SelectionPanels().Disconnect(*this, *this);
-    GetSinger().GetUndoManager().removeChangeListener(this);
-    GetSinger().GetScore().removeChangeListener(this);
-    GetCommandManager().removeListener(this);
-    GetSinger().GetScore().removeChangeListener(controlPanel.get());
-    GetSinger().voiceListeners.remove(this);
-    GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
+    Disconnect();
     stopTimer();
     masterReference.clear();
-}
-
-void SingerPluginContent::PanelButtonClicked(int button) {
-    const bool lane = panelButtons.FollowClick(button, *mainPanel, GetCommandManager());
-    resized();
-    if (lane) PanelStatusChanged();
+    // The drop loader and the shared panels go before the column.
+    dropLoader.reset();
+    propertyPanel.reset();
+    globalParameterPanel.reset();
+    lyricEditor.reset();
+    tuningPitchContent.reset();
+    panelButtons.Reset();
+    simplifiedAdjustToolBar.reset();
+    adjustToolBar.reset();
+    loadingSpinner.reset();
+    mainPanel.reset();
+    controlPanel.reset();
 }
 
 void SingerPluginContent::UpdatePanelButtonTooltips() {
@@ -158,19 +127,9 @@ void SingerPluginContent::resized() {
     mainPanel->setBounds(area);
 }
 
-void SingerPluginContent::StoreGUIStatus(juce::ValueTree& state) {
-    controlPanel->StoreStatus(state);
-    adjustToolBar->StoreStatus(state);
-    mainPanel->StoreStatus(state);
-    panelButtons.Store(state);
-}
-
 void SingerPluginContent::RestoreGUIStatus(const juce::ValueTree& state) {
-    controlPanel->RestoreStatus(state);
-    adjustToolBar->RestoreStatus(state);
-    panelButtons.Restore(state, {TempoButton, BeatButton, KeyButton, DynamicsButton, GlobalParameterButton, LyricButton,
-                                 PropertyButton});
-    mainPanel->RestoreStatus(state);
+    RestoreGUIStatusInOrder(state, {TempoButton, BeatButton, KeyButton, DynamicsButton, GlobalParameterButton,
+                                    LyricButton, PropertyButton});
 }
 
 void SingerPluginContent::SetEditable() {
@@ -196,23 +155,6 @@ void SingerPluginContent::PanelStatusChanged() {
     if (onPanelStatusChanged) onPanelStatusChanged();
 }
 
-void SingerPluginContent::changeListenerCallback(juce::ChangeBroadcaster* source) {
-    if (source == &GetSinger().GetScore()) {
-        SelectionPanels().ScoreChanged();
-    } else if (source == &GetSinger().GetUndoManager()) {
-        PanelStatusChanged();
-        GetCommandManager().commandStatusChanged();
-    }
-}
-
-ContentSelectionPanels SingerPluginContent::SelectionPanels() {
-    return {GetSinger(), GetControlPanelStatus(), *mainPanel, *lyricEditor, *propertyPanel, voiceData};
-}
-
 void SingerPluginContent::ShowStatus(StatusBar::Kind kind, const juce::String& text, int value) {
     StatusBarContainer::Show(this, kind, text, value);
-}
-
-void SingerPluginContent::ShowNoVoiceLoaded() {
-    ShowStatus(StatusBar::Kind::Failure, TRANS("No voice is loaded. Please select a voice."));
 }

@@ -35,15 +35,6 @@ bool SingerPluginContent::IsLocked() const {
     return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
 }
 
-bool SingerPluginContent::IsStopped() {
-    return GetPluginStatus().GetPlayState() == PluginStatus::kStopped;
-}
-
-int SingerPluginContent::PlayPositionTick() {
-    const double seconds = GetPluginStatus().GetPosition().getTimeInSeconds().orFallback(0.0);
-    return GetSinger().GetScore().tempoTrack->SecondsToClock(seconds);
-}
-
 void SingerPluginContent::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
     const int command = info.commandID;
     if (command < kFirstCommand || command > kLastCommand) return;

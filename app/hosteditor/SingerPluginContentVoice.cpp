@@ -1,4 +1,3 @@
-#include "app/document/MarkTexts.h"
 #include "app/songview/GlobalParameterPanel.h"
 #include "app/songview/MainPanel.h"
 #include "app/hosteditor/SingerPluginContent.h"
@@ -20,23 +19,6 @@ void SingerPluginContent::ApplyVoiceData(const juce::ValueTree& voiceInformation
             }
 }
 
-void SingerPluginContent::VoiceChanged(juce::ValueTree voiceInformation, juce::ValueTree emotionList) {
-    voiceData.Clear(*mainPanel);
-    ApplyVoiceData(voiceInformation);
-    SelectionPanels().VoiceChanged();
-    if (auto* content = globalParameterPanel->GetContent()) content->SetGlobalInterpolationRatio(emotionList);
-}
-
-void SingerPluginContent::VoiceHashCheckStarted() {
-    const juce::WeakReference<SingerPluginContent> self(this);
-    juce::MessageManager::callAsync([self] {
-        if (auto* content = self.get()) {
-            content->loadingSpinner->setVisible(true);
-            content->repaint();
-        }
-    });
-}
-
 void SingerPluginContent::VoiceHashCheckCompleted(bool passed) {
     const juce::WeakReference<SingerPluginContent> self(this);
     juce::MessageManager::callAsync([self, passed] {
@@ -49,21 +31,4 @@ void SingerPluginContent::VoiceHashCheckCompleted(bool passed) {
         }
         content->repaint();
     });
-}
-
-void SingerPluginContent::EmotionListChanged(juce::ValueTree emotionList) {
-    globalParameterPanel->SetGlobalInterpolationRatio(emotionList);
-}
-
-void SingerPluginContent::SelectedSymbolChanged(std::vector<juce::ValueTree> marks, std::vector<int> indices) {
-    SelectionPanels().SelectedMarksChanged(marks, indices);
-}
-
-void SingerPluginContent::SelectedNoteChanged(std::vector<juce::ValueTree> notes, std::vector<int> indices) {
-    SelectionPanels().SelectedNotesChanged(notes, indices);
-}
-
-void SingerPluginContent::CheckRecommendedTempo(const juce::ValueTree& tempoMark) {
-    if (voiceData.IsOutsideRecommendedTempo(tempoMark))
-        StatusBarContainer::Show(this, StatusBar::Kind::Advice, MakeRecommendedTempoText(GetRecommendedTempo()));
 }

@@ -30,7 +30,7 @@ int StoredSize(const juce::var& stored, int smallest, int largest) {
 SingerPluginEditor::SingerPluginEditor(SingerPluginProcessor& processor) : SingerPluginEditor(processor, nullptr) {}
 
 SingerPluginEditor::SingerPluginEditor(SingerPluginProcessor& processor, IHostPlaybackRequests* hostPlaybackRequests)
-    : juce::AudioProcessorEditor(processor),
+    : PluginContentEditor(processor),
       instrument(processor),
       hostPlayback(hostPlaybackRequests),
       services(*this, *this, [self = juce::Component::SafePointer<SingerPluginEditor>(this)] {
@@ -54,8 +54,7 @@ SingerPluginEditor::~SingerPluginEditor() {
     instrument.RemoveCommandListener(this);
     closing = true;
     StoreGUIStatus();
-    if (content != nullptr) removeChildComponent(content.get());
-    content.reset();
+    RemoveContent();
 }
 
 int SingerPluginEditor::NextPluginStateValue(int current) {
@@ -69,21 +68,14 @@ void SingerPluginEditor::InitializeContent() {
     }
     Singer* singer = instrument.GetSinger();
     if (singer == nullptr) return;
-    content = std::make_unique<PluginContent>(hostPlayback, *this, instrument.GetDownloadManager(), *singer,
-                                              instrument.GetPluginStatus(), services.GetCommandManager(),
-                                              instrument.HasMusicalContext(),
-                                              instrument.GetTempoSync(), instrument.GetVoiceCatalogue().speakers,
-                                              juce::SharedResourcePointer<Clipboard>(), instrument.GetKeyboardState());
-    content->SetMidiRecorder(this);
-    content->GetControlPanel().unlockTitle = kQuestionTitle;
-    addAndMakeVisible(*content);
-    const juce::Component::SafePointer<SingerPluginEditor> self(this);
-    content->onGUIStatusChanged = [self] {
-        if (self != nullptr) self->NotifyGUIStatusChanged();
-    };
-    PluginEditorServices::ConnectUpdateCheck(*content, instrument.ShareApiClient());
-    UpdateContentBounds();
-    content->StartAutomaticUpdateCheck();
+    auto made = std::make_unique<PluginContent>(hostPlayback, *this, instrument.GetDownloadManager(), *singer,
+                                                instrument.GetPluginStatus(), services.GetCommandManager(),
+                                                instrument.HasMusicalContext(), instrument.GetTempoSync(),
+                                                instrument.GetVoiceCatalogue().speakers,
+                                                juce::SharedResourcePointer<Clipboard>(), instrument.GetKeyboardState());
+    made->SetMidiRecorder(this);
+    made->GetControlPanel().unlockTitle = kQuestionTitle;
+    ShowContent(std::move(made), instrument.ShareApiClient());
 }
 
 void SingerPluginEditor::NotifyGUIStatusChanged() {
@@ -138,17 +130,8 @@ void SingerPluginEditor::RestoreGUIStatus() {
                 StoredSize(songEditor[kEditorHeight], kMinimumHeight, kMaximumSize));
         storesItsStatus = stores;
     }
-    if (content != nullptr) {
-        const auto notify = content->onGUIStatusChanged;
-        content->onGUIStatusChanged = nullptr;
-        content->RestoreGUIStatus(state);
-        content->onGUIStatusChanged = notify;
-    }
+    if (content != nullptr) RestoreContentQuietly(state);
     StoreGUIStatus();
-}
-
-void SingerPluginEditor::UpdateContentBounds() {
-    if (content != nullptr) content->setBounds(getLocalBounds());
 }
 
 void SingerPluginEditor::ApplyColorAdjustment() {
@@ -173,10 +156,6 @@ void SingerPluginEditor::paintOverChildren(juce::Graphics& g) {
     services.PaintUnfocusedShade(g);
 }
 
-void SingerPluginEditor::getAllCommands(juce::Array<juce::CommandID>& ids) {
-    ids.addArray(PluginCommandTable::AllIds());
-}
-
 void SingerPluginEditor::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) {
     PluginCommandTable::Context context;
     context.araView = hostPlayback != nullptr;
@@ -187,30 +166,12 @@ void SingerPluginEditor::getCommandInfo(juce::CommandID id, juce::ApplicationCom
     PluginCommandTable::FillInfo(id, info, context);
 }
 
-bool SingerPluginEditor::perform(const InvocationInfo&) {
-    return true;
+bool SingerPluginEditor::TrackHasMusicalContext() const {
+    return instrument.HasMusicalContext();
 }
 
-void SingerPluginEditor::CommandRecieved(ProcessorCommandIDs::CommandID id) {
-    const juce::Component::SafePointer<SingerPluginEditor> self(this);
-    juce::MessageManager::callAsync([self, id] {
-        if (self != nullptr) self->handleCommandMessage(id);
-    });
-}
-
-void SingerPluginEditor::handleCommandMessage(int command) {
-    switch (command) {
-        case ProcessorCommandIDs::StateLoaded: RestoreGUIStatus(); return;
-        case ProcessorCommandIDs::MusicalContextChanged:
-            if (content != nullptr) content->SetHostTempoAvailable(instrument.HasMusicalContext());
-            return;
-        case ProcessorCommandIDs::TempoSyncChanged:
-            if (content != nullptr) content->SetTempoSyncState(instrument.GetTempoSync());
-            return;
-        default:
-            if (content != nullptr) content->handleCommandMessage(command);
-            return;
-    }
+bool SingerPluginEditor::TrackFollowsTempo() const {
+    return instrument.GetTempoSync();
 }
 
 void SingerPluginEditor::GetState(juce::MemoryBlock& destination) {

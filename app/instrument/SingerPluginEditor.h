@@ -4,10 +4,9 @@
 
 #include <memory>
 
-#include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/IMidiRecorder.h"
+#include "app/plugincontent/PluginContentEditor.h"
 #include "app/plugincontent/PluginEditorServices.h"
-#include "app/trackplayer/ProcessorCommandIDs.h"
 
 class IHostPlaybackRequests;
 class PluginContent;
@@ -21,12 +20,7 @@ class SingerPluginProcessor;
 // message thread, under the processor's state lock, after each change and when it
 // closes; each change also moves the "kUpdatePluginState" parameter on by one (the
 // panels' several notices of one change count once), so the host knows the state changed.
-class SingerPluginEditor : public juce::AudioProcessorEditor,
-                           public IAudioProcessor,
-                           public IMidiRecorder,
-                           public juce::ApplicationCommandTarget,
-                           public ProcessorCommandIDListener,
-                           private juce::AsyncUpdater {
+class SingerPluginEditor : public PluginContentEditor, public IMidiRecorder, private juce::AsyncUpdater {
 public:
     static constexpr int kDefaultWidth = 1024;
     static constexpr int kDefaultHeight = 576;
@@ -47,14 +41,12 @@ public:
     void InitializeContent();
     // The stored size (clamped to the resize limits) and the content's panels, when the
     // state has the window's part.
-    void RestoreGUIStatus();
+    void RestoreGUIStatus() override;
     void StoreGUIStatus();
-    void UpdateContentBounds();
     void ApplyColorAdjustment();
     // The parameter's next value: one up, and from the largest value back to 0.
     static int NextPluginStateValue(int current);
 
-    PluginContent* GetContent() const { return content.get(); }
     juce::ApplicationCommandManager& GetCommandManager() { return services.GetCommandManager(); }
 
     // juce::Component
@@ -62,14 +54,8 @@ public:
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
-    void handleCommandMessage(int command) override;
     // juce::ApplicationCommandTarget
-    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands(juce::Array<juce::CommandID>& ids) override;
     void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
-    bool perform(const InvocationInfo& info) override;
-    // ProcessorCommandIDListener
-    void CommandRecieved(ProcessorCommandIDs::CommandID id) override;
     // IAudioProcessor
     void GetState(juce::MemoryBlock& destination) override;
     bool SaveStateToFile(const juce::File& file) override;
@@ -83,13 +69,14 @@ public:
     void TransferRecordedMidi() override;
 
 private:
-    void NotifyGUIStatusChanged();
+    void NotifyGUIStatusChanged() override;
+    bool TrackHasMusicalContext() const override;
+    bool TrackFollowsTempo() const override;
     // Tells the host, once for the notices of one message-loop turn.
     void handleAsyncUpdate() override;
 
     SingerPluginProcessor& instrument;
     IHostPlaybackRequests* const hostPlayback;
-    std::unique_ptr<PluginContent> content;
     PluginEditorServices services;
     // The window's size is stored only once its stored size has been restored.
     bool storesItsStatus = false;

@@ -4,20 +4,16 @@
 
 #include <cmath>
 
-#include "app/document/MarkTexts.h"
 #include "app/document/Score.h"
-#include "app/songview/SingerControlPanel.h"
 #include "app/editorbase/EditToolBar.h"
 #include "app/editorbase/QuantizeComboBox.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/marks/PresetPopupComponent.h"
 #include "app/plugincontent/ControlPanelLayout.h"
 #include "app/plugincontent/PlayControlPanel.h"
 #include "app/plugincontent/PluginContent.h"
 #include "app/plugincontent/PluginIcons.h"
 #include "app/plugincontent/RecordingButtons.h"
 #include "app/common/Config.h"
-#include "app/preferences/LanguageSettingComponent.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
 
@@ -27,7 +23,6 @@ namespace {
 
 constexpr float kCaptionFontHeight = 11.0f;
 constexpr float kReadOutFontHeight = 18.0f;
-constexpr double kTunedA = 440.0;
 constexpr double kDefaultTempo = 120.0;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kEdges = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
@@ -63,10 +58,7 @@ std::unique_ptr<juce::DrawableButton> MakeButton(const char* name) {
 ControlPanel::ControlPanel(IHostPlaybackRequests* hostPlayback, Singer& singer_, PluginStatus& status,
                            ControlPanelStatus& controlStatus_, juce::ApplicationCommandManager& commandManager_,
                            PluginContent& owner)
-    : singer(singer_),
-      pluginStatus(status),
-      controlStatus(controlStatus_),
-      commandManager(commandManager_),
+    : SongControlColumn(singer_, status, controlStatus_, commandManager_, owner),
       content(owner),
       boundToHost(hostPlayback != nullptr) {
     undoButton = MakeButton("undo button");
@@ -130,7 +122,7 @@ ControlPanel::ControlPanel(IHostPlaybackRequests* hostPlayback, Singer& singer_,
 
     languageButton = MakeButton("language button");
     addAndMakeVisible(*languageButton);
-    languageButton->onClick = [this] { OpenLanguagePopup(); };
+    languageButton->onClick = [this] { OpenLanguagePopup(false); };
 
     UpdateTimeDisplay();
     ApplyLookAndFeel();
@@ -141,7 +133,7 @@ ControlPanel::ControlPanel(IHostPlaybackRequests* hostPlayback, Singer& singer_,
 
 ControlPanel::~ControlPanel() {
     singer.GetUndoManager().removeChangeListener(this);
-    if (auto* popup = openPopup.getComponent()) popup->dismiss();
+    if (auto* popup = languagePopup.getComponent()) popup->dismiss();
     undoButton->setCommandToTrigger(nullptr, 0, false);
     redoButton->setCommandToTrigger(nullptr, 0, false);
     freezeButton->removeListener(this);
@@ -150,13 +142,6 @@ ControlPanel::~ControlPanel() {
     GetReadOut(BeatReadOut).removeMouseListener(this);
     GetReadOut(TuningReadOut).removeMouseListener(this);
     masterReference.clear();
-}
-
-bool ControlPanel::GetPlayTick(int& tick) const {
-    const auto seconds = pluginStatus.GetPosition().getTimeInSeconds();
-    if (!seconds.hasValue()) return false;
-    tick = singer.GetScore().tempoTrack->SecondsToClock(*seconds);
-    return true;
 }
 
 void ControlPanel::UpdateTimeDisplay() {
@@ -183,11 +168,6 @@ void ControlPanel::UpdateTimeDisplay() {
                  juce::dontSendNotification);
 }
 
-void ControlPanel::UpdateTuningPitch() {
-    const double hertz = std::round(std::exp(singer.GetTuningPitch()) * kTunedA * 10.0) / 10.0;
-    GetReadOut(TuningReadOut).setText(juce::String(hertz, 1) + " Hz", juce::dontSendNotification);
-}
-
 void ControlPanel::UpdateEditableState() {
     const auto state = pluginStatus.GetPlayState();
     GetReadOut(TempoReadOut).setEditable(false, !tempoFollowsHost && state == PluginStatus::kStopped, false);
@@ -204,54 +184,8 @@ void ControlPanel::SetFreezeButtonState(bool on) {
     if (freezeButton != nullptr) freezeButton->setToggleState(on, juce::dontSendNotification);
 }
 
-void ControlPanel::SetCurrentTool(int tool) {
-    editToolBar->SetCurrentTool(tool);
-}
-
-void ControlPanel::CommitTempoText() {
-    int tick = 0;
-    if (!GetPlayTick(tick)) return;
-    int index = -1;
-    juce::ValueTree mark = singer.GetScore().tempoTrack->GetEventAt(tick, index).createCopy();
-    const bool changed = index >= 0 && SetTempoProperty(mark, GetReadOut(TempoReadOut).getText()) &&
-                         singer.ChangeMarks({index}, {mark}, false);
-    if (!changed) {
-        UpdateTimeDisplay();
-        return;
-    }
-    if (onTempoChanged) onTempoChanged(mark);
-}
-
-void ControlPanel::mouseDoubleClick(const juce::MouseEvent& e) {
-    if (pluginStatus.GetPlayState() == PluginStatus::kRecording) return;
-    if (e.eventComponent == &GetReadOut(BeatReadOut))
-        OpenTimeSignaturePopup();
-    else if (e.eventComponent == &GetReadOut(TuningReadOut))
-        commandManager.invoke(juce::ApplicationCommandTarget::InvocationInfo(kTuningPitchCommand), true);
-}
-
-void ControlPanel::OpenTimeSignaturePopup() {
-    int tick = 0;
-    if (!GetPlayTick(tick) || pluginStatus.GetPlayState() != PluginStatus::kStopped) return;
-    int index = -1;
-    const juce::ValueTree mark = singer.GetScore().timeSignatureTrack->GetEventAt(tick, index);
-    if (index < 0) return;
-    juce::PopupMenu menu;
-    menu.addCustomItem(-1, std::make_unique<TimeSignaturePopupComponent>(singer, mark, index, nullptr), nullptr,
-                       juce::String());
-    menu.showMenuAsync(juce::PopupMenu::Options()
-                           .withTargetComponent(&GetReadOut(BeatReadOut))
-                           .withParentComponent(findParentComponentOfClass<juce::AudioProcessorEditor>()));
-}
-
-void ControlPanel::OpenLanguagePopup() {
-    auto popup = std::make_unique<LanguageSettingComponent>(singer, controlStatus);
-    popup->setSize(LanguageSettingComponent::kWidth, LanguageSettingComponent::kHeight);
-    auto* parent = getParentComponent();
-    const auto area = parent != nullptr ? parent->getLocalArea(this, languageButton->getBounds())
-                                        : languageButton->getScreenBounds();
-    auto& box = juce::CallOutBox::launchAsynchronously(std::move(popup), area, parent);
-    openPopup = &box;
+bool ControlPanel::OpensOnDoubleClick() const {
+    return pluginStatus.GetPlayState() != PluginStatus::kRecording;
 }
 
 void ControlPanel::DisplayPanelChanged(ControlPanelStatus&) {
@@ -363,18 +297,6 @@ void ControlPanel::NotifyGUIStatus() {
     content.PanelStatusChanged();
 }
 
-void ControlPanel::changeListenerCallback(juce::ChangeBroadcaster* source) {
-    if (source == &singer.GetScore())
-        UpdateTimeDisplay();
-    else if (source == &singer.GetUndoManager())
-        UpdateTuningPitch();
-}
-
-void ControlPanel::QuantizationChanged(ControlPanelStatus&) {
-    repaint();
-    NotifyGUIStatus();
-}
-
 void ControlPanel::ApplyLookAndFeel() {
     const juce::Colour icon = findColour(LookAndFeel_NW::Text);
     const juce::Colour background = findColour(LookAndFeel_NW::Background);
@@ -432,13 +354,8 @@ void ControlPanel::resized() {
     if (recordSettingsButton != nullptr) recordSettingsButton->setBounds(layout.recordSettings);
 }
 
-// The stored part of the editor state is the host column's: one form for both.
-void ControlPanel::StoreStatus(juce::ValueTree& state) const {
-    SingerControlPanel::StoreStatusOf(controlStatus, state);
-}
-
 void ControlPanel::RestoreStatus(const juce::ValueTree& state) {
-    SingerControlPanel::RestoreStatusOf(controlStatus, state);
+    RestoreStatusOf(controlStatus, state);
     editToolBar->SetCurrentTool(controlStatus.editTool);
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/editorstate/ControlPanelStatus.h"
+#include "app/songview/SongControlColumn.h"
 
 class EditToolBar;
 class IHostPlaybackRequests;
@@ -28,9 +28,7 @@ class TransferButton;
 // (after a double click) while stopped and not following the host; a double click on
 // the time signature opens its popup, one on the tuning the tuning-pitch command. The
 // owner registers the column with the score and the control-panel status.
-class ControlPanel : public juce::Component,
-                     public juce::ChangeListener,
-                     public ControlPanelStatus::QuantizationListener,
+class ControlPanel : public SongControlColumn,
                      public ControlPanelStatus::DisplayPanelListener,
                      public juce::Button::Listener {
 public:
@@ -47,17 +45,14 @@ public:
     // The position, tempo and time signature at the play position; nothing changes
     // while the position has no time.
     void UpdateTimeDisplay();
-    void RestoreStatus(const juce::ValueTree& state);
-    void StoreStatus(juce::ValueTree& state) const;
+    // Takes the stored status; the tool bar always shows the status's tool after it.
+    void RestoreStatus(const juce::ValueTree& state) override;
     void UpdateEditableState();
     void SetTempoFollowsHost(bool follows) { tempoFollowsHost = follows; }
     bool GetTempoFollowsHost() const { return tempoFollowsHost; }
     void SetFreezeButtonState(bool on);
-    void SetCurrentTool(int tool);
     void ApplyLookAndFeel();
 
-    // Called with the changed tempo mark after a typed tempo was taken.
-    std::function<void(juce::ValueTree)> onTempoChanged;
     // The title of the question before a frozen track is unlocked.
     juce::String unlockTitle = "Cantelo Song ARA Plugin";
 
@@ -67,18 +62,15 @@ public:
     juce::DrawableButton& GetUndoButton() { return *undoButton; }
     juce::DrawableButton& GetRedoButton() { return *redoButton; }
     juce::DrawableButton& GetFreezeButton() { return *freezeButton; }
-    juce::DrawableButton& GetLanguageButton() { return *languageButton; }
-    QuantizeComboBox& GetQuantizeBox() { return *quantizeBox; }
+    juce::DrawableButton& GetLanguageButton() override { return *languageButton; }
+    QuantizeComboBox& GetQuantizeBox() override { return *quantizeBox; }
     PlayControlPanel& GetPlayControlPanel() { return *playControl; }
-    EditToolBar& GetEditToolBar() { return *editToolBar; }
-    juce::CallOutBox* GetOpenPopup() const { return openPopup.getComponent(); }
+    EditToolBar& GetEditToolBar() override { return *editToolBar; }
+    juce::CallOutBox* GetOpenPopup() const { return languagePopup.getComponent(); }
 
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
     void lookAndFeelChanged() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
-    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
-    void QuantizationChanged(ControlPanelStatus& status) override;
     // The transfer buttons work only while notes are edited (no parameter kind chosen).
     void DisplayPanelChanged(ControlPanelStatus& status) override;
     void buttonClicked(juce::Button* button) override;
@@ -91,21 +83,18 @@ public:
     RecordSettingsButton* GetRecordSettingsButton() { return recordSettingsButton.get(); }
 
 private:
-    void UpdateTuningPitch();
-    void CommitTempoText();
-    void OpenTimeSignaturePopup();
-    void OpenLanguagePopup();
+    juce::Label& ShownTempo() override { return GetReadOut(TempoReadOut); }
+    juce::Label& ShownBeat() override { return GetReadOut(BeatReadOut); }
+    juce::Label& ShownTuning() override { return GetReadOut(TuningReadOut); }
+    void RefreshTempoAndBeat() override { UpdateTimeDisplay(); }
+    // Nothing opens while a recording runs.
+    bool OpensOnDoubleClick() const override;
     void AskToUnlock(std::function<void(ControlPanel&, bool unlock)> answered);
     void EnableTransferRow();
     void TransferClicked();
     void StartRecordingOfUnfrozenTrack();
-    bool GetPlayTick(int& tick) const;
     void NotifyGUIStatus();
 
-    Singer& singer;
-    PluginStatus& pluginStatus;
-    ControlPanelStatus& controlStatus;
-    juce::ApplicationCommandManager& commandManager;
     PluginContent& content;
     std::unique_ptr<juce::DrawableButton> undoButton;
     std::unique_ptr<juce::DrawableButton> redoButton;
@@ -119,7 +108,6 @@ private:
     std::unique_ptr<EditToolBar> editToolBar;
     std::unique_ptr<juce::DrawableButton> freezeButton;
     std::unique_ptr<juce::DrawableButton> languageButton;
-    juce::Component::SafePointer<juce::CallOutBox> openPopup;
     bool tempoFollowsHost = false;
     const bool boundToHost;
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "app/common/Config.h"
-#include "app/common/DefaultSettings.h"
-#include "app/document/EditToolTable.h"
 #include "app/songview/AdjustToolBar.h"
 #include "app/songview/GlobalParameterPanel.h"
 #include "app/songview/MainPanel.h"
@@ -18,24 +16,21 @@
 #include "app/plugincontent/IHostPlaybackRequests.h"
 #include "app/plugincontent/IMidiRecorder.h"
 #include "app/plugincontent/PlayControlPanel.h"
+#include "app/plugincontent/PluginDialogs.h"
+#include "app/plugincontent/PluginExports.h"
+#include "app/plugincontent/PluginFileMenu.h"
+#include "app/plugincontent/PluginImports.h"
+#include "app/plugincontent/PluginNews.h"
+#include "app/plugincontent/PluginUpdates.h"
+#include "app/plugincontent/PluginVoiceChoice.h"
+#include "app/plugincontent/TrackRenders.h"
 #include "app/plugincontent/PluginContentLayout.h"
-#include "app/preferences/MidiImportSettingComponent.h"
-#include "app/singer/MidiPreview.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
-#include "app/webservice/NewsList.h"
-#include "app/webservice/WholeDownload.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 #include "app/widgets/ProgressComponent.h"
-#include "synthesisdata/NWSynthesisDataManager.h"
-
-namespace {
-
-constexpr const char* kNewsEngineType = "NWSinger";
-
-}  // namespace
 
 PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner,
                              SpeakerDataDownloadManager& downloads, Singer& singer, PluginStatus& status,
@@ -43,61 +38,50 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
                              const std::vector<SpeakerInformation_V2>& speakerList,
                              juce::SharedResourcePointer<Clipboard> sharedClipboard,
                              juce::MidiKeyboardState& keyboardState)
-    : AbstractPanelController(commandManager, singer, status),
+    : SongEditorContent(commandManager, singer, status),
       hostPlayback(host),
       processor(owner),
       downloadManager(downloads),
+      voiceChoice(std::make_unique<PluginVoiceChoice>(*this, downloads)),
+      dialogs(std::make_unique<PluginDialogs>(*this)),
       hostTempoAvailable(hostTempo),
       tempoSync(sync),
-      clipboard(sharedClipboard) {
+      clipboard(sharedClipboard),
+      fileMenu(std::make_unique<PluginFileMenu>(*this, owner)),
+      imports(std::make_unique<PluginImports>(*this, owner)),
+      exports(std::make_unique<PluginExports>(*this, owner)),
+      renders(std::make_unique<TrackRenders>(*this)),
+      updates(std::make_unique<PluginUpdates>(*this)) {
     VoiceCatalogue catalogue;
     catalogue.speakers = speakerList;
-    voiceBox = std::make_unique<SpeakerSelectionBox>(*this, speakerList,
+    voiceBox = std::make_unique<SpeakerSelectionBox>(*voiceChoice, speakerList,
                                                      FindVoiceInformation(catalogue, singer.GetVoiceInformation()),
                                                      juce::Font("Arial", kVoiceBoxFontHeight, juce::Font::plain));
     speakers = speakerList;
 
     controlPanel = std::make_unique<plugincontent::ControlPanel>(hostPlayback, singer, status, GetControlPanelStatus(),
                                                                  commandManager, *this);
-    mainPanel = std::make_unique<MainPanel>(singer, status, GetControlPanelStatus(), commandManager, *this,
-                                            keyboardState, hostTempoAvailable, tempoSync);
+    MakePanels(keyboardState, hostTempoAvailable, tempoSync);
     statusBar = std::make_unique<StatusBar>();
-    loadingSpinner = std::make_unique<LoadingSpinnerComponent>();
     dialogPanel = std::make_unique<DialogBasePanel>();
-    adjustToolBar = std::make_unique<AdjustToolBar>(GetControlPanelStatus(), commandManager);
-    simplifiedAdjustToolBar =
-        std::make_unique<SimplifiedAdjustToolBar>(GetControlPanelStatus(), commandManager, EditToolDescriptors);
     menuButton = std::make_unique<MenuButton>("menu button");
-    newsList = std::make_unique<NewsList>(Config::GetInstance().GetNewsUserName(),
-                                          Config::GetInstance().GetNewsPassword());
-    lyricEditor = ContentSelectionPanels::MakeLyricEditor(singer);
-    globalParameterPanel = std::make_unique<GlobalParameterPanel>(singer);
-    propertyPanel = std::make_unique<ObjectPropertyPanel>();
+    news = std::make_unique<PluginNews>(*this);
     progress = std::make_unique<ProgressComponent>();
 
     addAndMakeVisible(*controlPanel);
     addAndMakeVisible(*voiceBox);
-    ApplyCurrentVoice(singer.GetVoiceInformation());
+    ApplyVoiceData(singer.GetVoiceInformation());
     addAndMakeVisible(*mainPanel);
     addAndMakeVisible(*statusBar);
     addChildComponent(*loadingSpinner);
     loadingSpinner->setVisible(singer.IsVoiceCheckRunning());
     addChildComponent(*dialogPanel);
-    GetControlPanelStatus().englishLyricAutoSplit =
-        DefaultSettings::GetInstance().GetBool(DefaultSettings::AutoSplitEnglishLyrics);
 
-    GetControlPanelStatus().addListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
+    Connect(*controlPanel);
     GetControlPanelStatus().addListener(static_cast<ControlPanelStatus::DisplayPanelListener*>(controlPanel.get()));
-    singer.voiceListeners.add(this);
-    singer.GetScore().addChangeListener(controlPanel.get());
     controlPanel->SetFreezeButtonState(singer.GetFreezeState() == FreezeState::kFrozen);
     controlPanel->SetTempoFollowsHost(IsHostTempoFollowed());
-    controlPanel->onTempoChanged = [this](juce::ValueTree mark) { CheckRecommendedTempo(mark); };
-    commandManager.addListener(this);
-    singer.GetScore().addChangeListener(this);
-    singer.GetUndoManager().addChangeListener(this);
 
-    panelButtons.Build(*this, *mainPanel, [this](int button) { PanelButtonClicked(button); });
     menuButton->onClick = [this] { ShowMenu(); };
     addAndMakeVisible(*menuButton);
 
@@ -105,49 +89,31 @@ PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner
     newsButton->setName("NewsInfoButton");
     newsButton->onClick = [this] { ShowNewsInfo(); };
     addAndMakeVisible(*newsButton);
-    FetchNews();
+    news->Fetch();
 
-    addAndMakeVisible(*adjustToolBar);
-    addChildComponent(*simplifiedAdjustToolBar);
-    addAndMakeVisible(*lyricEditor);
-    SelectionPanels().Connect(*this, *this);
     globalParameterPanel->setWantsKeyboardFocus(false);
-    addAndMakeVisible(*globalParameterPanel);
-    if (auto* parameters = globalParameterPanel->GetContent())
-        parameters->SetGlobalInterpolationRatio(singer.GetEmotionList());
-    addAndMakeVisible(*propertyPanel);
+    AddToolBarsAndSidePanels();
 
     UpdateRecordingState();
     UpdatePanelButtonTooltips();
     addChildComponent(*progress);
-    ResumeProgress();
+    renders->Resume();
     if (!singer.IsEditable()) ShowNoVoiceLoaded();
     startTimer(FocusTimer, kFocusIntervalMs);
 }
 
 PluginContent::~PluginContent() {
-    stopTimer(ProgressTimer);
+    renders.reset();
     stopTimer(FocusTimer);
-    stopTimer(InstallerTimer);
     stopTimer(PositionTimer);
-    SelectionPanels().Disconnect(*this, *this);
-    GetSinger().GetUndoManager().removeChangeListener(this);
-    GetSinger().GetScore().removeChangeListener(this);
-    GetCommandManager().removeListener(this);
-    GetSinger().GetScore().removeChangeListener(controlPanel.get());
-    GetSinger().voiceListeners.remove(this);
-    GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::QuantizationListener*>(controlPanel.get()));
+    Disconnect();
     GetControlPanelStatus().removeListener(static_cast<ControlPanelStatus::DisplayPanelListener*>(controlPanel.get()));
-    if (auto* question = updateQuestion.getComponent()) delete question;
-    if (auto* box = newsBox.getComponent()) delete box;
-    // A download that ended whole before it was handled keeps its file; any other is deleted.
-    if (installerDownload != nullptr && IsWholeDownload(*installerDownload)) installerDownload.reset();
-    DropInstallerDownload();
+    updates.reset();
     progress.reset();
     propertyPanel.reset();
     globalParameterPanel.reset();
     lyricEditor.reset();
-    newsList.reset();
+    news.reset();
     newsButton.reset();
     menuButton.reset();
     panelButtons.Reset();
@@ -160,31 +126,6 @@ PluginContent::~PluginContent() {
     controlPanel.reset();
     voiceBox.reset();
     masterReference.clear();
-}
-
-// Off the message thread, so that a slow or missing network never holds up the editor;
-// the result is taken in only while the content lives.
-void PluginContent::FetchNews() {
-    Config& config = Config::GetInstance();
-    auto fetched = std::make_shared<NewsList>(config.GetNewsUserName(), config.GetNewsPassword());
-    const juce::String baseUrl = config.GetApiBaseURL();
-    const juce::WeakReference<PluginContent> self(this);
-    newsRequests.Run([fetched, baseUrl, self]() -> std::function<void()> {
-        fetched->FetchNews(baseUrl, kNewsEngineType);
-        return [fetched, self] {
-            if (self == nullptr) return;
-            self->newsList = std::make_unique<NewsList>(*fetched);
-            juce::Array<int> read;
-            for (const int id : Config::GetInstance().GetAlreadyReadNewsList()) read.add(id);
-            self->newsButton->SetHasNewArrivals(self->newsList->HasNewArrivals(read));
-        };
-    });
-}
-
-void PluginContent::PanelButtonClicked(int button) {
-    const bool lane = panelButtons.FollowClick(button, *mainPanel, GetCommandManager());
-    LayoutContent();
-    if (lane) PanelStatusChanged();
 }
 
 void PluginContent::UpdatePanelButtonTooltips() {
@@ -237,19 +178,9 @@ void PluginContent::LayoutContent() {
     mainPanel->setBounds(layout.mainPanel);
 }
 
-void PluginContent::StoreGUIStatus(juce::ValueTree& state) {
-    controlPanel->StoreStatus(state);
-    adjustToolBar->StoreStatus(state);
-    mainPanel->StoreStatus(state);
-    panelButtons.Store(state);
-}
-
 void PluginContent::RestoreGUIStatus(const juce::ValueTree& state) {
-    controlPanel->RestoreStatus(state);
-    adjustToolBar->RestoreStatus(state);
-    panelButtons.Restore(state, {LyricButton, GlobalParameterButton, PropertyButton, TempoButton, BeatButton, KeyButton,
-                                 DynamicsButton});
-    mainPanel->RestoreStatus(state);
+    RestoreGUIStatusInOrder(state, {LyricButton, GlobalParameterButton, PropertyButton, TempoButton, BeatButton,
+                                    KeyButton, DynamicsButton});
 }
 
 void PluginContent::SetHostTempoAvailable(bool available) {
@@ -315,18 +246,9 @@ void PluginContent::PlayPositionRequested(double seconds) {
     if (hostPlayback != nullptr) hostPlayback->RequestSetPlaybackPosition(seconds);
 }
 
-void PluginContent::changeListenerCallback(juce::ChangeBroadcaster* source) {
-    if (source == &GetSinger().GetScore()) {
-        SelectionPanels().ScoreChanged();
-    } else if (source == &GetSinger().GetUndoManager()) {
-        grabKeyboardFocus();
-        PanelStatusChanged();
-        GetCommandManager().commandStatusChanged();
-    }
-}
-
-ContentSelectionPanels PluginContent::SelectionPanels() {
-    return {GetSinger(), GetControlPanelStatus(), *mainPanel, *lyricEditor, *propertyPanel, voiceData};
+void PluginContent::UndoHistoryChanged() {
+    grabKeyboardFocus();
+    SongEditorContent::UndoHistoryChanged();
 }
 
 void PluginContent::ShowDialog(juce::Component* dialog) {

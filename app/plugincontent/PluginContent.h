@@ -10,40 +10,31 @@
 
 #include "app/document/Clipboard.h"
 #include "app/document/VoiceCatalogueRecords.h"
-#include "app/songview/ContentPanelButtons.h"
-#include "app/songview/ContentSelectionPanels.h"
-#include "app/songview/ContentVoiceData.h"
-#include "app/editorbase/AbstractPanelController.h"
 #include "app/editorbase/StatusBar.h"
-#include "app/marks/MusicalSymbolPanel.h"
-#include "app/editorstate/SelectedNoteInfo.h"
 #include "app/plugincontent/PluginCommandTable.h"
-#include "app/songtrack/NWSingerWrapper.h"
-#include "app/voiceviews/ISpeakerControl.h"
-#include "app/webservice/BackgroundRequests.h"
+#include "app/songview/SongEditorContent.h"
 
-class AdjustToolBar;
 class ApplicationShortcutBlocker;
 class DialogBasePanel;
 class ExportSettingComponent;
-class FileImportSettingComponent;
 class MidiImportSettingComponent;
-struct MidiPreview;
-class GlobalParameterPanel;
 class IAudioProcessor;
 class IHostPlaybackRequests;
 class IMidiRecorder;
-class LoadingSpinnerComponent;
-class LyricEditorComponent;
-class MainPanel;
 class MenuButton;
 class NewsInfoButton;
 class NewsList;
-class ObjectPropertyPanel;
+class PluginDialogs;
+class PluginExports;
+class PluginFileMenu;
+class PluginImports;
+class PluginNews;
+class PluginUpdates;
+class PluginVoiceChoice;
 class ProgressComponent;
-class SimplifiedAdjustToolBar;
 class SpeakerDataDownloadManager;
 class SpeakerSelectionBox;
+class TrackRenders;
 
 namespace plugincontent {
 class ControlPanel;
@@ -58,20 +49,13 @@ class NWSynthesisDataManager;
 // menu buttons, the main panel, the side panels, the status line, and over everything
 // the progress overlay, the loading indicator and the dialog layer. It is the status
 // bar container of its panels and follows the processor's commands, which the plug-in
-// editor posts to it; it reaches the processor only through IAudioProcessor.
-class PluginContent : public juce::ChangeListener,
-                      public juce::FileDragAndDropTarget,
-                      public juce::ApplicationCommandManagerListener,
-                      public NWSingerWrapper::VoiceListener,
-                      public juce::MultiTimer,
-                      public AbstractPanelController,
-                      public ContentPanelButtonIds,
-                      public StatusBarContainer,
-                      public SelectedNoteInfo::Listener,
-                      public MusicalSymbolPanel::Listener,
-                      public ISpeakerControl {
+// editor posts to it; it reaches the processor only through IAudioProcessor. Its jobs
+// beyond the song editor every program shows are classes it owns, reached through the
+// operations below: the voice box's requests, imports, exports, the file menu, the edit
+// and export dialogs, the track's renders, the update check and the news.
+class PluginContent : public SongEditorContent, public juce::MultiTimer, public StatusBarContainer {
 public:
-    enum TimerId { ProgressTimer = 1, FocusTimer = 2, InstallerTimer = 3, PositionTimer = 4 };
+    enum TimerId { FocusTimer = 2, PositionTimer = 4 };
     // Posted by the progress overlay's Cancel.
     enum CancelId { CancelExport = 0x10000, CancelFreeze = 0x10001, CancelInstallerDownload = 0x10002 };
     // Processor commands the content acts on beyond those every song editor knows.
@@ -112,7 +96,6 @@ public:
     };
 
     void RestoreGUIStatus(const juce::ValueTree& state);
-    void StoreGUIStatus(juce::ValueTree& state);
     // What the plug-in command table's rules read of this content.
     PluginCommandTable::Context GetCommandContext(bool araView);
     // The key listener a plug-in editor puts in front of its key mappings: while the
@@ -157,8 +140,6 @@ public:
     // download is asked for off the message thread (onDownloadInstaller is called there)
     // and shown once it has started.
     void StartInstallerDownload(const juce::File& folder);
-    // Advises when the tempo mark's tempo lies outside the voice's recommended range.
-    void CheckRecommendedTempo(const juce::ValueTree& tempoMark);
     // The WAV export dialog in the dialog layer; its export button hands the target, the
     // timing-file choice and the bit depth to the action.
     ExportSettingComponent& ShowExportDialog(std::function<void(const juce::File&, bool, int)> exportAction);
@@ -192,14 +173,17 @@ public:
     void ShowPreferences();
     void ShowSystemInformation();
     void ShowVersionInformation();
+    // A failure in the status line, counted so that a file action says its own failure
+    // only once.
+    void ShowError(const juce::String& text);
     // Whether the Export menu is enabled: not recording, no freeze or export rendering, a
     // voice loaded and not being checked.
     bool CanExport();
     static const juce::StringArray& ImportExtensions();
     // What the last import dialog or project read left, kept until the next one.
-    nwsynthesisdata::NWSynthesisDataManager* GetImportData() const { return importData.get(); }
-    MidiImportSettingComponent* GetMidiImportDialog() const { return midiImportDialog.get(); }
-    juce::FileChooser* GetFileChooser() const { return fileChooser.get(); }
+    nwsynthesisdata::NWSynthesisDataManager* GetImportData() const;
+    MidiImportSettingComponent* GetMidiImportDialog() const;
+    juce::FileChooser* GetFileChooser() const;
 
     // AbstractPanelController
     void PanelStatusChanged() override;
@@ -208,53 +192,37 @@ public:
     void ShowStatusMessage(StatusBar::Kind kind, const juce::String& text, int tag) override;
     void ClearStatusMessage(int tag) override;
 
-    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
     void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
-    void applicationCommandListChanged() override {}
-    void VoiceChanged(juce::ValueTree voiceInformation, juce::ValueTree emotionList) override;
-    void VoiceHashCheckStarted() override;
     void VoiceHashCheckCompleted(bool passed) override;
-    void EmotionListChanged(juce::ValueTree emotionList) override;
     void timerCallback(int timerId) override;
     void lookAndFeelChanged() override;
     void resized() override;
     void handleCommandMessage(int id) override;
-    void SelectedNoteChanged(std::vector<juce::ValueTree> notes, std::vector<int> indices) override;
-    void SelectedSymbolChanged(std::vector<juce::ValueTree> marks, std::vector<int> indices) override;
-    // ISpeakerControl
-    void DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) override;
-    bool SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) override;
-    bool GetVoiceDownloadState(const VoiceInformation_V2& voice) override;
-    int GetAssetDownloadState(const VoiceInformation_V2& voice) override;
-    void DeleteVoice(const std::vector<VoiceInformation_V2>& voices) override;
-    juce::StringArray GetLoadedVoiceFiles() override;
+    // What the voice box asks (PluginVoiceChoice answers it).
+    void DownloadVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice);
+    bool SelectVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice);
+    bool GetVoiceDownloadState(const VoiceInformation_V2& voice);
+    int GetAssetDownloadState(const VoiceInformation_V2& voice);
+    void DeleteVoice(const std::vector<VoiceInformation_V2>& voices);
+    juce::StringArray GetLoadedVoiceFiles();
 
     // Read by the editors and by tests.
-    juce::DrawableButton& GetPanelButton(int button) { return panelButtons.Get(button); }
     plugincontent::ControlPanel& GetControlPanel() { return *controlPanel; }
-    MainPanel& GetMainPanel() { return *mainPanel; }
     StatusBar& GetStatusBar() { return *statusBar; }
     SpeakerSelectionBox& GetVoiceBox() { return *voiceBox; }
-    LoadingSpinnerComponent& GetLoadingSpinner() { return *loadingSpinner; }
     DialogBasePanel& GetDialogPanel() { return *dialogPanel; }
-    AdjustToolBar& GetAdjustToolBar() { return *adjustToolBar; }
-    SimplifiedAdjustToolBar& GetSimplifiedAdjustToolBar() { return *simplifiedAdjustToolBar; }
     MenuButton& GetMenuButton() { return *menuButton; }
     NewsInfoButton& GetNewsButton() { return *newsButton; }
-    LyricEditorComponent& GetLyricEditor() { return *lyricEditor; }
-    GlobalParameterPanel& GetGlobalParameterPanel() { return *globalParameterPanel; }
-    ObjectPropertyPanel& GetPropertyPanel() { return *propertyPanel; }
     ProgressComponent& GetProgress() { return *progress; }
-    juce::URL::DownloadTask* GetInstallerDownload() const { return installerDownload.get(); }
-    juce::AlertWindow* GetUpdateQuestion() const { return updateQuestion.getComponent(); }
-    juce::CallOutBox* GetNewsBox() const { return newsBox.getComponent(); }
-    NewsList& GetNewsList() { return *newsList; }
-    bool IsFetchingNews() const { return newsRequests.GetPendingCount() > 0; }
-    bool IsCheckingForUpdate() const { return updateRequests.GetPendingCount() > 0; }
-    bool IsStartingInstallerDownload() const { return installerRequests.GetPendingCount() > 0; }
-    juce::Range<int> GetRecommendedTempo() const { return voiceData.RecommendedTempo(); }
+    juce::URL::DownloadTask* GetInstallerDownload() const;
+    juce::AlertWindow* GetUpdateQuestion() const;
+    juce::CallOutBox* GetNewsBox() const;
+    NewsList& GetNewsList();
+    bool IsFetchingNews() const;
+    bool IsCheckingForUpdate() const;
+    bool IsStartingInstallerDownload() const;
     const std::vector<SpeakerInformation_V2>& GetSpeakers() const { return speakers; }
     int GetPositionRefreshCount() const { return positionRefreshes; }
 
@@ -262,78 +230,45 @@ public:
     int positionRefreshInterval = 40;
 
 private:
-    void PanelButtonClicked(int button);
-    void ApplyCurrentVoice(const juce::ValueTree& voiceInformation);
-    void ShowNoVoiceLoaded();
-    void ResumeProgress();
-    void PollProgress();
-    // On the message thread: shows the progress of a download that has started.
-    void ShowInstallerDownload(std::unique_ptr<juce::URL::DownloadTask> started);
-    void PollInstallerDownload();
-    void DropInstallerDownload();
+    void ApplyVoiceData(const juce::ValueTree& voiceInformation) override;
+    // In this content's own status line.
+    void ShowStatus(StatusBar::Kind kind, const juce::String& text, int value = 0) override;
+    void LoadingSpinnerShown() override;
+    // The keys go to the content again after an edit.
+    void UndoHistoryChanged() override;
     void RefreshPosition(bool force);
-    ContentSelectionPanels SelectionPanels();
-    void FetchNews();
-    void OfferUpdate(bool newer, const juce::String& offered, bool automatic);
-    bool IsStopped();
     bool IsRecording();
     void SelectEditMode(int mode);
     void SelectEditTool(int tool);
-    int PlayPositionTick();
     bool EditMeasures(bool insert, int count);
     void ShowMeasuresDialog(bool insert);
     void ShowTuningPitchDialog();
     void UndoOrRedo(bool redo);
-    bool LoadSongData(const juce::URL& file, bool qsp);
-    bool LoadSingerTrack(uint64_t entry, bool qsp);
-    void MidiImportChosen(int result);
-    void ChosenForAction(const juce::File& chosen, bool save, const juce::StringArray& extensions,
-                         const std::function<bool(const juce::File&)>& action, const juce::String& failure);
-    void ShowError(const juce::String& text);
-    // Runs the action on the file; a failure it did not explain itself gets the failure text.
-    void RunSayingFailure(const std::function<bool(const juce::File&)>& action, const juce::File& file,
-                          const juce::String& failure);
 
     IHostPlaybackRequests* hostPlayback;
     IAudioProcessor& processor;
     IMidiRecorder* midiRecorder = nullptr;
     SpeakerDataDownloadManager& downloadManager;
+    std::unique_ptr<PluginVoiceChoice> voiceChoice;
+    std::unique_ptr<PluginDialogs> dialogs;
     std::unique_ptr<SpeakerSelectionBox> voiceBox;
     std::vector<SpeakerInformation_V2> speakers;
-    ContentVoiceData voiceData;
     std::unique_ptr<plugincontent::ControlPanel> controlPanel;
-    std::unique_ptr<MainPanel> mainPanel;
     std::unique_ptr<StatusBar> statusBar;
-    std::unique_ptr<LoadingSpinnerComponent> loadingSpinner;
     std::unique_ptr<DialogBasePanel> dialogPanel;
-    std::unique_ptr<AdjustToolBar> adjustToolBar;
-    std::unique_ptr<SimplifiedAdjustToolBar> simplifiedAdjustToolBar;
-    ContentPanelButtons panelButtons;
     std::unique_ptr<MenuButton> menuButton;
     std::unique_ptr<NewsInfoButton> newsButton;
-    std::unique_ptr<NewsList> newsList;
-    std::unique_ptr<LyricEditorComponent> lyricEditor;
-    std::unique_ptr<GlobalParameterPanel> globalParameterPanel;
-    std::unique_ptr<ObjectPropertyPanel> propertyPanel;
+    std::unique_ptr<PluginNews> news;
     bool hostTempoAvailable;
     bool tempoSync;
     std::unique_ptr<ProgressComponent> progress;
-    std::unique_ptr<juce::URL::DownloadTask> installerDownload;
-    juce::Component::SafePointer<juce::AlertWindow> updateQuestion;
-    juce::Component::SafePointer<juce::CallOutBox> newsBox;
     juce::SharedResourcePointer<Clipboard> clipboard;
     int positionRefreshes = 0;
-    int failuresShown = 0;
-    std::unique_ptr<juce::FileChooser> fileChooser;
-    std::unique_ptr<nwsynthesisdata::NWSynthesisDataManager> importData;
-    std::unique_ptr<MidiImportSettingComponent> midiImportDialog;
-    std::unique_ptr<MidiPreview> midiImportFile;
-    // A WAV export followed by the progress overlay, and whether its Cancel was pressed.
-    bool followingWavExport = false;
-    bool wavExportCancelled = false;
-    BackgroundRequests newsRequests;
-    BackgroundRequests updateRequests;
-    BackgroundRequests installerRequests;
+    std::unique_ptr<PluginFileMenu> fileMenu;
+    std::unique_ptr<PluginImports> imports;
+    std::unique_ptr<PluginExports> exports;
+    std::unique_ptr<TrackRenders> renders;
+    std::unique_ptr<PluginUpdates> updates;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginContent)
     JUCE_DECLARE_NON_COPYABLE(PluginContent)

@@ -1,23 +1,18 @@
 // The content's part of the plug-in command table: panels, measures, tuning, edit modes
-// and tools, quantize steps, transport, tempo sync, settings toggles, undo and redo,
-// and the measure and tuning dialogs in the dialog layer. The panels act on the other
+// and tools, quantize steps, transport, tempo sync, settings toggles, undo and redo
+// (the measure and tuning dialogs are PluginDialogs'). The panels act on the other
 // commands themselves.
-#include <cmath>
-
 #include "app/common/Config.h"
 #include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
 #include "app/songview/MainPanel.h"
 #include "app/editorbase/StatusBar.h"
-#include "app/marks/EditMeasuresSettingsComponent.h"
-#include "app/marks/TuningPitchContent.h"
-#include "app/editorstate/TuningPitch.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/plugincontent/ControlPanel.h"
-#include "app/plugincontent/DialogBasePanel.h"
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
+#include "app/plugincontent/PluginDialogs.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
@@ -68,10 +63,6 @@ std::unique_ptr<ApplicationShortcutBlocker> PluginContent::MakeShortcutBlocker(
         return content != nullptr && content->GetSinger().GetFreezeState() == FreezeState::kFreezing;
     };
     return blocker;
-}
-
-bool PluginContent::IsStopped() {
-    return GetPluginStatus().GetPlayState() == PluginStatus::kStopped;
 }
 
 void PluginContent::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
@@ -151,58 +142,16 @@ void PluginContent::SelectEditTool(int tool) {
     PanelStatusChanged();
 }
 
-int PluginContent::PlayPositionTick() {
-    const double seconds = GetPluginStatus().GetPosition().getTimeInSeconds().orFallback(0.0);
-    return GetSinger().GetScore().tempoTrack->SecondsToClock(seconds);
-}
-
 bool PluginContent::EditMeasures(bool insert, int count) {
-    const int tick = PlayPositionTick();
-    const auto measures = static_cast<unsigned>(count);
-    return insert ? GetSinger().InsertMeasure(tick, measures) : GetSinger().DeleteMeasure(tick, measures);
+    return dialogs->EditMeasures(insert, count);
 }
 
 void PluginContent::ShowMeasuresDialog(bool insert) {
-    auto* dialog = new EditMeasuresSettingsComponent(insert ? TRANS("Insert") : TRANS("Delete"));
-    const juce::WeakReference<PluginContent> self(this);
-    dialog->onOk = [self, insert](int count) {
-        auto* content = self.get();
-        if (content == nullptr) return;
-        // The dialog goes with the layer's content: nothing of it is touched after this.
-        juce::MessageManager::callAsync([self] {
-            if (auto* alive = self.get()) alive->CloseDialogPanel();
-        });
-        if (count < 1) return;
-        if (!content->EditMeasures(insert, count))
-            content->ShowStatusMessage(StatusBar::Kind::Failure,
-                                       insert ? TRANS("Failed to insert measures.") : TRANS("Failed to delete measures."),
-                                       0);
-    };
-    dialog->onCancel = [self] {
-        juce::MessageManager::callAsync([self] {
-            if (auto* alive = self.get()) alive->CloseDialogPanel();
-        });
-    };
-    ShowDialog(dialog);
+    dialogs->ShowMeasures(insert);
 }
 
 void PluginContent::ShowTuningPitchDialog() {
-    auto* dialog = new TuningPitchContent(SingerConstants::TuningPitchFromLog(GetSinger().GetTuningPitch()));
-    const juce::WeakReference<PluginContent> self(this);
-    dialog->onChange = [self](double hertz) {
-        auto* content = self.get();
-        if (content == nullptr) return;
-        juce::MessageManager::callAsync([self] {
-            if (auto* alive = self.get()) alive->CloseDialogPanel();
-        });
-        content->GetSinger().ChangeTuningPitch(std::log(hertz / TuningPitchContent::kConcertPitch));
-    };
-    dialog->onCancel = [self] {
-        juce::MessageManager::callAsync([self] {
-            if (auto* alive = self.get()) alive->CloseDialogPanel();
-        });
-    };
-    ShowDialog(dialog);
+    dialogs->ShowTuningPitch();
 }
 
 void PluginContent::UndoOrRedo(bool redo) {

@@ -1,27 +1,11 @@
 #include "app/songview/SingerControlPanel.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <cmath>
-
-#include "app/document/MarkTexts.h"
 #include "app/document/Score.h"
-#include "app/editorbase/AbstractPanelController.h"
 #include "app/look/LookAndFeel_NW.h"
-#include "app/marks/PresetPopupComponent.h"
-#include "app/preferences/LanguageSettingComponent.h"
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
-#include "app/editorstate/SongEditorCommandIDs.h"
 
 namespace {
-
-const juce::Identifier kStatusType("ControlPanelStatus");
-const juce::Identifier kQuantization("Quantization");
-const juce::Identifier kRecordNote("RecordNote");
-const juce::Identifier kRecordTempo("RecordTempo");
-const juce::Identifier kEditTool("EditTool");
-const juce::Identifier kEnglishLyricAutoSplit("EnglishLyricAutoSplit");
 
 constexpr float kHeadingHeight = 11.0f;
 constexpr float kDisplayHeight = 18.0f;
@@ -36,7 +20,6 @@ constexpr int kCompactQuantizeSection = 35;
 constexpr int kControlHeight = 30;
 constexpr int kHeadingGap = 2;
 constexpr int kBoxGap = 3;
-constexpr double kTunedA = 440.0;
 constexpr double kDefaultTempo = 120.0;
 
 // Two speech bubbles, one with a Latin letter and one with a kana-like stroke.
@@ -50,20 +33,12 @@ juce::Font ArialOf(float height) {
     return juce::Font("Arial", height, juce::Font::plain);
 }
 
-bool HoldsInt(const juce::var& value) {
-    return value.isInt() || value.isInt64();
-}
-
 }  // namespace
 
 SingerControlPanel::SingerControlPanel(Singer& singer_, PluginStatus& pluginStatus_, ControlPanelStatus& status_,
                                        juce::ApplicationCommandManager& commandManager_,
                                        AbstractPanelController& owner_)
-    : singer(singer_),
-      pluginStatus(pluginStatus_),
-      status(status_),
-      commandManager(commandManager_),
-      owner(owner_),
+    : SongControlColumn(singer_, pluginStatus_, status_, commandManager_, owner_),
       quantizeBox(status_),
       editToolBar(commandManager_),
       languageButton("language button", juce::DrawableButton::ImageOnButtonBackground) {
@@ -95,11 +70,11 @@ SingerControlPanel::SingerControlPanel(Singer& singer_, PluginStatus& pluginStat
     tuningText.addMouseListener(this, false);
 
     editToolBar.setName("edit tool bar");
-    editToolBar.SetCurrentTool(status.editTool);
+    editToolBar.SetCurrentTool(controlStatus.editTool);
     addAndMakeVisible(editToolBar);
 
     languageButton.setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    languageButton.onClick = [this] { OpenLanguageSettings(); };
+    languageButton.onClick = [this] { OpenLanguagePopup(true); };
     addAndMakeVisible(languageButton);
 
     singer.GetUndoManager().addChangeListener(this);
@@ -110,17 +85,10 @@ SingerControlPanel::SingerControlPanel(Singer& singer_, PluginStatus& pluginStat
 }
 
 SingerControlPanel::~SingerControlPanel() {
-    if (auto* box = languageCallOut.getComponent()) box->dismiss();
+    if (auto* box = languagePopup.getComponent()) box->dismiss();
     singer.GetUndoManager().removeChangeListener(this);
     beatText.removeMouseListener(this);
     tuningText.removeMouseListener(this);
-}
-
-bool SingerControlPanel::GetPlayTick(int& tick) const {
-    const auto seconds = pluginStatus.GetPosition().getTimeInSeconds();
-    if (!seconds.hasValue()) return false;
-    tick = singer.GetScore().tempoTrack->SecondsToClock(*seconds);
-    return true;
 }
 
 void SingerControlPanel::UpdateTempoAndBeat() {
@@ -136,75 +104,8 @@ void SingerControlPanel::UpdateTempoAndBeat() {
     beatText.setText(juce::String(beats) + "/" + juce::String(beatType), juce::dontSendNotification);
 }
 
-void SingerControlPanel::UpdateTuningPitch() {
-    const double hertz = std::round(std::exp(singer.GetTuningPitch()) * kTunedA * 10.0) / 10.0;
-    tuningText.setText(juce::String(hertz, 1) + " Hz", juce::dontSendNotification);
-}
-
 void SingerControlPanel::UpdateTempoEditable() {
     tempoText.setEditable(false, pluginStatus.GetPlayState() == PluginStatus::kStopped, false);
-}
-
-void SingerControlPanel::SetCurrentTool(int tool) {
-    editToolBar.SetCurrentTool(tool);
-}
-
-void SingerControlPanel::CommitTempoText() {
-    int tick = 0;
-    if (!GetPlayTick(tick)) return;
-    int index = -1;
-    juce::ValueTree mark = singer.GetScore().tempoTrack->GetEventAt(tick, index).createCopy();
-    const bool changed =
-        index >= 0 && SetTempoProperty(mark, tempoText.getText()) && singer.ChangeMarks({index}, {mark}, false);
-    if (!changed) {
-        UpdateTempoAndBeat();
-        return;
-    }
-    if (onTempoChanged) onTempoChanged(mark);
-}
-
-void SingerControlPanel::mouseDoubleClick(const juce::MouseEvent& e) {
-    if (e.eventComponent == &beatText)
-        OpenTimeSignaturePopup();
-    else if (e.eventComponent == &tuningText)
-        commandManager.invoke(juce::ApplicationCommandTarget::InvocationInfo(SongEditorCommandIDs::ChangeTuningPitch),
-                              true);
-}
-
-void SingerControlPanel::OpenTimeSignaturePopup() {
-    int tick = 0;
-    if (!GetPlayTick(tick) || pluginStatus.GetPlayState() != PluginStatus::kStopped) return;
-    int index = -1;
-    const juce::ValueTree mark = singer.GetScore().timeSignatureTrack->GetEventAt(tick, index);
-    if (index < 0) return;
-    juce::PopupMenu menu;
-    menu.addCustomItem(-1, std::make_unique<TimeSignaturePopupComponent>(singer, mark, index, nullptr), nullptr,
-                       juce::String());
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&beatText).withParentComponent(
-        findParentComponentOfClass<juce::AudioProcessorEditor>()));
-}
-
-void SingerControlPanel::OpenLanguageSettings() {
-    auto content = std::make_unique<LanguageSettingComponent>(singer, status);
-    content->setSize(LanguageSettingComponent::kWidth, LanguageSettingComponent::kHeight);
-    auto* parent = getParentComponent();
-    const auto area =
-        parent != nullptr ? parent->getLocalArea(this, languageButton.getBounds()) : languageButton.getScreenBounds();
-    auto& box = juce::CallOutBox::launchAsynchronously(std::move(content), area, parent);
-    box.setDismissalMouseClicksAreAlwaysConsumed(true);
-    languageCallOut = &box;
-}
-
-void SingerControlPanel::changeListenerCallback(juce::ChangeBroadcaster* source) {
-    if (source == &singer.GetScore())
-        UpdateTempoAndBeat();
-    else if (source == &singer.GetUndoManager())
-        UpdateTuningPitch();
-}
-
-void SingerControlPanel::QuantizationChanged(ControlPanelStatus&) {
-    repaint();
-    owner.PanelStatusChanged();
 }
 
 juce::Label& SingerControlPanel::GetHeading(int section) {
@@ -276,36 +177,4 @@ void SingerControlPanel::lookAndFeelChanged() {
     tempoText.setDescription(TRANS("Tempo"));
     beatText.setDescription(TRANS("Beat"));
     tuningText.setDescription(TRANS("Tuning Pitch"));
-}
-
-void SingerControlPanel::StoreStatus(juce::ValueTree& parent) const {
-    StoreStatusOf(status, parent);
-}
-
-void SingerControlPanel::RestoreStatus(const juce::ValueTree& parent) {
-    RestoreStatusOf(status, parent);
-    if (HoldsInt(parent.getChildWithName(kStatusType)[kEditTool])) editToolBar.SetCurrentTool(status.editTool);
-}
-
-void SingerControlPanel::StoreStatusOf(const ControlPanelStatus& status, juce::ValueTree& parent) {
-    // A stored tree may hold the type twice; after a store it holds the new child alone.
-    for (auto old = parent.getChildWithName(kStatusType); old.isValid(); old = parent.getChildWithName(kStatusType))
-        parent.removeChild(old, nullptr);
-    juce::ValueTree tree(kStatusType);
-    tree.setProperty(kQuantization, status.GetQuantize().id, nullptr);
-    tree.setProperty(kRecordNote, status.recordNote, nullptr);
-    tree.setProperty(kRecordTempo, status.recordTempo, nullptr);
-    tree.setProperty(kEditTool, status.editTool, nullptr);
-    tree.setProperty(kEnglishLyricAutoSplit, status.englishLyricAutoSplit, nullptr);
-    parent.appendChild(tree, nullptr);
-}
-
-void SingerControlPanel::RestoreStatusOf(ControlPanelStatus& status, const juce::ValueTree& parent) {
-    const juce::ValueTree tree = parent.getChildWithName(kStatusType);
-    if (!tree.isValid()) return;
-    if (HoldsInt(tree[kQuantization])) status.SetQuantize(static_cast<int>(tree[kQuantization]) - 1);
-    if (tree[kRecordNote].isBool()) status.recordNote = tree[kRecordNote];
-    if (tree[kRecordTempo].isBool()) status.recordTempo = tree[kRecordTempo];
-    if (HoldsInt(tree[kEditTool])) status.editTool = tree[kEditTool];
-    if (tree[kEnglishLyricAutoSplit].isBool()) status.englishLyricAutoSplit = tree[kEnglishLyricAutoSplit];
 }
