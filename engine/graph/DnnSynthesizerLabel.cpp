@@ -39,6 +39,19 @@ private:
     DnnSynthesizer& synthesizer_;
 };
 
+// Marks the graph's releases as those of a label change while it lives, and
+// no longer once it goes, thrown through or not.
+class ChangingLabel {
+public:
+    explicit ChangingLabel(bool& changing) : changing_(changing) { changing_ = true; }
+    ~ChangingLabel() { changing_ = false; }
+    ChangingLabel(const ChangingLabel&) = delete;
+    ChangingLabel& operator=(const ChangingLabel&) = delete;
+
+private:
+    bool& changing_;
+};
+
 }  // namespace
 
 bool DnnSynthesizer::CanSingLabel(const ILabelWithTime& label, bool* changed) {
@@ -82,9 +95,10 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
     const bool keep = timingGenerator_ != nullptr && timingRatio_ != nullptr &&
                       timingRatio_->GetOverrideTable().empty() && labelHolder_.GetLabel() != nullptr;
     if (keep) timingGenerator_->KeepGenerationBefore(comparison.firstOtherContexts);
-    changingLabel_ = true;
-    Close();
-    changingLabel_ = false;
+    {
+        const ChangingLabel changing(changingLabel_);
+        Close();
+    }
     label_ = std::move(inFrames);
     labelHolder_.SetLabel(&label_);
     if (changed != nullptr) *changed = true;
