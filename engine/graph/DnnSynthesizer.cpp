@@ -40,27 +40,22 @@ DnnSynthesizer::~DnnSynthesizer() {
 }
 
 void DnnSynthesizer::RequestStopGeneration() {
-    for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {
-        (*generator)->RequestStop();
-    }
+    graph_.RequestStopGeneration();
 }
 
 void DnnSynthesizer::HoldGeneration(bool held) {
-    for (IAsyncGenerator* generator : asyncGenerators_) generator->HoldTasks(held);
+    graph_.HoldGeneration(held);
 }
 
 void DnnSynthesizer::StopGeneration() {
-    RequestStopGeneration();
-    for (auto generator = asyncGenerators_.rbegin(); generator != asyncGenerators_.rend(); ++generator) {
-        (*generator)->StopGeneration();
-    }
+    graph_.StopGeneration();
 }
 
 void DnnSynthesizer::ReleaseStagesFrom(uint32_t first) {
     // Only a label change keeps generation it left as it was.
     if (first <= 1 && timingGenerator_ != nullptr && !changingLabel_) timingGenerator_->KeepGenerationBefore(0);
     for (uint32_t stage = first; stage < kReleaseStageCount; ++stage) {
-        for (IParameterCacheReleaser* releaser : releaseStages_[stage]) releaser->ReleaseCache();
+        graph_.ReleaseStage(stage);
         if (timingGenerator_ == nullptr) continue;
         if (stage == 1) timingGenerator_->ReleaseGenerationCache();
         if (stage == 2) timingGenerator_->ReleaseTimingCache();
@@ -70,13 +65,6 @@ void DnnSynthesizer::ReleaseStagesFrom(uint32_t first) {
 void DnnSynthesizer::ReleaseCache() {
     StopGeneration();
     ReleaseFromStage0();
-}
-
-void DnnSynthesizer::AddToReleaseStage(uint32_t stage, IParameterCacheReleaser* releaser) {
-    if (stage >= kReleaseStageCount) {
-        throw std::out_of_range("DnnSynthesizer::AddToReleaseStage() Stage is out of range.");
-    }
-    releaseStages_[stage].push_back(releaser);
 }
 
 // Opening releases the timing and generation caches, which workers still

@@ -11,6 +11,7 @@
 #include "engine/core/StatusCode.h"
 #include "engine/core/TaskManager.h"
 #include "engine/graph/DnnEngineManager.h"
+#include "engine/graph/DnnGraph.h"
 #include "engine/graph/ParameterContainer.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/synthesizer/ExclusiveFullParameterCache.h"
@@ -53,8 +54,9 @@ class Vocoder;
 // is computed again.
 //
 // The graph is built by Construct and the sub-graph builders, each in its own
-// source file, through the factories below, which own what they create and
-// enter it in the registries; Reset empties everything again. The voice data
+// source file, through the factories below, which hand what they create to the
+// graph (DnnGraph: ownership, registries, release stages); Reset empties
+// everything again. The voice data
 // are not owned and outlive the synthesizer. The synthesizer takes no lock:
 // its calls come one at a time.
 class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, public ISynthesizer {
@@ -64,7 +66,7 @@ public:
     // One list of a voice language's settings, for the style changers.
     using SettingsListAccessor = std::function<const std::vector<double>&(const DnnVoiceSettings&)>;
 
-    static constexpr uint32_t kReleaseStageCount = 7;
+    static constexpr uint32_t kReleaseStageCount = DnnGraph::kReleaseStageCount;
     // Pipeline types: the models generate on the final timing, or on a first
     // timing whose streams are stretched to the final one afterwards.
     static constexpr int32_t kStretchInGeneration = 0;
@@ -155,17 +157,25 @@ public:
     // constructed.
     void Reset();
 
-    // Registries.
-    bool RegisterParameter(const std::string& name, Node* reader);
-    Node* FindParameter(const std::string& name) const;
-    IParameterCache<double>* FindCache(const std::string& name) const;
-    IParameterOverwriter<double>* FindOverwriter(const std::string& name) const;
+    // Registries of the graph.
+    bool RegisterParameter(const std::string& name, Node* reader) { return graph_.RegisterParameter(name, reader); }
+    Node* FindParameter(const std::string& name) const { return graph_.FindParameter(name); }
+    IParameterCache<double>* FindCache(const std::string& name) const { return graph_.FindCache(name); }
+    IParameterOverwriter<double>* FindOverwriter(const std::string& name) const { return graph_.FindOverwriter(name); }
     // The set of that name is created by its first changer; a null changer
     // throws std::invalid_argument.
-    bool AddGlobalParameterChanger(const std::string& name, IParameterChanger<double>* changer);
-    bool AddVocoderGlobalParameterChanger(const std::string& name, IParameterChanger<double>* changer);
-    ParameterChangerSet<double>* FindGlobalParameterChangerSet(const std::string& name);
-    ParameterChangerSet<double>* FindVocoderGlobalParameterChangerSet(const std::string& name);
+    bool AddGlobalParameterChanger(const std::string& name, IParameterChanger<double>* changer) {
+        return graph_.AddGlobalParameterChanger(name, changer);
+    }
+    bool AddVocoderGlobalParameterChanger(const std::string& name, IParameterChanger<double>* changer) {
+        return graph_.AddVocoderGlobalParameterChanger(name, changer);
+    }
+    ParameterChangerSet<double>* FindGlobalParameterChangerSet(const std::string& name) {
+        return graph_.FindGlobalParameterChangerSet(name);
+    }
+    ParameterChangerSet<double>* FindVocoderGlobalParameterChangerSet(const std::string& name) {
+        return graph_.FindVocoderGlobalParameterChangerSet(name);
+    }
 
     // The summed width of the features name0, name1, ... and name; for "MGC"
     // without any, the width of "PMGC" less its power column.
@@ -314,22 +324,25 @@ protected:
     // Ownership and registration helpers of the factories and builders.
     template <typename T>
     T* AdoptNode(std::unique_ptr<T> node) {
-        T* raw = node.get();
-        nodes_.push_back(std::move(node));
-        return raw;
+        return graph_.AdoptNode(std::move(node));
     }
     template <typename T>
     T* AdoptCache(std::unique_ptr<T> cache) {
-        T* raw = cache.get();
-        caches_.push_back(std::move(cache));
-        return raw;
+        return graph_.AdoptCache(std::move(cache));
     }
-    void AddToReleaseStage(uint32_t stage, IParameterCacheReleaser* releaser);
-    void AddAsyncGenerator(IAsyncGenerator* generator) { asyncGenerators_.push_back(generator); }
+    void AddToReleaseStage(uint32_t stage, IParameterCacheReleaser* releaser) {
+        graph_.AddToReleaseStage(stage, releaser);
+    }
+    void AddAsyncGenerator(IAsyncGenerator* generator) { graph_.AddAsyncGenerator(generator); }
+    const DnnGraph& Graph() const { return graph_; }
     // False, with nothing registered, when the name is taken.
-    bool RegisterCache(const std::string& name, IParameterCache<double>* cache);
+    bool RegisterCache(const std::string& name, IParameterCache<double>* cache) {
+        return graph_.RegisterCache(name, cache);
+    }
     // Throws std::invalid_argument for a null overwriter; false when the name is taken.
-    bool RegisterOverwriter(const std::string& name, IParameterOverwriter<double>* overwriter);
+    bool RegisterOverwriter(const std::string& name, IParameterOverwriter<double>* overwriter) {
+        return graph_.RegisterOverwriter(name, overwriter);
+    }
     // The voice's languages, or the single language 0 when it lists none.
     std::vector<int32_t> GetVoiceLanguages() const;
     // The width of a feature of the voice's acoustic vector; 0 when unknown.
@@ -413,16 +426,7 @@ protected:
     std::vector<ExclusiveFullParameterCache<double>*> fullCaches_;
     uint64_t framesKeptBehind_ = ExclusiveFullParameterCache<double>::Unlimited;
 
-    std::array<std::vector<IParameterCacheReleaser*>, kReleaseStageCount> releaseStages_;
-    std::vector<IAsyncGenerator*> asyncGenerators_;
-    std::map<std::string, Node*> parameters_;
-    std::map<std::string, IParameterCache<double>*> namedCaches_;
-    std::map<std::string, IParameterOverwriter<double>*> overwriters_;
-    std::map<std::string, ParameterChangerSet<double>> globalChangers_;
-    std::map<std::string, ParameterChangerSet<double>> vocoderGlobalChangers_;
-    // Deleted last-first by Reset, the nodes before the caches they read.
-    std::vector<std::unique_ptr<IParameterCache<double>>> caches_;
-    std::vector<std::unique_ptr<Node>> nodes_;
+    DnnGraph graph_;
 
     std::vector<double> frameScratch_;
     std::vector<uint64_t> durationScratch_;

@@ -18,7 +18,7 @@ namespace nwsinger2 {
 namespace {
 
 // NEURAL_VOCODER_TYPE: a neural network refines the excitation.
-constexpr uint8_t kExcitationPrenet = 2;
+constexpr uint8_t kExcitationPrenetType = 2;
 // The shortest pass of the excitation's prefetcher with workers, in frames.
 constexpr uint64_t kShortestExcitationPass = 100;
 
@@ -67,14 +67,14 @@ StatusCode DnnSynthesizer::ConstructExcitation(const SynthesisConfiguration& con
     excitation->SetWorkers(&taskManager_, configuration.numThreads);
     // The vocoder takes a short excitation read inside the song as such; the
     // network refining the excitation does not.
-    const bool refined = neuralVocoder_ != nullptr && neuralVocoder_->GetType() == kExcitationPrenet;
+    const bool refined = neuralVocoder_ != nullptr && neuralVocoder_->GetType() == kExcitationPrenetType;
     excitation->SetGivesUpWhenStopped(!refined);
     excitation_ = AdoptNode(std::move(excitation));
     output_ = excitation_;
 
     const uint64_t fs = voice_->GetSamplingFrequency();
     const uint64_t period = voice_->GetFramePeriod();
-    if (neuralVocoder_ != nullptr && neuralVocoder_->GetType() == kExcitationPrenet) {
+    if (neuralVocoder_ != nullptr && neuralVocoder_->GetType() == kExcitationPrenetType) {
         NeuralVocoderModel& model = neuralVocoder_->GetModel();
         uint64_t horizon = FramesInSeconds(fs, period, configuration.prenetInputPrefetchingTime);
         if (horizon != 0) horizon = std::max(horizon, model.GetSegmentLength());

@@ -87,11 +87,11 @@ double DnnSynthesizer::GetGlobalChange(std::map<std::string, ParameterChangerSet
 }
 
 bool DnnSynthesizer::SetGlobalParameter(uint32_t type, double value) {
-    return SetGlobalChange(globalChangers_, type, value, kGlobalChangeStage);
+    return SetGlobalChange(graph_.GlobalChangers(), type, value, kGlobalChangeStage);
 }
 
 double DnnSynthesizer::GetGlobalParameter(uint32_t type) {
-    return GetGlobalChange(globalChangers_, type);
+    return GetGlobalChange(graph_.GlobalChangers(), type);
 }
 
 void DnnSynthesizer::UnsetGlobalParameter(uint32_t type) {
@@ -100,11 +100,11 @@ void DnnSynthesizer::UnsetGlobalParameter(uint32_t type) {
 
 bool DnnSynthesizer::SetVocoderGlobalParameter(uint32_t type, double value) {
     if (type != synthesizer_parameter::kLogF0) return false;
-    return SetGlobalChange(vocoderGlobalChangers_, type, value, kVocoderChangeStage);
+    return SetGlobalChange(graph_.VocoderGlobalChangers(), type, value, kVocoderChangeStage);
 }
 
 double DnnSynthesizer::GetVocoderGlobalParameter(uint32_t type) {
-    return type == synthesizer_parameter::kLogF0 ? GetGlobalChange(vocoderGlobalChangers_, type) : 0.0;
+    return type == synthesizer_parameter::kLogF0 ? GetGlobalChange(graph_.VocoderGlobalChangers(), type) : 0.0;
 }
 
 }  // namespace nwsinger2

@@ -15,7 +15,7 @@ StatusCode DnnSynthesizer::ConstructNeuralVocoder(const SynthesisConfiguration& 
     if (neuralVocoder_ == nullptr) return StatusCode::IoError;
     const uint64_t latentWidth = GetFeatureDimension("LAT");
     Node* pitch = FindParameter("LF0_WITH_VIBRATO");
-    if (parameters_.count("LF0_WITH_VIBRATO") == 0) pitch = FindParameter("LF0");
+    if (!graph_.HasParameter("LF0_WITH_VIBRATO")) pitch = FindParameter("LF0");
     Node* lf0 = AttachVocoderGlobalParameterChanger(pitch, "LF0");
     Node* continuous = AttachVocoderGlobalParameterChanger(FindParameter("CONTINUOUS_LF0"), "LF0");
     Node* mgc = FindParameter("MGC");

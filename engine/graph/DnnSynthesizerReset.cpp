@@ -11,14 +11,7 @@ void DnnSynthesizer::Reset() {
     realtimeSpeedControl_ = false;
     engineManager_.Clear();
 
-    for (std::vector<IParameterCacheReleaser*>& stage : releaseStages_) stage.clear();
-    globalChangers_.clear();
-    vocoderGlobalChangers_.clear();
-    parameters_.clear();
-    namedCaches_.clear();
-    while (!nodes_.empty()) nodes_.pop_back();
-    while (!caches_.empty()) caches_.pop_back();
-    overwriters_.clear();
+    graph_.Clear();
 
     styleRatio_.SetRatios({1.0});
     emotionRatio_.SetRatios({1.0});
@@ -33,7 +26,6 @@ void DnnSynthesizer::Reset() {
     lastPrefetcher_ = nullptr;
     prefetchers_.clear();
     excitationType_ = kDefaultExcitationType;
-    asyncGenerators_.clear();
     ffnnCache_ = nullptr;
     cnn1Cache_ = nullptr;
     cnn2Cache_ = nullptr;

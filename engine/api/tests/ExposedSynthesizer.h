@@ -21,18 +21,18 @@ public:
 
     int32_t ExcitationType() const { return excitationType_; }
     bool InStage(uint32_t stage, const IParameterCacheReleaser* releaser) const {
-        const auto& list = releaseStages_[stage];
+        const auto& list = Graph().Stage(stage);
         return std::find(list.begin(), list.end(), releaser) != list.end();
     }
     IParameterCache<double>* FfnnCache() const { return ffnnCache_; }
     IParameterCache<double>* Cnn1Cache() const { return cnn1Cache_; }
     IParameterCache<double>* Cnn2Cache() const { return cnn2Cache_; }
     uint64_t CountPrefetchers() const {
-        return static_cast<uint64_t>(std::count_if(asyncGenerators_.begin(), asyncGenerators_.end(), [](auto* g) {
-            return dynamic_cast<ParameterPrefetcher<double>*>(g) != nullptr;
-        }));
+        return static_cast<uint64_t>(
+            std::count_if(Graph().AsyncGenerators().begin(), Graph().AsyncGenerators().end(),
+                          [](auto* g) { return dynamic_cast<ParameterPrefetcher<double>*>(g) != nullptr; }));
     }
-    uint64_t CountNodes() const { return nodes_.size() + caches_.size(); }
+    uint64_t CountNodes() const { return Graph().Nodes().size() + Graph().CacheCount(); }
 
     // How many frames from the first a cache holds, without computing any.
     static uint64_t CachedFrames(IParameterCache<double>& cache, uint64_t frames) {

@@ -213,12 +213,12 @@ public:
     template <typename T>
     uint64_t CountNodes() const {
         uint64_t count = 0;
-        for (const auto& node : nodes_) count += dynamic_cast<const T*>(node.get()) != nullptr ? 1 : 0;
+        for (const auto& node : Graph().Nodes()) count += dynamic_cast<const T*>(node.get()) != nullptr ? 1 : 0;
         return count;
     }
 
-    uint64_t GetNodeCount() const { return nodes_.size(); }
-    uint64_t GetStageSize(uint32_t stage) const { return releaseStages_.at(stage).size(); }
+    uint64_t GetNodeCount() const { return Graph().Nodes().size(); }
+    uint64_t GetStageSize(uint32_t stage) const { return Graph().Stage(stage).size(); }
     const DnnModel& Model(DnnModuleKind kind) const { return *voice_->GetModuleManager().GetModel(kind, 0); }
     IParameterCache<double>* GetFfnnCache() const { return ffnnCache_; }
     IParameterCache<double>* GetCnn1Cache() const { return cnn1Cache_; }

@@ -53,10 +53,10 @@ public:
     void SetVocoder(Vocoder* vocoder) { vocoder_ = vocoder; }
     InterpolationRatio* GetTimingRatio() { return timingRatio_.get(); }
     InterpolationRatio* GetAcousticRatio() { return acousticRatio_.get(); }
-    uint64_t GetNodeCount() const { return nodes_.size(); }
-    uint64_t GetCacheCount() const { return caches_.size(); }
-    uint64_t GetAsyncGeneratorCount() const { return asyncGenerators_.size(); }
-    uint64_t GetStageSize(uint32_t stage) const { return releaseStages_.at(stage).size(); }
+    uint64_t GetNodeCount() const { return Graph().Nodes().size(); }
+    uint64_t GetCacheCount() const { return Graph().CacheCount(); }
+    uint64_t GetAsyncGeneratorCount() const { return Graph().AsyncGenerators().size(); }
+    uint64_t GetStageSize(uint32_t stage) const { return Graph().Stage(stage).size(); }
 };
 
 }  // namespace nwsinger2::testing
