@@ -59,7 +59,7 @@ AudioController::~AudioController() {
 }
 
 void AudioController::AddBreadcrumb(const juce::String& text) const {
-    if (reporter != nullptr) reporter->AddBreadcrumb(false, text);
+    editRecorder.AddBreadcrumb(text);
 }
 
 void AudioController::Warn(const juce::String& text) const {

@@ -14,7 +14,9 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/hostaudio/HostAudioPlayHead.h"
 #include "app/hostaudio/ITrackControl.h"
+#include "app/hostaudio/ProjectState.h"
 #include "app/hostaudio/TimelineDrawing.h"
+#include "app/hostaudio/TrackEditRecorder.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
@@ -101,6 +103,10 @@ public:
     void ResetTrackNameCounters();
     SingerProcessor* GetSingerProcessor(int index) const;
     AudioTrackProcessor* GetAudioTrackProcessor(int index) const;
+    // The Singer of a song track; null for other tracks and indices out of range.
+    Singer* GetSongTrackSinger(int index) const;
+    // Every track's record, in track order.
+    const std::vector<TrackInfo>& GetTrackInfos() const { return trackInfos; }
 
     // One track's place in the three lists.
     struct TrackEntry {
@@ -183,6 +189,14 @@ public:
     juce::int64 GetSkippedBlockCount() const { return skippedBlocks.load(); }
     // Blocks that the loop's wrap split: a part before it, the rest from the loop start.
     juce::int64 GetLoopWrapCount() const { return loopWraps.load(); }
+
+    // The loop, its range and the play position, read together under the engine lock.
+    struct TransportState {
+        bool looping = false;
+        juce::Range<double> loop;
+        double position = 0.0;
+    };
+    TransportState GetTransportState();
 
     // IPlayControl
     void TransportPlay(bool play, bool notify) override;
@@ -314,15 +328,10 @@ public:
 
 private:
     bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(trackInfos.size()); }
-    // The Singer of a song track; null for other tracks and indices out of range.
-    Singer* GetSongTrackSinger(int index) const;
     void AddBreadcrumb(const juce::String& text) const;
     // Performs an action of the current transaction; a failure leaves its text as a breadcrumb.
     bool Perform(juce::UndoableAction* action, const juce::String& failure);
     void RemoveTrackWithEvents(int index);
-    // Appends a song track with the record and wires it, as part of the current
-    // transaction; its index, or -1 when it could not be added.
-    int AppendImportedTrack(const TrackInfo& info);
     void Warn(const juce::String& text) const;
     void NotifyPosition(double seconds);
     template <typename Call>
@@ -347,6 +356,7 @@ private:
     TimelineDrawing timelineDrawing{tempoTrack, timeSignatureTrack};
     juce::UndoManager undoManager;
     std::unique_ptr<SentryWrapper>& reporter;
+    TrackEditRecorder editRecorder{undoManager, reporter};
     const VoiceCatalogue& voiceCatalogue;
     juce::Component& owner;
     SongEditorFactory songEditorFactory;
@@ -373,6 +383,5 @@ private:
     std::vector<NodePtr> postNodes;
     std::vector<TrackInfo> trackInfos;
     std::deque<BufferForParameterSaveAction::Ptr> pendingParameterBuffers;
-    // Temporary files already copied into a project folder, and their copies.
-    std::map<juce::String, juce::File> projectCopies;
+    ProjectState projectState{*this, editRecorder};
 };

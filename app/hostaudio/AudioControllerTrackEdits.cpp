@@ -14,9 +14,7 @@ juce::String TrueFalse(bool value) {
 }  // namespace
 
 bool AudioController::Perform(juce::UndoableAction* action, const juce::String& failure) {
-    if (undoManager.perform(action)) return true;
-    if (reporter != nullptr) reporter->AddBreadcrumb(true, failure);
-    return false;
+    return editRecorder.Perform(action, failure);
 }
 
 void AudioController::SetTrackName(int index, const juce::String& name) {

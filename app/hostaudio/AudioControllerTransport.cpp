@@ -59,6 +59,11 @@ void AudioController::SetLoopRange(juce::Range<double> seconds) {
     }
 }
 
+AudioController::TransportState AudioController::GetTransportState() {
+    const juce::ScopedLock lock(engineLock);
+    return {playHead.IsLooping(), playHead.GetLoopRange(), playHead.GetPositionInSeconds()};
+}
+
 juce::Range<double> AudioController::GetLoopRange() {
     const juce::ScopedLock lock(engineLock);
     return playHead.GetLoopRange();

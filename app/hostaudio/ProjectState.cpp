@@ -1,11 +1,14 @@
+#include "app/hostaudio/ProjectState.h"
+
 #include <cstdlib>
 
 #include "app/common/Config.h"
-#include "app/document/Score.h"
 #include "app/hostaudio/AudioController.h"
+#include "app/document/Score.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/PluginDataDecoding.h"
 #include "app/hostaudio/TrackActions.h"
+#include "app/hostaudio/TrackEditRecorder.h"
 #include "app/processor/SingerProcessor.h"
 
 namespace {
@@ -48,18 +51,21 @@ juce::String Quoted(const juce::String& name) {
 
 }  // namespace
 
-juce::ValueTree AudioController::DecodePluginData(const juce::MemoryBlock& data) {
+ProjectState::ProjectState(AudioController& owner, TrackEditRecorder& edits)
+    : controller(owner), recorder(edits) {}
+
+juce::ValueTree ProjectState::DecodePluginData(const juce::MemoryBlock& data) {
     return ::DecodePluginData(data.getData(), data.getSize());
 }
 
-void AudioController::ExtractSongTracks(const juce::ValueTree& root, std::vector<std::unique_ptr<Score>>& scores,
-                                        std::vector<int>& indices, juce::StringArray& names) {
+void ProjectState::ExtractSongTracks(const juce::ValueTree& root, std::vector<std::unique_ptr<Score>>& scores,
+                                     std::vector<int>& indices, juce::StringArray& names) {
     if (!root.hasType(kSolution)) return;
     const juce::ValueTree tracks = root.getChildWithName(kTracks);
     for (int j = 0; j < tracks.getNumChildren(); ++j) {
         const juce::ValueTree stored = tracks.getChild(j);
         const juce::var& data = stored[kPluginData];
-        if (!stored.hasType(kTrack) || !stored[kType].isInt() || static_cast<int>(stored[kType]) != SongTrack ||
+        if (!stored.hasType(kTrack) || !stored[kType].isInt() || static_cast<int>(stored[kType]) != ITrackControl::SongTrack ||
             !data.isBinaryData() || !stored[kName].isString())
             continue;
         indices.push_back(j);
@@ -73,7 +79,7 @@ void AudioController::ExtractSongTracks(const juce::ValueTree& root, std::vector
 
 // Private to the user: in the session's runtime folder when there is one, else in the
 // user's cache folder; never one name shared by everyone in the system's.
-juce::File AudioController::TemporaryFolder() {
+juce::File ProjectState::TemporaryFolder() {
     const auto absoluteFolder = [](const char* variable) {
         const char* value = std::getenv(variable);
         return value != nullptr && juce::File::isAbsolutePath(value) && juce::File(value).isDirectory()
@@ -87,21 +93,21 @@ juce::File AudioController::TemporaryFolder() {
     return base.getChildFile("Cantelo");
 }
 
-juce::File AudioController::UnsavedProjectAudioFolder() {
-    return Config::GetInstance().GetBackupDirectory().getChildFile(kUnsavedAudioFolderName);
+juce::File ProjectState::UnsavedProjectAudioFolder() {
+    return Config::GetInstance().GetBackupDirectory().getChildFile(AudioController::kUnsavedAudioFolderName);
 }
 
 // The transport is read under the engine lock; the tracks' states are read without
 // stopping the audio.
-bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder) {
+bool ProjectState::Write(juce::ValueTree& root, const juce::String& projectFolder) {
     if (!root.isValid() || !root.hasType(kSolution)) return false;
     // Files recorded into the temporary folder move into the project first: once, and
     // a failed copy fails the save rather than writing a path to a missing file.
     std::map<juce::String, juce::File> storedFiles;
     const juce::String temporaryFolder = TemporaryFolder().getFullPathName();
     const juce::String unsavedAudioFolder = UnsavedProjectAudioFolder().getFullPathName();
-    for (int i = 0; i < GetTrackCount(); ++i) {
-        auto* audio = GetAudioTrackProcessor(i);
+    for (int i = 0; i < controller.GetTrackCount(); ++i) {
+        auto* audio = controller.GetAudioTrackProcessor(i);
         AudioEventInfo event;
         for (int e = 0; audio != nullptr && audio->GetEventInfo(e, event); ++e) {
             const juce::File file(event.path);
@@ -130,33 +136,30 @@ bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::Str
     }
 
     juce::ValueTree play(kPlayControl);
-    {
-        const juce::ScopedLock lock(engineLock);
-        const juce::Range<double> loop = playHead.GetLoopRange();
-        play.setProperty(kLoop, playHead.IsLooping(), nullptr);
-        play.setProperty(kLoopStart, loop.getStart(), nullptr);
-        play.setProperty(kLoopEnd, loop.getEnd(), nullptr);
-        play.setProperty(kPlayPosition, playHead.GetPositionInSeconds(), nullptr);
-    }
-    play.setProperty(kMetronome, IsMetronomeOn(), nullptr);
+    const AudioController::TransportState transport = controller.GetTransportState();
+    play.setProperty(kLoop, transport.looping, nullptr);
+    play.setProperty(kLoopStart, transport.loop.getStart(), nullptr);
+    play.setProperty(kLoopEnd, transport.loop.getEnd(), nullptr);
+    play.setProperty(kPlayPosition, transport.position, nullptr);
+    play.setProperty(kMetronome, controller.IsMetronomeOn(), nullptr);
     root.appendChild(play, nullptr);
 
     juce::ValueTree tracks(kTracks);
-    for (int i = 0; i < GetTrackCount(); ++i) {
-        const TrackInfo& info = trackInfos[static_cast<size_t>(i)];
+    for (int i = 0; i < controller.GetTrackCount(); ++i) {
+        const TrackInfo& info = controller.GetTrackInfos()[static_cast<size_t>(i)];
         juce::ValueTree track(kTrack);
         track.setProperty(kType, info.type, nullptr);
         track.setProperty(kName, info.name, nullptr);
         track.setProperty(kState, info.state, nullptr);
         track.setProperty(kVolume, info.volume, nullptr);
         track.setProperty(kPan, info.pan, nullptr);
-        if (info.type == SongTrack) {
-            if (auto* processor = trackNodes[static_cast<size_t>(i)]->getProcessor()) {
+        if (info.type == ITrackControl::SongTrack) {
+            if (auto* processor = controller.GetTrackNode(i)->getProcessor()) {
                 juce::MemoryBlock state;
                 processor->getStateInformation(state);
                 track.setProperty(kPluginData, state, nullptr);
             }
-        } else if (auto* audio = GetAudioTrackProcessor(i)) {
+        } else if (auto* audio = controller.GetAudioTrackProcessor(i)) {
             AudioEventInfo event;
             for (int e = 0; audio->GetEventInfo(e, event); ++e) {
                 juce::ValueTree storedEvent(kAudioEvent);
@@ -171,26 +174,25 @@ bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::Str
     return true;
 }
 
-void AudioController::LoadStateInformation(const juce::ValueTree& root, int markTrack,
-                                           const juce::String& projectFolder) {
+void ProjectState::Load(const juce::ValueTree& root, int markTrack, const juce::String& projectFolder) {
     if (!root.isValid() || !root.hasType(kSolution)) return;
-    ClearProject();
+    controller.ClearProject();
     const juce::ValueTree play = root.getChildWithName(kPlayControl);
     if (play.isValid()) {
-        if (play[kLoop].isBool()) TransportLoop(play[kLoop], true);
+        if (play[kLoop].isBool()) controller.TransportLoop(play[kLoop], true);
         if (play[kLoopStart].isDouble() && play[kLoopEnd].isDouble()) {
             const double start = play[kLoopStart];
-            SetLoopRange({start, std::max(start, static_cast<double>(play[kLoopEnd]))});
+            controller.SetLoopRange({start, std::max(start, static_cast<double>(play[kLoopEnd]))});
         }
-        if (play[kPlayPosition].isDouble()) SetPlayPosition(play[kPlayPosition]);
-        SetMetronome(play[kMetronome].isBool() && static_cast<bool>(play[kMetronome]), true);
+        if (play[kPlayPosition].isDouble()) controller.SetPlayPosition(play[kPlayPosition]);
+        controller.SetMetronome(play[kMetronome].isBool() && static_cast<bool>(play[kMetronome]), true);
     }
 
     // The tracks named in the messages, in track order whichever loads first.
     std::map<int, juce::String> substituted;
     std::map<int, juce::String> damaged;
     const auto loadSong = [&](int index, const juce::ValueTree& stored, bool withMarks) {
-        auto* processor = GetSingerProcessor(index);
+        auto* processor = controller.GetSingerProcessor(index);
         const juce::var data = stored[kPluginData];
         if (processor == nullptr || !data.isBinaryData()) return;
         const juce::ValueTree state = DecodePluginData(*data.getBinaryData());
@@ -218,28 +220,28 @@ void AudioController::LoadStateInformation(const juce::ValueTree& root, int mark
         const juce::ValueTree stored = tracks.getChild(j);
         if (!stored.hasType(kTrack) || !stored[kType].isInt()) continue;
         const int type = stored[kType];
-        const int before = GetTrackCount();
-        AddTrack(type, false, -1, {});
-        if (GetTrackCount() == before) continue;
+        const int before = controller.GetTrackCount();
+        controller.AddTrack(type, false, -1, {});
+        if (controller.GetTrackCount() == before) continue;
         const int v = before;
-        if (stored[kName].isString()) SetTrackName(v, stored[kName]);
-        if (stored[kState].isInt()) SetTrackState(v, stored[kState]);
-        if (stored[kVolume].isDouble()) SetVolume(v, stored[kVolume]);
-        if (stored[kPan].isDouble()) SetPan(v, stored[kPan]);
-        if (type == AudioTrack) {
+        if (stored[kName].isString()) controller.SetTrackName(v, stored[kName]);
+        if (stored[kState].isInt()) controller.SetTrackState(v, stored[kState]);
+        if (stored[kVolume].isDouble()) controller.SetVolume(v, stored[kVolume]);
+        if (stored[kPan].isDouble()) controller.SetPan(v, stored[kPan]);
+        if (type == ITrackControl::AudioTrack) {
             for (const auto& event : stored)
                 if (event.hasType(kAudioEvent) && event[kPath].isString() && event[kOffset].isDouble())
-                    AddEvent(v, LoadedPath(event[kPath], projectFolder), event[kOffset]);
+                    controller.AddEvent(v, LoadedPath(event[kPath], projectFolder), event[kOffset]);
         } else if (markTrack == -1 || j == markTrack) {
             loadSong(v, stored, true);
         } else {
             waitingSongs.emplace_back(j, v);
         }
-        Perform(new PostActionOfAddTrack(*this, v), "Failed post action of add track.");
+        recorder.Perform(new PostActionOfAddTrack(controller, v), "Failed post action of add track.");
     }
     if (markTrack >= 0)
         for (const auto& [child, track] : waitingSongs) loadSong(track, tracks.getChild(child), false);
 
-    if (!substituted.empty() && onVoicesSubstituted) onVoicesSubstituted(lines(substituted));
-    if (!damaged.empty() && onTracksDamaged) onTracksDamaged(lines(damaged));
+    if (!substituted.empty() && controller.onVoicesSubstituted) controller.onVoicesSubstituted(lines(substituted));
+    if (!damaged.empty() && controller.onTracksDamaged) controller.onTracksDamaged(lines(damaged));
 }

@@ -1,3 +1,5 @@
+#include "app/hostaudio/TrackImports.h"
+
 #include <memory>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/TrackActions.h"
+#include "app/hostaudio/TrackEditRecorder.h"
 #include "app/hostaudio/TrackDataFile.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
@@ -27,56 +30,58 @@ int StateOf(const nwsynthesisdata::NWTrackInfo& info) {
 
 }  // namespace
 
-int AudioController::AppendImportedTrack(const TrackInfo& info) {
-    const int index = GetTrackCount();
-    if (!Perform(new AddTrackAction(*this, index, info), "Failed to add track.")) return -1;
-    if (!Perform(new PostActionOfAddTrack(*this, index), "Failed post action of add track.")) return -1;
+TrackImports::TrackImports(AudioController& owner, TrackEditRecorder& edits) : controller(owner), recorder(edits) {}
+
+int TrackImports::AppendImportedTrack(const TrackInfo& info) {
+    const int index = controller.GetTrackCount();
+    if (!recorder.Perform(new AddTrackAction(controller, index, info), "Failed to add track.")) return -1;
+    if (!recorder.Perform(new PostActionOfAddTrack(controller, index), "Failed post action of add track."))
+        return -1;
     return index;
 }
 
-bool AudioController::ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo,
-                                    const juce::String& trackName) {
-    AddBreadcrumb("ImportUSTData");
-    undoManager.beginNewTransaction(NEEDS_TRANS("Load UST"));
+bool TrackImports::ImportUSTData(nwsynthesisdata::NWSingerData& data, bool skipTempo, const juce::String& trackName) {
+    recorder.AddBreadcrumb("ImportUSTData");
+    recorder.GetUndoManager().beginNewTransaction(NEEDS_TRANS("Load UST"));
     TrackInfo info;
     info.name = trackName;
     const int index = AppendImportedTrack(info);
-    Singer* singer = GetSongTrackSinger(index);
+    Singer* singer = controller.GetSongTrackSinger(index);
     const bool loaded = singer != nullptr && singer->LoadUST(data, skipTempo, false);
-    sendChangeMessage();
+    controller.sendChangeMessage();
     return loaded;
 }
 
-bool AudioController::ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics,
-                                     const juce::String& initialLyric) {
-    AddBreadcrumb("ImportMusicXML");
-    undoManager.beginNewTransaction(NEEDS_TRANS("Load MusicXML"));
+bool TrackImports::ImportMusicXML(const juce::File& file, bool skipMarks, bool adjustLyrics,
+                                  const juce::String& initialLyric) {
+    recorder.AddBreadcrumb("ImportMusicXML");
+    recorder.GetUndoManager().beginNewTransaction(NEEDS_TRANS("Load MusicXML"));
     TrackInfo info;
     info.name = file.getFileNameWithoutExtension();
     const int index = AppendImportedTrack(info);
-    Singer* singer = GetSongTrackSinger(index);
+    Singer* singer = controller.GetSongTrackSinger(index);
     const bool loaded = singer != nullptr && singer->LoadMusicXML(file.getFullPathName(), skipMarks, skipMarks,
                                                                    adjustLyrics, initialLyric, false);
-    sendChangeMessage();
+    controller.sendChangeMessage();
     return loaded;
 }
 
-bool AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks,
-                                     bool skipMarks, int lyricEncoding, bool adjustLyrics,
-                                     const juce::String& initialLyric, juce::StringArray* notices) {
-    AddBreadcrumb("ImportMIDIData");
+bool TrackImports::ImportMIDIData(const juce::MidiFile& midi, int grid, const juce::Array<int>& tracks, bool skipMarks,
+                                  int lyricEncoding, bool adjustLyrics, const juce::String& initialLyric,
+                                  juce::StringArray* notices) {
+    recorder.AddBreadcrumb("ImportMIDIData");
     juce::MidiMessageSequence tempoEvents;
     juce::MidiMessageSequence timeSignatureEvents;
     midi.findAllTempoEvents(tempoEvents);
     midi.findAllTimeSigEvents(timeSignatureEvents);
-    undoManager.beginNewTransaction(NEEDS_TRANS("Load MIDI"));
+    recorder.GetUndoManager().beginNewTransaction(NEEDS_TRANS("Load MIDI"));
     bool loaded = true;
     for (const int track : tracks) {
         if (track < 0 || track >= midi.getNumTracks()) continue;
         TrackInfo info;
-        info.name = MakeTrackName(SongTrack);
+        info.name = controller.MakeTrackName(ITrackControl::SongTrack);
         const int index = AppendImportedTrack(info);
-        Singer* singer = GetSongTrackSinger(index);
+        Singer* singer = controller.GetSongTrackSinger(index);
         if (singer == nullptr ||
             !singer->LoadMIDI(midi.getTrack(track), tempoEvents, timeSignatureEvents, midi.getTimeFormat(),
                               static_cast<double>(grid), skipMarks, skipMarks, lyricEncoding, adjustLyrics,
@@ -84,55 +89,55 @@ bool AudioController::ImportMIDIData(const juce::MidiFile& midi, int grid, const
             loaded = false;
         if (singer != nullptr && notices != nullptr) notices->addArray(singer->GetLoadNotices());
     }
-    sendChangeMessage();
+    controller.sendChangeMessage();
     return loaded;
 }
 
-bool AudioController::ImportTrackData(const juce::File& file, bool skipMarks) {
-    AddBreadcrumb("ImportTrackData");
+bool TrackImports::ImportTrackData(const juce::File& file, bool skipMarks) {
+    recorder.AddBreadcrumb("ImportTrackData");
     juce::MemoryBlock bytes;
     if (!file.loadFileAsData(bytes)) return false;
     const TrackDataFile read = ReadTrackDataFile(bytes.getData(), bytes.getSize());
     const juce::ValueTree& tree = read.tree;
     if (!tree.isValid()) {
-        if (reporter != nullptr) reporter->AddBreadcrumb(true, "Track data is not a song track's state.");
+        recorder.AddProblem("Track data is not a song track's state.");
         return false;
     }
     if (read.newerVersion.isNotEmpty()) {
         const juce::String text = TRANS(kNewerVersionText).replace("XXX", read.newerVersion);
-        if (onNewerTrackData)
-            onNewerTrackData(text);
+        if (controller.onNewerTrackData)
+            controller.onNewerTrackData(text);
         else
             juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::WarningIcon, TRANS("Warning"), text);
     }
-    undoManager.beginNewTransaction(NEEDS_TRANS("Load nwsprj"));
+    recorder.GetUndoManager().beginNewTransaction(NEEDS_TRANS("Load nwsprj"));
     TrackInfo info;
     info.name = file.getFileNameWithoutExtension();
-    const int index = GetTrackCount();
-    if (!Perform(new AddTrackAction(*this, index, info), "Failed to add track.")) return false;
+    const int index = controller.GetTrackCount();
+    if (!recorder.Perform(new AddTrackAction(controller, index, info), "Failed to add track.")) return false;
     bool substituted = false;
-    auto* processor = GetSingerProcessor(index);
+    auto* processor = controller.GetSingerProcessor(index);
     if (processor == nullptr || !processor->LoadTrackData(tree, skipMarks, false, substituted)) {
         // A track the processor refused (a song too long to hold) is taken away again,
         // leaving no step to undo or redo.
-        undoManager.undoCurrentTransactionOnly();
-        if (reporter != nullptr) reporter->AddBreadcrumb(true, "Failed to load track data.");
-        sendChangeMessage();
+        recorder.GetUndoManager().undoCurrentTransactionOnly();
+        recorder.AddProblem("Failed to load track data.");
+        controller.sendChangeMessage();
         return false;
     }
-    if (Perform(new PostActionOfAddTrack(*this, index), "Failed post action of add track.") && substituted &&
-        onVoicesSubstituted)
-        onVoicesSubstituted("\"" + info.name + "\"");
-    sendChangeMessage();
+    if (recorder.Perform(new PostActionOfAddTrack(controller, index), "Failed post action of add track.") &&
+        substituted && controller.onVoicesSubstituted)
+        controller.onVoicesSubstituted("\"" + info.name + "\"");
+    controller.sendChangeMessage();
     return true;
 }
 
-juce::Result AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data,
-                                                  bool skipMarks, int markEntry, const juce::File& baseFolder) {
-    AddBreadcrumb("ImportSynthesisData");
-    undoManager.beginNewTransaction(NEEDS_TRANS("Import"));
+juce::Result TrackImports::ImportSynthesisData(const nwsynthesisdata::NWSynthesisDataManager& data, bool skipMarks,
+                                               int markEntry, const juce::File& baseFolder) {
+    recorder.AddBreadcrumb("ImportSynthesisData");
+    recorder.GetUndoManager().beginNewTransaction(NEEDS_TRANS("Import"));
     std::vector<int> statesBefore;
-    for (const auto& track : trackInfos) statesBefore.push_back(track.state);
+    for (const auto& track : controller.GetTrackInfos()) statesBefore.push_back(track.state);
     const auto size = static_cast<int>(data.GetSize());
     if (!skipMarks) {
         int entry = markEntry;
@@ -140,14 +145,15 @@ juce::Result AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynth
             if (data.GetType(static_cast<uint64_t>(i)) == nwsynthesisdata::kTrackKindSinger) entry = i;
         nwsynthesisdata::NWSingerData singerData;
         if (entry >= 0 && data.GetSingerData(static_cast<uint64_t>(entry), singerData) == 0) {
-            BeginSharedMarkChange(nullptr);
-            Score marks(&tempoTrack, &timeSignatureTrack, &keyTrack);
+            juce::UndoManager& undoManager = recorder.GetUndoManager();
+            controller.BeginSharedMarkChange(nullptr);
+            Score marks(&controller.GetTempoTrack(), &controller.GetTimeSignatureTrack(), &controller.GetKeyTrack());
             Score::ScoreForMusicalSymbol writer(marks, &undoManager);
-            tempoTrack.Clear(&undoManager);
-            timeSignatureTrack.Clear(&undoManager);
-            keyTrack.Clear(&undoManager);
+            controller.GetTempoTrack().Clear(&undoManager);
+            controller.GetTimeSignatureTrack().Clear(&undoManager);
+            controller.GetKeyTrack().Clear(&undoManager);
             singerData.GetScore().CopyTo(writer);
-            EndSharedMarkChange(nullptr);
+            controller.EndSharedMarkChange(nullptr);
         }
     }
     juce::StringArray failures;
@@ -158,7 +164,7 @@ juce::Result AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynth
         if (data.GetTrackInfo(static_cast<uint64_t>(i), entryInfo) != 0) continue;
         TrackInfo info;
         info.name = juce::String::fromUTF8(entryInfo.name.c_str());
-        info.type = kind == nwsynthesisdata::kTrackKindSinger ? SongTrack : AudioTrack;
+        info.type = kind == nwsynthesisdata::kTrackKindSinger ? ITrackControl::SongTrack : ITrackControl::AudioTrack;
         info.volume = entryInfo.volume;
         info.pan = entryInfo.pan;
         info.state = StateOf(entryInfo);
@@ -170,10 +176,10 @@ juce::Result AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynth
         }
         // Adding a track starts it Normal (or Solo beside a solo track); the file's state
         // is applied once it is wired.
-        SetTrackState(index, info.state);
-        if (info.type == SongTrack) {
+        controller.SetTrackState(index, info.state);
+        if (info.type == ITrackControl::SongTrack) {
             nwsynthesisdata::NWSingerData singerData;
-            Singer* singer = GetSongTrackSinger(index);
+            Singer* singer = controller.GetSongTrackSinger(index);
             if (singer == nullptr || data.GetSingerData(static_cast<uint64_t>(i), singerData) != 0) {
                 failures.add(TRANS("The track XXX could not be read.").replace("XXX", quoted));
             } else if (!singer->LoadQSP(singerData, true, true, false)) {
@@ -190,7 +196,8 @@ juce::Result AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynth
         }
         for (const auto& event : events) {
             const juce::String path = baseFolder.getChildFile(juce::String::fromUTF8(event.path.c_str())).getFullPathName();
-            if (!Perform(new AddAudioEventAction(*this, index, path, event.startTime), "Failed to add event."))
+            if (!recorder.Perform(new AddAudioEventAction(controller, index, path, event.startTime),
+                                  "Failed to add event."))
                 failures.add(TRANS("The audio file XXX of the track YYY could not be opened.")
                                  .replace("XXX", "\"" + path + "\"")
                                  .replace("YYY", quoted));
@@ -199,51 +206,13 @@ juce::Result AudioController::ImportSynthesisData(const nwsynthesisdata::NWSynth
     // A solo track, imported or already there, silences every track that is neither solo
     // nor muted, as soloing it would; undone, the earlier tracks sound as before.
     std::vector<int> statesAfter;
-    const bool anySolo = !GetSoloTracks().isEmpty();
-    for (const auto& track : trackInfos) statesAfter.push_back(anySolo && track.state == Normal ? MutedBySolo : track.state);
-    Perform(new TrackStatesAction(*this, std::move(statesBefore), std::move(statesAfter)),
-            "Failed to change track states.");
-    sendChangeMessage();
+    const bool anySolo = !controller.GetSoloTracks().isEmpty();
+    for (const auto& track : controller.GetTrackInfos())
+        statesAfter.push_back(anySolo && track.state == ITrackControl::Normal ? ITrackControl::MutedBySolo
+                                                                              : track.state);
+    recorder.Perform(new TrackStatesAction(controller, std::move(statesBefore), std::move(statesAfter)),
+                     "Failed to change track states.");
+    controller.sendChangeMessage();
     return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail(failures.joinIntoString(" "));
 }
 
-void AudioController::ExportMIDIData(juce::OwnedArray<juce::MidiMessageSequence>& sequences) {
-    AddBreadcrumb("ExportMIDIData");
-    for (int i = 0; i < GetTrackCount(); ++i) {
-        Singer* singer = GetSongTrackSinger(i);
-        if (singer == nullptr) continue;
-        auto sequence = std::make_unique<juce::MidiMessageSequence>();
-        singer->WriteMidiSequence(*sequence);
-        sequences.add(sequence.release());
-    }
-}
-
-void AudioController::ExportSynthesisData(nwsynthesisdata::NWSynthesisDataManager& data,
-                                          const juce::File& baseFolder) {
-    AddBreadcrumb("ExportSynthesisData");
-    for (int i = 0; i < GetTrackCount(); ++i) {
-        const auto row = static_cast<uint64_t>(i);
-        if (Singer* singer = GetSongTrackSinger(i)) {
-            nwsynthesisdata::NWSingerData singerData;
-            singer->WriteSingerData(singerData);
-            data.SetSingerData(row, singerData);
-        } else if (trackInfos[static_cast<size_t>(i)].type == AudioTrack) {
-            std::vector<nwsynthesisdata::NWAudioEvent> events;
-            AudioEventInfo event;
-            for (int e = 0; e < GetEventCount(i); ++e) {
-                if (!GetEventInfo(i, e, event)) continue;
-                const juce::String path = juce::File(event.path).getRelativePathFrom(baseFolder);
-                events.push_back({event.offset, path.toStdString()});
-            }
-            data.SetNotes(row, events);
-        }
-        const TrackInfo& info = trackInfos[static_cast<size_t>(i)];
-        nwsynthesisdata::NWTrackInfo entryInfo;
-        entryInfo.name = info.name.toStdString();
-        entryInfo.volume = info.volume;
-        entryInfo.pan = info.pan;
-        entryInfo.solo = info.state == Solo;
-        entryInfo.mute = info.state == Muted || info.state == MutedBySolo;
-        data.SetTrackInfo(row, entryInfo);
-    }
-}
