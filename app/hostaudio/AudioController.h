@@ -17,6 +17,7 @@
 #include "app/hostaudio/ProjectState.h"
 #include "app/hostaudio/TimelineDrawing.h"
 #include "app/hostaudio/TrackEditRecorder.h"
+#include "app/hostaudio/TrackEdits.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
@@ -107,6 +108,7 @@ public:
     Singer* GetSongTrackSinger(int index) const;
     // Every track's record, in track order.
     const std::vector<TrackInfo>& GetTrackInfos() const { return trackInfos; }
+    bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(trackInfos.size()); }
 
     // One track's place in the three lists.
     struct TrackEntry {
@@ -327,11 +329,7 @@ public:
     int GetBlockSize() const { return blockSize; }
 
 private:
-    bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(trackInfos.size()); }
     void AddBreadcrumb(const juce::String& text) const;
-    // Performs an action of the current transaction; a failure leaves its text as a breadcrumb.
-    bool Perform(juce::UndoableAction* action, const juce::String& failure);
-    void RemoveTrackWithEvents(int index);
     void Warn(const juce::String& text) const;
     void NotifyPosition(double seconds);
     template <typename Call>
@@ -357,6 +355,7 @@ private:
     juce::UndoManager undoManager;
     std::unique_ptr<SentryWrapper>& reporter;
     TrackEditRecorder editRecorder{undoManager, reporter};
+    TrackEdits trackEdits{*this, editRecorder};
     const VoiceCatalogue& voiceCatalogue;
     juce::Component& owner;
     SongEditorFactory songEditorFactory;

@@ -96,7 +96,8 @@ juce::Result MobileProjectTracks::Import(const juce::ValueTree& tree, const juce
     songInfo.name = trackName;
     songInfo.type = ITrackControl::SongTrack;
     const int songIndex = controller.GetTrackCount();
-    if (!undoManager.perform(new AddTrackAction(controller, songIndex, songInfo))) return fail("Failed to add song track.");
+    if (!undoManager.perform(new AddTrackAction(controller, songIndex, songInfo)))
+        return fail("Failed to add song track.");
     performed = true;
     bool substituted = false;
     if (auto* processor = controller.GetSingerProcessor(songIndex)) {
@@ -118,16 +119,17 @@ juce::Result MobileProjectTracks::Import(const juce::ValueTree& tree, const juce
         const int audioIndex = controller.GetTrackCount();
         if (!undoManager.perform(new AddTrackAction(controller, audioIndex, audioInfo)))
             return fail("Failed to add audio track.");
-        const double offset = controller.GetTempoTrack().ClockToSeconds(static_cast<int>(audio[MobileProject::kOffset]));
-        const juce::File folder =
-            baseFolder.getChildFile(juce::File::createLegalFileName(trackName + "_Audio"));
+        const double offset =
+            controller.GetTempoTrack().ClockToSeconds(static_cast<int>(audio[MobileProject::kOffset]));
+        const juce::File folder = baseFolder.getChildFile(juce::File::createLegalFileName(trackName + "_Audio"));
         MobileProject::ImportedAudioFile written(folder);
         const juce::File& target = written.GetTarget();
         juce::MemoryBlock flac;
         if (!MobileProject::DecodeAudioText(audioText->toString(), flac))
             return fail("The audio of the mobile project is damaged.");
         if (written.PrepareFolder().failed()) return fail("Could not create " + folder.getFullPathName() + ".");
-        if (!MobileProject::WriteFlacFile(target, flac)) return fail("Could not write " + target.getFullPathName() + ".");
+        if (!MobileProject::WriteFlacFile(target, flac))
+            return fail("Could not write " + target.getFullPathName() + ".");
         if (!undoManager.perform(new AddAudioEventAction(controller, audioIndex, target.getFullPathName(), offset)))
             return fail("Failed to add event.");
         if (!undoManager.perform(new PostActionOfAddTrack(controller, audioIndex)))

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/common/Config.h"
-#include "app/hostaudio/AudioController.h"
 #include "app/document/Score.h"
+#include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/PluginDataDecoding.h"
 #include "app/hostaudio/TrackActions.h"
@@ -51,8 +51,7 @@ juce::String Quoted(const juce::String& name) {
 
 }  // namespace
 
-ProjectState::ProjectState(AudioController& owner, TrackEditRecorder& edits)
-    : controller(owner), recorder(edits) {}
+ProjectState::ProjectState(AudioController& owner, TrackEditRecorder& edits) : controller(owner), recorder(edits) {}
 
 juce::ValueTree ProjectState::DecodePluginData(const juce::MemoryBlock& data) {
     return ::DecodePluginData(data.getData(), data.getSize());
@@ -65,8 +64,9 @@ void ProjectState::ExtractSongTracks(const juce::ValueTree& root, std::vector<st
     for (int j = 0; j < tracks.getNumChildren(); ++j) {
         const juce::ValueTree stored = tracks.getChild(j);
         const juce::var& data = stored[kPluginData];
-        if (!stored.hasType(kTrack) || !stored[kType].isInt() || static_cast<int>(stored[kType]) != ITrackControl::SongTrack ||
-            !data.isBinaryData() || !stored[kName].isString())
+        if (!stored.hasType(kTrack) || !stored[kType].isInt() ||
+            static_cast<int>(stored[kType]) != ITrackControl::SongTrack || !data.isBinaryData() ||
+            !stored[kName].isString())
             continue;
         indices.push_back(j);
         names.add(stored[kName].toString());

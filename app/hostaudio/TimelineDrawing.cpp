@@ -105,7 +105,8 @@ void TimelineDrawing::DrawBarGrid(juce::Graphics& g, juce::Rectangle<float> area
                     } else {
                         g.fillRect(x - 0.5f, top, 1.0f, height);
                         const juce::String label(barNumber + 1);
-                        g.drawText(label, juce::Rectangle<float>(x + kLabelGap, top, font.getStringWidthFloat(label), height),
+                        g.drawText(label,
+                                   juce::Rectangle<float>(x + kLabelGap, top, font.getStringWidthFloat(label), height),
                                    juce::Justification::left, false);
                     }
                 }
@@ -137,4 +138,3 @@ void TimelineDrawing::DrawSongNotes(const juce::ValueTree& notes, juce::Graphics
                    static_cast<float>((noteEnd - noteStart) * scale), 1.0f);
     }
 }
-

@@ -8,8 +8,8 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/TrackActions.h"
-#include "app/hostaudio/TrackEditRecorder.h"
 #include "app/hostaudio/TrackDataFile.h"
+#include "app/hostaudio/TrackEditRecorder.h"
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
 #include "engine/api/NWScore.h"
@@ -35,8 +35,7 @@ TrackImports::TrackImports(AudioController& owner, TrackEditRecorder& edits) : c
 int TrackImports::AppendImportedTrack(const TrackInfo& info) {
     const int index = controller.GetTrackCount();
     if (!recorder.Perform(new AddTrackAction(controller, index, info), "Failed to add track.")) return -1;
-    if (!recorder.Perform(new PostActionOfAddTrack(controller, index), "Failed post action of add track."))
-        return -1;
+    if (!recorder.Perform(new PostActionOfAddTrack(controller, index), "Failed post action of add track.")) return -1;
     return index;
 }
 
@@ -61,7 +60,7 @@ bool TrackImports::ImportMusicXML(const juce::File& file, bool skipMarks, bool a
     const int index = AppendImportedTrack(info);
     Singer* singer = controller.GetSongTrackSinger(index);
     const bool loaded = singer != nullptr && singer->LoadMusicXML(file.getFullPathName(), skipMarks, skipMarks,
-                                                                   adjustLyrics, initialLyric, false);
+                                                                  adjustLyrics, initialLyric, false);
     controller.sendChangeMessage();
     return loaded;
 }
@@ -82,10 +81,9 @@ bool TrackImports::ImportMIDIData(const juce::MidiFile& midi, int grid, const ju
         info.name = controller.MakeTrackName(ITrackControl::SongTrack);
         const int index = AppendImportedTrack(info);
         Singer* singer = controller.GetSongTrackSinger(index);
-        if (singer == nullptr ||
-            !singer->LoadMIDI(midi.getTrack(track), tempoEvents, timeSignatureEvents, midi.getTimeFormat(),
-                              static_cast<double>(grid), skipMarks, skipMarks, lyricEncoding, adjustLyrics,
-                              initialLyric, false))
+        if (singer == nullptr || !singer->LoadMIDI(midi.getTrack(track), tempoEvents, timeSignatureEvents,
+                                                   midi.getTimeFormat(), static_cast<double>(grid), skipMarks,
+                                                   skipMarks, lyricEncoding, adjustLyrics, initialLyric, false))
             loaded = false;
         if (singer != nullptr && notices != nullptr) notices->addArray(singer->GetLoadNotices());
     }
@@ -195,7 +193,8 @@ juce::Result TrackImports::ImportSynthesisData(const nwsynthesisdata::NWSynthesi
             continue;
         }
         for (const auto& event : events) {
-            const juce::String path = baseFolder.getChildFile(juce::String::fromUTF8(event.path.c_str())).getFullPathName();
+            const juce::String path =
+                baseFolder.getChildFile(juce::String::fromUTF8(event.path.c_str())).getFullPathName();
             if (!recorder.Perform(new AddAudioEventAction(controller, index, path, event.startTime),
                                   "Failed to add event."))
                 failures.add(TRANS("The audio file XXX of the track YYY could not be opened.")
@@ -215,4 +214,3 @@ juce::Result TrackImports::ImportSynthesisData(const nwsynthesisdata::NWSynthesi
     controller.sendChangeMessage();
     return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail(failures.joinIntoString(" "));
 }
-
