@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/hostaudio/AudioTrackProcessor.h"
+#include "app/hostaudio/HostPlayback.h"
 #include "app/hostaudio/MetronomeProcessor.h"
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/processor/SingerProcessor.h"
@@ -13,21 +14,9 @@ namespace {
 
 constexpr int kUndoUnits = 0x80000;
 constexpr int kUndoTransactions = 30;
-constexpr int kMidiBytes = 2048;
 constexpr const char* kAudioCategory = "audio";
 
 using Graph = juce::AudioProcessorGraph;
-
-template <typename T>
-void InsertAt(std::vector<T>& list, int index, T value) {
-    const int at = juce::jlimit(0, static_cast<int>(list.size()), index);
-    list.insert(list.begin() + at, std::move(value));
-}
-
-template <typename T>
-void EraseAt(std::vector<T>& list, int index) {
-    if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
-}
 
 }  // namespace
 
@@ -37,9 +26,8 @@ AudioController::AudioController(std::unique_ptr<SentryWrapper>& reporterHolder,
       reporter(reporterHolder),
       voiceCatalogue(catalogue),
       owner(ownerComponent),
-      playHead(&tempoTrack, &timeSignatureTrack),
-      graph(std::make_unique<Graph>()) {
-    emptyMidi.ensureSize(kMidiBytes);
+      graph(std::make_unique<Graph>()),
+      playback(std::make_unique<HostPlayback>(engineLock, *this, editRecorder, tempoTrack, timeSignatureTrack)) {
     undoManager.addChangeListener(this);
     metronomeNode = graph->addNode(std::make_unique<MetronomeProcessor>(), {}, Graph::UpdateKind::sync);
 }
@@ -50,9 +38,7 @@ AudioController::~AudioController() {
     pendingParameterBuffers.clear();
     // The nodes (song tracks with their Singers and engine objects) go before the
     // marks and the undo manager they refer to.
-    trackNodes.clear();
-    postNodes.clear();
-    trackInfos.clear();
+    tracks.Clear();
     metronomeNode = nullptr;
     outputNode = nullptr;
     graph.reset();
@@ -70,7 +56,7 @@ void AudioController::PrepareToPlay(int newBlockSize, double sampleRate) {
     blockSize = newBlockSize;
     {
         const juce::ScopedLock lock(engineLock);
-        playHead.SetSampleRate(sampleRate);
+        playback->GetPlayHead().SetSampleRate(sampleRate);
     }
     graph->setPlayConfigDetails(0, 2, sampleRate, newBlockSize);
     graph->prepareToPlay(sampleRate, newBlockSize);
@@ -92,7 +78,7 @@ void AudioController::PrepareToPlay(int newBlockSize, double sampleRate) {
 // stay wired, and each connection is added only when absent: one path per source.
 void AudioController::RebuildConnections() {
     const juce::ScopedLock lock(engineLock);
-    graph->setPlayHead(&playHead);
+    graph->setPlayHead(&playback->GetPlayHead());
     if (outputNode == nullptr)
         outputNode = graph->addNode(
             std::make_unique<Graph::AudioGraphIOProcessor>(Graph::AudioGraphIOProcessor::audioOutputNode), {},
@@ -110,16 +96,16 @@ void AudioController::PrepareToRender(HostAudioPlayHead& renderHead) {
 
 void AudioController::BeginOfflineRender(HostAudioPlayHead& renderHead) {
     const juce::ScopedLock lock(engineLock);
-    renderingOffline = true;
+    playback->SetRenderingOffline(true);
     graph->setNonRealtime(true);
     PrepareToRender(renderHead);
 }
 
 void AudioController::EndOfflineRender() {
     const juce::ScopedLock lock(engineLock);
-    PrepareToRender(playHead);
+    PrepareToRender(playback->GetPlayHead());
     graph->setNonRealtime(false);
-    renderingOffline = false;
+    playback->SetRenderingOffline(false);
 }
 
 bool AudioController::Connect(Graph::NodeID source, int sourceChannel, Graph::NodeID target, int targetChannel) {
@@ -135,12 +121,14 @@ bool AudioController::ConnectTrackToOutput(int index, bool exclusive) {
     }
     if (index < 0) return true;
     const int count = GetTrackCount();
+    const auto& trackNodes = tracks.GetNodes();
+    const auto& postNodes = tracks.GetPostNodes();
     if (index < count) {
-        if (postNodes.size() != trackNodes.size() || trackInfos.size() != trackNodes.size()) return false;
+        if (postNodes.size() != trackNodes.size() || tracks.GetInfos().size() != trackNodes.size()) return false;
         for (int channel = 0; channel < 2; ++channel) {
             Connect(trackNodes[index]->nodeID, channel, postNodes[index]->nodeID, channel);
             Connect(postNodes[index]->nodeID, channel, outputNode->nodeID, channel);
-            SetTrackState(index, trackInfos[index].state);
+            SetTrackState(index, tracks.GetInfos()[index].state);
         }
     }
     if (!exclusive) return true;
@@ -150,24 +138,18 @@ bool AudioController::ConnectTrackToOutput(int index, bool exclusive) {
             graph->removeConnection({{trackNodes[i]->nodeID, channel}, {postNodes[i]->nodeID, channel}});
             graph->removeConnection({{postNodes[i]->nodeID, channel}, {outputNode->nodeID, channel}});
         }
-        SetNodeBypassed(trackNodes[i], true);
+        TrackList::SetNodeBypassed(trackNodes[i], true);
     }
     return true;
 }
 
-void AudioController::SetNodeBypassed(const NodePtr& node, bool bypassed) {
-    if (node == nullptr) return;
-    if (auto* parameter = node->getProcessor()->getBypassParameter())
-        parameter->setValueNotifyingHost(bypassed ? 1.0f : 0.0f);
-    node->setBypassed(bypassed);
-}
 
 void AudioController::SetMetronomeBypassed(bool bypassed) {
     if (metronomeNode == nullptr) {
         Warn("Metronome node is invalid.");
         return;
     }
-    SetNodeBypassed(metronomeNode, bypassed);
+    TrackList::SetNodeBypassed(metronomeNode, bypassed);
 }
 
 std::unique_ptr<juce::AudioProcessor> AudioController::CreatePluginInstance(TrackType type,
@@ -209,78 +191,17 @@ void AudioController::ResetTrackNameCounters() {
     std::fill(std::begin(trackNameCounters), std::end(trackNameCounters), 1);
 }
 
-SingerProcessor* AudioController::GetSingerProcessor(int index) const {
-    if (!IsValidIndex(index) || index >= static_cast<int>(trackNodes.size())) return nullptr;
-    if (trackInfos[index].type != SongTrack || trackNodes[index] == nullptr) return nullptr;
-    return dynamic_cast<SingerProcessor*>(trackNodes[index]->getProcessor());
-}
 
-// The lists change under the engine lock, so a block never walks one mid-change.
-void AudioController::InsertTrackNode(int index, NodePtr node) {
-    const juce::ScopedLock lock(engineLock);
-    InsertAt(trackNodes, index, std::move(node));
-}
 
-void AudioController::InsertPostNode(int index, NodePtr node) {
-    const juce::ScopedLock lock(engineLock);
-    InsertAt(postNodes, index, std::move(node));
-}
 
-void AudioController::InsertTrackInfo(int index, const TrackInfo& info) {
-    const juce::ScopedLock lock(engineLock);
-    InsertAt(trackInfos, index, info);
-}
 
-void AudioController::RemoveTrackNodeAt(int index) {
-    const juce::ScopedLock lock(engineLock);
-    EraseAt(trackNodes, index);
-}
 
-void AudioController::RemovePostNodeAt(int index) {
-    const juce::ScopedLock lock(engineLock);
-    EraseAt(postNodes, index);
-}
 
-void AudioController::RemoveTrackInfoAt(int index) {
-    const juce::ScopedLock lock(engineLock);
-    EraseAt(trackInfos, index);
-}
 
-AudioTrackProcessor* AudioController::GetAudioTrackProcessor(int index) const {
-    if (!IsValidIndex(index) || index >= static_cast<int>(trackNodes.size())) return nullptr;
-    if (trackInfos[index].type != AudioTrack || trackNodes[index] == nullptr) return nullptr;
-    return dynamic_cast<AudioTrackProcessor*>(trackNodes[index]->getProcessor());
-}
 
-AudioController::TrackEntry AudioController::TakeTrackAt(int index) {
-    const juce::ScopedLock lock(engineLock);
-    TrackEntry entry;
-    if (index < 0 || index >= static_cast<int>(trackNodes.size()) || postNodes.size() != trackNodes.size() ||
-        trackInfos.size() != trackNodes.size())
-        return entry;
-    entry.node = trackNodes[index];
-    entry.post = postNodes[index];
-    entry.info = trackInfos[index];
-    EraseAt(trackNodes, index);
-    EraseAt(postNodes, index);
-    EraseAt(trackInfos, index);
-    return entry;
-}
 
-void AudioController::PutTrackAt(int index, TrackEntry entry) {
-    const juce::ScopedLock lock(engineLock);
-    InsertAt(trackNodes, index, std::move(entry.node));
-    InsertAt(postNodes, index, std::move(entry.post));
-    InsertAt(trackInfos, index, entry.info);
-}
 
-AudioController::NodePtr AudioController::GetTrackNode(int index) const {
-    return index >= 0 && index < static_cast<int>(trackNodes.size()) ? trackNodes[index] : nullptr;
-}
 
-AudioController::NodePtr AudioController::GetPostNode(int index) const {
-    return index >= 0 && index < static_cast<int>(postNodes.size()) ? postNodes[index] : nullptr;
-}
 
 double AudioController::GetSongTrackLength(int index) const {
     auto* processor = GetSingerProcessor(index);
@@ -291,8 +212,8 @@ double AudioController::GetSongTrackLength(int index) const {
 }
 
 bool AudioController::HaveAllSongTracksVoice() const {
-    for (int i = 0; i < static_cast<int>(trackInfos.size()); ++i) {
-        if (trackInfos[i].type != SongTrack) continue;
+    for (int i = 0; i < static_cast<int>(GetTrackInfos().size()); ++i) {
+        if (GetTrackInfos()[i].type != SongTrack) continue;
         auto* processor = GetSingerProcessor(i);
         Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
         if (singer == nullptr || !singer->HasVoiceAndAnalyzer()) return false;

@@ -2,7 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -18,11 +17,13 @@
 #include "app/hostaudio/TimelineDrawing.h"
 #include "app/hostaudio/TrackEditRecorder.h"
 #include "app/hostaudio/TrackEdits.h"
+#include "app/hostaudio/TrackList.h"
 #include "app/reporter/SentryWrapper.h"
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
 
 class AudioTrackProcessor;
+class HostPlayback;
 class NWSingerWrapper;
 class Score;
 class Singer;
@@ -107,15 +108,11 @@ public:
     // The Singer of a song track; null for other tracks and indices out of range.
     Singer* GetSongTrackSinger(int index) const;
     // Every track's record, in track order.
-    const std::vector<TrackInfo>& GetTrackInfos() const { return trackInfos; }
-    bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(trackInfos.size()); }
+    const std::vector<TrackInfo>& GetTrackInfos() const { return tracks.GetInfos(); }
+    bool IsValidIndex(int index) const { return tracks.IsValidIndex(index); }
 
     // One track's place in the three lists.
-    struct TrackEntry {
-        NodePtr node;
-        NodePtr post;
-        TrackInfo info;
-    };
+    using TrackEntry = TrackList::Entry;
     // Takes a track out of all three lists, or puts one in, at once.
     TrackEntry TakeTrackAt(int index);
     void PutTrackAt(int index, TrackEntry entry);
@@ -188,9 +185,9 @@ public:
     // The audio callback's body over the device's block, which the caller cleared.
     void ProcessBlock(const juce::AudioSourceChannelInfo& block);
     // Blocks left silent because the engine lock was busy.
-    juce::int64 GetSkippedBlockCount() const { return skippedBlocks.load(); }
+    juce::int64 GetSkippedBlockCount() const;
     // Blocks that the loop's wrap split: a part before it, the rest from the loop start.
-    juce::int64 GetLoopWrapCount() const { return loopWraps.load(); }
+    juce::int64 GetLoopWrapCount() const;
 
     // The loop, its range and the play position, read together under the engine lock.
     struct TransportState {
@@ -219,7 +216,7 @@ public:
     void SetVolume(int index, double decibels) override;
     void SetPan(int index, double pan) override;
     bool GetTrackInfo(int index, TrackInfo& out) override;
-    int GetTrackCount() override { return static_cast<int>(trackNodes.size()); }
+    int GetTrackCount() override { return tracks.GetCount(); }
     bool GetEventInfo(int track, int event, AudioEventInfo& out) override;
     int GetEventCount(int track) override;
     double GetTrackLength(int track) override;
@@ -321,7 +318,7 @@ public:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
     juce::AudioProcessorGraph& GetGraph() { return *graph; }
-    HostAudioPlayHead& GetPlayHead() { return playHead; }
+    HostAudioPlayHead& GetPlayHead();
     juce::UndoManager& GetUndoManager() { return undoManager; }
     TempoTrack& GetTempoTrack() { return tempoTrack; }
     TimeSignatureTrack& GetTimeSignatureTrack() { return timeSignatureTrack; }
@@ -331,21 +328,8 @@ public:
 private:
     void AddBreadcrumb(const juce::String& text) const;
     void Warn(const juce::String& text) const;
-    void NotifyPosition(double seconds);
-    template <typename Call>
-    void CallListeners(Call&& call) {
-        for (auto* listener : playControlListeners) call(*listener);
-    }
-    void Silence(int index);
-    void Release(int index);
-    void SetNodeBypassed(const NodePtr& node, bool bypassed);
     bool Connect(juce::AudioProcessorGraph::NodeID source, int sourceChannel, juce::AudioProcessorGraph::NodeID target,
                  int targetChannel);
-    // The graph over the whole block at the play head, told where the loop wraps in it.
-    void RenderBlock(const juce::AudioSourceChannelInfo& block, int loopWrap);
-    // The most samples a song track produced in the last block before the loop's wrap
-    // (or from the wrap on), -1 when none sang there.
-    int LongestSongRender(bool afterWrap) const;
 
     // The marks and the undo manager outlive the graph's nodes, which refer to them.
     TempoTrack tempoTrack;
@@ -360,27 +344,15 @@ private:
     juce::Component& owner;
     SongEditorFactory songEditorFactory;
 
-    HostAudioPlayHead playHead;
-    double startPosition = 0.0;
     juce::CriticalSection engineLock;
+    TrackList tracks{engineLock};
     int trackNameCounters[3] = {1, 1, 1};
     int blockSize = kDefaultBlockSize;
-    // Changed and called under the engine lock only.
-    std::vector<PlayControlListener*> playControlListeners;
-    juce::MidiBuffer emptyMidi;
-    std::atomic<juce::int64> skippedBlocks{0};
-    std::atomic<juce::int64> loopWraps{0};
-    // Where the last block's loop wrap left the play head at its end; -1 when it did not.
-    juce::int64 wrappedTo = -1;
-    // Changed under the engine lock, read by the device thread while holding it.
-    bool renderingOffline = false;
-
     std::unique_ptr<juce::AudioProcessorGraph> graph;
+    // The transport's play head and listeners, and the device's block.
+    std::unique_ptr<HostPlayback> playback;
     NodePtr outputNode;
     NodePtr metronomeNode;
-    std::vector<NodePtr> trackNodes;
-    std::vector<NodePtr> postNodes;
-    std::vector<TrackInfo> trackInfos;
     std::deque<BufferForParameterSaveAction::Ptr> pendingParameterBuffers;
     ProjectState projectState{*this, editRecorder};
 };

@@ -13,9 +13,9 @@ void AudioController::DrawGrid(juce::Graphics& g, juce::Rectangle<float> area, d
 void AudioController::DrawTrackContent(int track, juce::Graphics& g, juce::Rectangle<int> area, double start,
                                        double end, int event) {
     if (!IsValidIndex(track)) return;
-    if (trackInfos[static_cast<size_t>(track)].type == SongTrack)
+    if (GetTrackInfos()[static_cast<size_t>(track)].type == SongTrack)
         DrawSongTrackNotes(track, g, area, start, end);
-    else if (trackInfos[static_cast<size_t>(track)].type == AudioTrack)
+    else if (GetTrackInfos()[static_cast<size_t>(track)].type == AudioTrack)
         DrawAudioEvent(track, g, area, start, end, event);
 }
 

@@ -115,10 +115,11 @@ bool AudioController::LoadSVP(int track, nwsynthesisdata::NWSingerData& data, bo
 }
 
 AudioController::NodePtr AudioController::GetSelectedSongTrackNode() const {
+    const std::vector<TrackInfo>& infos = GetTrackInfos();
     const auto selected =
-        std::find_if(trackInfos.begin(), trackInfos.end(), [](const TrackInfo& info) { return info.selected; });
-    if (selected == trackInfos.end() || selected->type != SongTrack) return nullptr;
-    return GetTrackNode(static_cast<int>(selected - trackInfos.begin()));
+        std::find_if(infos.begin(), infos.end(), [](const TrackInfo& info) { return info.selected; });
+    if (selected == infos.end() || selected->type != SongTrack) return nullptr;
+    return GetTrackNode(static_cast<int>(selected - infos.begin()));
 }
 
 double AudioController::GetTotalLength() {

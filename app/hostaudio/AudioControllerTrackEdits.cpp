@@ -24,7 +24,7 @@ void AudioController::SetPanToUndoManager(int index, double oldPan, double newPa
 void AudioController::SetSelected(int index, bool selected) {
     AddBreadcrumb("SetSelected index = " + juce::String(index) + ", is_selevted = " + TrueFalse(selected));
     if (!IsValidIndex(index)) return;
-    for (int i = 0; i < GetTrackCount(); ++i) trackInfos[i].selected = i == index && selected;
+    tracks.SetSelected(index, selected);
     sendChangeMessage();
 }
 
