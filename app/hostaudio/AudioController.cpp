@@ -35,7 +35,7 @@ AudioController::AudioController(std::unique_ptr<SentryWrapper>& reporterHolder,
 AudioController::~AudioController() {
     undoManager.removeChangeListener(this);
     undoManager.clearUndoHistory();
-    pendingParameterBuffers.clear();
+    songTrackUpkeep.ClearPendingChanges();
     // The nodes (song tracks with their Singers and engine objects) go before the
     // marks and the undo manager they refer to.
     tracks.Clear();
@@ -60,17 +60,7 @@ void AudioController::PrepareToPlay(int newBlockSize, double sampleRate) {
     }
     graph->setPlayConfigDetails(0, 2, sampleRate, newBlockSize);
     graph->prepareToPlay(sampleRate, newBlockSize);
-    for (int i = 0; i < GetTrackCount(); ++i) {
-        auto* processor = GetSingerProcessor(i);
-        Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
-        if (singer == nullptr) continue;
-        const FreezeState freezeState = singer->GetFreezeState();
-        if (freezeState == FreezeState::kFreezing ||
-            (freezeState == FreezeState::kFrozen && singer->GetFrozenSampleRate() != sampleRate)) {
-            singer->Unfreeze();
-            owner.postCommandMessage(kTrackUnfrozenCommand);
-        }
-    }
+    songTrackUpkeep.UnfreezeStale([sampleRate](Singer& singer) { return singer.GetFrozenSampleRate() != sampleRate; });
     RebuildConnections();
 }
 
@@ -143,7 +133,6 @@ bool AudioController::ConnectTrackToOutput(int index, bool exclusive) {
     return true;
 }
 
-
 void AudioController::SetMetronomeBypassed(bool bypassed) {
     if (metronomeNode == nullptr) {
         Warn("Metronome node is invalid.");
@@ -191,18 +180,6 @@ void AudioController::ResetTrackNameCounters() {
     std::fill(std::begin(trackNameCounters), std::end(trackNameCounters), 1);
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
 double AudioController::GetSongTrackLength(int index) const {
     auto* processor = GetSingerProcessor(index);
     Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
@@ -221,38 +198,15 @@ bool AudioController::HaveAllSongTracksVoice() const {
     return true;
 }
 
-// Each other track keeps its processing suspended from its save to its restore; the
-// queue is filled in index order and emptied from the back in reverse, so every track
-// gets back its own buffer.
 void AudioController::BeginSharedMarkChange(NWSingerWrapper* origin) {
-    pendingParameterBuffers.clear();
-    for (int i = 0; i < GetTrackCount(); ++i) {
-        auto* processor = GetSingerProcessor(i);
-        if (processor == nullptr || processor->IsSinger(origin)) continue;
-        pendingParameterBuffers.push_back(processor->BeginScoreChange());
-    }
+    songTrackUpkeep.BeginSharedMarkChange(origin);
 }
 
 void AudioController::EndSharedMarkChange(NWSingerWrapper* origin) {
-    for (int i = GetTrackCount() - 1; i >= 0 && !pendingParameterBuffers.empty(); --i) {
-        auto* processor = GetSingerProcessor(i);
-        if (processor == nullptr || processor->IsSinger(origin)) continue;
-        processor->EndScoreChange(pendingParameterBuffers.back());
-        pendingParameterBuffers.pop_back();
-    }
+    songTrackUpkeep.EndSharedMarkChange(origin);
 }
 
 void AudioController::changeListenerCallback(juce::ChangeBroadcaster* source) {
     if (source != &undoManager || (!undoManager.canUndo() && !undoManager.canRedo())) return;
-    for (int i = 0; i < GetTrackCount(); ++i) {
-        auto* processor = GetSingerProcessor(i);
-        Singer* singer = processor != nullptr ? processor->GetSinger() : nullptr;
-        if (singer == nullptr) continue;
-        const FreezeState freezeState = singer->GetFreezeState();
-        if (freezeState == FreezeState::kFreezing ||
-            (freezeState == FreezeState::kFrozen && singer->IsFreezeOutdated())) {
-            singer->Unfreeze();
-            owner.postCommandMessage(kTrackUnfrozenCommand);
-        }
-    }
+    songTrackUpkeep.UnfreezeStale([](Singer& singer) { return singer.IsFreezeOutdated(); });
 }

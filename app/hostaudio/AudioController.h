@@ -2,7 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,12 +13,12 @@
 #include "app/hostaudio/HostAudioPlayHead.h"
 #include "app/hostaudio/ITrackControl.h"
 #include "app/hostaudio/ProjectState.h"
+#include "app/hostaudio/SongTrackUpkeep.h"
 #include "app/hostaudio/TimelineDrawing.h"
 #include "app/hostaudio/TrackEditRecorder.h"
 #include "app/hostaudio/TrackEdits.h"
 #include "app/hostaudio/TrackList.h"
 #include "app/reporter/SentryWrapper.h"
-#include "app/songedits/ParameterSaveActions.h"
 #include "app/transport/IPlayControl.h"
 
 class AudioTrackProcessor;
@@ -34,7 +33,12 @@ struct VoiceCatalogue;
 // The host's audio engine: one processor graph in which every track is a node
 // followed by its volume-and-pan node, beside the metronome, all feeding one output;
 // the transport's play head; the tempo, time-signature and key marks every song
-// track shares; and the one undo manager of the project.
+// track shares; and the one undo manager of the project. The work behind its
+// operations is done by the parts it holds: the track lists (TrackList), the transport
+// and the device block (HostPlayback), the undoable edits (TrackEdits), the shared
+// marks and stale freezes (SongTrackUpkeep), the project tree (ProjectState) and the
+// drawings (TimelineDrawing); the imports, exports and the mobile project are made for
+// each call over the controller's own operations.
 //
 // Threads: the device thread calls ProcessBlock; everything else runs on the
 // message thread. The message thread holds the engine lock only for short changes
@@ -353,6 +357,6 @@ private:
     std::unique_ptr<HostPlayback> playback;
     NodePtr outputNode;
     NodePtr metronomeNode;
-    std::deque<BufferForParameterSaveAction::Ptr> pendingParameterBuffers;
+    SongTrackUpkeep songTrackUpkeep{*this, owner};
     ProjectState projectState{*this, editRecorder};
 };

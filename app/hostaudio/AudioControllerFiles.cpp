@@ -1,5 +1,5 @@
 #include "app/hostaudio/AudioController.h"
-#include "app/hostaudio/MobileAudioFlac.h"
+#include "app/hostaudio/FlacFileWriter.h"
 #include "app/hostaudio/MobileProjectTracks.h"
 #include "app/hostaudio/TrackExports.h"
 #include "app/hostaudio/TrackImports.h"

@@ -1,7 +1,5 @@
 #include "app/hostaudio/MobileAudioFlac.h"
 
-#include "app/common/AtomicFile.h"
-
 namespace MobileProject {
 
 namespace {
@@ -13,7 +11,6 @@ constexpr unsigned int kMaxFlacChannels = 8;
 // holds at most 65535 samples per channel, so no real stream carries more samples per
 // channel than this many per byte; the bound leaves ample room.
 constexpr juce::int64 kMaxFlacSamplesPerByte = 8192;
-constexpr int kFlacWriteBuffer = 16384;
 
 }  // namespace
 
@@ -46,26 +43,6 @@ juce::Result ImportedAudioFile::PrepareFolder() {
     const juce::Result made = folder.createDirectory();
     createdFolder = made.wasOk();
     return made;
-}
-
-bool WriteFlacFile(const juce::File& target, const juce::MemoryBlock& flacBytes) {
-    std::unique_ptr<juce::AudioFormatReader> reader = OpenFlacStream(flacBytes);
-    if (reader == nullptr) return false;
-    if (target.exists()) return false;
-    // Written beside the target, so a kill part way never leaves half an audio file
-    // under the name a project refers to.
-    AtomicFile::PendingFile pending(target);
-    if (!pending.IsValid()) return false;
-    auto stream = std::make_unique<juce::FileOutputStream>(pending.GetFile(), kFlacWriteBuffer);
-    if (!stream->openedOk()) return false;
-    juce::FlacAudioFormat flac;
-    std::unique_ptr<juce::AudioFormatWriter> writer(flac.createWriterFor(
-        stream.get(), reader->sampleRate, reader->numChannels, static_cast<int>(reader->bitsPerSample), {}, 0));
-    if (writer == nullptr) return false;
-    stream.release();  // the writer owns it now
-    const bool written = writer->writeFromAudioReader(*reader, 0, reader->lengthInSamples);
-    writer.reset();
-    return written && pending.Commit();
 }
 
 }  // namespace MobileProject

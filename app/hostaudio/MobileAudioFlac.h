@@ -11,10 +11,6 @@ namespace MobileProject {
 // can claim days of audio, which writing out would turn into a huge file).
 std::unique_ptr<juce::AudioFormatReader> OpenFlacStream(const juce::MemoryBlock& bytes);
 
-// Decodes FLAC bytes into a new FLAC file; false, leaving no file, when they are not
-// FLAC or the target exists already.
-bool WriteFlacFile(const juce::File& target, const juce::MemoryBlock& flacBytes);
-
 // The audio file an import writes: deleted, with its folder when the import made that
 // folder and it is left empty, unless the import keeps it.
 class ImportedAudioFile {

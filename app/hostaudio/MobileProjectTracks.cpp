@@ -7,6 +7,7 @@
 #include "app/common/MobileProjectFile.h"
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioFileProcessor.h"
+#include "app/hostaudio/FlacFileWriter.h"
 #include "app/hostaudio/MobileAudioFlac.h"
 #include "app/hostaudio/TrackActions.h"
 #include "app/hostaudio/TrackEditRecorder.h"
