@@ -177,14 +177,6 @@ void VocalBridgeARAAudioProcessorEditor::RestoreGUIStatus() {
     RestoreContentQuietly(sequence->GetStateTree());
 }
 
-void VocalBridgeARAAudioProcessorEditor::ApplyColorAdjustment() {
-    services.ApplyColorAdjustment();
-}
-
-void VocalBridgeARAAudioProcessorEditor::lookAndFeelChanged() {
-    services.FollowSettings();
-}
-
 void VocalBridgeARAAudioProcessorEditor::resized() {
     UpdateContentBounds();
 }

@@ -26,9 +26,6 @@ class VocalBridgeARAAudioProcessorEditor : public PluginContentEditor,
                                            public juce::ARAEditorView::Listener,
                                            public juce::ARARegionSequence::Listener {
 public:
-    static constexpr int kMinimumWidth = 720;
-    static constexpr int kMinimumHeight = 430;
-    static constexpr int kMaximumSize = 32768;
     static constexpr int kLogoSize = 584;
 
     explicit VocalBridgeARAAudioProcessorEditor(VocalBridgeARAAudioProcessor& processor);
@@ -38,7 +35,6 @@ public:
     void RestoreGUIStatus() override;
     void StoreGUIStatus();
     VocalBridgeAraRegionSequence* FindShownRegionSequence();
-    void ApplyColorAdjustment();
     static void SetUpTranslations(const juce::String& languageCode);
 
     VocalBridgeAraRegionSequence* GetBoundRegionSequence() const { return bound.load(); }
@@ -50,7 +46,6 @@ public:
     static const juce::Image& GetLogo();
 
     // juce::Component
-    void lookAndFeelChanged() override;
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
@@ -75,6 +70,7 @@ private:
     void ShownRegionSequenceChanged();
     void Unbind();
     void NotifyGUIStatusChanged() override;
+    PluginEditorServices& Services() override { return services; }
     bool HasTrack() const override { return bound.load() != nullptr; }
     bool TrackHasMusicalContext() const override;
     bool TrackFollowsTempo() const override;

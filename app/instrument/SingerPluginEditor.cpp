@@ -134,14 +134,6 @@ void SingerPluginEditor::RestoreGUIStatus() {
     StoreGUIStatus();
 }
 
-void SingerPluginEditor::ApplyColorAdjustment() {
-    services.ApplyColorAdjustment();
-}
-
-void SingerPluginEditor::lookAndFeelChanged() {
-    services.FollowSettings();
-}
-
 void SingerPluginEditor::resized() {
     UpdateContentBounds();
     StoreGUIStatus();

@@ -24,9 +24,6 @@ class SingerPluginEditor : public PluginContentEditor, public IMidiRecorder, pri
 public:
     static constexpr int kDefaultWidth = 1024;
     static constexpr int kDefaultHeight = 576;
-    static constexpr int kMinimumWidth = 720;
-    static constexpr int kMinimumHeight = 430;
-    static constexpr int kMaximumSize = 32768;
 
     explicit SingerPluginEditor(SingerPluginProcessor& processor);
     ~SingerPluginEditor() override;
@@ -43,14 +40,12 @@ public:
     // state has the window's part.
     void RestoreGUIStatus() override;
     void StoreGUIStatus();
-    void ApplyColorAdjustment();
     // The parameter's next value: one up, and from the largest value back to 0.
     static int NextPluginStateValue(int current);
 
     juce::ApplicationCommandManager& GetCommandManager() { return services.GetCommandManager(); }
 
     // juce::Component
-    void lookAndFeelChanged() override;
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
@@ -70,6 +65,7 @@ public:
 
 private:
     void NotifyGUIStatusChanged() override;
+    PluginEditorServices& Services() override { return services; }
     bool TrackHasMusicalContext() const override;
     bool TrackFollowsTempo() const override;
     // Tells the host, once for the notices of one message-loop turn.

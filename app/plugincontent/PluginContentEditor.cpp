@@ -29,6 +29,14 @@ void PluginContentEditor::UpdateContentBounds() {
     if (content != nullptr) content->setBounds(getLocalBounds());
 }
 
+void PluginContentEditor::ApplyColorAdjustment() {
+    Services().ApplyColorAdjustment();
+}
+
+void PluginContentEditor::lookAndFeelChanged() {
+    Services().FollowSettings();
+}
+
 void PluginContentEditor::RestoreContentQuietly(const juce::ValueTree& state) {
     const auto notify = content->onGUIStatusChanged;
     content->onGUIStatusChanged = nullptr;

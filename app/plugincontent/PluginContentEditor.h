@@ -9,6 +9,7 @@
 
 class FermataApiClient;
 class PluginContent;
+class PluginEditorServices;
 
 // What the instrument's and the ARA plug-in's windows do alike around the content they
 // show: they are the target of the plug-in command table (the content acts on the
@@ -22,12 +23,18 @@ class PluginContentEditor : public juce::AudioProcessorEditor,
                             public ProcessorCommandIDListener,
                             public IAudioProcessor {
 public:
+    static constexpr int kMinimumWidth = 720;
+    static constexpr int kMinimumHeight = 430;
+    static constexpr int kMaximumSize = 32768;
+
     explicit PluginContentEditor(juce::AudioProcessor& processor);
 
     PluginContent* GetContent() const { return content.get(); }
     void UpdateContentBounds();
+    void ApplyColorAdjustment();
     virtual void RestoreGUIStatus() = 0;
 
+    void lookAndFeelChanged() override;
     void handleCommandMessage(int command) override;
     // juce::ApplicationCommandTarget
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
@@ -44,6 +51,7 @@ protected:
     // The content's panels from the state, without the notices a restore sends.
     void RestoreContentQuietly(const juce::ValueTree& state);
     virtual void NotifyGUIStatusChanged() = 0;
+    virtual PluginEditorServices& Services() = 0;
     // Whether the window has a track now, and the track's musical context and tempo sync.
     virtual bool HasTrack() const { return true; }
     virtual bool TrackHasMusicalContext() const = 0;
