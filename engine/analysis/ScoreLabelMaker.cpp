@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/analysis/NeighbourNoteContexts.h"
 #include "engine/analysis/NoteLabel.h"
 #include "engine/analysis/PhonemeLabel.h"
 #include "engine/analysis/ScoreNoteLabeler.h"
@@ -61,6 +62,7 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
     const SingerLabelWriter blank;
     SingerLabelWriter noteWriter;
     SingerLabelWriter syllableWriter;
+    NeighbourNoteContexts neighbours;
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
         LabelTime time;
@@ -77,7 +79,7 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         const bool newNote = i == 0 || place.note != places[i - 1].note;
         if (newNote) {
             noteWriter = blank;
-            SetNoteData(noteWriter, song, place.note);
+            SetNoteData(noteWriter, song, place.note, neighbours);
         }
         if (newNote || place.syllable != places[i - 1].syllable) {
             syllableWriter = noteWriter;
@@ -124,21 +126,18 @@ const ScoreSyllableLabeler* ScoreLabelMaker::NeighbourSyllable(const Place& plac
     return step < 0 ? &neighbour->GetSyllables().back() : &neighbour->GetSyllables().front();
 }
 
-void ScoreLabelMaker::SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note) const {
+void ScoreLabelMaker::SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note,
+                                  NeighbourNoteContexts& neighbours) const {
     writer.SetNumber(kSongCategory, 1, song.syllablesPerMeasure);
     writer.SetNumber(kSongCategory, 2, song.notesPerMeasure);
     writer.SetNumber(kSongCategory, 3, song.phrases);
 
     NoteLabel noteLabel(writer);
     score_->GetNotes()[note]->SetLabel(noteLabel);
-    if (const ScoreNoteLabeler* previous = SungNeighbour(note, -1)) {
-        PrevNoteLabel label(writer);
-        previous->SetLabel(label);
-    }
-    if (const ScoreNoteLabeler* next = SungNeighbour(note, 1)) {
-        NextNoteLabel label(writer);
-        next->SetLabel(label);
-    }
+    if (const ScoreNoteLabeler* previous = SungNeighbour(note, -1))
+        neighbours.Write(writer, PrevNoteLabel::kCategory, *previous);
+    if (const ScoreNoteLabeler* next = SungNeighbour(note, 1))
+        neighbours.Write(writer, NextNoteLabel::kCategory, *next);
 }
 
 void ScoreLabelMaker::SetSyllableData(ISingerLabelWriter& writer, const Place& place) const {

@@ -9,6 +9,7 @@
 
 namespace nwsinger2 {
 
+class NeighbourNoteContexts;
 class ScoreNoteLabeler;
 class ScorePhonemeLabeler;
 class ScoreSyllableLabeler;
@@ -65,7 +66,8 @@ private:
     SongContexts MeasureSong() const;
     // The contexts of one entry in three stages: song and notes, syllables,
     // phonemes.
-    void SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note) const;
+    void SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note,
+                     NeighbourNoteContexts& neighbours) const;
     void SetSyllableData(ISingerLabelWriter& writer, const Place& place) const;
     void SetPhonemeData(ISingerLabelWriter& writer, const std::vector<Place>& places, size_t index, int32_t flagFormat,
                         int32_t overwriteMode) const;
