@@ -10,10 +10,10 @@ function(cantelo_configure_target target)
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# Test programs and the libraries compile their sources in batches (CMake's unity
-# build): the headers (gtest, JUCE) are parsed, and the inline code they share is
+# Test programs, benchmarks and the libraries compile their sources in batches (CMake's
+# unity build): the headers (gtest, JUCE) are parsed, and the inline code they share is
 # generated, once per batch instead of once per file. File-local names must
-# therefore differ between the files of one test program or library.
+# therefore differ between the files of one test program, benchmark or library.
 set(CANTELO_UNITY_BATCH 8)
 function(cantelo_compile_in_batches target)
     if(CANTELO_UNITY_BUILD)
@@ -223,6 +223,14 @@ function(cantelo_add_benchmark)
     endif()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     cantelo_configure_target(${ARG_NAME})
+    # The JUCE layers' benchmarks parse JUCE and generate its inline code once per batch;
+    # the engine's are small files over their own precompiled headers.
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT folder MATCHES "^(engine|synthesisdata|platform)/")
+        cantelo_compile_in_batches(${ARG_NAME})
+        set_source_files_properties(${CANTELO_UNITY_EXCLUDED} TARGET_DIRECTORY ${ARG_NAME}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} ${CANTELO_TESTS_USE_LIBRARIES} benchmark::benchmark
                           benchmark::benchmark_main)
     cantelo_precompile_program_headers(${ARG_NAME} cantelo_juce_program_headers <benchmark/benchmark.h>)
