@@ -24,7 +24,34 @@ endfunction()
 # programs compile (their local names need not differ), and the virtual display,
 # which includes X11's headers, whose global names (Time, Font, Drawable) clash with
 # JUCE's after a file of the batch has said "using namespace juce".
-set(CANTELO_UNITY_EXCLUDED "${CMAKE_SOURCE_DIR}/app/widgets/tests/VirtualDisplay.cpp")
+set(CANTELO_VIRTUAL_DISPLAY_SOURCE "${CMAKE_SOURCE_DIR}/app/widgets/tests/VirtualDisplay.cpp")
+set(CANTELO_UNITY_EXCLUDED "${CANTELO_VIRTUAL_DISPLAY_SOURCE}")
+
+# The virtual display needs neither JUCE nor a program's settings, so the GUI test
+# programs and benchmarks that list it link one compiled copy instead of compiling it
+# each. sources_var names the caller's list of sources, from which it is taken.
+function(cantelo_link_shared_virtual_display target sources_var)
+    set(sources ${${sources_var}})
+    set(found OFF)
+    foreach(source ${sources})
+        get_filename_component(absolute "${source}" ABSOLUTE)
+        if(absolute STREQUAL CANTELO_VIRTUAL_DISPLAY_SOURCE)
+            list(REMOVE_ITEM sources "${source}")
+            set(found ON)
+        endif()
+    endforeach()
+    if(NOT found)
+        return()
+    endif()
+    if(NOT TARGET cantelo_virtual_display)
+        add_library(cantelo_virtual_display STATIC "${CANTELO_VIRTUAL_DISPLAY_SOURCE}")
+        cantelo_configure_target(cantelo_virtual_display)
+        target_compile_options(cantelo_virtual_display PRIVATE ${CANTELO_TEST_PROGRAM_OPTIONS})
+        target_link_libraries(cantelo_virtual_display PUBLIC cantelo_platform)
+    endif()
+    target_link_libraries(${target} PRIVATE cantelo_virtual_display)
+    set(${sources_var} ${sources} PARENT_SCOPE)
+endfunction()
 
 # The standard headers most of our files include (and the given ones), parsed once per
 # library or program instead of once per file or batch. A precompiled header holds
@@ -153,7 +180,9 @@ function(cantelo_add_test)
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     endif()
-    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    add_executable(${ARG_NAME})
+    cantelo_link_shared_virtual_display(${ARG_NAME} ARG_SOURCES)
+    target_sources(${ARG_NAME} PRIVATE ${ARG_SOURCES})
     cantelo_configure_target(${ARG_NAME})
     if(CANTELO_UNITY_BUILD)
         set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CANTELO_UNITY_BATCH})
@@ -221,7 +250,9 @@ function(cantelo_add_benchmark)
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     endif()
-    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    add_executable(${ARG_NAME})
+    cantelo_link_shared_virtual_display(${ARG_NAME} ARG_SOURCES)
+    target_sources(${ARG_NAME} PRIVATE ${ARG_SOURCES})
     cantelo_configure_target(${ARG_NAME})
     # The JUCE layers' benchmarks parse JUCE and generate its inline code once per batch;
     # the engine's are small files over their own precompiled headers.
