@@ -12,6 +12,7 @@
 
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceInstallation.h"
+#include "app/webservice/BackgroundRequests.h"
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/tests/ServiceLatch.h"
 #include "app/webservice/tests/SignedReplies.h"
@@ -120,6 +121,11 @@ protected:
     }
     void TearDown() override {
         manager.reset();
+        client.reset();
+        // A request thread the manager left running hands its result to the message
+        // thread as its last step; it must have done so before JUCE shuts down.
+        EXPECT_TRUE(PumpUntil([] { return BackgroundRequests::GetAbandonedRunningCount() == 0; },
+                              2 * FermataApiClient::kRequestTimeOutMs));
         voices.getFile().deleteRecursively();
     }
 
