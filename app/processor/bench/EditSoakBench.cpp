@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -40,6 +43,8 @@ constexpr int kSoakPhrases = 126;
 constexpr int kSoakNotesPerPhrase = 10;
 constexpr int kSoakQuarter = TickTime::kTicksPerQuarterNote;
 constexpr auto kEditEvery = std::chrono::milliseconds(100);
+// The real-time priority a device thread commonly asks for.
+constexpr int kDevicePriority = 70;
 
 const char* const kSoakKana[] = {"\xe3\x81\x8b", "\xe3\x81\x95", "\xe3\x81\x9f", "\xe3\x81\xaa", "\xe3\x81\xaf",
                                  "\xe3\x81\xbe", "\xe3\x82\x84", "\xe3\x82\x89", "\xe3\x81\x82", "\xe3\x81\x84"};
@@ -89,7 +94,14 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         std::atomic<bool> done{false};
         long blocks = 0, suspended = 0, overDuration = 0, shortBlocks = 0;
         double slowestBlockMs = 0.0;
+        std::atomic<bool> realtimePriority{false};
         std::thread audio([&] {
+            // A device's thread asks for real-time scheduling; so does this one, where the
+            // system grants it, so that other processes on the machine do not stand in
+            // for the track's own waits.
+            sched_param priority{};
+            priority.sched_priority = kDevicePriority;
+            realtimePriority = pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
             juce::AudioBuffer<float> buffer(2, kSoakBlock);
             juce::MidiBuffer midi;
             auto due = Clock::now();
@@ -152,6 +164,7 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         state.counters["slowest_block_ms"] = slowestBlockMs;
         state.counters["short_blocks"] = static_cast<double>(shortBlocks);
         state.counters["resident_mb"] = ResidentMegabytes();
+        state.counters["realtime_priority"] = realtimePriority.load() ? 1.0 : 0.0;
         state.counters["edits"] = static_cast<double>(editMs.size());
         state.counters["edit_median_ms"] = Percentile(editMs, 0.5);
         state.counters["edit_p99_ms"] = Percentile(editMs, 0.99);
