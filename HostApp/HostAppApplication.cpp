@@ -5,6 +5,8 @@
 #include "app/common/CommandLine.h"
 #include "app/host/MainWindow.h"
 
+namespace cantelo {
+
 namespace {
 // The splash goes at the program's first turn of its message loop after this.
 constexpr int kSplashRemovalMilliseconds = 50;
@@ -52,3 +54,5 @@ void HostAppApplication::shutdown() {
 void HostAppApplication::systemRequestedQuit() {
     if (mainWindow == nullptr || mainWindow->MayQuit()) quit();
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "platform/ProcessLock.h"
 
+namespace cantelo {
+
 class MainWindow;
 
 // The host program: one main window, the program's command manager, and the splash
@@ -41,3 +43,5 @@ private:
     std::unique_ptr<juce::SplashScreen> splash;
     juce::ApplicationCommandManager commandManager;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "HostApp/SplashImage.h"
 
+namespace cantelo {
+
 juce::Image MakeSplashImage() {
     constexpr int kWidth = 882, kHeight = 256;
     juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
@@ -17,3 +19,5 @@ juce::Image MakeSplashImage() {
     g.drawText("Welcome to Cantelo!", juce::Rectangle<int>(48, 186, kWidth - 96, 32), juce::Justification::centredLeft);
     return image;
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/araplugin/AraSingerPluginProcessor.h"
 #include "app/araplugin/InstrumentAraDocumentController.h"
 
+using namespace cantelo;
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() {
     return new AraSingerPluginProcessor();
 }

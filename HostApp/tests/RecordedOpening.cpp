@@ -11,6 +11,8 @@
 
 #include "app/host/tests/SungPitch.h"
 
+using namespace cantelo;
+
 namespace {
 
 // The demo song's first notes as MIDI numbers, repeats merged: A4 A4 B4, A4 A4 B4, A4 B4 C5.

@@ -1,6 +1,8 @@
 #include "app/araplugin/VocalBridgeARAAudioProcessor.h"
 #include "app/araplugin/VocalBridgeAraDocumentController.h"
 
+using namespace cantelo;
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() {
     return new VocalBridgeARAAudioProcessor();
 }

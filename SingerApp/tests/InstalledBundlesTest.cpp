@@ -21,6 +21,8 @@
 // the demo voice's install, the instrument, then the ARA plug-in with the instrument's
 // song.
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::int64 kQuarter = 24000;  // at 120 BPM and 48 kHz
@@ -247,3 +249,5 @@ TEST_F(InstalledBundles, TheAraPluginSingsTheSongAtItsPitches) {
         PlayFiveQuarters([&](juce::int64 position) { return bound->Play(position, kBlock); });
     for (const double cents : CentsOff(played)) EXPECT_LT(std::abs(cents), 50.0);
 }
+
+}  // namespace cantelo

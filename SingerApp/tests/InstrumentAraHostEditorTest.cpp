@@ -11,6 +11,8 @@
 // The instrument's editor as an ARA host opens it for an instance bound with an editor
 // view: the bundle's own window, clicked through the display.
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -85,3 +87,5 @@ TEST(InstrumentEditorInAraHost, TheBoundWindowSwitchesTempoSync) {
     window.ClickAt(TempoSyncButton());
     EXPECT_TRUE(TestWindow::PumpUntil([&] { return StoredTempoSyncOf(*bound) == before; }));
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "SingerApp/VocalBridgeARA/tests/AraTestHost.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -106,3 +108,5 @@ TEST_F(InstrumentInAraHost, ABoundInstanceFollowsTheTempoMapOnlyWhileTempoSyncIs
     EXPECT_EQ(TempoMarksOf(synced->State()), (std::vector<std::pair<int, double>>{{0, 90.0}, {1440, 60.0}}));
     EXPECT_EQ(TempoMarksOf(unsynced->State()), ownMarks);
 }
+
+}  // namespace cantelo

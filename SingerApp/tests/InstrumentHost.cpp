@@ -6,6 +6,8 @@
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace InstrumentHosting {
@@ -126,3 +128,5 @@ juce::MemoryBlock ReferenceSong::State() {
 }
 
 }  // namespace InstrumentHosting
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/instrument/tests/MusicalPlayHead.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 // A small VST3 host for the instrument's tests: it scans the built bundle, creates
 // instances through JUCE's VST3 hosting and moves their play head by hand.
 namespace InstrumentHosting {
@@ -48,3 +50,5 @@ struct ReferenceSong {
 };
 
 }  // namespace InstrumentHosting
+
+}  // namespace cantelo

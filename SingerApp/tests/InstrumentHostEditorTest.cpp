@@ -16,6 +16,8 @@
 // The instrument's editor as a VST3 host shows it: the bundle's own window inside a
 // window of the test host, seen and clicked through the display.
 
+namespace cantelo {
+
 using namespace InstrumentHosting;
 
 namespace {
@@ -212,3 +214,5 @@ TEST(InstrumentEditorInHost, TheSizeTheHostSavedReopensInANewInstanceAndAnAraSta
     EXPECT_EQ(window.editor->getWidth(), kWidth);
     EXPECT_EQ(window.editor->getHeight(), kHeight);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "SingerApp/tests/InstrumentHost.h"
 
+namespace cantelo {
+
 using namespace InstrumentHosting;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(InstrumentInHost, AStateTheHostKeptBringsSongAndVoiceBack) {
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(Differences(played[0], expected), 0u);
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 // A test host's window with a loaded instance's editor in it, at the editor's own size:
 // the bundle's own window, seen and clicked through the display.
 struct PluginEditorHostWindow : TestWindow {
@@ -55,3 +57,5 @@ struct PluginEditorHostWindow : TestWindow {
     }
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
+
+}  // namespace cantelo

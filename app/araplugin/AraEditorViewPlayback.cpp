@@ -1,5 +1,7 @@
 #include "app/araplugin/AraEditorViewPlayback.h"
 
+namespace cantelo {
+
 AraEditorViewPlayback::AraEditorViewPlayback(juce::AudioProcessor* processor)
     : juce::AudioProcessorEditorARAExtension(processor) {}
 
@@ -21,3 +23,5 @@ void AraEditorViewPlayback::RequestStopPlayback() {
 void AraEditorViewPlayback::RequestSetPlaybackPosition(double seconds) {
     if (auto* playback = GetHostPlaybackController()) playback->requestSetPlaybackPosition(seconds);
 }
+
+}  // namespace cantelo

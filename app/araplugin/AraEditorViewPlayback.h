@@ -4,6 +4,8 @@
 
 #include "app/plugincontent/IHostPlaybackRequests.h"
 
+namespace cantelo {
+
 // An editor's side towards a host's ARA document: the editor view the host opened for the
 // editor's processor (none unless the host bound the processor with an editor view), and
 // the requests to the host's transport, made through the playback controller of the
@@ -20,3 +22,5 @@ public:
 private:
     ARA::PlugIn::HostPlaybackController* GetHostPlaybackController() const;
 };
+
+}  // namespace cantelo

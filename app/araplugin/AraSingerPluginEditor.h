@@ -3,6 +3,8 @@
 #include "app/araplugin/AraEditorViewPlayback.h"
 #include "app/instrument/SingerPluginEditor.h"
 
+namespace cantelo {
+
 class AraSingerPluginProcessor;
 
 // The instrument's window as an ARA host can open it. Opened for an instance the host
@@ -14,3 +16,5 @@ class AraSingerPluginEditor final : public AraEditorViewPlayback, public SingerP
 public:
     explicit AraSingerPluginEditor(AraSingerPluginProcessor& processor);
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/araplugin/AraSingerPluginEditor.h"
 #include "app/araplugin/MusicalContextTempo.h"
 
+namespace cantelo {
+
 AraSingerPluginProcessor::AraSingerPluginProcessor(std::unique_ptr<ISingerEngine> engine)
     : SingerPluginProcessor(std::move(engine)) {}
 
@@ -132,3 +134,5 @@ void AraSingerPluginProcessor::willDestroyDocument(juce::ARADocument* document) 
     const juce::ScopedLock scopedLock(GetStateLock());
     if (document == followedDocument) LeaveDocument();
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/instrument/SingerPluginProcessor.h"
 
+namespace cantelo {
+
 // The instrument as an ARA host can bind it. An instance bound with an editor view
 // follows the first musical context of the host's document: while tempo sync is on, the
 // song's tempo marks are the context's tempo map. An instance bound only as playback
@@ -56,3 +58,5 @@ private:
     juce::ARAMusicalContext* musicalContext = nullptr;
     std::atomic<bool> hasMusicalContext{false};
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/common/TickTime.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kSecondsPerMinute = 60.0;
@@ -31,3 +33,5 @@ std::vector<HostTempoMark> TempoMarksFromHostTempoMap(const std::vector<HostTemp
     }
     return marks;
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace cantelo {
+
 // The instrument's ARA document controller: JUCE's own. Each instance keeps its song in
 // its own plug-in state, so the document archive holds nothing.
 class PluginDocumentControllerSpecialisation : public juce::ARADocumentControllerSpecialisation {
@@ -14,3 +16,5 @@ protected:
     }
     bool doStoreObjectsToStream(juce::ARAOutputStream&, const juce::ARAStoreObjectsFilter*) override { return true; }
 };
+
+}  // namespace cantelo

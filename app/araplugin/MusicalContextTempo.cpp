@@ -5,6 +5,8 @@
 #include "app/araplugin/HostTempoMap.h"
 #include "app/document/TempoTrack.h"
 
+namespace cantelo {
+
 std::vector<juce::ValueTree> ReadMusicalContextTempoMarks(juce::ARAMusicalContext* context) {
     if (context == nullptr) return {};
     auto* access = context->getDocument()->getDocumentController()->getHostContentAccessController();
@@ -26,3 +28,5 @@ std::vector<juce::ValueTree> ReadMusicalContextTempoMarks(juce::ARAMusicalContex
         events.push_back(TempoTrack::MakeEvent(mark.tick, TempoTrack::ClampTempo(mark.bpm)));
     return events;
 }
+
+}  // namespace cantelo

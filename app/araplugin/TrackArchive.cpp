@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace TrackArchive {
 namespace {
 
@@ -87,3 +89,5 @@ bool Read(juce::InputStream& in, const ReadOptions& options,
 }
 
 }  // namespace TrackArchive
+
+}  // namespace cantelo

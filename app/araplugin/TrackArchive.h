@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace cantelo {
+
 // The document archive the host keeps for the plug-in: a count of records, then each
 // record as its byte count and that many bytes (a song track's state, or nothing). The
 // integers are signed 64-bit little-endian; record i belongs to the i-th editor
@@ -39,3 +41,5 @@ bool Read(juce::InputStream& in, const ReadOptions& options,
           const std::function<void(int index, const juce::MemoryBlock& state)>& apply);
 
 }  // namespace TrackArchive
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/pluginbase/InstrumentState.h"
 
+namespace cantelo {
+
 namespace TrackState {
 
 juce::ValueTree Read(const void* data, size_t size) {
@@ -14,3 +16,5 @@ bool FollowsHostTempo(const juce::ValueTree& state, bool current) {
 }
 
 }  // namespace TrackState
+
+}  // namespace cantelo

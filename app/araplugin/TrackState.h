@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace cantelo {
+
 // A song track's state as the archive, the host's plug-in state and track files carry
 // it: the binary value-tree stream of a StateInformation tree.
 namespace TrackState {
@@ -17,3 +19,5 @@ juce::ValueTree Read(const void* data, size_t size);
 bool FollowsHostTempo(const juce::ValueTree& state, bool current);
 
 }  // namespace TrackState
+
+}  // namespace cantelo

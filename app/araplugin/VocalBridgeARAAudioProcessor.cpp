@@ -4,6 +4,8 @@
 #include "app/araplugin/VocalBridgeAraEditorRenderer.h"
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 
+namespace cantelo {
+
 VocalBridgeARAAudioProcessor::VocalBridgeARAAudioProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
@@ -46,3 +48,5 @@ bool VocalBridgeARAAudioProcessor::isBusesLayoutSupported(const BusesLayout& lay
     if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo()) return false;
     return layouts.getMainInputChannelSet() == output;
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace cantelo {
+
 class VocalBridgeAraRegionSequence;
 
 // The plug-in instance the host sees as an audio effect. Bound to an ARA document, it
@@ -38,3 +40,5 @@ public:
     // The song track the instance renders; null when unbound or assigned none.
     VocalBridgeAraRegionSequence* GetRegionSequence() const;
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/translations/Translations.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kNoAraHostText = NEEDS_TRANS("ARA host cannot detected. This plugin only supports ARA mode.");
@@ -268,3 +270,5 @@ void VocalBridgeARAAudioProcessorEditor::StopPlayback() {
         handleCommandMessage(ProcessorCommandIDs::PositionReset);
     }
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/plugincontent/PluginContentEditor.h"
 #include "app/plugincontent/PluginEditorServices.h"
 
+namespace cantelo {
+
 class PluginContent;
 class VocalBridgeARAAudioProcessor;
 class VocalBridgeAraDocumentController;
@@ -83,3 +85,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(VocalBridgeARAAudioProcessorEditor)
 };
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/webservice/FermataApiClient.h"
 
+namespace cantelo {
+
 namespace {
 
 VocalBridgeAraDocumentController::EngineFactory& SharedEngineFactory() {
@@ -108,3 +110,5 @@ void VocalBridgeAraDocumentController::SpeakerImageDownloaded() {
 void VocalBridgeAraDocumentController::VoiceDownloadFailed(const juce::String&, const juce::String&) {
     SendCommand(ProcessorCommandIDs::VoiceDownloadFailed);
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 class FermataApiClient;
 class VocalBridgeAraEditorRenderer;
 
@@ -68,3 +70,5 @@ private:
     juce::SharedResourcePointer<Clipboard> clipboard;
     EngineFactory engineFactory;
 };
+
+}  // namespace cantelo

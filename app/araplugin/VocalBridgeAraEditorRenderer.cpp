@@ -3,6 +3,8 @@
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 #include "app/pluginbase/PluginBreadcrumbs.h"
 
+namespace cantelo {
+
 namespace {
 
 VocalBridgeAraRegionSequence* OurSequence(ARA::PlugIn::RegionSequence* sequence) {
@@ -69,3 +71,5 @@ void VocalBridgeAraEditorRenderer::willRemoveRegionSequence(ARA::PlugIn::RegionS
 void VocalBridgeAraEditorRenderer::ReloadStateIfNoVoice() {
     if (auto* sequence = GetRegionSequence()) sequence->ReloadStateIfNoVoice();
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/reporter/SentryWrapper.h"
 
+namespace cantelo {
+
 class VocalBridgeAraRegionSequence;
 
 // The renderer of the song track the host assigns to one plug-in instance: the first
@@ -47,3 +49,5 @@ private:
     int blockSize = kDefaultBlockSize;
     int numChannels = 1;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/pluginbase/PluginBreadcrumbs.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
@@ -250,3 +252,5 @@ void VocalBridgeAraRegionSequence::OnVoiceReady() {
     } else
         trackHost.UseSineVoiceOnly();
 }
+
+}  // namespace cantelo

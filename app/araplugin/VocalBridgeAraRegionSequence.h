@@ -15,6 +15,8 @@
 #include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/trackplayer/TrackHost.h"
 
+namespace cantelo {
+
 struct VoiceCatalogue;
 
 // One song track of the ARA plug-in: a region sequence of the host's document with a
@@ -139,3 +141,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(VocalBridgeAraRegionSequence)
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kTrackStateType{"StateInformation"};
@@ -117,3 +119,5 @@ void VocalBridgeAraRegionSequence::ApplyLoadedState(const juce::ValueTree& loade
     SendCommand(ProcessorCommandIDs::StateLoaded);
     if (replaced) SendCommand(ProcessorCommandIDs::VoiceReplaced);
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "platform/KnownFolders.h"
 #include "platform/ProcessLock.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kLockName = "Cantelo_app_uuid";
@@ -71,3 +73,5 @@ juce::String AppUUIDFile::ReadOrCreate(const juce::File& file) {
     if (locked) lock.Exit();
     return result;
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The file that keeps this installation's identifier, shared by every product of
 // the maker on the machine and by processes running at the same time.
 class AppUUIDFile {
@@ -23,3 +25,5 @@ public:
 
     static juce::String GenerateVersion4();
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "platform/FileReplace.h"
 
+namespace cantelo {
+
 namespace AtomicFile {
 
 namespace {
@@ -106,3 +108,5 @@ bool Write(const juce::File& target, const std::function<bool(juce::OutputStream
 }
 
 }  // namespace AtomicFile
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@ namespace cantelo::platform {
 class WritingMark;
 }
 
+namespace cantelo {
+
 // Files replaced whole or not at all: the bytes go to a hidden temporary file beside the
 // target, are flushed to disk, and the temporary file is renamed over the target (the
 // target is never deleted first), so a kill at any moment leaves the previous file or
@@ -62,3 +64,5 @@ juce::Array<juce::File> FindLeftoverTemporaries(const juce::File& target);
 void SetHookBeforeReplace(std::function<void(const juce::File& temporary)> hook);
 
 }  // namespace AtomicFile
+
+}  // namespace cantelo

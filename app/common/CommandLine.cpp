@@ -1,5 +1,7 @@
 #include "app/common/CommandLine.h"
 
+namespace cantelo {
+
 juce::String ParseCommandLineFile(const juce::String& commandLine) {
     if (commandLine.isEmpty()) return {};
     juce::StringArray tokens;
@@ -11,3 +13,5 @@ juce::String ParseCommandLineFile(const juce::String& commandLine) {
         token = token.substring(1, token.length() - 1);
     return token;
 }
+
+}  // namespace cantelo

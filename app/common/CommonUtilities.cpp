@@ -8,6 +8,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMaxRedirects = 5;
@@ -51,3 +53,5 @@ double CommonUtilities::TicksToSecondsAtTempo(int ticks, double bpm) {
 double CommonUtilities::SecondsToTicksAtTempo(double seconds, double bpm) {
     return TickTime::SecondsToTicks(seconds, bpm);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 // Stateless helpers shared by the GUI code of the host program and the plug-ins.
 class CommonUtilities {
 public:
@@ -36,3 +38,5 @@ int CompareVersionStrings(const juce::String& a, const juce::String& b);
 // Whether an automatic update check keeps quiet about the offered version: the user
 // chose to ignore that version or a newer one.
 bool IsUpdateIgnored(const juce::String& ignoredVersion, const juce::String& offeredVersion);
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/SafeVarConversions.h"
 #include "app/common/SharedFolder.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kSettingsFileName = "config.json";
@@ -214,3 +216,5 @@ bool Config::GetFlagWithLegacyFallback(const juce::Identifier& key, bool default
     }
     return defaultValue;
 }
+
+}  // namespace cantelo

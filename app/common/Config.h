@@ -9,6 +9,8 @@
 #include "app/common/DefaultFolders.h"
 #include "platform/ProcessLock.h"
 
+namespace cantelo {
+
 // The user's settings in config.json in the settings folder, shared by the host
 // program and both plug-ins, which may run at the same time. Nothing is cached:
 // every get reads the file, every set reads it, changes one key and replaces the
@@ -210,3 +212,5 @@ private:
     int fileLockDepth = 0;
     const DefaultFolders folders;
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #error "The build sets CANTELO_WEB_SITE_URL, the scheme and host of the maker's web site."
 #endif
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kWebSiteKey{"web_site_url"};
@@ -81,3 +83,5 @@ juce::String Config::BuildInquiryQuery() {
 juce::String Config::BuildManualQuery() {
     return "?os=1&utm_source=cantelo_song_editor&utm_medium=app&utm_campaign=manual&utm_content=" + CampaignContent();
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #error "The build sets the plug-ins' crash-report addresses."
 #endif
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kInstrumentAddressKey{"instrument_crash_report_dsn"};
@@ -19,3 +21,5 @@ juce::String Config::GetInstrumentReportServiceAddress() {
 juce::String Config::GetAraReportServiceAddress() {
     return GetText(kAraAddressKey, CANTELO_ARA_CRASH_REPORT_DSN);
 }
+
+}  // namespace cantelo

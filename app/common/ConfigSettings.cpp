@@ -2,6 +2,8 @@
 #include "app/common/Config.h"
 #include "app/common/SafeVarConversions.h"
 
+namespace cantelo {
+
 namespace {
 
 // The spelling of every key is part of the file format; "diplay_middle_c" included.
@@ -193,3 +195,5 @@ void Config::SetVoiceListSortOrder(int value) { SetValue(Keys::voiceListSortOrde
 int Config::GetLyricEditSplitMode() { return GetInteger(Keys::lyricEditSplitMode, 0); }
 void Config::SetLyricEditSplitMode(int value) { SetValue(Keys::lyricEditSplitMode, value); }
 // clang-format on
+
+}  // namespace cantelo

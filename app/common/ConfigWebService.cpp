@@ -6,6 +6,8 @@
 #error "The build sets the web service's response keys and the news credential."
 #endif
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kResponseKeysKey{"web_service_response_keys"};
@@ -41,3 +43,5 @@ juce::String Config::GetNewsUserName() {
 juce::String Config::GetNewsPassword() {
     return GetText(kNewsPasswordKey, CANTELO_NEWS_PASSWORD);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "platform/KnownFolders.h"
 #include "platform/WideText.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kMaker = "Nadirwave";
@@ -83,3 +85,5 @@ juce::File DefaultFolders::GetLogFolder() const {
 juce::File DefaultFolders::GetPluginLogFolder() const {
     return Below(queryDocumentsFolder ? queryDocumentsFolder() : documentsFolder, {kMaker, "Singer"});
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // Every folder the program reads or writes by default, built below three base
 // folders: the install folder, the user's application-data folder and the user's
 // documents folder. A base the platform could not tell is empty, and so is every
@@ -39,3 +41,5 @@ struct DefaultFolders {
     // <documents>/Nadirwave/Singer, the plug-ins' log folder, asked the same way.
     juce::File GetPluginLogFolder() const;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/common/DefaultSettings.h"
 
+namespace cantelo {
+
 namespace {
 
 const char* const kKeys[DefaultSettings::kCount] = {"tempoPanel", "beatPanel", "keyPanel", "dynamicsPanel",
@@ -61,3 +63,5 @@ bool DefaultSettings::ReadBool(const juce::var& value) {
     const juce::String text = value.toString().trim();
     return text.getIntValue() != 0 || text.equalsIgnoreCase("true") || text.equalsIgnoreCase("yes");
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // Seven on/off defaults the program applies when it creates things: which mark panels
 // a new song editor shows, whether the metronome is on at start, and how a new song
 // track treats lyrics. Stored as one text (the default_settings setting), one
@@ -45,3 +47,5 @@ public:
 private:
     std::array<juce::var, kCount> values;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace cantelo {
+
 namespace {
 
 using Pointer = juce::String::CharPointerType;
@@ -224,3 +226,5 @@ juce::var ParseJsonText(const juce::String& text) {
     if (ReadJsonText(text, value).failed()) return {};
     return value;
 }
+
+}  // namespace cantelo

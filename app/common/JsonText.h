@@ -19,6 +19,8 @@
 // half rewritten. Every JSON text from a file or the network goes through
 // ReadJsonText or ParseJsonText, never straight to juce::JSON::parse.
 
+namespace cantelo {
+
 inline constexpr int kMostJsonNesting = 64;
 inline constexpr int kMostJsonNumberChars = 4096;
 
@@ -32,3 +34,5 @@ juce::Result ReadJsonText(const juce::String& text, juce::var& value);
 juce::String MakeJsonNumbersReadable(const juce::String& text);
 // The deepest nesting of arrays and objects outside strings; 0 for a scalar.
 int JsonNestingDepth(const juce::String& text);
+
+}  // namespace cantelo

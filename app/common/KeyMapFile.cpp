@@ -5,6 +5,8 @@
 
 #include "app/common/AtomicFile.h"
 
+namespace cantelo {
+
 namespace KeyMapFile {
 
 namespace {
@@ -170,3 +172,5 @@ bool Write(const juce::File& file, const juce::XmlElement& keyMap) {
 }
 
 }  // namespace KeyMapFile
+
+}  // namespace cantelo

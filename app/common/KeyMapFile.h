@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 // The user's key bindings, kept as the differences from the default keys (the host
 // program's in standalone_keymap.xml in its settings folder, the plug-ins' in
 // keymap.xml in the plug-in settings folder): a KEYMAPPINGS root with one
@@ -26,3 +28,5 @@ std::unique_ptr<juce::XmlElement> Read(const juce::File& file);
 bool Write(const juce::File& file, const juce::XmlElement& keyMap);
 
 }  // namespace KeyMapFile
+
+}  // namespace cantelo

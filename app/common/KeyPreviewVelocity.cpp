@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kFifthsOffset = 7;
@@ -28,3 +30,5 @@ bool DecodeKeyPreviewVelocity(float velocity, int& fifths, bool& minor) {
     fifths = static_cast<int>(code % kKeysPerMode) - kFifthsOffset;
     return true;
 }
+
+}  // namespace cantelo

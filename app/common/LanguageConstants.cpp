@@ -1,5 +1,7 @@
 #include "app/common/LanguageConstants.h"
 
+namespace cantelo {
+
 namespace {
 
 struct LanguageRow {
@@ -65,3 +67,5 @@ juce::String GetWritingSystemName(int code) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

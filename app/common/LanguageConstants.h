@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // How the editor speaks about languages: the languages of voices, the language
 // codes stored with notes, and their names.
 namespace SingerConstants {
@@ -26,3 +28,5 @@ juce::String GetLanguageName(int code);
 juce::String GetWritingSystemName(int code);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

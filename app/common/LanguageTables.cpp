@@ -1,5 +1,7 @@
 #include "app/common/LanguageTables.h"
 
+namespace cantelo {
+
 const std::vector<VoiceLanguage> VoiceLanguages{
     {0, 1, "ja_JP", "ja_JPr"}, {1, 2, "en_US", "en_US"}, {2, 3, "zh_CN", "zh_CN"}, {3, 4, "zh_TW", "zh_TW"},
     {4, 5, "ko_KR", "ko_KR"},  {5, 6, "fr_FR", "fr_FR"}, {6, 7, "en_AU", "en_AU"},
@@ -34,3 +36,5 @@ const juce::StringArray EnglishPhonemes{"aa", "ae", "ax", "axr", "ah", "ao", "aw
                                         "eh", "ey", "f",  "g",   "hh", "ih", "iy", "jh", "k",  "l",  "m",  "mm",
                                         "n",  "nn", "ng", "ow",  "oy", "p",  "r",  "s",  "sh", "t",  "th", "uh",
                                         "uw", "v",  "w",  "y",   "z",  "zh", "tt", "dd", "cl"};
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 struct VoiceLanguage {
     int voiceLanguageId;
     int noteLanguageCode;
@@ -26,3 +28,5 @@ extern const juce::StringArray HalfWidthLyricMarks;
 
 // The English phoneme set of the note editor's phoneme panel.
 extern const juce::StringArray EnglishPhonemes;
+
+}  // namespace cantelo

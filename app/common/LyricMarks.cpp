@@ -2,6 +2,8 @@
 #include "app/common/CommonUtilities.h"
 #include "app/common/LanguageTables.h"
 
+namespace cantelo {
+
 namespace {
 
 // Full-width mark i has entry i of HalfWidthLyricMarks as its half-width form.
@@ -49,3 +51,5 @@ juce::String CommonUtilities::ConvertLyricMarksToHalfWidth(const juce::String& t
     }
     return converted;
 }
+
+}  // namespace cantelo

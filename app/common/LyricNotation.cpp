@@ -1,5 +1,7 @@
 #include "app/common/LyricNotation.h"
 
+namespace cantelo {
+
 namespace {
 
 struct Brackets {
@@ -41,3 +43,5 @@ juce::String StripLeadingHyphen(const juce::String& lyric) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // A lyric may carry the phonemes to sing in square brackets after the sung text,
 // as in "ka[k,a]". The notation is there only when the first "[" comes before the
 // first "]"; text after the "]" belongs to neither part.
@@ -22,3 +24,5 @@ juce::String MakeLyricWithPhonemes(const juce::String& lyric, const juce::String
 juce::String StripLeadingHyphen(const juce::String& lyric);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

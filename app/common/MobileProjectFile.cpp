@@ -3,6 +3,8 @@
 #include "app/common/AtomicFile.h"
 #include "app/common/ValueTreeBinaryReader.h"
 
+namespace cantelo {
+
 namespace MobileProject {
 
 juce::ValueTree Read(const void* data, size_t size) {
@@ -49,3 +51,5 @@ juce::Result Write(const juce::ValueTree& tree, const juce::File& target) {
 }
 
 }  // namespace MobileProject
+
+}  // namespace cantelo

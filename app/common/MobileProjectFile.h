@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace cantelo {
+
 // The mobile project (".nwmsln"): one song track's stored state and at most one
 // audio clip, as a binary value tree. The property names are spelled as the
 // mobile app spells them ("Modile").
@@ -36,3 +38,5 @@ bool DecodeAudioText(const juce::String& text, juce::MemoryBlock& out);
 juce::Result Write(const juce::ValueTree& tree, const juce::File& target);
 
 }  // namespace MobileProject
+
+}  // namespace cantelo

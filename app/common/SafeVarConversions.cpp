@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace cantelo {
+
 int ToIntSafely(const juce::var& value) {
     if (!value.isDouble()) return value;
     const double number = value;
@@ -26,3 +28,5 @@ juce::String ToTextSafely(const juce::var& value) {
     if (value.isDouble() && std::isnan(static_cast<double>(value))) return {};
     return value.toString();
 }
+
+}  // namespace cantelo

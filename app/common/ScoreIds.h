@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 // Tree types and property names of the score document. They are written into
 // saved songs and projects, so their spelling is part of the file format.
 namespace ScoreIds {
@@ -44,3 +46,5 @@ inline const juce::Identifier Beats{"Beats"};
 inline const juce::Identifier BeatType{"BeatType"};
 
 }  // namespace ScoreIds
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "platform/WideText.h"
 
+namespace cantelo {
+
 namespace {
 
 bool HasSpaceOrControlCharacter(const juce::String& text) {
@@ -39,3 +41,5 @@ juce::String UsableSiteAddress(const juce::String& stored) {
     const juce::String address = WithoutTrailingSlash(stored.trim());
     return IsUsableSiteAddress(address) ? address : juce::String();
 }
+
+}  // namespace cantelo

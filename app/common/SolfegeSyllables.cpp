@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 namespace {
 
 constexpr unsigned kSolfegeSemitonesPerOctave = 12;
@@ -36,3 +38,5 @@ juce::String GetDoReMiSyllable(unsigned degree, bool major, VoiceLanguageID lang
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

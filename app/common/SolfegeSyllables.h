@@ -4,6 +4,8 @@
 
 #include "app/common/LanguageConstants.h"
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 // The solfège name of a note the given number of semitones above the key's tonic
@@ -13,3 +15,5 @@ namespace SingerConstants {
 juce::String GetDoReMiSyllable(unsigned degree, bool major, VoiceLanguageID language);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/common/StartUpSettings.h"
 
+namespace cantelo {
+
 namespace {
 
 // Up to nine digits, with up to six more after one "." when a fraction is allowed.
@@ -48,3 +50,5 @@ std::unique_ptr<juce::XmlElement> ReadDeviceSettings(const void* data, size_t si
         return nullptr;
     return xml;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 // The texts the host program reads from its settings at start.
 
+namespace cantelo {
+
 // window_state: JUCE's window-state text, with "fs" before the bounds when the window
 // was full screen. Leading blanks are removed; a leading "fs" is noted and dropped.
 struct SavedWindowState {
@@ -21,3 +23,5 @@ SavedWindowState ParseWindowState(const juce::String& text);
 // can run for ever on such text).
 inline constexpr size_t kMaxDeviceSettingsBytes = 1 << 20;
 std::unique_ptr<juce::XmlElement> ReadDeviceSettings(const void* data, size_t size);
+
+}  // namespace cantelo

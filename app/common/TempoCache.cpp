@@ -5,6 +5,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 
+namespace cantelo {
+
 namespace {
 
 // The binary search over segment starts: the last segment whose start is not after
@@ -185,3 +187,5 @@ void CommonUtilities::TempoCache::TickToSecondsEach(const std::vector<int>& tick
     seconds.resize(ticks.size());
     for (size_t k = 0; k < ticks.size(); ++k) seconds[k] = SecondsOfTick(ticks[k]);
 }
+
+}  // namespace cantelo

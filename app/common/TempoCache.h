@@ -8,6 +8,8 @@
 
 #include "app/common/CommonUtilities.h"
 
+namespace cantelo {
+
 // The tempo map of one tempo track: one segment per tempo event with its tempo
 // (bpm), start tick and start time in seconds. Ticks before the first event run
 // at 120 bpm; an empty cache converts at 120 bpm from tick 0.
@@ -61,3 +63,5 @@ private:
     std::vector<double> startSeconds;
     uint64_t revision = 0;
 };
+
+}  // namespace cantelo

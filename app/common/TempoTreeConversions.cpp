@@ -5,6 +5,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 
+namespace cantelo {
+
 namespace {
 
 int ClockOf(const juce::ValueTree& event) {
@@ -62,3 +64,5 @@ int CommonUtilities::SecondsToTickInTempoTree(double seconds, const juce::ValueT
     if (time > seconds) position -= TickTime::RoundHalfAwayFromZero(TickTime::SecondsToTicks(time - seconds, tempo));
     return TickTime::ClampToInt(position);
 }
+
+}  // namespace cantelo

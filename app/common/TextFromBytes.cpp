@@ -6,6 +6,8 @@
 
 #include "platform/WideText.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr unsigned char kFirstControlByte = 0x80;
@@ -41,3 +43,5 @@ juce::String TextFromBytes(const char* data, size_t size) {
 juce::String TextFromBytes(const std::string& bytes) {
     return TextFromBytes(bytes.data(), bytes.size());
 }
+
+}  // namespace cantelo

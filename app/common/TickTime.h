@@ -7,6 +7,8 @@
 
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 // The engine's time base as int ticks: one tick lasts 60 / (ticks per quarter x bpm)
 // seconds, and one second holds bpm x ticks per quarter / 60 ticks.
 namespace TickTime {
@@ -41,3 +43,5 @@ inline int64_t RoundHalfAwayFromZero(double value) {
 }
 
 }  // namespace TickTime
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 
 #include "platform/WideText.h"
 
+namespace cantelo {
+
 namespace {
 
 // The type markers JUCE writes in front of each property value.
@@ -201,3 +203,5 @@ ValueTreeReadResult ReadValueTreeFromBinary(const void* data, size_t size) {
 ValueTreeReadResult ReadValueTreeFromBinary(const juce::MemoryBlock& block) {
     return ReadValueTreeFromBinary(block.getData(), block.getSize());
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace cantelo {
+
 // Reads JUCE's binary value-tree format (what juce::ValueTree::writeToStream
 // writes) from bytes that may come from anywhere: a saved project, a plug-in
 // state, an imported track. JUCE's own reader trusts every count and length it
@@ -24,3 +26,5 @@ inline constexpr int kMaxValueTreeNesting = 128;
 
 ValueTreeReadResult ReadValueTreeFromBinary(const void* data, size_t size);
 ValueTreeReadResult ReadValueTreeFromBinary(const juce::MemoryBlock& block);
+
+}  // namespace cantelo

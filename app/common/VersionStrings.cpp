@@ -3,6 +3,8 @@
 
 #include "app/common/CommonUtilities.h"
 
+namespace cantelo {
+
 namespace {
 
 // A field converts like the C library's decimal conversion: leading blanks, an
@@ -33,3 +35,5 @@ bool IsUpdateIgnored(const juce::String& ignoredVersion, const juce::String& off
     return ignoredVersion.isNotEmpty() && offeredVersion.isNotEmpty() &&
            CompareVersionStrings(ignoredVersion, offeredVersion) >= 0;
 }
+
+}  // namespace cantelo

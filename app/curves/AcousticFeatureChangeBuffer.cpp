@@ -5,6 +5,8 @@
 #include "app/curves/CurveValues.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 AcousticFeaturePanel::ChangeBuffer::ChangeBuffer(int64_t kindOfCurve, IFrameParameter& parameter,
@@ -84,3 +86,5 @@ void AcousticFeaturePanel::ChangeBuffer::ApplyCrossingRule() {
     }
     if (discarding) restore(k);
 }
+
+}  // namespace cantelo

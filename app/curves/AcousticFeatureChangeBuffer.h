@@ -7,6 +7,8 @@
 
 #include "app/curves/AcousticFeaturePanel.h"
 
+namespace cantelo {
+
 // The edit of one gesture: the user values it started from and the span of frames
 // it has written. Destroying it sends the span to the song track as one undoable
 // change; Discard drops it instead.
@@ -47,3 +49,5 @@ protected:
     std::vector<double> startValues;
     bool direction = true;
 };
+
+}  // namespace cantelo

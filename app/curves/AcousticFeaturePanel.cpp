@@ -10,6 +10,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -432,3 +434,5 @@ void AcousticFeaturePanel::ShowValueLabel(const juce::MouseEvent& e, const std::
     valueLabel.setTopLeftPosition(e.getPosition().translated(0, 20));
     valueLabel.setVisible(true);
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/curves/FrameParameterDescriptor.h"
 #include "app/editorbase/BasePanel.h"
 
+namespace cantelo {
+
 class IFrameParameter;
 
 // One curve of the song track on the 10-tick frame grid (volume, pitch, age or
@@ -128,3 +130,5 @@ public:
     using AcousticFeaturePanel::AcousticFeaturePanel;
     void paint(juce::Graphics& g) override;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/document/Clipboard.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 void AcousticFeaturePanel::Copy(Clipboard& clipboard) {
     if (ownEnd - ownStart <= 0 || ownStart < 0) return;
     std::vector<double> values;
@@ -50,3 +52,5 @@ void AcousticFeaturePanel::SelectAll() {
     ownEnd = 10 * std::max(0, frameParameter.GetFrameCount());
     repaint();
 }
+
+}  // namespace cantelo

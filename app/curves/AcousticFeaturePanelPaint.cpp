@@ -9,6 +9,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -153,3 +155,5 @@ void LogF0WithVibratoPanel::paint(juce::Graphics& g) {
     StrokeFrames(
         g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/curves/CurveValues.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 juce::Path TraceCurve(int first, int end, float width, float height, double xOfFrameZero, double pixelsPerFrame,
@@ -125,3 +127,5 @@ juce::RectangleList<float> CurveColumns(int first, int end, float width, float t
     flush();
     return columns;
 }
+
+}  // namespace cantelo

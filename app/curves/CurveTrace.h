@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // A path over frames [first, end): runs of valid values joined by lines, a lone point
 // drawn as a short dash; stops at the right edge. Zoomed out, many frames share a
 // pixel column: of those after the column's first point only the lowest, the highest
@@ -20,3 +22,5 @@ juce::RectangleList<float> CurveColumns(int first, int end, float width, float t
                                         double xOfFrameZero, double pixelsPerFrame,
                                         const std::function<double(int)>& valueAt,
                                         const std::function<double(double)>& yOfValue);
+
+}  // namespace cantelo

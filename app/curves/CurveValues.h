@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace cantelo {
+
 // Values of the 10-tick curve frames that stand for something other than a value.
 namespace curvevalue {
 // No user edit at the frame: the analysed value applies.
@@ -15,3 +17,5 @@ constexpr bool IsValid(double v) {
     return v != NoEditValue && v != NoneValue && v != NotLoadedValue;
 }
 }  // namespace curvevalue
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/curves/VibratoValues.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 DetailedVibratoPanel::ChangeBuffer::ChangeBuffer(int kindOfCurve, IFrameParameter& parameter,
                                                  IGlobalParameter& globalParameters, std::vector<double> userValues,
                                                  bool alt, juce::int64 time, double tick, double value)
@@ -46,3 +48,5 @@ std::unique_ptr<AcousticFeaturePanel::ChangeBuffer> DetailedVibratoPanel::Row::M
                                                                 globals, std::move(userValues), altMode, time, tick,
                                                                 value);
 }
+
+}  // namespace cantelo

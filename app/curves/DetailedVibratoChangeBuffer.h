@@ -3,6 +3,8 @@
 #include "app/curves/AcousticFeatureChangeBuffer.h"
 #include "app/curves/DetailedVibratoPanel.h"
 
+namespace cantelo {
+
 // The stroke of one vibrato row. Committing it writes the drawn curve, kept within
 // its range, together with the other curve over the same frames (filled where the
 // user and the engine have no value) as one change of the song track.
@@ -35,3 +37,5 @@ protected:
 private:
     IGlobalParameter& globals;
 };
+
+}  // namespace cantelo

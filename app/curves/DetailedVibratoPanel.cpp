@@ -11,6 +11,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -231,3 +233,5 @@ void DetailedVibratoPanel::paintOverChildren(juce::Graphics& g) {
         g.drawText(kTitles[r], juce::Rectangle<int>(28, top, 45, 25), juce::Justification::centred, false);
     }
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/curves/AcousticFeaturePanel.h"
 #include "app/editorbase/BasePanel.h"
 
+namespace cantelo {
+
 class IFrameParameter;
 class IGlobalParameter;
 
@@ -63,3 +65,5 @@ private:
     std::unique_ptr<Row> rows[2];
     std::unique_ptr<RangeFollower> follower;
 };
+
+}  // namespace cantelo

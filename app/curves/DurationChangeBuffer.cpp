@@ -4,6 +4,8 @@
 
 #include "app/songtrack/IDurationParameter.h"
 
+namespace cantelo {
+
 DurationPanel::ChangeBuffer::ChangeBuffer(IDurationParameter& parameter, bool phoneme, int64_t grabbed,
                                           juce::int64 time, std::vector<double> copy)
     : edited(phoneme ? 9 : 1, 0.0),
@@ -24,3 +26,5 @@ void DurationPanel::ChangeBuffer::Apply() {
     std::copy(edited.begin(), edited.end(), values.begin() + start);
     hasData = true;
 }
+
+}  // namespace cantelo

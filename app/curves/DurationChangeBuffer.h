@@ -7,6 +7,8 @@
 
 #include "app/curves/DurationPanel.h"
 
+namespace cantelo {
+
 // The drag of one boundary: alone, or a phoneme's end with the four states on each
 // side. Destroying it sends the edited values as one undoable change.
 class DurationPanel::ChangeBuffer {
@@ -37,3 +39,5 @@ private:
     bool hasData = false;
     std::vector<double> values;
 };
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IDurationParameter.h"
 
+namespace cantelo {
+
 namespace {
 constexpr double kSingleGap = 0.005;
 constexpr double kPhonemeGap = 0.025;
@@ -380,3 +382,5 @@ void DurationPanel::mouseUp(const juce::MouseEvent& e) {
     mainStatus.rememberedEnd = ownEnd;
     repaint();
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 
 #include "app/editorbase/BasePanel.h"
 
+namespace cantelo {
+
 class IDurationParameter;
 
 // Where the engine places each phoneme and each of its five states: five end times
@@ -95,3 +97,5 @@ private:
     bool showStateLines = false;
     juce::Colour phonemeColour, stateColour, movedPhonemeColour, movedStateColour, labelBackground, labelText;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/document/Clipboard.h"
 #include "app/songtrack/IDurationParameter.h"
 
+namespace cantelo {
+
 namespace {
 const juce::Identifier kDurationIndex{"DurationIndex"};
 constexpr double kCascadeGap = 0.025;
@@ -75,3 +77,5 @@ void DurationPanel::SelectAll() {
     ownEnd = TickOf(false, static_cast<int>(current.size()) - 1);
     repaint();
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IDurationParameter.h"
 
+namespace cantelo {
+
 void DurationPanel::paint(juce::Graphics& g) {
     EnsureValues();
     if (!ValuesUsable() || (buffer && buffer->GetValues().size() != current.size())) return;
@@ -50,3 +52,5 @@ void DurationPanel::paint(juce::Graphics& g) {
     }
     if (isEnabled()) PaintCollectiveSelection(g, getHeight());
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 // ln 20 Hz .. ln 6455.7 Hz: 100 semitones, MIDI notes 15.5 to 115.5.
 constexpr double kPitchMinimum = 2.9957;
@@ -52,3 +54,5 @@ const FrameParameterDescriptor& FrameParameterDescriptor::VibratoFrequency() {
     static const FrameParameterDescriptor d{10, 6, 5, 2.0, 10.0, true, true, AsItIs, "Hz"};
     return d;
 }
+
+}  // namespace cantelo

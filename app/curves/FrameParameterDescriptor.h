@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace cantelo {
+
 // What sets one curve panel apart from the others: the curve it edits, its colour,
 // clipboard kind and value range, and how its values read on screen.
 struct FrameParameterDescriptor {
@@ -32,3 +34,5 @@ struct FrameParameterDescriptor {
     static const FrameParameterDescriptor& VibratoAmplitude();
     static const FrameParameterDescriptor& VibratoFrequency();
 };
+
+}  // namespace cantelo

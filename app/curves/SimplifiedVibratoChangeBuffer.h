@@ -4,6 +4,8 @@
 
 #include "app/curves/SimplifiedVibratoPanel.h"
 
+namespace cantelo {
+
 // A pencil stroke of the simplified view: one run of drawn pitch values. Destroying
 // it commits the stroke as vibrato (its distance from the pitch as the depth, at
 // 3 Hz); Reset first drops it.
@@ -28,3 +30,5 @@ private:
     juce::Point<double> lastPoint;
     bool hasData = false;
 };
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -278,3 +280,5 @@ void SimplifiedVibratoPanel::Paste(Clipboard& clipboard, double seconds) {
     }
     frameParameter.ChangeVibrato(vibrato::kAmplitude, amplitude, first, vibrato::kFrequency, frequency, first);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -421,3 +423,5 @@ bool SimplifiedVibratoPanel::IsLoading() const {
     };
     return missing(amplitudeCache) || missing(frequencyCache);
 }
+
+}  // namespace cantelo

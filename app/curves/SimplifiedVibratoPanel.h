@@ -10,6 +10,8 @@
 #include "app/editorbase/BasePanel.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 class IFrameParameter;
 
 // The simple view of the vibrato: each stretch of vibrato is a block over the pitch
@@ -125,3 +127,5 @@ private:
     bool buttonDownHere = false;
     int displayMode = 1;
 };
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -130,3 +132,5 @@ void SimplifiedVibratoPanel::paintOverChildren(juce::Graphics& g) {
     g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x80)));
     g.fillRect(juce::Rectangle<float>(anchor, mouse));
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/curves/CurveValues.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace vibrato {
@@ -126,3 +128,5 @@ juce::Rectangle<double> Reshape(const juce::Rectangle<double>& bounds, int zone,
 }
 
 }  // namespace vibrato
+
+}  // namespace cantelo

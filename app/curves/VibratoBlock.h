@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace cantelo {
+
 // One stretch of frames that carries vibrato, as the simplified view shows it: a
 // rectangle over the time of the run and the pitch range the vibrato sweeps.
 struct VibratoBlock {
@@ -61,3 +63,5 @@ float RateFactor(int dx);
 juce::Rectangle<double> Reshape(const juce::Rectangle<double>& bounds, int zone, int dx, int dy);
 
 }  // namespace vibrato
+
+}  // namespace cantelo

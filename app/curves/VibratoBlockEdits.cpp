@@ -8,6 +8,8 @@
 #include "app/curves/CurveValues.h"
 #include "app/curves/VibratoValues.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace vibrato {
@@ -125,3 +127,5 @@ void RemoveBlocks(VibratoCurves& user, int first, const std::vector<const Vibrat
 }
 
 }  // namespace vibrato
+
+}  // namespace cantelo

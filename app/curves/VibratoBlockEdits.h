@@ -4,6 +4,8 @@
 
 #include "app/curves/VibratoBlock.h"
 
+namespace cantelo {
+
 // The vibrato curves a change of the simplified view writes, computed from what the
 // song track holds; the view sends them as one undoable change.
 namespace vibrato {
@@ -40,3 +42,5 @@ void RemoveBlocks(VibratoCurves& user, int first, const std::vector<const Vibrat
                   const VibratoCurves& cached);
 
 }  // namespace vibrato
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kRadioGroup = 12345;
 constexpr int kButtonWidth = 70;
@@ -173,3 +175,5 @@ void VibratoPanel::SetPosition(double seconds) {
     detailed->SetPosition(seconds);
     simplified->SetPosition(seconds);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/editorbase/BasePanel.h"
 
+namespace cantelo {
+
 class DetailedVibratoPanel;
 class IFrameParameter;
 class IGlobalParameter;
@@ -75,3 +77,5 @@ private:
     std::unique_ptr<DetailedVibratoPanel> detailed;
     int mode = Simplified;
 };
+
+}  // namespace cantelo

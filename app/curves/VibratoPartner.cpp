@@ -4,6 +4,8 @@
 #include "app/curves/VibratoValues.h"
 #include "app/songtrack/IGlobalParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace vibrato {
@@ -57,3 +59,5 @@ std::vector<double> FillPartner(const std::vector<double>& drawn, const std::vec
 }
 
 }  // namespace vibrato
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 class IGlobalParameter;
 
 namespace vibrato {
@@ -19,3 +21,5 @@ std::vector<double> FillPartner(const std::vector<double>& drawn, const std::vec
                                 const std::vector<double>& partnerAnalysed, double defaultValue);
 
 }  // namespace vibrato
+
+}  // namespace cantelo

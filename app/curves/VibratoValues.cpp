@@ -3,6 +3,8 @@
 #include "app/curves/CurveValues.h"
 #include "app/songtrack/IFrameParameter.h"
 
+namespace cantelo {
+
 namespace vibrato {
 
 juce::String GetVibratoUnit(int kind) {
@@ -40,3 +42,5 @@ juce::String GetVibratoValueText(IFrameParameter& frameParameter, const std::vec
 }
 
 }  // namespace vibrato
+
+}  // namespace cantelo

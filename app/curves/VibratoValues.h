@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 class IFrameParameter;
 
 // The vibrato curves' kinds, ranges and number texts, shared by both vibrato views.
@@ -35,3 +37,5 @@ juce::String GetVibratoValueText(IFrameParameter& frameParameter, const std::vec
                                  int frame, int displayMode, bool loading);
 
 }  // namespace vibrato
+
+}  // namespace cantelo

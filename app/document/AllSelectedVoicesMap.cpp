@@ -1,5 +1,7 @@
 #include "app/document/AllSelectedVoicesMap.h"
 
+namespace cantelo {
+
 void AllSelectedVoicesMap::Set(const juce::Uuid& trackId, const juce::String& voicePath) {
     {
         const juce::ScopedLock scopedLock(lock);
@@ -32,3 +34,5 @@ void AllSelectedVoicesMap::RemoveListener(Listener* listener) {
 void AllSelectedVoicesMap::Notify(const juce::Uuid& trackId) {
     listeners.call([&trackId](Listener& listener) { listener.SelectedVoiceChanged(trackId); });
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <map>
 
+namespace cantelo {
+
 // Which voice file each song track has loaded, shared by every track of the
 // process through juce::SharedResourcePointer<AllSelectedVoicesMap>. Entries may
 // be changed and read from any thread; listeners hear of every change on the
@@ -34,3 +36,5 @@ private:
     std::map<juce::Uuid, juce::String> entries;
     juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+namespace cantelo {
+
 std::shared_ptr<AllTrackNotesMap> AllTrackNotesMap::GetShared() {
     // Handed out while anyone holds it; the next holder after the last one let go gets a new map.
     static std::mutex holderLock;
@@ -45,3 +47,5 @@ void AllTrackNotesMap::RemoveListener(Listener* listener) { listeners.remove(lis
 void AllTrackNotesMap::NotifyListeners(const juce::Uuid& track) {
     listeners.call([&track](Listener& listener) { listener.NotesChanged(track); });
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+namespace cantelo {
+
 // The notes and tempo map of every song track, published for the other tracks'
 // piano rolls: one "OtherNotes" tree per track identifier, holding a copy of the
 // track's "Score" note tree and of its "Tempo" tree. One map serves the whole
@@ -38,3 +40,5 @@ private:
     std::map<juce::Uuid, juce::ValueTree> notesByTrack;
     juce::ListenerList<Listener> listeners;
 };
+
+}  // namespace cantelo

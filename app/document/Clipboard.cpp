@@ -1,5 +1,7 @@
 #include "app/document/Clipboard.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kClipType{"Clipboard"};
@@ -41,3 +43,5 @@ bool Clipboard::IsMusicalSymbolClip() const {
 int Clipboard::GetClippedSource() const {
     return clip.getProperty(kClippedSource, kNoSource);
 }
+
+}  // namespace cantelo

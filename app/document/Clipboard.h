@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+namespace cantelo {
+
 // The editors' internal copy and paste store, one per process: hold it through
 // juce::SharedResourcePointer<Clipboard>, so a clip made in one song track's
 // editor can be pasted into another's. Message thread only.
@@ -43,3 +45,5 @@ private:
     juce::ValueTree clip;
     CurveMap curves;
 };
+
+}  // namespace cantelo

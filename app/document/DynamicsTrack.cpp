@@ -5,6 +5,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/EventProperties.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kNeutralDynamics = 5;
 }
@@ -27,3 +29,5 @@ bool DynamicsTrack::IsValidEvent(const juce::ValueTree& event) const {
 juce::ValueTree DynamicsTrack::MakeDefaultEvent() const {
     return MakeEvent(0, kNeutralDynamics);
 }
+
+}  // namespace cantelo

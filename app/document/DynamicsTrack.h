@@ -2,6 +2,8 @@
 
 #include "app/document/MarkTrack.h"
 
+namespace cantelo {
+
 // Dynamics marks {Clock, Value}: Value indexes DynamicsNames, 5 ("N") by default.
 class DynamicsTrack : public MarkTrack {
 public:
@@ -14,3 +16,5 @@ public:
 private:
     juce::ValueTree MakeDefaultEvent() const override;
 };
+
+}  // namespace cantelo

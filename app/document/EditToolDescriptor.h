@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // One edit mode of the editor's tool bar: a tab labelled with the code, in the
 // colour of the colour identifier, selected by the command.
 struct EditToolDescriptor {
@@ -14,3 +16,5 @@ struct EditToolDescriptor {
     juce::String tooltip;
     bool curveTool = false;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/document/EditToolTable.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String ToolIcon(const char* path) {
@@ -35,3 +37,5 @@ int PreviousEditToolIndex(int index) {
     const int count = static_cast<int>(EditToolDescriptors.size());
     return ((index - 1) % count + count) % count;
 }
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/document/EventProperties.h"
 
+namespace cantelo {
+
 bool HasExactIntProperties(const juce::ValueTree& event, const juce::Identifier& type,
                            std::initializer_list<juce::Identifier> properties) {
     if (!event.hasType(type) || event.getNumProperties() != static_cast<int>(properties.size())) return false;
@@ -12,3 +14,5 @@ bool HasExactIntProperties(const juce::ValueTree& event, const juce::Identifier&
 bool HoldsIntProperty(const juce::ValueTree& event, const juce::Identifier& property) {
     return event.hasProperty(property) && event[property].isInt();
 }
+
+}  // namespace cantelo

@@ -6,9 +6,13 @@
 
 #include "app/common/SafeVarConversions.h"
 
+namespace cantelo {
+
 // True when the event has the type and exactly the given properties, each holding an int.
 bool HasExactIntProperties(const juce::ValueTree& event, const juce::Identifier& type,
                            std::initializer_list<juce::Identifier> properties);
 
 // True when the property is present and holds an int.
 bool HoldsIntProperty(const juce::ValueTree& event, const juce::Identifier& property);
+
+}  // namespace cantelo

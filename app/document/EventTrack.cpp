@@ -7,6 +7,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/EventProperties.h"
 
+namespace cantelo {
+
 namespace {
 
 // Trees from outside are sorted before their events are checked, so any value may stand here.
@@ -109,3 +111,5 @@ std::vector<size_t> EventTrack::OrderByDescendingIndex(const std::vector<int>& i
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return indices[a] > indices[b]; });
     return order;
 }
+
+}  // namespace cantelo

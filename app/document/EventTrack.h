@@ -5,6 +5,8 @@
 #include <atomic>
 #include <vector>
 
+namespace cantelo {
+
 // One kind of timed score event held as the children of one value tree, in
 // ascending order of their Clock (ticks, 960 per quarter note).
 //
@@ -64,3 +66,5 @@ protected:
     // children in this order leaves the indices still to come valid.
     static std::vector<size_t> OrderByDescendingIndex(const std::vector<int>& indices);
 };
+
+}  // namespace cantelo

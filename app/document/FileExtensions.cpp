@@ -1,5 +1,7 @@
 #include "app/document/FileExtensions.h"
 
+namespace cantelo {
+
 namespace FileExtensions {
 const juce::StringArray Qsp{"qsp"};
 const juce::StringArray Qspt{"qspt"};
@@ -31,3 +33,5 @@ const juce::StringArray MobileProject = WithDots(FileExtensions::MobileProject);
 const juce::StringArray Ust = WithDots(FileExtensions::Ust);
 const juce::StringArray Svp = WithDots(FileExtensions::Svp);
 }  // namespace DottedFileExtensions
+
+}  // namespace cantelo

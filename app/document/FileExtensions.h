@@ -5,6 +5,8 @@
 // Extensions of the files that can be dropped on the editors: a panel accepts a
 // file whose extension is in one of its lists and picks the loader by the list.
 
+namespace cantelo {
+
 // Without the dot, for the song-track editor.
 namespace FileExtensions {
 extern const juce::StringArray Qsp;
@@ -29,3 +31,5 @@ extern const juce::StringArray MobileProject;
 extern const juce::StringArray Ust;
 extern const juce::StringArray Svp;
 }  // namespace DottedFileExtensions
+
+}  // namespace cantelo

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+namespace cantelo {
+
 double GlobalParameterDescriptor::GetSkew() const {
     if (symmetricSkew) return skewFactor;
     return std::log(0.5) / std::log((defaultValue - minimum) / (maximum - minimum));
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // One slider of the global-parameter panel: its range, the value it returns to on
 // double-click, and its names. Copies share the texts and the identifier.
 struct GlobalParameterDescriptor {
@@ -21,3 +23,5 @@ struct GlobalParameterDescriptor {
     // that puts the default value at the middle of the slider.
     double GetSkew() const;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/document/GlobalParameterTables.h"
 
+namespace cantelo {
+
 namespace {
 
 GlobalParameterDescriptor Row(int kind, double minimum, double maximum, double interval, double defaultValue,
@@ -37,3 +39,5 @@ const std::vector<CurveKind> CurveKinds{
     {6, juce::Identifier("Alpha"), juce::Identifier("AlphaCTick")},
     {12, juce::Identifier("Husky"), juce::Identifier("HuskyCTick")},
 };
+
+}  // namespace cantelo

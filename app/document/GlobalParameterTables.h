@@ -7,6 +7,8 @@
 
 #include "app/document/GlobalParameterDescriptor.h"
 
+namespace cantelo {
+
 // The five sliders of the global-parameter panel, by index.
 extern const std::vector<GlobalParameterDescriptor> GlobalParameterDescriptors;
 // The global-parameter identifier of each index.
@@ -21,3 +23,5 @@ struct CurveKind {
     juce::Identifier controlPointId;
 };
 extern const std::vector<CurveKind> CurveKinds;
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace cantelo {
+
 namespace ImportedMarks {
 
 namespace {
@@ -73,3 +75,5 @@ bool Advance(int& clock, uint64_t duration) {
 }
 
 }  // namespace ImportedMarks
+
+}  // namespace cantelo

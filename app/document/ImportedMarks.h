@@ -8,6 +8,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 // The rules by which marks replayed from an engine score enter the editor's
 // tracks, shared by the importing score adapters. Results are engine result
 // codes: 0 stored, 5 refused.
@@ -39,3 +41,5 @@ juce::String TempoText(double tempo);
 bool Advance(int& clock, uint64_t duration);
 
 }  // namespace ImportedMarks
+
+}  // namespace cantelo

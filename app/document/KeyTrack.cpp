@@ -5,6 +5,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/EventProperties.h"
 
+namespace cantelo {
+
 KeyTrack::KeyTrack() : MarkTrack(ScoreIds::Score) {
     StartWithDefaultEventOnly();
 }
@@ -39,3 +41,5 @@ bool KeyTrack::GetKeyEvent(int index, int& clock, int64_t& mode, int& fifths) co
 juce::ValueTree KeyTrack::MakeDefaultEvent() const {
     return MakeEvent(0, 0, 0);
 }
+
+}  // namespace cantelo

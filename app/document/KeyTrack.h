@@ -4,6 +4,8 @@
 
 #include "app/document/MarkTrack.h"
 
+namespace cantelo {
+
 // Key signatures {Clock, Fifths, Mode}: Fifths counts sharps (negative: flats),
 // Mode 0 is major and 1 minor. C major by default.
 class KeyTrack : public MarkTrack {
@@ -21,3 +23,5 @@ public:
 private:
     juce::ValueTree MakeDefaultEvent() const override;
 };
+
+}  // namespace cantelo

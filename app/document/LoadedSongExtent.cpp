@@ -6,6 +6,8 @@
 #include "app/document/ImportedMarks.h"
 #include "app/document/ScoreForNWScore.h"
 
+namespace cantelo {
+
 LoadedSongExtent::LoadedSongExtent(bool skipTempoMarks) : skipTempo(skipTempoMarks) {
     if (!skipTempo) {
         tempoBatch.emplace(tempoTrack);
@@ -62,3 +64,5 @@ int LoadedSongExtent::AddRest(uint64_t duration) {
 int LoadedSongExtent::GetEndClock() const {
     return hasNotes ? TickTime::ClampToInt(int64_t{lastStart} + lastLength) : 0;
 }
+
+}  // namespace cantelo

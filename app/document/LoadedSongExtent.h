@@ -7,6 +7,8 @@
 #include "app/document/TempoTrack.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 // Replays an engine score the way Score::ScoreForNWScore fills an empty score, but keeps
 // only what decides whether a load may go ahead: whether a note lands, where the last
 // one ends and, unless the tempo is kept, the tempo map of the score's marks. It refuses
@@ -45,3 +47,5 @@ private:
     TempoTrack tempoTrack;
     std::optional<TempoTrack::Batch> tempoBatch;
 };
+
+}  // namespace cantelo

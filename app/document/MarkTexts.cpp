@@ -8,6 +8,8 @@
 #include "app/document/MusicalNames.h"
 #include "app/document/TempoTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kFifthsOffset = 7;
@@ -121,3 +123,5 @@ bool IsOutsideRecommendedTempo(juce::Range<int> recommendedRange, double tempo) 
     const double whole = std::nearbyint(tempo);
     return whole < recommendedRange.getStart() || whole > recommendedRange.getEnd();
 }
+
+}  // namespace cantelo

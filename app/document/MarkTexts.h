@@ -9,6 +9,8 @@
 // typed. The setters change the given event in place (no undo manager) and leave
 // it unchanged when they return false.
 
+namespace cantelo {
+
 juce::String MakeDynamicsText(const juce::ValueTree& dynamicsEvent);
 // A dynamics name in any case; "ff ff" and "pp pp" read as "ffff" and "pppp".
 bool SetDynamicsProperty(juce::ValueTree& dynamicsEvent, const juce::String& text);
@@ -32,3 +34,5 @@ juce::String MakeRecommendedTempoText(juce::Range<int> recommendedRange);
 // False when the range is unknown (both bounds equal) or holds the tempo taken to
 // the nearest whole BPM (halves to the even one, so 180.5 counts as 180).
 bool IsOutsideRecommendedTempo(juce::Range<int> recommendedRange, double tempo);
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 void MarkTrack::EnsureDefaultEvent(juce::UndoManager* undoManager) {
     const auto first = tree.getChild(0);
     if (first.isValid() && IsValidEvent(first) && static_cast<int>(first[ScoreIds::Clock]) == 0) return;
@@ -64,3 +66,5 @@ bool MarkTrack::Remove(int index, juce::UndoManager* undoManager) {
     EnsureDefaultEvent(undoManager);
     return true;
 }
+
+}  // namespace cantelo

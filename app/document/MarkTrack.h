@@ -4,6 +4,8 @@
 
 #include "app/document/EventTrack.h"
 
+namespace cantelo {
+
 // The rules shared by the tracks of marks (dynamics, keys, tempos): at most one
 // event per Clock, and a valid event at clock 0 always leads the track.
 class MarkTrack : public EventTrack {
@@ -27,3 +29,5 @@ protected:
     // For the constructors of the concrete tracks, once MakeDefaultEvent can be called.
     void StartWithDefaultEventOnly();
 };
+
+}  // namespace cantelo

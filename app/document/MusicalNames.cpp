@@ -1,5 +1,7 @@
 #include "app/document/MusicalNames.h"
 
+namespace cantelo {
+
 const juce::StringArray MajorKeyNames{"Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F", "C",
                                       "G",  "D",  "A",  "E",  "B",  "F#", "C#"};
 const juce::StringArray MinorKeyNames{"Abm", "Ebm", "Bbm", "Fm",  "Cm",  "Gm",  "Dm", "Am",
@@ -10,3 +12,5 @@ const juce::StringArray KeyPickerMajorNames{"C", "G", "D", "A", "E", "B", "F#", 
 const juce::StringArray KeyPickerMinorNames{"Am",  "Em",  "Bm", "F#m", "C#m", "G#m",
                                             "D#m", "Bbm", "Fm", "Cm",  "Gm",  "Dm"};
 const juce::StringArray PitchClassNames{"C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B"};
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // Names shown for keys, beat types, dynamics and pitch classes.
 extern const juce::StringArray MajorKeyNames;        // by Fifths + 7, Fifths -7..7
 extern const juce::StringArray MinorKeyNames;        // by Fifths + 7
@@ -10,3 +12,5 @@ extern const juce::StringArray DynamicsNames;        // by Value 0..10; 5 ("N") 
 extern const juce::StringArray KeyPickerMajorNames;  // 12 keys in fifths order from C
 extern const juce::StringArray KeyPickerMinorNames;  // their relative minors
 extern const juce::StringArray PitchClassNames;      // by pitch class, C = 0
+
+}  // namespace cantelo

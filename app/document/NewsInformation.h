@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // One news item of the maker's web service, in the languages it comes in.
 class NewsInformation {
 public:
@@ -32,3 +34,5 @@ public:
     juce::Time newArrivalsPeriodEnd;      // shown as new until then
     juce::String hiddenAfterThisVersion;  // not shown in later program versions
 };
+
+}  // namespace cantelo

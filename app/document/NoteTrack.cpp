@@ -6,6 +6,8 @@
 #include "app/common/TextFromBytes.h"
 #include "app/document/EventProperties.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSemitonesPerOctave = 12;
@@ -223,3 +225,5 @@ void NoteTrack::PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& new
         if (!removed) ++i;
     }
 }
+
+}  // namespace cantelo

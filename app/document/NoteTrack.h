@@ -6,6 +6,8 @@
 #include "app/document/EventTrack.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 // The notes of a score. Adding or moving a note resolves overlaps: the notes it
 // covers are shortened, moved to start at its end, or removed.
 class NoteTrack : public EventTrack {
@@ -38,3 +40,5 @@ private:
     static void PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& newNote, juce::ValueTree oldNote,
                           const std::vector<juce::ValueTree>& keep, juce::UndoManager* undoManager);
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/TickTime.h"
 #include "app/document/EventProperties.h"
 
+namespace cantelo {
+
 // Turns every change of the tracks' trees into the score's change message; the
 // broadcaster coalesces a burst of them into one message on the message thread.
 class Score::TrackChangeWatcher : public juce::ValueTree::Listener {
@@ -147,3 +149,5 @@ void Score::SetChangeNotificationsEnabled(bool enabled) {
 bool Score::AreChangeNotificationsEnabled() const {
     return changeWatcher != nullptr;
 }
+
+}  // namespace cantelo

@@ -15,6 +15,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 // The editor's score of one song track: tempo, time-signature, key, dynamics and
 // note tracks. A song track borrows the song-wide tempo, time-signature and key
 // tracks (which must outlive the score) and owns its dynamics and notes; a score
@@ -103,3 +105,5 @@ private:
 
     std::unique_ptr<TrackChangeWatcher> changeWatcher;
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/TextFromBytes.h"
 #include "app/document/Score.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr uint64_t kPositionLast = 2;
@@ -87,3 +89,5 @@ void Score::ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
         noteTrack.SetAnalyzedNoteLanguage(static_cast<int>(k), language);
     }
 }
+
+}  // namespace cantelo

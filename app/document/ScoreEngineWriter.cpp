@@ -14,6 +14,8 @@
 #include "app/document/Score.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 bool HoldsTrue(const juce::ValueTree& note, const juce::Identifier& property) {
@@ -248,3 +250,5 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
     if (measureLength <= 0) measureLength = TickTime::kTicksPerWholeNote;
     return target.AddRest(static_cast<uint64_t>(measureLength)) == 0;
 }
+
+}  // namespace cantelo

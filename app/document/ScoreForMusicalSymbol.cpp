@@ -2,6 +2,8 @@
 
 #include "app/document/ImportedMarks.h"
 
+namespace cantelo {
+
 Score::ScoreForMusicalSymbol::ScoreForMusicalSymbol(Score& scoreToFill, juce::UndoManager* undo)
     : score(&scoreToFill), undoManager(undo) {
     score->tempoTrack->Clear(undoManager);
@@ -38,3 +40,5 @@ int Score::ScoreForMusicalSymbol::AddNote(uint64_t duration, const std::string&,
 int Score::ScoreForMusicalSymbol::AddRest(uint64_t duration) {
     return ImportedMarks::Advance(clock, duration) ? ImportedMarks::kStored : ImportedMarks::kRefused;
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/document/Score.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 // Receives an engine score's replay and keeps only its song-wide marks (tempo,
 // time signature, key); notes and rests just move the clock at which the marks
 // land. The constructor clears those three tracks, with the undo manager.
@@ -26,3 +28,5 @@ private:
     Score* score;
     juce::UndoManager* undoManager;
 };
+
+}  // namespace cantelo

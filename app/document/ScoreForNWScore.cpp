@@ -6,6 +6,8 @@
 #include "app/common/TextFromBytes.h"
 #include "app/document/ImportedMarks.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr uint64_t kLargestInt = static_cast<uint64_t>(std::numeric_limits<int>::max());
@@ -132,3 +134,5 @@ int Score::ScoreForNWScore::AddTiedPiece(uint64_t duration, const std::string& l
 int Score::ScoreForNWScore::AddRest(uint64_t duration) {
     return ImportedMarks::Advance(clock, duration) ? ImportedMarks::kStored : ImportedMarks::kRefused;
 }
+
+}  // namespace cantelo

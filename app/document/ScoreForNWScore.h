@@ -8,6 +8,8 @@
 #include "app/document/Score.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 // The app counts score time in the engine's ticks and hands them over unscaled.
 static_assert(TickTime::kTicksPerQuarterNote == nwsinger2::kTicksPerQuarterNote);
 
@@ -56,3 +58,5 @@ private:
     bool skipBeatAndKey;
     bool tieOpen = false;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The choices shown for settings, by stored value. Each is shown through the
 // interface translation, so each text is also the key of its translations.
 extern const juce::StringArray NumericValueDisplayModes;
@@ -12,3 +14,5 @@ extern const juce::StringArray ColorModeNames;
 extern const juce::StringArray MidiTextEncodings;
 // The default of the setting mouse_wheel_direction: three false flags.
 extern const juce::var DefaultMouseWheelDirection;
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/document/SpecialSymbols.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String Icon(const char* path) {
@@ -69,3 +71,5 @@ juce::String FindSpecialSymbolIcon(const juce::Identifier& identifier) {
     }
     return {};
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 // The singing expressions a voice may offer: the identifier a note carries as a
 // boolean property, and the name the voice catalogue and the property panel use.
 extern const std::vector<std::pair<juce::Identifier, juce::String>> SpecialSymbolTable;
@@ -17,3 +19,5 @@ juce::Identifier FindSpecialSymbolIdentifier(const juce::String& displayName);
 juce::String FindSpecialSymbolName(const juce::Identifier& identifier);
 // The SVG text of an identifier's icon; empty for one not in the table.
 juce::String FindSpecialSymbolIcon(const juce::Identifier& identifier);
+
+}  // namespace cantelo

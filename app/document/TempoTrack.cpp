@@ -6,6 +6,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 
+namespace cantelo {
+
 TempoTrack::Batch::Batch(TempoTrack& trackToChange) : track(trackToChange), scopedLock(trackToChange.trackLock) {
     ++track.operationDepth;
 }
@@ -177,3 +179,5 @@ void TempoTrack::valueTreeRedirected(juce::ValueTree&) {
 juce::ValueTree TempoTrack::MakeDefaultEvent() const {
     return MakeEvent(0, TickTime::kDefaultBpm);
 }
+
+}  // namespace cantelo

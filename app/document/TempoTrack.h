@@ -5,6 +5,8 @@
 #include "app/common/TempoCache.h"
 #include "app/document/MarkTrack.h"
 
+namespace cantelo {
+
 // Tempo changes {Clock, Tempo (bpm, a double)}, 120 at clock 0 by default, and
 // the conversions between ticks and seconds over them.
 //
@@ -89,3 +91,5 @@ private:
     juce::CriticalSection trackLock;
     int operationDepth = 0;
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/TickTime.h"
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kLoadedPriority = 0;
@@ -137,3 +139,5 @@ bool TimeSignatureTrack::EditBuffer::Remove(int index) {
     entries[static_cast<size_t>(index)].removed = true;
     return true;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/TickTime.h"
 #include "app/document/EventProperties.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kDefaultBeats = 4;
@@ -153,3 +155,5 @@ int TimeSignatureTrack::GetMeasureStartClock(int measureIndex) const {
     }
     return 0;
 }
+
+}  // namespace cantelo

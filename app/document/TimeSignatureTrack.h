@@ -4,6 +4,8 @@
 
 #include "app/document/EventTrack.h"
 
+namespace cantelo {
+
 // Time signatures {Clock, Beats, BeatType}, each starting at the start of a
 // measure; 4/4 at clock 0 by default. Every change runs through an edit buffer
 // that works in measure indices, so measures keep their numbers when an earlier
@@ -62,3 +64,5 @@ public:
     double GetMeasurePosition(int clock) const;
     int GetMeasureStartClock(int measureIndex) const;
 };
+
+}  // namespace cantelo

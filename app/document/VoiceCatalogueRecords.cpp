@@ -2,6 +2,8 @@
 
 #include "app/common/CommonUtilities.h"
 
+namespace cantelo {
+
 VocoderInformation_V2::~VocoderInformation_V2() = default;
 SpecialSymbolInformation::~SpecialSymbolInformation() = default;
 VoiceInformation_V2::~VoiceInformation_V2() = default;
@@ -33,3 +35,5 @@ juce::String SpeakerInformation_V2::GetLocalizedName(const juce::String& languag
         if (BeginsWithLanguage(entry.language, "en")) return entry.localizedName;
     return localizedInfos.front().localizedName;
 }
+
+}  // namespace cantelo

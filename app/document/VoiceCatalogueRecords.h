@@ -10,6 +10,8 @@
 // buffers between copies, so copying a record is cheap, and copies are
 // independent of each other.
 
+namespace cantelo {
+
 // Four texts every voice and vocoder record of a catalogue carries unchanged:
 // entries 0 and 1 are the base folders of the two kinds of installed voices (a
 // voice's files lie in base / voice-file name without extension / version);
@@ -119,3 +121,5 @@ public:
     juce::Time releasedAt;
     std::vector<juce::String> labels;
 };
+
+}  // namespace cantelo

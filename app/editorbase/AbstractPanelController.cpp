@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 AbstractPanelController::IconButton::IconButton(const juce::String& name, int imageInset)
     : juce::DrawableButton(name, juce::DrawableButton::ImageOnButtonBackground), inset(imageInset) {}
 
@@ -18,3 +20,5 @@ AbstractPanelController::AbstractPanelController(juce::ApplicationCommandManager
 AbstractPanelController* AbstractPanelController::FindFor(juce::Component* component) {
     return component == nullptr ? nullptr : component->findParentComponentOfClass<AbstractPanelController>();
 }
+
+}  // namespace cantelo

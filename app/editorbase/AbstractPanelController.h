@@ -5,6 +5,8 @@
 #include "app/editorbase/PlayPositionBroadcaster.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 class Singer;
 class PluginStatus;
 
@@ -45,3 +47,5 @@ private:
     PluginStatus& pluginStatus;
     ControlPanelStatus controlStatus;
 };
+
+}  // namespace cantelo

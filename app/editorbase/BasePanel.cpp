@@ -10,6 +10,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 TickAxis BasePanelAxis(const BasePanel& panel, const MainPanelStatus& status) {
@@ -111,3 +113,5 @@ void BasePanel::lookAndFeelChanged() {
 std::unique_ptr<juce::AccessibilityHandler> BasePanel::createAccessibilityHandler() {
     return MakeValueAccessibilityHandler(*this, [this] { return GetAccessibleValueText(); });
 }
+
+}  // namespace cantelo

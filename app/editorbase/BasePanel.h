@@ -6,6 +6,8 @@
 #include "app/editorbase/CollectiveSelectionPanel.h"
 #include "app/editorbase/CustomMouseCursor.h"
 
+namespace cantelo {
+
 class Score;
 class ControlPanelStatus;
 class MainPanelStatus;
@@ -85,3 +87,5 @@ private:
 // A handler with the static-text role whose read-only value is the getter's text.
 std::unique_ptr<juce::AccessibilityHandler> MakeValueAccessibilityHandler(juce::Component& component,
                                                                           std::function<juce::String()> getter);
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace cantelo {
+
 class Clipboard;
 
 // The clipboard side of an editor panel: the main panel routes delete, cut, copy,
@@ -25,3 +27,5 @@ public:
 protected:
     double playPosition;
 };
+
+}  // namespace cantelo

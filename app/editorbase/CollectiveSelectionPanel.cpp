@@ -11,6 +11,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kCollectiveClipType{"ClipboardValue"};
@@ -173,3 +175,5 @@ void CollectiveSelectionPanel::paint(juce::Graphics& g) {
     PaintTickRange(g, axis, mainStatus.collectiveStart, mainStatus.collectiveEnd, getHeight(),
                    juce::Colour(0xff00ffff));
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/editorbase/ClippedField.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 class NWSingerWrapper;
 class Score;
 class ControlPanelStatus;
@@ -74,3 +76,5 @@ private:
     bool keepTempo;
     bool ctrlAtMouseDown = false;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // One row of a program's command table: identifier, short name, category, flags and up
 // to two default keys. The program's tables (the host's and the plug-ins') are lists of
 // these rows; the rules that depend on the running editor stay with the editors.
@@ -20,3 +22,5 @@ struct CommandRow {
 
 // Short name, translated description, category, flags and default keys of the row.
 void FillCommandRowInfo(const CommandRow& row, juce::ApplicationCommandInfo& info);
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/editorbase/CustomMouseCursor.h"
 
+namespace cantelo {
+
 namespace {
 
 struct CursorArt {
@@ -46,3 +48,5 @@ juce::MouseCursor CustomMouseCursor::MakeCursor(const char* svg, int hotSpotX, i
     }
     return juce::MouseCursor(image, hotSpotX, hotSpotY, 1.0f);
 }
+
+}  // namespace cantelo

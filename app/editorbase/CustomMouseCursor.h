@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // The four image cursors the editing panels share, drawn from the program's own
 // drawings into 20 x 20 images.
 class CustomMouseCursor {
@@ -22,3 +24,5 @@ public:
 private:
     std::array<juce::MouseCursor, kNumCursors> cursors;
 };
+
+}  // namespace cantelo

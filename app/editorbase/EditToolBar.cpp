@@ -4,6 +4,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kToolRadioGroup = 1;
@@ -106,3 +108,5 @@ void EditToolBar::InvokeTool(int tool) {
 std::unique_ptr<juce::AccessibilityHandler> EditToolBar::createAccessibilityHandler() {
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+namespace cantelo {
+
 // Six toggle buttons that choose the edit tool. A click does not change the tool
 // itself: it invokes the tool's command, whose handler stores the tool and sets the
 // buttons again with SetCurrentTool.
@@ -33,3 +35,5 @@ private:
     juce::ApplicationCommandManager& commandManager;
     std::array<std::unique_ptr<juce::DrawableButton>, kNumTools> buttons;
 };
+
+}  // namespace cantelo

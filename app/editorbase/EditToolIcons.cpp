@@ -1,5 +1,7 @@
 #include "app/editorbase/EditToolIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 // Arrow pointer.
@@ -42,3 +44,5 @@ const char* EditToolIconSvg(int tool) {
         default: return "";
     }
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/lyrics/PhonemeInventories.h"
 
+namespace cantelo {
+
 PhonemePanel::PhonemePanel() {
     setName("PhonemePanel");
     setFocusContainerType(FocusContainerType::focusContainer);
@@ -72,3 +74,5 @@ void PhonemePanel::lookAndFeelChanged() {
 std::unique_ptr<juce::AccessibilityHandler> PhonemePanel::createAccessibilityHandler() {
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
+
+}  // namespace cantelo

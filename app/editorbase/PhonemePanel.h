@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace cantelo {
+
 // A palette of phoneme buttons for one language, twelve to a row and centred. A
 // click broadcasts the button's text as an action message; the panel knows nothing
 // about notes. Its owner decides where and when it shows. Message thread only.
@@ -35,3 +37,5 @@ private:
 
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
 };
+
+}  // namespace cantelo

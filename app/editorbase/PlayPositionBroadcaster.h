@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // Asked by a panel to move the play position (the mark lanes do on a click).
 class PlayPositionListener {
 public:
@@ -20,3 +22,5 @@ public:
 private:
     juce::ListenerList<PlayPositionListener> listeners;
 };
+
+}  // namespace cantelo

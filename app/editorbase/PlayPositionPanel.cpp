@@ -1,5 +1,7 @@
 #include "app/editorbase/PlayPositionPanel.h"
 
+namespace cantelo {
+
 namespace {
 constexpr float kHeadHalfWidth = 4.5f;
 }  // namespace
@@ -37,3 +39,5 @@ void PlayPositionPanel::paint(juce::Graphics& g) {
     head.addTriangle(cx - kHeadHalfWidth, 1.0f, cx + kHeadHalfWidth, 1.0f, cx, 7.0f);
     g.fillPath(head);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace cantelo {
+
 // The play cursor drawn over the main panel's time axis: a white line with a head.
 // It reads the visible tick range it is given and takes no mouse clicks.
 class PlayPositionPanel : public juce::Component {
@@ -23,3 +25,5 @@ private:
     const int& last;
     double position = 0.0;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/editorbase/ReadOnlyTextValue.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kCornerSize = 3.0f;
@@ -109,3 +111,5 @@ std::unique_ptr<juce::AccessibilityHandler> QuantizeComboBox::createAccessibilit
             .addAction(juce::AccessibilityActionType::showMenu, open),
         juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>([this] { return GetText(); })});
 }
+
+}  // namespace cantelo

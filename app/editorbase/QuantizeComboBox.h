@@ -4,6 +4,8 @@
 
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 // Shows the quantize grid of the ControlPanelStatus ("1/16", "1/8 T ") and, on a
 // press, a menu of the ten grid values that changes it directly.
 class QuantizeComboBox : public juce::Component, private ControlPanelStatus::QuantizationListener {
@@ -28,3 +30,5 @@ private:
 
     ControlPanelStatus& status;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // An accessible value that clients read but cannot set: the getter's text.
 class ReadOnlyTextValue : public juce::AccessibilityTextValueInterface {
 public:
@@ -15,3 +17,5 @@ public:
 private:
     std::function<juce::String()> getter;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace SongEditorCommandRows {
 
 const char* const kNote = NEEDS_TRANS("Note");
@@ -167,3 +169,5 @@ std::vector<CommandRow> ExpressionRows() {
 }
 
 }  // namespace SongEditorCommandRows
+
+}  // namespace cantelo

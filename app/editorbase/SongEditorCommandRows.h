@@ -4,6 +4,8 @@
 
 #include "app/editorbase/CommandRows.h"
 
+namespace cantelo {
+
 // The groups of rows every song editor's command table holds (the host's and the
 // plug-ins'), each in its registration order; the tables put them in their own order
 // around their own commands.
@@ -44,3 +46,5 @@ std::vector<CommandRow> ZoomAndQuantizeRows(Letters letters);
 std::vector<CommandRow> ExpressionRows();
 
 }  // namespace SongEditorCommandRows
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kTextHeight = 15.0f;
@@ -163,3 +165,5 @@ StatusBarContainer* StatusBarContainer::FindFor(juce::Component* component) {
 void StatusBarContainer::Show(juce::Component* component, StatusBar::Kind kind, const juce::String& text, int value) {
     if (auto* container = FindFor(component)) container->ShowStatusMessage(kind, text, value);
 }
+
+}  // namespace cantelo

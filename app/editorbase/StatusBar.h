@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The one-line strip along the bottom of a window that shows short messages of the
 // editor and the song track: failures, warnings, advice and progress. A message stays
 // for four seconds on a background that tells its kind and is announced to screen
@@ -68,3 +70,5 @@ public:
     // Shows the text in the nearest container's bar, when there is one.
     static void Show(juce::Component* component, StatusBar::Kind kind, const juce::String& text, int value = 0);
 };
+
+}  // namespace cantelo

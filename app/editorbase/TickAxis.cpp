@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 constexpr juce::uint32 kRangeShade = 0x80555555;
 }  // namespace
@@ -26,3 +28,5 @@ void PaintTickRange(juce::Graphics& g, const TickAxis& axis, int start, int end,
     for (const double x : {x0, x1})
         if (x > 0.0 && x < axis.width) g.fillRect(juce::Rectangle<float>(static_cast<float>(x - 0.5), 0.0f, 1.0f, h));
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace cantelo {
+
 // The horizontal view of the song editor on one component: the visible tick range
 // spread over the component's width. An empty view (first = last) or no width maps
 // every x to the first tick and every tick to x 0, and paints nothing.
@@ -22,3 +24,5 @@ struct TickAxis {
 // Shades a tick range over the full height and draws its edges in the colour, each
 // edge only where it lies strictly inside the component.
 void PaintTickRange(juce::Graphics& g, const TickAxis& axis, int start, int end, int height, juce::Colour edge);
+
+}  // namespace cantelo

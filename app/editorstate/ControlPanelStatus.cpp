@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 const std::array<ControlPanelStatus::QuantizeValue, ControlPanelStatus::kNumQuantizeValues>&
 ControlPanelStatus::QuantizeTable() {
     static const std::array<QuantizeValue, kNumQuantizeValues> table{{
@@ -113,3 +115,5 @@ void ControlPanelStatus::NotifyQuantization() {
 void ControlPanelStatus::NotifyDisplayPanel() {
     displayPanelListeners.call([this](DisplayPanelListener& l) { l.DisplayPanelChanged(*this); });
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // The song editor's tool state shared by its tool bars and editing panels: the
 // quantize grid, the current edit mode and tool, which adjustment panels are shown
 // behind the current one, and the recording and lyric options. Message thread only.
@@ -86,3 +88,5 @@ private:
     juce::ListenerList<QuantizationListener> quantizationListeners;
     juce::ListenerList<DisplayPanelListener> displayPanelListeners;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 void MainPanelStatus::SetCollectiveSelectedRange(int start, int end) {
     if (start == collectiveStart && end == collectiveEnd) return;
     collectiveStart = start;
@@ -12,3 +14,5 @@ void MainPanelStatus::ClearCollectiveSelectedRange() {
     if (!HasCollectiveSelectedRange()) return;
     SetCollectiveSelectedRange(-1, -1);
 }
+
+}  // namespace cantelo

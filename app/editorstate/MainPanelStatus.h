@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The main panel's view shared with its panels: the visible tick range, the visible
 // pitch range (-0.5 at the top of the whole roll, 0.5 at its bottom) and the
 // bulk-selected tick range. Message thread only.
@@ -35,3 +37,5 @@ public:
 private:
     juce::ListenerList<CollectiveSelectedRangeListener> rangeListeners;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace {
 
 double ClampToUnit(double value) {
@@ -40,3 +42,5 @@ std::vector<double> RebalanceRatios(const std::vector<double>& ratios, int index
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 // The mix after the ratio at index was moved to value: that ratio takes the value
@@ -12,3 +14,5 @@ namespace SingerConstants {
 std::vector<double> RebalanceRatios(const std::vector<double>& ratios, int index, double value);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

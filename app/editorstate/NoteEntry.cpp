@@ -6,6 +6,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/lyrics/PhonemeInventories.h"
 
+namespace cantelo {
+
 namespace {
 
 SingerConstants::VoiceLanguageID LanguageOfNote(const juce::ValueTree& note,
@@ -42,3 +44,5 @@ std::vector<NoteEntry> BuildNoteEntries(const NoteTrack& track, SingerConstants:
     }
     return entries;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/common/LanguageConstants.h"
 
+namespace cantelo {
+
 class NoteTrack;
 
 // What the piano roll keeps of one note of its score, in score order.
@@ -31,3 +33,5 @@ juce::String GetNotePhonemes(const juce::ValueTree& note, bool& userSet);
 // One entry per note of the track, each with its phonemes checked strictly in the
 // note's analysed language (the voice's language when it has none).
 std::vector<NoteEntry> BuildNoteEntries(const NoteTrack& track, SingerConstants::VoiceLanguageID voiceLanguage);
+
+}  // namespace cantelo

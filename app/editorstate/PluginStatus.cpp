@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+namespace cantelo {
+
 PluginStatus::PluginStatus(bool canRecordMidi) : canRecord(canRecordMidi) {
     Record record;
     record.position.setBpm(kDefaultBpm);
@@ -131,3 +133,5 @@ void PluginStatus::SyncPlayStateWithHost() {
         return true;
     });
 }
+
+}  // namespace cantelo

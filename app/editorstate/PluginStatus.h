@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace cantelo {
+
 // The play status a song track's processor keeps for its editor: the host's last
 // play-head position, the play state and the sample rate.
 //
@@ -72,3 +74,5 @@ private:
     mutable std::atomic<std::uint64_t> sequence{0};
     std::array<std::atomic<std::uint64_t>, kNumWords> words{};
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMidiNoteOffset = 12;
@@ -148,3 +150,5 @@ void SelectedNoteInfo::UpdateDrag(int index, juce::Point<int> mouse, juce::Point
         default: break;
     }
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/editorstate/NoteEntry.h"
 
+namespace cantelo {
+
 // The selection of the piano roll: which of its note entries are selected (kept
 // in step with each entry's selected flag), the pending drag of the selected
 // notes, and the anchor of a selection extended note by note from the keyboard.
@@ -70,3 +72,5 @@ private:
     std::vector<NoteEntry>* noteEntries;
     std::vector<int> selectedIndices;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 namespace SongEditorCommandIDs {
 
 int EditToolOfCommand(juce::CommandID id) {
@@ -26,3 +28,5 @@ int EditModeOfCommand(juce::CommandID id) {
 }
 
 }  // namespace SongEditorCommandIDs
+
+}  // namespace cantelo

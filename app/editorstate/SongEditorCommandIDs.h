@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The application commands the song editor handles or shows. Their names,
 // categories and keys belong to the host's command table; the panels only react to
 // the ids when the command manager tells its listeners of an invocation.
@@ -123,3 +125,5 @@ juce::CommandID CommandOfEditTool(int tool);
 int EditModeOfCommand(juce::CommandID id);
 
 }  // namespace SongEditorCommandIDs
+
+}  // namespace cantelo

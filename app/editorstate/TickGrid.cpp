@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 int QuantizeValue(double value, double step) {
@@ -32,3 +34,5 @@ void MergeTickRanges(std::vector<TickRange>& ranges) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 // (start tick, end tick)
@@ -16,3 +18,5 @@ int QuantizeValue(double value, double step);
 void MergeTickRanges(std::vector<TickRange>& ranges);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 double TuningPitchFromLog(double logRatio) {
@@ -11,3 +13,5 @@ double TuningPitchFromLog(double logRatio) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 // The pitch of A4 in Hz, to one decimal, for the engine's tuning value (the
@@ -7,3 +9,5 @@ namespace SingerConstants {
 double TuningPitchFromLog(double logRatio);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/webservice/NewsList.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint32 kPlayOnColour = 0xff9acd32;
@@ -178,3 +180,5 @@ void ControlPanel::resized() {
 }
 
 void ControlPanel::lookAndFeelChanged() { UpdateButtonImages(); }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/news/NewsInfoButton.h"
 #include "app/transport/IPlayControl.h"
 
+namespace cantelo {
+
 class NewsList;
 
 // The transport bar across the top of the main window: undo and redo at the left,
@@ -85,3 +87,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(ControlPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ControlPanel)
 };
+
+}  // namespace cantelo

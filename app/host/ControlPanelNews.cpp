@@ -5,6 +5,8 @@
 #include "app/news/NewsComponent.h"
 #include "app/webservice/NewsList.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kNewsWidth = 400;
@@ -67,3 +69,5 @@ void ControlPanel::ShowNews() {
     box.updatePosition(target, column);
     newsBox = &box;
 }
+
+}  // namespace cantelo

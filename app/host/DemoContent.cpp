@@ -7,6 +7,8 @@
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 namespace {
 
 // The record file is ours, but it is read as any catalogue is: bounded.
@@ -74,3 +76,5 @@ bool DemoContent::LoadSong(SingerProcessor& track, const juce::File& demoFolder)
     const juce::File song = demoFolder.getChildFile(kSongFileName);
     return song.existsAsFile() && track.LoadMusicXML(song.getFullPathName(), false, false, {});
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 class SingerProcessor;
 
 // What the program brings along for its first start, in the folder demo/ of its install
@@ -41,3 +43,5 @@ bool AddToCatalogue(const juce::File& demoFolder, const juce::File& voicesFolder
 bool LoadSong(SingerProcessor& track, const juce::File& demoFolder);
 
 }  // namespace DemoContent
+
+}  // namespace cantelo

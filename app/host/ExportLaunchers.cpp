@@ -16,6 +16,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/widgets/SharedComponentEffect.h"
 
+namespace cantelo {
+
 ExportLaunchers::ExportLaunchers(MainComponent& component, std::unique_ptr<AudioController>& audio)
     : chooseSaveFile([](const juce::String& title, const juce::File& start, const juce::String& filter) {
           juce::FileChooser chooser(title, start, filter);
@@ -234,3 +236,5 @@ void ExportLaunchers::WriteChosenFile(const juce::File& chosen, const juce::File
     }
     writeTarget(1);
 }
+
+}  // namespace cantelo

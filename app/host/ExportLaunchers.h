@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 struct WavExportOutcome;
 
 class AudioController;
@@ -80,3 +82,5 @@ private:
     juce::Range<double> loopRange;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
+
+}  // namespace cantelo

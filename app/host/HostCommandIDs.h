@@ -4,6 +4,8 @@
 
 #include "app/trackview/TimelineCommandIDs.h"
 
+namespace cantelo {
+
 // The host's file, transport and time-line commands; its edit commands are JUCE's
 // standard ones (delete to redo).
 namespace HostCommandIDs {
@@ -34,3 +36,5 @@ enum : juce::CommandID {
 juce::String ShortNameOf(juce::CommandID command);
 
 }  // namespace HostCommandIDs
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/editorbase/SongEditorCommandRows.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace HostCommandTable {
 
 namespace {
@@ -101,3 +103,5 @@ bool IsHostCommand(juce::CommandID id) {
 }
 
 }  // namespace HostCommandTable
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/editorbase/CommandRows.h"
 #include "app/host/HostCommandIDs.h"
 
+namespace cantelo {
+
 // Every command the host program can bind to a key, show in a menu or offer in a
 // context menu: identifiers, short names, categories, flags and default keys, in the
 // order the program registers them (the key-mapping page lists them in this order).
@@ -30,3 +32,5 @@ void FillStaticInfo(juce::CommandID id, juce::ApplicationCommandInfo& info);
 bool IsHostCommand(juce::CommandID id);
 
 }  // namespace HostCommandTable
+
+}  // namespace cantelo

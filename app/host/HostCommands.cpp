@@ -5,6 +5,8 @@
 #include "app/host/MainComponent.h"
 #include "app/trackview/EventDisplayContent.h"
 
+namespace cantelo {
+
 class HostCommands::WindTimer : public juce::Timer {
 public:
     WindTimer(AudioController& audio, double step) : controller(audio), stepSeconds(step) {}
@@ -130,3 +132,5 @@ void HostCommands::UndoOrRedo(bool redo) {
     controller.RefreshSongLengths();
     graph.suspendProcessing(false);
 }
+
+}  // namespace cantelo

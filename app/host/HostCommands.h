@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 class MainComponent;
 
 // Carries out the host's commands for the main component, whichever way they were
@@ -43,3 +45,5 @@ private:
     juce::int64 lastCommandTime = 0;
     std::unique_ptr<WindTimer> fastForward, rewind;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/host/HostMenuBar.h"
 
+namespace cantelo {
+
 HostMenuBar::HostMenuBar(juce::MenuBarModel* model) : juce::MenuBarComponent(model) {}
 
 HostMenuBar::~HostMenuBar() { StopListeningToMenu(); }
@@ -55,3 +57,5 @@ void HostMenuBar::handleCommandMessage(int chosenItem) {
     ++reopenCount;
     showMenu(pressedTitle);
 }
+
+}  // namespace cantelo

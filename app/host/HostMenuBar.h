@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The main window's menu bar. A click on a title opens its menu at the press, and the
 // same press asks the window manager to activate the window; some window managers
 // answer with a configure notice for the unchanged window, which the framework takes
@@ -43,3 +45,5 @@ private:
     juce::Component::SafePointer<juce::Component> heardMenu;
     juce::Component::SafePointer<juce::Component> heardWindow;
 };
+
+}  // namespace cantelo

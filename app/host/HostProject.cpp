@@ -5,6 +5,8 @@
 #include "app/hostfiles/ProjectFile.h"
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kGuiStatusType = "GUIStatus";
@@ -202,3 +204,5 @@ juce::String HostProject::GetWindowTitle() const { return ProjectFile::WindowTit
 void HostProject::UpdateWindowTitle() {
     if (prompts.showTitle) prompts.showTitle(GetWindowTitle());
 }
+
+}  // namespace cantelo

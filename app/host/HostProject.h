@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace cantelo {
+
 class AudioController;
 class Score;
 
@@ -114,3 +116,5 @@ private:
     // Lets a warning box that outlives the project find that out.
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/webservice/FermataApiClient.h"
 
+namespace cantelo {
+
 HostWebService::HostWebService(VoiceCatalogue& voiceCatalogue, juce::Component& owner, StatusBarContainer& statusBar,
                                Hooks callbacks)
     : catalogue(voiceCatalogue),
@@ -55,3 +57,5 @@ void HostWebService::VoiceDownloadFailed(const juce::String& voiceFileName, cons
             .replace("{name}", voiceFileName.upToLastOccurrenceOf(".", false, false) + " " + version),
         0);
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueFetch.h"
 
+namespace cantelo {
+
 class FermataApiClient;
 class StatusBarContainer;
 
@@ -55,3 +57,5 @@ private:
     VoiceCatalogueFetch fetch;
     std::unique_ptr<VoiceCatalogueUpdater> catalogueUpdater;
 };
+
+}  // namespace cantelo

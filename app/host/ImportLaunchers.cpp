@@ -17,6 +17,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kUnquantizedGrid = 40;
@@ -350,3 +352,5 @@ void ImportLaunchers::OnImportQSPResult(std::shared_ptr<Manager> manager, const 
     }
     ImportSongData(*manager, false, -1, baseFolder, fileName);
 }
+
+}  // namespace cantelo

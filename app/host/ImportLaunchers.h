@@ -10,6 +10,8 @@
 namespace nwsynthesisdata {
 class NWSynthesisDataManager;
 }
+namespace cantelo {
+
 class AudioController;
 class MainComponent;
 class MidiImportSettingComponent;
@@ -102,3 +104,5 @@ private:
     juce::Component::SafePointer<juce::DialogWindow> dialogWindow;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
+
+}  // namespace cantelo

@@ -18,6 +18,8 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "platform/FolderTree.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kDemoPollMilliseconds = 20;
@@ -409,3 +411,5 @@ void MainComponent::lookAndFeelChanged() {
     const bool dark = LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode());
     if (dark != lookAndFeel.IsDarkMode()) lookAndFeel.SetColourMode(dark);
 }
+
+}  // namespace cantelo

@@ -25,6 +25,8 @@
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "platform/SharedUse.h"
 
+namespace cantelo {
+
 class SingerEditor;
 
 // The content of the host's main window and the owner of everything the program runs
@@ -174,3 +176,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/widgets/SystemInfoComponent.h"
 #include "app/widgets/VersionInfoContent.h"
 
+namespace cantelo {
+
 namespace {
 
 void OpenAddress(const juce::String& address) {
@@ -256,3 +258,5 @@ void MainMenu::ShowPreferences(int page) {
     Launch(options);
     preferencesDialog = activeDialog;
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 class MainComponent;
 class PreferenceComponent;
 
@@ -59,3 +61,5 @@ private:
     std::unique_ptr<PreferenceComponent> preferences;
     juce::Component::SafePointer<juce::DialogWindow> preferencesDialog;
 };
+
+}  // namespace cantelo

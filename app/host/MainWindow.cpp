@@ -6,6 +6,8 @@
 #include "app/host/MainComponent.h"
 #include "app/host/WindowPlacement.h"
 
+namespace cantelo {
+
 MainWindow::MainWindow(const juce::String& name, const juce::String& projectPath,
                        juce::ApplicationCommandManager& commands)
     : MainWindow(name, projectPath, commands, std::make_unique<MainComponent>(commands, StartsWithNewProject(projectPath))) {}
@@ -112,3 +114,5 @@ void MainWindow::lookAndFeelChanged() {
     // translations of a newly chosen language.
     menuItemsChanged();
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/look/ColorAdjustmentFilter.h"
 #include "app/widgets/ApplicationShortcutBlocker.h"
 
+namespace cantelo {
+
 class MainComponent;
 
 // The host program's only top-level window: the main component as its content, its
@@ -68,3 +70,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 bool FocusIsInNoteEditor() {
@@ -105,3 +107,5 @@ void MainWindow::changeListenerCallback(juce::ChangeBroadcaster* source) {
     if (source != mappings) return;
     if (const auto keyMap = mappings->createXml(true)) KeyMapFile::Write(KeyMapLocation(), *keyMap);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/marks/MusicalSymbolViewportContent.h"
 #include "app/widgets/ModalDialogLaunch.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kMergeCaptionFontHeight = 17.0f;
@@ -177,3 +179,5 @@ juce::DialogWindow* AskForMarkTrack(juce::Component& owner, std::vector<juce::St
     if (dialog != nullptr) content->CloseWhenDeleted(owner);
     return dialog;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace cantelo {
+
 class Score;
 
 // Asks whose tempo, time-signature and key marks the project takes when several song
@@ -83,3 +85,5 @@ private:
 juce::DialogWindow* AskForMarkTrack(juce::Component& owner, std::vector<juce::String> trackNames,
                                     std::vector<std::unique_ptr<Score>> scores,
                                     std::function<void(int result)> onResult);
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/host/PlayStateRelay.h"
 
+namespace cantelo {
+
 PlayStateRelay::PlayStateRelay() = default;
 
 PlayStateRelay::~PlayStateRelay() {
@@ -54,3 +56,5 @@ void PlayStateRelay::Flush() {
     handleUpdateNowIfNeeded();
     if (positionWaiting) timerCallback();
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 // Carries the transport's notifications from the device thread to the message thread
 // without allocating there: each call stores its value in an atomic and triggers the
 // one ready-made asynchronous update, which hands the newest values on. Play, loop and
@@ -46,3 +48,5 @@ private:
     std::atomic<bool> loop{false}, playing{false}, metronome{false};
     bool positionWaiting = false;
 };
+
+}  // namespace cantelo

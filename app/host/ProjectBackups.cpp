@@ -3,6 +3,8 @@
 #include "app/hostfiles/ProjectFile.h"
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kPrefix = "project_";
@@ -59,3 +61,5 @@ void ProjectBackups::Tick() {
     RemoveOld(target, now);
     if (projectState) ProjectFile::WriteTreeAtomically(target.getChildFile(FileNameFor(now)), projectState());
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // The automatic backup: every five minutes the project as it stands is written to
 // project_<local time>.nwsln in the backup folder, whether it changed or not, and our
 // backups older than five days are deleted. It touches neither the project's file nor
@@ -38,3 +40,5 @@ private:
     std::function<juce::ValueTree()> projectState;
     std::function<juce::File()> folder;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/host/MusicalSymbolMergeComponent.h"
 #include "app/hostfiles/ProjectFile.h"
 
+namespace cantelo {
+
 HostProject::Prompts MakeProjectPrompts(juce::Component& owner) {
     const juce::Component::SafePointer<juce::Component> safeOwner(&owner);
     const juce::String pattern = juce::String("*") + ProjectFile::kExtension;
@@ -48,3 +50,5 @@ HostProject::Prompts MakeProjectPrompts(juce::Component& owner) {
     };
     return prompts;
 }
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/host/TransportIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 const char* SvgOf(TransportIcons::Icon icon) {
@@ -32,3 +34,5 @@ std::unique_ptr<juce::Drawable> TransportIcons::Make(Icon icon, juce::Colour col
     if (drawable != nullptr) drawable->replaceColour(juce::Colours::white, colour);
     return drawable;
 }
+
+}  // namespace cantelo

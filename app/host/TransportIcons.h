@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 // The transport bar's icons, drawn white and then recoloured for the theme.
 namespace TransportIcons {
 
@@ -13,3 +15,5 @@ enum Icon { Play, Stop, ToStart, Loop, Metronome, Undo, Redo };
 std::unique_ptr<juce::Drawable> Make(Icon icon, juce::Colour colour);
 
 }  // namespace TransportIcons
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/webservice/ServiceAnswers.h"
 #include "app/webservice/WholeDownload.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kTitle = "Cantelo";
@@ -172,3 +174,5 @@ void UpdateCheck::FinishDownload() {
     }
     if (revealFile) revealFile(target);
 }
+
+}  // namespace cantelo

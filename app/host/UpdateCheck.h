@@ -7,6 +7,8 @@
 
 #include "app/webservice/BackgroundRequests.h"
 
+namespace cantelo {
+
 class FermataApiClient;
 class StatusBarContainer;
 
@@ -65,3 +67,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(UpdateCheck)
 };
+
+}  // namespace cantelo

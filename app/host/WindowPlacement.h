@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // Where the main window goes when its saved place lies off the displays.
 namespace WindowPlacement {
 
@@ -9,3 +11,5 @@ namespace WindowPlacement {
 juce::Rectangle<int> KeepInside(juce::Rectangle<int> bounds, juce::Rectangle<int> area);
 
 }  // namespace WindowPlacement
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 static_assert(std::is_same_v<AudioController::SongEditorFactory, SingerProcessor::EditorFactory>);
 
 namespace {
@@ -210,3 +212,5 @@ void AudioController::changeListenerCallback(juce::ChangeBroadcaster* source) {
     if (source != &undoManager || (!undoManager.canUndo() && !undoManager.canRedo())) return;
     songTrackUpkeep.UnfreezeStale([](Singer& singer) { return singer.IsFreezeOutdated(); });
 }
+
+}  // namespace cantelo

@@ -21,6 +21,8 @@
 #include "app/reporter/SentryWrapper.h"
 #include "app/transport/IPlayControl.h"
 
+namespace cantelo {
+
 class AudioTrackProcessor;
 class HostPlayback;
 class NWSingerWrapper;
@@ -360,3 +362,5 @@ private:
     SongTrackUpkeep songTrackUpkeep{*this, owner};
     ProjectState projectState{*this, editRecorder};
 };
+
+}  // namespace cantelo

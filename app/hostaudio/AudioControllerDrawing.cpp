@@ -2,6 +2,8 @@
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 void AudioController::DrawTimeScale(juce::Graphics& g, juce::Rectangle<float> area, double start, double end) {
     DrawBarGrid(g, area, start, end, false);
 }
@@ -34,3 +36,5 @@ void AudioController::DrawAudioEvent(int track, juce::Graphics& g, juce::Rectang
                                      int event) {
     if (auto* audio = GetAudioTrackProcessor(track)) audio->DrawEvent(event, g, area, start, end);
 }
+
+}  // namespace cantelo

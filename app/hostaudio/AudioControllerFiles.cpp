@@ -4,6 +4,8 @@
 #include "app/hostaudio/TrackExports.h"
 #include "app/hostaudio/TrackImports.h"
 
+namespace cantelo {
+
 bool AudioController::GetStateInformation(juce::ValueTree& root, const juce::String& projectFolder) {
     return projectState.Write(root, projectFolder);
 }
@@ -81,3 +83,5 @@ juce::Result AudioController::ImportMobileProjectData(const juce::ValueTree& tre
     AddBreadcrumb("ImportMobileProjectData");
     return MobileProjectTracks(*this, editRecorder).Import(tree, trackName, baseFolder, skipMarks);
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
+namespace cantelo {
+
 void AudioController::ClearProject() {
     for (int i = GetTrackCount() - 1; i >= 0; --i) DeleteTrack(i);
     TransportLoop(false, true);
@@ -36,3 +38,5 @@ void AudioController::RefreshSongLengths() {
     for (int i = 0; i < GetTrackCount(); ++i)
         if (auto* processor = GetSingerProcessor(i)) processor->RefreshSongLength();
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 Singer* AudioController::GetSongTrackSinger(int index) const {
     auto* processor = GetSingerProcessor(index);
     return processor != nullptr ? processor->GetSinger() : nullptr;
@@ -127,3 +129,5 @@ double AudioController::GetTotalLength() {
     for (int i = 0; i < GetTrackCount(); ++i) length = std::max(length, GetTrackLength(i));
     return length;
 }
+
+}  // namespace cantelo

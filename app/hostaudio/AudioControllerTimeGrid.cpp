@@ -4,6 +4,8 @@
 #include "app/common/TickTime.h"
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kFallbackBarSeconds = 1.0;
@@ -42,3 +44,5 @@ double AudioController::GetSnapOffset(double seconds, double pixelsPerSecond) {
     const auto snapped = static_cast<int>(std::round(clock / grid) * grid);
     return tempoTrack.ClockToSeconds(snapped) - seconds;
 }
+
+}  // namespace cantelo

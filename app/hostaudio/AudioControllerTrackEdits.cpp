@@ -1,6 +1,8 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String TrueFalse(bool value) {
@@ -83,3 +85,5 @@ double AudioController::GetAudioTrackLength(int index) const {
     const auto* audio = GetAudioTrackProcessor(index);
     return audio != nullptr ? audio->GetLength() : 0.0;
 }
+
+}  // namespace cantelo

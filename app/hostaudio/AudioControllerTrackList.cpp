@@ -1,5 +1,7 @@
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String YesNo(bool value) {
@@ -99,3 +101,5 @@ void AudioController::ApplyName(int index, const juce::String& name) {
 bool AudioController::GetTrackInfo(int index, TrackInfo& out) {
     return tracks.GetInfo(index, out);
 }
+
+}  // namespace cantelo

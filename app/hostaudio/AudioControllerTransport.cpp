@@ -2,6 +2,8 @@
 #include "app/hostaudio/HostPlayback.h"
 #include "app/hostaudio/MetronomeProcessor.h"
 
+namespace cantelo {
+
 void AudioController::AddPlayControlListener(PlayControlListener* listener) {
     playback->AddListener(listener);
 }
@@ -80,3 +82,5 @@ juce::int64 AudioController::GetLoopWrapCount() const {
 HostAudioPlayHead& AudioController::GetPlayHead() {
     return playback->GetPlayHead();
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMillisecondsPerSecond = 1000;
@@ -123,3 +125,5 @@ void AudioFileProcessor::RenderStretch(juce::AudioBuffer<float>& buffer, const B
         resampler->getNextAudioBlock(part);
     playCursor += stretch.length;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/hostaudio/PlainAudioProcessor.h"
 #include "app/transport/BlockStretches.h"
 
+namespace cantelo {
+
 // The host's record of one audio event.
 struct AudioEventInfo {
     juce::String path;
@@ -67,3 +69,5 @@ private:
     juce::int64 playCursor = 0;
     std::atomic<bool> repositionNeeded{true};
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace {
 
 using IO = juce::AudioProcessorGraph::AudioGraphIOProcessor;
@@ -108,3 +110,5 @@ void AudioTrackProcessor::DrawEvent(int index, juce::Graphics& g, juce::Rectangl
                                     double endSeconds) {
     if (auto* event = EventAt(index)) event->DrawThumbnail(g, area, startSeconds, endSeconds);
 }
+
+}  // namespace cantelo

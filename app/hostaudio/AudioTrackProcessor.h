@@ -6,6 +6,8 @@
 
 #include "app/hostaudio/AudioFileProcessor.h"
 
+namespace cantelo {
+
 // An audio track: a graph of its own with one node per audio event, in event order,
 // each fed from the track's (silent) input and summed into its output. Changes run on
 // the message thread with the track's processing suspended, so the device thread
@@ -38,3 +40,5 @@ private:
     Node::Ptr outputNode;
     std::vector<Node::Ptr> eventNodes;
 };
+
+}  // namespace cantelo

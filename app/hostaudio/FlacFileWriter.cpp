@@ -3,6 +3,8 @@
 #include "app/common/AtomicFile.h"
 #include "app/hostaudio/MobileAudioFlac.h"
 
+namespace cantelo {
+
 namespace MobileProject {
 
 namespace {
@@ -32,3 +34,5 @@ bool WriteFlacFile(const juce::File& target, const juce::MemoryBlock& flacBytes)
 }
 
 }  // namespace MobileProject
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 namespace MobileProject {
 
 // Decodes FLAC bytes into a new FLAC file; false, leaving no file, when they are not
@@ -9,3 +11,5 @@ namespace MobileProject {
 bool WriteFlacFile(const juce::File& target, const juce::MemoryBlock& flacBytes);
 
 }  // namespace MobileProject
+
+}  // namespace cantelo

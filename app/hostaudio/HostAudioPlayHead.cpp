@@ -7,6 +7,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kTicksPerQuarter = TickTime::kTicksPerQuarterNote;
@@ -111,3 +113,5 @@ juce::Range<double> HostAudioPlayHead::GetLoopRange() const {
     const double end = static_cast<double>(loopEnd.load()) / rate;
     return {start, std::max(start, end)};
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/transport/LoopingPlayHead.h"
 
+namespace cantelo {
+
 class TempoTrack;
 class TimeSignatureTrack;
 
@@ -66,3 +68,5 @@ private:
     std::atomic<double> sampleRate{kDefaultSampleRate};
     std::atomic<int> wrapInBlock{-1};
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/hostaudio/TrackEditRecorder.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMidiBytes = 2048;
@@ -215,3 +217,5 @@ void HostPlayback::NotifyMetronomeState(bool on) {
     const juce::ScopedLock lock(engineLock);
     CallListeners([on](AudioController::PlayControlListener& listener) { listener.MetronomeStateChanged(on); });
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/HostAudioPlayHead.h"
 
+namespace cantelo {
+
 class TrackEditRecorder;
 
 // The host's transport and the device's block: the play head, where playback last
@@ -75,3 +77,5 @@ private:
     // Changed under the engine lock, read by the device thread while holding it.
     bool renderingOffline = false;
 };
+
+}  // namespace cantelo

@@ -1,3 +1,7 @@
 #include "app/hostaudio/ITrackControl.h"
 
+namespace cantelo {
+
 ITrackControl::~ITrackControl() = default;
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@ class NWSingerData;
 class NWSynthesisDataManager;
 }
 
+namespace cantelo {
+
 struct AudioEventInfo;
 struct TrackInfo;
 
@@ -125,3 +127,5 @@ struct TrackInfo {
     double pan = 0.0;
     bool selected = false;
 };
+
+}  // namespace cantelo

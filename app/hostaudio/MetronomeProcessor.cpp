@@ -5,6 +5,8 @@
 
 #include "app/transport/BlockStretches.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kClickSeconds = 0.01;
@@ -167,3 +169,5 @@ void MetronomeProcessor::setStateInformation(const void* data, int sizeInBytes) 
     const bool accent = stream.getNumBytesRemaining() >= 1 && stream.readByte() != 0;
     accentEnabled->setValueNotifyingHost(accent ? 1.0f : 0.0f);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/hostaudio/PlainAudioProcessor.h"
 
+namespace cantelo {
+
 // Clicks on every beat while the transport plays, following the play head's tempo,
 // time signature and bar start: a beep, a noise click or a woodblock, the first beat
 // of a bar accented when asked. Clicks are tied to beat boundaries of the musical
@@ -51,3 +53,5 @@ private:
     bool clickActive = false;
     bool synced = false;
 };
+
+}  // namespace cantelo

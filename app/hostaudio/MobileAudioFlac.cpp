@@ -1,5 +1,7 @@
 #include "app/hostaudio/MobileAudioFlac.h"
 
+namespace cantelo {
+
 namespace MobileProject {
 
 namespace {
@@ -46,3 +48,5 @@ juce::Result ImportedAudioFile::PrepareFolder() {
 }
 
 }  // namespace MobileProject
+
+}  // namespace cantelo

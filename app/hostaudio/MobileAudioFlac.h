@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 namespace MobileProject {
 
 // A reader of a FLAC stream held in memory, or null when the stream has no reader or
@@ -34,3 +36,5 @@ private:
 };
 
 }  // namespace MobileProject
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/hostaudio/TrackEditRecorder.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMobileAudioBits = 16;
@@ -141,3 +143,5 @@ juce::Result MobileProjectTracks::Import(const juce::ValueTree& tree, const juce
     controller.sendChangeMessage();
     return juce::Result::ok();
 }
+
+}  // namespace cantelo

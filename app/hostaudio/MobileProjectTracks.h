@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 class AudioController;
 class TrackEditRecorder;
 
@@ -28,3 +30,5 @@ private:
     AudioController& controller;
     TrackEditRecorder& recorder;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace cantelo {
+
 // What a node of the host's graph that is neither an instrument nor an effect with a
 // window says about itself: no editor, no MIDI, no tail, one unnamed program.
 class PlainAudioProcessor : public juce::AudioProcessor {
@@ -20,3 +22,5 @@ public:
     const juce::String getProgramName(int) override { return {}; }
     void changeProgramName(int, const juce::String&) override {}
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/common/ValueTreeBinaryReader.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr size_t kPresetHeaderBytes = 48;
@@ -26,3 +28,5 @@ juce::ValueTree DecodePluginData(const void* data, size_t size) {
     if (listOffset < kPresetHeaderBytes || listOffset > size) return {};
     return TreeOf(bytes + kPresetHeaderBytes, static_cast<size_t>(listOffset) - kPresetHeaderBytes);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/hostaudio/TrackEditRecorder.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kSolution{"NWSolution"};
@@ -54,7 +56,7 @@ juce::String Quoted(const juce::String& name) {
 ProjectState::ProjectState(AudioController& owner, TrackEditRecorder& edits) : controller(owner), recorder(edits) {}
 
 juce::ValueTree ProjectState::DecodePluginData(const juce::MemoryBlock& data) {
-    return ::DecodePluginData(data.getData(), data.getSize());
+    return cantelo::DecodePluginData(data.getData(), data.getSize());
 }
 
 void ProjectState::ExtractSongTracks(const juce::ValueTree& root, std::vector<std::unique_ptr<Score>>& scores,
@@ -245,3 +247,5 @@ void ProjectState::Load(const juce::ValueTree& root, int markTrack, const juce::
     if (!substituted.empty() && controller.onVoicesSubstituted) controller.onVoicesSubstituted(lines(substituted));
     if (!damaged.empty() && controller.onTracksDamaged) controller.onTracksDamaged(lines(damaged));
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace cantelo {
+
 class AudioController;
 class Score;
 class TrackEditRecorder;
@@ -44,3 +46,5 @@ private:
     // Temporary files already copied into a project folder, and their copies.
     std::map<juce::String, juce::File> projectCopies;
 };
+
+}  // namespace cantelo

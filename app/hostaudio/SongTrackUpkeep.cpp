@@ -3,6 +3,8 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 SongTrackUpkeep::SongTrackUpkeep(AudioController& owningController, juce::Component& ownerComponent)
     : controller(owningController), owner(ownerComponent) {}
 
@@ -39,3 +41,5 @@ void SongTrackUpkeep::UnfreezeStale(const std::function<bool(Singer&)>& renderIs
         }
     }
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songedits/ParameterSaveActions.h"
 
+namespace cantelo {
+
 class AudioController;
 class NWSingerWrapper;
 class Singer;
@@ -33,3 +35,5 @@ private:
     juce::Component& owner;
     std::deque<BufferForParameterSaveAction::Ptr> pendingParameterBuffers;
 };
+
+}  // namespace cantelo

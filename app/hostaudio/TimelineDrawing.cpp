@@ -6,6 +6,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kWholeNoteTicks = 4 * TickTime::kTicksPerQuarterNote;
@@ -138,3 +140,5 @@ void TimelineDrawing::DrawSongNotes(const juce::ValueTree& notes, juce::Graphics
                    static_cast<float>((noteEnd - noteStart) * scale), 1.0f);
     }
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
+namespace cantelo {
+
 class TempoTrack;
 class TimeSignatureTrack;
 
@@ -27,3 +29,5 @@ private:
     const TempoTrack& tempoTrack;
     const TimeSignatureTrack& timeSignatureTrack;
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/songedits/UndoSizes.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kCopySuffix = "_copy";
@@ -255,3 +257,5 @@ bool MoveAudioEventAction::Apply(double seconds) {
     track->SetEventPosition(eventIndex, seconds);
     return true;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 class Singer;
 
 // The undoable edits of the host's track list, performed through the controller's
@@ -212,3 +214,5 @@ private:
     int eventIndex;
     double oldOffset, newOffset;
 };
+
+}  // namespace cantelo

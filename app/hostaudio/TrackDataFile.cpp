@@ -4,6 +4,8 @@
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ValueTreeBinaryReader.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kSavedVersion{"VersionOfAppFileSaved"};
@@ -20,3 +22,5 @@ TrackDataFile ReadTrackDataFile(const void* data, size_t size) {
     if (version.isNotEmpty() && CompareVersionStrings(kNewestFullyReadVersion, version) < 0) file.newerVersion = version;
     return file;
 }
+
+}  // namespace cantelo

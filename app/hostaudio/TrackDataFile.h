@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace cantelo {
+
 // A stored song track (".nwsprj": the track's state as JUCE's binary value-tree
 // stream), read without trusting its bytes.
 struct TrackDataFile {
@@ -14,3 +16,5 @@ struct TrackDataFile {
 };
 
 TrackDataFile ReadTrackDataFile(const void* data, size_t size);
+
+}  // namespace cantelo

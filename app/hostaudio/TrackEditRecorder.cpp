@@ -2,6 +2,8 @@
 
 #include "app/reporter/SentryWrapper.h"
 
+namespace cantelo {
+
 TrackEditRecorder::TrackEditRecorder(juce::UndoManager& undo, std::unique_ptr<SentryWrapper>& reporterHolder)
     : undoManager(undo), reporter(reporterHolder) {}
 
@@ -18,3 +20,5 @@ void TrackEditRecorder::AddBreadcrumb(const juce::String& text) const {
 void TrackEditRecorder::AddProblem(const juce::String& text) const {
     if (reporter != nullptr) reporter->AddBreadcrumb(true, text);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 class SentryWrapper;
 
 // The host's one undo history as the track edits, the imports and the project loads
@@ -24,3 +26,5 @@ private:
     juce::UndoManager& undoManager;
     std::unique_ptr<SentryWrapper>& reporter;
 };
+
+}  // namespace cantelo

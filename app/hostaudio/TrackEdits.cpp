@@ -8,6 +8,8 @@
 #include "app/hostaudio/TrackActions.h"
 #include "app/hostaudio/TrackEditRecorder.h"
 
+namespace cantelo {
+
 namespace {
 
 std::vector<int> HighestFirst(const std::vector<int>& events) {
@@ -153,3 +155,5 @@ bool TrackEdits::MoveSelectedTracks(int index) {
     controller.sendChangeMessage();
     return true;
 }
+
+}  // namespace cantelo

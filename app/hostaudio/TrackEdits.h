@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 class AudioController;
 class TrackEditRecorder;
 
@@ -35,3 +37,5 @@ private:
     AudioController& controller;
     TrackEditRecorder& recorder;
 };
+
+}  // namespace cantelo

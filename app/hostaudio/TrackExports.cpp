@@ -9,6 +9,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace TrackExports {
 
 void WriteMidiSequences(AudioController& controller, juce::OwnedArray<juce::MidiMessageSequence>& sequences) {
@@ -51,3 +53,5 @@ void WriteSynthesisData(AudioController& controller, nwsynthesisdata::NWSynthesi
 }
 
 }  // namespace TrackExports
+
+}  // namespace cantelo

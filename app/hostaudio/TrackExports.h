@@ -7,6 +7,8 @@ namespace nwsynthesisdata {
 class NWSynthesisDataManager;
 }
 
+namespace cantelo {
+
 class AudioController;
 
 // The controller's tracks as the score exports write them. Message thread only.
@@ -19,3 +21,5 @@ void WriteSynthesisData(AudioController& controller, nwsynthesisdata::NWSynthesi
                         const juce::File& baseFolder);
 
 }  // namespace TrackExports
+
+}  // namespace cantelo

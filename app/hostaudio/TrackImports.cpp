@@ -16,6 +16,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kNewerVersionText = NEEDS_TRANS(
@@ -214,3 +216,5 @@ juce::Result TrackImports::ImportSynthesisData(const nwsynthesisdata::NWSynthesi
     controller.sendChangeMessage();
     return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail(failures.joinIntoString(" "));
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@ class NWSingerData;
 class NWSynthesisDataManager;
 }
 
+namespace cantelo {
+
 class AudioController;
 class TrackEditRecorder;
 struct TrackInfo;
@@ -48,3 +50,5 @@ private:
     AudioController& controller;
     TrackEditRecorder& recorder;
 };
+
+}  // namespace cantelo

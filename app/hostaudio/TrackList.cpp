@@ -4,6 +4,8 @@
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 namespace {
 
 template <typename T>
@@ -203,3 +205,5 @@ void TrackList::ApplyName(int index, const juce::String& name) {
 void TrackList::SetSelected(int index, bool selected) {
     for (int i = 0; i < GetCount(); ++i) trackInfos[i].selected = i == index && selected;
 }
+
+}  // namespace cantelo

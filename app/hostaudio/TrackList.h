@@ -6,6 +6,8 @@
 
 #include "app/hostaudio/ITrackControl.h"
 
+namespace cantelo {
+
 class AudioTrackProcessor;
 class SingerProcessor;
 
@@ -75,3 +77,5 @@ private:
     std::vector<NodePtr> postNodes;
     std::vector<TrackInfo> trackInfos;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kPanRampPreparedRate = 44100.0;
@@ -59,3 +61,5 @@ void TrackPostProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mi
     juce::dsp::AudioBlock<float> block(buffer);
     panner.process(juce::dsp::ProcessContextReplacing<float>(block));
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/hostaudio/PlainAudioProcessor.h"
 
+namespace cantelo {
+
 // The node after every track in the host's graph: the track's volume (decibels,
 // -100 meaning silence) and pan (-1 left to 1 right, a sine law with +3 dB at the
 // sides). The volume jumps at block boundaries; the pan ramps over 50 ms. The values
@@ -33,3 +35,5 @@ private:
     juce::AudioParameterFloat* pan = nullptr;
     juce::dsp::Panner<float> panner;
 };
+
+}  // namespace cantelo

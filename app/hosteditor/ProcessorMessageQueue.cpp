@@ -1,5 +1,7 @@
 #include "app/hosteditor/ProcessorMessageQueue.h"
 
+namespace cantelo {
+
 bool ProcessorMessageQueue::Push(int id) {
     // While any id waits, the last one pushed is still in the ring (the reader takes
     // from the front), so a repeated position change can be left out.
@@ -10,3 +12,5 @@ bool ProcessorMessageQueue::Push(int id) {
     lastPushed = id;
     return true;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // Carries a song track processor's notification ids from the thread that raises them
 // (the audio thread among them) to the message thread without locking or allocating:
 // a fixed ring that the sender fills and the message thread drains. The processor
@@ -39,3 +41,5 @@ private:
     std::array<int, kSlots> ids{};
     int lastPushed = 0;  // sender side only
 };
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr uint64_t kSingerTrackType = 1;
@@ -210,3 +212,5 @@ void ScoreFileDropLoader::LoadTrackTree(const juce::ValueTree& tree, const juce:
             ShowSubstituteVoiceNotice();
     });
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 namespace nwsynthesisdata {
 class NWSynthesisDataManager;
 }
+namespace cantelo {
+
 class FileImportSettingComponent;
 class ImportSettingContent;
 class MidiImportSettingComponent;
@@ -91,3 +93,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(ScoreFileDropLoader)
     JUCE_DECLARE_NON_COPYABLE(ScoreFileDropLoader)
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 bool SingerLoadTarget::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepMarks) {
     return singer.LoadQSP(data, keepMarks, keepMarks, true);
 }
@@ -31,3 +33,5 @@ bool SingerLoadTarget::LoadMusicXML(const juce::String& path, bool keepMarks, bo
 bool SingerLoadTarget::LoadTrackData(const juce::ValueTree& tree, bool keepMarks, bool& substituted) {
     return processor.LoadTrackData(tree, keepMarks, true, substituted);
 }
+
+}  // namespace cantelo

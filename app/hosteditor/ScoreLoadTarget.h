@@ -6,6 +6,8 @@
 namespace nwsynthesisdata {
 class NWSingerData;
 }
+namespace cantelo {
+
 class Singer;
 class SingerProcessor;
 
@@ -48,3 +50,5 @@ private:
     Singer& singer;
     SingerProcessor& processor;
 };
+
+}  // namespace cantelo

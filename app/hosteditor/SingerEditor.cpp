@@ -4,6 +4,8 @@
 #include "app/hosteditor/SingerPluginContent.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 SingerEditor::SingerEditor(SingerProcessor& processor, Singer& track, PluginStatus& status,
                            juce::ApplicationCommandManager& commands, IPlayControl& transport)
     : juce::AudioProcessorEditor(processor),
@@ -75,3 +77,5 @@ void SingerEditor::paint(juce::Graphics& g) {
 void SingerEditor::resized() {
     if (content != nullptr) content->setBounds(getLocalBounds());
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/trackplayer/ProcessorCommandIDs.h"
 
+namespace cantelo {
+
 class IPlayControl;
 class PluginStatus;
 class Singer;
@@ -67,3 +69,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(SingerEditor)
 };
+
+}  // namespace cantelo

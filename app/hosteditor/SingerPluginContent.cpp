@@ -17,6 +17,8 @@
 #include "app/transport/IPlayControl.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kBarHeight = 26;
@@ -158,3 +160,5 @@ void SingerPluginContent::PanelStatusChanged() {
 void SingerPluginContent::ShowStatus(StatusBar::Kind kind, const juce::String& text, int value) {
     StatusBarContainer::Show(this, kind, text, value);
 }
+
+}  // namespace cantelo

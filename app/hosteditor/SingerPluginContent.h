@@ -12,6 +12,8 @@
 #include "app/songview/SongEditorContent.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 class IPlayControl;
 class ScoreFileDropLoader;
 class SingerControlPanel;
@@ -100,3 +102,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginContent)
     JUCE_DECLARE_NON_COPYABLE(SingerPluginContent)
 };
+
+}  // namespace cantelo

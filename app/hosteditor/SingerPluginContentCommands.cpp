@@ -10,6 +10,8 @@
 #include "app/editorstate/PluginStatus.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Id = SongEditorCommandIDs;
@@ -123,3 +125,5 @@ void SingerPluginContent::handleCommandMessage(int id) {
         default: return;
     }
 }
+
+}  // namespace cantelo

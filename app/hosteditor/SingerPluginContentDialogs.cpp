@@ -3,6 +3,8 @@
 #include "app/marks/TuningPitchContent.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 void SingerPluginContent::OpenMeasuresDialog(bool insert) {
     const int tick = PlayPositionTick();
     openDialog = insert ? ShowInsertMeasuresDialog(*this, GetSinger(), tick)
@@ -15,3 +17,5 @@ void SingerPluginContent::OpenTuningPitchDialog() {
     tuningPitchContent = ShowTuningPitchDialog(*this, GetSinger());
     openDialog = tuningPitchContent->findParentComponentOfClass<juce::DialogWindow>();
 }
+
+}  // namespace cantelo

@@ -1,6 +1,8 @@
 #include "app/hosteditor/ScoreFileDropLoader.h"
 #include "app/hosteditor/SingerPluginContent.h"
 
+namespace cantelo {
+
 bool SingerPluginContent::isInterestedInFileDrag(const juce::StringArray& files) {
     return dropLoader->IsInterested(files);
 }
@@ -8,3 +10,5 @@ bool SingerPluginContent::isInterestedInFileDrag(const juce::StringArray& files)
 void SingerPluginContent::filesDropped(const juce::StringArray& files, int, int) {
     dropLoader->FilesDropped(files);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 void SingerPluginContent::ApplyVoiceData(const juce::ValueTree& voiceInformation) {
     std::optional<VoiceInformation_V2> found;
     for (const auto& list : speakerLists)
@@ -32,3 +34,5 @@ void SingerPluginContent::VoiceHashCheckCompleted(bool passed) {
         content->repaint();
     });
 }
+
+}  // namespace cantelo

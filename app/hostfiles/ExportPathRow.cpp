@@ -3,6 +3,8 @@
 #include "app/common/Config.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kHeadingFontHeight = 15.0f;
@@ -117,3 +119,5 @@ void ExportDialogLayout::PlaceButtons(const juce::Component& dialog, juce::Compo
     ok.setBounds(dialog.getWidth() - kOkFromRight, top, kButtonWidth, kRow);
     cancel.setBounds(dialog.getWidth() - kCancelFromRight, top, kButtonWidth, kRow);
 }
+
+}  // namespace cantelo

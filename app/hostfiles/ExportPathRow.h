@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 // Where an export goes: a path label, edited by double-click, with a browse button at
 // its right end that opens the platform's save dialog (or folder dialog) at the path
 // shown. A file picked there replaces the label's text; the file picked counts as
@@ -74,3 +76,5 @@ constexpr int kToggleHeight = 26;
 // "OK" and "Cancel", 80 × 30, at 190 and 95 pixels from the right edge and 45 above the bottom.
 void PlaceButtons(const juce::Component& dialog, juce::Component& ok, juce::Component& cancel);
 }  // namespace ExportDialogLayout
+
+}  // namespace cantelo

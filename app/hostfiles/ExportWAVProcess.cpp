@@ -2,6 +2,8 @@
 
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kCancelTimeoutMs = 10000;
@@ -24,3 +26,5 @@ void ExportWAVProcess::run() {
     render.Run([this] { return threadShouldExit(); }, [this](double value) { setProgress(value); });
     written = render.GetWrittenCount();
 }
+
+}  // namespace cantelo

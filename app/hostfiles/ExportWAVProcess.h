@@ -7,6 +7,8 @@
 
 #include "app/hostfiles/WavExportRender.h"
 
+namespace cantelo {
+
 // The WAV export's worker thread behind a modal progress window with a Cancel
 // button. The controller is read anew when the thread starts and may be gone.
 class ExportWAVProcess : public juce::ThreadWithProgressWindow {
@@ -27,3 +29,5 @@ private:
     const Settings settings;
     std::atomic<int> written{0};
 };
+
+}  // namespace cantelo

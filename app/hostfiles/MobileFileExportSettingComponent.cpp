@@ -2,6 +2,8 @@
 
 #include "app/hostfiles/TrackDataExportSettingComponent.h"
 
+namespace cantelo {
+
 using namespace ExportDialogLayout;
 
 namespace {
@@ -83,3 +85,5 @@ void MobileFileExportSettingComponent::resized() {
     }
     PlaceButtons(*this, okButton, cancelButton);
 }
+
+}  // namespace cantelo

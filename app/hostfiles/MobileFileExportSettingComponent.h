@@ -7,6 +7,8 @@
 
 #include "app/hostfiles/ExportPathRow.h"
 
+namespace cantelo {
+
 // The settings dialog of the mobile project export: one song track, at most one audio
 // event to go with it ("None" for none) and the target file. OK ends the dialog window
 // with 1 (after "Confirm Save As" for an existing file the user did not pick with the
@@ -53,3 +55,5 @@ private:
     ExportPathRow pathRow;
     juce::TextButton okButton, cancelButton;
 };
+
+}  // namespace cantelo

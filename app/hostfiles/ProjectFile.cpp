@@ -5,6 +5,8 @@
 #include "app/common/AtomicFile.h"
 #include "app/common/SafeVarConversions.h"
 
+namespace cantelo {
+
 namespace ProjectFile {
 
 bool HasProjectExtension(const juce::String& path) {
@@ -74,3 +76,5 @@ juce::String SavedVersionOf(const juce::ValueTree& tree) {
 }
 
 }  // namespace ProjectFile
+
+}  // namespace cantelo

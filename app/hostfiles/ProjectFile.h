@@ -4,6 +4,8 @@
 
 #include "app/common/ValueTreeBinaryReader.h"
 
+namespace cantelo {
+
 // The host's project file: one value tree of type NWSolution in JUCE's binary stream
 // format, nothing before or after it. Reading goes through the bounded reader, so a
 // damaged or foreign file ends in a clear failure; writing is atomic, so a kill at any
@@ -51,3 +53,5 @@ bool IsSavedByNewerVersion(const juce::String& fileVersion);
 juce::String SavedVersionOf(const juce::ValueTree& tree);
 
 }  // namespace ProjectFile
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/hostfiles/TrackDataExportSettingComponent.h"
 
+namespace cantelo {
+
 using namespace ExportDialogLayout;
 
 namespace {
@@ -86,3 +88,5 @@ void TrackDataExportSettingComponent::resized() {
     }
     ExportDialogLayout::PlaceButtons(*this, okButton, cancelButton);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/hostfiles/ExportPathRow.h"
 
+namespace cantelo {
+
 // The settings dialog of the exports of one song track (MusicXML, QSPT, song-track
 // data): the track and the target file. OK ends the dialog window with 1 (after
 // "Confirm Save As" for an existing file the user did not pick with the browse button),
@@ -50,3 +52,5 @@ private:
     ExportPathRow pathRow;
     juce::TextButton okButton, cancelButton;
 };
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/singer/Singer.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kTicksPerQuarter = TickTime::kTicksPerQuarterNote;
@@ -93,3 +95,5 @@ bool WriteMobileProjectExport(AudioController& controller, int songTrack, int au
     if (!controller.ExportMobileProjectData(songTrack, audioTrack, event, tree)) return false;
     return MobileProject::Write(tree, target).wasOk();
 }
+
+}  // namespace cantelo

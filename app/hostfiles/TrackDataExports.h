@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace cantelo {
+
 class AudioController;
 
 // The project's exports other than audio. Each is written beside its target and moved
@@ -29,3 +31,5 @@ bool WriteMusicXmlExport(AudioController& controller, int track, const juce::Fil
 // A mobile project of the song track and the audio track's event (-1 for none).
 bool WriteMobileProjectExport(AudioController& controller, int songTrack, int audioTrack, int event,
                               const juce::File& target);
+
+}  // namespace cantelo

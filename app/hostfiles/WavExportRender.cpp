@@ -7,6 +7,8 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/hostaudio/HostAudioPlayHead.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kResamplerQuality = 10;
@@ -116,3 +118,5 @@ bool WavExportRender::ConvertBlockSampleRate(const juce::AudioBuffer<float>& blo
     }
     return writer.writeFromAudioSampleBuffer(converted, 0, count);
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 
 #include "engine/api/NWResampler.h"
 
+namespace cantelo {
+
 class AudioController;
 class HostAudioPlayHead;
 
@@ -64,3 +66,5 @@ private:
     nwsinger2::NWResampler resamplers[2];
     int written = 0;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/hostfiles/ExportWAVProcess.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 juce::File WavTargetFor(const juce::File& chosen) {
     if (chosen.getFileExtension().equalsIgnoreCase(".wav")) return chosen;
     return chosen.getSiblingFile(chosen.getFileName() + ".wav");
@@ -49,3 +51,5 @@ WavExportOutcome RenderWavExport(std::unique_ptr<AudioController>& controller, W
     if (controller != nullptr) controller->EndOfflineRender();
     return outcome;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 // What the WAV export dialogs' results turn into: the target files and the render
 // with the graph switched offline and back.
 
+namespace cantelo {
+
 // The mixdown's target: ".wav" appended unless the name ends in ".wav" in any case
 // (take becomes take.wav, take.mp3 becomes take.mp3.wav, take.WAV stays take.WAV).
 juce::File WavTargetFor(const juce::File& chosen);
@@ -35,3 +37,5 @@ struct WavExportOutcome {
 // worker thread behind it, which the window's Cancel stops; without one it runs here.
 WavExportOutcome RenderWavExport(std::unique_ptr<AudioController>& controller, WavExportRender::Settings settings,
                                  bool withProgressWindow);
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/hostfiles/WavExportRequest.h"
 
+namespace cantelo {
+
 using namespace ExportDialogLayout;
 
 namespace {
@@ -49,3 +51,5 @@ void WavExportSettingComponent::resized() {
     format.setBounds(kMargin, 2 * kRow + 2 * kMargin, right - kMargin, WavFormatSection::kHeight);
     ExportDialogLayout::PlaceButtons(*this, okButton, cancelButton);
 }
+
+}  // namespace cantelo

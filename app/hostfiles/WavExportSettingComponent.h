@@ -5,6 +5,8 @@
 #include "app/hostfiles/ExportPathRow.h"
 #include "app/hostfiles/WavFormatSection.h"
 
+namespace cantelo {
+
 // The mixdown export's settings dialog: the target file, the range and the format. OK
 // ends the dialog window with 1 (after "Confirm Save As" for an existing file the user
 // did not pick with the browse button), Cancel with 0; the result handler then reads it.
@@ -36,3 +38,5 @@ private:
     WavFormatSection format;
     juce::TextButton okButton, cancelButton;
 };
+
+}  // namespace cantelo

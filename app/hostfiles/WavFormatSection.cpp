@@ -2,6 +2,8 @@
 
 #include "app/hostfiles/ExportPathRow.h"
 
+namespace cantelo {
+
 using namespace ExportDialogLayout;
 
 namespace {
@@ -100,3 +102,5 @@ void WavFormatSection::resized() {
         y += kRow;
     }
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/hostfiles/WavExportRender.h"
 
+namespace cantelo {
+
 // The range and format choices both WAV export dialogs share: "Export Range" with
 // "Between Loop" (only when there is a loop range) and "Entire Project", and "Format"
 // with the bit depth, sample rate and channel boxes. Nothing is remembered between
@@ -47,3 +49,5 @@ private:
     juce::ComboBox bitDepth, sampleRate, channel;
     juce::Label bitDepthLabel, sampleRateLabel, channelLabel;
 };
+
+}  // namespace cantelo

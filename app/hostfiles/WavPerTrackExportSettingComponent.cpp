@@ -4,6 +4,8 @@
 
 #include "app/common/Config.h"
 
+namespace cantelo {
+
 using namespace ExportDialogLayout;
 
 namespace {
@@ -89,3 +91,5 @@ void WavPerTrackExportSettingComponent::resized() {
     format.setBounds(left, kRangeTop, controlsRight - left, WavFormatSection::kHeight);
     ExportDialogLayout::PlaceButtons(*this, okButton, cancelButton);
 }
+
+}  // namespace cantelo

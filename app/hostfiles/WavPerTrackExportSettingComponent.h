@@ -8,6 +8,8 @@
 #include "app/hostfiles/ExportPathRow.h"
 #include "app/hostfiles/WavFormatSection.h"
 
+namespace cantelo {
+
 // The per-track export's settings dialog: which tracks (one file each), the folder, the
 // timing files beside song tracks' files, the range and the format. OK, enabled while a
 // track is ticked, ends the dialog window with 1 and Cancel with 0; nothing is asked
@@ -52,3 +54,5 @@ private:
     WavFormatSection format;
     juce::TextButton okButton, cancelButton;
 };
+
+}  // namespace cantelo

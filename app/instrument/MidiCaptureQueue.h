@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // What the audio thread hands a recording: each block's marks, the notes in it and
 // the host stopping, in order, through a ring allocated up front. A full ring drops
 // what does not fit (the message thread empties it every few milliseconds).
@@ -47,3 +49,5 @@ private:
     juce::AbstractFifo fifo{kCapacity};
     std::array<CaptureEntry, kCapacity> entries{};
 };
+
+}  // namespace cantelo

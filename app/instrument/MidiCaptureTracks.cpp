@@ -7,6 +7,8 @@
 #include "app/document/Score.h"
 #include "app/editorstate/TickGrid.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kMarkRaster = 40.0;
@@ -72,3 +74,5 @@ juce::Optional<int> MidiCaptureTracks::BlockTick(const juce::AudioPlayHead::Posi
     if (!std::isfinite(ticks) || ticks > INT_MAX) return {};
     return SingerConstants::QuantizeValue(ticks, kMarkRaster);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/singer/MidiImportContext.h"
 
+namespace cantelo {
+
 class Score;
 
 // What a MIDI recording captures from the host: its notes, and its tempo and time
@@ -44,3 +46,5 @@ public:
 private:
     const Score& song;
 };
+
+}  // namespace cantelo

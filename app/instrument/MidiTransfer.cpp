@@ -5,6 +5,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/lyrics/DoReMiLyrics.h"
 
+namespace cantelo {
+
 namespace {
 
 int ClockOf(const juce::ValueTree& event) {
@@ -101,3 +103,5 @@ bool TransferCapturedMidi(Singer& track, MidiCaptureTracks& capture) {
     undoManager.perform(new ParameterSaveActionAfterScoreChange(track, buffer));
     return true;
 }
+
+}  // namespace cantelo

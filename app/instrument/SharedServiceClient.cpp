@@ -5,6 +5,8 @@
 #include "app/common/Config.h"
 #include "app/webservice/FermataApiClient.h"
 
+namespace cantelo {
+
 std::shared_ptr<FermataApiClient> GetSharedServiceClient() {
     static std::mutex lock;
     static std::weak_ptr<FermataApiClient> shared;
@@ -18,3 +20,5 @@ std::shared_ptr<FermataApiClient> GetSharedServiceClient() {
     }
     return client;
 }
+
+}  // namespace cantelo

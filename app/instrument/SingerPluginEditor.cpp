@@ -10,6 +10,8 @@
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/plugincontent/PluginContent.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kSongEditor{"SongEditor"};
@@ -205,3 +207,5 @@ void SingerPluginEditor::StartMidiRecording(const Options& options) {
 void SingerPluginEditor::TransferRecordedMidi() {
     instrument.TransferRecordedMidi();
 }
+
+}  // namespace cantelo

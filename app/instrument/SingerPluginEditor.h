@@ -8,6 +8,8 @@
 #include "app/plugincontent/PluginContentEditor.h"
 #include "app/plugincontent/PluginEditorServices.h"
 
+namespace cantelo {
+
 class IHostPlaybackRequests;
 class PluginContent;
 class SingerPluginProcessor;
@@ -83,3 +85,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginEditor)
 };
+
+}  // namespace cantelo

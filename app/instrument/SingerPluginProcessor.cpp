@@ -15,6 +15,8 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
@@ -337,3 +339,5 @@ void SingerPluginProcessor::SpeakerImageDownloaded() {
 void SingerPluginProcessor::VoiceDownloadFailed(const juce::String&, const juce::String&) {
     SendCommand(ProcessorCommandIDs::VoiceDownloadFailed);
 }
+
+}  // namespace cantelo

@@ -18,6 +18,8 @@
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 // The instrument plug-in's processor: one song track of its own that sings at the
 // host's play head into output channel 0 (copied to channel 1 of a stereo output),
 // the key preview while the host is stopped, and the track's state the host keeps
@@ -182,3 +184,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerPluginProcessor)
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/trackplayer/EditorStates.h"
 #include "app/trackplayer/StoredVoiceChoice.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kTempoSync{"TempoSync"};
@@ -115,3 +117,5 @@ void SingerPluginProcessor::ApplyLoadedState(const juce::ValueTree& loaded) {
     SendCommand(ProcessorCommandIDs::StateLoaded);
     if (replaced) SendCommand(ProcessorCommandIDs::VoiceReplaced);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/common/Config.h"
 
+namespace cantelo {
+
 namespace {
 
 // 1/255 as single precision; the tables depend on this exact constant and order of steps.
@@ -121,3 +123,5 @@ void ColorAdjustmentFilter::applyEffect(juce::Image& image, juce::Graphics& g, f
     if (image.isNull() || g.isClipEmpty()) return;
     g.drawImageAt(image, 0, 0);
 }
+
+}  // namespace cantelo

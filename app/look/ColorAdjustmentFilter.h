@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // Tunes a whole window's colours at display time: the window renders into an
 // image, the filter rewrites its pixels (saturation per pixel, then one table
 // combining brightness and contrast per channel) and draws it.
@@ -49,3 +51,5 @@ private:
     std::array<juce::uint8, 256> table{};
     int tableBuilds = 0;
 };
+
+}  // namespace cantelo

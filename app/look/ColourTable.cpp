@@ -4,6 +4,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 using NW = LookAndFeel_NW;
@@ -95,3 +97,5 @@ const std::vector<ThemeColour>& GetThemeColourTable() {
     static const std::vector<ThemeColour> table = BuildTable();
     return table;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // One colour of the two themes: a colour identifier (the program's own or JUCE's)
 // with its dark and light ARGB values.
 struct ThemeColour {
@@ -14,3 +16,5 @@ struct ThemeColour {
 
 // Every colour the themes set, in the order they are applied; built once.
 const std::vector<ThemeColour>& GetThemeColourTable();
+
+}  // namespace cantelo

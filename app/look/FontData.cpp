@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+namespace cantelo {
+
 bool IsReadableFontData(const void* data, size_t size) {
     if (data == nullptr || size == 0) return false;
     FT_Library library = nullptr;
@@ -15,3 +17,5 @@ bool IsReadableFontData(const void* data, size_t size) {
     FT_Done_FreeType(library);
     return readable;
 }
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/look/LanePalettes.h"
 
+namespace cantelo {
+
 namespace LanePalettes {
 
 namespace {
@@ -75,3 +77,5 @@ const LanePalette& ForAdjustScreen(int backgroundType, bool dark) {
 }
 
 }  // namespace LanePalettes
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // The piano roll's lane colours, one ARGB value per pitch class (0 = C ... 11 = B).
 using LanePalette = std::array<juce::uint32, 12>;
 
@@ -39,3 +41,5 @@ Pair Plain(bool dark);
 const LanePalette& ForAdjustScreen(int backgroundType, bool dark);
 
 }  // namespace LanePalettes
+
+}  // namespace cantelo

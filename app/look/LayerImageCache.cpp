@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 
 // The side of a tile, in the component's pixels.
@@ -199,3 +201,5 @@ void LayerImageCache::releaseResources() {
     solidImage = juce::Image();
     validArea.clear();
 }
+
+}  // namespace cantelo

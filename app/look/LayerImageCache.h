@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // Keeps what a layer of a stacked view painted (itself and its children) in an image
 // at the screen's pixel scale, and draws the image while nothing it shows changes: a
 // frame in which only a part of the layer changed then paints that part and copies the
@@ -73,3 +75,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(LayerImageCache)
 };
+
+}  // namespace cantelo

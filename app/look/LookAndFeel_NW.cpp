@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint32 kWidgetBackgroundDark = 0xFF02020A;
@@ -269,3 +271,4 @@ void LookAndFeel_NW::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert, c
     g.drawRoundedRectangle(bounds.reduced(kOutlineThickness / 2.0f), kCornerSize, kOutlineThickness);
 }
 
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The application's look-and-feel: V4 drawing with the program's dark and light
 // themes, its own interface typeface and a few drawings of its own. Panels look
 // their colours up by identifier when they paint, so switching the theme only
@@ -88,3 +90,5 @@ private:
     bool dark;
     juce::Typeface::Ptr interfaceTypeface;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/look/FontData.h"
 
+namespace cantelo {
+
 namespace {
 
 // A sans-serif pattern fontconfig answers with a face that has Japanese, Korean and
@@ -58,3 +60,5 @@ juce::Typeface::Ptr LoadInterfaceTypeface(const juce::File& fontFile) {
                              "; using the system's.");
     return LoadMatchingSystemTypeface(kCjkSansPattern);
 }
+
+}  // namespace cantelo

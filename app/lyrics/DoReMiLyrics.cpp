@@ -10,6 +10,8 @@
 #include "app/common/LanguageConstants.h"
 #include "app/common/SolfegeSyllables.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSemitonesPerOctave = 12;
@@ -72,3 +74,5 @@ void MergeDoReMiFlag(juce::ValueTree& result, const juce::ValueTree& first, cons
     else
         result.removeProperty(ScoreIds::DoReMi, nullptr);
 }
+
+}  // namespace cantelo

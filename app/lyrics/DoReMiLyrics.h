@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 class KeyTrack;
 
 // A DoReMi note (DoReMi set true) sings the solfège name of its pitch, which the
@@ -22,3 +24,5 @@ void ClearDoReMiFlag(juce::ValueTree& note);
 void MergeDoReMiFlag(juce::ValueTree& result, const juce::ValueTree& first, const juce::ValueTree& second);
 
 bool IsDoReMiNote(const juce::ValueTree& note);
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/lyrics/PhonemeTable.h"
 #include "app/lyrics/SyllableSplitter.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace SingerConstants;
@@ -233,3 +235,5 @@ juce::StringArray ParseLyricsToNotes(const juce::String& text, bool splitAtSpace
     KeepFirst(lyrics, maxCount);
     return lyrics;
 }
+
+}  // namespace cantelo

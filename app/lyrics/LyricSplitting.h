@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace cantelo {
+
 class PhonemeTable;
 
 // The lyrics of consecutive notes from a block of text, at most maxCount of them:
@@ -36,3 +38,5 @@ using SyllableSeparation = std::function<bool(const juce::String& word, juce::St
 juce::StringArray SplitWordsIntoSyllables(const juce::String& text, const SyllableSeparation& separate);
 
 }  // namespace LyricSplitting
+
+}  // namespace cantelo

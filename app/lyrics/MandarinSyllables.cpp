@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+namespace cantelo {
+
 namespace {
 
 const juce::StringArray kPinyinInitials{"b", "p", "m", "f",  "d",  "t",  "n", "l", "g", "k", "h",
@@ -180,3 +182,5 @@ juce::StringArray FirstColumnOfLines(const juce::String& tableText) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

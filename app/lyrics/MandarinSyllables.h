@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace cantelo {
+
 // The Mandarin syllables the lyric splitter matches lyrics against, and the
 // matching itself.
 namespace SingerConstants {
@@ -40,3 +42,5 @@ const SyllableMatcher& BopomofoMatcher();
 juce::StringArray FirstColumnOfLines(const juce::String& tableText);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/lyrics/PhonemeRuleTexts.h"
 #include "app/lyrics/RuleTextReader.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace SingerConstants;
@@ -151,3 +153,5 @@ bool IsValidFrenchPhonemes(const juce::String& phonemes) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/common/LanguageConstants.h"
 
+namespace cantelo {
+
 // The phonemes of each language: the buttons of the phoneme panel and the check
 // of phoneme strings typed by the user ("k,a" or "k|a"). Languages outside the
 // table have no phonemes and no valid string.
@@ -31,3 +33,5 @@ bool IsValidKoreanPhonemes(const juce::String& phonemes);
 bool IsValidFrenchPhonemes(const juce::String& phonemes);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/lyrics/PhonemeRuleTexts.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kJapaneseRules = R"(;;; Japanese
@@ -69,3 +71,5 @@ juce::String GetPhonemeRuleText(VoiceLanguageID language) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/common/LanguageConstants.h"
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 // The language rules built into the editor, in the engine's configuration syntax:
@@ -12,3 +14,5 @@ namespace SingerConstants {
 juce::String GetPhonemeRuleText(VoiceLanguageID language);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

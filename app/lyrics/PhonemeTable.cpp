@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace cantelo {
+
 namespace {
 
 constexpr std::string_view kFieldDelimiters = " \t\r\n";
@@ -52,3 +54,5 @@ PhonemeTable::Result PhonemeTable::FindLongestPrefix(const std::string& text) co
     }
     return {};
 }
+
+}  // namespace cantelo

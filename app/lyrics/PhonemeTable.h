@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cantelo {
+
 // The kana table of the Japanese language data read on its own: which phonemes
 // each kana or kana combination (a UTF-8 key) stands for, and the longest key
 // that begins a text. Lines hold the key and its phonemes separated by blanks or
@@ -46,3 +48,5 @@ public:
 private:
     std::map<std::string, std::unique_ptr<std::vector<std::string>>> entries_;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/lyrics/RuleTextReader.h"
 
+namespace cantelo {
+
 namespace {
 
 // Every piece between separators, empty ones included; nothing for an empty text.
@@ -62,3 +64,5 @@ juce::StringArray ReadEntryKeys(const juce::String& ruleText, const juce::String
 }
 
 }  // namespace RuleTextReader
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // Reads lists out of a language rule text: lines of KEY=value, where value is a
 // double-quoted list. A key must match the text before the "=" exactly, so a line
 // with blanks around the "=" or a ";;;" comment line never matches.
@@ -19,3 +21,5 @@ void AppendTablePhonemes(const juce::String& ruleText, const juce::StringArray& 
 juce::StringArray ReadEntryKeys(const juce::String& ruleText, const juce::String& key);
 
 }  // namespace RuleTextReader
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/TextFromBytes.h"
 #include "platform/AnsiText.h"
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 juce::String DecodeShiftJis(const std::string& bytes) {
@@ -10,3 +12,5 @@ juce::String DecodeShiftJis(const std::string& bytes) {
 }
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace cantelo {
+
 namespace SingerConstants {
 
 // Lyric bytes in Shift_JIS (code page 932, as Japanese MIDI files hold them) up to
@@ -12,3 +14,5 @@ namespace SingerConstants {
 juce::String DecodeShiftJis(const std::string& bytes);
 
 }  // namespace SingerConstants
+
+}  // namespace cantelo

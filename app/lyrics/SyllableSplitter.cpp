@@ -5,6 +5,8 @@
 #include "app/common/TextFromBytes.h"
 #include "app/lyrics/UserDictionaryData.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSuccess = 0;
@@ -48,3 +50,5 @@ bool SyllableSplitter::SyllablesOfWord(const std::string& word, const std::vecto
     for (const std::string& piece : pieces) syllables.add(TextFromBytes(piece));
     return true;
 }
+
+}  // namespace cantelo

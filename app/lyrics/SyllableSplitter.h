@@ -7,6 +7,8 @@
 
 #include "engine/api/NWSyllableSeparator.h"
 
+namespace cantelo {
+
 // The engine's syllable separator for one locale ("en_US", "en_AU" or "fr_FR"),
 // started on first use with the locale's dictionaries from the language-data
 // folder (its subfolder named by the locale). Failures are silent: a splitter
@@ -34,3 +36,5 @@ private:
     bool initialised = false;
     bool ready = false;
 };
+
+}  // namespace cantelo

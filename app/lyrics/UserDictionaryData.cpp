@@ -1,5 +1,7 @@
 #include "app/lyrics/UserDictionaryData.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::String kDictBin{"dict.bin"};
@@ -66,3 +68,5 @@ UserDictionaryData LoadDictionaryFolder(const juce::String& rootPath, const juce
     if (folder.isDirectory()) data.AddFolderFiles(folder);
     return data;
 }
+
+}  // namespace cantelo

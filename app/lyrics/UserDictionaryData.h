@@ -7,6 +7,8 @@
 
 #include "engine/api/NWAnalyzer.h"
 
+namespace cantelo {
+
 // Named blocks of language data for the engine's analysers, owning their bytes.
 class UserDictionaryData {
 public:
@@ -41,3 +43,5 @@ UserDictionaryData LoadDictionaries(const juce::String& folderPath);
 // The files of root / name when name is a URL-safe Base64 name and that folder exists;
 // any other name is never opened.
 UserDictionaryData LoadDictionaryFolder(const juce::String& rootPath, const juce::String& name);
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/MusicalNames.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kNeutral = 5;
 constexpr int kSliderRowHeight = 50;
@@ -61,3 +63,5 @@ void DynamicsPropertyContent::lookAndFeelChanged() {
     MarkPropertyContent::lookAndFeelChanged();
     CopyLabelTextToComponent(slider, heading);
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/marks/MarkPropertyContent.h"
 
+namespace cantelo {
+
 // The value of one dynamics mark on a slider of eleven steps from pppp to ffff,
 // its name shown above. A double click (or an Alt click) returns it to N.
 class DynamicsPropertyContent : public MarkPropertyContent {
@@ -24,3 +26,5 @@ private:
 
     DynamicsSlider slider;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/widgets/ModalDialogLaunch.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMeasuresSliderX = 105;
@@ -100,3 +102,5 @@ juce::DialogWindow* ShowInsertMeasuresDialog(juce::Component& editor, NWSingerWr
 juce::DialogWindow* ShowDeleteMeasuresDialog(juce::Component& editor, NWSingerWrapper& track, int clock) {
     return ShowMeasuresDialog(editor, track, clock, false);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 class NWSingerWrapper;
 
 // The content of the dialog that asks how many measures to insert or delete: a number
@@ -50,3 +52,5 @@ private:
 // want to close it early (it deletes itself when closed).
 juce::DialogWindow* ShowInsertMeasuresDialog(juce::Component& editor, NWSingerWrapper& track, int clock);
 juce::DialogWindow* ShowDeleteMeasuresDialog(juce::Component& editor, NWSingerWrapper& track, int clock);
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/editorbase/BasePanel.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSegments = 12;
@@ -174,3 +176,5 @@ void KeySignaturePopupComponent::CommitSelection() {
 std::unique_ptr<juce::AccessibilityHandler> KeySignaturePopupComponent::createAccessibilityHandler() {
     return MakeValueAccessibilityHandler(*this, [this] { return LabelOf(highlight); });
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/marks/MarkPopupComponent.h"
 
+namespace cantelo {
+
 // The circle of fifths as a wheel of twelve segments, majors on the outer ring and
 // their relative minors on the inner one; segment 0 (C, Am) at twelve o'clock. The
 // mouse or the arrow keys (Up outer ring, Down inner ring, Left and Right around)
@@ -42,3 +44,5 @@ private:
     Segment highlight;
     juce::Component::SafePointer<juce::Component> focusedBefore;
 };
+
+}  // namespace cantelo

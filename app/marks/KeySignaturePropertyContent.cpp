@@ -5,6 +5,8 @@
 #include "app/document/MusicalNames.h"
 #include "app/songtrack/IMusicalMark.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kMaxFifths = 7;
 constexpr int kRowHeight = 25;
@@ -65,3 +67,5 @@ void KeySignaturePropertyContent::lookAndFeelChanged() {
     MarkPropertyContent::lookAndFeelChanged();
     CopyLabelTextToComponent(keyBox, heading);
 }
+
+}  // namespace cantelo

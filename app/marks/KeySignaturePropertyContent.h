@@ -2,6 +2,8 @@
 
 #include "app/marks/MarkPropertyContent.h"
 
+namespace cantelo {
+
 // The key of one key-signature mark, chosen from the fifteen major keys in one
 // column of the list and the fifteen minor keys in the next.
 class KeySignaturePropertyContent : public MarkPropertyContent {
@@ -22,3 +24,5 @@ private:
 
     juce::ComboBox keyBox;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 namespace MarkDrag {
 
 namespace {
@@ -45,3 +47,5 @@ std::optional<std::vector<int>> MapClocks(const std::vector<int>& clocks, int an
 }
 
 }  // namespace MarkDrag
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+namespace cantelo {
+
 class TimeSignatureTrack;
 
 // Where the selected marks of a lane go when they are dragged, from the anchor mark's
@@ -21,3 +23,5 @@ std::optional<std::vector<int>> MapClocks(const std::vector<int>& clocks, int an
                                           int grid, const TimeSignatureTrack& signatures);
 
 }  // namespace MarkDrag
+
+}  // namespace cantelo

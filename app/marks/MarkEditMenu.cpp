@@ -4,6 +4,8 @@
 
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace MarkEditMenu {
 
 juce::PopupMenu Build(juce::ApplicationCommandManager& commands, Extras extras) {
@@ -35,3 +37,5 @@ void Show(juce::PopupMenu menu, juce::Component& owner, juce::Rectangle<int> scr
 }
 
 }  // namespace MarkEditMenu
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The editing menu of the mark strip and its lanes, read from the application's
 // command manager: cut, copy, paste, delete, select all and the "Measure" commands,
 // then what the place of the click adds.
@@ -17,3 +19,5 @@ juce::PopupMenu Build(juce::ApplicationCommandManager& commands, Extras extras =
 void Show(juce::PopupMenu menu, juce::Component& owner, juce::Rectangle<int> screenArea);
 
 }  // namespace MarkEditMenu
+
+}  // namespace cantelo

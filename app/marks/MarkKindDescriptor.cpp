@@ -6,6 +6,8 @@
 #include "app/marks/PresetPopupComponent.h"
 #include "app/marks/TempoPopupComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 template <typename Popup>
@@ -45,3 +47,5 @@ const MarkKindDescriptor& MarkKindDescriptor::Dynamics() {
         MakeDynamicsText, Clipboard::kDynamicsMarks, false, false, true, PopupOf<DynamicsPopupComponent>()};
     return kind;
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace cantelo {
+
 class IMusicalMark;
 
 // What makes one mark lane differ from the others: how its marks read, which clips
@@ -30,3 +32,5 @@ struct MarkKindDescriptor {
     static const MarkKindDescriptor& Key();
     static const MarkKindDescriptor& Dynamics();
 };
+
+}  // namespace cantelo

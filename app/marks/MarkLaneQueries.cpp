@@ -5,6 +5,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/marks/MarkDrag.h"
 
+namespace cantelo {
+
 namespace MarkLaneQueries {
 
 int FindMarkInMeasure(const std::vector<int>& markClocks, int clock, int lastVisibleTick,
@@ -29,3 +31,5 @@ std::vector<bool> MarksInRange(const std::vector<int>& markClocks, int first, in
 }
 
 }  // namespace MarkLaneQueries
+
+}  // namespace cantelo

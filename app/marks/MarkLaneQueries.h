@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 class TimeSignatureTrack;
 
 // Which marks of a lane a position or a range names.
@@ -18,3 +20,5 @@ std::vector<bool> MarksInRange(const std::vector<int>& markClocks, int first, in
                                const TimeSignatureTrack& signatures);
 
 }  // namespace MarkLaneQueries
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/marks/MarkDrag.h"
 
+namespace cantelo {
+
 namespace MarkPaste {
 
 std::vector<int> PasteClocks(const std::vector<int>& clippedClocks, int tick, int grid, bool byMeasure, bool keyLane,
@@ -28,3 +30,5 @@ std::vector<int> PasteClocks(const std::vector<int>& clippedClocks, int tick, in
 }
 
 }  // namespace MarkPaste
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 class TimeSignatureTrack;
 
 // Where clipped marks land when they are pasted at a tick: the earliest of them on
@@ -14,3 +16,5 @@ std::vector<int> PasteClocks(const std::vector<int>& clippedClocks, int tick, in
                              const TimeSignatureTrack& signatures);
 
 }  // namespace MarkPaste
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/songtrack/IMusicalMark.h"
 
+namespace cantelo {
+
 MarkPopupComponent::MarkPopupComponent(IMusicalMark& marks_, juce::ValueTree mark_, int index_,
                                        Callback onMarksChanged_)
     : juce::PopupMenu::CustomComponent(false),
@@ -40,3 +42,5 @@ void MusicalSymbolPopupButton::paintButton(juce::Graphics& g, bool highlighted, 
     g.fillRect(getLocalBounds().reduced(1));
     getLookAndFeel().drawButtonText(g, *this, false, false);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace cantelo {
+
 class IMusicalMark;
 
 // The base of the small editors a double click on a mark opens in a popup menu.
@@ -39,3 +41,5 @@ public:
     explicit MusicalSymbolPopupButton(const juce::String& text);
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 };
+
+}  // namespace cantelo

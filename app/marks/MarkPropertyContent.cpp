@@ -3,6 +3,8 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/songtrack/IMusicalMark.h"
 
+namespace cantelo {
+
 MarkPropertyContent::MarkPropertyContent(IMusicalMark& marks_, const juce::ValueTree& mark_, int index_,
                                          const char* headingText_, const char* failureText_)
     : marks(marks_), index(index_), mark(mark_.createCopy()), headingText(headingText_), failureText(failureText_) {
@@ -50,3 +52,5 @@ SliderGestureCommit::SliderGestureCommit(juce::Slider& slider, std::function<voi
         if (!dragging) commit();
     };
 }
+
+}  // namespace cantelo

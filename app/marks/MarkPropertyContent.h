@@ -2,6 +2,8 @@
 
 #include "app/marks/ObjectPropertyPanel.h"
 
+namespace cantelo {
+
 class IMusicalMark;
 
 // The base of the property contents of one mark. A content edits a copy of its
@@ -50,3 +52,5 @@ public:
 private:
     bool dragging = false;
 };
+
+}  // namespace cantelo

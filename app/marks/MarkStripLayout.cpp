@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace MarkStripLayout {
 
 std::array<juce::Rectangle<int>, kNumLanes> LaneBounds(const Visibility& visible, int width) {
@@ -20,3 +22,5 @@ int Height(const Visibility& visible) {
 }
 
 }  // namespace MarkStripLayout
+
+}  // namespace cantelo

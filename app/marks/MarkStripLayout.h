@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // Where the mark strip puts its lanes: the ruler on top, then each visible lane in
 // the order tempo, time signature, key, dynamics, right of the title column.
 namespace MarkStripLayout {
@@ -23,3 +25,5 @@ std::array<juce::Rectangle<int>, kNumLanes> LaneBounds(const Visibility& visible
 int Height(const Visibility& visible);
 
 }  // namespace MarkStripLayout
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 #include "app/lyrics/PhonemeInventories.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kBaseHeight = 275;
@@ -350,3 +352,5 @@ void MultipleNotePropertyContent::resized() {
         expressionButtons[i]->ChangeWidthToFitText();
     }
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/pianoroll/NoteLanguageComboBox.h"
 #include "app/widgets/TriStateToggleButton.h"
 
+namespace cantelo {
+
 class NWSingerWrapper;
 
 // The property content of the selected notes: what they share of pitch, language,
@@ -78,3 +80,5 @@ private:
     std::vector<std::unique_ptr<TriStateToggleButton>> expressionButtons;
     std::vector<juce::Identifier> expressionProperties;
 };
+
+}  // namespace cantelo

@@ -15,6 +15,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 using MarkStripLayout::kLaneHeight;
@@ -419,3 +421,5 @@ std::unique_ptr<juce::AccessibilityHandler> MusicalSymbolPanel::createAccessibil
         return juce::String(static_cast<int>(std::floor(score.timeSignatureTrack->GetMeasurePosition(clock))) + 1);
     });
 }
+
+}  // namespace cantelo

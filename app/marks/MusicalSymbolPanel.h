@@ -14,6 +14,8 @@
 #include "app/marks/SubMusicalSymbolPanel.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 class ControlPanelStatus;
 class IMusicalMark;
 class Score;
@@ -129,3 +131,5 @@ private:
     int recommendedHighest = 0;
     juce::ListenerList<Listener> listeners;
 };
+
+}  // namespace cantelo

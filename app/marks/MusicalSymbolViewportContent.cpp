@@ -14,6 +14,8 @@
 #include "app/marks/MarkKindDescriptor.h"
 #include "app/marks/RulerWalk.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kTicksPerQuarter = TickTime::kTicksPerQuarterNote;
@@ -119,3 +121,5 @@ void MusicalSymbolViewportContent::PaintMarkRow(juce::Graphics& g, const EventTr
         g.drawFittedText(kind.label(event), textArea, juce::Justification::centredLeft, 1);
     }
 }
+
+}  // namespace cantelo

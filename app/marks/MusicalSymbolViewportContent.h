@@ -6,6 +6,8 @@
 
 #include "app/marks/RulerWalk.h"
 
+namespace cantelo {
+
 class Score;
 class EventTrack;
 struct MarkKindDescriptor;
@@ -38,3 +40,5 @@ private:
 
     const Score* score;
 };
+
+}  // namespace cantelo

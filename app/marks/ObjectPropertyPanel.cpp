@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 void CopyLabelTextToComponent(juce::Component& component, juce::Label& label) {
     label.setAccessible(false);
     component.setTitle(label.getText());
@@ -76,3 +78,5 @@ void ObjectPropertyPanel::lookAndFeelChanged() {
 std::unique_ptr<juce::AccessibilityHandler> ObjectPropertyPanel::createAccessibilityHandler() {
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 // What the property panel shows: the editor of one selected mark or of the selected
 // notes. onBeforeChange runs just before a content hands a change to the song track,
 // so that the editor can remember the selection across the edit.
@@ -46,3 +48,5 @@ private:
     juce::Point<int> savedViewPosition;
     bool savedViewPositionValid = false;
 };
+
+}  // namespace cantelo

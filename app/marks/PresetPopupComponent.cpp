@@ -2,6 +2,8 @@
 
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kColumns = 6;
@@ -98,3 +100,5 @@ DynamicsPopupComponent::DynamicsPopupComponent(IMusicalMark& marks_, juce::Value
                                                Callback onMarksChanged_)
     : PresetPopupComponent(marks_, std::move(mark_), index_, std::move(onMarksChanged_), DynamicsPresets(),
                            TRANS("Dynamics")) {}
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/marks/MarkPopupComponent.h"
 
+namespace cantelo {
+
 // A popup of preset buttons: the one matching the mark is disabled, a click on
 // another writes its values and closes the menu.
 class PresetPopupComponent : public MarkPopupComponent {
@@ -40,3 +42,5 @@ class DynamicsPopupComponent : public PresetPopupComponent {
 public:
     DynamicsPopupComponent(IMusicalMark& marks, juce::ValueTree mark, int index, Callback onMarksChanged);
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MarkStripLayout.h"
 
+namespace cantelo {
+
 namespace RulerPainter {
 
 namespace {
@@ -66,3 +68,5 @@ void Paint(juce::Graphics& g, const juce::LookAndFeel& look, const std::vector<R
 }
 
 }  // namespace RulerPainter
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/marks/RulerWalk.h"
 
+namespace cantelo {
+
 // Draws the measure ruler and the bar and beat grid of the mark strip from the
 // ruler's walk: bar lines over the whole strip, short beat ticks at the foot of the
 // ruler and of every lane row, measure numbers, and the letters (or a dot where they
@@ -22,3 +24,5 @@ void Paint(juce::Graphics& g, const juce::LookAndFeel& look, const std::vector<R
            const Rows& rows);
 
 }  // namespace RulerPainter
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace RulerWalk {
 
 namespace {
@@ -68,3 +70,5 @@ std::vector<Beat> Walk(const std::vector<Signature>& signatures, const TickAxis&
 }
 
 }  // namespace RulerWalk
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/TickTime.h"
 #include "app/editorbase/TickAxis.h"
 
+namespace cantelo {
+
 // The measure ruler's walk over the time signatures: every visible beat with its
 // place, whether it starts a measure, the measure's number and whether the number
 // is shown, and the letters of the hidden lanes that have a mark inside the beat.
@@ -45,3 +47,5 @@ std::vector<Beat> Walk(const std::vector<Signature>& signatures, const TickAxis&
                        const std::vector<HiddenLane>& hiddenLanes);
 
 }  // namespace RulerWalk
+
+}  // namespace cantelo

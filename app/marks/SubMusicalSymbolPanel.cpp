@@ -16,6 +16,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IMusicalMark.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kLabelFontHeight = 15.0f;
@@ -511,3 +513,5 @@ std::unique_ptr<juce::AccessibilityHandler> SubMusicalSymbolPanel::createAccessi
     return MakeValueAccessibilityHandler(
         *this, [this] { return LabelInForceAt(score.tempoTrack->SecondsToClock(playPosition)); });
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/editorbase/TickAxis.h"
 #include "app/marks/MarkKindDescriptor.h"
 
+namespace cantelo {
+
 class Clipboard;
 class ControlPanelStatus;
 class EventTrack;
@@ -125,3 +127,5 @@ private:
     bool ctrlAtDown = false;
     juce::Point<int> dragPosition;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/TempoTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kTempoSteps = 1000.0;
@@ -71,3 +73,5 @@ void TempoPopupComponent::getIdealSize(int& width, int& height) {
 void TempoPopupComponent::resized() {
     field.setBounds(3, 3, std::max(0, getWidth() - 6), std::max(0, getHeight() - 6));
 }
+
+}  // namespace cantelo

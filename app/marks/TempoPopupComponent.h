@@ -2,6 +2,8 @@
 
 #include "app/marks/MarkPopupComponent.h"
 
+namespace cantelo {
+
 // A text field for a tempo mark's BPM. Return closes the menu (or, for a tempo
 // outside 20 to 400, puts the mark's tempo back and stays); Escape closes it without
 // a change. The typed tempo is applied when the menu goes, and only when the text
@@ -26,3 +28,5 @@ private:
     juce::String shownText;
     bool cancelled = false;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/document/MarkTexts.h"
 #include "app/editorbase/StatusBar.h"
 
+namespace cantelo {
+
 namespace {
 constexpr double kMinTempo = 20.0;
 constexpr double kMaxTempo = 400.0;
@@ -67,3 +69,5 @@ void TempoPropertyContent::lookAndFeelChanged() {
     CopyLabelTextToComponent(slider, heading);
     slider.setDescription(GetRecommendedRangeText());
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/marks/MarkPropertyContent.h"
 
+namespace cantelo {
+
 // The tempo of one tempo mark on a slider from 20 to 400 BPM, with the voice's
 // recommended range under the heading. A tempo outside that range is taken and
 // the status bar advises the range.
@@ -31,3 +33,5 @@ private:
     TempoSlider slider;
     SliderGestureCommit gesture;
 };
+
+}  // namespace cantelo

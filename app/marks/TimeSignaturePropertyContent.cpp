@@ -3,6 +3,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/MusicalNames.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kMinBeats = 1;
 constexpr int kMaxBeats = 99;
@@ -75,3 +77,5 @@ void TimeSignaturePropertyContent::lookAndFeelChanged() {
     MarkPropertyContent::lookAndFeelChanged();
     SetAccessibleTitles();
 }
+
+}  // namespace cantelo

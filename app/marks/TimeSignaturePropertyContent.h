@@ -2,6 +2,8 @@
 
 #include "app/marks/MarkPropertyContent.h"
 
+namespace cantelo {
+
 // The beats of one time-signature mark on a slider with buttons, a fraction bar
 // and its beat type in a list. Each slider gesture and each choice is one edit.
 class TimeSignaturePropertyContent : public MarkPropertyContent {
@@ -25,3 +27,5 @@ private:
     juce::Label fractionBar;
     juce::ComboBox beatType;
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/songtrack/IGlobalParameter.h"
 #include "app/widgets/ModalDialogLaunch.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kTuningMargin = 5;
@@ -104,3 +106,5 @@ std::unique_ptr<TuningPitchContent> ShowTuningPitchDialog(juce::Component& edito
     });
     return content;
 }
+
+}  // namespace cantelo

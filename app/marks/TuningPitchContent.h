@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 class IGlobalParameter;
 
 // The content of the tuning-pitch dialog: a heading, a slider for the pitch of A4
@@ -54,3 +56,5 @@ private:
 // at any time, which closes its dialog without a change. The track must outlive the
 // content.
 std::unique_ptr<TuningPitchContent> ShowTuningPitchDialog(juce::Component& editor, IGlobalParameter& track);
+
+}  // namespace cantelo

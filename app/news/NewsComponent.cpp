@@ -3,6 +3,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/news/NewsContent.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kHeaderInset = 10;
@@ -47,3 +49,5 @@ void NewsComponent::paint(juce::Graphics& g) {
 void NewsComponent::resized() {
     viewport.setBounds(0, headerHeight, getWidth(), juce::jmax(0, getHeight() - headerHeight));
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 class NewsList;
 class NewsContent;
 
@@ -32,3 +34,5 @@ private:
     const int headerHeight;
     const juce::Font font;
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/webservice/NewsList.h"
 
+namespace cantelo {
+
 NewsContent::NewsContent(const NewsList& news, const juce::Array<int>& alreadyRead, int minimum,
                          const juce::Font& font, const juce::String& language)
     : minimumHeight(minimum) {
@@ -38,3 +40,5 @@ void NewsContent::resized() {
     const int wanted = juce::jmax(y, minimumHeight);
     if (getHeight() != wanted) setSize(getWidth(), wanted);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/news/NewsItemComponent.h"
 
+namespace cantelo {
+
 class NewsList;
 
 // The news items stacked top to bottom, each as high as its texts need; at least as
@@ -28,3 +30,5 @@ private:
     std::vector<std::unique_ptr<NewsItemComponent>> items;
     const int minimumHeight;
 };
+
+}  // namespace cantelo

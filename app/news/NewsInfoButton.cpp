@@ -1,5 +1,7 @@
 #include "app/news/NewsInfoButton.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kIconInset = 7;
@@ -67,3 +69,5 @@ void NewsInfoButton::lookAndFeelChanged() {
     juce::DrawableButton::lookAndFeelChanged();
     UpdateImages();
 }
+
+}  // namespace cantelo

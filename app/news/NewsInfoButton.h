@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The small information-sign button that opens the news panel; a red dot in its corner
 // says that unread news exists. Its owner sets the click handler.
 class NewsInfoButton : public juce::DrawableButton {
@@ -22,3 +24,5 @@ private:
 
     bool newArrivals = false;
 };
+
+}  // namespace cantelo

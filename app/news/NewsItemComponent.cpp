@@ -4,6 +4,8 @@
 #include "app/webservice/NewsReader.h"
 #include "app/webservice/ServiceAnswers.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMargin = 10;
@@ -158,3 +160,5 @@ void NewsItemComponent::resized() {
     linkButton.setBounds(kTextLeft, juce::roundToInt(kTextInset + free - height),
                          juce::jmax(0, getWidth() - kTextLeft - kTextInset), juce::roundToInt(height));
 }
+
+}  // namespace cantelo

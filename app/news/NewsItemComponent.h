@@ -6,6 +6,8 @@
 
 #include "app/document/NewsInformation.h"
 
+namespace cantelo {
+
 // One news item in the panel: title, release date, summary and link, and a round
 // button that marks it read or unread (unread items are tinted). A click on the link
 // opens it (web addresses only) and marks the item read.
@@ -45,3 +47,5 @@ private:
     const juce::Font font;
     const juce::String language;
 };
+
+}  // namespace cantelo

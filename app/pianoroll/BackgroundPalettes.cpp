@@ -1,5 +1,7 @@
 #include "app/pianoroll/BackgroundPalettes.h"
 
+namespace cantelo {
+
 namespace BackgroundPalettes {
 
 const RowPalette RainbowDarkMajor{0xFF7B615A, 0xFF382E34, 0xFF5B3949, 0xFF372F3C, 0xFF523F5E, 0xFF473C5D,
@@ -60,3 +62,5 @@ BackgroundScheme BackgroundScheme::Initial() {
     using namespace BackgroundPalettes;
     return {RainbowDarkMajor, RainbowDarkMinor, SimpleDarkMajor, SimpleDarkMinor, DefaultDark};
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // The row colours of the piano-roll background, twelve per palette, indexed by
 // scale degree (semitones above the tonic). A minor palette differs from its major
 // one at degrees 0 and 9 only: in minor the tonic's row is the marked one.
@@ -41,3 +43,5 @@ struct BackgroundScheme {
     // What a background starts with before it reads the settings.
     static BackgroundScheme Initial();
 };
+
+}  // namespace cantelo

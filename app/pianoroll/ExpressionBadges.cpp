@@ -2,6 +2,8 @@
 
 #include "app/document/SpecialSymbols.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kLanguagePrefixLength = 2;
@@ -88,3 +90,5 @@ std::map<juce::String, std::unique_ptr<juce::Drawable>> BuildExpressionIcons(juc
     }
     return icons;
 }
+
+}  // namespace cantelo

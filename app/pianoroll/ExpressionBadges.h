@@ -8,6 +8,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // A singing expression set on a note, as the piano roll marks it.
 struct ExpressionBadge {
     juce::String identifier;
@@ -28,3 +30,5 @@ std::vector<ExpressionBadge> BuildExpressionBadges(const juce::ValueTree& note,
 
 // One icon per expression identifier, drawn in the given colour.
 std::map<juce::String, std::unique_ptr<juce::Drawable>> BuildExpressionIcons(juce::Colour colour);
+
+}  // namespace cantelo

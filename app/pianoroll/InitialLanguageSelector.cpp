@@ -5,6 +5,8 @@
 #include "app/common/LanguageConstants.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kCaption = NEEDS_TRANS("Select lyric language");
@@ -89,3 +91,5 @@ void InitialLanguageSelector::resized() {
     caption.setBounds(kMarginX, kMarginY, width, captionHeight);
     comboBox.setBounds(kMarginX, kMarginY + captionHeight, width, height - captionHeight);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 // A small panel that shows and sets the song track's default note language, the
 // language given to notes that have none, from the languages of the track's voice.
 // It follows voice changes and changes of the default made elsewhere.
@@ -36,3 +38,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(InitialLanguageSelector)
 };
+
+}  // namespace cantelo

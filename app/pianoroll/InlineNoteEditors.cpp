@@ -9,6 +9,8 @@
 #include "app/lyrics/PhonemeInventories.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kLyricEditorFontHeight = 16;
 }  // namespace
@@ -237,3 +239,5 @@ void InlineNoteEditors::UpdateColours() {
         editor->applyColourToAllText(juce::Colour(0xff000000));
     }
 }
+
+}  // namespace cantelo

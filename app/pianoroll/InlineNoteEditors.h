@@ -7,6 +7,8 @@
 #include "app/editorbase/PhonemePanel.h"
 #include "app/pianoroll/NoteAreaView.h"
 
+namespace cantelo {
+
 class NoteLabelSequence;
 
 // The inline lyric editor: modal while open, so that a click elsewhere commits it.
@@ -82,3 +84,5 @@ private:
     NoteTextEditor lyricEditor;
     int lyricEditIndex = -1;
 };
+
+}  // namespace cantelo

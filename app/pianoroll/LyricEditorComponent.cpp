@@ -6,6 +6,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/lyrics/LyricSplitting.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kFontHeight = 15.0f;
@@ -173,3 +175,5 @@ void LyricEditorComponent::resized() {
 std::unique_ptr<juce::AccessibilityHandler> LyricEditorComponent::createAccessibilityHandler() {
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
+
+}  // namespace cantelo

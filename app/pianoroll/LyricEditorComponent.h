@@ -8,6 +8,8 @@
 
 #include "app/common/LanguageConstants.h"
 
+namespace cantelo {
+
 // The "Batch lyric entry" panel: a text field for the lyrics of a whole passage, a
 // split mode (at spaces, or one note per character or syllable), a language box
 // and "Update", which splits the text into one lyric per note and hands the list
@@ -63,3 +65,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(LyricEditorComponent)
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 
+namespace cantelo {
+
 namespace {
 
 struct FlagCommand {
@@ -244,3 +246,5 @@ void NoteAreaCommands::SelectSeries(bool right) {
     }
     area.repaint();
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 class NoteLabelSequence;
 
 // The note commands of one note area (flags, slurs, quantizing, selection steps,
@@ -28,3 +30,5 @@ private:
     NoteLabelSequence& area;
     bool keyConsumed = false;
 };
+
+}  // namespace cantelo

@@ -17,6 +17,8 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 // The drag a press on a note starts, by NoteEdgeAt's answer (1 start, 2 end, 0 the body).
@@ -457,3 +459,5 @@ std::optional<std::pair<juce::Point<double>, juce::Point<double>>> NoteAreaGestu
     const auto pointer = area.View().PositionToClockPitch(mousePosition.x, mousePosition.y, false);
     return std::pair{juce::Point<double>{mouseDownClock, mouseDownPitch}, pointer};
 }
+
+}  // namespace cantelo

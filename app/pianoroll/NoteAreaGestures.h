@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 class NoteLabelSequence;
 
 // Mouse editing of one note area: what each gesture does under each edit tool,
@@ -65,3 +67,5 @@ private:
     juce::Point<float> mousePosition;
     int mouseDownNoteIndex = -1;
 };
+
+}  // namespace cantelo

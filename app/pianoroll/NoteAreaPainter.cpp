@@ -5,6 +5,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/pianoroll/NotePainter.h"
 
+namespace cantelo {
+
 void NoteAreaPainter::RefreshLabels(const std::vector<NoteEntry>& entries,
                                     const std::vector<SpecialSymbolInformation>& symbols,
                                     const juce::String& displayLanguage, juce::Colour colour) {
@@ -68,3 +70,5 @@ void NoteAreaPainter::MoveHoverLine(juce::Component& area, std::optional<double>
     if (hoverLineX) area.repaint(HoverLineStrip(*hoverLineX, area.getHeight()));
     if (x) area.repaint(HoverLineStrip(*x, area.getHeight()));
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/pianoroll/ExpressionBadges.h"
 #include "app/pianoroll/NoteAreaView.h"
 
+namespace cantelo {
+
 // The drawing of one note area and what the drawing keeps between paints: the
 // notes' expression badges and their icons, and where the screen shows the hover
 // line. The area passes its frame in; colours come from the area component.
@@ -62,3 +64,5 @@ private:
     bool shortcuts = true;
     bool backgroundFollowsKey = false;
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/editorstate/TickGrid.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 constexpr double kKeysPerViewUnit = 100.0;
 constexpr double kLowestKeyValue = 16.0;
@@ -70,3 +72,5 @@ int NoteEdgeAt(float pointerX, const juce::Rectangle<double>& note, int editTool
 int NoteEndClock(const juce::ValueTree& note) {
     return static_cast<int>(note[ScoreIds::Clock]) + static_cast<int>(note[ScoreIds::Duration]);
 }
+
+}  // namespace cantelo

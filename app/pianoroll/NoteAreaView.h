@@ -5,6 +5,8 @@
 
 #include "app/editorbase/TickAxis.h"
 
+namespace cantelo {
+
 // The conversions between note-area pixels and (tick, key value) for one frame of
 // the view. The horizontal view is a tick range; the vertical view is a range of
 // the main panel's pitch coordinate t, on which key value 16 + (0.5 - t) * 100
@@ -44,3 +46,5 @@ struct NoteAreaView {
 int NoteEdgeAt(float pointerX, const juce::Rectangle<double>& note, int editTool, bool ctrl);
 
 int NoteEndClock(const juce::ValueTree& note);
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/lyrics/PhonemeInventories.h"
 #include "app/lyrics/SyllableSplitter.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::juce_wchar kIdeographicSpace = 0x3000;
@@ -226,3 +228,5 @@ std::optional<NoteChanges> Dragged(const NoteTrack& track, const SelectedNoteInf
 }
 
 }  // namespace NoteChangeMaking
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 
+namespace cantelo {
+
 class KeyTrack;
 class NoteTrack;
 
@@ -64,3 +66,5 @@ std::optional<NoteChanges> Dragged(const NoteTrack& track, const SelectedNoteInf
                                    const KeyTrack& keys, bool adjustLyrics, std::vector<juce::ValueTree>& before);
 
 }  // namespace NoteChangeMaking
+
+}  // namespace cantelo

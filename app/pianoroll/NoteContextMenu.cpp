@@ -11,6 +11,8 @@
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/widgets/TriStatePopupMenuComponent.h"
 
+namespace cantelo {
+
 namespace NoteContextMenu {
 
 using namespace SongEditorCommandIDs;
@@ -322,3 +324,5 @@ void Show(juce::PopupMenu menu, juce::Component& noteArea, juce::Point<int> scre
 }
 
 }  // namespace NoteContextMenu
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 class SelectedNoteInfo;
 
 // The context menu of the piano roll's note area. Over empty roll space, a lyric
@@ -58,3 +60,5 @@ juce::PopupMenu Build(const Context& context, const Edits& edits);
 void Show(juce::PopupMenu menu, juce::Component& noteArea, juce::Point<int> screenPosition, bool general);
 
 }  // namespace NoteContextMenu
+
+}  // namespace cantelo

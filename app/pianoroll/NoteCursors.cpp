@@ -2,6 +2,8 @@
 
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 NoteCursorKind EdgeCursor(int edge) {
     return edge == 1 || edge == 2 ? NoteCursorKind::LeftRightResize : NoteCursorKind::DraggingHand;
@@ -31,3 +33,5 @@ NoteCursorKind AreaCursorFor(int editTool, bool ctrl) {
         default: return NoteCursorKind::Parent;
     }
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 namespace {
 constexpr double kHitBadgeSize = 22.0;
 constexpr double kHitBadgeGap = 2.0;
@@ -72,3 +74,5 @@ NoteHit NoteHitMap::HitAt(juce::Point<float> point, const NoteAreaView& view, co
     }
     return {};
 }
+
+}  // namespace cantelo

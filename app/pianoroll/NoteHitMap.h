@@ -9,6 +9,8 @@
 #include "app/pianoroll/ExpressionBadges.h"
 #include "app/pianoroll/NoteAreaView.h"
 
+namespace cantelo {
+
 // What lies under a point of the note area: a note's bar, the phoneme row above
 // it, or one of its expression badges (item: the badge's place in the note's list).
 struct NoteHit {
@@ -37,3 +39,5 @@ public:
 private:
     std::unordered_map<int, std::vector<int>> clockBuckets;
 };
+
+}  // namespace cantelo

@@ -17,6 +17,8 @@
 
 // ---- construction ----
 
+namespace cantelo {
+
 NoteLabelSequence::NoteLabelSequence(ISongEdits& editsIn, const Score& scoreIn, bool editableIn, double position,
                                      ControlPanelStatus& control, MainPanelStatus& main,
                                      juce::ApplicationCommandManager& commands, juce::MidiKeyboardState& keyboard,
@@ -81,7 +83,7 @@ juce::Point<double> NoteLabelSequence::PositionToClockPitch(float x, float y, bo
 }
 
 bool NoteLabelSequence::CanMoveSelection(int delta) const {
-    return ::CanMoveSelection(noteEntries, selection.GetSelectedIndices(), delta);
+    return cantelo::CanMoveSelection(noteEntries, selection.GetSelectedIndices(), delta);
 }
 
 void NoteLabelSequence::ScrollBy(double clockDelta, double verticalDelta) {
@@ -379,3 +381,5 @@ bool IsNoteLabelSequenceFocused() {
         if (dynamic_cast<NoteLabelSequence*>(c) != nullptr) return true;
     return false;
 }
+
+}  // namespace cantelo

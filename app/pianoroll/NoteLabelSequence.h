@@ -25,6 +25,8 @@
 #include "app/pianoroll/PianoKeys.h"
 #include "app/songedits/ISongEdits.h"
 
+namespace cantelo {
+
 class Score;
 class Clipboard;
 
@@ -43,7 +45,7 @@ class NoteLabelSequence : public BasePanel,
                           public juce::ActionListener,
                           public juce::KeyListener {
 public:
-    using NoteTextEditor = ::NoteTextEditor;
+    using NoteTextEditor = cantelo::NoteTextEditor;
     using Hit = NoteHit;
     enum HitPart { Body = NoteHit::Body, PhonemeRow = NoteHit::PhonemeRow, Badge = NoteHit::Badge };
 
@@ -214,3 +216,5 @@ private:
 
 // Whether the component with the keyboard focus is, or lies inside, a note area.
 bool IsNoteLabelSequenceFocused();
+
+}  // namespace cantelo

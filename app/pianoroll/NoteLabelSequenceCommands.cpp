@@ -13,6 +13,8 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/SelectionSteps.h"
 
+namespace cantelo {
+
 void NoteLabelSequence::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) {
     commands.Invoke(info.commandID);
 }
@@ -61,3 +63,5 @@ void NoteLabelSequence::SetLyrics(const juce::StringArray& lyrics, int noteLangu
 void NoteLabelSequence::ResetPhoneme() {
     ApplyChanges(NoteChangeMaking::PhonemesReset(selection.GetSelectedIndices(), noteEntries));
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 #include "app/pianoroll/NoteChanges.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kClipboardValue{"ClipboardValue"};
@@ -205,3 +207,5 @@ void NoteLabelSequence::StartPreview(int midiNote) {
 void NoteLabelSequence::StopPreview() {
     keyboardState.allNotesOff(0);
 }
+
+}  // namespace cantelo

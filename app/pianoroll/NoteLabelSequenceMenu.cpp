@@ -2,6 +2,8 @@
 
 #include "app/pianoroll/NoteContextMenu.h"
 
+namespace cantelo {
+
 namespace {
 
 NoteContextMenu::HitPart MenuPartOf(const NoteLabelSequence::Hit& hit) {
@@ -51,3 +53,5 @@ void NoteLabelSequence::ShowPopupMenu(const juce::MouseEvent& e) {
     NoteContextMenu::Show(BuildPopupMenu(e.position), *this, e.getScreenPosition(),
                           NoteContextMenu::IsGeneralMenu(probe));
 }
+
+}  // namespace cantelo

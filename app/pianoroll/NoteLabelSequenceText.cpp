@@ -8,6 +8,8 @@
 #include "app/pianoroll/NoteChanges.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 
+namespace cantelo {
+
 void NoteLabelSequence::StartLyricEdit(int index) {
     if (index < 0 || index >= static_cast<int>(noteEntries.size())) return;
     gestures.SetMouseDownNote(index);
@@ -93,3 +95,5 @@ void NoteLabelSequence::PhonemeButtonPressed(const juce::String& message) {
     if (message.isEmpty() || index < 0 || index >= static_cast<int>(noteEntries.size())) return;
     editors.AddPhonemeText(message, LanguageOfNote(noteEntries[static_cast<size_t>(index)].note));
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/editorbase/ReadOnlyTextValue.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kComboCornerSize = 3.0f;
@@ -132,3 +134,5 @@ public:
 std::unique_ptr<juce::AccessibilityHandler> NoteLanguageComboBox::createAccessibilityHandler() {
     return std::make_unique<LanguageBoxAccessibility>(*this);
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/common/LanguageConstants.h"
 #include "app/widgets/TriStatePopupMenuComponent.h"
 
+namespace cantelo {
+
 // A drop-down that shows and changes the note language of a set of notes. It keeps
 // no selection of its own: it shows the language all its notes share, and its menu
 // offers one tri-state item per note language, so a mixed set can be set to one.
@@ -52,3 +54,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(NoteLanguageComboBox)
 };
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/pianoroll/ShapeClip.h"
 #include "app/pianoroll/TextLineSetter.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kStrokeWidth = 1.5f;
@@ -374,3 +376,5 @@ void DrawRubberBand(juce::Graphics& g, const NotePaintScene& scene, juce::Point<
 }
 
 }  // namespace NotePainter
+
+}  // namespace cantelo

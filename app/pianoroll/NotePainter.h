@@ -11,6 +11,8 @@
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/NoteAreaView.h"
 
+namespace cantelo {
+
 // What one paint of the note area reads. Colours come from the component (its
 // look-and-feel's palette and the label text colour).
 struct NotePaintScene {
@@ -55,3 +57,5 @@ juce::Rectangle<double> DraggedBounds(const juce::Rectangle<double>& bounds, Sel
                                       juce::Point<int> delta, const NoteAreaView& view);
 
 }  // namespace NotePainter
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/pianoroll/PitchAxis.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 // Beyond this many ticks per pixel the bars would be too short to tell apart.
@@ -100,3 +102,5 @@ void OtherTrackNotesPanel::paint(juce::Graphics& g) {
         }
     }
 }
+
+}  // namespace cantelo

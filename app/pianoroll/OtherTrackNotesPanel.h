@@ -7,6 +7,8 @@
 
 #include "app/document/AllTrackNotesMap.h"
 
+namespace cantelo {
+
 class MainPanelStatus;
 
 // The notes of the other song tracks, drawn as thin bars in their tracks' colours
@@ -37,3 +39,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(OtherTrackNotesPanel)
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kKeyCornerSize = 3.0f;
@@ -197,3 +199,5 @@ void PianoKeys::mouseUp(const juce::MouseEvent& event) {
 void PianoKeys::lookAndFeelChanged() {
     middleCOffset = Config::GetInstance().GetDisplayMiddleC();
 }
+
+}  // namespace cantelo

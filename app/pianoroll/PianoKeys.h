@@ -6,6 +6,8 @@
 
 #include "app/pianoroll/PitchAxis.h"
 
+namespace cantelo {
+
 class MainPanelStatus;
 
 // The vertical keyboard beside the piano roll: one key per pitch row of the roll,
@@ -80,3 +82,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(PianoKeys)
 };
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/pianoroll/PitchAxis.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 // Beyond this many ticks per pixel the quantisation lines would merge into a fill.
@@ -469,3 +471,5 @@ void PianoRollBackground::lookAndFeelChanged() {
     LoadColourSettings();
     repaint();
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/pianoroll/BackgroundPalettes.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 class MainPanelStatus;
 class Score;
 class TimeSignatureTrack;
@@ -110,3 +112,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(PianoRollBackground)
 };
+
+}  // namespace cantelo

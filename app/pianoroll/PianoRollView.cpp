@@ -3,6 +3,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 PianoRollView::PianoRollView(NWSingerWrapper& track, const Score& score, ControlPanelStatus& controlStatus,
                              MainPanelStatus& view, juce::ApplicationCommandManager& commands,
                              juce::MidiKeyboardState& keyboard, std::shared_ptr<AllTrackNotesMap>& notesMapHolder,
@@ -52,3 +54,5 @@ void PianoRollView::resized() {
     roll.setBounds(bounds);
     for (juce::Component* layer : roll.getChildren()) layer->setBounds(roll.getLocalBounds());
 }
+
+}  // namespace cantelo

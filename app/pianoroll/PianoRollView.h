@@ -11,6 +11,8 @@
 #include "app/pianoroll/PianoKeys.h"
 #include "app/pianoroll/PianoRollBackground.h"
 
+namespace cantelo {
+
 class ControlPanelStatus;
 class MainPanelStatus;
 class Score;
@@ -56,3 +58,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(PianoRollView)
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 constexpr double kRowsOnAxis = 100.0;
 }
@@ -17,3 +19,5 @@ int PitchAxis::NoteAt(double y) const {
     if (!(view.bottom > view.top)) return BottomKey() - 1;
     return static_cast<int>((view.height - y) / RowHeight() + BottomNote());
 }
+
+}  // namespace cantelo

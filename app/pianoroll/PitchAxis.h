@@ -2,6 +2,8 @@
 
 #include "app/pianoroll/NoteAreaView.h"
 
+namespace cantelo {
+
 // The piano roll's key rows for a visible pitch range (the main panel's top and
 // bottom) and a pixel height, as the keyboard and the layers behind the notes
 // count them: the whole axis holds the 100 rows from MIDI note 16 at the bottom
@@ -30,3 +32,5 @@ private:
     NoteAreaView view;
     int topKey;
 };
+
+}  // namespace cantelo

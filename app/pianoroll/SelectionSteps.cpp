@@ -4,6 +4,8 @@
 
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 namespace {
 int ClockOf(const NoteEntry& entry) {
     return static_cast<int>(entry.note[ScoreIds::Clock]);
@@ -55,3 +57,5 @@ juce::Point<double> RevealOffsets(const juce::Rectangle<double>& note, const Not
     const double vertical = view.height > 0.0 ? rows * (view.bottom - view.top) / view.height : 0.0;
     return {ticks, vertical};
 }
+
+}  // namespace cantelo

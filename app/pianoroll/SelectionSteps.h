@@ -7,6 +7,8 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/pianoroll/NoteAreaView.h"
 
+namespace cantelo {
+
 // Whether the selected notes may move by delta ticks without running into an
 // unselected neighbour or before clock 0. Touching is allowed; selected neighbours
 // move along and are not checked.
@@ -19,3 +21,5 @@ int AdjacentNoteTarget(int noteCount, const std::vector<int>& selected, bool for
 // How far the view must scroll, as (ticks, pitch-view units), to show a note's bar
 // with the row above it (where its phonemes are) or below it.
 juce::Point<double> RevealOffsets(const juce::Rectangle<double>& note, const NoteAreaView& view);
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/pianoroll/ShapeClip.h"
 
+namespace cantelo {
+
 namespace {
 
 // Beyond this the shapes' bounds are not rounded to whole pixels (nothing so far out shows).
@@ -27,3 +29,5 @@ ShapeClip::ShapeClip(juce::Graphics& graphics, juce::Rectangle<float> shapes, bo
 ShapeClip::~ShapeClip() {
     g.restoreState();
 }
+
+}  // namespace cantelo

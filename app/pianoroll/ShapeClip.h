@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace cantelo {
+
 // Graphics rasterises a filled path over every row of the clip's bounds, so a mark a
 // few pixels tall in a 900-pixel-high area pays for 900 rows. While a ShapeClip lives,
 // the clip is cut down to the surroundings of the shapes about to be filled (`shapes`
@@ -33,3 +35,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(ShapeClip)
 };
+
+}  // namespace cantelo

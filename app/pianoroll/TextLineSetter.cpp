@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace cantelo {
+
 TextLineSetter::TextLineSetter(juce::Font f, bool useShortcuts) : font(std::move(f)), shortcuts(useShortcuts) {}
 
 const TextLineSetter::Line& TextLineSetter::LineOf(const juce::String& text) {
@@ -37,3 +39,5 @@ void TextLineSetter::Draw(juce::Graphics& g, const juce::String& text, juce::Rec
                          justification);
     placed.draw(g);
 }
+
+}  // namespace cantelo

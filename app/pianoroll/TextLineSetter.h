@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace cantelo {
+
 // Sets single lines of text in one font as Graphics::drawText does (no ellipsis), with the
 // same pixels. Graphics looks every line up in a process-wide cache of 128 laid-out lines,
 // comparing fonts on the way; a roll drawing thousands of lines misses it every time. Here
@@ -31,3 +33,5 @@ private:
     bool shortcuts;
     std::unordered_map<juce::String, Line> lines;
 };
+
+}  // namespace cantelo

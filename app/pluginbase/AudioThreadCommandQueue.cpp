@@ -1,5 +1,7 @@
 #include "app/pluginbase/AudioThreadCommandQueue.h"
 
+namespace cantelo {
+
 void AudioThreadCommandQueue::CommandRecieved(ProcessorCommandIDs::CommandID id) {
     const auto scope = fifo.write(1);
     if (scope.blockSize1 > 0) slots[static_cast<size_t>(scope.startIndex1)] = id;
@@ -12,3 +14,5 @@ void AudioThreadCommandQueue::DrainInto(ProcessorCommandIDBroadcaster& broadcast
         broadcaster.SendCommand(slots[static_cast<size_t>(scope.startIndex1)]);
     }
 }
+
+}  // namespace cantelo

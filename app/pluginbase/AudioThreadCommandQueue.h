@@ -6,6 +6,8 @@
 
 #include "app/trackplayer/ProcessorCommandIDs.h"
 
+namespace cantelo {
+
 // Carries the commands the audio thread raises to the message thread: the audio thread
 // only writes into a ring allocated up front (a full ring drops the command), and the
 // message thread hands them to the editors' listeners.
@@ -22,3 +24,5 @@ private:
     juce::AbstractFifo fifo{kCapacity};
     std::array<ProcessorCommandIDs::CommandID, kCapacity> slots{};
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace cantelo {
+
 class GuardedTimer::Ticker : public juce::Timer {
 public:
     explicit Ticker(std::function<void()> callbackToUse) : callback(std::move(callbackToUse)) {}
@@ -39,3 +41,5 @@ void GuardedTimer::Stop() {
     // A message loop that no longer runs calls nothing any more.
     if (!juce::MessageManager::callAsync([stopped] { delete stopped; })) delete stopped;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // A message-thread timer whose owner may stop it, or go, on any thread: Stop returns
 // once no callback runs and none will start. A host may destroy a plug-in on a thread
 // of its own while the message thread runs the plug-in's timer.
@@ -23,3 +25,5 @@ private:
     // Goes on the message thread, after a callback that JUCE has already picked.
     Ticker* ticker;
 };
+
+}  // namespace cantelo

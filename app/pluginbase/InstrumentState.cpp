@@ -4,6 +4,8 @@
 #include "app/common/SafeVarConversions.h"
 #include "app/common/ValueTreeBinaryReader.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kInstrumentStateType{"StateInformation"};
@@ -29,3 +31,5 @@ juce::String NewerVersionWarningText(const juce::String& version) {
                  "loaded correctly.\nPlease get the latest version of Cantelo from the website.")
         .replace("XXX", version);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace cantelo {
+
 // The instrument's state as hosts and state files hold it: a JUCE binary value-tree
 // stream of a StateInformation tree, with the version that wrote it.
 inline constexpr const char* kInstrumentStateVersion = "1.19.2.0";
@@ -18,3 +20,5 @@ juce::String NewerStateVersion(const juce::ValueTree& state);
 
 // The warning shown before a newer version's state is applied, naming that version.
 juce::String NewerVersionWarningText(const juce::String& version);
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/reporter/SentryWrapper.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kVersionOfVoice{"VoiceVersion"};
@@ -22,3 +24,5 @@ juce::String VoiceBreadcrumb(const juce::ValueTree& voiceInformation) {
 juce::String LoadStateBreadcrumb(bool dirty) {
     return juce::String("LoadStateInformation is_state_information_dirty_ = ") + (dirty ? "true" : "false");
 }
+
+}  // namespace cantelo

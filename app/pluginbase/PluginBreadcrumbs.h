@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 class SentryWrapper;
 
 // The plug-ins' crash-report breadcrumbs (level "Normal"); nothing without a reporter.
@@ -13,3 +15,5 @@ juce::String VoiceBreadcrumb(const juce::ValueTree& voiceInformation);
 
 // "LoadStateInformation is_state_information_dirty_ = " with the flag as "true" or "false".
 juce::String LoadStateBreadcrumb(bool dirty);
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/AtomicFile.h"
 #include "app/pluginbase/InstrumentState.h"
 
+namespace cantelo {
+
 namespace {
 
 void ShowNewerVersionWarningBox(const juce::String& text, std::function<void()> apply) {
@@ -35,3 +37,5 @@ bool WarnBeforeNewerState(const juce::ValueTree& loaded,
         ShowNewerVersionWarningBox(text, std::move(apply));
     return true;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // The state files both plug-ins save and load: small, so a larger file is not one of ours.
 inline constexpr juce::int64 kMaxStateFileBytes = juce::int64{256} << 20;
 
@@ -16,3 +18,5 @@ bool WriteStateFile(const juce::File& file, const std::function<void(juce::Outpu
 bool WarnBeforeNewerState(const juce::ValueTree& loaded,
                           const std::function<void(const juce::String& text, std::function<void()> apply)>& warning,
                           std::function<void()> apply);
+
+}  // namespace cantelo

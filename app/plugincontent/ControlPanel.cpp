@@ -17,6 +17,8 @@
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
 
+namespace cantelo {
+
 namespace plugincontent {
 
 namespace {
@@ -360,3 +362,5 @@ void ControlPanel::RestoreStatus(const juce::ValueTree& state) {
 }
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songview/SongControlColumn.h"
 
+namespace cantelo {
+
 class EditToolBar;
 class IHostPlaybackRequests;
 class PlayControlPanel;
@@ -115,3 +117,5 @@ private:
 };
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace plugincontent {
 
 namespace {
@@ -118,3 +120,5 @@ ControlPanelLayout ControlPanelLayout::Compute(int width, int height, bool withT
 }
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

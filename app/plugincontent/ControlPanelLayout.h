@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 namespace plugincontent {
 
 // Where the plug-in's tool column puts its controls for a size, top to bottom: undo
@@ -33,3 +35,5 @@ struct ControlPanelLayout {
 };
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint32 kInitialNormal = 0xffd3d3d3;
@@ -91,3 +93,5 @@ void DialogBasePanel::resized() {
         content->setCentrePosition(getWidth() / 2, getHeight() / 2);
     }
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The plug-in song editor's dialog layer: a translucent layer over the whole content
 // that shows one dialog component at a time, centred, with a close button in its
 // top-right corner.
@@ -33,3 +35,5 @@ private:
     int contentWidth = 0;
     int contentHeight = 0;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/plugincontent/ReplaceQuestion.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kCaptionHeight = 17.0f;
@@ -163,3 +165,5 @@ void ExportSettingComponent::resized() {
     actionButton.setBounds(w - 190, h - kBottomGap, kExportButtonWidth, kExportRow);
     cancelButton.setBounds(w - 95, h - kBottomGap, kExportButtonWidth, kExportRow);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 // The dialog of the plug-in's WAV export: the target file (typed or chosen), whether a
 // timing file goes beside it, and the bit depth. It only asks; its caller exports.
 class ExportSettingComponent : public juce::Component {
@@ -58,3 +60,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ExportSettingComponent)
 };
+
+}  // namespace cantelo

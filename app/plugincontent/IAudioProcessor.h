@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // What the plug-in song editor asks of its processor side; each plug-in editor
 // implements it over its own processor. Apart from the state file's save and load,
 // nothing here reports a result: failures are the processor side's to show.
@@ -26,3 +28,5 @@ public:
     virtual void StartPlayback() = 0;
     virtual void StopPlayback() = 0;
 };
+
+}  // namespace cantelo

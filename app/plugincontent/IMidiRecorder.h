@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The instrument's MIDI recording as its song editor drives it; the instrument's editor
 // implements it over its processor. Only an editor whose status can record has one.
 class IMidiRecorder {
@@ -27,3 +29,5 @@ public:
     // state follows the host again.
     virtual void TransferRecordedMidi() = 0;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/plugincontent/IHostPlaybackRequests.h"
 #include "app/plugincontent/PluginIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kAllEdges = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight |
@@ -104,3 +106,5 @@ void MenuButton::ApplyLookAndFeel() {
 void MenuButton::lookAndFeelChanged() {
     ApplyLookAndFeel();
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 class IHostPlaybackRequests;
 class PluginStatus;
 
@@ -51,3 +53,5 @@ public:
     void ApplyLookAndFeel();
     void lookAndFeelChanged() override;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/editorstate/PluginStatus.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace PluginCommandTable {
 
 namespace {
@@ -116,3 +118,5 @@ void FillInfo(juce::CommandID id, juce::ApplicationCommandInfo& info, const Cont
 }
 
 }  // namespace PluginCommandTable
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/editorbase/CommandRows.h"
 
+namespace cantelo {
+
 // The command table of both plug-in editors: 112 commands with their short names,
 // categories, flags and default keys, in the order the editors register them, and the
 // rules that enable and tick them from the editor's state. The editors' command
@@ -47,3 +49,5 @@ struct Context {
 void FillInfo(juce::CommandID id, juce::ApplicationCommandInfo& info, const Context& context);
 
 }  // namespace PluginCommandTable
+
+}  // namespace cantelo

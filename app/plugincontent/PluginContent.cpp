@@ -32,6 +32,8 @@
 #include "app/widgets/LoadingSpinnerComponent.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 PluginContent::PluginContent(IHostPlaybackRequests* host, IAudioProcessor& owner,
                              SpeakerDataDownloadManager& downloads, Singer& singer, PluginStatus& status,
                              juce::ApplicationCommandManager& commandManager, bool hostTempo, bool sync,
@@ -266,3 +268,5 @@ void PluginContent::ShowDialogPanel() {
 void PluginContent::CloseDialogPanel() {
     dialogPanel->Close();
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 #include "app/plugincontent/PluginCommandTable.h"
 #include "app/songview/SongEditorContent.h"
 
+namespace cantelo {
+
 class ApplicationShortcutBlocker;
 class DialogBasePanel;
 class ExportSettingComponent;
@@ -39,9 +41,13 @@ class TrackRenders;
 namespace plugincontent {
 class ControlPanel;
 }
+}  // namespace cantelo
+
 namespace nwsynthesisdata {
 class NWSynthesisDataManager;
 }
+
+namespace cantelo {
 
 // The song editor as both plug-ins show it: one component filling the plug-in window
 // with every panel of one song track — the voice box and tool column at the left, the
@@ -273,3 +279,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginContent)
     JUCE_DECLARE_NON_COPYABLE(PluginContent)
 };
+
+}  // namespace cantelo

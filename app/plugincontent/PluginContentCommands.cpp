@@ -19,6 +19,8 @@
 #include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/widgets/ApplicationShortcutBlocker.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Id = SongEditorCommandIDs;
@@ -165,3 +167,5 @@ void PluginContent::UndoOrRedo(bool redo) {
     if (!done)
         ShowStatusMessage(StatusBar::Kind::Failure, redo ? TRANS("Failed to redo.") : TRANS("Failed to undo."), 0);
 }
+
+}  // namespace cantelo

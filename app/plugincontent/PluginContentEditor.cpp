@@ -4,6 +4,8 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/plugincontent/PluginEditorServices.h"
 
+namespace cantelo {
+
 PluginContentEditor::PluginContentEditor(juce::AudioProcessor& processor) : juce::AudioProcessorEditor(processor) {}
 
 void PluginContentEditor::ShowContent(std::unique_ptr<PluginContent> made,
@@ -73,3 +75,5 @@ void PluginContentEditor::handleCommandMessage(int command) {
             return;
     }
 }
+
+}  // namespace cantelo

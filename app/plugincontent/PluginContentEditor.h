@@ -7,6 +7,8 @@
 #include "app/plugincontent/IAudioProcessor.h"
 #include "app/trackplayer/ProcessorCommandIDs.h"
 
+namespace cantelo {
+
 class FermataApiClient;
 class PluginContent;
 class PluginEditorServices;
@@ -59,3 +61,5 @@ protected:
 
     std::unique_ptr<PluginContent> content;
 };
+
+}  // namespace cantelo

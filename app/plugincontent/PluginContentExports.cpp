@@ -4,6 +4,8 @@
 #include "app/plugincontent/PluginExports.h"
 #include "app/plugincontent/TrackRenders.h"
 
+namespace cantelo {
+
 void PluginContent::ShowWavExportDialog() {
     exports->ShowWavExportDialog();
 }
@@ -23,3 +25,5 @@ bool PluginContent::ExportMusicXML(const juce::File& file) {
 bool PluginContent::ExportMobileProject(const juce::File& file) {
     return exports->ExportMobileProject(file);
 }
+
+}  // namespace cantelo

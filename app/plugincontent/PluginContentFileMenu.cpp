@@ -2,6 +2,8 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/plugincontent/PluginFileMenu.h"
 
+namespace cantelo {
+
 juce::PopupMenu PluginContent::BuildFileMenu() {
     return fileMenu->Build();
 }
@@ -39,3 +41,5 @@ void PluginContent::ShowSystemInformation() {
 void PluginContent::ShowVersionInformation() {
     fileMenu->ShowVersionInformation();
 }
+
+}  // namespace cantelo

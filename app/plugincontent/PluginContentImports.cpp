@@ -6,6 +6,8 @@
 #include "app/preferences/MidiImportSettingComponent.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 const juce::StringArray& PluginContent::ImportExtensions() {
     return PluginImports::Extensions();
 }
@@ -61,3 +63,5 @@ nwsynthesisdata::NWSynthesisDataManager* PluginContent::GetImportData() const {
 MidiImportSettingComponent* PluginContent::GetMidiImportDialog() const {
     return imports->GetMidiImportDialog();
 }
+
+}  // namespace cantelo

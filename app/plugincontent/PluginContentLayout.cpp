@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace PluginContentLayout {
 
 namespace {
@@ -86,3 +88,5 @@ Result Compute(const Input& in) {
 }
 
 }  // namespace PluginContentLayout
+
+}  // namespace cantelo

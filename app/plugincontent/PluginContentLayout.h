@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 // Where the plug-in song editor puts its parts for a size: the voice box and the tool
 // column at the left, the top bar with its buttons and the adjust tool bar, the side
 // column at the right with the panels that are switched on, the status line at the
@@ -59,3 +61,5 @@ int StatusBarHeight(int height);
 Result Compute(const Input& input);
 
 }  // namespace PluginContentLayout
+
+}  // namespace cantelo

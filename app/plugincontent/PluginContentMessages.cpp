@@ -13,6 +13,8 @@
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Cmd = ProcessorCommandIDs;
@@ -110,3 +112,5 @@ void PluginContent::RefreshPosition(bool force) {
     mainPanel->UpdateScrollPosition(force);
     ++positionRefreshes;
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/plugincontent/PluginUpdates.h"
 #include "app/plugincontent/TrackRenders.h"
 
+namespace cantelo {
+
 void PluginContent::FreezeTrack() {
     renders->Freeze();
 }
@@ -60,3 +62,5 @@ juce::CallOutBox* PluginContent::GetNewsBox() const {
 bool PluginContent::IsFetchingNews() const {
     return news->IsFetching();
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 void PluginContent::ApplyVoiceData(const juce::ValueTree& voiceInformation) {
     VoiceCatalogue catalogue;
     catalogue.speakers = speakers;
@@ -82,3 +84,5 @@ void PluginContent::DeleteVoice(const std::vector<VoiceInformation_V2>& voices) 
 juce::StringArray PluginContent::GetLoadedVoiceFiles() {
     return voiceChoice->GetLoadedVoiceFiles();
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 PluginDialogs::PluginDialogs(PluginContent& owner) : content(owner) {}
 
 PluginDialogs::~PluginDialogs() {
@@ -80,3 +82,5 @@ ExportSettingComponent& PluginDialogs::ShowExport(std::function<void(const juce:
     content.ShowDialog(dialog);
     return *dialog;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 class ExportSettingComponent;
 class PluginContent;
 
@@ -30,3 +32,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginDialogs)
     JUCE_DECLARE_NON_COPYABLE(PluginDialogs)
 };
+
+}  // namespace cantelo

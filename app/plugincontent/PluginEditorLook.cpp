@@ -2,6 +2,8 @@
 
 #include "app/common/Config.h"
 
+namespace cantelo {
+
 PluginLookAndFeel::PluginLookAndFeel()
     : LookAndFeel_NW(LookAndFeel_NW::IsDarkColourMode(Config::GetInstance().GetColorMode())) {}
 
@@ -19,3 +21,5 @@ void Install(LookAndFeel_NW& look) {
 }
 
 }  // namespace PluginEditorLook
+
+}  // namespace cantelo

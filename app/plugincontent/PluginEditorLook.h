@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 // The look-and-feel every plug-in editor of a process shares (one instance, held through
 // juce::SharedResourcePointer), in the colour mode of the settings when it is made.
 class PluginLookAndFeel : public LookAndFeel_NW {
@@ -17,3 +19,5 @@ namespace PluginEditorLook {
 void Install(LookAndFeel_NW& look);
 
 }  // namespace PluginEditorLook
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/webservice/ServiceAnswers.h"
 #include "app/widgets/ApplicationShortcutBlocker.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint8 kUnfocusedShadeAlpha = 51;
@@ -71,3 +73,5 @@ void PluginEditorServices::PaintUnfocusedShade(juce::Graphics& g) {
     if (focused == &editor || editor.isParentOf(focused)) return;
     g.fillAll(editor.findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(kUnfocusedShadeAlpha));
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/plugincontent/PluginEditorLook.h"
 
+namespace cantelo {
+
 class ApplicationShortcutBlocker;
 class ColorAdjustmentFilter;
 class FermataApiClient;
@@ -51,3 +53,5 @@ private:
     std::unique_ptr<ApplicationShortcutBlocker> shortcutBlocker;
     std::unique_ptr<ColorAdjustmentFilter> colourFilter;
 };
+
+}  // namespace cantelo

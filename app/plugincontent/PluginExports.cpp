@@ -7,6 +7,8 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 PluginExports::PluginExports(PluginContent& owner, IAudioProcessor& audioProcessor)
     : content(owner), processor(audioProcessor) {}
 
@@ -50,3 +52,5 @@ bool PluginExports::ExportMobileProject(const juce::File& file) {
     project.appendChild(singer, nullptr);
     return MobileProject::Write(project, file).wasOk();
 }
+
+}  // namespace cantelo

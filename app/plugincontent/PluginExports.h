@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 class IAudioProcessor;
 class PluginContent;
 
@@ -26,3 +28,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginExports)
     JUCE_DECLARE_NON_COPYABLE(PluginExports)
 };
+
+}  // namespace cantelo

@@ -16,6 +16,8 @@
 #include "app/widgets/SystemInfoComponent.h"
 #include "app/widgets/VersionInfoContent.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSystemInfoWidth = 500;
@@ -209,3 +211,5 @@ void PluginFileMenu::ShowVersionInformation() {
     version->setSize(kVersionInfoWidth, kVersionInfoHeight);
     content.ShowDialog(version);
 }
+
+}  // namespace cantelo

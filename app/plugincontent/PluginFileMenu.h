@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 class IAudioProcessor;
 class PluginContent;
 
@@ -49,3 +51,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginFileMenu)
     JUCE_DECLARE_NON_COPYABLE(PluginFileMenu)
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/plugincontent/PluginIcons.h"
 
+namespace cantelo {
+
 namespace PluginIcons {
 
 namespace {
@@ -59,3 +61,5 @@ void Apply(juce::DrawableButton& button, Icon icon, juce::Colour iconColour, juc
 }
 
 }  // namespace PluginIcons
+
+}  // namespace cantelo

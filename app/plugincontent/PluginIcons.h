@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 // The plug-in song editor's button icons: single-colour drawings in white, recoloured
 // to the look-and-feel's icon colour when they are put on a button.
 namespace PluginIcons {
@@ -17,3 +19,5 @@ std::unique_ptr<juce::Drawable> Make(Icon icon, juce::Colour colour);
 void Apply(juce::DrawableButton& button, Icon icon, juce::Colour iconColour, juce::Colour background);
 
 }  // namespace PluginIcons
+
+}  // namespace cantelo

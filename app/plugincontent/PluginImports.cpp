@@ -19,6 +19,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr uint64_t kSingerTrackType = 1;
@@ -242,3 +244,5 @@ bool PluginImports::ImportMobileProject(const juce::String& path) {
     if (!loaded) content.ShowError(TRANS("Failed to Load nwmsln."));
     return loaded;
 }
+
+}  // namespace cantelo

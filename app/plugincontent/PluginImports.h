@@ -7,14 +7,20 @@
 
 #include "app/songview/DroppedScoreFiles.h"
 
+namespace cantelo {
+
 class IAudioProcessor;
 class MidiImportSettingComponent;
 class PluginContent;
 struct MidiPreview;
 
+}  // namespace cantelo
+
 namespace nwsynthesisdata {
 class NWSynthesisDataManager;
 }
+
+namespace cantelo {
 
 // Imports into a plug-in content's song track, from its file menu and from files dropped
 // on it: each file's kind by its extension, its import dialog in the content's dialog
@@ -58,3 +64,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginImports)
     JUCE_DECLARE_NON_COPYABLE(PluginImports)
 };
+
+}  // namespace cantelo

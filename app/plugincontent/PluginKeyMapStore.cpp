@@ -3,6 +3,8 @@
 #include "app/common/Config.h"
 #include "app/common/KeyMapFile.h"
 
+namespace cantelo {
+
 juce::File PluginKeyMapStore::DefaultLocation() {
     const juce::File folder = Config::GetInstance().GetPluginSettingsDirectory();
     return folder == juce::File() ? juce::File() : folder.getChildFile(KeyMapFile::kPluginFileName);
@@ -24,3 +26,5 @@ void PluginKeyMapStore::changeListenerCallback(juce::ChangeBroadcaster*) {
     const auto differences = mappings.createXml(true);
     if (differences != nullptr && KeyMapFile::Write(location, *differences)) ++writes;
 }
+
+}  // namespace cantelo

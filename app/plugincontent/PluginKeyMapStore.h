@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // Keeps a plug-in editor's key mappings in the plug-in settings folder: at construction
 // the mappings take the stored differences from the default keys (a missing, damaged or
 // oversized file leaves the defaults), and every later change of the mappings writes
@@ -26,3 +28,5 @@ private:
     const juce::File location;
     int writes = 0;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/plugincontent/PluginContent.h"
 #include "app/webservice/NewsList.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kNewsEngineType = "NWSinger";
@@ -73,3 +75,5 @@ void PluginNews::Show() {
     shown.updatePosition(button.getBounds(), area);
     box = &shown;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/webservice/BackgroundRequests.h"
 
+namespace cantelo {
+
 class NewsList;
 class PluginContent;
 
@@ -35,3 +37,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginNews)
     JUCE_DECLARE_NON_COPYABLE(PluginNews)
 };
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/webservice/WholeDownload.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kUpdateTitle = "Cantelo";
@@ -170,3 +172,5 @@ void PluginUpdates::DropInstallerDownload() {
     installerDownload.reset();
     target.deleteFile();
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/webservice/BackgroundRequests.h"
 
+namespace cantelo {
+
 class PluginContent;
 
 // A plug-in content's update check and installer download. The check asks the content's
@@ -50,3 +52,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginUpdates)
     JUCE_DECLARE_NON_COPYABLE(PluginUpdates)
 };
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 
+namespace cantelo {
+
 PluginVoiceChoice::PluginVoiceChoice(PluginContent& owner, SpeakerDataDownloadManager& downloads)
     : content(owner), downloadManager(downloads) {}
 
@@ -71,3 +73,5 @@ juce::StringArray PluginVoiceChoice::GetLoadedVoiceFiles() {
     for (const auto& [track, path] : selectedVoices->GetAll()) files.add(path);
     return files;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/voiceviews/ISpeakerControl.h"
 
+namespace cantelo {
+
 class PluginContent;
 class SpeakerDataDownloadManager;
 
@@ -29,3 +31,5 @@ private:
     PluginContent& content;
     SpeakerDataDownloadManager& downloadManager;
 };
+
+}  // namespace cantelo

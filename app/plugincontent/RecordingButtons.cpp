@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace plugincontent {
 
 namespace {
@@ -63,3 +65,5 @@ juce::Rectangle<float> RecordSettingsButton::getImageBounds() const {
 }
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 namespace plugincontent {
 
 // The instrument's Transfer toggle: its text on the right five sixths of the inner area
@@ -32,3 +34,5 @@ public:
 };
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/plugincontent/ReplaceQuestion.h"
 
+namespace cantelo {
+
 namespace plugincontent {
 
 bool NeedsReplaceQuestion(const juce::File& target, const juce::File& confirmedByChooser) {
@@ -14,3 +16,5 @@ void AskToReplace(const juce::File& target, juce::Component* parent, std::functi
 }
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

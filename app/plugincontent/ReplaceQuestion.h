@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 namespace plugincontent {
 
 // Whether writing the target must be asked about first: it exists and is not the very
@@ -15,3 +17,5 @@ bool NeedsReplaceQuestion(const juce::File& target, const juce::File& confirmedB
 void AskToReplace(const juce::File& target, juce::Component* parent, std::function<void(bool replace)> answered);
 
 }  // namespace plugincontent
+
+}  // namespace cantelo

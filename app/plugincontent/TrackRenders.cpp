@@ -8,6 +8,8 @@
 #include "app/singer/Singer.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 // The song track's WAV writer's codes of the bit depths.
@@ -132,3 +134,5 @@ void TrackRenders::Poll() {
     }
     content.GetControlPanel().SetFreezeButtonState(singer.GetFreezeState() == FreezeState::kFrozen);
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 class PluginContent;
 
 // The renders of a plug-in content's track to a file, behind the content's progress
@@ -33,3 +35,5 @@ private:
     bool followingWavExport = false;
     bool wavExportCancelled = false;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/common/DefaultSettings.h"
 
+namespace cantelo {
+
 DefaultSettingsPanel::DefaultSettingsPanel(bool withAudio) : showAudioSection(withAudio) {
     addAndMakeVisible(panel);
     BuildProperties();
@@ -57,3 +59,5 @@ void DefaultSettingsPanel::valueChanged(juce::Value& value) {
 }
 
 void DefaultSettingsPanel::resized() { panel.setBounds(getLocalBounds()); }
+
+}  // namespace cantelo

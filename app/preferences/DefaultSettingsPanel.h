@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+namespace cantelo {
+
 // The "Default" page of the preferences: one switch per default setting, in the
 // sections "Panel", "Audio" (the host program only) and "Note". Each change is made
 // at once in DefaultSettings and handed, as the whole stored text, to onChange.
@@ -35,3 +37,5 @@ private:
     std::map<juce::Value::ValueSource*, int> indexOfSource;
     std::map<int, juce::BooleanPropertyComponent*> propertyOfIndex;
 };
+
+}  // namespace cantelo

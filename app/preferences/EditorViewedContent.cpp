@@ -4,6 +4,8 @@
 #include "app/preferences/PreferenceRows.h"
 #include "app/preferences/RepaintAllTopLevelWindows.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kNumeralItems[] = {NEEDS_TRANS("Hide"), NEEDS_TRANS("Current value only"),
@@ -151,3 +153,5 @@ void EditorViewedContent::resized() {
         y += PreferenceRows::kRowHeight + PreferenceRows::kRowGap;
     }
 }
+
+}  // namespace cantelo

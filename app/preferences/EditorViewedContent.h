@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace cantelo {
+
 // The "Editor" page of the preferences: how the song editor shows values, middle C,
 // the piano-key tone, note entry, key-signature adjustments, the lyric of new notes,
 // the line view and the piano-roll backgrounds. Every change is stored at once and
@@ -55,3 +57,5 @@ private:
     };
     std::vector<Row> rows;
 };
+
+}  // namespace cantelo

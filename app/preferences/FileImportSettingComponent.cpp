@@ -3,6 +3,8 @@
 #include "app/common/TextFromBytes.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr uint64_t kReadOk = 0;
@@ -59,3 +61,5 @@ void FileImportSettingComponent::resized() {
     loadMarksButton.setBounds(kFileTrackIndent, kRowHeight * (n + 2), w - 2 * kFileTrackIndent, kRowHeight);
     PlaceButtons();
 }
+
+}  // namespace cantelo

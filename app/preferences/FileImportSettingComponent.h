@@ -10,6 +10,8 @@ namespace nwsynthesisdata {
 class NWSynthesisDataManager;
 }
 
+namespace cantelo {
+
 // Asks which singer track of an imported project to load, one radio button per track
 // whose data reads (the last one ticked), and whether to take the project's marks.
 // The dialog ends with the ticked track's entry index plus 1, or 0.
@@ -44,3 +46,5 @@ private:
     juce::ToggleButton loadMarksButton;
     const bool showLoadMarks;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/preferences/PreferenceRows.h"
 #include "app/preferences/RepaintAllTopLevelWindows.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kUseSystemSettingsId = 1;
@@ -236,3 +238,5 @@ void GeneralContent::resized() {
     place(zoomCenter);
     if (getHeight() != y) setSize(width, y);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/widgets/SymmetricSlider.h"
 
+namespace cantelo {
+
 // The "General" page of the preferences: display language, colour theme and
 // adjustment, crash reports, playback scrolling and the mouse wheel. Every change
 // is stored at once; what other windows read reaches them through a look-and-feel
@@ -59,3 +61,5 @@ private:
     };
     std::vector<Row> rows;
 };
+
+}  // namespace cantelo

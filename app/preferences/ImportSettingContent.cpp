@@ -3,6 +3,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/widgets/ModalDialogLaunch.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kCaptionFontHeight = 17.0f;
@@ -64,3 +66,5 @@ void ImportSettingContent::EndDialog(int result) {
     }
     EndEnclosingDialog(*this, result);
 }
+
+}  // namespace cantelo

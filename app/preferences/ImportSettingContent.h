@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // What the two import-setting dialogs share: their "Import" and "Cancel" buttons in the
 // bottom right corner, the bold caption font and how their dialog window is set up.
 // The caller owns the content and reads its choices after the dialog has closed.
@@ -43,3 +45,5 @@ private:
     juce::TextButton importButton;
     juce::TextButton cancelButton;
 };
+
+}  // namespace cantelo

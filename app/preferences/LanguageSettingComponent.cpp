@@ -5,6 +5,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kJapanese = 1;
 constexpr int kEnglish = 2;
@@ -93,3 +95,5 @@ void LanguageSettingComponent::resized() {
     if (romajiToggle.isVisible()) romajiToggle.setBounds(take(kRowHeight));
     if (autoSplitToggle.isVisible()) autoSplitToggle.setBounds(take(kRowHeight));
 }
+
+}  // namespace cantelo

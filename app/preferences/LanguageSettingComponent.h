@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 class ControlPanelStatus;
 class NWSingerWrapper;
 
@@ -48,3 +50,5 @@ private:
     juce::ToggleButton romajiToggle;
     juce::ToggleButton autoSplitToggle;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/common/Config.h"
 #include "app/singer/MidiTrackSummary.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMidiRowsBesideTracks = 7;
@@ -134,3 +136,5 @@ void MidiImportSettingComponent::resized() {
     encodingBox.setBounds(kComboIndent, kRowHeight * (n + 4) + kMidiExtraHeight + TempoRows(), narrow, kRowHeight);
     PlaceButtons();
 }
+
+}  // namespace cantelo

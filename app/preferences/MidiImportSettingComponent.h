@@ -7,6 +7,8 @@
 
 #include "app/preferences/ImportSettingContent.h"
 
+namespace cantelo {
+
 // Asks which tracks of a MIDI file to load (each listed with its note count and range),
 // whether and how finely to quantise, the lyrics' encoding and whether to take the
 // file's tempo and time signatures. The dialog ends with 1 for "Import", else 0.
@@ -61,3 +63,5 @@ private:
     juce::ToggleButton loadTempoButton;
     juce::ComboBox encodingBox;
 };
+
+}  // namespace cantelo

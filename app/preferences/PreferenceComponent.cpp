@@ -4,6 +4,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/preferences/PreferenceTabButton.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kAudioItemHeight = 24;
@@ -91,3 +93,5 @@ void PreferenceComponent::lookAndFeelChanged() {
     ColourPages();
     defaults->BuildProperties();
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/preferences/EditorViewedContent.h"
 #include "app/preferences/GeneralContent.h"
 
+namespace cantelo {
+
 // The content of the preferences dialog: its pages in tabs down the left side. A change
 // of language or colours arrives as a look-and-feel change, which re-titles the dialog
 // and rebuilds the audio page so that its texts follow. The plug-ins show it without
@@ -55,3 +57,5 @@ private:
     juce::KeyMappingEditorComponent* shortcuts = nullptr;
     DefaultSettingsPanel* defaults = nullptr;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace cantelo {
+
 // The grid the preference pages share: a label right-aligned left of each control,
 // the controls in one column, rows and headings one under another.
 namespace PreferenceRows {
@@ -12,3 +14,5 @@ constexpr double kControlWidth = 0.55;
 constexpr float kLabelFontHeight = 14.0f;
 constexpr float kHeadingFontHeight = 15.0f;
 }  // namespace PreferenceRows
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kHoverFactor = 1.0f / 1.1f;
@@ -46,3 +48,5 @@ void PreferenceTabButton::lookAndFeelChanged() {
 int PreferenceTabButton::getBestTabLength(int) {
     return kTabLength;
 }
+
+}  // namespace cantelo

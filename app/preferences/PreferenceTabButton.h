@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // A tab of the preferences window: its name translated when painted, the current
 // tab in the accent colour, a hovered one lighter in dark mode and darker in light.
 class PreferenceTabButton : public juce::TabBarButton {
@@ -16,3 +18,5 @@ public:
     void lookAndFeelChanged() override;
     int getBestTabLength(int depth) override;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 void RepaintAllTopLevelWindows() {
     auto& desktop = juce::Desktop::getInstance();
     // A window may close while it handles the change: hold each by a safe pointer.
@@ -10,3 +12,5 @@ void RepaintAllTopLevelWindows() {
     for (auto& window : windows)
         if (window != nullptr) window->sendLookAndFeelChange();
 }
+
+}  // namespace cantelo

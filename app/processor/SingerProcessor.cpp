@@ -9,6 +9,8 @@
 #include "app/transport/BlockStretches.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kStateInformation{"StateInformation"};
@@ -257,3 +259,5 @@ void SingerProcessor::UpdatePositionFromPlayHead(bool followPlaying,
 bool SingerProcessor::ExportLabFile(const juce::String& audioPath) {
     return singer != nullptr && singer->ExportLabFileBeside(audioPath);
 }
+
+}  // namespace cantelo

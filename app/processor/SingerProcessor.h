@@ -14,6 +14,8 @@
 #include "app/trackplayer/TrackHost.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 // Plays one song track in the host's processor graph: renders the track's song at
 // the play head, sounds the piano keys while the transport is stopped, holds the
 // track's state tree and keeps the audio thread out of the track while it is edited
@@ -137,3 +139,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingerProcessor)
 };
+
+}  // namespace cantelo

@@ -1,6 +1,8 @@
 #include "app/common/Config.h"
 #include "app/processor/SingerProcessor.h"
 
+namespace cantelo {
+
 bool SingerProcessor::LoadUST(nwsynthesisdata::NWSingerData& data, bool keepMarks) {
     return singer != nullptr && singer->LoadUST(data, keepMarks, false);
 }
@@ -48,3 +50,5 @@ void SingerProcessor::EndScoreChange(const BufferForParameterSaveAction::Ptr& bu
     }
     suspendProcessing(false);
 }
+
+}  // namespace cantelo

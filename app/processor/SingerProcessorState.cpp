@@ -3,6 +3,8 @@
 #include "app/trackplayer/EditorStates.h"
 #include "app/trackplayer/StoredVoiceChoice.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kVersionOfAppFileSaved{"VersionOfAppFileSaved"};
@@ -66,3 +68,5 @@ bool SingerProcessor::LoadTrackData(const juce::ValueTree& tree, bool keepMarks,
     SendCommand(ProcessorCommandIDs::StateLoaded);
     return true;
 }
+
+}  // namespace cantelo

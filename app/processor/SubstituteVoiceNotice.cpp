@@ -1,5 +1,7 @@
 #include "app/processor/SubstituteVoiceNotice.h"
 
+namespace cantelo {
+
 juce::String SubstituteVoiceNoticeTitle() {
     return "Cantelo";
 }
@@ -18,3 +20,5 @@ void ShowSubstituteVoiceNotice() {
                              .withButton(TRANS("OK"));
     juce::AlertWindow::showAsync(options, nullptr);
 }
+
+}  // namespace cantelo

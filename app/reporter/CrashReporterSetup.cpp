@@ -2,6 +2,8 @@
 
 #include "app/common/Config.h"
 
+namespace cantelo {
+
 std::unique_ptr<SentryWrapper> CreateCrashReporterIfAllowed(Config& config, const CrashReporterIdentity& identity) {
     if (!config.GetSendReport()) return nullptr;
     const juce::File reporterFolder = config.GetReporterDirectory();
@@ -11,3 +13,5 @@ std::unique_ptr<SentryWrapper> CreateCrashReporterIfAllowed(Config& config, cons
         reporterFolder == juce::File() ? juce::String() : reporterFolder.getFullPathName(), config.GetGenerateLogFile(),
         identity.logFolder == juce::File() ? juce::String() : identity.logFolder.getFullPathName());
 }
+
+}  // namespace cantelo

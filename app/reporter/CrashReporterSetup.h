@@ -6,6 +6,8 @@
 
 #include "app/reporter/SentryWrapper.h"
 
+namespace cantelo {
+
 class Config;
 
 // What a program tells the crash reporter about itself.
@@ -22,3 +24,5 @@ struct CrashReporterIdentity {
 // comes from the settings (the host program's unless the identity names another);
 // nothing secret is built in.
 std::unique_ptr<SentryWrapper> CreateCrashReporterIfAllowed(Config& config, const CrashReporterIdentity& identity);
+
+}  // namespace cantelo

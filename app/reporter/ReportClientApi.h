@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace cantelo {
+
 // The entry points of the crash-report client library, which the program does
 // not link: it loads the library at run time and binds these names. Values of the
 // client (breadcrumbs, events, strings, objects) are opaque 64-bit handles whose
@@ -100,3 +102,5 @@ inline constexpr const char* kReportClientEntryPoints[kReportClientEntryPointCou
 // The client library's file in the crash-report folder, and its crash handler.
 inline constexpr const char* kReportClientLibraryFile = "sentry.so";
 inline constexpr const char* kReportClientHandlerFile = "crashpad_handler";
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "platform/ProcessIdentity.h"
 #include "platform/WideText.h"
 
+namespace cantelo {
+
 namespace ReportDatabaseFolders {
 
 const char* const kOwnerFile = "cantelo-owner.txt";
@@ -94,3 +96,5 @@ juce::File CreateForThisRun(const juce::File& root, const juce::String& owner) {
 }
 
 }  // namespace ReportDatabaseFolders
+
+}  // namespace cantelo

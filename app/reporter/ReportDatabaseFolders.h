@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The client keeps its crash database in a fresh folder per run under the user's
 // private runtime folder (no other user can see, plant or swap anything there). Each
 // folder records the program and process that made it, so a later run of the same
@@ -28,3 +30,5 @@ extern const char* const kOwnerFile;
 bool ParseOwnerMarker(const juce::String& text, juce::String& owner, juce::int64& processId);
 
 }  // namespace ReportDatabaseFolders
+
+}  // namespace cantelo

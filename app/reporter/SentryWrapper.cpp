@@ -6,6 +6,8 @@
 #include "platform/KnownFolders.h"
 #include "platform/WideText.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kLogFileName = "log.txt";
@@ -281,3 +283,5 @@ void SentryWrapper::Close() {
     if (initializeThread != nullptr) initializeThread->waitForThreadToExit(-1);
     if (IsLoaded() && !closed.exchange(true)) client.close();
 }
+
+}  // namespace cantelo

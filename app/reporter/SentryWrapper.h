@@ -8,6 +8,8 @@
 #include "app/reporter/ReportClientApi.h"
 #include "platform/DynamicLibrary.h"
 
+namespace cantelo {
+
 // Connects the program to the crash-report service through the client library,
 // loaded at run time from the crash-report folder. Initialises the client on a
 // thread of its own; until that ends, breadcrumbs and warnings are only logged and
@@ -72,3 +74,5 @@ private:
     // Start-up facts, set before the start-up thread runs.
     juce::String locale, cpu, memory;
 };
+
+}  // namespace cantelo

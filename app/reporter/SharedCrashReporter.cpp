@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+namespace cantelo {
+
 namespace {
 
 struct SharedReporter {
@@ -50,3 +52,5 @@ std::shared_ptr<SentryWrapper> AcquireSharedCrashReporter(Config& config, const 
 juce::String HostProgramName() {
     return juce::File::getSpecialLocation(juce::File::hostApplicationPath).getFileNameWithoutExtension();
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/reporter/CrashReporterSetup.h"
 
+namespace cantelo {
+
 // The crash reporter that the plug-in instances of one program share in a process. The
 // client library keeps one state per process, so it is started once, by the first
 // instance that asks while the user allows reports, with the host program's name as the
@@ -18,3 +20,5 @@ std::shared_ptr<SentryWrapper> AcquireSharedCrashReporter(Config& config, const 
 
 // The host program's name: its executable's file name without folder and extension.
 juce::String HostProgramName();
+
+}  // namespace cantelo

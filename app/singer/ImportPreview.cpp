@@ -1,5 +1,7 @@
 #include "app/singer/ImportPreview.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kRefused = 4;
@@ -37,3 +39,5 @@ int GetImportedSingerData(const ImportPreviewData& preview, nwsynthesisdata::NWS
     if (preview.manager == nullptr || preview.manager->GetSingerData(0, data) != 0) return kRefused;
     return 0;
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "synthesisdata/NWSynthesisDataManager.h"
 #include "synthesisdata/NWSingerData.h"
 
+namespace cantelo {
+
 // What an import dialog lists before a song-data load: the parsed file and the
 // entries that are singer tracks.
 struct ImportPreviewData {
@@ -23,3 +25,5 @@ struct ImportPreviewData {
 ImportPreviewData GetImportPreviewData(const juce::String& path, int format);
 // The preview's first entry as song data: 0, or 4 when the manager refuses it.
 int GetImportedSingerData(const ImportPreviewData& preview, nwsynthesisdata::NWSingerData& data);
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 
 #include "app/common/AtomicFile.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr size_t kValuesPerPhoneme = 5;
@@ -100,3 +102,5 @@ juce::File LabFileBeside(const juce::String& audioPath) {
     const juce::File audio(juce::File::getCurrentWorkingDirectory().getChildFile(audioPath));
     return audio.getParentDirectory().getChildFile(stem + ".lab");
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // A song track's phoneme timing as a label file: one line per phoneme, start and
 // end in 100-nanosecond units, the label, "\n"; pauses ("br", "sil") are written
 // "pau" and runs of pauses merged.
@@ -23,3 +25,5 @@ bool WriteLabFile(const std::vector<double>& timings, const std::vector<juce::St
 // The ".lab" file beside an exported audio file: its name with the extension
 // replaced, or ".lab" appended when it has none.
 juce::File LabFileBeside(const juce::String& audioPath);
+
+}  // namespace cantelo

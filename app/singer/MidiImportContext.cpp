@@ -12,6 +12,8 @@
 #include "app/lyrics/DoReMiLyrics.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kClockRaster = 5.0;
@@ -142,3 +144,5 @@ void MidiImportContext::AddTimeSignature(int clock, int beats, int beatType) {
         notices.add(ImportedMarks::LeftOutNotice("Time signature " + juce::String(beats) + "/" + juce::String(beatType),
                                                  ImportedMarks::BarAt(timeSignatureTrack, measureClock)));
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 class Score;
 
 // MIDI ticks of a file with the given time format (ticks per quarter note) as score
@@ -52,3 +54,5 @@ private:
     bool keyRelative = false;
     juce::String defaultLyric;
 };
+
+}  // namespace cantelo

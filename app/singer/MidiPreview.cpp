@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 namespace {
 
 constexpr short kHighestSupportedFileType = 1;
@@ -26,3 +28,5 @@ MidiPreview ReadMidiPreview(const juce::File& file) {
     if (stream == nullptr || !stream->openedOk() || stream->getTotalLength() > kMaxMidiFileBytes) return {};
     return ReadMidiPreview(*stream);
 }
+
+}  // namespace cantelo

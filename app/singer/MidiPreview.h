@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace cantelo {
+
 // What the MIDI import dialog shows before a load: the file, read with its
 // note-offs matched, and the tempo and time-signature events of all its tracks.
 struct MidiPreview {
@@ -18,3 +20,5 @@ constexpr juce::int64 kMaxMidiFileBytes = juce::int64{64} << 20;
 
 MidiPreview ReadMidiPreview(juce::InputStream& source);
 MidiPreview ReadMidiPreview(const juce::File& file);
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kMicrosecondsPerMinute = 60000000.0;
@@ -67,3 +69,5 @@ void WriteScoreToMidiSequence(const Score& score, juce::MidiMessageSequence& seq
     AddTimeSignatures(*score.timeSignatureTrack, sequence);
     AddNotes(score.noteTrack, sequence);
 }
+
+}  // namespace cantelo

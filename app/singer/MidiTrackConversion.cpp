@@ -8,6 +8,8 @@
 #include "app/common/TextFromBytes.h"
 #include "app/lyrics/ShiftJisText.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kTrackLyricMetaType = 5;
@@ -160,3 +162,5 @@ void ConvertMidiTrack(const juce::MidiMessageSequence& track, const juce::MidiMe
     ConvertTimeSignatures(timeSignatureEvents, options, context);
     ConvertTempos(tempoEvents, options, context);
 }
+
+}  // namespace cantelo

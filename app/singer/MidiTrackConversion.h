@@ -4,6 +4,8 @@
 
 #include "app/singer/MidiImportContext.h"
 
+namespace cantelo {
+
 // How one MIDI track is read into a song track.
 struct MidiImportOptions {
     int timeFormat = 480;        // the file's ticks per quarter note; below 1 for a time-code file
@@ -22,3 +24,5 @@ inline constexpr int kShiftJisLyrics = 1;
 void ConvertMidiTrack(const juce::MidiMessageSequence& track, const juce::MidiMessageSequence& tempoEvents,
                       const juce::MidiMessageSequence& timeSignatureEvents, const MidiImportOptions& options,
                       MidiImportContext& context);
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/lyrics/ShiftJisText.h"
 #include "platform/WideText.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSummaryTrackNameMetaType = 3;
@@ -51,3 +53,5 @@ juce::String DescribeMidiTrack(const juce::MidiMessageSequence& track, int index
     if (notes > 0) text << ", " << SummaryNoteName(lowest, middleC) << " - " << SummaryNoteName(highest, middleC);
     return text + ")";
 }
+
+}  // namespace cantelo

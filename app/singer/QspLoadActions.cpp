@@ -5,13 +5,15 @@
 
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 BufferForQSPLoadAction::BufferForQSPLoadAction(NWSingerWrapper& wrapperToUse, const std::array<double, 5>& globalValues,
                                                const std::vector<double>& ratios, double shift)
     : wrapper(wrapperToUse),
       duration(wrapperToUse, 1),
       ratioChange(wrapperToUse, ratios),
       shiftChange(wrapperToUse, shift) {
-    for (const auto& curve : ::CurveKinds)
+    for (const auto& curve : cantelo::CurveKinds)
         frames.push_back(std::make_unique<FrameParameterSave>(wrapper, curve.kind, 1));
     for (size_t kind = 0; kind < globalValues.size(); ++kind)
         globals.push_back(std::make_unique<GlobalParameterChange>(wrapper, static_cast<int>(kind), globalValues[kind]));
@@ -42,3 +44,5 @@ bool BufferForQSPLoadAction::Apply(bool performing) {
     wrapper.GetScore().sendChangeMessage();
     return applied;
 }
+
+}  // namespace cantelo

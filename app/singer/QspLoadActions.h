@@ -9,6 +9,8 @@
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackActions.h"
 
+namespace cantelo {
+
 class NWSingerWrapper;
 
 // What a song-data load replaces besides the score, shared by the two actions that
@@ -60,3 +62,5 @@ public:
 private:
     BufferForQSPLoadAction::Ptr buffer;
 };
+
+}  // namespace cantelo

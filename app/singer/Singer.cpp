@@ -2,6 +2,8 @@
 
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 Singer::Singer(int romajiMode, juce::UndoManager* undoManagerToUse, TempoTrack* tempoTrack,
                TimeSignatureTrack* timeSignatureTrack, KeyTrack* keyTrack, std::unique_ptr<ISingerEngine> engine)
     : NWSingerWrapper(romajiMode != 0, undoManagerToUse, tempoTrack, timeSignatureTrack, keyTrack, std::move(engine)),
@@ -35,3 +37,5 @@ void Singer::DetachFromNotesMap() {
 void Singer::CallAfterEditCallback() {
     if (onEndEdit) onEndEdit();
 }
+
+}  // namespace cantelo

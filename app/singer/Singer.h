@@ -15,6 +15,8 @@ namespace nwsynthesisdata {
 class NWSingerData;
 }
 
+namespace cantelo {
+
 // The song track every program instantiates: the engine bridge plus whole-score
 // loads from files, each one edit (and one undo step when asked) that keeps the
 // track's adjustments with the notes that survive, and the publication of the
@@ -102,3 +104,5 @@ private:
     std::shared_ptr<AllTrackNotesMap> notesMap;
     juce::String labFileOfWavExport;
 };
+
+}  // namespace cantelo

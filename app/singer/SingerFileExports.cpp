@@ -12,6 +12,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMidiTicksPerQuarter = TickTime::kTicksPerQuarterNote;
@@ -65,3 +67,5 @@ bool Singer::WriteLabFileOfWavExport() {
     const juce::String audioPath = std::exchange(labFileOfWavExport, {});
     return audioPath.isEmpty() || !LastWavExportSucceeded() || ExportLabFileBeside(audioPath);
 }
+
+}  // namespace cantelo

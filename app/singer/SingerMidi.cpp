@@ -6,6 +6,8 @@
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songedits/SongLength.h"
 
+namespace cantelo {
+
 namespace {
 
 // The notes that end and begin where a song can hold them (the others have notices of their own).
@@ -88,3 +90,5 @@ bool Singer::WriteMidiSequence(juce::MidiMessageSequence& sequence) {
     WriteScoreToMidiSequence(score, sequence);
     return true;
 }
+
+}  // namespace cantelo

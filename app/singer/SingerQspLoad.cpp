@@ -16,6 +16,8 @@
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
 
+namespace cantelo {
+
 namespace {
 
 using SongTrackCurves::kNoUserValue;
@@ -81,7 +83,7 @@ bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
     }
     if (!undoManager->perform(new DurationParameterChange(*this, timings, 0, false))) return false;
 
-    for (const auto& curve : ::CurveKinds) {
+    for (const auto& curve : cantelo::CurveKinds) {
         std::vector<double> frames;
         data.GetParameter(static_cast<uint64_t>(curve.kind), frames);
         size_t dropped = 0;
@@ -96,3 +98,5 @@ bool Singer::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepTempo, bool k
     }
     return true;
 }
+
+}  // namespace cantelo

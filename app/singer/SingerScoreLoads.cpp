@@ -14,6 +14,8 @@
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kSpecialSymbol{"SpecialSymbol"};
@@ -175,3 +177,5 @@ bool Singer::WriteSingerData(nwsynthesisdata::NWSingerData& data) {
     if (!ratios.empty() && data.SetEmotion(ratios) != 0) return false;
     return data.SetPitchShift(GetTuningPitch()) == 0;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/UndoSizes.h"
 
+namespace cantelo {
+
 namespace {
 
 int64_t ChangeBytes(size_t count) {
@@ -24,7 +26,7 @@ DurationParameterChange::DurationParameterChange(ITrackAdjustments& trackToUse, 
     track.GetDurationParameters(before, false);
     int64_t units = 0;
     if (withFrameSaving) {
-        for (const auto& curve : ::CurveKinds) {
+        for (const auto& curve : cantelo::CurveKinds) {
             frameSaves.push_back(std::make_unique<FrameParameterSave>(track, curve.kind, 0));
             units += frameSaves.back()->getSizeInUnits();
         }
@@ -93,3 +95,5 @@ bool FrameParameterChange::Apply(const juce::ValueTree& segment) {
     DecodeCurveSegment(segment, *store);
     return track.SendFrameParameterToEngine(kind);
 }
+
+}  // namespace cantelo

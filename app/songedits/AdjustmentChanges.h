@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace cantelo {
+
 class FrameParameterSave;
 class ITrackAdjustments;
 
@@ -50,3 +52,5 @@ private:
     juce::ValueTree newSegment;
     int size;
 };
+
+}  // namespace cantelo

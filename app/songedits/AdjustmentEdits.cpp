@@ -7,6 +7,8 @@
 #include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 namespace AdjustmentEdits {
 
 bool ChangeCurve(ITrackAdjustments& track, int kind, const std::vector<double>& values, int first) {
@@ -53,3 +55,5 @@ bool AlignVowels(ITrackAdjustments& track, int lo, int hi, const VowelPhonemeTab
 }
 
 }  // namespace AdjustmentEdits
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/songedits/VowelAlignment.h"
 
+namespace cantelo {
+
 class ITrackAdjustments;
 
 // The user's edits of a track's curves and timing, as the parameter panels make them:
@@ -22,3 +24,5 @@ bool ChangeTiming(ITrackAdjustments& track, const std::vector<double>& values, i
 bool AlignVowels(ITrackAdjustments& track, int lo, int hi, const VowelPhonemeTables& tables, int voiceLanguage);
 
 }  // namespace AdjustmentEdits
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/songedits/SongLength.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 using SongTrackCurves::IsMark;
 using SongTrackCurves::kSecondsPerFrame;
 using SongTrackCurves::kTicksPerCurveStep;
@@ -148,3 +150,5 @@ void CurveGridToFrames(const TempoTrack& tempo, const std::vector<double>& grid,
         gridTicks[i] = static_cast<double>((int64_t{firstGridIndex} + static_cast<int64_t>(i)) * kTicksPerCurveStep);
     ResampleCurve(gridTicks, grid, targets, output);
 }
+
+}  // namespace cantelo

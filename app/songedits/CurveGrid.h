@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace cantelo {
+
 class TempoTrack;
 
 // Curves live on the score's grid (one value per 10 ticks, index n at tick 10 n) and
@@ -37,3 +39,5 @@ void FramesToCurveGrid(const TempoTrack& tempo, const std::vector<double>& frame
 // truncated frame of the first grid tick) up to the last grid tick, or kMaxFrames.
 void CurveGridToFrames(const TempoTrack& tempo, const std::vector<double>& grid, int firstGridIndex,
                        std::vector<double>& output, int64_t& firstFrame);
+
+}  // namespace cantelo

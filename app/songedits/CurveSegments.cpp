@@ -5,6 +5,8 @@
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 namespace ids = ParameterTreeIds;
 
 void EncodeCurveRun(juce::ValueTree& segment, int relativeIndex, int repeat, double value) {
@@ -83,3 +85,5 @@ void DecodeCurveSegment(const juce::ValueTree& tree, std::vector<double>& store,
         ++position;
     }
 }
+
+}  // namespace cantelo

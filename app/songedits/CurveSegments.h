@@ -13,6 +13,8 @@
 // follow another run directly carries its Index relative to the stretch; a run
 // longer than one element carries Repeat; every run carries Value.
 
+namespace cantelo {
+
 // length -1 runs to the end of the store. An invalid tree when the store is empty,
 // the start is negative or the stretch does not fit or is empty.
 juce::ValueTree EncodeCurveSegment(const juce::Identifier& name, const std::vector<double>& store, int start,
@@ -23,3 +25,5 @@ void EncodeCurveRun(juce::ValueTree& segment, int relativeIndex, int repeat, dou
 // without a usable Index and Length, or reaching beyond maxElements, changes nothing.
 void DecodeCurveSegment(const juce::ValueTree& tree, std::vector<double>& store,
                         int64_t maxElements = kMaxCurveElements);
+
+}  // namespace cantelo

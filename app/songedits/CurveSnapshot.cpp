@@ -3,16 +3,18 @@
 #include "app/songedits/AdjustmentChanges.h"
 #include "app/songedits/ITrackAdjustments.h"
 
+namespace cantelo {
+
 CurveSnapshot TakeCurveSnapshot(ITrackAdjustments& track) {
     CurveSnapshot curves;
     for (size_t i = 0; i < SongTrackCurves::kCount; ++i)
-        if (const std::vector<double>* store = track.GetCurveStore(::CurveKinds[i].kind)) curves[i] = *store;
+        if (const std::vector<double>* store = track.GetCurveStore(cantelo::CurveKinds[i].kind)) curves[i] = *store;
     return curves;
 }
 
 void PerformCurveSnapshot(ITrackAdjustments& track, juce::UndoManager& undoManager, const CurveSnapshot& curves) {
     for (size_t i = 0; i < SongTrackCurves::kCount; ++i) {
-        const int kind = ::CurveKinds[i].kind;
+        const int kind = cantelo::CurveKinds[i].kind;
         const std::vector<double>* store = track.GetCurveStore(kind);
         if (store == nullptr) continue;
         std::vector<double> values = curves[i];
@@ -20,3 +22,5 @@ void PerformCurveSnapshot(ITrackAdjustments& track, juce::UndoManager& undoManag
         undoManager.perform(new FrameParameterChange(track, kind, values, 0));
     }
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/ITrackAdjustments.h"
 
+namespace cantelo {
+
 using SongTrackCurves::kNoUserValue;
 
 std::vector<double>* CurveStores::Find(int kind) {
@@ -31,13 +33,13 @@ void CurveStores::ReadSteps(int kind, int length, int first, int count, std::vec
 
 void CurveStores::AppendSavedForms(juce::ValueTree& param) const {
     for (size_t i = 0; i < SongTrackCurves::kCount; ++i) {
-        const juce::ValueTree segment = EncodeCurveSegment(::CurveKinds[i].controlPointId, stores[i], 0, -1);
+        const juce::ValueTree segment = EncodeCurveSegment(cantelo::CurveKinds[i].controlPointId, stores[i], 0, -1);
         if (segment.isValid() && segment.getNumChildren() > 0) param.appendChild(segment, nullptr);
     }
 }
 
 void CurveStores::LoadSavedForms(const juce::ValueTree& param, const TempoTrack& tempo) {
-    for (size_t i = 0; i < SongTrackCurves::kCount; ++i) stores[i] = SavedGrid(param, ::CurveKinds[i], tempo);
+    for (size_t i = 0; i < SongTrackCurves::kCount; ++i) stores[i] = SavedGrid(param, cantelo::CurveKinds[i], tempo);
 }
 
 std::vector<double> CurveStores::SavedGrid(const juce::ValueTree& param, const CurveKind& curve,
@@ -116,3 +118,5 @@ void CurveStores::ReadWholeUserFrames(ITrackAdjustments& track, int kind, std::v
     kept.grid = *store;
     kept.frames = out;
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 class ITrackAdjustments;
 class TempoTrack;
 struct CurveKind;
@@ -58,3 +60,5 @@ private:
     std::array<std::vector<double>, SongTrackCurves::kCount> stores;
     std::array<MadeFrames, SongTrackCurves::kCount> made;
 };
+
+}  // namespace cantelo

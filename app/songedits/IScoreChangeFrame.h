@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // What a song track gives each edit of its score: the frame the edit runs in.
 class IScoreChangeFrame {
 public:
@@ -24,3 +26,5 @@ public:
     // The next block rendered starts again from the position it is asked for.
     virtual void RestartRendering() = 0;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 // What the note editors change of a song track, and the facts of its voice they read
 // to do it. Each change is one undo step that keeps the timing and curves with their
 // notes.
@@ -42,3 +44,5 @@ public:
     virtual const std::vector<int64_t>& GetVoiceLanguages() const = 0;
     virtual int64_t GetDefaultNoteLanguage() const = 0;
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songedits/IScoreChangeFrame.h"
 
+namespace cantelo {
+
 class Score;
 class TempoTrack;
 
@@ -87,3 +89,5 @@ protected:
     virtual void OpenEditUntilEngineChange() const { OpenEdit(); }
     virtual void CloseEdit() const = 0;
 };
+
+}  // namespace cantelo

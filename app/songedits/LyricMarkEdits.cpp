@@ -3,6 +3,8 @@
 #include "app/common/CommonUtilities.h"
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 namespace LyricMarkEdits {
 
 RemovedMarks MoveSymbolsToNoteProperties(juce::ValueTree notes, const juce::ValueTree& symbols,
@@ -37,3 +39,5 @@ RemovedMarks MoveSymbolsToNoteProperties(juce::ValueTree notes, const juce::Valu
 }
 
 }  // namespace LyricMarkEdits
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 // Lyric marks moved out of the notes' lyrics.
 namespace LyricMarkEdits {
 
@@ -19,3 +21,5 @@ RemovedMarks MoveSymbolsToNoteProperties(juce::ValueTree notes, const juce::Valu
                                          juce::UndoManager* undoManager);
 
 }  // namespace LyricMarkEdits
+
+}  // namespace cantelo

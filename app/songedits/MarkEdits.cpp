@@ -10,6 +10,8 @@
 #include "app/common/SolfegeSyllables.h"
 #include "app/document/Score.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSemitonesPerOctave = 12;
@@ -123,3 +125,5 @@ void MarkEdits::UpdateMarkDerivedNotes(int voiceLanguage) {
             note.removeProperty(ScoreIds::PastAnalyzedPhoneme, undoManager);
     }
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/songedits/IScoreChangeFrame.h"
 
+namespace cantelo {
+
 class Score;
 
 // The edits of a song track's tempo ("Sound"), time-signature ("Time"), key ("Key") and
@@ -34,3 +36,5 @@ private:
     juce::UndoManager* undoManager;
     IScoreChangeFrame& frame;
 };
+
+}  // namespace cantelo

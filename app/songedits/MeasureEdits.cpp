@@ -8,6 +8,8 @@
 #include "app/document/Score.h"
 #include "app/songedits/RangeEvents.h"
 
+namespace cantelo {
+
 namespace MeasureEdits {
 
 using RangeEvents::ClockOf;
@@ -163,3 +165,5 @@ void CloseMeasureGap(Score& score, int start, int end, int64_t n, const KeptMark
 }
 
 }  // namespace MeasureEdits
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace cantelo {
+
 class ITrackAdjustments;
 class Score;
 class TimeSignatureTrack;
@@ -52,3 +54,5 @@ bool InsertMeasures(ITrackAdjustments& track, int clock, unsigned count);
 bool DeleteMeasures(ITrackAdjustments& track, int clock, unsigned count);
 
 }  // namespace MeasureEdits
+
+}  // namespace cantelo

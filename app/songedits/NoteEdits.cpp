@@ -8,6 +8,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 std::vector<int> DistinctDescending(const std::vector<int>& indices) {
@@ -112,3 +114,5 @@ bool NoteEdits::SplitNote(int index, const std::vector<juce::ValueTree>& pieces)
         return true;
     });
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songedits/IScoreChangeFrame.h"
 
+namespace cantelo {
+
 class NoteTrack;
 
 // The note edits of a song track's note track, each one score change of the frame:
@@ -32,3 +34,5 @@ private:
     juce::UndoManager* undoManager;
     IScoreChangeFrame& frame;
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 
+namespace cantelo {
+
 namespace NoteLanguageEdits {
 
 namespace {
@@ -66,3 +68,5 @@ void ReassignNoteLanguages(NoteTrack& notes, int64_t voiceCode, const std::vecto
 }
 
 }  // namespace NoteLanguageEdits
+
+}  // namespace cantelo

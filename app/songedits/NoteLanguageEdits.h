@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace cantelo {
+
 class NoteTrack;
 
 // The notes' side of a track's language settings; the caller frames the change.
@@ -20,3 +22,5 @@ void ReassignNoteLanguages(NoteTrack& notes, int64_t voiceCode, const std::vecto
                            juce::UndoManager* undoManager);
 
 }  // namespace NoteLanguageEdits
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 
+namespace cantelo {
+
 juce::StringArray SplitPhonemeTokens(const juce::String& phonemes) {
     juce::StringArray tokens;
     tokens.addTokens(phonemes, ",|", "");
@@ -75,3 +77,5 @@ bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
     count = static_cast<int>(lastEnd - lastFirst);
     return true;
 }
+
+}  // namespace cantelo

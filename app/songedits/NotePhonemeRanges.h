@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace cantelo {
+
 class NoteTrack;
 
 // A note's Phoneme text cut at "," and "|"; no quote characters.
@@ -41,3 +43,5 @@ private:
     size_t lastFirst = 0;
     size_t lastEnd = 0;
 };
+
+}  // namespace cantelo

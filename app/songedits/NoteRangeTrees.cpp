@@ -6,6 +6,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 namespace NoteRangeTrees {
 
 namespace {
@@ -78,3 +80,5 @@ int TransposeFifths(int fifths, int semitones) {
 }
 
 }  // namespace NoteRangeTrees
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 // The parts of a copied range of a song track: a "Score" child with the marks in force,
 // the "Note" children, one "Timing" child per note with analysed phonemes and
 // "Parameter" children with the curve values, each carrying Clock (and Duration).
@@ -39,3 +41,5 @@ void MergeWrittenSteps(const std::vector<double>& steps, std::vector<double>& cu
 int TransposeFifths(int fifths, int semitones);
 
 }  // namespace NoteRangeTrees
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/UndoSizes.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kSnapToDefault = 0.005;
@@ -196,7 +198,7 @@ bool FrameParameterSave::undo() {
 BufferForParameterSaveAction::BufferForParameterSaveAction(ITrackAdjustments& trackToUse, int durationMode,
                                                            int frameMode)
     : duration(trackToUse, durationMode), track(trackToUse) {
-    for (const auto& curve : ::CurveKinds)
+    for (const auto& curve : cantelo::CurveKinds)
         frames.push_back(std::make_unique<FrameParameterSave>(track, curve.kind, frameMode));
 }
 
@@ -281,3 +283,5 @@ bool RunTrackMarkChange(ITrackAdjustments& track, const juce::String& name, bool
     undoManager.perform(new ParameterSaveActionAfterScoreChange(track, buffer));
     return true;
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 
 #include "app/songedits/PhonemeSegments.h"
 
+namespace cantelo {
+
 class ITrackAdjustments;
 
 // The records that keep a song track's adjustments across a change of its score: the
@@ -153,3 +155,5 @@ void CloseScoreChange(ITrackAdjustments& track, BufferForParameterSaveAction::Pt
 bool RunTrackScoreChange(ITrackAdjustments& track, const juce::String& name, const std::function<bool()>& change);
 bool RunTrackMarkChange(ITrackAdjustments& track, const juce::String& name, bool replacesScore,
                         const std::function<bool()>& change);
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 // Tree types and properties of a song track's saved adjustments. They are written
 // into projects and track states, so their spelling is part of the file format.
 namespace ParameterTreeIds {
@@ -16,3 +18,5 @@ inline const juce::Identifier Value{"Value"};
 inline const juce::Identifier VocoderLogF0{"VocoderLogF0"};
 
 }  // namespace ParameterTreeIds
+
+}  // namespace cantelo

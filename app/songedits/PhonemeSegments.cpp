@@ -9,6 +9,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/songedits/NotePhonemeRanges.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kValuesPerLabel = 5;
@@ -137,3 +139,5 @@ void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& new
         newOffsets[static_cast<size_t>(i)] =
             (newDefaultTicks[static_cast<size_t>(i)] - tickAt(newDefaultTicks, i - 1)) * scale;
 }
+
+}  // namespace cantelo

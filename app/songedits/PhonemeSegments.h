@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace cantelo {
+
 class NoteTrack;
 
 // One stretch of a phoneme label list: the labels of one note, or the labels between
@@ -31,3 +33,5 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,
                      const std::vector<double>& savedTicks, const std::vector<double>& newDefaultTicks,
                      const std::vector<double>& offsets, std::vector<double>& newOffsets);
+
+}  // namespace cantelo

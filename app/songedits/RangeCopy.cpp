@@ -22,6 +22,8 @@
 #include "app/songedits/RangeScoreEdits.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 namespace RangeEdits {
 
 using SongTrackCurves::kTicksPerCurveStep;
@@ -121,7 +123,7 @@ void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& 
     int firstSet = INT32_MAX;
     int lastSet = -1;
     for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-        source.track.GetFrameParameters(::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
+        source.track.GetFrameParameters(cantelo::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
         for (size_t j = 0; j < values[k].size(); ++j) {
             if (SongTrackCurves::IsMark(values[k][j])) continue;
             firstSet = std::min(firstSet, static_cast<int>(j));
@@ -139,7 +141,7 @@ void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& 
             values[k].begin() + std::min<std::ptrdiff_t>(lastSet + 1, static_cast<std::ptrdiff_t>(values[k].size()));
         const std::vector<double> span(begin, end);
         if (std::all_of(span.begin(), span.end(), SongTrackCurves::IsMark)) continue;
-        const juce::ValueTree segment = EncodeCurveSegment(::CurveKinds[k].valueId, span, 0, -1);
+        const juce::ValueTree segment = EncodeCurveSegment(cantelo::CurveKinds[k].valueId, span, 0, -1);
         if (segment.isValid()) child.appendChild(segment, nullptr);
     }
     root.appendChild(child, nullptr);
@@ -193,3 +195,5 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
 }
 
 }  // namespace RangeEdits
+
+}  // namespace cantelo

@@ -25,6 +25,8 @@
 #include "app/songedits/ScoreFragmentClocks.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 namespace RangeEdits {
 
 using namespace NoteRangeTrees;
@@ -86,7 +88,7 @@ void MergeCopiedCurves(const juce::ValueTree& content, CurveSnapshot& curves) {
         if (!child.hasType(Parameter) || !child.hasProperty(ScoreIds::Clock)) continue;
         const int firstStep = std::max(RangeEvents::ClockOf(child), 0) / kTicksPerCurveStep;
         for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-            const juce::ValueTree segment = child.getChildWithName(::CurveKinds[k].valueId);
+            const juce::ValueTree segment = child.getChildWithName(cantelo::CurveKinds[k].valueId);
             if (!segment.isValid()) continue;
             std::vector<double> values;
             DecodeCurveSegment(segment, values);
@@ -220,3 +222,5 @@ bool MoveCopiedRange(ITrackAdjustments& track, juce::ValueTree copied, int clock
 }
 
 }  // namespace RangeEdits
+
+}  // namespace cantelo

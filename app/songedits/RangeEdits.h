@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 class ITrackAdjustments;
 
 // Ranges of a song track, (start tick, end tick), copied, cleared, pasted and moved
@@ -27,3 +29,5 @@ bool MoveCopiedRange(ITrackAdjustments& track, juce::ValueTree copied, int clock
                      int voiceLanguage);
 
 }  // namespace RangeEdits
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/EventTrack.h"
 
+namespace cantelo {
+
 namespace RangeEvents {
 
 int ClockOf(const juce::ValueTree& event) {
@@ -29,3 +31,5 @@ bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark
 }
 
 }  // namespace RangeEvents
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 class EventTrack;
 
 // What the range and measure edits read of a track's events and of its timing list.
@@ -23,3 +25,5 @@ bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark
                             std::initializer_list<juce::Identifier> properties);
 
 }  // namespace RangeEvents
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/document/Score.h"
 #include "app/songedits/RangeEvents.h"
 
+namespace cantelo {
+
 namespace RangeScoreEdits {
 
 using RangeEvents::ClockOf;
@@ -119,3 +121,5 @@ void AddRangeMarks(Score& score, const juce::ValueTree& content, const RangeMark
 }
 
 }  // namespace RangeScoreEdits
+
+}  // namespace cantelo

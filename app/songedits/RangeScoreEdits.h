@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 class EventTrack;
 class NoteTrack;
 class Score;
@@ -42,3 +44,5 @@ void AddRangeMarks(Score& score, const juce::ValueTree& content, const RangeMark
                    juce::UndoManager* undoManager);
 
 }  // namespace RangeScoreEdits
+
+}  // namespace cantelo

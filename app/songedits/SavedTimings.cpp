@@ -8,6 +8,8 @@
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/TimingDifferences.h"
 
+namespace cantelo {
+
 double SavedTimeOnTempo(double seconds, const TempoTrack& savedTempo, const TempoTrack& tempo) {
     return tempo.ClockToSeconds(savedTempo.SecondsToClock(seconds));
 }
@@ -73,3 +75,5 @@ void PlaceSavedTimings(const juce::ValueTree& timing, const TempoTrack& savedTem
         if (saved[i] != SongTrackCurves::kNoUserValue)
             timings[i] = tempoRemap ? SavedTimeOnTempo(saved[i], savedTempo, tempo) : saved[i];
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songedits/PhonemeSegments.h"
 
+namespace cantelo {
+
 class NoteTrack;
 class TempoTrack;
 
@@ -32,3 +34,5 @@ std::vector<double> SavedTimingsWithin(const juce::ValueTree& timing, const std:
 // tick on the track's tempo. Values the saved timing leaves unset keep the track's.
 void PlaceSavedTimings(const juce::ValueTree& timing, const TempoTrack& savedTempo, const TempoTrack& tempo,
                        bool tempoRemap, std::vector<double>& timings);
+
+}  // namespace cantelo

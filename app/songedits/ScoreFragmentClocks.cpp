@@ -4,6 +4,8 @@
 
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 namespace {
 
 bool ClampsAtZero(const juce::ValueTree& tree) {
@@ -36,3 +38,5 @@ bool ShiftTreeClocks(int offset, juce::ValueTree tree) {
 bool ShiftTreeClocksStrict(int offset, juce::ValueTree tree) {
     return Shift(offset, std::move(tree), true);
 }
+
+}  // namespace cantelo

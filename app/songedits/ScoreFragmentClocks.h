@@ -6,8 +6,12 @@
 // children first, without undo. A child that fails stops the walk; the children
 // before it keep their new clocks.
 
+namespace cantelo {
+
 // Score, tempo, time-signature, key, dynamics and note events that would start
 // before tick 0 start at 0; any other tree that would is refused.
 bool ShiftTreeClocks(int offset, juce::ValueTree tree);
 // Every tree that would start before tick 0 is refused.
 bool ShiftTreeClocksStrict(int offset, juce::ValueTree tree);
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 
+namespace cantelo {
+
 namespace {
 
 int NotesEndClock(const NoteTrack& notes) {
@@ -36,3 +38,5 @@ juce::String SongEndTooLongNotice(int endClock, const TempoTrack& tempo, const j
            " quarter notes, more than the " + juce::String(kLongestSongClock / TickTime::kTicksPerQuarterNote) +
            " a track can hold; " + outcome + ".";
 }
+
+}  // namespace cantelo

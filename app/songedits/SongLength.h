@@ -13,6 +13,8 @@
 // song below, and no store or table ever grows past the caps, which leave room past it
 // for the silence sung after the last note and for edits that lengthen the song.
 
+namespace cantelo {
+
 inline constexpr double kLongestSongSeconds = 4 * 60 * 60;
 // 34,952 quarter notes: 87 minutes at the fastest tempo a track holds.
 inline constexpr int kLongestSongClock = 1 << 25;
@@ -30,3 +32,5 @@ bool SongEndFitsTrack(int endClock, const TempoTrack& tempo);
 // track.
 juce::String SongTooLongNotice(const NoteTrack& notes, const TempoTrack& tempo, const juce::String& outcome);
 juce::String SongEndTooLongNotice(int endClock, const TempoTrack& tempo, const juce::String& outcome);
+
+}  // namespace cantelo

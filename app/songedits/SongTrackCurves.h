@@ -6,6 +6,8 @@
 
 #include "app/document/GlobalParameterTables.h"
 
+namespace cantelo {
+
 // The six adjustment curves of a song track (the document's CurveKinds table, whose
 // order every loop over the curves follows) and the marks their values use.
 namespace SongTrackCurves {
@@ -36,3 +38,5 @@ inline bool IsMark(double value) {
 }
 
 }  // namespace SongTrackCurves
+
+}  // namespace cantelo

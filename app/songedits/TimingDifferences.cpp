@@ -2,6 +2,8 @@
 
 #include "app/songedits/ParameterTreeIds.h"
 
+namespace cantelo {
+
 namespace ids = ParameterTreeIds;
 
 juce::ValueTree EncodeTimingDifferences(const std::vector<double>& defaults, const std::vector<double>& current) {
@@ -49,3 +51,5 @@ void DecodeTimingDifferences(const juce::ValueTree& tree, const std::vector<doub
     out = defaults;
     ApplyTimingDifferences(tree, out);
 }
+
+}  // namespace cantelo

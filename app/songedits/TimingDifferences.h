@@ -9,6 +9,8 @@
 // differing value. A child that starts a run of differing values carries Index;
 // the others stand for the position after the previous child.
 
+namespace cantelo {
+
 // An invalid tree unless both lists are non-empty and equally long.
 juce::ValueTree EncodeTimingDifferences(const std::vector<double>& defaults, const std::vector<double>& current);
 // out := defaults with the tree applied; nothing happens when Length is not the defaults' size.
@@ -18,3 +20,5 @@ void DecodeTimingDifferences(const juce::ValueTree& tree, const std::vector<doub
 void ApplyTimingDifferences(const juce::ValueTree& tree, std::vector<double>& values);
 // Length when present as an int, else 0.
 int GetTimingDifferenceLength(const juce::ValueTree& tree);
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace cantelo {
+
 namespace TimingSpacing {
 
 namespace {
@@ -56,3 +58,5 @@ bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaul
 }
 
 }  // namespace TimingSpacing
+
+}  // namespace cantelo

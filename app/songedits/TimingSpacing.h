@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // A timing list (five values per phoneme, seconds) the engine can sing: neighbours at
 // least 5 ms apart, the first value at least 5 ms, or as little as the defaults
 // themselves leave where they stand closer (states the engine skips).
@@ -17,3 +19,5 @@ bool IsSpaced(const std::vector<double>& timing, const std::vector<double>& defa
 bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults);
 
 }  // namespace TimingSpacing
+
+}  // namespace cantelo

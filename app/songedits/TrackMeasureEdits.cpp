@@ -14,6 +14,8 @@
 #include "app/songedits/SongLength.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 namespace MeasureEdits {
 
 bool InsertMeasures(ITrackAdjustments& track, int clock, unsigned count) {
@@ -83,3 +85,5 @@ bool DeleteMeasures(ITrackAdjustments& track, int clock, unsigned count) {
 }
 
 }  // namespace MeasureEdits
+
+}  // namespace cantelo

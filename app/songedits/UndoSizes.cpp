@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace cantelo {
+
 namespace {
 
 // What the heap gives a tree, measured on this toolkit: a node (its shared object, its
@@ -45,3 +47,5 @@ int UnitsForBytes(int64_t bytes) {
     const int64_t units = bytes <= 0 ? 0 : (bytes + kUndoBytesPerUnit - 1) / kUndoBytesPerUnit;
     return static_cast<int>(std::clamp<int64_t>(units, 1, INT_MAX));
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace cantelo {
+
 // Undo records report their size in units of kUndoBytesPerUnit bytes of the memory they
 // hold, so an undo manager's limit in units is a limit in memory: 524288 units keep at
 // most 64 MiB (beyond that only the undo manager's minimum of transactions is kept).
@@ -16,3 +18,5 @@ inline constexpr int64_t kUndoBytesPerUnit = 128;
 int64_t TreeBytes(const juce::ValueTree& tree);
 // max(1, ceil(bytes / kUndoBytesPerUnit)), at most INT_MAX.
 int UnitsForBytes(int64_t bytes);
+
+}  // namespace cantelo

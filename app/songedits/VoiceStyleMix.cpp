@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kEmotionList{"EmotionList"};
@@ -53,3 +55,5 @@ void VoiceStyleMix::ListEngineMix(juce::ValueTree& voiceInformation, const std::
     if (place >= 0) voiceInformation.removeChild(place, nullptr);
     voiceInformation.addChild(built, place, nullptr);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // The style mix a voice starts with, kept in its VoiceInformation tree's EmotionList:
 // one entry per style, each with a label and a share of a mix that sums to 1.
 namespace VoiceStyleMix {
@@ -18,3 +20,5 @@ std::vector<double> ListedShares(juce::ValueTree& voiceInformation);
 void ListEngineMix(juce::ValueTree& voiceInformation, const std::vector<double>& shares);
 
 }  // namespace VoiceStyleMix
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/songedits/NotePhonemeRanges.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kSpacing = 0.005;
@@ -64,3 +66,5 @@ void AlignVowelsToNoteStarts(const NoteTrack& notes, const TempoTrack& tempo, co
         }
     }
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cantelo {
+
 class NoteTrack;
 class TempoTrack;
 
@@ -23,3 +25,5 @@ struct VowelPhonemeTables {
 void AlignVowelsToNoteStarts(const NoteTrack& notes, const TempoTrack& tempo, const std::vector<std::string>& labels,
                              int voiceLanguage, int lo, int hi, const VowelPhonemeTables& tables,
                              std::vector<double>& timing);
+
+}  // namespace cantelo

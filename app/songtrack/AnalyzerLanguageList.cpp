@@ -5,6 +5,8 @@
 
 #include "app/common/LanguageTables.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kEnglish = 1;
@@ -55,3 +57,5 @@ juce::String BuildAnalyzerLanguageList(bool romajiMode, int voiceLanguageId,
     }
     return list.joinIntoString(",");
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace cantelo {
+
 // The voice language id of a locale ("ja_JP" ...); en_US (1) for any other text.
 int VoiceLanguageIdFromLocale(const juce::String& locale);
 // The note-language code (1-7) of a voice language id; 0 for an id outside the table.
@@ -18,3 +20,5 @@ std::vector<int64_t> NoteLanguagesFromLocales(const std::vector<std::string>& lo
 // sings in a fixed order. romajiMode reads Latin letters of Japanese lyrics as romaji.
 juce::String BuildAnalyzerLanguageList(bool romajiMode, int voiceLanguageId,
                                        const std::vector<int64_t>& voiceNoteLanguages);
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The track's lock around one engine call that a render may overlap, when it is wanted:
 // a call into the engine's staged state needs none, since the audio thread never
 // renders from that state.
@@ -19,3 +21,5 @@ public:
 private:
     const juce::CriticalSection* lock;
 };
+
+}  // namespace cantelo

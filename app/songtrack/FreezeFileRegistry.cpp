@@ -1,5 +1,7 @@
 #include "app/songtrack/FreezeFileRegistry.h"
 
+namespace cantelo {
+
 juce::CriticalSection& FreezeFileRegistry::Lock() {
     static juce::CriticalSection lock;
     return lock;
@@ -58,3 +60,5 @@ void FreezeFileRegistry::DeleteUnsavedFiles(const juce::File& folder) {
         if (file.deleteFile()) Forget(file);
     }
 }
+
+}  // namespace cantelo

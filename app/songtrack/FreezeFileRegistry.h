@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace cantelo {
+
 // The freeze files this process wrote. The freeze folder is shared by every program
 // instance on the machine and by every copy of a project (a saved project and its
 // backups find their renders by content), so a process deletes only renders it wrote
@@ -35,3 +37,5 @@ private:
     static std::set<juce::String>& Files();
     static std::set<juce::String>& Referenced();
 };
+
+}  // namespace cantelo

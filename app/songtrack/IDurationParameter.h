@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace cantelo {
+
 // What the timing panel reads and changes of a song track: five timing values per
 // phoneme label, in seconds.
 class IDurationParameter {
@@ -13,3 +15,5 @@ public:
     // One undo step.
     virtual bool ChangeDurationParameters(const std::vector<double>& values, int first) = 0;
 };
+
+}  // namespace cantelo

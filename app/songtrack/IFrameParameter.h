@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // What the curve panels read and change of a song track's six adjustment curves,
 // addressed by curve kind and by index on the 10-tick grid.
 class IFrameParameter {
@@ -20,3 +22,5 @@ public:
     // Grid steps of the analysed song.
     virtual int GetFrameCount() = 0;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // What the global-parameter panel and the tuning control read and change of a song
 // track: the five global values (kinds 0-4), the style mix and the tuning shift.
 class IGlobalParameter {
@@ -21,3 +23,5 @@ public:
     virtual void ChangeTuningPitch(double shift) = 0;
     virtual double GetTuningPitch() const = 0;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // What the mark lanes and their property panels change of a song track's tempo
 // ("Sound"), time-signature ("Time"), key ("Key") and dynamics ("Dynamics") marks.
 // Each call is one undo step; with rederive set, a key change renames the notes
@@ -18,3 +20,5 @@ public:
     // The indices address the track as it was before the call.
     virtual bool DeleteMarks(const std::vector<int>& indices, const juce::Identifier& type, bool rederive) = 0;
 };
+
+}  // namespace cantelo

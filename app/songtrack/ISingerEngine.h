@@ -10,6 +10,8 @@ class NWAnalyzedScore;
 class NWNeuralVoice;
 }  // namespace nwsinger2
 
+namespace cantelo {
+
 // One render: a stretch of the song into a buffer (playback) or the whole song into a
 // WAV file with a notifier (file renders).
 struct SynthesisRequest {
@@ -71,3 +73,5 @@ public:
     virtual void DropStagedState() {}
     virtual bool IsStagedForCaller() const { return false; }
 };
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songedits/PhonemeSegments.h"
 
+namespace cantelo {
+
 class Score;
 
 // What the loads into a song track (ProjectLoad, VoiceLoad) reach of the track beyond
@@ -31,3 +33,5 @@ public:
     // (an invalid tree when none wait).
     virtual juce::ValueTree TakePendingParameters() = 0;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/lyrics/UserDictionaryData.h"
 
+namespace cantelo {
+
 NWAnalyzerResourcePool::Result NWAnalyzerResourcePool::GetAnalyzer(const juce::String& key,
                                                                    const juce::String& dictionaryFolder) {
     const auto [analyzer, code] = analyzers.Get(key, [&](SharedAnalyzer& holder) {
@@ -29,3 +31,5 @@ bool NWAnalyzerResourcePool::Contains(const juce::String& key) const {
 size_t NWAnalyzerResourcePool::GetSize() const {
     return analyzers.GetSize();
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/songtrack/SharedEngineObjects.h"
 #include "app/songtrack/SharedObjectPool.h"
 
+namespace cantelo {
+
 // The process's lyric analysers by language list (comma-separated analysis language
 // codes). Reached through juce::SharedResourcePointer; every song track holds it.
 class NWAnalyzerResourcePool {
@@ -28,3 +30,5 @@ public:
 private:
     SharedObjectPool<SharedAnalyzer> analyzers;
 };
+
+}  // namespace cantelo

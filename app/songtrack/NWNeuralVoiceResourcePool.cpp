@@ -1,5 +1,7 @@
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 
+namespace cantelo {
+
 namespace {
 
 int LoadWithEngine(nwsinger2::NWNeuralVoice& voice, const std::string& path, const std::vector<std::string>& folders) {
@@ -42,3 +44,5 @@ void NWNeuralVoiceResourcePool::SetLoader(Loader newLoader) {
     const juce::ScopedLock scopedLock(voices.GetLock());
     loader = newLoader ? std::move(newLoader) : Loader(LoadWithEngine);
 }
+
+}  // namespace cantelo

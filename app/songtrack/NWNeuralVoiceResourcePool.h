@@ -9,6 +9,8 @@
 #include "app/songtrack/SharedEngineObjects.h"
 #include "app/songtrack/SharedObjectPool.h"
 
+namespace cantelo {
+
 // The process's loaded voices by the voice file's path relative to the voices folder.
 // Reached through juce::SharedResourcePointer; every song track holds it.
 class NWNeuralVoiceResourcePool {
@@ -40,3 +42,5 @@ private:
     // Read and replaced under the pool's lock.
     Loader loader;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 int NWSingerEngine::Initialize(nwsinger2::NWNeuralVoice& voice) {
     globalValues.fill(0.0);
     return singer.Initialize(&voice, nullptr);
@@ -119,3 +121,5 @@ int NWSingerEngine::GetParameter(uint64_t kind, std::vector<double>& out, double
 int NWSingerEngine::UnsetParameter(uint64_t kind) {
     return singer.UnsetParameter(kind);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "engine/api/NWSinger.h"
 #include "engine/api/NWSynthCondition.h"
 
+namespace cantelo {
+
 // A song track's engine synthesizer: the engine's own singer.
 class NWSingerEngine : public ISingerEngine {
 public:
@@ -47,3 +49,5 @@ private:
     BlockCondition waitingBlock;
     std::array<double, 5> globalValues{};
 };
+
+}  // namespace cantelo

@@ -15,6 +15,8 @@
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 
+namespace cantelo {
+
 std::atomic<int> NWSingerWrapper::instanceCount{0};
 
 using namespace SongTrackTreeIds;
@@ -379,3 +381,5 @@ void NWSingerWrapper::ExtractSpecialSymbolsFromLyrics(juce::UndoManager* undoMan
     loadNotices.add("Lyric marks the voice does not sing (\"" + removed.marks + "\") were removed from " +
                     juce::String(removed.notes) + (removed.notes == 1 ? " note." : " notes."));
 }
+
+}  // namespace cantelo

@@ -35,6 +35,8 @@
 #include "app/songtrack/VoiceFileCheck.h"
 #include "app/songtrack/VoiceLoadProblem.h"
 
+namespace cantelo {
+
 class BufferForParameterSaveAction;
 
 // One song track's bridge to the engine: its score, engine synthesizer, shared voice
@@ -473,3 +475,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NWSingerWrapper)
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SongTrackActions.h"
 
+namespace cantelo {
+
 using namespace SongTrackCurves;
 
 bool NWSingerWrapper::AlignVowelsToNotes(int lo, int hi, const PhonemeTables& tables) {
@@ -71,3 +73,5 @@ void NWSingerWrapper::ChangeTuningPitch(double shift) {
     undoManager->perform(new VocoderLogF0ShiftChange(*this, shift));
     EndScoreChange(buffer);
 }
+
+}  // namespace cantelo

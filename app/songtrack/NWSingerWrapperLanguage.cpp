@@ -6,6 +6,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SongTrackActions.h"
 
+namespace cantelo {
+
 bool NWSingerWrapper::ChangeAlphabetAnalysisSettings(bool mode) {
     if (mode == romajiMode) return true;
     const EditBracket edit(*this);
@@ -31,3 +33,5 @@ bool NWSingerWrapper::ReassignNoteLanguage() {
         return true;
     });
 }
+
+}  // namespace cantelo

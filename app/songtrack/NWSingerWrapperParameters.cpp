@@ -8,6 +8,8 @@
 #include "app/songtrack/EngineCallLock.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 using namespace SongTrackCurves;
 
 namespace {
@@ -45,7 +47,7 @@ bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values,
         ReadDefaultDurationParameters();
         if (!timings.HasDefaults()) return false;
     }
-    for (const auto& curve : ::CurveKinds)
+    for (const auto& curve : cantelo::CurveKinds)
         if (singer->UnsetParameter(static_cast<uint64_t>(curve.kind)) != 0) return false;
 
     if (!timings.SetCurrent(values, asHeldBefore)) return false;
@@ -124,7 +126,7 @@ bool NWSingerWrapper::SendCurveToEngine(int kind) {
 }
 
 bool NWSingerWrapper::SendFrameParametersToEngine() {
-    for (const auto& curve : ::CurveKinds)
+    for (const auto& curve : cantelo::CurveKinds)
         if (!SendFrameParameterToEngine(curve.kind)) return false;
     return true;
 }
@@ -133,7 +135,7 @@ bool NWSingerWrapper::SendFrameParametersForPlayback() {
     playbackSending.store(true);
     bool sent = true;
     if (!scoreEditOpen.load())
-        for (const auto& curve : ::CurveKinds)
+        for (const auto& curve : cantelo::CurveKinds)
             if (!SendCurveToEngine(curve.kind)) {
                 sent = false;
                 break;
@@ -141,3 +143,5 @@ bool NWSingerWrapper::SendFrameParametersForPlayback() {
     playbackSending.store(false);
     return sent;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/songtrack/ScorePhonemeAnalyses.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 using namespace SongTrackTreeIds;
 
 bool NWSingerWrapper::LoadProject(const juce::ValueTree& tree, const juce::ValueTree& newVoiceInformation,
@@ -46,3 +48,5 @@ bool NWSingerWrapper::SavedPhonemeSegments(Score& savedScore, std::vector<Phonem
     return analyzer != nullptr &&
            SavedSongPhonemeSegments(*analyzer, voiceInformation.getChildWithName(kSpecialSymbol), savedScore, segments);
 }
+
+}  // namespace cantelo

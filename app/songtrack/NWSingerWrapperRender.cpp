@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+namespace cantelo {
+
 namespace {
 
 // The longest an edit's close waits for the staged state to make the next block.
@@ -72,3 +74,5 @@ void NWSingerWrapper::CallOnMessageThread(std::function<void()> call) {
         call();
     });
 }
+
+}  // namespace cantelo

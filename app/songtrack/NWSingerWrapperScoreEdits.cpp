@@ -7,6 +7,8 @@
 #include "app/songedits/RangeEdits.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 bool NWSingerWrapper::RunScoreChange(const juce::String& name, const std::function<bool()>& change) {
     return RunTrackScoreChange(*this, name, change);
 }
@@ -103,3 +105,5 @@ bool NWSingerWrapper::ReplaceTempoMarks(const std::vector<juce::ValueTree>& even
 void NWSingerWrapper::UpdateMarkDerivedNotes() {
     markEdits.UpdateMarkDerivedNotes(voiceLanguage);
 }
+
+}  // namespace cantelo

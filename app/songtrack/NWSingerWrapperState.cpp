@@ -7,6 +7,8 @@
 #include "app/songtrack/SavedTrackState.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 using namespace SongTrackTreeIds;
 using namespace SavedTrackState;
 
@@ -65,3 +67,5 @@ void NWSingerWrapper::RestoreSnapshot(juce::ValueTree state) {
     if (const std::optional<int64_t> language = ReadDefaultNoteLanguage(state)) defaultNoteLanguage = *language;
     fileRenders.GetFreeze().Restore(state.getChildWithName(kConfigType));
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songtrack/VoiceAnalyzerChoice.h"
 #include "app/songtrack/VoiceFiles.h"
 
+namespace cantelo {
+
 using namespace SongTrackTreeIds;
 
 namespace {
@@ -135,3 +137,5 @@ void NWSingerWrapper::UnloadVoice() {
     voiceInformation = juce::ValueTree();
     timings.Clear();
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/VoiceLoad.h"
 
+namespace cantelo {
+
 void NWSingerWrapper::RunCheckReport(const std::function<void()>& report) {
     const OwnerLockScope owner(*this);
     report();
@@ -45,3 +47,5 @@ void NWSingerWrapper::ReloadVoice() {
     SetDurationParametersFromTree(userTimings);
     SendFrameParametersToEngine();
 }
+
+}  // namespace cantelo

@@ -17,6 +17,8 @@
 #include "app/songtrack/SongTrackActions.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 using namespace SongTrackTreeIds;
 
 namespace {
@@ -104,7 +106,7 @@ void ProjectLoad::LoadParameters(const juce::ValueTree& param, Score& savedScore
     if (timing.isValid())
         undoManager.perform(new DurationParameterChange(
             track, LoadedTimings(timing, savedScore, keepMarks, transferTimings), 0, false));
-    for (const auto& curve : ::CurveKinds) {
+    for (const auto& curve : cantelo::CurveKinds) {
         int first = 0;
         const std::vector<double> values = CurveStores::SavedRun(param, curve, *savedScore.tempoTrack, first);
         undoManager.perform(new FrameParameterChange(track, curve.kind, values, first));
@@ -126,3 +128,5 @@ std::vector<double> ProjectLoad::LoadedTimings(const juce::ValueTree& timing, Sc
                           timings);
     return timings;
 }
+
+}  // namespace cantelo

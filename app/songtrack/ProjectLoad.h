@@ -6,6 +6,8 @@
 
 #include "app/songtrack/ITrackLoadSteps.h"
 
+namespace cantelo {
+
 class NWSingerWrapper;
 class Score;
 
@@ -35,3 +37,5 @@ private:
     NWSingerWrapper& track;
     ITrackLoadSteps& steps;
 };
+
+}  // namespace cantelo

@@ -4,10 +4,12 @@
 
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 BufferForProjectLoadAction::BufferForProjectLoadAction(NWSingerWrapper& wrapperToUse,
                                                        const std::array<double, 5>& globalValues, double shift)
     : wrapper(wrapperToUse), duration(wrapperToUse, 1), shiftChange(wrapperToUse, shift) {
-    for (const auto& curve : ::CurveKinds)
+    for (const auto& curve : cantelo::CurveKinds)
         frames.push_back(std::make_unique<FrameParameterSave>(wrapper, curve.kind, 1));
     for (size_t kind = 0; kind < globalValues.size(); ++kind)
         globals.push_back(std::make_unique<GlobalParameterChange>(wrapper, static_cast<int>(kind), globalValues[kind]));
@@ -45,3 +47,5 @@ bool ParameterChangeActionBeforeProjectLoad::undo() {
 ParameterChangeActionAfterProjectLoad::ParameterChangeActionAfterProjectLoad(
     NWSingerWrapper&, BufferForProjectLoadAction::Ptr sharedBuffer)
     : buffer(std::move(sharedBuffer)) {}
+
+}  // namespace cantelo

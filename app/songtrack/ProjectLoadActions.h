@@ -9,6 +9,8 @@
 #include "app/songedits/ParameterSaveActions.h"
 #include "app/songtrack/SongTrackActions.h"
 
+namespace cantelo {
+
 // The records of a project load into a song track, shared by the two actions that
 // bracket the load: the timing and curves are dropped for the project's, and the
 // five global values and the tuning shift become the project's.
@@ -54,3 +56,5 @@ public:
 private:
     BufferForProjectLoadAction::Ptr buffer;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The track's lock around a block's render. Playback never waits for an edit that holds
 // it (the block stays silent); an offline render waits.
 class RenderLock {
@@ -25,3 +27,5 @@ public:
 private:
     const juce::CriticalSection& lock;
 };
+
+}  // namespace cantelo

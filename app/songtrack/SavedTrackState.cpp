@@ -5,6 +5,8 @@
 #include "app/songedits/TimingDifferences.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 namespace SavedTrackState {
 
 namespace {
@@ -65,3 +67,5 @@ void CopyGlobalParameters(juce::ValueTree& globals, const juce::ValueTree& saved
 }
 
 }  // namespace SavedTrackState
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace cantelo {
+
 class CurveStores;
 
 // The parts of a song track's saved state tree that need nothing of the engine: the
@@ -34,3 +36,5 @@ std::optional<int64_t> ReadDefaultNoteLanguage(const juce::ValueTree& state);
 void CopyGlobalParameters(juce::ValueTree& globals, const juce::ValueTree& saved);
 
 }  // namespace SavedTrackState
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"
 
+namespace cantelo {
+
 bool SavedSongPhonemeSegments(SharedAnalyzer& analyzer, const juce::ValueTree& specialSymbols, Score& savedScore,
                               std::vector<PhonemeSegment>& segments) {
     segments.clear();
@@ -50,3 +52,5 @@ bool ApplyLyricsAloneAnalysis(SharedAnalyzer& analyzer, const juce::ValueTree& s
     score.ApplyAnalyzedPhonemes(defaultPhonemes, inNote, inSyllable, true);
     return true;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/songedits/PhonemeSegments.h"
 
+namespace cantelo {
+
 class Score;
 class SharedAnalyzer;
 
@@ -21,3 +23,5 @@ bool SavedSongPhonemeSegments(SharedAnalyzer& analyzer, const juce::ValueTree& s
 // the write and the analysis each counted; false when either fails.
 bool ApplyLyricsAloneAnalysis(SharedAnalyzer& analyzer, const juce::ValueTree& specialSymbols, Score& score,
                               int& conversions, int& analyses);
+
+}  // namespace cantelo

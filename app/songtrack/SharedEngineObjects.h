@@ -5,6 +5,8 @@
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWNeuralVoice.h"
 
+namespace cantelo {
+
 // One lyric analyser shared by every song track whose voice needs its languages.
 class SharedAnalyzer : public juce::ReferenceCountedObject {
 public:
@@ -21,3 +23,5 @@ public:
     using Ptr = juce::ReferenceCountedObjectPtr<SharedVoice>;
     nwsinger2::NWNeuralVoice voice;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+namespace cantelo {
+
 // The process's shared engine objects of one kind by key: each made once and kept while
 // a song track holds it. Objects are made and looked up under the pool's lock, so a
 // second request for a key being made waits for it.
@@ -56,3 +58,5 @@ private:
     mutable juce::CriticalSection lock;
     std::map<juce::String, Ptr> objects;
 };
+
+}  // namespace cantelo

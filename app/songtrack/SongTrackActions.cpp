@@ -5,6 +5,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 using namespace SongTrackTreeIds;
 
 namespace {
@@ -101,3 +103,5 @@ bool GlobalInterpolationRatioChange::Apply(const std::vector<double>& ratios) {
     wrapper.voiceListeners.call([&](NWSingerWrapper::VoiceListener& l) { l.EmotionListChanged(copy); });
     return true;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/songedits/UndoSizes.h"
 
+namespace cantelo {
+
 class NWSingerWrapper;
 
 // The undoable changes of a song track's settings and adjustments. Each holds the
@@ -89,3 +91,5 @@ private:
     std::vector<double> newRatios;
     int size;
 };
+
+}  // namespace cantelo

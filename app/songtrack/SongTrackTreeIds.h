@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 // Tree types and properties that several of the song track's files read or write
 // (track states, project loads, voices). They are written into projects and track
 // states, so their spelling is part of the file format.
@@ -22,3 +24,5 @@ inline const juce::Identifier kEmotionList{"EmotionList"};
 inline const juce::Identifier kRatio{"Ratio"};
 
 }  // namespace SongTrackTreeIds
+
+}  // namespace cantelo

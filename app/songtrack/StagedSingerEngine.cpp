@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace cantelo {
+
 namespace {
 
 // Settings other than the engine's parameter kinds, beyond any kind.
@@ -177,3 +179,5 @@ int StagedSingerEngine::GetParameter(uint64_t kind, std::vector<double>& out, do
 int StagedSingerEngine::UnsetParameter(uint64_t kind) {
     return Set(kind, [kind](ISingerEngine& engine) { return engine.UnsetParameter(kind); });
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 
 #include "app/songtrack/ISingerEngine.h"
 
+namespace cantelo {
+
 // A song track's engine with room for a second state of the song: an edit goes into the
 // state that does not play while the audio thread goes on with the other, and the two
 // swap when the edit closes. The state that plays serves every render.
@@ -88,3 +90,5 @@ private:
     std::array<std::map<uint64_t, uint64_t>, 2> taken;
     uint64_t nextOrder = 0;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace cantelo {
+
 TrackFileRenders::TrackFileRenders(const juce::CriticalSection& trackLock, IFileRenderTrack& trackToRender)
     : lock(trackLock), track(trackToRender), freeze(trackLock, [this] { return track.MakeStateAtFreeze(); }) {}
 
@@ -57,3 +59,5 @@ void TrackFileRenders::NotifyEnd(int code) {
     renderedSamples.store(0);
     track.FileRenderFinished();
 }
+
+}  // namespace cantelo

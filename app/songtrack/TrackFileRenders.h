@@ -12,6 +12,8 @@
 #include "app/songtrack/WavFileExport.h"
 #include "engine/api/INWNotifier.h"
 
+namespace cantelo {
+
 // What a render into a file needs of its track.
 class IFileRenderTrack {
 public:
@@ -73,3 +75,5 @@ private:
     // The song's length when the running render was queued.
     std::atomic<int64_t> renderTarget{0};
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/songtrack/RenderLock.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kFullScale = 32768.0;
@@ -162,3 +164,5 @@ int TrackFreeze::ReadBlock(int64_t position, int numSamples, bool realtime, std:
     if (rendered != nullptr) *rendered = true;
     return 0;
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@ namespace juce {
 class AudioFormatReader;
 }
 
+namespace cantelo {
+
 // A track's freeze: the whole song rendered once into a WAV file in the freeze folder,
 // which playback then reads while the track stays as it was frozen.
 //
@@ -84,3 +86,5 @@ private:
     juce::ValueTree stateAtFreeze;
     juce::ValueTree stateAtFreezeStart;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/songtrack/RenderLock.h"
 
+namespace cantelo {
+
 TrackPlayback::TrackPlayback(ISingerEngine& engine, const juce::CriticalSection& trackLock,
                              std::function<uint64_t()> songLengthInSamples)
     : singer(engine), lock(trackLock), songLength(std::move(songLengthInSamples)) {}
@@ -30,3 +32,5 @@ int TrackPlayback::RenderBlock(int64_t position, int numSamples, double rate, bo
     if (rendered != nullptr) *rendered = true;
     return 0;
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 
 #include "app/songtrack/ISingerEngine.h"
 
+namespace cantelo {
+
 // A song track's live playback through the engine: where the next block starts and the
 // render of each block, on the audio thread.
 //
@@ -35,3 +37,5 @@ private:
     // Where the next block starts: the audio thread's, which anyone may send back to 0.
     mutable std::atomic<int64_t> synthPosition{0};
 };
+
+}  // namespace cantelo

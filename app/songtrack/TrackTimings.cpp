@@ -5,6 +5,8 @@
 #include "app/songedits/TimingSpacing.h"
 #include "app/songtrack/EngineCallLock.h"
 
+namespace cantelo {
+
 using SongTrackCurves::kNone;
 using SongTrackCurves::kTimingKind;
 
@@ -41,3 +43,5 @@ void TrackTimings::Clear() {
     defaults.clear();
     current.clear();
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/songtrack/ISingerEngine.h"
 
+namespace cantelo {
+
 // A song track's phoneme timing as the engine holds it: the engine's own timing of the
 // analysed song (the defaults) and the user's timing, which the engine sings. A new
 // analysis or voice clears both; the defaults are read again when next needed.
@@ -34,3 +36,5 @@ private:
     std::vector<double> defaults;
     std::vector<double> current;
 };
+
+}  // namespace cantelo

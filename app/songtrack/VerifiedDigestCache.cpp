@@ -2,6 +2,8 @@
 
 #include "app/songtrack/FileDigest.h"
 
+namespace cantelo {
+
 juce::CriticalSection& VerifiedDigestCache::Lock() {
     static juce::CriticalSection lock;
     return lock;
@@ -41,3 +43,5 @@ void VerifiedDigestCache::Clear() {
     const juce::ScopedLock scopedLock(Lock());
     Entries().clear();
 }
+
+}  // namespace cantelo

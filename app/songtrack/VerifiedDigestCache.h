@@ -4,6 +4,8 @@
 
 #include <map>
 
+namespace cantelo {
+
 // The digests of voice files this process has read, so that loading a voice again
 // does not read its files again: an entry holds while the file keeps its size and
 // modification time. Shared by every thread.
@@ -24,3 +26,5 @@ private:
     static juce::CriticalSection& Lock();
     static std::map<juce::String, Entry>& Entries();
 };
+
+}  // namespace cantelo

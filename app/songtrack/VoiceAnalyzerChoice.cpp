@@ -5,6 +5,8 @@
 #include "app/common/Config.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::CriticalSection& AnalyzerLock() {
@@ -34,3 +36,5 @@ bool VoiceAnalyzerChoice::TakeFrom(NWAnalyzerResourcePool& pool, SharedAnalyzer:
     pool.PurgeUnused();
     return true;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 
+namespace cantelo {
+
 // The analyser a voice needs: of the voice's main language (its catalogue locale) and
 // of the note languages the voice sings, in the track's romaji mode.
 class VoiceAnalyzerChoice {
@@ -27,3 +29,5 @@ private:
     std::vector<int64_t> noteLanguages;
     juce::String key;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/songtrack/VoiceHashChecker.h"
 
+namespace cantelo {
+
 VoiceFileCheck::VoiceFileCheck(Owner& ownerToTell) : owner(ownerToTell) {
     selfReference = this;
 }
@@ -70,3 +72,5 @@ void VoiceFileCheck::Completed(int checkGeneration, int outcome) {
     if (verdict != VoiceHashChecker::Outcome::Cancelled)
         owner.VoiceCheckCompleted(verdict == VoiceHashChecker::Outcome::Matched);
 }
+
+}  // namespace cantelo

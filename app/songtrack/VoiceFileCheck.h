@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 class VoiceHashChecker;
 
 // The check, on a thread of its own, that a loaded voice's files are the ones its
@@ -67,3 +69,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(VoiceFileCheck)
 };
+
+}  // namespace cantelo

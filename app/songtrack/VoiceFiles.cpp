@@ -5,6 +5,8 @@
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/VerifiedDigestCache.h"
 
+namespace cantelo {
+
 using namespace SongTrackTreeIds;
 
 namespace {
@@ -47,3 +49,5 @@ VoiceFiles::Verdict VoiceFiles::Locate(const juce::ValueTree& information, const
     files.library = library;
     return Verdict::kLoadable;
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 // Where a catalogue entry's voice lies under the voices folder: its version's folder,
 // its voice file and its library file (juce::File() for a voice without one).
 struct VoiceFiles {
@@ -19,3 +21,5 @@ struct VoiceFiles {
     // Of a refused entry: the voice or library file that is not there, if that was why.
     juce::File missing;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/songtrack/VerifiedDigestCache.h"
 
+namespace cantelo {
+
 VoiceHashChecker::VoiceHashChecker(juce::String voiceFileToCheck, juce::String libraryFileToCheck,
                                    juce::String expectedVoiceHash, juce::String expectedLibraryHash,
                                    bool voiceHasLibrary, std::function<void()> started,
@@ -40,3 +42,5 @@ void VoiceHashChecker::run() {
     }
     if (onCompleted) onCompleted(outcome);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // Checks on a thread of its own that a voice's files are the ones its catalogue
 // entry describes, and reports the verdict through its callbacks (on that thread).
 class VoiceHashChecker : public juce::Thread {
@@ -29,3 +31,5 @@ private:
     const std::function<void()> onStarted;
     const std::function<void(Outcome)> onCompleted;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/songtrack/SongTrackActions.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 
+namespace cantelo {
+
 using namespace SongTrackTreeIds;
 
 namespace {
@@ -53,3 +55,5 @@ bool VoiceLoad::LoadFirstVoice(const juce::ValueTree& newVoiceInformation) {
     }
     return true;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/songtrack/ITrackLoadSteps.h"
 
+namespace cantelo {
+
 class NWSingerWrapper;
 
 // The user's load of a voice into a song track. A track without a voice takes it with the
@@ -25,3 +27,5 @@ private:
     NWSingerWrapper& track;
     ITrackLoadSteps& steps;
 };
+
+}  // namespace cantelo

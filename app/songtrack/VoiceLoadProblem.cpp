@@ -1,5 +1,7 @@
 #include "app/songtrack/VoiceLoadProblem.h"
 
+namespace cantelo {
+
 juce::String VoiceLoadProblem::Describe() const {
     switch (kind) {
         case Kind::kNone: return {};
@@ -15,3 +17,5 @@ juce::String VoiceLoadProblem::Describe() const {
     }
     return {};
 }
+
+}  // namespace cantelo

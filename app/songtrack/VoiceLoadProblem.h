@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // Why a track's last voice load failed, with the piece that is missing or at fault: a
 // voice file, the model runtime's library or the lyric-data folder.
 struct VoiceLoadProblem {
@@ -23,3 +25,5 @@ struct VoiceLoadProblem {
     // The reason as the status bar says it, translated, naming the piece; empty for kNone.
     juce::String Describe() const;
 };
+
+}  // namespace cantelo

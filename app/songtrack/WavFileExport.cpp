@@ -1,5 +1,7 @@
 #include "app/songtrack/WavFileExport.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kLastBitDepthCode = 2;
@@ -30,3 +32,5 @@ void WavFileExport::Finish(bool complete) {
     succeeded.store(replaced);
     running.store(false);
 }
+
+}  // namespace cantelo

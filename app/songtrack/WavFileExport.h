@@ -9,6 +9,8 @@
 
 #include "app/common/AtomicFile.h"
 
+namespace cantelo {
+
 // The WAV export: the whole song rendered into a file beside the target, which replaces
 // the target only once the render is complete, so a failed or cancelled export leaves an
 // existing file as it was.
@@ -37,3 +39,5 @@ private:
     // running is set.
     std::unique_ptr<AtomicFile::PendingFile> file;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kTabHoverLightening = 0.2f;
@@ -267,3 +269,5 @@ void AdjustToolBar::RestoreStatus(const juce::ValueTree& editorStatus) {
     }
     if (any) status.NotifyDisplayPanelListeners();
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/document/EditToolDescriptor.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 // The small show/hide button at the right end of an edit-mode tab or row: an eye while
 // the panel is shown, a square outline while it is hidden.
 class SubPanelButton : public juce::DrawableButton {
@@ -99,3 +101,5 @@ private:
     juce::ApplicationCommandManager& commands;
     const std::vector<EditToolDescriptor> rows;
 };
+
+}  // namespace cantelo

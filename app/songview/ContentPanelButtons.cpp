@@ -7,6 +7,8 @@
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Id = SongEditorCommandIDs;
@@ -142,3 +144,5 @@ void ContentPanelButtons::Restore(const juce::ValueTree& state, std::initializer
 void ContentPanelButtons::Reset() {
     for (auto& button : buttons) button.reset();
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 
 #include "app/editorbase/AbstractPanelController.h"
 
+namespace cantelo {
+
 class MainPanel;
 
 // The numbers of a song content's top-bar buttons, in the order of their tooltips and
@@ -56,3 +58,5 @@ public:
 private:
     std::array<std::unique_ptr<AbstractPanelController::IconButton>, kNumPanelButtons> buttons;
 };
+
+}  // namespace cantelo

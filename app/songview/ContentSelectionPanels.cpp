@@ -17,6 +17,8 @@
 #include "app/singer/Singer.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 std::unique_ptr<LyricEditorComponent> ContentSelectionPanels::MakeLyricEditor(Singer& singer) {
     return std::make_unique<LyricEditorComponent>(
         singer.GetScore().noteTrack.GetNumEvents(), false,
@@ -102,3 +104,5 @@ void ContentSelectionPanels::UpdateLyricEditorStart(int count, bool fromSelected
 int ContentSelectionPanels::NumberOfNotes() const {
     return singer.GetScore().noteTrack.GetNumEvents();
 }
+
+}  // namespace cantelo

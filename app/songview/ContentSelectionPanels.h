@@ -8,6 +8,8 @@
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 
+namespace cantelo {
+
 class ControlPanelStatus;
 class LyricEditorComponent;
 class MainPanel;
@@ -40,3 +42,5 @@ struct ContentSelectionPanels {
     void UpdateLyricEditorStart(int count, bool fromSelected) const;
     int NumberOfNotes() const;
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/pianoroll/PianoKeys.h"
 #include "app/pianoroll/PianoRollBackground.h"
 
+namespace cantelo {
+
 namespace {
 
 void ShowInMainPanel(MainPanel& mainPanel, juce::Range<int> notes, int lowerBpm, int upperBpm,
@@ -41,5 +43,7 @@ bool ContentVoiceData::IsOutsideRecommendedTempo(const juce::ValueTree& tempoMar
     if (!tempoMark.isValid()) return false;
     const juce::var& tempo = tempoMark[ScoreIds::Tempo];
     const double bpm = tempo.isVoid() ? 0.0 : static_cast<double>(tempo);
-    return ::IsOutsideRecommendedTempo(RecommendedTempo(), bpm);
+    return cantelo::IsOutsideRecommendedTempo(RecommendedTempo(), bpm);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 class MainPanel;
 
 // What a song content keeps of its track's voice from the voice catalogue: the
@@ -24,3 +26,5 @@ struct ContentVoiceData {
     // Whether the tempo mark's tempo lies outside the recommended range.
     bool IsOutsideRecommendedTempo(const juce::ValueTree& tempoMark) const;
 };
+
+}  // namespace cantelo

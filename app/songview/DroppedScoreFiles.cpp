@@ -2,6 +2,8 @@
 
 #include "app/common/ValueTreeBinaryReader.h"
 
+namespace cantelo {
+
 namespace DroppedScoreFiles {
 
 namespace {
@@ -75,3 +77,5 @@ juce::ValueTree ReadMobileProjectFile(const juce::File& file) {
 }
 
 }  // namespace DroppedScoreFiles
+
+}  // namespace cantelo

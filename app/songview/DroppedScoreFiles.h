@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace cantelo {
+
 // What the song editor takes from files dropped on it: the kind of a file by its
 // extension, and the song-track trees inside stored tracks (".nwsprj") and mobile
 // projects (".nwmsln"), read without trusting their bytes.
@@ -31,3 +33,5 @@ juce::ValueTree ReadTrackDataFile(const juce::File& file);
 juce::ValueTree ReadMobileProjectFile(const juce::File& file);
 
 }  // namespace DroppedScoreFiles
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace cantelo {
+
 namespace EditorStatusTrees {
 
 const juce::Identifier kMainPanelStatus{"MainPanelStatus"};
@@ -135,3 +137,5 @@ void WriteSongEditor(juce::ValueTree& editorStatus, int width, int height) {
 }
 
 }  // namespace EditorStatusTrees
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace cantelo {
+
 // The main panel's and the adjust tool bar's children of a song track's editor status
 // tree. Stored trees come from project files and plug-in states, so every read value
 // is checked: a value that is not a finite number, or out of its range, counts as
@@ -60,3 +62,5 @@ bool HasSongEditor(const juce::ValueTree& editorStatus);
 void WriteSongEditor(juce::ValueTree& editorStatus, int width, int height);
 
 }  // namespace EditorStatusTrees
+
+}  // namespace cantelo

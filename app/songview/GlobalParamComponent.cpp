@@ -1,5 +1,7 @@
 #include "app/songview/GlobalParamComponent.h"
 
+namespace cantelo {
+
 GlobalParamComponent::GlobalParamComponent(const GlobalParameterDescriptor& descriptor_) : descriptor(descriptor_) {
     slider.setRange(descriptor.minimum, descriptor.maximum, descriptor.interval);
     slider.setSkewFactor(descriptor.GetSkew(), descriptor.symmetricSkew);
@@ -17,3 +19,5 @@ StyleInterpolationComponent::StyleInterpolationComponent(const juce::String& nam
     slider.setDoubleClickReturnValue(true, 0.0, juce::ModifierKeys::ctrlModifier);
     SetName(name);
 }
+
+}  // namespace cantelo

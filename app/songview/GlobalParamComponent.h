@@ -4,6 +4,8 @@
 #include "app/songview/GlobalParamComponentBase.h"
 #include "app/songview/GlobalParamSlider.h"
 
+namespace cantelo {
+
 // The row of one global parameter: its range with the default at the middle of the
 // slider, a double click (or Ctrl click) back to the default, its track colour.
 class GlobalParamComponent : public GlobalParamComponentBase<GlobalParamSlider> {
@@ -21,3 +23,5 @@ class StyleInterpolationComponent : public GlobalParamComponentBase<juce::Slider
 public:
     explicit StyleInterpolationComponent(const juce::String& name);
 };
+
+}  // namespace cantelo

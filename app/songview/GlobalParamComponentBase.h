@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // One row of the global-parameter panel: its name at the top left, an editable number
 // at the top right and a slider below. onCommit runs when a slider gesture ends or a
 // typed number was taken; onChange on every value change.
@@ -84,3 +86,5 @@ private:
         if (onCommit) onCommit(slider.getValue());
     }
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 constexpr float kDisabledOpacity = 0.5f;
 constexpr float kMarkThickness = 2.0f;
@@ -20,3 +22,5 @@ void GlobalParamSlider::paint(juce::Graphics& g) {
     juce::Slider::paint(g);
     if (faded) g.endTransparencyLayer();
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/editorstate/MixRatios.h"
 #include "app/songtrack/IGlobalParameter.h"
 
+namespace cantelo {
+
 namespace {
 const juce::Identifier kLabel("Label");
 const juce::Identifier kRatio("Ratio");
@@ -172,3 +174,5 @@ void GlobalParameterPanel::lookAndFeelChanged() {
 std::unique_ptr<juce::AccessibilityHandler> GlobalParameterPanel::createAccessibilityHandler() {
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/songview/GlobalParamComponent.h"
 
+namespace cantelo {
+
 class IGlobalParameter;
 
 // The "Global Parameters" side panel of the song editor: a row per global parameter
@@ -66,3 +68,5 @@ public:
 private:
     juce::Viewport viewport;
 };
+
+}  // namespace cantelo

@@ -23,6 +23,8 @@
 #include "app/editorstate/PluginStatus.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 // Natural logarithms of about 20 Hz and 6456 Hz: the pitches of the whole vertical axis.
@@ -498,3 +500,5 @@ void MainPanel::ShowContextMenu(const juce::MouseEvent& e) {
 bool MainPanel::IsInside(const juce::Component& component, const juce::MouseEvent& e) const {
     return e.eventComponent == &component || component.isParentOf(e.eventComponent);
 }
+
+}  // namespace cantelo

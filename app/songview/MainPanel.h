@@ -12,6 +12,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/ScaleBar.h"
 
+namespace cantelo {
+
 class AbstractPanelController;
 class AcousticFeaturePanel;
 class BasePanel;
@@ -216,3 +218,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(MainPanel)
 };
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/editorstate/PluginStatus.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Id = SongEditorCommandIDs;
@@ -150,3 +152,5 @@ void MainPanel::RouteClipboardCommand(int command) {
         default: break;
     }
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSelectorWidth = 160;
@@ -52,3 +54,5 @@ MainPanelLayout MainPanelLayout::Compute(int width, int height, int visibleLanes
             .getIntersection(layout.editingArea);
     return layout;
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace cantelo {
+
 // Where the main panel puts its children for a size and a number of shown mark lanes.
 // Every length is clipped to what is left, so small sizes never give negative widths.
 struct MainPanelLayout {
@@ -28,3 +30,5 @@ struct MainPanelLayout {
 
     static MainPanelLayout Compute(int width, int height, int visibleLanes);
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cantelo {
+
 namespace MainPanelNavigation {
 
 double ScrollLimit(int songEnd, double visibleEnd) {
@@ -78,3 +80,5 @@ std::optional<double> FollowPlayPosition(double p, Range visible, bool needAutoS
 }
 
 }  // namespace MainPanelNavigation
+
+}  // namespace cantelo

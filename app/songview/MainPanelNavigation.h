@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace cantelo {
+
 // The arithmetic of the main panel's common view: ticks across (960 per quarter
 // note), pitch positions down (-0.5 at note 115.5, 0.5 at note 15.5).
 namespace MainPanelNavigation {
@@ -71,3 +73,5 @@ std::optional<double> FollowPlayPosition(double p, Range visible, bool needAutoS
                                          bool force);
 
 }  // namespace MainPanelNavigation
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
 
+namespace cantelo {
+
 namespace Nav = MainPanelNavigation;
 
 namespace {
@@ -294,3 +296,5 @@ void MainPanel::SendPositions() {
     pitchWithVibrato->SetPosition(seconds);
     collectiveSelection->SetPosition(seconds);
 }
+
+}  // namespace cantelo

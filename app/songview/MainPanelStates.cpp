@@ -1,5 +1,7 @@
 #include "app/songview/MainPanelStates.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kNote = -1;
@@ -28,3 +30,5 @@ PanelState PanelState::For(int kind, int editMode, const std::function<bool(int)
     if (kind == kPitch) return Behind(editMode == kVibrato && shown(kPitch));
     return Behind(editMode != kNote && shown(kind));
 }
+
+}  // namespace cantelo

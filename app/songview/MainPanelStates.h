@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // How one panel of the main panel's stack shows for an edit mode: the current mode's
 // panel in front, the shown adjustment panels half transparent behind it.
 struct PanelState {
@@ -20,3 +22,5 @@ struct PanelState {
     // tells the shown flag of an edit mode.
     static PanelState For(int kind, int editMode, const std::function<bool(int)>& shown, bool vibratoDetailed);
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/songview/PanelButtonIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 // Lines of text with a pen: lyrics typed in one go.
@@ -46,3 +48,5 @@ const char* PanelButtonIconSvg(int button) {
     constexpr int count = static_cast<int>(sizeof(kIcons) / sizeof(kIcons[0]));
     return button >= 0 && button < count ? kIcons[button] : kIcons[0];
 }
+
+}  // namespace cantelo

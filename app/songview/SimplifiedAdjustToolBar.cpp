@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kListHoverLightening = 0.2f;
@@ -225,3 +227,5 @@ void SimplifiedAdjustToolButton::DisplayPanelChanged(ControlPanelStatus&) {
     if (showHide.getToggleState() != on) showHide.setToggleState(on, juce::dontSendNotification);
     repaint();
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/songview/AdjustToolBar.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 // One row of the narrow bar's list: an edit mode with its colour, icon, code and name,
 // and the show/hide button of its panel.
 class SimplifiedAdjustToolButton : public juce::Button,
@@ -94,3 +96,5 @@ private:
     const std::vector<EditToolDescriptor>& rows;
     juce::Component::SafePointer<AdjustToolContent> openList;
 };
+
+}  // namespace cantelo

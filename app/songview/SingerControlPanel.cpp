@@ -5,6 +5,8 @@
 #include "app/singer/Singer.h"
 #include "app/editorstate/PluginStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kHeadingHeight = 11.0f;
@@ -178,3 +180,5 @@ void SingerControlPanel::lookAndFeelChanged() {
     beatText.setDescription(TRANS("Beat"));
     tuningText.setDescription(TRANS("Tuning Pitch"));
 }
+
+}  // namespace cantelo

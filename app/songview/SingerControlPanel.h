@@ -8,6 +8,8 @@
 #include "app/editorbase/QuantizeComboBox.h"
 #include "app/songview/SongControlColumn.h"
 
+namespace cantelo {
+
 // The narrow column at the side of the host's song editor: the tempo, time signature
 // and tuning pitch at the play position, the quantize grid, the edit tools and the
 // button of the lyric-language pop-up. The tempo can be typed in place while stopped;
@@ -54,3 +56,5 @@ private:
     EditToolBar editToolBar;
     juce::DrawableButton languageButton;
 };
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 #include "app/preferences/LanguageSettingComponent.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kStatusType("ControlPanelStatus");
@@ -146,3 +148,5 @@ void SongControlColumn::RestoreStatusOf(ControlPanelStatus& status, const juce::
     if (HoldsInt(tree[kEditTool])) status.editTool = tree[kEditTool];
     if (tree[kEnglishLyricAutoSplit].isBool()) status.englishLyricAutoSplit = tree[kEnglishLyricAutoSplit];
 }
+
+}  // namespace cantelo

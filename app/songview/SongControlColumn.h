@@ -6,6 +6,8 @@
 
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 class AbstractPanelController;
 class EditToolBar;
 class PluginStatus;
@@ -69,3 +71,5 @@ protected:
     AbstractPanelController& owner;
     juce::Component::SafePointer<juce::CallOutBox> languagePopup;
 };
+
+}  // namespace cantelo

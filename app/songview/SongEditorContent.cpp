@@ -16,6 +16,8 @@
 #include "app/songview/SongControlColumn.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 SongEditorContent::SongEditorContent(juce::ApplicationCommandManager& commandManager, Singer& singer,
                                      PluginStatus& status)
     : AbstractPanelController(commandManager, singer, status) {}
@@ -155,3 +157,5 @@ void SongEditorContent::CheckRecommendedTempo(const juce::ValueTree& tempoMark) 
     if (voiceData.IsOutsideRecommendedTempo(tempoMark))
         ShowStatus(StatusBar::Kind::Advice, MakeRecommendedTempoText(GetRecommendedTempo()));
 }
+
+}  // namespace cantelo

@@ -16,6 +16,8 @@
 #include "app/songview/ContentSelectionPanels.h"
 #include "app/songview/ContentVoiceData.h"
 
+namespace cantelo {
+
 class AdjustToolBar;
 class GlobalParameterPanel;
 class LoadingSpinnerComponent;
@@ -113,3 +115,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(SongEditorContent)
     JUCE_DECLARE_NON_COPYABLE(SongEditorContent)
 };
+
+}  // namespace cantelo

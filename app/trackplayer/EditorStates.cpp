@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kEditorChildren[] = {"SongEditor", "PanelControllerStatus", "ControlPanelStatus",
@@ -22,3 +24,5 @@ void ReplaceEditorStates(juce::ValueTree& state, const juce::ValueTree& loaded) 
         if (IsEditorState(child) && !state.getChildWithName(child.getType()).isValid())
             state.appendChild(child.createCopy(), nullptr);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSemitonesPerOctave = 12;
@@ -215,3 +217,5 @@ bool KeyPreviewRenderer::PrepareNote(int midiNoteNumber, float velocity, double 
         return false;
     }
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/SharedEngineObjects.h"
 
+namespace cantelo {
+
 // Sings the key preview's notes on a thread of its own, so that the audio thread never
 // waits for the analyser or the engine: it starts a note, then copies the samples that
 // are ready. One note at a time: a new note (or a new rate) abandons the one before.
@@ -73,3 +75,5 @@ private:
     juce::CriticalSection lyricLock;
     juce::String lastLyric;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/trackplayer/KeyboardRelease.h"
 
+namespace cantelo {
+
 KeyboardRelease::KeyboardRelease(juce::MidiKeyboardState& keyboardState) : keyboard(keyboardState) {
     keyboard.addListener(this);
 }
@@ -16,3 +18,5 @@ void KeyboardRelease::ReleaseAll() {
 void KeyboardRelease::handleNoteOn(juce::MidiKeyboardState*, int, int, float) {
     keyWentDown = true;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace cantelo {
+
 // Releases every key of an on-screen keyboard from the audio thread, each block the song
 // plays. Releasing all keys of a MIDI keyboard state takes its lock once for each of its
 // 2,048 keys, so that is done only when a key went down since the last release.
@@ -23,3 +25,5 @@ private:
     juce::MidiKeyboardState& keyboard;
     std::atomic<bool> keyWentDown{true};
 };
+
+}  // namespace cantelo

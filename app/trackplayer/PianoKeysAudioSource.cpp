@@ -2,6 +2,8 @@
 
 #include "app/trackplayer/PreviewVoices.h"
 
+namespace cantelo {
+
 PianoKeysAudioSource::PianoKeysAudioSource(juce::MidiKeyboardState& state) : keyboardState(state) {
     AddSineVoice();
 }
@@ -47,3 +49,5 @@ void PianoKeysAudioSource::getNextAudioBlock(const juce::AudioSourceChannelInfo&
     keyboardState.processNextMidiBuffer(events, block.startSample, block.numSamples, true);
     synthesiser.renderNextBlock(*block.buffer, events, block.startSample, block.numSamples);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/SharedEngineObjects.h"
 
+namespace cantelo {
+
 // Sounds the song track's piano keys while the transport is stopped: the keyboard
 // state's notes on channel 1 as a sine tone, on channel 2 sung by the track's voice.
 class PianoKeysAudioSource : public juce::AudioSource {
@@ -30,3 +32,5 @@ private:
     juce::MidiKeyboardState& keyboardState;
     juce::Synthesiser synthesiser;
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kTailEnd = 0.005;
@@ -123,3 +125,5 @@ void SingerVoice::EndNote() {
     releasing = false;
     releaseGain = 1.0f;
 }
+
+}  // namespace cantelo

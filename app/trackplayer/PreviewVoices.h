@@ -9,6 +9,8 @@
 #include "app/songtrack/SharedEngineObjects.h"
 #include "app/trackplayer/KeyPreviewRenderer.h"
 
+namespace cantelo {
+
 // The sounds and voices of the key preview: a sine tone on MIDI channel 1 and the
 // track's voice singing the note on channel 2.
 class SineWaveSound : public juce::SynthesiserSound {
@@ -87,3 +89,5 @@ private:
     float releaseGain = 1.0f;
     float releaseStep = 0.0f;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 void ProcessorCommandIDBroadcaster::AddCommandListener(ProcessorCommandIDListener* listener) {
     const juce::ScopedLock scopedLock(listenerLock);
     if (listener != nullptr && std::find(commandListeners.begin(), commandListeners.end(), listener) ==
@@ -19,3 +21,5 @@ void ProcessorCommandIDBroadcaster::SendCommand(ProcessorCommandIDs::CommandID i
     const juce::ScopedLock scopedLock(listenerLock);
     for (auto* listener : commandListeners) listener->CommandRecieved(id);
 }
+
+}  // namespace cantelo

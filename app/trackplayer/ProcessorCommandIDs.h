@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // What a song track's audio processor tells its editor.
 namespace ProcessorCommandIDs {
 enum CommandID : int {
@@ -47,3 +49,5 @@ private:
     juce::CriticalSection listenerLock;
     std::vector<ProcessorCommandIDListener*> commandListeners;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kEngineSampleToUnit = 0.000030517578125;  // 2^-15
@@ -85,3 +87,5 @@ void SongTrackPlayer::UpdatePreparingNotice(bool lagging, int numSamples, double
 void SongTrackPlayer::ClearPreparingNotice(ProcessorCommandIDBroadcaster& commands) {
     if (noticeShown.exchange(false)) commands.SendCommand(ProcessorCommandIDs::PlaybackReady);
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 
 #include "app/trackplayer/ProcessorCommandIDs.h"
 
+namespace cantelo {
+
 class Singer;
 
 // The block path every song-track processor shares: renders the track at a host
@@ -49,3 +51,5 @@ private:
     std::atomic<bool> noticeShown{false};
     std::atomic<int> noticeSamples{0};
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/Config.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
+namespace cantelo {
+
 juce::ValueTree ChooseStoredVoice(const VoiceCatalogue& catalogue, const juce::ValueTree& stored, bool& replaced) {
     juce::ValueTree voice = stored;
     if (!IsVoiceInformationTree(voice)) voice = Config::GetInstance().GetLastSelectedVoiceInfo();
@@ -24,3 +26,5 @@ juce::ValueTree ChooseInstalledStoredVoice(const VoiceCatalogue& catalogue, cons
     }
     return voice;
 }
+
+}  // namespace cantelo

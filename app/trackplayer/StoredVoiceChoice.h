@@ -4,6 +4,8 @@
 
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 // The voice a stored track names (else the one the user selected last) as the
 // catalogue knows it, else the catalogue's first installed voice; invalid when none is
 // installed. replaced: a voice was named that the catalogue does not hold.
@@ -13,3 +15,5 @@ juce::ValueTree ChooseStoredVoice(const VoiceCatalogue& catalogue, const juce::V
 // not find installed also gives way to the first installed one (replaced).
 juce::ValueTree ChooseInstalledStoredVoice(const VoiceCatalogue& catalogue, const juce::ValueTree& stored,
                                            bool& replaced);
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 namespace {
 
 // What the engine needs once an edit closes: the render starts again from the song's
@@ -133,3 +135,5 @@ void TrackHost::ResetPreview() {
     keyboardState.reset();
     preview.UseSineVoiceOnly();
 }
+
+}  // namespace cantelo

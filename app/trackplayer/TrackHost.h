@@ -10,6 +10,8 @@
 #include "app/trackplayer/ProcessorCommandIDs.h"
 #include "app/trackplayer/SongTrackPlayer.h"
 
+namespace cantelo {
+
 class Singer;
 
 // What every song-track processor does alike around its track: the brackets that keep
@@ -88,3 +90,5 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(TrackHost)
 };
+
+}  // namespace cantelo

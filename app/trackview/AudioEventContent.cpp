@@ -5,6 +5,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/AudioEventPanel.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint8 kFillAlpha = 0x33;
@@ -92,3 +94,5 @@ private:
 std::unique_ptr<juce::AccessibilityHandler> AudioEventContent::createAccessibilityHandler() {
     return std::make_unique<AudioEventAccessibility>(*this);
 }
+
+}  // namespace cantelo

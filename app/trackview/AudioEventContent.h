@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 class ITrackControl;
 
 // One audio event in its lane: the waveform over a tinted fill, with the file's name.
@@ -37,3 +39,5 @@ private:
     double pixelsPerSecond;
     bool selected = false;
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/ITrackControl.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::AudioFormatManager& BasicFormats() {
@@ -193,3 +195,5 @@ void AudioEventPanel::filesDropped(const juce::StringArray& files, int x, int) {
 std::unique_ptr<juce::AccessibilityHandler> AudioEventPanel::createAccessibilityHandler() {
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::list);
 }
+
+}  // namespace cantelo

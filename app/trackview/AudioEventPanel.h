@@ -8,6 +8,8 @@
 #include "app/trackview/AudioEventContent.h"
 #include "app/trackview/TrackEventPanel.h"
 
+namespace cantelo {
+
 // An audio track's lane: one child per audio event, placed by its offset and length.
 // Events are selected by the mouse (Shift or Ctrl keeps the others), dragged to the
 // event display, deleted, and added by dropping an audio file or importing one.
@@ -56,3 +58,5 @@ private:
     juce::ApplicationCommandManager& commandManager;
     std::unique_ptr<juce::FileChooser> chooser;
 };
+
+}  // namespace cantelo

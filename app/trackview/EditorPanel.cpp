@@ -5,6 +5,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 // Eight bars of 4/4 across, and two and a half octaves around the middle of the
@@ -105,3 +107,5 @@ void EditorPanel::resized() {
     if (editor != nullptr) editor->setBounds(getLocalBounds());
     if (pianoRoll != nullptr) pianoRoll->setBounds(getLocalBounds());
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 class SingerProcessor;
 
 // The lower area of the main window: the editor of the selected song track's processor
@@ -48,3 +50,5 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<PianoRollView> pianoRoll;
 };
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/trackview/TimelineCommandIDs.h"
 #include "app/transport/IPlayControl.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kSingleStepSeconds = 0.01;
@@ -293,3 +295,5 @@ void EventDisplayArea::paintOverChildren(juce::Graphics& g) {
                      kCursorHeadTip);
     g.fillPath(head);
 }
+
+}  // namespace cantelo

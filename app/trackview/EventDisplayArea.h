@@ -8,6 +8,8 @@
 #include "app/trackview/TimelineGrid.h"
 #include "app/widgets/ScaleBar.h"
 
+namespace cantelo {
+
 class IPlayControl;
 class ITrackControl;
 
@@ -96,3 +98,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EventDisplayArea)
 };
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/trackview/AudioEventPanel.h"
 #include "app/trackview/PluginEventPanel.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint8 kFileHoverAlpha = 0x33;
@@ -246,3 +248,5 @@ void EventDisplayArea::EventDisplayContent::PaintDragPreview(juce::Graphics& g) 
                    false);
     }
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 
 #include "app/trackview/EventDisplayArea.h"
 
+namespace cantelo {
+
 class TrackEventPanel;
 
 // The lanes of the event display, one per track in track order, over the background
@@ -93,3 +95,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EventDisplayContent)
 };
+
+}  // namespace cantelo

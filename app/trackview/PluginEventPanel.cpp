@@ -6,6 +6,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/SongLaneLoadTarget.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kNotesInset = 2;
@@ -119,3 +121,5 @@ void PluginEventPanel::paint(juce::Graphics& g) {
                             viewStart + width / pixelsPerSecond, kSongNotesEvent);
     PaintDragHighlight(g);
 }
+
+}  // namespace cantelo

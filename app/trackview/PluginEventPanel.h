@@ -4,6 +4,8 @@
 
 #include "app/trackview/TrackEventPanel.h"
 
+namespace cantelo {
+
 class ScoreFileDropLoader;
 
 // A song track's lane: an overview of its notes over the visible time. A score or
@@ -42,3 +44,5 @@ private:
     std::unique_ptr<ScoreFileDropLoader> loader;
     std::unique_ptr<juce::FileChooser> chooser;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/hostaudio/ITrackControl.h"
 
+namespace cantelo {
+
 bool SongLaneLoadTarget::LoadQSP(nwsynthesisdata::NWSingerData& data, bool keepMarks) {
     return tracks.LoadQSP(trackIndex, data, keepMarks);
 }
@@ -31,3 +33,5 @@ bool SongLaneLoadTarget::LoadMusicXML(const juce::String& path, bool keepMarks, 
 bool SongLaneLoadTarget::LoadTrackData(const juce::ValueTree& tree, bool keepMarks, bool& substituted) {
     return tracks.LoadTrackData(trackIndex, tree, keepMarks, substituted);
 }
+
+}  // namespace cantelo

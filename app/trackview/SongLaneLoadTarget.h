@@ -2,6 +2,8 @@
 
 #include "app/hosteditor/ScoreLoadTarget.h"
 
+namespace cantelo {
+
 class ITrackControl;
 
 // A song track of the host, loaded through the track operations by its index.
@@ -23,3 +25,5 @@ private:
     ITrackControl& tracks;
     const int trackIndex;
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/trackview/TimeAxisComponent.h"
 #include "app/transport/IPlayControl.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kAccessibleStep = 1.0;
@@ -85,3 +87,5 @@ std::unique_ptr<juce::AccessibilityHandler> TimeAxisComponent::createAccessibili
 std::unique_ptr<juce::AccessibilityHandler> TimeAxisComponent::LoopMarker::createAccessibilityHandler() {
     return std::make_unique<AccessibilityHandlerImpl>(*this, owner.play);
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/trackview/TimelineGrid.h"
 #include "app/transport/IPlayControl.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Colour kStripGrey{0xff808080};
@@ -267,3 +269,5 @@ void TimeAxisComponent::PaintSeconds(juce::Graphics& g, double end) {
             g.fillRect(XOf(b + i * interval / kMinorTicks), height - kMinorTickHeight, 1, kMinorTickHeight);
     }
 }
+
+}  // namespace cantelo

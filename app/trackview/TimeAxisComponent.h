@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 class IPlayControl;
 class ITrackControl;
 
@@ -87,3 +89,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TimeAxisComponent)
 };
+
+}  // namespace cantelo

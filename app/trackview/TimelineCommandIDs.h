@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The track view's zoom commands, which its buttons trigger; the host's command table
 // names them.
 namespace TimelineCommandIDs {
@@ -14,3 +16,5 @@ enum : juce::CommandID {
 };
 
 }  // namespace TimelineCommandIDs
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/hostaudio/ITrackControl.h"
 
+namespace cantelo {
+
 namespace {
 
 struct TickStep {
@@ -44,3 +46,5 @@ double SnapTime(double seconds, double pixelsPerSecond, int gridMode, ITrackCont
     if (gridMode == GridMode::Bars) return seconds + tracks.GetSnapOffset(seconds, pixelsPerSecond);
     return seconds;
 }
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace cantelo {
+
 class ITrackControl;
 
 // The grid the whole track view shares: seconds or bars.
@@ -15,3 +17,5 @@ double GetSecondsTickInterval(double pixelsPerSecond);
 double GetSecondsSnapOffset(double seconds, double pixelsPerSecond);
 // The time on the grid of the mode at the scale; unchanged for an unknown mode.
 double SnapTime(double seconds, double pixelsPerSecond, int gridMode, ITrackControl& tracks);
+
+}  // namespace cantelo

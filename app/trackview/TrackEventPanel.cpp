@@ -3,6 +3,8 @@
 #include "app/hostaudio/ITrackControl.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint8 kSelectionAlpha = 0x80;
@@ -58,3 +60,5 @@ juce::String TrackEventPanel::ExtensionOf(const juce::String& path) {
 juce::File TrackEventPanel::DroppedFile(const juce::String& path) {
     return juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 class ITrackControl;
 
 // One track's lane beside its header: a time t lies at x = (t - view start) x pixels
@@ -50,3 +52,5 @@ protected:
     double pixelsPerSecond;
     bool dragHighlight = false;
 };
+
+}  // namespace cantelo

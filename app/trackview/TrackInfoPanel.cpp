@@ -6,6 +6,8 @@
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/SetLabelTextIfChanged.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kLabelFontHeight = 13.0f;
@@ -291,3 +293,5 @@ void TrackInfoPanel::paintOverChildren(juce::Graphics& g) {
 std::unique_ptr<juce::AccessibilityHandler> TrackInfoPanel::createAccessibilityHandler() {
     return std::make_unique<Accessibility>(*this);
 }
+
+}  // namespace cantelo

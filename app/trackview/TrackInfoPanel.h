@@ -11,6 +11,8 @@
 #include "app/widgets/SoloMuteButton.h"
 #include "app/widgets/TrackSliders.h"
 
+namespace cantelo {
+
 class ITrackControl;
 class SpeakerSelectionBox;
 
@@ -128,3 +130,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(TrackInfoPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TrackInfoPanel)
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/hostaudio/ITrackControl.h"
 #include "app/trackview/TrackInfoPanel.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint32 kFreezeOffColour = 0xff505050;
@@ -99,3 +101,5 @@ void TrackInfoPanel::Unlock() {
                                            }
                                        }));
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/trackview/TrackInfoPanel.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kNumberWidth = 20;
@@ -75,3 +77,5 @@ void TrackInfoPanel::LayOutSliderRows(juce::Rectangle<int> rows, int voiceWidth,
         placePair(panLabel, panSlider, second);
     }
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kVoiceBoxFontHeight = 16.0f;
@@ -92,3 +94,5 @@ juce::StringArray TrackInfoPanel::GetLoadedVoiceFiles() {
     for (const auto& [track, path] : trackControl.GetSelectedVoices(index)) files.add(path);
     return files;
 }
+
+}  // namespace cantelo

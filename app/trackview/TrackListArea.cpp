@@ -5,6 +5,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackViewIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kButtonMargin = 5;
@@ -93,3 +95,5 @@ void TrackListArea::ShowAddTrackMenu(ITrackControl& control, juce::Component& ho
                            if (item == kAddAudioTrackItem) target->AddTrack(ITrackControl::AudioTrack, -1, {});
                        });
 }
+
+}  // namespace cantelo

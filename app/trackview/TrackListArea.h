@@ -8,6 +8,8 @@
 #include "app/trackview/TrackInfoPanel.h"
 #include "app/trackview/TrackVoiceSources.h"
 
+namespace cantelo {
+
 class ITrackControl;
 
 // The left half of the track view: the "Add Track" button above the track headers,
@@ -82,3 +84,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TrackListArea)
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackListArea.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kDropLineHeight = 3;
@@ -102,3 +104,5 @@ void TrackListArea::TrackListContent::mouseUp(const juce::MouseEvent& e) {
 std::unique_ptr<juce::AccessibilityHandler> TrackListArea::TrackListContent::createAccessibilityHandler() {
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::list);
 }
+
+}  // namespace cantelo

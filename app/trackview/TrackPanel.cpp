@@ -9,6 +9,8 @@
 #include "app/trackview/TimelineCommandIDs.h"
 #include "app/transport/IPlayControl.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kRulerHeight = 30;
@@ -353,3 +355,5 @@ void TrackPanel::timerCallback() {
             juce::sendNotificationAsync);
     if (horizontalSpeed != 0.0) eventArea.ScrollBy(horizontalSpeed);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/trackview/TrackListArea.h"
 #include "app/widgets/ScaleBar.h"
 
+namespace cantelo {
+
 class IPlayControl;
 class ITrackControl;
 
@@ -106,3 +108,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TrackPanel)
 };
+
+}  // namespace cantelo

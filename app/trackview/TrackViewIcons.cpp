@@ -1,5 +1,7 @@
 #include "app/trackview/TrackViewIcons.h"
 
+namespace cantelo {
+
 namespace TrackViewIcons {
 
 // Three crossing arms with two pairs of barbs each.
@@ -41,3 +43,5 @@ std::unique_ptr<juce::Drawable> MakePlusSign() {
 }
 
 }  // namespace TrackViewIcons
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 // The track view's own icon artwork, as SVG text parsed on use.
 namespace TrackViewIcons {
 
@@ -19,3 +21,5 @@ std::unique_ptr<juce::Drawable> Parse(const char* svgText);
 std::unique_ptr<juce::Drawable> MakePlusSign();
 
 }  // namespace TrackViewIcons
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace cantelo {
+
 struct VoiceCatalogue;
 class SpeakerDataDownloadManager;
 
@@ -12,3 +14,5 @@ struct TrackVoiceSources {
 
     bool IsComplete() const { return catalogue != nullptr && downloads != nullptr; }
 };
+
+}  // namespace cantelo

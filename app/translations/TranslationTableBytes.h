@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace cantelo {
+
 namespace Translations {
 
 // One compiled-in table: the display-language code that selects it and its UTF-8
@@ -18,3 +20,5 @@ constexpr size_t kTranslationTableCount = 9;
 extern const TranslationTableBytes kTranslationTables[kTranslationTableCount];
 
 }  // namespace Translations
+
+}  // namespace cantelo

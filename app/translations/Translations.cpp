@@ -4,6 +4,8 @@
 
 #include "TranslationTableBytes.h"
 
+namespace cantelo {
+
 namespace Translations {
 namespace {
 
@@ -35,3 +37,5 @@ void InstallTranslations(const juce::String& languageCode) {
 }
 
 }  // namespace Translations
+
+}  // namespace cantelo

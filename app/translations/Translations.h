@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 namespace Translations {
 
 // The text of the table for a display-language code: "ja_JP", "zh_CN", "ko_KR",
@@ -15,3 +17,5 @@ const juce::String& GetTranslationTableText(const juce::String& languageCode);
 void InstallTranslations(const juce::String& languageCode);
 
 }  // namespace Translations
+
+}  // namespace cantelo

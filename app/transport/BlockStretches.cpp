@@ -4,6 +4,8 @@
 
 #include "app/transport/LoopingPlayHead.h"
 
+namespace cantelo {
+
 BlockStretches::BlockStretches(const juce::AudioPlayHead* playHead, int samples)
     : head(playHead), numSamples(std::max(samples, 0)) {
     const auto* looping = dynamic_cast<const LoopingPlayHead*>(head);
@@ -37,3 +39,5 @@ bool BlockStretches::Next(Stretch& stretch) {
 juce::AudioBuffer<float> BlockStretches::Part(juce::AudioBuffer<float>& buffer, const Stretch& stretch) {
     return {buffer.getArrayOfWritePointers(), buffer.getNumChannels(), stretch.start, stretch.length};
 }
+
+}  // namespace cantelo

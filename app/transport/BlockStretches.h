@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace cantelo {
+
 // The stretches of one block as the play head plays it, in block order: the whole
 // block from the play head's position, or, when a looping play head wraps inside the
 // block, the part before the wrap and then the rest from the loop start, restarting
@@ -31,3 +33,5 @@ private:
     juce::int64 loopLength = 0;
     int next = 0;
 };
+
+}  // namespace cantelo

@@ -1,3 +1,7 @@
 #include "app/transport/IPlayControl.h"
 
+namespace cantelo {
+
 IPlayControl::~IPlayControl() = default;
+
+}  // namespace cantelo

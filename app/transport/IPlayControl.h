@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // The transport as the song editor and the track view drive it: play and stop,
 // looping and its range, the play position in seconds and the metronome. The host's
 // audio engine implements it; a plug-in gives its own. Every call comes from the
@@ -25,3 +27,5 @@ public:
     virtual bool SetMetronome(bool on, bool notify) = 0;
     virtual bool IsMetronomeOn() = 0;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace cantelo {
+
 // A play head whose loop can wrap inside the block being rendered. The processor
 // graph is always handed the device's whole block (it resizes its buffers for every
 // new block length), so a node that renders time renders such a block in stretches
@@ -16,3 +18,5 @@ public:
     // The position the given number of samples after the loop start.
     virtual juce::Optional<PositionInfo> GetPositionInLoop(juce::int64 samplesIntoLoop) const = 0;
 };
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "platform/ProcessLock.h"
 
+namespace cantelo {
+
 namespace {
 
 // A host and a plug-in may save at once: each reads the saved file, merges and writes it
@@ -107,3 +109,5 @@ bool RecordInSavedVoiceCatalogue(const juce::File& voicesFolder, const juce::Str
     lock.Exit();
     return written;
 }
+
+}  // namespace cantelo

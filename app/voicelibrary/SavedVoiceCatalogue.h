@@ -4,6 +4,8 @@
 
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 // The last good catalogue answer, kept beside the voices so that installed voices
 // resolve without the web service, together with the entries of every voice the
 // programs installed themselves.
@@ -25,3 +27,5 @@ bool SaveVoiceCatalogue(const juce::File& voicesFolder, const juce::String& json
 // kind) or is added at the end. False when the text is no JSON array or the file could
 // not be written.
 bool RecordInSavedVoiceCatalogue(const juce::File& voicesFolder, const juce::String& entriesJson);
+
+}  // namespace cantelo

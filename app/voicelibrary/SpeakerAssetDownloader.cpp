@@ -10,6 +10,8 @@
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/VerifiedDownload.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kPartialSuffix = ".tmp";
@@ -339,3 +341,5 @@ void SpeakerAssetDownloader::DownloadSpeakerImage(const juce::String& address, c
 bool SpeakerAssetDownloader::HasFailed(const juce::File& target) const {
     return state->HasFailed(target);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/document/VoiceCatalogueRecords.h"
 #include "app/webservice/BackgroundRequests.h"
 
+namespace cantelo {
+
 class FermataApiClient;
 
 // One file to fetch: written to a ".tmp" target beside its final name, and given that
@@ -113,3 +115,5 @@ juce::String PictureFileName(const juce::String& imageUrl);
 // The folder a speaker's picture lies in: the voices folder / stem of its last voice's
 // file name; juce::File() without voices or with an unsafe name.
 juce::File SpeakerPictureFolder(const SpeakerInformation_V2& speaker, const juce::File& voicesFolder);
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 SpeakerDataDownloadManager::SpeakerDataDownloadManager(FermataApiClient& client, const juce::File& folder)
     : downloader(std::make_unique<SpeakerAssetDownloader>(client)), voicesFolder(folder) {
     // After the downloader's own registration: on one message the next transfer has
@@ -121,3 +123,5 @@ void SpeakerDataDownloadManager::CompleteOnePicture() {
         return;
     }
 }
+
+}  // namespace cantelo

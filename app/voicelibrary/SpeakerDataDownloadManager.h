@@ -8,6 +8,8 @@
 
 #include "app/voicelibrary/SpeakerAssetDownloader.h"
 
+namespace cantelo {
+
 class FermataApiClient;
 
 // Downloads voice versions (voice file, then library file) and speaker pictures into
@@ -72,3 +74,5 @@ private:
     const juce::File voicesFolder;
     std::vector<Listener*> listeners;  // in the order they were added
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // The speakers the program offers, in the order their source delivered them, and
 // the install roots every record read into it carries: entry 0 is the voices
 // folder (voices of kind 1), entry 1 serves kind 2.
@@ -14,3 +16,5 @@ struct VoiceCatalogue {
 
 // Kind 1: singing voices, the only kind any query of this program asks for.
 inline constexpr int kSingingVoiceKind = 1;
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 #include "app/webservice/FermataApiClient.h"
 
+namespace cantelo {
+
 VoiceCatalogueFetch::~VoiceCatalogueFetch() {
     {
         // A fetch still running, or not yet sent, ends now rather than within its deadline.
@@ -70,3 +72,5 @@ void VoiceCatalogueUpdater::Fill(const juce::String& jsonText) {
     SaveVoiceCatalogue(voicesFolder, jsonText);
     if (onFilled) onFilled();
 }
+
+}  // namespace cantelo

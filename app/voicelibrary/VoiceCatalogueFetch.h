@@ -10,6 +10,8 @@
 
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 class FermataApiClient;
 
 // The catalogue's answer from the web service, fetched once (per process, through
@@ -67,3 +69,5 @@ private:
     std::function<void()> onFilled;
     std::shared_ptr<VoiceCatalogueFetch::Receiver> receiver;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/document/SpecialSymbols.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Ids {
@@ -198,3 +200,5 @@ const VoiceInformation_V2* FindListedVoice(const SpeakerInformation_V2& speaker,
         if (listed == voice) return &listed;
     return nullptr;
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 // catalogue and the file system only, except that resolving refreshes the tree given.
 // All text comparisons are case-sensitive.
 
+namespace cantelo {
+
 // Valid, of type VoiceInformation, with CharacterName, VoiceFileName, Language and
 // VoiceVersion (their values are not looked at).
 bool IsVoiceInformationTree(const juce::ValueTree& tree);
@@ -61,3 +63,5 @@ juce::ValueTree WithoutSpecialSymbols(const juce::ValueTree& tree);
 // The speaker's own record of the voice (the same version of the same files); null
 // when the speaker lists no such voice.
 const VoiceInformation_V2* FindListedVoice(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice);
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/common/JsonText.h"
 
+namespace cantelo {
+
 namespace {
 
 // The member names, looked up in the string pool once rather than on every read.
@@ -242,3 +244,5 @@ bool ReadVoiceCatalogue(const juce::String& jsonText, VoiceCatalogue& catalogue)
     catalogue.speakers = std::move(speakers);
     return true;
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 // when it is present with the expected JSON type; anything else leaves the field at
 // its default, and nothing is reported. Every record keeps its own copy of the roots.
 
+namespace cantelo {
+
 SpeakerInformation_V2 ReadSpeakerInformation(const juce::var& entry, const VoiceFileHashes& roots);
 VoiceInformation_V2 ReadVoiceInformation(const juce::var& element, const VoiceFileHashes& roots);
 VocoderInformation_V2 ReadVocoderInformation(const juce::var& element, const VoiceFileHashes& roots);
@@ -20,3 +22,5 @@ juce::String ExtensionOf(const juce::String& text);
 // order, read with its roots. False, with the catalogue unchanged, for a text that
 // is no JSON array.
 bool ReadVoiceCatalogue(const juce::String& jsonText, VoiceCatalogue& catalogue);
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/voicelibrary/VoiceInstallation.h"
 #include "platform/FolderTree.h"
 
+namespace cantelo {
+
 namespace {
 
 bool HoldsLoadedVoice(const juce::File& folder, const juce::StringArray& loadedVoiceFiles) {
@@ -33,3 +35,5 @@ void DeleteInstalledVoices(const std::vector<VoiceInformation_V2>& voices, const
             report(true, TRANS("Error in deleting voice files."));
     }
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // Tells the user how one voice's deletion went: a failure (refused or not removed) or
 // the advice that its files are gone.
 using VoiceDeletionReport = std::function<void(bool failed, const juce::String& text)>;
@@ -16,3 +18,5 @@ using VoiceDeletionReport = std::function<void(bool failed, const juce::String& 
 // file a track sings with (one of loadedVoiceFiles), is refused and left on disk.
 void DeleteInstalledVoices(const std::vector<VoiceInformation_V2>& voices, const juce::File& voicesFolder,
                            const juce::StringArray& loadedVoiceFiles, const VoiceDeletionReport& report);
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/common/CommonUtilities.h"
 #include "app/common/PlainFileName.h"
 
+namespace cantelo {
+
 juce::File GetVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& root) {
     // Catalogue names never lead outside the root.
     const juce::String name = CommonUtilities::RemoveExtension(voice.voiceFileName);
@@ -42,3 +44,4 @@ juce::File GetContainedVoiceInstallFolder(const VoiceInformation_V2& voice, cons
     return folder;
 }
 
+}  // namespace cantelo

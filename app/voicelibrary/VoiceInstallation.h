@@ -9,6 +9,8 @@
 // the final names count. A voice file name or version that is no plain file name
 // (see IsPlainFileName) gives juce::File().
 
+namespace cantelo {
+
 juce::File GetVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& root);
 // The voice file (and its library file, when it has one) exist as files under the
 // root of the kind (1 or 2) in the voice's own install roots. Any other kind, and a
@@ -17,3 +19,5 @@ bool IsVoiceInstalled(const VoiceInformation_V2& voice, int kind);
 // The voice's install folder under the voices folder when it lies strictly inside it
 // once both paths are resolved (links included); otherwise juce::File().
 juce::File GetContainedVoiceInstallFolder(const VoiceInformation_V2& voice, const juce::File& voicesFolder);
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // What the voice box and the voice list ask of the song track that owns them. They never
 // act on voices themselves: selecting, downloading and deleting go through here. Every
 // call comes on the message thread.
@@ -24,3 +26,5 @@ public:
     // The full paths of the voice files the track has loaded.
     virtual juce::StringArray GetLoadedVoiceFiles() = 0;
 };
+
+}  // namespace cantelo

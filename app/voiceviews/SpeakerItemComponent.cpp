@@ -12,6 +12,8 @@
 #include "app/voiceviews/VoiceItemComponent.h"
 #include "app/voiceviews/VoiceLinks.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kRowButtonSide = 25;
@@ -243,3 +245,5 @@ std::unique_ptr<juce::AccessibilityHandler> SpeakerItemComponent::createAccessib
     });
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::listItem, std::move(actions));
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/voiceviews/VersionSelectButton.h"
 #include "app/voiceviews/VoiceViewIcons.h"
 
+namespace cantelo {
+
 class ISpeakerControl;
 
 // One speaker of the voice list: picture, name, localized name and languages, the
@@ -74,3 +76,5 @@ private:
     bool hasInstalledVoice = false;
     bool downloading = false;
 };
+
+}  // namespace cantelo

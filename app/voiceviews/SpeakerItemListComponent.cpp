@@ -1,5 +1,7 @@
 #include "app/voiceviews/SpeakerItemListComponent.h"
 
+namespace cantelo {
+
 SpeakerItemListComponent::SpeakerItemListComponent(ISpeakerControl& control,
                                                    const std::vector<SpeakerInformation_V2>& speakers,
                                                    const std::optional<VoiceInformation_V2>& voice, int pictureWidth,
@@ -17,3 +19,5 @@ SpeakerItemListComponent::~SpeakerItemListComponent() { viewport.setViewedCompon
 void SpeakerItemListComponent::paint(juce::Graphics& g) { g.fillAll(findColour(juce::PopupMenu::backgroundColourId)); }
 
 void SpeakerItemListComponent::resized() { viewport.setBounds(getLocalBounds()); }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/voiceviews/SpeakerItemListContent.h"
 
+namespace cantelo {
+
 // The voice list as the voice box shows it: the grid in a scrolling viewport.
 class SpeakerItemListComponent : public juce::Component {
 public:
@@ -27,3 +29,5 @@ private:
     juce::Viewport viewport;
     SpeakerItemListContent content;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/voiceviews/VoiceListOrder.h"
 #include "app/voiceviews/VoiceViewIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kHeaderFontHeight = 17.0f;
@@ -118,3 +120,5 @@ void SpeakerItemListContent::lookAndFeelChanged() {
     headerLabel.setFont(getLookAndFeel().getPopupMenuFont().withHeight(kHeaderFontHeight));
     UpdateSortDirectionIcon();
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/document/VoiceCatalogueRecords.h"
 #include "app/voiceviews/SpeakerItemComponent.h"
 
+namespace cantelo {
+
 class ISpeakerControl;
 
 // The voice list's grid: a header with "Available" and the sort settings over the
@@ -57,3 +59,5 @@ private:
     int maxW = 0;
     int maxH = 0;
 };
+
+}  // namespace cantelo

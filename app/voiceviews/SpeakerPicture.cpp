@@ -3,6 +3,8 @@
 #include "app/voicelibrary/SpeakerAssetDownloader.h"
 #include "app/voiceviews/SpeakerPictureData.h"
 
+namespace cantelo {
+
 juce::File GetSpeakerPictureFile(const SpeakerInformation_V2& speaker, const juce::File& voicesFolder) {
     const juce::File folder = SpeakerPictureFolder(speaker, voicesFolder);
     const juce::String name = PictureFileName(speaker.imageUrl);
@@ -22,3 +24,5 @@ std::unique_ptr<juce::Drawable> LoadSpeakerPicture(const SpeakerInformation_V2& 
     stream.readIntoMemoryBlock(bytes, static_cast<ssize_t>(kMaxSpeakerPictureBytes + 1));
     return DecodeSpeakerPicture(bytes.getData(), bytes.getSize());
 }
+
+}  // namespace cantelo

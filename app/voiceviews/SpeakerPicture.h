@@ -6,6 +6,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // Where the download manager puts a speaker's picture: the voices folder / the
 // speaker's newest voice file name without its extension / the last segment of the
 // picture's address. None when the speaker has no voice or a name is no plain file
@@ -16,3 +18,5 @@ juce::File GetSpeakerPictureFile(const SpeakerInformation_V2& speaker, const juc
 // kMaxSpeakerPictureBytes or cannot be decoded.
 std::unique_ptr<juce::Drawable> LoadSpeakerPicture(const SpeakerInformation_V2& speaker,
                                                    const juce::File& voicesFolder);
+
+}  // namespace cantelo

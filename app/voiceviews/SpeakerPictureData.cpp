@@ -8,6 +8,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+namespace cantelo {
+
 namespace {
 
 enum class RasterFormat { None, Png, Jpeg, Gif };
@@ -181,3 +183,5 @@ std::unique_ptr<juce::Drawable> DecodeSpeakerPicture(const void* data, size_t si
     if (format == RasterFormat::None) return nullptr;
     return DecodeRaster(format, data, size);
 }
+
+}  // namespace cantelo

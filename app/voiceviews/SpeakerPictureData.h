@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace cantelo {
+
 // Speaker pictures come from the web service and lie in the voices folder, so their
 // bytes are outside data. Larger files than this are not decoded at all.
 inline constexpr size_t kMaxSpeakerPictureBytes = 4 * 1024 * 1024;
@@ -17,3 +19,4 @@ inline constexpr int kMaxSpeakerPicturePixels = 2048;
 // placeholder instead.
 std::unique_ptr<juce::Drawable> DecodeSpeakerPicture(const void* data, size_t size);
 
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/voiceviews/SpeakerPicture.h"
 #include "app/widgets/AccessibilityEvents.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kHintFadeMs = 150;
@@ -269,3 +271,5 @@ juce::AccessibilityActions SpeakerSelectionBox::AccessibilityHandlerImpl::MakeAc
 std::unique_ptr<juce::AccessibilityHandler> SpeakerSelectionBox::createAccessibilityHandler() {
     return std::make_unique<AccessibilityHandlerImpl>(*this);
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/voiceviews/VoiceLoadHint.h"
 #include "app/voiceviews/VoiceViewIcons.h"
 
+namespace cantelo {
+
 class ISpeakerControl;
 
 // A song track's voice box: looks like a drop-down box showing the speaker's picture and
@@ -90,3 +92,5 @@ private:
     std::unique_ptr<VoiceLoadHint> hint;
     juce::Component::SafePointer<juce::CallOutBox> callout;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/voiceviews/VersionSelectButton.h"
 
+namespace cantelo {
+
 VersionSelectButton::VersionSelectButton() : juce::Button("VersionSelectButton") {
     chevron.startNewSubPath(0.1f, 0.3f);
     chevron.lineTo(0.5f, 0.7f);
@@ -26,3 +28,5 @@ void VersionSelectButton::paintButton(juce::Graphics& g, bool highlighted, bool 
     g.setColour(findColour(juce::ComboBox::arrowColourId));
     g.strokePath(shape, juce::PathStrokeType(1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
+
+}  // namespace cantelo

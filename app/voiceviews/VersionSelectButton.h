@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The small rounded button in a speaker row's corner that opens the version menu.
 class VersionSelectButton : public juce::Button {
 public:
@@ -12,3 +14,5 @@ public:
 private:
     juce::Path chevron;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/voiceviews/VoiceLinks.h"
 #include "app/voiceviews/VoiceViewIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kEntryHeight = 35;
@@ -109,3 +111,5 @@ void VoiceItemComponent::paint(juce::Graphics& g) {
                              control.GetAssetDownloadState(voice));
     }
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 class ISpeakerControl;
 
 // One entry of a speaker's version menu: the version as a menu item, with a download,
@@ -48,3 +50,5 @@ private:
     juce::DrawableButton deleteButton{"DeleteButton", juce::DrawableButton::ImageFitted};
     juce::DrawableButton webButton{"WebButton", juce::DrawableButton::ImageFitted};
 };
+
+}  // namespace cantelo

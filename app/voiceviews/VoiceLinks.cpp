@@ -4,6 +4,8 @@
 #include "app/common/Config.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 namespace VoiceLinks {
 
 bool IsUsableByThisVersion(const VoiceInformation_V2& voice) { return voice.IsActiveForVersion(kApplicationVersion); }
@@ -22,3 +24,5 @@ juce::File InstalledVoiceFile(const VoiceInformation_V2& voice, const juce::File
 }
 
 }  // namespace VoiceLinks
+
+}  // namespace cantelo

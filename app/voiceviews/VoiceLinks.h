@@ -4,6 +4,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // What a voice needs of this program and where to get a newer one.
 namespace VoiceLinks {
 
@@ -18,3 +20,5 @@ void OpenDownloadPage();
 juce::File InstalledVoiceFile(const VoiceInformation_V2& voice, const juce::File& voicesFolder);
 
 }  // namespace VoiceLinks
+
+}  // namespace cantelo

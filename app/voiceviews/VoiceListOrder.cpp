@@ -4,6 +4,8 @@
 
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 std::vector<size_t> OrderVoiceListSpeakers(const std::vector<SpeakerInformation_V2>& speakers, int mode,
                                            bool ascending, int kind) {
     std::vector<size_t> order;
@@ -26,3 +28,5 @@ std::vector<size_t> OrderVoiceListSpeakers(const std::vector<SpeakerInformation_
     });
     return order;
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // The sort settings of the voice list, as stored in the settings.
 enum VoiceListSortOrder { kSortDefault = 1, kSortReleaseDate = 2, kSortName = 3 };
 
@@ -14,3 +16,5 @@ enum VoiceListSortOrder { kSortDefault = 1, kSortReleaseDate = 2, kSortName = 3 
 // rest, each group in catalogue order.
 std::vector<size_t> OrderVoiceListSpeakers(const std::vector<SpeakerInformation_V2>& speakers, int mode,
                                            bool ascending, int kind);
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/voiceviews/VoiceLoadHint.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kTextWidth = 440;
@@ -48,3 +50,5 @@ void VoiceLoadHint::paintContent(juce::Graphics& g, int w, int h) {
     layout.draw(g, juce::Rectangle<float>(kPaddingX / 2.0f, kPaddingY / 2.0f, static_cast<float>(w) - kPaddingX,
                                           static_cast<float>(h) - kPaddingY));
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+namespace cantelo {
+
 // The voice box's hint: a bubble beside the box whose text is laid out wide enough to
 // stay a few lines tall, placed so that all of it lies inside the window it is shown in
 // (a box at the window's top edge gets its bubble moved down, not cut off). It goes at
@@ -19,3 +21,5 @@ public:
 private:
     juce::TextLayout layout;
 };
+
+}  // namespace cantelo

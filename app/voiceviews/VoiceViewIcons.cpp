@@ -1,5 +1,7 @@
 #include "app/voiceviews/VoiceViewIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 std::unique_ptr<juce::Drawable> Parse(const char* text) {
@@ -102,3 +104,5 @@ void DrawDownloadProgress(juce::Graphics& g, juce::Rectangle<float> area, juce::
     g.setFont(baseFont.boldened().withHeight(height));
     g.drawText(juce::String(percent) + "%", area, juce::Justification::centred, true);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+namespace cantelo {
+
 // The voice views' own artwork: icons drawn in white (callers recolour them to the
 // look-and-feel's text colour), the program's logo and the picture shown for a speaker
 // whose own picture is missing.
@@ -51,3 +53,5 @@ void DrawSpeakerPicture(juce::Graphics& g, const juce::Drawable& picture, juce::
 // degrees every 100 ms, and the percentage in bold in its middle.
 void DrawDownloadProgress(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour,
                           const juce::Font& baseFont, int percent);
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+namespace cantelo {
+
 namespace {
 
 // Threads whose owners have gone. Finished ones are joined whenever more are handed
@@ -96,3 +98,5 @@ void BackgroundRequests::Run(Request request) {
     });
     workers.push_back({std::move(thread), std::move(done)});
 }
+
+}  // namespace cantelo

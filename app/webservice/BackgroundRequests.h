@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace cantelo {
+
 // Runs blocking web requests on threads of their own, so that the window never waits
 // for the network, and hands each result back on the message thread. A result that
 // arrives after its owner has gone is dropped. Destroying the owner never waits: the
@@ -45,3 +47,5 @@ private:
     std::shared_ptr<std::atomic<int>> pending;
     std::vector<Worker> workers;
 };
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/webservice/ClientHeaders.h"
 #include "app/webservice/WebAddresses.h"
 
+namespace cantelo {
+
 namespace {
 
 bool IsRedirectStatus(int status) {
@@ -71,3 +73,5 @@ std::unique_ptr<juce::WebInputStream> BoundedRequest::Release() {
     Watch(nullptr);
     return std::move(stream);
 }
+
+}  // namespace cantelo

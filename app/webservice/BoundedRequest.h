@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+namespace cantelo {
+
 // One GET to the web service that ends within an overall deadline, connection and
 // whole body together: when the time runs out the stream is cancelled, which ends a
 // blocked connect or read at once, however slowly the server sends. Redirects are
@@ -50,3 +52,5 @@ private:
     std::unique_ptr<juce::WebInputStream> stream;
     std::thread watcher;
 };
+
+}  // namespace cantelo

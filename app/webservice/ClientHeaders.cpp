@@ -2,6 +2,8 @@
 
 #include "app/common/CommonUtilities.h"
 
+namespace cantelo {
+
 juce::String ClientHeaderLines() {
     return "NW-App-UUID: " + CommonUtilities::GetAppUUID() + "\r\n";
 }
@@ -22,3 +24,5 @@ juce::String FindResponseHeader(const juce::StringPairArray& headers, const juce
         if (keys[i].trim().equalsIgnoreCase(name)) return headers.getAllValues()[i].trim();
     return {};
 }
+
+}  // namespace cantelo

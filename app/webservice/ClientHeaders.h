@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // Appends the header line that names this installation ("NW-App-UUID: " and its
 // identifier) to a request of the web service.
 void AddClientHeaders(juce::WebInputStream& stream);
@@ -14,3 +16,5 @@ juce::String RequestValueHeaders(const juce::MemoryBlock& requestValue);
 
 // A header of a response, its name compared without regard to case; empty when missing.
 juce::String FindResponseHeader(const juce::StringPairArray& headers, const juce::String& name);
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "platform/SecureRandom.h"
 
 
+namespace cantelo {
+
 namespace {
 
 constexpr size_t kRequestValueBytes = 32;
@@ -200,3 +202,5 @@ int FermataApiClient::FetchVoiceCatalogue(juce::String& jsonText) {
     jsonText = text;
     return kServiceSuccess;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/webservice/BoundedRequest.h"
 #include "app/webservice/ServiceAnswers.h"
 
+namespace cantelo {
+
 // The client of the web service's signed requests. Each request is a GET carrying a
 // fresh 32-byte request value; the service signs its answer with HMAC-SHA256 under one
 // of its response keys followed by that value, and an answer is used only with status
@@ -115,3 +117,5 @@ private:
     juce::String latestDownloadURL;
     juce::String latestInstallerSha256;  // from the same answer; empty when it gave none
 };
+
+}  // namespace cantelo

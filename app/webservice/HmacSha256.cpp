@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace cantelo {
+
 namespace {
 
 constexpr size_t kBlockSize = 64;
@@ -39,3 +41,5 @@ bool DigestsEqual(const juce::MemoryBlock& digest, const void* bytes, size_t siz
     for (size_t i = 0; i < size; ++i) difference = difference | static_cast<uint8_t>(expected[i] ^ given[i]);
     return difference == 0;
 }
+
+}  // namespace cantelo

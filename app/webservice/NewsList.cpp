@@ -8,6 +8,8 @@
 #include "app/webservice/ResponseBody.h"
 #include "app/webservice/WebAddresses.h"
 
+namespace cantelo {
+
 NewsList::NewsList(juce::String user, juce::String pass) : userName(std::move(user)), password(std::move(pass)) {}
 
 NewsList::~NewsList() = default;
@@ -46,3 +48,5 @@ bool NewsList::HasNewArrivals(const juce::Array<int>& alreadyRead) const {
         if (!alreadyRead.contains(news.id)) return true;
     return false;
 }
+
+}  // namespace cantelo

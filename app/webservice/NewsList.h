@@ -6,6 +6,8 @@
 
 #include "app/document/NewsInformation.h"
 
+namespace cantelo {
+
 // The news of the web service meant for this program version, fetched once by its
 // owner. The feed is not signed; its request carries the news credential (settings
 // handed in by the owner, never logged). Used on the message thread only.
@@ -36,3 +38,5 @@ private:
     const juce::String password;
     std::vector<NewsInformation> items;
 };
+
+}  // namespace cantelo

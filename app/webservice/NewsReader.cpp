@@ -2,6 +2,8 @@
 
 #include "app/common/CommonUtilities.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String TextMember(const juce::var& object, const char* name) {
@@ -68,3 +70,5 @@ juce::String GetNewsSummary(const NewsInformation& news, const juce::String& dis
     const auto* info = ChooseLocale(news, displayLanguage);
     return info != nullptr ? info->summary : juce::String();
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/document/NewsInformation.h"
 
+namespace cantelo {
+
 // News items as the feed delivers them: one JSON object each. A key that is missing or
 // of another JSON type leaves its field at the default (id -1, no texts, the epoch);
 // nothing is reported, and any value gives an item.
@@ -16,3 +18,5 @@ bool IsNewsVisibleForVersion(const NewsInformation& news, const juce::String& ve
 // else in English, else the first language given; the only language when there is one.
 juce::String GetNewsTitle(const NewsInformation& news, const juce::String& displayLanguage);
 juce::String GetNewsSummary(const NewsInformation& news, const juce::String& displayLanguage);
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kReadChunkBytes = 16384;
@@ -48,3 +50,5 @@ bool ReadResponseBody(juce::InputStream& stream, size_t maxBytes, juce::MemoryBl
     }
     return ReadUnannouncedBody(stream, maxBytes, body);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/common/PlainFileName.h"
 #include "app/webservice/WebAddresses.h"
 
+namespace cantelo {
+
 namespace {
 
 // Present: the property exists and is not a method.
@@ -50,3 +52,5 @@ juce::File FileNamedByAddress(const juce::URL& address, const juce::File& folder
     if (!IsPlainFileName(name)) return {};
     return folder.getChildFile(name);
 }
+
+}  // namespace cantelo

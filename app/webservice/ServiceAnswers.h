@@ -5,6 +5,8 @@
 // What the programs make of the web service's answers once their signatures have been
 // checked. Nothing here touches the network or the disk.
 
+namespace cantelo {
+
 // Outcomes of a signed request; 2 and 7 are not used.
 enum ServiceOutcome {
     kServiceSuccess = 0,
@@ -32,3 +34,5 @@ juce::URL ReadAnswerAddress(const juce::String& bodyText);
 // The file an address's last path segment (without query or anchor) names inside the
 // folder; juce::File() when that segment is no plain file name.
 juce::File FileNamedByAddress(const juce::URL& address, const juce::File& folder);
+
+}  // namespace cantelo

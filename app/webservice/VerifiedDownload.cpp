@@ -2,6 +2,8 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kVerifiedStatus = 200;
@@ -55,3 +57,5 @@ void VerifiedDownload::finished(juce::URL::DownloadTask* task, bool success) {
     error = !verified;
     DownloadTask::finished = true;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 // A file transfer that counts as whole only once verified: JUCE's transfer into the
 // target, and, when a SHA-256 digest is expected, that digest of what arrived (computed
 // on the transfer's thread before the task reports itself finished). A transfer whose
@@ -30,3 +32,5 @@ private:
 
 // The SHA-256 of a file as 64 lower-case hexadecimal digits; empty when it cannot be read.
 juce::String FileSha256(const juce::File& file);
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/webservice/WebAddresses.h"
 
+namespace cantelo {
+
 namespace {
 
 struct AddressParts {
@@ -62,3 +64,5 @@ juce::String RedirectTarget(const juce::String& from, const juce::String& locati
     }
     return OriginOf(target).isEmpty() ? juce::String() : target;
 }
+
+}  // namespace cantelo

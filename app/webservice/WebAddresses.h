@@ -4,6 +4,8 @@
 
 // Which addresses the programs fetch from, and where a redirect may lead.
 
+namespace cantelo {
+
 // An address the programs may fetch: HTTPS, or plain HTTP to this machine
 // (127.0.0.1 or localhost) only; no user part, blanks or control characters.
 bool IsFetchableAddress(const juce::String& address);
@@ -16,3 +18,5 @@ juce::String OriginOf(const juce::String& address);
 // absolute address, or a path from the root ("/..."), taken on the same origin; empty
 // for any other form.
 juce::String RedirectTarget(const juce::String& from, const juce::String& location);
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/webservice/WholeDownload.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kHttpOk = 200;
@@ -9,3 +11,5 @@ constexpr int kHttpOk = 200;
 bool IsWholeDownload(const juce::URL::DownloadTask& task) {
     return task.isFinished() && !task.hadError() && task.statusCode() == kHttpOk;
 }
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/widgets/AccessibilityEvents.h"
 
+namespace cantelo {
+
 namespace AccessibilityEvents {
 
 namespace {
@@ -28,3 +30,5 @@ ScopedObserver::~ScopedObserver() {
 }
 
 }  // namespace AccessibilityEvents
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // Accessibility events of the program's own widgets go through here: the event
 // reaches the component's handler, and an observer (a diagnostics view, a test)
 // hears it too, on platforms whose assistive technology JUCE does not serve as well.
@@ -28,3 +30,5 @@ private:
 };
 
 }  // namespace AccessibilityEvents
+
+}  // namespace cantelo

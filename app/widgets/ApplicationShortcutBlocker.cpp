@@ -1,5 +1,7 @@
 #include "app/widgets/ApplicationShortcutBlocker.h"
 
+namespace cantelo {
+
 ApplicationShortcutBlocker::ApplicationShortcutBlocker(juce::KeyPressMappingSet& mappingSet,
                                                        std::function<bool()> blockPredicate,
                                                        std::function<bool(const juce::KeyPress&)> alwaysAllowPredicate)
@@ -18,3 +20,5 @@ bool ApplicationShortcutBlocker::keyStateChanged(bool isKeyDown, juce::Component
     if (block && block()) return false;
     return mappings.keyStateChanged(isKeyDown, originatingComponent);
 }
+
+}  // namespace cantelo

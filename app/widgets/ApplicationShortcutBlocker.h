@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // A window's key listener that hands key presses to the command key map unless the
 // block predicate says the window's content must not take commands now; single key
 // presses the always-allow predicate accepts go to the key map regardless.
@@ -26,3 +28,5 @@ private:
     std::function<bool()> block;
     std::function<bool(const juce::KeyPress&)> alwaysAllow;
 };
+
+}  // namespace cantelo

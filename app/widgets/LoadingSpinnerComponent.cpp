@@ -1,5 +1,7 @@
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kFramePeriodMs = 50;
@@ -43,3 +45,5 @@ void LoadingSpinnerComponent::paint(juce::Graphics& g) {
     getLookAndFeel().drawSpinningWaitAnimation(g, findColour(juce::Label::textColourId), area.getX(), area.getY(),
                                                area.getWidth(), area.getHeight());
 }
+
+}  // namespace cantelo

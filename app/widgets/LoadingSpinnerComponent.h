@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // A translucent overlay with the look-and-feel's spinning wait animation, centred
 // in a 512 x 288 box in the middle of the component. Animates only while visible.
 class LoadingSpinnerComponent : public juce::Component, private juce::Timer {
@@ -23,3 +25,5 @@ private:
 
     float scale = 1.0f;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/widgets/SharedComponentEffect.h"
 
+namespace cantelo {
+
 juce::DialogWindow* LaunchModalDialog(juce::DialogWindow::LaunchOptions& options, juce::Component& owner,
                                       std::function<void(int result)> onResult) {
     juce::DialogWindow* dialog = options.launchAsync();
@@ -20,3 +22,5 @@ void EndEnclosingDialog(juce::Component& content, int result) {
     if (auto* dialog = content.findParentComponentOfClass<juce::DialogWindow>())
         if (dialog->isCurrentlyModal(false)) dialog->exitModalState(result);
 }
+
+}  // namespace cantelo

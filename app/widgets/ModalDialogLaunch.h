@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // Shows the dialog of the options modally without running a nested message loop. The
 // window belongs to owner: it takes owner's look-and-feel and the colour-adjustment
 // effect of owner's top-level component, when that has one, and hands its modal result
@@ -14,3 +16,5 @@ juce::DialogWindow* LaunchModalDialog(juce::DialogWindow::LaunchOptions& options
 
 // Ends the modal state of the dialog window that holds the content, if it still has one.
 void EndEnclosingDialog(juce::Component& content, int result);
+
+}  // namespace cantelo

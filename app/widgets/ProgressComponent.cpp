@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr juce::uint8 kProgressOverlayAlpha = 0xB2;
@@ -112,3 +114,5 @@ void ProgressComponent::buttonClicked(juce::Button* button) {
     if (button != cancelButton.get()) return;
     if (juce::Component* parent = getParentComponent()) parent->postCommandMessage(cancelCommand);
 }
+
+}  // namespace cantelo

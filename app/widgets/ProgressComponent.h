@@ -5,6 +5,8 @@
 #include <atomic>
 #include <memory>
 
+namespace cantelo {
+
 // A translucent overlay with a message, a percentage, a progress bar and a Cancel
 // button, laid over an editor while a long operation runs. SetDone may be called
 // from the worker thread of the operation; everything else runs on the message
@@ -68,3 +70,5 @@ private:
     int cancelCommand = 0;
     RepaintPoster repaintPoster{*this};
 };
+
+}  // namespace cantelo

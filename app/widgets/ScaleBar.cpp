@@ -3,6 +3,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/widgets/WidgetIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kThumbLineWidth = 4.0f;
@@ -66,3 +68,5 @@ void ScaleBarButton::UpdateImages() {
     setImages(icon.get());
     setColour(juce::TextButton::buttonColourId, getLookAndFeel().findColour(LookAndFeel_NW::FrameBackground));
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The zoom bar of an editor area: a plain track and a 4-pixel line across the
 // whole bar at the value.
 class ScaleBar : public juce::Slider {
@@ -23,3 +25,5 @@ private:
     void UpdateImages();
     const bool zoomIn;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/widgets/SharedComponentEffect.h"
 
+namespace cantelo {
+
 namespace {
 
 // Watches both windows and deletes itself with the first of them to go.
@@ -29,3 +31,5 @@ void ShareComponentEffect(juce::Component& dialog, juce::Component& source) {
     if (source.getComponentEffect() == nullptr) return;
     new EffectShare(dialog, source);
 }
+
+}  // namespace cantelo

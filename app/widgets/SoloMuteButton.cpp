@@ -2,6 +2,8 @@
 
 #include "app/widgets/WidgetIcons.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kImageInset = 4.5f;
@@ -62,3 +64,5 @@ void SoloMuteButton::paint(juce::Graphics& g) {
         g.fillRoundedRectangle(bounds, kCornerSize);
     }
 }
+
+}  // namespace cantelo

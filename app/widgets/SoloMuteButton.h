@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The solo or mute button of a track header: a grey letter on a dark button,
 // drawn on the button's on colour when active.
 class SoloMuteButton : public juce::DrawableButton {
@@ -21,3 +23,5 @@ private:
     void UpdateImages();
     const bool solo;
 };
+
+}  // namespace cantelo

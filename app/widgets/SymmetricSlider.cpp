@@ -1,5 +1,7 @@
 #include "app/widgets/SymmetricSlider.h"
 
+namespace cantelo {
+
 SymmetricSlider::SymmetricSlider() : juce::Slider(juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight) {}
 
 SymmetricSlider::~SymmetricSlider() = default;
@@ -39,3 +41,5 @@ void SymmetricSlider::paint(juce::Graphics& g) {
     g.setColour(findColour(juce::Slider::thumbColourId));
     g.fillRect(juce::Rectangle<float>(valueX - 0.25f * r, centreY - 0.65f * r, 0.5f * r, 1.3f * r));
 }
+
+}  // namespace cantelo

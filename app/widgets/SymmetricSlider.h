@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // A horizontal slider for values centred on zero: the filled part grows from the
 // middle of the range towards the value.
 class SymmetricSlider : public juce::Slider {
@@ -10,3 +12,5 @@ public:
     ~SymmetricSlider() override;
     void paint(juce::Graphics&) override;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/common/AppVersion.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
@@ -120,3 +122,5 @@ void SystemInfoComponent::resized() {
     copyButton.setBounds(kMargin, kMargin + h - b, w, b);
     reportView.setBounds(kMargin, kMargin, w, (h - b) - juce::jmin(h - b, kMargin));
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 // Facts about the machine that the system report shows.
 struct MachineFacts {
     juce::String deviceName;
@@ -48,3 +50,5 @@ private:
     bool ara;
     juce::String voiceLibraryText;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kTrackInset = 2.0f;
@@ -54,3 +56,5 @@ juce::String PanSlider::getTextFromValue(double value) {
     if (n == 0) return "C";
     return "R" + juce::String(n);
 }
+
+}  // namespace cantelo

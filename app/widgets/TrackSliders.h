@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The volume bar of a track header: a thin level from the left edge to the value
 // and a 5-pixel thumb.
 class VolumeSlider : public juce::Slider {
@@ -20,3 +22,5 @@ public:
     void paint(juce::Graphics&) override;
     juce::String getTextFromValue(double value) override;
 };
+
+}  // namespace cantelo

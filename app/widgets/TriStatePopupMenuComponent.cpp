@@ -1,5 +1,7 @@
 #include "app/widgets/TriStatePopupMenuComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMaxSideGap = 5;
@@ -90,3 +92,5 @@ void TriStatePopupMenuComponent::paint(juce::Graphics& g) {
         g.drawText(item->shortcutKeyDescription, r, juce::Justification::centredRight, true);
     }
 }
+
+}  // namespace cantelo

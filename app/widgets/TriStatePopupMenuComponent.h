@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // A popup-menu item for a flag that a multiple selection holds for none, all or
 // some of its items: a tick for all, a short bar for some.
 class TriStatePopupMenuComponent : public juce::PopupMenu::CustomComponent {
@@ -27,3 +29,5 @@ public:
 private:
     const State state;
 };
+
+}  // namespace cantelo

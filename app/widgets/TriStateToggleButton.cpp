@@ -2,6 +2,8 @@
 
 #include "app/widgets/AccessibilityEvents.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr float kMaxFontHeight = 15.0f;
@@ -143,3 +145,5 @@ void TriStateToggleButton::paint(juce::Graphics& g) {
 std::unique_ptr<juce::AccessibilityHandler> TriStateToggleButton::createAccessibilityHandler() {
     return std::make_unique<AccessibilityHandlerImpl>(*this);
 }
+
+}  // namespace cantelo

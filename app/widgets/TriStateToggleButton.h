@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace cantelo {
+
 // A check box for a flag that a multiple selection holds for none, all or some
 // of its items. The label is the component's name, drawn translated.
 class TriStateToggleButton : public juce::Component,
@@ -44,3 +46,5 @@ private:
     State state = Off;
     bool pressed = false;
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kVersionMargin = 5;
@@ -59,3 +61,5 @@ void VersionInfoContent::resized() {
 void VersionInfoContent::buttonClicked(juce::Button* button) {
     if (button == &licensingButton) OpenNotices(noticePath);
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // The About box's content: the version text and a button that opens the folder
 // of third-party licence notices.
 class VersionInfoContent : public juce::Component, public juce::Button::Listener {
@@ -27,3 +29,5 @@ private:
     juce::TextButton licensingButton;
     juce::String noticePath;
 };
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/widgets/WidgetIcons.h"
 
+namespace cantelo {
+
 namespace WidgetIcons {
 
 const char* const kZoomIn =
@@ -43,3 +45,5 @@ std::unique_ptr<juce::Drawable> Parse(const char* svgText) {
 }
 
 }  // namespace WidgetIcons
+
+}  // namespace cantelo

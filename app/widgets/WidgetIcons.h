@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace cantelo {
+
 // The program's own icon artwork of the common widgets, as SVG text parsed on use.
 namespace WidgetIcons {
 
@@ -22,3 +24,5 @@ extern const char* const kMuteOn;
 std::unique_ptr<juce::Drawable> Parse(const char* svgText);
 
 }  // namespace WidgetIcons
+
+}  // namespace cantelo

@@ -18,6 +18,8 @@
 // host's editor-view selection. The web service is a local server that answers every
 // request (the news and the update check each content makes).
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -130,3 +132,5 @@ void BM_SwitchBoundSequence(benchmark::State& state) {
 BENCHMARK(BM_SwitchBoundSequence)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+}  // namespace cantelo

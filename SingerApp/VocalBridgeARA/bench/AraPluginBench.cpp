@@ -15,6 +15,8 @@
 // the time of each 512-sample block the eight bound instances play (each block rendered
 // whole, as an offline host asks), median and 99.9th percentile.
 
+namespace cantelo {
+
 namespace {
 
 using namespace AraHosting;
@@ -123,3 +125,5 @@ void BM_BlockOfEightInstances(benchmark::State& state) {
 BENCHMARK(BM_BlockOfEightInstances)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "SingerApp/VocalBridgeARA/tests/AraEditorHost.h"
 
+namespace cantelo {
+
 namespace AraHosting {
 
 EditorWindow::EditorWindow(VocalBridgeARAAudioProcessor& processor, int width, int height, bool dark)
@@ -45,3 +47,5 @@ void AraEditorHost::Select(VocalBridgeARAAudioProcessor& view, std::vector<Vocal
 }
 
 }  // namespace AraHosting
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/araplugin/VocalBridgeAraRegionSequence.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // The plug-in's window in this process, bound through an editor view of the tests' host
 // document to the region sequence the view's selection names.
 namespace AraHosting {
@@ -41,3 +43,5 @@ struct AraEditorHost {
 };
 
 }  // namespace AraHosting
+
+}  // namespace cantelo

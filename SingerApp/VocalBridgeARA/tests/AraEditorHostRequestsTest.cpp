@@ -15,6 +15,8 @@
 // What the bound window asks of the host: its transport, and the content changes the
 // host collects at its model updates; and the host deleting the bound sequence.
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -187,3 +189,5 @@ TEST_F(AraEditorHostRequests, TheHostDeletingTheBoundSequenceEmptiesTheWindow) {
     ASSERT_NE(editor.GetContent(), nullptr);
     TestWindow::Pump(30);
 }
+
+}  // namespace cantelo

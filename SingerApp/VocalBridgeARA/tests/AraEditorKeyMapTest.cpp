@@ -13,6 +13,8 @@
 // The window's key mappings kept in the plug-in settings folder: a mapping changed in
 // one window, and the next window of the process; and a shown dialog taking the keys.
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -92,3 +94,5 @@ TEST_F(AraEditorKeys, AShownDialogTakesTheKeysInsteadOfTheirCommands) {
     TestWindow::Pump(30);
     EXPECT_EQ(panel.GetEditMode(), ControlPanelStatus::Volume);
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 // return to the start, tempo sync through the sequence, and the sequence's commands
 // arriving from other threads.
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -110,3 +112,5 @@ TEST_F(AraEditorPlayback, CommandsSentFromAnotherThreadArriveOnTheMessageThreadA
     TestWindow::Pump(30);
     EXPECT_EQ(processor->getActiveEditor(), nullptr);
 }
+
+}  // namespace cantelo

@@ -19,6 +19,8 @@
 // The plug-in's window in this process: outside an ARA host, and bound through an editor
 // view of the tests' host document to the region sequence the view's selection names.
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -201,3 +203,5 @@ TEST_F(AraEditor, TransportKeysNeedShiftAndScreenshotsInBothModesAndJapanese) {
     EXPECT_EQ(status.GetPlayState(), PluginStatus::kStopped);
     EXPECT_EQ(document.Requests().Transport(), std::vector<std::string>{"start"});
 }
+
+}  // namespace cantelo

@@ -16,6 +16,8 @@
 // signed service on 127.0.0.1: the newest version, the question it brings, and the
 // installer download.
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -153,3 +155,5 @@ TEST(AraEditorUpdate, TheWindowAsksItsDocumentsServiceAndDownloadsTheInstaller) 
     // The download's timer hides the overlay at its next look.
     EXPECT_TRUE(TestWindow::PumpUntil([&] { return !content->GetProgress().isVisible(); }));
 }
+
+}  // namespace cantelo

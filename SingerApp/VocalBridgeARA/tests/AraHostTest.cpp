@@ -4,6 +4,8 @@
 
 #include "SingerApp/VocalBridgeARA/tests/AraTestHost.h"
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -329,3 +331,5 @@ TEST_F(AraPluginInHost, OnlyMonoToMonoAndStereoToStereoLayoutsAreAccepted) {
         EXPECT_EQ(unbound->instance->setBusesLayout(layout), c.accepted) << c.what;
     }
 }
+
+}  // namespace cantelo

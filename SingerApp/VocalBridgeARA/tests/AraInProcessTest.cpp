@@ -14,6 +14,8 @@
 // factory is the plug-in's own: the song tracks' commands, state operations and blocks
 // seen from inside.
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -294,3 +296,5 @@ TEST_F(AraPluginInProcess, ANewTrackTakesTheHostTempoMapAndFollowsItInOneStep) {
     EXPECT_TRUE(singer.GetTempoTrack().HasSameEvents({TempoTrack::MakeEvent(0, 90.0), TempoTrack::MakeEvent(1440, 60.0)}));
     EXPECT_EQ(singer.GetUndoManager().getUndoDescriptions().size(), 1);
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/processor/tests/AudioThreadCounters.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace AraHosting;
 using namespace SongTrackTesting;
 
@@ -110,3 +112,5 @@ TEST(AraPluginAudioThread, TwoTracksPlayThroughEditsWithoutAllocatingOrWaiting) 
     EXPECT_EQ(allocations - engineAllocations, 0);
     EXPECT_EQ(lockWaits - engineWaits, 0);
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 // A bound track's blocks on a stand-in engine the tests shape: fewer samples than asked,
 // samples beyond full scale, a frozen render.
 
+namespace cantelo {
+
 using namespace AraHosting;
 using namespace SongTrackTesting;
 
@@ -177,3 +179,5 @@ TEST_F(AraPluginBlocks, AnEditSendsEachCurveOnce) {
             EXPECT_EQ(engine->parameterSets[static_cast<uint64_t>(kind)], 1) << c.name << ", curve " << kind;
     }
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/reporter/tests/RecordingReportClientView.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace AraHosting;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(AraPluginReports, TheDocumentSharesTheProcessReporterAndItsObjectsLeaveBrea
     held.reset();
     EXPECT_EQ(recording.Count("sentry_close"), 1);
 }
+
+}  // namespace cantelo

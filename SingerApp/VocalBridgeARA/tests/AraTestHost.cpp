@@ -7,6 +7,8 @@
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace AraHosting {
@@ -603,3 +605,5 @@ juce::MemoryBlock WithTempoSync(const juce::MemoryBlock& state, bool on) {
 }
 
 }  // namespace AraHosting
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/instrument/tests/MusicalPlayHead.h"
 #include "app/singer/Singer.h"
 
+namespace cantelo {
+
 // A small ARA host for the ARA plug-in's tests, on JUCE's ARA hosting: it loads the
 // built bundle, keeps one ARA document with a musical context whose tempo map the tests
 // set, region sequences with one playback region each, and plug-in instances bound as
@@ -148,3 +150,5 @@ struct ReferenceSong {
 };
 
 }  // namespace AraHosting
+
+}  // namespace cantelo

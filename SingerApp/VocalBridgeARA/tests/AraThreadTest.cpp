@@ -12,6 +12,8 @@
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace AraHosting;
 using namespace SongTrackTesting;
 
@@ -176,3 +178,5 @@ TEST(AraPluginThreads, HostCallsFromAnotherThreadFinishWhileTheMessageThreadWait
     EXPECT_TRUE(track.HasVoiceAndAnalyzer());
     EXPECT_TRUE(sequence->IsTempoSync());
 }
+
+}  // namespace cantelo

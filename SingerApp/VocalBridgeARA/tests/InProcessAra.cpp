@@ -3,6 +3,8 @@
 #include "app/araplugin/VocalBridgeAraDocumentController.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 namespace AraHosting {
 
 namespace {
@@ -52,3 +54,5 @@ juce::MemoryBlock StandInSongState(const juce::ValueTree& voice, int notes) {
 }
 
 }  // namespace AraHosting
+
+}  // namespace cantelo

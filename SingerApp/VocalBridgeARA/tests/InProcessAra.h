@@ -6,6 +6,8 @@
 #include "SingerApp/VocalBridgeARA/tests/AraTestHost.h"
 #include "app/araplugin/VocalBridgeARAAudioProcessor.h"
 
+namespace cantelo {
+
 // The plug-in's own classes in the test program, for the tests' ARA host.
 namespace AraHosting {
 
@@ -23,3 +25,5 @@ VocalBridgeARAAudioProcessor* BindInProcess(AraDocument& document, int sequence,
 juce::MemoryBlock StandInSongState(const juce::ValueTree& voice, int notes);
 
 }  // namespace AraHosting
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/araplugin/TrackArchive.h"
 #include "app/araplugin/TrackState.h"
 
+namespace cantelo {
+
 // Any bytes as the document archive a host hands back: the first byte says how many
 // renderers the document has, the rest is the archive, read as the plug-in reads it,
 // each record then read as a track state.
@@ -20,3 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     return 0;
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/document/Score.h"
 #include "app/pluginbase/InstrumentState.h"
 
+namespace cantelo {
+
 namespace {
 
 void UseTrackState(const juce::ValueTree& state) {
@@ -33,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckWithNonFiniteNumbers(state, UseTrackState);
     return 0;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/araplugin/HostTempoMap.h"
 
+namespace cantelo {
+
 namespace {
 
 struct TempoCase {
@@ -46,3 +48,5 @@ TEST(HostTempoMap, EachSegmentBecomesAMarkWithItsMeanTempo) {
         }
     }
 }
+
+}  // namespace cantelo

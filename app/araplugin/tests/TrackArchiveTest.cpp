@@ -6,6 +6,8 @@
 
 #include "app/araplugin/TrackArchive.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::MemoryBlock BytesOf(const std::string& text) {
@@ -258,3 +260,5 @@ TEST(TrackArchive, WhatIsStoredRestoresRecordByRecord) {
         EXPECT_EQ(restored.applied, (Applied{{0, states[0]}, {2, "y"}}));
     }
 }
+
+}  // namespace cantelo

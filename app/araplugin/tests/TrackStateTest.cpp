@@ -2,6 +2,8 @@
 
 #include "app/araplugin/TrackState.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::MemoryBlock StreamOf(const juce::ValueTree& tree) {
@@ -49,3 +51,5 @@ TEST(TrackState, ALoadedStateSetsTempoSyncOnlyWhenItHoldsSomething) {
         EXPECT_EQ(TrackState::FollowsHostTempo(state, c.current), c.expected) << c.what;
     }
 }
+
+}  // namespace cantelo

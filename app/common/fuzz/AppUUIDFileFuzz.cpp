@@ -7,6 +7,8 @@
 // Any bytes as the app_uuid file: what is taken from it is always a lower-case
 // dashed identifier that reads back as itself.
 
+namespace cantelo {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const juce::String text = FileTextOf(data, size);
     const juce::String identifier = AppUUIDFile::ParseStored(text);
@@ -17,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 // without failing, a file that holds no JSON object gives the defaults, and the
 // numbers made readable need no second rewrite.
 
+namespace cantelo {
+
 namespace {
 
 // A store whose settings file holds the given text. The real store reads its file
@@ -90,3 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/common/JsonText.h"
 #include "app/common/fuzz/FileText.h"
 
+namespace cantelo {
+
 namespace {
 
 int DepthOf(const juce::var& value) {
@@ -37,3 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read && !value.isVoid()) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

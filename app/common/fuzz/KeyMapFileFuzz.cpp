@@ -6,6 +6,8 @@
 #include "app/common/fuzz/FileText.h"
 #include "app/common/KeyMapFile.h"
 
+namespace cantelo {
+
 // Any bytes as the key-map file's text, decoded as the program loads it: refused, or a key map whose every entry names a
 // command in hexadecimal and a key.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,3 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/common/MobileProjectFile.h"
 
+namespace cantelo {
+
 // Any bytes as a mobile project: the tree, and its audio's base-64 text decoded
 // only within the count the text carries.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,3 +17,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.isString() && MobileProject::DecodeAudioText(text.toString(), audio)) (void)audio.getSize();
     return 0;
 }
+
+}  // namespace cantelo

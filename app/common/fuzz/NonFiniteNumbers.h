@@ -5,6 +5,8 @@
 #include <array>
 #include <limits>
 
+namespace cantelo {
+
 // Copies of a tree read from outside with every numeric property of every node replaced
 // by NaN, by infinity and by minus infinity in turn: what a hand-made state or file can
 // hold, whatever the fuzzer's bytes reached.
@@ -28,3 +30,5 @@ void CheckWithNonFiniteNumbers(const juce::ValueTree& tree, Check&& check) {
         check(copy);
     }
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 // web service's credential in the clear to another machine and carries nothing
 // after the host and port.
 
+namespace cantelo {
+
 namespace {
 
 // The host as the address names it, read without JUCE's URL class: the text after
@@ -37,3 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!usable.startsWithIgnoreCase("http://") || (host != "127.0.0.1" && host != "localhost")) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

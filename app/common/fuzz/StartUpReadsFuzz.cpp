@@ -13,6 +13,8 @@
 // Every reader takes any text; the default settings write back a text that reads as
 // the same values.
 
+namespace cantelo {
+
 namespace {
 
 void Check(bool condition) {
@@ -65,3 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 // the reader either fails cleanly or gives a tree that JUCE writes and the reader
 // reads back to the same bytes.
 
+namespace cantelo {
+
 namespace {
 
 juce::MemoryBlock Written(const juce::ValueTree& tree) {
@@ -34,3 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Written(again.tree) != once) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

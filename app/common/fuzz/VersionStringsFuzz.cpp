@@ -11,6 +11,8 @@
 // the comparison says -1, 0 or 1, a version equals itself, and swapping the two
 // turns the answer round.
 
+namespace cantelo {
+
 namespace {
 
 constexpr size_t kMostVersionBytes = 64;
@@ -27,3 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CompareVersionStrings(a, a) != 0 || CompareVersionStrings(b, a) != -result) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/common/tests/CommonTestSupport.h"
 #include "platform/tests/ScopedEnvironment.h"
 
+namespace cantelo {
+
 namespace {
 
 bool IsLowerCaseVersion4(const juce::String& text) {
@@ -148,3 +150,5 @@ TEST(AppUUIDFile, WithoutHomeTheIdentifierIsKeptInTheUsersHomeNeverBelowTmp) {
     EXPECT_EQ(location.getFullPathName(), juce::String(user->pw_dir) + "/.config/Nadirwave/app_uuid");
     EXPECT_FALSE(location.getFullPathName().startsWith("/tmp/"));
 }
+
+}  // namespace cantelo

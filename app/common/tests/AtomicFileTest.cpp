@@ -6,6 +6,8 @@
 #include "app/common/tests/FullDisk.h"
 #include "platform/FileReplace.h"
 
+namespace cantelo {
+
 TEST(AtomicFile, AStreamWriterReplacesTheTargetOnlyWhenItSucceeds) {
     struct Case {
         bool writerSucceeds;
@@ -88,3 +90,5 @@ TEST(AtomicFile, APendingFileFilledByAnotherWriterReplacesTheTargetOnCommit) {
     EXPECT_EQ(target.loadFileAsString(), "new");
     EXPECT_EQ(scratch.folder.getNumberOfChildFiles(juce::File::findFiles), 1);
 }
+
+}  // namespace cantelo

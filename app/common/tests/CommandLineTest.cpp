@@ -2,6 +2,8 @@
 
 #include "app/common/CommandLine.h"
 
+namespace cantelo {
+
 TEST(CommandLine, TakesTheFirstTokenWithoutItsQuotes) {
     const struct {
         const char* line;
@@ -17,3 +19,5 @@ TEST(CommandLine, TakesTheFirstTokenWithoutItsQuotes) {
     };
     for (const auto& c : cases) EXPECT_EQ(ParseCommandLineFile(c.line), juce::String(c.path)) << c.line;
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/common/tests/CommonTestMain.h"
 #include "app/common/tests/CommonTestSupport.h"
 
+using namespace cantelo;
+
 namespace {
 
 // Both processes of the test start their sets together, when the start file appears.

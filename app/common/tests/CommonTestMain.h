@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace cantelo {
+
 // Run with this argument, the test executable prints the installation identifier and exits.
 inline constexpr const char* kPrintAppUUIDArgument = "--print-app-uuid";
 
@@ -19,3 +21,5 @@ inline constexpr const char* kSetConfigKeysUntilKilledArgument = "--set-config-k
 inline juce::String LargeConfigValue(int number) {
     return juce::String(number) + ":" + juce::String::repeatedString("value ", 16);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace cantelo {
+
 // A fresh folder for one test, removed afterwards.
 class TemporaryFolder {
 public:
@@ -38,11 +40,15 @@ public:
     juce::StringArray messages;
 };
 
+
+}  // namespace cantelo
 #include <cstdio>
 #include <string>
 
 #include "app/common/Config.h"
 #include "platform/ProcessLock.h"
+
+namespace cantelo {
 
 // A settings store whose raw key access the tests use.
 class TestConfig : public Config {
@@ -98,3 +104,5 @@ inline void RunTogether(int count, const std::function<void(int)>& task) {
     }
     for (auto& thread : threads) thread.join();
 }
+
+}  // namespace cantelo

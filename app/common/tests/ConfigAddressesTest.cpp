@@ -4,6 +4,8 @@
 #include "app/common/SiteAddress.h"
 #include "app/common/tests/CommonTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 // Runs the code as if loaded by a plug-in format wrapper.
@@ -141,3 +143,5 @@ TEST(ConfigAddresses, EachPlugInHasItsOwnCrashReportAddress) {
     EXPECT_EQ(config.GetInstrumentReportServiceAddress(), "https://b@r.example/2");
     EXPECT_EQ(config.GetAraReportServiceAddress(), "https://c@r.example/3");
 }
+
+}  // namespace cantelo

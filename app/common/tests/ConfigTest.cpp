@@ -13,6 +13,8 @@
 #include "app/common/tests/CommonTestSupport.h"
 #include "platform/ProcessLock.h"
 
+namespace cantelo {
+
 namespace {
 
 // The one key of a settings file, or an empty name when it holds another number of keys.
@@ -560,3 +562,5 @@ TEST(Config, ASetFailsAfterTheWaitWhenAnotherProgramKeepsTheLock) {
     EXPECT_TRUE(logger.messages[0].startsWith("Failed to save the settings")) << logger.messages[0];
     EXPECT_TRUE(config.SetValue("color_mode", 0));
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/common/CommonUtilities.h"
 
+namespace cantelo {
+
 namespace {
 
 // A web server of ours on 127.0.0.1 that answers each connection with the next reply.
@@ -99,3 +101,5 @@ TEST(CreateInputStream, NoStreamWhenNothingAnswers) {
     probe.close();
     EXPECT_EQ(CommonUtilities::CreateInputStream(juce::URL("http://127.0.0.1:" + juce::String(port) + "/")), nullptr);
 }
+
+}  // namespace cantelo

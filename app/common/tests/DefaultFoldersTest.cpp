@@ -5,6 +5,8 @@
 #include "app/common/tests/CommonTestSupport.h"
 #include "platform/tests/ScopedEnvironment.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String PathBelow(const juce::File& base, const juce::File& file) {
@@ -110,3 +112,5 @@ TEST(DefaultFolders, AFolderVariableOfMalformedTextCountsAsUnknown) {
     EXPECT_EQ(folders.documentsFolder, profile.documents);
     EXPECT_TRUE(logger.messages.contains("Failed to find the application data folder."));
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/common/DefaultSettings.h"
 
+namespace cantelo {
+
 namespace {
 
 const char* const kDefaultText =
@@ -51,3 +53,5 @@ TEST(DefaultSettings, WritesBackLoadedTextsAndEveryKey) {
               "tempoPanel=0\nbeatPanel=0\nkeyPanel=1\ndynamicsPanel=1\nmetronome=false\nautoSplitEnglishLyrics=1\n"
               "useRomaji=true\n");
 }
+
+}  // namespace cantelo

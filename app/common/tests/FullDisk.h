@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+namespace cantelo {
+
 // A folder on a disk with room for only a little: a small memory file system mounted
 // for the test when this user may mount one, or else a limit on the size of any file
 // this process writes, which a full disk looks like to the writer. Ready() tells
@@ -79,3 +81,5 @@ private:
     rlimit saved{};
     void (*previousHandler)(int) = SIG_DFL;
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/common/JsonText.h"
 #include "app/common/tests/CommonTestSupport.h"
 
+namespace cantelo {
+
 TEST(JsonText, TextWithoutOversizedNumbersReachesTheReaderUnchanged) {
     const char* const texts[] = {
         R"({"a": 1, "b": -2.5e10, "c": [0, 9223372036854775807, -9223372036854775807], "d": null})",
@@ -105,3 +107,5 @@ TEST(Config, AnOversizedNumberLosesNoOtherSetting) {
     // Read as it is, so nothing was kept aside as unreadable.
     EXPECT_EQ(profile.SettingsFolder().getNumberOfChildFiles(juce::File::findFiles), 1);
 }
+
+}  // namespace cantelo

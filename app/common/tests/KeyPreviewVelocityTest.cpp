@@ -5,6 +5,8 @@
 
 #include "app/common/KeyPreviewVelocity.h"
 
+namespace cantelo {
+
 TEST(KeyPreviewVelocity, CarriesEveryKeyThroughAMidiByteAndNeverReadsAsANoteOff) {
     for (int minor = 0; minor < 2; ++minor) {
         for (int fifths = -7; fifths <= 7; ++fifths) {
@@ -31,3 +33,5 @@ TEST(KeyPreviewVelocity, CarriesEveryKeyThroughAMidiByteAndNeverReadsAsANoteOff)
         EXPECT_FALSE(minor) << odd;
     }
 }
+
+}  // namespace cantelo

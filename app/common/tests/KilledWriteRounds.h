@@ -7,6 +7,8 @@
 
 #include "app/common/AtomicFile.h"
 
+namespace cantelo {
+
 // Drives a child program that writes one file over and over until it is killed, and
 // kills it at random moments. The child is started as
 //   program KIND TARGET MARKER [MODE]
@@ -93,3 +95,5 @@ struct KilledWriteRounds {
         Marker().deleteFile();
     }
 };
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/common/LyricNotation.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String Utf8(const char* text) {
@@ -61,3 +63,5 @@ TEST(LyricNotation, OnlyTheFirstContinuationHyphenIsStripped) {
     for (const auto& c : cases)
         EXPECT_EQ(SingerConstants::StripLeadingHyphen(Utf8(c.lyric)), Utf8(c.stripped)) << c.lyric;
 }
+
+}  // namespace cantelo

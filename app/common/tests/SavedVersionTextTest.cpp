@@ -6,6 +6,8 @@
 
 #include "app/common/SafeVarConversions.h"
 
+namespace cantelo {
+
 TEST(SavedVersionText, ANumberThatCannotBeAVersionReadsAsNone) {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
@@ -18,3 +20,5 @@ TEST(SavedVersionText, ANumberThatCannotBeAVersionReadsAsNone) {
     };
     for (const auto& c : cases) EXPECT_EQ(SavedVersionText(c.saved), juce::String(c.text)) << c.text;
 }
+
+}  // namespace cantelo

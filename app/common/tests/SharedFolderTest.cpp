@@ -5,6 +5,8 @@
 #include "app/common/SharedFolder.h"
 #include "app/common/tests/CommonTestSupport.h"
 
+namespace cantelo {
+
 TEST(SharedFolder, MakesMissingParentsAndAcceptsAnExistingFolder) {
     const TemporaryFolder temporary;
     const juce::File deep = temporary.folder.getChildFile("a").getChildFile("b").getChildFile("c");
@@ -34,3 +36,5 @@ TEST(SharedFolder, MakersStartingTogetherAllSucceed) {
         for (int maker = 0; maker < kMakers; ++maker) ASSERT_TRUE(made[maker]) << "round " << round;
     }
 }
+
+}  // namespace cantelo

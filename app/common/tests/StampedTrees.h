@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace cantelo {
+
 // Trees of several tracks of thousands of notes in which every note carries the number
 // of the write that made the tree, so that a torn or mixed file reads as none.
 namespace StampedTrees {
@@ -55,3 +57,5 @@ inline int GenerationOf(const juce::ValueTree& root, juce::String& why) {
 }
 
 }  // namespace StampedTrees
+
+}  // namespace cantelo

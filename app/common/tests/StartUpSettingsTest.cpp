@@ -2,6 +2,8 @@
 
 #include "app/common/StartUpSettings.h"
 
+namespace cantelo {
+
 TEST(StartUpSettings, WindowStateNotesFullScreenAndKeepsTheBoundsText) {
     const struct {
         const char* text;
@@ -44,3 +46,5 @@ TEST(StartUpSettings, DeviceSettingsPassOnlyAsJuceWritesThem) {
     const juce::String huge = "<DEVICESETUP deviceType=\"" + juce::String::repeatedString("a", 1 << 20) + "\"/>";
     EXPECT_EQ(ReadDeviceSettings(huge.toRawUTF8(), huge.getNumBytesAsUTF8()), nullptr);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/common/TextFromBytes.h"
 
+namespace cantelo {
+
 TEST(TextFromBytes, WellFormedUtf8StaysAndAnythingElseReadsAsWindows1252) {
     const struct {
         std::string bytes;
@@ -31,3 +33,5 @@ TEST(TextFromBytes, WellFormedUtf8StaysAndAnythingElseReadsAsWindows1252) {
             juce::CharPointer_UTF8::isValidString(text.toRawUTF8(), static_cast<int>(text.getNumBytesAsUTF8())));
     }
 }
+
+}  // namespace cantelo

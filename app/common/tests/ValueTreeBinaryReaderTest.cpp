@@ -6,6 +6,8 @@
 
 #include "app/common/ValueTreeBinaryReader.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::MemoryBlock Written(const juce::ValueTree& tree) {
@@ -182,3 +184,5 @@ TEST(ValueTreeBinaryReader, SkipsValuesOfUnknownTypeLikeJuce) {
     EXPECT_TRUE(read.tree["a"].isVoid());
     EXPECT_EQ(read.tree["b"], juce::var(true));
 }
+
+}  // namespace cantelo

@@ -17,6 +17,8 @@
 #include "app/songtrack/IDurationParameter.h"
 #include "app/songtrack/IFrameParameter.h"
 
+using namespace cantelo;
+
 namespace {
 
 // Three minutes at 120 BPM (1920 ticks a second), 600 notes of two phonemes each.

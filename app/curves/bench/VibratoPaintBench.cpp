@@ -18,6 +18,8 @@
 #include "app/songtrack/IFrameParameter.h"
 #include "app/songtrack/IGlobalParameter.h"
 
+namespace cantelo {
+
 namespace {
 
 // Three minutes at 120 BPM (1920 ticks a second) of 600 notes, each with vibrato over
@@ -165,3 +167,5 @@ BENCHMARK(DetailedViewPaintWholeSong)->Unit(benchmark::kMillisecond);
 void ReleaseVibratoBenchSong() {
     vibratoSong.reset();
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/curves/AcousticFeatureChangeBuffer.h"
 #include "app/curves/tests/CurvePanelFixture.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -106,3 +108,5 @@ TEST(ChangeBuffer, CrossingRuleKeepsOnlyWhatLiesBeyondACrossing) {
         EXPECT_EQ(curves.changes[0].values, c.kept) << c.what;
     }
 }
+
+}  // namespace cantelo

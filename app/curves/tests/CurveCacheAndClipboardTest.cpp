@@ -5,6 +5,8 @@
 #include "app/curves/tests/CurvePanelFixture.h"
 #include "app/document/Clipboard.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(CurveClipboard, CopyPasteAndDeleteRoundTripARangeOfTheOwnKindOnly) {
     EXPECT_TRUE(other.IsClippedSource(Clipboard::kVolume));
     EXPECT_EQ(w.curves.changes.size(), 4u);
 }
+
+}  // namespace cantelo

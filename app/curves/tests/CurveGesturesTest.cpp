@@ -4,6 +4,8 @@
 
 #include "app/curves/tests/CurvePanelFixture.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(CurveGestures, AVerticalShiftStopsAtTheMinimumAndLeavesGapsAlone) {
     }
     EXPECT_FALSE(w.panel->GetValueLabel().isVisible());
 }
+
+}  // namespace cantelo

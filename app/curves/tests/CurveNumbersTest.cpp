@@ -5,6 +5,8 @@
 #include "app/common/Config.h"
 #include "app/curves/tests/CurvePanelFixture.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(CurveNumbers, PanelsAreNamedAndMapTheirRange) {
         EXPECT_EQ(panel.GetName(), juce::String(names[i]));
     }
 }
+
+}  // namespace cantelo

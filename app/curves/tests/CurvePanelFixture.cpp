@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cantelo {
+
 using namespace curvevalue;
 
 std::vector<double>& StandInCurves::User(int kind) {
@@ -71,3 +73,5 @@ void SendMouse(TestWindow& window, juce::Component& target, juce::Point<int> loc
 void CurvePanelWindow::Send(juce::Point<int> local, juce::ModifierKeys mods) {
     SendMouse(window, *panel, local, mods, time);
 }
+
+}  // namespace cantelo

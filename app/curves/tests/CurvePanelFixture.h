@@ -12,6 +12,8 @@
 #include "app/songtrack/IFrameParameter.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // A song track's curves as the panels see them: analysed curves the test sets, the
 // user's curves, and a log of every change (each one undo step of a real track).
 class StandInCurves : public IFrameParameter {
@@ -79,3 +81,5 @@ struct CurvePanelWindow {
     std::unique_ptr<AcousticFeaturePanel> panel;
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/curves/tests/CurvePanelFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 // Four panels of 1000 x 150 stacked in one window over curves that wave.
 struct StackedPanels {
@@ -81,3 +83,5 @@ TEST(CurvePanelScreenshots, FourPanelsWithAnEditASelectionAndADrag) {
         EXPECT_EQ(s.curves.changes.size(), 3u);
     }
 }
+
+}  // namespace cantelo

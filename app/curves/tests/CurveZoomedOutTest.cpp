@@ -3,6 +3,8 @@
 #include "app/curves/tests/CurvePanelFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 // Whether any pixel of the column between the two rows is far from the window's
 // background.
@@ -62,3 +64,5 @@ TEST(CurveZoomedOut, ThePitchWithVibratoViewIsReadOnly) {
     SendMouse(window, panel, {200, 50}, juce::ModifierKeys(), time);
     EXPECT_TRUE(curves.changes.empty());
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 
 #include "app/widgets/tests/VirtualDisplay.h"
 
+using namespace cantelo;
+
 int main(int argc, char** argv) {
     VirtualDisplay::Get().Prepare();
     const juce::ScopedJuceInitialiser_GUI juce;

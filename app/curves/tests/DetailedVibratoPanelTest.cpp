@@ -5,6 +5,8 @@
 #include "app/curves/VibratoValues.h"
 #include "app/document/Clipboard.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 using namespace SongTrackTesting;
 
@@ -159,3 +161,5 @@ TEST(DetailedVibratoView, APressReachesTheViewsListenersAndDestroyingItCommitsAP
     t.Send(t.window, {140, 71}, false);
     EXPECT_EQ(t.Undo(), juce::StringArray("Change Vibrato"));
 }
+
+}  // namespace cantelo

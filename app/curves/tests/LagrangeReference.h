@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 // A sequence resampled to m values as a block's length change is specified, done here
 // on its own: the interpolator's history filled by a run over the reversed sequence,
 // then a run over the sequence; past the end the last value holds.
@@ -17,3 +19,5 @@ inline std::vector<double> LagrangeReference(std::vector<float> sequence, int m,
     interpolator.process(1.0 / ratio, sequence.data(), out.data(), m);
     return {out.begin(), out.end()};
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/curves/tests/SongTrackPanelFixture.h"
 #include "app/document/Clipboard.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 using namespace SongTrackTesting;
 
@@ -325,3 +327,5 @@ TEST(SimplifiedVibratoView, TheValueTextsAtThePlayPosition) {
     Config::GetInstance().SetDisplayModeOfNumericalValues(before);
     t.panel->lookAndFeelChanged();
 }
+
+}  // namespace cantelo

@@ -1,5 +1,7 @@
 #include "app/curves/tests/SongTrackPanelFixture.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 PanelsOnTrack::PanelsOnTrack(const std::function<void(FakeSingerEngine&)>& prepare) : window(1040, 300) {
@@ -30,3 +32,5 @@ std::unique_ptr<AcousticFeaturePanel> PanelsOnTrack::VolumePanel() {
     panel->LoadMissingValues();
     return panel;
 }
+
+}  // namespace cantelo

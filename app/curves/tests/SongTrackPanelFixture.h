@@ -6,6 +6,8 @@
 #include "app/curves/tests/CurvePanelFixture.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 // The panels on a song track of the stand-in engine: a few notes, analysed.
 // The engine may be told, before it analyses, what curves and timing to report.
 struct PanelsOnTrack {
@@ -26,3 +28,5 @@ struct PanelsOnTrack {
     TestWindow window;
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/curves/tests/SongTrackPanelFixture.h"
 #include "app/curves/tests/TimingPanelFixture.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 TEST(PanelsOnASongTrack, AStrokeIsOneChangeVolumeStepThatUndoes) {
@@ -179,3 +181,5 @@ TEST(PanelsOnASongTrack, AStateBoundaryStopsFiveMillisecondsFromTheTimingTheEngi
     }
     Config::GetInstance().SetDisplayStateLine(stateLinesBefore);
 }
+
+}  // namespace cantelo

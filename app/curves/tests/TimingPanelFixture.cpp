@@ -3,6 +3,8 @@
 #include "app/common/Config.h"
 #include "app/curves/tests/CurvePanelFixture.h"
 
+namespace cantelo {
+
 StandInTiming::StandInTiming() : labels{"sil", "k", "a", "s", "a", "sil"} {
     const double lengths[] = {0.5, 0.1, 0.4, 0.1, 0.4, 0.5};
     double t = 0.0;
@@ -38,3 +40,5 @@ TimingPanelWindow::~TimingPanelWindow() {
 void TimingPanelWindow::Send(juce::Point<int> local, int mods) {
     SendMouse(window, *panel, local, juce::ModifierKeys(mods), time);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songtrack/IDurationParameter.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // A song track's timing as the timing panel sees it: "sil k a s a sil", each
 // phoneme cut into five equal states (sil 0.5 s, k and s 0.1 s, a 0.4 s), and a
 // log of every change.
@@ -51,3 +53,5 @@ struct TimingPanelWindow {
     bool stateLinesBefore;
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+}  // namespace cantelo

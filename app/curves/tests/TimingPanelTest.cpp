@@ -6,6 +6,8 @@
 #include "app/document/Clipboard.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kHeld = juce::ModifierKeys::leftButtonModifier;
 
@@ -291,3 +293,5 @@ TEST(TimingPanel, ADragIsTakenUpToTheFirstAndTheLastTimingValue) {
         }
     }
 }
+
+}  // namespace cantelo

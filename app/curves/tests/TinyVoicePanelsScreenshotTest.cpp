@@ -11,6 +11,8 @@
 #include "app/curves/tests/TinyVoiceSong.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 constexpr int kButton = juce::ModifierKeys::leftButtonModifier;
 
@@ -236,3 +238,5 @@ TEST(TinyVoicePanels, TheVibratoRowWithItsModeButtons) {
     }
     Config::GetInstance().SetVibratoEditMode(before);
 }
+
+}  // namespace cantelo

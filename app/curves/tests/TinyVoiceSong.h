@@ -3,6 +3,8 @@
 #include "app/curves/tests/CurvePanelFixture.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 // A short song sung by the tiny test voice on the engine's own singer, with the
 // editor's view over all of it.
 struct TinyVoiceSong {
@@ -34,3 +36,5 @@ struct TinyVoiceSong {
     ControlPanelStatus control;
     MainPanelStatus main;
 };
+
+}  // namespace cantelo

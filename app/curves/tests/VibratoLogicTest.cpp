@@ -10,6 +10,8 @@
 #include "app/curves/tests/LagrangeReference.h"
 #include "app/songtrack/IGlobalParameter.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 using namespace vibrato;
 
@@ -223,3 +225,5 @@ TEST(VibratoBlockEdits, ErasingTwoBlocksLeavesTheOneBetweenThem) {
     ExpectCurve(user.amplitude, {N, E, N, 150, 150, 150, 150, N, N, 150}, "amplitude");
     ExpectCurve(user.frequency, {N, N, N, 7, 7, 7, 7, N, N, 7}, "frequency");
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/curves/tests/SongTrackPanelFixture.h"
 #include "app/document/Clipboard.h"
 
+namespace cantelo {
+
 using namespace curvevalue;
 using namespace SongTrackTesting;
 
@@ -139,3 +141,5 @@ TEST(VibratoRow, ButtonTextsAndTooltipsFollowTheDisplayLanguage) {
     t.row->sendLookAndFeelChange();
     EXPECT_EQ(detailed.getButtonText(), "Detailed");
 }
+
+}  // namespace cantelo

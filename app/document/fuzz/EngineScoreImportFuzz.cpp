@@ -17,6 +17,8 @@
 // events they accept, in clock order, and what was stored writes back to the
 // engine's score.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMostCalls = 200;
@@ -82,3 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!score.WriteToEngineScore(engineScore, {}, false, false)) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

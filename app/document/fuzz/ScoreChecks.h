@@ -8,6 +8,8 @@
 #include "app/document/EventTrack.h"
 #include "app/document/Score.h"
 
+namespace cantelo {
+
 // What every score must keep, however it was filled: each track holds only events
 // it accepts, in clock order.
 inline bool TrackIsSound(const EventTrack& track) {
@@ -39,3 +41,5 @@ Integer ConsumeBiased(FuzzedDataProvider& input, Integer smallest, Integer large
     return input.ConsumeBool() ? input.ConsumeIntegralInRange<Integer>(smallest, largest)
                                : input.ConsumeIntegral<Integer>();
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 // at a mark, the tracks keep only events they accept (tempos in range) in clock
 // order, and the score writes back to the engine's score.
 
+namespace cantelo {
+
 namespace {
 
 void Import(const nwsinger2::NWScore& loaded, bool keepTempo, bool keepMarks) {
@@ -52,3 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace cantelo

@@ -18,6 +18,8 @@
 // back to the same score; and writing it to the engine's score does not fail in
 // any other way than a refusal.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMostChildren = 6;
@@ -143,3 +145,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     score.NotePhonemesEndTheirLyrics(specialSymbols, halfWidthMarks);
     return 0;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/document/AllSelectedVoicesMap.h"
 
+namespace cantelo {
+
 namespace {
 
 class RecordingListener : public AllSelectedVoicesMap::Listener {
@@ -71,3 +73,5 @@ TEST(AllSelectedVoicesMap, AListenerRemovedDuringANotificationIsNotCalled) {
     EXPECT_TRUE(second.changes.empty());
     map.RemoveListener(&remover);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/document/AllSelectedVoicesMap.h"
 
+namespace cantelo {
+
 // Tracks set and remove their entries on their own threads while a view reads
 // the map and listeners come and go.
 TEST(AllSelectedVoicesMapThreads, EntriesAndListenersAreSafeAcrossThreads) {
@@ -43,3 +45,5 @@ TEST(AllSelectedVoicesMapThreads, EntriesAndListenersAreSafeAcrossThreads) {
     EXPECT_EQ(steady.count.load(), kThreads * (2 * kRounds + 1));
     map.RemoveListener(&steady);
 }
+
+}  // namespace cantelo

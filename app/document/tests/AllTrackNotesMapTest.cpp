@@ -4,6 +4,8 @@
 
 #include "app/document/AllTrackNotesMap.h"
 
+namespace cantelo {
+
 namespace {
 
 struct NotesMapListener : AllTrackNotesMap::Listener {
@@ -52,3 +54,5 @@ TEST(AllTrackNotesMap, KeepsACopyThatLaterChangesOfTheCallersTreeDoNotReach) {
     }
     map->RemoveNotes(track);
 }
+
+}  // namespace cantelo

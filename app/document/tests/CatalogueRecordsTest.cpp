@@ -5,6 +5,8 @@
 #include "app/document/NewsInformation.h"
 #include "app/document/VoiceCatalogueRecords.h"
 
+namespace cantelo {
+
 namespace {
 
 // The records have no equality of their own; these compare every field.
@@ -256,3 +258,5 @@ TEST(SpeakerLocalizedName, FallsBackOnEnglishThenTheFirstEntry) {
         EXPECT_EQ(speaker.GetLocalizedName(c.asked), c.name) << c.asked;
     }
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/document/Clipboard.h"
 #include "app/document/tests/TrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree MakeContent(const char* lyric) {
@@ -86,3 +88,5 @@ TEST(Clipboard, OneInstanceIsSharedByEveryHolder) {
     }
     EXPECT_TRUE(first->IsClippedSource(Clipboard::kTiming));
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/document/SettingsTexts.h"
 #include "app/document/SpecialSymbols.h"
 
+namespace cantelo {
+
 TEST(ConstantTables, MusicalNamesHaveTheirSizesAndAnchors) {
     EXPECT_EQ(DynamicsNames.size(), 11);
     EXPECT_EQ(DynamicsNames[5], "N");
@@ -129,3 +131,5 @@ TEST(ConstantTables, EveryExpressionNameShownIsATranslatedText) {
         EXPECT_EQ(texts.count(name), 1u) << "\"" << name << "\" (" << identifier.toString()
                                          << ") is missing from app/translations/tables";
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/document/EventProperties.h"
 #include "app/document/EventTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree TrackWithClocks(std::initializer_list<int> clocks) {
@@ -133,3 +135,5 @@ TEST(EventTrack, ClocksHeldAsAnyValueSortWithoutLeavingTheIntRange) {
         EXPECT_EQ(EventTrack::CompareClocks(odd, DynamicsTrack::MakeEvent(0, 0)), c.sortsAs) << c.clock.toString();
     }
 }
+
+}  // namespace cantelo

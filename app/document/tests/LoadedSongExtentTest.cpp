@@ -12,6 +12,8 @@
 #include "app/document/ScoreForNWScore.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 using ReplayStep = std::function<int(nwsinger2::INWScore&)>;
@@ -118,3 +120,5 @@ TEST(LoadedSongExtent, MeasuresWhatTheScoreAdapterWouldFill) {
         }
     }
 }
+
+}  // namespace cantelo

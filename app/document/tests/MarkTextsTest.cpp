@@ -7,6 +7,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 TEST(DynamicsText, NamesValuesInRangeOnly) {
     const struct {
         juce::var value;
@@ -123,3 +125,5 @@ TEST(TempoText, RecommendedRange) {
     for (const auto& c : cases) EXPECT_EQ(IsOutsideRecommendedTempo({70, 140}, c.tempo), c.outside) << c.tempo;
     for (int tempo : {0, 100, 1000}) EXPECT_FALSE(IsOutsideRecommendedTempo({100, 100}, tempo));
 }
+
+}  // namespace cantelo

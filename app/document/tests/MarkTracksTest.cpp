@@ -9,6 +9,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/tests/TrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 // The three mark tracks share their rules; each case runs on all of them.
@@ -175,3 +177,5 @@ TEST(KeyTrack, GetKeyEventClampsTheIndexAndSaysWhetherItWasInRange) {
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(fifths, 0);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/document/tests/TrackTestSupport.h"
 
+namespace cantelo {
+
 std::ostream& operator<<(std::ostream& stream, const NoteSpan& span) {
     return stream << "(" << span.clock << ", " << span.duration << ", " << span.lyric << ")";
 }
@@ -220,3 +222,5 @@ TEST(NoteTrack, AnalysisSettersChangeTheOwnNoteOutsideUndoAndIgnoreBadIndices) {
     EXPECT_EQ(note[ScoreIds::Phoneme].toString(), "a|a");
     EXPECT_FALSE(track.modified);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 // An engine score stand-in that records every call it receives, can refuse the
 // call with a given number, and can replay what it accepted into another one.
 class RecordingEngineScore : public nwsinger2::INWScore {
@@ -139,3 +141,5 @@ private:
         return 0;
     }
 };
+
+}  // namespace cantelo

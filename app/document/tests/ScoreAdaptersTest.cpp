@@ -12,6 +12,8 @@
 #include "app/document/tests/TrackTestSupport.h"
 #include "engine/api/NWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kRefused = 5;
@@ -271,3 +273,5 @@ TEST(ScoreRoundTrip, WrittenToAnEngineScoreAndReadBackKeepsNotesAndMarks) {
         ExpectRoundTrip(engine, [&](nwsinger2::INWScore& adapter) { return engine.CopyTo(adapter); });
     }
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/document/tests/RecordingEngineScore.h"
 #include "app/document/tests/TrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -273,3 +275,5 @@ TEST(ScoreEngineWriter, WriteMarksAtStepsToTheNextMarkClock) {
     EXPECT_TRUE(clocks.empty());
     EXPECT_EQ(target.texts, Join({kDefaultMarks, {"key 0 2"}}));
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/document/tests/RecordingEngineScore.h"
 #include "app/document/tests/TrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree MakeSong(std::initializer_list<juce::ValueTree> tempos, std::initializer_list<juce::ValueTree> times,
@@ -385,3 +387,5 @@ TEST(Score, NotesHoldingNotANumberWhereTextAndLanguageBelongLoadAndWriteWithoutT
     score.SetDefaultNoteLanguage(2);
     EXPECT_EQ(static_cast<int>(score.noteTrack.GetEvent(0)[ScoreIds::NoteLanguage]), 2);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/common/TempoCache.h"
 #include "app/document/TempoTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree TempoTree(std::initializer_list<std::pair<int, double>> events) {
@@ -117,3 +119,5 @@ TEST(TempoTree, ZeroTempoAddsNoTime) {
     EXPECT_DOUBLE_EQ(CommonUtilities::TicksToSecondsAtTempo(960, 120.0), 0.5);
     EXPECT_DOUBLE_EQ(CommonUtilities::SecondsToTicksAtTempo(0.51, 120.0), 979.2);
 }
+
+}  // namespace cantelo

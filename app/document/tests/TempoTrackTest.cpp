@@ -6,6 +6,8 @@
 #include "app/common/TempoCache.h"
 #include "app/document/TempoTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 // 120 bpm from 0, 60 bpm from 3840 (two seconds in), 240 bpm from 7680 (six seconds in).
@@ -221,3 +223,5 @@ TEST(TempoTrack, HasSameEventsOnlyForEquivalentEventsInOrder) {
     };
     for (const auto& c : cases) EXPECT_EQ(track.HasSameEvents(c.events), c.same) << c.what;
 }
+
+}  // namespace cantelo

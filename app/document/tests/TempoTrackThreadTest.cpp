@@ -6,6 +6,8 @@
 
 #include "app/document/TempoTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kConversions = 100000;
@@ -75,3 +77,5 @@ TEST(TempoTrackThreads, ConversionsDuringEditsAlwaysSeeAWholeTempoMap) {
     EXPECT_EQ(wrongClocks, 0);
     EXPECT_GT(edits.load(), 0);
 }
+
+}  // namespace cantelo

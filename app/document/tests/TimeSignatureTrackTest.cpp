@@ -8,6 +8,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/document/tests/TrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 struct Signature {
@@ -225,3 +227,5 @@ TEST(TimeSignatureTrack, EditBufferPutsFourFourFirstWhenNoSignatureIsValid) {
     EXPECT_EQ(MakeSignature(entries[0].newEvent), (Signature{0, 4, 4}));
     EXPECT_TRUE(entries[1].removed);
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 
+namespace cantelo {
+
 // A note as the tests describe it: where it lies and its lyric, which tells the notes apart.
 struct NoteSpan {
     int clock;
@@ -35,3 +37,5 @@ inline std::vector<NoteSpan> SpansOf(const juce::ValueTree& trackTree) {
 inline bool IdenticalTrees(const juce::ValueTree& a, const juce::ValueTree& b) {
     return a.toXmlString() == b.toXmlString();
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 
+namespace cantelo {
+
 TEST(CompareVersionStrings, ComparesNumericFieldsUpToTheShorter) {
     const struct {
         const char* a;
@@ -97,3 +99,5 @@ TEST(CommonUtilities, NoteNumberOfANoteTree) {
         CommonUtilities::GetNoteNumber(NoteTrack::MakeEvent(0, 480, "a", 61, 0, 3, false, false, false, 1, false)), 61);
     EXPECT_EQ(CommonUtilities::GetNoteNumber(juce::ValueTree("Note")), 0);
 }
+
+}  // namespace cantelo

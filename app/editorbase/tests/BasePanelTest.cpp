@@ -7,6 +7,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 // The least a panel must add to the base: nothing to cut or paste.
@@ -118,3 +120,5 @@ TEST(CustomMouseCursor, MakesImageCursorsAndFallsBackOnBadArt) {
     EXPECT_NE(cursors.GetCursor(CustomMouseCursor::Pencil), juce::MouseCursor());
     EXPECT_NE(cursors.GetCursor(CustomMouseCursor::Scissors), cursors.GetCursor(CustomMouseCursor::ChainLink));
 }
+
+}  // namespace cantelo

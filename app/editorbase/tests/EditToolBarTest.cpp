@@ -6,6 +6,8 @@
 #include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 // The bar in a window, its commands in a real manager whose handler sets the tool
@@ -109,3 +111,5 @@ TEST(EditToolBar, TooltipsCarryTheCommandKeysAndIconsFollowTheColourMode) {
         SaveScreenshot(shot, juce::String("edit_tool_bar_") + (dark ? "dark" : "light"));
     }
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/editorbase/AbstractPanelController.h"
 
+namespace cantelo {
+
 namespace {
 
 struct RecordingPositionListener : PlayPositionListener {
@@ -29,3 +31,5 @@ TEST(AbstractPanelController, IconButtonImageNeverGetsANegativeSize) {
     button.setSize(5, 4);
     EXPECT_EQ(button.getImageBounds(), juce::Rectangle<float>(3.0f, 3.0f, 0.0f, 0.0f));
 }
+
+}  // namespace cantelo

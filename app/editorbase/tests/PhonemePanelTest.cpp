@@ -5,6 +5,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::StringArray ButtonTexts(const PhonemePanel& panel) {
@@ -123,3 +125,5 @@ TEST(PhonemePanel, AClickSendsTheButtonTextOnceAndKeepsTheFocusWhereItWas) {
         panel.removeActionListener(&collector);
     }
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/look/LayerImageCache.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 TEST(PlayPositionPanel, CursorSitsAtItsTickAndAnEmptyViewDrawsNothing) {
     TestWindow window(400, 100);
     int first = 960, last = 4800;
@@ -52,3 +54,5 @@ TEST(PlayPositionPanel, AMoveShowsOverAPanelThatKeepsItsPixels) {
     EXPECT_LT(shot.getPixelAt(192, 50).getBrightness(), 0.5f);
     EXPECT_NE(shot.getPixelAt(192, 3), juce::Colours::white);
 }
+
+}  // namespace cantelo

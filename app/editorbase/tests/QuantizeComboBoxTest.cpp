@@ -4,6 +4,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 struct QuantizeCounter : ControlPanelStatus::QuantizationListener {
@@ -99,3 +101,5 @@ TEST(QuantizeComboBox, LeftPressOpensTheMenuAndARightPressDoesNot) {
         TestWindow::Pump();
     }
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 struct TargetCommandRow {
@@ -114,3 +116,5 @@ bool SongEditorCommandTarget::perform(const InvocationInfo& info) {
     if (onPerform) onPerform(info.commandID);
     return true;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace cantelo {
+
 // A command target for tests that registers the song editor's commands in a real
 // command manager as the host's table names them (names, categories, default keys),
 // ticks the edit mode and tool of a ControlPanelStatus when given one, and records
@@ -25,3 +27,5 @@ public:
     int currentEditMode = -1;
     int currentEditTool = 2;
 };
+
+}  // namespace cantelo

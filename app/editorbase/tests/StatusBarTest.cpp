@@ -4,6 +4,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 // Counts what would reach a screen reader.
@@ -148,3 +150,5 @@ TEST(StatusBar, StandingMessageLastsUnderPassingMessagesUntilTakenAway) {
     EXPECT_TRUE(window.bar.GetShownText().isEmpty());
     EXPECT_EQ(pixel(), window.look.findColour(LookAndFeel_NW::Background).toString());
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/editorstate/TickGrid.h"
 #include "app/editorstate/TuningPitch.h"
 
+namespace cantelo {
+
 using namespace SingerConstants;
 
 TEST(TuningPitch, LogRatiosBecomeHertzToOneDecimal) {
@@ -83,3 +85,5 @@ TEST(MixRatios, MovingOneRatioSharesTheRestByTheOldProportions) {
         for (size_t i = 0; i < result.size(); ++i) EXPECT_NEAR(result[i], c.rebalanced[i], 1e-12) << c.what;
     }
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/lyrics/tests/TestText.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree Note(const char* lyric) {
@@ -81,3 +83,5 @@ TEST(NoteEntry, EntriesCheckPhonemesInTheAnalysedLanguageOrTheVoiceLanguage) {
     EXPECT_FALSE(unknownVoice[0].phonemesValid);
     EXPECT_TRUE(unknownVoice[1].phonemesValid);
 }
+
+}  // namespace cantelo

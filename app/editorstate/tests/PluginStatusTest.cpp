@@ -2,6 +2,8 @@
 
 #include "app/editorstate/PluginStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::AudioPlayHead::PositionInfo HostRecord(bool playing, double seconds, double rate) {
@@ -90,3 +92,5 @@ TEST(PluginStatus, AdvanceMovesBothTimesOnlyWhenThereIsATimeInSamples) {
     EXPECT_FALSE(status.GetPosition().getTimeInSamples().hasValue());
     EXPECT_DOUBLE_EQ(*status.GetPosition().getTimeInSeconds(), 1.0);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMostInt = std::numeric_limits<int>::max();
@@ -220,3 +222,5 @@ TEST_F(SelectedNoteInfoTest, TheFirstDragKindHoldsUntilTheDragEnds) {
     selection.UpdateDrag(5, {0, 0}, {1440, 60}, SelectedNoteInfo::DragKind::Move);  // no such entry
     EXPECT_EQ(selection.dragDelta, juce::Point<int>(120, 0));
 }
+
+}  // namespace cantelo

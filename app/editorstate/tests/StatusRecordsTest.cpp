@@ -3,6 +3,8 @@
 #include "app/editorstate/ControlPanelStatus.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 struct CountingListeners : ControlPanelStatus::QuantizationListener, ControlPanelStatus::DisplayPanelListener {
@@ -183,3 +185,5 @@ TEST(MainPanelStatus, ListenersHearOnlyOfChangedRanges) {
     EXPECT_EQ(listener.heard[1], std::make_pair(-1, -1));
     status.removeListener(&listener);
 }
+
+}  // namespace cantelo

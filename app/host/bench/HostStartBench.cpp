@@ -6,6 +6,8 @@
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 // Each run builds the main window as the program does and closes it again. The first
@@ -75,3 +77,5 @@ void BM_LaterStartToFirstPaint(benchmark::State& state) { Measure(state, false, 
 BENCHMARK(BM_FirstStartToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstStartToDemoSongReady)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterStartToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace cantelo

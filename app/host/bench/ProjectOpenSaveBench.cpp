@@ -8,6 +8,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 // A project of 16 tracks: 8 song tracks singing a three-minute song of 360 notes on
 // the tiny voice and 8 audio tracks each playing a three-minute recording, saved and
 // opened by the host's main component as the File menu does. An open counts until
@@ -188,3 +190,5 @@ static void BM_OpenSixteenTrackProject(benchmark::State& state) {
     state.counters["tracks"] = controller.GetTrackCount();
 }
 BENCHMARK(BM_OpenSixteenTrackProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/host/ControlPanel.h"
 
+namespace cantelo {
+
 TEST(ControlPanelTime, ShowsMinutesSecondsAndTruncatedMilliseconds) {
     const struct {
         double seconds;
@@ -10,3 +12,5 @@ TEST(ControlPanelTime, ShowsMinutesSecondsAndTruncatedMilliseconds) {
                  {60.0, "01:00.000"}, {6000.5, "100:00.500"}};
     for (const auto& c : cases) EXPECT_EQ(ControlPanel::FormatTime(c.seconds), juce::String(c.text)) << c.seconds;
 }
+
+}  // namespace cantelo

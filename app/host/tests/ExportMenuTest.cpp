@@ -21,6 +21,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -624,3 +626,5 @@ TEST(ExportMenu, AnExportThatDoesNotFitTheDiskKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(target.loadFileAsString(), "kept");
     EXPECT_EQ(disk.CountFiles(), 1);
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -459,3 +461,5 @@ TEST(HostCommands, ARemovedDefaultKeyIsKeptAcrossRestartsAndADamagedKeyMapLeaves
     }
     keyMap.deleteFile();
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/widgets/tests/VirtualDisplay.h"
 
+using namespace cantelo;
+
 int main(int argc, char** argv) {
     // The session's runtime folder, where the program keeps its temporary folder, is the
     // test's own.

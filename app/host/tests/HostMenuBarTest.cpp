@@ -3,6 +3,8 @@
 #include "app/host/HostMenuBar.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 struct TwoMenus : juce::MenuBarModel {
@@ -48,3 +50,5 @@ TEST(HostMenuBar, AMenuClosedOnItsOwnOpensAgainUnlessAKeyCameSince) {
         TestWindow::PumpUntil([] { return OpenMenus() == 0; });
     }
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/widgets/tests/DialogTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -453,3 +455,5 @@ TEST(HostProject, ASaveThatDoesNotFitTheDiskKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(disk.CountFiles(), 1);
     EXPECT_TRUE(host.Project().IsProjectModified()) << "the edit is still unsaved";
 }
+
+}  // namespace cantelo

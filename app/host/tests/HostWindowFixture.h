@@ -15,6 +15,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 // The host's main window as the program builds it, over an install folder laid out as
 // the program's (demo files, the interface font, ONNX Runtime, the lyric data the program
 // ships), with the audio device left closed: tests drive the graph by hand.
@@ -121,3 +123,5 @@ struct HostWindow {
 };
 
 }  // namespace HostTesting
+
+}  // namespace cantelo

@@ -26,6 +26,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -708,3 +710,5 @@ TEST(ImportMenu, AMidiFileOfOverlappingNotesSaysHowManyItLoaded) {
                                                    juce::String(loaded) + ":"))
         << import.Status().GetText();
 }
+
+}  // namespace cantelo

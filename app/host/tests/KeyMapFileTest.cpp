@@ -4,6 +4,8 @@
 
 #include "app/common/KeyMapFile.h"
 
+namespace cantelo {
+
 namespace {
 
 const char* const kWrittenKeyMap =
@@ -55,3 +57,5 @@ TEST(KeyMapFile, AnythingButAKeyMapIsRefused) {
     for (const auto& c : cases) EXPECT_EQ(KeyMapFile::Parse(c.text), nullptr) << c.what;
     EXPECT_EQ(KeyMapFile::Read(juce::File::getSpecialLocation(juce::File::tempDirectory)), nullptr) << "a folder";
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/host/tests/HostWindowFixture.h"
 
+namespace cantelo {
+
 namespace HostTesting {
 
 // Removes a key the way a user does on a key-mapping editor that is on screen: the
@@ -52,3 +54,5 @@ inline bool RemoveKeyOnTheEditor(juce::KeyMappingEditorComponent& editor, const 
 }
 
 }  // namespace HostTesting
+
+}  // namespace cantelo

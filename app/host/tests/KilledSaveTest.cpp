@@ -3,6 +3,8 @@
 #include "app/common/tests/KilledWriteRounds.h"
 #include "app/host/tests/SavedGenerations.h"
 
+namespace cantelo {
+
 // A child process saving in a loop is killed at random moments and once exactly
 // between writing and replacing: the file on disk is always one whole save, never
 // missing, and the next save clears what the killed ones left behind.
@@ -47,3 +49,5 @@ TEST(KilledSave, TheMidiExportIsAlwaysWhole) {
     rounds.Run(random);
     folder.deleteRecursively();
 }
+
+}  // namespace cantelo

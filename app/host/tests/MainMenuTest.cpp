@@ -6,6 +6,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -207,3 +209,5 @@ TEST(MainMenu, TheAboutBoxAndTheSystemInformationOpen) {
     delete about;
     Pump(30);
 }
+
+}  // namespace cantelo

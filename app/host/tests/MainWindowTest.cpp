@@ -13,6 +13,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 using namespace SungPitch;
 
@@ -205,3 +207,5 @@ TEST(MainWindow, FirstStartSingsTheDemoSongAndLaterStartsOpenThePlainDefaultProj
     EXPECT_TRUE(singer.selected);
     Config::GetInstance().SetColorMode(0);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/look/tests/ImageProbe.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 // The framework's box drew its icon from above and left of its corner, over the border;
 // the icon now lies inside, with nothing of it on the border's rows and columns.
 TEST(MessageBoxLook, IconStaysInsideTheBoxBorder) {
@@ -34,3 +36,5 @@ TEST(MessageBoxLook, IconStaysInsideTheBoxBorder) {
         alert.setLookAndFeel(nullptr);
     }
 }
+
+}  // namespace cantelo

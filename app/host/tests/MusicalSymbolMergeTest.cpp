@@ -10,6 +10,8 @@
 #include "app/widgets/tests/DialogTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace DialogTesting;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(MusicalSymbolMerge, Screenshots) {
         ASSERT_TRUE(DialogGone());
     }
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/trackview/TrackEventPanel.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace TrackViewTesting;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(NewUserPaths, AnImportedTrackIsSelectedAndScrolledIntoView) {
     EXPECT_GT(shown.getStart(), 0.0) << "the view had to scroll";
     SaveScreenshot(host.Snapshot(), "host_imported_track_in_view");
 }
+
+}  // namespace cantelo

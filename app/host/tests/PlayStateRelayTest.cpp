@@ -5,6 +5,8 @@
 
 #include "app/host/PlayStateRelay.h"
 
+namespace cantelo {
+
 namespace {
 
 void RunMessages(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
@@ -46,3 +48,5 @@ TEST(PlayStateRelay, StatesPassAtOnceWithTheirLatestValues) {
     EXPECT_EQ(loops, std::vector<bool>{true});
     EXPECT_TRUE(metronomes.empty());
 }
+
+}  // namespace cantelo

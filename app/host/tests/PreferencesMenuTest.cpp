@@ -9,6 +9,8 @@
 #include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -232,3 +234,5 @@ TEST(PreferencesMenu, DraggingTheBrightnessSliderTintsTheMainWindowAsItMovesAndA
     EXPECT_EQ(Config::GetInstance().GetBrightness(), 0.0);
     EXPECT_EQ(host.window->getComponentEffect(), nullptr);
 }
+
+}  // namespace cantelo

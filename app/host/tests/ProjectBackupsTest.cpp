@@ -4,6 +4,8 @@
 #include "app/hostfiles/ProjectFile.h"
 #include "app/hostaudio/AudioController.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::File BackupTestFolder() {
@@ -101,3 +103,5 @@ TEST(ProjectBackups, AudioOfProjectsWithoutAFileGoesOnlyOnceNoBackupCanNameIt) {
     EXPECT_FALSE(unused.getParentDirectory().exists());
     folder.deleteRecursively();
 }
+
+}  // namespace cantelo

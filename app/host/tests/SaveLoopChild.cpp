@@ -10,6 +10,8 @@
 #include "app/common/KeyMapFile.h"
 #include "app/host/tests/SavedGenerations.h"
 
+using namespace cantelo;
+
 namespace {
 
 bool WriteGeneration(const juce::String& kind, const juce::File& target, int generation) {

@@ -10,6 +10,8 @@
 #include "app/hostfiles/ProjectFile.h"
 #include "app/hostfiles/TrackDataExports.h"
 
+namespace cantelo {
+
 // Files whose every part carries the number of the write that made them, so that a
 // torn or mixed file reads as none: a large project (several tracks of thousands of
 // notes), a key map and a MIDI export.
@@ -104,3 +106,5 @@ inline int ReadMidi(const juce::File& file, juce::String& why) {
 }
 
 }  // namespace SavedGenerations
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -91,3 +93,5 @@ TEST(SongEditorArea, TheDemoSongInTheSongEditorInBothColourModes) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

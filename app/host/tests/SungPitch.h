@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+namespace cantelo {
+
 // The pitch of the host's singing in tests: the demo song lies between B3 and C5.
 namespace SungPitch {
 
@@ -44,3 +46,5 @@ inline double CentsBetween(double frequency, int midiNote) {
 }
 
 }  // namespace SungPitch
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/host/tests/TrackViewFixture.h"
 #include "app/hostaudio/ITrackControl.h"
 
+namespace cantelo {
+
 using namespace TrackViewTesting;
 
 namespace {
@@ -296,7 +298,11 @@ TEST(TrackViewFreeze, AFreezeWithoutAFrozenResultIsReported) {
 
 }  // namespace
 
+
+}  // namespace cantelo
 #include "app/trackview/AudioEventPanel.h"
+
+namespace cantelo {
 
 namespace {
 
@@ -400,3 +406,5 @@ TEST(TrackViewEdits, ADoubleClickOnTheNameRenamesTheTrack) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/trackview/AudioEventPanel.h"
 
+namespace cantelo {
+
 using namespace TrackViewTesting;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(TrackViewEvents, ADroppedWavFileAddsAnAudioTrack) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

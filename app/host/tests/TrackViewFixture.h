@@ -8,6 +8,8 @@
 #include "app/trackview/TrackPanel.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 // The main window on the test display with a track view tall enough for its tests, and
 // the mouse and wheel as the window's peer delivers them.
 namespace TrackViewTesting {
@@ -140,3 +142,5 @@ struct TrackViewWindow : HostTesting::HostWindow {
 };
 
 }  // namespace TrackViewTesting
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/processor/SingerProcessor.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace TrackViewTesting;
 
 namespace {
@@ -97,3 +99,5 @@ TEST(TrackViewScreenshot, SixteenTracksInBothColourModes) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

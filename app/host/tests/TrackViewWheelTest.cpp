@@ -3,6 +3,8 @@
 #include "app/common/Config.h"
 #include "app/host/tests/TrackViewFixture.h"
 
+namespace cantelo {
+
 using namespace TrackViewTesting;
 
 namespace {
@@ -124,3 +126,5 @@ TEST(TrackViewWheel, EachRuleWithAndWithoutItsReversalFlag) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

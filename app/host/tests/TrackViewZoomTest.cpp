@@ -4,6 +4,8 @@
 #include "app/host/tests/TrackViewFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace TrackViewTesting;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(TrackViewZoom, DraggingNearTheBottomScrollsTheTracks) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -22,6 +22,8 @@
 #include "app/webservice/tests/SignedReplies.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 namespace {
@@ -544,3 +546,5 @@ TEST_F(WebServiceWindowTest, TheHeadersVoiceBoxChoosesDownloadsAndDeletesVoices)
     EXPECT_TRUE(GetVoiceInstallFolder(speaker("Tiny").voices.back(), voices).isDirectory());
     SaveScreenshot(host->Snapshot(), "voice_box_after_download_dark");
 }
+
+}  // namespace cantelo

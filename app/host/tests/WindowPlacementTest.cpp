@@ -2,6 +2,8 @@
 
 #include "app/host/WindowPlacement.h"
 
+namespace cantelo {
+
 TEST(WindowPlacement, MovesAndShrinksBoundsIntoTheArea) {
     const juce::Rectangle<int> area(0, 0, 1600, 1000);
     const struct {
@@ -12,3 +14,5 @@ TEST(WindowPlacement, MovesAndShrinksBoundsIntoTheArea) {
                  {{200, 100, 2000, 1200}, {0, 0, 1600, 1000}}};
     for (const auto& c : cases) EXPECT_EQ(WindowPlacement::KeepInside(c.bounds, area), c.expected) << c.bounds.toString();
 }
+
+}  // namespace cantelo

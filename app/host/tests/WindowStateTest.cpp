@@ -7,6 +7,8 @@
 #include "app/host/tests/HostWindowFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace HostTesting;
 
 TEST(MainWindowState, BoundsRoundTripAndOffScreenBoundsMoveIntoTheDisplay) {
@@ -139,3 +141,5 @@ TEST(MainWindowState, RecentFilesAndTheMetronomeDefaultComeFromTheSettings) {
     config.SetDefaultSettings({});
     config.SetRecentFiles({});
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/common/ValueTreeBinaryReader.h"
 #include "app/hostaudio/PluginDataDecoding.h"
 
+namespace cantelo {
+
 // Any bytes as a project tree, each song track's stored bytes decoded as a load
 // decodes them: plain or in the preset layout, never read past their block.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,3 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace cantelo

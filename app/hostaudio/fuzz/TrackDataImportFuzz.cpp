@@ -6,6 +6,8 @@
 #include "app/common/fuzz/NonFiniteNumbers.h"
 #include "app/hostaudio/TrackDataFile.h"
 
+namespace cantelo {
+
 // Any bytes as a stored song track being imported: the tree and the saving
 // program's version, never read past the bytes; the same again for the tree with
 // every number not finite, written out and imported anew.
@@ -23,3 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     return 0;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/hostaudio/MetronomeProcessor.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -329,3 +331,5 @@ TEST(AudioController, NamesTracksByKindAndCountsEachKind) {
     EXPECT_NE(engine.controller.CreatePluginInstance(ITrackControl::AudioTrack, none, state), nullptr);
     EXPECT_EQ(engine.controller.GetSingerProcessor(0), nullptr);
 }
+
+}  // namespace cantelo

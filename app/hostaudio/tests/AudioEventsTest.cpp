@@ -10,6 +10,8 @@
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -235,3 +237,5 @@ TEST(AudioEvents, AnEventsWaveformIsReadInTheBackgroundAndDrawnWhereItSounds) {
     };
     for (const int x : {5, 60, 120, 145, 155, 175, 195, 205, 250, 295}) EXPECT_EQ(loud(x), x > 150 && x < 200) << x;
 }
+
+}  // namespace cantelo

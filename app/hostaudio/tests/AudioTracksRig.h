@@ -9,6 +9,8 @@
 #include "app/hostaudio/AudioController.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 // The host with a number of audio tracks, each playing one event of a ten-second
 // stereo file, and the metronome, looping over a whole number of blocks from 1 s:
 // the host's mixing path without song synthesis.
@@ -66,3 +68,5 @@ private:
     AudioController controller{reporter, catalogue, owner};
     juce::AudioBuffer<float> buffer{2, kRigBlock};
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/hostaudio/HostAudioPlayHead.h"
 
+namespace cantelo {
+
 namespace {
 
 struct HeadOverMarks {
@@ -103,3 +105,5 @@ TEST(HostAudioPlayHead, TellsTheBlocksLoopWrapAndThePositionsFromTheLoopStart) {
     EXPECT_TRUE(info->getIsPlaying());
     EXPECT_EQ(*marks.head.getPosition()->getTimeInSamples(), 47900);  // the block's own start is unchanged
 }
+
+}  // namespace cantelo

@@ -16,6 +16,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 // The controller as the host's main component holds it, with blocks processed by
 // hand as the audio device would.
 namespace HostAudioTesting {
@@ -120,3 +122,5 @@ inline juce::ValueTree WithSongTooLongToHold(const juce::ValueTree& state) {
 }
 
 }  // namespace HostAudioTesting
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/hostaudio/HostAudioPlayHead.h"
 #include "app/hostaudio/MetronomeProcessor.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kMetronomeRate = 48000.0;
@@ -175,3 +177,5 @@ TEST(MetronomeProcessor, StateRoundTripsInSixBytes) {
     EXPECT_EQ(target.GetSoundTypeParameter()->getIndex(), 2);
     EXPECT_GE(static_cast<juce::AudioProcessorParameter*>(target.GetAccentParameter())->getValue(), 0.5f);
 }
+
+}  // namespace cantelo

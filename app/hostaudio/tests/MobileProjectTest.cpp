@@ -7,6 +7,8 @@
 #include "app/common/MobileProjectFile.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -248,3 +250,5 @@ TEST(MobileProject, DamagedProjectsAddNothingAndSayWhy) {
     for (const juce::MemoryBlock& bytes : {juce::MemoryBlock(), juce::MemoryBlock("\x05junk", 5), notFlac})
         EXPECT_FALSE(MobileProject::Read(bytes.getData(), bytes.getSize()).isValid());
 }
+
+}  // namespace cantelo

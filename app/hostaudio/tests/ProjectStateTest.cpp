@@ -6,6 +6,8 @@
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "app/processor/tests/TestCatalogue.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -309,3 +311,5 @@ TEST(ProjectState, TracksWhoseVoicesAreNotInstalledOrWhoseDataIsDamagedAreNamedI
         EXPECT_EQ(target.controller.GetSingerProcessor(3)->GetSinger()->GetScore().noteTrack.GetNumEvents(), 1);
     }
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "app/processor/tests/AudioThreadCounters.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -200,3 +202,5 @@ TEST(AudioThread, AudioTracksMixWithoutAllocatingOrWaiting) {
     EXPECT_EQ(made, 0);
     EXPECT_EQ(waits, 0);
 }
+
+}  // namespace cantelo

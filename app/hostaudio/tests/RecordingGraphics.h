@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+namespace cantelo {
+
 // A graphics target that draws nothing and keeps what was asked of it: the filled
 // rectangles (in the caller's coordinates, the origin applied) and the texts, put back
 // together from their glyphs (a glyph more than a few pixels right of the previous one
@@ -93,3 +95,5 @@ private:
     float lastGlyphX = 0.0f;
     std::map<juce::String, std::map<int, juce::juce_wchar>> glyphTables;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -57,3 +59,5 @@ TEST(SharedMarks, AnEditThatMakesAFreezeStaleUnfreezesItAndAnOtherEditDoesNot) {
     PumpMessagesFor(20);
     EXPECT_EQ(engine.owner.commands, std::vector<int>{9});
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -86,3 +88,5 @@ TEST(SingingTracksThread, TheTransportAndTrackChangesRaceNoBlock) {
     EXPECT_GT(singingBlocks.load(), 0);
     EXPECT_GT(listener.positions.load(), 0);
 }
+
+}  // namespace cantelo

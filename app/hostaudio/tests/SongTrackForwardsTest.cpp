@@ -9,6 +9,8 @@
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "synthesisdata/NWSingerData.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -268,3 +270,5 @@ TEST(SongTrackForwards, AProjectsSongTracksAreListedWithTheirScoresOnMarksOfThei
     AudioController::ExtractSongTracks(other, scores, indices, names);
     EXPECT_EQ(scores.size(), 3u);
 }
+
+}  // namespace cantelo

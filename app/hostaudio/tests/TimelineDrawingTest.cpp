@@ -8,6 +8,8 @@
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "app/hostaudio/tests/RecordingGraphics.h"
 
+namespace cantelo {
+
 namespace {
 
 using HostAudioTesting::HostEngine;
@@ -137,3 +139,5 @@ TEST(TimelineDrawing, NothingIsDrawnForTracksThatDoNotExist) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

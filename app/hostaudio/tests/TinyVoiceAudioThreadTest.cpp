@@ -7,6 +7,8 @@
 #include "app/processor/tests/AudioThreadCounters.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -112,3 +114,5 @@ TEST(TinyVoiceAudioThread, LiveSynthesisAllocatesNothingInSteadyBlocks) {
     EXPECT_EQ(madeInSteadyBlocks, 0);
     EXPECT_GT(peak, 0.0f);
 }
+
+}  // namespace cantelo

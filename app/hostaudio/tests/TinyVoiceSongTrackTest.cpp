@@ -6,6 +6,8 @@
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -90,3 +92,5 @@ TEST(TinyVoiceSongTrack, PlaysTheSongItRendersStraightThroughAndStopsWhereItEnds
     host.engine.Block();
     EXPECT_EQ(host.controller().GetPlayHead().GetPositionInSamples(), length + kBlock);
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/hostaudio/TrackPostProcessor.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -317,3 +319,5 @@ TEST(TrackEdits, TrackIndicesAreTakenUpToTheLastTrackAndAddsUpToTheEnd) {
     ASSERT_TRUE(host.Controller().DeleteTrack(3));
     EXPECT_EQ(Names(host.Controller()), (std::vector<juce::String>{"Singer1", "Singer2", "Last"}));
 }
+
+}  // namespace cantelo

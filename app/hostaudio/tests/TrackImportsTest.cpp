@@ -8,6 +8,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -260,3 +262,5 @@ TEST(TrackImports, ExportsGiveMidiForSongTracksAndOneEntryPerTrackThatReadsBack)
     EXPECT_EQ(info.name, "Choir");
     EXPECT_TRUE(info.mute);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/hostaudio/TrackPostProcessor.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kPostRate = 48000.0;
@@ -91,3 +93,5 @@ TEST(TrackPostProcessor, ParametersAreVolumeThenPanOverTheirRanges) {
     EXPECT_FLOAT_EQ(TrackPostProcessor::NormaliseVolume(10.0), 1.0f);
     EXPECT_FLOAT_EQ(TrackPostProcessor::NormalisePan(-1.0), 0.0f);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/common/Config.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(TimeGrid, SnapsToQuartersOrSixteenthsByZoomAndMeasuresBars) {
     rig.Controller().GetTimeSignatureTrack().Replace(0, TimeSignatureTrack::MakeEvent(0, 3, 4), nullptr);
     EXPECT_DOUBLE_EQ(rig.Controller().GetBarLength(0.5), 1.5);
 }
+
+}  // namespace cantelo

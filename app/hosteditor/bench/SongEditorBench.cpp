@@ -20,6 +20,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/transport/IPlayControl.h"
 
+using namespace cantelo;
+
 namespace {
 
 using namespace SongTrackTesting;

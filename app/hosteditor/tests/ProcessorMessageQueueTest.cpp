@@ -4,6 +4,8 @@
 
 #include "app/hosteditor/ProcessorMessageQueue.h"
 
+namespace cantelo {
+
 namespace {
 
 std::vector<int> DrainAll(ProcessorMessageQueue& queue) {
@@ -50,3 +52,5 @@ TEST(ProcessorMessageQueue, PlaybackFillsOneSlotAndAFullRingDropsTheRest) {
     EXPECT_EQ(static_cast<int>(DrainAll(queue).size()), taken);
     EXPECT_TRUE(queue.Push(16));
 }
+
+}  // namespace cantelo

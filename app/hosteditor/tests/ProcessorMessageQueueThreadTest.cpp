@@ -6,6 +6,8 @@
 
 #include "app/hosteditor/ProcessorMessageQueue.h"
 
+namespace cantelo {
+
 // One thread sends as the audio thread does while the message thread drains: every id
 // that was taken arrives once, in order, and a run of position changes never hides
 // another id.
@@ -38,3 +40,5 @@ TEST(ProcessorMessageQueueThreads, WhatTheSenderPutsInArrivesInOrder) {
     EXPECT_GT(positions, 0);
     EXPECT_EQ(queue.GetNumWaiting(), 0);
 }
+
+}  // namespace cantelo

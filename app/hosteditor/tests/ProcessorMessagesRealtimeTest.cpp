@@ -5,6 +5,8 @@
 #include "app/hosteditor/tests/SongEditorWindow.h"
 #include "app/processor/tests/AudioThreadCounters.h"
 
+namespace cantelo {
+
 TEST(ProcessorMessagesRealtime, TenThousandIdsFromAWorkerThreadAllocateNothing) {
     SongEditorWindow window(MakeStandInSongTrack());
     // One message through the loop first, as playback has before: the system queue has
@@ -27,3 +29,5 @@ TEST(ProcessorMessagesRealtime, TenThousandIdsFromAWorkerThreadAllocateNothing) 
     EXPECT_EQ(waits, 0);
     window.Pump(60);
 }
+
+}  // namespace cantelo

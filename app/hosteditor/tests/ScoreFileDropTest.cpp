@@ -19,6 +19,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace cantelo {
+
 namespace {
 
 using Answer = ScoreFileDropLoader::Answer;
@@ -506,3 +508,5 @@ TEST(ScoreFileDrop, AnOpenImportDialogClosesWithTheEditor) {
     EXPECT_EQ(FindTopLevel<juce::DialogWindow>(), nullptr);
     EXPECT_FALSE(window.Track().GetUndoManager().canUndo());
 }
+
+}  // namespace cantelo

@@ -18,6 +18,8 @@
 #include "app/singer/Singer.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Id = SongEditorCommandIDs;
@@ -294,3 +296,5 @@ TEST(SongEditorCommands, BatchLyricsGoToTheNotesAndARulerClickMovesTheTransport)
     window.Click(marks, {marks.TickToX(3840), 4});
     EXPECT_NEAR(window.transport.position, 2.0, 0.05);
 }
+
+}  // namespace cantelo

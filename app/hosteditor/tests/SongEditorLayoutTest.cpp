@@ -10,6 +10,8 @@
 #include "app/pianoroll/LyricEditorComponent.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 using Content = SingerPluginContent;
@@ -122,3 +124,5 @@ TEST(SongEditorLayout, ALaneButtonClickedOffHidesItsLaneAndSaysShow) {
     EXPECT_EQ(tempo.getTooltip(), "Show Tempo" + suffix);
     EXPECT_EQ(tempo.getTitle(), "Show/Hide Tempo Panel");
 }
+
+}  // namespace cantelo

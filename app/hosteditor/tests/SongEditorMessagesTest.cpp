@@ -5,6 +5,8 @@
 
 #include "app/hosteditor/tests/SongEditorWindow.h"
 
+namespace cantelo {
+
 namespace {
 
 using Ids = ProcessorCommandIDs::CommandID;
@@ -78,3 +80,5 @@ TEST(SongEditorMessages, AnIdSentJustBeforeTheEditorCloses) {
     }
     EXPECT_EQ(window.editor, nullptr);
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 using Content = SingerPluginContent;
@@ -75,3 +77,5 @@ TEST(SongEditorScreenshots, NoteModeWithEverythingShownAndPitchWithVolumeAndVibr
         EXPECT_TRUE(SaveScreenshot(window.Snapshot(), "song_editor_pitch_" + mode));
     }
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/marks/ObjectPropertyPanel.h"
 #include "app/pianoroll/LyricEditorComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 using Content = SingerPluginContent;
@@ -154,3 +156,5 @@ TEST(SongEditorState, AStateLoadedMessageReappliesTheShownPanels) {
     EXPECT_TRUE(content.GetPropertyPanel().isVisible());
     EXPECT_EQ(content.GetMainPanel().getWidth(), content.getWidth() - 100 - 270);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::StringArray ExpressionNames(const SingerPluginContent& content) {
@@ -123,3 +125,5 @@ TEST(SongEditorVoice, ThePropertyPanelFollowsTheSelectionAndTheTool) {
     EXPECT_EQ(content.GetPropertyPanel().GetContent(), nullptr);
     EXPECT_EQ(content.GetLyricEditor().maximumCount, 33);
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kLowestNote = 60;
@@ -112,3 +114,5 @@ void SongEditorWindow::ShowStatusMessage(StatusBar::Kind kind, const juce::Strin
 void SongEditorWindow::ClearStatusMessage(int value) {
     statusBar.ClearMessageOf(value);
 }
+
+}  // namespace cantelo

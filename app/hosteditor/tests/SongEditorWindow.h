@@ -14,6 +14,8 @@
 #include "app/voicelibrary/VoiceCatalogue.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // The transport as a host would give it, remembering what the editor asked of it.
 class RecordingPlayControl : public IPlayControl {
 public:
@@ -81,3 +83,5 @@ public:
     // The editor's size as it came from the processor, before the window laid it out.
     juce::Rectangle<int> openedSize;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/hostfiles/WavExportRequest.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -80,3 +82,5 @@ static void BM_WavExportThreeMinutesFourTracks(benchmark::State& state) {
     state.SetLabel("3 min, 4 song tracks, 48 kHz");
 }
 BENCHMARK(BM_WavExportThreeMinutesFourTracks)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/hostfiles/ProjectFile.h"
 
+namespace cantelo {
+
 // Any bytes as a project file: the tree is read or refused, and what the program reads
 // of an accepted one before the engine sees it (the saving version, the track view's
 // zoom and scroll) is read as the program reads it.
@@ -20,3 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < child.getNumProperties(); ++i) (void)static_cast<double>(child[child.getPropertyName(i)]);
     return 0;
 }
+
+}  // namespace cantelo

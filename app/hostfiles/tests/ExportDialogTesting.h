@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // Drives the export dialogs as a user would: clicks sent through the peer of the window
 // that shows the component, and the dialog windows and message boxes found on the desktop.
 namespace ExportDialogTesting {
@@ -64,3 +66,5 @@ inline juce::Image Picture(juce::Component& window) {
 }
 
 }  // namespace ExportDialogTesting
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace ExportDialogTesting;
 
 namespace {
@@ -344,3 +346,5 @@ TEST(MobileFileExportSettingComponent, ListsSongTracksAndAudioEventsWithNoneLast
     EXPECT_EQ(again.result, 0);
     EXPECT_EQ(folder.getChildFile("Singer1.nwmsln").loadFileAsString(), "kept");
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace ExportDialogTesting;
 using namespace HostAudioTesting;
 
@@ -70,3 +72,5 @@ TEST(ExportWAVProcess, TheProgressWindowsCancelStopsTheExportAndKeepsTheTarget) 
     EXPECT_FALSE(controller.GetGraph().isNonRealtime());
     EXPECT_EQ(controller.GetGraph().getPlayHead(), &controller.GetPlayHead());
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/hostfiles/ProjectFile.h"
 #include "app/hostfiles/tests/ReadOnlyFolder.h"
 
+namespace cantelo {
+
 namespace {
 
 // Named for this process, as another checkout's tests may run meanwhile, and removed
@@ -155,3 +157,5 @@ TEST(ProjectFile, AFailedWriteLeavesThePreviousFile) {
     EXPECT_EQ(ProjectFile::Read(file).tree["Marker"].toString(), "old");
     EXPECT_FALSE(ProjectFile::WriteTreeAtomically(folder, SmallProject("into a folder")));
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+namespace cantelo {
+
 // A folder nothing can be written into for as long as it lives: its permissions are
 // taken away, and where that does not stop this user (a super-user) it is made
 // immutable. Locked() tells whether either worked.
@@ -49,3 +51,5 @@ private:
     juce::File folder;
     bool immutable = false;
 };
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/hostfiles/WavExportRequest.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -97,3 +99,5 @@ TEST(TinyVoiceExport, TheWrittenSongIsTheTracksOwnRenderThenSilence) {
         EXPECT_EQ(file.getMagnitude(channel, static_cast<int>(whole.size()), rest), 0.0f);
     EXPECT_FALSE(project.controller->GetGraph().isNonRealtime());
 }
+
+}  // namespace cantelo

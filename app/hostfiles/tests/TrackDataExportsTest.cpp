@@ -4,6 +4,8 @@
 #include "app/hostfiles/TrackDataExports.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -123,3 +125,5 @@ TEST(TrackDataExports, AFailedExportKeepsTheTargetAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(WriteMidiExport(controller, project.folder.getChildFile("kept.nwsprj/song.midi")));
     EXPECT_EQ(project.folder.findChildFiles(juce::File::findFiles, false).size(), 1);
 }
+
+}  // namespace cantelo

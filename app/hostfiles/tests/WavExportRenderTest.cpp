@@ -7,6 +7,8 @@
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "app/hostfiles/WavExportRender.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 
 namespace {
@@ -281,3 +283,5 @@ TEST(WavExportRender, TheDeviceLeavesTheGraphAloneWhileItRendersOffline) {
     rig.controller().EndOfflineRender();
     EXPECT_GT(rig.engine.Block().getMagnitude(0, kBlock), 0.0f);
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "app/hostfiles/WavExportRequest.h"
 
+namespace cantelo {
+
 using namespace HostAudioTesting;
 using namespace SongTrackTesting;
 
@@ -59,3 +61,5 @@ TEST(WavExportRequest, PerTrackFilesStayInTheFolderAndOnlySongTracksGetTimingFil
     EXPECT_EQ(controller.GetGraph().getPlayHead(), &controller.GetPlayHead());
     EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 3);
 }
+
+}  // namespace cantelo

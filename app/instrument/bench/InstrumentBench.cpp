@@ -23,6 +23,8 @@
 // rendered from what the engine has ready); and the time to save the instrument's
 // state and to restore it into a new instance.
 
+namespace cantelo {
+
 namespace {
 
 using namespace SongTrackTesting;
@@ -177,3 +179,5 @@ void BM_InstrumentRestoreState(benchmark::State& state) {
 BENCHMARK(BM_InstrumentRestoreState)->Unit(benchmark::kMillisecond)->ArgName("voice_in_use")->Arg(1)->Arg(0);
 
 }  // namespace
+
+}  // namespace cantelo

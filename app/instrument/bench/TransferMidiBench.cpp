@@ -15,6 +15,8 @@
 // own start and end with another pitch, the rest inside a song note each, which goes.
 // Each transfer is one undo step, taken back (untimed) before the next.
 
+namespace cantelo {
+
 namespace {
 
 using namespace SongTrackTesting;
@@ -102,3 +104,5 @@ void BM_OneNoteEditOfTheSameSong(benchmark::State& state) {
 BENCHMARK(BM_OneNoteEditOfTheSameSong)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/document/Score.h"
 #include "app/pluginbase/InstrumentState.h"
 
+namespace cantelo {
+
 namespace {
 
 void UseState(const juce::ValueTree& state) {
@@ -30,3 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckWithNonFiniteNumbers(state, UseState);
     return 0;
 }
+
+}  // namespace cantelo

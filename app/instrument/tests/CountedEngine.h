@@ -5,6 +5,8 @@
 #include "app/processor/tests/AudioThreadCounters.h"
 #include "app/songtrack/NWSingerEngine.h"
 
+namespace cantelo {
+
 // The engine's own singer, with what its renders (and the timing queries of playback)
 // allocate and wait for on the counted thread kept apart from the rest of the block.
 class CountedEngine : public ISingerEngine {
@@ -53,3 +55,5 @@ private:
 
     NWSingerEngine inner;
 };
+
+}  // namespace cantelo

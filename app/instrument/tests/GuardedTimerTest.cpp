@@ -9,6 +9,8 @@
 #include "app/songtrack/tests/SerialisedEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 // The owner stops the timer on another thread while a callback runs on the message
@@ -79,3 +81,5 @@ TEST(GuardedTimer, InstrumentsGoOnTheHostsThreadWhileTheMessageThreadRunsTheirTi
     host.join();
     PumpMessagesFor(30);
 }
+
+}  // namespace cantelo

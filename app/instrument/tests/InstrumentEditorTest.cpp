@@ -21,6 +21,8 @@
 
 // The instrument's window in this process, over an instrument on the stand-in engine.
 
+namespace cantelo {
+
 using namespace InstrumentTesting;
 
 namespace {
@@ -437,3 +439,5 @@ TEST(InstrumentEditor, BoundToAHostsDocumentTheTransportButtonsAskTheHostAndTheK
     editor.reset();
     TestWindow::Pump(20);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 // The host asks for the state on a thread of its own while the message thread changes
 // the editor's panels and size: each state it gets holds one whole window part.
 
+namespace cantelo {
+
 using namespace InstrumentTesting;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(InstrumentEditorThreads, TheHostsStateRequestsMeetPanelChangesAndResizes) {
     EXPECT_GE(states.load(), kStates);
     EXPECT_EQ(torn.load(), 0);
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace InstrumentTesting;
 using Commands = ProcessorCommandIDs::CommandID;
 
@@ -321,3 +323,5 @@ TEST(InstrumentProcessor, AnEditSendsEachCurveOnce) {
             EXPECT_EQ(rig.engine->parameterSets[static_cast<uint64_t>(kind)], 1) << c.name << ", curve " << kind;
     }
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/reporter/tests/RecordingReportClientView.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using InstrumentTesting::InstrumentRig;
@@ -119,3 +121,5 @@ TEST_F(InstrumentReports, EveryHostEntryPointLeavesABreadcrumb) {
     EXPECT_EQ(Breadcrumbs("~SingerPluginProcessor"), 1);
     EXPECT_EQ(recording.Count("sentry_close"), 0);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace InstrumentTesting;
 using namespace SongTrackTesting;
 using StateCommands = ProcessorCommandIDs::CommandID;
@@ -296,3 +298,5 @@ TEST(InstrumentState, AVoiceDownloadBringsTheStateOfATrackWithoutAVoiceBack) {
     EXPECT_EQ(track.GetVoiceInformation()["CharacterName"].toString(), "Arrived");
     processor.RemoveCommandListener(&log);
 }
+
+}  // namespace cantelo

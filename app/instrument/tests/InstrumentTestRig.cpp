@@ -6,6 +6,8 @@
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace InstrumentTesting {
@@ -75,3 +77,5 @@ float InstrumentRig::Expected(juce::int64 sample) {
 }
 
 }  // namespace InstrumentTesting
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/instrument/tests/MusicalPlayHead.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
 
+namespace cantelo {
+
 namespace InstrumentTesting {
 
 constexpr double kRate = 48000.0;
@@ -40,3 +42,5 @@ struct InstrumentRig {
 };
 
 }  // namespace InstrumentTesting
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songtrack/tests/SerialisedEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -216,3 +218,5 @@ TEST(InstrumentThreads, HostCallsFromAnotherThreadFinishWhileTheMessageThreadWai
     PumpMessagesUntil([&track] { return !track.IsVoiceCheckRunning(); });
     EXPECT_TRUE(track.HasVoiceAndAnalyzer());
 }
+
+}  // namespace cantelo

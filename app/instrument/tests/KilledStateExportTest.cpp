@@ -4,6 +4,8 @@
 #include "app/common/tests/StampedTrees.h"
 #include "app/pluginbase/InstrumentState.h"
 
+namespace cantelo {
+
 namespace {
 
 int ReadStampedState(const juce::File& file, juce::String& why) {
@@ -38,3 +40,5 @@ TEST(KilledStateExport, TheStateFileIsAlwaysWholeAndNothingIsLeftBehind) {
     rounds.Run(random);
     folder.deleteRecursively();
 }
+
+}  // namespace cantelo

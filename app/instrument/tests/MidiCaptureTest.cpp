@@ -5,6 +5,8 @@
 #include "app/instrument/tests/InstrumentTestRig.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace InstrumentTesting;
 using namespace SongTrackTesting;
 
@@ -223,3 +225,5 @@ TEST(MidiCapture, AHostStopWhileBypassedStillTransfers) {
     EXPECT_TRUE(rig.log.Holds(ProcessorCommandIDs::PlayStateChanged));
     EXPECT_EQ(Clocks(rig.processor->GetSinger()->GetScore().noteTrack), (std::vector<int>{0, 960, 4320}));
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace cantelo {
+
 // A host play head the tests move by hand: a sample position in 4/4 at a tempo, with
 // its time in seconds and quarter notes.
 class MusicalPlayHead : public juce::AudioPlayHead {
@@ -22,3 +24,5 @@ public:
 private:
     double rate;
 };
+
+}  // namespace cantelo

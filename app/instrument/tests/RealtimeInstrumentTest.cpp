@@ -11,6 +11,8 @@
 #include "app/processor/tests/TestCatalogue.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(InstrumentAudioThread, PlaysAndRecordsThroughEditsWithoutAllocatingOrWaitin
     EXPECT_EQ(counts.lockWaits - engineWaits, 0);
     EXPECT_EQ(processor.GetPluginStatus().GetPlayState(), PluginStatus::kStopped);
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/common/tests/StampedTrees.h"
 #include "app/pluginbase/StateFiles.h"
 
+using namespace cantelo;
+
 int main(int argc, char** argv) {
     if (argc < 4) return 1;
     const juce::File target(juce::String::fromUTF8(argv[2]));

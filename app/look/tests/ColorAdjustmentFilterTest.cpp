@@ -2,6 +2,8 @@
 
 #include "app/look/ColorAdjustmentFilter.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -124,3 +126,5 @@ TEST(ColorAdjustmentFilter, FilteredImageIsDrawnOntoTheTarget) {
     }
     EXPECT_EQ(canvas.getPixelAt(0, 0), Colour(150, 150, 150));
 }
+
+}  // namespace cantelo

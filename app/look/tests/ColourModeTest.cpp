@@ -5,6 +5,8 @@
 #include "app/look/ColourTable.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 using NW = LookAndFeel_NW;
@@ -163,3 +165,5 @@ TEST(LookAndFeelTypeface, FontFileBytesBecomeTheDefaultSansSerifTypeface) {
     const Font named("DejaVu Serif", 12.0f, Font::plain);
     EXPECT_EQ(look.getTypefaceForFont(named)->getName(), "DejaVu Serif");
 }
+
+}  // namespace cantelo

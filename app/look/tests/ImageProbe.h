@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // Renders drawings into off-screen images and reads their pixels back.
 namespace ImageProbe {
 
@@ -71,3 +73,5 @@ inline bool SameImages(const juce::Image& a, const juce::Image& b) {
 }
 
 }  // namespace ImageProbe
+
+}  // namespace cantelo

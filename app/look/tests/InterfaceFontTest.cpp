@@ -5,6 +5,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/look/SystemFonts.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -95,3 +97,5 @@ TEST_F(InterfaceFont, FamiliesTheSystemLacksAreDrawnInTheNearestSystemFont) {
     ASSERT_NE(arial, nullptr);
     EXPECT_EQ(MissingCharacters(*arial, "C#4 kya"), String());
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/look/LanePalettes.h"
 
+namespace cantelo {
+
 namespace {
 
 using juce::uint32;
@@ -84,3 +86,5 @@ TEST(LanePalettes, AdjustScreenIsGreyForTypeOneElsePlainOfTheTheme) {
     EXPECT_EQ(&LanePalettes::ForAdjustScreen(0, true), &LanePalettes::DarkLanes);
     EXPECT_EQ(&LanePalettes::ForAdjustScreen(3, false), &LanePalettes::LightLanes);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -196,3 +198,5 @@ TEST(LayerImageCache, WhileWholeRepaintsComeFrameAfterFrameTheLayerIsPaintedStra
         EXPECT_EQ(DifferentPixels(stage.Paint(c.scale), stage.PaintStraight(c.scale)), 0);
     }
 }
+
+}  // namespace cantelo

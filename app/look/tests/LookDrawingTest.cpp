@@ -4,6 +4,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/look/tests/ImageProbe.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -188,3 +190,5 @@ TEST(LookDrawing, TooltipFillsItsCornersAndMenuBarIsFlat) {
     const Colour frame = look.findColour(LookAndFeel_NW::FrameBackground);
     for (const int y : {0, 12, 23}) EXPECT_EQ(bar.getPixelAt(100, y), frame) << y;
 }
+
+}  // namespace cantelo

@@ -22,6 +22,8 @@
 // separator with the tests' dictionaries), and the lyric notation and phoneme checks
 // stay within their buffers, and the lyrics cover the text.
 
+namespace cantelo {
+
 namespace {
 
 constexpr size_t kMostTableBytes = 4096;
@@ -144,3 +146,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzNotation(text);
     return 0;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/lyrics/DoReMiLyrics.h"
 #include "app/lyrics/tests/TestText.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kFrenchCode = 6;
@@ -111,3 +113,5 @@ TEST(DoReMiLyrics, AJoinedNoteStaysDoReMiWhenBothHalvesQualify) {
         EXPECT_EQ(joined.hasProperty(ScoreIds::DoReMi), c.doReMi) << c.what;
     }
 }
+
+}  // namespace cantelo

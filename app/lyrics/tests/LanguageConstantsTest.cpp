@@ -4,6 +4,8 @@
 #include "app/common/SolfegeSyllables.h"
 #include "app/lyrics/tests/TestText.h"
 
+namespace cantelo {
+
 using namespace SingerConstants;
 
 TEST(LanguageConstants, EveryVoiceLanguageHasItsCodeLocaleAndNames) {
@@ -94,3 +96,5 @@ TEST(SolfegeSyllables, ChromaticDegreesBorrowByMode) {
     EXPECT_TRUE(GetDoReMiSyllable(0, true, static_cast<VoiceLanguageID>(7)).isEmpty());
     EXPECT_TRUE(GetDoReMiSyllable(0, true, static_cast<VoiceLanguageID>(-1)).isEmpty());
 }
+
+}  // namespace cantelo

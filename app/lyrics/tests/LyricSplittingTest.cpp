@@ -6,6 +6,8 @@
 #include "app/lyrics/tests/NoteLanguages.h"
 #include "app/lyrics/tests/TestText.h"
 
+namespace cantelo {
+
 namespace {
 
 // A language-data folder holding a small kana table.
@@ -168,3 +170,5 @@ TEST(LyricSplitting, MalformedUtf8SplitsIntoSingleBytesWithoutReadingPastTheText
     EXPECT_EQ(lyrics[0], Utf8("か"));
     for (int i = 1; i < lyrics.size(); ++i) EXPECT_EQ(lyrics[i].length(), 1) << i;
 }
+
+}  // namespace cantelo

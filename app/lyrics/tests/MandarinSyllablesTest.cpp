@@ -3,6 +3,8 @@
 #include "app/lyrics/MandarinSyllables.h"
 #include "app/lyrics/tests/TestText.h"
 
+namespace cantelo {
+
 using namespace SingerConstants;
 
 TEST(MandarinSyllables, TheListsHoldEverySyllableOnce) {
@@ -65,3 +67,5 @@ TEST(MandarinSyllables, TheMatchersAgreeWithTryingEverySyllable) {
             << text;
     }
 }
+
+}  // namespace cantelo

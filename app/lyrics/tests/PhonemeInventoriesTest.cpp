@@ -5,6 +5,8 @@
 #include "app/lyrics/RuleTextReader.h"
 #include "app/lyrics/tests/TestText.h"
 
+namespace cantelo {
+
 using namespace SingerConstants;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(RuleTextReader, KeysMatchOnlyWithoutBlanksAndTheFirstListWins) {
     RuleTextReader::AppendTablePhonemes(text, {"OTHER", "TABLE"}, phonemes);
     EXPECT_EQ(Joined(phonemes), "b a c");  // lines in text order; "-" and entries without ":" skipped
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/lyrics/PhonemeTable.h"
 
+namespace cantelo {
+
 namespace {
 
 bool LoadText(PhonemeTable& table, const std::string& text) {
@@ -87,3 +89,5 @@ TEST(PhonemeTable, NoDataKeepsThePreviousTable) {
     ASSERT_TRUE(LoadText(table, "さ s a\n"));
     EXPECT_EQ(Found(table, "か"), "");  // a new load replaces the table
 }
+
+}  // namespace cantelo

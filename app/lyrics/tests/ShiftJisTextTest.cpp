@@ -5,6 +5,8 @@
 #include "app/lyrics/ShiftJisText.h"
 #include "app/lyrics/tests/TestText.h"
 
+namespace cantelo {
+
 TEST(ShiftJisText, MidiLyricBytesDecodeToText) {
     const struct {
         const char* what;
@@ -26,3 +28,5 @@ TEST(ShiftJisText, MidiLyricBytesDecodeToText) {
     };
     for (const auto& c : cases) EXPECT_EQ(SingerConstants::DecodeShiftJis(c.bytes), Utf8(c.text)) << c.what;
 }
+
+}  // namespace cantelo

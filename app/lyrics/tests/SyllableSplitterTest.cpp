@@ -13,6 +13,8 @@
 #include "app/lyrics/tests/TestText.h"
 #include "engine/api/testdata/LanguageTestData.h"
 
+namespace cantelo {
+
 namespace {
 
 // A language-data folder holding the tests' English and French dictionaries in
@@ -191,3 +193,5 @@ TEST(SyllableSplitter, KeepsOnlySyllablesThatMakeUpTheWord) {
         EXPECT_EQ(syllables, Utf8List(c.syllables)) << c.what;
     }
 }
+
+}  // namespace cantelo

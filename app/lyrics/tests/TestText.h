@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace cantelo {
+
 inline juce::String Utf8(const char* text) {
     return juce::String::fromUTF8(text);
 }
@@ -14,3 +16,5 @@ inline juce::StringArray Utf8List(const std::vector<const char*>& texts) {
     for (const char* text : texts) list.add(juce::String::fromUTF8(text));
     return list;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/songtrack/IMusicalMark.h"
 
+using namespace cantelo;
+
 namespace {
 
 constexpr int kWidth = 1600;

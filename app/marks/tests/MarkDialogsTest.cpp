@@ -11,6 +11,8 @@
 #include "app/widgets/tests/DialogTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace DialogTesting;
@@ -259,3 +261,5 @@ TEST(MarkDialogs, TakeTheColourEffectOfTheEditorsWindowAndLookRight) {
         fixture.setComponentEffect(nullptr);
     }
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/marks/MarkDrag.h"
 
+namespace cantelo {
+
 namespace {
 
 // 4/4 for two measures (0 and 3840), then 3/4 from 7680: measures of 2880 ticks.
@@ -56,3 +58,5 @@ TEST(MarkDrag, SnapsHalvesAwayFromZeroAndFindsMeasureStarts) {
           std::pair{10559, 7680}, std::pair{10560, 10560}})
         EXPECT_EQ(MarkDrag::MeasureStartOf(signatures.track, clock), start) << clock;
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/marks/MarkLaneQueries.h"
 
+namespace cantelo {
+
 namespace {
 
 // 4/4 throughout: measures of 3840 ticks.
@@ -54,3 +56,5 @@ TEST(MarkLaneQueries, ARangeSelectsPerMeasureMarksOnlyFromMeasureStartToMeasureS
     EXPECT_EQ(MarkLaneQueries::MarksInRange(marks, 3840, 7000, false, signatures.track),
               (std::vector<bool>{false, true, true, false}));
 }
+
+}  // namespace cantelo

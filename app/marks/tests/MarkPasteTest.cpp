@@ -3,6 +3,8 @@
 #include "app/document/TimeSignatureTrack.h"
 #include "app/marks/MarkPaste.h"
 
+namespace cantelo {
+
 namespace {
 
 // 4/4 for two measures, then 3/4 from 7680.
@@ -37,3 +39,5 @@ TEST(MarkPaste, ClippedMarksLandFromTheSnappedTick) {
         EXPECT_EQ(MarkPaste::PasteClocks(c.clipped, c.tick, 240, c.byMeasure, c.keyLane, signatures.track), c.expected)
             << c.what;
 }
+
+}  // namespace cantelo

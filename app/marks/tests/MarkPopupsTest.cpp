@@ -8,6 +8,8 @@
 #include "app/marks/tests/MarkStripFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 using Segment = KeySignaturePopupComponent::Segment;
@@ -298,3 +300,5 @@ TEST(MarkLanePopups, ADoubleClickOpensTheKindsPopupAtTheMark) {
     EXPECT_EQ(TempoAt(strip, 2), 90.0);
     EXPECT_EQ(strip.Selected(MarkStripLayout::Tempo), (std::vector<int>{2}));
 }
+
+}  // namespace cantelo

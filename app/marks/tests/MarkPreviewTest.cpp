@@ -12,6 +12,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // 4/4, then 3/4 from measure 3 (tick 7680), a tempo change and a key change, and a
@@ -145,3 +147,5 @@ TEST(MarkPreview, WithoutAScoreOnlyTheBackgroundIsPainted) {
     for (int y = 0; y < 90; y += 7)
         for (int x = 0; x < 100; x += 7) ASSERT_EQ(shot.getPixelAt(x, y), frame) << x << ", " << y;
 }
+
+}  // namespace cantelo

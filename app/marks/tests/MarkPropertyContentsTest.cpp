@@ -9,6 +9,8 @@
 #include "app/marks/tests/PropertyPanelFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // Where a value sits on a horizontal slider's track, in the slider's pixels.
@@ -254,3 +256,5 @@ TEST(MarkPropertyContents, Screenshots) {
         EXPECT_TRUE(SaveScreenshot(fixture.SnapshotOf(fixture.panel), "property-dynamics-" + mode));
     }
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/common/ScoreIds.h"
 
+namespace cantelo {
+
 bool MarkRecordingTrack::AddMarks(const std::vector<juce::ValueTree>& marks, bool rederive) {
     calls.push_back({marks.empty() ? juce::Identifier("None") : marks.front().getType(), rederive});
     return NWSingerWrapper::AddMarks(marks, rederive);
@@ -107,3 +109,5 @@ void MarkStripFixture::DoubleClick(juce::Component& target, juce::Point<int> at)
     Press(target, at);
     Release(target, at);
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // A song track that records the lyric flag of every mark edit it is asked for.
 class MarkRecordingTrack : public NWSingerWrapper {
 public:
@@ -78,3 +80,5 @@ private:
     void Send(juce::Component& target, juce::Point<int> at, juce::ModifierKeys mods);
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+}  // namespace cantelo

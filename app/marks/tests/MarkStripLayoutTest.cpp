@@ -2,6 +2,8 @@
 
 #include "app/marks/MarkStripLayout.h"
 
+namespace cantelo {
+
 TEST(MarkStripLayout, HiddenLanesTakeNoRoom) {
     namespace Layout = MarkStripLayout;
     const auto bounds = Layout::LaneBounds({false, true, false, true}, 1000);
@@ -13,3 +15,5 @@ TEST(MarkStripLayout, HiddenLanesTakeNoRoom) {
     EXPECT_EQ(Layout::Height({true, true, true, true}), 120);
     EXPECT_EQ(Layout::LaneBounds({true, true, true, true}, 50)[Layout::Dynamics], juce::Rectangle<int>(78, 96, 0, 24));
 }
+
+}  // namespace cantelo

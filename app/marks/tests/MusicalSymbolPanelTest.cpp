@@ -7,6 +7,8 @@
 #include "app/editorbase/StatusBar.h"
 #include "app/marks/tests/MarkStripFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 using Lanes = MarkStripLayout::Lane;
@@ -406,3 +408,5 @@ TEST(MusicalSymbolPanel, AHoveringMouseDrawsALineAtTheSnappedTick) {
     EXPECT_NEAR(seen.getBlue(), half.getBlue(), 2);
     EXPECT_EQ(hovered.getPixelAt(x + 3, y), away.getPixelAt(x + 3, y));
 }
+
+}  // namespace cantelo

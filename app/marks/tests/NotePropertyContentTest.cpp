@@ -6,6 +6,8 @@
 #include "app/marks/tests/PropertyPanelFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 const juce::Identifier kWhisper("SpecialSymbolWhisper");
@@ -209,3 +211,5 @@ TEST(MultipleNotePropertyContent, Screenshots) {
                                    juce::String("property-notes-mixed-") + (dark ? "dark" : "light")));
     }
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
 
+namespace cantelo {
+
 PropertyPanelFixture::PropertyPanelFixture(bool dark) : TestWindow(kPanelWidth + 20, kPanelHeight + 50, dark) {
     Score& score = track.GetScore();
     score.tempoTrack->Add(TempoTrack::MakeEvent(1920, 100.0), nullptr);
@@ -61,3 +63,5 @@ void PropertyPanelFixture::DoubleClick(juce::Component& target, juce::Point<int>
 juce::Image PropertyPanelFixture::SnapshotOf(juce::Component& component) {
     return createComponentSnapshot(getLocalArea(&component, component.getLocalBounds()), true, 1.0f);
 }
+
+}  // namespace cantelo

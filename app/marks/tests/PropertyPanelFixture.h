@@ -7,6 +7,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // A window on the test display with the property panel above a real status bar,
 // over a song track with tempo 120 at 0 and 100 at 1920, 4/4 and 3/4 from 7680,
 // C major and C minor with three flats from 7680, dynamics N and f at 3840.
@@ -45,3 +47,5 @@ public:
     ObjectPropertyPanel panel;
     StatusBar statusBar;
 };
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // The ruler and grid of a strip with the beat and dynamics lanes shown over 4/4 then
@@ -74,3 +76,5 @@ TEST(RulerPainter, LettersThatDoNotFitTheirBeatBecomeADot) {
     EXPECT_EQ(image.getPixelAt(x, 12).toString(), window.look.findColour(LookAndFeel_NW::Accent).toString());
     SaveScreenshot(image, "ruler_dot");
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/marks/RulerWalk.h"
 
+namespace cantelo {
+
 namespace {
 
 using RulerWalk::Beat;
@@ -73,3 +75,5 @@ TEST(RulerWalk, AnEmptyViewWalksNothing) {
     EXPECT_TRUE(RulerWalk::Walk({{0, 4, 4}}, TickAxis{960, 960, 500.0}, {}).empty());
     EXPECT_TRUE(RulerWalk::Walk({{0, 0, 4}}, TickAxis{0, 3840, 500.0}, {}).empty());
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/marks/tests/MarkStripFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 template <typename Popup>
@@ -130,3 +132,5 @@ TEST(StripScreenshots, TheOtherPopups) {
                                              juce::String("dynamics_popup_") + ModeName(dark));
     }
 }
+
+}  // namespace cantelo

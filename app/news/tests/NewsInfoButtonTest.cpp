@@ -4,6 +4,8 @@
 #include "app/news/tests/NewsScreenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 bool IsRed(juce::Colour colour) {
@@ -49,3 +51,5 @@ TEST(NewsInfoButton, PaintsItsRedDotOnlyWhileNewsIsUnread) {
         EXPECT_FALSE(IsRed(image().getPixelAt(5, 5)));
     }
 }
+
+}  // namespace cantelo

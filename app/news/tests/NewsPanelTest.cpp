@@ -7,6 +7,8 @@
 #include "app/webservice/NewsList.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kPanelWidth = 400;
@@ -118,3 +120,5 @@ TEST(NewsPanel, AnEmptyListSaysThereIsNoNews) {
         EXPECT_TRUE(panel.Close().isEmpty());
     }
 }
+
+}  // namespace cantelo

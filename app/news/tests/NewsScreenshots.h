@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // Writes what a user sees as a PNG under screenshots/ in the test's working folder.
 inline void WriteNewsScreenshot(const juce::Image& image, const juce::String& name) {
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile("screenshots");
@@ -14,3 +16,5 @@ inline void WriteNewsScreenshot(const juce::Image& image, const juce::String& na
     juce::PNGImageFormat png;
     ASSERT_TRUE(png.writeImageToStream(image, stream));
 }
+
+}  // namespace cantelo

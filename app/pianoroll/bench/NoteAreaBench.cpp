@@ -9,6 +9,8 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+using namespace cantelo;
+
 namespace {
 
 constexpr int kNotes = 2000;

@@ -15,6 +15,8 @@
 #include "app/pianoroll/PianoRollBackground.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+using namespace cantelo;
+
 namespace {
 
 constexpr int kNotes = 2000;

@@ -4,6 +4,8 @@
 #include "app/document/SpecialSymbols.h"
 #include "app/pianoroll/ExpressionBadges.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kInvalidMessage = "This singing expression is invalid for the currently selected voice library.";
@@ -122,3 +124,5 @@ TEST(ExpressionBadges, IconsAreDrawnInTheGivenColour) {
     png.truncate();
     juce::PNGImageFormat().writeImageToStream(sheet, png);
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using State = TriStatePopupMenuComponent::State;
@@ -235,3 +237,5 @@ TEST(InitialLanguageSelector, LayoutKeepsSizesAtLeastZero) {
     selector.setBounds(0, 0, 200, 60);
     EXPECT_EQ(selector.GetComboBox().getBounds(), juce::Rectangle<int>(6, 22, 188, 34));
 }
+
+}  // namespace cantelo

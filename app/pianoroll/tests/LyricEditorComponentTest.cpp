@@ -8,6 +8,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kPanelWidth = 360;
@@ -171,3 +173,5 @@ TEST(LyricEditorComponent, UpdateWithoutOwnerOnlyStoresTheMode) {
     EXPECT_EQ(Config::GetInstance().GetLyricEditSplitMode(), 1);
     EXPECT_EQ(fixture.update.calls, 0);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 using BulkTool = ControlPanelStatus::EditTool;
@@ -148,3 +150,5 @@ TEST_F(NoteAreaBulkSelection, SelectAllTakesTheWholeSong) {
     window->overlay->SelectAll();
     EXPECT_EQ(Range(), std::make_pair(0, std::max(0, window->track.wrapper.GetLengthInClocks())));
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/lyrics/PhonemeInventories.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String LyricOf(NoteAreaWindow& window, int index) {
@@ -253,3 +255,5 @@ TEST(NoteAreaEditing, APhonemeRowUnderTheButtonsScrollsToTheMiddleOfTheSpaceAbov
     EXPECT_NEAR(scrolls[0], pixels * span / NoteAreaWindow::kHeight, 1e-9);
     EXPECT_GT(scrolls[0], 0.0);
 }
+
+}  // namespace cantelo

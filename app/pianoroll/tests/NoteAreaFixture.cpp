@@ -4,6 +4,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 namespace {
 
 // Ticks 0-16000 across the window, key values 66-90 from bottom to top (24 rows of
@@ -197,3 +199,5 @@ juce::String NoteAreaWindow::Lyrics() {
     for (const auto& note : Notes().tree) out.add(note[ScoreIds::Lyric].toString());
     return out.joinIntoString(" ");
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 // A window of realistic size on the test display with one song track's note area
 // filling it under the bulk-selection overlay, driven by mouse and key events sent
 // through the window's peer. It collects the status messages of the note area.
@@ -81,3 +83,5 @@ private:
 // The Japanese test song: 32 notes of 480 ticks from clock 0, a melody between
 // note numbers 60 and 72 with kana lyrics.
 void AddTestSong(NoteTrack& notes, int count);
+
+}  // namespace cantelo

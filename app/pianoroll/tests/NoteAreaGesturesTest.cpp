@@ -3,6 +3,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 using Tool = ControlPanelStatus::EditTool;
@@ -187,3 +189,5 @@ TEST(NoteAreaGestures, AScoreChangeThatRemovesTheEditedNoteClosesTheLyricEditor)
     EXPECT_EQ(window.Notes().GetNumEvents(), 31);
     EXPECT_EQ(window.Undo().getUndoDescription(), "Delete Note");
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 // as notes that the track's preview source plays: channel 1 a sine, channel 2 sung in the
 // key its velocity carries.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kKeysWidth = 90;
@@ -113,3 +115,5 @@ TEST(NoteAreaKeyPreview, APianoKeyPressReachesTheKeyboardStateWithTheKeyInForce)
         keys.removeListener(area.area.get());
     }
 }
+
+}  // namespace cantelo

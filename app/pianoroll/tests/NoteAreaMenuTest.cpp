@@ -4,6 +4,8 @@
 #include "app/pianoroll/NoteContextMenu.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 std::vector<juce::PopupMenu::Item> ItemsOf(const juce::PopupMenu& menu) {
@@ -81,3 +83,5 @@ TEST_P(NoteAreaMenu, RightClicksOpenTheMenuOfWhatIsUnderThePointer) {
 
 INSTANTIATE_TEST_SUITE_P(BothColourModes, NoteAreaMenu, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/pianoroll/NotePainter.h"
 #include "app/pianoroll/tests/NoteAreaFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 // Slurs (one whole, one broken by a second start), articulation marks, badges and
@@ -172,3 +174,5 @@ TEST(NoteAreaBadgeIcons, ClippedBadgesPaintWhatUnclippedOnesDo) {
                             << name << ": drawn as before at full opacity";
                 }
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 
+namespace cantelo {
+
 namespace {
 
 using Tool = ControlPanelStatus::EditTool;
@@ -240,3 +242,5 @@ TEST(NoteAreaRomaji, ParseAsRomajiWritesOutLatinLyricsAsTheirPhonemesInOneUndoSt
     EXPECT_TRUE(wrapper.GetRomajiMode());
     EXPECT_EQ(window.Undo().getUndoDescriptions().size(), steps);
 }
+
+}  // namespace cantelo

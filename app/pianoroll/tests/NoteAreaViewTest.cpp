@@ -5,6 +5,8 @@
 #include "app/pianoroll/NoteAreaView.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 namespace {
 
 // 1000 x 600 pixels over ticks 0-3840 and key values 40-100 (t from 0.26 to -0.34,
@@ -99,3 +101,5 @@ TEST(NoteAreaView, EdgeZonesAreAThirdOfTheNoteAtMostFifteenPixels) {
     };
     for (const auto& c : cases) EXPECT_EQ(NoteEdgeAt(c.x, c.note, c.tool, c.ctrl), c.edge) << c.what;
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/widgets/TriStatePopupMenuComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 using NoteContextMenu::HitPart;
@@ -257,3 +259,5 @@ TEST(NoteContextMenu, WithoutSelectionOnlyTheSlurItemsAct) {
     fixture.Choose(&ContextItemsOf(fixture.MenuAt(1))[1]);
     EXPECT_TRUE(static_cast<bool>(fixture.Note(1)[ScoreIds::SlurStop]));
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/pianoroll/NoteCursors.h"
 #include "app/editorstate/ControlPanelStatus.h"
 
+namespace cantelo {
+
 using Tool = ControlPanelStatus::EditTool;
 using Kind = NoteCursorKind;
 
@@ -48,3 +50,5 @@ TEST(NoteCursors, OverANoteTheToolEdgeAndGridDecide) {
     };
     for (const auto& c : cases) EXPECT_EQ(NoteCursorFor(c.tool, c.ctrl, c.edge, c.inside), c.kind) << c.what;
 }
+
+}  // namespace cantelo

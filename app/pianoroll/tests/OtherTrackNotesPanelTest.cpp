@@ -14,6 +14,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kWidth = 1200;
@@ -181,3 +183,5 @@ TEST(OtherTrackNotesPanel, ChangesFromAnotherThreadReachThePanelOnTheMessageThre
     TestWindow::Pump(50);
     EXPECT_FALSE(IsBlank(fixture.Snapshot()));
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/trackplayer/tests/EngineKeyPreview.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace KeyPreviewTesting;
 
 // A press on a key of the whole piano roll sounds through the song track's keyboard state
@@ -142,3 +144,5 @@ TEST(PianoKeysSound, APressedKeyIsSungAtItsPitchAndFadesOutOnRelease) {
     EXPECT_LT(Peak(released, kBlock, 2 * kBlock), SineWaveVoice::kLevel * 0.1);
     EXPECT_EQ(Peak(released, 5 * kBlock, released.size()), 0.0f);
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 // Rows of 20 pixels from MIDI note 41 at the bottom to 75 at the top of 700 pixels.
@@ -169,3 +171,5 @@ TEST(PianoKeys, WithoutPreviewOnlyReleasesNotify) {
     EXPECT_TRUE(fixture.log.selections.empty());
     EXPECT_EQ(fixture.log.stops, 2);
 }
+
+}  // namespace cantelo

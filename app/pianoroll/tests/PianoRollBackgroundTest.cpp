@@ -13,6 +13,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kBackgroundWidth = 1200;
@@ -477,3 +479,5 @@ TEST(PianoRollBackground, AGridPaintingItsOwnBackdropShowsWhatItsOwnersFillShows
             }
     }
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/pianoroll/tests/PianoRollFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kCrowdNotes = 1500;
@@ -190,3 +192,5 @@ INSTANTIATE_TEST_SUITE_P(BothColourModes, PianoRollCrowded, testing::Values(true
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
 
 }  // namespace
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kC4 = 60, kD4 = 62, kD5 = 74;
@@ -280,3 +282,5 @@ void PianoRollWindow::UpdateLyricPanelStart() {
     lyrics->maximumCount = count - first;
     lyrics->UpdateStartText();
 }
+
+}  // namespace cantelo

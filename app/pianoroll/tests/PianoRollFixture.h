@@ -18,6 +18,8 @@
 #include "app/singer/Singer.h"
 
 
+namespace cantelo {
+
 // The whole piano roll of a song track (PianoRollView) in a window of realistic
 // size, with the batch lyric panel on the right once its command opens it. The window stands in for the editor's command table, so that the
 // context menu's command items are named, enabled and carried out as in the program.
@@ -99,3 +101,5 @@ private:
     void UpdateLyricPanelStart();
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+}  // namespace cantelo

@@ -16,6 +16,8 @@
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree TogetherTempoTree(double bpm) {
@@ -124,3 +126,5 @@ TEST(PianoRollTogether, ScreenshotsOfTheRollWithAnOpenContextMenu) {
     juce::Desktop::setMousePosition(pointerBefore);
     TestWindow::Pump();
 }
+
+}  // namespace cantelo

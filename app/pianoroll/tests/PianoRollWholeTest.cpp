@@ -14,6 +14,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "app/pianoroll/tests/PianoRollFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 using PixelTest = std::function<bool(juce::Colour)>;
@@ -582,3 +584,5 @@ TEST_P(PianoRollWhole, ARightClickOpensTheNoteMenuWhoseCommandOpensTheBatchLyric
 
 INSTANTIATE_TEST_SUITE_P(BothColourModes, PianoRollWhole, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace cantelo

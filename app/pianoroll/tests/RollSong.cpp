@@ -6,6 +6,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kRollC4 = 60, kRollD4 = 62, kRollE4 = 64, kRollFs4 = 66, kRollG4 = 67, kRollA4 = 69, kRollB4 = 71,
@@ -71,3 +73,5 @@ void FillWithRollSong(Score& score) {
     score.tempoTrack->Add(TempoTrack::MakeEvent(kSlowerClock, kSlowerTempo), nullptr);
     for (const SongNote& n : RollSong()) score.noteTrack.Add(MakeRollSongNote(n), nullptr);
 }
+
+}  // namespace cantelo

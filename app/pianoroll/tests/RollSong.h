@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace cantelo {
+
 class Score;
 
 // One note of the test song: where it starts and how long it lasts in eighths, its
@@ -34,3 +36,5 @@ constexpr double kSlowerTempo = 90.0;
 juce::ValueTree MakeRollSongNote(const SongNote& n);
 // Puts the song with its time-signature, key and tempo changes into an empty score.
 void FillWithRollSong(Score& score);
+
+}  // namespace cantelo

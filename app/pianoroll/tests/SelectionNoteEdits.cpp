@@ -4,6 +4,8 @@
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/songtrack/NWSingerWrapper.h"
 
+namespace cantelo {
+
 namespace {
 
 // Copies of the selected notes, changed by edit, written as one change.
@@ -52,3 +54,5 @@ NoteContextMenu::Edits MakeSelectionNoteEdits(NWSingerWrapper& track, const std:
     };
     return edits;
 }
+
+}  // namespace cantelo

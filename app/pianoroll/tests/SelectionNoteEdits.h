@@ -5,6 +5,8 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/pianoroll/NoteContextMenu.h"
 
+namespace cantelo {
+
 class NWSingerWrapper;
 class SelectedNoteInfo;
 
@@ -16,3 +18,5 @@ class SelectedNoteInfo;
 // must outlive the edits.
 NoteContextMenu::Edits MakeSelectionNoteEdits(NWSingerWrapper& track, const std::vector<NoteEntry>& entries,
                                               const SelectedNoteInfo& selection);
+
+}  // namespace cantelo

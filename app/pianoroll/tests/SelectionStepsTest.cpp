@@ -3,6 +3,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/pianoroll/SelectionSteps.h"
 
+namespace cantelo {
+
 namespace {
 
 // Notes at the given (clock, duration) spans.
@@ -87,3 +89,5 @@ TEST(SelectionSteps, RevealScrollsByTheOverhangWithARowOfMargin) {
         EXPECT_NEAR(offsets.y, c.vertical, 1e-12) << c.what;
     }
 }
+
+}  // namespace cantelo

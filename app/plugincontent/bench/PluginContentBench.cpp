@@ -16,6 +16,8 @@
 #include "app/voicelibrary/SpeakerDataDownloadManager.h"
 #include "app/webservice/FermataApiClient.h"
 
+using namespace cantelo;
+
 namespace {
 
 using namespace SongTrackTesting;

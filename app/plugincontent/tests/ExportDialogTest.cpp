@@ -7,6 +7,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/widgets/tests/DialogTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 struct ExportCall {
@@ -154,3 +156,5 @@ TEST(PluginContentDialogs, TheExportDialogShowsInTheDialogLayer) {
     EXPECT_FALSE(layer.isVisible());
     EXPECT_EQ(exports, 1);
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 TEST(PluginContentGUIStatus, ANewContentRestoresWhatTheOldOneStored) {
     PluginContentWindow window(MakeStandInPluginTrack());
     PluginContent& first = window.Content();
@@ -55,3 +57,5 @@ TEST(PluginContentGUIStatus, AContentReopenedDuringAFreezeShowsItsProgress) {
     content.handleCommandMessage(PluginContent::CancelFreeze);
     EXPECT_TRUE(TestWindow::PumpUntil([&] { return !content.GetProgress().isVisible(); }));
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/plugincontent/tests/PluginContentWindow.h"
 #include "app/widgets/LoadingSpinnerComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 // A bound host's transport, remembering what it was asked.
@@ -71,3 +73,5 @@ TEST(DialogBasePanel, TheCloseButtonFollowsTheTextColour) {
     window.Click(layer.GetCloseButton());
     EXPECT_FALSE(layer.isVisible());
 }
+
+}  // namespace cantelo

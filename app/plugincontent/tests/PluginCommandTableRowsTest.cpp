@@ -7,6 +7,8 @@
 // Every row of the plug-in command table outside an ARA view, with nothing bound: its
 // short name, category, default keys and whether the key editor hides it.
 
+namespace cantelo {
+
 namespace {
 
 using Key = juce::KeyPress;
@@ -164,3 +166,5 @@ TEST(PluginCommandTable, EveryRowHasItsNameCategoryKeysAndFlags) {
     }
     EXPECT_TRUE(registered.isEmpty());  // no command the table does not list
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/editorstate/PluginStatus.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Table = PluginCommandTable;
@@ -224,3 +226,5 @@ TEST(PluginCommandTable, TheInstrumentLocksEveryEditWhileARecordingRuns) {
     ara.locksEditsWhileRecording = false;
     EXPECT_TRUE(IsActive(InfoOf(Id::SetSlur, ara)));
 }
+
+}  // namespace cantelo

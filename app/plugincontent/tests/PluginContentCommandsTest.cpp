@@ -14,6 +14,8 @@
 #include "app/singer/Singer.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Id = SongEditorCommandIDs;
@@ -310,3 +312,5 @@ TEST(PluginContentCommands, ASwallowingBlockerConsumesMappedKeysWithoutRunningTh
     TestWindow::Pump(20);
     EXPECT_EQ(window.commands.performed, juce::Array<juce::CommandID>({Id::EditVolume}));
 }
+
+}  // namespace cantelo

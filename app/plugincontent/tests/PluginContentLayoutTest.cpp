@@ -5,6 +5,8 @@
 #include "app/plugincontent/ExportSettingComponent.h"
 #include "app/plugincontent/PluginContentLayout.h"
 
+namespace cantelo {
+
 namespace {
 
 using Rect = juce::Rectangle<int>;
@@ -198,3 +200,5 @@ TEST(ExportSettingComponent, GeometryAtWidth400) {
     EXPECT_EQ(dialog.GetBrowseButton().getY(), 45);
     EXPECT_EQ(dialog.GetPathField().getBounds(), Rect(30, 45, dialog.GetBrowseButton().getX() - 30, 30));
 }
+
+}  // namespace cantelo

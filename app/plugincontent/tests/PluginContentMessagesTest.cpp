@@ -8,6 +8,8 @@
 #include "app/widgets/LoadingSpinnerComponent.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 struct ShownMessage {
@@ -161,3 +163,5 @@ TEST(PluginContentMessages, VoiceCheckMessagesForADeletedContentDoNothing) {
               "The files of '" + shown + "' failed their check. Please select another voice.");
     EXPECT_EQ(window.Content().GetVoiceBox().GetSelectedVoiceText(), "");
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
 
+namespace cantelo {
+
 namespace {
 
 // The tiny voice installed in the voices folder, but no ONNX Runtime in the install
@@ -49,3 +51,5 @@ TEST(PluginContentMissingRuntime, TheStatusBarNamesTheMissingRuntime) {
     EXPECT_FALSE(singer.GetUndoManager().canUndo());
     EXPECT_EQ(window.Content().GetVoiceBox().GetSelectedVoiceText(), "");
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 #include "app/widgets/ProgressComponent.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // The piano roll's test song cut to 32 notes, sung by the tiny test voice on the
@@ -102,3 +104,5 @@ TEST(PluginContentScreenshots, ASmallWindowWithTheSimplifiedToolBar) {
     EXPECT_FALSE(window.Content().GetControlPanel().GetCaption(0).isVisible());
     EXPECT_TRUE(SaveScreenshot(window.Snapshot(), "plugin_content_720x430"));
 }
+
+}  // namespace cantelo

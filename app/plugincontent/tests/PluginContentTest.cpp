@@ -15,6 +15,8 @@
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 using Rect = juce::Rectangle<int>;
@@ -164,3 +166,5 @@ TEST(PluginContent, TheMenuButtonAndThePanelButtonsSayWhatTheyDo) {
     EXPECT_EQ(content.GetPanelButton(PluginContent::DynamicsButton).getConnectedEdgeFlags(),
               juce::Button::ConnectedOnLeft);
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 // Choosing a voice whose language list differs from the current one's, on the stand-in
 // engine: the stand-in voice names no languages, the tiny voice names Japanese.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kJapaneseNotes = 1;
@@ -55,3 +57,5 @@ TEST(PluginContentVoiceLanguages, AVoiceOfAnotherLanguageListReassignsTheNotesIn
     EXPECT_EQ(NoteLanguageOf(track, 0), kEnglishNotes);
     EXPECT_EQ(track.GetUndoManager().getUndoDescription(), "Load Voice");
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/widgets/tests/DialogTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String VoiceStatus(PluginContentWindow& window) {
@@ -244,3 +246,5 @@ TEST(PluginContentTempo, TheHintFollowsTheRoundedTempoAndTheRange) {
                                               : juce::String());
     }
 }
+
+}  // namespace cantelo

@@ -18,6 +18,8 @@
 #include "app/webservice/tests/LocalHttpServer.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr const char* kOneNewsItem =
@@ -306,3 +308,5 @@ TEST_F(PluginContentAutomaticUpdateTest, ClosingWithACheckInFlightDoesNotWaitFor
     // The answer (a newer version) found no content to ask the user in.
     EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), windowsAfterClosing);
 }
+
+}  // namespace cantelo

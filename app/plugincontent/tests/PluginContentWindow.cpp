@@ -9,6 +9,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/translations/Translations.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSongNotes = 32;
@@ -152,3 +154,5 @@ void PluginContentWindow::DoubleClick(juce::Component& target) {
     }
     Pump();
 }
+
+}  // namespace cantelo

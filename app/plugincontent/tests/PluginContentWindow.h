@@ -14,6 +14,8 @@
 #include "app/widgets/ApplicationShortcutBlocker.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 class Singer;
 
 // The command target of a plug-in editor: the plug-in command table with its default
@@ -122,3 +124,5 @@ public:
     bool followDisplayLanguage = false;
     int lookAndFeelChanges = 0;
 };
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/widgets/ProgressComponent.h"
 #include "app/widgets/tests/DialogTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using plugincontent::ControlPanel;
@@ -188,3 +190,5 @@ TEST(PluginControlPanel, UndoAndRedoButtonsTriggerTheirCommands) {
               juce::Array<juce::CommandID>(
                   {juce::StandardApplicationCommandIDs::undo, juce::StandardApplicationCommandIDs::redo}));
 }
+
+}  // namespace cantelo

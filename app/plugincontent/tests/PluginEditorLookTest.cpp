@@ -5,6 +5,8 @@
 #include "app/plugincontent/PluginEditorLook.h"
 #include "app/translations/Translations.h"
 
+namespace cantelo {
+
 TEST(PluginEditorLook, ColourSettingsStoreTheirFactorsAndInstallOrRemoveTheFilter) {
     struct Case {
         double saturation, brightness, contrast;
@@ -60,3 +62,5 @@ TEST(PluginEditorLook, TheSharedLookFollowsTheColourModeAndTheTranslationsTheLan
     EXPECT_EQ(TRANS("Cancel"), "Cancel");
     Translations::InstallTranslations("en_US");
 }
+
+}  // namespace cantelo

@@ -21,6 +21,8 @@
 #include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::File MenuExportFolder() {
@@ -636,3 +638,5 @@ TEST(PluginFileMenu, AnExportIsChosenThroughItsSubMenuWithTheMouse) {
     juce::PopupMenu::dismissAllActiveMenus();
     TestWindow::Pump(30);
 }
+
+}  // namespace cantelo

@@ -16,6 +16,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::File ImportFolder() {
@@ -358,3 +360,5 @@ TEST(PluginImports, AStateTheProcessorSideRefusesIsReportedAsAFailedLoad) {
         EXPECT_EQ(Status(window), c.message);
     }
 }
+
+}  // namespace cantelo

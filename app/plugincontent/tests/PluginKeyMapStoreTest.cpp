@@ -6,6 +6,8 @@
 #include "app/plugincontent/PluginKeyMapStore.h"
 #include "app/plugincontent/tests/PluginContentWindow.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::Array<juce::KeyPress> KeysOf(juce::ApplicationCommandManager& manager, juce::CommandID id) {
@@ -77,3 +79,5 @@ TEST(PluginKeyMapStore, ADamagedOrOversizedFileLeavesTheDefaults) {
     EXPECT_TRUE(KeysOf(target.manager, PluginCommandTable::Play).isEmpty());
     folder.getFile().deleteRecursively();
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/widgets/tests/ComboPopupDriving.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // Reaches the store's raw value, to see what a page wrote or left.
@@ -143,3 +145,5 @@ TEST(PluginPreferences, ALanguageChangeRelabelsTheOpenEditor) {
     StorePreferenceDefaults();
     window.sendLookAndFeelChange();
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 
 // The instrument's Transfer button and transfer settings in the tool column.
 
+namespace cantelo {
+
 namespace {
 
 using plugincontent::ControlPanel;
@@ -296,3 +298,5 @@ TEST(TransferButtons, TheTextStaysTransferInEveryLanguageWhileTooltipAndTitleAre
     c.Column().ApplyLookAndFeel();
     EXPECT_EQ(c.Transfer().getTitle(), "Transfer MIDI");
 }
+
+}  // namespace cantelo

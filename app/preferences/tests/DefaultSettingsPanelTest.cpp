@@ -6,6 +6,8 @@
 #include "app/preferences/DefaultSettingsPanel.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 void RunMessages(int milliseconds = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
@@ -99,3 +101,5 @@ TEST(DefaultSettingsPanel, ThePluginsPageLeavesTheAudioSectionOut) {
     PageWindow light(false);
     SaveScreenshot(light.createComponentSnapshot(light.getLocalBounds()), "default_settings_page_light");
 }
+
+}  // namespace cantelo

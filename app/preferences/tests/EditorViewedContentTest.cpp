@@ -9,6 +9,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // Another open window that names middle C as a piano roll does, from the setting
@@ -172,3 +174,5 @@ TEST(EditorViewedContent, EveryItemOfTheIndexedChoicesStoresItsIndex) {
     }
     StoreEditorDefaults();
 }
+
+}  // namespace cantelo

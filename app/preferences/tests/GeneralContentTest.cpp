@@ -10,6 +10,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // Stands in for the main component: it reinstalls the translation table of the
@@ -223,3 +225,5 @@ TEST(GeneralContent, EveryListedLanguageIsStoredByItsCodeAndNoIdPastTheList) {
     EXPECT_EQ(shown.mainContent.refreshes, refreshes);
     StoreGeneralDefaults();
 }
+
+}  // namespace cantelo

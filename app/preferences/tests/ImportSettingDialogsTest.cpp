@@ -9,6 +9,8 @@
 #include "app/widgets/tests/Screenshots.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 using namespace DialogTesting;
 
 namespace {
@@ -377,3 +379,5 @@ TEST(ImportSettingDialogs, Screenshots) {
         ASSERT_TRUE(DialogGone());
     }
 }
+
+}  // namespace cantelo

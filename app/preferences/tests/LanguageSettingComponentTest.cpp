@@ -7,6 +7,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 struct DefaultLanguageCounter : NWSingerWrapper::DefaultNoteLanguageListener {
@@ -120,3 +122,5 @@ TEST(LanguageSettingComponent, TheRomajiTickShowsTheModeTheTrackKept) {
     EXPECT_EQ(romaji.getToggleState(), shown.track.GetRomajiMode());
     EXPECT_EQ(shown.popup.GetAutoSplitToggle().isVisible(), !shown.track.GetRomajiMode());
 }
+
+}  // namespace cantelo

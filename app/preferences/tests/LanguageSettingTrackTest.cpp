@@ -13,6 +13,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -207,3 +209,5 @@ TEST(LanguageSettingTrack, AKoreanVoiceShowsTheLabelsAndTheListOnly) {
     EXPECT_TRUE(shown.popup->GetOptionLabel().isVisible());
     EXPECT_TRUE(SaveScreenshot(shown.window.Snapshot(), "language-settings-korean-voice"));
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 struct MainWindowStandIn : juce::Component {
@@ -153,3 +155,5 @@ TEST(PreferenceComponent, FrenchFromTheGeneralPageRetitlesTabsDialogAndAudioPage
     TestWindow::Pump();
     SaveScreenshot(shown.window.Snapshot(), "preferences-general-french");
 }
+
+}  // namespace cantelo

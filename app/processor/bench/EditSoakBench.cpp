@@ -32,6 +32,8 @@
 // when edits are staged into the engine's second state (as the host runs them), 0 when
 // they are made into the state that plays.
 
+namespace cantelo {
+
 namespace {
 
 using namespace SongTrackTesting;
@@ -180,3 +182,5 @@ BENCHMARK(BM_EditSoakWhilePlaying)
     ->Iterations(1);
 
 }  // namespace
+
+}  // namespace cantelo

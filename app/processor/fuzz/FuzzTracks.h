@@ -11,6 +11,8 @@
 // voice "Fuzz" when asked, with the given notes (one a quarter long after the other)
 // analysed as a track's notes are before any edit.
 
+namespace cantelo {
+
 inline const juce::ValueTree& FuzzVoice() {
     static const juce::ValueTree voice = SongTrackTesting::MakeVoice("Fuzz");
     return voice;
@@ -36,3 +38,5 @@ inline std::unique_ptr<Singer> NewFuzzTrack(bool withVoice, const std::vector<st
     if (!singer->SyncScoreToEngine()) __builtin_trap();
     return singer;
 }
+
+}  // namespace cantelo

@@ -19,6 +19,8 @@
 // refused load leaves the track as it was, a load leaves a sound score, and its undo
 // step gives back the notes, marks and curves before it, its redo those it loaded.
 
+namespace cantelo {
+
 namespace {
 
 constexpr uint64_t kMostTracks = 4;
@@ -39,7 +41,7 @@ juce::MemoryBlock TrackBytes(Singer& track) {
                                      static_cast<const EventTrack*>(score.timeSignatureTrack),
                                      static_cast<const EventTrack*>(score.keyTrack)})
         out << BytesOf(events->tree);
-    for (const auto& curve : ::CurveKinds) {
+    for (const auto& curve : cantelo::CurveKinds) {
         std::vector<double> values = *track.GetCurveStore(curve.kind);
         while (!values.empty() && values.back() == SongTrackCurves::kNoUserValue) values.pop_back();
         out.write(values.data(), values.size() * sizeof(double));
@@ -120,3 +122,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (format >= 2) LoadSongData(*track, file, format, options);
     return 0;
 }
+
+}  // namespace cantelo

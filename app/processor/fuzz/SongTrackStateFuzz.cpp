@@ -15,6 +15,8 @@
 // holds a sound score and saves a state that reads again; the load's undo step gives
 // back the notes before it, its redo the notes it loaded; a refused load changes nothing.
 
+namespace cantelo {
+
 namespace {
 
 const VoiceCatalogue& Catalogue() {
@@ -65,3 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!undo.redo() || BytesOf(singer.GetScore().noteTrack.tree) != after) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+namespace cantelo {
+
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -86,3 +88,5 @@ int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept {
     return result;
 }
 }
+
+}  // namespace cantelo

@@ -14,6 +14,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/trackplayer/PreviewVoices.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -313,3 +315,5 @@ TEST(ProcessorThreads, AFrozenTrackPlaysItsFreezeFileAndResumesAfterFreezing) {
     EXPECT_EQ(engine.renders, before);
     EXPECT_EQ(processor.GetLastRenderedSampleCount(), kBlock);
 }
+
+}  // namespace cantelo

@@ -18,6 +18,8 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "synthesisdata/NWSingerData.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -641,3 +643,5 @@ TEST(SingerProcessor, ANewTrackTakesItsRomajiModeFromTheDefaults) {
     DefaultSettings::GetInstance() = DefaultSettings();
     DefaultSettings::GetInstance().FromString(kept);
 }
+
+}  // namespace cantelo

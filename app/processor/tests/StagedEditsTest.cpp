@@ -13,6 +13,8 @@
 #include "app/songtrack/StagedSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -182,3 +184,5 @@ TEST(StagedEdits, StagedEditsLeaveThePlayingStateAsOneEngineIsLeft) {
         }
     }
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 
 #include "app/processor/SubstituteVoiceNotice.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::AlertWindow* FindNotice() {
@@ -50,3 +52,5 @@ TEST(SubstituteVoiceNotice, AnInformationBoxThatDoesNotWaitAndClosesWithItsButto
     PumpUntil([] { return FindNotice() == nullptr; });
     EXPECT_EQ(FindNotice(), nullptr);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 namespace SongTrackTesting {
 
 VoiceCatalogue CatalogueOf(const std::vector<juce::ValueTree>& voices) {
@@ -32,3 +34,5 @@ VoiceCatalogue CatalogueOf(const std::vector<juce::ValueTree>& voices) {
 }
 
 }  // namespace SongTrackTesting
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+namespace cantelo {
+
 namespace SongTrackTesting {
 
 // A catalogue that lists the given voices (VoiceInformation trees), one speaker per
@@ -14,3 +16,5 @@ namespace SongTrackTesting {
 VoiceCatalogue CatalogueOf(const std::vector<juce::ValueTree>& voices);
 
 }  // namespace SongTrackTesting
+
+}  // namespace cantelo

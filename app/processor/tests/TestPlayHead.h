@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace cantelo {
+
 // A host play head the test moves by hand; only the thread that processes blocks
 // reads it.
 class TestPlayHead : public juce::AudioPlayHead {
@@ -18,3 +20,5 @@ public:
 private:
     double sampleRate_;
 };
+
+}  // namespace cantelo

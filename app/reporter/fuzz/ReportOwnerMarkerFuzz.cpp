@@ -4,6 +4,8 @@
 #include "app/common/TextFromBytes.h"
 #include "app/reporter/ReportDatabaseFolders.h"
 
+namespace cantelo {
+
 // The owner marker of a crash database folder, as a later run reads it back.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Read back as the reporter reads a marker file's bytes.
@@ -14,3 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

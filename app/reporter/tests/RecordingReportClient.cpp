@@ -12,6 +12,8 @@
 
 #define RECORDING_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace cantelo {
+
 namespace {
 
 std::mutex mutex;
@@ -222,3 +224,5 @@ RECORDING_EXPORT int sentry_value_set_by_key(ReportClientValue object, const cha
     return 0;
 }
 #endif
+
+}  // namespace cantelo

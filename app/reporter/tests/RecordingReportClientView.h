@@ -5,6 +5,8 @@
 #include "app/reporter/ReportClientApi.h"
 #include "platform/DynamicLibrary.h"
 
+namespace cantelo {
+
 // A test's own view of a recording stand-in for the crash-report client library, the
 // one in the reporter folder of the given install folder: the calls the program made
 // to it, one line each, cleared when the view is made.
@@ -45,3 +47,5 @@ private:
     void (*reset)() = nullptr;
     void (*hold)(int) = nullptr;
 };
+
+}  // namespace cantelo

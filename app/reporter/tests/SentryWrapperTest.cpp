@@ -14,6 +14,8 @@
 #include "platform/PrivateFolder.h"
 #include "platform/ProcessIdentity.h"
 
+namespace cantelo {
+
 namespace {
 
 using juce::File;
@@ -381,3 +383,5 @@ TEST_F(ReporterFixture, ARootThatIsALinkOrAnotherUsersIsNeitherCleanedNorUsed) {
     EXPECT_EQ(ReportDatabaseFolders::CreateForThisRun(DatabaseRoot(), "Cantelo"), File());
     EXPECT_TRUE(theirs.isDirectory());
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 // through the synthesis-data reader, and loaded into another track: each should take
 // well under 200 ms.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSongNotes = 2000;
@@ -81,3 +83,5 @@ void LoadQspIntoATrack(benchmark::State& state) {
 BENCHMARK(SaveQsp)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadQspBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadQspIntoATrack)->Unit(benchmark::kMillisecond);
+
+}  // namespace cantelo

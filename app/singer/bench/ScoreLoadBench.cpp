@@ -16,6 +16,8 @@
 // and not for the system's first touch of the new pages (which, on a virtual machine,
 // can double the time of a load of 100,000 items).
 
+namespace cantelo {
+
 namespace {
 
 // Every song is of sixteenth notes at 120 quarters a minute, or faster, so that even
@@ -251,3 +253,5 @@ BENCHMARK(BM_LoadSavedTrackTempoMarks)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+}  // namespace cantelo

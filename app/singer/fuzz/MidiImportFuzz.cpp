@@ -17,6 +17,8 @@
 // grid step long, whatever the grid, encoding and naming options. Each track's
 // description for the import dialog is well-formed text.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kLowestPitch = 4;    // MIDI note 16
@@ -63,3 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "synthesisdata/NWSingerData.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -187,3 +189,5 @@ TEST(ImportNotices, MarksOutOfRangeKeepEveryNoteAndEmptyLoadsKeepTheTrack) {
         if (!c.loaded) EXPECT_FALSE(track.singer.GetUndoManager().canUndo());
     }
 }
+
+}  // namespace cantelo

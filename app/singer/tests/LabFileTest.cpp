@@ -4,6 +4,8 @@
 
 #include "app/singer/LabFile.h"
 
+namespace cantelo {
+
 namespace {
 
 // Five state ends per phoneme, the fifth being the given phoneme end.
@@ -80,3 +82,5 @@ TEST(LabFile, WritesBesideTheAudioFileAndReportsFailures) {
     }
     dir.deleteRecursively();
 }
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/singer/MidiSequenceExport.h"
 #include "app/singer/MidiTrackConversion.h"
 
+namespace cantelo {
+
 namespace {
 
 struct NoteSeen {
@@ -267,3 +269,5 @@ TEST(MidiExport, NotesAboveTheMidiRangeLeaveAsNote127) {
     EXPECT_EQ(noteOns, std::vector<int>{127});
     EXPECT_FALSE(lyricWritten);
 }
+
+}  // namespace cantelo

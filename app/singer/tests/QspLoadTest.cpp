@@ -18,6 +18,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -280,3 +282,5 @@ TEST(SingerQspLoad, AnEngineThatRefusesTheFileValuesFailsTheLoad) {
     // The edit and score-replace brackets still close.
     EXPECT_EQ(target.calls.joinIntoString(" "), "begin replace replaced end");
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "synthesisdata/NWSingerData.h"
 #include "synthesisdata/NWSynthesisDataManager.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(SingerFileExports, TheMidiFileIsTypeOneAt960TicksAndLoadsBackAsTheSameSong)
                                        preview.file.getTimeFormat(), 40, false, false, 0, false, "", true));
     EXPECT_EQ(target.Notes(), source.Notes());
 }
+
+}  // namespace cantelo

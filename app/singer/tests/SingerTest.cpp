@@ -13,6 +13,8 @@
 #include "engine/api/NWScore.h"
 #include "synthesisdata/NWSingerData.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -275,3 +277,5 @@ TEST(Singer, WritesItsSongDataForAProjectExport) {
     EXPECT_TRUE(std::all_of(timings.begin(), timings.end(), [](double v) { return v == -2e10; }));
     EXPECT_EQ(data.GetPitchShift(), track.singer.GetTuningPitch());
 }
+
+}  // namespace cantelo

@@ -17,6 +17,8 @@
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SongTrackCurves.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kStoredPitch = 8;
@@ -64,7 +66,7 @@ TEST(CurveStoresTest, SavedFormsNameOnlyStoresWithValuesAndReadBackAsTheyWere) {
     juce::ValueTree param(ParameterTreeIds::Parameter);
     stores.AppendSavedForms(param);
     ASSERT_EQ(param.getNumChildren(), 1);
-    EXPECT_TRUE(param.getChild(0).hasType(::CurveKinds[1].controlPointId));
+    EXPECT_TRUE(param.getChild(0).hasType(cantelo::CurveKinds[1].controlPointId));
 
     CurveStores loaded;
     *loaded.Find(kStoredVolume) = {0.9};  // what a store held before goes
@@ -79,7 +81,7 @@ TEST(CurveStoresTest, ACurveSavedAsFramesIsResampledOntoTheGrid) {
     // of one value reach past tick 190.
     const std::vector<double> frames(20, 0.25);
     juce::ValueTree param(ParameterTreeIds::Parameter);
-    param.appendChild(EncodeCurveSegment(::CurveKinds[0].valueId, frames, 0, -1), nullptr);
+    param.appendChild(EncodeCurveSegment(cantelo::CurveKinds[0].valueId, frames, 0, -1), nullptr);
     CurveStores stores;
     const TempoTrack tempo;
     stores.LoadSavedForms(param, tempo);
@@ -92,19 +94,19 @@ TEST(CurveStoresTest, ACurveSavedAsFramesIsResampledOntoTheGrid) {
 TEST(CurveStoresTest, ASavedRunStartsAtTheCurvesFirstUserValue) {
     juce::ValueTree param(ParameterTreeIds::Parameter);
     param.appendChild(
-        EncodeCurveSegment(::CurveKinds[1].controlPointId, {kUnset, kUnset, 5.1, kUnset, 5.3}, 0, -1), nullptr);
+        EncodeCurveSegment(cantelo::CurveKinds[1].controlPointId, {kUnset, kUnset, 5.1, kUnset, 5.3}, 0, -1), nullptr);
     const TempoTrack tempo;
     int first = -1;
-    EXPECT_EQ(CurveStores::SavedRun(param, ::CurveKinds[1], tempo, first), (std::vector<double>{5.1, kUnset, 5.3}));
+    EXPECT_EQ(CurveStores::SavedRun(param, cantelo::CurveKinds[1], tempo, first), (std::vector<double>{5.1, kUnset, 5.3}));
     EXPECT_EQ(first, 2);
     first = -1;
-    EXPECT_TRUE(CurveStores::SavedRun(param, ::CurveKinds[0], tempo, first).empty());  // not saved
+    EXPECT_TRUE(CurveStores::SavedRun(param, cantelo::CurveKinds[0], tempo, first).empty());  // not saved
     EXPECT_EQ(first, 0);
 
     juce::ValueTree unset(ParameterTreeIds::Parameter);
-    unset.appendChild(EncodeCurveSegment(::CurveKinds[1].controlPointId, {kUnset, kUnset}, 0, -1), nullptr);
+    unset.appendChild(EncodeCurveSegment(cantelo::CurveKinds[1].controlPointId, {kUnset, kUnset}, 0, -1), nullptr);
     first = -1;
-    EXPECT_TRUE(CurveStores::SavedRun(unset, ::CurveKinds[1], tempo, first).empty());
+    EXPECT_TRUE(CurveStores::SavedRun(unset, cantelo::CurveKinds[1], tempo, first).empty());
     EXPECT_EQ(first, 0);
 }
 
@@ -214,3 +216,5 @@ TEST(CurveStoresTest, AWholeCurveReadAgainGivesWhatAFreshReadingGives) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

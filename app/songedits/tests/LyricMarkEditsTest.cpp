@@ -7,6 +7,8 @@
 #include "app/songedits/LyricMarkEdits.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree MarkedNote(int clock, const juce::String& lyric) {
@@ -61,3 +63,5 @@ TEST(LyricMarkEditsTest, LyricsWithoutMarksAreLeftAsTheyAre) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

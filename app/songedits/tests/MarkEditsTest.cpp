@@ -12,6 +12,8 @@
 #include "app/songedits/MarkEdits.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 class RecordingMarkFrame : public IScoreChangeFrame {
@@ -156,3 +158,5 @@ TEST_F(MarkEditsTest, AKeyChangeRenamesTheSolfegeNotesOnlyWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/songedits/MeasureEdits.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kBar = 3840;
@@ -117,3 +119,5 @@ TEST_F(MeasureEditsTest, ADeletedMeasureTakesWhatStartsOnItsFirstTickAndMovesBac
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songedits/NoteEdits.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 class CountingFrame : public IScoreChangeFrame {
@@ -152,3 +154,5 @@ TEST_F(NoteEditsTest, QuantizingToNoLengthRemovesTheNote) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songedits/TimingDifferences.h"
 #include "app/songedits/UndoSizes.h"
 
+namespace cantelo {
+
 namespace ids = ParameterTreeIds;
 using SongTrackCurves::kNone;
 using SongTrackCurves::kNoUserValue;
@@ -310,3 +312,5 @@ TEST(UndoSizes, TreeSizeCountsPropertiesAndChildren) {
     tree.appendChild(child, nullptr);
     EXPECT_GT(TreeBytes(tree), withProperty + TreeBytes(child) - 1);
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/songedits/RangeScoreEdits.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree RangeNote(int clock, int duration) {
@@ -68,3 +70,5 @@ TEST_F(RangeScoreEditsTest, KeptTempoStaysAndCopiedMarksStartAtTheRange) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -15,6 +15,8 @@
 #include "app/songedits/TimingDifferences.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 using SongTrackCurves::kNoUserValue;
@@ -139,3 +141,5 @@ TEST_F(SavedTimingsTest, ASavedTimingLaidOverTheTracksKeepsWhatItLeavesUnsetAndM
 }
 
 }  // namespace
+
+}  // namespace cantelo

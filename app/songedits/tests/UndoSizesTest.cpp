@@ -8,6 +8,8 @@
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/UndoSizes.h"
 
+namespace cantelo {
+
 namespace {
 
 size_t HeapInUse() {
@@ -77,3 +79,5 @@ TEST(UndoSizes, UnitsCountBytesInWholeUnitsOfAtLeastOne) {
     for (const auto& c : cases) EXPECT_EQ(UnitsForBytes(c.bytes), c.units) << c.bytes;
     EXPECT_EQ(TreeBytes({}), 0);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/songedits/VoiceStyleMix.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree VoiceWithStyles(const std::vector<juce::var>& shares) {
@@ -77,3 +79,5 @@ TEST(VoiceStyleMix, AVoiceListingNoStyleTakesTheEnginesMixInThePlaceOfItsEmptyLi
     ASSERT_EQ(without.getNumChildren(), 2);
     EXPECT_EQ(Styles(without), "Style1=1.000");
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songedits/VowelAlignment.h"
 #include "engine/api/INWScore.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree SungNote(int clock, const char* phonemes) {
@@ -65,3 +67,5 @@ TEST_F(VowelAlignmentTest, NoVowelsOrUnmatchedPhonemesLeaveTheTiming) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -29,6 +29,8 @@
 // semitone as the piano roll moves a selected range: copied, moved and written
 // back.
 
+namespace cantelo {
+
 namespace {
 
 using namespace SongTrackTesting;
@@ -273,3 +275,5 @@ BENCHMARK(BM_StandInRangeMoveByLength)
     ->Iterations(1);
 
 }  // namespace
+
+}  // namespace cantelo

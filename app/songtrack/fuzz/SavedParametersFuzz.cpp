@@ -17,6 +17,8 @@
 // hold, decoded into stores: a store grows only up to the stretch the tree names and
 // never beyond the curve limit, and a timing list never changes its length.
 
+namespace cantelo {
+
 namespace {
 
 namespace ids = ParameterTreeIds;
@@ -78,3 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!decoded.empty() && decoded.size() != count) std::abort();
     return 0;
 }
+
+}  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -170,3 +172,5 @@ TEST(AdjustmentEdits, VowelsAlignToTheirNotesStartsInTheRange) {
     wrapper.GetDurationParameters(after, false);
     EXPECT_EQ(after, before);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(EngineRender, FreezingWritesTheSongThatPlaybackThenReads) {
     for (size_t i = 0; i < whole.size(); i += 101) ASSERT_NEAR(frozen[i], whole[i], 2.0) << i;
     track.wrapper.Unfreeze();
 }
+
+}  // namespace cantelo

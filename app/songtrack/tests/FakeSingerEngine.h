@@ -20,6 +20,8 @@
 #include "engine/api/INWNotifier.h"
 #include "engine/api/NWAnalyzedScore.h"
 
+namespace cantelo {
+
 // A stand-in for the engine's singer while the engine cannot sing: it takes the
 // analysed phonemes and gives each a default timing, keeps what it is told and reports
 // it back. It sings a sample pattern that depends only on the sample's time, up to the
@@ -334,3 +336,5 @@ private:
     std::vector<double> analysedTiming;
     std::thread worker;
 };
+
+}  // namespace cantelo

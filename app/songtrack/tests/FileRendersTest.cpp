@@ -6,6 +6,8 @@
 #include "app/songtrack/TrackFileRenders.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(WavFileExport, CodesOutsideTheTableExportSixteenBitAndOnlyAFileTargetStarts
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
     folder.deleteRecursively();
 }
+
+}  // namespace cantelo

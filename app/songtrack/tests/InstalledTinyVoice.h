@@ -5,6 +5,8 @@
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 // For test programs built with a tiny voice file (CANTELO_TINY_VOICE_FILE) and
 // the ONNX runtime folder (CANTELO_ONNXRUNTIME_DIR).
 namespace SongTrackTesting {
@@ -28,3 +30,5 @@ inline juce::ValueTree TinyVoice() {
 }
 
 }  // namespace SongTrackTesting
+
+}  // namespace cantelo

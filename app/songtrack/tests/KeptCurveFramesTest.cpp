@@ -10,6 +10,8 @@
 #include "app/songedits/CurveStores.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -89,3 +91,5 @@ TEST(KeptCurveFrames, AfterRandomEditsTheEngineHoldsTheCurvesAFreshReadingGives)
         }
     }
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -278,3 +280,5 @@ TEST_F(MarksAndLanguage, ReplacingTheTempoMarksRefusesAnythingButTempoMarks) {
     EXPECT_EQ(Take().Differences(before), "");
     EXPECT_EQ(editBegins, 0);
 }
+
+}  // namespace cantelo

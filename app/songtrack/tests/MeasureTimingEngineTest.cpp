@@ -8,6 +8,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 // Measure edits on a track that sings with the tiny voice: the engine analyses the
@@ -178,3 +180,5 @@ TEST_F(MeasureTiming, UndoingATimingChangePutsBackTheListAsItStood) {
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(Song::Take(wrapper).timing, before.timing);
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/songtrack/tests/TrackSnapshot.h"
 #include "app/songtrack/tests/VoicedTrackFixture.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -244,3 +246,5 @@ TEST_F(Measures, InsertingInTheFirstMeasureCarriesTheTimingOfTheMovedNotes) {
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(Take().Differences(before), "");
 }
+
+}  // namespace cantelo

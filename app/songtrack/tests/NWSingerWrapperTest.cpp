@@ -11,6 +11,8 @@
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -353,3 +355,5 @@ TEST(NWSingerWrapper, ExplicitPhonemesAreSungAndTheDefaultsComeFromTheLyricAlone
     EXPECT_EQ(track.wrapper.GetScore().noteTrack.tree.getChild(0)[ScoreIds::DefaultPhoneme].toString(), "s,a");
     EXPECT_EQ(track.engine->state.phonemes, (std::vector<std::string>{"pau", "t", "a", "k", "u", "pau"}));
 }
+
+}  // namespace cantelo

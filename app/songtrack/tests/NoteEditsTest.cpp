@@ -3,6 +3,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -227,3 +229,5 @@ TEST(NoteEdits, ANoteEditWritesAndAnalysesTheScoreOnceWhetherOrNotNotesCarryPhon
         EXPECT_EQ(edit.notes().GetEvent(0)[ScoreIds::DefaultPhoneme].toString(), "s,a") << c.what;
     }
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songedits/ScoreFragmentClocks.h"
 #include "app/songtrack/AnalyzerLanguageList.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::ValueTree NoteWithPhonemes(int clock, int duration, const juce::String& phonemes) {
@@ -298,3 +300,5 @@ TEST(PhonemeSegments, CarryKeepsAbsoluteTicksInPlaceAndDistancesWhenMoved) {
     CarryOverTiming(old, {0, 480, {"a"}, 0, 6, false, 0}, savedTicks, newDefaults, offsets, newOffsets);
     EXPECT_EQ(newOffsets, std::vector<double>(5, 7.0));  // beyond the new offsets: nothing
 }
+
+}  // namespace cantelo

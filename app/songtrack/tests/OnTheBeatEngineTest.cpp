@@ -12,6 +12,8 @@
 // and sung by the tiny voice: each vowel is heard on its note, and the rests
 // between the notes are silent.
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -102,3 +104,5 @@ TEST(OnTheBeat, ThePianoRollsMelodyIsSungWithEachVowelOnItsNote) {
         EXPECT_LT(20.0 * std::log10(std::max(loudest, 1e-9) / 32768.0), -50.0) << "rest at " << begin << " s";
     }
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(OwnPhonemes, NotesShowTheirPhonemesAndKeepWhatTheLyricsAloneWouldSingAcross
         EXPECT_EQ(Joined(track.engine->state.phonemes), c.sung) << c.what;
     }
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(ProjectLoad, ASavedTimingLongerThanItsSongCarriesOverWhatItsPhonemesTake) {
         for (size_t i = 0; i < timing.size(); ++i) EXPECT_NEAR(timing[i], savedTiming[i], 1e-9) << length << " " << i;
     }
 }
+
+}  // namespace cantelo

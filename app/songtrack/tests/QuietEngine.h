@@ -4,6 +4,8 @@
 
 #include "app/songtrack/ISingerEngine.h"
 
+namespace cantelo {
+
 // An engine stand-in whose every call succeeds and does nothing: a test overrides the
 // calls it watches.
 class QuietEngine : public ISingerEngine {
@@ -23,3 +25,5 @@ public:
     int GetParameter(uint64_t, std::vector<double>&, double, double, bool) override { return 0; }
     int UnsetParameter(uint64_t) override { return 0; }
 };
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songtrack/tests/TrackSnapshot.h"
 #include "app/songtrack/tests/VoicedTrackFixture.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -284,3 +286,5 @@ TEST_F(RangeEdits, PastedTimingSnapsToTheAnalysedBoundaries) {
     for (int k = 5 * first; k < 5 * (first + count); ++k)
         EXPECT_EQ(current[static_cast<size_t>(k)], analysed[static_cast<size_t>(k)]) << k;
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -244,3 +246,5 @@ TEST(Freezing, AnUnreadableFileIsNeverTakenForARender) {
     }
     unreadable.deleteFile();
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songtrack/tests/SerialisedEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(RenderWhileEditing, AWavExportEndsOnTheEnginesThreadWhileTheMessageThreadFo
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 1);
     folder.deleteRecursively();
 }
+
+}  // namespace cantelo

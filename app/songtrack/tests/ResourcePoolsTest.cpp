@@ -7,6 +7,8 @@
 #include "app/lyrics/UserDictionaryData.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String DictionaryFolder() {
@@ -160,3 +162,5 @@ TEST(UserDictionaries, ReadChildFileGivesEmptyBytesForAMissingFile) {
     EXPECT_EQ(ReadChildFile(root.folder.getFullPathName(), "y").getSize(), 0u);
     EXPECT_TRUE(HasDictBin(root.folder) == false);
 }
+
+}  // namespace cantelo

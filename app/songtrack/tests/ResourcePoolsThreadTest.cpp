@@ -11,6 +11,8 @@
 // Tracks acquire, hold and release shared voices and analysers from several threads
 // at once (a holder may be released on any thread) while others purge the pools.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kThreads = 4;
@@ -76,3 +78,5 @@ TEST(ResourcePoolsThreads, AnalysersAreInitialisedOncePerKeyWhileTracksWait) {
     pool.PurgeUnused();
     EXPECT_EQ(pool.GetSize(), 0u);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songtrack/SavedTrackState.h"
 
+namespace cantelo {
+
 using namespace SavedTrackState;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(SavedTrackState, SavedGlobalParametersGoIntoTheTracksTreeOnlyFromATreeOfThe
     CopyGlobalParameters(missing, saved);
     EXPECT_FALSE(missing.isValid());
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songtrack/ScorePhonemeAnalyses.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -66,3 +68,5 @@ TEST(ScorePhonemeAnalyses, TheLyricsAloneGiveTheNotesDefaultsAndCountTheirWriteA
     EXPECT_EQ(conversions, 4);
     EXPECT_EQ(analyses, 6);
 }
+
+}  // namespace cantelo

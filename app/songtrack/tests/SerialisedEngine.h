@@ -5,6 +5,8 @@
 
 #include "app/songtrack/tests/FakeSingerEngine.h"
 
+namespace cantelo {
+
 // The engine's singer serialises its calls; so does this stand-in.
 class SerialisedEngine : public ISingerEngine {
     template <typename Call>
@@ -52,3 +54,5 @@ public:
 private:
     std::mutex mutex;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/songedits/SongLength.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -93,3 +95,5 @@ TEST(SongLength, FrameTablesAndCurveGridsStopAtTheirCaps) {
     FramesToCurveGrid(fast, {0.5, 0.5}, kMaxFrames, values, firstIndex, -1);
     EXPECT_TRUE(values.empty());
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songtrack/SongTrackActions.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -77,7 +79,7 @@ protected:
         s.globals = wrapper().GetGlobalParameters().toXmlString();
         s.voice = wrapper().GetVoiceInformation().toXmlString();
         wrapper().GetDurationParameters(s.timing, false);
-        for (const auto& curve : ::CurveKinds) {
+        for (const auto& curve : cantelo::CurveKinds) {
             s.curves.emplace_back();
             wrapper().GetFrameParameters(curve.kind, s.curves.back(), false, 0, INT32_MAX, false);
         }
@@ -113,7 +115,7 @@ protected:
     }
 
     void SizeCurveStores() {
-        for (const auto& curve : ::CurveKinds) wrapper().FitCurveStore(curve.kind);
+        for (const auto& curve : cantelo::CurveKinds) wrapper().FitCurveStore(curve.kind);
     }
 
     juce::ValueTree voiceA = MakeVoice("VoiceA");
@@ -318,7 +320,7 @@ TEST_F(SongTrackActions, CurvesWithoutValuesHoldNoStoreUntilValuesArrive) {
     ASSERT_TRUE(wrapper().SendFrameParametersToEngine());
     ReplaceLyric(0, kTa);
     ASSERT_TRUE(undo().perform(new FrameParameterChange(wrapper(), kPitch, {SongTrackCurves::kNoUserValue}, 3)));
-    for (const auto& curve : ::CurveKinds) EXPECT_TRUE(wrapper().GetCurveStore(curve.kind)->empty());
+    for (const auto& curve : cantelo::CurveKinds) EXPECT_TRUE(wrapper().GetCurveStore(curve.kind)->empty());
     EXPECT_TRUE(engine().state.curves.empty());
 
     ASSERT_TRUE(undo().perform(new FrameParameterChange(wrapper(), kPitch, {5.5}, 3)));
@@ -448,3 +450,5 @@ TEST_F(SongTrackActions, UndoSizesFollowWhatTheRecordsHold) {
     // The 20 values drawn, not the frames around them without one.
     EXPECT_EQ(pitch.getSizeInUnits(), UnitsForBytes(64 + 8 * 20));
 }
+
+}  // namespace cantelo

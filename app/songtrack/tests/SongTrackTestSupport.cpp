@@ -10,6 +10,8 @@
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 
+namespace cantelo {
+
 namespace SongTrackTesting {
 
 namespace {
@@ -155,3 +157,5 @@ std::vector<int> Ends(const EventTrack& track) {
 }
 
 }  // namespace SongTrackTesting
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
 
+namespace cantelo {
+
 // The test program runs with its own install, settings and documents folders (set up
 // before anything reads them): the install folder holds the Japanese test language
 // data, voices are files the tests write, and voices "load" on the stand-in engine.
@@ -70,3 +72,5 @@ std::vector<int> Clocks(const EventTrack& track);
 std::vector<int> Ends(const EventTrack& track);
 
 }  // namespace SongTrackTesting
+
+}  // namespace cantelo

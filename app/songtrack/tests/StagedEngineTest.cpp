@@ -11,6 +11,8 @@
 #include "app/songtrack/tests/InstalledTinyVoice.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -152,3 +154,5 @@ TEST(StagedEngine, APrimedSwapPlaysTheNextBlockWhole) {
     }
     EXPECT_GT(primedSwaps, 0);
 }
+
+}  // namespace cantelo

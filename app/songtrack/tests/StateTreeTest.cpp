@@ -4,6 +4,8 @@
 #include "app/common/ScoreIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(StateTree, AFrozenTrackSavesItsDigestAndARestoreFindsTheFileByContent) {
     other.wrapper.Unfreeze();
     track.wrapper.Unfreeze();
 }
+
+}  // namespace cantelo

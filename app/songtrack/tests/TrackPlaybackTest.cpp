@@ -7,6 +7,8 @@
 #include "app/songtrack/TrackPlayback.h"
 #include "app/songtrack/tests/QuietEngine.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kRate = 1000.0;
@@ -95,3 +97,5 @@ TEST(TrackPlayback, PastTheSongOrWhileTheLockIsHeldElsewhereNothingRendersAndAFa
     f.Render(0);
     EXPECT_EQ(f.engine.starts.back(), 0);
 }
+
+}  // namespace cantelo

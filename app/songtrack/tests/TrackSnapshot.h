@@ -7,6 +7,8 @@
 #include "app/songtrack/NWSingerWrapper.h"
 #include "app/songtrack/tests/FakeSingerEngine.h"
 
+namespace cantelo {
+
 namespace SongTrackTesting {
 
 // A tree as text with its properties sorted: undoing a removed property puts it back
@@ -38,7 +40,7 @@ struct TrackSnapshot {
                  score.tempoTrack, score.timeSignatureTrack, score.keyTrack, &score.dynamicsTrack, &score.noteTrack})
             s.tracks.add(CanonicalTree(track->tree));
         wrapper.GetDurationParameters(s.timing, false);
-        for (const auto& curve : ::CurveKinds) {
+        for (const auto& curve : cantelo::CurveKinds) {
             s.curves.emplace_back();
             wrapper.GetFrameParameters(curve.kind, s.curves.back(), false, 0, INT32_MAX, false);
         }
@@ -68,3 +70,5 @@ struct TrackSnapshot {
 };
 
 }  // namespace SongTrackTesting
+
+}  // namespace cantelo

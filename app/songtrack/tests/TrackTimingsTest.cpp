@@ -7,6 +7,8 @@
 #include "app/songtrack/TrackTimings.h"
 #include "app/songtrack/tests/QuietEngine.h"
 
+namespace cantelo {
+
 namespace {
 
 const std::vector<double> kEngineTiming{0.1, 0.2, 0.3, 0.4, 0.5};
@@ -126,3 +128,5 @@ TEST(TrackTimings, DefaultsThatRunBackwardsWhereAValueMustMoveAreRefused) {
     ASSERT_TRUE(f.timings.ReadDefaults());
     EXPECT_FALSE(f.timings.SetCurrent({0.1, 0.2, 0.1, 0.4, 0.5}, false));
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/songedits/UndoSizes.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 // A long editing session on a long song: ten minutes of an edit every 100 ms (note
@@ -101,3 +103,5 @@ TEST(UndoMemory, ATenMinuteSessionOnATwelveMinuteSongStaysWithinTheUndoLimit) {
     EXPECT_LE(held, limitBytes * 1.02);
     EXPECT_LE(static_cast<double>(peak) - static_cast<double>(before), limitBytes * 1.1);
 }
+
+}  // namespace cantelo

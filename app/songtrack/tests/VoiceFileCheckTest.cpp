@@ -4,6 +4,8 @@
 #include "app/songtrack/VoiceFileCheck.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -120,3 +122,5 @@ TEST(VoiceFileCheck, ACheckGoneBeforeItsReportsArriveDropsThem) {
     PumpMessagesFor(200);
     EXPECT_TRUE(owner.events.isEmpty()) << owner.events.joinIntoString(",");
 }
+
+}  // namespace cantelo

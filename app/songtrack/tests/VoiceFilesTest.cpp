@@ -3,6 +3,8 @@
 #include "app/songtrack/FileDigest.h"
 #include "app/songtrack/VoiceFiles.h"
 
+namespace cantelo {
+
 namespace {
 
 // A voices folder holding Alto/1.0.0/Alto.nvv and its library Alto.lib.
@@ -68,3 +70,5 @@ TEST(VoiceFiles, OnlyAnEntryWhoseFilesLieInTheVoicesFolderAndMatchTheirDigestsIs
     VoiceFiles files;
     EXPECT_EQ(VoiceFiles::Locate(voices.Entry(false), juce::File(), files), Verdict::kRefused);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(VoiceLoading, ReleasedEnginesReloadWithTheTracksTimingAndCurves) {
     EXPECT_FALSE(track.wrapper.GetVoiceInformation().isValid());
     EXPECT_FALSE(track.wrapper.HasVoice());
 }
+
+}  // namespace cantelo

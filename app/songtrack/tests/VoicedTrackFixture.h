@@ -10,6 +10,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songtrack/tests/TrackSnapshot.h"
 
+namespace cantelo {
+
 namespace SongTrackTesting {
 
 // A track on the stand-in engine that sings with a stand-in voice of its own, written
@@ -46,3 +48,5 @@ protected:
 };
 
 }  // namespace SongTrackTesting
+
+}  // namespace cantelo

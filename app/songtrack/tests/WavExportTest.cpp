@@ -4,6 +4,8 @@
 
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -121,3 +123,5 @@ TEST(WavExport, WhileAFreezeRendersNoExportStarts) {
     render.track.engine->Join();
     EXPECT_FALSE(target.exists());
 }
+
+}  // namespace cantelo

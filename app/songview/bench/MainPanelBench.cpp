@@ -18,6 +18,8 @@
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+using namespace cantelo;
+
 namespace {
 
 using namespace SongTrackTesting;

@@ -6,6 +6,8 @@
 
 #include "app/songview/DroppedScoreFiles.h"
 
+namespace cantelo {
+
 // Any bytes as a stored track or a mobile project dropped on the song editor: what
 // comes out is a song track's tree or nothing, and it survives being written and read
 // back as a stored track.
@@ -37,3 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckSongTrack(DroppedScoreFiles::ReadMobileProject(data, size));
     return 0;
 }
+
+}  // namespace cantelo

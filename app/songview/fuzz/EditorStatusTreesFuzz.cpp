@@ -8,6 +8,8 @@
 #include "app/common/ValueTreeBinaryReader.h"
 #include "app/songview/EditorStatusTrees.h"
 
+namespace cantelo {
+
 // Any bytes as a song track's editor status tree: the main panel's and the adjust tool
 // bar's readers give only finite numbers and real edit modes, the shown panels read
 // only stored booleans, and what they read survives being written and read again.
@@ -42,3 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!EditorStatusTrees::HasSongEditor(status)) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kNoteRow = 0, kVolumeRow = 2, kPitchRow = 3;
@@ -166,3 +168,5 @@ TEST(MainPanelScreenshots, PitchModeWithVolumeAndVibratoShownInBothColourModes) 
         TestWindow::Pump(100);
     }
 }
+
+}  // namespace cantelo

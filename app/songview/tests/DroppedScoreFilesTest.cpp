@@ -4,6 +4,8 @@
 
 #include "app/songview/DroppedScoreFiles.h"
 
+namespace cantelo {
+
 namespace {
 
 using Kind = DroppedScoreFiles::Kind;
@@ -119,3 +121,5 @@ TEST(DroppedScoreFiles, AContainerFileIsReadUpToTheSizeLimitAndNoFurther) {
         EXPECT_EQ(DroppedScoreFiles::ReadTrackDataFile(file.getFile()).isValid(), c.read) << c.what;
     }
 }
+
+}  // namespace cantelo

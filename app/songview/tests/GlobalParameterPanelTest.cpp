@@ -8,6 +8,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 // A song track's global values in a tree, as the track keeps them, with every change
@@ -235,3 +237,5 @@ TEST(GlobalParameterPanel, Screenshots) {
                                    juce::String("global-parameters-three-styles-") + (dark ? "dark" : "light")));
     }
 }
+
+}  // namespace cantelo

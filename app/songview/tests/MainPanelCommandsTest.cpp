@@ -10,6 +10,8 @@
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 namespace Id = SongEditorCommandIDs;
@@ -220,3 +222,5 @@ TEST(MainPanelStatusTree, StoreTwiceAndRestoreAnOldZoom) {
     f.panel->RestoreStatus(old);
     EXPECT_DOUBLE_EQ(f.panel->GetHorizontalZoom().getValue(), 4.0);
 }
+
+}  // namespace cantelo

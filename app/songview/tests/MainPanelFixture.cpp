@@ -5,6 +5,8 @@
 #include "app/document/Score.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -101,3 +103,5 @@ void MainPanelFixture::Invoke(int command) {
     EXPECT_TRUE(commands.manager.invokeDirectly(command, false));
     Settle();
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // A song track on the stand-in engine that counts the analysed-curve fetches.
 class CountingSinger : public Singer {
 public:
@@ -64,3 +66,5 @@ struct MainPanelFixture {
     std::unique_ptr<MainPanel> panel;
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/songview/tests/MainPanelFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 // Pixels further apart than rounding can take them in any channel: composing a layer
@@ -120,3 +122,5 @@ TEST(MainPanelKeptPixels, FramesOfAViewScrollingFrameAfterFrameShowWhatAStraight
         before = paints.kept;
     }
 }
+
+}  // namespace cantelo

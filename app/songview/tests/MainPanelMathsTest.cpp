@@ -5,6 +5,8 @@
 #include "app/songview/MainPanelNavigation.h"
 #include "app/songview/MainPanelStates.h"
 
+namespace cantelo {
+
 namespace Nav = MainPanelNavigation;
 
 TEST(MainPanelLayout, ScrollBarAndMarkAreaFollowTheSize) {
@@ -228,3 +230,5 @@ TEST(EditorStatusTrees, AdjustToolBarValuesAreChecked) {
         EXPECT_EQ(values.shownMask, c.shownMask) << c.what;
     }
 }
+
+}  // namespace cantelo

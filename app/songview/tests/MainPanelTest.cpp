@@ -13,6 +13,8 @@
 #include "app/pianoroll/PianoKeys.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 
+namespace cantelo {
+
 namespace {
 
 void ShowLanes(MainPanel& panel, int count) {
@@ -314,3 +316,5 @@ TEST(MainPanel, ScrollAndZoomStepsInsideTheLoadedRangeFetchNothing) {
         ADD_FAILURE() << "fetched kind " << f.singer.fetchedFrames[i].first << " from frame "
                       << f.singer.fetchedFrames[i].second << " of " << f.singer.GetFrameCount();
 }
+
+}  // namespace cantelo

@@ -15,6 +15,8 @@
 #include "app/widgets/tests/GuiTestSupport.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 class CountingController : public AbstractPanelController {
@@ -273,3 +275,5 @@ TEST(SingerControlPanel, Screenshots) {
         }
     }
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/trackplayer/PianoKeysAudioSource.h"
 #include "app/trackplayer/PreviewVoices.h"
 
+namespace cantelo {
+
 // The key preview sung by the engine's own singer with the tiny voice, rendered as the
 // audio thread renders it, and the measures its tests take of the sound. For test
 // programs built with the tiny voice (see InstalledTinyVoice.h).
@@ -133,3 +135,5 @@ public:
 };
 
 }  // namespace KeyPreviewTesting
+
+}  // namespace cantelo

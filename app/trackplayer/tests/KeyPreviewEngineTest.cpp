@@ -5,6 +5,8 @@
 #include "app/common/KeyPreviewVelocity.h"
 #include "app/trackplayer/tests/EngineKeyPreview.h"
 
+namespace cantelo {
+
 using namespace KeyPreviewTesting;
 
 // The key preview on the engine's own singer with the tiny voice, which sings its vowels
@@ -96,3 +98,5 @@ TEST(KeyPreviewOnTheEngine, TheSineVoiceSoundsBesideTheSungOne) {
     EXPECT_NEAR(Peak(held, 0, held.size()), SineWaveVoice::kLevel, 1e-3);
     EXPECT_FALSE(preview.voice->IsActive());  // channel 1 is the sine's alone
 }
+
+}  // namespace cantelo

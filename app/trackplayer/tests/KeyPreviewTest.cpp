@@ -10,6 +10,8 @@
 #include "app/trackplayer/PianoKeysAudioSource.h"
 #include "app/trackplayer/PreviewVoices.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(KeyPreview, TheAudioThreadNeverWaitsForTheSungNote) {
     preview.source.UseSineVoiceOnly();
     EXPECT_EQ(preview.source.GetSynthesiser().getNumVoices(), 1);
 }
+
+}  // namespace cantelo

@@ -15,6 +15,8 @@
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWScore.h"
 
+namespace cantelo {
+
 using namespace SongTrackTesting;
 
 // The audio thread plays the key preview while keys are pressed and released and the sung
@@ -144,3 +146,5 @@ TEST(KeyPreviewThreads, KeysPressedWhileTheSongPlaysAreReleased) {
     release.ReleaseAll();
     for (int note = 0; note < 128; ++note) EXPECT_FALSE(keys.isNoteOnForChannels(0xffff, note)) << note;
 }
+
+}  // namespace cantelo

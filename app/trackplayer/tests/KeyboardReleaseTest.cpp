@@ -5,6 +5,8 @@
 
 #include "app/trackplayer/KeyboardRelease.h"
 
+namespace cantelo {
+
 namespace {
 
 // (channel, note) pairs of the note-offs the keyboard hands to the next block's MIDI.
@@ -55,3 +57,5 @@ TEST(KeyboardRelease, ReleasesKeysThatCameAsMidi) {
     release.ReleaseAll();
     EXPECT_FALSE(keyboard.isNoteOn(3, 50));
 }
+
+}  // namespace cantelo

@@ -17,6 +17,8 @@
 #include "app/trackview/TrackPanel.h"
 #include "app/voicelibrary/VoiceCatalogue.h"
 
+using namespace cantelo;
+
 namespace {
 
 using namespace SongTrackTesting;

@@ -6,6 +6,8 @@
 #include "app/trackview/EditorPanel.h"
 #include "app/trackview/tests/TrackViewFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 class ProcessorWithEditor : public PlainAudioProcessor {
@@ -59,3 +61,5 @@ TEST_F(EditorArea, ShowsTheProcessorsEditorElseTheSongTracksPianoRoll) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

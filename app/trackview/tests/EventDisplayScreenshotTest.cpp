@@ -5,6 +5,8 @@
 #include "app/trackview/AudioEventPanel.h"
 #include "app/trackview/tests/TrackViewFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 class EventDisplayPictures : public TrackViewFixture, public ::testing::WithParamInterface<bool> {
@@ -55,3 +57,5 @@ TEST_P(EventDisplayPictures, LanesLoopAndCursor) {
 INSTANTIATE_TEST_SUITE_P(ColourModes, EventDisplayPictures, ::testing::Values(true, false));
 
 }  // namespace
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/Config.h"
 #include "app/trackview/tests/TrackViewFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 using EventDisplayView = TrackViewFixture;
@@ -167,3 +169,5 @@ TEST_F(EventDisplayView, WheelScrollsOverTheRulerAndStripOrWithShiftAndZoomsWith
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/trackview/PluginEventPanel.h"
 #include "app/trackview/tests/TrackViewFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr double kMillisecond = 0.001;
@@ -179,3 +181,5 @@ TEST_F(EventLanes, TheContextMenuOffersDeleteOnlyOnAnEvent) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include "app/trackview/tests/TrackViewFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
+namespace cantelo {
+
 namespace {
 
 using LaneAnswer = ScoreFileDropLoader::Answer;
@@ -247,3 +249,5 @@ TEST_F(SongLaneLoads, EveryCorpusUstAndSvpAndASpreadOfMusicXmlLoadAsOneStepOrSay
 }
 
 }  // namespace
+
+}  // namespace cantelo

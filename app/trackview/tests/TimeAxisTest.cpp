@@ -2,6 +2,8 @@
 // dragged and the grid switched from its menu.
 #include "app/trackview/tests/TrackViewFixture.h"
 
+namespace cantelo {
+
 namespace {
 
 // The play head keeps the loop in samples.
@@ -171,3 +173,5 @@ TEST_F(Ruler, AccessibleValuesReadAndSetThePositionAndTheLoop) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/trackview/TimeAxisComponent.h"
 #include "app/trackview/TimelineGrid.h"
 
+namespace cantelo {
+
 namespace {
 
 using HostAudioTesting::HostEngine;
@@ -96,3 +98,5 @@ TEST(TimeFunctions, MaximumTimeIsTheLongestOfTracksTimePlusOneAndAMinute) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/trackview/TrackListArea.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 // One song track and one audio track, with their headers in a track list.
@@ -166,3 +168,5 @@ TEST(TrackHeaderLayout, EachChangeOfTheTracksShowsInTheKeptTrackList) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -13,6 +13,8 @@
 #include "app/trackview/EventDisplayContent.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // The event display area in a window on the test display, over a host engine of its own
 // without an audio device.
 class TrackViewFixture : public ::testing::Test {
@@ -143,3 +145,5 @@ protected:
     std::unique_ptr<EventDisplayArea> area;
     std::vector<juce::File> audioFiles;
 };
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cantelo {
+
 namespace {
 
 const juce::File kSourceRoot{CANTELO_SOURCE_DIR};
@@ -157,3 +159,5 @@ TEST(Translations, LiteralScannerJoinsAdjacentLiteralsAndSkipsOtherNames) {
 }
 
 }  // namespace
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/transport/BlockStretches.h"
 #include "app/transport/LoopingPlayHead.h"
 
+namespace cantelo {
+
 namespace {
 
 using PositionInfo = juce::AudioPlayHead::PositionInfo;
@@ -108,3 +110,5 @@ TEST(BlockStretches, APartSharesTheBuffersSamples) {
     part.setSample(1, 0, 0.5f);
     EXPECT_EQ(buffer.getSample(1, 10), 0.5f);
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kSpeakers = 500;
@@ -55,3 +57,5 @@ void BM_DefaultVoiceWithNothingInstalled(benchmark::State& state) {
 BENCHMARK(BM_DefaultVoiceWithNothingInstalled)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 namespace {
 
 constexpr uint64_t kVoiceFileBytes = uint64_t{200} << 20;
@@ -97,3 +99,5 @@ void BM_TransferAndVerify200MegabyteVoiceFile(benchmark::State& state) {
 BENCHMARK(BM_TransferAndVerify200MegabyteVoiceFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
+namespace cantelo {
+
 // Any bytes as the catalogue kept beside the voices: it is read back from the file as
 // a program start reads it, or left alone, and every voice read resolves to itself.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,3 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     return 0;
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 
+namespace cantelo {
+
 // Any bytes as the catalogue's JSON text: reading never fails on a list, and every
 // query of a song track runs on what was read. The voices folder does not exist, so
 // nothing counts as installed and nothing outside it is touched.
@@ -26,3 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String Entry(const char* speaker, const char* file, const char* version) {
@@ -90,3 +92,5 @@ TEST_F(SavedCatalogueTest, ABrokenSavedFileGivesWayToTheRecord) {
     ASSERT_TRUE(RecordInSavedVoiceCatalogue(voices.getFile(), Array({Entry("Demo", "Demo.nvv", "1.0.0")})));
     EXPECT_EQ(Saved(), (std::vector<juce::String>{"Demo 1.0.0"}));
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 
 #include "app/voicelibrary/SavedVoiceCatalogue.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::String TurnsEntry(const juce::String& speaker) {
@@ -70,3 +72,5 @@ TEST(SavedCatalogueTurns, SavesAndRecordsAtOnceLoseNoInstalledSpeaker) {
     EXPECT_EQ(SavedSpeakers(voices), expected);
     voices.deleteRecursively();
 }
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 namespace {
 
 const std::string kTwoSpeakers = R"([
@@ -147,3 +149,5 @@ TEST(SavedVoiceCatalogue, AFileBeyondTheBoundIsNotRead) {
     EXPECT_FALSE(ReadSavedVoiceCatalogue(folder.getFile(), catalogue));
     folder.getFile().deleteRecursively();
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 namespace {
 
 // A catalogue over a voices folder of its own; voices are installed by writing their
@@ -296,3 +298,5 @@ TEST(VoiceCatalogueQueries, FindsTheCatalogueVoiceByFileNameAndVersionAlone) {
         }
     }
 }
+
+}  // namespace cantelo

@@ -3,6 +3,8 @@
 #include "app/common/JsonText.h"
 #include "app/voicelibrary/VoiceCatalogueReader.h"
 
+namespace cantelo {
+
 namespace {
 
 VoiceFileHashes Roots() {
@@ -173,3 +175,5 @@ TEST(VoiceCatalogueReader, ACatalogueTextReplacesTheSpeakersOnlyWhenItIsAList) {
     ASSERT_TRUE(ReadVoiceCatalogue("[]", catalogue));
     EXPECT_TRUE(catalogue.speakers.empty());
 }
+
+}  // namespace cantelo

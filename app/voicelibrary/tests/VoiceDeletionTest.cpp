@@ -5,6 +5,8 @@
 #include "app/voicelibrary/VoiceDeletion.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
+namespace cantelo {
+
 namespace {
 
 struct Reported {
@@ -66,3 +68,5 @@ TEST(VoiceDeletion, NoVoicesFolderDeletesNothing) {
     EXPECT_TRUE(GetVoiceInstallFolder(voice, voices).isDirectory());
     voices.deleteRecursively();
 }
+
+}  // namespace cantelo

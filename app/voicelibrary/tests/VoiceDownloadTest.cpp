@@ -17,6 +17,8 @@
 #include "app/webservice/tests/ServiceLatch.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 namespace {
 
 // A file the server holds under /files/<name>.
@@ -431,3 +433,5 @@ TEST_F(VoiceDownloadTest, AClientLetGoRightAfterAClickEndsItsRequestAndCallsNobo
     EXPECT_TRUE(listener.events.empty());
     EXPECT_FALSE(IsVoiceInstalled(a, 1));
 }
+
+}  // namespace cantelo

@@ -12,6 +12,8 @@
 #include "app/voiceviews/SpeakerItemListComponent.h"
 #include "app/voiceviews/SpeakerPicture.h"
 
+using namespace cantelo;
+
 namespace {
 
 constexpr int kSpeakers = 200;

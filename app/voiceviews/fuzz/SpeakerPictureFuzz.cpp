@@ -3,6 +3,8 @@
 
 #include "app/voiceviews/SpeakerPictureData.h"
 
+namespace cantelo {
+
 // Any bytes as a speaker's picture file: decoded as the voice views decode it and, when
 // that gives a drawing, drawn as a row of the voice list draws it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,3 +18,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
     return 0;
 }
+
+}  // namespace cantelo

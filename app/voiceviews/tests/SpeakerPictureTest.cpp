@@ -4,6 +4,8 @@
 #include "app/voiceviews/SpeakerPictureData.h"
 #include "app/voiceviews/tests/VoiceViewsTestSupport.h"
 
+namespace cantelo {
+
 using namespace voiceviews_test;
 
 namespace {
@@ -150,3 +152,5 @@ TEST(SpeakerPicture, DecodesTheFuzzSeedsOfEachKind) {
     EXPECT_NEAR(green.getGreen(), 255, 2);
     EXPECT_EQ(green.getRed(), 0);
 }
+
+}  // namespace cantelo

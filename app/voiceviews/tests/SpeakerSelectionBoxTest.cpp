@@ -6,6 +6,8 @@
 #include "app/widgets/AccessibilityEvents.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 using namespace voiceviews_test;
 
 namespace {
@@ -172,3 +174,5 @@ TEST(SpeakerSelectionBox, ABoxWithoutAVoiceShowsItsHintOnceWhenFirstOnScreen) {
     EXPECT_EQ(box.GetHint()->getParentComponent(), &window);
     EXPECT_TRUE(box.GetHint()->isVisible());
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/voiceviews/VoiceListOrder.h"
 #include "app/voiceviews/tests/VoiceViewsTestSupport.h"
 
+namespace cantelo {
+
 using namespace voiceviews_test;
 
 namespace {
@@ -55,3 +57,5 @@ TEST(VoiceListOrder, SortsAsTheUserChose) {
     };
     for (const auto& t : cases) EXPECT_EQ(NamesInOrder(t.speakers, t.mode, t.ascending), t.expected) << t.what;
 }
+
+}  // namespace cantelo

@@ -9,6 +9,8 @@
 #include "app/voiceviews/tests/VoiceViewsTestSupport.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 using namespace voiceviews_test;
 
 namespace {
@@ -267,3 +269,5 @@ TEST(VoiceList, ARefusedSelectionLeavesTheListAsItWas) {
     EXPECT_TRUE(list.box.IsVoiceListOpen());
     EXPECT_EQ(list.box.GetSelectedVoiceText(), "Anna 1.2.0");
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/voiceviews/tests/VoiceViewsTestSupport.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 using namespace voiceviews_test;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(VoiceViewsScreenshots, TheOpenListWithADownloadInProgressAndAVersionMenu) {
         TestWindow::Pump();
     }
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/webservice/tests/SignedReplies.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+using namespace cantelo;
+
 int main(int argc, char** argv) {
     // The settings, and with them the voices folder, in a folder of the test's own.
     service_test::UseTemporaryConfigFolder();

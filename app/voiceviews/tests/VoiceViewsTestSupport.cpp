@@ -10,6 +10,8 @@
 #include "app/voiceviews/SpeakerSelectionBox.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 namespace voiceviews_test {
 
 juce::File VoicesFolder() { return Config::GetInstance().GetVoicesDirectory(); }
@@ -231,3 +233,5 @@ void WriteScreenshot(const juce::Image& image, const juce::String& name) {
 }
 
 }  // namespace voiceviews_test
+
+}  // namespace cantelo

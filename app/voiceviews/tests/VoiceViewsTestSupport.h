@@ -13,6 +13,8 @@
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/tests/LocalHttpServer.h"
 
+namespace cantelo {
+
 class SpeakerSelectionBox;
 class SpeakerItemListComponent;
 
@@ -130,3 +132,5 @@ void SendMouse(juce::Component& target, juce::Point<int> local, juce::ModifierKe
 void WriteScreenshot(const juce::Image& image, const juce::String& name);
 
 }  // namespace voiceviews_test
+
+}  // namespace cantelo

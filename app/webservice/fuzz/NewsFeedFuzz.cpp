@@ -6,6 +6,8 @@
 #include "app/webservice/NewsList.h"
 #include "app/webservice/NewsReader.h"
 
+namespace cantelo {
+
 // Any bytes as the news feed's body: every item read is kept or hidden, and its texts
 // can be asked for in any language.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,3 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.HasNewArrivals({1, 2, 3});
     return 0;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include "app/webservice/ServiceAnswers.h"
 #include "app/webservice/WebAddresses.h"
 
+namespace cantelo {
+
 // Any bytes as a verified answer: the update check's JSON (with the installer's digest)
 // and an address (installer link, voice file). Whatever comes, a file named by an
 // address stays in its folder, and only a fetchable address is taken.
@@ -25,3 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace cantelo

@@ -10,6 +10,8 @@
 #include "app/webservice/FermataApiClient.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 using service_test::SignedReply;
 
 namespace {
@@ -250,3 +252,5 @@ TEST_F(ClientTest, VoiceAddressesAreWebAddressesOnly) {
         EXPECT_EQ(client->RequestVoiceDownload("voicelibraries", "m.dll", "1").toString(true), c.address) << c.body;
     }
 }
+
+}  // namespace cantelo

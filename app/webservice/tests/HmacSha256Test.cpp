@@ -5,6 +5,8 @@
 
 #include "app/webservice/HmacSha256.h"
 
+namespace cantelo {
+
 namespace {
 
 std::string Repeated(char byte, size_t count) {
@@ -85,3 +87,5 @@ TEST(HmacSha256, DigestsAreEqualOnlyToTheirOwnBytesWholeAndNothingMore) {
     };
     for (const auto& c : cases) EXPECT_EQ(DigestsEqual(digest, c.given, c.size), c.equal) << c.what;
 }
+
+}  // namespace cantelo

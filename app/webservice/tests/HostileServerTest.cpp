@@ -12,6 +12,8 @@
 #include "app/webservice/tests/ServiceLatch.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 using service_test::SignedReply;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(HostileServerTest, ClosingTheClientEndsTheRequestInFlightAtOnce) {
     EXPECT_EQ(service.Requests().size(), 1u);
     latch.Open();
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <sstream>
 
+namespace cantelo {
+
 namespace {
 
 std::string LowerCase(std::string text) {
@@ -197,3 +199,5 @@ void LocalHttpServer::Serve(int connection) {
     ::close(connection);
     if (--activeWorkers == 0) workersDone.notify_all();
 }
+
+}  // namespace cantelo

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace cantelo {
+
 // A small HTTP/1.1 server on 127.0.0.1 for the web-service tests: it answers every
 // request through a handler, one connection per request, and remembers what it was
 // asked. Bodies can be sent whole, without a length, shorter than announced, slowly,
@@ -76,3 +78,5 @@ private:
     std::condition_variable workersDone;
     std::thread acceptor;
 };
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 #include "app/webservice/NewsReader.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 namespace {
 
 juce::var ParsedNews(const std::string& json) {
@@ -170,3 +172,5 @@ TEST_F(NewsFeedTest, FailuresLeaveNoNews) {
         EXPECT_LT(juce::Time::getMillisecondCounter() - started, 6000u) << c.what;
     }
 }
+
+}  // namespace cantelo

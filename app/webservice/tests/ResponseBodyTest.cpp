@@ -5,6 +5,8 @@
 
 #include "app/webservice/ResponseBody.h"
 
+namespace cantelo {
+
 namespace {
 
 // A body of the given size, in pieces of at most pieceBytes, from a stream that
@@ -56,3 +58,5 @@ TEST(ResponseBody, ABodyIsReadUpToTheBoundWithOrWithoutAnAnnouncedLength) {
         }
     }
 }
+
+}  // namespace cantelo

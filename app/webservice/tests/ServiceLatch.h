@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace cantelo {
+
 // Holds a stand-in service's answers until the test opens it, so that a test can check
 // what the client did while the service still had not answered. A held answer goes on
 // by itself after a long while, and says so, so that a client that wrongly waits for it
@@ -47,3 +49,5 @@ private:
     bool gaveUp = false;
     int waiting = 0;
 };
+
+}  // namespace cantelo

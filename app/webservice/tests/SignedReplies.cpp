@@ -4,6 +4,8 @@
 
 #include "app/webservice/HmacSha256.h"
 
+namespace cantelo {
+
 namespace service_test {
 
 const char* const kResponseKeys[5] = {
@@ -45,3 +47,5 @@ void UseTemporaryConfigFolder() {
 }
 
 }  // namespace service_test
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/webservice/tests/LocalHttpServer.h"
 
+namespace cantelo {
+
 // The service's side of a signed answer, for the tests' server: five response keys and
 // the signature of a body for the request value a request carried.
 namespace service_test {
@@ -23,3 +25,5 @@ ServerReply SignedReply(const SeenRequest& request, const std::string& body, int
 void UseTemporaryConfigFolder();
 
 }  // namespace service_test
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/webservice/WholeDownload.h"
 #include "app/webservice/tests/SignedReplies.h"
 
+namespace cantelo {
+
 using service_test::SignedReply;
 
 namespace {
@@ -259,3 +261,5 @@ TEST_F(UpdateCheckTest, OnlyAWholeBodySentWithSuccessIsAWholeDownload) {
         folder.deleteRecursively();
     }
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 // Drives a combo box through its popup menu with the display's own pointer: the
 // clicks reach the windows as a mouse's would, so the menu opens, stays, highlights
 // the row under the pointer and picks it exactly as it does for a user.
@@ -83,3 +85,5 @@ inline bool ChooseInComboPopup(juce::ComboBox& box, const juce::String& itemText
 }
 
 }  // namespace ComboPopupDriving
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 // Driving dialog windows of their own on the test display: they have peers of their
 // own, so events go through the peer of the target's window, as the windowing system
 // sends them.
@@ -88,3 +90,5 @@ inline juce::Image SnapshotOfWindow(juce::Component& window) {
 }
 
 }  // namespace DialogTesting
+
+}  // namespace cantelo

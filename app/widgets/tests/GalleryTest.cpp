@@ -13,6 +13,8 @@
 #include "app/widgets/VersionInfoContent.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -243,3 +245,5 @@ TEST(WidgetGallery, RendersEveryWidgetInBothThemes) {
         gallery.setComponentEffect(nullptr);
     }
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/widgets/tests/VirtualDisplay.h"
 
+namespace cantelo {
+
 // A top-level window on the (virtual) display holding the components under test,
 // driven by mouse events sent through its peer as the windowing system would.
 class TestWindow : public juce::Component {
@@ -100,3 +102,5 @@ private:
 
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+}  // namespace cantelo

@@ -8,6 +8,8 @@
 #include "app/widgets/VersionInfoContent.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -157,3 +159,5 @@ TEST(SetLabelTextIfChanged, OnlyChangedTextIsSetAndAnnounced) {
     EXPECT_EQ(listener.changes, 0);
     label.removeListener(&listener);
 }
+
+}  // namespace cantelo

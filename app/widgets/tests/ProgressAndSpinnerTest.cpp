@@ -5,6 +5,8 @@
 #include "app/widgets/ProgressComponent.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -197,3 +199,5 @@ TEST(LoadingSpinner, EachFrameRepaintsOnlyTheTurningAnimation) {
     const Rectangle<int> turning = spinner.GetAnimationArea().expanded(2);
     for (const auto& clip : spinner.clips) EXPECT_TRUE(turning.contains(clip)) << clip.toString();
 }
+
+}  // namespace cantelo

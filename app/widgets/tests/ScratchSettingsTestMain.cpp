@@ -5,6 +5,8 @@
 
 #include "app/widgets/tests/VirtualDisplay.h"
 
+using namespace cantelo;
+
 // For GUI tests of components that read the settings: those live in a scratch folder
 // of this run, never in the user's own settings.
 int main(int argc, char** argv) {

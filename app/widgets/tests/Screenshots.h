@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace cantelo {
+
 // Writes a picture of a test under screenshots/ in the test's working folder.
 inline bool SaveScreenshot(const juce::Image& image, const juce::String& name) {
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile("screenshots");
@@ -12,3 +14,5 @@ inline bool SaveScreenshot(const juce::Image& image, const juce::String& name) {
     juce::PNGImageFormat png;
     return stream.openedOk() && png.writeImageToStream(image, stream);
 }
+
+}  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include "app/widgets/SharedComponentEffect.h"
 
+namespace cantelo {
+
 namespace {
 
 struct DimmingEffect : juce::ImageEffectFilter {
@@ -41,3 +43,5 @@ TEST(SharedComponentEffect, ADialogClosedFirstLeavesTheSourceAsItWas) {
     EXPECT_EQ(windows.source->getComponentEffect(), &windows.effect);
     windows.source.reset();
 }
+
+}  // namespace cantelo

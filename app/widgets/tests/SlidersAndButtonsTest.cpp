@@ -8,6 +8,8 @@
 #include "app/widgets/TrackSliders.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using namespace juce;
@@ -230,3 +232,5 @@ TEST(SoloMuteButton, PressedOnButtonContrastsAndDisabledOneIsHalfTransparent) {
     const Image image = ImageProbe::Snapshot(mute, kPaper);
     EXPECT_TRUE(ImageProbe::Near(image.getPixelAt(2, 10), kPaper.overlaidWith(off), 3));
 }
+
+}  // namespace cantelo

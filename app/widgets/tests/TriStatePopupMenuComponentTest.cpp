@@ -7,6 +7,8 @@
 #include "app/widgets/TriStatePopupMenuComponent.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using State = TriStatePopupMenuComponent::State;
@@ -126,3 +128,5 @@ TEST(TriStatePopupMenu, ShownItemsMeasureTextAndShortcutAndClickReportsTheNextSt
     Pump();
     menu.setLookAndFeel(nullptr);
 }
+
+}  // namespace cantelo

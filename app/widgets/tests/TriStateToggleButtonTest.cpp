@@ -6,6 +6,8 @@
 #include "app/widgets/TriStateToggleButton.h"
 #include "app/widgets/tests/GuiTestSupport.h"
 
+namespace cantelo {
+
 namespace {
 
 using ButtonState = TriStateToggleButton::State;
@@ -169,3 +171,5 @@ TEST(TriStateToggleGeometry, WidthFitsBoxAndName) {
     // JUCE rounds the 16.5-pixel box half to even.
     EXPECT_EQ(toggle.getBounds(), juce::Rectangle<int>(7, 9, juce::roundToInt(16.5f) + text + 14, 20));
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMostViewableChecks = 300;
@@ -123,3 +125,5 @@ bool VirtualDisplay::GrabScreen(int x, int y, int width, int height, std::vector
     XDestroyImage(image);
     return true;
 }
+
+}  // namespace cantelo

@@ -6,6 +6,8 @@
 
 #include "platform/DynamicLibrary.h"
 
+namespace cantelo {
+
 // A bare test display has no window manager. The window-manager atoms that JUCE
 // looks up only when they exist (WM_PROTOCOLS, WM_STATE, ...) are missing, so the
 // first window fails fatally on them, and no window is ever given the input focus,
@@ -47,3 +49,5 @@ private:
     cantelo::platform::DynamicLibrary xtest;
     void* display = nullptr;
 };
+
+}  // namespace cantelo

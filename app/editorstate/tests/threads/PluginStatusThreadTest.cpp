@@ -6,6 +6,8 @@
 
 #include "app/editorstate/PluginStatus.h"
 
+namespace cantelo {
+
 // The audio thread writes records whose time in samples and time in seconds always
 // agree; the message thread must never see one without the other.
 TEST(PluginStatusThreads, ReaderNeverSeesAHalfWrittenRecord) {
@@ -46,3 +48,5 @@ TEST(PluginStatusThreads, ReaderNeverSeesAHalfWrittenRecord) {
     EXPECT_FALSE(wentBack);
     EXPECT_EQ(*status.GetPosition().getTimeInSamples(), kBlocks * 512 + 512);
 }
+
+}  // namespace cantelo

@@ -5,6 +5,8 @@
 
 #include "app/hostaudio/MobileAudioFlac.h"
 
+namespace cantelo {
+
 // Any bytes as a mobile project's FLAC stream: its header read, and the stream
 // refused unless its rate and length are within bounds. (Decoding samples is left
 // out: the library's decoder shifts negative samples left, which the undefined-
@@ -15,3 +17,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reader != nullptr) (void)reader->lengthInSamples;
     return 0;
 }
+
+}  // namespace cantelo

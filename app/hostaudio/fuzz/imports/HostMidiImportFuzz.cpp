@@ -19,6 +19,8 @@
 // own, changes nothing and leaves no undo step; any other import is one undo step that
 // adds a track for each picked MIDI track, and its undo gives back the tracks before it.
 
+namespace cantelo {
+
 namespace {
 
 constexpr int kMostTracks = 4;
@@ -109,3 +111,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (controller.GetTrackCount() != tracksBefore || TracksOf(controller) != before) __builtin_trap();
     return 0;
 }
+
+}  // namespace cantelo

@@ -7,6 +7,8 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/widgets/ProgressComponent.h"
 
+namespace cantelo {
+
 // A worker reports progress while the message thread shows, hides and paints the
 // overlay and delivers the posted repaints.
 TEST(ProgressComponentThreads, WorkerUpdatesWhileTheMessageThreadPaints) {
@@ -40,3 +42,5 @@ TEST(ProgressComponentThreads, WorkerUpdatesWhileTheMessageThreadPaints) {
         progress.setLookAndFeel(nullptr);
     }
 }
+
+}  // namespace cantelo
