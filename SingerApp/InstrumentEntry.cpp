@@ -11,9 +11,11 @@
 #if JucePlugin_Enable_ARA
 #include "app/araplugin/AraSingerPluginProcessor.h"
 #include "app/araplugin/InstrumentAraDocumentController.h"
+#endif
 
 using namespace cantelo;
 
+#if JucePlugin_Enable_ARA
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() {
     return new AraSingerPluginProcessor();
 }

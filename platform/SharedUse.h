@@ -19,9 +19,11 @@ public:
     SharedUse(const SharedUse&) = delete;
     SharedUse& operator=(const SharedUse&) = delete;
 
-    // True when no other share is held; from then on until this object goes, a process
-    // taking a share waits. Also true when no share could be taken at all (no private
-    // folder): then nothing tells of other users.
+    // Asked once, at the end of this process's use. True when no other share is held;
+    // from then on until this object goes, a process taking a share waits. Also true
+    // when no share could be taken at all (no private folder): then nothing tells of
+    // other users. A false answer may leave this process without its share (the system
+    // lets go of a shared lock before it tries for the sole one).
     bool IsLastUser();
 
 private:
