@@ -7,7 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/MusicalNames.h"
 #include "app/document/Score.h"
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 #include "app/editorbase/StatusBar.h"
 #include "app/lyrics/DoReMiLyrics.h"
 #include "app/editorstate/NoteEntry.h"

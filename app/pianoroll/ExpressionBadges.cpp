@@ -1,6 +1,6 @@
 #include "app/pianoroll/ExpressionBadges.h"
 
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 
 namespace cantelo {
 

@@ -7,7 +7,7 @@
 
 #include "app/common/LanguageConstants.h"
 #include "app/common/ScoreIds.h"
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/widgets/TriStatePopupMenuComponent.h"
 

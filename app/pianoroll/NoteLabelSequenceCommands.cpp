@@ -7,7 +7,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/Clipboard.h"
 #include "app/document/Score.h"
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 #include "app/editorstate/SongEditorCommandIDs.h"
 #include "app/pianoroll/NoteChanges.h"
 #include "app/pianoroll/NoteLabelSequence.h"

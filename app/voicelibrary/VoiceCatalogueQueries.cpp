@@ -1,7 +1,7 @@
 #include "app/voicelibrary/VoiceCatalogueQueries.h"
 
 #include "app/common/CommonUtilities.h"
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 #include "app/voicelibrary/VoiceInstallation.h"
 
 namespace cantelo {

@@ -9,7 +9,7 @@
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/MusicalNames.h"
 #include "app/document/SettingsTexts.h"
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 
 namespace cantelo {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document/NoteTrack.h"
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 #include "app/pianoroll/ExpressionBadges.h"
 
 namespace cantelo {

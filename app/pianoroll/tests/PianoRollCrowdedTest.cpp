@@ -9,7 +9,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/Score.h"
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 #include "app/pianoroll/tests/PianoRollFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 

@@ -1,4 +1,4 @@
-#include "app/document/SpecialSymbols.h"
+#include "app/document/ExpressionSymbols.h"
 
 namespace cantelo {
 
