@@ -42,6 +42,16 @@ std::string CacheFolder() {
 
 }  // namespace
 
+std::string PlainFileName(const std::string& name) {
+    std::string plain = name;
+    for (char& c : plain) {
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!kept) c = '_';
+    }
+    return plain;
+}
+
 bool MakePrivateFolder(const std::string& path) {
     if (path.empty() || path.front() != '/') return false;
     if (mkdir(path.c_str(), kPrivateMode) != 0 && errno != EEXIST) return false;

@@ -21,6 +21,10 @@ bool MakePrivateFolder(const std::string& path);
 // (only the first does). False, and an empty path, when neither can be had.
 bool QueryPrivateRuntimeFolder(std::string& path, bool& clearedAtStart);
 
+// The name with every character other than a letter, a digit, "_" or "-" replaced by
+// "_", for a file of ours in the runtime folder.
+std::string PlainFileName(const std::string& name);
+
 // The folder holding every user's session folder, /run/user unless a test has pointed it
 // at a scratch folder of its own (before any other thread asks for the runtime folder).
 std::string GetSessionFoldersParent();

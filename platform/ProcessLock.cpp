@@ -41,16 +41,6 @@ std::string LockPathFor(const std::string& safeName) {
     return folder + "/" + (start.empty() ? safeName : start + "-" + safeName) + kFileSuffix;
 }
 
-std::string SafeName(const std::string& name) {
-    std::string safe = name;
-    for (char& c : safe) {
-        const bool plain =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!plain) c = '_';
-    }
-    return safe;
-}
-
 bool InitialiseMutex(pthread_mutex_t& mutex) {
     pthread_mutexattr_t attributes;
     if (pthread_mutexattr_init(&attributes) != 0) return false;
@@ -132,7 +122,7 @@ ProcessLockShared* Create(const std::string& path, bool& taken) {
 
 }  // namespace
 
-ProcessLock::ProcessLock(const std::string& name) : path_(LockPathFor(SafeName(name))) {}
+ProcessLock::ProcessLock(const std::string& name) : path_(LockPathFor(PlainFileName(name))) {}
 
 ProcessLock::~ProcessLock() {
     if (shared_ != nullptr) munmap(shared_, sizeof(ProcessLockShared));

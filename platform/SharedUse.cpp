@@ -17,13 +17,7 @@ std::string ShareFilePath(const std::string& name) {
     std::string folder;
     bool clearedAtStart = false;
     if (!QueryPrivateRuntimeFolder(folder, clearedAtStart)) return {};
-    std::string safe = name;
-    for (char& c : safe) {
-        const bool plain =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!plain) c = '_';
-    }
-    return folder + "/" + safe + ".use";
+    return folder + "/" + PlainFileName(name) + ".use";
 }
 
 int LockRetried(int file, int operation) {
