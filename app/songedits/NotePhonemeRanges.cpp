@@ -29,10 +29,8 @@ bool MatchNotePhonemes(const juce::ValueTree& note, const std::vector<std::strin
                        size_t& end) {
     if (!note.hasProperty(ScoreIds::Clock) || !note.hasProperty(ScoreIds::Phoneme)) return false;
     if (static_cast<int>(note[ScoreIds::Clock]) < 0) return false;
-    const juce::StringArray tokens = SplitPhonemeTokens(note[ScoreIds::Phoneme].toString());
-    if (tokens.isEmpty()) return false;
-    std::vector<std::string> wanted;
-    for (const auto& token : tokens) wanted.push_back(token.toStdString());
+    const std::vector<std::string> wanted = SplitPhonemeTokensUtf8(note[ScoreIds::Phoneme].toString());
+    if (wanted.empty()) return false;
 
     for (size_t start = from; start < labels.size(); ++start) {
         if (labels[start] != wanted[0]) continue;
@@ -51,22 +49,16 @@ bool MatchNotePhonemes(const juce::ValueTree& note, const std::vector<std::strin
 
 bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vector<std::string>& labels, int& first,
                           int& count) {
-    if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
-    size_t from = 0;
-    for (int i = 0; i < noteIndex; ++i) {
-        size_t matchFirst = 0, matchEnd = 0;
-        if (MatchNotePhonemes(notes.tree.getChild(i), labels, from, matchFirst, matchEnd)) from = matchEnd;
-    }
-    size_t matchFirst = 0, matchEnd = 0;
-    if (!MatchNotePhonemes(notes.tree.getChild(noteIndex), labels, from, matchFirst, matchEnd)) return false;
-    first = static_cast<int>(matchFirst);
-    count = static_cast<int>(matchEnd - matchFirst);
-    return true;
+    return NotePhonemeWalk(notes, labels).Find(noteIndex, first, count);
 }
 
 bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
     if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
-    if (noteIndex < next - 1) return FindNotePhonemeRange(notes, noteIndex, labels, first, count);
+    if (noteIndex < next - 1) {
+        next = 0;
+        from = 0;
+        lastFound = false;
+    }
     while (next <= noteIndex) {
         lastFound = MatchNotePhonemes(notes.tree.getChild(next), labels, from, lastFirst, lastEnd);
         if (lastFound) from = lastEnd;

@@ -26,7 +26,8 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
 
 // The same for many notes in one walk over the song: notes asked for in rising order
 // cost one match each, however many notes come before them. A note before the last one
-// asked for is found by a walk of its own. Notes and labels must outlive it unchanged.
+// asked for starts the walk again from the first note. Notes and labels must outlive it
+// unchanged.
 class NotePhonemeWalk {
 public:
     NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels) : notes(notes), labels(labels) {}

@@ -129,6 +129,23 @@ TEST(PhonemeTokens, UnicodeAndUtf8TokensAgree) {
     EXPECT_EQ(SplitPhonemeTokensUtf8("a,,b"), (std::vector<std::string>{"a", "", "b"}));
 }
 
+namespace {
+
+// Each note before the one asked for claims its labels in turn, searched afresh.
+bool SearchedFromTheFirstNote(const NoteTrack& notes, int noteIndex, const std::vector<std::string>& labels,
+                              int& first, int& count) {
+    if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
+    size_t from = 0, matchFirst = 0, matchEnd = 0;
+    for (int i = 0; i < noteIndex; ++i)
+        if (MatchNotePhonemes(notes.tree.getChild(i), labels, from, matchFirst, matchEnd)) from = matchEnd;
+    if (!MatchNotePhonemes(notes.tree.getChild(noteIndex), labels, from, matchFirst, matchEnd)) return false;
+    first = static_cast<int>(matchFirst);
+    count = static_cast<int>(matchEnd - matchFirst);
+    return true;
+}
+
+}  // namespace
+
 TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
     static const char* const kWalkPhonemes[] = {"a", "k", "s", "pau", "br"};
     juce::Random random(9801);
@@ -151,7 +168,7 @@ TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
         NotePhonemeWalk walk(track, labels);
         for (const int n : asked) {
             int first = -7, count1 = -7, expectedFirst = -7, expectedCount = -7;
-            const bool expected = FindNotePhonemeRange(track, n, labels, expectedFirst, expectedCount);
+            const bool expected = SearchedFromTheFirstNote(track, n, labels, expectedFirst, expectedCount);
             ASSERT_EQ(walk.Find(n, first, count1), expected) << "round " << round << " note " << n;
             EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
             EXPECT_EQ(count1, expectedCount) << "round " << round << " note " << n;
