@@ -302,16 +302,14 @@ void PianoRollBackground::PaintLines(juce::Graphics& g) const {
 void PianoRollBackground::PaintGridImageRowByRow(int scale) {
     const int width = getWidth() * scale;
     const int height = getHeight() * scale;
-    PaintRowColumn(scale);
+    const bool opaque = PaintRowColumn(scale);
 
     std::vector<juce::uint32> colours;
-    bool opaque = true;
     std::vector<int> rowColour(static_cast<size_t>(height));
     {
         const juce::Image::BitmapData column(rowColumn, juce::Image::BitmapData::readOnly);
         for (int y = 0; y < height; ++y) {
             const auto* columnPixel = reinterpret_cast<const juce::PixelARGB*>(column.getLinePointer(y));
-            opaque = opaque && columnPixel->getAlpha() == 255;
             const juce::uint32 pixel = columnPixel->getNativeARGB();
             auto found = std::find(colours.begin(), colours.end(), pixel);
             if (found == colours.end()) found = colours.insert(colours.end(), pixel);
