@@ -13,7 +13,7 @@ namespace {
 constexpr double kMinimumSpacing = 0.005;
 constexpr double kSpacingTolerance = 1e-10;
 
-double LowerBound(const std::vector<double>& timing, size_t i, double gap = kMinimumSpacing) {
+double LowerBound(const std::vector<double>& timing, size_t i, double gap) {
     return i == 0 ? gap : timing[i - 1] + gap - kSpacingTolerance;
 }
 
