@@ -30,10 +30,13 @@ bool StagedSingerEngine::IsStagedForCaller() const {
     return stagingThread.load() == std::this_thread::get_id();
 }
 
+// The state is chosen, changed and the setting noted under the lock, so that a swap
+// either comes first (the setting goes to the state that plays after it) or finds the
+// setting noted (and gives it to the staged state before that starts to play).
 int StagedSingerEngine::Set(uint64_t key, Change change) {
+    const std::lock_guard<std::mutex> guard(settingsLock);
     const int index = CallerIndex();
     const int code = change(*engines[static_cast<size_t>(index)]);
-    const std::lock_guard<std::mutex> guard(settingsLock);
     Setting& setting = settings[key];
     setting.order = ++nextOrder;
     setting.apply = std::move(change);
@@ -42,8 +45,12 @@ int StagedSingerEngine::Set(uint64_t key, Change change) {
 }
 
 void StagedSingerEngine::CatchUp(int index) {
-    std::vector<std::pair<uint64_t, const Setting*>> missed;
     const std::lock_guard<std::mutex> guard(settingsLock);
+    CatchUpLocked(index);
+}
+
+void StagedSingerEngine::CatchUpLocked(int index) {
+    std::vector<std::pair<uint64_t, const Setting*>> missed;
     auto& seen = taken[static_cast<size_t>(index)];
     for (const auto& [key, setting] : settings) {
         const auto found = seen.find(key);
@@ -74,10 +81,13 @@ void StagedSingerEngine::KeepStagedState(bool keep) {
     }
     const size_t other = static_cast<size_t>(1 - playing.load());
     if (engines[other] != nullptr) return;
-    engines[other] = makeEngine();
+    // Made and initialised before the settings are touched: the audio thread may set
+    // curves meanwhile, and must not wait for a whole engine to start.
+    std::unique_ptr<ISingerEngine> made = makeEngine();
+    if (voice != nullptr && made->Initialize(*voice) != 0) return;
     const std::lock_guard<std::mutex> guard(settingsLock);
     taken[other].clear();
-    if (voice != nullptr && engines[other]->Initialize(*voice) != 0) engines[other].reset();
+    engines[other] = std::move(made);
 }
 
 bool StagedSingerEngine::OpenStagedState() {
@@ -90,8 +100,13 @@ bool StagedSingerEngine::OpenStagedState() {
     return true;
 }
 
+// Settings other threads made into the playing state while the edit was staged (the
+// audio thread's curves at the transport's start) are given to the staged state before
+// it plays.
 void StagedSingerEngine::CommitStagedState() {
     if (staged < 0) return;
+    const std::lock_guard<std::mutex> guard(settingsLock);
+    CatchUpLocked(staged);
     playing.store(staged);
     staged = -1;
     stagingThread.store(std::thread::id());

@@ -75,6 +75,7 @@ private:
     int Set(uint64_t key, Change change);
     // Brings the state up to every setting it has not taken, in their order.
     void CatchUp(int index);
+    void CatchUpLocked(int index);
     void ForgetSettings();
 
     const EngineFactory makeEngine;
