@@ -9,6 +9,7 @@
 
 namespace cantelo {
 
+class KeptEditTiming;
 class Score;
 class TempoTrack;
 
@@ -68,6 +69,9 @@ public:
     virtual void GetDurationLabels(std::vector<std::string>& out) const = 0;
     virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;
     virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
+    // What one edit's timing record leaves to the next edit's; null where the track keeps
+    // nothing, and each edit works it all out from the whole song.
+    virtual KeptEditTiming* GetKeptEditTiming() { return nullptr; }
 
     // Curves: the store of a kind on the 10-tick grid (null for a kind without a curve),
     // brought to the song's length (in grid steps) by Fit; a run of its values (the

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
+#include <string>
 
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/Score.h"
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/ITrackAdjustments.h"
+#include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/UndoSizes.h"
 
@@ -17,10 +20,27 @@ namespace {
 
 constexpr double kSnapToDefault = 0.005;
 
-std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& seconds) {
+std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& seconds, KeptTicks* kept) {
+    if (kept != nullptr) return kept->Convert(tempo, seconds);
     std::vector<int> clocks;
     tempo.SecondsToClockEach(seconds, clocks);
     return {clocks.begin(), clocks.end()};
+}
+
+using SharedSegments = std::shared_ptr<const std::vector<PhonemeSegment>>;
+
+// The segments of the track's labels and notes as they stand, as the last edit left
+// them where it kept them; null when they do not agree.
+SharedSegments SegmentsNow(ITrackAdjustments& track, KeptEditTiming* kept) {
+    const NoteTrack& notes = track.GetScore().noteTrack;
+    if (kept != nullptr)
+        if (SharedSegments segments = kept->GetSegments(notes.tree)) return segments;
+    std::vector<std::string> labels;
+    track.GetDurationLabels(labels);
+    auto built = std::make_shared<std::vector<PhonemeSegment>>();
+    if (!BuildPhonemeSegments(labels, notes, *built)) built = nullptr;
+    if (kept != nullptr) kept->KeepSegments(notes.tree, built);
+    return built;
 }
 
 int64_t Bytes(size_t count) {
@@ -73,22 +93,24 @@ void DurationParameterSave::NoteChangeTracker::valueTreeChildOrderChanged(juce::
 DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int modeToUse)
     : track(trackToUse), mode(modeToUse) {
     const TempoTrack& tempo = track.GetTempoTrack();
+    KeptEditTiming* kept = track.GetKeptEditTiming();
     std::vector<double> defaults;
     track.GetDurationParameters(defaults, true);
     track.GetDurationParameters(savedTiming, false);
-    savedTicks = ToTicks(tempo, savedTiming);
+    savedTicks = ToTicks(tempo, savedTiming, kept == nullptr ? nullptr : &kept->currentTicks);
     size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
     if (defaults.size() != savedTicks.size()) return;
 
     // Timing the user never changed is its defaults: their ticks are the saved ones.
-    const std::vector<double> defaultTicks = defaults == savedTiming ? savedTicks : ToTicks(tempo, defaults);
+    const std::vector<double> defaultTicks =
+        defaults == savedTiming ? savedTicks
+                                : ToTicks(tempo, defaults, kept == nullptr ? nullptr : &kept->defaultTicks);
     offsets.resize(defaults.size());
     for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - defaultTicks[i];
-    std::vector<std::string> labels;
-    track.GetDurationLabels(labels);
+    oldSegments = SegmentsNow(track, kept);
+    if (oldSegments == nullptr) oldSegments = std::make_shared<const std::vector<PhonemeSegment>>();
     const NoteTrack& notes = track.GetScore().noteTrack;
-    if (!BuildPhonemeSegments(labels, notes, oldSegments)) oldSegments.clear();
-    size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) + SegmentBytes(oldSegments) +
+    size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) + SegmentBytes(*oldSegments) +
                          Bytes(offsets.size()));
     tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
 }
@@ -96,14 +118,13 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
 bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
     const std::vector<int> origins = tracker->GetOrigins();
     tracker.reset();
-    if (oldSegments.empty() || origins.empty()) return true;
+    if (oldSegments->empty() || origins.empty()) return true;
     const NoteTrack& notes = track.GetScore().noteTrack;
     if (origins.size() != static_cast<size_t>(notes.GetNumEvents())) return false;
 
-    std::vector<std::string> labels;
-    track.GetDurationLabels(labels);
-    if (!BuildPhonemeSegments(labels, notes, match.newSegments)) return false;
-    MatchPhonemeSegments(oldSegments, match.newSegments, origins, match.matches);
+    match.newSegments = SegmentsNow(track, track.GetKeptEditTiming());
+    if (match.newSegments == nullptr) return false;
+    MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.matches);
     match.carries = true;
     return true;
 }
@@ -129,19 +150,21 @@ bool DurationParameterSave::perform() {
     }
     if (matchedAheadFailed) return false;
     if (!match->carries) return true;
-    const std::vector<PhonemeSegment>& newSegments = match->newSegments;
+    const std::vector<PhonemeSegment>& newSegments = *match->newSegments;
     const std::vector<int>& matches = match->matches;
 
     std::vector<double> newDefaults;
     track.GetDurationParameters(newDefaults, true);
     if (newDefaults.empty()) return true;
     const TempoTrack& tempo = track.GetTempoTrack();
-    const std::vector<double> newDefaultTicks = ToTicks(tempo, newDefaults);
+    KeptEditTiming* kept = track.GetKeptEditTiming();
+    const std::vector<double> newDefaultTicks =
+        ToTicks(tempo, newDefaults, kept == nullptr ? nullptr : &kept->defaultTicks);
     std::vector<double> newOffsets(newDefaults.size(), 0.0);
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const int k = matches[n];
-        if (k >= 0 && static_cast<size_t>(k) < oldSegments.size())
-            CarryOverTiming(oldSegments[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks, offsets,
+        if (k >= 0 && static_cast<size_t>(k) < oldSegments->size())
+            CarryOverTiming((*oldSegments)[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks, offsets,
                             newOffsets);
     }
     std::vector<int> carriedTicks(newDefaults.size());

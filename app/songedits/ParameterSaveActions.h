@@ -55,7 +55,7 @@ private:
     // What MatchNewPhonemes found for perform.
     struct PhonemeMatch {
         bool carries = false;
-        std::vector<PhonemeSegment> newSegments;
+        std::shared_ptr<const std::vector<PhonemeSegment>> newSegments;
         std::vector<int> matches;
     };
     // False when the notes and the timing labels do not agree.
@@ -66,7 +66,8 @@ private:
     std::unique_ptr<NoteChangeTracker> tracker;
     std::unique_ptr<PhonemeMatch> matchedAhead;
     bool matchedAheadFailed = false;
-    std::vector<PhonemeSegment> oldSegments;
+    // Shared with the track's next edit, which starts from the segments this one left.
+    std::shared_ptr<const std::vector<PhonemeSegment>> oldSegments;
     std::vector<double> offsets;
     std::vector<double> savedTiming;
     std::vector<double> savedTicks;

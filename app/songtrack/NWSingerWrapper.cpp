@@ -196,6 +196,7 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
 
         std::vector<uint64_t> inNote, inSyllable, languages;
         analysed->GetPhonemes(phonemeLabels, true);
+        keptEditTiming.ForgetSegments();
         analysed->GetPositionsInNote(inNote);
         analysed->GetPositionsInSyllable(inSyllable);
         analysed->GetLanguages(languages);
@@ -220,6 +221,11 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         return false;
     }
     return true;
+}
+
+void NWSingerWrapper::KeepEditState(bool keep) {
+    keepsEditState = keep;
+    keptEditTiming.ForgetSegments();
 }
 
 bool NWSingerWrapper::SendAnalysedScoreToEngine() {

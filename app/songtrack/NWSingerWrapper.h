@@ -16,6 +16,7 @@
 #include "app/songedits/CurveStores.h"
 #include "app/songedits/ISongEdits.h"
 #include "app/songedits/ITrackAdjustments.h"
+#include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/MarkEdits.h"
 #include "app/songedits/NoteEdits.h"
 #include "app/songedits/SongTrackCurves.h"
@@ -190,6 +191,10 @@ public:
 
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
+    // Off, every edit works out what it carries over from the whole song, keeping nothing
+    // from the edit before.
+    void KeepEditState(bool keep);
+    KeptEditTiming* GetKeptEditTiming() override { return keepsEditState ? &keptEditTiming : nullptr; }
     bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
     using PhonemeTables = VowelPhonemeTables;
     // Over the notes that touch the tick range: each note's first vowel starts on the
@@ -411,6 +416,8 @@ protected:
     juce::ValueTree voiceInformation;
     juce::ValueTree globalParameters;
     Score score;
+    KeptEditTiming keptEditTiming{score.noteTrack.tree};
+    bool keepsEditState = true;
     NoteEdits noteEdits{score.noteTrack, undoManager, *this};
     MarkEdits markEdits{score, undoManager, *this};
     juce::SharedResourcePointer<NWNeuralVoiceResourcePool> voicePool;

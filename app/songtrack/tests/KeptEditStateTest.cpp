@@ -1,0 +1,187 @@
+// What a track keeps from one edit for the next (phoneme segments, timing ticks) saves
+// work only: after any run of edits the engine holds what it holds when every edit
+// works its changes out from the whole song.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/common/ScoreIds.h"
+#include "app/common/TickTime.h"
+#include "app/songtrack/tests/SongTrackTestSupport.h"
+
+namespace cantelo {
+
+using namespace SongTrackTesting;
+
+namespace {
+
+constexpr int kKeptStateNotes = 40;
+constexpr int kKeptStatePhrase = 8;
+constexpr int kKeptStateQuarter = TickTime::kTicksPerQuarterNote;
+const char* const kKeptStateKana[] = {kSa, kKu, kRa};
+
+enum class EditKind { kLyric, kPitch, kLength, kInsert, kDelete, kMove, kTiming, kCurve, kUndo, kRedo };
+
+// Each kind with how often it comes: the note edits most, undo and redo often enough to
+// step back over timing and curve edits too.
+struct KindWeight {
+    EditKind kind;
+    int weight;
+};
+constexpr KindWeight kEditKinds[] = {{EditKind::kLyric, 4},  {EditKind::kPitch, 3},  {EditKind::kLength, 3},
+                                     {EditKind::kInsert, 2}, {EditKind::kDelete, 2}, {EditKind::kMove, 2},
+                                     {EditKind::kTiming, 3}, {EditKind::kCurve, 1},  {EditKind::kUndo, 2},
+                                     {EditKind::kRedo, 1}};
+
+// One edit drawn once and made on both tracks.
+struct DrawnEdit {
+    EditKind kind = EditKind::kLyric;
+    int pick = 0;
+    int value = 0;
+};
+
+DrawnEdit DrawEdit(juce::Random& random) {
+    int total = 0;
+    for (const auto& k : kEditKinds) total += k.weight;
+    int roll = random.nextInt(total);
+    DrawnEdit edit;
+    for (const auto& k : kEditKinds) {
+        if (roll < k.weight) {
+            edit.kind = k.kind;
+            break;
+        }
+        roll -= k.weight;
+    }
+    edit.pick = random.nextInt(1 << 20);
+    edit.value = random.nextInt(1 << 20);
+    return edit;
+}
+
+struct EditedSong {
+    explicit EditedSong(bool keeps) {
+        track.wrapper.KeepEditState(keeps);
+        NoteTrack& notes = track.wrapper.GetScore().noteTrack;
+        for (int n = 0; n < kKeptStateNotes; ++n) {
+            const int clock = (n + n / kKeptStatePhrase) * kKeptStateQuarter;
+            EXPECT_TRUE(notes.Add(JapaneseNote(clock, kKeptStateQuarter, kKeptStateKana[n % 3]), nullptr));
+        }
+        EXPECT_TRUE(track.wrapper.SetVoice(MakeVoice("KeptEditState")));
+        EXPECT_TRUE(track.wrapper.SyncScoreToEngine());
+        std::vector<double> drawn(static_cast<size_t>(track.wrapper.GetFrameCount()));
+        for (size_t f = 0; f < drawn.size(); ++f) drawn[f] = 0.5 + 0.001 * static_cast<double>(f % 300);
+        EXPECT_TRUE(track.wrapper.ChangeFrameParameters(kVolume, drawn, 0));
+    }
+
+    bool Make(const DrawnEdit& edit) {
+        NWSingerWrapper& wrapper = track.wrapper;
+        NoteTrack& notes = wrapper.GetScore().noteTrack;
+        const int count = notes.GetNumEvents();
+        const int index = edit.pick % std::max(count, 1);
+        juce::ValueTree note = notes.GetEvent(index).createCopy();
+        switch (edit.kind) {
+            case EditKind::kLyric:
+                note.setProperty(ScoreIds::Lyric, juce::String::fromUTF8(kKeptStateKana[edit.value % 3]), nullptr);
+                return wrapper.ChangeNotes({index}, {note});
+            case EditKind::kPitch:
+                note.setProperty(ScoreIds::PitchOctave, 2 + edit.value % 3, nullptr);
+                return wrapper.ChangeNotes({index}, {note});
+            case EditKind::kLength: {
+                const int clock = note[ScoreIds::Clock];
+                const int room = index + 1 < count ? static_cast<int>(notes.GetEvent(index + 1)[ScoreIds::Clock]) - clock
+                                                   : 2 * kKeptStateQuarter;
+                const int steps = std::max(room / (kKeptStateQuarter / 4), 1);
+                note.setProperty(ScoreIds::Duration, (1 + edit.value % steps) * (kKeptStateQuarter / 4), nullptr);
+                return wrapper.ChangeNotes({index}, {note});
+            }
+            case EditKind::kInsert:
+                return wrapper.AddNotes({JapaneseNote(wrapper.GetScore().GetEndClock() + kKeptStateQuarter,
+                                                      kKeptStateQuarter, kKeptStateKana[edit.value % 3])});
+            case EditKind::kDelete:
+                return count <= kKeptStatePhrase || wrapper.DeleteNotes({index});
+            case EditKind::kMove: {
+                const int start = note[ScoreIds::Clock];
+                const std::pair<int, int> range{start, start + 3 * kKeptStateQuarter};
+                juce::ValueTree moved("Copied");
+                return wrapper.CopyNotesAndParameters(range, moved) &&
+                       wrapper.ApplyNoteChanges(moved, 0, edit.value % 2 == 0 ? 1 : -1, {0, 128}, {-100.0, 100.0},
+                                                true) &&
+                       wrapper.ChangeNotesAndParameters({range}, moved, false);
+            }
+            case EditKind::kTiming: {
+                // A few phonemes' states moved later, as a drag in the timing panel moves them.
+                std::vector<double> timing;
+                wrapper.GetDurationParameters(timing, false);
+                if (timing.size() < 12) return true;
+                const size_t first = static_cast<size_t>(edit.value) % (timing.size() - 10);
+                std::vector<double> moved(timing.begin() + static_cast<std::ptrdiff_t>(first),
+                                          timing.begin() + static_cast<std::ptrdiff_t>(first + 4));
+                for (double& value : moved) value += 0.01 + 0.002 * (edit.pick % 5);
+                return wrapper.ChangeDurationParameters(moved, static_cast<int>(first));
+            }
+            case EditKind::kCurve: {
+                std::vector<double> stroke(static_cast<size_t>(20 + edit.value % 100), 0.1 * (edit.pick % 40));
+                const int frames = wrapper.GetFrameCount();
+                return wrapper.ChangeFrameParameters(kPitch, stroke, edit.value % std::max(frames - 10, 1));
+            }
+            case EditKind::kUndo:
+                wrapper.GetUndoManager().undo();
+                return true;
+            case EditKind::kRedo:
+                wrapper.GetUndoManager().redo();
+                return true;
+        }
+        return false;
+    }
+
+    TestTrack track;
+};
+
+void ExpectSameEngineState(EditedSong& kept, EditedSong& whole, int step) {
+    NWSingerWrapper& a = kept.track.wrapper;
+    NWSingerWrapper& b = whole.track.wrapper;
+    ASSERT_TRUE(IdenticalTrees(a.GetScore().noteTrack.tree, b.GetScore().noteTrack.tree)) << "step " << step;
+    std::vector<std::string> labelsA, labelsB;
+    a.GetDurationLabels(labelsA);
+    b.GetDurationLabels(labelsB);
+    ASSERT_EQ(labelsA, labelsB) << "step " << step;
+    for (bool defaults : {true, false}) {
+        std::vector<double> timingA, timingB;
+        a.GetDurationParameters(timingA, defaults);
+        b.GetDurationParameters(timingB, defaults);
+        ASSERT_EQ(timingA, timingB) << "step " << step << (defaults ? " defaults" : " user timing");
+    }
+    const FakeSingerEngine& engineA = *kept.track.engine;
+    const FakeSingerEngine& engineB = *whole.track.engine;
+    ASSERT_EQ(engineA.state.phonemes, engineB.state.phonemes) << "step " << step;
+    ASSERT_EQ(engineA.state.userTiming, engineB.state.userTiming) << "step " << step;
+    ASSERT_EQ(engineA.state.curves, engineB.state.curves) << "step " << step;
+    ASSERT_TRUE(engineA.state == engineB.state) << "step " << step;
+    ASSERT_EQ(engineA.parameterSets, engineB.parameterSets) << "step " << step;
+}
+
+}  // namespace
+
+TEST(KeptEditState, RandomEditsLeaveTheEngineAsEditsWorkedOutFromTheWholeSongLeaveIt) {
+    for (const int seed : {9811, 9812}) {
+        EditedSong kept(true);
+        EditedSong whole(false);
+        ExpectSameEngineState(kept, whole, -1);
+        juce::Random random(seed);
+        int timed = 0;
+        for (int step = 0; step < 160; ++step) {
+            const DrawnEdit edit = DrawEdit(random);
+            for (EditedSong* song : {&kept, &whole}) {
+                song->track.wrapper.GetUndoManager().beginNewTransaction();
+                ASSERT_TRUE(song->Make(edit)) << "seed " << seed << " step " << step;
+            }
+            ASSERT_NO_FATAL_FAILURE(ExpectSameEngineState(kept, whole, step)) << "seed " << seed;
+            if (!kept.track.engine->state.userTiming.empty()) ++timed;
+        }
+        // The carried timing was the user's, not the defaults, for most of the run.
+        EXPECT_GT(timed, 80) << "seed " << seed;
+    }
+}
+
+}  // namespace cantelo
