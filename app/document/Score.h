@@ -59,6 +59,12 @@ public:
     void ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
                                     const std::vector<uint64_t>& positionsInNote,
                                     const std::vector<std::string>& phonemes, int defaultLanguage);
+    // The texts and the languages in one walk over the notes, each note's properties written
+    // in the order the calls above write them (its text as its default too with
+    // alsoAsDefault): the notes end as the three calls leave them.
+    void ApplyAnalysis(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
+                       const std::vector<uint64_t>& positionsInSyllable, const std::vector<uint64_t>& languages,
+                       int defaultLanguage, bool alsoAsDefault);
 
     // Writes the whole score as engine score calls; false at the first refused mark, note or
     // closing rest (what came before stays in the target). specialSymbols: the voice's

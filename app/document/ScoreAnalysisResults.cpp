@@ -38,6 +38,19 @@ std::vector<std::vector<size_t>> GroupPhonemesByNote(const std::vector<std::stri
     return groups;
 }
 
+// A song sings few distinct phonemes: each is read from its bytes once.
+class PhonemeTexts {
+public:
+    const juce::String& Of(const std::string& phoneme) {
+        auto found = texts.find(phoneme);
+        if (found == texts.end()) found = texts.emplace(phoneme, TextFromBytes(phoneme)).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, juce::String> texts;
+};
+
 }  // namespace
 
 std::vector<juce::String> Score::MakeAnalyzedPhonemeTexts(const std::vector<std::string>& phonemes,
@@ -45,19 +58,13 @@ std::vector<juce::String> Score::MakeAnalyzedPhonemeTexts(const std::vector<std:
                                                          const std::vector<uint64_t>& positionsInSyllable) const {
     if (phonemes.size() != positionsInNote.size() || phonemes.size() != positionsInSyllable.size()) return {};
     const auto groups = GroupPhonemesByNote(phonemes, positionsInNote, noteTrack.GetNumEvents());
-    // A song sings few distinct phonemes: each is read from its bytes once.
-    std::map<std::string, juce::String> texts;
-    const auto textOf = [&texts](const std::string& phoneme) -> const juce::String& {
-        auto found = texts.find(phoneme);
-        if (found == texts.end()) found = texts.emplace(phoneme, TextFromBytes(phoneme)).first;
-        return found->second;
-    };
+    PhonemeTexts texts;
     std::vector<juce::String> noteTexts(groups.size());
     for (size_t k = 0; k < groups.size(); ++k) {
         juce::String& text = noteTexts[k];
         for (size_t j = 0; j < groups[k].size(); ++j) {
             if (j > 0) text += EndsGroup(positionsInSyllable[groups[k][j - 1]]) ? "|" : ",";
-            text += textOf(phonemes[groups[k][j]]);
+            text += texts.Of(phonemes[groups[k][j]]);
         }
     }
     return noteTexts;
@@ -87,6 +94,42 @@ void Score::ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
     for (size_t k = 0; k < groups.size(); ++k) {
         const int language = groups[k].empty() ? defaultLanguage : static_cast<int>(languages[groups[k].front()]);
         noteTrack.SetAnalyzedNoteLanguage(static_cast<int>(k), language);
+    }
+}
+
+// GroupPhonemesByNote's walk, each group read as it is found.
+void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
+                          const std::vector<uint64_t>& positionsInSyllable, const std::vector<uint64_t>& languages,
+                          int defaultLanguage, bool alsoAsDefault) {
+    const bool textsFit = phonemes.size() == positionsInNote.size() && phonemes.size() == positionsInSyllable.size();
+    const bool languagesFit = languages.size() == positionsInNote.size() && languages.size() == phonemes.size();
+    if (!textsFit && !languagesFit) return;
+    PhonemeTexts texts;
+    const int noteCount = noteTrack.GetNumEvents();
+    size_t i = 0;
+    for (int k = 0; k < noteCount; ++k) {
+        juce::String text;
+        int language = defaultLanguage;
+        size_t kept = 0;
+        size_t previous = 0;
+        while (i < phonemes.size() && i < positionsInNote.size()) {
+            const size_t index = i++;
+            const std::string& phoneme = phonemes[index];
+            if (phoneme == "sil" || phoneme == "pau") continue;
+            if (phoneme != "br") {
+                if (kept == 0 && languagesFit) language = static_cast<int>(languages[index]);
+                if (textsFit) {
+                    if (kept > 0) text += EndsGroup(positionsInSyllable[previous]) ? "|" : ",";
+                    text += texts.Of(phoneme);
+                }
+                previous = index;
+                ++kept;
+            }
+            if (EndsGroup(positionsInNote[index])) break;
+        }
+        if (textsFit) noteTrack.SetPhoneme(k, text);
+        if (languagesFit) noteTrack.SetAnalyzedNoteLanguage(k, language);
+        if (textsFit && alsoAsDefault) noteTrack.SetDefaultPhoneme(k, text);
     }
 }
 

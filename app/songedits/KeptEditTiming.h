@@ -26,8 +26,20 @@ private:
     std::vector<double> keptTicks;
 };
 
+// The same the other way: the times of a list of ticks.
+class KeptSeconds {
+public:
+    const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<int>& ticks);
+
+private:
+    bool held = false;
+    uint64_t mapRevision = 0;
+    std::vector<int> keptTicks;
+    std::vector<double> keptSeconds;
+};
+
 // What one score edit's timing record leaves to the next edit of the same track: the
-// ticks of the default and of the user's timing, and the phoneme segments of the notes
+// ticks of the default and of the user's timing, the times of the timing it carried, and the phoneme segments of the notes
 // and labels as the edit left them. Any change to the notes, and every new analysis
 // (the owner says so), forgets the segments.
 class KeptEditTiming : private juce::ValueTree::Listener {
@@ -47,6 +59,7 @@ public:
 
     KeptTicks defaultTicks;
     KeptTicks currentTicks;
+    KeptSeconds carriedSeconds;
 
 private:
     void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { ForgetSegments(); }

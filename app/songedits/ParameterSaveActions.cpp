@@ -170,7 +170,10 @@ bool DurationParameterSave::perform() {
     std::vector<int> carriedTicks(newDefaults.size());
     for (size_t i = 0; i < newDefaults.size(); ++i)
         carriedTicks[i] = static_cast<int>(std::round(newDefaultTicks[i] + newOffsets[i]));
-    tempo.ClockToSecondsEach(carriedTicks, carriedTiming);
+    if (kept != nullptr)
+        carriedTiming = kept->carriedSeconds.Convert(tempo, carriedTicks);
+    else
+        tempo.ClockToSecondsEach(carriedTicks, carriedTiming);
     for (size_t i = 0; i < newDefaults.size(); ++i)
         if (std::abs(carriedTiming[i] - newDefaults[i]) < kSnapToDefault) carriedTiming[i] = newDefaults[i];
     return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);

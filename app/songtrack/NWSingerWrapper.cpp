@@ -200,14 +200,10 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         analysed->GetPositionsInNote(inNote);
         analysed->GetPositionsInSyllable(inSyllable);
         analysed->GetLanguages(languages);
-        const std::vector<juce::String> noteTexts = score.MakeAnalyzedPhonemeTexts(phonemeLabels, inNote, inSyllable);
-        score.ApplyAnalyzedPhonemeTexts(noteTexts, false);
-        score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemeLabels,
-                                         NoteLanguageFromVoiceLanguageId(voiceLanguage));
-        if (!notePhonemes) {
-            // The lyrics alone are the score just analysed.
-            score.ApplyAnalyzedPhonemeTexts(noteTexts, true);
-        } else if (lyricsAloneBeside) {
+        // Without phonemes of their own, the lyrics alone are the score just analysed.
+        score.ApplyAnalysis(phonemeLabels, inNote, inSyllable, languages, NoteLanguageFromVoiceLanguageId(voiceLanguage),
+                            !notePhonemes);
+        if (lyricsAloneBeside) {
             if (lyricsAlone.GetResult() != 0) return false;
             std::vector<std::string> defaultPhonemes;
             lyricsAlone.GetPhonemes(defaultPhonemes, true);

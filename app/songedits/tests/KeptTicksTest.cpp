@@ -17,6 +17,19 @@ std::vector<double> WholeConversion(const TempoTrack& tempo, const std::vector<d
     return {clocks.begin(), clocks.end()};
 }
 
+std::vector<double> WholeConversion(const TempoTrack& tempo, const std::vector<int>& ticks) {
+    std::vector<double> seconds;
+    tempo.ClockToSecondsEach(ticks, seconds);
+    return seconds;
+}
+
+// Ticks as many as the times, to try the conversion the other way on the same lists.
+std::vector<int> TicksOf(const std::vector<double>& times) {
+    std::vector<int> ticks;
+    for (double t : times) ticks.push_back(static_cast<int>(t * 1000.0));
+    return ticks;
+}
+
 std::vector<double> Times(int count, double step, double from = 0.0) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) times.push_back(from + step * i);
@@ -25,7 +38,7 @@ std::vector<double> Times(int count, double step, double from = 0.0) {
 
 }  // namespace
 
-TEST(KeptTicks, EachListConvertsAsAWholeConversionOfItConverts) {
+TEST(KeptTicks, EachListConvertsAsAWholeConversionOfItConvertsBothWays) {
     struct Case {
         const char* what;
         std::vector<double> before;
@@ -55,9 +68,12 @@ TEST(KeptTicks, EachListConvertsAsAWholeConversionOfItConverts) {
         TempoTrack tempo;
         tempo.Add(TempoTrack::MakeEvent(0, 120.0), nullptr);
         KeptTicks kept;
+        KeptSeconds keptBack;
         EXPECT_EQ(kept.Convert(tempo, c.before), WholeConversion(tempo, c.before)) << c.what;
+        EXPECT_EQ(keptBack.Convert(tempo, TicksOf(c.before)), WholeConversion(tempo, TicksOf(c.before))) << c.what;
         if (c.tempoChangesBetween) tempo.Add(TempoTrack::MakeEvent(960, 75.0), nullptr);
         EXPECT_EQ(kept.Convert(tempo, c.after), WholeConversion(tempo, c.after)) << c.what;
+        EXPECT_EQ(keptBack.Convert(tempo, TicksOf(c.after)), WholeConversion(tempo, TicksOf(c.after))) << c.what;
     }
 }
 
