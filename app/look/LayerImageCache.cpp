@@ -1,5 +1,7 @@
 #include "app/look/LayerImageCache.h"
 
+#include "app/look/SparseTransparencyLayer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,8 +85,12 @@ LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale) co
 
 void LayerImageCache::paint(juce::Graphics& g) {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (!cachingEnabled || scale < 1.0f || scale != std::floor(scale) || owner.getLocalBounds().isEmpty()) {
+    if (!cachingEnabled) {
         owner.paintEntireComponent(g, false);
+        return;
+    }
+    if (scale < 1.0f || scale != std::floor(scale) || owner.getLocalBounds().isEmpty()) {
+        PaintStraight(g);
         return;
     }
     const Fingerprint now = CurrentFingerprint(scale);
@@ -108,7 +114,7 @@ void LayerImageCache::paint(juce::Graphics& g) {
     wholeRepaintsInARow = wholeRepaintPending ? wholeRepaintsInARow + 1 : 0;
     wholeRepaintPending = false;
     if (wholeRepaintsInARow >= 2 && validArea.isEmpty()) {
-        owner.paintEntireComponent(g, false);
+        PaintStraight(g);
         return;
     }
     if (!validArea.containsRectangle(owner.getLocalBounds())) PaintStaleAreas(scale);
@@ -184,6 +190,10 @@ void LayerImageCache::NoteFilledTiles(const juce::RectangleList<int>& painted, f
     for (const auto& area : copied) CopySolidPixels(image, solidImage, area * scaleOf);
 }
 
+void LayerImageCache::PaintStraight(juce::Graphics& g) {
+    if (!straightLayer.Paint(g, owner)) owner.paintEntireComponent(g, false);
+}
+
 bool LayerImageCache::invalidateAll() {
     validArea.clear();
     wholeRepaintPending = true;
@@ -200,6 +210,7 @@ void LayerImageCache::releaseResources() {
     image = juce::Image();
     solidImage = juce::Image();
     validArea.clear();
+    straightLayer.Release();
 }
 
 }  // namespace cantelo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "app/look/SparseTransparencyLayer.h"
+
 namespace cantelo {
 
 // Keeps what a layer of a stacked view painted (itself and its children) in an image
@@ -53,6 +55,8 @@ private:
         bool operator==(const Fingerprint&) const;
     };
     Fingerprint CurrentFingerprint(float scale) const;
+    // Without the image: a half-transparent layer blended only where it holds pixels.
+    void PaintStraight(juce::Graphics& g);
     void PaintStaleAreas(float scale);
     void NoteFilledTiles(const juce::RectangleList<int>& painted, float scale);
 
@@ -69,6 +73,7 @@ private:
     juce::RectangleList<int> solidArea;
     juce::RectangleList<int> partialArea;
     juce::Image solidImage;
+    SparseTransparencyLayer straightLayer;
     int imagePaints = 0;
     bool wholeRepaintPending = false;
     int wholeRepaintsInARow = 0;

@@ -33,6 +33,14 @@ int PixelsApart(const juce::Image& a, const juce::Image& b) {
     return count;
 }
 
+int DifferingPixels(const juce::Image& a, const juce::Image& b) {
+    if (a.getBounds() != b.getBounds()) return a.getWidth() * a.getHeight();
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) count += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return count;
+}
+
 // The window as painted with every kept image, and as painted straight.
 struct TwoPaints {
     juce::Image kept, straight;
@@ -118,6 +126,9 @@ TEST(MainPanelKeptPixels, FramesOfAViewScrollingFrameAfterFrameShowWhatAStraight
         bar.setCurrentRangeStart(bar.getCurrentRangeStart() + 300.0, juce::sendNotificationSync);
         const auto paints = PaintBothWays(f);
         EXPECT_EQ(PixelsApart(paints.kept, paints.straight), 0);
+        // From the second frame on nothing is kept: the half-transparent panels blended
+        // only where they hold pixels give JUCE's own pixels to the last bit.
+        if (frame > 0) EXPECT_EQ(DifferingPixels(paints.kept, paints.straight), 0);
         if (before.isValid()) EXPECT_GT(PixelsApart(paints.kept, before), 0);
         before = paints.kept;
     }
