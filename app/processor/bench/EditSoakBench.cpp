@@ -25,12 +25,14 @@
 // played live from its start in 10-ms blocks paced as a device calls them, while the
 // message thread makes a random note edit (a pitch, a length or a lyric) every 100 ms.
 // Figures: the share of blocks the processor was suspended for (silent), the blocks
-// that took longer than their own duration, the slowest block, the blocks that came
-// back with fewer samples than asked (the engine had not made them in time), the median
-// and worst edit, and the process's resident memory at the end (a staged track holds a
-// second engine). The arguments: the seconds the soak runs (600: ten minutes), and 1
-// when edits are staged into the engine's second state (as the host runs them), 0 when
-// they are made into the state that plays.
+// that took longer than their own duration (and of those, the ones that spent most of
+// their time waiting for the processor's callback lock), the slowest block and the
+// slowest wait for that lock, the blocks that came back with fewer samples than asked
+// (the engine had not made them in time), the median and worst edit, and the process's
+// resident memory at the end (a staged track holds a second engine). The arguments: the
+// seconds the soak runs (600: ten minutes), and 1 when edits are staged into the
+// engine's second state (as the host runs them), 0 when they are made into the state
+// that plays.
 
 namespace cantelo {
 
@@ -94,8 +96,8 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
     const double blockMs = 1000.0 * kSoakBlock / kSoakRate;
     for (auto _ : state) {
         std::atomic<bool> done{false};
-        long blocks = 0, suspended = 0, overDuration = 0, shortBlocks = 0;
-        double slowestBlockMs = 0.0;
+        long blocks = 0, suspended = 0, overDuration = 0, overInLockWait = 0, shortBlocks = 0;
+        double slowestBlockMs = 0.0, slowestLockWaitMs = 0.0;
         std::atomic<bool> realtimePriority{false};
         std::thread audio([&] {
             // A device's thread asks for real-time scheduling; so does this one, where the
@@ -112,9 +114,11 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
                 buffer.clear();
                 const auto start = Clock::now();
                 bool wasSuspended = false;
+                double lockWaitMs = 0.0;
                 {
                     // As a host's wrapper: under the processor's callback lock, silent while suspended.
                     const juce::ScopedLock hostLock(processor.getCallbackLock());
+                    lockWaitMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                     wasSuspended = processor.isSuspended();
                     if (wasSuspended)
                         ++suspended;
@@ -124,7 +128,11 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
                 if (!wasSuspended && processor.GetLastRenderedSampleCount() < kSoakBlock) ++shortBlocks;
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 slowestBlockMs = std::max(slowestBlockMs, ms);
-                if (ms > blockMs) ++overDuration;
+                slowestLockWaitMs = std::max(slowestLockWaitMs, lockWaitMs);
+                if (ms > blockMs) {
+                    ++overDuration;
+                    if (lockWaitMs > ms - lockWaitMs) ++overInLockWait;
+                }
                 ++blocks;
                 due += std::chrono::microseconds(static_cast<int>(1000.0 * blockMs));
                 std::this_thread::sleep_until(due);
@@ -164,6 +172,8 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         state.counters["suspended_pct"] = 100.0 * static_cast<double>(suspended) / static_cast<double>(blocks);
         state.counters["blocks_over_duration"] = static_cast<double>(overDuration);
         state.counters["slowest_block_ms"] = slowestBlockMs;
+        state.counters["over_in_lock_wait"] = static_cast<double>(overInLockWait);
+        state.counters["slowest_lock_wait_ms"] = slowestLockWaitMs;
         state.counters["short_blocks"] = static_cast<double>(shortBlocks);
         state.counters["resident_mb"] = ResidentMegabytes();
         state.counters["realtime_priority"] = realtimePriority.load() ? 1.0 : 0.0;
