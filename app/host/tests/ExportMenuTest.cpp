@@ -40,11 +40,15 @@ juce::File ExportTestFolder() {
     return folder;
 }
 
-// A mouse event through the peer of the window that shows the component.
-void SendMouse(juce::Component& target, juce::ModifierKeys mods) {
+// A mouse event through the peer of the window that shows the component. A menu may
+// take an item while the events are pumped and close with it: once the item is gone,
+// nothing more is sent to it.
+bool SendMouse(const juce::Component::SafePointer<juce::Component>& target, juce::ModifierKeys mods) {
     static juce::int64 time = juce::Time::currentTimeMillis();
-    auto* top = target.getTopLevelComponent();
-    const juce::Point<float> at = top->getLocalPoint(&target, target.getLocalBounds().getCentre()).toFloat();
+    if (target == nullptr) return false;
+    auto* top = target->getTopLevelComponent();
+    if (top->getPeer() == nullptr) return false;
+    const juce::Point<float> at = top->getLocalPoint(target, target->getLocalBounds().getCentre()).toFloat();
     juce::Desktop::setMousePosition(top->localPointToGlobal(at).roundToInt());
     juce::ModifierKeys::currentModifiers = mods;
     time += 60;
@@ -52,6 +56,7 @@ void SendMouse(juce::Component& target, juce::ModifierKeys mods) {
                                      juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                      time);
     Pump(80);
+    return true;
 }
 
 juce::Component* TopmostOnDesktop() {
@@ -75,20 +80,19 @@ bool ChooseExportItem(HostWindow& host, const juce::String& text) {
     bar->showMenu(0);
     if (!PumpUntil([&] { return TopmostOnDesktop() != host.window.get(); })) return false;
     juce::Component* fileMenu = TopmostOnDesktop();
-    juce::Component* exportItem = MenuItem(*fileMenu, "Export");
-    if (exportItem == nullptr) return false;
-    SendMouse(*exportItem, {});
+    const juce::Component::SafePointer<juce::Component> exportItem(MenuItem(*fileMenu, "Export"));
+    if (!SendMouse(exportItem, {})) return false;
     Pump(100);
-    SendMouse(*exportItem, {});
+    if (!SendMouse(exportItem, {})) return false;
     if (!PumpUntil([&] { return TopmostOnDesktop() != fileMenu; })) return false;
     juce::Component* exportMenu = TopmostOnDesktop();
-    juce::Component* item = MenuItem(*exportMenu, text);
+    const juce::Component::SafePointer<juce::Component> item(MenuItem(*exportMenu, text));
     if (item == nullptr) return false;
     SaveScreenshot(exportMenu->createComponentSnapshot(exportMenu->getLocalBounds(), true, 1.0f), "host_export_menu");
     Pump(300);  // a release right after the menu opened is not taken as a choice
-    SendMouse(*item, {});
-    SendMouse(*item, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
-    SendMouse(*item, {});
+    SendMouse(item, {});
+    SendMouse(item, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    SendMouse(item, {});
     return PumpUntil([&] { return TopmostOnDesktop() == host.window.get() || host.Main().GetExports().GetDialogWindow() != nullptr; });
 }
 

@@ -289,7 +289,11 @@ void ClickMenuItem(juce::Component& item) {
         peer->getComponent().getLocalPoint(&item, item.getLocalBounds().getCentre()).toFloat();
     juce::Desktop::setMousePosition(item.localPointToGlobal(item.getLocalBounds().getCentre()));
     const juce::int64 now = juce::Time::currentTimeMillis();
-    const auto send = [peer, centre](juce::ModifierKeys mods, juce::int64 time) {
+    // The menu may take the item at the press and close its window: the release then
+    // goes nowhere.
+    const juce::Component::SafePointer<juce::Component> window(&peer->getComponent());
+    const auto send = [peer, window, centre](juce::ModifierKeys mods, juce::int64 time) {
+        if (window == nullptr || window->getPeer() != peer) return;
         juce::ModifierKeys::currentModifiers = mods;
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre, mods, 1.0f, 0.0f, time);
     };
