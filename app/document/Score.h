@@ -17,6 +17,8 @@
 
 namespace cantelo {
 
+class KeptAnalysisWrite;
+
 // The editor's score of one song track: tempo, time-signature, key, dynamics and
 // note tracks. A song track borrows the song-wide tempo, time-signature and key
 // tracks (which must outlive the score) and owns its dynamics and notes; a score
@@ -62,9 +64,10 @@ public:
     // The texts and the languages in one walk over the notes, each note's properties written
     // in the order the calls above write them (its text as its default too with
     // alsoAsDefault): the notes end as the three calls leave them.
+    // With kept, a note the last write through it left as this one would is not written again.
     void ApplyAnalysis(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
                        const std::vector<uint64_t>& positionsInSyllable, const std::vector<uint64_t>& languages,
-                       int defaultLanguage, bool alsoAsDefault);
+                       int defaultLanguage, bool alsoAsDefault, KeptAnalysisWrite* kept = nullptr);
 
     // Writes the whole score as engine score calls; false at the first refused mark, note or
     // closing rest (what came before stays in the target). specialSymbols: the voice's

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/TextFromBytes.h"
+#include "app/document/KeptAnalysisWrite.h"
 #include "app/document/Score.h"
 
 namespace cantelo {
@@ -54,8 +55,8 @@ private:
 }  // namespace
 
 std::vector<juce::String> Score::MakeAnalyzedPhonemeTexts(const std::vector<std::string>& phonemes,
-                                                         const std::vector<uint64_t>& positionsInNote,
-                                                         const std::vector<uint64_t>& positionsInSyllable) const {
+                                                          const std::vector<uint64_t>& positionsInNote,
+                                                          const std::vector<uint64_t>& positionsInSyllable) const {
     if (phonemes.size() != positionsInNote.size() || phonemes.size() != positionsInSyllable.size()) return {};
     const auto groups = GroupPhonemesByNote(phonemes, positionsInNote, noteTrack.GetNumEvents());
     PhonemeTexts texts;
@@ -97,40 +98,118 @@ void Score::ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
     }
 }
 
-// GroupPhonemesByNote's walk, each group read as it is found.
+// GroupPhonemesByNote's walk, each group read as it is found. With a kept write, a note
+// is left as it stands when it is the note the kept write wrote at the same index (the
+// analysis the same up to its run) or at the same distance from the end (the analysis
+// the same from its run on), its run holds the same phonemes, and it has not changed.
 void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
                           const std::vector<uint64_t>& positionsInSyllable, const std::vector<uint64_t>& languages,
-                          int defaultLanguage, bool alsoAsDefault) {
+                          int defaultLanguage, bool alsoAsDefault, KeptAnalysisWrite* kept) {
     const bool textsFit = phonemes.size() == positionsInNote.size() && phonemes.size() == positionsInSyllable.size();
     const bool languagesFit = languages.size() == positionsInNote.size() && languages.size() == phonemes.size();
     if (!textsFit && !languagesFit) return;
+    const bool keeps = kept != nullptr && textsFit && languagesFit;
+    if (kept != nullptr && !keeps) kept->Forget();
+    const bool reuses =
+        keeps && kept->held && kept->asDefault == alsoAsDefault && kept->defaultLanguage == defaultLanguage;
+
+    const size_t count = phonemes.size();
+    size_t prefix = 0;
+    size_t suffix = 0;
+    if (reuses) {
+        const KeptAnalysisWrite& k = *kept;
+        const size_t keptCount = k.phonemes.size();
+        const auto sameAt = [&](size_t now, size_t then) {
+            return phonemes[now] == k.phonemes[then] && positionsInNote[now] == k.inNote[then] &&
+                   positionsInSyllable[now] == k.inSyllable[then] && languages[now] == k.languages[then];
+        };
+        const size_t shared = std::min(count, keptCount);
+        while (prefix < shared && sameAt(prefix, prefix)) ++prefix;
+        while (suffix < shared - prefix && sameAt(count - 1 - suffix, keptCount - 1 - suffix)) ++suffix;
+    }
+    // The write's own changes are not changes to what it keeps.
+    struct Writing {
+        KeptAnalysisWrite* kept;
+        explicit Writing(KeptAnalysisWrite* k) : kept(k) {
+            if (kept != nullptr) kept->writing = true;
+        }
+        ~Writing() {
+            if (kept != nullptr) kept->writing = false;
+        }
+    } writing(keeps ? kept : nullptr);
+
     PhonemeTexts texts;
     const int noteCount = noteTrack.GetNumEvents();
+    std::vector<KeptAnalysisWrite::Run> runs;
+    std::vector<juce::ValueTree> notes;
+    if (keeps) {
+        runs.reserve(static_cast<size_t>(noteCount));
+        notes.reserve(static_cast<size_t>(noteCount));
+    }
     size_t i = 0;
     for (int k = 0; k < noteCount; ++k) {
-        juce::String text;
-        int language = defaultLanguage;
-        size_t kept = 0;
-        size_t previous = 0;
-        while (i < phonemes.size() && i < positionsInNote.size()) {
+        const juce::ValueTree note = noteTrack.tree.getChild(k);
+        const size_t first = i;
+        while (i < count) {
             const size_t index = i++;
             const std::string& phoneme = phonemes[index];
             if (phoneme == "sil" || phoneme == "pau") continue;
-            if (phoneme != "br") {
-                if (kept == 0 && languagesFit) language = static_cast<int>(languages[index]);
-                if (textsFit) {
-                    if (kept > 0) text += EndsGroup(positionsInSyllable[previous]) ? "|" : ",";
-                    text += texts.Of(phoneme);
-                }
-                previous = index;
-                ++kept;
-            }
             if (EndsGroup(positionsInNote[index])) break;
+        }
+        const KeptAnalysisWrite::Run run{first, i};
+        if (keeps) {
+            runs.push_back(run);
+            notes.push_back(note);
+        }
+        if (reuses) {
+            const KeptAnalysisWrite& kw = *kept;
+            const int keptNotes = static_cast<int>(kw.notes.size());
+            const size_t keptCount = kw.phonemes.size();
+            int then = -1;
+            KeptAnalysisWrite::Run keptRun = run;
+            if (run.end <= prefix) {
+                then = k;
+            } else if (run.first >= count - suffix) {
+                then = k - (noteCount - keptNotes);
+                keptRun = {run.first - count + keptCount, run.end - count + keptCount};
+            }
+            if (then >= 0 && then < keptNotes && kw.notes[static_cast<size_t>(then)] == note &&
+                kw.runs[static_cast<size_t>(then)].first == keptRun.first &&
+                kw.runs[static_cast<size_t>(then)].end == keptRun.end && !kw.HasChanged(note))
+                continue;
+        }
+
+        juce::String text;
+        int language = defaultLanguage;
+        size_t written = 0;
+        size_t previous = 0;
+        for (size_t index = run.first; index < run.end; ++index) {
+            const std::string& phoneme = phonemes[index];
+            if (phoneme == "sil" || phoneme == "pau" || phoneme == "br") continue;
+            if (written == 0 && languagesFit) language = static_cast<int>(languages[index]);
+            if (textsFit) {
+                if (written > 0) text += EndsGroup(positionsInSyllable[previous]) ? "|" : ",";
+                text += texts.Of(phoneme);
+            }
+            previous = index;
+            ++written;
         }
         if (textsFit) noteTrack.SetPhoneme(k, text);
         if (languagesFit) noteTrack.SetAnalyzedNoteLanguage(k, language);
         if (textsFit && alsoAsDefault) noteTrack.SetDefaultPhoneme(k, text);
     }
+    if (!keeps) return;
+    kept->held = true;
+    kept->tooManyChanged = false;
+    kept->changedNotes.clear();
+    kept->asDefault = alsoAsDefault;
+    kept->defaultLanguage = defaultLanguage;
+    kept->phonemes = phonemes;
+    kept->inNote = positionsInNote;
+    kept->inSyllable = positionsInSyllable;
+    kept->languages = languages;
+    kept->notes = std::move(notes);
+    kept->runs = std::move(runs);
 }
 
 }  // namespace cantelo

@@ -20,8 +20,7 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
     if (held) {
         const size_t shared = std::min(count, keptFrom.size());
         while (prefix < shared && from[prefix] == keptFrom[prefix]) ++prefix;
-        while (suffix < shared - prefix && from[count - 1 - suffix] == keptFrom[keptFrom.size() - 1 - suffix])
-            ++suffix;
+        while (suffix < shared - prefix && from[count - 1 - suffix] == keptFrom[keptFrom.size() - 1 - suffix]) ++suffix;
     }
     const std::vector<From> between(from.begin() + static_cast<std::ptrdiff_t>(prefix),
                                     from.end() - static_cast<std::ptrdiff_t>(suffix));

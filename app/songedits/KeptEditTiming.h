@@ -39,9 +39,9 @@ private:
 };
 
 // What one score edit's timing record leaves to the next edit of the same track: the
-// ticks of the default and of the user's timing, the times of the timing it carried, and the phoneme segments of the notes
-// and labels as the edit left them. Any change to the notes, and every new analysis
-// (the owner says so), forgets the segments.
+// ticks of the default and of the user's timing, the times of the timing it carried, and the phoneme segments of the
+// notes and labels as the edit left them. Any change to the notes, and every new analysis (the owner says so), forgets
+// the segments.
 class KeptEditTiming : private juce::ValueTree::Listener {
 public:
     using Segments = std::shared_ptr<const std::vector<PhonemeSegment>>;

@@ -164,8 +164,8 @@ bool DurationParameterSave::perform() {
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const int k = matches[n];
         if (k >= 0 && static_cast<size_t>(k) < oldSegments->size())
-            CarryOverTiming((*oldSegments)[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks, offsets,
-                            newOffsets);
+            CarryOverTiming((*oldSegments)[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks,
+                            offsets, newOffsets);
     }
     std::vector<int> carriedTicks(newDefaults.size());
     for (size_t i = 0; i < newDefaults.size(); ++i)

@@ -201,8 +201,9 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         analysed->GetPositionsInSyllable(inSyllable);
         analysed->GetLanguages(languages);
         // Without phonemes of their own, the lyrics alone are the score just analysed.
-        score.ApplyAnalysis(phonemeLabels, inNote, inSyllable, languages, NoteLanguageFromVoiceLanguageId(voiceLanguage),
-                            !notePhonemes);
+        score.ApplyAnalysis(phonemeLabels, inNote, inSyllable, languages,
+                            NoteLanguageFromVoiceLanguageId(voiceLanguage), !notePhonemes,
+                            keepsEditState ? &keptAnalysisWrite : nullptr);
         if (lyricsAloneBeside) {
             if (lyricsAlone.GetResult() != 0) return false;
             std::vector<std::string> defaultPhonemes;
@@ -222,6 +223,7 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
 void NWSingerWrapper::KeepEditState(bool keep) {
     keepsEditState = keep;
     keptEditTiming.ForgetSegments();
+    keptAnalysisWrite.Forget();
 }
 
 bool NWSingerWrapper::SendAnalysedScoreToEngine() {

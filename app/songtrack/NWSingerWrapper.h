@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/document/AllSelectedVoicesMap.h"
+#include "app/document/KeptAnalysisWrite.h"
 #include "app/document/Score.h"
 #include "app/songedits/CurveStores.h"
 #include "app/songedits/ISongEdits.h"
@@ -417,6 +418,7 @@ protected:
     juce::ValueTree globalParameters;
     Score score;
     KeptEditTiming keptEditTiming{score.noteTrack.tree};
+    KeptAnalysisWrite keptAnalysisWrite{score.noteTrack.tree};
     bool keepsEditState = true;
     NoteEdits noteEdits{score.noteTrack, undoManager, *this};
     MarkEdits markEdits{score, undoManager, *this};

@@ -103,7 +103,8 @@ void ApplyAnalysis(FuzzedDataProvider& input, Score& score) {
     if (input.ConsumeIntegralInRange(0, 7) == 0 && !languages.empty()) languages.pop_back();
     score.ApplyAnalyzedPhonemes(phonemes, inNote, inSyllable, input.ConsumeBool());
     score.ApplyAnalyzedNoteLanguages(languages, inNote, phonemes, input.ConsumeIntegralInRange(0, 8));
-    score.ApplyAnalysis(phonemes, inNote, inSyllable, languages, input.ConsumeIntegralInRange(0, 8), input.ConsumeBool());
+    score.ApplyAnalysis(phonemes, inNote, inSyllable, languages, input.ConsumeIntegralInRange(0, 8),
+                        input.ConsumeBool());
     score.ClearPastAnalyzedPhonemes(input.ConsumeBool());
     score.SetDefaultNoteLanguage(input.ConsumeIntegralInRange(0, 8));
 }

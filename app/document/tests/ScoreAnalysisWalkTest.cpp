@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ScoreIds.h"
+
+#include "app/document/KeptAnalysisWrite.h"
 #include "app/document/Score.h"
 #include "app/document/tests/TrackTestSupport.h"
 
@@ -43,7 +46,81 @@ void AddNotes(Score& score, int count, bool analysedBefore) {
     }
 }
 
+// The analysis after an edit: the one before with a phoneme changed, added or taken out
+// somewhere, or now and then one of any shape.
+DrawnAnalysis EditAnalysis(const DrawnAnalysis& before, juce::Random& random) {
+    if (random.nextInt(8) == 0 || before.phonemes.empty()) return DrawAnalysis(random);
+    DrawnAnalysis a = before;
+    const auto at = static_cast<std::ptrdiff_t>(random.nextInt(static_cast<int>(a.phonemes.size())));
+    switch (random.nextInt(3)) {
+        case 0:
+            a.phonemes[static_cast<size_t>(at)] = kWalkPhonemes[random.nextInt(8)];
+            a.inNote[static_cast<size_t>(at)] = static_cast<uint64_t>(random.nextInt(4));
+            break;
+        case 1:
+            a.phonemes.insert(a.phonemes.begin() + at, kWalkPhonemes[random.nextInt(8)]);
+            a.inNote.insert(a.inNote.begin() + at, static_cast<uint64_t>(random.nextInt(4)));
+            a.inSyllable.insert(a.inSyllable.begin() + at, static_cast<uint64_t>(random.nextInt(4)));
+            a.languages.insert(a.languages.begin() + at, static_cast<uint64_t>(1 + random.nextInt(5)));
+            break;
+        default:
+            a.phonemes.erase(a.phonemes.begin() + at);
+            a.inNote.erase(a.inNote.begin() + at);
+            if (static_cast<size_t>(at) < a.inSyllable.size()) a.inSyllable.erase(a.inSyllable.begin() + at);
+            if (static_cast<size_t>(at) < a.languages.size()) a.languages.erase(a.languages.begin() + at);
+            break;
+    }
+    return a;
+}
+
+// What may happen to the notes between two writes, the same on both scores.
+void EditNotes(Score& score, int what, int pick) {
+    NoteTrack& notes = score.noteTrack;
+    const int count = notes.GetNumEvents();
+    switch (what) {
+        case 0:
+            if (count > 0) notes.tree.getChild(pick % count).setProperty(ScoreIds::Phoneme, "q", nullptr);
+            break;
+        case 1:
+            if (count > 0) notes.tree.getChild(pick % count).removeProperty(ScoreIds::AnalyzedNoteLanguage, nullptr);
+            break;
+        case 2: notes.Add(MakeNote(NoteSpan{480 * (count + 1), 480, "sa"}), nullptr); break;
+        case 3:
+            if (count > 0) notes.tree.removeChild(pick % count, nullptr);
+            break;
+        case 4:
+            if (count > 1) notes.tree.moveChild(pick % count, 0, nullptr);
+            break;
+        default: break;
+    }
+}
+
 }  // namespace
+
+TEST(ScoreAnalysisWalk, AWriteThatKeepsTheLastWritesWhatAWholeWriteWrites) {
+    for (const int seed : {9831, 9832, 9833}) {
+        juce::Random random(seed);
+        Score whole(nullptr, nullptr, nullptr), keeping(nullptr, nullptr, nullptr);
+        AddNotes(whole, 10, false);
+        AddNotes(keeping, 10, false);
+        KeptAnalysisWrite kept(keeping.noteTrack.tree);
+        DrawnAnalysis a = DrawAnalysis(random);
+        for (int round = 0; round < 300; ++round) {
+            a = EditAnalysis(a, random);
+            const int what = random.nextInt(10);
+            const int pick = random.nextInt(1000);
+            EditNotes(whole, what, pick);
+            EditNotes(keeping, what, pick);
+            const bool asDefault = random.nextInt(10) != 0;
+            const int language = random.nextInt(10) == 0 ? 3 : 7;
+            whole.ApplyAnalysis(a.phonemes, a.inNote, a.inSyllable, a.languages, language, asDefault);
+            keeping.ApplyAnalysis(a.phonemes, a.inNote, a.inSyllable, a.languages, language, asDefault, &kept);
+            ASSERT_TRUE(IdenticalTrees(whole.noteTrack.tree, keeping.noteTrack.tree))
+                << "seed " << seed << " round " << round << "\n"
+                << whole.noteTrack.tree.toXmlString() << keeping.noteTrack.tree.toXmlString();
+        }
+    }
+}
 
 TEST(ScoreAnalysisWalk, OneWalkWritesWhatTheSeparateWritesWrite) {
     juce::Random random(9830);

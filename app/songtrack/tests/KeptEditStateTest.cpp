@@ -22,7 +22,19 @@ constexpr int kKeptStatePhrase = 8;
 constexpr int kKeptStateQuarter = TickTime::kTicksPerQuarterNote;
 const char* const kKeptStateKana[] = {kSa, kKu, kRa};
 
-enum class EditKind { kLyric, kPitch, kLength, kInsert, kDelete, kMove, kTiming, kCurve, kUndo, kRedo };
+enum class EditKind {
+    kLyric,
+    kPitch,
+    kPitchWithOldPhonemes,
+    kLength,
+    kInsert,
+    kDelete,
+    kMove,
+    kTiming,
+    kCurve,
+    kUndo,
+    kRedo
+};
 
 // Each kind with how often it comes: the note edits most, undo and redo often enough to
 // step back over timing and curve edits too.
@@ -30,10 +42,11 @@ struct KindWeight {
     EditKind kind;
     int weight;
 };
-constexpr KindWeight kEditKinds[] = {{EditKind::kLyric, 4},  {EditKind::kPitch, 3},  {EditKind::kLength, 3},
-                                     {EditKind::kInsert, 2}, {EditKind::kDelete, 2}, {EditKind::kMove, 2},
-                                     {EditKind::kTiming, 3}, {EditKind::kCurve, 1},  {EditKind::kUndo, 2},
-                                     {EditKind::kRedo, 1}};
+constexpr KindWeight kEditKinds[] = {
+    {EditKind::kLyric, 4},  {EditKind::kPitch, 3},  {EditKind::kPitchWithOldPhonemes, 1},
+    {EditKind::kLength, 3}, {EditKind::kInsert, 2}, {EditKind::kDelete, 2},
+    {EditKind::kMove, 2},   {EditKind::kTiming, 3}, {EditKind::kCurve, 1},
+    {EditKind::kUndo, 2},   {EditKind::kRedo, 1}};
 
 // One edit drawn once and made on both tracks.
 struct DrawnEdit {
@@ -87,10 +100,16 @@ struct EditedSong {
             case EditKind::kPitch:
                 note.setProperty(ScoreIds::PitchOctave, 2 + edit.value % 3, nullptr);
                 return wrapper.ChangeNotes({index}, {note});
+            case EditKind::kPitchWithOldPhonemes:
+                // A note carrying the phonemes of another analysis, whose own analysis is as before.
+                note.setProperty(ScoreIds::PitchOctave, 2 + edit.value % 3, nullptr);
+                note.setProperty(ScoreIds::Phoneme, "o", nullptr);
+                return wrapper.ChangeNotes({index}, {note});
             case EditKind::kLength: {
                 const int clock = note[ScoreIds::Clock];
-                const int room = index + 1 < count ? static_cast<int>(notes.GetEvent(index + 1)[ScoreIds::Clock]) - clock
-                                                   : 2 * kKeptStateQuarter;
+                const int room = index + 1 < count
+                                     ? static_cast<int>(notes.GetEvent(index + 1)[ScoreIds::Clock]) - clock
+                                     : 2 * kKeptStateQuarter;
                 const int steps = std::max(room / (kKeptStateQuarter / 4), 1);
                 note.setProperty(ScoreIds::Duration, (1 + edit.value % steps) * (kKeptStateQuarter / 4), nullptr);
                 return wrapper.ChangeNotes({index}, {note});
@@ -98,8 +117,7 @@ struct EditedSong {
             case EditKind::kInsert:
                 return wrapper.AddNotes({JapaneseNote(wrapper.GetScore().GetEndClock() + kKeptStateQuarter,
                                                       kKeptStateQuarter, kKeptStateKana[edit.value % 3])});
-            case EditKind::kDelete:
-                return count <= kKeptStatePhrase || wrapper.DeleteNotes({index});
+            case EditKind::kDelete: return count <= kKeptStatePhrase || wrapper.DeleteNotes({index});
             case EditKind::kMove: {
                 const int start = note[ScoreIds::Clock];
                 const std::pair<int, int> range{start, start + 3 * kKeptStateQuarter};
@@ -125,12 +143,8 @@ struct EditedSong {
                 const int frames = wrapper.GetFrameCount();
                 return wrapper.ChangeFrameParameters(kPitch, stroke, edit.value % std::max(frames - 10, 1));
             }
-            case EditKind::kUndo:
-                wrapper.GetUndoManager().undo();
-                return true;
-            case EditKind::kRedo:
-                wrapper.GetUndoManager().redo();
-                return true;
+            case EditKind::kUndo: wrapper.GetUndoManager().undo(); return true;
+            case EditKind::kRedo: wrapper.GetUndoManager().redo(); return true;
         }
         return false;
     }
