@@ -73,6 +73,7 @@ bool DnnSynthesizer::Open() {
     if (labelHolder_.GetLabel() == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Label is not set.");
     if (output_ == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Not constructed.");
     StopGeneration();
+    readsSinceSeek_.store(0, std::memory_order_relaxed);
     if (!pdfSequence_.Open()) return false;
     if (timingGenerator_ != nullptr) {
         const bool opened = timingGenerator_->Open();
@@ -139,7 +140,9 @@ DnnSynthesizer::Node* DnnSynthesizer::RequireOpenedOutput(const char* notInitial
 int64_t DnnSynthesizer::Seek(int32_t offset, int32_t origin) {
     Node* output = RequireOpenedOutput("DnnSynthesizer::Seek() Not initialized.", "DnnSynthesizer::Seek() Not opened.");
     const uint64_t current = output->GetPosition();
-    if (current != 0 && CalculateSeekPosition(current, offset, origin) == 0) {
+    const uint64_t target = CalculateSeekPosition(current, offset, origin);
+    if (target != current) readsSinceSeek_.store(0, std::memory_order_relaxed);
+    if (current != 0 && target == 0) {
         // Back to the start: the filter and the excitation forget the
         // samples they were in the middle of.
         StopGeneration();
@@ -157,8 +160,11 @@ uint64_t DnnSynthesizer::GetPosition() {
 }
 
 uint64_t DnnSynthesizer::Read(uint64_t count, IParameters<double>& out) {
-    return RequireOpenedOutput("DnnSynthesizer::Read() Not initielized.", "DnnSynthesizer::Read() Not opened.")
-        ->Read(count, out);
+    const uint64_t read =
+        RequireOpenedOutput("DnnSynthesizer::Read() Not initielized.", "DnnSynthesizer::Read() Not opened.")
+            ->Read(count, out);
+    readsSinceSeek_.fetch_add(read, std::memory_order_relaxed);
+    return read;
 }
 
 bool DnnSynthesizer::IsEnd() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -410,6 +411,9 @@ protected:
     Vocoder* vocoder_ = nullptr;
     ParameterPrefetcher<double>* lastPrefetcher_ = nullptr;
     std::vector<ParameterPrefetcher<double>*> prefetchers_;
+    // Frames the caller has read since its last open or seek; the
+    // prefetchers inside the graph wait for it (see SetGraphReadsSinceSeek).
+    std::atomic<uint64_t> readsSinceSeek_{0};
     // Workers compute some streams inside the graph ahead of their readers
     // (the CNN2's input, the aperiodicity). Not for the neural vocoder: it
     // runs one segment at a time under the model's lock, the streams it reads

@@ -64,6 +64,9 @@ DnnSynthesizer::Node* DnnSynthesizer::CreatePrefetcher(Node* source, uint64_t di
     AddAsyncGenerator(prefetcher.get());
     // The graph's reader waits for its frames until told otherwise.
     prefetcher->SetHorizonGrowsWithReads(true);
+    // The one made last is read by the caller; those before it, inside the
+    // graph, wait for the caller's reads.
+    if (lastPrefetcher_ != nullptr) lastPrefetcher_->SetGraphReadsSinceSeek(&readsSinceSeek_);
     lastPrefetcher_ = prefetcher.get();
     prefetchers_.push_back(prefetcher.get());
     return AdoptNode(std::move(prefetcher));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -183,6 +184,17 @@ public:
         std::lock_guard<std::mutex> lock(positionMutex_);
         horizonGrows_ = grows;
     }
+    // The frames the graph's own reader has read since its last seek, for a
+    // prefetcher inside the graph: while the horizon grows with reads, its
+    // worker waits until that reader, not only this node's, has read its
+    // first frames alone. A node read in long runs (a segment and its
+    // overlap) passes the count with its first read, and its worker would
+    // compute seconds ahead while the reader still waits for its first
+    // block. Null for the graph's outermost prefetcher, which counts its own.
+    void SetGraphReadsSinceSeek(const std::atomic<uint64_t>* reads) {
+        std::lock_guard<std::mutex> lock(positionMutex_);
+        graphReadsSinceSeek_ = reads;
+    }
     void SetReleaseOnRewind(bool release) {
         std::lock_guard<std::mutex> lock(positionMutex_);
         releaseOnRewind_ = release;
@@ -224,9 +236,11 @@ private:
     // position) to the horizon, never past a known end.
     void UpdateWindowLocked() {
         auto [begin, end] = cache_.GetRange();
-        const uint64_t horizon = !horizonGrows_                   ? horizon_
-                                 : readSinceSeek_ < kReadAloneAfterSeek ? 0
-                                                                        : std::min(horizon_, readSinceSeek_);
+        const bool readingAlone =
+            readSinceSeek_ < kReadAloneAfterSeek ||
+            (graphReadsSinceSeek_ != nullptr &&
+             graphReadsSinceSeek_->load(std::memory_order_relaxed) < kReadAloneAfterSeek);
+        const uint64_t horizon = !horizonGrows_ ? horizon_ : readingAlone ? 0 : std::min(horizon_, readSinceSeek_);
         const uint64_t horizonEnd = SaturatingAdd(position_, horizon);
         if (position_ < begin) {
             if (releaseOnRewind_) {
@@ -296,6 +310,7 @@ private:
     uint64_t knownEnd_ = kNoEnd;
     uint64_t readSinceSeek_ = 0;
     bool horizonGrows_ = false;
+    const std::atomic<uint64_t>* graphReadsSinceSeek_ = nullptr;
     uint64_t windowBegin_ = 0;
     uint64_t windowEnd_ = 0;
     uint64_t shortestStep_ = kMinStep;

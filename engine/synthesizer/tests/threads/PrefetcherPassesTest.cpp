@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -83,6 +84,25 @@ bool WorkerEndsAfterReaching(TaskManager& manager, PassRecordingSource& source, 
     return ran.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
 }
 
+// Holds the one worker until let go, so that what the reader queues meanwhile
+// waits behind a witness queued first and has run by the time it runs.
+class WorkerHold : public TaskManager::ITask {
+public:
+    WorkerHold(std::promise<void>& held, std::shared_future<void> release)
+        : held_(held), release_(std::move(release)) {}
+    void SetId(uint64_t id) override { id_ = id; }
+    uint64_t GetId() override { return id_; }
+    void Run() override {
+        held_.set_value();
+        release_.wait();
+    }
+
+private:
+    std::promise<void>& held_;
+    std::shared_future<void> release_;
+    uint64_t id_ = 0;
+};
+
 class PrefetcherPasses : public ::testing::Test {
 protected:
     PassRecordingSource source{2000, kPassesDimension};
@@ -145,4 +165,44 @@ TEST_F(PrefetcherPasses, AfterASeekThePassesStartShortAndGrowToTheLongestStep) {
     const std::vector<std::pair<uint64_t, uint64_t>> expected = {{501, 10}, {511, 20}, {531, 40},
                                                                  {571, 80}, {651, 100}, {751, 50}};
     EXPECT_EQ(source.WorkerReads(), expected);
+}
+
+// A prefetcher inside a graph is read in long runs (a segment, then the
+// segment after it from its overlap): its own reads pass the first frames at
+// once, and the worker would run a horizon ahead while the graph's reader
+// still waits for its first block. It waits for the graph's reader instead.
+TEST_F(PrefetcherPasses, InsideAGraphTheWorkerWaitsUntilTheGraphsReaderHasReadItsFirstFrames) {
+    std::atomic<uint64_t> graphReads{0};
+    prefetcher.SetHorizonGrowsWithReads(true);
+    prefetcher.SetGraphReadsSinceSeek(&graphReads);
+    const auto readWhileTheWorkerIsHeld = [&](uint64_t first, uint64_t count) {
+        std::promise<void> held;
+        std::promise<void> release;
+        std::promise<void> ran;
+        manager.AddTask(new WorkerHold(held, release.get_future().share()));
+        held.get_future().wait();
+        manager.AddTask(new IdleWitness(ran));
+        prefetcher.Seek(static_cast<int32_t>(first), FROM_BEGIN);
+        const uint64_t read = prefetcher.Read(count, block);
+        release.set_value();
+        const bool idle = ran.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        return read == count && idle && HoldsSourceFrames(block, first, count);
+    };
+
+    ASSERT_TRUE(readWhileTheWorkerIsHeld(500, 100));
+    EXPECT_TRUE(source.WorkerReads().empty()) << "the graph's reader has read nothing yet";
+    ASSERT_TRUE(readWhileTheWorkerIsHeld(550, 100));
+    EXPECT_TRUE(source.WorkerReads().empty()) << "back into its own frames, the graph's reader still waiting";
+
+    graphReads = 49;
+    ASSERT_TRUE(readWhileTheWorkerIsHeld(600, 100));
+    EXPECT_TRUE(source.WorkerReads().empty()) << "49 frames read by the graph's reader: still its own";
+
+    // Once the graph's reader has read its first frames, the horizon grows
+    // with this node's reads as before.
+    graphReads = 50;
+    ASSERT_EQ(prefetcher.Read(100, block), 100u);
+    EXPECT_TRUE(HoldsSourceFrames(block, 700, 100));
+    ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 1000));
+    EXPECT_EQ(source.WorkerReachedFrame(), 1000u) << "200 frames read since the seek, 200 ahead";
 }
