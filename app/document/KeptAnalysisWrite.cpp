@@ -21,8 +21,12 @@ void KeptAnalysisWrite::Forget() {
 }
 
 // The write's own changes are what it keeps; the track's own properties are not a note's.
-void KeptAnalysisWrite::Changed(const juce::ValueTree& note) {
-    if (writing || !held || note == tree) return;
+// A change inside a note is kept as the note's, so that a write asks only whether a
+// note is one of them.
+void KeptAnalysisWrite::Changed(const juce::ValueTree& changed) {
+    if (writing || !held || changed == tree) return;
+    juce::ValueTree note = changed;
+    while (note.getParent().isValid() && note.getParent() != tree) note = note.getParent();
     if (changedNotes.size() >= kMostChangedNotes) {
         tooManyChanged = true;
         return;
@@ -31,10 +35,7 @@ void KeptAnalysisWrite::Changed(const juce::ValueTree& note) {
 }
 
 bool KeptAnalysisWrite::HasChanged(const juce::ValueTree& note) const {
-    if (tooManyChanged) return true;
-    // A property of something inside a note changes the note too.
-    return std::any_of(changedNotes.begin(), changedNotes.end(),
-                       [&note](const juce::ValueTree& changed) { return changed == note || changed.isAChildOf(note); });
+    return tooManyChanged || std::find(changedNotes.begin(), changedNotes.end(), note) != changedNotes.end();
 }
 
 }  // namespace cantelo

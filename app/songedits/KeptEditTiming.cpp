@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
 
 namespace cantelo {
@@ -69,16 +70,122 @@ KeptEditTiming::~KeptEditTiming() {
     tree.removeListener(this);
 }
 
-KeptEditTiming::Segments KeptEditTiming::GetSegments(const juce::ValueTree& notes) const {
-    return notes == tree ? segments : nullptr;
-}
-
-void KeptEditTiming::KeepSegments(const juce::ValueTree& notes, Segments kept) {
-    segments = notes == tree ? std::move(kept) : nullptr;
-}
-
-void KeptEditTiming::ForgetSegments() {
+void KeptEditTiming::Forget() {
+    held = false;
+    anyChange = false;
+    tooManyChanged = false;
+    keptLabels.clear();
     segments.reset();
+    keptNotes.clear();
+    spans.clear();
+    changedNotes.clear();
+}
+
+// Kept as the note it is part of, so that the cut asks only whether a note is one of them.
+void KeptEditTiming::Changed(const juce::ValueTree& changed) {
+    if (!held || changed == tree) return;
+    anyChange = true;
+    juce::ValueTree note = changed;
+    while (note.getParent().isValid() && note.getParent() != tree) note = note.getParent();
+    if (changedNotes.size() >= kMostChangedNotes) {
+        tooManyChanged = true;
+        return;
+    }
+    changedNotes.push_back(note);
+}
+
+bool KeptEditTiming::HasChanged(const juce::ValueTree& note) const {
+    return tooManyChanged || std::find(changedNotes.begin(), changedNotes.end(), note) != changedNotes.end();
+}
+
+bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex,
+                              size_t& position, std::vector<PhonemeSegment>& cut) const {
+    if (then < 0 || static_cast<size_t>(then) >= keptNotes.size()) return false;
+    const NoteSpan& span = spans[static_cast<size_t>(then)];
+    if (static_cast<std::ptrdiff_t>(span.labelsBefore) + shift != static_cast<std::ptrdiff_t>(position)) return false;
+    if (keptNotes[static_cast<size_t>(then)] != note || HasChanged(note)) return false;
+    // A gap before the note starts where the segment before it ends.
+    const std::vector<PhonemeSegment>& kept = *segments;
+    const auto endOf = [](const PhonemeSegment& s) { return s.start + s.length; };
+    const int keptEnd = span.firstSegment == 0 ? 0 : endOf(kept[span.firstSegment - 1]);
+    if ((cut.empty() ? 0 : endOf(cut.back())) != keptEnd) return false;
+    const int valueShift = 5 * static_cast<int>(shift);
+    for (size_t k = span.firstSegment; k < span.endSegment; ++k) {
+        PhonemeSegment segment = kept[k];
+        // As its own cut holds it, for the undo records that count what they keep.
+        segment.phonemes.reserve(kept[k].phonemes.capacity());
+        segment.first += valueShift;
+        segment.end += valueShift;
+        if (!segment.gap) segment.noteIndex = noteIndex;
+        cut.push_back(std::move(segment));
+    }
+    position = static_cast<size_t>(static_cast<std::ptrdiff_t>(span.labelsAfter) + shift);
+    return true;
+}
+
+// The labels a kept note's cut read are those from its labelsBefore up to its
+// labelsAfter: where they lie in the labels' unchanged start, or wholly in their
+// unchanged end (shifted by the change of their count), and the cut reaches the note
+// where the last cut reached it, the note's cut is the last one's.
+KeptEditTiming::Segments KeptEditTiming::Cut(std::vector<std::string> labels, const NoteTrack& notes) {
+    const int count = notes.GetNumEvents();
+    if (held && !anyChange && notes.tree == tree && labels == keptLabels && segments != nullptr) return segments;
+    const bool reuses = held && notes.tree == tree && segments != nullptr;
+    const size_t keptCount = keptLabels.size();
+    size_t prefix = 0;
+    size_t suffix = 0;
+    if (reuses) {
+        const size_t shared = std::min(labels.size(), keptCount);
+        while (prefix < shared && labels[prefix] == keptLabels[prefix]) ++prefix;
+        while (suffix < shared - prefix && labels[labels.size() - 1 - suffix] == keptLabels[keptCount - 1 - suffix])
+            ++suffix;
+    }
+    const std::ptrdiff_t labelShift =
+        static_cast<std::ptrdiff_t>(labels.size()) - static_cast<std::ptrdiff_t>(keptCount);
+    const int noteShift = count - static_cast<int>(keptNotes.size());
+
+    auto cut = std::make_shared<std::vector<PhonemeSegment>>();
+    std::vector<NoteSpan> cutSpans;
+    std::vector<juce::ValueTree> cutNotes;
+    cutSpans.reserve(static_cast<size_t>(count));
+    cutNotes.reserve(static_cast<size_t>(count));
+    size_t position = 0;
+    for (int n = 0; n < count && !labels.empty(); ++n) {
+        const juce::ValueTree note = notes.tree.getChild(n);
+        NoteSpan span;
+        span.firstSegment = cut->size();
+        span.labelsBefore = position;
+        bool taken = false;
+        if (reuses) {
+            const auto inStart = [&](int then) {
+                return then >= 0 && static_cast<size_t>(then) < spans.size() &&
+                       spans[static_cast<size_t>(then)].labelsAfter <= prefix;
+            };
+            const auto inEnd = [&](int then) {
+                return then >= 0 && static_cast<size_t>(then) < spans.size() &&
+                       spans[static_cast<size_t>(then)].labelsBefore >= keptCount - suffix;
+            };
+            taken = (inStart(n) && TakeKept(n, 0, note, n, position, *cut)) ||
+                    (inEnd(n - noteShift) && TakeKept(n - noteShift, labelShift, note, n, position, *cut));
+        }
+        if (!taken && !CutNoteSegments(labels, note, n, position, *cut)) {
+            Forget();
+            return nullptr;
+        }
+        span.endSegment = cut->size();
+        span.labelsAfter = position;
+        cutSpans.push_back(span);
+        cutNotes.push_back(note);
+    }
+    held = true;
+    anyChange = false;
+    tooManyChanged = false;
+    changedNotes.clear();
+    keptLabels = std::move(labels);
+    segments = cut;
+    keptNotes = std::move(cutNotes);
+    spans = std::move(cutSpans);
+    return segments;
 }
 
 }  // namespace cantelo

@@ -2,14 +2,17 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/songedits/PhonemeSegments.h"
 
 namespace cantelo {
 
+class NoteTrack;
 class TempoTrack;
 
 // The ticks of a list of times under one tempo map, kept for the next list converted:
@@ -39,9 +42,8 @@ private:
 };
 
 // What one score edit's timing record leaves to the next edit of the same track: the
-// ticks of the default and of the user's timing, the times of the timing it carried, and the phoneme segments of the
-// notes and labels as the edit left them. Any change to the notes, and every new analysis (the owner says so), forgets
-// the segments.
+// ticks of the default and of the user's timing, the times of the timing it carried, and
+// the last cut of the labels into phoneme segments with the notes it was cut from.
 class KeptEditTiming : private juce::ValueTree::Listener {
 public:
     using Segments = std::shared_ptr<const std::vector<PhonemeSegment>>;
@@ -52,25 +54,50 @@ public:
     KeptEditTiming(const KeptEditTiming&) = delete;
     KeptEditTiming& operator=(const KeptEditTiming&) = delete;
 
-    // The segments kept for these notes as they stand, or null.
-    Segments GetSegments(const juce::ValueTree& notes) const;
-    void KeepSegments(const juce::ValueTree& notes, Segments segments);
-    void ForgetSegments();
+    // The labels cut by the notes as BuildPhonemeSegments cuts them (null where it
+    // fails). A note that is the note of the last cut at the same index or at the same
+    // distance from the end, has not changed since, and whose labels and those before it
+    // are the same (up to a shift) as then, takes its segments from the last cut.
+    Segments Cut(std::vector<std::string> labels, const NoteTrack& notes);
+    void Forget();
 
     KeptTicks defaultTicks;
     KeptTicks currentTicks;
     KeptSeconds carriedSeconds;
 
 private:
-    void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { ForgetSegments(); }
-    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) override { ForgetSegments(); }
-    void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int) override { ForgetSegments(); }
-    void valueTreeChildOrderChanged(juce::ValueTree&, int, int) override { ForgetSegments(); }
-    void valueTreeParentChanged(juce::ValueTree&) override { ForgetSegments(); }
-    void valueTreeRedirected(juce::ValueTree&) override { ForgetSegments(); }
+    // Where one note's segments lie in the cut and the label positions around them.
+    struct NoteSpan {
+        size_t firstSegment = 0;
+        size_t endSegment = 0;
+        size_t labelsBefore = 0;
+        size_t labelsAfter = 0;
+    };
+    // More notes changed than this since the last cut: the next one cuts every note.
+    static constexpr size_t kMostChangedNotes = 64;
+
+    void Changed(const juce::ValueTree& changed);
+    bool HasChanged(const juce::ValueTree& note) const;
+    // The segments of the last cut's note `then` into cut for note `noteIndex`, their
+    // labels `shift` places on; false when they cannot be taken.
+    bool TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex, size_t& position,
+                  std::vector<PhonemeSegment>& cut) const;
+    void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier&) override { Changed(changed); }
+    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child) override { Changed(child); }
+    void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree& child, int) override { Changed(child); }
+    void valueTreeChildOrderChanged(juce::ValueTree&, int, int) override { anyChange = true; }
+    void valueTreeParentChanged(juce::ValueTree&) override { Forget(); }
+    void valueTreeRedirected(juce::ValueTree&) override { Forget(); }
 
     juce::ValueTree& tree;
+    bool held = false;
+    bool anyChange = false;
+    bool tooManyChanged = false;
+    std::vector<std::string> keptLabels;
     Segments segments;
+    std::vector<juce::ValueTree> keptNotes;
+    std::vector<NoteSpan> spans;
+    std::vector<juce::ValueTree> changedNotes;
 };
 
 }  // namespace cantelo

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/Score.h"
@@ -29,17 +30,15 @@ std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& 
 
 using SharedSegments = std::shared_ptr<const std::vector<PhonemeSegment>>;
 
-// The segments of the track's labels and notes as they stand, as the last edit left
-// them where it kept them; null when they do not agree.
+// The segments of the track's labels and notes as they stand, cut from what the last
+// edit left where the track keeps it; null when they do not agree.
 SharedSegments SegmentsNow(ITrackAdjustments& track, KeptEditTiming* kept) {
     const NoteTrack& notes = track.GetScore().noteTrack;
-    if (kept != nullptr)
-        if (SharedSegments segments = kept->GetSegments(notes.tree)) return segments;
     std::vector<std::string> labels;
     track.GetDurationLabels(labels);
+    if (kept != nullptr) return kept->Cut(std::move(labels), notes);
     auto built = std::make_shared<std::vector<PhonemeSegment>>();
-    if (!BuildPhonemeSegments(labels, notes, *built)) built = nullptr;
-    if (kept != nullptr) kept->KeepSegments(notes.tree, built);
+    if (!BuildPhonemeSegments(labels, notes, *built)) return nullptr;
     return built;
 }
 

@@ -19,49 +19,53 @@ constexpr double kUnadjusted = 0.005;
 
 }  // namespace
 
+bool CutNoteSegments(const std::vector<std::string>& labels, const juce::ValueTree& note, int noteIndex,
+                     size_t& position, std::vector<PhonemeSegment>& segments) {
+    const int clock = note[ScoreIds::Clock];
+    if (clock < 0) return true;
+    std::vector<std::string> tokens = SplitPhonemeTokensUtf8(note[ScoreIds::Phoneme].toString());
+    if (tokens.empty()) return true;
+    size_t firstFound = 0;
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        const std::string& token = tokens[t];
+        const size_t searchStart = position;
+        size_t found = searchStart;
+        while (found < labels.size() && labels[found] != token) ++found;
+        if (found == labels.size()) return false;
+        if (t == 0) {
+            firstFound = found;
+            if (found > searchStart) {
+                PhonemeSegment gap;
+                gap.start = segments.empty() ? 0 : segments.back().start + segments.back().length;
+                gap.length = std::max(0, clock - gap.start);
+                gap.phonemes.assign(labels.begin() + static_cast<std::ptrdiff_t>(searchStart),
+                                    labels.begin() + static_cast<std::ptrdiff_t>(found));
+                gap.first = kValuesPerLabel * static_cast<int>(searchStart);
+                gap.end = kValuesPerLabel * static_cast<int>(found);
+                gap.gap = true;
+                segments.push_back(std::move(gap));
+            }
+        }
+        position = found + 1;
+    }
+    PhonemeSegment segment;
+    segment.start = clock;
+    segment.length = note[ScoreIds::Duration];
+    segment.phonemes = std::move(tokens);
+    segment.first = kValuesPerLabel * static_cast<int>(firstFound);
+    segment.end = std::max(segment.first, kValuesPerLabel * static_cast<int>(position));
+    segment.noteIndex = noteIndex;
+    segments.push_back(std::move(segment));
+    return true;
+}
+
 bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrack& notes,
                           std::vector<PhonemeSegment>& segments) {
     segments.clear();
     if (labels.empty()) return true;
     size_t position = 0;
-    for (int n = 0; n < notes.GetNumEvents(); ++n) {
-        const juce::ValueTree note = notes.tree.getChild(n);
-        const int clock = note[ScoreIds::Clock];
-        if (clock < 0) continue;
-        std::vector<std::string> tokens = SplitPhonemeTokensUtf8(note[ScoreIds::Phoneme].toString());
-        if (tokens.empty()) continue;
-        size_t firstFound = 0;
-        for (size_t t = 0; t < tokens.size(); ++t) {
-            const std::string& token = tokens[t];
-            const size_t searchStart = position;
-            size_t found = searchStart;
-            while (found < labels.size() && labels[found] != token) ++found;
-            if (found == labels.size()) return false;
-            if (t == 0) {
-                firstFound = found;
-                if (found > searchStart) {
-                    PhonemeSegment gap;
-                    gap.start = segments.empty() ? 0 : segments.back().start + segments.back().length;
-                    gap.length = std::max(0, clock - gap.start);
-                    gap.phonemes.assign(labels.begin() + static_cast<std::ptrdiff_t>(searchStart),
-                                        labels.begin() + static_cast<std::ptrdiff_t>(found));
-                    gap.first = kValuesPerLabel * static_cast<int>(searchStart);
-                    gap.end = kValuesPerLabel * static_cast<int>(found);
-                    gap.gap = true;
-                    segments.push_back(std::move(gap));
-                }
-            }
-            position = found + 1;
-        }
-        PhonemeSegment segment;
-        segment.start = clock;
-        segment.length = note[ScoreIds::Duration];
-        segment.phonemes = std::move(tokens);
-        segment.first = kValuesPerLabel * static_cast<int>(firstFound);
-        segment.end = std::max(segment.first, kValuesPerLabel * static_cast<int>(position));
-        segment.noteIndex = n;
-        segments.push_back(std::move(segment));
-    }
+    for (int n = 0; n < notes.GetNumEvents(); ++n)
+        if (!CutNoteSegments(labels, notes.tree.getChild(n), n, position, segments)) return false;
     return true;
 }
 
@@ -100,8 +104,7 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         const int j = segment.noteIndex;
         if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) continue;
         const int k = noteOrigins[static_cast<size_t>(j)];
-        if (k < 0 || static_cast<size_t>(k) >= firstOfNote.size() || firstOfNote[static_cast<size_t>(k)] < 0)
-            continue;
+        if (k < 0 || static_cast<size_t>(k) >= firstOfNote.size() || firstOfNote[static_cast<size_t>(k)] < 0) continue;
         const int o = firstOfNote[static_cast<size_t>(k)];
         const PhonemeSegment& old = oldSegments[static_cast<size_t>(o)];
         if (old.length == segment.length && old.phonemes == segment.phonemes) matches[n] = o;

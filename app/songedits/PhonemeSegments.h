@@ -1,5 +1,8 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,11 @@ struct PhonemeSegment {
 // not found in order. Empty labels give no segments and succeed.
 bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrack& notes,
                           std::vector<PhonemeSegment>& segments);
+// One note's step of that cut: from the label at position on, the gap before the note
+// (when labels come between) and the note's segment; position moves past the note's
+// labels. A note before the song's start or without phonemes adds nothing.
+bool CutNoteSegments(const std::vector<std::string>& labels, const juce::ValueTree& note, int noteIndex,
+                     size_t& position, std::vector<PhonemeSegment>& segments);
 // For each new segment, the old segment it continues, or -1. noteOrigins maps each
 // note now in the track to its index before the edit (-1 for a new note).
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,

@@ -196,7 +196,6 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
 
         std::vector<uint64_t> inNote, inSyllable, languages;
         analysed->GetPhonemes(phonemeLabels, true);
-        keptEditTiming.ForgetSegments();
         analysed->GetPositionsInNote(inNote);
         analysed->GetPositionsInSyllable(inSyllable);
         analysed->GetLanguages(languages);
@@ -222,7 +221,7 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
 
 void NWSingerWrapper::KeepEditState(bool keep) {
     keepsEditState = keep;
-    keptEditTiming.ForgetSegments();
+    keptEditTiming.Forget();
     keptAnalysisWrite.Forget();
 }
 

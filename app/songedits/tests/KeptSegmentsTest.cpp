@@ -1,0 +1,106 @@
+// A cut that takes the segments of unchanged notes from the last cut gives what a whole
+// cut of the labels and notes gives, whatever changed between the two.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/common/ScoreIds.h"
+#include "app/document/NoteTrack.h"
+#include "app/songedits/KeptEditTiming.h"
+
+namespace cantelo {
+
+namespace {
+
+const char* const kCutTokens[] = {"k", "a", "s", "o", "n", "i"};
+constexpr int kCutQuarter = 480;
+
+juce::ValueTree CutNote(int clock, const juce::String& phonemes) {
+    juce::ValueTree note = NoteTrack::MakeEvent(clock, kCutQuarter, "ka", 60, 0, 3, false, false, false, 1, false);
+    note.setProperty(ScoreIds::Phoneme, phonemes, nullptr);
+    return note;
+}
+
+juce::String DrawPhonemes(juce::Random& random) {
+    juce::String text = kCutTokens[random.nextInt(6)];
+    if (random.nextBool()) text << "," << kCutTokens[random.nextInt(6)];
+    return random.nextInt(10) == 0 ? juce::String() : text;
+}
+
+// Labels the notes' phonemes read in order, with silences and breaths between them.
+std::vector<std::string> LabelsOf(const NoteTrack& notes, juce::Random& random) {
+    std::vector<std::string> labels{"pau"};
+    for (const auto& note : notes.tree) {
+        juce::StringArray tokens;
+        tokens.addTokens(note[ScoreIds::Phoneme].toString(), ",|", "");
+        for (const auto& token : tokens) labels.push_back(token.toStdString());
+        if (random.nextInt(4) == 0) labels.push_back(random.nextBool() ? "br" : "pau");
+    }
+    labels.push_back("pau");
+    return labels;
+}
+
+void ExpectSameCut(const std::vector<PhonemeSegment>& a, const std::vector<PhonemeSegment>& b, int round) {
+    ASSERT_EQ(a.size(), b.size()) << "round " << round;
+    for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].start, b[k].start) << "round " << round << " segment " << k;
+        EXPECT_EQ(a[k].length, b[k].length) << "round " << round << " segment " << k;
+        EXPECT_EQ(a[k].phonemes, b[k].phonemes) << "round " << round << " segment " << k;
+        EXPECT_EQ(a[k].first, b[k].first) << "round " << round << " segment " << k;
+        EXPECT_EQ(a[k].end, b[k].end) << "round " << round << " segment " << k;
+        EXPECT_EQ(a[k].gap, b[k].gap) << "round " << round << " segment " << k;
+        EXPECT_EQ(a[k].noteIndex, b[k].noteIndex) << "round " << round << " segment " << k;
+    }
+}
+
+}  // namespace
+
+TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
+    for (const int seed : {9841, 9842, 9843}) {
+        juce::Random random(seed);
+        NoteTrack notes;
+        for (int n = 0; n < 30; ++n) notes.tree.appendChild(CutNote(n * kCutQuarter, DrawPhonemes(random)), nullptr);
+        KeptEditTiming kept(notes.tree);
+        std::vector<std::string> labels = LabelsOf(notes, random);
+        for (int round = 0; round < 400; ++round) {
+            const int count = notes.GetNumEvents();
+            const int index = count == 0 ? 0 : random.nextInt(count);
+            switch (random.nextInt(8)) {
+                case 0:
+                    if (count > 0)
+                        notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
+                    labels = LabelsOf(notes, random);
+                    break;
+                case 1:
+                    notes.tree.addChild(CutNote(index * kCutQuarter + 7, DrawPhonemes(random)), index, nullptr);
+                    labels = LabelsOf(notes, random);
+                    break;
+                case 2:
+                    if (count > 1) notes.tree.removeChild(index, nullptr);
+                    labels = LabelsOf(notes, random);
+                    break;
+                case 3:
+                    if (count > 0) notes.tree.getChild(index).setProperty(ScoreIds::Duration, kCutQuarter / 2, nullptr);
+                    break;
+                case 4:
+                    if (count > 0)
+                        notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 11, nullptr);
+                    break;
+                case 5:
+                    // Labels that no longer fit the notes: the cut fails.
+                    if (!labels.empty()) labels.erase(labels.begin() + random.nextInt(static_cast<int>(labels.size())));
+                    break;
+                case 6: labels = LabelsOf(notes, random); break;
+                default: break;
+            }
+            std::vector<PhonemeSegment> whole;
+            const bool built = BuildPhonemeSegments(labels, notes, whole);
+            const KeptEditTiming::Segments cut = kept.Cut(labels, notes);
+            ASSERT_EQ(built, cut != nullptr) << "seed " << seed << " round " << round;
+            if (built) ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
+        }
+    }
+}
+
+}  // namespace cantelo
