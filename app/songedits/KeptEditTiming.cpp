@@ -111,12 +111,17 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
     if ((cut.empty() ? 0 : endOf(cut.back())) != keptEnd) return false;
     const int valueShift = 5 * static_cast<int>(shift);
     for (size_t k = span.firstSegment; k < span.endSegment; ++k) {
-        PhonemeSegment segment = kept[k];
-        // As its own cut holds it, for the undo records that count what they keep.
-        segment.phonemes.reserve(kept[k].phonemes.capacity());
-        segment.first += valueShift;
-        segment.end += valueShift;
-        if (!segment.gap) segment.noteIndex = noteIndex;
+        const PhonemeSegment& from = kept[k];
+        PhonemeSegment segment;
+        segment.start = from.start;
+        segment.length = from.length;
+        // As the note's own cut holds them, for the undo records that count what they keep.
+        segment.phonemes.reserve(from.phonemes.capacity());
+        segment.phonemes.assign(from.phonemes.begin(), from.phonemes.end());
+        segment.first = from.first + valueShift;
+        segment.end = from.end + valueShift;
+        segment.gap = from.gap;
+        segment.noteIndex = from.gap ? from.noteIndex : noteIndex;
         cut.push_back(std::move(segment));
     }
     position = static_cast<size_t>(static_cast<std::ptrdiff_t>(span.labelsAfter) + shift);
