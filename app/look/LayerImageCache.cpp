@@ -1,6 +1,7 @@
 #include "app/look/LayerImageCache.h"
 
 #include "app/look/SparseTransparencyLayer.h"
+#include "app/look/TargetPixelTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,9 @@ namespace {
 
 // The side of a tile, in the component's pixels.
 constexpr int kTileSize = 32;
+// Beyond this offset on its target, a layer's image is painted at its own origin rather
+// than in a canvas reaching that far.
+constexpr float kMaxTargetOffset = 8192.0f;
 
 bool cachingEnabled = true;
 
@@ -52,6 +56,16 @@ void InvalidateCachedDescendants(const juce::Component& parent) {
     }
 }
 
+// Where the layer's pixels lie on the target the graphics draws into, when its image
+// can be painted under the target's own transform there; the origin otherwise.
+juce::Point<int> TargetOffsetOf(juce::Graphics& g, float scale) {
+    const std::optional<juce::AffineTransform> target = TargetPixelTransform(g);
+    if (!target || target->mat00 != scale) return {};
+    const float x = target->getTranslationX(), y = target->getTranslationY();
+    if (x < 0.0f || y < 0.0f || x > kMaxTargetOffset || y > kMaxTargetOffset) return {};
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
 }  // namespace
 
 LayerImageCache::LayerImageCache(juce::Component& owner) : owner(owner) {}
@@ -71,12 +85,13 @@ void LayerImageCache::SetCachingEnabled(bool enabled) {
 }
 
 bool LayerImageCache::Fingerprint::operator==(const Fingerprint& o) const {
-    return imageBounds == o.imageBounds && enabled == o.enabled && opaque == o.opaque && look == o.look;
+    return imageBounds == o.imageBounds && targetOffset == o.targetOffset && enabled == o.enabled && opaque == o.opaque && look == o.look;
 }
 
-LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale) const {
+LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale, juce::Point<int> targetOffset) const {
     Fingerprint now;
     now.imageBounds = owner.getLocalBounds() * scale;
+    now.targetOffset = targetOffset;
     now.enabled = owner.isEnabled();
     now.opaque = owner.isOpaque();
     now.look = &owner.getLookAndFeel();
@@ -93,12 +108,15 @@ void LayerImageCache::paint(juce::Graphics& g) {
         PaintStraight(g);
         return;
     }
-    const Fingerprint now = CurrentFingerprint(scale);
+    const Fingerprint now = CurrentFingerprint(scale, TargetOffsetOf(g, scale));
     if (!image.isValid() || !(now == fingerprint)) {
-        const juce::Rectangle<int>& bounds = now.imageBounds;
-        if (!image.isValid() || image.getBounds() != bounds || fingerprint.opaque != now.opaque)
-            image = juce::Image(now.opaque ? juce::Image::RGB : juce::Image::ARGB, bounds.getWidth(),
-                                bounds.getHeight(), false, juce::SoftwareImageType());
+        const juce::Rectangle<int> bounds = now.imageBounds + now.targetOffset;
+        if (!image.isValid() || image.getBounds() != now.imageBounds || fingerprint.opaque != now.opaque ||
+            fingerprint.targetOffset != now.targetOffset) {
+            canvas = juce::Image(now.opaque ? juce::Image::RGB : juce::Image::ARGB, bounds.getRight(),
+                                 bounds.getBottom(), false, juce::SoftwareImageType());
+            image = canvas.getClippedImage(bounds);
+        }
         fingerprint = now;
         validArea.clear();
         tileColumns = (owner.getWidth() + kTileSize - 1) / kTileSize;
@@ -138,8 +156,9 @@ void LayerImageCache::PaintStaleAreas(float scale) {
     if (!fingerprint.opaque)
         for (const auto& area : stale) image.clear(area * scale);
     {
-        juce::Graphics imageGraphics(image);
-        imageGraphics.addTransform(juce::AffineTransform::scale(scale));
+        juce::Graphics imageGraphics(canvas);
+        imageGraphics.addTransform(
+            juce::AffineTransform::scale(scale).translated(fingerprint.targetOffset.toFloat()));
         imageGraphics.reduceClipRegion(stale);
         owner.paintEntireComponent(imageGraphics, true);
     }
@@ -207,6 +226,7 @@ bool LayerImageCache::invalidate(const juce::Rectangle<int>& area) {
 }
 
 void LayerImageCache::releaseResources() {
+    canvas = juce::Image();
     image = juce::Image();
     solidImage = juce::Image();
     validArea.clear();

@@ -24,6 +24,10 @@ namespace cantelo {
 // every pixel beneath as it was), and a tile of solid pixels is copied. At a fractional
 // pixel scale the image's pixels would not meet the screen's, and the layer is painted
 // straight.
+//
+// The image is painted under the same transform as the target it is drawn on (its
+// pixels placed where the layer's pixels lie on the target), so that edges rounded at
+// the target's pixels come out as they would painted straight.
 class LayerImageCache : public juce::CachedComponentImage {
 public:
     explicit LayerImageCache(juce::Component& owner);
@@ -49,18 +53,23 @@ private:
     // What decides the image's pixels besides the stale areas.
     struct Fingerprint {
         juce::Rectangle<int> imageBounds;
+        // Where the layer's pixels lie on the target, and so on the canvas.
+        juce::Point<int> targetOffset;
         bool enabled = false;
         bool opaque = false;
         const juce::LookAndFeel* look = nullptr;
         bool operator==(const Fingerprint&) const;
     };
-    Fingerprint CurrentFingerprint(float scale) const;
+    Fingerprint CurrentFingerprint(float scale, juce::Point<int> targetOffset) const;
     // Without the image: a half-transparent layer blended only where it holds pixels.
     void PaintStraight(juce::Graphics& g);
     void PaintStaleAreas(float scale);
     void NoteFilledTiles(const juce::RectangleList<int>& painted, float scale);
 
     juce::Component& owner;
+    // The image reaching from the target's origin to the layer's far corner, and the
+    // layer's part of it; what lies before the layer is never drawn to.
+    juce::Image canvas;
     juce::Image image;
     Fingerprint fingerprint;
     juce::RectangleList<int> validArea;
