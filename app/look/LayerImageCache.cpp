@@ -85,7 +85,8 @@ void LayerImageCache::SetCachingEnabled(bool enabled) {
 }
 
 bool LayerImageCache::Fingerprint::operator==(const Fingerprint& o) const {
-    return imageBounds == o.imageBounds && targetOffset == o.targetOffset && enabled == o.enabled && opaque == o.opaque && look == o.look;
+    return imageBounds == o.imageBounds && targetOffset == o.targetOffset && enabled == o.enabled &&
+           opaque == o.opaque && look == o.look;
 }
 
 LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale, juce::Point<int> targetOffset) const {
@@ -157,8 +158,7 @@ void LayerImageCache::PaintStaleAreas(float scale) {
         for (const auto& area : stale) image.clear(area * scale);
     {
         juce::Graphics imageGraphics(canvas);
-        imageGraphics.addTransform(
-            juce::AffineTransform::scale(scale).translated(fingerprint.targetOffset.toFloat()));
+        imageGraphics.addTransform(juce::AffineTransform::scale(scale).translated(fingerprint.targetOffset.toFloat()));
         imageGraphics.reduceClipRegion(stale);
         owner.paintEntireComponent(imageGraphics, true);
     }

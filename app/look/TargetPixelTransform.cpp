@@ -16,7 +16,9 @@ struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer {
     }
 };
 
-bool IsWholePixelValue(float value) { return value == std::floor(value); }
+bool IsWholePixelValue(float value) {
+    return value == std::floor(value);
+}
 
 }  // namespace
 

@@ -86,6 +86,14 @@ int DifferentPixels(const juce::Image& a, const juce::Image& b) {
     return count;
 }
 
+// Pixels that differ at all, in the area of both images.
+int UnequalPixels(const juce::Image& a, const juce::Image& b, const juce::Rectangle<int>& area) {
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x) count += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return count;
+}
+
 }  // namespace
 
 TEST(LayerImageCache, DrawsTheSamePixelsAsAStraightPaintAndPaintsTheLayerOnce) {
@@ -196,6 +204,25 @@ TEST(LayerImageCache, WhileWholeRepaintsComeFrameAfterFrameTheLayerIsPaintedStra
         stage.Paint(c.scale);
         EXPECT_EQ(stage.cache->GetImagePaints(), 3);
         EXPECT_EQ(DifferentPixels(stage.Paint(c.scale), stage.PaintStraight(c.scale)), 0);
+    }
+}
+
+// Far from the target's origin a path's edges are rounded differently than near it: an
+// opaque layer's image, copied onto the target, shows the straight paint's pixels
+// exactly there, and again once the layer has moved on the target.
+TEST(LayerImageCache, AnOpaqueLayerFarFromTheTargetsOriginShowsExactlyTheStraightPaint) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Stage stage;
+        stage.parent.setSize(1400, 950);
+        stage.layer.setOpaque(true);
+        for (const juce::Point<int> at : {juce::Point<int>(1137, 823), juce::Point<int>(611, 397)}) {
+            stage.layer.setTopLeftPosition(at);
+            stage.Paint(scale);  // settled
+            const Image kept = stage.Paint(scale);
+            EXPECT_EQ(UnequalPixels(kept, stage.PaintStraight(scale), stage.layer.getBounds() * scale), 0);
+        }
+        EXPECT_EQ(stage.cache->GetImagePaints(), 2);
     }
 }
 
