@@ -46,6 +46,13 @@ public:
     // texts and keeps each distinct text once. The texts read the same.
     void Pack();
 
+    // Whether the two lists lie alike, slot places and texts byte for byte:
+    // then every slot reads the same. Lists that read the same may still lie
+    // otherwise.
+    bool LiesAlike(const FixedLengthStringList& other) const {
+        return offsets_ == other.offsets_ && texts_ == other.texts_;
+    }
+
     uint64_t GetWidth() const { return width_; }
     uint64_t GetCount() const { return offsets_.size(); }
     // Bytes the texts take, terminators and the shared empty text included.

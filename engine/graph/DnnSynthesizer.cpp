@@ -53,7 +53,8 @@ void DnnSynthesizer::StopGeneration() {
 
 void DnnSynthesizer::ReleaseStagesFrom(uint32_t first) {
     // Only a label change keeps generation it left as it was.
-    if (first <= 1 && timingGenerator_ != nullptr && !changingLabel_) timingGenerator_->KeepGenerationBefore(0);
+    if (first <= 1 && timingGenerator_ != nullptr && !changingLabel_)
+        timingGenerator_->KeepGenerationOutside(0, IDualTimingGenerator::kChangedToTheEnd);
     for (uint32_t stage = first; stage < kReleaseStageCount; ++stage) {
         graph_.ReleaseStage(stage);
         if (timingGenerator_ == nullptr) continue;
@@ -77,7 +78,7 @@ bool DnnSynthesizer::Open() {
     if (!pdfSequence_.Open()) return false;
     if (timingGenerator_ != nullptr) {
         const bool opened = timingGenerator_->Open();
-        timingGenerator_->KeepGenerationBefore(0);
+        timingGenerator_->KeepGenerationOutside(0, IDualTimingGenerator::kChangedToTheEnd);
         if (!opened) return false;
     }
     return output_->Open();

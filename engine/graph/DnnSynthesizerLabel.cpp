@@ -90,11 +90,16 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
     const HeldGeneration held(*this);
     RequestStopGeneration();
     // The timing's network keeps what it gave for the entries before the
-    // first change, unless the old label had emotions of its own per phoneme
-    // (they go with it).
+    // first change and, where the label keeps its size, after the last one,
+    // unless the old label had emotions of its own per phoneme (they go with
+    // it).
     const bool keep = timingGenerator_ != nullptr && timingRatio_ != nullptr &&
                       timingRatio_->GetOverrideTable().empty() && labelHolder_.GetLabel() != nullptr;
-    if (keep) timingGenerator_->KeepGenerationBefore(comparison.firstOtherContexts);
+    if (keep) {
+        const uint64_t changedTo = comparison.sameContextsAtEnd > 0 ? inFrames.GetSize() - comparison.sameContextsAtEnd
+                                                                    : IDualTimingGenerator::kChangedToTheEnd;
+        timingGenerator_->KeepGenerationOutside(comparison.firstOtherContexts, changedTo);
+    }
     {
         const ChangingLabel changing(changingLabel_);
         Close();

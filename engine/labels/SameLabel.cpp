@@ -17,11 +17,18 @@ bool SameText(const char* a, const char* b) {
     return false;
 }
 
+// Labels made the same way lay out their unchanged entries alike, and two
+// buffers compare faster than a text per slot.
 bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b) {
     if (a.GetCount() != b.GetCount()) return false;
+    if (a.LiesAlike(b)) return true;
     for (uint64_t i = 0; i < a.GetCount(); ++i)
         if (!SameText(a.Get(i), b.Get(i))) return false;
     return true;
+}
+
+bool SameEntry(const ILabelWithTime& a, const ILabelWithTime& b, uint64_t i) {
+    return a.GetFlag(i) == b.GetFlag(i) && SameContexts(a.GetContexts(i), b.GetContexts(i));
 }
 
 }  // namespace
@@ -31,9 +38,14 @@ LabelComparison CompareLabels(const ILabelWithTime& a, const ILabelWithTime& b) 
     const uint64_t size = std::min(a.GetSize(), b.GetSize());
     comparison.same = a.GetSize() == b.GetSize();
     for (uint64_t i = 0; i < size; ++i) {
-        if (a.GetFlag(i) != b.GetFlag(i) || !SameContexts(a.GetContexts(i), b.GetContexts(i))) {
+        if (!SameEntry(a, b, i)) {
             comparison.same = false;
             comparison.firstOtherContexts = i;
+            if (a.GetSize() == b.GetSize()) {
+                uint64_t end = size;
+                while (end > i + 1 && SameEntry(a, b, end - 1)) --end;
+                comparison.sameContextsAtEnd = size - end;
+            }
             return comparison;
         }
         if (comparison.same && (a.GetBeginTime(i) != b.GetBeginTime(i) || a.GetEndTime(i) != b.GetEndTime(i) ||

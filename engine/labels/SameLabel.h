@@ -17,6 +17,9 @@ struct LabelComparison {
     // The first entry whose flag or contexts differ, times aside; where one
     // label is the other's start, the shorter one's size.
     uint64_t firstOtherContexts = 0;
+    // Where the labels are of one size and differ in contexts or flags: how
+    // many entries at their end have the same ones (times aside). Else 0.
+    uint64_t sameContextsAtEnd = 0;
 };
 
 // Both in one walk over the labels.

@@ -60,6 +60,14 @@ uint64_t Crossfader::FramesUnchangedBefore(uint64_t changed) const {
     return ((changed - halfCrossfade_) / segmentLength_ - 1) * segmentLength_;
 }
 
+uint64_t Crossfader::FramesUnchangedFrom(uint64_t changedEnd) const {
+    const auto segmentsUpTo = [this](uint64_t frame) { return (frame + segmentLength_ - 1) / segmentLength_; };
+    if (halfCrossfade_ == 0) return segmentsUpTo(changedEnd) * segmentLength_;
+    // Segment s reads from s L - h, and its first frames mix in segment
+    // s - 1, which reads from (s - 1) L - h.
+    return (segmentsUpTo(changedEnd + halfCrossfade_) + 1) * segmentLength_;
+}
+
 uint64_t Crossfader::SegmentLengthOf(uint64_t segment) const {
     const uint64_t start = segment * segmentLength_;
     if (end_ <= start) return 0;

@@ -37,6 +37,11 @@ public:
     // changes from frame `changed` on: the whole segments whose computation,
     // and that of the segments they crossfade with, reads no changed frame.
     uint64_t FramesUnchangedBefore(uint64_t changed) const;
+    // From which frame on the frames read as before when the source changes
+    // before frame `changedEnd` and nowhere from it on, its length kept: the
+    // first of the whole segments whose computation, and that of the segments
+    // they crossfade with, reads no changed frame.
+    uint64_t FramesUnchangedFrom(uint64_t changedEnd) const;
 
     // The frames [begin, end) that a cache holds: 0 previous, 1 current, 2 next.
     std::pair<uint64_t, uint64_t> GetCachedRange(int cache);

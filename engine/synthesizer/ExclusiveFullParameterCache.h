@@ -59,11 +59,13 @@ public:
         return chunks_.size();
     }
 
-    // Until told otherwise, every release keeps the frames before this one:
-    // those an upper change left as they were. 0 keeps none.
-    void KeepOnRelease(uint64_t frames) {
+    // Until told otherwise, every release keeps the frames before `before`
+    // and those from `from` on: those an upper change left as they were.
+    // (0, Unlimited) keeps none.
+    void KeepOnRelease(uint64_t before, uint64_t from) {
         std::lock_guard<std::mutex> generation(this->generationMutex_);
-        keptOnRelease_ = frames;
+        keptBeforeOnRelease_ = before;
+        keptFromOnRelease_ = std::max(before, from);
     }
 
     void ReleaseCache() override {
@@ -71,21 +73,19 @@ public:
         this->task_.ClearError();
         std::lock_guard<std::mutex> generation(this->generationMutex_);
         std::lock_guard<std::mutex> data(this->dataMutex_);
-        const uint64_t chunk = keptOnRelease_ / kChunkFrames;
-        if (keptOnRelease_ == 0 || chunk < chunkBase_) {
+        DropLocked(keptBeforeOnRelease_, keptFromOnRelease_);
+        while (!chunks_.empty() && chunks_.back() == nullptr) {
+            chunks_.pop_back();
+            cached_.pop_back();
+        }
+        if (chunks_.empty()) {
             cached_.clear();
             cached_.shrink_to_fit();
             chunks_.clear();
             chunks_.shrink_to_fit();
             chunkBase_ = 0;
             lowestHeld_ = Unlimited;
-            return;
         }
-        const uint64_t slot = chunk - chunkBase_;
-        if (slot >= chunks_.size()) return;
-        for (uint64_t f = keptOnRelease_ % kChunkFrames; f < kChunkFrames; ++f) cached_[slot].reset(f);
-        chunks_.resize(slot + 1);
-        cached_.resize(slot + 1);
     }
 
     uint64_t CacheRange(uint64_t start, uint64_t count) override {
@@ -204,6 +204,25 @@ private:
         return read;
     }
 
+    // Forgets the frames [begin, end) and gives back the chunks that then
+    // hold none.
+    void DropLocked(uint64_t begin, uint64_t end) {
+        const uint64_t held = (chunkBase_ + chunks_.size()) * kChunkFrames;
+        begin = std::max(begin, chunkBase_ * kChunkFrames);
+        end = std::min(end, held);
+        for (uint64_t frame = begin; frame < end;) {
+            const uint64_t slot = frame / kChunkFrames - chunkBase_;
+            const uint64_t stop = std::min(end, (frame / kChunkFrames + 1) * kChunkFrames);
+            if (stop - frame == kChunkFrames) {
+                cached_[slot].reset();
+            } else {
+                for (uint64_t f = frame; f < stop; ++f) cached_[slot].reset(f % kChunkFrames);
+            }
+            if (cached_[slot].none()) chunks_[slot].reset();
+            frame = stop;
+        }
+    }
+
     // Gives back the chunks wholly before the keep-behind margin of start.
     void KeepOnlyFrom(uint64_t start) {
         if (keepBehind_ >= start) return;
@@ -229,7 +248,8 @@ private:
 
     uint64_t taskSpan_;
     uint64_t keepBehind_ = Unlimited;
-    uint64_t keptOnRelease_ = 0;
+    uint64_t keptBeforeOnRelease_ = 0;
+    uint64_t keptFromOnRelease_ = Unlimited;
     // No chunk below this one is held (under the data mutex).
     uint64_t lowestHeld_ = Unlimited;
     // Chunk slots from chunkBase_ on, each chunk's frames and their bits.

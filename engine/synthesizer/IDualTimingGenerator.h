@@ -21,11 +21,18 @@ public:
     virtual StatusCode Construct(const SynthesisConfiguration& configuration) = 0;
     virtual void ReleaseGenerationCache() = 0;
     virtual void ReleaseTimingCache() = 0;
-    // The label is about to change from entry `changed` on (contexts or
-    // flags; times aside), and nothing else the generation reads changes
-    // with it: the releases until the next Open may keep what the entries
-    // before it gave. 0 keeps nothing, as every other release does.
-    virtual void KeepGenerationBefore(uint64_t changed) { (void)changed; }
+    // changedTo for a label that changes from changedFrom through its end or
+    // changes its size.
+    static constexpr uint64_t kChangedToTheEnd = UINT64_MAX;
+    // The label is about to change in its entries [changedFrom, changedTo)
+    // (contexts or flags; times aside), and nothing else the generation reads
+    // changes with it: the releases until the next Open may keep what the
+    // entries outside them gave. (0, kChangedToTheEnd) keeps nothing, as
+    // every other release does.
+    virtual void KeepGenerationOutside(uint64_t changedFrom, uint64_t changedTo) {
+        (void)changedFrom;
+        (void)changedTo;
+    }
     virtual bool Open() = 0;
     virtual void Close() = 0;
     virtual bool SetExtensionType(int32_t type) = 0;

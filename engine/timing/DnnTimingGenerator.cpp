@@ -49,10 +49,13 @@ DnnTimingGenerator::DnnTimingGenerator(const DnnVoice* voice, const LabelAnalyze
 
 DnnTimingGenerator::~DnnTimingGenerator() { Clear(); }
 
-void DnnTimingGenerator::KeepGenerationBefore(uint64_t changed) {
+void DnnTimingGenerator::KeepGenerationOutside(uint64_t changedFrom, uint64_t changedTo) {
     if (durationCache_ == nullptr) return;
-    const bool any = changed > 0 && crossfader_ != nullptr;
-    durationCache_->KeepOnRelease(any ? crossfader_->FramesUnchangedBefore(changed) : 0);
+    constexpr uint64_t kNone = ExclusiveFullParameterCache<double>::Unlimited;
+    if (crossfader_ == nullptr) return durationCache_->KeepOnRelease(0, kNone);
+    const uint64_t before = changedFrom > 0 ? crossfader_->FramesUnchangedBefore(changedFrom) : 0;
+    const uint64_t from = changedTo != kChangedToTheEnd ? crossfader_->FramesUnchangedFrom(changedTo) : kNone;
+    durationCache_->KeepOnRelease(before, from);
 }
 
 void DnnTimingGenerator::Clear() {

@@ -34,8 +34,8 @@ public:
     DnnTimingGenerator& operator=(const DnnTimingGenerator&) = delete;
 
     StatusCode Construct(const SynthesisConfiguration& configuration) override;
-    // The duration network's rows of the segments before the change stay.
-    void KeepGenerationBefore(uint64_t changed) override;
+    // The duration network's rows of the segments before and after the change stay.
+    void KeepGenerationOutside(uint64_t changedFrom, uint64_t changedTo) override;
 
     // The width of one model input row; 0 before Construct.
     uint64_t GetModelInputWidth() const { return inputWidth_; }

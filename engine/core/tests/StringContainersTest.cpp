@@ -388,3 +388,26 @@ TEST(FixedLengthStringList, ASharedSlotTakesTheTextOnceAndKeepsItApartFromLaterW
     EXPECT_EQ(list.Get(4), full);
     EXPECT_STREQ(list.Get(5), "r");
 }
+
+// Lists made alike lie alike; a text or slot otherwise does not.
+TEST(FixedLengthStringList, ListsMadeAlikeLieAlike) {
+    const auto made = [](bool shared, const char* last) {
+        FixedLengthStringList list;
+        list.Add("xx");
+        if (shared) {
+            list.Share(1, 0);
+        } else {
+            list.Add("xx");
+        }
+        list.Add(last);
+        list.Pack();
+        return list;
+    };
+    EXPECT_TRUE(made(true, "a").LiesAlike(made(true, "a")));
+    EXPECT_TRUE(made(false, "a").LiesAlike(made(false, "a")));
+    EXPECT_FALSE(made(true, "a").LiesAlike(made(true, "b")));
+    EXPECT_FALSE(made(true, "a").LiesAlike(made(true, "ab")));
+    FixedLengthStringList longer = made(true, "a");
+    longer.Add("");
+    EXPECT_FALSE(made(true, "a").LiesAlike(longer));
+}

@@ -64,3 +64,47 @@ TEST(IsSameLabel, EmptyLabelsAreTheSameAndNaNTimesNever) {
     EXPECT_FALSE(IsSameLabel(a, b));
     EXPECT_FALSE(CompareLabels(a, b).same);
 }
+
+TEST(IsSameLabel, TellsHowManyEntriesAtTheEndKeepTheirContexts) {
+    using nwsinger2::testing::TestLabel;
+    const auto five = [] {
+        TestLabel label;
+        for (const char* phoneme : {"sil", "k", "a", "s", "a"}) label.Add({"xx", phoneme, "xx"}, 0.0, 1.0, 1);
+        return label;
+    };
+    const struct {
+        void (*change)(TestLabel&);
+        uint64_t firstOtherContexts;
+        uint64_t sameContextsAtEnd;
+        const char* what;
+    } cases[] = {
+        {[](TestLabel&) {}, 5, 0, "unchanged"},
+        {[](TestLabel& l) { l.At(2).contexts.Set(1, "i"); }, 2, 2, "one entry inside"},
+        {[](TestLabel& l) { l.At(1).flag = 2; }, 1, 3, "one flag inside"},
+        {[](TestLabel& l) {
+             l.At(1).contexts.Set(0, "k");
+             l.At(3).contexts.Set(2, "y");
+         },
+         1, 1, "two entries apart"},
+        {[](TestLabel& l) { l.At(4).contexts.Set(1, "o"); }, 4, 0, "the last entry"},
+        {[](TestLabel& l) { l.At(0).contexts.Set(1, "pau"); }, 0, 4, "the first entry"},
+        {[](TestLabel& l) { l.At(2).begin = 0.5; }, 5, 0, "a time alone"},
+        {[](TestLabel& l) {
+             l.At(2).begin = 0.5;
+             l.At(1).contexts.Set(1, "g");
+         },
+         1, 3, "a time behind the change"},
+        {[](TestLabel& l) {
+             l.Add({"xx", "a", "xx"}, 0.0, 1.0, 1);
+         },
+         5, 0, "one entry more"},
+    };
+    for (const auto& c : cases) {
+        const TestLabel a = five();
+        TestLabel b = five();
+        c.change(b);
+        const LabelComparison comparison = CompareLabels(b, a);
+        EXPECT_EQ(comparison.firstOtherContexts, c.firstOtherContexts) << c.what;
+        EXPECT_EQ(comparison.sameContextsAtEnd, c.sameContextsAtEnd) << c.what;
+    }
+}

@@ -373,11 +373,12 @@ TEST(LanguageSelector, RefusesToReadWithoutALabelAndIndexesOnlyItsPhonemes) {
 namespace {
 
 // As ComputationMarkingSource, with half a unit more on every value of a
-// read that covers frame `changed` or later: a changed input seen by the
-// computation anywhere in its read.
+// read that covers a frame of [changed, changedEnd): a changed input seen by
+// the computation anywhere in its read.
 class ChangedFromSource : public IRandomAccessParameter<double> {
 public:
-    ChangedFromSource(uint64_t length, uint64_t changed) : length_(length), changed_(changed) {}
+    ChangedFromSource(uint64_t length, uint64_t changed, uint64_t changedEnd)
+        : length_(length), changed_(changed), changedEnd_(changedEnd) {}
 
     const ILabel* GetLabel() override { return nullptr; }
     bool Open() override {
@@ -392,7 +393,7 @@ public:
     uint64_t GetPosition() override { return position_; }
     uint64_t Read(uint64_t count, IParameters<double>& out) override {
         const uint64_t n = position_ < length_ ? std::min(count, length_ - position_) : 0;
-        const double seen = position_ + n > changed_ ? 0.5 : 0.0;
+        const double seen = position_ + n > changed_ && position_ < changedEnd_ ? 0.5 : 0.0;
         for (uint64_t i = 0; i < n; ++i) out.GetVector(i)[0] = 1000.0 * position_ + position_ + i + seen;
         position_ += n;
         return n;
@@ -401,11 +402,12 @@ public:
 private:
     uint64_t length_;
     uint64_t changed_;
+    uint64_t changedEnd_;
     uint64_t position_ = 0;
 };
 
-std::vector<double> CrossfadedFrom(uint64_t changed, uint64_t segment, uint64_t crossfade) {
-    ChangedFromSource source(2000, changed);
+std::vector<double> CrossfadedFrom(uint64_t changed, uint64_t changedEnd, uint64_t segment, uint64_t crossfade) {
+    ChangedFromSource source(2000, changed, changedEnd);
     Crossfader crossfader(&source, nullptr, 1, segment, crossfade);
     EXPECT_TRUE(crossfader.Open());
     return ReadValues(crossfader, 2000);
@@ -425,14 +427,40 @@ TEST(Crossfader, TheFramesSaidUnchangedBeforeAChangeReadAsBefore) {
         {300, 200, 1000, 600}, {100, 200, 350, 100}, {100, 200, 299, 0}, {300, 200, 699, 0},
     };
     for (const Case& c : cases) {
-        ChangedFromSource plain(2000, 2000);
+        ChangedFromSource plain(2000, 2000, 2000);
         Crossfader crossfader(&plain, nullptr, 1, c.segment, c.crossfade);
         EXPECT_EQ(crossfader.FramesUnchangedBefore(c.changed), c.unchanged) << "changed " << c.changed;
-        const std::vector<double> before = CrossfadedFrom(2000, c.segment, c.crossfade);
-        const std::vector<double> after = CrossfadedFrom(c.changed, c.segment, c.crossfade);
+        const std::vector<double> before = CrossfadedFrom(2000, 2000, c.segment, c.crossfade);
+        const std::vector<double> after = CrossfadedFrom(c.changed, 2000, c.segment, c.crossfade);
         ASSERT_EQ(before.size(), 2000u);
         ASSERT_EQ(after.size(), 2000u);
         for (uint64_t f = 0; f < c.unchanged; ++f)
             ASSERT_EQ(before[f], after[f]) << "changed " << c.changed << " frame " << f;
+    }
+}
+
+// A source changed in a span of frames, its length kept: the frames from the
+// one said unchanged on read as before.
+TEST(Crossfader, TheFramesSaidUnchangedAfterAChangeReadAsBefore) {
+    struct Case {
+        uint64_t segment;
+        uint64_t crossfade;
+        uint64_t changed;
+        uint64_t changedEnd;
+        uint64_t unchangedFrom;
+    };
+    const Case cases[] = {
+        {100, 0, 250, 260, 300},     {100, 0, 250, 300, 300},   {100, 0, 0, 1, 100},       {100, 0, 1899, 1901, 2000},
+        {300, 200, 900, 1000, 1500}, {100, 200, 350, 400, 600}, {100, 200, 350, 401, 700}, {100, 200, 0, 1, 300},
+    };
+    for (const Case& c : cases) {
+        ChangedFromSource plain(2000, 2000, 2000);
+        Crossfader crossfader(&plain, nullptr, 1, c.segment, c.crossfade);
+        EXPECT_EQ(crossfader.FramesUnchangedFrom(c.changedEnd), c.unchangedFrom) << "changed to " << c.changedEnd;
+        const std::vector<double> before = CrossfadedFrom(2000, 2000, c.segment, c.crossfade);
+        const std::vector<double> after = CrossfadedFrom(c.changed, c.changedEnd, c.segment, c.crossfade);
+        ASSERT_EQ(after.size(), 2000u);
+        for (uint64_t f = c.unchangedFrom; f < 2000; ++f)
+            ASSERT_EQ(before[f], after[f]) << "changed to " << c.changedEnd << " frame " << f;
     }
 }

@@ -184,24 +184,40 @@ TEST_F(FullCache, ReleasedFramesAreComputedAgain) {
     EXPECT_EQ(source.ReadsIn(0, 10), 20);
 }
 
-TEST_F(FullCache, AReleaseKeepsTheFramesBeforeTheKeptCountUntilToldOtherwise) {
+TEST_F(FullCache, AReleaseKeepsTheFramesOutsideTheDroppedSpanUntilToldOtherwise) {
     constexpr uint64_t kChunk = ExclusiveFullParameterCache<double>::kChunkFrames;
-    // Within a chunk, at a chunk's end, beyond what is held, and none.
-    for (const uint64_t kept : {kChunk + 44, kChunk, uint64_t{450}, uint64_t{0}}) {
+    constexpr uint64_t kNone = ExclusiveFullParameterCache<double>::Unlimited;
+    // Kept before: within a chunk, at a chunk's end, beyond what is held, and
+    // none; then kept after as well, within a chunk, from a chunk's start, in
+    // the chunk of the frames kept before, and all but the span.
+    const struct {
+        uint64_t before;
+        uint64_t from;
+    } cases[] = {
+        {kChunk + 44, kNone},     {kChunk, kNone},   {450, kNone}, {0, kNone}, {0, 300}, {0, kChunk}, {10, 20},
+        {kChunk + 1, kChunk + 2}, {100, kChunk * 3}, {0, 0},
+    };
+    for (const auto& c : cases) {
         cache.ReleaseCache();
         ASSERT_EQ(cache.Get(0, 400, block, true), 400u);
-        cache.KeepOnRelease(kept);
+        cache.KeepOnRelease(c.before, c.from);
         cache.ReleaseCache();
-        const uint64_t held = std::min<uint64_t>(kept, 400);
-        EXPECT_EQ(cache.Get(0, 400, block, false), held) << "kept " << kept;
+        const uint64_t held = std::min<uint64_t>(c.before, 400);
+        const uint64_t heldFrom = std::min<uint64_t>(std::max(c.before, c.from), 400);
+        EXPECT_EQ(cache.Get(0, 400, block, false), heldFrom == 0 ? 400 : held) << c.before << " " << c.from;
+        if (heldFrom < 400) {
+            EXPECT_EQ(cache.Get(heldFrom, 400 - heldFrom, block, false), 400 - heldFrom) << c.before << " " << c.from;
+            EXPECT_TRUE(HoldsSourceFrames(block, heldFrom, 400 - heldFrom));
+        }
         const int before = source.ReadsIn(0, 500);
         ASSERT_EQ(cache.Get(0, 400, block, true), 400u);
         EXPECT_TRUE(HoldsSourceFrames(block, 0, 400));
-        EXPECT_EQ(source.ReadsIn(0, 500) - before, static_cast<int>(400 - held)) << "kept " << kept;
-        cache.KeepOnRelease(0);
+        EXPECT_EQ(source.ReadsIn(0, 500) - before, static_cast<int>(heldFrom - held)) << c.before << " " << c.from;
+        cache.KeepOnRelease(0, kNone);
     }
     cache.ReleaseCache();
-    EXPECT_EQ(cache.Get(0, 10, block, false), 0u) << "0 keeps nothing";
+    EXPECT_EQ(cache.Get(0, 10, block, false), 0u) << "(0, none) keeps nothing";
+    EXPECT_EQ(cache.CountChunkSlots(), 0u);
 }
 
 TEST_F(FullCache, ATaskErrorReachesTheReader) {
