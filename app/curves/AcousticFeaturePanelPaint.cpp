@@ -7,6 +7,7 @@
 #include "app/curves/CurveTrace.h"
 #include "app/curves/CurveValues.h"
 #include "app/editorstate/MainPanelStatus.h"
+#include "app/look/GradientAreaFill.h"
 #include "app/songtrack/IFrameParameter.h"
 
 namespace cantelo {
@@ -130,8 +131,7 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
     juce::ColourGradient gradient(curveColour.withAlpha(static_cast<juce::uint8>(0x21)), 0.0f, 0.0f,
                                   juce::Colours::transparentBlack, 0.0f, height, false);
     gradient.addColour(0.65, curveColour.withAlpha(static_cast<juce::uint8>(0x1a)));
-    g.setGradientFill(gradient);
-    g.fillPath(area);
+    FillPathWithGradient(g, area, gradient);
     // Without a stroke in progress the user's curve shows only where it has values.
     const bool anyEdit = buffer != nullptr || std::any_of(user.begin(), user.end(), [](double v) { return IsValid(v); });
     const bool anyNone = buffer != nullptr || std::find(user.begin(), user.end(), NoneValue) != user.end();

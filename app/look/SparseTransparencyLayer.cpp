@@ -1,22 +1,12 @@
 #include "app/look/SparseTransparencyLayer.h"
 
+#include "app/look/SoftwareRendererState.h"
+
 #include <cstring>
 
 namespace cantelo {
 
 namespace {
-
-using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
-using SoftwareContext = juce::RenderingHelpers::StackBasedLowLevelGraphicsContext<SoftwareState>;
-
-// The software renderer keeps its states (target image, clip, layer images) in a
-// protected stack; a pointer to that member, formed in a derived class, reads it.
-struct StateStackOf : SoftwareContext {
-    static SoftwareState& Current(juce::LowLevelGraphicsSoftwareRenderer& context) {
-        constexpr auto stackMember = &StateStackOf::stack;
-        return *(static_cast<SoftwareContext&>(context).*stackMember).operator->();
-    }
-};
 
 juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
     return (255u * firstAlpha) >> 8;
@@ -64,14 +54,15 @@ void SparseTransparencyLayer::ClearForSize(int width, int height) {
 }
 
 bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& component) {
-    auto* context = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
+    SoftwareRendererState* const outerState = SoftwareRendererStateOf(g);
     const float alpha = component.getAlpha();
-    if (context == nullptr || component.getComponentEffect() != nullptr || alpha <= 0.0f || alpha >= 1.0f) return false;
+    if (outerState == nullptr || component.getComponentEffect() != nullptr || alpha <= 0.0f || alpha >= 1.0f)
+        return false;
     // The opacity a layer is drawn with, as the renderer's fill colour holds it; nearly
     // opaque, JUCE copies the layer's rows rather than blending them.
     const auto layerAlpha = static_cast<juce::uint32>(juce::Colours::black.withAlpha(alpha).getAlpha());
     if (layerAlpha == 0 || RunAlpha(layerAlpha + 1) >= 0xfe) return false;
-    SoftwareState& outer = StateStackOf::Current(*context);
+    SoftwareRendererState& outer = *outerState;
     if (outer.clip == nullptr) return false;
     const juce::Image target = outer.image;
     const juce::Image::PixelFormat format = target.getFormat();
@@ -81,11 +72,11 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     // The renderer's layer state (its clip, transform and fill) paints into the kept
     // image instead of a new one, and is closed without being drawn: blended below.
     g.beginTransparencyLayer(alpha);
-    SoftwareState& inner = StateStackOf::Current(*context);
+    SoftwareRendererState& inner = *SoftwareRendererStateOf(g);
     ClearForSize(layerBounds.getWidth(), layerBounds.getHeight());
     inner.image = layer;
     component.paintEntireComponent(g, true);
-    StateStackOf::Current(*context).transparencyLayerAlpha = 0.0f;
+    SoftwareRendererStateOf(g)->transparencyLayerAlpha = 0.0f;
     g.endTransparencyLayer();
 
     const juce::Rectangle<int> area = layerBounds.getIntersection(target.getBounds());

@@ -1,0 +1,112 @@
+#include "app/look/GradientAreaFill.h"
+
+#include <cstdint>
+
+#include "app/look/SoftwareRendererState.h"
+
+namespace cantelo {
+
+namespace {
+
+using LinearGradient = juce::RenderingHelpers::GradientPixelIterators::Linear;
+using EdgeTableRegion = SoftwareRendererState::EdgeTableRegionType;
+
+constexpr juce::uint32 kComponentMask = 0x00ff00ff;
+
+// One pixel blended under a premultiplied colour whose alpha is 256 - inverseAlpha,
+// as juce::PixelARGB::blend(colour) does it.
+inline juce::uint32 BlendUnder(juce::uint32 pixel, juce::uint32 colourEven, juce::uint32 colourOdd,
+                               juce::uint32 inverseAlpha) {
+    const auto mask = [](juce::uint32 v) { return (v >> 8) & kComponentMask; };
+    const auto clamp = [&](juce::uint32 v) { return (v | (0x01000100u - mask(v))) & kComponentMask; };
+    const juce::uint32 even = colourEven + mask((pixel & kComponentMask) * inverseAlpha);
+    const juce::uint32 odd = colourOdd + mask(((pixel >> 8) & kComponentMask) * inverseAlpha);
+    return clamp(even) | (clamp(odd) << 8);
+}
+
+// A run of ARGB pixels under one colour, in blocks of a fixed length the compiler
+// turns into vector instructions.
+void BlendRun(juce::uint32* pixels, int count, juce::PixelARGB colour) {
+    constexpr int kBlock = 8;
+    const juce::uint32 even = colour.getEvenBytes(), odd = colour.getOddBytes();
+    const juce::uint32 inverseAlpha = 0x100u - (odd >> 16);
+    int x = 0;
+    for (; x + kBlock <= count; x += kBlock)
+        for (int k = 0; k < kBlock; ++k) pixels[x + k] = BlendUnder(pixels[x + k], even, odd, inverseAlpha);
+    for (; x < count; ++x) pixels[x] = BlendUnder(pixels[x], even, odd, inverseAlpha);
+}
+
+// The renderer's gradient filler for a gradient of one colour a row, with its runs
+// of full coverage blended by BlendRun; edge pixels go through the pixel's own blend.
+struct RowColourFill {
+    RowColourFill(const juce::Image::BitmapData& target, LinearGradient& rows) : target(target), rows(rows) {}
+
+    void setEdgeTableYPos(int y) {
+        line = reinterpret_cast<juce::PixelARGB*>(target.getLinePointer(y));
+        rows.setY(y);
+        colour = rows.getPixel(0);
+    }
+    void handleEdgeTablePixel(int x, int alphaLevel) const {
+        line[x].blend(colour, static_cast<juce::uint32>(alphaLevel));
+    }
+    void handleEdgeTablePixelFull(int x) const { line[x].blend(colour); }
+    void handleEdgeTableLine(int x, int width, int alphaLevel) const {
+        if (alphaLevel < 0xff) {
+            for (int i = 0; i < width; ++i) line[x + i].blend(colour, static_cast<juce::uint32>(alphaLevel));
+            return;
+        }
+        handleEdgeTableLineFull(x, width);
+    }
+    void handleEdgeTableLineFull(int x, int width) const {
+        BlendRun(reinterpret_cast<juce::uint32*>(line + x), width, colour);
+    }
+
+    const juce::Image::BitmapData& target;
+    LinearGradient& rows;
+    juce::PixelARGB* line = nullptr;
+    juce::PixelARGB colour;
+};
+
+}  // namespace
+
+void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce::ColourGradient& gradient) {
+    g.setGradientFill(gradient);
+    SoftwareRendererState* const state = SoftwareRendererStateOf(g);
+    if (state == nullptr || gradient.isRadial || state->image.getFormat() != juce::Image::ARGB ||
+        !state->fillType.isGradient()) {
+        g.fillPath(path);
+        return;
+    }
+    if (state->clip == nullptr || path.isEmpty()) return;
+
+    // The renderer's own steps of a path fill: the path's edge table within the clip's
+    // bounds, clipped to the clip, and the gradient moved to the pixels' centres.
+    const juce::AffineTransform toDevice = state->transform.getTransformWith({});
+    const juce::Rectangle<int> clipBounds = state->clip->getClipBounds();
+    if (!path.getBoundsTransformed(toDevice).getSmallestIntegerContainer().intersects(clipBounds)) return;
+    SoftwareRendererState::BaseRegionType::Ptr shape = *new EdgeTableRegion(clipBounds, path, toDevice);
+    shape = state->clip->applyClipTo(shape);
+    if (shape == nullptr) return;
+    juce::ColourGradient onDevice = *state->fillType.gradient;
+    onDevice.multiplyOpacity(state->fillType.getOpacity());
+    juce::AffineTransform toPixels = state->transform.getTransformWith(state->fillType.transform).translated(-0.5f, -0.5f);
+    const bool translationOnly = toPixels.isOnlyTranslation();
+    if (translationOnly) {
+        onDevice.point1.applyTransform(toPixels);
+        onDevice.point2.applyTransform(toPixels);
+        toPixels = {};
+    }
+    juce::HeapBlock<juce::PixelARGB> lookup;
+    const int entries = onDevice.createLookupTable(toPixels, lookup);
+    LinearGradient rows(onDevice, toPixels, lookup, entries - 1);
+    auto* region = dynamic_cast<EdgeTableRegion*>(shape.get());
+    if (region == nullptr || !rows.vertical) {
+        shape->fillAllWithGradient(*state, onDevice, toPixels, translationOnly);
+        return;
+    }
+    const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
+    RowColourFill fill(target, rows);
+    region->edgeTable.iterate(fill);
+}
+
+}  // namespace cantelo

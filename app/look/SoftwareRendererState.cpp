@@ -1,0 +1,25 @@
+#include "app/look/SoftwareRendererState.h"
+
+namespace cantelo {
+
+namespace {
+
+using SoftwareContext = juce::RenderingHelpers::StackBasedLowLevelGraphicsContext<SoftwareRendererState>;
+
+// The renderer keeps its states in a protected stack; a pointer to that member,
+// formed in a derived class, reads it.
+struct StateStackOf : SoftwareContext {
+    static SoftwareRendererState& Current(juce::LowLevelGraphicsSoftwareRenderer& context) {
+        constexpr auto stackMember = &StateStackOf::stack;
+        return *(static_cast<SoftwareContext&>(context).*stackMember).operator->();
+    }
+};
+
+}  // namespace
+
+SoftwareRendererState* SoftwareRendererStateOf(juce::Graphics& g) {
+    auto* context = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
+    return context == nullptr ? nullptr : &StateStackOf::Current(*context);
+}
+
+}  // namespace cantelo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace cantelo {
+
+using SoftwareRendererState = juce::RenderingHelpers::SoftwareRendererSavedState;
+
+// The current state (target image, clip, transform, fill) of a context painted by
+// JUCE's software renderer, or nullptr for any other context. It is the renderer's
+// own, for drawing that must give exactly the renderer's pixels in fewer steps.
+SoftwareRendererState* SoftwareRendererStateOf(juce::Graphics& g);
+
+}  // namespace cantelo
