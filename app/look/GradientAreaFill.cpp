@@ -89,7 +89,8 @@ void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce:
     if (shape == nullptr) return;
     juce::ColourGradient onDevice = *state->fillType.gradient;
     onDevice.multiplyOpacity(state->fillType.getOpacity());
-    juce::AffineTransform toPixels = state->transform.getTransformWith(state->fillType.transform).translated(-0.5f, -0.5f);
+    juce::AffineTransform toPixels =
+        state->transform.getTransformWith(state->fillType.transform).translated(-0.5f, -0.5f);
     const bool translationOnly = toPixels.isOnlyTranslation();
     if (translationOnly) {
         onDevice.point1.applyTransform(toPixels);

@@ -2,6 +2,8 @@
 
 #include "app/look/SoftwareRendererState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace cantelo {
@@ -15,42 +17,48 @@ juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
 // JUCE blends a layer as an image drawn over a rectangle: the first pixel of each row
 // at the layer's alpha plus one, the rest of the row at that alpha scaled by a full
 // coverage level (255/256). The same blends, each skipped where the layer pixel is
-// wholly transparent (such a blend gives back the pixel beneath unchanged). Notes
-// which of the layer's rows held any pixel.
+// wholly transparent (such a blend gives back the pixel beneath unchanged); each pixel
+// blended is cleared in the layer, which is left wholly transparent for the next paint.
 template <class TargetPixel>
-void BlendLayer(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layer,
-                juce::Point<int> layerOrigin, const juce::Rectangle<int>& area, juce::uint32 firstAlpha,
-                std::vector<bool>& heldRows) {
+void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layer,
+                        juce::Point<int> layerOrigin, const juce::Rectangle<int>& area, juce::uint32 firstAlpha) {
+    constexpr int kGroup = 4;  // pixels looked at together where a layer is empty
     const juce::uint32 runAlpha = RunAlpha(firstAlpha);
+    const int width = area.getWidth();
     for (int y = area.getY(); y < area.getBottom(); ++y) {
-        auto* out = target.getPixelPointer(area.getX(), y);
-        const int layerY = y - layerOrigin.y;
-        const auto* in =
-            reinterpret_cast<const juce::PixelARGB*>(layer.getPixelPointer(area.getX() - layerOrigin.x, layerY));
-        bool held = false;
-        for (int x = 0; x < area.getWidth(); ++x, out += target.pixelStride) {
-            if (in[x].getNativeARGB() == 0) continue;
-            held = true;
-            reinterpret_cast<TargetPixel*>(out)->blend(in[x], x == 0 ? firstAlpha : runAlpha);
+        auto* const out = target.getPixelPointer(area.getX(), y);
+        auto* const in =
+            reinterpret_cast<juce::uint32*>(layer.getPixelPointer(area.getX() - layerOrigin.x, y - layerOrigin.y));
+        for (int x = 0; x < width;) {
+            if (x + kGroup <= width) {
+                std::uint64_t group[2];
+                std::memcpy(group, in + x, sizeof(group));
+                if ((group[0] | group[1]) == 0) {
+                    x += kGroup;
+                    continue;
+                }
+            }
+            const int end = std::min(width, x + kGroup);
+            for (; x < end; ++x) {
+                if (in[x] == 0) continue;
+                const auto& pixel = *reinterpret_cast<const juce::PixelARGB*>(in + x);
+                auto* beneath = reinterpret_cast<TargetPixel*>(out + x * target.pixelStride);
+                beneath->blend(pixel, x == 0 ? firstAlpha : runAlpha);
+                in[x] = 0;
+            }
         }
-        if (held) heldRows[static_cast<size_t>(layerY)] = true;
     }
 }
 
 }  // namespace
 
-void SparseTransparencyLayer::ClearForSize(int width, int height) {
+void SparseTransparencyLayer::PrepareForSize(int width, int height) {
     if (!layer.isValid() || layer.getWidth() != width || layer.getHeight() != height) {
         layer = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-        heldRows.assign(static_cast<size_t>(height), false);
-        return;
+    } else if (leftPixels) {
+        layer.clear(layer.getBounds());
     }
-    const juce::Image::BitmapData pixels(layer, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y) {
-        if (!heldRows[static_cast<size_t>(y)]) continue;
-        std::memset(pixels.getLinePointer(y), 0, static_cast<size_t>(width * pixels.pixelStride));
-        heldRows[static_cast<size_t>(y)] = false;
-    }
+    leftPixels = false;
 }
 
 bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& component) {
@@ -73,30 +81,28 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     // image instead of a new one, and is closed without being drawn: blended below.
     g.beginTransparencyLayer(alpha);
     SoftwareRendererState& inner = *SoftwareRendererStateOf(g);
-    ClearForSize(layerBounds.getWidth(), layerBounds.getHeight());
+    PrepareForSize(layerBounds.getWidth(), layerBounds.getHeight());
     inner.image = layer;
     component.paintEntireComponent(g, true);
     SoftwareRendererStateOf(g)->transparencyLayerAlpha = 0.0f;
     g.endTransparencyLayer();
 
     const juce::Rectangle<int> area = layerBounds.getIntersection(target.getBounds());
-    // Rows of the layer outside the target are not looked at: cleared next time.
-    if (area != layerBounds) heldRows.assign(heldRows.size(), true);
+    // Pixels of the layer outside the target are not looked at: cleared next time.
+    leftPixels = area != layerBounds;
     if (area.isEmpty()) return true;
     const juce::Image::BitmapData targetPixels(target, juce::Image::BitmapData::readWrite);
-    const juce::Image::BitmapData layerPixels(layer, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData layerPixels(layer, juce::Image::BitmapData::readWrite);
     if (format == juce::Image::ARGB)
-        BlendLayer<juce::PixelARGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1,
-                                    heldRows);
+        BlendAndClearLayer<juce::PixelARGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
     else
-        BlendLayer<juce::PixelRGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1,
-                                   heldRows);
+        BlendAndClearLayer<juce::PixelRGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
     return true;
 }
 
 void SparseTransparencyLayer::Release() {
     layer = juce::Image();
-    heldRows.clear();
+    leftPixels = false;
 }
 
 }  // namespace cantelo

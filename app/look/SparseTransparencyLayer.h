@@ -2,17 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
-
 namespace cantelo {
 
 // Paints a half-transparent component and its children as JUCE's own transparency
 // layer does (into a cleared image of the clip's bounds, then blended at the
 // component's alpha), with the same pixels, but cheaper: the layer's image is kept
-// from paint to paint and only its rows that held pixels are cleared, and only the
-// layer pixels that hold anything are blended (a transparent layer pixel leaves what
-// lies beneath as it was; a layer of thin curves over a large area is mostly such
-// pixels).
+// from paint to paint, and only the layer pixels that hold anything are blended and
+// then cleared (a transparent layer pixel leaves what lies beneath as it was; a layer
+// of thin curves over a large area is mostly such pixels).
 class SparseTransparencyLayer {
 public:
     // Returns false, having painted nothing, where it cannot do so exactly (a context
@@ -22,11 +19,12 @@ public:
     void Release();
 
 private:
-    void ClearForSize(int width, int height);
+    // A wholly transparent image of the size.
+    void PrepareForSize(int width, int height);
 
     juce::Image layer;
-    // Of each row of the layer's image: whether it holds any pixel.
-    std::vector<bool> heldRows;
+    // Whether the last paint left pixels in the layer's image.
+    bool leftPixels = false;
 };
 
 }  // namespace cantelo
