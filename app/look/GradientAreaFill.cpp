@@ -9,7 +9,7 @@ namespace cantelo {
 namespace {
 
 using LinearGradient = juce::RenderingHelpers::GradientPixelIterators::Linear;
-using EdgeTableRegion = SoftwareRendererState::EdgeTableRegionType;
+using EdgeTableRegion = RendererSavedState::EdgeTableRegionType;
 
 constexpr juce::uint32 kComponentMask = 0x00ff00ff;
 
@@ -71,7 +71,7 @@ struct RowColourFill {
 
 void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce::ColourGradient& gradient) {
     g.setGradientFill(gradient);
-    SoftwareRendererState* const state = SoftwareRendererStateOf(g);
+    RendererSavedState* const state = SoftwareRendererStateOf(g);
     if (state == nullptr || gradient.isRadial || state->image.getFormat() != juce::Image::ARGB ||
         !state->fillType.isGradient()) {
         g.fillPath(path);
@@ -84,7 +84,7 @@ void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce:
     const juce::AffineTransform toDevice = state->transform.getTransformWith({});
     const juce::Rectangle<int> clipBounds = state->clip->getClipBounds();
     if (!path.getBoundsTransformed(toDevice).getSmallestIntegerContainer().intersects(clipBounds)) return;
-    SoftwareRendererState::BaseRegionType::Ptr shape = *new EdgeTableRegion(clipBounds, path, toDevice);
+    RendererSavedState::BaseRegionType::Ptr shape = *new EdgeTableRegion(clipBounds, path, toDevice);
     shape = state->clip->applyClipTo(shape);
     if (shape == nullptr) return;
     juce::ColourGradient onDevice = *state->fillType.gradient;

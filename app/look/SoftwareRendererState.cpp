@@ -4,12 +4,12 @@ namespace cantelo {
 
 namespace {
 
-using SoftwareContext = juce::RenderingHelpers::StackBasedLowLevelGraphicsContext<SoftwareRendererState>;
+using SoftwareContext = juce::RenderingHelpers::StackBasedLowLevelGraphicsContext<RendererSavedState>;
 
 // The renderer keeps its states in a protected stack; a pointer to that member,
 // formed in a derived class, reads it.
 struct StateStackOf : SoftwareContext {
-    static SoftwareRendererState& Current(juce::LowLevelGraphicsSoftwareRenderer& context) {
+    static RendererSavedState& Current(juce::LowLevelGraphicsSoftwareRenderer& context) {
         constexpr auto stackMember = &StateStackOf::stack;
         return *(static_cast<SoftwareContext&>(context).*stackMember).operator->();
     }
@@ -17,7 +17,7 @@ struct StateStackOf : SoftwareContext {
 
 }  // namespace
 
-SoftwareRendererState* SoftwareRendererStateOf(juce::Graphics& g) {
+RendererSavedState* SoftwareRendererStateOf(juce::Graphics& g) {
     auto* context = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
     return context == nullptr ? nullptr : &StateStackOf::Current(*context);
 }

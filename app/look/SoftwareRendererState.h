@@ -4,11 +4,11 @@
 
 namespace cantelo {
 
-using SoftwareRendererState = juce::RenderingHelpers::SoftwareRendererSavedState;
+using RendererSavedState = juce::RenderingHelpers::SoftwareRendererSavedState;
 
 // The current state (target image, clip, transform, fill) of a context painted by
 // JUCE's software renderer, or nullptr for any other context. It is the renderer's
 // own, for drawing that must give exactly the renderer's pixels in fewer steps.
-SoftwareRendererState* SoftwareRendererStateOf(juce::Graphics& g);
+RendererSavedState* SoftwareRendererStateOf(juce::Graphics& g);
 
 }  // namespace cantelo

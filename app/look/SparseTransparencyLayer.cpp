@@ -62,7 +62,7 @@ void SparseTransparencyLayer::PrepareForSize(int width, int height) {
 }
 
 bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& component) {
-    SoftwareRendererState* const outerState = SoftwareRendererStateOf(g);
+    RendererSavedState* const outerState = SoftwareRendererStateOf(g);
     const float alpha = component.getAlpha();
     if (outerState == nullptr || component.getComponentEffect() != nullptr || alpha <= 0.0f || alpha >= 1.0f)
         return false;
@@ -70,7 +70,7 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     // opaque, JUCE copies the layer's rows rather than blending them.
     const auto layerAlpha = static_cast<juce::uint32>(juce::Colours::black.withAlpha(alpha).getAlpha());
     if (layerAlpha == 0 || RunAlpha(layerAlpha + 1) >= 0xfe) return false;
-    SoftwareRendererState& outer = *outerState;
+    RendererSavedState& outer = *outerState;
     if (outer.clip == nullptr) return false;
     const juce::Image target = outer.image;
     const juce::Image::PixelFormat format = target.getFormat();
@@ -80,7 +80,7 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     // The renderer's layer state (its clip, transform and fill) paints into the kept
     // image instead of a new one, and is closed without being drawn: blended below.
     g.beginTransparencyLayer(alpha);
-    SoftwareRendererState& inner = *SoftwareRendererStateOf(g);
+    RendererSavedState& inner = *SoftwareRendererStateOf(g);
     PrepareForSize(layerBounds.getWidth(), layerBounds.getHeight());
     inner.image = layer;
     component.paintEntireComponent(g, true);

@@ -257,16 +257,28 @@ bool PianoRollBackground::RowsSpanView() const {
 
 // Bands that run across the whole view and leave no screen row less than opaque cover
 // every pixel the backdrop would fill, and so hide it wholly: it is left out.
+//
+// Bands that let the backdrop show through make, over its one colour, one colour a screen
+// row too: each row is filled with that colour, opaque, instead of the backdrop being
+// filled and the bands blended over it.
 void PianoRollBackground::PaintGridStraight(juce::Graphics& g, float scale) {
-    if (backdropColourId &&
-        !(scale >= 1.0f && scale == std::floor(scale) && RowsSpanView() && PaintRowColumn(static_cast<int>(scale))))
-        PaintBackdrop(g);
+    const bool spanning = backdropColourId && scale >= 1.0f && scale == std::floor(scale) && RowsSpanView();
+    if (spanning && PaintRowColumn(static_cast<int>(scale), false)) {
+        PaintGrid(g);
+        return;
+    }
+    if (spanning && PaintRowColumn(static_cast<int>(scale), true)) {
+        FillRowsFromColumn(g, static_cast<int>(scale));
+        if (isEnabled() || lineDisplayOnAdjustScreen) PaintLines(g);
+        return;
+    }
+    if (backdropColourId) PaintBackdrop(g);
     PaintGrid(g);
 }
 
-// Paints one pixel of each screen row of the bands into the row column; whether every one
-// is opaque.
-bool PianoRollBackground::PaintRowColumn(int scale) {
+// Paints one pixel of each screen row of the bands into the row column, over the backdrop
+// or over nothing; whether every one is opaque.
+bool PianoRollBackground::PaintRowColumn(int scale, bool overBackdrop) {
     const int height = getHeight() * scale;
     if (rowColumn.getHeight() == height)
         rowColumn.clear(rowColumn.getBounds());
@@ -275,12 +287,32 @@ bool PianoRollBackground::PaintRowColumn(int scale) {
     {
         juce::Graphics g(rowColumn);
         g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        if (overBackdrop) PaintBackdrop(g);
         PaintRows(g, isEnabled());
     }
     const juce::Image::BitmapData column(rowColumn, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < height; ++y)
         if (reinterpret_cast<const juce::PixelARGB*>(column.getLinePointer(y))->getAlpha() != 255) return false;
     return true;
+}
+
+// Each run of screen rows of one colour in the row column, filled across the whole width.
+void PianoRollBackground::FillRowsFromColumn(juce::Graphics& g, int scale) const {
+    const juce::Image::BitmapData column(rowColumn, juce::Image::BitmapData::readOnly);
+    const auto colourOf = [&column](int y) {
+        return reinterpret_cast<const juce::PixelARGB*>(column.getLinePointer(y))->getNativeARGB();
+    };
+    const auto perPixel = 1.0f / static_cast<float>(scale);
+    const auto width = static_cast<float>(getWidth());
+    for (int y = 0; y < column.height;) {
+        const juce::uint32 colour = colourOf(y);
+        int end = y + 1;
+        while (end < column.height && colourOf(end) == colour) ++end;
+        g.setColour(juce::Colour(colour));
+        g.fillRect(juce::Rectangle<float>(0.0f, static_cast<float>(y) * perPixel, width,
+                                          static_cast<float>(end - y) * perPixel));
+        y = end;
+    }
 }
 
 void PianoRollBackground::PaintGrid(juce::Graphics& g) const {
@@ -302,7 +334,7 @@ void PianoRollBackground::PaintLines(juce::Graphics& g) const {
 void PianoRollBackground::PaintGridImageRowByRow(int scale) {
     const int width = getWidth() * scale;
     const int height = getHeight() * scale;
-    const bool opaque = PaintRowColumn(scale);
+    const bool opaque = PaintRowColumn(scale, false);
 
     std::vector<juce::uint32> colours;
     std::vector<int> rowColour(static_cast<size_t>(height));

@@ -85,7 +85,8 @@ private:
     void PaintGrid(juce::Graphics&) const;
     void PaintGridImageRowByRow(int scale);
     void PaintGridStraight(juce::Graphics& g, float scale);
-    bool PaintRowColumn(int scale);
+    bool PaintRowColumn(int scale, bool overBackdrop);
+    void FillRowsFromColumn(juce::Graphics& g, int scale) const;
     void PaintLines(juce::Graphics&) const;
     void PaintBackdrop(juce::Graphics&) const;
     void PaintRows(juce::Graphics&, bool enabled) const;
