@@ -236,10 +236,9 @@ private:
     // position) to the horizon, never past a known end.
     void UpdateWindowLocked() {
         auto [begin, end] = cache_.GetRange();
-        const bool readingAlone =
-            readSinceSeek_ < kReadAloneAfterSeek ||
-            (graphReadsSinceSeek_ != nullptr &&
-             graphReadsSinceSeek_->load(std::memory_order_relaxed) < kReadAloneAfterSeek);
+        const bool readingAlone = readSinceSeek_ < kReadAloneAfterSeek ||
+                                  (graphReadsSinceSeek_ != nullptr &&
+                                   graphReadsSinceSeek_->load(std::memory_order_relaxed) < kReadAloneAfterSeek);
         const uint64_t horizon = !horizonGrows_ ? horizon_ : readingAlone ? 0 : std::min(horizon_, readSinceSeek_);
         const uint64_t horizonEnd = SaturatingAdd(position_, horizon);
         if (position_ < begin) {

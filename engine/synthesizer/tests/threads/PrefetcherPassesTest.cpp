@@ -162,7 +162,7 @@ TEST_F(PrefetcherPasses, AfterASeekThePassesStartShortAndGrowToTheLongestStep) {
     prefetcher.Seek(500, FROM_BEGIN);
     ASSERT_EQ(prefetcher.Read(1, block), 1u);
     ASSERT_TRUE(WorkerEndsAfterReaching(manager, source, 501 + kPassesHorizon));
-    const std::vector<std::pair<uint64_t, uint64_t>> expected = {{501, 10}, {511, 20}, {531, 40},
+    const std::vector<std::pair<uint64_t, uint64_t>> expected = {{501, 10}, {511, 20},  {531, 40},
                                                                  {571, 80}, {651, 100}, {751, 50}};
     EXPECT_EQ(source.WorkerReads(), expected);
 }
