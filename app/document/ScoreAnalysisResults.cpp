@@ -108,7 +108,8 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     const bool textsFit = phonemes.size() == positionsInNote.size() && phonemes.size() == positionsInSyllable.size();
     const bool languagesFit = languages.size() == positionsInNote.size() && languages.size() == phonemes.size();
     if (!textsFit && !languagesFit) return;
-    const bool keeps = kept != nullptr && textsFit && languagesFit;
+    // A kept write of other notes than these keeps nothing of them.
+    const bool keeps = kept != nullptr && textsFit && languagesFit && kept->tree == noteTrack.tree;
     if (kept != nullptr && !keeps) kept->Forget();
     const bool reuses =
         keeps && kept->held && kept->asDefault == alsoAsDefault && kept->defaultLanguage == defaultLanguage;

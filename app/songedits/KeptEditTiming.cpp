@@ -134,8 +134,14 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
 // where the last cut reached it, the note's cut is the last one's.
 KeptEditTiming::Segments KeptEditTiming::Cut(std::vector<std::string> labels, const NoteTrack& notes) {
     const int count = notes.GetNumEvents();
-    if (held && !anyChange && notes.tree == tree && labels == keptLabels && segments != nullptr) return segments;
-    const bool reuses = held && notes.tree == tree && segments != nullptr;
+    // Only the notes it follows are kept.
+    if (notes.tree != tree) {
+        Forget();
+        auto whole = std::make_shared<std::vector<PhonemeSegment>>();
+        return BuildPhonemeSegments(labels, notes, *whole) ? whole : nullptr;
+    }
+    if (held && !anyChange && labels == keptLabels && segments != nullptr) return segments;
+    const bool reuses = held && segments != nullptr;
     const size_t keptCount = keptLabels.size();
     size_t prefix = 0;
     size_t suffix = 0;
