@@ -53,7 +53,7 @@ std::vector<SungVowel> SingTheVowels() {
         ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
                                             ScoreLabelMaker::LabelOutputOptions::kNoteEnds),
         "vowel-song.musicxml");
-    LoadedTinyVoice voice(TinyVoice::Vocoder::kNone, "vowel-tiny-voice.bin");
+    LoadedTinyVoice voice(nwsinger2::testing::TinyVoice::Vocoder::kNone, "vowel-tiny-voice.bin");
     std::unique_ptr<ISynthesizer> synthesizer = CreateSynthesizer(voice.Voice(), SingingOptions(0));
     std::vector<SungVowel> vowels;
     if (synthesizer == nullptr || !synthesizer->SetLabel(label, nullptr)) {
