@@ -19,6 +19,7 @@
 #include "app/songtrack/tests/FakeSingerEngine.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "app/transport/IPlayControl.h"
+#include "app/widgets/ScaleBar.h"
 
 using namespace cantelo;
 
@@ -133,9 +134,11 @@ std::unique_ptr<SingerEditor> OpenSettledEditor(LongSongTrack& t, bool wholeSong
     for (int i = 0; i < 500 && t.processor->GetSinger()->IsVoiceCheckRunning(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    if (wholeSong)
-        panel.GetHorizontalScrollBar().setCurrentRange(panel.GetHorizontalScrollBar().getRangeLimit(),
-                                                       juce::sendNotificationSync);
+    // Zoomed out as far as the view goes (the scroll bar's range follows the zoom).
+    if (wholeSong) {
+        panel.GetHorizontalZoom().setValue(panel.GetHorizontalZoom().getMinimum(), juce::sendNotificationSync);
+        panel.GetHorizontalScrollBar().setCurrentRangeStart(0.0, juce::sendNotificationSync);
+    }
     for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel(), &panel.GetAgePanel(), &panel.GetHuskyPanel()})
         curve->LoadMissingValues();
     panel.GetPitchWithVibratoPanel().LoadMissingValues();

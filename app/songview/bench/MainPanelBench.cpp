@@ -99,17 +99,25 @@ struct LongSong {
         controller.paintEntireComponent(g, false);
     }
     // The whole song on screen (zoomed out), or the view the panel opens with.
+    // The scroll bar's range follows the zoom, so the view is zoomed out as far as it goes.
     void ShowWholeSong(bool whole) {
         auto& bar = panel->GetHorizontalScrollBar();
+        auto& zoom = panel->GetHorizontalZoom();
         if (whole) {
-            if (openingView.isEmpty()) openingView = bar.getCurrentRange();
-            bar.setCurrentRange(bar.getRangeLimit(), juce::sendNotificationSync);
+            if (openingView.isEmpty()) {
+                openingView = bar.getCurrentRange();
+                openingZoom = zoom.getValue();
+            }
+            zoom.setValue(zoom.getMinimum(), juce::sendNotificationSync);
+            bar.setCurrentRangeStart(0.0, juce::sendNotificationSync);
         } else if (!openingView.isEmpty()) {
+            zoom.setValue(openingZoom, juce::sendNotificationSync);
             bar.setCurrentRange(openingView, juce::sendNotificationSync);
         }
         LoadCaches();
     }
     juce::Range<double> openingView;
+    double openingZoom = 0.0;
 
     LookAndFeel_NW look;
     Singer singer{1, nullptr, nullptr, nullptr, nullptr, std::make_unique<FakeSingerEngine>()};
