@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/document/ChangedNotes.h"
+
 namespace cantelo {
 
 class Score;
@@ -14,13 +16,10 @@ class Score;
 // written only where it differs: a note that is the same note as then, has not changed
 // since and has the same run of analysed phonemes (where the analysis is the same from
 // its start or to its end) still holds what the next write would write on it.
-class KeptAnalysisWrite : private juce::ValueTree::Listener {
+class KeptAnalysisWrite {
 public:
     // Follows the tree the owner's note track holds from now on.
-    explicit KeptAnalysisWrite(juce::ValueTree& noteTrackTree);
-    ~KeptAnalysisWrite() override;
-    KeptAnalysisWrite(const KeptAnalysisWrite&) = delete;
-    KeptAnalysisWrite& operator=(const KeptAnalysisWrite&) = delete;
+    explicit KeptAnalysisWrite(juce::ValueTree& noteTrackTree) : changes(noteTrackTree) {}
 
     void Forget();
 
@@ -32,21 +31,9 @@ private:
         size_t first = 0;
         size_t end = 0;
     };
-    // More notes changed than this since the last write: the next one writes every note.
-    static constexpr size_t kMostChangedNotes = 64;
 
-    void Changed(const juce::ValueTree& note);
-    bool HasChanged(const juce::ValueTree& note) const;
-    void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier&) override { Changed(changed); }
-    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child) override { Changed(child); }
-    void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree& child, int) override { Changed(child); }
-    void valueTreeParentChanged(juce::ValueTree&) override { Forget(); }
-    void valueTreeRedirected(juce::ValueTree&) override { Forget(); }
-
-    juce::ValueTree& tree;
+    ChangedNotes changes;
     bool held = false;
-    bool writing = false;
-    bool tooManyChanged = false;
     bool asDefault = false;
     int defaultLanguage = 0;
     std::vector<std::string> phonemes;
@@ -55,7 +42,6 @@ private:
     std::vector<uint64_t> languages;
     std::vector<juce::ValueTree> notes;
     std::vector<Run> runs;
-    std::vector<juce::ValueTree> changedNotes;
 };
 
 }  // namespace cantelo

@@ -1,6 +1,7 @@
 // The analysis results of Score: phonemes and languages stored on the notes.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     const bool languagesFit = languages.size() == positionsInNote.size() && languages.size() == phonemes.size();
     if (!textsFit && !languagesFit) return;
     // A kept write of other notes than these keeps nothing of them.
-    const bool keeps = kept != nullptr && textsFit && languagesFit && kept->tree == noteTrack.tree;
+    const bool keeps = kept != nullptr && textsFit && languagesFit && kept->changes.Tree() == noteTrack.tree;
     if (kept != nullptr && !keeps) kept->Forget();
     const bool reuses =
         keeps && kept->held && kept->asDefault == alsoAsDefault && kept->defaultLanguage == defaultLanguage;
@@ -129,15 +130,8 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
         while (suffix < shared - prefix && sameAt(count - 1 - suffix, keptCount - 1 - suffix)) ++suffix;
     }
     // The write's own changes are not changes to what it keeps.
-    struct Writing {
-        KeptAnalysisWrite* kept;
-        explicit Writing(KeptAnalysisWrite* k) : kept(k) {
-            if (kept != nullptr) kept->writing = true;
-        }
-        ~Writing() {
-            if (kept != nullptr) kept->writing = false;
-        }
-    } writing(keeps ? kept : nullptr);
+    std::optional<ChangedNotes::Ignored> writing;
+    if (keeps) writing.emplace(kept->changes);
 
     PhonemeTexts texts;
     const int noteCount = noteTrack.GetNumEvents();
@@ -176,7 +170,7 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
             }
             if (then >= 0 && then < keptNotes && kw.notes[static_cast<size_t>(then)] == note &&
                 kw.runs[static_cast<size_t>(then)].first == keptRun.first &&
-                kw.runs[static_cast<size_t>(then)].end == keptRun.end && !kw.HasChanged(note))
+                kw.runs[static_cast<size_t>(then)].end == keptRun.end && !kw.changes.Has(note))
                 continue;
         }
 
@@ -201,8 +195,7 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     }
     if (!keeps) return;
     kept->held = true;
-    kept->tooManyChanged = false;
-    kept->changedNotes.clear();
+    kept->changes.Clear();
     kept->asDefault = alsoAsDefault;
     kept->defaultLanguage = defaultLanguage;
     kept->phonemes = phonemes;

@@ -62,40 +62,13 @@ const std::vector<double>& KeptSeconds::Convert(const TempoTrack& tempo, const s
     return keptSeconds;
 }
 
-KeptEditTiming::KeptEditTiming(juce::ValueTree& noteTrackTree) : tree(noteTrackTree) {
-    tree.addListener(this);
-}
-
-KeptEditTiming::~KeptEditTiming() {
-    tree.removeListener(this);
-}
-
 void KeptEditTiming::Forget() {
     held = false;
-    anyChange = false;
-    tooManyChanged = false;
     keptLabels.clear();
     segments.reset();
     keptNotes.clear();
     spans.clear();
-    changedNotes.clear();
-}
-
-// Kept as the note it is part of, so that the cut asks only whether a note is one of them.
-void KeptEditTiming::Changed(const juce::ValueTree& changed) {
-    if (!held || changed == tree) return;
-    anyChange = true;
-    juce::ValueTree note = changed;
-    while (note.getParent().isValid() && note.getParent() != tree) note = note.getParent();
-    if (changedNotes.size() >= kMostChangedNotes) {
-        tooManyChanged = true;
-        return;
-    }
-    changedNotes.push_back(note);
-}
-
-bool KeptEditTiming::HasChanged(const juce::ValueTree& note) const {
-    return tooManyChanged || std::find(changedNotes.begin(), changedNotes.end(), note) != changedNotes.end();
+    changes.Clear();
 }
 
 bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex,
@@ -103,7 +76,7 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
     if (then < 0 || static_cast<size_t>(then) >= keptNotes.size()) return false;
     const NoteSpan& span = spans[static_cast<size_t>(then)];
     if (static_cast<std::ptrdiff_t>(span.labelsBefore) + shift != static_cast<std::ptrdiff_t>(position)) return false;
-    if (keptNotes[static_cast<size_t>(then)] != note || HasChanged(note)) return false;
+    if (keptNotes[static_cast<size_t>(then)] != note || changes.Has(note)) return false;
     // A gap before the note starts where the segment before it ends.
     const std::vector<PhonemeSegment>& kept = *segments;
     const auto endOf = [](const PhonemeSegment& s) { return s.start + s.length; };
@@ -135,12 +108,12 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
 KeptEditTiming::Segments KeptEditTiming::Cut(std::vector<std::string> labels, const NoteTrack& notes) {
     const int count = notes.GetNumEvents();
     // Only the notes it follows are kept.
-    if (notes.tree != tree) {
+    if (notes.tree != changes.Tree()) {
         Forget();
         auto whole = std::make_shared<std::vector<PhonemeSegment>>();
         return BuildPhonemeSegments(labels, notes, *whole) ? whole : nullptr;
     }
-    if (held && !anyChange && labels == keptLabels && segments != nullptr) return segments;
+    if (held && !changes.Any() && labels == keptLabels && segments != nullptr) return segments;
     const bool reuses = held && segments != nullptr;
     const size_t keptCount = keptLabels.size();
     size_t prefix = 0;
@@ -189,9 +162,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(std::vector<std::string> labels, co
         cutNotes.push_back(note);
     }
     held = true;
-    anyChange = false;
-    tooManyChanged = false;
-    changedNotes.clear();
+    changes.Clear();
     keptLabels = std::move(labels);
     segments = cut;
     keptNotes = std::move(cutNotes);

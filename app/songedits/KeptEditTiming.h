@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/ChangedNotes.h"
 #include "app/songedits/PhonemeSegments.h"
 
 namespace cantelo {
@@ -44,15 +45,12 @@ private:
 // What one score edit's timing record leaves to the next edit of the same track: the
 // ticks of the default and of the user's timing, the times of the timing it carried, and
 // the last cut of the labels into phoneme segments with the notes it was cut from.
-class KeptEditTiming : private juce::ValueTree::Listener {
+class KeptEditTiming {
 public:
     using Segments = std::shared_ptr<const std::vector<PhonemeSegment>>;
 
     // Follows the tree the owner's note track holds from now on.
-    explicit KeptEditTiming(juce::ValueTree& noteTrackTree);
-    ~KeptEditTiming() override;
-    KeptEditTiming(const KeptEditTiming&) = delete;
-    KeptEditTiming& operator=(const KeptEditTiming&) = delete;
+    explicit KeptEditTiming(juce::ValueTree& noteTrackTree) : changes(noteTrackTree) {}
 
     // The labels cut by the notes as BuildPhonemeSegments cuts them (null where it
     // fails). A note that is the note of the last cut at the same index or at the same
@@ -73,31 +71,18 @@ private:
         size_t labelsBefore = 0;
         size_t labelsAfter = 0;
     };
-    // More notes changed than this since the last cut: the next one cuts every note.
-    static constexpr size_t kMostChangedNotes = 64;
 
-    void Changed(const juce::ValueTree& changed);
-    bool HasChanged(const juce::ValueTree& note) const;
     // The segments of the last cut's note `then` into cut for note `noteIndex`, their
     // labels `shift` places on; false when they cannot be taken.
     bool TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex, size_t& position,
                   std::vector<PhonemeSegment>& cut) const;
-    void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier&) override { Changed(changed); }
-    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child) override { Changed(child); }
-    void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree& child, int) override { Changed(child); }
-    void valueTreeChildOrderChanged(juce::ValueTree&, int, int) override { anyChange = true; }
-    void valueTreeParentChanged(juce::ValueTree&) override { Forget(); }
-    void valueTreeRedirected(juce::ValueTree&) override { Forget(); }
 
-    juce::ValueTree& tree;
+    ChangedNotes changes;
     bool held = false;
-    bool anyChange = false;
-    bool tooManyChanged = false;
     std::vector<std::string> keptLabels;
     Segments segments;
     std::vector<juce::ValueTree> keptNotes;
     std::vector<NoteSpan> spans;
-    std::vector<juce::ValueTree> changedNotes;
 };
 
 }  // namespace cantelo
