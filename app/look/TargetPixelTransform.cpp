@@ -1,20 +1,12 @@
 #include "app/look/TargetPixelTransform.h"
 
+#include "app/look/SoftwareRendererAccess.h"
+
 #include <cmath>
 
 namespace cantelo {
 
 namespace {
-
-// The software renderer keeps its state stack to itself and its subclasses; naming the
-// member through a subclass is the one way to read the transform it holds.
-struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer {
-    static const juce::RenderingHelpers::TranslationOrTransform& TransformOf(
-        juce::LowLevelGraphicsSoftwareRenderer& renderer) {
-        constexpr auto states = &SoftwareRendererState::stack;
-        return (renderer.*states)->transform;
-    }
-};
 
 bool IsWholePixelValue(float value) {
     return value == std::floor(value);
@@ -25,7 +17,7 @@ bool IsWholePixelValue(float value) {
 std::optional<juce::AffineTransform> TargetPixelTransform(juce::Graphics& g) {
     auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
     if (renderer == nullptr) return std::nullopt;
-    const auto& transform = SoftwareRendererState::TransformOf(*renderer);
+    const auto& transform = SoftwareRendererAccess::StateOf(*renderer).transform;
     if (transform.isOnlyTranslated) return juce::AffineTransform::translation(transform.offset.toFloat());
     const juce::AffineTransform& t = transform.complexTransform;
     if (t.mat01 != 0.0f || t.mat10 != 0.0f || t.mat00 != t.mat11 || t.mat00 < 1.0f || !IsWholePixelValue(t.mat00) ||

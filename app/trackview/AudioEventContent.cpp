@@ -2,6 +2,7 @@
 
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/AudioEventPanel.h"
 
@@ -23,7 +24,9 @@ AudioEventContent::AudioEventContent(int track, int event, ITrackControl& t, dou
     setTitle(MakeTitleText());
 }
 
-AudioEventContent::~AudioEventContent() { stopTimer(); }
+AudioEventContent::~AudioEventContent() {
+    stopTimer();
+}
 
 juce::String AudioEventContent::MakeTitleText() const {
     AudioEventInfo info;
@@ -45,7 +48,11 @@ void AudioEventContent::SetSelected(bool on) {
     repaint();
 }
 
-void AudioEventContent::paint(juce::Graphics& g) {
+void AudioEventContent::paint(juce::Graphics& target) {
+    // The tinted fill and the waveform's columns are written straight into the target's
+    // pixels: the renderer's own pixels at a fraction of its cost.
+    DirectFillContext direct(target.getInternalContext());
+    juce::Graphics g(direct);
     const juce::Colour colour = findColour(selected ? LookAndFeel_NW::MarkYellow : LookAndFeel_NW::Accent);
     g.fillAll(colour.withAlpha(kFillAlpha));
     g.setColour(colour);
@@ -72,12 +79,12 @@ class AudioEventAccessibility : public juce::AccessibilityHandler {
 public:
     explicit AudioEventAccessibility(AudioEventContent& c)
         : juce::AccessibilityHandler(c, juce::AccessibilityRole::listItem,
-                                     juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press,
-                                                                            [&c] {
-                                                                                if (auto* lane = dynamic_cast<AudioEventPanel*>(
-                                                                                        c.getParentComponent()))
-                                                                                    lane->SelectOnly(c);
-                                                                            })),
+                                     juce::AccessibilityActions().addAction(
+                                         juce::AccessibilityActionType::press,
+                                         [&c] {
+                                             if (auto* lane = dynamic_cast<AudioEventPanel*>(c.getParentComponent()))
+                                                 lane->SelectOnly(c);
+                                         })),
           content(c) {}
 
     juce::AccessibleState getCurrentState() const override {

@@ -1,0 +1,273 @@
+#include "app/look/DirectPixelFill.h"
+
+#include "app/look/SoftwareRendererAccess.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace cantelo {
+
+namespace {
+
+using RendererState = juce::RenderingHelpers::SoftwareRendererSavedState;
+using ListRegion = juce::RenderingHelpers::ClipRegions<RendererState>::RectangleListRegion;
+
+// The renderer's fixed point: 256 steps to a pixel, full coverage at 255.
+constexpr int kStepsPerPixel = 256;
+constexpr int kStepMask = kStepsPerPixel - 1;
+constexpr int kFullLevel = 255;
+
+// A column on the target: x in whole pixels, y in the renderer's steps.
+struct TargetColumn {
+    int left;
+    int right;
+    int top;
+    int bottom;
+
+    // The coverage the edge table gives the column's pixels in a row.
+    int LevelAt(int row) const {
+        const int first = top / kStepsPerPixel, last = bottom / kStepsPerPixel;
+        if (row < first || row > last) return 0;
+        if (first == last) return bottom - top;
+        if (row == first) return kFullLevel - (top & kStepMask);
+        return row < last ? kFullLevel : bottom & kStepMask;
+    }
+};
+
+struct LevelRun {
+    int left;
+    int right;
+    int level;
+};
+
+// A run of one level along a row, filled as the edge table's filler fills it: its first
+// pixel blended at the level, the others with the level multiplied into the colour.
+template <typename Pixel>
+void FillRun(const juce::Image::BitmapData& pixels, int row, const LevelRun& run, juce::PixelARGB colour) {
+    auto* first = reinterpret_cast<Pixel*>(pixels.getPixelPointer(run.left, row));
+    if (run.level >= kFullLevel)
+        first->blend(colour);
+    else
+        first->blend(colour, static_cast<juce::uint32>(run.level));
+    juce::PixelARGB multiplied = colour;
+    multiplied.multiplyAlpha(run.level);
+    const bool replace = multiplied.getAlpha() >= 0xff;
+    auto* pixel = first;
+    for (int x = run.left + 1; x < run.right; ++x) {
+        pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
+        if (replace)
+            pixel->set(multiplied);
+        else
+            pixel->blend(multiplied);
+    }
+}
+
+// The parts of a row the clip shows, merged where they touch.
+std::vector<std::pair<int, int>> ClipSpans(const juce::RectangleList<int>& clip, int row,
+                                           const juce::Rectangle<int>& bounds) {
+    std::vector<std::pair<int, int>> spans;
+    for (const auto& r : clip)
+        if (row >= r.getY() && row < r.getBottom()) {
+            const int left = std::max(r.getX(), bounds.getX()), right = std::min(r.getRight(), bounds.getRight());
+            if (left < right) spans.emplace_back(left, right);
+        }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    return merged;
+}
+
+// A row the clip cuts: the edge table keeps only the runs inside the clip, and joins
+// neighbouring runs of one level into one.
+std::vector<LevelRun> ClippedRuns(const std::vector<TargetColumn>& columns, int row,
+                                  const std::vector<std::pair<int, int>>& spans) {
+    std::vector<LevelRun> runs;
+    size_t next = 0;
+    for (const auto& [spanLeft, spanRight] : spans) {
+        while (next < columns.size() && columns[next].right <= spanLeft) ++next;
+        for (size_t c = next; c < columns.size() && columns[c].left < spanRight; ++c) {
+            const int level = columns[c].LevelAt(row);
+            const int left = std::max(columns[c].left, spanLeft), right = std::min(columns[c].right, spanRight);
+            if (level == 0 || left >= right) continue;
+            if (!runs.empty() && runs.back().right == left && runs.back().level == level)
+                runs.back().right = right;
+            else
+                runs.push_back({left, right, level});
+        }
+    }
+    return runs;
+}
+
+template <typename Pixel>
+void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<TargetColumn>& columns,
+                 const juce::Rectangle<int>& bounds, const std::vector<bool>& clippedRows,
+                 const juce::RectangleList<int>& clip, juce::PixelARGB colour) {
+    for (int row = bounds.getY(); row < bounds.getBottom(); ++row) {
+        if (clippedRows[static_cast<size_t>(row - bounds.getY())]) {
+            const auto spans = ClipSpans(clip, row, bounds);
+            if (spans.empty()) continue;
+            for (const LevelRun& run : ClippedRuns(columns, row, spans)) FillRun<Pixel>(pixels, row, run, colour);
+            continue;
+        }
+        for (const TargetColumn& column : columns) {
+            const int level = column.LevelAt(row);
+            if (level > 0) FillRun<Pixel>(pixels, row, {column.left, column.right, level}, colour);
+        }
+    }
+}
+
+// What blending one colour over a pixel does to each of its bytes, alpha included where
+// the pixel has one: the colour's byte plus the pixel's byte scaled by what the colour
+// lets through, at most 255.
+inline juce::uint8 BlendedByte(juce::uint8 colour, juce::uint8 pixel, juce::uint32 through) {
+    return static_cast<juce::uint8>(std::min<juce::uint32>(255, colour + ((pixel * through) >> 8)));
+}
+
+// Blends a row of pixels bytewise, sixteen bytes at a time where the processor can; the
+// colour's bytes lie repeated along the pattern as they lie along the row. In sixteen
+// bits the products fit (255 x 256) and the sums saturate to 255 as they pack back.
+void BlendRowBytes(juce::uint8* row, const juce::uint8* pattern, int bytes, juce::uint32 through) {
+    int i = 0;
+#if defined(__SSE2__)
+    constexpr int kVector = 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(through));
+    for (; i + kVector <= bytes; i += kVector) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + i));
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(colours, zero),
+                                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), scale), 8));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(colours, zero),
+                                           _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), scale), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < bytes; ++i) row[i] = BlendedByte(pattern[i], row[i], through);
+}
+
+template <typename Pixel>
+void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectangle<int>& area, juce::PixelARGB colour,
+                       std::vector<juce::uint8>& pattern) {
+    if (colour.getAlpha() >= 0xff || pixels.pixelStride != static_cast<int>(sizeof(Pixel))) {
+        // Replaced, or pixels spaced apart: pixel by pixel, as the renderer does.
+        const bool replace = colour.getAlpha() >= 0xff;
+        for (int y = area.getY(); y < area.getBottom(); ++y) {
+            auto* pixel = reinterpret_cast<Pixel*>(pixels.getPixelPointer(area.getX(), y));
+            for (int x = 0; x < area.getWidth(); ++x) {
+                if (replace)
+                    pixel->set(colour);
+                else
+                    pixel->blend(colour);
+                pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
+            }
+        }
+        return;
+    }
+    const int bytes = area.getWidth() * pixels.pixelStride;
+    if (static_cast<int>(pattern.size()) < bytes) {
+        Pixel one;
+        one.set(colour);
+        const auto* oneBytes = reinterpret_cast<const juce::uint8*>(&one);
+        pattern.resize(static_cast<size_t>(bytes));
+        for (int i = 0; i < bytes; ++i) pattern[static_cast<size_t>(i)] = oneBytes[i % pixels.pixelStride];
+    }
+    const juce::uint32 through = 0x100u - colour.getAlpha();
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        BlendRowBytes(pixels.getPixelPointer(area.getX(), y), pattern.data(), bytes, through);
+}
+
+}  // namespace
+
+bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Rectangle<int>& area) {
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&context);
+    if (renderer == nullptr) return false;
+    RendererState& state = SoftwareRendererAccess::StateOf(*renderer);
+    if (state.clip == nullptr) return true;
+    const auto* region = dynamic_cast<const ListRegion*>(state.clip.get());
+    const juce::Image::PixelFormat format = state.image.getFormat();
+    if (region == nullptr || !state.fillType.isColour() || state.transform.isRotated ||
+        (format != juce::Image::RGB && format != juce::Image::ARGB))
+        return false;
+    // The same steps the renderer takes to place the rectangle on its target.
+    const juce::Rectangle<int> onTarget =
+        state.transform.isOnlyTranslated ? state.transform.translated(area) : state.transform.transformed(area);
+    const juce::Image::BitmapData pixels(state.image, juce::Image::BitmapData::readWrite);
+    const juce::PixelARGB colour = state.fillType.colour.getPixelARGB();
+    std::vector<juce::uint8> pattern;
+    for (const auto& clip : region->clip) {
+        const juce::Rectangle<int> part = clip.getIntersection(onTarget);
+        if (part.isEmpty()) continue;
+        if (format == juce::Image::RGB)
+            FillRectangleRows<juce::PixelRGB>(pixels, part, colour, pattern);
+        else
+            FillRectangleRows<juce::PixelARGB>(pixels, part, colour, pattern);
+    }
+    return true;
+}
+
+bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::RectangleList<float>& list) {
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&context);
+    // One rectangle takes another path through the renderer.
+    if (renderer == nullptr || list.getNumRectangles() < 2) return false;
+    RendererState& state = SoftwareRendererAccess::StateOf(*renderer);
+    if (state.clip == nullptr) return true;
+    const auto* region = dynamic_cast<const ListRegion*>(state.clip.get());
+    const juce::Image::PixelFormat format = state.image.getFormat();
+    if (region == nullptr || !state.fillType.isColour() || state.transform.isRotated ||
+        (format != juce::Image::RGB && format != juce::Image::ARGB))
+        return false;
+
+    // The same steps the renderer takes to place the rectangles on its target.
+    juce::RectangleList<float> onTarget(list);
+    if (!state.transform.isIdentity()) {
+        if (state.transform.isOnlyTranslated)
+            onTarget.offsetAll(state.transform.offset.toFloat());
+        else
+            onTarget.transformAll(state.transform.getTransform());
+    }
+    std::vector<TargetColumn> columns;
+    columns.reserve(static_cast<size_t>(onTarget.getNumRectangles()));
+    int lastRight = std::numeric_limits<int>::min();
+    for (const auto& r : onTarget) {
+        const int x1 = juce::roundToInt(static_cast<float>(kStepsPerPixel) * r.getX());
+        const int x2 = juce::roundToInt(static_cast<float>(kStepsPerPixel) * r.getRight());
+        const int y1 = juce::roundToInt(static_cast<float>(kStepsPerPixel) * r.getY());
+        const int y2 = juce::roundToInt(static_cast<float>(kStepsPerPixel) * r.getBottom());
+        if (x2 <= x1 || y2 <= y1) continue;
+        if ((x1 & kStepMask) != 0 || (x2 & kStepMask) != 0 || x1 < lastRight || y1 < 0) return false;
+        lastRight = x2;
+        columns.push_back({x1 / kStepsPerPixel, x2 / kStepsPerPixel, y1, y2});
+    }
+    if (columns.empty()) return true;
+
+    // The edge table spans the rectangles' rows and one more; where the clip does not
+    // cover a row of it whole, the row is cut.
+    juce::Rectangle<int> bounds = onTarget.getBounds().getSmallestIntegerContainer();
+    bounds.setHeight(bounds.getHeight() + 1);
+    std::vector<bool> clippedRows(static_cast<size_t>(bounds.getHeight()), false);
+    juce::RectangleList<int> outside(bounds);
+    if (outside.subtract(region->clip))
+        for (const auto& r : outside)
+            for (int row = r.getY(); row < r.getBottom(); ++row)
+                clippedRows[static_cast<size_t>(row - bounds.getY())] = true;
+
+    const juce::Image::BitmapData pixels(state.image, juce::Image::BitmapData::readWrite);
+    const juce::PixelARGB colour = state.fillType.colour.getPixelARGB();
+    if (format == juce::Image::RGB)
+        FillColumns<juce::PixelRGB>(pixels, columns, bounds, clippedRows, region->clip, colour);
+    else
+        FillColumns<juce::PixelARGB>(pixels, columns, bounds, clippedRows, region->clip, colour);
+    return true;
+}
+
+}  // namespace cantelo

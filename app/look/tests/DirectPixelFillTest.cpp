@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "app/look/DirectPixelFill.h"
+
+#include <functional>
+
+namespace cantelo {
+
+namespace {
+
+using namespace juce;
+
+constexpr int kTargetWidth = 180;
+constexpr int kTargetHeight = 120;
+
+// A target of noise, so that every blend shows in the result.
+Image NoiseTarget(Image::PixelFormat format, int scale, Random& random) {
+    Image image(format, kTargetWidth * scale, kTargetHeight * scale, false, SoftwareImageType());
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            image.setPixelAt(
+                x, y,
+                Colour(static_cast<uint32>(random.nextInt()))
+                    .withAlpha(format == Image::RGB ? uint8(255) : static_cast<uint8>(random.nextInt(256))));
+    return image;
+}
+
+// Columns as a thumbnail draws a waveform: one unit wide at whole x, some left out, tops
+// and bottoms anywhere or on a coarse grid that gives neighbours equal coverage.
+RectangleList<float> WaveformColumns(Random& random, int firstX, int count, float top, float bottom) {
+    RectangleList<float> columns;
+    const bool coarse = random.nextBool();
+    for (int i = 0; i < count; ++i) {
+        if (random.nextInt(10) == 0) continue;
+        auto at = [&](float from, float to) {
+            const float t = random.nextFloat();
+            return coarse ? from + std::round(t * 8.0f) / 8.0f * (to - from) : from + t * (to - from);
+        };
+        const float mid = (top + bottom) * 0.5f;
+        const float y1 = at(top, mid), y2 = at(mid, bottom);
+        if (y2 > y1) columns.addWithoutMerging({static_cast<float>(firstX + i), y1, 1.0f, y2 - y1});
+    }
+    return columns;
+}
+
+struct Setting {
+    const char* what;
+    Image::PixelFormat format;
+    int scale;
+    Point<int> origin;
+    Colour colour;
+    RectangleList<int> clip;  // in the user's units; empty for none
+};
+
+// The same drawing by the renderer and by a direct fill, from the same noise.
+void ExpectSamePixels(const Setting& s, const std::function<void(Graphics&)>& byRendererDraw,
+                      const std::function<bool(Graphics&)>& directDraw, Random& random) {
+    const Image noise = NoiseTarget(s.format, s.scale, random);
+    Image byRenderer = noise.createCopy(), byColumns = noise.createCopy();
+    auto prepare = [&](Graphics& g) {
+        g.addTransform(AffineTransform::scale(static_cast<float>(s.scale)));
+        g.setOrigin(s.origin);
+        if (!s.clip.isEmpty()) g.reduceClipRegion(s.clip);
+        g.setColour(s.colour);
+    };
+    {
+        Graphics g(byRenderer);
+        prepare(g);
+        byRendererDraw(g);
+    }
+    {
+        Graphics g(byColumns);
+        prepare(g);
+        ASSERT_TRUE(directDraw(g));
+    }
+    int unequal = 0;
+    for (int y = 0; y < noise.getHeight(); ++y)
+        for (int x = 0; x < noise.getWidth(); ++x)
+            unequal += byRenderer.getPixelAt(x, y) != byColumns.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(unequal, 0);
+}
+
+RectangleList<int> ClipOf(std::initializer_list<Rectangle<int>> rectangles) {
+    RectangleList<int> clip;
+    for (const auto& r : rectangles) clip.add(r);
+    return clip;
+}
+
+const Colour kOpaque(0xffe08020), kTranslucent(0x99e08020);
+
+// Settings of the target: pixel format, scale, origin, colour and a clip of its own: an
+// L-shaped clip (two rectangles side by side of unequal height), a clip with a hole, and
+// one cutting into what is drawn.
+std::vector<Setting> TargetSettings() {
+    const Colour opaque = kOpaque, translucent = kTranslucent;
+    const RectangleList<int> lShape = ClipOf({{0, 0, 60, 50}, {60, 0, 100, 90}});
+    RectangleList<int> holed(Rectangle<int>(0, 0, 170, 110));
+    holed.subtract(Rectangle<int>(70, 30, 25, 20));
+    return {
+        {"RGB at 1x", Image::RGB, 1, {7, 5}, opaque, {}},
+        {"RGB at 2x", Image::RGB, 2, {7, 5}, opaque, {}},
+        {"ARGB at 2x, translucent", Image::ARGB, 2, {3, 9}, translucent, {}},
+        {"ARGB at 1x, translucent", Image::ARGB, 1, {0, 0}, translucent, {}},
+        {"RGB at 2x, clipped to an L", Image::RGB, 2, {7, 5}, opaque, lShape},
+        {"RGB at 1x, clipped to an L, translucent", Image::RGB, 1, {2, 3}, translucent, lShape},
+        {"ARGB at 2x, clipped around a hole", Image::ARGB, 2, {4, 4}, opaque, holed},
+        {"RGB at 2x, clipped inside the columns", Image::RGB, 2, {0, 0}, translucent, ClipOf({{23, 17, 90, 61}})},
+    };
+}
+
+}  // namespace
+
+TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForAWaveformsColumns) {
+    Random random(98);
+    for (const Setting& s : TargetSettings()) {
+        SCOPED_TRACE(s.what);
+        for (int round = 0; round < 12; ++round) {
+            const RectangleList<float> columns = WaveformColumns(random, 10, 150, 10.0f, 100.0f);
+            ExpectSamePixels(
+                s, [&](Graphics& g) { g.fillRectList(columns); },
+                [&](Graphics& g) { return FillPixelColumns(g.getInternalContext(), columns); }, random);
+        }
+    }
+}
+
+TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForABlendedRectangle) {
+    Random random(99);
+    for (Setting s : TargetSettings()) {
+        SCOPED_TRACE(s.what);
+        for (const Colour colour : {s.colour, Colour(0x33ffa020), Colour(0x01204080), Colour(0xfe80c0ff)}) {
+            s.colour = colour;
+            const Rectangle<int> area(random.nextInt(60) - 20, random.nextInt(40) - 10, 20 + random.nextInt(150),
+                                      20 + random.nextInt(100));
+            ExpectSamePixels(
+                s, [&](Graphics& g) { g.fillRect(area); },
+                [&](Graphics& g) { return FillBlendedRectangle(g.getInternalContext(), area); }, random);
+        }
+    }
+}
+
+TEST(DirectPixelFill, DrawsNothingAndSaysSoWhereItCannotPromiseThosePixels) {
+    struct Case {
+        const char* what;
+        RectangleList<float> columns;
+        AffineTransform transform;
+    };
+    RectangleList<float> outOfOrder;
+    outOfOrder.addWithoutMerging({20.0f, 10.0f, 1.0f, 30.0f});
+    outOfOrder.addWithoutMerging({10.0f, 10.0f, 1.0f, 30.0f});
+    RectangleList<float> offPixels;
+    offPixels.addWithoutMerging({10.5f, 10.0f, 1.0f, 30.0f});
+    offPixels.addWithoutMerging({12.0f, 10.0f, 1.0f, 30.0f});
+    RectangleList<float> single;
+    single.addWithoutMerging({10.0f, 10.0f, 1.0f, 30.0f});
+    RectangleList<float> columns;
+    columns.addWithoutMerging({10.0f, 10.0f, 1.0f, 30.0f});
+    columns.addWithoutMerging({11.0f, 12.0f, 1.0f, 30.0f});
+    const Case cases[] = {
+        {"columns out of order", outOfOrder, {}},
+        {"a column off whole pixels", offPixels, {}},
+        {"a single rectangle, which the renderer fills another way", single, {}},
+        {"a rotated transform", columns, AffineTransform::rotation(0.3f)},
+        {"a fractional scale", columns, AffineTransform::scale(1.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image image(Image::RGB, 60, 60, true, SoftwareImageType());
+        Graphics g(image);
+        g.addTransform(c.transform);
+        g.setColour(Colours::white);
+        EXPECT_FALSE(FillPixelColumns(g.getInternalContext(), c.columns));
+        int touched = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x) touched += image.getPixelAt(x, y) != Colours::black ? 1 : 0;
+        EXPECT_EQ(touched, 0);
+    }
+}
+
+}  // namespace cantelo
