@@ -3,6 +3,7 @@
 #include "app/look/SoftwareRendererAccess.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -158,8 +159,8 @@ void BlendRowBytes(juce::uint8* row, const juce::uint8* pattern, int bytes, juce
 template <typename Pixel>
 void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectangle<int>& area, juce::PixelARGB colour,
                        std::vector<juce::uint8>& pattern) {
-    if (colour.getAlpha() >= 0xff || pixels.pixelStride != static_cast<int>(sizeof(Pixel))) {
-        // Replaced, or pixels spaced apart: pixel by pixel, as the renderer does.
+    if (pixels.pixelStride != static_cast<int>(sizeof(Pixel))) {
+        // Pixels spaced apart: pixel by pixel, as the renderer does.
         const bool replace = colour.getAlpha() >= 0xff;
         for (int y = area.getY(); y < area.getBottom(); ++y) {
             auto* pixel = reinterpret_cast<Pixel*>(pixels.getPixelPointer(area.getX(), y));
@@ -180,6 +181,12 @@ void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectan
         const auto* oneBytes = reinterpret_cast<const juce::uint8*>(&one);
         pattern.resize(static_cast<size_t>(bytes));
         for (int i = 0; i < bytes; ++i) pattern[static_cast<size_t>(i)] = oneBytes[i % pixels.pixelStride];
+    }
+    if (colour.getAlpha() >= 0xff) {
+        // Replaced: every row is the pattern.
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            std::memcpy(pixels.getPixelPointer(area.getX(), y), pattern.data(), static_cast<size_t>(bytes));
+        return;
     }
     const juce::uint32 through = 0x100u - colour.getAlpha();
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -268,6 +275,13 @@ bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::Rectan
     else
         FillColumns<juce::PixelARGB>(pixels, columns, bounds, clippedRows, region->clip, colour);
     return true;
+}
+
+void FillAllDirect(juce::Graphics& g, juce::Colour colour) {
+    if (colour.isTransparent()) return;
+    const juce::Graphics::ScopedSaveState state(g);
+    g.setColour(colour);
+    if (!FillBlendedRectangle(g.getInternalContext(), g.getClipBounds())) g.fillAll();
 }
 
 }  // namespace cantelo

@@ -14,11 +14,14 @@ namespace cantelo {
 bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::RectangleList<float>& columns);
 
 // Fills a rectangle (in the context's user space) with the context's colour, blending it
-// over what lies beneath: the very pixels JUCE's software renderer gives, in a loop over
-// the rows' bytes that the compiler can run many bytes at a time. Returns false, having
+// over what lies beneath or, opaque, replacing it: the very pixels JUCE's software
+// renderer gives, many bytes at a time rather than a pixel at a time. Returns false, having
 // drawn nothing, for another kind of context, a rotated transform, a clip that is not a
 // list of rectangles or a fill that is not one colour.
 bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Rectangle<int>& area);
+
+// What g.fillAll(colour) does, through FillBlendedRectangle where it can.
+void FillAllDirect(juce::Graphics& g, juce::Colour colour);
 
 // A context that passes everything to the one it wraps, filling rectangles and lists of
 // pixel columns through the functions above where it can: for code that draws through

@@ -6,6 +6,7 @@
 
 #include "app/common/Config.h"
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/EventDisplayContent.h"
@@ -98,13 +99,17 @@ void EventDisplayArea::lookAndFeelChanged() {
     SetTitles();
 }
 
-double EventDisplayArea::GetPixelsPerSecond() const { return zoomSlider.getValue(); }
+double EventDisplayArea::GetPixelsPerSecond() const {
+    return zoomSlider.getValue();
+}
 
 void EventDisplayArea::SetPixelsPerSecond(double pixelsPerSecond) {
     zoomSlider.setValue(pixelsPerSecond, juce::sendNotificationAsync);
 }
 
-double EventDisplayArea::GetViewStart() const { return content->GetViewStart(); }
+double EventDisplayArea::GetViewStart() const {
+    return content->GetViewStart();
+}
 
 juce::Rectangle<int> EventDisplayArea::GetStripBounds() const {
     const int strip = std::min(getHeight(), kStripHeight);
@@ -241,8 +246,7 @@ void EventDisplayArea::Refresh(bool rebuild) {
 }
 
 void EventDisplayArea::ZoomHorizontal(bool zoomIn) {
-    zoomSlider.setValue(zoomSlider.getValue() * (zoomIn ? kZoomInFactor : kZoomOutFactor),
-                        juce::sendNotificationAsync);
+    zoomSlider.setValue(zoomSlider.getValue() * (zoomIn ? kZoomInFactor : kZoomOutFactor), juce::sendNotificationAsync);
 }
 
 void EventDisplayArea::ZoomBy(double factor) {
@@ -284,7 +288,9 @@ void EventDisplayArea::HandleMouseWheel(const juce::MouseEvent& e, const juce::M
     }
 }
 
-void EventDisplayArea::paint(juce::Graphics& g) { g.fillAll(findColour(LookAndFeel_NW::FrameBackground)); }
+void EventDisplayArea::paint(juce::Graphics& g) {
+    FillAllDirect(g, findColour(LookAndFeel_NW::FrameBackground));
+}
 
 void EventDisplayArea::paintOverChildren(juce::Graphics& g) {
     const auto x = static_cast<float>((playPosition - content->GetViewStart()) * content->GetPixelsPerSecond());
