@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-using namespace cantelo;
-
 int main(int argc, char** argv) {
     const juce::ScopedJuceInitialiser_GUI juce;
     testing::InitGoogleTest(&argc, argv);
