@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/document/DynamicsTrack.h"
+#include "app/document/KeptEngineNotes.h"
 #include "app/document/KeyTrack.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
@@ -73,8 +74,9 @@ public:
     // closing rest (what came before stays in the target). specialSymbols: the voice's
     // SpecialSymbol tree, each property an array whose first text follows a lyric sung
     // with that symbol.
+    // With kept, the notes that have not changed since its last write are not converted again.
     bool WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
-                            bool lyricOnly) const;
+                            bool lyricOnly, KeptEngineNotes* kept = nullptr) const;
     // Whether a note's lyric carries phonemes in brackets or a note keeps the phonemes of
     // an earlier analysis; without either, the score written with lyricOnly is the same.
     bool HasNotePhonemes() const;
@@ -93,6 +95,8 @@ public:
     // order) and moves clock on to the next mark clock. One cursors serves a whole walk.
     bool WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks,
                       MarkCursors& cursors) const;
+    std::vector<KeptEngineNotes::Converted> ConvertNotes(const juce::ValueTree& specialSymbols, bool halfWidthMarks,
+                                                         bool lyricOnly, KeptEngineNotes* kept) const;
     static void CollectMarkClocks(const EventTrack& track, std::vector<int>& markClocks);
 
     // When enabled, any change of the tracks' trees (undo and redo included) posts one

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/CommonUtilities.h"
@@ -11,6 +12,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/document/EventProperties.h"
+#include "app/document/KeptEngineNotes.h"
 #include "app/document/Score.h"
 #include "engine/api/INWScore.h"
 
@@ -46,8 +48,8 @@ struct EngineNote {
 
     int Send(nwsinger2::INWScore& target, int64_t duration, const std::string& segmentLyric, uint64_t tie,
              uint64_t segmentSlur) const {
-        return target.AddNote(static_cast<uint64_t>(duration), segmentLyric, noteNumber, accent, staccato, tie, segmentSlur,
-                              syllabic, breath, language);
+        return target.AddNote(static_cast<uint64_t>(duration), segmentLyric, noteNumber, accent, staccato, tie,
+                              segmentSlur, syllabic, breath, language);
     }
 };
 
@@ -82,6 +84,29 @@ uint64_t SlurCode(const juce::ValueTree& note) {
 uint64_t SyllabicCode(bool continuesWord, bool nextContinuesWord) {
     if (continuesWord) return nextContinuesWord ? nwsinger2::kNWSyllabicMiddle : nwsinger2::kNWSyllabicEnd;
     return nextContinuesWord ? nwsinger2::kNWSyllabicBegin : nwsinger2::kNWSyllabicSingle;
+}
+
+bool HasOwnPhonemes(const juce::ValueTree& note) {
+    const juce::String lyric = note.getProperty(ScoreIds::Lyric, juce::String()).toString();
+    if (SingerConstants::GetLyricPart(lyric) != lyric) return true;
+    return ToTextSafely(note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String())).isNotEmpty();
+}
+
+KeptEngineNotes::Converted ConvertNote(const juce::ValueTree& note, const juce::ValueTree& specialSymbols,
+                                       bool halfWidthMarks, bool lyricOnly) {
+    KeptEngineNotes::Converted c;
+    c.clock = static_cast<int>(note[ScoreIds::Clock]);
+    c.duration = static_cast<int>(note[ScoreIds::Duration]);
+    c.lyric = MakeEngineLyric(note, specialSymbols, halfWidthMarks, lyricOnly).toStdString();
+    c.startsWord = StartsWord(note[ScoreIds::Lyric].toString());
+    c.ownPhonemes = HasOwnPhonemes(note);
+    c.noteNumber = ToEngine(CommonUtilities::GetNoteNumber(note));
+    c.accent = HoldsTrue(note, ScoreIds::Accent);
+    c.staccato = HoldsTrue(note, ScoreIds::Staccato);
+    c.slur = SlurCode(note);
+    c.breath = HoldsTrue(note, ScoreIds::Breath);
+    c.language = ToEngine(ToIntSafely(note.getProperty(ScoreIds::NoteLanguage, 0)));
+    return c;
 }
 
 // The last event of the track at clock, or none. Clocks are asked for in rising order:
@@ -125,11 +150,8 @@ bool Score::WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<in
 }
 
 bool Score::HasNotePhonemes() const {
-    for (const auto& note : noteTrack.tree) {
-        const juce::String lyric = note.getProperty(ScoreIds::Lyric, juce::String()).toString();
-        if (SingerConstants::GetLyricPart(lyric) != lyric) return true;
-        if (ToTextSafely(note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String())).isNotEmpty()) return true;
-    }
+    for (const auto& note : noteTrack.tree)
+        if (HasOwnPhonemes(note)) return true;
     return false;
 }
 
@@ -158,13 +180,42 @@ bool Score::NotePhonemesEndTheirLyrics(const juce::ValueTree& specialSymbols, bo
     return true;
 }
 
+// Every note's conversion, taken from the kept write where it still holds, and kept.
+std::vector<KeptEngineNotes::Converted> Score::ConvertNotes(const juce::ValueTree& specialSymbols, bool halfWidthMarks,
+                                                            bool lyricOnly, KeptEngineNotes* kept) const {
+    const int noteCount = noteTrack.GetNumEvents();
+    const bool reuses = kept != nullptr && kept->Fits(specialSymbols, halfWidthMarks, lyricOnly);
+    std::vector<KeptEngineNotes::Converted> converted;
+    converted.reserve(static_cast<size_t>(noteCount));
+    std::vector<juce::ValueTree> notes;
+    bool ownPhonemes = false;
+    for (int i = 0; i < noteCount; ++i) {
+        const juce::ValueTree note = noteTrack.tree.getChild(i);
+        const KeptEngineNotes::Converted* from = reuses ? kept->Find(i, noteCount, note) : nullptr;
+        converted.push_back(from != nullptr ? *from : ConvertNote(note, specialSymbols, halfWidthMarks, lyricOnly));
+        ownPhonemes = ownPhonemes || converted.back().ownPhonemes;
+        if (kept != nullptr) notes.push_back(note);
+    }
+    if (kept != nullptr) {
+        kept->held = true;
+        kept->changes.Clear();
+        kept->ownPhonemes = ownPhonemes;
+        kept->symbols = specialSymbols.createCopy();
+        kept->halfWidth = halfWidthMarks;
+        kept->lyricAlone = lyricOnly;
+        kept->notes = std::move(notes);
+        kept->converted = converted;
+    }
+    return converted;
+}
+
 // The engine takes no positions, so the walk keeps the written position and fills
 // the gaps with rests. A mark can only take effect between two engine notes, so a
 // note with mark clocks inside it goes as tied segments split at those clocks. Gaps
 // are only ever filled forward: a mark clock behind the written position (possible
 // only in a tree with overlapping notes) is written where the position stands.
 bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
-                               bool lyricOnly) const {
+                               bool lyricOnly, KeptEngineNotes* kept) const {
     std::vector<int> markClocks;
     CollectMarkClocks(*keyTrack, markClocks);
     CollectMarkClocks(*tempoTrack, markClocks);
@@ -172,6 +223,9 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
     CollectMarkClocks(dynamicsTrack, markClocks);
     std::sort(markClocks.begin(), markClocks.end(), std::greater<int>());
     markClocks.erase(std::unique(markClocks.begin(), markClocks.end()), markClocks.end());
+    // A kept write of other notes than these keeps nothing of them.
+    KeptEngineNotes* keeps = kept != nullptr && kept->changes.Tree() == noteTrack.tree ? kept : nullptr;
+    if (kept != nullptr && (keeps == nullptr || markClocks.empty())) kept->Forget();
     if (markClocks.empty()) return true;
 
     int64_t written = 0;
@@ -191,10 +245,12 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
     };
 
     const int noteCount = noteTrack.GetNumEvents();
+    const std::vector<KeptEngineNotes::Converted> notes =
+        ConvertNotes(specialSymbols, halfWidthMarks, lyricOnly, keeps);
     for (int i = 0; i < noteCount; ++i) {
-        const auto note = noteTrack.tree.getChild(i);
-        const int64_t clock = static_cast<int>(note[ScoreIds::Clock]);
-        const int64_t end = clock + static_cast<int>(note[ScoreIds::Duration]);
+        const KeptEngineNotes::Converted& note = notes[static_cast<size_t>(i)];
+        const int64_t clock = note.clock;
+        const int64_t end = clock + note.duration;
 
         if (!writeMarksUpTo(std::max(clock, written))) return false;
         const int64_t start = std::max(clock, written);
@@ -204,20 +260,18 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
             written = start;
         }
 
-        std::string lyric = MakeEngineLyric(note, specialSymbols, halfWidthMarks, lyricOnly).toStdString();
-        const bool continuesWord = !lyric.empty() && lyric.front() == '-';
-        if (continuesWord) lyric.erase(0, 1);
-        const bool nextContinuesWord =
-            i + 1 < noteCount && !StartsWord(noteTrack.tree.getChild(i + 1)[ScoreIds::Lyric].toString());
+        const bool continuesWord = !note.lyric.empty() && note.lyric.front() == '-';
+        const std::string lyric = continuesWord ? note.lyric.substr(1) : note.lyric;
+        const bool nextContinuesWord = i + 1 < noteCount && !notes[static_cast<size_t>(i) + 1].startsWord;
 
         EngineNote engineNote;
-        engineNote.noteNumber = ToEngine(CommonUtilities::GetNoteNumber(note));
-        engineNote.accent = HoldsTrue(note, ScoreIds::Accent);
-        engineNote.staccato = HoldsTrue(note, ScoreIds::Staccato);
-        engineNote.slur = SlurCode(note);
+        engineNote.noteNumber = note.noteNumber;
+        engineNote.accent = note.accent;
+        engineNote.staccato = note.staccato;
+        engineNote.slur = note.slur;
         engineNote.syllabic = SyllabicCode(continuesWord, nextContinuesWord);
-        engineNote.breath = HoldsTrue(note, ScoreIds::Breath);
-        engineNote.language = ToEngine(ToIntSafely(note.getProperty(ScoreIds::NoteLanguage, 0)));
+        engineNote.breath = note.breath;
+        engineNote.language = note.language;
 
         auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
         int64_t segmentEnd = nextSplit();

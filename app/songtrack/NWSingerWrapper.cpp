@@ -177,8 +177,10 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
     auto current = std::make_unique<nwsinger2::NWScore>();
     const juce::ValueTree specialSymbols = voiceInformation.getChildWithName(kSpecialSymbol);
     ++syncCounts.conversions;
-    if (!score.WriteToEngineScore(*current, specialSymbols, true, false)) return false;
-    const bool notePhonemes = score.HasNotePhonemes();
+    KeptEngineNotes* keptNotes = keepsEditState ? &keptEngineNotes : nullptr;
+    if (!score.WriteToEngineScore(*current, specialSymbols, true, false, keptNotes)) return false;
+    const bool notePhonemes =
+        keptNotes != nullptr && keptNotes->Holds() ? keptNotes->HadNotePhonemes() : score.HasNotePhonemes();
     const bool lyricsAloneBeside = notePhonemes && score.NotePhonemesEndTheirLyrics(specialSymbols, true);
 
     try {
@@ -223,6 +225,7 @@ void NWSingerWrapper::KeepEditState(bool keep) {
     keepsEditState = keep;
     keptEditTiming.Forget();
     keptAnalysisWrite.Forget();
+    keptEngineNotes.Forget();
 }
 
 bool NWSingerWrapper::SendAnalysedScoreToEngine() {

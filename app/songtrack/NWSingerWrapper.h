@@ -13,6 +13,7 @@
 
 #include "app/document/AllSelectedVoicesMap.h"
 #include "app/document/KeptAnalysisWrite.h"
+#include "app/document/KeptEngineNotes.h"
 #include "app/document/Score.h"
 #include "app/songedits/CurveStores.h"
 #include "app/songedits/ISongEdits.h"
@@ -419,6 +420,7 @@ protected:
     Score score;
     KeptEditTiming keptEditTiming{score.noteTrack.tree};
     KeptAnalysisWrite keptAnalysisWrite{score.noteTrack.tree};
+    KeptEngineNotes keptEngineNotes{score.noteTrack.tree};
     bool keepsEditState = true;
     NoteEdits noteEdits{score.noteTrack, undoManager, *this};
     MarkEdits markEdits{score, undoManager, *this};

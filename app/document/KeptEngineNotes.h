@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/document/ChangedNotes.h"
+
+namespace cantelo {
+
+class Score;
+
+// Each note of a track as the last write of the score to the engine converted it, so
+// that the next write converts again only the notes that changed: a note that is the
+// same note as then (at the same index or the same distance from the end) and has not
+// changed since is sent as it was converted, when the voice's symbols and the write's
+// options are the same.
+class KeptEngineNotes {
+public:
+    // One note's values for the engine, as the write reads them from the note alone.
+    struct Converted {
+        int64_t clock = 0;
+        int64_t duration = 0;
+        // The engine lyric, with the hyphen that continues a word still in front.
+        std::string lyric;
+        // The note's own lyric does not continue the word before.
+        bool startsWord = true;
+        // Its lyric holds phonemes in brackets or it keeps an earlier analysis.
+        bool ownPhonemes = false;
+        uint64_t noteNumber = 0;
+        bool accent = false;
+        bool staccato = false;
+        uint64_t slur = 0;
+        bool breath = false;
+        uint64_t language = 0;
+    };
+
+    // Follows the tree the owner's note track holds from now on.
+    explicit KeptEngineNotes(juce::ValueTree& noteTrackTree) : changes(noteTrackTree) {}
+
+    void Forget();
+    // Something is kept: the notes as the last write found them.
+    bool Holds() const { return held; }
+    // Whether one of them had phonemes of its own, as Score::HasNotePhonemes tells.
+    bool HadNotePhonemes() const { return ownPhonemes; }
+
+private:
+    friend class Score;
+
+    bool Fits(const juce::ValueTree& specialSymbols, bool halfWidthMarks, bool lyricOnly) const;
+    // The kept conversion of the note now at index of count notes, or null.
+    const Converted* Find(int index, int count, const juce::ValueTree& note) const;
+
+    ChangedNotes changes;
+    bool held = false;
+    bool ownPhonemes = false;
+    juce::ValueTree symbols;
+    bool halfWidth = false;
+    bool lyricAlone = false;
+    std::vector<juce::ValueTree> notes;
+    std::vector<Converted> converted;
+};
+
+}  // namespace cantelo
