@@ -1,16 +1,11 @@
 #include "engine/analysis/ScoreLabelMaker.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <stdexcept>
-#include <string>
 #include <utility>
 
-#include "engine/analysis/KeptNoteContexts.h"
 #include "engine/analysis/NeighbourNoteContexts.h"
 #include "engine/analysis/NoteLabel.h"
-#include "engine/analysis/NoteLabelArguments.h"
 #include "engine/analysis/PhonemeLabel.h"
 #include "engine/analysis/ScoreNoteLabeler.h"
 #include "engine/analysis/ScorePhonemeLabeler.h"
@@ -58,45 +53,6 @@ std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
 // syllable's contexts. The categories of the three stages never overlap, so
 // the entries come out as if every entry were written from scratch.
 void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const {
-    MakeLabel(label, options, flagFormat, nullptr);
-}
-
-void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
-                                KeptNoteContexts& kept) const {
-    kept.BeginLabel();
-    MakeLabel(label, options, flagFormat, &kept);
-    kept.EndLabel();
-}
-
-// What each of the last few notes asked for hands its labels: a walk asks a
-// sung note as the previous note of one, the current note and the next note
-// of another.
-class ScoreLabelMaker::NoteArgumentsCache {
-public:
-    const std::string& Of(const ScoreNoteLabeler& note) {
-        for (Slot& slot : slots_) {
-            if (slot.note == &note) return slot.arguments.Get();
-        }
-        Slot& slot = slots_[next_];
-        next_ = (next_ + 1) % slots_.size();
-        slot.note = nullptr;
-        slot.arguments.Clear();
-        note.SetLabel(slot.arguments);
-        slot.note = &note;
-        return slot.arguments.Get();
-    }
-
-private:
-    struct Slot {
-        const ScoreNoteLabeler* note = nullptr;
-        NoteLabelArguments arguments;
-    };
-    std::array<Slot, 4> slots_;
-    size_t next_ = 0;
-};
-
-void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
-                                KeptNoteContexts* kept) const {
     const std::vector<Place> places = ListPhonemes();
     const SongContexts song = MeasureSong();
     label.Reserve(places.size());
@@ -107,7 +63,6 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
     SingerLabelWriter noteWriter;
     SingerLabelWriter syllableWriter;
     NeighbourNoteContexts neighbours;
-    NoteArgumentsCache arguments;
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
         LabelTime time;
@@ -122,9 +77,7 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
             if (place.lastOfNote || options.timeMode == LabelOutputOptions::kEveryPhoneme) time.end = running;
         }
         const bool newNote = i == 0 || place.note != places[i - 1].note;
-        if (newNote && kept != nullptr) {
-            SetKeptNoteData(noteWriter, song, place.note, neighbours, arguments, *kept);
-        } else if (newNote) {
+        if (newNote) {
             noteWriter = blank;
             SetNoteData(noteWriter, song, place.note, neighbours);
         }
@@ -185,47 +138,6 @@ void ScoreLabelMaker::SetNoteData(ISingerLabelWriter& writer, const SongContexts
         neighbours.Write(writer, PrevNoteLabel::kCategory, *previous);
     if (const ScoreNoteLabeler* next = SungNeighbour(note, 1))
         neighbours.Write(writer, NextNoteLabel::kCategory, *next);
-}
-
-namespace {
-
-void AppendNumber(std::string& key, uint64_t value) {
-    char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    key.append(bytes, sizeof value);
-}
-
-// A neighbour's part of the key: whether there is one, and what it hands its
-// labels.
-void AppendNeighbour(std::string& key, const std::string* arguments) {
-    AppendNumber(key, arguments != nullptr ? arguments->size() + 1 : 0);
-    if (arguments != nullptr) key += *arguments;
-}
-
-}  // namespace
-
-// The note contexts are what the song's three counts, the note's own label
-// and its sung neighbours' labels write; each label writes from nothing but
-// what SetLabel hands it, so equal arguments write equal contexts.
-void ScoreLabelMaker::SetKeptNoteData(SingerLabelWriter& writer, const SongContexts& song, size_t note,
-                                      NeighbourNoteContexts& neighbours, NoteArgumentsCache& arguments,
-                                      KeptNoteContexts& kept) const {
-    std::string key;
-    AppendNumber(key, song.syllablesPerMeasure);
-    AppendNumber(key, song.notesPerMeasure);
-    AppendNumber(key, song.phrases);
-    const ScoreNoteLabeler* previous = SungNeighbour(note, -1);
-    AppendNeighbour(key, previous != nullptr ? &arguments.Of(*previous) : nullptr);
-    const ScoreNoteLabeler* next = SungNeighbour(note, 1);
-    AppendNeighbour(key, next != nullptr ? &arguments.Of(*next) : nullptr);
-    AppendNeighbour(key, &arguments.Of(*score_->GetNotes()[note]));
-    if (const SingerLabelWriter* found = kept.Find(key)) {
-        writer = *found;
-        return;
-    }
-    writer = SingerLabelWriter();
-    SetNoteData(writer, song, note, neighbours);
-    kept.Keep(key, writer);
 }
 
 void ScoreLabelMaker::SetSyllableData(ISingerLabelWriter& writer, const Place& place) const {

@@ -9,10 +9,8 @@
 
 namespace nwsinger2 {
 
-class KeptNoteContexts;
 class NeighbourNoteContexts;
 class ScoreNoteLabeler;
-class SingerLabelWriter;
 class ScorePhonemeLabeler;
 class ScoreSyllableLabeler;
 class StructuredScore;
@@ -46,11 +44,6 @@ public:
     // flagFormat: how score flags are written (PhonemeLabel's formats). An
     // error part way leaves the entries made so far in label.
     void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const;
-    // The same, with the note contexts of notes kept from the labels made
-    // before taken where they were written from the same arguments, and kept
-    // for the labels after.
-    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
-                   KeptNoteContexts& kept) const;
 
 private:
     // One phoneme of the walk and the label note and syllable it belongs to.
@@ -69,21 +62,12 @@ private:
         uint64_t phrases;
     };
 
-    class NoteArgumentsCache;
-
-    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
-                   KeptNoteContexts* kept) const;
     std::vector<Place> ListPhonemes() const;
     SongContexts MeasureSong() const;
     // The contexts of one entry in three stages: song and notes, syllables,
     // phonemes.
     void SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note,
                      NeighbourNoteContexts& neighbours) const;
-    // SetNoteData into a blank writer, or what it wrote from the same
-    // arguments before.
-    void SetKeptNoteData(SingerLabelWriter& writer, const SongContexts& song, size_t note,
-                         NeighbourNoteContexts& neighbours, NoteArgumentsCache& arguments,
-                         KeptNoteContexts& kept) const;
     void SetSyllableData(ISingerLabelWriter& writer, const Place& place) const;
     void SetPhonemeData(ISingerLabelWriter& writer, const std::vector<Place>& places, size_t index, int32_t flagFormat,
                         int32_t overwriteMode) const;

@@ -8,7 +8,6 @@
 
 namespace nwsinger2 {
 
-class KeptNoteContexts;
 class SingerAnalyzedScore;
 
 // Makes the label list of an analysed score in the form the loaded voice
@@ -26,14 +25,8 @@ public:
     // kind; errors while filling contexts are thrown.
     StatusCode MakeLabel(const SingerAnalyzedScore& analysed, const ScoreLabelMaker::LabelOutputOptions& options,
                          AnalyzedLabel& label) const;
-    // The same, taking and keeping the note contexts of the labels made before.
-    StatusCode MakeLabel(const SingerAnalyzedScore& analysed, const ScoreLabelMaker::LabelOutputOptions& options,
-                         AnalyzedLabel& label, KeptNoteContexts& kept) const;
 
 private:
-    StatusCode MakeLabel(const SingerAnalyzedScore& analysed, const ScoreLabelMaker::LabelOutputOptions& options,
-                         AnalyzedLabel& label, KeptNoteContexts* kept) const;
-
     uint32_t kind_ = 0;
 };
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <mutex>
-
-#include "engine/analysis/KeptNoteContexts.h"
 #include "engine/analysis/SingerLabelMaker.h"
 #include "engine/controller/ExclusiveSynthesizer.h"
 #include "engine/core/StatusCode.h"
@@ -32,14 +29,7 @@ public:
     StatusCode MakeLabelAhead(const SingerAnalyzedScore& score, LabelMadeAhead& ahead) const;
 
 private:
-    StatusCode MakeLabel(const SingerLabelMaker& maker, const SingerAnalyzedScore& score, AnalyzedLabel& label) const;
-
     SingerLabelMaker labelMaker_;
-    // What the labels made last wrote for their notes, for the next label:
-    // kept apart from the synthesizer's state, as labels are made ahead
-    // without its lock.
-    mutable std::mutex keptNotesMutex_;
-    mutable KeptNoteContexts keptNotes_;
 };
 
 }  // namespace nwsinger2
