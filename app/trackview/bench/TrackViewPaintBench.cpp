@@ -101,18 +101,18 @@ struct SixteenTracks {
                                                std::make_unique<FakeSingerEngine>());
         static_cast<FakeSingerEngine*>(&singer->GetEngine())->score = &singer->GetScore();
         for (int i = 0; i < kNotes; ++i)
-            singer->GetScore().noteTrack.Add(NoteTrack::MakeEvent(i * kNoteTicks, kNoteTicks - 96, kSa,
-                                                                  48 + (i * 5 + index * 3) % 30, 0, 3, false, false,
-                                                                  false, 1, false),
-                                             nullptr);
+            singer->GetScore().noteTrack.Add(
+                NoteTrack::MakeEvent(i * kNoteTicks, kNoteTicks - 96, kSa, 48 + (i * 5 + index * 3) % 30, 0, 3, false,
+                                     false, false, 1, false),
+                nullptr);
         singer->SetVoice(MakeVoice("Bench"));
         juce::ValueTree state;
         auto& graph = controller.GetGraph();
         TrackInfo info;
         info.name = "Song " + juce::String(index + 1);
         const int at = controller.GetTrackCount();
-        controller.InsertTrackNode(at, graph.addNode(controller.CreatePluginInstance(ITrackControl::SongTrack, singer,
-                                                                                     state)));
+        controller.InsertTrackNode(
+            at, graph.addNode(controller.CreatePluginInstance(ITrackControl::SongTrack, singer, state)));
         controller.InsertPostNode(at, graph.addNode(AudioController::CreatePostProcessor(info)));
         controller.InsertTrackInfo(at, info);
         controller.ConnectTrackToOutput(at, false);
@@ -196,11 +196,14 @@ BENCHMARK(BM_TrackViewRepaintZoomedIn)
     ->Unit(benchmark::kMillisecond);
 
 // A frame after the view moved, as while scrolling: everything painted afresh.
-// Argument: display scale.
+// Arguments: display scale, zoomed in (three seconds on screen) or out (three minutes).
 void BM_TrackViewRepaintWhileMoving(benchmark::State& state) {
     SixteenTracks& tracks = Tracks();
     const int scale = static_cast<int>(state.range(0));
-    tracks.ShowFrom(kZoomedOut, 0.0);
+    if (state.range(1) != 0)
+        tracks.ShowFrom(kZoomedIn, 48.0);
+    else
+        tracks.ShowFrom(kZoomedOut, 0.0);
     auto& bar = tracks.view->GetEventArea().GetScrollBar();
     double step = 0.01;
     for (auto _ : state) {
@@ -209,7 +212,10 @@ void BM_TrackViewRepaintWhileMoving(benchmark::State& state) {
         tracks.Repaint(scale);
     }
 }
-BENCHMARK(BM_TrackViewRepaintWhileMoving)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackViewRepaintWhileMoving)
+    ->ArgNames({"scale", "zoomed_in"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
