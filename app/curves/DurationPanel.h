@@ -70,6 +70,9 @@ private:
     bool InLabelStrip(float y) const { return y >= static_cast<float>(getHeight() - 40); }
     int TickOf(bool ofAnalysed, int index) const;
     int GetDisplayedTick(int index) const;
+    bool InView(int tick) const;
+    bool AnyMovedLineInView() const;
+    void PaintStateLines(juce::Graphics& g, float top, float lineHeight) const;
     void UpdateHover(const juce::MouseEvent& e);
     void StartBoundaryDrag(const juce::MouseEvent& e);
     void DragBoundary(const juce::MouseEvent& e);

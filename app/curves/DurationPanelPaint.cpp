@@ -1,17 +1,29 @@
 #include "app/curves/DurationChangeBuffer.h"
 #include "app/curves/DurationPanel.h"
 #include "app/editorstate/MainPanelStatus.h"
+#include "app/look/RepeatedRowPaint.h"
 #include "app/songtrack/IDurationParameter.h"
 
 namespace cantelo {
 
-void DurationPanel::paint(juce::Graphics& g) {
-    EnsureValues();
-    if (!ValuesUsable() || (buffer && buffer->GetValues().size() != current.size())) return;
+bool DurationPanel::InView(int tick) const {
+    return tick >= mainStatus.visibleStartClock && tick <= mainStatus.visibleEndClock;
+}
+
+bool DurationPanel::AnyMovedLineInView() const {
+    const int count = static_cast<int>(current.size());
+    for (int i = 0; i < count; ++i) {
+        if (i % 5 != 4 && !showStateLines) continue;
+        const int d = TickOf(true, i), e = GetDisplayedTick(i);
+        if (d != e && (InView(d) || InView(e))) return true;
+    }
+    return false;
+}
+
+// The unmoved lines reach from top through the given height; the moved ones keep their
+// shape in the panel's own height.
+void DurationPanel::PaintStateLines(juce::Graphics& g, float top, float lineHeight) const {
     const auto height = static_cast<float>(getHeight());
-    auto inView = [this](int tick) {
-        return tick >= mainStatus.visibleStartClock && tick <= mainStatus.visibleEndClock;
-    };
     const int count = static_cast<int>(current.size());
     for (int i = 0; i < count; ++i) {
         const bool phonemeEnd = i % 5 == 4;
@@ -20,16 +32,30 @@ void DurationPanel::paint(juce::Graphics& g) {
         const auto xd = static_cast<float>(TickToX(d)), xe = static_cast<float>(TickToX(e));
         g.setColour(phonemeEnd ? phonemeColour : stateColour);
         if (d == e) {
-            if (inView(d)) g.fillRect(xd - 0.5f, 0.0f, 1.0f, height);
+            if (InView(d)) g.fillRect(xd - 0.5f, top, 1.0f, lineHeight);
             continue;
         }
-        if (inView(d)) g.fillRect(xd - 0.5f, 0.0f, 1.0f, height / 8.0f);
-        if (inView(d) || inView(e)) g.drawLine(xd, height / 8.0f, xe, height / 4.0f, 1.0f);
-        if (inView(e)) {
+        if (InView(d)) g.fillRect(xd - 0.5f, 0.0f, 1.0f, height / 8.0f);
+        if (InView(d) || InView(e)) g.drawLine(xd, height / 8.0f, xe, height / 4.0f, 1.0f);
+        if (InView(e)) {
             g.setColour(phonemeEnd ? movedPhonemeColour : movedStateColour);
             g.fillRect(xe - 0.5f, height / 4.0f, 1.0f, height - height / 4.0f);
         }
     }
+}
+
+void DurationPanel::paint(juce::Graphics& g) {
+    EnsureValues();
+    if (!ValuesUsable() || (buffer && buffer->GetValues().size() != current.size())) return;
+    const auto height = static_cast<float>(getHeight());
+    // Zoomed out, thousands of unmoved lines reach through the whole height: where nothing
+    // lies beneath yet, one screen row of them is painted and copied into the others.
+    const bool painted = !AnyMovedLineInView() &&
+                         PaintRepeatedRow(g, getLocalBounds(), [this](juce::Graphics& row, float top, float rowHeight) {
+                             PaintStateLines(row, top, rowHeight);
+                         });
+    if (!painted) PaintStateLines(g, 0.0f, height);
+    const int count = static_cast<int>(current.size());
 
     std::vector<std::string> labels;
     durationParameter.GetDurationLabels(labels);
@@ -42,7 +68,7 @@ void DurationPanel::paint(juce::Graphics& g) {
             const int start = k == 0 ? 0 : GetDisplayedTick(5 * k - 1), end = GetDisplayedTick(last);
             const auto x = static_cast<float>(TickToX(start));
             const float w = static_cast<float>(TickToX(end)) - x - 2.0f;
-            if (!(inView(start) || inView(end)) || w <= 0.0f) continue;
+            if (!(InView(start) || InView(end)) || w <= 0.0f) continue;
             g.setColour(labelBackground);
             g.fillRect(x, height - 40.0f, w, 35.0f);
             g.setColour(labelText);

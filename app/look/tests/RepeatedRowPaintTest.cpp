@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/look/RepeatedRowPaint.h"
+#include "app/look/tests/ImageProbe.h"
+
+namespace cantelo {
+
+namespace {
+
+using namespace juce;
+
+constexpr int kAreaWidth = 230, kAreaHeight = 90;
+
+// Thin full-height lines at fractional positions, many overlapping, in two colours.
+void PaintLines(Graphics& g, float top, float height) {
+    for (int i = 0; i < 400; ++i) {
+        g.setColour(i % 5 == 4 ? Colour(0xc0ff3030) : Colour(0x60ffffff));
+        g.fillRect(0.37f * static_cast<float>(i) + 0.13f * static_cast<float>(i % 7), top, 1.0f, height);
+    }
+    g.setColour(Colour(0x80208040));
+    g.fillRect(150.25f, top, 11.5f, height);
+}
+
+// The lines painted over the area placed at an offset in a target, at a scale, one
+// row repeated (when it can) or straight; whether the repeated row was taken.
+struct Painting {
+    Image image;
+    bool repeated = false;
+};
+Painting PaintArea(bool repeat, int scale, Point<int> offset, Colour beneath, bool splitClip) {
+    Painting p;
+    p.image = Image(Image::ARGB, 260 * scale, 120 * scale, true, SoftwareImageType());
+    Graphics g(p.image);
+    g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
+    if (!beneath.isTransparent()) {
+        g.setColour(beneath);
+        g.fillRect(Rectangle<int>(offset.x + 40, offset.y + 30, 20, 10));
+    }
+    if (splitClip) g.excludeClipRegion({offset.x + 100, 0, 3, 200});
+    g.reduceClipRegion(Rectangle<int>(kAreaWidth, kAreaHeight) + offset);
+    g.setOrigin(offset);
+    const Rectangle<int> area(kAreaWidth, kAreaHeight);
+    if (repeat) p.repeated = PaintRepeatedRow(g, area, PaintLines);
+    if (!p.repeated) PaintLines(g, 0.0f, static_cast<float>(kAreaHeight));
+    return p;
+}
+
+}  // namespace
+
+// Over nothing, the repeated row gives the pixels of painting the lines through the
+// whole height, at 1x and 2x and at offsets on the target.
+TEST(RepeatedRowPaint, OverNothingGivesThePixelsOfAStraightPaint) {
+    struct Case {
+        const char* what;
+        int scale;
+        Point<int> offset;
+    };
+    const Case cases[] = {
+        {"1x at the origin", 1, {0, 0}},
+        {"1x at an offset", 1, {7, 13}},
+        {"2x at the origin", 2, {0, 0}},
+        {"2x at an offset", 2, {19, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Painting repeated = PaintArea(true, c.scale, c.offset, Colours::transparentBlack, false);
+        const Painting straight = PaintArea(false, c.scale, c.offset, Colours::transparentBlack, false);
+        EXPECT_TRUE(repeated.repeated);
+        EXPECT_TRUE(ImageProbe::SameImages(repeated.image, straight.image));
+    }
+}
+
+// Pixels already beneath, or a clip of more than one rectangle, leave the painting to
+// the caller, which gives the straight paint's pixels.
+TEST(RepeatedRowPaint, PixelsBeneathOrASplitClipLeaveThePaintingToTheCaller) {
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split clip" : "pixels beneath");
+        const Colour beneath = split ? Colours::transparentBlack : Colour(0xff102030);
+        const Painting tried = PaintArea(true, 2, {7, 13}, beneath, split);
+        const Painting straight = PaintArea(false, 2, {7, 13}, beneath, split);
+        EXPECT_FALSE(tried.repeated);
+        EXPECT_TRUE(ImageProbe::SameImages(tried.image, straight.image));
+    }
+}
+
+}  // namespace cantelo
