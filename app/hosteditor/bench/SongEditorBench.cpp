@@ -134,11 +134,12 @@ std::unique_ptr<SingerEditor> OpenSettledEditor(LongSongTrack& t, bool wholeSong
     for (int i = 0; i < 500 && t.processor->GetSinger()->IsVoiceCheckRunning(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    // Zoomed out as far as the view goes (the scroll bar's range follows the zoom).
-    if (wholeSong) {
-        panel.GetHorizontalZoom().setValue(panel.GetHorizontalZoom().getMinimum(), juce::sendNotificationSync);
-        panel.GetHorizontalScrollBar().setCurrentRangeStart(0.0, juce::sendNotificationSync);
-    }
+    // Zoomed out as far as the view goes (the scroll bar's range follows the zoom), or at
+    // the zoom a new editor starts with: an editor stores its view in the processor as it
+    // closes, and the next one would open with the last case's.
+    ScaleBar& zoom = panel.GetHorizontalZoom();
+    zoom.setValue(wholeSong ? zoom.getMinimum() : zoom.getDoubleClickReturnValue(), juce::sendNotificationSync);
+    panel.GetHorizontalScrollBar().setCurrentRangeStart(0.0, juce::sendNotificationSync);
     for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel(), &panel.GetAgePanel(), &panel.GetHuskyPanel()})
         curve->LoadMissingValues();
     panel.GetPitchWithVibratoPanel().LoadMissingValues();
