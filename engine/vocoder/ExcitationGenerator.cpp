@@ -29,6 +29,11 @@ constexpr double kLogHighestPitch = 9.903487552536127;
 constexpr uint64_t kShortestSpanFrames = 8;
 // A split read is cut into up to this many spans a thread.
 constexpr uint64_t kSpansPerThread = 3;
+// A shorter read is excited on the reading thread alone: it is what a reader
+// waiting for its first frames after a seek asks for (an edit heard at the
+// playhead), and half of it on a worker saves less than waking the worker and
+// waiting for its span costs where the threads share the cores.
+constexpr uint64_t kShortestSplitRead = 50;
 
 // The first frame of each of up to `spans` spans of `frames` frames, and
 // `frames` after them: the spans shrink evenly from one and a half times the
@@ -195,7 +200,7 @@ uint64_t ExcitationGenerator::Read(uint64_t count, IParameters<double>& out) {
         outFrames_[i] = out.GetVector(i);
         bandFrames_[i] = bands.GetVector(i);
     }
-    if (helpers_ != 0) {
+    if (helpers_ != 0 && frames >= kShortestSplitRead) {
         if (!ExciteFramesInSpans(frames, frameLength)) {
             // Given up: the sources go back to where this read started.
             logF0_.Seek(static_cast<int32_t>(position_), FROM_BEGIN);

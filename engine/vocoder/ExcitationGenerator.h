@@ -26,8 +26,9 @@ public:
     void SetBapSigmoidGains(const std::vector<double>& gains);
     // Seeking keeps the excitation's pending samples; the caller resets them.
     void ResetExcitation();
-    // Lets a long read be split in time over the reading thread and up to
-    // `helpers` workers of the manager; the samples stay the same to the bit.
+    // Lets a long read (50 frames or more) be split in time over the reading
+    // thread and up to `helpers` workers of the manager; the samples stay the
+    // same to the bit.
     void SetWorkers(TaskManager* manager, uint64_t helpers);
     // Lets a split read inside a worker's pass give up when the pass is
     // stopped: it then returns no frames and leaves the generator as it was.
