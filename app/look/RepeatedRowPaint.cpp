@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "app/look/SoftwareRendererState.h"
 #include "app/look/TargetPixelTransform.h"
@@ -14,19 +15,28 @@ using RectangleListRegion = RendererSavedState::RectangleListRegionType;
 
 constexpr int kRowsPainted = 2;
 
-bool WhollyTransparent(const juce::Image::BitmapData& pixels, const juce::Rectangle<int>& area) {
-    const auto bytes = static_cast<size_t>(area.getWidth()) * 4;
-    for (int y = area.getY(); y < area.getBottom(); ++y) {
-        const auto* row = pixels.getPixelPointer(area.getX(), y);
-        std::uint64_t any = 0;
-        size_t i = 0;
-        for (; i + sizeof(any) <= bytes; i += sizeof(any)) {
-            std::uint64_t word;
-            std::memcpy(&word, row + i, sizeof(word));
-            any |= word;
+// The runs of pixels of a row that hold anything, as [start, end) columns.
+std::vector<juce::Range<int>> HeldRuns(const juce::uint32* row, int first, int end) {
+    std::vector<juce::Range<int>> runs;
+    for (int x = first; x < end;) {
+        if (row[x] == 0) {
+            ++x;
+            continue;
         }
-        for (; i < bytes; ++i) any |= row[i];
-        if (any != 0) return false;
+        const int start = x;
+        while (x < end && row[x] != 0) ++x;
+        runs.emplace_back(start, x);
+    }
+    return runs;
+}
+
+bool TransparentUnder(const juce::Image::BitmapData& pixels, const std::vector<juce::Range<int>>& runs, int top,
+                      int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y));
+        for (const auto& run : runs)
+            for (int x = run.getStart(); x < run.getEnd(); ++x)
+                if (row[x] != 0) return false;
     }
     return true;
 }
@@ -45,8 +55,6 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
     if (clip == nullptr || clip->clip.getNumRectangles() != 1 || !clip->clip.getBounds().contains(onTarget) ||
         !state->image.getBounds().contains(onTarget) || onTarget.getHeight() < kRowsPainted)
         return false;
-    const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
-    if (!WhollyTransparent(target, onTarget)) return false;
 
     // The rows are painted under the target's own transform moved up to the area's first
     // row, so that every edge is rounded as it would be on the target. Two of them: the
@@ -58,11 +66,20 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
         rowGraphics.addTransform(toPixels->translated(0.0f, static_cast<float>(-onTarget.getY())));
         paintRow(rowGraphics, static_cast<float>(area.getY()), static_cast<float>(kRowsPainted) / scale);
     }
+    // Where the row holds nothing the shapes leave any pixel beneath as it was; where it
+    // holds pixels, those beneath must be transparent for the row to be what blending
+    // over them gives.
     const juce::Image::BitmapData painted(row, juce::Image::BitmapData::readOnly);
-    const auto* source = painted.getPixelPointer(onTarget.getX(), 0);
-    const auto bytes = static_cast<size_t>(onTarget.getWidth()) * 4;
-    for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y)
-        std::memcpy(target.getPixelPointer(onTarget.getX(), y), source, bytes);
+    const auto* source = reinterpret_cast<const juce::uint32*>(painted.getLinePointer(0));
+    const std::vector<juce::Range<int>> runs = HeldRuns(source, onTarget.getX(), onTarget.getRight());
+    const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
+    if (!TransparentUnder(target, runs, onTarget.getY(), onTarget.getBottom())) return false;
+    for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
+        auto* out = reinterpret_cast<juce::uint32*>(target.getLinePointer(y));
+        for (const auto& run : runs)
+            std::memcpy(out + run.getStart(), source + run.getStart(),
+                        static_cast<size_t>(run.getLength()) * sizeof(juce::uint32));
+    }
     return true;
 }
 

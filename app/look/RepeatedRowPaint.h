@@ -9,15 +9,17 @@ namespace cantelo {
 // Paints shapes that reach through the whole height of an area and look the same in
 // every screen row of it (full-height bars and lines, each row wholly covered), where
 // nothing lies beneath them yet: the shapes are painted once, into a strip of screen
-// rows, and one of those rows is copied into every row of the area. Over wholly transparent pixels a
-// row's blends come out the same in every row, so the pixels are those of painting the
-// shapes over the area, to the last bit.
+// rows, and the pixels one of those rows holds are copied into every row of the area.
+// Over wholly transparent pixels a row's blends come out the same in every row, and
+// where the row holds nothing the shapes leave what lies beneath as it was, so the
+// pixels are those of painting the shapes over the area, to the last bit.
 //
 // paintRow paints the shapes within the rows it is given (the area's top, the height of
-// the strip). Returns false, having painted nothing, where it cannot paint this way
-// (a context other than the software renderer, a transform other than a whole pixel
-// scale and offset, a clip that is not one rectangle around the area, pixels already
-// beneath, an area under two screen rows high); the caller then paints the shapes over the whole height itself.
+// the strip). Returns false, having painted nothing, where it cannot paint this way (a
+// context other than the software renderer, a transform other than a whole pixel scale
+// and offset, a clip that is not one rectangle around the area, pixels beneath those
+// the shapes cover, an area under two screen rows high); the caller then paints the
+// shapes over the whole height itself.
 bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
                       const std::function<void(juce::Graphics&, float top, float height)>& paintRow);
 

@@ -27,14 +27,14 @@ struct Painting {
     Image image;
     bool repeated = false;
 };
-Painting PaintArea(bool repeat, int scale, Point<int> offset, Colour beneath, bool splitClip) {
+Painting PaintArea(bool repeat, int scale, Point<int> offset, Colour beneath, bool splitClip, int beneathX = 40) {
     Painting p;
     p.image = Image(Image::ARGB, 260 * scale, 120 * scale, true, SoftwareImageType());
     Graphics g(p.image);
     g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
     if (!beneath.isTransparent()) {
         g.setColour(beneath);
-        g.fillRect(Rectangle<int>(offset.x + 40, offset.y + 30, 20, 10));
+        g.fillRect(Rectangle<int>(offset.x + beneathX, offset.y + 30, 20, 10));
     }
     if (splitClip) g.excludeClipRegion({offset.x + 100, 0, 3, 200});
     g.reduceClipRegion(Rectangle<int>(kAreaWidth, kAreaHeight) + offset);
@@ -70,7 +70,16 @@ TEST(RepeatedRowPaint, OverNothingGivesThePixelsOfAStraightPaint) {
     }
 }
 
-// Pixels already beneath, or a clip of more than one rectangle, leave the painting to
+// Pixels beneath where the lines leave every row empty stay as they were.
+TEST(RepeatedRowPaint, PixelsBeneathWhereNoShapeReachesStayAsTheyWere) {
+    const Colour beneath(0xff102030);
+    const Painting repeated = PaintArea(true, 2, {7, 13}, beneath, false, 190);
+    const Painting straight = PaintArea(false, 2, {7, 13}, beneath, false, 190);
+    EXPECT_TRUE(repeated.repeated);
+    EXPECT_TRUE(ImageProbe::SameImages(repeated.image, straight.image));
+}
+
+// Pixels already beneath the lines, or a clip of more than one rectangle, leave the painting to
 // the caller, which gives the straight paint's pixels.
 TEST(RepeatedRowPaint, PixelsBeneathOrASplitClipLeaveThePaintingToTheCaller) {
     for (const bool split : {false, true}) {
