@@ -95,8 +95,10 @@ public:
     // order) and moves clock on to the next mark clock. One cursors serves a whole walk.
     bool WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks,
                       MarkCursors& cursors) const;
-    std::vector<KeptEngineNotes::Converted> ConvertNotes(const juce::ValueTree& specialSymbols, bool halfWidthMarks,
-                                                         bool lyricOnly, KeptEngineNotes* kept) const;
+    const std::vector<KeptEngineNotes::Converted>& ConvertNotes(const juce::ValueTree& specialSymbols,
+                                                                bool halfWidthMarks, bool lyricOnly,
+                                                                KeptEngineNotes* kept,
+                                                                std::vector<KeptEngineNotes::Converted>& own) const;
     static void CollectMarkClocks(const EventTrack& track, std::vector<int>& markClocks);
 
     // When enabled, any change of the tracks' trees (undo and redo included) posts one

@@ -180,9 +180,12 @@ bool Score::NotePhonemesEndTheirLyrics(const juce::ValueTree& specialSymbols, bo
     return true;
 }
 
-// Every note's conversion, taken from the kept write where it still holds, and kept.
-std::vector<KeptEngineNotes::Converted> Score::ConvertNotes(const juce::ValueTree& specialSymbols, bool halfWidthMarks,
-                                                            bool lyricOnly, KeptEngineNotes* kept) const {
+// Every note's conversion, taken from the kept write where it still holds: into kept,
+// or without one into own.
+const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::ValueTree& specialSymbols,
+                                                                   bool halfWidthMarks, bool lyricOnly,
+                                                                   KeptEngineNotes* kept,
+                                                                   std::vector<KeptEngineNotes::Converted>& own) const {
     const int noteCount = noteTrack.GetNumEvents();
     const bool reuses = kept != nullptr && kept->Fits(specialSymbols, halfWidthMarks, lyricOnly);
     std::vector<KeptEngineNotes::Converted> converted;
@@ -204,9 +207,11 @@ std::vector<KeptEngineNotes::Converted> Score::ConvertNotes(const juce::ValueTre
         kept->halfWidth = halfWidthMarks;
         kept->lyricAlone = lyricOnly;
         kept->notes = std::move(notes);
-        kept->converted = converted;
+        kept->converted.swap(converted);
+        return kept->converted;
     }
-    return converted;
+    own.swap(converted);
+    return own;
 }
 
 // The engine takes no positions, so the walk keeps the written position and fills
@@ -245,8 +250,9 @@ bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTre
     };
 
     const int noteCount = noteTrack.GetNumEvents();
-    const std::vector<KeptEngineNotes::Converted> notes =
-        ConvertNotes(specialSymbols, halfWidthMarks, lyricOnly, keeps);
+    std::vector<KeptEngineNotes::Converted> own;
+    const std::vector<KeptEngineNotes::Converted>& notes =
+        ConvertNotes(specialSymbols, halfWidthMarks, lyricOnly, keeps, own);
     for (int i = 0; i < noteCount; ++i) {
         const KeptEngineNotes::Converted& note = notes[static_cast<size_t>(i)];
         const int64_t clock = note.clock;
