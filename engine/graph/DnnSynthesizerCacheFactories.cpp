@@ -65,8 +65,11 @@ DnnSynthesizer::Node* DnnSynthesizer::CreatePrefetcher(Node* source, uint64_t di
     // The graph's reader waits for its frames until told otherwise.
     prefetcher->SetHorizonGrowsWithReads(true);
     // The one made last is read by the caller; those before it, inside the
-    // graph, wait for the caller's reads.
-    if (lastPrefetcher_ != nullptr) lastPrefetcher_->SetGraphReadsSinceSeek(&readsSinceSeek_);
+    // graph, wait for the caller's reads. A caller that hands over the
+    // excitation reads frame parts, not frames, and is not counted.
+    if (lastPrefetcher_ != nullptr && !useGivenExcitation_) {
+        lastPrefetcher_->SetGraphReadsSinceSeek(&readsSinceSeek_);
+    }
     lastPrefetcher_ = prefetcher.get();
     prefetchers_.push_back(prefetcher.get());
     return AdoptNode(std::move(prefetcher));

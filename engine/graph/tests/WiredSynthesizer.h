@@ -46,6 +46,8 @@ public:
         acousticRatio_ = std::make_unique<InterpolationRatio>(timingRatio_.get(), timingGenerator_->GetOutputTiming());
     }
     void SetExcitationType(int32_t type) { excitationType_ = type; }
+    // As the construction marks a graph whose caller hands over the excitation.
+    void SetGivenExcitation(bool given) { useGivenExcitation_ = given; }
     void SetExcitation(ExcitationGenerator* excitation, std::unique_ptr<IVocoderFilter> filter) {
         excitation_ = excitation;
         vocoderFilter_ = std::move(filter);

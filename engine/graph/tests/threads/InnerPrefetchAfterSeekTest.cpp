@@ -130,6 +130,10 @@ protected:
     void SetUp() override {
         WiredGraph::SetUp();
         ASSERT_TRUE(synthesizer_.GetTaskManager().Initialize(1));
+    }
+
+    void Wire(bool givenExcitation = false) {
+        synthesizer_.SetGivenExcitation(givenExcitation);
         auto* inner = synthesizer_.CreatePrefetcher(&source_, 1, 400, 6);
         auto* runs = synthesizer_.AdoptNode(std::make_unique<LongRunReader>(inner));
         synthesizer_.SetOutput(synthesizer_.CreatePrefetcher(runs, 1, 200, 6));
@@ -162,6 +166,7 @@ protected:
 }  // namespace
 
 TEST_F(InnerPrefetchAfterSeek, TheCallersFirstFramesAfterASeekRunNothingOnTheWorkers) {
+    ASSERT_NO_FATAL_FAILURE(Wire());
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(1000, 20));
     EXPECT_EQ(source_.WorkerReads(), 0) << "the inner prefetcher's own reads passed its first frames at once";
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(2000, 20));
@@ -169,6 +174,7 @@ TEST_F(InnerPrefetchAfterSeek, TheCallersFirstFramesAfterASeekRunNothingOnTheWor
 }
 
 TEST_F(InnerPrefetchAfterSeek, ReadingOnTheCallerHasTheWorkersAheadAgain) {
+    ASSERT_NO_FATAL_FAILURE(Wire());
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(1000, 20));
     GeneratedParameters<double> block(20, 1);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(synthesizer_.Read(20, block), 20u);
@@ -180,4 +186,13 @@ TEST_F(InnerPrefetchAfterSeek, ReadingOnTheCallerHasTheWorkersAheadAgain) {
     const int before = source_.WorkerReads();
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(3000, 20));
     EXPECT_EQ(source_.WorkerReads(), before);
+}
+
+// A caller that hands over the excitation reads the graph frame part by frame
+// part, which the synthesizer does not count: the prefetchers inside run
+// ahead on their own reads, as they did before the caller was counted.
+TEST_F(InnerPrefetchAfterSeek, WithTheExcitationGivenThePrefetchersInsideGoByTheirOwnReads) {
+    ASSERT_NO_FATAL_FAILURE(Wire(true));
+    ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(1000, 20));
+    EXPECT_GT(source_.WorkerReached(), 1100u) << "the inner prefetcher read 100 frames since its seek";
 }
