@@ -1,7 +1,9 @@
 #include "app/look/GradientAreaFill.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "app/look/PixelBlocks.h"
 #include "app/look/SoftwareRendererState.h"
 
 namespace cantelo {
@@ -11,29 +13,17 @@ namespace {
 using LinearGradient = juce::RenderingHelpers::GradientPixelIterators::Linear;
 using EdgeTableRegion = RendererSavedState::EdgeTableRegionType;
 
-constexpr juce::uint32 kComponentMask = 0x00ff00ff;
+// The extra alpha at which PixelARGB's blend with one is its blend without.
+constexpr juce::uint32 kWholeAlpha = 256;
 
-// One pixel blended under a premultiplied colour whose alpha is 256 - inverseAlpha,
-// as juce::PixelARGB::blend(colour) does it.
-inline juce::uint32 BlendUnder(juce::uint32 pixel, juce::uint32 colourEven, juce::uint32 colourOdd,
-                               juce::uint32 inverseAlpha) {
-    const auto mask = [](juce::uint32 v) { return (v >> 8) & kComponentMask; };
-    const auto clamp = [&](juce::uint32 v) { return (v | (0x01000100u - mask(v))) & kComponentMask; };
-    const juce::uint32 even = colourEven + mask((pixel & kComponentMask) * inverseAlpha);
-    const juce::uint32 odd = colourOdd + mask(((pixel >> 8) & kComponentMask) * inverseAlpha);
-    return clamp(even) | (clamp(odd) << 8);
-}
-
-// A run of ARGB pixels under one colour, in blocks of a fixed length the compiler
-// turns into vector instructions.
+// A run of ARGB pixels under one colour, a block of pixels at a time.
 void BlendRun(juce::uint32* pixels, int count, juce::PixelARGB colour) {
-    constexpr int kBlock = 8;
-    const juce::uint32 even = colour.getEvenBytes(), odd = colour.getOddBytes();
-    const juce::uint32 inverseAlpha = 0x100u - (odd >> 16);
+    constexpr int kBlock = PixelBlocks::kPixels;
+    juce::uint32 block[kBlock];
+    std::fill(block, block + kBlock, colour.getNativeARGB());
     int x = 0;
-    for (; x + kBlock <= count; x += kBlock)
-        for (int k = 0; k < kBlock; ++k) pixels[x + k] = BlendUnder(pixels[x + k], even, odd, inverseAlpha);
-    for (; x < count; ++x) pixels[x] = BlendUnder(pixels[x], even, odd, inverseAlpha);
+    for (; x + kBlock <= count; x += kBlock) PixelBlocks::BlendBlock(pixels + x, block, kWholeAlpha);
+    for (; x < count; ++x) pixels[x] = PixelBlocks::BlendOne(pixels[x], block[0], kWholeAlpha);
 }
 
 // The renderer's gradient filler for a gradient of one colour a row, with its runs

@@ -1,5 +1,6 @@
 #include "app/look/SparseTransparencyLayer.h"
 
+#include "app/look/PixelBlocks.h"
 #include "app/look/SoftwareRendererState.h"
 
 #include <algorithm>
@@ -15,32 +16,16 @@ juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
     return (255u * firstAlpha) >> 8;
 }
 
-constexpr juce::uint32 kComponentMask = 0x00ff00ff;
-
-// A layer pixel blended over the pixel beneath at an extra alpha, as
-// juce::PixelARGB::blend(pixel, extraAlpha) does it (a transparent layer pixel gives the
-// pixel beneath back unchanged).
-inline juce::uint32 BlendScaled(juce::uint32 beneath, juce::uint32 pixel, juce::uint32 extraAlpha) {
-    const auto mask = [](juce::uint32 v) { return (v >> 8) & kComponentMask; };
-    const auto clamp = [&](juce::uint32 v) { return (v | (0x01000100u - mask(v))) & kComponentMask; };
-    juce::uint32 even = mask(extraAlpha * (pixel & kComponentMask));
-    juce::uint32 odd = mask(extraAlpha * ((pixel >> 8) & kComponentMask));
-    const juce::uint32 inverseAlpha = 0x100u - (odd >> 16);
-    even += mask((beneath & kComponentMask) * inverseAlpha);
-    odd += mask(((beneath >> 8) & kComponentMask) * inverseAlpha);
-    return clamp(even) | (clamp(odd) << 8);
-}
-
 // JUCE blends a layer as an image drawn over a rectangle: the first pixel of each row
 // at the layer's alpha plus one, the rest of the row at that alpha scaled by a full
 // coverage level (255/256). The same blends, skipped where the layer is wholly
 // transparent (such a blend gives back the pixel beneath unchanged), and over an ARGB
-// target done in blocks the compiler turns into vector instructions; each pixel
+// target done a block of pixels at a time; each pixel
 // blended is cleared in the layer, which is left wholly transparent for the next paint.
 template <class TargetPixel>
 void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layer,
                         juce::Point<int> layerOrigin, const juce::Rectangle<int>& area, juce::uint32 firstAlpha) {
-    constexpr int kBlock = 8;
+    constexpr int kBlock = PixelBlocks::kPixels;
     constexpr bool kWordTarget = std::is_same_v<TargetPixel, juce::PixelARGB>;
     const juce::uint32 runAlpha = RunAlpha(firstAlpha);
     const int width = area.getWidth();
@@ -57,14 +42,14 @@ void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image
         blendOne(0);
         int x = 1;
         for (; x + kBlock <= width; x += kBlock) {
-            std::uint64_t words[kBlock / 2];
+            std::uint64_t words[kBlock * sizeof(juce::uint32) / sizeof(std::uint64_t)];
             std::memcpy(words, in + x, sizeof(words));
             std::uint64_t any = 0;
             for (const std::uint64_t word : words) any |= word;
             if (any == 0) continue;
             if constexpr (kWordTarget) {
                 auto* beneath = reinterpret_cast<juce::uint32*>(out) + x;
-                for (int k = 0; k < kBlock; ++k) beneath[k] = BlendScaled(beneath[k], in[x + k], runAlpha);
+                PixelBlocks::BlendBlock(beneath, in + x, runAlpha);
                 std::memset(in + x, 0, sizeof(words));
             } else {
                 for (int k = 0; k < kBlock; ++k) blendOne(x + k);
