@@ -85,14 +85,12 @@ void LayerImageCache::SetCachingEnabled(bool enabled) {
 }
 
 bool LayerImageCache::Fingerprint::operator==(const Fingerprint& o) const {
-    return imageBounds == o.imageBounds && targetOffset == o.targetOffset && enabled == o.enabled &&
-           opaque == o.opaque && look == o.look;
+    return imageBounds == o.imageBounds && enabled == o.enabled && opaque == o.opaque && look == o.look;
 }
 
-LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale, juce::Point<int> targetOffset) const {
+LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale) const {
     Fingerprint now;
     now.imageBounds = owner.getLocalBounds() * scale;
-    now.targetOffset = targetOffset;
     now.enabled = owner.isEnabled();
     now.opaque = owner.isOpaque();
     now.look = &owner.getLookAndFeel();
@@ -109,15 +107,11 @@ void LayerImageCache::paint(juce::Graphics& g) {
         PaintStraight(g);
         return;
     }
-    const Fingerprint now = CurrentFingerprint(scale, TargetOffsetOf(g, scale));
+    const Fingerprint now = CurrentFingerprint(scale);
+    const juce::Point<int> targetOffset = TargetOffsetOf(g, scale);
     if (!image.isValid() || !(now == fingerprint)) {
-        const juce::Rectangle<int> bounds = now.imageBounds + now.targetOffset;
-        if (!image.isValid() || image.getBounds() != now.imageBounds || fingerprint.opaque != now.opaque ||
-            fingerprint.targetOffset != now.targetOffset) {
-            canvas = juce::Image(now.opaque ? juce::Image::RGB : juce::Image::ARGB, bounds.getRight(),
-                                 bounds.getBottom(), false, juce::SoftwareImageType());
-            image = canvas.getClippedImage(bounds);
-        }
+        if (!image.isValid() || image.getBounds() != now.imageBounds || fingerprint.opaque != now.opaque)
+            MakeCanvas(now, targetOffset);
         fingerprint = now;
         validArea.clear();
         tileColumns = (owner.getWidth() + kTileSize - 1) / kTileSize;
@@ -136,6 +130,13 @@ void LayerImageCache::paint(juce::Graphics& g) {
         PaintStraight(g);
         return;
     }
+    // The target's origin moves with the region a window repaints. The canvas follows it
+    // where the whole layer is painted (all of it stale, or all of it shown: a snapshot, a
+    // whole window), never for a part.
+    if (targetOffset != canvasOffset && (validArea.isEmpty() || g.getClipBounds().contains(owner.getLocalBounds()))) {
+        MakeCanvas(fingerprint, targetOffset);
+        validArea.clear();
+    }
     if (!validArea.containsRectangle(owner.getLocalBounds())) PaintStaleAreas(scale);
 
     const auto toComponent = juce::AffineTransform::scale(1.0f / scale);
@@ -151,6 +152,14 @@ void LayerImageCache::paint(juce::Graphics& g) {
     }
 }
 
+void LayerImageCache::MakeCanvas(const Fingerprint& of, juce::Point<int> targetOffset) {
+    const juce::Rectangle<int> bounds = of.imageBounds + targetOffset;
+    canvas = juce::Image(of.opaque ? juce::Image::RGB : juce::Image::ARGB, bounds.getRight(), bounds.getBottom(), false,
+                         juce::SoftwareImageType());
+    image = canvas.getClippedImage(bounds);
+    canvasOffset = targetOffset;
+}
+
 void LayerImageCache::PaintStaleAreas(float scale) {
     juce::RectangleList<int> stale(owner.getLocalBounds());
     stale.subtract(validArea);
@@ -158,7 +167,7 @@ void LayerImageCache::PaintStaleAreas(float scale) {
         for (const auto& area : stale) image.clear(area * scale);
     {
         juce::Graphics imageGraphics(canvas);
-        imageGraphics.addTransform(juce::AffineTransform::scale(scale).translated(fingerprint.targetOffset.toFloat()));
+        imageGraphics.addTransform(juce::AffineTransform::scale(scale).translated(canvasOffset.toFloat()));
         imageGraphics.reduceClipRegion(stale);
         owner.paintEntireComponent(imageGraphics, true);
     }

@@ -27,7 +27,9 @@ namespace cantelo {
 //
 // The image is painted under the same transform as the target it is drawn on (its
 // pixels placed where the layer's pixels lie on the target), so that edges rounded at
-// the target's pixels come out as they would painted straight.
+// the target's pixels come out as they would painted straight. A window's target moves
+// with the region it repaints; the image follows it where the whole layer is painted or
+// shown, not for a part of it.
 class LayerImageCache : public juce::CachedComponentImage {
 public:
     explicit LayerImageCache(juce::Component& owner);
@@ -53,14 +55,14 @@ private:
     // What decides the image's pixels besides the stale areas.
     struct Fingerprint {
         juce::Rectangle<int> imageBounds;
-        // Where the layer's pixels lie on the target, and so on the canvas.
-        juce::Point<int> targetOffset;
         bool enabled = false;
         bool opaque = false;
         const juce::LookAndFeel* look = nullptr;
         bool operator==(const Fingerprint&) const;
     };
-    Fingerprint CurrentFingerprint(float scale, juce::Point<int> targetOffset) const;
+    Fingerprint CurrentFingerprint(float scale) const;
+    // A new canvas for the image, with the layer's pixels where they lie on the target.
+    void MakeCanvas(const Fingerprint& of, juce::Point<int> targetOffset);
     // Without the image: a half-transparent layer blended only where it holds pixels.
     void PaintStraight(juce::Graphics& g);
     void PaintStaleAreas(float scale);
@@ -71,6 +73,7 @@ private:
     // layer's part of it; what lies before the layer is never drawn to.
     juce::Image canvas;
     juce::Image image;
+    juce::Point<int> canvasOffset;
     Fingerprint fingerprint;
     juce::RectangleList<int> validArea;
     // Of a layer that is not opaque: what each tile holds (nothing, some pixels, or

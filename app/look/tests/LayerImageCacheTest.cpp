@@ -226,4 +226,27 @@ TEST(LayerImageCache, AnOpaqueLayerFarFromTheTargetsOriginShowsExactlyTheStraigh
     }
 }
 
+// A window paints each region it repaints into an image of the region's size, with the
+// origin at the region's corner: the layer's place on the target moves with the region.
+// A part repainted that way is painted alone, into the image as it stands.
+TEST(LayerImageCache, APartRepaintedByAWindowThroughAnotherOriginIsPaintedAlone) {
+    Stage stage;
+    stage.layer.setOpaque(true);
+    stage.Paint(1);
+    stage.Paint(1);  // settled
+    const Rectangle<int> part = stage.layer.spot;
+    stage.layer.repaint(part);
+    const Rectangle<int> region = part + stage.layer.getPosition();
+    Image window(Image::RGB, region.getWidth(), region.getHeight(), true);
+    {
+        Graphics g(window);
+        g.setOrigin(-region.getPosition());
+        g.reduceClipRegion(region);
+        stage.parent.paintEntireComponent(g, false);
+    }
+    EXPECT_EQ(stage.layer.paints, 2);
+    EXPECT_TRUE(part.contains(stage.layer.lastClip));
+    EXPECT_EQ(DifferentPixels(stage.Paint(1), stage.PaintStraight(1)), 0);
+}
+
 }  // namespace cantelo
