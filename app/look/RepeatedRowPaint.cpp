@@ -34,9 +34,10 @@ bool TransparentUnder(const juce::Image::BitmapData& pixels, const std::vector<j
                       int bottom) {
     for (int y = top; y < bottom; ++y) {
         const auto* row = reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y));
+        juce::uint32 any = 0;
         for (const auto& run : runs)
-            for (int x = run.getStart(); x < run.getEnd(); ++x)
-                if (row[x] != 0) return false;
+            for (int x = run.getStart(); x < run.getEnd(); ++x) any |= row[x];
+        if (any != 0) return false;
     }
     return true;
 }
@@ -77,8 +78,7 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
     for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
         auto* out = reinterpret_cast<juce::uint32*>(target.getLinePointer(y));
         for (const auto& run : runs)
-            std::memcpy(out + run.getStart(), source + run.getStart(),
-                        static_cast<size_t>(run.getLength()) * sizeof(juce::uint32));
+            for (int x = run.getStart(); x < run.getEnd(); ++x) out[x] = source[x];
     }
     return true;
 }
