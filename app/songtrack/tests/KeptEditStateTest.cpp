@@ -9,6 +9,9 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
+#include "app/document/KeyTrack.h"
+#include "app/document/TempoTrack.h"
+#include "app/document/TimeSignatureTrack.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 namespace cantelo {
@@ -149,6 +152,22 @@ struct EditedSong {
         return false;
     }
 
+    // A change to the whole song rather than to its notes, drawn as one in four steps.
+    bool MakeSongWide(int kind, int value) {
+        NWSingerWrapper& wrapper = track.wrapper;
+        const int clock = (value % kKeptStateNotes) * kKeptStateQuarter;
+        switch (kind) {
+            case 0: return wrapper.ReplaceTempoMarks({TempoTrack::MakeEvent(0, 90.0 + 10.0 * (value % 8))});
+            case 1: return wrapper.AddMarks({TempoTrack::MakeEvent(clock, 70.0 + 5.0 * (value % 9))}, true);
+            case 2: return wrapper.AddMarks({TimeSignatureTrack::MakeEvent(clock, 3 + value % 3, 4)}, true);
+            case 3: return wrapper.AddMarks({KeyTrack::MakeEvent(clock, 0, value % 5)}, true);
+            case 4:
+                // Another voice of the same language, then back.
+                return wrapper.SetVoice(MakeVoice(value % 2 == 0 ? "KeptEditStateOther" : "KeptEditState"));
+            default: wrapper.ChangeAlphabetAnalysisSettings(value % 2 == 0); return true;
+        }
+    }
+
     TestTrack track;
 };
 
@@ -196,6 +215,33 @@ TEST(KeptEditState, RandomEditsLeaveTheEngineAsEditsWorkedOutFromTheWholeSongLea
         // The carried timing was the user's, not the defaults, for most of the run.
         EXPECT_GT(timed, 80) << "seed " << seed;
     }
+}
+
+// The same after changes to the tempo, the marks, the voice and the analysis mode between
+// the note edits: nothing kept outlives what it was worked out from.
+TEST(KeptEditState, SongWideChangesBetweenEditsLeaveTheEngineAsEditsWorkedOutFromTheWholeSongLeaveIt) {
+    EditedSong kept(true);
+    EditedSong whole(false);
+    juce::Random random(9813);
+    int refused = 0;
+    for (int step = 0; step < 160; ++step) {
+        const bool songWide = random.nextInt(4) == 0;
+        const int kind = random.nextInt(6);
+        const DrawnEdit edit = DrawEdit(random);
+        bool made[2] = {false, false};
+        for (int k = 0; k < 2; ++k) {
+            EditedSong& song = k == 0 ? kept : whole;
+            song.track.wrapper.GetUndoManager().beginNewTransaction();
+            made[k] = songWide ? song.MakeSongWide(kind, edit.value) : song.Make(edit);
+        }
+        // An edit the song refuses (timing while it has none) is refused by both.
+        ASSERT_EQ(made[0], made[1]) << "step " << step << (songWide ? " song-wide kind " : " kind ")
+                                    << (songWide ? kind : static_cast<int>(edit.kind)) << " kept " << made[0]
+                                    << " whole " << made[1];
+        ASSERT_NO_FATAL_FAILURE(ExpectSameEngineState(kept, whole, step));
+        refused += made[0] ? 0 : 1;
+    }
+    EXPECT_LT(refused, 40);
 }
 
 }  // namespace cantelo
