@@ -16,6 +16,18 @@ namespace cantelo {
 namespace {
 
 const char* const kKeptLyrics[] = {"ka", "-a", "sa[s,a]", "ta", "na"};
+const juce::Identifier kKeptSymbol("Whisper");
+
+// A voice's special symbols: none, or the one the notes may hold with one of two texts.
+juce::ValueTree KeptSymbols(int which) {
+    juce::ValueTree symbols("SpecialSymbol");
+    if (which > 0) {
+        juce::Array<juce::var> texts;
+        texts.add(which == 1 ? "_w" : "_h");
+        symbols.setProperty(kKeptSymbol, texts, nullptr);
+    }
+    return symbols;
+}
 
 // What may happen to the notes between two writes, the same on both scores.
 void ChangeNotes(Score& score, int what, int pick, int value) {
@@ -44,6 +56,9 @@ void ChangeNotes(Score& score, int what, int pick, int value) {
         case 6:
             if (note.isValid()) note.setProperty(ScoreIds::Duration, 240 + 240 * (value % 3), nullptr);
             break;
+        case 7:
+            if (note.isValid()) note.setProperty(kKeptSymbol, value % 2 == 0, nullptr);
+            break;
         default: break;
     }
 }
@@ -58,9 +73,11 @@ TEST(KeptEngineNotes, AWriteFromTheLastWriteSendsWhatAWholeWriteSends) {
             for (int n = 0; n < 20; ++n)
                 score->noteTrack.Add(MakeNote(NoteSpan{480 * n, 480, kKeptLyrics[n % 5]}), nullptr);
         KeptEngineNotes kept(keeping.noteTrack.tree);
-        juce::ValueTree symbols("SpecialSymbol");
+        juce::ValueTree symbols = KeptSymbols(0);
         for (int round = 0; round < 300; ++round) {
             const int what = random.nextInt(9), pick = random.nextInt(1000), value = random.nextInt(1000);
+            // Now and then another voice, whose symbols follow other lyrics.
+            if (random.nextInt(10) == 0) symbols = KeptSymbols(random.nextInt(3));
             ChangeNotes(whole, what, pick, value);
             ChangeNotes(keeping, what, pick, value);
             const bool halfWidth = random.nextInt(8) != 0;
