@@ -1,6 +1,6 @@
 #include "app/look/DirectPixelFill.h"
 
-#include "app/look/SoftwareRendererAccess.h"
+#include "app/look/SoftwareRendererState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@ namespace cantelo {
 
 namespace {
 
-using RendererState = juce::RenderingHelpers::SoftwareRendererSavedState;
+using RendererState = RendererSavedState;
 using ListRegion = juce::RenderingHelpers::ClipRegions<RendererState>::RectangleListRegion;
 
 // The renderer's fixed point: 256 steps to a pixel, full coverage at 255.
@@ -193,18 +193,32 @@ void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectan
         BlendRowBytes(pixels.getPixelPointer(area.getX(), y), pattern.data(), bytes, through);
 }
 
+enum class StraightFill { kRefused, kNothingShown, kWritten };
+
+// Whether a fill of the context's colour can be written straight into its target's
+// pixels: a software renderer's state with a clip of rectangles, one colour, no
+// rotation, an RGB or ARGB image. Nothing is shown where the clip is empty.
+StraightFill StraightFillOf(juce::LowLevelGraphicsContext& context, RendererState*& state, const ListRegion*& region) {
+    state = SoftwareRendererStateOf(context);
+    if (state == nullptr) return StraightFill::kRefused;
+    if (state->clip == nullptr) return StraightFill::kNothingShown;
+    region = dynamic_cast<const ListRegion*>(state->clip.get());
+    const juce::Image::PixelFormat format = state->image.getFormat();
+    if (region == nullptr || !state->fillType.isColour() || state->transform.isRotated ||
+        (format != juce::Image::RGB && format != juce::Image::ARGB))
+        return StraightFill::kRefused;
+    return StraightFill::kWritten;
+}
+
 }  // namespace
 
 bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Rectangle<int>& area) {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&context);
-    if (renderer == nullptr) return false;
-    RendererState& state = SoftwareRendererAccess::StateOf(*renderer);
-    if (state.clip == nullptr) return true;
-    const auto* region = dynamic_cast<const ListRegion*>(state.clip.get());
+    RendererState* target = nullptr;
+    const ListRegion* region = nullptr;
+    const StraightFill fill = StraightFillOf(context, target, region);
+    if (fill != StraightFill::kWritten) return fill == StraightFill::kNothingShown;
+    RendererState& state = *target;
     const juce::Image::PixelFormat format = state.image.getFormat();
-    if (region == nullptr || !state.fillType.isColour() || state.transform.isRotated ||
-        (format != juce::Image::RGB && format != juce::Image::ARGB))
-        return false;
     // The same steps the renderer takes to place the rectangle on its target.
     const juce::Rectangle<int> onTarget =
         state.transform.isOnlyTranslated ? state.transform.translated(area) : state.transform.transformed(area);
@@ -223,16 +237,14 @@ bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Re
 }
 
 bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::RectangleList<float>& list) {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&context);
     // One rectangle takes another path through the renderer.
-    if (renderer == nullptr || list.getNumRectangles() < 2) return false;
-    RendererState& state = SoftwareRendererAccess::StateOf(*renderer);
-    if (state.clip == nullptr) return true;
-    const auto* region = dynamic_cast<const ListRegion*>(state.clip.get());
+    if (list.getNumRectangles() < 2) return false;
+    RendererState* target = nullptr;
+    const ListRegion* region = nullptr;
+    const StraightFill fill = StraightFillOf(context, target, region);
+    if (fill != StraightFill::kWritten) return fill == StraightFill::kNothingShown;
+    RendererState& state = *target;
     const juce::Image::PixelFormat format = state.image.getFormat();
-    if (region == nullptr || !state.fillType.isColour() || state.transform.isRotated ||
-        (format != juce::Image::RGB && format != juce::Image::ARGB))
-        return false;
 
     // The same steps the renderer takes to place the rectangles on its target.
     juce::RectangleList<float> onTarget(list);

@@ -18,8 +18,12 @@ struct StateStackOf : SoftwareContext {
 }  // namespace
 
 RendererSavedState* SoftwareRendererStateOf(juce::Graphics& g) {
-    auto* context = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
-    return context == nullptr ? nullptr : &StateStackOf::Current(*context);
+    return SoftwareRendererStateOf(g.getInternalContext());
+}
+
+RendererSavedState* SoftwareRendererStateOf(juce::LowLevelGraphicsContext& context) {
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&context);
+    return renderer == nullptr ? nullptr : &StateStackOf::Current(*renderer);
 }
 
 }  // namespace cantelo

@@ -10,5 +10,7 @@ using RendererSavedState = juce::RenderingHelpers::SoftwareRendererSavedState;
 // JUCE's software renderer, or nullptr for any other context. It is the renderer's
 // own, for drawing that must give exactly the renderer's pixels in fewer steps.
 RendererSavedState* SoftwareRendererStateOf(juce::Graphics& g);
+// The same for the context itself.
+RendererSavedState* SoftwareRendererStateOf(juce::LowLevelGraphicsContext& context);
 
 }  // namespace cantelo

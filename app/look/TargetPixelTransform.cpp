@@ -1,6 +1,6 @@
 #include "app/look/TargetPixelTransform.h"
 
-#include "app/look/SoftwareRendererAccess.h"
+#include "app/look/SoftwareRendererState.h"
 
 #include <cmath>
 
@@ -15,9 +15,9 @@ bool IsWholePixelValue(float value) {
 }  // namespace
 
 std::optional<juce::AffineTransform> TargetPixelTransform(juce::Graphics& g) {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
-    if (renderer == nullptr) return std::nullopt;
-    const auto& transform = SoftwareRendererAccess::StateOf(*renderer).transform;
+    const RendererSavedState* state = SoftwareRendererStateOf(g);
+    if (state == nullptr) return std::nullopt;
+    const auto& transform = state->transform;
     if (transform.isOnlyTranslated) return juce::AffineTransform::translation(transform.offset.toFloat());
     const juce::AffineTransform& t = transform.complexTransform;
     if (t.mat01 != 0.0f || t.mat10 != 0.0f || t.mat00 != t.mat11 || t.mat00 < 1.0f || !IsWholePixelValue(t.mat00) ||
