@@ -72,28 +72,37 @@ juce::Component* MenuItem(juce::Component& popup, const juce::String& text) {
     return nullptr;
 }
 
-// File > Export > the item, clicked in the menus the menu bar opens.
-bool ChooseExportItem(HostWindow& host, const juce::String& text) {
+// File > Export > the item, clicked in the menus the menu bar opens. A failure names
+// the step that did not happen.
+testing::AssertionResult ChooseExportItem(HostWindow& host, const juce::String& text) {
     auto* bar = dynamic_cast<juce::MenuBarComponent*>(host.window->getMenuBarComponent());
-    if (bar == nullptr) return false;
-    if (!TakeDisplayFocus(*host.window)) return false;
+    if (bar == nullptr) return testing::AssertionFailure() << "the window has no menu bar";
+    if (!TakeDisplayFocus(*host.window)) return testing::AssertionFailure() << "the window did not take the focus";
     bar->showMenu(0);
-    if (!PumpUntil([&] { return TopmostOnDesktop() != host.window.get(); })) return false;
+    if (!PumpUntil([&] { return TopmostOnDesktop() != host.window.get(); }))
+        return testing::AssertionFailure() << "the File menu did not show";
     juce::Component* fileMenu = TopmostOnDesktop();
     const juce::Component::SafePointer<juce::Component> exportItem(MenuItem(*fileMenu, "Export"));
-    if (!SendMouse(exportItem, {})) return false;
+    if (!SendMouse(exportItem, {})) return testing::AssertionFailure() << "the File menu has no Export item";
     Pump(100);
-    if (!SendMouse(exportItem, {})) return false;
-    if (!PumpUntil([&] { return TopmostOnDesktop() != fileMenu; })) return false;
+    if (!SendMouse(exportItem, {})) return testing::AssertionFailure() << "the File menu closed over its Export item";
+    if (!PumpUntil([&] { return TopmostOnDesktop() != fileMenu; }))
+        return testing::AssertionFailure() << "the Export menu did not show";
     juce::Component* exportMenu = TopmostOnDesktop();
     const juce::Component::SafePointer<juce::Component> item(MenuItem(*exportMenu, text));
-    if (item == nullptr) return false;
+    if (item == nullptr) return testing::AssertionFailure() << "the Export menu has no item " << text;
     SaveScreenshot(exportMenu->createComponentSnapshot(exportMenu->getLocalBounds(), true, 1.0f), "host_export_menu");
     Pump(300);  // a release right after the menu opened is not taken as a choice
     SendMouse(item, {});
     SendMouse(item, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     SendMouse(item, {});
-    return PumpUntil([&] { return TopmostOnDesktop() == host.window.get() || host.Main().GetExports().GetDialogWindow() != nullptr; });
+    const bool itemGone = item == nullptr;
+    if (!PumpUntil([&] {
+            return TopmostOnDesktop() == host.window.get() || host.Main().GetExports().GetDialogWindow() != nullptr;
+        }))
+        return testing::AssertionFailure() << "no export followed the click on " << text
+                                           << (itemGone ? " (its menu closed)" : " (its menu is still shown)");
+    return testing::AssertionSuccess();
 }
 
 struct WavRead {
