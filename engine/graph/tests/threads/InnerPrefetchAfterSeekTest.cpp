@@ -15,7 +15,7 @@
 #include "engine/graph/tests/WiredGraphFixture.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/SingleInputNode.h"
-#include "engine/synthesizer/tests/threads/CountingSource.h"
+#include "engine/synthesizer/tests/threads/WorkerReadsSource.h"
 
 // A prefetcher inside the graph, read in long runs by the node above it,
 // computes nothing on a worker while the caller's first frames after a seek
@@ -28,38 +28,6 @@ namespace {
 
 constexpr uint64_t kSongFrames = 4000;
 constexpr uint64_t kRun = 100;
-
-// Notes the frames read by any thread but the test's.
-class WorkerWatchedSource : public CountingSource {
-public:
-    using CountingSource::CountingSource;
-
-    uint64_t Read(uint64_t count, IParameters<double>& out) override {
-        const uint64_t first = GetPosition();
-        const uint64_t read = CountingSource::Read(count, out);
-        if (std::this_thread::get_id() != reader_ && read != 0) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            reached_ = std::max(reached_, first + read);
-            ++workerReads_;
-        }
-        return read;
-    }
-
-    int WorkerReads() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return workerReads_;
-    }
-    uint64_t WorkerReached() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return reached_;
-    }
-
-private:
-    const std::thread::id reader_ = std::this_thread::get_id();
-    std::mutex mutex_;
-    int workerReads_ = 0;
-    uint64_t reached_ = 0;
-};
 
 // Reads its input a run of kRun frames at a time from where it is asked,
 // as a network over whole segments does, and gives the frames asked for.
@@ -160,7 +128,7 @@ protected:
         return sought && read && ran.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     }
 
-    WorkerWatchedSource source_{kSongFrames, 1};
+    WorkerReadsSource source_{kSongFrames, 1};
 };
 
 }  // namespace
@@ -168,9 +136,9 @@ protected:
 TEST_F(InnerPrefetchAfterSeek, TheCallersFirstFramesAfterASeekRunNothingOnTheWorkers) {
     ASSERT_NO_FATAL_FAILURE(Wire());
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(1000, 20));
-    EXPECT_EQ(source_.WorkerReads(), 0) << "the inner prefetcher's own reads passed its first frames at once";
+    EXPECT_EQ(source_.WorkerReads().size(), 0u) << "the inner prefetcher's own reads passed its first frames at once";
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(2000, 20));
-    EXPECT_EQ(source_.WorkerReads(), 0);
+    EXPECT_EQ(source_.WorkerReads().size(), 0u);
 }
 
 TEST_F(InnerPrefetchAfterSeek, ReadingOnTheCallerHasTheWorkersAheadAgain) {
@@ -178,14 +146,14 @@ TEST_F(InnerPrefetchAfterSeek, ReadingOnTheCallerHasTheWorkersAheadAgain) {
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(1000, 20));
     GeneratedParameters<double> block(20, 1);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(synthesizer_.Read(20, block), 20u);
-    EXPECT_TRUE(Eventually([&] { return source_.WorkerReached() > 1200; }))
+    EXPECT_TRUE(Eventually([&] { return source_.WorkerReachedFrame() > 1200; }))
         << "80 frames read since the seek: the inner prefetcher's worker runs ahead";
     synthesizer_.StopGeneration();
 
     // A new seek starts the wait again.
-    const int before = source_.WorkerReads();
+    const size_t before = source_.WorkerReads().size();
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(3000, 20));
-    EXPECT_EQ(source_.WorkerReads(), before);
+    EXPECT_EQ(source_.WorkerReads().size(), before);
 }
 
 // A caller that hands over the excitation reads the graph frame part by frame
@@ -194,5 +162,5 @@ TEST_F(InnerPrefetchAfterSeek, ReadingOnTheCallerHasTheWorkersAheadAgain) {
 TEST_F(InnerPrefetchAfterSeek, WithTheExcitationGivenThePrefetchersInsideGoByTheirOwnReads) {
     ASSERT_NO_FATAL_FAILURE(Wire(true));
     ASSERT_TRUE(SeekAndReadWhileTheWorkerIsHeld(1000, 20));
-    EXPECT_GT(source_.WorkerReached(), 1100u) << "the inner prefetcher read 100 frames since its seek";
+    EXPECT_GT(source_.WorkerReachedFrame(), 1100u) << "the inner prefetcher read 100 frames since its seek";
 }

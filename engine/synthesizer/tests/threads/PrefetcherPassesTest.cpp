@@ -13,6 +13,7 @@
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/ParameterPrefetcher.h"
 #include "engine/synthesizer/tests/threads/CountingSource.h"
+#include "engine/synthesizer/tests/threads/WorkerReadsSource.h"
 
 // How far and in what passes the worker runs ahead after a seek: a reader
 // that waits for its frames computes its first 50 alone and then has the
@@ -23,44 +24,12 @@ using namespace nwsinger2;
 using nwsinger2::testing::CountingSource;
 using nwsinger2::testing::Eventually;
 using nwsinger2::testing::HoldsSourceFrames;
+using nwsinger2::testing::WorkerReadsSource;
 
 namespace {
 
 constexpr uint64_t kPassesDimension = 2;
 constexpr uint64_t kPassesHorizon = 300;
-
-// Notes each read the worker makes (its first frame and length), in order.
-class PassRecordingSource : public CountingSource {
-public:
-    using CountingSource::CountingSource;
-
-    uint64_t Read(uint64_t count, IParameters<double>& out) override {
-        const uint64_t first = GetPosition();
-        const uint64_t read = CountingSource::Read(count, out);
-        if (std::this_thread::get_id() != reader_ && read != 0) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            workerReads_.emplace_back(first, read);
-        }
-        return read;
-    }
-
-    std::vector<std::pair<uint64_t, uint64_t>> WorkerReads() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return workerReads_;
-    }
-    // The frames up to which the worker has read.
-    uint64_t WorkerReachedFrame() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        uint64_t reached = 0;
-        for (const auto& [first, count] : workerReads_) reached = std::max(reached, first + count);
-        return reached;
-    }
-
-private:
-    const std::thread::id reader_ = std::this_thread::get_id();
-    std::mutex mutex_;
-    std::vector<std::pair<uint64_t, uint64_t>> workerReads_;
-};
 
 // Runs on the one worker once the task it runs now has ended.
 class IdleWitness : public TaskManager::ITask {
@@ -77,7 +46,7 @@ private:
 
 // Waits until the one worker is idle: seen reading up to `frame`, it has ended
 // its task.
-bool WorkerEndsAfterReaching(TaskManager& manager, PassRecordingSource& source, uint64_t frame) {
+bool WorkerEndsAfterReaching(TaskManager& manager, WorkerReadsSource& source, uint64_t frame) {
     if (!Eventually([&] { return source.WorkerReachedFrame() >= frame; })) return false;
     std::promise<void> ran;
     manager.AddTask(new IdleWitness(ran));
@@ -105,7 +74,7 @@ private:
 
 class PrefetcherPasses : public ::testing::Test {
 protected:
-    PassRecordingSource source{2000, kPassesDimension};
+    WorkerReadsSource source{2000, kPassesDimension};
     TaskManager manager;
     ParameterPrefetcher<double> prefetcher{&source, kPassesDimension, &manager, kPassesHorizon};
     GeneratedParameters<double> block{100, kPassesDimension};
