@@ -76,7 +76,7 @@ void AcousticFeaturePanel::StrokeFrames(juce::Graphics& g, int first, int end, c
     // Zoomed out, columns draw the curve far quicker than a stroked line.
     if (GetPixelsPerTick() * 10.0 < 0.5) {
         const double x0 = TickToX(0.0);
-        g.fillRectList(CurveColumns(first, end, static_cast<float>(getWidth()), thickness, x0, TickToX(10.0) - x0,
+        FillCurveColumns(g, CurveColumns(first, end, static_cast<float>(getWidth()), thickness, x0, TickToX(10.0) - x0,
                                     valueAt, [this](double v) { return ValueToY(v); }));
         if (areaBelow != nullptr) TraceFrames(first, end, valueAt, areaBelow);
         return;

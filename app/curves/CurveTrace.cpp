@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/curves/CurveValues.h"
+#include "app/look/DirectPixelFill.h"
 
 namespace cantelo {
 
@@ -126,6 +127,10 @@ juce::RectangleList<float> CurveColumns(int first, int end, float width, float t
     }
     flush();
     return columns;
+}
+
+void FillCurveColumns(juce::Graphics& g, const juce::RectangleList<float>& columns) {
+    if (!FillPixelColumns(g.getInternalContext(), columns)) g.fillRectList(columns);
 }
 
 }  // namespace cantelo

@@ -23,4 +23,8 @@ juce::RectangleList<float> CurveColumns(int first, int end, float width, float t
                                         const std::function<double(int)>& valueAt,
                                         const std::function<double(double)>& yOfValue);
 
+// Fills the columns with the context's colour, as g.fillRectList(columns) does and with
+// its pixels, written straight into the software renderer's image where it can.
+void FillCurveColumns(juce::Graphics& g, const juce::RectangleList<float>& columns);
+
 }  // namespace cantelo

@@ -63,7 +63,7 @@ void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, co
     // Zoomed out, a vibrato sweeps up and down within a pixel column: columns draw it
     // far quicker than a stroked line.
     if (GetPixelsPerTick() * 10.0 < 0.5) {
-        g.fillRectList(CurveColumns(frames.first, end, width, thickness, x0, perFrame, pitchAt, yOf));
+        FillCurveColumns(g, CurveColumns(frames.first, end, width, thickness, x0, perFrame, pitchAt, yOf));
         return;
     }
     g.strokePath(TraceCurve(frames.first, end, width, static_cast<float>(getHeight()), x0, perFrame, pitchAt, yOf, nullptr),

@@ -88,43 +88,47 @@ std::vector<std::pair<int, int>> ClipSpans(const juce::RectangleList<int>& clip,
     return merged;
 }
 
-// A row the clip cuts: the edge table keeps only the runs inside the clip, and joins
-// neighbouring runs of one level into one.
-std::vector<LevelRun> ClippedRuns(const std::vector<TargetColumn>& columns, int row,
-                                  const std::vector<std::pair<int, int>>& spans) {
-    std::vector<LevelRun> runs;
-    size_t next = 0;
-    for (const auto& [spanLeft, spanRight] : spans) {
-        while (next < columns.size() && columns[next].right <= spanLeft) ++next;
-        for (size_t c = next; c < columns.size() && columns[c].left < spanRight; ++c) {
-            const int level = columns[c].LevelAt(row);
-            const int left = std::max(columns[c].left, spanLeft), right = std::min(columns[c].right, spanRight);
-            if (level == 0 || left >= right) continue;
-            if (!runs.empty() && runs.back().right == left && runs.back().level == level)
-                runs.back().right = right;
-            else
-                runs.push_back({left, right, level});
-        }
-    }
-    return runs;
-}
-
+// The columns are filled one after another, each down its own rows. In a row the clip
+// cuts, the edge table keeps only the runs inside the clip and joins neighbouring runs
+// of one level into one: such a row's run is held back until the next column shows
+// whether it goes on.
 template <typename Pixel>
 void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<TargetColumn>& columns,
                  const juce::Rectangle<int>& bounds, const std::vector<bool>& clippedRows,
                  const juce::RectangleList<int>& clip, juce::PixelARGB colour) {
-    for (int row = bounds.getY(); row < bounds.getBottom(); ++row) {
-        if (clippedRows[static_cast<size_t>(row - bounds.getY())]) {
-            const auto spans = ClipSpans(clip, row, bounds);
-            if (spans.empty()) continue;
-            for (const LevelRun& run : ClippedRuns(columns, row, spans)) FillRun<Pixel>(pixels, row, run, colour);
-            continue;
+    const auto rows = static_cast<size_t>(bounds.getHeight());
+    std::vector<std::vector<std::pair<int, int>>> spans(rows);
+    std::vector<LevelRun> heldRuns(rows, LevelRun{0, 0, 0});
+    for (size_t i = 0; i < rows; ++i)
+        if (clippedRows[i]) spans[i] = ClipSpans(clip, bounds.getY() + static_cast<int>(i), bounds);
+    const auto addClipped = [&](int row, const LevelRun& run) {
+        LevelRun& held = heldRuns[static_cast<size_t>(row - bounds.getY())];
+        if (held.level != 0 && held.right == run.left && held.level == run.level) {
+            held.right = run.right;
+            return;
         }
-        for (const TargetColumn& column : columns) {
+        if (held.level != 0) FillRun<Pixel>(pixels, row, held, colour);
+        held = run;
+    };
+    for (const TargetColumn& column : columns) {
+        const int first = std::max(column.top / kStepsPerPixel, bounds.getY());
+        const int last = std::min(column.bottom / kStepsPerPixel, bounds.getBottom() - 1);
+        for (int row = first; row <= last; ++row) {
             const int level = column.LevelAt(row);
-            if (level > 0) FillRun<Pixel>(pixels, row, {column.left, column.right, level}, colour);
+            if (level == 0) continue;
+            const auto index = static_cast<size_t>(row - bounds.getY());
+            if (!clippedRows[index]) {
+                FillRun<Pixel>(pixels, row, {column.left, column.right, level}, colour);
+                continue;
+            }
+            for (const auto& [spanLeft, spanRight] : spans[index]) {
+                const int left = std::max(column.left, spanLeft), right = std::min(column.right, spanRight);
+                if (left < right) addClipped(row, {left, right, level});
+            }
         }
     }
+    for (size_t i = 0; i < rows; ++i)
+        if (heldRuns[i].level != 0) FillRun<Pixel>(pixels, bounds.getY() + static_cast<int>(i), heldRuns[i], colour);
 }
 
 // What blending one colour over a pixel does to each of its bytes, alpha included where

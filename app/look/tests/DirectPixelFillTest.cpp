@@ -43,6 +43,22 @@ RectangleList<float> WaveformColumns(Random& random, int firstX, int count, floa
     return columns;
 }
 
+// Columns as a zoomed-out curve draws them: side by side, each reaching from where the
+// one before ended to its own values, with the line's thickness added; a gap where the
+// curve has no values.
+RectangleList<float> CurveLikeColumns(Random& random, int firstX, int count, float top, float bottom) {
+    RectangleList<float> columns;
+    float last = top + random.nextFloat() * (bottom - top);
+    for (int i = 0; i < count; ++i) {
+        if (random.nextInt(25) == 0) continue;
+        const float next = juce::jlimit(top + 1.5f, bottom - 1.5f, last + (random.nextFloat() - 0.5f) * 6.0f);
+        const float y1 = std::min(last, next) - 1.0f, y2 = std::max(last, next) + 1.0f;
+        columns.addWithoutMerging({static_cast<float>(firstX + i), y1, 1.0f, y2 - y1});
+        last = next;
+    }
+    return columns;
+}
+
 struct Setting {
     const char* what;
     Image::PixelFormat format;
@@ -115,7 +131,9 @@ TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForAWaveformsColumns) {
     for (const Setting& s : TargetSettings()) {
         SCOPED_TRACE(s.what);
         for (int round = 0; round < 12; ++round) {
-            const RectangleList<float> columns = WaveformColumns(random, 10, 150, 10.0f, 100.0f);
+            const RectangleList<float> columns = round % 2 == 0
+                                                     ? WaveformColumns(random, 10, 150, 10.0f, 100.0f)
+                                                     : CurveLikeColumns(random, 10, 150, 10.0f, 100.0f);
             ExpectSamePixels(
                 s, [&](Graphics& g) { g.fillRectList(columns); },
                 [&](Graphics& g) { return FillPixelColumns(g.getInternalContext(), columns); }, random);
