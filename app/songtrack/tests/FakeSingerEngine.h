@@ -17,6 +17,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
 #include "app/songtrack/ISingerEngine.h"
+#include "app/songtrack/tests/StandInTiming.h"
 #include "engine/api/INWNotifier.h"
 #include "engine/api/NWAnalyzedScore.h"
 
@@ -31,7 +32,7 @@ namespace cantelo {
 class FakeSingerEngine : public ISingerEngine {
 public:
     static constexpr double kVoiceGlobals[5] = {0.0, 1.0, 1.0, 0.0, 0.0};
-    static constexpr double kTrailingSilence = 0.5;
+    static constexpr double kTrailingSilence = StandInTiming::kTrailingSilence;
 
     struct State {
         bool initialized = false;
@@ -54,6 +55,7 @@ public:
         if (initializeCode != 0) return initializeCode;
         state = State();
         analysedTiming.clear();
+        timingOfSpans.Forget();
         state.initialized = true;
         std::copy(kVoiceGlobals, kVoiceGlobals + 5, state.globals);
         state.ratios = voiceRatios;
@@ -75,7 +77,14 @@ public:
         state.phonemes.clear();
         state.userTiming.clear();
         state.curves.clear();
+        timingOfSpans.Forget();
         return 0;
+    }
+    // Whether the timing of the analysed phonemes is worked out from the last where the
+    // analysis is the same (as the engine keeps its own), or always whole.
+    void KeepTimingOfSpans(bool keep) {
+        timingOfSpans.keeps = keep;
+        timingOfSpans.Forget();
     }
     // Told when the labels of an analysis are made ahead of their setting.
     std::function<void()> onMakeLabel;
@@ -89,7 +98,7 @@ public:
         analysed.GetPhonemes(state.phonemes, true);
         analysed.GetPositionsInNote(positionsInNote);
         state.userTiming.clear();
-        analysedTiming = TimingOfSpans();
+        analysedTiming = timingOfSpans.Make(state.phonemes, positionsInNote, score);
         if (!reportedTiming.empty() && reportedTiming.size() == analysedTiming.size()) analysedTiming = reportedTiming;
         return 0;
     }
@@ -163,10 +172,12 @@ public:
         ++parameterSets[kind];
         if (!state.initialized) return 6;
         if (kind == 1) {
-            const std::vector<double> defaults = DefaultTiming();
-            if (values.size() != defaults.size()) return 5;
+            if (values.size() != analysedTiming.size()) return 5;
             // User values equal to the defaults are no user values.
-            state.userTiming = values == defaults ? std::vector<double>() : values;
+            if (values == analysedTiming)
+                state.userTiming.clear();
+            else
+                state.userTiming = values;
             return 0;
         }
         if (!IsCurve(kind)) return 5;
@@ -180,7 +191,7 @@ public:
         out.clear();
         if (!state.initialized) return 6;
         if (kind == 1) {
-            out = state.userTiming.empty() ? DefaultTiming() : state.userTiming;
+            out = state.userTiming.empty() ? analysedTiming : state.userTiming;
             return 0;
         }
         const uint64_t curveKind = kind == 8301                   ? 6
@@ -215,14 +226,6 @@ public:
     // Taken when the analysed score is set, as the engine keeps its own copy of it.
     std::vector<double> DefaultTiming() const { return analysedTiming; }
 
-    std::vector<double> TimingOfSpans() const {
-        std::vector<std::pair<double, double>> spans = PhonemeSpans();
-        std::vector<double> timing;
-        for (const auto& [begin, end] : spans)
-            for (int s = 1; s <= 5; ++s) timing.push_back(begin + (end - begin) * s / 5.0);
-        return timing;
-    }
-
     // The frames of a 5-ms curve from begin to end seconds (-1e10: open).
     static std::vector<double> FramesBetween(const std::vector<double>& frames, double begin, double end) {
         const auto at = [&frames](double seconds, size_t open) {
@@ -256,53 +259,6 @@ public:
 
 private:
     static bool IsCurve(uint64_t kind) { return (kind >= 6 && kind <= 10) || kind == 12; }
-    static bool IsSilence(const std::string& phoneme) { return phoneme == "pau" || phoneme == "sil"; }
-
-    std::vector<std::pair<double, double>> PhonemeSpans() const {
-        const std::vector<std::string>& phonemes = state.phonemes;
-        std::vector<std::pair<double, double>> spans;
-        if (score == nullptr) {
-            for (size_t k = 0; k < phonemes.size(); ++k) spans.emplace_back(0.1 * k, 0.1 * (k + 1));
-            return spans;
-        }
-        // Groups: runs of phonemes that end at a last-in-note position, and runs of
-        // silences (a long rest is analysed as several), which share the rest evenly.
-        // A group never starts before the one before it ends.
-        const NoteTrack& notes = score->noteTrack;
-        const TempoTrack& tempo = *score->tempoTrack;
-        int note = 0;
-        double time = 0.0;
-        size_t k = 0;
-        while (k < phonemes.size()) {
-            size_t end = k + 1;
-            if (IsSilence(phonemes[k])) {
-                while (end < phonemes.size() && IsSilence(phonemes[end])) ++end;
-            } else {
-                end = k;
-                while (end < phonemes.size()) {
-                    const uint64_t position = end < positionsInNote.size() ? positionsInNote[end] : 3;
-                    ++end;
-                    if (position == 2 || position == 3) break;
-                }
-            }
-            double groupEnd = time + kTrailingSilence;
-            if (IsSilence(phonemes[k])) {
-                if (note < notes.GetNumEvents())
-                    groupEnd = tempo.ClockToSeconds(notes.tree.getChild(note)[ScoreIds::Clock]);
-            } else if (note < notes.GetNumEvents()) {
-                const juce::ValueTree n = notes.tree.getChild(note++);
-                const int clock = n[ScoreIds::Clock];
-                time = std::max(time, tempo.ClockToSeconds(clock));
-                groupEnd = tempo.ClockToSeconds(clock + static_cast<int>(n[ScoreIds::Duration]));
-            }
-            if (groupEnd <= time) groupEnd = time + 0.05;
-            const double step = (groupEnd - time) / static_cast<double>(end - k);
-            for (size_t i = k; i < end; ++i) spans.emplace_back(time + step * (i - k), time + step * (i - k + 1));
-            time = groupEnd;
-            k = end;
-        }
-        return spans;
-    }
 
     void RenderFile(const SynthesisRequest& request, int64_t begin, int64_t end, uint64_t rate) {
         nwsinger2::INWNotifier* notifier = request.notifier;
@@ -334,6 +290,7 @@ private:
 
     std::vector<uint64_t> positionsInNote;
     std::vector<double> analysedTiming;
+    StandInTiming timingOfSpans;
     std::thread worker;
 };
 

@@ -78,6 +78,7 @@ DrawnEdit DrawEdit(juce::Random& random) {
 struct EditedSong {
     explicit EditedSong(bool keeps) {
         track.wrapper.KeepEditState(keeps);
+        track.engine->KeepTimingOfSpans(keeps);
         NoteTrack& notes = track.wrapper.GetScore().noteTrack;
         for (int n = 0; n < kKeptStateNotes; ++n) {
             const int clock = (n + n / kKeptStatePhrase) * kKeptStateQuarter;
