@@ -26,6 +26,7 @@ void ChangedNotes::Changed(const juce::ValueTree& changed) {
     if (all) return;
     juce::ValueTree note = changed;
     while (note.getParent().isValid() && note.getParent() != tree) note = note.getParent();
+    if (std::find(notes.begin(), notes.end(), note) != notes.end()) return;
     if (notes.size() >= kMostChangedNotes) {
         All();
         return;

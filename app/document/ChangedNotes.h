@@ -8,8 +8,9 @@
 namespace cantelo {
 
 // Which notes of a note track changed since the last Clear: notes whose properties (or
-// whatever they hold) changed, and notes added or taken out. Past a limit, or when the
-// track's tree is pointed elsewhere, every note counts as changed.
+// whatever they hold) changed, and notes added or taken out. Past a limit of distinct
+// notes (a note changed again counts once), or when the track's tree is pointed
+// elsewhere, every note counts as changed.
 class ChangedNotes : private juce::ValueTree::Listener {
 public:
     // Follows the tree the owner's note track holds from now on.

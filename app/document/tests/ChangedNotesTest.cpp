@@ -1,0 +1,54 @@
+#include "app/document/ChangedNotes.h"
+
+#include <gtest/gtest.h>
+
+#include "app/common/ScoreIds.h"
+
+namespace cantelo {
+
+namespace {
+
+juce::ValueTree TrackOfNotes(int count) {
+    juce::ValueTree track("NoteTrack");
+    for (int n = 0; n < count; ++n) {
+        juce::ValueTree note("Note");
+        note.setProperty(ScoreIds::Clock, 480 * n, nullptr);
+        track.appendChild(note, nullptr);
+    }
+    return track;
+}
+
+}  // namespace
+
+// The record keeps up to its limit of distinct notes: a note changed many times (a drag
+// sets its properties again and again) is one of them.
+TEST(ChangedNotes, ANoteChangedManyTimesCountsOnceTowardsTheLimit) {
+    juce::ValueTree tree = TrackOfNotes(80);
+    ChangedNotes changes(tree);
+    juce::ValueTree dragged = tree.getChild(3);
+    for (int step = 0; step < 500; ++step) dragged.setProperty(ScoreIds::Clock, 1440 + step, nullptr);
+    EXPECT_TRUE(changes.Any());
+    EXPECT_TRUE(changes.Has(dragged));
+    EXPECT_FALSE(changes.Has(tree.getChild(4)));
+}
+
+TEST(ChangedNotes, PastTheLimitOfDistinctNotesEveryNoteCountsAsChanged) {
+    struct Case {
+        int changedNotes;
+        bool untouchedCounts;
+    };
+    const Case cases[] = {{1, false}, {64, false}, {65, true}};
+    for (const Case& c : cases) {
+        juce::ValueTree tree = TrackOfNotes(80);
+        ChangedNotes changes(tree);
+        for (int n = 0; n < c.changedNotes; ++n)
+            for (int again = 0; again < 3; ++again) tree.getChild(n).setProperty(ScoreIds::Clock, 7 * n + again, nullptr);
+        EXPECT_TRUE(changes.Has(tree.getChild(0))) << c.changedNotes;
+        EXPECT_EQ(changes.Has(tree.getChild(79)), c.untouchedCounts) << c.changedNotes;
+        changes.Clear();
+        EXPECT_FALSE(changes.Any());
+        EXPECT_FALSE(changes.Has(tree.getChild(0))) << c.changedNotes;
+    }
+}
+
+}  // namespace cantelo
