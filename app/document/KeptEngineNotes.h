@@ -50,8 +50,12 @@ private:
     friend class Score;
 
     bool Fits(const juce::ValueTree& specialSymbols, bool halfWidthMarks, bool lyricOnly) const;
-    // The kept conversion of the note now at index of count notes, or null.
+    // The kept conversion of the note now at index of count notes, or null. No two notes
+    // find the same one: each kept conversion is of one note of the tree.
     const Converted* Find(int index, int count, const juce::ValueTree& note) const;
+    Converted* Find(int index, int count, const juce::ValueTree& note) {
+        return const_cast<Converted*>(static_cast<const KeptEngineNotes&>(*this).Find(index, count, note));
+    }
 
     ChangedNotes changes;
     bool held = false;

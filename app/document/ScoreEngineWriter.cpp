@@ -191,11 +191,16 @@ const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::V
     std::vector<KeptEngineNotes::Converted> converted;
     converted.reserve(static_cast<size_t>(noteCount));
     std::vector<juce::ValueTree> notes;
+    if (kept != nullptr) notes.reserve(static_cast<size_t>(noteCount));
     bool ownPhonemes = false;
+    // The kept conversions are moved into the new list, which replaces them: until it
+    // does, nothing is kept.
+    if (kept != nullptr) kept->held = false;
     for (int i = 0; i < noteCount; ++i) {
         const juce::ValueTree note = noteTrack.tree.getChild(i);
-        const KeptEngineNotes::Converted* from = reuses ? kept->Find(i, noteCount, note) : nullptr;
-        converted.push_back(from != nullptr ? *from : ConvertNote(note, specialSymbols, halfWidthMarks, lyricOnly));
+        KeptEngineNotes::Converted* from = reuses ? kept->Find(i, noteCount, note) : nullptr;
+        converted.push_back(from != nullptr ? std::move(*from)
+                                            : ConvertNote(note, specialSymbols, halfWidthMarks, lyricOnly));
         ownPhonemes = ownPhonemes || converted.back().ownPhonemes;
         if (kept != nullptr) notes.push_back(note);
     }

@@ -11,7 +11,8 @@ namespace cantelo {
 namespace {
 
 // The conversion of `from` into `to` that copies, from the list converted before, the
-// values it shares with `from` at its start and its end, and converts the rest.
+// values it shares with `from` at its start and its end, and converts the rest. A list
+// as long as the one before is converted in place: only the values between are written.
 template <typename From, typename To, typename ConvertEach>
 void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<From>& keptFrom, std::vector<To>& keptTo,
                         ConvertEach convertEach) {
@@ -23,13 +24,18 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
         while (prefix < shared && from[prefix] == keptFrom[prefix]) ++prefix;
         while (suffix < shared - prefix && from[count - 1 - suffix] == keptFrom[keptFrom.size() - 1 - suffix]) ++suffix;
     }
-    const std::vector<From> between(from.begin() + static_cast<std::ptrdiff_t>(prefix),
-                                    from.end() - static_cast<std::ptrdiff_t>(suffix));
+    const auto first = static_cast<std::ptrdiff_t>(prefix);
+    const auto last = static_cast<std::ptrdiff_t>(count - suffix);
+    const std::vector<From> between(from.begin() + first, from.begin() + last);
+    if (held && keptFrom.size() == count && keptTo.size() == count) {
+        convertEach(between, keptTo.begin() + first);
+        std::copy(between.begin(), between.end(), keptFrom.begin() + first);
+        return;
+    }
     std::vector<To> converted(count);
-    std::copy(keptTo.begin(), keptTo.begin() + static_cast<std::ptrdiff_t>(prefix), converted.begin());
-    convertEach(between, converted.begin() + static_cast<std::ptrdiff_t>(prefix));
-    std::copy(keptTo.end() - static_cast<std::ptrdiff_t>(suffix), keptTo.end(),
-              converted.end() - static_cast<std::ptrdiff_t>(suffix));
+    std::copy(keptTo.begin(), keptTo.begin() + first, converted.begin());
+    convertEach(between, converted.begin() + first);
+    std::copy(keptTo.end() - static_cast<std::ptrdiff_t>(suffix), keptTo.end(), converted.begin() + last);
     keptTo = std::move(converted);
     keptFrom = from;
 }

@@ -157,8 +157,10 @@ bool DurationParameterSave::perform() {
     if (newDefaults.empty()) return true;
     const TempoTrack& tempo = track.GetTempoTrack();
     KeptEditTiming* kept = track.GetKeptEditTiming();
-    const std::vector<double> newDefaultTicks =
-        ToTicks(tempo, newDefaults, kept == nullptr ? nullptr : &kept->defaultTicks);
+    std::vector<double> ownDefaultTicks;
+    const std::vector<double>& newDefaultTicks =
+        kept != nullptr ? kept->defaultTicks.Convert(tempo, newDefaults)
+                        : (ownDefaultTicks = ToTicks(tempo, newDefaults, nullptr));
     std::vector<double> newOffsets(newDefaults.size(), 0.0);
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const int k = matches[n];
@@ -167,8 +169,10 @@ bool DurationParameterSave::perform() {
                             offsets, newOffsets);
     }
     std::vector<int> carriedTicks(newDefaults.size());
+    // Default ticks are whole: without an offset they are carried as they are.
     for (size_t i = 0; i < newDefaults.size(); ++i)
-        carriedTicks[i] = static_cast<int>(std::round(newDefaultTicks[i] + newOffsets[i]));
+        carriedTicks[i] = static_cast<int>(newOffsets[i] == 0.0 ? newDefaultTicks[i]
+                                                                : std::round(newDefaultTicks[i] + newOffsets[i]));
     if (kept != nullptr)
         carriedTiming = kept->carriedSeconds.Convert(tempo, carriedTicks);
     else
