@@ -7,6 +7,10 @@
 #include "app/look/SoftwareRendererState.h"
 #include "app/look/TargetPixelTransform.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cantelo {
 
 namespace {
@@ -15,31 +19,74 @@ using RectangleListRegion = RendererSavedState::RectangleListRegionType;
 
 constexpr int kRowsPainted = 2;
 
-// The runs of pixels of a row that hold anything, as [start, end) columns.
-std::vector<juce::Range<int>> HeldRuns(const juce::uint32* row, int first, int end) {
-    std::vector<juce::Range<int>> runs;
-    for (int x = first; x < end;) {
-        if (row[x] == 0) {
+// One row's pixels over a span of columns, and a mask of every bit set where the row
+// holds anything.
+struct HeldRow {
+    std::vector<juce::uint32> pixels;
+    std::vector<juce::uint32> mask;
+    // Where the row holds pixels, as [start, end) offsets into the span.
+    std::vector<juce::Range<int>> spans;
+};
+
+// Gaps narrower than this between held pixels are gone through with them: an empty
+// pixel's mask leaves the pixel beneath unlooked at and unchanged.
+constexpr int kGapSkipped = 16;
+
+HeldRow HeldRowOf(const juce::uint32* row, int first, int end) {
+    HeldRow held;
+    held.pixels.assign(row + first, row + end);
+    held.mask.resize(held.pixels.size());
+    for (size_t x = 0; x < held.pixels.size(); ++x) held.mask[x] = held.pixels[x] != 0 ? 0xffffffffu : 0u;
+    const int width = end - first;
+    for (int x = 0; x < width;) {
+        if (held.pixels[static_cast<size_t>(x)] == 0) {
             ++x;
             continue;
         }
         const int start = x;
-        while (x < end && row[x] != 0) ++x;
-        runs.emplace_back(start, x);
+        int gap = 0;
+        for (int last = x; x < width && gap < kGapSkipped; ++x) {
+            gap = held.pixels[static_cast<size_t>(x)] == 0 ? x - last : 0;
+            if (gap == 0) last = x;
+        }
+        x -= gap;
+        held.spans.emplace_back(start, x);
     }
-    return runs;
+    return held;
 }
 
-bool TransparentUnder(const juce::Image::BitmapData& pixels, const std::vector<juce::Range<int>>& runs, int top,
-                      int bottom) {
-    for (int y = top; y < bottom; ++y) {
-        const auto* row = reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y));
-        juce::uint32 any = 0;
-        for (const auto& run : runs)
-            for (int x = run.getStart(); x < run.getEnd(); ++x) any |= row[x];
-        if (any != 0) return false;
+// Whether any pixel of the row holds anything where the mask is set.
+bool AnyUnderMask(const juce::uint32* row, const juce::uint32* mask, int width) {
+    int x = 0;
+    juce::uint32 any = 0;
+#if defined(__SSE2__)
+    __m128i anyBlock = _mm_setzero_si128();
+    for (; x + 4 <= width; x += 4)
+        anyBlock = _mm_or_si128(anyBlock, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)),
+                                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x))));
+    any = static_cast<juce::uint32>(_mm_movemask_epi8(_mm_cmpeq_epi8(anyBlock, _mm_setzero_si128())) != 0xffff);
+#endif
+    for (; x < width; ++x) any |= row[x] & mask[x];
+    return any != 0;
+}
+
+// Each pixel of the row with the bits of the other's set (over a transparent pixel, the
+// other's pixel; elsewhere, where the other holds nothing, the row's own).
+void SetBits(juce::uint32* row, const juce::uint32* bits, int width) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + x))));
     }
-    return true;
+#endif
+    for (; x < width; ++x) row[x] |= bits[x];
+}
+
+// Each pixel of the row with the mask's bits cleared.
+void ClearBits(juce::uint32* row, const juce::uint32* mask, int width) {
+    for (int x = 0; x < width; ++x) row[x] &= ~mask[x];
 }
 
 }  // namespace
@@ -69,16 +116,31 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
     }
     // Where the row holds nothing the shapes leave any pixel beneath as it was; where it
     // holds pixels, those beneath must be transparent for the row to be what blending
-    // over them gives.
+    // over them gives. Over transparent pixels, putting the row's pixels in is setting
+    // their bits; a row found with pixels beneath stops the copy, and the rows copied
+    // before it get their transparent pixels back.
     const juce::Image::BitmapData painted(row, juce::Image::BitmapData::readOnly);
-    const auto* source = reinterpret_cast<const juce::uint32*>(painted.getLinePointer(0));
-    const std::vector<juce::Range<int>> runs = HeldRuns(source, onTarget.getX(), onTarget.getRight());
+    const HeldRow held = HeldRowOf(reinterpret_cast<const juce::uint32*>(painted.getLinePointer(0)), onTarget.getX(),
+                                   onTarget.getRight());
     const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
-    if (!TransparentUnder(target, runs, onTarget.getY(), onTarget.getBottom())) return false;
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<juce::uint32*>(target.getLinePointer(y)) + onTarget.getX();
+    };
+    const auto anyUnder = [&](const juce::uint32* out) {
+        for (const auto& span : held.spans)
+            if (AnyUnderMask(out + span.getStart(), held.mask.data() + span.getStart(), span.getLength())) return true;
+        return false;
+    };
     for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
-        auto* out = reinterpret_cast<juce::uint32*>(target.getLinePointer(y));
-        for (const auto& run : runs)
-            for (int x = run.getStart(); x < run.getEnd(); ++x) out[x] = source[x];
+        juce::uint32* const out = rowAt(y);
+        if (anyUnder(out)) {
+            for (int copied = onTarget.getY(); copied < y; ++copied)
+                for (const auto& span : held.spans)
+                    ClearBits(rowAt(copied) + span.getStart(), held.mask.data() + span.getStart(), span.getLength());
+            return false;
+        }
+        for (const auto& span : held.spans)
+            SetBits(out + span.getStart(), held.pixels.data() + span.getStart(), span.getLength());
     }
     return true;
 }
