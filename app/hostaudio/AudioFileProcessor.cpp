@@ -38,6 +38,7 @@ AudioFileProcessor::AudioFileProcessor(const juce::String& filePath, double offs
             }
             thumbnail = std::make_unique<juce::AudioThumbnail>(kSamplesPerThumbnailSample, formats, thumbnails->cache);
             thumbnail->setSource(new juce::FileInputSource(file));
+            closeWaveform = std::make_unique<CloseWaveform>(formats, file, kSamplesPerThumbnailSample);
         }
     }
     position->addListener(this);
@@ -45,6 +46,7 @@ AudioFileProcessor::AudioFileProcessor(const juce::String& filePath, double offs
 
 AudioFileProcessor::~AudioFileProcessor() {
     position->removeListener(this);
+    closeWaveform.reset();
     thumbnail.reset();
     resampler.reset();
     readerSource.reset();
@@ -58,6 +60,7 @@ void AudioFileProcessor::DrawThumbnail(juce::Graphics& g, juce::Rectangle<int> a
                                        double endSeconds) {
     if (thumbnail == nullptr) return;
     const double offset = GetOffset();
+    if (closeWaveform->Draw(g, area, startSeconds - offset, endSeconds - offset, thumbnail->getNumChannels())) return;
     thumbnail->drawChannels(g, area, startSeconds - offset, endSeconds - offset, 1.0f);
 }
 

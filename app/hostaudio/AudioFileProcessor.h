@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "app/hostaudio/CloseWaveform.h"
 #include "app/hostaudio/PlainAudioProcessor.h"
 #include "app/transport/BlockStretches.h"
 
@@ -60,6 +61,7 @@ private:
     juce::AudioFormatManager formats;
     juce::SharedResourcePointer<EventThumbnailCache> thumbnails;
     std::unique_ptr<juce::AudioThumbnail> thumbnail;
+    std::unique_ptr<CloseWaveform> closeWaveform;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
     std::unique_ptr<juce::ResamplingAudioSource> resampler;
     juce::String path;
