@@ -39,7 +39,8 @@ bool SingerAnalyzer::ReadOption(const char* key, bool& on) const {
 }
 
 bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests,
-                             bool editPronunciations, LyricsAloneAnalysis* lyricsAlone) {
+                             bool editPronunciations, LyricsAloneAnalysis* lyricsAlone,
+                             KeptPhraseConversions* kept) {
     analysed.Clear();
     StructuredScore& structured = analysed.GetStructuredScore();
     structured.Reset();
@@ -63,7 +64,7 @@ bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed,
         structured.Fix();
         lyricsAlone->Collect(structured, converter_.GetCharRange(structured.GetEncoding()));
     }
-    if (!structured.Convert(converter_)) return false;
+    if (!structured.Convert(converter_, kept)) return false;
 
     std::vector<std::string> suffixes;
     if (!MakeSuffixes(analysed, suffixes)) return false;

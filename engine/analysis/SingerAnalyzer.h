@@ -11,6 +11,7 @@
 #include "engine/core/LanguageDataBlock.h"
 #include "engine/labels/LabelAnalyzer.h"
 #include "engine/labels/LabelContextExtractor.h"
+#include "engine/lyrics/KeptPhraseConversions.h"
 #include "engine/lyrics/ScoreConverter.h"
 #include "engine/score/IScoreWritable.h"
 
@@ -38,8 +39,11 @@ public:
     // fails or a vowel suffix no converter gives; the analysed score is then
     // cleared or partly built.
     // With lyricsAlone, the score's notes are also read for ListLyricsAlone.
+    // With kept, the phrases converted for the last analysis of the same song
+    // are given again where their notes are unchanged; the result is the
+    // same.
     bool Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests, bool editPronunciations,
-                 LyricsAloneAnalysis* lyricsAlone = nullptr);
+                 LyricsAloneAnalysis* lyricsAlone = nullptr, KeptPhraseConversions* kept = nullptr);
     // What the lyrics alone of the score last analysed into analysed with
     // lyricsAlone would sing. False when a suffix cannot be found.
     bool ListLyricsAlone(LyricsAloneAnalysis& lyricsAlone, const SingerAnalyzedScore& analysed, PhonemeSequence& out);

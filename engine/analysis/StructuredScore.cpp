@@ -396,10 +396,13 @@ void StructuredScore::LinkPhraseNeighbours() {
     }
 }
 
-bool StructuredScore::Convert(ScoreConverter& converter) {
+bool StructuredScore::Convert(ScoreConverter& converter, KeptPhraseConversions* kept) {
     Fix();
     const ConvertableList convertables(notes_.begin(), notes_.end());
-    if (!converter.Convert(encoding_, convertables.begin(), convertables.end())) return false;
+    const bool converted = kept == nullptr
+                               ? converter.Convert(encoding_, convertables.begin(), convertables.end())
+                               : converter.Convert(encoding_, convertables.begin(), convertables.end(), kept);
+    if (!converted) return false;
     AddBreathAndClosures();
     total_ = 0;
     for (ScoreNoteLabeler* note : notes_) {

@@ -16,6 +16,7 @@
 
 namespace nwsinger2 {
 
+class KeptPhraseConversions;
 class ScoreConverter;
 
 // The end of the analysis chain: lays a score out in measures, label notes
@@ -56,7 +57,9 @@ public:
     void Fix();
     // Fix, then conversion of the lyrics and the breath and closure
     // phonemes. False when the converter fails; the score stays fixed.
-    bool Convert(ScoreConverter& converter);
+    // kept, when given, holds the phrases of the last conversion of the same
+    // song, which are given again instead of converted.
+    bool Convert(ScoreConverter& converter, KeptPhraseConversions* kept = nullptr);
     // Back to the constructed state; the options stay.
     void Reset();
 

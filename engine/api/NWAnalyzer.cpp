@@ -3,6 +3,7 @@
 #include "engine/analysis/LyricsAloneAnalysis.h"
 #include "engine/analysis/SingerAnalyzer.h"
 #include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWKeptAnalysis.h"
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 #include "engine/core/ResultLadders.h"
@@ -27,29 +28,48 @@ int NWAnalyzer::Initialize(const std::string& language, const std::vector<Langua
 }
 
 int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result) {
-    return RunWithAnalyzerLadder([&] {
-        const bool keepLongRests = false;
-        const bool editPronunciations = false;
-        return analyzer_->Analyze(score.GetSingerScore(), result.GetAnalyzedScore(), keepLongRests, editPronunciations)
-                   ? 0
-                   : kRefused;
-    });
+    return AnalyzeWith(score, result, nullptr, nullptr);
 }
 
 int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result, NWPhonemeList& lyricsAlone) {
-    lyricsAlone.GetSequence().Clear();
-    lyricsAlone.SetResult(kRefused);
+    return AnalyzeWith(score, result, &lyricsAlone, nullptr);
+}
+
+int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept) {
+    return AnalyzeWith(score, result, nullptr, &kept);
+}
+
+int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result, NWPhonemeList& lyricsAlone, NWKeptAnalysis& kept) {
+    return AnalyzeWith(score, result, &lyricsAlone, &kept);
+}
+
+int NWAnalyzer::AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeList* lyricsAlone,
+                            NWKeptAnalysis* kept) {
+    if (lyricsAlone != nullptr) {
+        lyricsAlone->GetSequence().Clear();
+        lyricsAlone->SetResult(kRefused);
+    }
     LyricsAloneAnalysis alone;
+    KeptPhraseConversions* conversions = kept != nullptr ? &kept->GetConversions() : nullptr;
     const int code = RunWithAnalyzerLadder([&] {
-        return analyzer_->Analyze(score.GetSingerScore(), result.GetAnalyzedScore(), false, false, &alone) ? 0
-                                                                                                           : kRefused;
+        const bool keepLongRests = false;
+        const bool editPronunciations = false;
+        return analyzer_->Analyze(score.GetSingerScore(), result.GetAnalyzedScore(), keepLongRests,
+                                  editPronunciations, lyricsAlone != nullptr ? &alone : nullptr, conversions)
+                   ? 0
+                   : kRefused;
     });
-    if (code != 0) return code;
+    if (code != 0) {
+        if (kept != nullptr) kept->Forget();
+        return code;
+    }
+    if (lyricsAlone == nullptr) return 0;
     const int aloneCode = RunWithAnalyzerLadder([&] {
-        return analyzer_->ListLyricsAlone(alone, result.GetAnalyzedScore(), lyricsAlone.GetSequence()) ? 0 : kRefused;
+        return analyzer_->ListLyricsAlone(alone, result.GetAnalyzedScore(), lyricsAlone->GetSequence()) ? 0
+                                                                                                          : kRefused;
     });
-    if (aloneCode != 0) lyricsAlone.GetSequence().Clear();
-    lyricsAlone.SetResult(aloneCode);
+    if (aloneCode != 0) lyricsAlone->GetSequence().Clear();
+    lyricsAlone->SetResult(aloneCode);
     return 0;
 }
 

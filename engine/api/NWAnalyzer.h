@@ -10,6 +10,7 @@
 namespace nwsinger2 {
 
 class NWAnalyzedScore;
+class NWKeptAnalysis;
 class NWPhonemeList;
 class NWScore;
 class SingerAnalyzer;
@@ -39,8 +40,15 @@ public:
     // cannot be found, 1 when working it out threw, and the analysis stands
     // either way.
     int Analyze(NWScore& score, NWAnalyzedScore& result, NWPhonemeList& lyricsAlone);
+    // The two analyses above, converting only the phrases the song's last
+    // analysis with kept did not convert alike; the results are the same.
+    // What kept holds is forgotten when the analysis fails.
+    int Analyze(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept);
+    int Analyze(NWScore& score, NWAnalyzedScore& result, NWPhonemeList& lyricsAlone, NWKeptAnalysis& kept);
 
 private:
+    int AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeList* lyricsAlone, NWKeptAnalysis* kept);
+
     std::unique_ptr<SingerAnalyzer> analyzer_;
 };
 

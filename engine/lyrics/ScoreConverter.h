@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/lyrics/LyricConverterManager.h"
@@ -9,18 +10,25 @@ namespace nwsinger2 {
 // Converts the lyrics of a whole score: phrase by phrase through the
 // converters of its language list, then gives every rest its silence or
 // pause phoneme.
+class KeptPhraseConversions;
+
 class ScoreConverter {
 public:
-    ScoreConverter() = default;
+    ScoreConverter();
     virtual ~ScoreConverter() = default;
 
-    bool Initialize(const std::string& languages, StreamDictionary& dictionary, const Configuration& configuration) {
-        return manager_.Initialize(languages, dictionary, configuration);
-    }
+    bool Initialize(const std::string& languages, StreamDictionary& dictionary, const Configuration& configuration);
     // Label notes that already hold syllables are left as they are. A
     // converter that fails leaves its notes to the fallback, so this is
     // always true.
     virtual bool Convert(const std::string& encoding, ConvertableIterator first, ConvertableIterator last);
+    // The same conversion, with the phrases kept from the last conversion
+    // of the same song given again instead of converted (null: none kept).
+    bool Convert(const std::string& encoding, ConvertableIterator first, ConvertableIterator last,
+                 KeptPhraseConversions* kept);
+    // Names the converters' state: no two converters, and no two
+    // initialisations of one, share one.
+    uint64_t GetState() const { return state_; }
     const ICharRange* GetCharRange(const std::string& encoding) const { return manager_.GetCharRange(encoding); }
     const LyricConverterManager& GetManager() const { return manager_; }
 
@@ -39,6 +47,7 @@ private:
     static void AddRestPhonemes(ConvertableIterator first, ConvertableIterator last, const std::string& silence);
 
     LyricConverterManager manager_;
+    uint64_t state_;
 };
 
 template <typename Visit>

@@ -12,7 +12,7 @@ constexpr const char* kVowelsKey = "VOWELS";
 constexpr const char* kVowelCharsKey = "VOWEL_CHARS";
 constexpr const char* kStretchRulesKey = "VOWEL_STRETCH_RULES";
 constexpr const char* kListSeparators = ", ";
-constexpr const char* kPlaceholderPhoneme = "xx";
+constexpr const char* kUnreadVowelPhoneme = "xx";
 
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> pieces;
@@ -48,7 +48,7 @@ bool VowelInfo::IsVowelChar(const char* bytes, size_t length) const {
 bool VowelInfo::SplitForStretch(std::vector<std::string>& phonemes, std::vector<std::string>& tail) const {
     tail.clear();
     if (phonemes.empty()) {
-        tail.push_back(kPlaceholderPhoneme);
+        tail.push_back(kUnreadVowelPhoneme);
         return false;
     }
     const size_t last = phonemes.size() - 1;

@@ -1,0 +1,23 @@
+#include "engine/api/NWKeptAnalysis.h"
+
+#include "engine/lyrics/KeptPhraseConversions.h"
+
+namespace nwsinger2 {
+
+NWKeptAnalysis::NWKeptAnalysis() : conversions_(std::make_unique<KeptPhraseConversions>()) {}
+
+NWKeptAnalysis::~NWKeptAnalysis() = default;
+
+void NWKeptAnalysis::Forget() {
+    conversions_->Forget();
+}
+
+size_t NWKeptAnalysis::GetConvertedPhraseCount() const {
+    return conversions_->GetConvertedCount();
+}
+
+size_t NWKeptAnalysis::GetKeptPhraseCount() const {
+    return conversions_->GetKeptCount();
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/api/INWScore.h"
+#include "engine/api/NWAnalyzedScore.h"
+#include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWKeptAnalysis.h"
+#include "engine/api/NWPhonemeList.h"
+#include "engine/api/NWScore.h"
+#include "engine/api/tests/SongLabelHelpers.h"
+#include "engine/lyrics/tests/ChinesePackageFixture.h"
+#include "engine/lyrics/tests/JapanesePackageFixture.h"
+#include "engine/lyrics/tests/KoreanPackageFixture.h"
+
+// A song analysed edit after edit with what its last analysis converted kept
+// reads back, after every edit, exactly what a fresh analysis of the edited
+// song alone reads back: phonemes with their suffixes, places, languages and
+// the singer label's texts, and the lyrics alone beside them. The edits are
+// random, of every kind a user makes, in every language the engine converts.
+
+using namespace nwsinger2;
+namespace songs = nwsinger2::testing::songs;
+using nwsinger2::testing::ChinesePackage;
+using nwsinger2::testing::JapanesePackage;
+using nwsinger2::testing::KoreanPackage;
+
+namespace {
+
+// One call of a score, kept so that a song can be edited and written again.
+struct SongEvent {
+    enum Kind { kKey, kBeat, kTempo, kDynamics, kWedge, kNote, kRest } kind = kNote;
+    uint64_t a = 0;  // key mode, beats, dynamics, wedge or duration
+    uint64_t b = 0;  // beat type or note number
+    int32_t fifths = 0;
+    double tempo = 0.0;
+    std::string lyric;
+    bool accent = false;
+    bool staccato = false;
+    uint64_t tie = 0;
+    uint64_t slur = 0;
+    uint64_t syllabic = 0;
+    bool breath = false;
+    uint64_t language = 0;
+};
+
+using Song = std::vector<SongEvent>;
+
+class SongRecorder : public INWScore {
+public:
+    int AddKeyMark(uint64_t mode, int32_t fifths) override {
+        SongEvent& e = Add(SongEvent::kKey, mode);
+        e.fifths = fifths;
+        return 0;
+    }
+    int AddBeatMark(uint64_t beats, uint64_t beatType) override {
+        Add(SongEvent::kBeat, beats).b = beatType;
+        return 0;
+    }
+    int AddTempoMark(double tempo) override {
+        Add(SongEvent::kTempo, 0).tempo = tempo;
+        return 0;
+    }
+    int AddDynamicsMark(uint64_t dynamics) override {
+        Add(SongEvent::kDynamics, dynamics);
+        return 0;
+    }
+    int AddWedgeMark(uint64_t wedge) override {
+        Add(SongEvent::kWedge, wedge);
+        return 0;
+    }
+    int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
+                uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
+        SongEvent& e = Add(SongEvent::kNote, duration);
+        e.b = noteNumber;
+        e.lyric = lyric;
+        e.accent = accent;
+        e.staccato = staccato;
+        e.tie = tie;
+        e.slur = slur;
+        e.syllabic = syllabic;
+        e.breath = breath;
+        e.language = language;
+        return 0;
+    }
+    int AddRest(uint64_t duration) override {
+        Add(SongEvent::kRest, duration);
+        return 0;
+    }
+
+    Song song;
+
+private:
+    SongEvent& Add(SongEvent::Kind kind, uint64_t a) {
+        song.emplace_back();
+        song.back().kind = kind;
+        song.back().a = a;
+        return song.back();
+    }
+};
+
+void WriteSong(const Song& song, NWScore& score) {
+    for (const SongEvent& e : song) {
+        switch (e.kind) {
+            case SongEvent::kKey: score.AddKeyMark(e.a, e.fifths); break;
+            case SongEvent::kBeat: score.AddBeatMark(e.a, e.b); break;
+            case SongEvent::kTempo: score.AddTempoMark(e.tempo); break;
+            case SongEvent::kDynamics: score.AddDynamicsMark(e.a); break;
+            case SongEvent::kWedge: score.AddWedgeMark(e.a); break;
+            case SongEvent::kNote:
+                score.AddNote(e.a, e.lyric, e.b, e.accent, e.staccato, e.tie, e.slur, e.syllabic, e.breath,
+                              e.language);
+                break;
+            case SongEvent::kRest: score.AddRest(e.a); break;
+        }
+    }
+}
+
+// The test song three times over, so that edits have phrases around them.
+Song LoadSong(const std::string& file) {
+    const std::string document = songs::ReadFile(songs::SongFile(file));
+    NWScore score;
+    EXPECT_EQ(score.LoadMusicXml(document.data(), document.size()), 0) << file;
+    SongRecorder recorder;
+    for (int copy = 0; copy < 3; ++copy) EXPECT_EQ(score.CopyTo(recorder), 0);
+    return recorder.song;
+}
+
+std::string ReadBack(const NWAnalyzedScore& analysed) {
+    std::vector<std::string> phonemes;
+    std::vector<uint64_t> inNote, inSyllable, languages;
+    analysed.GetPhonemes(phonemes, true);
+    analysed.GetPositionsInNote(inNote);
+    analysed.GetPositionsInSyllable(inSyllable);
+    analysed.GetLanguages(languages);
+    return songs::Joined(phonemes) + "\n" + songs::Joined(inNote) + "\n" + songs::Joined(inSyllable) + "\n" +
+           songs::Joined(languages) + "\n" + songs::LabelTexts(analysed);
+}
+
+std::string ReadBack(const NWPhonemeList& list) {
+    std::vector<std::string> phonemes;
+    std::vector<uint64_t> inNote, inSyllable;
+    list.GetPhonemes(phonemes, true);
+    list.GetPositionsInNote(inNote);
+    list.GetPositionsInSyllable(inSyllable);
+    return std::to_string(list.GetResult()) + "\n" + songs::Joined(phonemes) + "\n" + songs::Joined(inNote) + "\n" +
+           songs::Joined(inSyllable);
+}
+
+enum class Edit { kLyric, kPitch, kLength, kInsert, kDelete, kMove, kRest, kBreath, kSyllabic, kOwnPhonemes, kRevert };
+
+const struct {
+    Edit edit;
+    const char* name;
+} kEdits[] = {
+    {Edit::kLyric, "lyric"},       {Edit::kPitch, "pitch"},         {Edit::kLength, "length"},
+    {Edit::kInsert, "insert"},     {Edit::kDelete, "delete"},       {Edit::kMove, "move"},
+    {Edit::kRest, "rest in/out"},  {Edit::kBreath, "breath"},       {Edit::kSyllabic, "syllabic"},
+    {Edit::kOwnPhonemes, "own phonemes"}, {Edit::kRevert, "revert"},
+};
+
+size_t RandomNote(const Song& song, std::mt19937& random) {
+    std::vector<size_t> notes;
+    for (size_t i = 0; i < song.size(); ++i)
+        if (song[i].kind == SongEvent::kNote) notes.push_back(i);
+    return notes[random() % notes.size()];
+}
+
+// A note that no tie joins to the note before it, so that its pitch alone
+// never joins or parts label notes; the first note when there is none.
+size_t RandomUntiedNote(const Song& song, std::mt19937& random) {
+    std::vector<size_t> notes;
+    const SongEvent* previous = nullptr;
+    for (size_t i = 0; i < song.size(); ++i) {
+        if (song[i].kind != SongEvent::kNote) continue;
+        const bool tiedToPrevious = previous != nullptr && previous->tie == kNWTieStart;
+        if (song[i].tie == kNWTieNone && !tiedToPrevious) notes.push_back(i);
+        previous = &song[i];
+    }
+    return notes.empty() ? RandomNote(song, random) : notes[random() % notes.size()];
+}
+
+// One edit of the song; a revert goes back to one of the songs before.
+Song Edited(const std::vector<Song>& history, Edit edit, const std::string& ownPhonemes, std::mt19937& random) {
+    Song song = history.back();
+    const size_t at = edit == Edit::kPitch ? RandomUntiedNote(song, random) : RandomNote(song, random);
+    SongEvent& note = song[at];
+    switch (edit) {
+        case Edit::kLyric: note.lyric = song[RandomNote(song, random)].lyric; break;
+        case Edit::kPitch: note.b += 1 + random() % 3; break;
+        case Edit::kLength: note.a = note.a == kTicksPerQuarterNote ? kTicksPerQuarterNote * 2 : kTicksPerQuarterNote;
+            break;
+        case Edit::kInsert: song.insert(song.begin() + static_cast<std::ptrdiff_t>(at), song[RandomNote(song, random)]);
+            break;
+        case Edit::kDelete: song.erase(song.begin() + static_cast<std::ptrdiff_t>(at)); break;
+        case Edit::kMove: {
+            const SongEvent moved = note;
+            song.erase(song.begin() + static_cast<std::ptrdiff_t>(at));
+            const size_t to = RandomNote(song, random);
+            song.insert(song.begin() + static_cast<std::ptrdiff_t>(to), moved);
+            break;
+        }
+        case Edit::kRest:
+            if (at + 1 < song.size() && song[at + 1].kind == SongEvent::kRest) {
+                song.erase(song.begin() + static_cast<std::ptrdiff_t>(at + 1));
+            } else {
+                SongEvent rest;
+                rest.kind = SongEvent::kRest;
+                rest.a = kTicksPerQuarterNote;
+                song.insert(song.begin() + static_cast<std::ptrdiff_t>(at + 1), rest);
+            }
+            break;
+        case Edit::kBreath: note.breath = !note.breath; break;
+        case Edit::kSyllabic: note.syllabic = (note.syllabic + 1 + random() % 3) % 4; break;
+        case Edit::kOwnPhonemes: note.lyric += "[" + ownPhonemes + "]"; break;
+        case Edit::kRevert: return history[random() % history.size()];
+    }
+    return song;
+}
+
+struct Language {
+    const char* song;
+    const char* languages;
+    std::vector<LanguageDataBlock> blocks;
+    const char* ownPhonemes;
+};
+
+// Edits the song of the language at random; every step analyses it with what
+// is kept and afresh and compares. Gives how many phrases were kept over all.
+size_t CheckRandomEdits(const Language& language, unsigned seed, int steps) {
+    NWAnalyzer edited;
+    NWAnalyzer fresh;
+    EXPECT_EQ(edited.Initialize(language.languages, language.blocks, nullptr, 0), 0);
+    EXPECT_EQ(fresh.Initialize(language.languages, language.blocks, nullptr, 0), 0);
+    NWKeptAnalysis kept;
+    std::mt19937 random(seed);
+    std::vector<Song> history{LoadSong(language.song)};
+    size_t keptPhrases = 0;
+    for (int step = 0; step <= steps; ++step) {
+        const auto& edit = kEdits[random() % (sizeof kEdits / sizeof kEdits[0])];
+        if (step > 0) history.push_back(Edited(history, edit.edit, language.ownPhonemes, random));
+        SCOPED_TRACE(std::string(language.languages) + " seed " + std::to_string(seed) + " step " +
+                     std::to_string(step) + " (" + (step > 0 ? edit.name : "load") + ")");
+        NWScore score;
+        WriteSong(history.back(), score);
+        NWAnalyzedScore withKept, alone;
+        NWPhonemeList keptLyrics, aloneLyrics;
+        const bool lyricsAlone = step % 2 == 1;
+        const int keptCode = lyricsAlone ? edited.Analyze(score, withKept, keptLyrics, kept)
+                                         : edited.Analyze(score, withKept, kept);
+        const int aloneCode = lyricsAlone ? fresh.Analyze(score, alone, aloneLyrics) : fresh.Analyze(score, alone);
+        EXPECT_EQ(keptCode, aloneCode);
+        if (keptCode != 0 || aloneCode != 0) continue;
+        EXPECT_EQ(ReadBack(withKept), ReadBack(alone));
+        if (lyricsAlone) EXPECT_EQ(ReadBack(keptLyrics), ReadBack(aloneLyrics));
+        // The pitch of an untied note changes nothing the converters read:
+        // every phrase is kept.
+        if (step > 0 && edit.edit == Edit::kPitch) EXPECT_EQ(kept.GetConvertedPhraseCount(), 0u);
+        keptPhrases += kept.GetKeptPhraseCount();
+    }
+    return keptPhrases;
+}
+
+}  // namespace
+
+TEST(KeptAnalysis, RandomEditsAnalyseAsTheEditedSongAnalysedAfreshInEveryLanguage) {
+    const JapanesePackage japanese;
+    KoreanPackage korean;
+    ChinesePackage mandarin("zh_CN");
+    const songs::BuiltPackage english(CANTELO_ENGLISH_PACKAGE_DIR,
+                                      {"en_US/dict.bin", "en_US/user.dict", "en_US/tobi.bin", "en_US/ssep.bin"});
+    const songs::BuiltPackage japaneseEnglish(
+        CANTELO_ENGLISH_PACKAGE_DIR, {"en_US/dict.bin", "en_US/user.dict", "en_US/tobi.bin", "en_US/ssep.bin"},
+        japanese.Blocks());
+    const songs::BuiltPackage french(CANTELO_FRENCH_PACKAGE_DIR, {"fr_FR/dict.bin", "fr_FR/ssep.bin"});
+    const Language languages[] = {
+        {"japanese-song.musicxml", "ja_JPr", japanese.Blocks(), "t,o"},
+        {"japanese-english-song.musicxml", "ja_JP", japaneseEnglish.blocks, "k,i|N"},
+        {"english-song.musicxml", "en_US", english.blocks, "t,uw"},
+        {"french-song.musicxml", "fr_FR", french.blocks, "l,a"},
+        {"korean-song.musicxml", "ko_KR", korean.Blocks(), "n,a"},
+        {"mandarin-song.musicxml", "zh_CN", mandarin.Blocks(), "m,a"},
+    };
+    constexpr unsigned kSeeds[] = {7, 1234};
+    constexpr int kSteps = 60;
+    for (const Language& language : languages) {
+        size_t keptPhrases = 0;
+        for (unsigned seed : kSeeds) keptPhrases += CheckRandomEdits(language, seed, kSteps);
+        // The comparison means something only where phrases were kept.
+        EXPECT_GT(keptPhrases, 0u) << language.languages;
+    }
+}
+
+// One analyser may serve several songs: what one song keeps never reaches
+// another, and an analyser initialised again converts afresh.
+TEST(KeptAnalysis, TwoSongsOnOneAnalyserAndAnAnalyserInitialisedAgainKeepTheirOwn) {
+    const JapanesePackage japanese;
+    NWAnalyzer analyzer;
+    ASSERT_EQ(analyzer.Initialize("ja_JPr", japanese.Blocks(), nullptr, 0), 0);
+    const Song first = LoadSong("japanese-song.musicxml");
+    Song second = first;
+    for (SongEvent& e : second)
+        if (e.kind == SongEvent::kNote) e.b += 2;
+    NWKeptAnalysis firstKept, secondKept;
+    for (const Song* song : {&first, static_cast<const Song*>(&second), &first, static_cast<const Song*>(&second)}) {
+        NWScore score;
+        WriteSong(*song, score);
+        NWAnalyzedScore analysed, alone;
+        ASSERT_EQ(analyzer.Analyze(score, analysed, song == &first ? firstKept : secondKept), 0);
+        ASSERT_EQ(analyzer.Analyze(score, alone), 0);
+        EXPECT_EQ(ReadBack(analysed), ReadBack(alone));
+    }
+    EXPECT_EQ(firstKept.GetConvertedPhraseCount(), 0u);
+    EXPECT_GT(firstKept.GetKeptPhraseCount(), 0u);
+
+    ASSERT_EQ(analyzer.Initialize("ja_JPr", japanese.Blocks(), nullptr, 0), 0);
+    NWScore score;
+    WriteSong(first, score);
+    NWAnalyzedScore analysed, alone, afresh;
+    ASSERT_EQ(analyzer.Analyze(score, analysed, firstKept), 0);
+    // As many phrases converted as by a song that kept nothing (the song is
+    // its phrases three times over, so some are given even so).
+    NWKeptAnalysis nothingKept;
+    ASSERT_EQ(analyzer.Analyze(score, afresh, nothingKept), 0);
+    EXPECT_GT(nothingKept.GetConvertedPhraseCount(), 0u);
+    EXPECT_EQ(firstKept.GetConvertedPhraseCount(), nothingKept.GetConvertedPhraseCount());
+    ASSERT_EQ(analyzer.Analyze(score, alone), 0);
+    EXPECT_EQ(ReadBack(analysed), ReadBack(alone));
+}
