@@ -189,8 +189,13 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         {
             const juce::ScopedLock analyserLock(analyzer->lock);
             ++syncCounts.analyses;
-            const int code = lyricsAloneBeside ? analyzer->analyzer.Analyze(*current, *analysed, lyricsAlone)
-                                               : analyzer->analyzer.Analyze(*current, *analysed);
+            nwsinger2::NWAnalyzer& engineAnalyzer = analyzer->analyzer;
+            const int code =
+                keepsEditState
+                    ? (lyricsAloneBeside ? engineAnalyzer.Analyze(*current, *analysed, lyricsAlone, keptAnalysis)
+                                         : engineAnalyzer.Analyze(*current, *analysed, keptAnalysis))
+                    : (lyricsAloneBeside ? engineAnalyzer.Analyze(*current, *analysed, lyricsAlone)
+                                         : engineAnalyzer.Analyze(*current, *analysed));
             if (code != 0) return false;
         }
         current.reset();
@@ -226,6 +231,7 @@ void NWSingerWrapper::KeepEditState(bool keep) {
     keptEditTiming.Forget();
     keptAnalysisWrite.Forget();
     keptEngineNotes.Forget();
+    keptAnalysis.Forget();
 }
 
 bool NWSingerWrapper::SendAnalysedScoreToEngine() {

@@ -37,6 +37,7 @@
 #include "app/songtrack/TrackTimings.h"
 #include "app/songtrack/VoiceFileCheck.h"
 #include "app/songtrack/VoiceLoadProblem.h"
+#include "engine/api/NWKeptAnalysis.h"
 
 namespace cantelo {
 
@@ -421,6 +422,8 @@ protected:
     KeptEditTiming keptEditTiming{score.noteTrack.tree};
     KeptAnalysisWrite keptAnalysisWrite{score.noteTrack.tree};
     KeptEngineNotes keptEngineNotes{score.noteTrack.tree};
+    // The phrases the last analysis converted, given again to the next one where unchanged.
+    nwsinger2::NWKeptAnalysis keptAnalysis;
     bool keepsEditState = true;
     NoteEdits noteEdits{score.noteTrack, undoManager, *this};
     MarkEdits markEdits{score, undoManager, *this};
