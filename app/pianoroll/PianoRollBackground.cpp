@@ -9,6 +9,8 @@
 #include "app/common/TickTime.h"
 #include "app/document/Score.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/look/OpaqueRowCopy.h"
+#include "app/look/TargetPixelTransform.h"
 #include "app/pianoroll/PitchAxis.h"
 #include "app/editorstate/MainPanelStatus.h"
 
@@ -104,7 +106,13 @@ void PianoRollBackground::SetGridCached(bool cached) {
     gridCached = cached;
     gridImage = juce::Image();
     gridPainting = juce::Image();
+    gridRowsKept = false;
     lastGridState = GridState();
+    repaint();
+}
+
+void PianoRollBackground::SetPaintShortcuts(bool on) {
+    paintShortcuts = on;
     repaint();
 }
 
@@ -170,11 +178,12 @@ void PianoRollBackground::paint(juce::Graphics& g) {
     GridState state = cacheable ? CurrentGridState(scale) : GridState();
     // An image still matching the state was made when the lines crowded, and the state
     // holds all that decides whether they do.
-    const bool imageFits = cacheable && gridImage.isValid() && state == gridImageState;
+    const bool imageFits = cacheable && HasKeptGrid() && state == gridImageState;
     if (!imageFits && (!cacheable || !LinesCrowd())) {
         // The images are let go: a view that needs them again paints them afresh anyway.
         gridImage = juce::Image();
         gridPainting = juce::Image();
+        gridRowsKept = false;
         PaintGridStraight(g, scale);
         return;
     }
@@ -220,12 +229,37 @@ void PianoRollBackground::paint(juce::Graphics& g) {
         } else {
             gridImage = gridPainting;
         }
+        gridRowsKept = false;
         gridImageState = std::move(state);
         ++gridImagePaints;
     }
-    // An opaque image is copied over every pixel the backdrop would have filled.
+    DrawKeptGrid(g, static_cast<int>(scale));
+}
+
+bool PianoRollBackground::HasKeptGrid() const {
+    return gridImage.isValid() || gridRowsKept;
+}
+
+// An opaque grid covers every pixel the backdrop would have filled, and is copied straight
+// onto the screen's pixels where the renderer allows; the kept rows are made into a whole
+// image only where it does not.
+void PianoRollBackground::DrawKeptGrid(juce::Graphics& g, int scale) {
+    const auto placement = juce::AffineTransform::scale(1.0f / static_cast<float>(scale));
+    if (gridRowsKept) {
+        const juce::Image::BitmapData distinct(distinctRows, juce::Image::BitmapData::readOnly);
+        OpaqueRows rows;
+        rows.width = distinctRows.getWidth();
+        rows.height = static_cast<int>(gridRowColours.size());
+        rows.format = juce::Image::ARGB;
+        rows.rowPixels = [&](int row) -> const juce::uint8* {
+            return distinct.getLinePointer(gridRowColours[static_cast<size_t>(row)]);
+        };
+        if (CopyOpaqueRows(g, rows, placement)) return;
+        FillImageFromRows(juce::Image::RGB);
+    }
+    if (gridImage.getFormat() == juce::Image::RGB && CopyOpaqueImage(g, gridImage, placement)) return;
     if (gridImage.getFormat() != juce::Image::RGB) PaintBackdrop(g);
-    g.drawImageTransformed(gridImage, juce::AffineTransform::scale(1.0f / scale));
+    g.drawImageTransformed(gridImage, placement);
 }
 
 bool PianoRollBackground::LinesCrowd() const {
@@ -262,7 +296,11 @@ bool PianoRollBackground::RowsSpanView() const {
 // row too: each row is filled with that colour, opaque, instead of the backdrop being
 // filled and the bands blended over it.
 void PianoRollBackground::PaintGridStraight(juce::Graphics& g, float scale) {
-    const bool spanning = backdropColourId && scale >= 1.0f && scale == std::floor(scale) && RowsSpanView();
+    const bool wholeScale = scale >= 1.0f && scale == std::floor(scale);
+    if (paintShortcuts && wholeScale && g.getClipBounds().contains(getLocalBounds()) && RowsSpanView() &&
+        PaintGridByRows(g, static_cast<int>(scale)))
+        return;
+    const bool spanning = backdropColourId && wholeScale && RowsSpanView();
     if (spanning && PaintRowColumn(static_cast<int>(scale), false)) {
         PaintGrid(g);
         return;
@@ -274,6 +312,70 @@ void PianoRollBackground::PaintGridStraight(juce::Graphics& g, float scale) {
     }
     if (backdropColourId) PaintBackdrop(g);
     PaintGrid(g);
+}
+
+// Opaque bands running across the whole view make every screen row of the grid one colour
+// with the lines over it, the same in every row (see PaintGridImageRowByRow): the lines are
+// painted once over one row of each colour, and each screen row is copied from its colour's.
+// Both are painted under the target's own transform, so that every edge is rounded as it is
+// painted straight. False, having painted nothing, where the bands let anything through or
+// the target does not allow it.
+bool PianoRollBackground::PaintGridByRows(juce::Graphics& g, int scale) {
+    const std::optional<juce::AffineTransform> toPixels = TargetPixelTransform(g);
+    if (!toPixels || toPixels->mat00 != static_cast<float>(scale)) return false;
+    const juce::Rectangle<int> onTarget =
+        getLocalBounds().toFloat().transformedBy(*toPixels).getSmallestIntegerContainer();
+    if (onTarget.isEmpty() || onTarget.getX() < 0 || onTarget.getY() < 0) return false;
+
+    if (straightColumn.getHeight() != onTarget.getBottom())
+        straightColumn = juce::Image(juce::Image::ARGB, 1, onTarget.getBottom(), true, juce::SoftwareImageType());
+    else
+        straightColumn.clear(straightColumn.getBounds());
+    {
+        juce::Graphics column(straightColumn);
+        column.addTransform(toPixels->translated(static_cast<float>(-onTarget.getX()), 0.0f));
+        PaintRows(column, isEnabled());
+    }
+    std::vector<juce::uint32> colours;
+    straightRowColours.resize(static_cast<size_t>(onTarget.getHeight()));
+    {
+        const juce::Image::BitmapData column(straightColumn, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < onTarget.getHeight(); ++y) {
+            const auto* pixel = reinterpret_cast<const juce::PixelARGB*>(column.getLinePointer(onTarget.getY() + y));
+            if (pixel->getAlpha() != 255) return false;
+            const juce::uint32 colour = pixel->getNativeARGB();
+            auto found = std::find(colours.begin(), colours.end(), colour);
+            if (found == colours.end()) found = colours.insert(colours.end(), colour);
+            straightRowColours[static_cast<size_t>(y)] = static_cast<int>(found - colours.begin());
+        }
+    }
+
+    const int distinct = static_cast<int>(colours.size());
+    const int width = onTarget.getRight();
+    if (straightRows.getWidth() != width || straightRows.getHeight() != distinct)
+        straightRows = juce::Image(juce::Image::ARGB, width, distinct, false, juce::SoftwareImageType());
+    {
+        const juce::Image::BitmapData rows(straightRows, juce::Image::BitmapData::writeOnly);
+        for (int k = 0; k < distinct; ++k) {
+            auto* row = reinterpret_cast<juce::uint32*>(rows.getLinePointer(k));
+            std::fill(row, row + width, colours[static_cast<size_t>(k)]);
+        }
+    }
+    if (isEnabled() || lineDisplayOnAdjustScreen) {
+        // Image row 0 is the target's first row of the grid; the lines reach over all rows.
+        juce::Graphics rows(straightRows);
+        rows.addTransform(toPixels->translated(0.0f, static_cast<float>(-onTarget.getY())));
+        PaintLines(rows);
+    }
+    const juce::Image::BitmapData rows(straightRows, juce::Image::BitmapData::readOnly);
+    OpaqueRows picture;
+    picture.width = onTarget.getWidth();
+    picture.height = onTarget.getHeight();
+    picture.format = juce::Image::ARGB;
+    picture.rowPixels = [&](int row) -> const juce::uint8* {
+        return rows.getPixelPointer(onTarget.getX(), straightRowColours[static_cast<size_t>(row)]);
+    };
+    return CopyOpaqueRows(g, picture, juce::AffineTransform::scale(1.0f / static_cast<float>(scale)));
 }
 
 // Paints one pixel of each screen row of the bands into the row column, over the backdrop
@@ -366,20 +468,31 @@ void PianoRollBackground::PaintGridImageRowByRow(int scale) {
         PaintLines(g);
     }
 
+    gridRowColours = std::move(rowColour);
+    // Opaque rows are kept as they are and copied to the screen row by row; the others are
+    // blended, from an image of the whole grid.
+    gridRowsKept = opaque;
+    if (!opaque) FillImageFromRows(juce::Image::ARGB);
+}
+
+void PianoRollBackground::FillImageFromRows(juce::Image::PixelFormat format) {
     // Copying opaque pixels is quicker than blending them, and gives the same.
+    const int width = distinctRows.getWidth();
+    const int height = static_cast<int>(gridRowColours.size());
     juce::Image rows = distinctRows;
-    if (opaque) {
-        rows = juce::Image(juce::Image::RGB, width, distinct, false, juce::SoftwareImageType());
+    if (format == juce::Image::RGB) {
+        rows = juce::Image(juce::Image::RGB, width, distinctRows.getHeight(), false, juce::SoftwareImageType());
         CopyOpaquePixels(distinctRows, rows);
     }
-    const juce::Image::PixelFormat format = opaque ? juce::Image::RGB : juce::Image::ARGB;
     if (gridImage.getWidth() != width || gridImage.getHeight() != height || gridImage.getFormat() != format)
         gridImage = juce::Image(format, width, height, false, juce::SoftwareImageType());
     const juce::Image::BitmapData source(rows, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData target(gridImage, juce::Image::BitmapData::writeOnly);
     const size_t rowBytes = static_cast<size_t>(width * source.pixelStride);
     for (int y = 0; y < height; ++y)
-        std::memcpy(target.getLinePointer(y), source.getLinePointer(rowColour[static_cast<size_t>(y)]), rowBytes);
+        std::memcpy(target.getLinePointer(y), source.getLinePointer(gridRowColours[static_cast<size_t>(y)]),
+                    rowBytes);
+    gridRowsKept = false;
 }
 
 void PianoRollBackground::PaintRows(juce::Graphics& g, bool enabled) const {

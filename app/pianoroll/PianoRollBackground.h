@@ -56,6 +56,10 @@ public:
     // row, wholly, is painted into an image at the screen's pixel scale and copied from
     // there while nothing it shows changes (on by default; off paints it each time).
     void SetGridCached(bool cached);
+    // Where opaque bands run across the whole view, a grid painted straight is painted once
+    // over one row of each band colour and copied to the screen row by row, with the same
+    // pixels (on by default; off paints every band and line through juce::Graphics).
+    void SetPaintShortcuts(bool on);
     // How many times the grid has been painted into its image.
     int GetGridImagePaints() const { return gridImagePaints; }
 
@@ -84,7 +88,11 @@ private:
     bool RowsSpanView() const;
     void PaintGrid(juce::Graphics&) const;
     void PaintGridImageRowByRow(int scale);
+    void FillImageFromRows(juce::Image::PixelFormat format);
+    bool HasKeptGrid() const;
+    void DrawKeptGrid(juce::Graphics& g, int scale);
     void PaintGridStraight(juce::Graphics& g, float scale);
+    bool PaintGridByRows(juce::Graphics& g, int scale);
     bool PaintRowColumn(int scale, bool overBackdrop);
     void FillRowsFromColumn(juce::Graphics& g, int scale) const;
     void PaintLines(juce::Graphics&) const;
@@ -102,11 +110,17 @@ private:
     bool adjustBackground = true;
     juce::Range<int> recommendedRange;
     bool gridCached = true;
+    bool paintShortcuts = true;
     std::optional<int> backdropColourId;
     juce::Image gridPainting;
     juce::Image gridImage;
     juce::Image rowColumn;  // one pixel of each screen row of the bands, as the image has them
     juce::Image distinctRows;  // one row for each distinct band colour, with the lines over it
+    std::vector<int> gridRowColours;  // for each screen row of the grid, its row of distinctRows
+    bool gridRowsKept = false;  // the kept grid is those rows (opaque) rather than gridImage
+    juce::Image straightColumn;  // the bands' screen rows as the target places them
+    juce::Image straightRows;  // the distinct rows of a grid painted straight by rows
+    std::vector<int> straightRowColours;
     GridState gridImageState;
     GridState lastGridState;  // of the last paint while lines crowd
     int gridImagePaints = 0;

@@ -270,8 +270,10 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
                 fixture.view.visibleEndClock = v.end;
                 background.setEnabled(v.enabled);
                 background.SetGridCached(false);
+                background.SetPaintShortcuts(false);
                 const juce::Image direct = BackgroundPaintedAt(background, scale, backdrop);
                 const juce::Image directStrip = BackgroundPaintedAt(background, scale, backdrop, strip);
+                background.SetPaintShortcuts(true);
                 background.SetGridCached(true);
                 const int paints = background.GetGridImagePaints();
                 EXPECT_EQ(PixelsThatDiffer(BackgroundPaintedAt(background, scale, backdrop), direct), 0) << what;
@@ -295,7 +297,9 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
         const juce::Image cached = BackgroundPaintedAt(background, 1, backdrop);
         EXPECT_EQ(background.GetGridImagePaints(), paints + 1) << what;
         background.SetGridCached(false);
+        background.SetPaintShortcuts(false);
         const juce::Image direct = BackgroundPaintedAt(background, 1, backdrop);
+        background.SetPaintShortcuts(true);
         EXPECT_EQ(PixelsThatDiffer(straight, direct), 0) << what;
         EXPECT_EQ(PixelsThatDiffer(cached, direct), 0) << what;
         background.SetGridCached(true);
@@ -358,7 +362,9 @@ TEST(PianoRollBackground, TheGridImageShowsWhatPaintingTheGridShows) {
         fixture.view.visibleEndClock += i % 2 == 0 ? 1 : -1;
         const juce::Image cached = BackgroundPaintedAt(background, 2, backdrop);
         background.SetGridCached(false);
+        background.SetPaintShortcuts(false);
         EXPECT_EQ(PixelsThatDiffer(cached, BackgroundPaintedAt(background, 2, backdrop)), 0) << "zoom step " << i;
+        background.SetPaintShortcuts(true);
         background.SetGridCached(true);
     }
     EXPECT_EQ(background.GetGridImagePaints(), imagesBefore + 4);
@@ -399,7 +405,9 @@ TEST(PianoRollBackground, TheGridImageMadeRowByRowShowsWhatPaintingShows) {
             for (const juce::Colour backdrop : {juce::Colours::transparentBlack, juce::Colour(0xff406080)}) {
                 const juce::String what = juce::String(v.what) + " at " + juce::String(scale) + "x";
                 background.SetGridCached(false);
+                background.SetPaintShortcuts(false);
                 const juce::Image direct = BackgroundPaintedAt(background, scale, backdrop);
+                background.SetPaintShortcuts(true);
                 background.SetGridCached(true);
                 const int paints = background.GetGridImagePaints();
                 EXPECT_EQ(PixelsThatDiffer(BackgroundPaintedAt(background, scale, backdrop), direct), 0) << what;
@@ -478,6 +486,72 @@ TEST(PianoRollBackground, AGridPaintingItsOwnBackdropShowsWhatItsOwnersFillShows
                 EXPECT_EQ(PixelsThatDiffer(painted(opaqueOwner), painted(plainOwner)), 0) << what;
             }
     }
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+// A grid painted straight by rows (the lines over one row of each band colour, each screen
+// row copied from its colour's) against every band and line painted through juce::Graphics:
+// the grid away from its target's origin, on both pixel formats, at whole scales, kept in an
+// image or not, and views of sparse and crowded lines, of lines on the adjustment screen and
+// of bands that leave the view's top uncovered.
+TEST(PianoRollBackground, AGridPaintedByRowsShowsWhatPaintingEveryBandAndLineShows) {
+    BackgroundFixture fixture;
+    PianoRollBackground& background = *fixture.background;
+    juce::Component holder;
+    holder.setBounds(0, 0, kBackgroundWidth + 120, kBackgroundHeight + 40);
+    holder.addAndMakeVisible(background);
+    background.setBounds(91, 13, kBackgroundWidth, kBackgroundHeight);
+    background.PaintOwnBackdrop(LookAndFeel_NW::Background);
+    ASSERT_TRUE(fixture.score.timeSignatureTrack->Add(TimeSignatureTrack::MakeEvent(3840 * 3, 6, 8), nullptr));
+    background.SetRecommendedRange({50, 66});
+    const struct {
+        const char* what;
+        int start, end;
+        double top, bottom;
+        bool enabled, adjustLines;
+    } views[] = {
+        {"eight bars of sparse lines", 3840 * 2 + 77, 3840 * 10, -0.18, 0.12, true, false},
+        {"the whole song, crowded lines", 0, 2000 * 480, -0.5, 0.5, true, false},
+        {"the adjustment screen with lines", 3840, 3840 * 9, -0.3, 0.2, false, true},
+        {"the adjustment screen without lines", 3840, 3840 * 9, -0.3, 0.2, false, false},
+        {"bands ending below the top", 0, 3840 * 6, 0.4, 0.9, true, false},
+    };
+    const auto painted = [&](juce::Image::PixelFormat format, int scale) {
+        juce::Image image(format, holder.getWidth() * scale, holder.getHeight() * scale, true,
+                          juce::SoftwareImageType());
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        holder.paintEntireComponent(g, false);
+        return image;
+    };
+    for (const auto& v : views) {
+        fixture.view.visibleStartClock = v.start;
+        fixture.view.visibleEndClock = v.end;
+        fixture.view.visibleTop = v.top;
+        fixture.view.visibleBottom = v.bottom;
+        Config::GetInstance().SetLineDisplayOnAdjustScreen(v.adjustLines);
+        background.sendLookAndFeelChange();
+        background.setEnabled(v.enabled);
+        for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+            for (const int scale : {1, 2, 3}) {
+                const juce::String what = juce::String(v.what) + (format == juce::Image::RGB ? ", RGB" : ", ARGB") +
+                                          " at " + juce::String(scale) + "x";
+                background.SetGridCached(false);
+                background.SetPaintShortcuts(false);
+                const juce::Image everyShape = painted(format, scale);
+                background.SetPaintShortcuts(true);
+                EXPECT_EQ(PixelsThatDiffer(painted(format, scale), everyShape), 0) << what << ", straight";
+                background.SetGridCached(true);
+                for (int paint = 0; paint < 3; ++paint)
+                    EXPECT_EQ(PixelsThatDiffer(painted(format, scale), everyShape), 0)
+                        << what << ", kept, paint " << paint;
+            }
+    }
+    Config::GetInstance().SetLineDisplayOnAdjustScreen(false);
+    background.sendLookAndFeelChange();
 }
 
 }  // namespace cantelo
