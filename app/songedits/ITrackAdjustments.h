@@ -67,6 +67,9 @@ public:
     // puts back a list the track held before as it stood.
     virtual void GetDurationParameters(std::vector<double>& out, bool defaults) = 0;
     virtual void GetDurationLabels(std::vector<std::string>& out) const = 0;
+    // The labels GetDurationLabels copies, where the track holds them as they are (null
+    // where it does not); valid until the track's next analysis.
+    virtual const std::vector<std::string>* HeldDurationLabels() const { return nullptr; }
     virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;
     virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
     // What one edit's timing record leaves to the next edit's; null where the track keeps

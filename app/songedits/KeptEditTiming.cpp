@@ -111,7 +111,7 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
 // labelsAfter: where they lie in the labels' unchanged start, or wholly in their
 // unchanged end (shifted by the change of their count), and the cut reaches the note
 // where the last cut reached it, the note's cut is the last one's.
-KeptEditTiming::Segments KeptEditTiming::Cut(std::vector<std::string> labels, const NoteTrack& notes) {
+KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& labels, const NoteTrack& notes) {
     const int count = notes.GetNumEvents();
     // Only the notes it follows are kept.
     if (notes.tree != changes.Tree()) {
@@ -169,7 +169,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(std::vector<std::string> labels, co
     }
     held = true;
     changes.Clear();
-    keptLabels = std::move(labels);
+    keptLabels = labels;
     segments = cut;
     keptNotes = std::move(cutNotes);
     spans = std::move(cutSpans);

@@ -56,7 +56,7 @@ public:
     // fails). A note that is the note of the last cut at the same index or at the same
     // distance from the end, has not changed since, and whose labels and those before it
     // are the same (up to a shift) as then, takes its segments from the last cut.
-    Segments Cut(std::vector<std::string> labels, const NoteTrack& notes);
+    Segments Cut(const std::vector<std::string>& labels, const NoteTrack& notes);
     void Forget();
 
     KeptTicks defaultTicks;

@@ -34,11 +34,15 @@ using SharedSegments = std::shared_ptr<const std::vector<PhonemeSegment>>;
 // edit left where the track keeps it; null when they do not agree.
 SharedSegments SegmentsNow(ITrackAdjustments& track, KeptEditTiming* kept) {
     const NoteTrack& notes = track.GetScore().noteTrack;
-    std::vector<std::string> labels;
-    track.GetDurationLabels(labels);
-    if (kept != nullptr) return kept->Cut(std::move(labels), notes);
+    std::vector<std::string> copied;
+    const std::vector<std::string>* labels = track.HeldDurationLabels();
+    if (labels == nullptr) {
+        track.GetDurationLabels(copied);
+        labels = &copied;
+    }
+    if (kept != nullptr) return kept->Cut(*labels, notes);
     auto built = std::make_shared<std::vector<PhonemeSegment>>();
-    if (!BuildPhonemeSegments(labels, notes, *built)) return nullptr;
+    if (!BuildPhonemeSegments(*labels, notes, *built)) return nullptr;
     return built;
 }
 
@@ -147,10 +151,19 @@ bool DurationParameterSave::perform() {
         match = std::make_unique<PhonemeMatch>();
         matchedAheadFailed = !MatchInto(*match);
     }
-    if (matchedAheadFailed) return false;
-    if (!match->carries) return true;
-    const std::vector<PhonemeSegment>& newSegments = *match->newSegments;
-    const std::vector<int>& matches = match->matches;
+    const bool carried = !matchedAheadFailed && (!match->carries || CarryOver(*match));
+    // Redo repeats what was carried and undo puts back the saved timing: what only the
+    // carry-over read goes now.
+    match.reset();
+    oldSegments.reset();
+    std::vector<double>().swap(savedTicks);
+    std::vector<double>().swap(offsets);
+    return carried;
+}
+
+bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
+    const std::vector<PhonemeSegment>& newSegments = *match.newSegments;
+    const std::vector<int>& matches = match.matches;
 
     std::vector<double> newDefaults;
     track.GetDurationParameters(newDefaults, true);

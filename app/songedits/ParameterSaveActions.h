@@ -60,6 +60,8 @@ private:
     };
     // False when the notes and the timing labels do not agree.
     bool MatchInto(PhonemeMatch& match);
+    // The first perform's carry-over of the timing onto the matched new segments.
+    bool CarryOver(const PhonemeMatch& match);
 
     ITrackAdjustments& track;
     int mode;
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<PhonemeMatch> matchedAhead;
     bool matchedAheadFailed = false;
     // Shared with the track's next edit, which starts from the segments this one left.
+    // This and the ticks and offsets are read by the first perform only.
     std::shared_ptr<const std::vector<PhonemeSegment>> oldSegments;
     std::vector<double> offsets;
     std::vector<double> savedTiming;

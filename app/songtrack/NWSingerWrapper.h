@@ -194,6 +194,7 @@ public:
 
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
+    const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeLabels; }
     // Off, every edit works out what it carries over from the whole song, keeping nothing
     // from the edit before.
     void KeepEditState(bool keep);
