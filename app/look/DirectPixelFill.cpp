@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -68,6 +69,29 @@ void FillRun(const juce::Image::BitmapData& pixels, int row, const LevelRun& run
     }
 }
 
+// A run of full coverage: what FillRun gives at level 255, which leaves the colour as it
+// is. An opaque colour blended over an RGB pixel gives the colour, so there every pixel
+// is set.
+template <typename Pixel>
+void FillFullRun(const juce::Image::BitmapData& pixels, int row, int left, int right, juce::PixelARGB colour,
+                 const Pixel& solid) {
+    auto* pixel = reinterpret_cast<Pixel*>(pixels.getPixelPointer(left, row));
+    const bool opaque = colour.getAlpha() >= 0xff;
+    int x = left;
+    if (!opaque || !std::is_same_v<Pixel, juce::PixelRGB>) {
+        pixel->blend(colour);
+        pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
+        ++x;
+    }
+    for (; x < right; ++x) {
+        if (opaque)
+            *pixel = solid;
+        else
+            pixel->blend(colour);
+        pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
+    }
+}
+
 // The parts of a row the clip shows, merged where they touch.
 std::vector<std::pair<int, int>> ClipSpans(const juce::RectangleList<int>& clip, int row,
                                            const juce::Rectangle<int>& bounds) {
@@ -110,13 +134,21 @@ void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<Target
         if (held.level != 0) FillRun<Pixel>(pixels, row, held, colour);
         held = run;
     };
+    Pixel solid;
+    solid.set(colour);
     for (const TargetColumn& column : columns) {
         const int first = std::max(column.top / kStepsPerPixel, bounds.getY());
         const int last = std::min(column.bottom / kStepsPerPixel, bounds.getBottom() - 1);
+        // Between its first and last rows a column covers its pixels whole.
+        const int fullFirst = column.top / kStepsPerPixel + 1, fullLast = column.bottom / kStepsPerPixel - 1;
         for (int row = first; row <= last; ++row) {
+            const auto index = static_cast<size_t>(row - bounds.getY());
+            if (row >= fullFirst && row <= fullLast && !clippedRows[index]) {
+                FillFullRun<Pixel>(pixels, row, column.left, column.right, colour, solid);
+                continue;
+            }
             const int level = column.LevelAt(row);
             if (level == 0) continue;
-            const auto index = static_cast<size_t>(row - bounds.getY());
             if (!clippedRows[index]) {
                 FillRun<Pixel>(pixels, row, {column.left, column.right, level}, colour);
                 continue;
