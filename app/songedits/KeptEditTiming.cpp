@@ -94,9 +94,7 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
         PhonemeSegment segment;
         segment.start = from.start;
         segment.length = from.length;
-        // As the note's own cut holds them, for the undo records that count what they keep.
-        segment.phonemes.reserve(from.phonemes.capacity());
-        segment.phonemes.assign(from.phonemes.begin(), from.phonemes.end());
+        segment.phonemes = from.phonemes;
         segment.first = from.first + valueShift;
         segment.end = from.end + valueShift;
         segment.gap = from.gap;

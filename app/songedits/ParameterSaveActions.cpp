@@ -50,8 +50,11 @@ int64_t Bytes(size_t count) {
     return 8 * static_cast<int64_t>(count);
 }
 
+// Counted as segments that each hold their labels, whether or not the cuts share them,
+// so that as many undo steps are kept as when they did not.
 int64_t SegmentBytes(const std::vector<PhonemeSegment>& segments) {
-    int64_t bytes = static_cast<int64_t>(sizeof(PhonemeSegment) * segments.capacity());
+    constexpr size_t kSegmentSize = sizeof(PhonemeSegment) - sizeof(SegmentPhonemes) + sizeof(std::vector<std::string>);
+    int64_t bytes = static_cast<int64_t>(kSegmentSize * segments.capacity());
     for (const PhonemeSegment& segment : segments) {
         bytes += static_cast<int64_t>(sizeof(std::string) * segment.phonemes.capacity());
         for (const std::string& phoneme : segment.phonemes)

@@ -38,8 +38,8 @@ bool CutNoteSegments(const std::vector<std::string>& labels, const juce::ValueTr
                 PhonemeSegment gap;
                 gap.start = segments.empty() ? 0 : segments.back().start + segments.back().length;
                 gap.length = std::max(0, clock - gap.start);
-                gap.phonemes.assign(labels.begin() + static_cast<std::ptrdiff_t>(searchStart),
-                                    labels.begin() + static_cast<std::ptrdiff_t>(found));
+                gap.phonemes = std::vector<std::string>(labels.begin() + static_cast<std::ptrdiff_t>(searchStart),
+                                                        labels.begin() + static_cast<std::ptrdiff_t>(found));
                 gap.first = kValuesPerLabel * static_cast<int>(searchStart);
                 gap.end = kValuesPerLabel * static_cast<int>(found);
                 gap.gap = true;

@@ -3,19 +3,51 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cantelo {
 
 class NoteTrack;
 
+// The labels of a segment, never changed once cut: the copies of a segment (a cut that
+// takes an unchanged note's segments from the last one) share them.
+class SegmentPhonemes {
+public:
+    SegmentPhonemes() = default;
+    SegmentPhonemes(std::vector<std::string> labels)  // NOLINT: a segment's labels are a list of labels
+        : held(std::make_shared<const std::vector<std::string>>(std::move(labels))) {}
+    SegmentPhonemes(std::initializer_list<std::string> labels)  // NOLINT: as a list of labels
+        : SegmentPhonemes(std::vector<std::string>(labels)) {}
+
+    const std::vector<std::string>& Get() const { return held != nullptr ? *held : None(); }
+    size_t size() const { return Get().size(); }
+    size_t capacity() const { return Get().capacity(); }
+    std::vector<std::string>::const_iterator begin() const { return Get().begin(); }
+    std::vector<std::string>::const_iterator end() const { return Get().end(); }
+    friend bool operator==(const SegmentPhonemes& a, const SegmentPhonemes& b) {
+        return a.held == b.held || a.Get() == b.Get();
+    }
+    friend bool operator!=(const SegmentPhonemes& a, const SegmentPhonemes& b) { return !(a == b); }
+
+private:
+    static const std::vector<std::string>& None() {
+        static const std::vector<std::string> none;
+        return none;
+    }
+
+    std::shared_ptr<const std::vector<std::string>> held;
+};
+
 // One stretch of a phoneme label list: the labels of one note, or the labels between
 // notes that no note claims (silences, breaths). Timing indices are 5 per label.
 struct PhonemeSegment {
     int start = 0;   // ticks: the note's Clock, or for a gap the end of the segment before
     int length = 0;  // ticks: the note's Duration, or for a gap the distance to the note
-    std::vector<std::string> phonemes;
+    SegmentPhonemes phonemes;
     int first = 0;  // first timing index
     int end = 0;    // timing index past the last
     bool gap = false;

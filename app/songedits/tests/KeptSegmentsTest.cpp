@@ -46,7 +46,7 @@ void ExpectSameCut(const std::vector<PhonemeSegment>& a, const std::vector<Phone
     for (size_t k = 0; k < a.size(); ++k) {
         EXPECT_EQ(a[k].start, b[k].start) << "round " << round << " segment " << k;
         EXPECT_EQ(a[k].length, b[k].length) << "round " << round << " segment " << k;
-        EXPECT_EQ(a[k].phonemes, b[k].phonemes) << "round " << round << " segment " << k;
+        EXPECT_EQ(a[k].phonemes.Get(), b[k].phonemes.Get()) << "round " << round << " segment " << k;
         EXPECT_EQ(a[k].first, b[k].first) << "round " << round << " segment " << k;
         EXPECT_EQ(a[k].end, b[k].end) << "round " << round << " segment " << k;
         EXPECT_EQ(a[k].gap, b[k].gap) << "round " << round << " segment " << k;

@@ -1,5 +1,5 @@
 // A conversion that copies the values it shares with the list before gives, value for
-// value, what converting the whole list gives.
+// value, what converting the whole list gives, list after list.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,6 +74,10 @@ TEST(KeptTicks, EachListConvertsAsAWholeConversionOfItConvertsBothWays) {
         if (c.tempoChangesBetween) tempo.Add(TempoTrack::MakeEvent(960, 75.0), nullptr);
         EXPECT_EQ(kept.Convert(tempo, c.after), WholeConversion(tempo, c.after)) << c.what;
         EXPECT_EQ(keptBack.Convert(tempo, TicksOf(c.after)), WholeConversion(tempo, TicksOf(c.after))) << c.what;
+        // And back: what is kept is the second list, wherever it was written over the first.
+        EXPECT_EQ(kept.Convert(tempo, c.before), WholeConversion(tempo, c.before)) << c.what << ", back";
+        EXPECT_EQ(keptBack.Convert(tempo, TicksOf(c.before)), WholeConversion(tempo, TicksOf(c.before)))
+            << c.what << ", back";
     }
 }
 

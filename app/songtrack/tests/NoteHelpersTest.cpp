@@ -203,7 +203,7 @@ TEST(PhonemeSegments, NotesAndTheGapsBetweenThem) {
         EXPECT_EQ(segments[i].end, expected[i].end) << i;
         EXPECT_EQ(segments[i].gap, expected[i].gap) << i;
         EXPECT_EQ(segments[i].noteIndex, expected[i].note) << i;
-        EXPECT_EQ(segments[i].phonemes, expected[i].phonemes) << i;
+        EXPECT_EQ(segments[i].phonemes.Get(), expected[i].phonemes) << i;
     }
     EXPECT_FALSE(BuildPhonemeSegments({"pau", "k", "a"}, track, segments));
     EXPECT_TRUE(BuildPhonemeSegments({}, track, segments));

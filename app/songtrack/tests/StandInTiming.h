@@ -131,7 +131,9 @@ private:
         double time = 0.0;
     };
 
-    static bool IsSilence(const std::string& phoneme) { return phoneme == "pau" || phoneme == "sil"; }
+    static bool IsSilence(const std::string& phoneme) {
+        return phoneme.size() == 3 && (phoneme.compare(0, 3, "pau") == 0 || phoneme.compare(0, 3, "sil") == 0);
+    }
 
     static void AddStates(double begin, double end, std::vector<double>& timing) {
         for (int s = 1; s <= kStates; ++s) timing.push_back(begin + (end - begin) * s / 5.0);
