@@ -1,5 +1,6 @@
 #include "app/look/LayerImageCache.h"
 
+#include "app/look/OpaqueRowCopy.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/TargetPixelTransform.h"
 
@@ -141,14 +142,17 @@ void LayerImageCache::paint(juce::Graphics& g) {
 
     const auto toComponent = juce::AffineTransform::scale(1.0f / scale);
     g.setColour(juce::Colours::black.withAlpha(owner.getAlpha()));
+    // Opaque pixels are copied row by row where that gives the renderer's own pixels.
     if (fingerprint.opaque) {
-        g.drawImageTransformed(image, toComponent, false);
+        if (!CopyOpaqueImage(g, image, toComponent)) g.drawImageTransformed(image, toComponent, false);
         return;
     }
     for (const auto& [area, pixels] : {std::pair{&solidArea, &solidImage}, std::pair{&partialArea, &image}}) {
         if (area->isEmpty()) continue;
         const juce::Graphics::ScopedSaveState state(g);
-        if (g.reduceClipRegion(*area)) g.drawImageTransformed(*pixels, toComponent, false);
+        if (!g.reduceClipRegion(*area)) continue;
+        if (pixels != &solidImage || !CopyOpaqueImage(g, *pixels, toComponent))
+            g.drawImageTransformed(*pixels, toComponent, false);
     }
 }
 
