@@ -20,6 +20,15 @@ bool EndsGroup(uint64_t position) {
     return position == kPositionLast || position == kPositionOnly;
 }
 
+// Told apart by length first: a walk over a long song asks of every phoneme.
+bool IsSilence(const std::string& phoneme) {
+    return phoneme.size() == 3 && (phoneme.compare(0, 3, "sil") == 0 || phoneme.compare(0, 3, "pau") == 0);
+}
+
+bool IsBreath(const std::string& phoneme) {
+    return phoneme.size() == 2 && phoneme.compare(0, 2, "br") == 0;
+}
+
 // For each note, the indices of the phonemes that belong to it. One walk over the
 // phonemes in sung order: silences ("sil", "pau") are skipped, a breath ("br") is
 // not kept but may close the note's group, and a phoneme at the last or only
@@ -32,8 +41,8 @@ std::vector<std::vector<size_t>> GroupPhonemesByNote(const std::vector<std::stri
         while (i < phonemes.size()) {
             const size_t index = i++;
             const std::string& phoneme = phonemes[index];
-            if (phoneme == "sil" || phoneme == "pau") continue;
-            if (phoneme != "br") group.push_back(index);
+            if (IsSilence(phoneme)) continue;
+            if (!IsBreath(phoneme)) group.push_back(index);
             if (EndsGroup(positionsInNote[index])) break;
         }
     }
@@ -148,7 +157,7 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
         while (i < count) {
             const size_t index = i++;
             const std::string& phoneme = phonemes[index];
-            if (phoneme == "sil" || phoneme == "pau") continue;
+            if (IsSilence(phoneme)) continue;
             if (EndsGroup(positionsInNote[index])) break;
         }
         const KeptAnalysisWrite::Run run{first, i};
@@ -180,7 +189,7 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
         size_t previous = 0;
         for (size_t index = run.first; index < run.end; ++index) {
             const std::string& phoneme = phonemes[index];
-            if (phoneme == "sil" || phoneme == "pau" || phoneme == "br") continue;
+            if (IsSilence(phoneme) || IsBreath(phoneme)) continue;
             if (written == 0 && languagesFit) language = static_cast<int>(languages[index]);
             if (textsFit) {
                 if (written > 0) text += EndsGroup(positionsInSyllable[previous]) ? "|" : ",";
