@@ -3,6 +3,7 @@
 #include "app/look/SoftwareRendererState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -215,8 +216,11 @@ void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectan
         Pixel one;
         one.set(colour);
         const auto* oneBytes = reinterpret_cast<const juce::uint8*>(&one);
+        // One pixel, then the pattern doubled until it is as long as the row.
         pattern.resize(static_cast<size_t>(bytes));
-        for (int i = 0; i < bytes; ++i) pattern[static_cast<size_t>(i)] = oneBytes[i % pixels.pixelStride];
+        std::memcpy(pattern.data(), oneBytes, static_cast<size_t>(pixels.pixelStride));
+        for (int filled = pixels.pixelStride; filled < bytes; filled *= 2)
+            std::memcpy(pattern.data() + filled, pattern.data(), static_cast<size_t>(std::min(filled, bytes - filled)));
     }
     if (colour.getAlpha() >= 0xff) {
         // Replaced: every row is the pattern.
@@ -248,20 +252,16 @@ StraightFill StraightFillOf(juce::LowLevelGraphicsContext& context, RendererStat
 
 }  // namespace
 
-bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Rectangle<int>& area) {
-    RendererState* target = nullptr;
-    const ListRegion* region = nullptr;
-    const StraightFill fill = StraightFillOf(context, target, region);
-    if (fill != StraightFill::kWritten) return fill == StraightFill::kNothingShown;
-    RendererState& state = *target;
+namespace {
+
+// Fills a rectangle already placed on the target's pixels through the clip, in the
+// state's colour.
+void FillOnTarget(RendererState& state, const ListRegion& region, const juce::Rectangle<int>& onTarget) {
     const juce::Image::PixelFormat format = state.image.getFormat();
-    // The same steps the renderer takes to place the rectangle on its target.
-    const juce::Rectangle<int> onTarget =
-        state.transform.isOnlyTranslated ? state.transform.translated(area) : state.transform.transformed(area);
     const juce::Image::BitmapData pixels(state.image, juce::Image::BitmapData::readWrite);
     const juce::PixelARGB colour = state.fillType.colour.getPixelARGB();
     std::vector<juce::uint8> pattern;
-    for (const auto& clip : region->clip) {
+    for (const auto& clip : region.clip) {
         const juce::Rectangle<int> part = clip.getIntersection(onTarget);
         if (part.isEmpty()) continue;
         if (format == juce::Image::RGB)
@@ -269,6 +269,40 @@ bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Re
         else
             FillRectangleRows<juce::PixelARGB>(pixels, part, colour, pattern);
     }
+}
+
+bool IsWholePixelValue(float value) {
+    return value == std::floor(value);
+}
+
+}  // namespace
+
+bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Rectangle<int>& area) {
+    RendererState* target = nullptr;
+    const ListRegion* region = nullptr;
+    const StraightFill fill = StraightFillOf(context, target, region);
+    if (fill != StraightFill::kWritten) return fill == StraightFill::kNothingShown;
+    // The same steps the renderer takes to place the rectangle on its target.
+    const juce::Rectangle<int> onTarget =
+        target->transform.isOnlyTranslated ? target->transform.translated(area) : target->transform.transformed(area);
+    FillOnTarget(*target, *region, onTarget);
+    return true;
+}
+
+bool FillRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area) {
+    RendererState* target = nullptr;
+    const ListRegion* region = nullptr;
+    const StraightFill fill = StraightFillOf(context, target, region);
+    if (fill != StraightFill::kWritten) return fill == StraightFill::kNothingShown;
+    // The same steps the renderer takes to place the rectangle on its target; it fills
+    // the pixels a rectangle on whole pixels covers at full coverage.
+    const juce::Rectangle<float> onTarget =
+        target->transform.isOnlyTranslated ? target->transform.translated(area) : target->transform.transformed(area);
+    if (!IsWholePixelValue(onTarget.getX()) || !IsWholePixelValue(onTarget.getY()) ||
+        !IsWholePixelValue(onTarget.getRight()) || !IsWholePixelValue(onTarget.getBottom()))
+        return false;
+    if (onTarget.isEmpty()) return true;
+    FillOnTarget(*target, *region, onTarget.toNearestInt());
     return true;
 }
 

@@ -20,6 +20,12 @@ bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::Rectan
 // list of rectangles or a fill that is not one colour.
 bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Rectangle<int>& area);
 
+// Fills a rectangle (in the context's user space) that falls on whole pixels of the
+// target, as g.fillRect(area) does and with its pixels. Returns false, having drawn
+// nothing, where the rectangle's edges do not fall on whole pixels, and as
+// FillBlendedRectangle does.
+bool FillRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area);
+
 // What g.fillAll(colour) does, through FillBlendedRectangle where it can.
 void FillAllDirect(juce::Graphics& g, juce::Colour colour);
 

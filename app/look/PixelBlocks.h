@@ -50,6 +50,20 @@ inline void BlendBlock(juce::uint32* beneath, const juce::uint32* pixels, juce::
 #endif
 }
 
+// Whether any of the pixels (a multiple of kPixels) is other than wholly transparent.
+inline bool AnyHeld(const juce::uint32* pixels, int count) {
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (int k = 0; k < count; k += kPixels)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + k)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xffff;
+#else
+    juce::uint32 any = 0;
+    for (int k = 0; k < count; ++k) any |= pixels[k];
+    return any != 0;
+#endif
+}
+
 }  // namespace PixelBlocks
 
 }  // namespace cantelo

@@ -26,6 +26,7 @@ template <class TargetPixel>
 void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layer,
                         juce::Point<int> layerOrigin, const juce::Rectangle<int>& area, juce::uint32 firstAlpha) {
     constexpr int kBlock = PixelBlocks::kPixels;
+    constexpr int kSpan = 4 * kBlock;
     constexpr bool kWordTarget = std::is_same_v<TargetPixel, juce::PixelARGB>;
     const juce::uint32 runAlpha = RunAlpha(firstAlpha);
     const int width = area.getWidth();
@@ -42,6 +43,12 @@ void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image
         blendOne(0);
         int x = 1;
         for (; x + kBlock <= width; x += kBlock) {
+            // Long stretches of a thin curve's layer are empty: sixteen pixels looked at
+            // at once, skipped together when all are.
+            if (x % kSpan == 1 && x + kSpan <= width && !PixelBlocks::AnyHeld(in + x, kSpan)) {
+                x += kSpan - kBlock;
+                continue;
+            }
             std::uint64_t words[kBlock * sizeof(juce::uint32) / sizeof(std::uint64_t)];
             std::memcpy(words, in + x, sizeof(words));
             std::uint64_t any = 0;
@@ -86,15 +93,24 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     if (format != juce::Image::ARGB && format != juce::Image::RGB) return false;
     const juce::Rectangle<int> layerBounds = outer.clip->getClipBounds();
 
-    // The renderer's layer state (its clip, transform and fill) paints into the kept
-    // image instead of a new one, and is closed without being drawn: blended below.
-    g.beginTransparencyLayer(alpha);
-    RendererSavedState& inner = *SoftwareRendererStateOf(g);
+    // The state the renderer gives a transparency layer (its clip and transform moved to
+    // the layer's corner, its fill kept), made as the renderer makes it but over the kept
+    // image rather than a new one of the clip's size, and dropped without being drawn:
+    // blended below.
     PrepareForSize(layerBounds.getWidth(), layerBounds.getHeight());
-    inner.image = layer;
-    component.paintEntireComponent(g, true);
-    SoftwareRendererStateOf(g)->transparencyLayerAlpha = 0.0f;
-    g.endTransparencyLayer();
+    {
+        const juce::Graphics::ScopedSaveState saved(g);
+        // The context saves its state at the first change made through it: the fill set
+        // to itself makes that happen before the state is changed here.
+        const juce::FillType fill = outer.fillType;
+        g.setFillType(fill);
+        RendererSavedState& inner = *SoftwareRendererStateOf(g);
+        inner.image = layer;
+        inner.transform.moveOriginInDeviceSpace(-layerBounds.getPosition());
+        inner.cloneClipIfMultiplyReferenced();
+        inner.clip->translate(-layerBounds.getPosition());
+        component.paintEntireComponent(g, true);
+    }
 
     const juce::Rectangle<int> area = layerBounds.getIntersection(target.getBounds());
     // Pixels of the layer outside the target are not looked at: cleared next time.

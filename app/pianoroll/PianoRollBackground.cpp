@@ -8,6 +8,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/document/Score.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/look/OpaqueRowCopy.h"
 #include "app/look/TargetPixelTransform.h"
@@ -411,8 +412,9 @@ void PianoRollBackground::FillRowsFromColumn(juce::Graphics& g, int scale) const
         int end = y + 1;
         while (end < column.height && colourOf(end) == colour) ++end;
         g.setColour(juce::Colour(colour));
-        g.fillRect(juce::Rectangle<float>(0.0f, static_cast<float>(y) * perPixel, width,
-                                          static_cast<float>(end - y) * perPixel));
+        const juce::Rectangle<float> rows(0.0f, static_cast<float>(y) * perPixel, width,
+                                          static_cast<float>(end - y) * perPixel);
+        if (!paintShortcuts || !FillRectangleOnWholePixels(g.getInternalContext(), rows)) g.fillRect(rows);
         y = end;
     }
 }

@@ -11,6 +11,7 @@
 #include "app/editorbase/AbstractPanelController.h"
 #include "app/editorbase/CollectiveSelectionPanel.h"
 #include "app/editorbase/PlayPositionPanel.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MusicalSymbolPanel.h"
@@ -293,7 +294,7 @@ float MainPanel::GetEffectiveAlpha(const juce::Component& panel) const {
 }
 
 void MainPanel::paint(juce::Graphics& g) {
-    g.fillAll(findColour(LookAndFeel_NW::Background));
+    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
     const int t = MainPanelLayout::kBarThickness;
     g.fillRect(getWidth() - t, 0, t, getHeight());

@@ -124,6 +124,14 @@ std::vector<Setting> TargetSettings() {
     };
 }
 
+// Pixels of a black image drawn on.
+int TouchedPixels(const Image& image) {
+    int touched = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x) touched += image.getPixelAt(x, y) != Colours::black ? 1 : 0;
+    return touched;
+}
+
 }  // namespace
 
 TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForAWaveformsColumns) {
@@ -137,6 +145,24 @@ TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForAWaveformsColumns) {
             ExpectSamePixels(
                 s, [&](Graphics& g) { g.fillRectList(columns); },
                 [&](Graphics& g) { return FillPixelColumns(g.getInternalContext(), columns); }, random);
+        }
+    }
+}
+
+// Rectangles on whole pixels of the target: at 2x, halves of the user's units.
+TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForARectangleOnWholePixels) {
+    Random random(97);
+    for (Setting s : TargetSettings()) {
+        SCOPED_TRACE(s.what);
+        for (const Colour colour : {s.colour, Colour(0x33ffa020), Colour(0xfe80c0ff)}) {
+            s.colour = colour;
+            const auto units = [&](int range) {
+                return static_cast<float>(random.nextInt(range * s.scale)) / static_cast<float>(s.scale);
+            };
+            const Rectangle<float> area(units(60) - 20.0f, units(40) - 10.0f, 1.0f + units(150), 1.0f + units(100));
+            ExpectSamePixels(
+                s, [&](Graphics& g) { g.fillRect(area); },
+                [&](Graphics& g) { return FillRectangleOnWholePixels(g.getInternalContext(), area); }, random);
         }
     }
 }
@@ -187,10 +213,17 @@ TEST(DirectPixelFill, DrawsNothingAndSaysSoWhereItCannotPromiseThosePixels) {
         g.addTransform(c.transform);
         g.setColour(Colours::white);
         EXPECT_FALSE(FillPixelColumns(g.getInternalContext(), c.columns));
-        int touched = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x) touched += image.getPixelAt(x, y) != Colours::black ? 1 : 0;
-        EXPECT_EQ(touched, 0);
+        EXPECT_EQ(TouchedPixels(image), 0);
+    }
+    // A rectangle whose edges fall between pixels, at 1x and at 2x.
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Image image(Image::RGB, 60, 60, true, SoftwareImageType());
+        Graphics g(image);
+        g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
+        g.setColour(Colours::white);
+        EXPECT_FALSE(FillRectangleOnWholePixels(g.getInternalContext(), {10.0f, 10.25f, 5.0f, 8.0f}));
+        EXPECT_EQ(TouchedPixels(image), 0);
     }
 }
 

@@ -70,6 +70,9 @@ Image PaintStack(Stack& stack, SparseTransparencyLayer* sparse, Image::PixelForm
     if (!g.reduceClipRegion(stack.layer.getBounds())) return image;
     g.setOrigin(stack.layer.getPosition());
     if (sparse == nullptr || !sparse->Paint(g, stack.layer)) stack.layer.paintEntireComponent(g, false);
+    // What is drawn next lands on the target, placed and clipped as before the layer.
+    g.setColour(Colour(0xc0f0e0d0));
+    g.fillRect(Rectangle<float>(-20.5f, 100.25f, 90.0f, 60.0f));
     return image;
 }
 
@@ -77,7 +80,7 @@ Image PaintStack(Stack& stack, SparseTransparencyLayer* sparse, Image::PixelForm
 
 // The layer's pixels are JUCE's to the last bit, in both target formats, at 1x and 2x,
 // whole and within a clip, and again after the children moved (so rows the kept image
-// held before must be clear).
+// held before must be clear); what is drawn after it too.
 TEST(SparseTransparencyLayer, BlendsTheSamePixelsAsJuceOwnTransparencyLayer) {
     struct Case {
         const char* what;
