@@ -5,7 +5,7 @@
 
 namespace cantelo {
 
-StandInTiming::StandInTiming() : labels{"sil", "k", "a", "s", "a", "sil"} {
+StandInDurations::StandInDurations() : labels{"sil", "k", "a", "s", "a", "sil"} {
     const double lengths[] = {0.5, 0.1, 0.4, 0.1, 0.4, 0.5};
     double t = 0.0;
     for (const double length : lengths)
@@ -16,7 +16,7 @@ StandInTiming::StandInTiming() : labels{"sil", "k", "a", "s", "a", "sil"} {
     current = analysed;
 }
 
-bool StandInTiming::ChangeDurationParameters(const std::vector<double>& values, int first) {
+bool StandInDurations::ChangeDurationParameters(const std::vector<double>& values, int first) {
     for (size_t j = 0; j < values.size(); ++j) current[static_cast<size_t>(first) + j] = values[j];
     changes.push_back({values, first});
     return true;

@@ -16,9 +16,9 @@ namespace cantelo {
 // A song track's timing as the timing panel sees it: "sil k a s a sil", each
 // phoneme cut into five equal states (sil 0.5 s, k and s 0.1 s, a 0.4 s), and a
 // log of every change.
-class StandInTiming : public IDurationParameter {
+class StandInDurations : public IDurationParameter {
 public:
-    StandInTiming();
+    StandInDurations();
     void GetDurationParameters(std::vector<double>& out, bool defaults) override {
         out = defaults ? analysed : current;
     }
@@ -44,7 +44,7 @@ struct TimingPanelWindow {
     // The x of a time in seconds.
     static int X(double seconds) { return static_cast<int>(seconds * 1920.0 / 4.0 + 0.5); }
 
-    StandInTiming timing;
+    StandInDurations timing;
     Score score{nullptr, nullptr, nullptr};
     ControlPanelStatus control;
     MainPanelStatus main;

@@ -277,7 +277,7 @@ TEST(TimingPanel, ADragIsTakenUpToTheFirstAndTheLastTimingValue) {
         {"a phoneme end whose states pass the last value", true, 26, -1},
     };
     for (const auto& c : cases) {
-        StandInTiming timing;
+        StandInDurations timing;
         {
             DurationPanel::ChangeBuffer buffer(timing, c.phoneme, c.grabbed, 0, timing.current);
             EXPECT_EQ(buffer.IsValid(), c.first >= 0) << c.what;
