@@ -17,7 +17,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
 #include "app/songtrack/ISingerEngine.h"
-#include "app/songtrack/tests/StandInTiming.h"
+#include "app/songtrack/tests/StandInPhonemeTiming.h"
 #include "engine/api/INWNotifier.h"
 #include "engine/api/NWAnalyzedScore.h"
 
@@ -32,7 +32,7 @@ namespace cantelo {
 class FakeSingerEngine : public ISingerEngine {
 public:
     static constexpr double kVoiceGlobals[5] = {0.0, 1.0, 1.0, 0.0, 0.0};
-    static constexpr double kTrailingSilence = StandInTiming::kTrailingSilence;
+    static constexpr double kTrailingSilence = StandInPhonemeTiming::kTrailingSilence;
 
     struct State {
         bool initialized = false;
@@ -290,7 +290,7 @@ private:
 
     std::vector<uint64_t> positionsInNote;
     std::vector<double> analysedTiming;
-    StandInTiming timingOfSpans;
+    StandInPhonemeTiming timingOfSpans;
     std::thread worker;
 };
 

@@ -26,7 +26,7 @@ namespace cantelo {
 // a group of the last analysis again (the same phonemes and notes from there to the end,
 // reached at the same time), are copied rather than worked out again. A timing made with
 // keeping switched off is the same to the last bit.
-class StandInTiming {
+class StandInPhonemeTiming {
 public:
     bool keeps = true;
 
