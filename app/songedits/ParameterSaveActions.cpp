@@ -108,9 +108,11 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     if (defaults.size() != savedTicks.size()) return;
 
     // Timing the user never changed is its defaults: their ticks are the saved ones.
-    const std::vector<double> defaultTicks =
+    std::vector<double> ownDefaultTicks;
+    const std::vector<double>& defaultTicks =
         defaults == savedTiming ? savedTicks
-                                : ToTicks(tempo, defaults, kept == nullptr ? nullptr : &kept->defaultTicks);
+        : kept != nullptr       ? kept->defaultTicks.Convert(tempo, defaults)
+                                : (ownDefaultTicks = ToTicks(tempo, defaults, nullptr));
     offsets.resize(defaults.size());
     for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - defaultTicks[i];
     oldSegments = SegmentsNow(track, kept);
