@@ -70,26 +70,38 @@ void FillRun(const juce::Image::BitmapData& pixels, int row, const LevelRun& run
     }
 }
 
-// A run of full coverage: what FillRun gives at level 255, which leaves the colour as it
+// Rows of full coverage: what FillRun gives at level 255, which leaves the colour as it
 // is. An opaque colour blended over an RGB pixel gives the colour, so there every pixel
-// is set.
+// is set (one or two pixels wide, as columns are at 1x and 2x, in stores of fixed size).
 template <typename Pixel>
-void FillFullRun(const juce::Image::BitmapData& pixels, int row, int left, int right, juce::PixelARGB colour,
-                 const Pixel& solid) {
-    auto* pixel = reinterpret_cast<Pixel*>(pixels.getPixelPointer(left, row));
-    const bool opaque = colour.getAlpha() >= 0xff;
-    int x = left;
-    if (!opaque || !std::is_same_v<Pixel, juce::PixelRGB>) {
-        pixel->blend(colour);
-        pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
-        ++x;
+void FillFullRows(const juce::Image::BitmapData& pixels, int firstRow, int lastRow, int left, int right,
+                  juce::PixelARGB colour, const Pixel& solid) {
+    const int width = right - left;
+    if (colour.getAlpha() >= 0xff && std::is_same_v<Pixel, juce::PixelRGB> && width <= 2 &&
+        pixels.pixelStride == static_cast<int>(sizeof(Pixel))) {
+        juce::uint8 pattern[2 * sizeof(Pixel)];
+        std::memcpy(pattern, &solid, sizeof(Pixel));
+        std::memcpy(pattern + sizeof(Pixel), &solid, sizeof(Pixel));
+        juce::uint8* at = pixels.getPixelPointer(left, firstRow);
+        for (int row = firstRow; row <= lastRow; ++row, at += pixels.lineStride) {
+            if (width == 2)
+                std::memcpy(at, pattern, 2 * sizeof(Pixel));
+            else
+                std::memcpy(at, pattern, sizeof(Pixel));
+        }
+        return;
     }
-    for (; x < right; ++x) {
-        if (opaque)
-            *pixel = solid;
-        else
-            pixel->blend(colour);
-        pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
+    const bool opaque = colour.getAlpha() >= 0xff;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        auto* pixel = reinterpret_cast<Pixel*>(pixels.getPixelPointer(left, row));
+        pixel->blend(colour);
+        for (int x = left + 1; x < right; ++x) {
+            pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
+            if (opaque)
+                *pixel = solid;
+            else
+                pixel->blend(colour);
+        }
     }
 }
 
@@ -135,6 +147,9 @@ void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<Target
         if (held.level != 0) FillRun<Pixel>(pixels, row, held, colour);
         held = run;
     };
+    // For each row, the first row from it on that the clip cuts (or the end).
+    std::vector<int> nextClippedRow(rows + 1, static_cast<int>(rows));
+    for (size_t i = rows; i-- > 0;) nextClippedRow[i] = clippedRows[i] ? static_cast<int>(i) : nextClippedRow[i + 1];
     Pixel solid;
     solid.set(colour);
     for (const TargetColumn& column : columns) {
@@ -145,7 +160,10 @@ void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<Target
         for (int row = first; row <= last; ++row) {
             const auto index = static_cast<size_t>(row - bounds.getY());
             if (row >= fullFirst && row <= fullLast && !clippedRows[index]) {
-                FillFullRun<Pixel>(pixels, row, column.left, column.right, colour, solid);
+                // The rows up to the next the clip cuts, or the last full one.
+                const int stop = std::min({fullLast, last, bounds.getY() + nextClippedRow[index] - 1});
+                FillFullRows<Pixel>(pixels, row, stop, column.left, column.right, colour, solid);
+                row = stop;
                 continue;
             }
             const int level = column.LevelAt(row);
