@@ -2,6 +2,7 @@
 
 #include "app/songview/EditorStatusTrees.h"
 #include "app/hosteditor/SingerPluginContent.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 
 namespace cantelo {
@@ -71,7 +72,7 @@ void SingerEditor::handleCommandMessage(int id) {
 }
 
 void SingerEditor::paint(juce::Graphics& g) {
-    g.fillAll(findColour(LookAndFeel_NW::Background));
+    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
 }
 
 void SingerEditor::resized() {

@@ -8,6 +8,7 @@
 #include "app/document/Score.h"
 #include "app/editorbase/BasePanel.h"
 #include "app/editorbase/StatusBar.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MarkEditMenu.h"
 #include "app/marks/RulerPainter.h"
@@ -296,7 +297,7 @@ void MusicalSymbolPanel::changeListenerCallback(juce::ChangeBroadcaster* source)
 }
 
 void MusicalSymbolPanel::paint(juce::Graphics& g) {
-    g.fillAll(findColour(LookAndFeel_NW::Background));
+    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
     PaintRuler(g);
     PaintTitleColumn(g);
 }

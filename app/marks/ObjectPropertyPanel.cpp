@@ -1,5 +1,6 @@
 #include "app/marks/ObjectPropertyPanel.h"
 
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 
 namespace cantelo {
@@ -58,7 +59,7 @@ void ObjectPropertyPanel::resized() {
 }
 
 void ObjectPropertyPanel::paint(juce::Graphics& g) {
-    g.fillAll(findColour(LookAndFeel_NW::Background));
+    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
     if (GetHeaderHeight() > 0) {
         g.setColour(findColour(juce::Label::textColourId));
         g.setFont(juce::Font(18.0f));

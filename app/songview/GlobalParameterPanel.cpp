@@ -1,6 +1,7 @@
 #include "app/songview/GlobalParameterPanel.h"
 
 #include "app/document/GlobalParameterTables.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/editorstate/MixRatios.h"
 #include "app/songtrack/IGlobalParameter.h"
@@ -154,7 +155,7 @@ void GlobalParameterPanel::resized() {
 }
 
 void GlobalParameterPanel::paint(juce::Graphics& g) {
-    g.fillAll(findColour(LookAndFeel_NW::Background));
+    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
     if (GetHeaderHeight() > 0) {
         g.setColour(findColour(juce::Label::textColourId));
         g.setFont(juce::Font(kTitleHeight));
