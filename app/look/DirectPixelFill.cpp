@@ -377,6 +377,36 @@ bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::Rectan
     return true;
 }
 
+void FillRectDirect(juce::Graphics& g, const juce::Rectangle<int>& area) {
+    if (!FillBlendedRectangle(g.getInternalContext(), area)) g.fillRect(area);
+}
+
+void DrawRectDirect(juce::Graphics& g, const juce::Rectangle<int>& area, int thickness) {
+    // The renderer fills the sides as one list of rectangles with edges on whole target
+    // pixels: every pixel of a side covered whole, once, as a rectangle fill covers it.
+    const RendererState* state = SoftwareRendererStateOf(g);
+    bool wholePixels = state != nullptr && state->transform.isOnlyTranslated;
+    if (state != nullptr && !wholePixels && !state->transform.isRotated) {
+        const juce::AffineTransform& t = state->transform.complexTransform;
+        wholePixels = t.mat00 == t.mat11 && t.mat00 == std::floor(t.mat00) && t.mat00 >= 1.0f &&
+                      t.mat02 == std::floor(t.mat02) && t.mat12 == std::floor(t.mat12);
+    }
+    if (!wholePixels || thickness <= 0 || area.getWidth() <= 2 * thickness || area.getHeight() <= 2 * thickness) {
+        g.drawRect(area, thickness);
+        return;
+    }
+    juce::Rectangle<int> inside = area;
+    const juce::Rectangle<int> top = inside.removeFromTop(thickness);
+    const juce::Rectangle<int> bottom = inside.removeFromBottom(thickness);
+    const juce::Rectangle<int> left = inside.removeFromLeft(thickness);
+    const juce::Rectangle<int> right = inside.removeFromRight(thickness);
+    if (!FillBlendedRectangle(g.getInternalContext(), top)) {
+        g.drawRect(area, thickness);
+        return;
+    }
+    for (const auto& side : {bottom, left, right}) FillBlendedRectangle(g.getInternalContext(), side);
+}
+
 void FillAllDirect(juce::Graphics& g, juce::Colour colour) {
     if (colour.isTransparent()) return;
     const juce::Graphics::ScopedSaveState state(g);

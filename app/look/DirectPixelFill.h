@@ -29,6 +29,15 @@ bool FillRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const ju
 // What g.fillAll(colour) does, through FillBlendedRectangle where it can.
 void FillAllDirect(juce::Graphics& g, juce::Colour colour);
 
+// What g.fillRect(area) does with the current colour, through FillBlendedRectangle where
+// it can.
+void FillRectDirect(juce::Graphics& g, const juce::Rectangle<int>& area);
+
+// What g.drawRect(area, thickness) does: its four sides filled apart through
+// FillBlendedRectangle where the target's transform puts whole pixels on whole pixels (a
+// move, or a scale by a whole number) and the sides do not meet across the middle.
+void DrawRectDirect(juce::Graphics& g, const juce::Rectangle<int>& area, int thickness);
+
 // A context that passes everything to the one it wraps, filling rectangles and lists of
 // pixel columns through the functions above where it can: for code that draws through
 // juce::Graphics (a thumbnail's waveform, an event's tinted fill). What is drawn through

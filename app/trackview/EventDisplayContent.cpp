@@ -5,6 +5,7 @@
 
 #include "app/hostaudio/AudioFileProcessor.h"
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/AudioEventPanel.h"
 #include "app/trackview/PluginEventPanel.h"
@@ -78,7 +79,9 @@ void EventDisplayArea::EventDisplayContent::Refresh(bool rebuild) {
     repaint();
 }
 
-void EventDisplayArea::EventDisplayContent::resized() { LayOutLanes(); }
+void EventDisplayArea::EventDisplayContent::resized() {
+    LayOutLanes();
+}
 
 void EventDisplayArea::EventDisplayContent::SetViewStart(double seconds) {
     viewStart = seconds;
@@ -108,7 +111,7 @@ void EventDisplayArea::EventDisplayContent::DeleteSelectedEvents() {
 
 void EventDisplayArea::EventDisplayContent::paint(juce::Graphics& g) {
     g.setColour(findColour(LookAndFeel_NW::Outline));
-    g.drawRect(getLocalBounds(), 1);
+    DrawRectDirect(g, getLocalBounds(), 1);
     if (fileHover) g.fillAll(findColour(LookAndFeel_NW::MarkYellow).withAlpha(kFileHoverAlpha));
     g.setColour(findColour(LookAndFeel_NW::GridLine));
     const double end = getWidth() / pixelsPerSecond + viewStart;
@@ -215,8 +218,7 @@ void EventDisplayArea::EventDisplayContent::PaintDragPreview(juce::Graphics& g) 
     const juce::Point<int> position = currentDrag->localPosition;
     const DropPlace place = PlaceOfDrop(description, position);
     const int sourceTrack = description[1];
-    const double rowTop =
-        static_cast<int>((position.y + scrollOffset) / trackHeight) * trackHeight - scrollOffset;
+    const double rowTop = static_cast<int>((position.y + scrollOffset) / trackHeight) * trackHeight - scrollOffset;
     const auto width = static_cast<double>(getWidth());
     const juce::Colour highlight = findColour(LookAndFeel_NW::MarkYellow);
     for (int i = kFirstDraggedEvent; i < description.size(); ++i) {
@@ -236,8 +238,8 @@ void EventDisplayArea::EventDisplayContent::PaintDragPreview(juce::Graphics& g) 
             right = width;
         }
         if (right <= left) continue;
-        const juce::Rectangle<int> box(static_cast<int>(left), static_cast<int>(rowTop),
-                                       static_cast<int>(right - left), static_cast<int>(trackHeight));
+        const juce::Rectangle<int> box(static_cast<int>(left), static_cast<int>(rowTop), static_cast<int>(right - left),
+                                       static_cast<int>(trackHeight));
         g.setColour(highlight.withAlpha(kPreviewFillAlpha));
         g.fillRect(box);
         g.setColour(highlight.withAlpha(kPreviewAlpha));

@@ -1,6 +1,7 @@
 #include "app/trackview/TrackEventPanel.h"
 
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 
 namespace cantelo {
@@ -35,10 +36,10 @@ void TrackEventPanel::ShowLaneMenu(juce::PopupMenu menu, juce::Point<int> at) {
 void TrackEventPanel::PaintLaneBackground(juce::Graphics& g) {
     if (selected) {
         g.setColour(findColour(LookAndFeel_NW::EventBackground).withAlpha(kSelectionAlpha));
-        g.fillRect(0, 1, getWidth(), getHeight() - 2);
+        FillRectDirect(g, {0, 1, getWidth(), getHeight() - 2});
     }
     g.setColour(findColour(LookAndFeel_NW::Outline));
-    g.drawRect(getLocalBounds(), 1);
+    DrawRectDirect(g, getLocalBounds(), 1);
 }
 
 void TrackEventPanel::PaintDragHighlight(juce::Graphics& g) {

@@ -139,9 +139,8 @@ TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForAWaveformsColumns) {
     for (const Setting& s : TargetSettings()) {
         SCOPED_TRACE(s.what);
         for (int round = 0; round < 12; ++round) {
-            const RectangleList<float> columns = round % 2 == 0
-                                                     ? WaveformColumns(random, 10, 150, 10.0f, 100.0f)
-                                                     : CurveLikeColumns(random, 10, 150, 10.0f, 100.0f);
+            const RectangleList<float> columns = round % 2 == 0 ? WaveformColumns(random, 10, 150, 10.0f, 100.0f)
+                                                                : CurveLikeColumns(random, 10, 150, 10.0f, 100.0f);
             ExpectSamePixels(
                 s, [&](Graphics& g) { g.fillRectList(columns); },
                 [&](Graphics& g) { return FillPixelColumns(g.getInternalContext(), columns); }, random);
@@ -179,6 +178,62 @@ TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForABlendedRectangle) {
                 s, [&](Graphics& g) { g.fillRect(area); },
                 [&](Graphics& g) { return FillBlendedRectangle(g.getInternalContext(), area); }, random);
         }
+    }
+}
+
+// Outlines of one and three pixels, some so narrow that their sides meet, and fills.
+TEST(DirectPixelFill, DrawsARectanglesSidesAndFillsItWithTheRenderersOwnPixels) {
+    Random random(100);
+    for (Setting s : TargetSettings()) {
+        SCOPED_TRACE(s.what);
+        for (const Colour colour : {s.colour, Colour(0x33ffa020), Colour(0xfe80c0ff)}) {
+            s.colour = colour;
+            for (const int thickness : {1, 3}) {
+                const Rectangle<int> area(random.nextInt(60) - 20, random.nextInt(40) - 10, 1 + random.nextInt(150),
+                                          1 + random.nextInt(100));
+                ExpectSamePixels(
+                    s, [&](Graphics& g) { g.drawRect(area, thickness); },
+                    [&](Graphics& g) {
+                        DrawRectDirect(g, area, thickness);
+                        return true;
+                    },
+                    random);
+                ExpectSamePixels(
+                    s, [&](Graphics& g) { g.fillRect(area); },
+                    [&](Graphics& g) {
+                        FillRectDirect(g, area);
+                        return true;
+                    },
+                    random);
+            }
+        }
+        const Rectangle<int> narrow(30, 20, 5, 60);
+        ExpectSamePixels(
+            s, [&](Graphics& g) { g.drawRect(narrow, 3); },
+            [&](Graphics& g) {
+                DrawRectDirect(g, narrow, 3);
+                return true;
+            },
+            random);
+    }
+    // Where the sides' edges fall between pixels the renderer draws them.
+    for (const float scale : {1.5f, 1.25f}) {
+        SCOPED_TRACE(scale);
+        Image straight(Image::RGB, 120, 120, true, SoftwareImageType()), direct = straight.createCopy();
+        for (Image* image : {&straight, &direct}) {
+            Graphics g(*image);
+            g.addTransform(AffineTransform::scale(scale));
+            g.setColour(kTranslucent);
+            if (image == &straight)
+                g.drawRect(Rectangle<int>(7, 9, 50, 40), 1);
+            else
+                DrawRectDirect(g, {7, 9, 50, 40}, 1);
+        }
+        int unequal = 0;
+        for (int y = 0; y < straight.getHeight(); ++y)
+            for (int x = 0; x < straight.getWidth(); ++x)
+                unequal += straight.getPixelAt(x, y) != direct.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(unequal, 0);
     }
 }
 
