@@ -7,6 +7,8 @@
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/look/RectangleFills.h"
+#include "app/look/TargetPrefetch.h"
 #include "app/pianoroll/ShapeClip.h"
 #include "app/pianoroll/TextLineSetter.h"
 
@@ -28,6 +30,12 @@ constexpr double kPainterBadgeGap = 2.0;
 constexpr double kPainterBadgeRowAboveNote = 16.0 + 22.0;
 constexpr uint8_t kGhostAlpha = 128;
 constexpr uint8_t kRubberBandAlpha = 128;
+// How many notes ahead of the one being drawn their pixels are asked into the cache.
+constexpr size_t kShapesAhead = 4;
+// Where a note's marks can lie around its bar: a breath mark above, dots and accents below.
+constexpr float kMarksAbove = 13.0f;
+constexpr float kMarksBelow = 20.0f;
+constexpr float kMarksAside = 7.0f;
 
 const juce::Colour kBlack{0xff000000};
 const juce::Colour kRed{0xffff0000};
@@ -56,6 +64,10 @@ bool IsErased(const NotePaintScene& scene, int index) {
 bool IsTrue(const juce::ValueTree& note, const juce::Identifier& id) {
     const juce::var* value = note.getPropertyPointer(id);
     return value != nullptr && value->isBool() && static_cast<bool>(*value);
+}
+
+bool HasMarks(const juce::ValueTree& note) {
+    return IsTrue(note, ScoreIds::Breath) || IsTrue(note, ScoreIds::Staccato) || IsTrue(note, ScoreIds::Accent);
 }
 
 bool DragPending(const NotePaintScene& scene) {
@@ -134,7 +146,17 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
     if (!scene.enabled) colour = colour.withAlpha(static_cast<uint8_t>(kDisabledMarkAlpha));
     g.setColour(colour);
     std::vector<juce::Path> marks;
-    for (const int index : scene.visible) {
+    const std::vector<int>& visible = scene.visible;
+    for (size_t k = 0; k < visible.size(); ++k) {
+        if (scene.shortcuts && k + kShapesAhead < visible.size()) {
+            const auto& ahead = scene.entries[static_cast<size_t>(visible[k + kShapesAhead])];
+            if (HasMarks(ahead.note))
+                PrefetchTargetPixels(g, ahead.bounds.toFloat()
+                                            .withTop(static_cast<float>(ahead.bounds.getY()) - kMarksAbove)
+                                            .withBottom(static_cast<float>(ahead.bounds.getBottom()) + kMarksBelow)
+                                            .expanded(kMarksAside, 0.0f));
+        }
+        const int index = visible[k];
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         const auto& r = entry.bounds;
         if (r.isEmpty() || !Meets(scene, r)) continue;
@@ -281,10 +303,14 @@ struct NoteBodyStyle {
           markYellow(Palette(scene, LookAndFeel_NW::MarkYellow)),
           yellow(Palette(scene, LookAndFeel_NW::Yellow)),
           outline(Palette(scene, LookAndFeel_NW::Outline)),
-          lyric(juce::Font(kLyricFontHeight), scene.shortcuts) {}
+          lyric(juce::Font(kLyricFontHeight), scene.shortcuts),
+          gradient(orange, 0.0f, 0.0f, amber, 0.0f, 1.0f, false) {}
 
     juce::Colour disabledFill, orange, amber, markYellow, yellow, outline;
     TextLineSetter lyric;
+    RectangleFills fills;
+    // A bar's gradient, its colours and points set for each bar.
+    juce::ColourGradient gradient;
 };
 
 void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, NoteBodyStyle& style,
@@ -292,15 +318,25 @@ void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, NoteBodyStyle&
     const auto area = r.toFloat();
     if (!scene.enabled) {
         g.setColour(style.disabledFill);
+        g.fillRect(area);
     } else {
-        g.setGradientFill(juce::ColourGradient(entry.selected ? style.markYellow : style.orange, 0.0f,
-                                               static_cast<float>(r.getY() + 0.95 * r.getHeight()),
-                                               entry.selected ? style.yellow : style.amber, 0.0f,
-                                               static_cast<float>(r.getY() + 0.1 * r.getHeight()), false));
+        juce::ColourGradient& gradient = style.gradient;
+        gradient.setColour(0, entry.selected ? style.markYellow : style.orange);
+        gradient.setColour(1, entry.selected ? style.yellow : style.amber);
+        gradient.point1 = {0.0f, static_cast<float>(r.getY() + 0.95 * r.getHeight())};
+        gradient.point2 = {0.0f, static_cast<float>(r.getY() + 0.1 * r.getHeight())};
+        if (scene.shortcuts) {
+            style.fills.FillWithGradient(g, gradient, area);
+        } else {
+            g.setGradientFill(gradient);
+            g.fillRect(area);
+        }
     }
-    g.fillRect(area);
     g.setColour(style.outline);
-    g.drawRect(area, 1.0f);
+    if (scene.shortcuts)
+        style.fills.DrawOutline(g, area, 1.0f);
+    else
+        g.drawRect(area, 1.0f);
     g.setColour(scene.enabled ? kBlack : kBlack.withMultipliedAlpha(0.8f));
     const juce::Rectangle<double> text{r.getX() + kTextInset, r.getY() + kTextVerticalInset,
                                        std::max(r.getWidth() - 2.0 * kTextInset, 0.0),
@@ -331,7 +367,11 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
             if (!ghost.isEmpty()) g.fillRect(ghost.toFloat());
         }
     }
-    for (const int index : scene.visible) {
+    const std::vector<int>& visible = scene.visible;
+    for (size_t k = 0; k < visible.size(); ++k) {
+        if (scene.shortcuts && k + kShapesAhead < visible.size())
+            PrefetchTargetPixels(g, scene.entries[static_cast<size_t>(visible[k + kShapesAhead])].bounds.toFloat());
+        const int index = visible[k];
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         if (IsErased(scene, index) || !Meets(scene, entry.bounds)) continue;
         if ((dragging && entry.selected) || !BodyMeetsClip(g, scene, entry.bounds)) continue;

@@ -1,0 +1,364 @@
+#include "app/look/RectangleFills.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/look/SoftwareRendererState.h"
+
+namespace cantelo {
+
+namespace {
+
+using EdgeItem = RectangleFills::EdgeItem;
+using LinearGradient = juce::RenderingHelpers::GradientPixelIterators::Linear;
+using ListRegion = juce::RenderingHelpers::ClipRegions<RendererSavedState>::RectangleListRegion;
+
+// The renderer's fixed point: 256 steps to a pixel, full coverage at 255.
+constexpr int kSteps = 256;
+constexpr int kFull = 255;
+
+int ToSteps(float value) {
+    return juce::roundToInt(static_cast<float>(kSteps) * value);
+}
+
+// One line of an edge table walked as juce::EdgeTable::iterate walks it: each segment
+// between two items at the first item's level, partial pixels gathered into one.
+template <typename Fill>
+void IterateLine(const EdgeItem* items, int count, int y, Fill& fill) {
+    int points = count;
+    if (--points <= 0) return;
+    int x = items[0].x;
+    int accumulator = 0;
+    fill.setEdgeTableYPos(y);
+    const EdgeItem* item = items;
+    while (--points >= 0) {
+        const int level = item->level;
+        ++item;
+        const int endX = item->x;
+        const int endOfRun = endX / kSteps;
+        if (endOfRun == x / kSteps) {
+            accumulator += (endX - x) * level;
+        } else {
+            accumulator += (kSteps - (x & (kSteps - 1))) * level;
+            accumulator /= kSteps;
+            x /= kSteps;
+            if (accumulator > 0) {
+                if (accumulator >= kFull)
+                    fill.handleEdgeTablePixelFull(x);
+                else
+                    fill.handleEdgeTablePixel(x, accumulator);
+            }
+            if (level > 0) {
+                const int pixels = endOfRun - ++x;
+                if (pixels > 0) fill.handleEdgeTableLine(x, pixels, level);
+            }
+            accumulator = (endX & (kSteps - 1)) * level;
+        }
+        x = endX;
+    }
+    accumulator /= kSteps;
+    if (accumulator > 0) {
+        x /= kSteps;
+        if (accumulator >= kFull)
+            fill.handleEdgeTablePixelFull(x);
+        else
+            fill.handleEdgeTablePixel(x, accumulator);
+    }
+}
+
+// The items of a line given as relative windings turned into absolute levels, as
+// juce::EdgeTable::sanitiseLevels does under the non-zero winding rule; returns their count.
+int SanitiseLine(EdgeItem* items, int count) {
+    if (count <= 0) return count;
+    std::sort(items, items + count, [](const EdgeItem& a, const EdgeItem& b) { return a.x < b.x; });
+    const EdgeItem* source = items;
+    const EdgeItem* end = items + count;
+    EdgeItem* out = items;
+    int corrected = count;
+    int level = 0;
+    while (source < end) {
+        level += source->level;
+        const int x = source->x;
+        ++source;
+        while (source < end && source->x == x) {
+            level += source->level;
+            ++source;
+            --corrected;
+        }
+        int absolute = std::abs(level);
+        if (absolute / kSteps) absolute = kFull;
+        out->x = x;
+        out->level = absolute;
+        ++out;
+    }
+    (out - 1)->level = 0;
+    return corrected;
+}
+
+// The renderer's solid colour filler (not replacing).
+template <typename Pixel>
+struct SolidFill {
+    SolidFill(const juce::Image::BitmapData& target, juce::PixelARGB colour) : target(target), colour(colour) {}
+
+    void setEdgeTableYPos(int y) { line = target.getLinePointer(y); }
+    Pixel* At(int x) const { return reinterpret_cast<Pixel*>(line + x * target.pixelStride); }
+    void handleEdgeTablePixel(int x, int level) const { At(x)->blend(colour, static_cast<juce::uint32>(level)); }
+    void handleEdgeTablePixelFull(int x) const { At(x)->blend(colour); }
+    void handleEdgeTableLine(int x, int width, int level) const {
+        juce::PixelARGB p = colour;
+        p.multiplyAlpha(level);
+        Run(x, width, p);
+    }
+    void Run(int x, int width, juce::PixelARGB p) const {
+        Pixel* pixel = At(x);
+        if (p.getAlpha() >= 0xff) {
+            for (int i = 0; i < width; ++i, pixel = juce::addBytesToPointer(pixel, target.pixelStride)) pixel->set(p);
+        } else {
+            for (int i = 0; i < width; ++i, pixel = juce::addBytesToPointer(pixel, target.pixelStride)) pixel->blend(p);
+        }
+    }
+
+    const juce::Image::BitmapData& target;
+    const juce::PixelARGB colour;
+    juce::uint8* line = nullptr;
+};
+
+// The renderer's linear gradient filler.
+template <typename Pixel>
+struct GradientFill {
+    GradientFill(const juce::Image::BitmapData& target, LinearGradient& gradient)
+        : target(target), gradient(gradient) {}
+
+    void setEdgeTableYPos(int y) {
+        line = target.getLinePointer(y);
+        gradient.setY(y);
+    }
+    Pixel* At(int x) const { return reinterpret_cast<Pixel*>(line + x * target.pixelStride); }
+    void handleEdgeTablePixel(int x, int level) const {
+        At(x)->blend(gradient.getPixel(x), static_cast<juce::uint32>(level));
+    }
+    void handleEdgeTablePixelFull(int x) const { At(x)->blend(gradient.getPixel(x)); }
+    void handleEdgeTableLine(int x, int width, int level) const {
+        Pixel* pixel = At(x);
+        if (level < kFull) {
+            for (int i = 0; i < width; ++i, pixel = juce::addBytesToPointer(pixel, target.pixelStride))
+                pixel->blend(gradient.getPixel(x + i), static_cast<juce::uint32>(level));
+            return;
+        }
+        if (gradient.vertical) {
+            // One colour along the row: an opaque one replaces what lies beneath.
+            const juce::PixelARGB colour = gradient.getPixel(x);
+            if (colour.getAlpha() >= 0xff) {
+                for (int i = 0; i < width; ++i, pixel = juce::addBytesToPointer(pixel, target.pixelStride))
+                    pixel->set(colour);
+                return;
+            }
+        }
+        for (int i = 0; i < width; ++i, pixel = juce::addBytesToPointer(pixel, target.pixelStride))
+            pixel->blend(gradient.getPixel(x + i));
+    }
+
+    const juce::Image::BitmapData& target;
+    LinearGradient& gradient;
+    juce::uint8* line = nullptr;
+};
+
+// The context's state where the pixels can be written straight: the software renderer, a
+// transform that does not rotate, a clip of rectangles, an RGB or ARGB image.
+RendererSavedState* DirectState(juce::Graphics& g, const ListRegion*& region) {
+    RendererSavedState* state = SoftwareRendererStateOf(g);
+    if (state == nullptr || state->clip == nullptr || state->transform.isRotated) return nullptr;
+    const auto format = state->image.getFormat();
+    if (format != juce::Image::RGB && format != juce::Image::ARGB) return nullptr;
+    region = dynamic_cast<const ListRegion*>(state->clip.get());
+    return region == nullptr ? nullptr : state;
+}
+
+juce::Rectangle<float> OnTarget(const RendererSavedState& state, juce::Rectangle<float> r) {
+    return state.transform.isOnlyTranslated ? state.transform.translated(r) : state.transform.transformed(r);
+}
+
+}  // namespace
+
+void RectangleFills::FillWithGradient(juce::Graphics& g, const juce::ColourGradient& gradient,
+                                      juce::Rectangle<float> area) {
+    if (FillGradientDirect(g, gradient, area)) {
+        ++directFills;
+        return;
+    }
+    g.setGradientFill(gradient);
+    g.fillRect(area);
+}
+
+void RectangleFills::DrawOutline(juce::Graphics& g, juce::Rectangle<float> area, float thickness) {
+    if (DrawOutlineDirect(g, area, thickness))
+        ++directFills;
+    else
+        g.drawRect(area, thickness);
+}
+
+const juce::PixelARGB* RectangleFills::LookupTable(const juce::ColourGradient& gradient, int entries) {
+    // The table depends on the colours and their places along the gradient only.
+    const auto sameStops = [&gradient](const KeptTable& kept) {
+        if (static_cast<int>(kept.stops.size()) != gradient.getNumColours()) return false;
+        for (int i = 0; i < gradient.getNumColours(); ++i)
+            if (kept.stops[static_cast<size_t>(i)] !=
+                std::make_pair(gradient.getColourPosition(i), gradient.getColour(i).getARGB()))
+                return false;
+        return true;
+    };
+    for (const KeptTable& kept : tables)
+        if (kept.entries == entries && sameStops(kept)) return kept.pixels.data();
+    std::vector<std::pair<double, juce::uint32>> stops;
+    for (int i = 0; i < gradient.getNumColours(); ++i)
+        stops.emplace_back(gradient.getColourPosition(i), gradient.getColour(i).getARGB());
+    KeptTable kept{std::move(stops), entries, std::vector<juce::PixelARGB>(static_cast<size_t>(entries))};
+    gradient.createLookupTable(kept.pixels.data(), entries);
+    tables.push_back(std::move(kept));
+    return tables.back().pixels.data();
+}
+
+// The steps of the renderer's fillRect for a gradient: the rectangle on the target cut to
+// the clip's bounds becomes an edge table (each row one level from the left edge to the
+// right), which the clip leaves as it is where it covers the table's bounds; the gradient
+// is moved to the pixels' centres and its colours looked up per pixel.
+bool RectangleFills::FillGradientDirect(juce::Graphics& g, const juce::ColourGradient& gradient,
+                                        juce::Rectangle<float> area) {
+    const ListRegion* region = nullptr;
+    RendererSavedState* const state = DirectState(g, region);
+    if (state == nullptr || gradient.isRadial || gradient.getNumColours() < 2) return false;
+    const juce::Rectangle<float> clipped = region->getClipBounds().toFloat().getIntersection(OnTarget(*state, area));
+    if (clipped.isEmpty()) return true;
+    const juce::Rectangle<int> bounds(static_cast<int>(std::floor(clipped.getX())), ToSteps(clipped.getY()) / kSteps,
+                                      2 + static_cast<int>(clipped.getWidth()),
+                                      2 + static_cast<int>(clipped.getHeight()));
+    if (!region->clip.containsRectangle(bounds)) return false;
+
+    // The gradient the renderer fills with: a copy with the fill's opacity (that of a fill set
+    // by setGradientFill) and its points on the target. The copy is kept while the colours
+    // stay the same, and only its points change.
+    bool sameColours = device.getNumColours() == gradient.getNumColours();
+    for (int i = 0; sameColours && i < gradient.getNumColours(); ++i)
+        sameColours = device.getColourPosition(i) == gradient.getColourPosition(i) &&
+                      device.getColour(i) == gradient.getColour(i);
+    if (!sameColours) {
+        device = gradient;
+        device.multiplyOpacity(1.0f);
+    }
+    juce::ColourGradient& onDevice = device;
+    onDevice.point1 = gradient.point1;
+    onDevice.point2 = gradient.point2;
+    juce::AffineTransform toPixels = state->transform.getTransformWith({}).translated(-0.5f, -0.5f);
+    if (toPixels.isOnlyTranslation()) {
+        onDevice.point1.applyTransform(toPixels);
+        onDevice.point2.applyTransform(toPixels);
+        toPixels = {};
+    }
+    const int entries = juce::jlimit(1, juce::jmax(1, (onDevice.getNumColours() - 1) << 8),
+                                     3 * static_cast<int>(onDevice.point1.transformedBy(toPixels).getDistanceFrom(
+                                             onDevice.point2.transformedBy(toPixels))));
+    LinearGradient pixels(onDevice, toPixels, LookupTable(onDevice, entries), entries - 1);
+
+    const int x1 = ToSteps(clipped.getX()), x2 = ToSteps(clipped.getRight());
+    const int y1 = ToSteps(clipped.getY()) - bounds.getY() * kSteps;
+    const int y2 = ToSteps(clipped.getBottom()) - bounds.getY() * kSteps;
+    if (x2 <= x1 || y2 <= y1) return true;
+    const auto fillRows = [&](auto& fill) {
+        const auto line = [&](int row, int level) {
+            const EdgeItem items[] = {{x1, level}, {x2, 0}};
+            IterateLine(items, 2, bounds.getY() + row, fill);
+        };
+        if (y1 / kSteps == y2 / kSteps) {
+            line(0, y2 - y1);
+            return;
+        }
+        line(0, kFull - (y1 & (kSteps - 1)));
+        int row = 1;
+        for (; row < y2 / kSteps; ++row) line(row, kFull);
+        line(row, y2 & (kSteps - 1));
+    };
+    const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
+    if (target.pixelFormat == juce::Image::ARGB) {
+        GradientFill<juce::PixelARGB> fill(target, pixels);
+        fillRows(fill);
+    } else {
+        GradientFill<juce::PixelRGB> fill(target, pixels);
+        fillRows(fill);
+    }
+    return true;
+}
+
+// The steps of Graphics::drawRect: the four sides as a list of rectangles, which the
+// renderer's fillRectList makes into one edge table (levels of touching sides added up) and
+// fills with the colour; a list of one rectangle goes another way and is left to JUCE.
+bool RectangleFills::DrawOutlineDirect(juce::Graphics& g, juce::Rectangle<float> area, float thickness) {
+    const ListRegion* region = nullptr;
+    RendererSavedState* const state = DirectState(g, region);
+    if (state == nullptr || !state->fillType.isColour()) return false;
+    juce::Rectangle<float> sides[4];
+    int count = 0;
+    for (const auto& side : {area.removeFromTop(thickness), area.removeFromBottom(thickness),
+                             area.removeFromLeft(thickness), area.removeFromRight(thickness)})
+        if (!side.isEmpty()) sides[count++] = OnTarget(*state, side);
+    if (count < 2) return false;
+
+    // The list's bounds as RectangleList::getBounds takes them.
+    float minX = sides[0].getX(), minY = sides[0].getY();
+    float maxX = minX + sides[0].getWidth(), maxY = minY + sides[0].getHeight();
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, sides[i].getX());
+        minY = std::min(minY, sides[i].getY());
+        maxX = std::max(maxX, sides[i].getRight());
+        maxY = std::max(maxY, sides[i].getBottom());
+    }
+    juce::Rectangle<int> bounds =
+        juce::Rectangle<float>(minX, minY, maxX - minX, maxY - minY).getSmallestIntegerContainer();
+    bounds.setHeight(bounds.getHeight() + 1);
+    if (!region->clip.containsRectangle(bounds)) return false;
+
+    const int rows = bounds.getHeight();
+    const int stride = 2 * count;
+    lineItems.resize(static_cast<size_t>(rows * stride));
+    lineSizes.assign(static_cast<size_t>(rows), 0);
+    const auto add = [&](int x1, int x2, int row, int winding) {
+        EdgeItem* line = lineItems.data() + row * stride;
+        int& size = lineSizes[static_cast<size_t>(row)];
+        line[size++] = {x1, winding};
+        line[size++] = {x2, -winding};
+    };
+    for (int i = 0; i < count; ++i) {
+        const auto& r = sides[i];
+        const int x1 = ToSteps(r.getX()), x2 = ToSteps(r.getRight());
+        const int y1 = ToSteps(r.getY()) - bounds.getY() * kSteps;
+        const int y2 = ToSteps(r.getBottom()) - bounds.getY() * kSteps;
+        if (x2 <= x1 || y2 <= y1) continue;
+        int y = y1 / kSteps;
+        const int last = y2 / kSteps;
+        if (y == last) {
+            add(x1, x2, y, y2 - y1);
+            continue;
+        }
+        add(x1, x2, y++, kFull - (y1 & (kSteps - 1)));
+        while (y < last) add(x1, x2, y++, kFull);
+        add(x1, x2, y, y2 & (kSteps - 1));
+    }
+    const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
+    const juce::PixelARGB colour = state->fillType.colour.getPixelARGB();
+    const auto fillRows = [&](auto& fill) {
+        for (int row = 0; row < rows; ++row) {
+            EdgeItem* line = lineItems.data() + row * stride;
+            const int size = SanitiseLine(line, lineSizes[static_cast<size_t>(row)]);
+            IterateLine(line, size, bounds.getY() + row, fill);
+        }
+    };
+    if (target.pixelFormat == juce::Image::ARGB) {
+        SolidFill<juce::PixelARGB> fill(target, colour);
+        fillRows(fill);
+    } else {
+        SolidFill<juce::PixelRGB> fill(target, colour);
+        fillRows(fill);
+    }
+    return true;
+}
+
+}  // namespace cantelo
