@@ -150,11 +150,13 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
     for (size_t k = 0; k < visible.size(); ++k) {
         if (scene.shortcuts && k + kShapesAhead < visible.size()) {
             const auto& ahead = scene.entries[static_cast<size_t>(visible[k + kShapesAhead])];
-            if (HasMarks(ahead.note))
-                PrefetchTargetPixels(g, ahead.bounds.toFloat()
-                                            .withTop(static_cast<float>(ahead.bounds.getY()) - kMarksAbove)
-                                            .withBottom(static_cast<float>(ahead.bounds.getBottom()) + kMarksBelow)
-                                            .expanded(kMarksAside, 0.0f));
+            const juce::Rectangle<float> around = ahead.bounds.toFloat()
+                                                      .withTop(static_cast<float>(ahead.bounds.getY()) - kMarksAbove)
+                                                      .withBottom(static_cast<float>(ahead.bounds.getBottom()) + kMarksBelow)
+                                                      .expanded(kMarksAside, 0.0f);
+            if (around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer()) &&
+                HasMarks(ahead.note))
+                PrefetchTargetPixels(g, around);
         }
         const int index = visible[k];
         const auto& entry = scene.entries[static_cast<size_t>(index)];
