@@ -150,9 +150,9 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
     for (size_t k = 0; k < visible.size(); ++k) {
         if (scene.shortcuts && k + kShapesAhead < visible.size()) {
             const auto& ahead = scene.entries[static_cast<size_t>(visible[k + kShapesAhead])];
-            const juce::Rectangle<float> around = ahead.bounds.toFloat()
-                                                      .withTop(static_cast<float>(ahead.bounds.getY()) - kMarksAbove)
-                                                      .withBottom(static_cast<float>(ahead.bounds.getBottom()) + kMarksBelow)
+            const auto bar = ahead.bounds.toFloat();
+            const juce::Rectangle<float> around = bar.withTop(bar.getY() - kMarksAbove)
+                                                      .withBottom(bar.getBottom() + kMarksBelow)
                                                       .expanded(kMarksAside, 0.0f);
             if (around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer()) &&
                 HasMarks(ahead.note))
