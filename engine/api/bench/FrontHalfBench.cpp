@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/analysis/ScorePhonemeLabeler.h"
 #include "engine/analysis/SingerAnalyzedScore.h"
 #include "engine/analysis/SingerLabelMaker.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWKeptAnalysis.h"
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 #include "engine/api/bench/ThreeMinuteSong.h"
@@ -19,7 +21,9 @@
 // list: analysis (layout, lyric conversion) and label making; and the same
 // song cut or repeated to 60 and 30,000 notes, whose cost per note should not
 // grow with the length. Also the song with notes that sing phonemes of their
-// own, analysed with what the lyrics alone would sing beside it.
+// own, analysed with what the lyrics alone would sing beside it; and edits of
+// one lyric analysed one after another, with and without what the song's last
+// analysis kept.
 
 namespace {
 
@@ -148,5 +152,54 @@ void BM_AnalyseWithLyricsAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnalyseWithLyricsAlone)->ArgsProduct({{0, 10, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// Copies a score with the lyric of one note replaced.
+class LyricEditScore : public nwsinger2::testing::ForwardingScore {
+public:
+    LyricEditScore(nwsinger2::INWScore& target, int edited, std::string lyric)
+        : ForwardingScore(target), edited_(edited), lyric_(std::move(lyric)) {}
+    int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
+                uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
+        const bool edited = notes_++ == edited_;
+        return target_.AddNote(duration, edited ? lyric_ : lyric, noteNumber, accent, staccato, tie, slur, syllabic,
+                               breath, language);
+    }
+
+private:
+    int edited_;
+    std::string lyric_;
+    int notes_ = 0;
+};
+
+// The song of range(0) notes analysed edit after edit, as a song track does
+// (a new analysed score each time, the last one freed): each edit sets the
+// lyric of a note in the middle to one of two others in turn; range(1) 1
+// analyses with what the song's last analysis kept, 0 without.
+void BM_AnalyseEditedByLength(benchmark::State& state) {
+    JapanesePackage package;
+    nwsinger2::NWAnalyzer analyzer;
+    if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
+    const int notes = static_cast<int>(state.range(0));
+    nwsinger2::NWScore plain;
+    WriteSong(plain, notes / kNotesPerPhrase);
+    nwsinger2::NWScore edits[2];
+    const char* const lyrics[2] = {"\xe3\x81\xac", "\xe3\x82\x80"};
+    for (int k = 0; k < 2; ++k) {
+        LyricEditScore editing(edits[k], notes / 2 + 3, lyrics[k]);
+        if (plain.CopyTo(editing) != 0) state.SkipWithError("the song is not copied");
+    }
+    nwsinger2::NWKeptAnalysis kept;
+    const bool keeps = state.range(1) != 0;
+    int edit = 0;
+    for (auto _ : state) {
+        nwsinger2::NWAnalyzedScore analysed;
+        nwsinger2::NWScore& score = edits[edit++ % 2];
+        if ((keeps ? analyzer.Analyze(score, analysed, kept) : analyzer.Analyze(score, analysed)) != 0)
+            state.SkipWithError("analysis failed");
+    }
+}
+BENCHMARK(BM_AnalyseEditedByLength)
+    ->ArgsProduct({{100, 1000, 1260, 4000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
