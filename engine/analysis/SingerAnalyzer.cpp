@@ -79,6 +79,11 @@ bool SingerAnalyzer::ListLyricsAlone(LyricsAloneAnalysis& lyricsAlone, const Sin
 
 bool SingerAnalyzer::MakeSuffixes(const SingerAnalyzedScore& analysed, std::vector<std::string>& suffixes) const {
     bool ok = true;
+    size_t phonemes = 0;
+    for (const ScoreNoteLabeler* note : analysed.GetStructuredScore().GetNotes()) {
+        for (const ScoreSyllableLabeler& syllable : note->GetSyllables()) phonemes += syllable.GetPhonemes().size();
+    }
+    suffixes.reserve(suffixes.size() + phonemes);
     for (const ScoreNoteLabeler* note : analysed.GetStructuredScore().GetNotes()) {
         for (const ScoreSyllableLabeler& syllable : note->GetSyllables())
             ok = AppendSyllableSuffixes(syllable, converter_.GetManager(), suffixes) && ok;

@@ -12,8 +12,8 @@ namespace {
 // The number a syllable's text stands for, read the way C's atoi reads it;
 // of a two-character text only the last character counts.
 long SyllableNumber(const std::string& text) {
-    const std::string digits = text.size() == 2 ? text.substr(1) : text;
-    return std::strtol(digits.c_str(), nullptr, 10);
+    const char* digits = text.size() == 2 ? text.c_str() + 1 : text.c_str();
+    return std::strtol(digits, nullptr, 10);
 }
 
 }  // namespace
@@ -23,13 +23,12 @@ bool AppendSyllableSuffixes(const ScoreSyllableLabeler& syllable, const LyricCon
     bool ok = true;
     bool vowelSeen = false;
     for (const ScorePhonemeLabeler& phoneme : syllable.GetPhonemes()) {
-        std::string suffix;
+        std::string& suffix = suffixes.emplace_back();
         if (!vowelSeen && phoneme.GetKind() == kPhonemeKindVowel) {
             vowelSeen = true;
             const long number = SyllableNumber(syllable.GetText());
             ok = converters.IsConvertible(static_cast<uint64_t>(number), syllable.GetLanguage(), suffix);
         }
-        suffixes.push_back(std::move(suffix));
     }
     return ok;
 }
