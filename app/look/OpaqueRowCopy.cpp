@@ -19,6 +19,19 @@ bool IsCopyableFormat(juce::Image::PixelFormat format) {
     return format == juce::Image::RGB || format == juce::Image::ARGB;
 }
 
+// One format's pixels set from another's, in a loop of its own for each pair of formats
+// (pixels packed or, on the target, spaced apart).
+template <typename Out, typename In>
+void SetPixels(juce::uint8* out, int outStride, const juce::uint8* in, int count) {
+    const auto* source = reinterpret_cast<const In*>(in);
+    if (outStride == static_cast<int>(sizeof(Out))) {
+        auto* target = reinterpret_cast<Out*>(out);
+        for (int i = 0; i < count; ++i) target[i].set(source[i]);
+        return;
+    }
+    for (int i = 0; i < count; ++i, out += outStride) reinterpret_cast<Out*>(out)->set(source[i]);
+}
+
 // Drawing an opaque pixel sets the target's pixel to it (its blend lets nothing through);
 // this is that setting, from the picture's format to the target's.
 void CopyPixels(juce::uint8* out, int outStride, juce::Image::PixelFormat outFormat, const juce::uint8* in,
@@ -28,20 +41,17 @@ void CopyPixels(juce::uint8* out, int outStride, juce::Image::PixelFormat outFor
         std::memcpy(out, in, static_cast<size_t>(count * inStride));
         return;
     }
-    for (int i = 0; i < count; ++i, out += outStride, in += inStride) {
-        if (inFormat == juce::Image::ARGB) {
-            const auto& pixel = *reinterpret_cast<const juce::PixelARGB*>(in);
-            if (outFormat == juce::Image::ARGB)
-                reinterpret_cast<juce::PixelARGB*>(out)->set(pixel);
-            else
-                reinterpret_cast<juce::PixelRGB*>(out)->set(pixel);
-        } else {
-            const auto& pixel = *reinterpret_cast<const juce::PixelRGB*>(in);
-            if (outFormat == juce::Image::ARGB)
-                reinterpret_cast<juce::PixelARGB*>(out)->set(pixel);
-            else
-                reinterpret_cast<juce::PixelRGB*>(out)->set(pixel);
-        }
+    const bool argbOut = outFormat == juce::Image::ARGB;
+    if (inFormat == juce::Image::ARGB) {
+        if (argbOut)
+            SetPixels<juce::PixelARGB, juce::PixelARGB>(out, outStride, in, count);
+        else
+            SetPixels<juce::PixelRGB, juce::PixelARGB>(out, outStride, in, count);
+    } else {
+        if (argbOut)
+            SetPixels<juce::PixelARGB, juce::PixelRGB>(out, outStride, in, count);
+        else
+            SetPixels<juce::PixelRGB, juce::PixelRGB>(out, outStride, in, count);
     }
 }
 
