@@ -5,6 +5,10 @@
 #include "app/look/LookAndFeel_NW.h"
 #include "app/editorstate/MainPanelStatus.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace cantelo {
 
 namespace {
@@ -108,6 +112,26 @@ std::optional<int> PianoKeys::KeyAt(float y) const {
 }
 
 void PianoKeys::paint(juce::Graphics& g) {
+    // The keys change only with the rows they show; a roll scrolled or zoomed in time
+    // paints them again and again over the same pixels.
+    std::vector<juce::int64> state{getWidth(), getHeight(), middleCOffset,
+                                   static_cast<juce::int64>(findColour(LookAndFeel_NW::FrameBackground).getARGB()),
+                                   static_cast<juce::int64>(reinterpret_cast<std::uintptr_t>(&getLookAndFeel())),
+                                   viewStatus != nullptr};
+    if (viewStatus != nullptr)
+        for (const double edge : {viewStatus->visibleTop, viewStatus->visibleBottom}) {
+            juce::int64 bits = 0;
+            std::memcpy(&bits, &edge, sizeof(bits));
+            state.push_back(bits);
+        }
+    if (!replayShortcut) {
+        PaintKeys(g);
+        return;
+    }
+    keptKeys.Paint(g, getLocalBounds(), std::move(state), [this](juce::Graphics& keys) { PaintKeys(keys); });
+}
+
+void PianoKeys::PaintKeys(juce::Graphics& g) {
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
     g.fillRoundedRectangle(getLocalBounds().toFloat(), kKeyCornerSize);
     if (viewStatus == nullptr) return;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/look/ReplayedPaint.h"
 #include "app/pianoroll/PitchAxis.h"
 
 namespace cantelo {
@@ -49,6 +50,11 @@ public:
     static juce::String NoteNameText(int midiNote, int middleCOffset);
     int GetMiddleCOffset() const { return middleCOffset; }
 
+    // A paint of the keys in the same state over the same pixels as the last copies what
+    // that one wrote (on by default; off paints them every time).
+    void SetPaintShortcuts(bool on) { replayShortcut = on; }
+    int GetReplayedPaints() const { return keptKeys.GetReplays(); }
+
     void paint(juce::Graphics&) override;
     void paintOverChildren(juce::Graphics&) override;
     void mouseMove(const juce::MouseEvent&) override;
@@ -65,6 +71,7 @@ public:
 
 private:
     PitchAxis Axis() const;
+    void PaintKeys(juce::Graphics& g);
     // The note at y when it lies in the drawn key range, else nothing.
     std::optional<int> KeyAt(float y) const;
     // The pointer is at height y of the keys, or nowhere the keys follow: only the name
@@ -72,6 +79,8 @@ private:
     void SetPointerHeight(std::optional<float> y);
     juce::Rectangle<float> NameStrip(int note) const;
 
+    ReplayedPaint keptKeys;
+    bool replayShortcut = true;
     const bool previewEnabled;
     const MainPanelStatus* viewStatus;
     int middleCOffset = 0;

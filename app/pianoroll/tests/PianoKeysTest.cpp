@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "app/common/Config.h"
@@ -170,6 +171,80 @@ TEST(PianoKeys, WithoutPreviewOnlyReleasesNotify) {
     EXPECT_TRUE(fixture.log.previews.empty());
     EXPECT_TRUE(fixture.log.selections.empty());
     EXPECT_EQ(fixture.log.stops, 2);
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+namespace {
+
+// The keys' owner, which fills beneath them; its fill can change.
+struct KeysOwner : juce::Component {
+    juce::Colour fill{0xff303438};
+    void paint(juce::Graphics& g) override { g.fillAll(fill); }
+};
+
+}  // namespace
+
+// Frame after frame, keys whose paint is copied where nothing they show or lie on changed
+// show what keys painted every time show: while the roll moves in time only, and after each
+// change of what they show or of what lies beneath them, at 1x and 2x.
+TEST(PianoKeys, KeysCopiedFromTheLastPaintShowWhatPaintingThemShows) {
+    KeysFixture fixture;
+    KeysOwner owner;
+    owner.setBounds(0, 0, 140, kKeysHeight + 30);
+    owner.addAndMakeVisible(fixture.keys);
+    fixture.keys.setBounds(13, 7, kKeysWidth, kKeysHeight);
+    PianoKeys& keys = fixture.keys;
+    const auto picture = [&](int scale) {
+        juce::Image image(juce::Image::ARGB, owner.getWidth() * scale, owner.getHeight() * scale, true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
+        owner.paintEntireComponent(g, false);
+        return image;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool copied;
+    };
+    const Step steps[] = {
+        {"the first paint", [] {}, false},
+        {"the roll scrolled in time", [&] { fixture.view.visibleStartClock += 480; }, true},
+        {"the roll zoomed in time", [&] { fixture.view.visibleEndClock += 960; }, true},
+        {"the rows scrolled", [&] { fixture.view.visibleTop -= 0.01; }, false},
+        {"unchanged", [] {}, true},
+        {"the rows zoomed", [&] { fixture.view.visibleBottom += 0.03; }, false},
+        {"the owner's fill beneath changed", [&] { owner.fill = juce::Colour(0xff506070); }, false},
+        {"the middle C setting changed",
+         [&] {
+             Config::GetInstance().SetDisplayMiddleC(1);
+             keys.sendLookAndFeelChange();
+         },
+         false},
+        {"resized", [&] { keys.setSize(kKeysWidth - 7, kKeysHeight - 40); }, false},
+        {"unchanged again", [] {}, true},
+    };
+    for (const int scale : {1, 2}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(juce::String(step.what) + " at " + juce::String(scale) + "x");
+            step.change();
+            keys.SetPaintShortcuts(false);
+            const juce::Image straight = picture(scale);
+            keys.SetPaintShortcuts(true);
+            const int before = keys.GetReplayedPaints();
+            EXPECT_TRUE(ImageProbe::SameImages(picture(scale), straight));
+            // The straight paint in between leaves the kept one as it was.
+            EXPECT_EQ(keys.GetReplayedPaints() - before, step.copied && &step != &steps[0] ? 1 : 0);
+        }
+        Config::GetInstance().SetDisplayMiddleC(0);
+        keys.sendLookAndFeelChange();
+        keys.setSize(kKeysWidth, kKeysHeight);
+        owner.fill = juce::Colour(0xff303438);
+        fixture.view.visibleTop = kTop;
+        fixture.view.visibleBottom = kBottom;
+    }
 }
 
 }  // namespace cantelo
