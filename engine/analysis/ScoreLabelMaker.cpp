@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/analysis/KeptLabelLines.h"
+#include "engine/analysis/LabelInputs.h"
 #include "engine/analysis/NeighbourNoteContexts.h"
 #include "engine/analysis/NoteLabel.h"
 #include "engine/analysis/PhonemeLabel.h"
@@ -53,9 +55,40 @@ std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
 // syllable's contexts. The categories of the three stages never overlap, so
 // the entries come out as if every entry were written from scratch.
 void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const {
+    MakeLabel(label, options, flagFormat, nullptr);
+}
+
+void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                                KeptLabelLines& kept) const {
+    MakeLabel(label, options, flagFormat, &kept);
+}
+
+// With a kept label, the inputs of every note are read first and each note
+// whose entries can be taken gets them with its times; the others are
+// written as without one. A note whose inputs cannot be read fails again
+// where its entries are written, so that failure only drops what is kept and
+// lets the walk fail where it always did.
+void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                                KeptLabelLines* kept) const {
     const std::vector<Place> places = ListPhonemes();
     const SongContexts song = MeasureSong();
+    const uint64_t first = label.GetSize();
     label.Reserve(places.size());
+    const KeptLabelLines::Form form{
+        flagFormat,           options.phonemeOnly, options.overwriteMode, song.syllablesPerMeasure,
+        song.notesPerMeasure, song.phrases};
+    LabelInputs inputs;
+    std::vector<size_t> matched;
+    if (kept != nullptr) {
+        try {
+            inputs.Reserve(score_->GetNotes().size());
+            for (const ScoreNoteLabeler* note : score_->GetNotes()) inputs.AddNote(*note);
+            matched = kept->Match(form, inputs);
+        } catch (...) {
+            kept->Clear();
+            kept = nullptr;
+        }
+    }
     const auto& notes = score_->GetNotes();
     double running = 0.0;
     double noteStart = 0.0;
@@ -63,6 +96,7 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
     SingerLabelWriter noteWriter;
     SingerLabelWriter syllableWriter;
     NeighbourNoteContexts neighbours;
+    uint64_t keptEntry = 0;
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
         LabelTime time;
@@ -77,6 +111,12 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
             if (place.lastOfNote || options.timeMode == LabelOutputOptions::kEveryPhoneme) time.end = running;
         }
         const bool newNote = i == 0 || place.note != places[i - 1].note;
+        if (newNote) keptEntry = 0;
+        const size_t keptNote = kept != nullptr ? matched[place.note] : KeptLabelLines::kNone;
+        if (keptNote != KeptLabelLines::kNone) {
+            label.Add(kept->GetEntry(keptNote, keptEntry++), place.syllable->GetLanguage(), time);
+            continue;
+        }
         if (newNote) {
             noteWriter = blank;
             SetNoteData(noteWriter, song, place.note, neighbours);
@@ -96,6 +136,7 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
             label.Add(writer.TakeContexts(), tag, time);
         }
     }
+    if (kept != nullptr) kept->Replace(form, std::move(inputs), label, first, matched);
 }
 
 ScoreLabelMaker::SongContexts ScoreLabelMaker::MeasureSong() const {

@@ -9,6 +9,7 @@
 
 namespace nwsinger2 {
 
+class KeptLabelLines;
 class NeighbourNoteContexts;
 class ScoreNoteLabeler;
 class ScorePhonemeLabeler;
@@ -44,6 +45,12 @@ public:
     // flagFormat: how score flags are written (PhonemeLabel's formats). An
     // error part way leaves the entries made so far in label.
     void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const;
+    // The same, taking the entries of the notes whose contexts read what they
+    // read in the label kept, and keeping this one in its place once it is
+    // made. The entries come out as without it; an error leaves kept as it
+    // was, or empty.
+    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                   KeptLabelLines& kept) const;
 
 private:
     // One phoneme of the walk and the label note and syllable it belongs to.
@@ -62,6 +69,8 @@ private:
         uint64_t phrases;
     };
 
+    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                   KeptLabelLines* kept) const;
     std::vector<Place> ListPhonemes() const;
     SongContexts MeasureSong() const;
     // The contexts of one entry in three stages: song and notes, syllables,

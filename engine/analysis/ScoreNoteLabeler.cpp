@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/analysis/LabelInputBytes.h"
 #include "engine/analysis/LeftToRightTailSums.h"
 #include "engine/lyrics/PronunciationBrackets.h"
 
@@ -532,6 +533,68 @@ void ScoreNoteLabeler::SetLabel(IScoreNoteLabel& label) const {
     if (phrase_ != nullptr) label.SetCurrentPhraseSize(phrase_->GetCount(), phrase_->GetPosition().GetCount());
     if (nextPhrase_ != nullptr) {
         label.SetNextPhraseSize(nextPhrase_->GetCount(), nextPhrase_->GetPosition().GetCount());
+    }
+}
+
+// What SetLabel reads, in its order; a change to one is a change to the other.
+void ScoreNoteLabeler::AppendLabelInputs(std::string& bytes) const {
+    LabelInputBytes out(bytes);
+    const bool rest = IsRest();
+    out.Number(rest);
+    if (!rest) {
+        const ScorePitch& pitch = GetPitch();
+        out.Signed(pitch.GetStep());
+        out.Signed(pitch.GetOctave());
+    }
+    out.Signed(key_.GetReducedFifths());
+    out.Number(key_.GetMode().GetIndex());
+    out.Number(beat_.GetBeats());
+    out.Number(beat_.GetBeatType());
+    out.Bits(GetTempo());
+    out.Number(syllables_.size());
+    out.Position(GetPosition());
+    out.Number(measure_ != nullptr);
+    if (measure_ != nullptr) {
+        out.Position(positionInMeasure_);
+        out.Position(measure_->GetSpan());
+    }
+    out.Number(phrase_ != nullptr);
+    if (phrase_ != nullptr) {
+        out.Position(positionInPhrase_);
+        out.Position(phrase_->GetPosition());
+        out.Number(phrase_->GetCount());
+    }
+    out.Number(slurBefore_);
+    out.Number(slurAfter_);
+    out.Number(dynamics_.GetIndex());
+    out.Position(toNextAccent_);
+    out.Position(fromPreviousAccent_);
+    out.Position(toNextStaccato_);
+    out.Position(fromPreviousStaccato_);
+    out.Number(crescendo_ != nullptr);
+    if (crescendo_ != nullptr) {
+        out.Position(positionInCrescendo_);
+        out.Position(crescendo_->GetPosition());
+    }
+    out.Number(diminuendo_ != nullptr);
+    if (diminuendo_ != nullptr) {
+        out.Position(positionInDiminuendo_);
+        out.Position(diminuendo_->GetPosition());
+    }
+    if (!rest) {
+        out.Number(hasPitchFromPrevious_);
+        if (hasPitchFromPrevious_) out.Signed(pitchFromPrevious_);
+        out.Number(hasPitchToNext_);
+        if (hasPitchToNext_) out.Signed(pitchToNext_);
+        out.Number(HasAccent());
+        out.Number(HasStaccato());
+    }
+    for (const ScoreNoteGroup* group : {previousPhrase_, nextPhrase_}) {
+        out.Number(group != nullptr);
+        if (group != nullptr) {
+            out.Number(group->GetCount());
+            out.Number(group->GetPosition().GetCount());
+        }
     }
 }
 

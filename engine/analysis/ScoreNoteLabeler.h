@@ -118,6 +118,10 @@ public:
     void IndexSyllables();
 
     void SetLabel(IScoreNoteLabel& label) const;
+    // Appends everything SetLabel reads, as bytes (LabelInputBytes): two notes
+    // whose bytes are equal hand a label the same values. Where SetLabel
+    // would throw, this may not.
+    void AppendLabelInputs(std::string& bytes) const;
 
     const ScoreBeat& GetBeat() const { return beat_; }
     const ScoreDynamics& GetDynamics() const { return dynamics_; }

@@ -14,6 +14,18 @@ constexpr uint32_t kSingerLabelWithBinaryFlags = 2;
 
 StatusCode SingerLabelMaker::MakeLabel(const SingerAnalyzedScore& analysed,
                                        const ScoreLabelMaker::LabelOutputOptions& options, AnalyzedLabel& label) const {
+    return MakeLabel(analysed, options, label, nullptr);
+}
+
+StatusCode SingerLabelMaker::MakeLabel(const SingerAnalyzedScore& analysed,
+                                       const ScoreLabelMaker::LabelOutputOptions& options, AnalyzedLabel& label,
+                                       KeptLabelLines& kept) const {
+    return MakeLabel(analysed, options, label, &kept);
+}
+
+StatusCode SingerLabelMaker::MakeLabel(const SingerAnalyzedScore& analysed,
+                                       const ScoreLabelMaker::LabelOutputOptions& options, AnalyzedLabel& label,
+                                       KeptLabelLines* kept) const {
     label.Clear();
     int32_t flagFormat = PhonemeLabel::kFlagFormatHex;
     if (kind_ == kSingerLabelWithBinaryFlags) {
@@ -21,7 +33,12 @@ StatusCode SingerLabelMaker::MakeLabel(const SingerAnalyzedScore& analysed,
     } else if (kind_ > kSingerLabel) {
         return StatusCode::InvalidInputError;
     }
-    ScoreLabelMaker(analysed.GetStructuredScore()).MakeLabel(label, options, flagFormat);
+    const ScoreLabelMaker maker(analysed.GetStructuredScore());
+    if (kept != nullptr) {
+        maker.MakeLabel(label, options, flagFormat, *kept);
+    } else {
+        maker.MakeLabel(label, options, flagFormat);
+    }
     return StatusCode::Success;
 }
 

@@ -8,6 +8,7 @@
 
 namespace nwsinger2 {
 
+class KeptLabelLines;
 class SingerAnalyzedScore;
 
 // Makes the label list of an analysed score in the form the loaded voice
@@ -25,8 +26,15 @@ public:
     // kind; errors while filling contexts are thrown.
     StatusCode MakeLabel(const SingerAnalyzedScore& analysed, const ScoreLabelMaker::LabelOutputOptions& options,
                          AnalyzedLabel& label) const;
+    // The same, taking what it can of the label kept and keeping the new one
+    // (ScoreLabelMaker::MakeLabel).
+    StatusCode MakeLabel(const SingerAnalyzedScore& analysed, const ScoreLabelMaker::LabelOutputOptions& options,
+                         AnalyzedLabel& label, KeptLabelLines& kept) const;
 
 private:
+    StatusCode MakeLabel(const SingerAnalyzedScore& analysed, const ScoreLabelMaker::LabelOutputOptions& options,
+                         AnalyzedLabel& label, KeptLabelLines* kept) const;
+
     uint32_t kind_ = 0;
 };
 

@@ -24,7 +24,7 @@ StatusCode SingerSynthesizer::SetAnalyzedScore(const SingerAnalyzedScore& score)
     return RunLocked([&](uint32_t labelKind) {
         labelMaker_.SetKind(labelKind);
         AnalyzedLabel label;
-        const StatusCode made = labelMaker_.MakeLabel(score, SungLabelOptions(), label);
+        const StatusCode made = MakeLabel(labelMaker_, score, label);
         if (made != StatusCode::Success) return made;
         return SetLabelLocked(std::move(label));
     });
@@ -34,7 +34,7 @@ StatusCode SingerSynthesizer::SetAnalyzedScore(const SingerAnalyzedScore& score,
     return RunLocked([&](uint32_t labelKind) {
         labelMaker_.SetKind(labelKind);
         if (ahead.kind != labelKind) {
-            const StatusCode made = labelMaker_.MakeLabel(score, SungLabelOptions(), ahead.label);
+            const StatusCode made = MakeLabel(labelMaker_, score, ahead.label);
             if (made != StatusCode::Success) return made;
         }
         return SetLabelLocked(std::move(ahead.label));
@@ -43,7 +43,13 @@ StatusCode SingerSynthesizer::SetAnalyzedScore(const SingerAnalyzedScore& score,
 
 StatusCode SingerSynthesizer::MakeLabelAhead(const SingerAnalyzedScore& score, LabelMadeAhead& ahead) const {
     ahead.kind = GetLabelKind();
-    return SingerLabelMaker(ahead.kind).MakeLabel(score, SungLabelOptions(), ahead.label);
+    return MakeLabel(SingerLabelMaker(ahead.kind), score, ahead.label);
+}
+
+StatusCode SingerSynthesizer::MakeLabel(const SingerLabelMaker& maker, const SingerAnalyzedScore& score,
+                                        AnalyzedLabel& label) const {
+    const std::lock_guard<std::mutex> kept(keptLabelMutex_);
+    return maker.MakeLabel(score, SungLabelOptions(), label, keptLabel_);
 }
 
 }  // namespace nwsinger2

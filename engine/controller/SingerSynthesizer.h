@@ -1,5 +1,8 @@
 #pragma once
 
+#include <mutex>
+
+#include "engine/analysis/KeptLabelLines.h"
 #include "engine/analysis/SingerLabelMaker.h"
 #include "engine/controller/ExclusiveSynthesizer.h"
 #include "engine/core/StatusCode.h"
@@ -29,7 +32,14 @@ public:
     StatusCode MakeLabelAhead(const SingerAnalyzedScore& score, LabelMadeAhead& ahead) const;
 
 private:
+    // Every label is made with the one made last kept, so that an edit writes
+    // the contexts of the notes it changed; labels made ahead and labels made
+    // under the singer's lock share it under a lock of its own.
+    StatusCode MakeLabel(const SingerLabelMaker& maker, const SingerAnalyzedScore& score, AnalyzedLabel& label) const;
+
     SingerLabelMaker labelMaker_;
+    mutable std::mutex keptLabelMutex_;
+    mutable KeptLabelLines keptLabel_;
 };
 
 }  // namespace nwsinger2

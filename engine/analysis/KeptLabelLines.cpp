@@ -1,0 +1,149 @@
+#include "engine/analysis/KeptLabelLines.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/labels/AnalyzedLabel.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+// The phonemes either side of an entry that its phoneme contexts read.
+constexpr uint64_t kPhonemesEitherSide = 2;
+
+}  // namespace
+
+bool KeptLabelLines::Form::operator==(const Form& other) const {
+    return flagFormat == other.flagFormat && phonemeOnly == other.phonemeOnly && overwriteMode == other.overwriteMode &&
+           syllablesPerMeasure == other.syllablesPerMeasure && notesPerMeasure == other.notesPerMeasure &&
+           phrases == other.phrases;
+}
+
+KeptLabelLines::Reach KeptLabelLines::ReachOf(const LabelInputs& inputs, size_t note) {
+    Reach reach{note, note, false, false};
+    const size_t count = inputs.GetNoteCount();
+    // The sung notes either side.
+    size_t before = note;
+    while (before > 0 && inputs.IsRest(before - 1)) --before;
+    if (before == 0) {
+        reach.touchesStart = true;
+        reach.first = 0;
+    } else {
+        reach.first = before - 1;
+    }
+    size_t after = note + 1;
+    while (after < count && inputs.IsRest(after)) ++after;
+    if (after == count) {
+        reach.touchesEnd = true;
+        reach.last = count - 1;
+    } else {
+        reach.last = after;
+    }
+    // The phonemes either side, through notes of none or one.
+    uint64_t wanted = kPhonemesEitherSide;
+    size_t at = note;
+    while (wanted > 0 && at > 0) {
+        --at;
+        wanted -= std::min(wanted, inputs.GetPhonemeCount(at));
+    }
+    if (wanted > 0) reach.touchesStart = true;
+    reach.first = std::min(reach.first, at);
+    wanted = kPhonemesEitherSide;
+    at = note;
+    while (wanted > 0 && at + 1 < count) {
+        ++at;
+        wanted -= std::min(wanted, inputs.GetPhonemeCount(at));
+    }
+    if (wanted > 0) reach.touchesEnd = true;
+    reach.last = std::max(reach.last, at);
+    return reach;
+}
+
+std::vector<size_t> KeptLabelLines::Match(const Form& form, const LabelInputs& inputs) const {
+    const size_t count = inputs.GetNoteCount();
+    std::vector<size_t> matched(count, kNone);
+    if (!kept_ || !(form == form_) || count == 0) return matched;
+    const size_t keptCount = inputs_.GetNoteCount();
+    // A kept note lies `shift` notes on from the new one: 0 lines the starts
+    // up, endShift the ends.
+    const auto endShift = static_cast<int64_t>(keptCount) - static_cast<int64_t>(count);
+    std::vector<int64_t> shifts{0};
+    if (endShift != 0) shifts.push_back(endShift);
+    std::vector<char> same(count);
+    for (const int64_t shift : shifts) {
+        for (size_t n = 0; n < count; ++n) {
+            const int64_t kept = static_cast<int64_t>(n) + shift;
+            same[n] = kept >= 0 && kept < static_cast<int64_t>(keptCount) &&
+                      inputs.SameNote(n, inputs_, static_cast<size_t>(kept));
+        }
+        for (size_t n = 0; n < count; ++n) {
+            if (matched[n] != kNone || !same[n]) continue;
+            const Reach reach = ReachOf(inputs, n);
+            if (reach.touchesStart && shift != 0) continue;
+            if (reach.touchesEnd && shift != endShift) continue;
+            bool all = true;
+            for (size_t m = reach.first; m <= reach.last && all; ++m) all = same[m] != 0;
+            if (all) matched[n] = static_cast<size_t>(static_cast<int64_t>(n) + shift);
+        }
+    }
+    return matched;
+}
+
+void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
+                             const std::vector<size_t>& matched) {
+    const size_t count = inputs.GetNoteCount();
+    if (matched.size() != count) throw std::invalid_argument("KeptLabelLines::Replace() a note is not matched");
+    uint64_t total = 0;
+    for (size_t n = 0; n < count; ++n) total += inputs.GetPhonemeCount(n);
+    if (first > label.GetSize() || label.GetSize() - first != total)
+        throw std::invalid_argument("KeptLabelLines::Replace() the label's entries are not the notes' phonemes");
+    // Entries are moved out of the kept ones as they are taken: a failure part
+    // way leaves nothing kept.
+    try {
+        std::vector<size_t> firstEntries;
+        firstEntries.reserve(count + 1);
+        std::vector<FixedLengthStringList> entries;
+        entries.reserve(static_cast<size_t>(total));
+        std::vector<char> taken(inputs_.GetNoteCount());
+        size_t takenNotes = 0;
+        uint64_t at = first;
+        for (size_t n = 0; n < count; ++n) {
+            firstEntries.push_back(entries.size());
+            const uint64_t phonemes = inputs.GetPhonemeCount(n);
+            const size_t kept = matched[n];
+            // A kept note lined up from both ends at once goes to the first
+            // taker; the second copies what the label holds, which reads the
+            // same.
+            if (kept != kNone) ++takenNotes;
+            if (kept != kNone && !taken[kept]) {
+                taken[kept] = 1;
+                for (uint64_t k = 0; k < phonemes; ++k) entries.push_back(std::move(entries_[firstEntries_[kept] + k]));
+            } else {
+                for (uint64_t k = 0; k < phonemes; ++k) entries.push_back(label.GetContexts(at + k));
+            }
+            at += phonemes;
+        }
+        firstEntries.push_back(entries.size());
+        form_ = form;
+        inputs_ = std::move(inputs);
+        firstEntries_ = std::move(firstEntries);
+        entries_ = std::move(entries);
+        taken_ = takenNotes;
+        kept_ = true;
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void KeptLabelLines::Clear() {
+    kept_ = false;
+    inputs_.Clear();
+    firstEntries_.clear();
+    entries_.clear();
+    taken_ = 0;
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/analysis/LabelInputs.h"
+#include "engine/core/FixedLengthStringList.h"
+
+namespace nwsinger2 {
+
+class AnalyzedLabel;
+
+// The contexts of the last label made, note by note, with what each note
+// handed them: a label made again after an edit takes the entries of every
+// note whose contexts read only what they read before, and writes the others.
+// An entry's contexts read its note, the sung notes either side (their note
+// and syllable contexts), the two phonemes either side (in whatever notes
+// they lie) and the song's counts; its times are worked out anew.
+class KeptLabelLines {
+public:
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+    // What is the same for every entry of a label.
+    struct Form {
+        int32_t flagFormat = 0;
+        bool phonemeOnly = false;
+        int32_t overwriteMode = 0;
+        uint64_t syllablesPerMeasure = 0;
+        uint64_t notesPerMeasure = 0;
+        uint64_t phrases = 0;
+
+        bool operator==(const Form& other) const;
+    };
+
+    // For each note of a label about to be made from inputs, the kept note
+    // whose entries it takes, or kNone. The kept notes are lined up with the
+    // new ones from the start and, where their counts differ, from the end.
+    std::vector<size_t> Match(const Form& form, const LabelInputs& inputs) const;
+    // Entry index (0 for the first phoneme) of kept note note.
+    const FixedLengthStringList& GetEntry(size_t note, uint64_t index) const {
+        return entries_[firstEntries_[note] + index];
+    }
+    // Keeps the label just made: its entries from first on, one per phoneme
+    // of inputs, those of each note as matched taken over from the kept ones.
+    void Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
+                 const std::vector<size_t>& matched);
+    void Clear();
+
+    // What is kept, and how many notes of the label kept last took their
+    // entries from the one before.
+    size_t GetEntryCount() const { return entries_.size(); }
+    size_t GetNoteCount() const { return inputs_.GetNoteCount(); }
+    size_t GetTakenNoteCount() const { return taken_; }
+
+private:
+    // The notes whose inputs the contexts of note's entries read, as far as
+    // the walks go; touchesStart (End) when a walk ran into the song's start
+    // (end), so that what lies there matters too.
+    struct Reach {
+        size_t first;
+        size_t last;
+        bool touchesStart;
+        bool touchesEnd;
+    };
+    static Reach ReachOf(const LabelInputs& inputs, size_t note);
+
+    bool kept_ = false;
+    Form form_;
+    LabelInputs inputs_;
+    // Entry of each kept note's first phoneme, and one past the last note's.
+    std::vector<size_t> firstEntries_;
+    std::vector<FixedLengthStringList> entries_;
+    size_t taken_ = 0;
+};
+
+}  // namespace nwsinger2

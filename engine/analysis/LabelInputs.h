@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nwsinger2 {
+
+class ScoreNoteLabeler;
+
+// What the labelers of each label note of a song read, as bytes, note by
+// note: the note's own SetLabel, its syllables' and their phonemes', with the
+// syllables' language codes. The labelers write their contexts from nothing
+// else, so two notes whose bytes are equal write equal contexts, as the
+// current note and as anyone's neighbour, under one overwrite mode.
+class LabelInputs {
+public:
+    // Whatever the note throws comes through; the note is then not added.
+    void AddNote(const ScoreNoteLabeler& note);
+    void Reserve(size_t notes);
+    void Clear();
+
+    size_t GetNoteCount() const { return notes_.size(); }
+    bool IsRest(size_t note) const { return notes_[note].rest; }
+    uint64_t GetPhonemeCount(size_t note) const { return notes_[note].phonemes; }
+    bool SameNote(size_t note, const LabelInputs& other, size_t otherNote) const;
+
+private:
+    // About what a sung note of one syllable of two phonemes takes.
+    static constexpr size_t kBytesPerNote = 640;
+
+    struct Note {
+        size_t end;
+        uint64_t phonemes;
+        bool rest;
+    };
+
+    size_t Begin(size_t note) const { return note == 0 ? 0 : notes_[note - 1].end; }
+
+    std::string bytes_;
+    std::vector<Note> notes_;
+};
+
+}  // namespace nwsinger2
