@@ -42,6 +42,7 @@ class HmmVoiceSetManager;
 class IDnnLabelCompiler;
 class LabelAnalyzer;
 class LabelContextExtractor;
+class LabelLogF0Generator;
 class NeuralVocoder;
 class PositionController;
 class SynthesisConfiguration;
@@ -411,6 +412,9 @@ protected:
     Vocoder* vocoder_ = nullptr;
     ParameterPrefetcher<double>* lastPrefetcher_ = nullptr;
     std::vector<ParameterPrefetcher<double>*> prefetchers_;
+    // Told what each new label keeps of the one before, so that opening on it
+    // reads the notes of only the entries that changed.
+    std::vector<LabelLogF0Generator*> labelLogF0Generators_;
     // Frames the caller has read since its last open or seek; the
     // prefetchers inside the graph wait for it (see SetGraphReadsSinceSeek).
     std::atomic<uint64_t> readsSinceSeek_{0};

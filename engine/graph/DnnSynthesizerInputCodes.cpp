@@ -155,7 +155,9 @@ DnnSynthesizer::Node* DnnSynthesizer::CreateLabelLogF0Generator(Node* source, IT
     if (width != 1) return nullptr;
     auto generator = std::make_unique<LabelLogF0Generator>(source, timing, extractor);
     generator->SetInterpolation(true);
-    return AdoptNode(std::move(generator));
+    LabelLogF0Generator* adopted = AdoptNode(std::move(generator));
+    labelLogF0Generators_.push_back(adopted);
+    return adopted;
 }
 
 DnnSynthesizer::Node* DnnSynthesizer::CreatePdfParameterAligner(Node* source, ITimingInfoGetter* timing,

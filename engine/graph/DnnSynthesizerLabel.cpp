@@ -3,6 +3,7 @@
 #include "engine/core/SynthesizerException.h"
 #include "engine/graph/DnnSynthesizer.h"
 #include "engine/labels/SameLabel.h"
+#include "engine/synthesizer/LabelLogF0Generator.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/voice/DnnVoice.h"
 
@@ -100,6 +101,8 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
                                                                     : IDualTimingGenerator::kChangedToTheEnd;
         timingGenerator_->KeepGenerationOutside(comparison.firstOtherContexts, changedTo);
     }
+    for (LabelLogF0Generator* generator : labelLogF0Generators_)
+        generator->KeepNotesOutside(comparison.firstOtherContexts, comparison.sameContextsAtEnd, label_.GetSize());
     {
         const ChangingLabel changing(changingLabel_);
         Close();

@@ -1,6 +1,7 @@
 #include "engine/synthesizer/LabelLogF0Generator.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/SynthesizerException.h"
 #include "engine/labels/ILabel.h"
@@ -13,23 +14,55 @@ LabelLogF0Generator::LabelLogF0Generator(IRandomAccessParameter<double>* source,
                                          const LabelContextExtractor& noteExtractor)
     : SingleInputNode<double>(source), timing_(timing), extractor_(noteExtractor) {}
 
+void LabelLogF0Generator::KeepNotesOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
+    if (kept_.told) {
+        kept_.toldAgain = true;
+        return;
+    }
+    kept_ = Kept{changedFrom, sameAtEnd, oldSize, true, false};
+}
+
+double LabelLogF0Generator::NoteLogF0Of(const ILabel& label, uint64_t entry) const {
+    const int64_t note = ParseNoteName(extractor_.Extract(label.GetContexts(entry)));
+    if (note < 0) return NoValue;
+    return std::min(std::max(NoteLogF0(note), kMinimumNoteLogF0), kMaximumNoteLogF0);
+}
+
+// An entry's value reads nothing but its contexts, so entries whose contexts
+// are those of the label before take its values.
 bool LabelLogF0Generator::Open() {
+    const Kept kept = kept_;
+    kept_ = Kept{};
+    // Opened again without a close between: what was open is the label before.
+    if (opened_) lastNoteLogF0_.swap(noteLogF0_);
+    opened_ = false;
     noteLogF0_.clear();
     if (!extractor_.IsValid()) return false;
     if (!input_->Open()) return false;
     const ILabel* label = input_->GetLabel();
     if (label == nullptr) return false;
-    noteLogF0_.assign(label->GetSize(), NoValue);
-    for (uint64_t i = 0; i < label->GetSize(); ++i) {
-        const int64_t note = ParseNoteName(extractor_.Extract(label->GetContexts(i)));
-        if (note < 0) continue;
-        noteLogF0_[i] = std::min(std::max(NoteLogF0(note), kMinimumNoteLogF0), kMaximumNoteLogF0);
+    const uint64_t size = label->GetSize();
+    noteLogF0_.assign(size, NoValue);
+    uint64_t from = 0;
+    uint64_t to = size;
+    if (kept.told && !kept.toldAgain && kept.oldSize == lastNoteLogF0_.size()) {
+        from = std::min({kept.changedFrom, size, kept.oldSize});
+        const uint64_t atEnd = std::min({kept.sameAtEnd, size - from, kept.oldSize - from});
+        to = size - atEnd;
+        std::copy(lastNoteLogF0_.begin(), lastNoteLogF0_.begin() + static_cast<std::ptrdiff_t>(from),
+                  noteLogF0_.begin());
+        std::copy(lastNoteLogF0_.end() - static_cast<std::ptrdiff_t>(atEnd), lastNoteLogF0_.end(),
+                  noteLogF0_.begin() + static_cast<std::ptrdiff_t>(to));
     }
+    for (uint64_t i = from; i < to; ++i) noteLogF0_[i] = NoteLogF0Of(*label, i);
+    opened_ = true;
     return true;
 }
 
 void LabelLogF0Generator::Close() {
     input_->Close();
+    if (opened_) lastNoteLogF0_.swap(noteLogF0_);
+    opened_ = false;
     noteLogF0_.clear();
 }
 
