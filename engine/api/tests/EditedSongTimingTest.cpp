@@ -21,6 +21,7 @@
 // earlier phonemes gave may be kept.
 
 using namespace nwsinger2;
+using nwsinger2::testing::JapanesePackage;
 using nwsinger2::testing::singing::LoadedTinyVoice;
 
 namespace {

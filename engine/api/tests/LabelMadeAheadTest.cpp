@@ -18,6 +18,7 @@
 // again after its label was made is labelled again when it is set.
 
 using namespace nwsinger2;
+using nwsinger2::testing::JapanesePackage;
 using nwsinger2::testing::singing::LoadedTinyVoice;
 
 namespace {
