@@ -95,28 +95,37 @@ void CurveStores::ReadUserFrames(ITrackAdjustments& track, int kind, double begi
 }
 
 void CurveStores::ReadWholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& out) {
+    std::vector<double> scratch;
+    const std::vector<double>& frames = WholeUserFrames(track, kind, scratch);
+    if (&frames == &scratch)
+        out.swap(scratch);
+    else
+        out = frames;
+}
+
+const std::vector<double>& CurveStores::WholeUserFrames(ITrackAdjustments& track, int kind,
+                                                        std::vector<double>& scratch) {
     using SongTrackCurves::kNone;
     const int index = SongTrackCurves::IndexOfKind(kind);
     std::vector<double>* store = Find(kind);
     const int frameCount = track.GetFrameCount();
     // Only a whole store read straight through depends on nothing but its values and the tempo.
     if (store == nullptr || store != track.GetCurveStore(kind) || store->empty() || frameCount < 1) {
-        ReadUserFrames(track, kind, kNone, kNone, out);
-        return;
+        ReadUserFrames(track, kind, kNone, kNone, scratch);
+        return scratch;
     }
     store->resize(static_cast<size_t>(frameCount), kNoUserValue);
     const TempoTrack& tempo = track.GetTempoTrack();
     const uint64_t revision = tempo.GetMapRevision();
     MadeFrames& kept = made[static_cast<size_t>(index)];
-    if (kept.tempo == &tempo && kept.tempoRevision == revision && kept.grid == *store) {
-        out = kept.frames;
-        return;
-    }
-    ReadUserFrames(track, kind, kNone, kNone, out);
+    if (kept.tempo == &tempo && kept.tempoRevision == revision && kept.grid == *store) return kept.frames;
+    // Nothing counts as kept until the frames are read whole.
+    kept.tempo = nullptr;
+    ReadUserFrames(track, kind, kNone, kNone, kept.frames);
     kept.tempo = &tempo;
     kept.tempoRevision = revision;
     kept.grid = *store;
-    kept.frames = out;
+    return kept.frames;
 }
 
 }  // namespace cantelo

@@ -48,6 +48,9 @@ public:
     // unchanged under the same tempo map gives the frames it gave last time, without
     // resampling: an edit that leaves a drawn curve alone sends it as it was.
     void ReadWholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& out);
+    // The same read where the frames are kept (in scratch where they are not), without a
+    // copy: valid until the next read of the kind or a change of the stores.
+    const std::vector<double>& WholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& scratch);
 
 private:
     struct MadeFrames {

@@ -223,8 +223,12 @@ FrameParameterSave::FrameParameterSave(ITrackAdjustments& trackToUse, int kindTo
 bool FrameParameterSave::Restore() {
     std::vector<double>* store = track.GetCurveStore(kind);
     if (store == nullptr) return false;
-    store->assign(savedLength, SongTrackCurves::kNoUserValue);
-    std::copy(savedValues.begin(), savedValues.end(), store->begin() + static_cast<std::ptrdiff_t>(savedFirst));
+    // Each value written once: no user value around the saved stretch, the stretch itself.
+    store->resize(savedLength);
+    const auto first = store->begin() + static_cast<std::ptrdiff_t>(savedFirst);
+    std::fill(store->begin(), first, SongTrackCurves::kNoUserValue);
+    const auto last = std::copy(savedValues.begin(), savedValues.end(), first);
+    std::fill(last, store->end(), SongTrackCurves::kNoUserValue);
     return true;
 }
 

@@ -119,8 +119,8 @@ bool NWSingerWrapper::SendCurveToEngine(int kind) {
     if (store == nullptr) return false;
     // A curve without values is the engine's own everywhere.
     if (store->empty()) return GetFrameCount() == 0 || singer->UnsetParameter(static_cast<uint64_t>(kind)) == 0;
-    std::vector<double> frames;
-    curveStores.ReadWholeUserFrames(*this, kind, frames);
+    std::vector<double> scratch;
+    const std::vector<double>& frames = curveStores.WholeUserFrames(*this, kind, scratch);
     if (frames.empty()) return true;
     return singer->SetParameter(static_cast<uint64_t>(kind), frames) == 0;
 }
