@@ -1,5 +1,8 @@
 #include "app/pianoroll/TextLineSetter.h"
 
+#include "app/look/SoftwareRendererState.h"
+
+#include <cmath>
 #include <utility>
 
 namespace cantelo {
@@ -15,6 +18,7 @@ const TextLineSetter::Line& TextLineSetter::LineOf(const juce::String& text) {
     juce::Array<float> offsets;
     font.getGlyphPositions(text, glyphNumbers, offsets);
     for (int i = 1; i < offsets.size(); ++i) line.ends.push_back(offsets[i]);
+    line.numbers.assign(glyphNumbers.begin(), glyphNumbers.end());
     return lines.emplace(text, std::move(line)).first->second;
 }
 
@@ -37,7 +41,41 @@ void TextLineSetter::Draw(juce::Graphics& g, const juce::String& text, juce::Rec
     if (fitting < placed.getNumGlyphs()) placed.removeRangeOfGlyphs(fitting, -1);
     placed.justifyGlyphs(0, placed.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                          justification);
-    placed.draw(g);
+    DrawGlyphs(g, placed, line);
+}
+
+void TextLineSetter::DrawGlyphs(juce::Graphics& g, juce::GlyphArrangement& placed, const Line& line) {
+    RendererSavedState* const state = SoftwareRendererStateOf(g);
+    if (state == nullptr || state->transform.isRotated || state->font.isUnderlined() || !(state->font == font) ||
+        static_cast<int>(line.numbers.size()) < placed.getNumGlyphs()) {
+        placed.draw(g);
+        return;
+    }
+    if (state->clip == nullptr) return;
+    auto& cache = RendererSavedState::GlyphCacheType::getInstance();
+    const auto& transform = state->transform;
+    if (!transform.isOnlyTranslated) {
+        const float scaleX = transform.complexTransform.mat00, scaleY = transform.complexTransform.mat11;
+        if (scaleX != scaledX || scaleY != scaledY) {
+            // The renderer's own scaled font for a glyph drawn under this transform.
+            scaledFont = state->font;
+            scaledFont.setHeight(state->font.getHeight() * scaleY);
+            const float xScale = scaleX / scaleY;
+            if (std::abs(xScale - 1.0f) > 0.01f) scaledFont.setHorizontalScale(xScale);
+            scaledX = scaleX;
+            scaledY = scaleY;
+        }
+    }
+    for (int i = 0; i < placed.getNumGlyphs(); ++i) {
+        const juce::PositionedGlyph& glyph = placed.getGlyph(i);
+        if (glyph.isWhitespace()) continue;
+        const juce::Point<float> at(glyph.getLeft(), glyph.getBaselineY());
+        const int number = line.numbers[static_cast<size_t>(i)];
+        if (transform.isOnlyTranslated)
+            cache.drawGlyph(*state, state->font, number, at + transform.offset.toFloat());
+        else
+            cache.drawGlyph(*state, scaledFont, number, transform.transformed(at));
+    }
 }
 
 }  // namespace cantelo

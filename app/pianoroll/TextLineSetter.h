@@ -26,11 +26,18 @@ private:
     struct Line {
         juce::GlyphArrangement glyphs;  // all of them, from x = 0
         std::vector<float> ends;        // where each glyph ends, as the fitting test reads it
+        std::vector<int> numbers;       // each glyph's number in the font
     };
     const Line& LineOf(const juce::String& text);
+    // Draws the placed glyphs of a line as GlyphArrangement::draw does, through the renderer's
+    // glyph cache directly: on a scaled screen the renderer makes a scaled copy of the font for
+    // every glyph, where one copy serves every glyph of this setter.
+    void DrawGlyphs(juce::Graphics& g, juce::GlyphArrangement& placed, const Line& line);
 
     juce::Font font;
     bool shortcuts;
+    juce::Font scaledFont;
+    float scaledX = 0.0f, scaledY = 0.0f;  // the scales scaledFont was made for, none yet
     std::unordered_map<juce::String, Line> lines;
 };
 
