@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TimelineGrid.h"
 #include "app/transport/IPlayControl.h"
@@ -62,7 +63,9 @@ void TimeAxisComponent::SetTitles() {
     endMarker.setTitle(TRANS("Loop End"));
 }
 
-void TimeAxisComponent::lookAndFeelChanged() { SetTitles(); }
+void TimeAxisComponent::lookAndFeelChanged() {
+    SetTitles();
+}
 
 void TimeAxisComponent::SetViewStart(double seconds) {
     viewStart = seconds;
@@ -85,7 +88,8 @@ void TimeAxisComponent::SetPlayPosition(double seconds) {
 
 void TimeAxisComponent::timerCallback() {
     stopTimer();
-    if (auto* handler = getAccessibilityHandler()) handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
 }
 
 void TimeAxisComponent::UpdateLoopMarkers() {
@@ -236,13 +240,15 @@ void TimeAxisComponent::ShowGridMenu() {
                            .withParentComponent(getTopLevelComponent()));
 }
 
-void TimeAxisComponent::resized() { UpdateLoopMarkers(); }
+void TimeAxisComponent::resized() {
+    UpdateLoopMarkers();
+}
 
 void TimeAxisComponent::paint(juce::Graphics& g) {
-    g.fillAll(kStripGrey);
+    FillAllDirect(g, kStripGrey);
     const juce::Rectangle<int> ruler(0, kTopStripHeight, getWidth(), std::max(getHeight() - kTopStripHeight, 0));
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
-    g.fillRect(ruler);
+    FillRectDirect(g, ruler);
     g.setColour(findColour(juce::Label::textColourId));
     g.setFont(juce::Font("Arial", kRulerFontHeight, juce::Font::plain));
     const double end = getWidth() / pixelsPerSecond + viewStart;

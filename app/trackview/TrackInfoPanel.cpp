@@ -1,6 +1,7 @@
 #include "app/trackview/TrackInfoPanel.h"
 
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackViewIcons.h"
 #include "app/voiceviews/SpeakerSelectionBox.h"
@@ -186,7 +187,8 @@ void TrackInfoPanel::lookAndFeelChanged() {
     panSlider.setTitle(TRANS("Pan"));
     if (freezeButton != nullptr) {
         freezeButton->setTitle(TRANS("Freeze"));
-        freezeButton->setTooltip(TRANS("Freeze track") + "\n" + TRANS("By freezing a track, you can reduce CPU usage."));
+        freezeButton->setTooltip(TRANS("Freeze track") + "\n" +
+                                 TRANS("By freezing a track, you can reduce CPU usage."));
         freezeButton->setColour(juce::DrawableButton::backgroundOnColourId,
                                 getLookAndFeel().findColour(LookAndFeel_NW::Accent));
         const std::unique_ptr<juce::Drawable> snowflake = TrackViewIcons::Parse(TrackViewIcons::kSnowflake);
@@ -238,19 +240,18 @@ void TrackInfoPanel::ShowTrackMenu() {
     const juce::WeakReference<TrackInfoPanel> self(this);
     ITrackControl* control = &trackControl;
     const int trackIndex = index;
-    menu.showMenuAsync(juce::PopupMenu::Options()
-                               .withTargetScreenArea({at.x, at.y, 1, 1})
-                               .withParentComponent(getTopLevelComponent()),
-                       [self, control, trackIndex](int item) {
-                           if (self == nullptr) return;
-                           switch (item) {
-                               case kAddSongTrack: control->AddTrack(ITrackControl::SongTrack, trackIndex, {}); break;
-                               case kAddAudioTrack: control->AddTrack(ITrackControl::AudioTrack, trackIndex, {}); break;
-                               case kDuplicateTrack: control->CopySelectedTracks(); break;
-                               case kRemoveTrack: control->DeleteSelectedTracks(); break;
-                               default: break;
-                           }
-                       });
+    menu.showMenuAsync(
+        juce::PopupMenu::Options().withTargetScreenArea({at.x, at.y, 1, 1}).withParentComponent(getTopLevelComponent()),
+        [self, control, trackIndex](int item) {
+            if (self == nullptr) return;
+            switch (item) {
+                case kAddSongTrack: control->AddTrack(ITrackControl::SongTrack, trackIndex, {}); break;
+                case kAddAudioTrack: control->AddTrack(ITrackControl::AudioTrack, trackIndex, {}); break;
+                case kDuplicateTrack: control->CopySelectedTracks(); break;
+                case kRemoveTrack: control->DeleteSelectedTracks(); break;
+                default: break;
+            }
+        });
 }
 
 juce::Rectangle<int> TrackInfoPanel::GetVoiceBoxArea() const {
@@ -262,10 +263,10 @@ juce::Rectangle<int> TrackInfoPanel::GetVoiceBoxArea() const {
 void TrackInfoPanel::paint(juce::Graphics& g) {
     const int w = getWidth(), h = getHeight();
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
-    g.fillRect(0, 1, w, h - 2);
+    FillRectDirect(g, {0, 1, w, h - 2});
     if (!selected) {
         g.setColour(findColour(LookAndFeel_NW::Outline));
-        g.drawRect(0, 0, w, h, 1);
+        DrawRectDirect(g, {0, 0, w, h}, 1);
     }
     g.setColour(findColour(juce::Label::textColourId));
     g.setFont(juce::Font(kNumberFontHeight, juce::Font::plain).withTypefaceStyle("Regular"));
@@ -274,20 +275,21 @@ void TrackInfoPanel::paint(juce::Graphics& g) {
     if (!audioTrack) return;
     const juce::Rectangle<int> box = GetVoiceBoxArea();
     g.setColour(findColour(juce::ComboBox::backgroundColourId));
-    g.drawRect(box, 2);
+    DrawRectDirect(g, box, 2);
     g.setColour(juce::Colours::white);
-    g.fillRect(box.getX() + 4, 4, box.getWidth() - 8, h - 8);
+    FillRectDirect(g, {box.getX() + 4, 4, box.getWidth() - 8, h - 8});
     if (audioIcon != nullptr && box.getWidth() > 18 && h > 18)
-        audioIcon->drawWithin(g, juce::Rectangle<float>(static_cast<float>(box.getX() + 9), 9.0f,
-                                                        static_cast<float>(box.getWidth() - 18),
-                                                        static_cast<float>(h - 18)),
-                              juce::RectanglePlacement::centred, 1.0f);
+        audioIcon->drawWithin(
+            g,
+            juce::Rectangle<float>(static_cast<float>(box.getX() + 9), 9.0f, static_cast<float>(box.getWidth() - 18),
+                                   static_cast<float>(h - 18)),
+            juce::RectanglePlacement::centred, 1.0f);
 }
 
 void TrackInfoPanel::paintOverChildren(juce::Graphics& g) {
     if (!selected) return;
     g.setColour(findColour(LookAndFeel_NW::Accent));
-    g.drawRect(0, 1, getWidth(), getHeight() - 2, 2);
+    DrawRectDirect(g, {0, 1, getWidth(), getHeight() - 2}, 2);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> TrackInfoPanel::createAccessibilityHandler() {

@@ -1,6 +1,7 @@
 #include "app/trackview/TrackListArea.h"
 
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackViewIcons.h"
@@ -55,9 +56,9 @@ void TrackListArea::Refresh(bool rebuild) {
 }
 
 void TrackListArea::paint(juce::Graphics& g) {
-    g.fillAll(findColour(LookAndFeel_NW::Background));
+    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
     g.setColour(findColour(LookAndFeel_NW::Outline));
-    g.drawRect(getLocalBounds(), 1);
+    DrawRectDirect(g, getLocalBounds(), 1);
 }
 
 void TrackListArea::resized() {

@@ -1,4 +1,5 @@
 #include "app/hostaudio/ITrackControl.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/trackview/TrackListArea.h"
 
@@ -51,9 +52,13 @@ void TrackListArea::TrackListContent::LayoutHeaders() {
     }
 }
 
-void TrackListArea::TrackListContent::SetScrollOffset(double pixels) { scrollOffset = pixels; }
+void TrackListArea::TrackListContent::SetScrollOffset(double pixels) {
+    scrollOffset = pixels;
+}
 
-void TrackListArea::TrackListContent::SetTrackHeight(double pixels) { trackHeight = pixels; }
+void TrackListArea::TrackListContent::SetTrackHeight(double pixels) {
+    trackHeight = pixels;
+}
 
 void TrackListArea::TrackListContent::Refresh(bool rebuild) {
     RebuildHeaders(!rebuild);
@@ -61,9 +66,9 @@ void TrackListArea::TrackListContent::Refresh(bool rebuild) {
 }
 
 void TrackListArea::TrackListContent::paint(juce::Graphics& g) {
-    g.fillAll(findColour(LookAndFeel_NW::FrameBackground));
+    FillAllDirect(g, findColour(LookAndFeel_NW::FrameBackground));
     g.setColour(findColour(LookAndFeel_NW::Outline));
-    g.drawRect(getLocalBounds(), 1);
+    DrawRectDirect(g, getLocalBounds(), 1);
 }
 
 void TrackListArea::TrackListContent::paintOverChildren(juce::Graphics& g) {
@@ -72,7 +77,9 @@ void TrackListArea::TrackListContent::paintOverChildren(juce::Graphics& g) {
     g.fillRect(0, static_cast<int>(dropIndex * trackHeight - scrollOffset) - 1, getWidth(), kDropLineHeight);
 }
 
-void TrackListArea::TrackListContent::resized() { LayoutHeaders(); }
+void TrackListArea::TrackListContent::resized() {
+    LayoutHeaders();
+}
 
 bool TrackListArea::TrackListContent::IsHeaderOrItsName(const juce::Component* component) const {
     for (const auto& header : headers)
