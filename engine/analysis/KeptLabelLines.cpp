@@ -99,43 +99,27 @@ void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const Analy
     for (size_t n = 0; n < count; ++n) total += inputs.GetPhonemeCount(n);
     if (first > label.GetSize() || label.GetSize() - first != total)
         throw std::invalid_argument("KeptLabelLines::Replace() the label's entries are not the notes' phonemes");
-    // Entries are moved out of the kept ones as they are taken: a failure part
-    // way leaves nothing kept.
-    try {
-        std::vector<size_t> firstEntries;
-        firstEntries.reserve(count + 1);
-        std::vector<FixedLengthStringList> entries;
-        entries.reserve(static_cast<size_t>(total));
-        std::vector<char> taken(inputs_.GetNoteCount());
-        size_t takenNotes = 0;
-        uint64_t at = first;
-        for (size_t n = 0; n < count; ++n) {
-            firstEntries.push_back(entries.size());
-            const uint64_t phonemes = inputs.GetPhonemeCount(n);
-            const size_t kept = matched[n];
-            // A kept note lined up from both ends at once goes to the first
-            // taker; the second copies what the label holds, which reads the
-            // same.
-            if (kept != kNone) ++takenNotes;
-            if (kept != kNone && !taken[kept]) {
-                taken[kept] = 1;
-                for (uint64_t k = 0; k < phonemes; ++k) entries.push_back(std::move(entries_[firstEntries_[kept] + k]));
-            } else {
-                for (uint64_t k = 0; k < phonemes; ++k) entries.push_back(label.GetContexts(at + k));
-            }
-            at += phonemes;
-        }
+    std::vector<size_t> firstEntries;
+    firstEntries.reserve(count + 1);
+    std::vector<std::shared_ptr<const FixedLengthStringList>> entries;
+    entries.reserve(static_cast<size_t>(total));
+    size_t takenNotes = 0;
+    uint64_t at = first;
+    for (size_t n = 0; n < count; ++n) {
         firstEntries.push_back(entries.size());
-        form_ = form;
-        inputs_ = std::move(inputs);
-        firstEntries_ = std::move(firstEntries);
-        entries_ = std::move(entries);
-        taken_ = takenNotes;
-        kept_ = true;
-    } catch (...) {
-        Clear();
-        throw;
+        const uint64_t phonemes = inputs.GetPhonemeCount(n);
+        if (matched[n] != kNone) ++takenNotes;
+        // A taken note's entries share the kept contexts already.
+        for (uint64_t k = 0; k < phonemes; ++k) entries.push_back(label.GetSharedContexts(at + k));
+        at += phonemes;
     }
+    firstEntries.push_back(entries.size());
+    form_ = form;
+    inputs_ = std::move(inputs);
+    firstEntries_ = std::move(firstEntries);
+    entries_ = std::move(entries);
+    taken_ = takenNotes;
+    kept_ = true;
 }
 
 void KeptLabelLines::Clear() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/analysis/LabelInputs.h"
@@ -39,11 +40,11 @@ public:
     // new ones from the start and, where their counts differ, from the end.
     std::vector<size_t> Match(const Form& form, const LabelInputs& inputs) const;
     // Entry index (0 for the first phoneme) of kept note note.
-    const FixedLengthStringList& GetEntry(size_t note, uint64_t index) const {
+    const std::shared_ptr<const FixedLengthStringList>& GetEntry(size_t note, uint64_t index) const {
         return entries_[firstEntries_[note] + index];
     }
     // Keeps the label just made: its entries from first on, one per phoneme
-    // of inputs, those of each note as matched taken over from the kept ones.
+    // of inputs, sharing their contexts. A failure leaves what was kept.
     void Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
                  const std::vector<size_t>& matched);
     void Clear();
@@ -71,7 +72,8 @@ private:
     LabelInputs inputs_;
     // Entry of each kept note's first phoneme, and one past the last note's.
     std::vector<size_t> firstEntries_;
-    std::vector<FixedLengthStringList> entries_;
+    // Shared with the labels made.
+    std::vector<std::shared_ptr<const FixedLengthStringList>> entries_;
     size_t taken_ = 0;
 };
 

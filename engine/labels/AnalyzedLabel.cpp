@@ -1,6 +1,7 @@
 #include "engine/labels/AnalyzedLabel.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace nwsinger2 {
@@ -12,13 +13,18 @@ void AnalyzedLabel::Reserve(uint64_t count) {
 }
 
 void AnalyzedLabel::Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time) {
-    entries_.push_back(Entry{contexts, tag, time});
-    entries_.back().contexts.Pack();
+    FixedLengthStringList packed(contexts);
+    Add(std::move(packed), tag, time);
 }
 
 void AnalyzedLabel::Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time) {
+    contexts.Pack();
+    entries_.push_back(Entry{std::make_shared<const FixedLengthStringList>(std::move(contexts)), tag, time});
+}
+
+void AnalyzedLabel::Add(std::shared_ptr<const FixedLengthStringList> contexts, int32_t tag, const LabelTime& time) {
+    if (contexts == nullptr) throw std::invalid_argument("AnalyzedLabel::Add() contexts are null");
     entries_.push_back(Entry{std::move(contexts), tag, time});
-    entries_.back().contexts.Pack();
 }
 
 }  // namespace nwsinger2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/FixedLengthStringList.h"
@@ -10,7 +11,9 @@
 namespace nwsinger2 {
 
 // The full-context label list an analysed score becomes: per phoneme its
-// contexts, its syllable's language code as the tag, and its times.
+// contexts, its syllable's language code as the tag, and its times. An
+// entry's contexts never change once added, so that copies of a label, and
+// the labels made after an edit, share those of the entries they keep.
 class AnalyzedLabel : public ILabelWithTime {
 public:
     AnalyzedLabel() = default;
@@ -20,7 +23,10 @@ public:
     AnalyzedLabel& operator=(AnalyzedLabel&&) noexcept = default;
 
     uint64_t GetSize() const override { return entries_.size(); }
-    const FixedLengthStringList& GetContexts(uint64_t index) const override { return entries_[index].contexts; }
+    const FixedLengthStringList& GetContexts(uint64_t index) const override { return *entries_[index].contexts; }
+    const std::shared_ptr<const FixedLengthStringList>& GetSharedContexts(uint64_t index) const {
+        return entries_[index].contexts;
+    }
     int32_t GetFlag(uint64_t index) const override { return entries_[index].tag; }
     double GetDuration(uint64_t index) const override { return entries_[index].time.duration; }
     double GetAuxiliaryTime(uint64_t index) const override { return entries_[index].time.auxiliary; }
@@ -30,6 +36,9 @@ public:
     // The entry's contexts are kept packed (FixedLengthStringList::Pack).
     void Add(const FixedLengthStringList& contexts, int32_t tag, const LabelTime& time);
     void Add(FixedLengthStringList&& contexts, int32_t tag, const LabelTime& time);
+    // Shares contexts another label's entry holds; null throws
+    // std::invalid_argument.
+    void Add(std::shared_ptr<const FixedLengthStringList> contexts, int32_t tag, const LabelTime& time);
     void SetTime(uint64_t index, const LabelTime& time) { entries_[index].time = time; }
     // Keeps the capacity.
     void Clear() { entries_.clear(); }
@@ -40,7 +49,7 @@ public:
 
 private:
     struct Entry {
-        FixedLengthStringList contexts;
+        std::shared_ptr<const FixedLengthStringList> contexts;
         int32_t tag;
         LabelTime time;
     };

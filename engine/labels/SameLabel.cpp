@@ -20,6 +20,8 @@ bool SameText(const char* a, const char* b) {
 // Labels made the same way lay out their unchanged entries alike, and two
 // buffers compare faster than a text per slot.
 bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b) {
+    // Labels that share an entry's contexts hold one list.
+    if (&a == &b) return true;
     if (a.GetCount() != b.GetCount()) return false;
     if (a.LiesAlike(b)) return true;
     for (uint64_t i = 0; i < a.GetCount(); ++i)

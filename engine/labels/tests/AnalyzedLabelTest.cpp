@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -82,4 +84,21 @@ TEST(AnalyzedLabel, EntriesKeepEachDistinctContextTextOnce) {
 }
 
 }  // namespace
+// Labels made one after another share the contexts of the entries they keep:
+// the shared list stays as it was when the label that first held it goes.
+TEST(AnalyzedLabel, ALabelSharingAnotherLabelsContextsKeepsThemWhenTheOtherGoes) {
+    AnalyzedLabel second;
+    {
+        AnalyzedLabel first;
+        first.Add(Contexts("ka"), 1, LabelTime());
+        second.Add(first.GetSharedContexts(0), 4, LabelTime());
+        EXPECT_EQ(&second.GetContexts(0), &first.GetContexts(0));
+    }
+    ASSERT_EQ(second.GetSize(), 1u);
+    EXPECT_STREQ(second.GetContexts(0).Get(0), "ka");
+    EXPECT_EQ(second.GetFlag(0), 4);
+    EXPECT_THROW(second.Add(std::shared_ptr<const FixedLengthStringList>(), 0, LabelTime()), std::invalid_argument);
+    EXPECT_EQ(second.GetSize(), 1u);
+}
+
 }  // namespace nwsinger2
