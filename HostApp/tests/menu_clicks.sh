@@ -54,7 +54,14 @@ for i in "${!titles[@]}"; do
     # in; before it, the window manager still has nothing to answer).
     if [ "$i" -eq 0 ]; then start=demo; else start=later; fi
     wait_until_ready "$window" "$start"
+    placed="$left $top"
     for round in $(seq 1 "$rounds"); do
+        # Where the title is now: the window may have been moved since it showed.
+        read -r left top <<<"$(window_corner "$window")"
+        if [ "$left $top" != "$placed" ]; then
+            echo "${titles[i]}, before click $round: the window moved from $placed to $left $top"
+            placed="$left $top"
+        fi
         xdotool mousemove $((left + offsets[i])) $((top + 10)) click 1
         # The menu must open and still be open once a menu that closed on its own would
         # have been opened again. The program opens such a menu again only within a
