@@ -48,6 +48,7 @@ void MainWindow::SetUp(std::unique_ptr<MainComponent> content, const juce::Strin
     setResizable(true, true);
     centreWithSize(getWidth(), getHeight());
     setVisible(true);
+    inputWake = std::make_unique<QueuedInputWake>(*this);
     if (GetMainComponent() != nullptr) {
         const juce::BorderSize<int> border = getContentComponentBorder();
         int minimumHeight = border.getTopAndBottom() + MainComponent::kStatusBarHeight + kMinimumContentHeight;
@@ -64,6 +65,7 @@ void MainWindow::SetUp(std::unique_ptr<MainComponent> content, const juce::Strin
 }
 
 MainWindow::~MainWindow() {
+    inputWake.reset();
     setMenuBar(nullptr);
     commandManager.getKeyMappings()->removeChangeListener(this);
     Config::GetInstance().SetWindowState(getWindowStateAsString());

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/host/QueuedInputWake.h"
 #include "app/look/ColorAdjustmentFilter.h"
 #include "app/widgets/ApplicationShortcutBlocker.h"
 
@@ -36,6 +37,7 @@ public:
     void RestoreWindowState(const juce::String& state);
     void ApplyColorAdjustment();
     ColorAdjustmentFilter* GetColorAdjustmentFilter() { return colourFilter.get(); }
+    const QueuedInputWake* GetQueuedInputWake() const { return inputWake.get(); }
     MainComponent* GetMainComponent();
     // The save question before the program quits: false when it must keep running.
     bool MayQuit();
@@ -67,6 +69,7 @@ private:
     juce::ApplicationCommandManager& commandManager;
     std::unique_ptr<ColorAdjustmentFilter> colourFilter;
     std::unique_ptr<ApplicationShortcutBlocker> shortcutBlocker;
+    std::unique_ptr<QueuedInputWake> inputWake;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
 };
