@@ -3,125 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/look/EdgeLines.h"
 #include "app/look/SoftwareRendererState.h"
 
 namespace cantelo {
 
 namespace {
 
-using EdgeItem = RectangleFills::EdgeItem;
+using namespace EdgeLines;
 using LinearGradient = juce::RenderingHelpers::GradientPixelIterators::Linear;
 using ListRegion = juce::RenderingHelpers::ClipRegions<RendererSavedState>::RectangleListRegion;
-
-// The renderer's fixed point: 256 steps to a pixel, full coverage at 255.
-constexpr int kSteps = 256;
-constexpr int kFull = 255;
-
-int ToSteps(float value) {
-    return juce::roundToInt(static_cast<float>(kSteps) * value);
-}
-
-// One line of an edge table walked as juce::EdgeTable::iterate walks it: each segment
-// between two items at the first item's level, partial pixels gathered into one.
-template <typename Fill>
-void IterateLine(const EdgeItem* items, int count, int y, Fill& fill) {
-    int points = count;
-    if (--points <= 0) return;
-    int x = items[0].x;
-    int accumulator = 0;
-    fill.setEdgeTableYPos(y);
-    const EdgeItem* item = items;
-    while (--points >= 0) {
-        const int level = item->level;
-        ++item;
-        const int endX = item->x;
-        const int endOfRun = endX / kSteps;
-        if (endOfRun == x / kSteps) {
-            accumulator += (endX - x) * level;
-        } else {
-            accumulator += (kSteps - (x & (kSteps - 1))) * level;
-            accumulator /= kSteps;
-            x /= kSteps;
-            if (accumulator > 0) {
-                if (accumulator >= kFull)
-                    fill.handleEdgeTablePixelFull(x);
-                else
-                    fill.handleEdgeTablePixel(x, accumulator);
-            }
-            if (level > 0) {
-                const int pixels = endOfRun - ++x;
-                if (pixels > 0) fill.handleEdgeTableLine(x, pixels, level);
-            }
-            accumulator = (endX & (kSteps - 1)) * level;
-        }
-        x = endX;
-    }
-    accumulator /= kSteps;
-    if (accumulator > 0) {
-        x /= kSteps;
-        if (accumulator >= kFull)
-            fill.handleEdgeTablePixelFull(x);
-        else
-            fill.handleEdgeTablePixel(x, accumulator);
-    }
-}
-
-// The items of a line given as relative windings turned into absolute levels, as
-// juce::EdgeTable::sanitiseLevels does under the non-zero winding rule; returns their count.
-int SanitiseLine(EdgeItem* items, int count) {
-    if (count <= 0) return count;
-    std::sort(items, items + count, [](const EdgeItem& a, const EdgeItem& b) { return a.x < b.x; });
-    const EdgeItem* source = items;
-    const EdgeItem* end = items + count;
-    EdgeItem* out = items;
-    int corrected = count;
-    int level = 0;
-    while (source < end) {
-        level += source->level;
-        const int x = source->x;
-        ++source;
-        while (source < end && source->x == x) {
-            level += source->level;
-            ++source;
-            --corrected;
-        }
-        int absolute = std::abs(level);
-        if (absolute / kSteps) absolute = kFull;
-        out->x = x;
-        out->level = absolute;
-        ++out;
-    }
-    (out - 1)->level = 0;
-    return corrected;
-}
-
-// The renderer's solid colour filler (not replacing).
-template <typename Pixel>
-struct SolidFill {
-    SolidFill(const juce::Image::BitmapData& target, juce::PixelARGB colour) : target(target), colour(colour) {}
-
-    void setEdgeTableYPos(int y) { line = target.getLinePointer(y); }
-    Pixel* At(int x) const { return reinterpret_cast<Pixel*>(line + x * target.pixelStride); }
-    void handleEdgeTablePixel(int x, int level) const { At(x)->blend(colour, static_cast<juce::uint32>(level)); }
-    void handleEdgeTablePixelFull(int x) const { At(x)->blend(colour); }
-    void handleEdgeTableLine(int x, int width, int level) const {
-        juce::PixelARGB p = colour;
-        p.multiplyAlpha(level);
-        Run(x, width, p);
-    }
-    void Run(int x, int width, juce::PixelARGB p) const {
-        Pixel* pixel = At(x);
-        if (p.getAlpha() >= 0xff) {
-            for (int i = 0; i < width; ++i, pixel = juce::addBytesToPointer(pixel, target.pixelStride)) pixel->set(p);
-        } else {
-            for (int i = 0; i < width; ++i, pixel = juce::addBytesToPointer(pixel, target.pixelStride)) pixel->blend(p);
-        }
-    }
-
-    const juce::Image::BitmapData& target;
-    const juce::PixelARGB colour;
-    juce::uint8* line = nullptr;
-};
 
 // The renderer's linear gradient filler.
 template <typename Pixel>

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "app/look/EdgeLines.h"
+
 #include <utility>
 #include <vector>
 
@@ -25,12 +27,6 @@ public:
     // How many fills and outlines were written straight; JUCE drew the others.
     int GetDirectFills() const { return directFills; }
 
-    // One line of an edge table: where its level changes, and to what.
-    struct EdgeItem {
-        int x;
-        int level;
-    };
-
 private:
     bool FillGradientDirect(juce::Graphics& g, const juce::ColourGradient& gradient, juce::Rectangle<float> area);
     bool DrawOutlineDirect(juce::Graphics& g, juce::Rectangle<float> area, float thickness);
@@ -43,7 +39,7 @@ private:
     };
     std::vector<KeptTable> tables;
     juce::ColourGradient device;
-    std::vector<EdgeItem> lineItems;
+    std::vector<EdgeLines::EdgeItem> lineItems;
     std::vector<int> lineSizes;
     int directFills = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/look/PathFills.h"
 #include "app/look/RectangleFills.h"
 #include "app/look/TargetPrefetch.h"
 #include "app/pianoroll/ShapeClip.h"
@@ -92,7 +93,8 @@ bool LineMeets(const NotePaintScene& scene, const Segment& s) {
     return false;
 }
 
-void StrokeSegments(juce::Graphics& g, const NotePaintScene& scene, const std::vector<Segment>& segments) {
+void StrokeSegments(juce::Graphics& g, const NotePaintScene& scene, const std::vector<Segment>& segments,
+                    PathFills& fills) {
     if (segments.empty() || g.getClipBounds().isEmpty()) return;
     const double depth = kSlurDepthRows * scene.view.RowHeight();
     juce::Path path;
@@ -103,7 +105,10 @@ void StrokeSegments(juce::Graphics& g, const NotePaintScene& scene, const std::v
         path.startNewSubPath(s.a.toFloat());
         path.quadraticTo(juce::Point<double>{cx, cy}.toFloat(), s.b.toFloat());
     }
-    g.strokePath(path, juce::PathStrokeType(kStrokeWidth));
+    if (scene.shortcuts)
+        fills.Stroke(g, path, juce::PathStrokeType(kStrokeWidth));
+    else
+        g.strokePath(path, juce::PathStrokeType(kStrokeWidth));
 }
 
 }  // namespace
@@ -135,16 +140,18 @@ void DrawSlurs(juce::Graphics& g, const NotePaintScene& scene) {
     if (open) broken.push_back(*open);
 
     const float opacity = scene.enabled ? 1.0f : kDisabledSlurOpacity;
+    PathFills fills;
     g.setColour(LabelColour(scene).withMultipliedAlpha(opacity));
-    StrokeSegments(g, scene, complete);
+    StrokeSegments(g, scene, complete, fills);
     g.setColour(kRed.withMultipliedAlpha(opacity));
-    StrokeSegments(g, scene, broken);
+    StrokeSegments(g, scene, broken, fills);
 }
 
 void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
     juce::Colour colour = LabelColour(scene);
     if (!scene.enabled) colour = colour.withAlpha(static_cast<uint8_t>(kDisabledMarkAlpha));
     g.setColour(colour);
+    PathFills fills;
     std::vector<juce::Path> marks;
     const std::vector<int>& visible = scene.visible;
     for (size_t k = 0; k < visible.size(); ++k) {
@@ -189,7 +196,12 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
         for (const auto& mark : marks) bounds = bounds.getUnion(mark.getBounds());
         const ShapeClip clip(g, bounds, scene.shortcuts);
         if (!clip.Shows()) continue;
-        for (const auto& mark : marks) g.fillPath(mark);
+        for (const auto& mark : marks) {
+            if (scene.shortcuts)
+                fills.Fill(g, mark);
+            else
+                g.fillPath(mark);
+        }
     }
 }
 

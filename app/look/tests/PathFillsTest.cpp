@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "app/look/PathFills.h"
+
+#include <functional>
+#include <vector>
+
+namespace cantelo {
+
+namespace {
+
+using namespace juce;
+
+constexpr int kPathTargetWidth = 160;
+constexpr int kPathTargetHeight = 110;
+
+Image PathNoiseFor(Image::PixelFormat format, int scale, Random& random) {
+    Image image(format, kPathTargetWidth * scale, kPathTargetHeight * scale, false, SoftwareImageType());
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            image.setPixelAt(
+                x, y,
+                Colour(static_cast<uint32>(random.nextInt()))
+                    .withAlpha(format == Image::RGB ? uint8(255) : static_cast<uint8>(random.nextInt(256))));
+    return image;
+}
+
+struct PathSetting {
+    const char* what;
+    Image::PixelFormat format;
+    float scale;
+    Point<int> origin;
+    RectangleList<int> clip;  // in the user's units; empty for none
+};
+
+std::vector<PathSetting> PathSettings() {
+    RectangleList<int> holed(Rectangle<int>(0, 0, 150, 100));
+    holed.subtract(Rectangle<int>(60, 30, 25, 20));
+    return {
+        {"ARGB at 1x", Image::ARGB, 1.0f, {0, 0}, {}},
+        {"RGB at 2x, moved origin", Image::RGB, 2.0f, {9, 4}, {}},
+        {"ARGB at 2x, a clip cutting into the shapes", Image::ARGB, 2.0f, {3, 1}, RectangleList<int>({31, 23, 57, 41})},
+        {"RGB at 3x, holed clip", Image::RGB, 3.0f, {1, 2}, holed},
+        {"ARGB at 1.5x", Image::ARGB, 1.5f, {2, 2}, {}},
+    };
+}
+
+Point<float> SomePoint(Random& random) {
+    return {-15.0f + random.nextFloat() * 190.0f, -15.0f + random.nextFloat() * 140.0f};
+}
+
+// Shapes as a roll's marks and slurs come: short thick lines, small dots, curves from one
+// note to another, several in one path now and then.
+Path SomePath(Random& random) {
+    Path path;
+    const int parts = random.nextInt(4) == 0 ? 2 + random.nextInt(5) : 1;
+    for (int i = 0; i < parts; ++i) {
+        const Point<float> a = SomePoint(random);
+        switch (random.nextInt(3)) {
+            case 0:
+                path.addLineSegment({a, a + Point<float>(random.nextFloat() * 14.0f - 7.0f, random.nextFloat() * 14.0f)},
+                                    0.5f + random.nextFloat() * 2.0f);
+                break;
+            case 1: {
+                const float size = 0.3f + random.nextFloat() * 8.0f;
+                path.addEllipse(a.x, a.y, size, size);
+                break;
+            }
+            default:
+                path.startNewSubPath(a);
+                path.quadraticTo(a + Point<float>(random.nextFloat() * 30.0f, random.nextFloat() * 40.0f),
+                                 a + Point<float>(random.nextFloat() * 60.0f, random.nextFloat() * 80.0f - 40.0f));
+        }
+    }
+    return path;
+}
+
+// The same paths drawn by the renderer and by PathFills over the same noise; how many of
+// them PathFills wrote straight.
+int ExpectSamePaths(const PathSetting& s, Random& random, const std::function<void(Graphics&)>& byRenderer,
+                    const std::function<void(Graphics&, PathFills&)>& byFills) {
+    const int scale = static_cast<int>(std::ceil(s.scale));
+    const Image noise = PathNoiseFor(s.format, scale, random);
+    Image expected = noise.createCopy(), actual = noise.createCopy();
+    const auto prepare = [&](Graphics& g) {
+        g.addTransform(AffineTransform::scale(s.scale));
+        g.setOrigin(s.origin);
+        if (!s.clip.isEmpty()) g.reduceClipRegion(s.clip);
+    };
+    {
+        Graphics g(expected);
+        prepare(g);
+        byRenderer(g);
+    }
+    PathFills fills;
+    {
+        Graphics g(actual);
+        prepare(g);
+        byFills(g, fills);
+    }
+    int unequal = 0;
+    for (int y = 0; y < noise.getHeight(); ++y)
+        for (int x = 0; x < noise.getWidth(); ++x) unequal += expected.getPixelAt(x, y) != actual.getPixelAt(x, y);
+    EXPECT_EQ(unequal, 0);
+    return fills.GetDirectFills();
+}
+
+}  // namespace
+
+TEST(PathFills, AFilledPathGivesTheRenderersOwnPixels) {
+    Random random(4711);
+    int direct = 0;
+    for (const PathSetting& s : PathSettings()) {
+        SCOPED_TRACE(s.what);
+        for (int round = 0; round < 6; ++round) {
+            std::vector<std::pair<Colour, Path>> shapes;
+            for (int i = 0; i < 40; ++i)
+                shapes.emplace_back(Colour(static_cast<uint32>(random.nextInt()) | (round % 2 == 0 ? 0xff000000u : 0u)),
+                                    SomePath(random));
+            direct += ExpectSamePaths(
+                s, random,
+                [&](Graphics& g) {
+                    for (const auto& [colour, path] : shapes) {
+                        g.setColour(colour);
+                        g.fillPath(path);
+                    }
+                },
+                [&](Graphics& g, PathFills& fills) {
+                    for (const auto& [colour, path] : shapes) {
+                        g.setColour(colour);
+                        fills.Fill(g, path);
+                    }
+                });
+        }
+    }
+    EXPECT_GT(direct, 500);
+}
+
+TEST(PathFills, AStrokedPathGivesTheRenderersOwnPixels) {
+    Random random(4712);
+    int direct = 0;
+    for (const PathSetting& s : PathSettings()) {
+        SCOPED_TRACE(s.what);
+        for (int round = 0; round < 6; ++round) {
+            std::vector<std::pair<Colour, Path>> curves;
+            for (int i = 0; i < 30; ++i)
+                curves.emplace_back(Colour(static_cast<uint32>(random.nextInt()) | (round % 2 == 0 ? 0xff000000u : 0u)),
+                                    SomePath(random));
+            const PathStrokeType stroke(round < 3 ? 1.5f : 0.5f + random.nextFloat() * 3.0f);
+            direct += ExpectSamePaths(
+                s, random,
+                [&](Graphics& g) {
+                    for (const auto& [colour, path] : curves) {
+                        g.setColour(colour);
+                        g.strokePath(path, stroke);
+                    }
+                },
+                [&](Graphics& g, PathFills& fills) {
+                    for (const auto& [colour, path] : curves) {
+                        g.setColour(colour);
+                        fills.Stroke(g, path, stroke);
+                    }
+                });
+        }
+    }
+    EXPECT_GT(direct, 400);
+}
+
+// Clips of a few pixels around each shape, as the roll's marks are drawn under.
+TEST(PathFills, AShapeUnderItsOwnSmallClipGivesTheRenderersOwnPixels) {
+    Random random(4713);
+    int direct = 0;
+    for (const PathSetting& s : PathSettings()) {
+        SCOPED_TRACE(s.what);
+        std::vector<std::pair<Rectangle<int>, Path>> shapes;
+        for (int i = 0; i < 60; ++i) {
+            Path path = SomePath(random);
+            const Rectangle<int> around =
+                path.getBounds().getSmallestIntegerContainer().expanded(random.nextInt(5) - 1);
+            shapes.emplace_back(around, std::move(path));
+        }
+        const auto draw = [&](Graphics& g, PathFills* fills) {
+            g.setColour(Colours::white.withAlpha(0.8f));
+            for (const auto& [around, path] : shapes) {
+                const Graphics::ScopedSaveState saved(g);
+                g.reduceClipRegion(around);
+                if (fills != nullptr)
+                    fills->Fill(g, path);
+                else
+                    g.fillPath(path);
+            }
+        };
+        direct += ExpectSamePaths(
+            s, random, [&](Graphics& g) { draw(g, nullptr); }, [&](Graphics& g, PathFills& fills) { draw(g, &fills); });
+    }
+    EXPECT_GT(direct, 150);
+}
+
+}  // namespace cantelo
