@@ -41,7 +41,8 @@ bool PathFills::FillDirect(juce::Graphics& g, const juce::Path& path) {
     const auto format = state->image.getFormat();
     if (format != juce::Image::RGB && format != juce::Image::ARGB) return false;
     const auto* region = dynamic_cast<const ListRegion*>(state->clip.get());
-    if (region == nullptr) return false;
+    // The levels are made by the non-zero rule alone.
+    if (region == nullptr || !path.isUsingNonZeroWinding()) return false;
     if (path.isEmpty()) return true;
     const juce::AffineTransform transform = state->transform.getTransformWith({});
     const juce::Rectangle<int> bounds = region->getClipBounds();

@@ -13,7 +13,7 @@ namespace cantelo {
 // out in buffers kept for the life of the object rather than in one made on the heap for
 // each path over every row of the clip. Where a fill cannot promise those pixels (another
 // kind of context, a fill that is not a colour, a clip that does not cover its bounds
-// whole) JUCE draws it as before. One object a paint.
+// whole, a path filled by the even-odd rule) JUCE draws it as before. One object a paint.
 class PathFills {
 public:
     // What g.fillPath(path) draws.

@@ -196,4 +196,37 @@ TEST(PathFills, AShapeUnderItsOwnSmallClipGivesTheRenderersOwnPixels) {
     EXPECT_GT(direct, 150);
 }
 
+// A path filled by the even-odd rule leaves the overlap of its parts unfilled: a ring, and
+// two dots that overlap.
+TEST(PathFills, APathFilledByTheEvenOddRuleGivesTheRenderersOwnPixels) {
+    Random random(4714);
+    for (const PathSetting& s : PathSettings()) {
+        SCOPED_TRACE(s.what);
+        std::vector<Path> shapes;
+        for (int i = 0; i < 20; ++i) {
+            const Point<float> at = SomePoint(random);
+            const float size = 6.0f + random.nextFloat() * 20.0f;
+            Path path;
+            path.addEllipse(at.x, at.y, size, size);
+            if (i % 2 == 0)
+                path.addEllipse(at.x + size / 4.0f, at.y + size / 4.0f, size / 2.0f, size / 2.0f);
+            else
+                path.addEllipse(at.x + size / 3.0f, at.y, size, size);
+            path.setUsingNonZeroWinding(false);
+            shapes.push_back(std::move(path));
+        }
+        const auto draw = [&](Graphics& g, PathFills* fills) {
+            g.setColour(Colour(0xff2050c0));
+            for (const Path& path : shapes) {
+                if (fills != nullptr)
+                    fills->Fill(g, path);
+                else
+                    g.fillPath(path);
+            }
+        };
+        ExpectSamePaths(
+            s, random, [&](Graphics& g) { draw(g, nullptr); }, [&](Graphics& g, PathFills& fills) { draw(g, &fills); });
+    }
+}
+
 }  // namespace cantelo
