@@ -1,6 +1,7 @@
 #include "app/pianoroll/NotePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -37,6 +38,8 @@ constexpr size_t kShapesAhead = 4;
 constexpr float kMarksAbove = 13.0f;
 constexpr float kMarksBelow = 20.0f;
 constexpr float kMarksAside = 7.0f;
+// A breath mark's two strokes, a staccato dot and an accent's two strokes.
+constexpr size_t kMostMarkShapes = 5;
 
 const juce::Colour kBlack{0xff000000};
 const juce::Colour kRed{0xffff0000};
@@ -67,9 +70,15 @@ bool IsTrue(const juce::ValueTree& note, const juce::Identifier& id) {
     return value != nullptr && value->isBool() && static_cast<bool>(*value);
 }
 
-bool HasMarks(const juce::ValueTree& note) {
-    return IsTrue(note, ScoreIds::Breath) || IsTrue(note, ScoreIds::Staccato) || IsTrue(note, ScoreIds::Accent);
-}
+// Which marks a note carries, looked up once: a lookup walks the note's properties.
+struct MarkFlags {
+    explicit MarkFlags(const juce::ValueTree& note)
+        : breath(IsTrue(note, ScoreIds::Breath)),
+          staccato(IsTrue(note, ScoreIds::Staccato)),
+          accent(IsTrue(note, ScoreIds::Accent)) {}
+    bool Any() const { return breath || staccato || accent; }
+    bool breath, staccato, accent;
+};
 
 bool DragPending(const NotePaintScene& scene) {
     return !scene.selection.IsEmpty() && scene.selection.dragDelta != juce::Point<int>();
@@ -152,55 +161,67 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
     if (!scene.enabled) colour = colour.withAlpha(static_cast<uint8_t>(kDisabledMarkAlpha));
     g.setColour(colour);
     PathFills fills;
-    std::vector<juce::Path> marks;
+    // The shapes of one note's marks, their storage kept from note to note.
+    std::array<juce::Path, kMostMarkShapes> marks;
+    // The flags of the notes from this one to kShapesAhead on, as looked up for the look-ahead.
+    std::vector<MarkFlags> ahead;
+    if (scene.shortcuts) ahead.reserve(scene.visible.size());
     const std::vector<int>& visible = scene.visible;
     for (size_t k = 0; k < visible.size(); ++k) {
-        if (scene.shortcuts && k + kShapesAhead < visible.size()) {
-            const auto& ahead = scene.entries[static_cast<size_t>(visible[k + kShapesAhead])];
-            const auto bar = ahead.bounds.toFloat();
+        const bool looksAhead = scene.shortcuts && k + kShapesAhead < visible.size();
+        if (looksAhead) {
+            const auto& next = scene.entries[static_cast<size_t>(visible[k + kShapesAhead])];
+            ahead.emplace_back(next.note);
+            const auto bar = next.bounds.toFloat();
             const juce::Rectangle<float> around = bar.withTop(bar.getY() - kMarksAbove)
                                                       .withBottom(bar.getBottom() + kMarksBelow)
                                                       .expanded(kMarksAside, 0.0f);
             if (around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer()) &&
-                HasMarks(ahead.note))
+                ahead.back().Any())
                 PrefetchTargetPixels(g, around);
         }
         const int index = visible[k];
         const auto& entry = scene.entries[static_cast<size_t>(index)];
+        const bool flagsAhead = scene.shortcuts && k >= kShapesAhead && ahead.size() > k - kShapesAhead;
+        const MarkFlags flags = flagsAhead ? ahead[k - kShapesAhead] : MarkFlags(entry.note);
         const auto& r = entry.bounds;
-        if (r.isEmpty() || !Meets(scene, r)) continue;
+        if (r.isEmpty() || !Meets(scene, r) || !flags.Any()) continue;
         const float x = static_cast<float>(r.getX()), y = static_cast<float>(r.getY());
         const float w = static_cast<float>(r.getWidth());
         const float right = static_cast<float>(r.getRight()), bottom = static_cast<float>(r.getBottom());
         // The shapes Graphics::drawLine and fillEllipse fill.
-        marks.clear();
-        const auto addLine = [&](float x1, float y1, float x2, float y2) {
-            marks.emplace_back().addLineSegment({x1, y1, x2, y2}, kStrokeWidth);
+        size_t count = 0;
+        const auto next = [&]() -> juce::Path& {
+            juce::Path& path = marks[count++];
+            path.clear();
+            return path;
         };
-        if (IsTrue(entry.note, ScoreIds::Breath)) {
+        const auto addLine = [&](float x1, float y1, float x2, float y2) {
+            next().addLineSegment({x1, y1, x2, y2}, kStrokeWidth);
+        };
+        if (flags.breath) {
             addLine(right - 5.0f, y - 12.0f, right, y);
             addLine(right, y, right + 5.0f, y - 12.0f);
         }
         float below = bottom + 2.0f;
-        if (IsTrue(entry.note, ScoreIds::Staccato)) {
-            marks.emplace_back().addEllipse(x + (w - 5.0f) / 2.0f, bottom + 2.0f, 5.0f, 5.0f);
+        if (flags.staccato) {
+            next().addEllipse(x + (w - 5.0f) / 2.0f, bottom + 2.0f, 5.0f, 5.0f);
             below += 7.0f;
         }
-        if (IsTrue(entry.note, ScoreIds::Accent)) {
+        if (flags.accent) {
             const float left = x + (w - 12.0f) / 2.0f;
             addLine(left, below, left + 12.0f, below + 5.0f);
             addLine(left + 12.0f, below + 5.0f, left, below + 10.0f);
         }
-        if (marks.empty()) continue;
-        juce::Rectangle<float> bounds = marks.front().getBounds();
-        for (const auto& mark : marks) bounds = bounds.getUnion(mark.getBounds());
+        juce::Rectangle<float> bounds = marks[0].getBounds();
+        for (size_t i = 1; i < count; ++i) bounds = bounds.getUnion(marks[i].getBounds());
         const ShapeClip clip(g, bounds, scene.shortcuts);
         if (!clip.Shows()) continue;
-        for (const auto& mark : marks) {
+        for (size_t i = 0; i < count; ++i) {
             if (scene.shortcuts)
-                fills.Fill(g, mark);
+                fills.Fill(g, marks[i]);
             else
-                g.fillPath(mark);
+                g.fillPath(marks[i]);
         }
     }
 }
