@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/DirectPixelFill.h"
+#include "app/look/tests/RendererComparison.h"
 
 #include <functional>
 
@@ -13,16 +14,8 @@ using namespace juce;
 constexpr int kTargetWidth = 180;
 constexpr int kTargetHeight = 120;
 
-// A target of noise, so that every blend shows in the result.
 Image NoiseTarget(Image::PixelFormat format, int scale, Random& random) {
-    Image image(format, kTargetWidth * scale, kTargetHeight * scale, false, SoftwareImageType());
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            image.setPixelAt(
-                x, y,
-                Colour(static_cast<uint32>(random.nextInt()))
-                    .withAlpha(format == Image::RGB ? uint8(255) : static_cast<uint8>(random.nextInt(256))));
-    return image;
+    return RendererComparison::NoiseImage(format, kTargetWidth * scale, kTargetHeight * scale, random);
 }
 
 // Columns as a thumbnail draws a waveform: one unit wide at whole x, some left out, tops
@@ -71,36 +64,21 @@ struct Setting {
 // The same drawing by the renderer and by a direct fill, from the same noise.
 void ExpectSamePixels(const Setting& s, const std::function<void(Graphics&)>& byRendererDraw,
                       const std::function<bool(Graphics&)>& directDraw, Random& random) {
-    const Image noise = NoiseTarget(s.format, s.scale, random);
-    Image byRenderer = noise.createCopy(), byColumns = noise.createCopy();
-    auto prepare = [&](Graphics& g) {
+    const auto prepare = [&](Graphics& g) {
         g.addTransform(AffineTransform::scale(static_cast<float>(s.scale)));
         g.setOrigin(s.origin);
         if (!s.clip.isEmpty()) g.reduceClipRegion(s.clip);
         g.setColour(s.colour);
     };
-    {
-        Graphics g(byRenderer);
-        prepare(g);
-        byRendererDraw(g);
-    }
-    {
-        Graphics g(byColumns);
-        prepare(g);
-        ASSERT_TRUE(directDraw(g));
-    }
-    int unequal = 0;
-    for (int y = 0; y < noise.getHeight(); ++y)
-        for (int x = 0; x < noise.getWidth(); ++x)
-            unequal += byRenderer.getPixelAt(x, y) != byColumns.getPixelAt(x, y) ? 1 : 0;
+    bool drewDirect = false;
+    const int unequal =
+        RendererComparison::PixelsDrawnApart(NoiseTarget(s.format, s.scale, random), prepare, byRendererDraw,
+                                             [&](Graphics& g) { drewDirect = directDraw(g); });
+    ASSERT_TRUE(drewDirect);
     EXPECT_EQ(unequal, 0);
 }
 
-RectangleList<int> ClipOf(std::initializer_list<Rectangle<int>> rectangles) {
-    RectangleList<int> clip;
-    for (const auto& r : rectangles) clip.add(r);
-    return clip;
-}
+using RendererComparison::ClipOf;
 
 const Colour kOpaque(0xffe08020), kTranslucent(0x99e08020);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/PathFills.h"
+#include "app/look/tests/RendererComparison.h"
 
 #include <functional>
 #include <vector>
@@ -14,24 +15,7 @@ using namespace juce;
 constexpr int kPathTargetWidth = 160;
 constexpr int kPathTargetHeight = 110;
 
-Image PathNoiseFor(Image::PixelFormat format, int scale, Random& random) {
-    Image image(format, kPathTargetWidth * scale, kPathTargetHeight * scale, false, SoftwareImageType());
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            image.setPixelAt(
-                x, y,
-                Colour(static_cast<uint32>(random.nextInt()))
-                    .withAlpha(format == Image::RGB ? uint8(255) : static_cast<uint8>(random.nextInt(256))));
-    return image;
-}
-
-struct PathSetting {
-    const char* what;
-    Image::PixelFormat format;
-    float scale;
-    Point<int> origin;
-    RectangleList<int> clip;  // in the user's units; empty for none
-};
+using PathSetting = RendererComparison::Setting;
 
 std::vector<PathSetting> PathSettings() {
     RectangleList<int> holed(Rectangle<int>(0, 0, 150, 100));
@@ -39,7 +23,11 @@ std::vector<PathSetting> PathSettings() {
     return {
         {"ARGB at 1x", Image::ARGB, 1.0f, {0, 0}, {}},
         {"RGB at 2x, moved origin", Image::RGB, 2.0f, {9, 4}, {}},
-        {"ARGB at 2x, a clip cutting into the shapes", Image::ARGB, 2.0f, {3, 1}, RectangleList<int>({31, 23, 57, 41})},
+        {"ARGB at 2x, a clip cutting into the shapes",
+         Image::ARGB,
+         2.0f,
+         {3, 1},
+         RendererComparison::ClipOf({{31, 23, 57, 41}})},
         {"RGB at 3x, holed clip", Image::RGB, 3.0f, {1, 2}, holed},
         {"ARGB at 1.5x", Image::ARGB, 1.5f, {2, 2}, {}},
     };
@@ -58,8 +46,9 @@ Path SomePath(Random& random) {
         const Point<float> a = SomePoint(random);
         switch (random.nextInt(3)) {
             case 0:
-                path.addLineSegment({a, a + Point<float>(random.nextFloat() * 14.0f - 7.0f, random.nextFloat() * 14.0f)},
-                                    0.5f + random.nextFloat() * 2.0f);
+                path.addLineSegment(
+                    {a, a + Point<float>(random.nextFloat() * 14.0f - 7.0f, random.nextFloat() * 14.0f)},
+                    0.5f + random.nextFloat() * 2.0f);
                 break;
             case 1: {
                 const float size = 0.3f + random.nextFloat() * 8.0f;
@@ -80,28 +69,13 @@ Path SomePath(Random& random) {
 int ExpectSamePaths(const PathSetting& s, Random& random, const std::function<void(Graphics&)>& byRenderer,
                     const std::function<void(Graphics&, PathFills&)>& byFills) {
     const int scale = static_cast<int>(std::ceil(s.scale));
-    const Image noise = PathNoiseFor(s.format, scale, random);
-    Image expected = noise.createCopy(), actual = noise.createCopy();
-    const auto prepare = [&](Graphics& g) {
-        g.addTransform(AffineTransform::scale(s.scale));
-        g.setOrigin(s.origin);
-        if (!s.clip.isEmpty()) g.reduceClipRegion(s.clip);
-    };
-    {
-        Graphics g(expected);
-        prepare(g);
-        byRenderer(g);
-    }
+    const Image noise =
+        RendererComparison::NoiseImage(s.format, kPathTargetWidth * scale, kPathTargetHeight * scale, random);
     PathFills fills;
-    {
-        Graphics g(actual);
-        prepare(g);
-        byFills(g, fills);
-    }
-    int unequal = 0;
-    for (int y = 0; y < noise.getHeight(); ++y)
-        for (int x = 0; x < noise.getWidth(); ++x) unequal += expected.getPixelAt(x, y) != actual.getPixelAt(x, y);
-    EXPECT_EQ(unequal, 0);
+    EXPECT_EQ(RendererComparison::PixelsDrawnApart(
+                  noise, [&](Graphics& g) { RendererComparison::Prepare(g, s); }, byRenderer,
+                  [&](Graphics& g) { byFills(g, fills); }),
+              0);
     return fills.GetDirectFills();
 }
 

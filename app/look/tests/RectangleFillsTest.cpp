@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/RectangleFills.h"
+#include "app/look/tests/RendererComparison.h"
 
 #include <functional>
 #include <vector>
@@ -14,30 +15,8 @@ using namespace juce;
 constexpr int kFillTargetWidth = 150;
 constexpr int kFillTargetHeight = 100;
 
-Image NoiseFor(Image::PixelFormat format, int scale, Random& random) {
-    Image image(format, kFillTargetWidth * scale, kFillTargetHeight * scale, false, SoftwareImageType());
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            image.setPixelAt(
-                x, y,
-                Colour(static_cast<uint32>(random.nextInt()))
-                    .withAlpha(format == Image::RGB ? uint8(255) : static_cast<uint8>(random.nextInt(256))));
-    return image;
-}
-
-struct FillSetting {
-    const char* what;
-    Image::PixelFormat format;
-    float scale;
-    Point<int> origin;
-    RectangleList<int> clip;  // in the user's units; empty for none
-};
-
-RectangleList<int> ClipOfRectangles(std::initializer_list<Rectangle<int>> rectangles) {
-    RectangleList<int> clip;
-    for (const auto& r : rectangles) clip.add(r);
-    return clip;
-}
+using FillSetting = RendererComparison::Setting;
+using RendererComparison::ClipOf;
 
 std::vector<FillSetting> FillSettings() {
     RectangleList<int> holed(Rectangle<int>(0, 0, 140, 95));
@@ -45,10 +24,10 @@ std::vector<FillSetting> FillSettings() {
     return {
         {"ARGB at 1x", Image::ARGB, 1.0f, {0, 0}, {}},
         {"RGB at 2x, moved origin", Image::RGB, 2.0f, {9, 4}, {}},
-        {"ARGB at 2x, L-shaped clip", Image::ARGB, 2.0f, {3, 1}, ClipOfRectangles({{0, 0, 70, 40}, {70, 0, 70, 90}})},
+        {"ARGB at 2x, L-shaped clip", Image::ARGB, 2.0f, {3, 1}, ClipOf({{0, 0, 70, 40}, {70, 0, 70, 90}})},
         {"RGB at 3x, holed clip", Image::RGB, 3.0f, {1, 2}, holed},
         {"ARGB at 1.5x", Image::ARGB, 1.5f, {2, 2}, {}},
-        {"RGB at 1x, a clip cutting into the shapes", Image::RGB, 1.0f, {0, 0}, ClipOfRectangles({{31, 23, 57, 41}})},
+        {"RGB at 1x, a clip cutting into the shapes", Image::RGB, 1.0f, {0, 0}, ClipOf({{31, 23, 57, 41}})},
     };
 }
 
@@ -64,28 +43,13 @@ Rectangle<float> SomeBar(Random& random) {
 int ExpectSameFill(const FillSetting& s, Random& random, const std::function<void(Graphics&)>& byRenderer,
                    const std::function<void(Graphics&, RectangleFills&)>& byFills) {
     const int scale = static_cast<int>(std::ceil(s.scale));
-    const Image noise = NoiseFor(s.format, scale, random);
-    Image expected = noise.createCopy(), actual = noise.createCopy();
-    const auto prepare = [&](Graphics& g) {
-        g.addTransform(AffineTransform::scale(s.scale));
-        g.setOrigin(s.origin);
-        if (!s.clip.isEmpty()) g.reduceClipRegion(s.clip);
-    };
-    {
-        Graphics g(expected);
-        prepare(g);
-        byRenderer(g);
-    }
+    const Image noise =
+        RendererComparison::NoiseImage(s.format, kFillTargetWidth * scale, kFillTargetHeight * scale, random);
     RectangleFills fills;
-    {
-        Graphics g(actual);
-        prepare(g);
-        byFills(g, fills);
-    }
-    int unequal = 0;
-    for (int y = 0; y < noise.getHeight(); ++y)
-        for (int x = 0; x < noise.getWidth(); ++x) unequal += expected.getPixelAt(x, y) != actual.getPixelAt(x, y);
-    EXPECT_EQ(unequal, 0);
+    EXPECT_EQ(RendererComparison::PixelsDrawnApart(
+                  noise, [&](Graphics& g) { RendererComparison::Prepare(g, s); }, byRenderer,
+                  [&](Graphics& g) { byFills(g, fills); }),
+              0);
     return fills.GetDirectFills();
 }
 
