@@ -125,4 +125,16 @@ struct SolidFill {
     juce::uint8* line = nullptr;
 };
 
+// Hands use a solid colour filler of the target's own pixel format.
+template <typename Use>
+void WithSolidFill(const juce::Image::BitmapData& target, juce::PixelARGB colour, Use&& use) {
+    if (target.pixelFormat == juce::Image::ARGB) {
+        SolidFill<juce::PixelARGB> fill(target, colour);
+        use(fill);
+    } else {
+        SolidFill<juce::PixelRGB> fill(target, colour);
+        use(fill);
+    }
+}
+
 }  // namespace cantelo::EdgeLines

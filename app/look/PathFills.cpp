@@ -118,13 +118,7 @@ bool PathFills::FillDirect(juce::Graphics& g, const juce::Path& path) {
             IterateLine(line, SanitiseLine(line, count), bounds.getY() + r, fill);
         }
     };
-    if (target.pixelFormat == juce::Image::ARGB) {
-        SolidFill<juce::PixelARGB> fill(target, colour);
-        fillRows(fill);
-    } else {
-        SolidFill<juce::PixelRGB> fill(target, colour);
-        fillRows(fill);
-    }
+    WithSolidFill(target, colour, fillRows);
     return true;
 }
 

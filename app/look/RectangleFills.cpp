@@ -242,13 +242,7 @@ bool RectangleFills::DrawOutlineDirect(juce::Graphics& g, juce::Rectangle<float>
             IterateLine(line, size, bounds.getY() + row, fill);
         }
     };
-    if (target.pixelFormat == juce::Image::ARGB) {
-        SolidFill<juce::PixelARGB> fill(target, colour);
-        fillRows(fill);
-    } else {
-        SolidFill<juce::PixelRGB> fill(target, colour);
-        fillRows(fill);
-    }
+    WithSolidFill(target, colour, fillRows);
     return true;
 }
 
