@@ -26,6 +26,7 @@ private:
 
     juce::Component& window;
     int wakeCount = 0;
+    unsigned long messageType = 0;  // the display's name for the empty message's type
 };
 
 }  // namespace cantelo
