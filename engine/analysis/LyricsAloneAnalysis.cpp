@@ -93,7 +93,7 @@ bool LyricsAloneAnalysis::List(ScoreConverter& converter, const SingerAnalyzedSc
     size_t next = 0;
     bool ok = true;
     for (size_t i = 0; i < notes.size(); ++i) {
-        const std::vector<ScoreSyllableLabeler>& analysedSyllables = notes[i]->GetSyllables();
+        const SyllableList& analysedSyllables = notes[i]->GetSyllables();
         size_t count = 0;
         for (const ScoreSyllableLabeler& syllable : analysedSyllables) count += syllable.GetPhonemes().size();
         if (notes_[i].IsConvertedAgain()) {
@@ -111,9 +111,9 @@ bool LyricsAloneAnalysis::List(ScoreConverter& converter, const SingerAnalyzedSc
     return ok;
 }
 
-void LyricsAloneAnalysis::Append(const std::vector<ScoreSyllableLabeler>& syllables, PhonemeSequence& out) {
+void LyricsAloneAnalysis::Append(const SyllableList& syllables, PhonemeSequence& out) {
     for (size_t s = 0; s < syllables.size(); ++s) {
-        const std::vector<ScorePhonemeLabeler>& phonemes = syllables[s].GetPhonemes();
+        const auto& phonemes = syllables[s].GetPhonemes();
         for (size_t p = 0; p < phonemes.size(); ++p) {
             const bool firstInSyllable = p == 0;
             const bool lastInSyllable = p + 1 == phonemes.size();

@@ -62,7 +62,7 @@ private:
         void SetOwnPhonemes() { ownPhonemes_ = true; }
         bool IsConvertedAgain() const { return convertedAgain_; }
         void SetConvertedAgain() { convertedAgain_ = true; }
-        const std::vector<ScoreSyllableLabeler>& GetSyllables() const { return syllables_; }
+        const SyllableList& GetSyllables() const { return syllables_; }
 
     private:
         static const PronunciationLists none_;
@@ -75,10 +75,10 @@ private:
         bool followedBySungNote_;
         bool ownPhonemes_ = false;
         bool convertedAgain_ = false;
-        std::vector<ScoreSyllableLabeler> syllables_;
+        SyllableList syllables_;
     };
 
-    static void Append(const std::vector<ScoreSyllableLabeler>& syllables, PhonemeSequence& out);
+    static void Append(const SyllableList& syllables, PhonemeSequence& out);
 
     std::string encoding_;
     NoteEndings endings_;

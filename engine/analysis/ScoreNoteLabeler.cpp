@@ -65,7 +65,7 @@ uint64_t Mapped(uint8_t map, uint64_t syllabic) {
 // the end add up to. The parts change only at the first of a tail, which is read from
 // the storage itself, and only while a split cuts it.
 struct ScoreNoteLabeler::Tails {
-    explicit Tails(const std::vector<NoteData>& parts)
+    explicit Tails(const PartList& parts)
         : data(parts.data()), count(parts.size()), seconds(SecondsOf(parts)) {
         ticks.assign(count + 1, 0);
         syllabics.assign(count + 1, kSameSyllabic);
@@ -88,14 +88,14 @@ struct ScoreNoteLabeler::Tails {
         }
     }
 
-    static std::vector<double> SecondsOf(const std::vector<NoteData>& parts) {
+    static std::vector<double> SecondsOf(const PartList& parts) {
         std::vector<double> seconds;
         seconds.reserve(parts.size());
         for (const NoteData& part : parts) seconds.push_back(part.seconds);
         return seconds;
     }
 
-    bool Fits(const std::vector<NoteData>& parts) const { return parts.data() == data && parts.size() == count; }
+    bool Fits(const PartList& parts) const { return parts.data() == data && parts.size() == count; }
 
     const NoteData* data;
     size_t count;
@@ -123,8 +123,9 @@ ScoreNoteLabeler::TailsSlot& ScoreNoteLabeler::TailsSlot::operator=(const TailsS
 
 ScoreNoteLabeler::TailsSlot::~TailsSlot() = default;
 
-ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key)
-    : beat_(beat), dynamics_(dynamics), key_(key) {
+ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key,
+                                   std::pmr::memory_resource* storage)
+    : syllables_(storage), dataList_(storage), beat_(beat), dynamics_(dynamics), key_(key) {
     Summarise();
 }
 
@@ -226,7 +227,7 @@ inline void ScoreNoteLabeler::FlagFold::Add(const NoteData& facts, bool first) {
     }
 }
 
-void ScoreNoteLabeler::TakeParts(std::vector<NoteData>&& parts, std::unique_ptr<Tails>&& tails, size_t first) {
+void ScoreNoteLabeler::TakeParts(PartList&& parts, std::unique_ptr<Tails>&& tails, size_t first) {
     dataList_ = std::move(parts);
     tails_.tails = std::move(tails);
     firstPart_ = first;
@@ -357,7 +358,7 @@ void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
         ++cut;
     }
     const auto firstKept = dataList_.begin() + static_cast<std::ptrdiff_t>(firstPart_);
-    std::vector<NoteData> kept(firstKept, dataList_.begin() + static_cast<std::ptrdiff_t>(cut));
+    PartList kept(firstKept, dataList_.begin() + static_cast<std::ptrdiff_t>(cut), dataList_.get_allocator());
     if (cut < dataList_.size() && start < ticks) {
         NoteData& remainder = dataList_[cut];
         kept.push_back(remainder);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ public:
         const NoteData* last_;
     };
 
-    ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key);
+    // The parts and syllables take their storage from storage.
+    ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& dynamics, const ScoreKey& key,
+                     std::pmr::memory_resource* storage = std::pmr::get_default_resource());
     ~ScoreNoteLabeler() override = default;
 
     // IConvertable
@@ -133,7 +136,7 @@ public:
     ScoreLabelMeasure* GetMeasure() const { return measure_; }
     ScoreNoteLabeler* GetPrevious() const { return previous_; }
     ScoreNoteLabeler* GetNext() const { return next_; }
-    const std::vector<ScoreSyllableLabeler>& GetSyllables() const { return syllables_; }
+    const SyllableList& GetSyllables() const { return syllables_; }
     PartRange GetNoteData() const { return {dataList_.data() + firstPart_, dataList_.data() + dataList_.size()}; }
     bool GetSlurBefore() const { return slurBefore_; }
     bool GetSlurAfter() const { return slurAfter_; }
@@ -148,6 +151,8 @@ public:
     double GetTempo() const;
 
 private:
+    using PartList = std::pmr::vector<NoteData>;
+
     bool HasParts() const { return firstPart_ < dataList_.size(); }
     // What a new part adds to the note and to its measure.
     void Account(const NoteData& data, bool first);
@@ -165,7 +170,7 @@ private:
     };
     // Takes over parts and their storage from first on, as AddNote would
     // take them one by one.
-    void TakeParts(std::vector<NoteData>&& parts, std::unique_ptr<Tails>&& tails, size_t first);
+    void TakeParts(PartList&& parts, std::unique_ptr<Tails>&& tails, size_t first);
     // The tails' summary of the parts from first on, folded into the note's.
     void AccountTail(Tails& tails, size_t first);
     // Folds one more part into what the parts say taken together; Summarise
@@ -194,10 +199,10 @@ private:
 
     // What the passes over the whole song read of every note comes first,
     // within one cache line, and the texts and lists it owns next.
-    std::vector<ScoreSyllableLabeler> syllables_;
+    SyllableList syllables_;
     // The parts are dataList_ from firstPart_ on: what lies before it was
     // split off into other notes.
-    std::vector<NoteData> dataList_;
+    PartList dataList_;
     size_t firstPart_ = 0;
     TailsSlot tails_;
     // The parts taken together, kept here: whole-song passes ask every note

@@ -1,11 +1,22 @@
 #include "engine/analysis/ScoreSyllableLabeler.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Languages.h"
 #include "engine/lyrics/ScorePhonemeInfo.h"
 
 namespace nwsinger2 {
+
+namespace {
+
+// Kinds are compared against the named constants' known lengths, not measured
+// again for every phoneme.
+bool IsKind(const std::string& kind, std::string_view named) {
+    return kind == named;
+}
+
+}  // namespace
 
 void ScoreSyllableLabeler::SetLabel(IScoreSyllableLabel& label) const {
     label.SetNumPhonemes(phonemes_.size());
@@ -35,29 +46,29 @@ void ScoreSyllableLabeler::IndexPhonemes() {
     // phonemes since that vowel.
     uint64_t sinceVowel = 0;
     for (ScorePhonemeLabeler& phoneme : phonemes_) {
-        if (phoneme.GetKind() == kPhonemeKindVowel) {
+        if (IsKind(phoneme.GetKind(), kPhonemeKindVowel)) {
             sinceVowel = 1;
             continue;
         }
-        if (phoneme.GetKind() == kPhonemeKindConsonant) phoneme.SetDistanceFromVowel(sinceVowel);
+        if (IsKind(phoneme.GetKind(), kPhonemeKindConsonant)) phoneme.SetDistanceFromVowel(sinceVowel);
         if (sinceVowel != 0) ++sinceVowel;
     }
     uint64_t untilVowel = 0;
     for (auto it = phonemes_.rbegin(); it != phonemes_.rend(); ++it) {
-        if (it->GetKind() == kPhonemeKindVowel) {
+        if (IsKind(it->GetKind(), kPhonemeKindVowel)) {
             untilVowel = 1;
             continue;
         }
-        if (it->GetKind() == kPhonemeKindConsonant) it->SetDistanceToVowel(untilVowel);
+        if (IsKind(it->GetKind(), kPhonemeKindConsonant)) it->SetDistanceToVowel(untilVowel);
         if (untilVowel != 0) ++untilVowel;
     }
 }
 
-std::string LastPhonemeOf(const std::vector<ScoreSyllableLabeler>& syllables) {
+std::string LastPhonemeOf(const SyllableList& syllables) {
     return syllables.empty() ? std::string() : syllables.back().GetLastPhoneme();
 }
 
-void AddPhonemeAfterLast(std::vector<ScoreSyllableLabeler>& syllables, const std::string& kind,
+void AddPhonemeAfterLast(SyllableList& syllables, const std::string& kind,
                          const std::string& phoneme) {
     if (syllables.empty() || syllables.back().GetPhonemes().empty()) return;
     ScoreSyllableLabeler& last = syllables.back();
@@ -65,7 +76,7 @@ void AddPhonemeAfterLast(std::vector<ScoreSyllableLabeler>& syllables, const std
     last.AddPhoneme(ScorePhonemeInfo(kind, phoneme, flags));
 }
 
-void RemoveLastPhonemeOf(std::vector<ScoreSyllableLabeler>& syllables) {
+void RemoveLastPhonemeOf(SyllableList& syllables) {
     if (!syllables.empty()) syllables.back().RemoveLastPhoneme();
 }
 

@@ -132,7 +132,7 @@ void StructuredScore::CloseNote() {
 
 ScoreNoteLabeler& StructuredScore::AppendNote(const ScoreBeat& beat, const ScoreDynamics& dynamics,
                                               const ScoreKey& key) {
-    ScoreNoteLabeler& note = noteStore_.Make(beat, dynamics, key);
+    ScoreNoteLabeler& note = noteStore_.Make(beat, dynamics, key, &storage_);
     notes_.push_back(&note);
     return note;
 }
@@ -430,6 +430,7 @@ void StructuredScore::DeleteAll() {
     pending_.clear();
     flushed_.clear();
     notes_.clear();
+    storage_.release();
 }
 
 void StructuredScore::Reset() {

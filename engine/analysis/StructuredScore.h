@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ class ScoreConverter;
 // wedges, has the converters fill the label notes with phonemes, and adds
 // the breath and closure phonemes between notes. Measures and label notes
 // live in block stores: a long song makes tens of thousands of them, and
-// every pass over the song walks them in order.
+// every pass over the song walks them in order. What the label notes hold in
+// lists (their parts, syllables and phonemes) comes from one arena, let go
+// of in one step when the score is reset or destroyed.
 class StructuredScore : public IScoreWritable {
 public:
     static constexpr const char* kDefaultEncoding = "utf-8";
@@ -116,6 +119,8 @@ private:
     std::vector<ScoreNoteGroup*> crescendos_;
     std::vector<ScoreNoteGroup*> diminuendos_;
     std::vector<ScoreNoteLabeler*> notes_;
+    static constexpr size_t kFirstArenaBytes = 64 * 1024;
+    std::pmr::monotonic_buffer_resource storage_{kFirstArenaBytes};
     static constexpr size_t kMeasuresPerBlock = 256;
     static constexpr size_t kNotesPerBlock = 64;
     BlockStore<ScoreLabelMeasure, kMeasuresPerBlock> measureStore_;

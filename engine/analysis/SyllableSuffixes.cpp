@@ -1,6 +1,7 @@
 #include "engine/analysis/SyllableSuffixes.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/analysis/ScoreSyllableLabeler.h"
 #include "engine/lyrics/LyricConverterManager.h"
@@ -24,7 +25,7 @@ bool AppendSyllableSuffixes(const ScoreSyllableLabeler& syllable, const LyricCon
     bool vowelSeen = false;
     for (const ScorePhonemeLabeler& phoneme : syllable.GetPhonemes()) {
         std::string& suffix = suffixes.emplace_back();
-        if (!vowelSeen && phoneme.GetKind() == kPhonemeKindVowel) {
+        if (!vowelSeen && phoneme.GetKind() == std::string_view(kPhonemeKindVowel)) {
             vowelSeen = true;
             const long number = SyllableNumber(syllable.GetText());
             ok = converters.IsConvertible(static_cast<uint64_t>(number), syllable.GetLanguage(), suffix);
