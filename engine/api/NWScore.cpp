@@ -136,6 +136,16 @@ void NWScore::Clear() {
     score_->ClearData();
 }
 
+size_t NWScore::GetEventCount() const {
+    return score_->GetEventCount();
+}
+
+int NWScore::ReplaceEvents(size_t first, size_t count, NWScore& replacement) {
+    return RunWithScoreLadder([&] {
+        return score_->ReplaceEvents(first, count, *replacement.score_) ? 0 : kScoreRefused;
+    });
+}
+
 int NWScore::LoadMusicXml(const void* data, size_t size) {
     return RunWithScoreLadder([&] { return ToResultCode(score_->LoadMusicXml(data, size)); });
 }

@@ -40,6 +40,16 @@ public:
     // (what came before it has reached the target).
     int CopyTo(INWScore& target) const;
     void Clear();
+    // Every call the score accepted counts one event, in order; a MusicXML load adds the
+    // events of its document.
+    size_t GetEventCount() const;
+    // Puts the events of replacement in place of count events from first on, and leaves
+    // replacement empty: the score then holds what it would hold had it been built with
+    // replacement's calls in the place of those events. 5, with both scores untouched,
+    // when the span is not inside the score, when a tie is open where the span begins or
+    // ends (here, or at the end of replacement), when either score was loaded from a
+    // document with numbered slurs, or when replacement is this score.
+    int ReplaceEvents(size_t first, size_t count, NWScore& replacement);
     // Appends the document's events; 2, with the score untouched, when the
     // document cannot be read.
     int LoadMusicXml(const void* data, size_t size);

@@ -22,13 +22,15 @@ void ScoreDoctor::AddNote(const ScoreNote& note) {
         tieOpen_ = false;
         tiedNote_ = nullptr;
     }
-    NoteAdder* record = AppendRecord(std::make_unique<NoteAdder>(repaired));
+    DoctoredNote* record = AppendRecord(std::make_unique<DoctoredNote>(repaired));
     if (repaired.tieStart) tieOpen_ = true;
     if (tieOpen_) tiedNote_ = record;
+    record->tieOpenAfter = tieOpen_;
 }
 
 void ScoreDoctor::ApplySlurNumbers(ScoreNote& note) {
     if (note.slurNumbers.IsEmpty()) return;
+    readSlurNumbers_ = true;
     note.slurStart = false;
     note.slurStop = false;
     const bool wasEmpty = openSlurs_.IsEmpty();
@@ -57,9 +59,28 @@ void ScoreDoctor::CloseBrokenTie(const ScoreNote& note) {
     tiedNote_ = nullptr;
 }
 
+bool ScoreDoctor::TieOpenBefore(size_t index) {
+    // Marks leave the tie as it was: the nearest note before tells.
+    while (index > 0) {
+        if (auto* note = dynamic_cast<DoctoredNote*>(&GetRecord(--index))) return note->tieOpenAfter;
+    }
+    return false;
+}
+
+bool ScoreDoctor::ReplaceEvents(size_t first, size_t count, ScoreDoctor& from) {
+    const size_t size = GetRecordCount();
+    if (&from == this || first > size || count > size - first) return false;
+    if (readSlurNumbers_ || from.readSlurNumbers_ || from.tieOpen_) return false;
+    if (TieOpenBefore(first) || TieOpenBefore(first + count)) return false;
+    ReplaceRecords(first, count, from);
+    from.tiedNote_ = nullptr;
+    return true;
+}
+
 void ScoreDoctor::ClearData() {
     tieOpen_ = false;
     tiedNote_ = nullptr;
+    readSlurNumbers_ = false;
     TemporalScore::ClearData();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/score/ScoreSlur.h"
 #include "engine/score/TemporalScore.h"
 
@@ -17,13 +19,31 @@ public:
     // Also forgets an open tie, whose note is gone; open slurs stay open.
     void ClearData() override;
 
+    // Replaces count events from first on with every event of from, which is left
+    // empty, so that this score holds what it would hold had it received from's events
+    // in their place. Refused (false, both scores untouched) for a span outside the
+    // score, where a tie is open as the span begins or ends (in this score, or at the
+    // end of from), and for scores that read slur numbers: the repairs the events
+    // were given could then differ from those they would have had in place.
+    bool ReplaceEvents(size_t first, size_t count, ScoreDoctor& from);
+
 private:
+    // A buffered note with the tie state the notes after it were repaired with.
+    class DoctoredNote : public NoteAdder {
+    public:
+        using NoteAdder::NoteAdder;
+        bool tieOpenAfter = false;
+    };
+
+    // Whether a tie was open when the event at index arrived (the end for the record count).
+    bool TieOpenBefore(size_t index);
     void ApplySlurNumbers(ScoreNote& note);
     void CloseBrokenTie(const ScoreNote& note);
 
     bool tieOpen_ = false;
     // The buffered note an open tie currently ends on.
     NoteAdder* tiedNote_ = nullptr;
+    bool readSlurNumbers_ = false;
     // Only numbers that were started and not yet stopped.
     ScoreSlur openSlurs_;
 };

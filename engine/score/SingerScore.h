@@ -33,6 +33,12 @@ public:
     void Write(IScoreWritable& sink) override { doctor_.Write(sink); }
 
     void ClearData() { doctor_.ClearData(); }
+    // One event for every mark, wedge, note and rest received.
+    size_t GetEventCount() const { return doctor_.GetRecordCount(); }
+    // See ScoreDoctor::ReplaceEvents.
+    bool ReplaceEvents(size_t first, size_t count, SingerScore& from) {
+        return doctor_.ReplaceEvents(first, count, from.doctor_);
+    }
 
     // Appends the document's events. IoError, with the score untouched, when
     // the bytes are not a readable document; a document that fails half way

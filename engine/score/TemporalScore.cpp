@@ -1,5 +1,8 @@
 #include "engine/score/TemporalScore.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace nwsinger2 {
 
 TemporalScore::~TemporalScore() {
@@ -48,6 +51,20 @@ void TemporalScore::AddNote(const ScoreNote& note) {
 
 void TemporalScore::Write(IScoreWritable& sink) {
     for (ITempData* record : records_) record->Write(sink);
+}
+
+void TemporalScore::ReplaceRecords(size_t first, size_t count, TemporalScore& from) {
+    // Room for the new records first, so that nothing can fail once the old are gone.
+    records_.reserve(records_.size() - count + from.records_.size());
+    const auto begin = records_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = begin + static_cast<std::ptrdiff_t>(count);
+    for (auto record = begin; record != end; ++record) deleter_.Delete(*record);
+    if (from.records_.size() == count) {
+        std::copy(from.records_.begin(), from.records_.end(), begin);
+    } else {
+        records_.insert(records_.erase(begin, end), from.records_.begin(), from.records_.end());
+    }
+    from.records_.clear();
 }
 
 void TemporalScore::ClearData() {

@@ -81,6 +81,10 @@ public:
     size_t GetRecordCount() const { return records_.size(); }
 
 protected:
+    // Deletes count records from first on and puts every record of from in their place;
+    // from is left empty. The caller checks the span.
+    void ReplaceRecords(size_t first, size_t count, TemporalScore& from);
+
     // Appends a record of any kind; the list owns it from now on.
     template <typename Record>
     Record* AppendRecord(std::unique_ptr<Record> record) {

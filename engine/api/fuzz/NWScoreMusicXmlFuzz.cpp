@@ -10,7 +10,9 @@
 // Any bytes as a MusicXML file given to the public score: loading may only
 // refuse with 2 (unreadable) or 5 (a document the reader gives up on), never
 // crash or report an unknown failure; whatever loaded must copy out through
-// the public calls and write back as MusicXML.
+// the public calls and write back as MusicXML. A span of its events replaced by
+// another load of the same bytes, or by a note and a rest, is taken or refused
+// (5, nothing changed) and leaves a score that still copies out and writes back.
 
 namespace {
 
@@ -39,6 +41,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded != 0 && loaded != 2 && loaded != 5) __builtin_trap();
     AcceptingScore copy;
     if (score.CopyTo(copy) != 0) __builtin_trap();
+
+    const size_t events = score.GetEventCount();
+    const size_t first = size > 0 ? data[0] % (events + 2) : 0;
+    const size_t count = size > 1 ? data[1] % (events + 2) : 0;
+    nwsinger2::NWScore again;
+    again.LoadMusicXml(data, size);
+    nwsinger2::NWScore played;
+    played.AddNote(960, "a", 60, false, false, 0, 0, 3, false, 0);
+    played.AddRest(480);
+    for (nwsinger2::NWScore* replacement : {&again, &played}) {
+        const size_t before = score.GetEventCount();
+        const size_t added = replacement->GetEventCount();
+        const int replaced = score.ReplaceEvents(first, count, *replacement);
+        if (replaced == 0) {
+            if (first + count > before || score.GetEventCount() != before - count + added ||
+                replacement->GetEventCount() != 0)
+                __builtin_trap();
+        } else if (replaced != 5 || score.GetEventCount() != before || replacement->GetEventCount() != added) {
+            __builtin_trap();
+        }
+        if (score.CopyTo(copy) != 0) __builtin_trap();
+    }
     nwsinger2::MemoryStream written;
     score.GetSingerScore().WriteMusicXml(written);
     return 0;
