@@ -103,6 +103,9 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
     }
     for (LabelLogF0Generator* generator : labelLogF0Generators_)
         generator->KeepNotesOutside(comparison.firstOtherContexts, comparison.sameContextsAtEnd, label_.GetSize());
+    if (timingGenerator_ != nullptr)
+        timingGenerator_->KeepLabelReadsOutside(comparison.firstOtherContexts, comparison.sameContextsAtEnd,
+                                                label_.GetSize());
     {
         const ChangingLabel changing(changingLabel_);
         Close();

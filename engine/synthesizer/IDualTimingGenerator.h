@@ -33,6 +33,15 @@ public:
         (void)changedFrom;
         (void)changedTo;
     }
+    // The label is about to change: entries before changedFrom and the last
+    // sameAtEnd of the new label have the contexts and flags of the old one,
+    // of oldSize entries. What the generator's open reads of each entry's
+    // contexts alone may be kept for them.
+    virtual void KeepLabelReadsOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
+        (void)changedFrom;
+        (void)sameAtEnd;
+        (void)oldSize;
+    }
     virtual bool Open() = 0;
     virtual void Close() = 0;
     virtual bool SetExtensionType(int32_t type) = 0;

@@ -37,10 +37,13 @@ bool LabelLogF0Generator::Open() {
     if (opened_) lastNoteLogF0_.swap(noteLogF0_);
     opened_ = false;
     noteLogF0_.clear();
-    if (!extractor_.IsValid()) return false;
-    if (!input_->Open()) return false;
-    const ILabel* label = input_->GetLabel();
-    if (label == nullptr) return false;
+    const ILabel* label = extractor_.IsValid() && input_->Open() ? input_->GetLabel() : nullptr;
+    if (label == nullptr) {
+        // Nothing read: the label told of next is compared with one whose
+        // values were never read, so none may be taken from before it.
+        lastNoteLogF0_.clear();
+        return false;
+    }
     const uint64_t size = label->GetSize();
     noteLogF0_.assign(size, NoValue);
     uint64_t from = 0;

@@ -45,9 +45,16 @@ void BasicTimingManager<Mutex>::Close() {
 template <typename Mutex>
 void BasicTimingManager<Mutex>::ReleaseCache() {
     std::lock_guard<Mutex> owners(ownerMutex_);
-    owners_.Resize(0, ClearOwner);
+    for (uint64_t frame = ownedFrom_; frame < std::min(ownedTo_, owners_.GetSize()); ++frame)
+        ClearOwner(owners_[frame]);
+    owners_.ShrinkReset(0);
+    ownedFrom_ = kNotGenerated;
+    ownedTo_ = 0;
     std::lock_guard<Mutex> spans(spanMutex_);
-    spans_.clear();
+    const uint64_t storedTo = std::min<uint64_t>(storedTo_, spans_.size());
+    for (uint64_t slot = storedFrom_; slot < storedTo; ++slot) spans_[slot] = {kNoFrame, kNoFrame};
+    storedFrom_ = kNotGenerated;
+    storedTo_ = 0;
     generation_.store(RecentPhonemeSpans::NewGeneration(), std::memory_order_release);
 }
 
@@ -223,6 +230,8 @@ void BasicTimingManager<Mutex>::FillOwners(uint64_t phoneme) {
         throw SynthesizerException("TimingManager::GeneratePhonemeTimingInfo() Too many phonemes.");
     const auto owner = static_cast<uint32_t>(phoneme + 1);
     for (uint64_t frame = row_[0]; frame < row_[statesPerPhoneme_]; ++frame) owners_[frame] = owner;
+    ownedFrom_ = std::min(ownedFrom_, row_[0]);
+    ownedTo_ = std::max(ownedTo_, row_[statesPerPhoneme_]);
 }
 
 template <typename Mutex>
@@ -236,6 +245,8 @@ void BasicTimingManager<Mutex>::StoreSpans(uint64_t phoneme, uint64_t phonemes) 
     for (uint64_t s = 0; s < n; ++s) {
         spans_[phoneme * n + s] = {static_cast<uint32_t>(row_[s]), static_cast<uint32_t>(row_[s + 1])};
     }
+    storedFrom_ = std::min(storedFrom_, phoneme * n);
+    storedTo_ = std::max(storedTo_, needed);
 }
 
 template <typename Mutex>

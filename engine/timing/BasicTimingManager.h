@@ -91,6 +91,12 @@ private:
     VectorParameterWrapper<uint64_t> rowView_;
     StaticAddressVector<uint32_t> owners_;
     std::vector<Span> spans_;
+    // The frames given an owner and the span slots stored since the last
+    // release, which resets only them: a long song's edit generates a few.
+    uint64_t ownedFrom_ = kNotGenerated;
+    uint64_t ownedTo_ = 0;
+    uint64_t storedFrom_ = kNotGenerated;
+    uint64_t storedTo_ = 0;
     Mutex generationMutex_;
     Mutex ownerMutex_;
     Mutex spanMutex_;

@@ -58,6 +58,12 @@ void DnnTimingGenerator::KeepGenerationOutside(uint64_t changedFrom, uint64_t ch
     durationCache_->KeepOnRelease(before, from);
 }
 
+// The realignment's core scores match patterns against each entry's contexts
+// and nothing else.
+void DnnTimingGenerator::KeepLabelReadsOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
+    if (mainChain_ != nullptr) mainChain_->KeepCoreScoresOutside(changedFrom, sameAtEnd, oldSize);
+}
+
 void DnnTimingGenerator::Clear() {
     ClearChains();
     engine_.Clear();

@@ -36,6 +36,7 @@ public:
     StatusCode Construct(const SynthesisConfiguration& configuration) override;
     // The duration network's rows of the segments before and after the change stay.
     void KeepGenerationOutside(uint64_t changedFrom, uint64_t changedTo) override;
+    void KeepLabelReadsOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) override;
 
     // The width of one model input row; 0 before Construct.
     uint64_t GetModelInputWidth() const { return inputWidth_; }

@@ -31,6 +31,11 @@ public:
         }
         size_ = size;
     }
+    // Shrinks without touching the elements: the caller has reset every one
+    // it changed, so those past size read as new ones when it grows again.
+    void ShrinkReset(uint64_t size) {
+        if (size < size_) size_ = size;
+    }
 
 private:
     uint64_t size_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/timing/LabelWithModifiedTime.h"
@@ -22,9 +24,33 @@ public:
     bool Open() override;
     void Close() override;
 
+    // For a source whose score of an entry reads nothing but that entry's
+    // contexts and flag. Told before the label that was open last is changed,
+    // with the comparison of the new label with it (entries before
+    // changedFrom, and the last sameAtEnd, are the same): the next Open reads
+    // the scores of only the entries between and takes the others' as they
+    // were. Told twice before an Open, the next Open reads every entry.
+    void KeepScoresOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize);
+
 private:
+    // Into scores_, every entry's unless the kept scores of the label before
+    // can stand for some.
+    bool ReadScores(uint64_t size);
+
     IRandomAccessParameter<double>* scoreSource_;
     std::unique_ptr<LabelWithModifiedTime> modifiedLabel_;
+    // The core score of every entry of the label open, and of the one before.
+    std::vector<double> scores_;
+    std::vector<double> lastScores_;
+    struct Kept {
+        uint64_t changedFrom = 0;
+        uint64_t sameAtEnd = 0;
+        uint64_t oldSize = 0;
+        bool told = false;
+        bool toldAgain = false;
+    };
+    Kept kept_;
+    bool opened_ = false;
 };
 
 }  // namespace nwsinger2

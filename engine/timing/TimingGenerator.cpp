@@ -118,6 +118,10 @@ void TimingGenerator::Close() {
     ReleaseCache();
 }
 
+void TimingGenerator::KeepCoreScoresOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
+    if (coreFinder_ != nullptr) coreFinder_->KeepScoresOutside(changedFrom, sameAtEnd, oldSize);
+}
+
 void TimingGenerator::ReleaseCache() {
     for (IParameterCacheReleaser* releaser : releasers_) releaser->ReleaseCache();
 }

@@ -43,6 +43,9 @@ public:
     bool Open();
     void Close();
     void ReleaseCache() override;
+    // Passed on to the core finder, if there is one (see
+    // TimingCoreFinder::KeepScoresOutside).
+    void KeepCoreScoresOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize);
 
     TimingInfo GetTimingInfo(uint64_t frame) override;
     uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;

@@ -100,6 +100,57 @@ TEST(TimingCoreFinder, PublishesTheLabelWithItsOwnTimes) {
     EXPECT_EQ("TimingCoreFinder::Open() Label is nullptr.", ErrorOf([&] { finder.Open(); }));
 }
 
+// After an edit the finder reads the scores of only the entries the label
+// comparison found changed and takes the rest from the label open before;
+// whenever what it kept may not be the label compared, it reads them all.
+TEST(TimingCoreFinder, KeepsTheScoresOfTheEntriesTheChangeLeavesAlone) {
+    const std::vector<double> before{0, 0.2, 0.9, 0.1, 0.8};
+    const std::vector<double> after{0.5, 0.9, 0.1, 0.9, 0.2};
+    struct Case {
+        const char* what;
+        int tells;
+        uint64_t changedFrom;
+        uint64_t sameAtEnd;
+        uint64_t oldSize;
+        bool failedOpenBetween;
+        uint64_t rowsRead;
+        std::vector<double> scoresSung;
+    };
+    const Case cases[] = {
+        {"told once: only the changed entries", 1, 1, 2, 5, false, 2, {0, 0.9, 0.1, 0.1, 0.8}},
+        {"every entry the same", 1, 5, 0, 5, false, 0, before},
+        {"changed to the end", 1, 3, 0, 5, false, 2, {0, 0.2, 0.9, 0.9, 0.2}},
+        {"not told", 0, 1, 2, 5, false, 5, after},
+        {"told twice before an open", 2, 1, 2, 5, false, 5, after},
+        {"compared with a label of another size", 1, 1, 2, 6, false, 5, after},
+        {"an open failed since the kept label", 1, 1, 2, 5, true, 5, after},
+    };
+    for (const Case& c : cases) {
+        TimingTestLabel label = TwoNotes();
+        LabelHolder holder;
+        holder.SetLabel(&label);
+        MatrixParameterReader<double> scores(MakeMatrix(RowsOf(before)), &holder);
+        TimingCoreFinder finder(&scores);
+        ASSERT_TRUE(finder.Open()) << c.what;
+        finder.Close();
+        if (c.failedOpenBetween) {
+            scores.openResult = false;
+            EXPECT_FALSE(finder.Open()) << c.what;
+            scores.openResult = true;
+        }
+        for (int t = 0; t < c.tells; ++t) finder.KeepScoresOutside(c.changedFrom, c.sameAtEnd, c.oldSize);
+        scores.GetFrames() = MakeMatrix(RowsOf(after));
+        const uint64_t readBefore = scores.framesRead;
+        ASSERT_TRUE(finder.Open()) << c.what;
+        EXPECT_EQ(c.rowsRead, scores.framesRead - readBefore) << c.what;
+
+        MatrixParameterReader<double> sung(MakeMatrix(RowsOf(c.scoresSung)), &holder);
+        TimingCoreFinder fresh(&sung);
+        ASSERT_TRUE(fresh.Open()) << c.what;
+        EXPECT_EQ(EndTimes(fresh.GetLabel()), EndTimes(finder.GetLabel())) << c.what;
+    }
+}
+
 namespace {
 
 // Two states per phoneme: phoneme p ends at state 2p + 1.
