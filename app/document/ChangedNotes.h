@@ -44,7 +44,10 @@ private:
     void All();
     void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier&) override { Changed(changed); }
     void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child) override { Changed(child); }
-    void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree& child, int) override { Changed(child); }
+    // A part taken out of a note no longer leads back to it: the note is its old parent.
+    void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int) override {
+        Changed(parent == tree ? child : parent);
+    }
     void valueTreeChildOrderChanged(juce::ValueTree&, int, int) override {
         if (!ignoring) any = true;
     }

@@ -51,4 +51,22 @@ TEST(ChangedNotes, PastTheLimitOfDistinctNotesEveryNoteCountsAsChanged) {
     }
 }
 
+// A change to what a note holds is a change of that note, a part taken out too (by then
+// the part has no parent to lead back to the note).
+TEST(ChangedNotes, AChangeInsideANoteCountsAsThatNote) {
+    enum class Inside { Added, Changed, Removed };
+    for (const Inside inside : {Inside::Added, Inside::Changed, Inside::Removed}) {
+        juce::ValueTree tree = TrackOfNotes(8);
+        juce::ValueTree note = tree.getChild(5);
+        juce::ValueTree part("Part");
+        note.appendChild(part, nullptr);
+        ChangedNotes changes(tree);
+        if (inside == Inside::Added) note.appendChild(juce::ValueTree("Part"), nullptr);
+        if (inside == Inside::Changed) part.setProperty(ScoreIds::Clock, 12, nullptr);
+        if (inside == Inside::Removed) note.removeChild(part, nullptr);
+        EXPECT_TRUE(changes.Has(note)) << static_cast<int>(inside);
+        EXPECT_FALSE(changes.Has(tree.getChild(4))) << static_cast<int>(inside);
+    }
+}
+
 }  // namespace cantelo
