@@ -70,6 +70,9 @@ public:
     // The labels GetDurationLabels copies, where the track holds them as they are (null
     // where it does not); valid until the track's next analysis.
     virtual const std::vector<std::string>* HeldDurationLabels() const { return nullptr; }
+    // The list GetDurationParameters copies, where the track holds it as it is (null where
+    // it does not, or has none); valid until the track's timing next changes.
+    virtual const std::vector<double>* HeldDurationParameters(bool /*defaults*/) { return nullptr; }
     virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;
     virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
     // What one edit's timing record leaves to the next edit's; null where the track keeps

@@ -28,6 +28,13 @@ std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& 
     return {clocks.begin(), clocks.end()};
 }
 
+// The track's timing list where it holds it, else copied into `copy`.
+const std::vector<double>& TimingNow(ITrackAdjustments& track, bool defaults, std::vector<double>& copy) {
+    if (const std::vector<double>* held = track.HeldDurationParameters(defaults)) return *held;
+    track.GetDurationParameters(copy, defaults);
+    return copy;
+}
+
 using SharedSegments = std::shared_ptr<const std::vector<PhonemeSegment>>;
 
 // The segments of the track's labels and notes as they stand, cut from what the last
@@ -100,8 +107,8 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     : track(trackToUse), mode(modeToUse) {
     const TempoTrack& tempo = track.GetTempoTrack();
     KeptEditTiming* kept = track.GetKeptEditTiming();
-    std::vector<double> defaults;
-    track.GetDurationParameters(defaults, true);
+    std::vector<double> copiedDefaults;
+    const std::vector<double>& defaults = TimingNow(track, true, copiedDefaults);
     track.GetDurationParameters(savedTiming, false);
     savedTicks = ToTicks(tempo, savedTiming, kept == nullptr ? nullptr : &kept->currentTicks);
     size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
@@ -148,8 +155,12 @@ bool DurationParameterSave::perform() {
         tracker.reset();
         return true;
     }
-    if (tracker == nullptr && matchedAhead == nullptr)
-        return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
+    if (tracker == nullptr && matchedAhead == nullptr) {
+        if (carried.Empty()) return true;
+        std::vector<double> carriedTiming;
+        carried.Rebuild(savedTiming, carriedTiming);
+        return track.SetDurationParametersFromTree(carriedTiming);
+    }
 
     std::unique_ptr<PhonemeMatch> match = std::move(matchedAhead);
     if (match == nullptr) {
@@ -170,8 +181,8 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     const std::vector<PhonemeSegment>& newSegments = *match.newSegments;
     const std::vector<int>& matches = match.matches;
 
-    std::vector<double> newDefaults;
-    track.GetDurationParameters(newDefaults, true);
+    std::vector<double> copiedDefaults;
+    const std::vector<double>& newDefaults = TimingNow(track, true, copiedDefaults);
     if (newDefaults.empty()) return true;
     const TempoTrack& tempo = track.GetTempoTrack();
     KeptEditTiming* kept = track.GetKeptEditTiming();
@@ -191,12 +202,14 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     for (size_t i = 0; i < newDefaults.size(); ++i)
         carriedTicks[i] = static_cast<int>(newOffsets[i] == 0.0 ? newDefaultTicks[i]
                                                                 : std::round(newDefaultTicks[i] + newOffsets[i]));
+    std::vector<double> carriedTiming;
     if (kept != nullptr)
         carriedTiming = kept->carriedSeconds.Convert(tempo, carriedTicks);
     else
         tempo.ClockToSecondsEach(carriedTicks, carriedTiming);
     for (size_t i = 0; i < newDefaults.size(); ++i)
         if (std::abs(carriedTiming[i] - newDefaults[i]) < kSnapToDefault) carriedTiming[i] = newDefaults[i];
+    carried.Hold(savedTiming, carriedTiming);
     return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
 }
 

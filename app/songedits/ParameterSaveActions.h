@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/songedits/ChangedTimingSpan.h"
 #include "app/songedits/PhonemeSegments.h"
 
 namespace cantelo {
@@ -74,7 +75,8 @@ private:
     std::vector<double> offsets;
     std::vector<double> savedTiming;
     std::vector<double> savedTicks;
-    std::vector<double> carriedTiming;
+    // What the first perform carried, held as the span it changed of the saved timing.
+    ChangedTimingSpan carried;
     int size = 1;
 };
 

@@ -1,12 +1,13 @@
 #include "app/songedits/TimingSpacing.h"
 
+#include "app/songedits/SameBitRuns.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
+#include <iterator>
+#include <utility>
 
 namespace cantelo {
-
-namespace TimingSpacing {
 
 namespace {
 
@@ -25,21 +26,33 @@ double GapAt(const std::vector<double>& defaults, size_t i) {
     return std::clamp(own, 0.0, kMinimumSpacing);
 }
 
-}  // namespace
-
-bool IsSpaced(const std::vector<double>& timing, const std::vector<double>& defaults) {
-    for (size_t i = 0; i < timing.size(); ++i)
-        if (!(timing[i] >= LowerBound(timing, i, GapAt(defaults, i)))) return false;
-    return true;
+void Snap(std::vector<double>& timing, const std::vector<double>& defaults, size_t i) {
+    if (i < defaults.size() && std::abs(timing[i] - defaults[i]) <= kMinimumSpacing) timing[i] = defaults[i];
 }
 
-bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults) {
-    const size_t common = std::min(timing.size(), defaults.size());
-    for (size_t i = 0; i < common; ++i)
-        if (std::abs(timing[i] - defaults[i]) <= kMinimumSpacing) timing[i] = defaults[i];
-
-    size_t i = 0;
+// The spacing walk from `start` on, everything before it spaced already. A value is
+// snapped when the walk first reaches it: the walk reads nothing beyond the furthest
+// value it reached. `stopsAt(i)` is asked at each first reach of a value after `start`;
+// the walk ends there when it says so (`end` is where it ended). Snapping a value
+// snapped ahead changes nothing. Every change to a value
+// before the furthest reached goes to `reached(index, furthest)`.
+template <typename StopsAt, typename Reached>
+bool Walk(std::vector<double>& timing, const std::vector<double>& defaults, size_t start, StopsAt stopsAt,
+          Reached reached, size_t& end) {
+    end = timing.size();
+    if (start >= timing.size()) return true;
+    Snap(timing, defaults, start);
+    size_t furthest = start;
+    size_t i = start;
     while (i < timing.size()) {
+        if (i > furthest) {
+            furthest = i;
+            if (stopsAt(i)) {
+                end = i;
+                return true;
+            }
+            Snap(timing, defaults, i);
+        }
         const double gap = GapAt(defaults, i);
         if (timing[i] >= LowerBound(timing, i, gap)) {
             ++i;
@@ -49,14 +62,149 @@ bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaul
         if (timing[i] > defaults[i]) {
             if (i == 0) return false;
             timing[i - 1] = timing[i] - gap;
+            reached(i - 1, furthest);
             --i;
         } else {
             timing[i] = i == 0 ? gap : timing[i - 1] + gap;
+            if (i < furthest) reached(i, furthest);
         }
     }
     return true;
 }
 
+// Snapped ahead, as a walk that fails part way leaves every value snapped.
+void SnapAll(std::vector<double>& timing, const std::vector<double>& defaults) {
+    const size_t common = std::min(timing.size(), defaults.size());
+    for (size_t i = 0; i < common; ++i) Snap(timing, defaults, i);
+}
+
+}  // namespace
+
+namespace TimingSpacing {
+
+bool IsSpaced(const std::vector<double>& timing, const std::vector<double>& defaults) {
+    for (size_t i = 0; i < timing.size(); ++i)
+        if (!(timing[i] >= LowerBound(timing, i, GapAt(defaults, i)))) return false;
+    return true;
+}
+
+bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults) {
+    SnapAll(timing, defaults);
+    size_t end = 0;
+    return Walk(
+        timing, defaults, 0, [](size_t) { return false; }, [](size_t, size_t) {}, end);
+}
+
 }  // namespace TimingSpacing
+
+void KeptSpacing::Forget() {
+    held = false;
+    keptValues.clear();
+    keptDefaults.clear();
+    keptSpaced.clear();
+    reaches.clear();
+}
+
+void KeptSpacing::Keep(std::vector<double> values, const std::vector<double>& defaults,
+                       const std::vector<double>& spaced) {
+    keptValues = std::move(values);
+    keptDefaults = defaults;
+    keptSpaced = spaced;
+    held = true;
+}
+
+bool KeptSpacing::SpaceWhole(std::vector<double>& timing, const std::vector<double>& defaults) {
+    std::vector<double> values = timing;
+    reaches.clear();
+    SnapAll(timing, defaults);
+    size_t end = 0;
+    const auto reached = [this](size_t index, size_t furthest) {
+        if (!reaches.empty() && reaches.back().furthest == furthest)
+            reaches.back().lowest = std::min(reaches.back().lowest, index);
+        else
+            reaches.push_back({index, furthest});
+    };
+    if (!Walk(
+            timing, defaults, 0, [](size_t) { return false; }, reached, end)) {
+        Forget();
+        return false;
+    }
+    Keep(std::move(values), defaults, timing);
+    return true;
+}
+
+// A walk back of the last spacing changed a value before `index` after reaching it: what
+// stood before `index` when the walk first reached it is not what the spacing left.
+bool KeptSpacing::CrossedBack(size_t index) const {
+    const auto from = std::lower_bound(reaches.begin(), reaches.end(), index,
+                                       [](const Reach& r, size_t i) { return r.furthest < i; });
+    return std::any_of(from, reaches.end(), [index](const Reach& r) { return r.lowest < index; });
+}
+
+// The spacing walk's state when it first reaches a value depends only on the values and
+// defaults before it. So the walk starts where the values or defaults first differ from
+// the last (or earlier, before any walk back of the last spacing that crossed there),
+// from what the last spacing left before it, and ends at the first value of the
+// unchanged end that it reaches with the value before it as the last spacing left it,
+// where no walk back of the last spacing crossed: from there on the last walk goes on.
+bool KeptSpacing::SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults) {
+    const size_t count = timing.size();
+    if (!held || count != defaults.size() || keptValues.size() != keptDefaults.size() ||
+        keptSpaced.size() != keptValues.size())
+        return SpaceWhole(timing, defaults);
+    const size_t keptCount = keptValues.size();
+    const size_t shared = std::min(count, keptCount);
+    const size_t prefix = std::min(SameBitRuns::AtStart(timing.data(), keptValues.data(), shared),
+                                   SameBitRuns::AtStart(defaults.data(), keptDefaults.data(), shared));
+    const size_t suffix =
+        std::min(SameBitRuns::AtEnd(timing.data() + count, keptValues.data() + keptCount, shared - prefix),
+                 SameBitRuns::AtEnd(defaults.data() + count, keptDefaults.data() + keptCount, shared - prefix));
+    size_t start = prefix;
+    while (start > 0 && CrossedBack(start)) {
+        const auto from = std::lower_bound(reaches.begin(), reaches.end(), start,
+                                           [](const Reach& r, size_t i) { return r.furthest < i; });
+        size_t lowest = start;
+        for (auto r = from; r != reaches.end(); ++r) lowest = std::min(lowest, r->lowest);
+        start = lowest;
+    }
+
+    std::vector<double> values = timing;
+    std::copy(keptSpaced.begin(), keptSpaced.begin() + static_cast<std::ptrdiff_t>(start), timing.begin());
+    const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(keptCount);
+    const size_t sameFrom = count - suffix;
+    const auto then = [shift](size_t now) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(now) - shift); };
+    const auto stopsAt = [&](size_t i) {
+        return i > sameFrom && !CrossedBack(then(i)) && SameBitRuns::Same(timing[i - 1], keptSpaced[then(i) - 1]);
+    };
+    std::vector<Reach> walked;
+    const auto reached = [&walked](size_t index, size_t furthest) {
+        if (!walked.empty() && walked.back().furthest == furthest)
+            walked.back().lowest = std::min(walked.back().lowest, index);
+        else
+            walked.push_back({index, furthest});
+    };
+    size_t end = 0;
+    if (!Walk(timing, defaults, start, stopsAt, reached, end)) {
+        timing = std::move(values);
+        return SpaceWhole(timing, defaults);
+    }
+
+    std::vector<Reach> now;
+    for (const Reach& r : reaches)
+        if (r.furthest < start) now.push_back(r);
+    now.insert(now.end(), walked.begin(), walked.end());
+    if (end < count) {
+        const size_t thenEnd = then(end);
+        std::copy(keptSpaced.begin() + static_cast<std::ptrdiff_t>(thenEnd), keptSpaced.end(),
+                  timing.begin() + static_cast<std::ptrdiff_t>(end));
+        for (const Reach& r : reaches)
+            if (r.lowest >= thenEnd)
+                now.push_back({static_cast<size_t>(static_cast<std::ptrdiff_t>(r.lowest) + shift),
+                               static_cast<size_t>(static_cast<std::ptrdiff_t>(r.furthest) + shift)});
+    }
+    reaches = std::move(now);
+    Keep(std::move(values), defaults, timing);
+    return true;
+}
 
 }  // namespace cantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace cantelo {
@@ -19,5 +20,35 @@ bool IsSpaced(const std::vector<double>& timing, const std::vector<double>& defa
 bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults);
 
 }  // namespace TimingSpacing
+
+// The last timing spaced, kept for the next: where the next shares its values and
+// defaults with the last at its start and its end, only the values between are spaced
+// again, and every value comes out as TimingSpacing::SnapAndSpace gives it.
+class KeptSpacing {
+public:
+    bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults);
+    void Forget();
+
+    // Where the walk back of a spacing changed values already passed: from `lowest` on,
+    // while the walk had reached `furthest`.
+    struct Reach {
+        size_t lowest = 0;
+        size_t furthest = 0;
+    };
+
+private:
+    friend class KeptSpacingProbe;
+
+    bool SpaceWhole(std::vector<double>& timing, const std::vector<double>& defaults);
+    bool CrossedBack(size_t index) const;
+    void Keep(std::vector<double> values, const std::vector<double>& defaults, const std::vector<double>& spaced);
+
+    bool held = false;
+    std::vector<double> keptValues;
+    std::vector<double> keptDefaults;
+    std::vector<double> keptSpaced;
+    // In the order the walk reached them.
+    std::vector<Reach> reaches;
+};
 
 }  // namespace cantelo

@@ -229,6 +229,7 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
 void NWSingerWrapper::KeepEditState(bool keep) {
     keepsEditState = keep;
     keptEditTiming.Forget();
+    timings.KeepSpacing(keep);
     keptAnalysisWrite.Forget();
     keptEngineNotes.Forget();
     keptAnalysis.Forget();

@@ -193,6 +193,7 @@ public:
     juce::ValueTree GetEmotionList() const;
 
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
+    const std::vector<double>* HeldDurationParameters(bool defaults) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
     const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeLabels; }
     // Off, every edit works out what it carries over from the whole song, keeping nothing

@@ -32,6 +32,11 @@ void NWSingerWrapper::GetDurationParameters(std::vector<double>& out, bool defau
     timings.Get(out, defaults);
 }
 
+const std::vector<double>* NWSingerWrapper::HeldDurationParameters(bool defaults) {
+    if (!timings.HasDefaults() && !ReadDefaultDurationParameters()) return nullptr;
+    return &timings.Held(defaults);
+}
+
 bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& values) {
     return ApplyDurationParameters(values, false);
 }

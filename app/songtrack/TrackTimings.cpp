@@ -20,12 +20,13 @@ bool TrackTimings::ReadDefaults() {
 }
 
 void TrackTimings::Get(std::vector<double>& out, bool defaultsWanted) {
-    if (defaultsWanted) {
-        out = defaults;
-        return;
-    }
+    out = Held(defaultsWanted);
+}
+
+const std::vector<double>& TrackTimings::Held(bool defaultsWanted) {
+    if (defaultsWanted) return defaults;
     if (current.size() != defaults.size()) current = defaults;
-    out = current;
+    return current;
 }
 
 void TrackTimings::DecodeSaved(const juce::ValueTree& timing) {
@@ -34,9 +35,17 @@ void TrackTimings::DecodeSaved(const juce::ValueTree& timing) {
 
 bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefore) {
     current = values;
-    const bool asItStood = asHeldBefore && current.size() == defaults.size() && TimingSpacing::IsSpaced(current, defaults);
-    if (!asItStood && !TimingSpacing::SnapAndSpace(current, defaults)) return false;
+    const bool asItStood =
+        asHeldBefore && current.size() == defaults.size() && TimingSpacing::IsSpaced(current, defaults);
+    if (!asItStood &&
+        !(keepsSpacing ? spacing.SnapAndSpace(current, defaults) : TimingSpacing::SnapAndSpace(current, defaults)))
+        return false;
     return singer.SetParameter(kTimingKind, current) == 0;
+}
+
+void TrackTimings::KeepSpacing(bool keep) {
+    keepsSpacing = keep;
+    spacing.Forget();
 }
 
 void TrackTimings::Clear() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/songedits/TimingSpacing.h"
 #include "app/songtrack/ISingerEngine.h"
 
 namespace cantelo {
@@ -20,6 +21,8 @@ public:
     bool HasDefaults() const { return !defaults.empty(); }
     // The defaults, or the user's timing (the defaults while it does not fit them).
     void Get(std::vector<double>& out, bool defaultsWanted);
+    // What Get copies.
+    const std::vector<double>& Held(bool defaultsWanted);
     const std::vector<double>& GetDefaults() const { return defaults; }
     const std::vector<double>& GetCurrent() const { return current; }
     // A saved track's timing, kept as differences from the defaults, becomes the user's.
@@ -29,12 +32,16 @@ public:
     // False when it cannot be spaced or the engine refuses it.
     bool SetCurrent(const std::vector<double>& values, bool asHeldBefore);
     void Clear();
+    // With keeping on, a timing set is spaced from the last one spaced where it can be.
+    void KeepSpacing(bool keep);
 
 private:
     ISingerEngine& singer;
     const juce::CriticalSection& lock;
     std::vector<double> defaults;
     std::vector<double> current;
+    bool keepsSpacing = true;
+    KeptSpacing spacing;
 };
 
 }  // namespace cantelo

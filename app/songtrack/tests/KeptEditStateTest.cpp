@@ -34,6 +34,7 @@ enum class EditKind {
     kDelete,
     kMove,
     kTiming,
+    kTimingCrowded,
     kCurve,
     kUndo,
     kRedo
@@ -48,8 +49,8 @@ struct KindWeight {
 constexpr KindWeight kEditKinds[] = {
     {EditKind::kLyric, 4},  {EditKind::kPitch, 3},  {EditKind::kPitchWithOldPhonemes, 1},
     {EditKind::kLength, 3}, {EditKind::kInsert, 2}, {EditKind::kDelete, 2},
-    {EditKind::kMove, 2},   {EditKind::kTiming, 3}, {EditKind::kCurve, 1},
-    {EditKind::kUndo, 2},   {EditKind::kRedo, 1}};
+    {EditKind::kMove, 2},   {EditKind::kTiming, 3}, {EditKind::kTimingCrowded, 2},
+    {EditKind::kCurve, 1},  {EditKind::kUndo, 2},   {EditKind::kRedo, 1}};
 
 // One edit drawn once and made on both tracks.
 struct DrawnEdit {
@@ -141,6 +142,24 @@ struct EditedSong {
                                           timing.begin() + static_cast<std::ptrdiff_t>(first + 4));
                 for (double& value : moved) value += 0.01 + 0.002 * (edit.pick % 5);
                 return wrapper.ChangeDurationParameters(moved, static_cast<int>(first));
+            }
+            case EditKind::kTimingCrowded: {
+                // States dragged later into their neighbours in two steps, the first of them
+                // furthest: the spacing pushes a state back where the one after it, itself
+                // later than its default, comes too close, and the second step starts where
+                // the first pushed.
+                for (int dragStep = 0; dragStep < 2; ++dragStep) {
+                    std::vector<double> timing;
+                    wrapper.GetDurationParameters(timing, false);
+                    if (timing.size() < 24) return true;
+                    const size_t first = static_cast<size_t>(edit.value) % (timing.size() - 20) + dragStep;
+                    const double by = 0.03 + 0.01 * (edit.pick % 7);
+                    std::vector<double> moved(timing.begin() + static_cast<std::ptrdiff_t>(first),
+                                              timing.begin() + static_cast<std::ptrdiff_t>(first + 3));
+                    for (size_t k = 0; k < moved.size(); ++k) moved[k] += by / static_cast<double>(1 << (2 * k));
+                    if (!wrapper.ChangeDurationParameters(moved, static_cast<int>(first))) return false;
+                }
+                return true;
             }
             case EditKind::kCurve: {
                 std::vector<double> stroke(static_cast<size_t>(20 + edit.value % 100), 0.1 * (edit.pick % 40));
@@ -243,6 +262,55 @@ TEST(KeptEditState, SongWideChangesBetweenEditsLeaveTheEngineAsEditsWorkedOutFro
         refused += made[0] ? 0 : 1;
     }
     EXPECT_LT(refused, 40);
+}
+
+// Undo back over a run of edits and redo them again: each step puts back the engine's
+// state and the user's timing as they stood after that edit, bit for bit, on the kept
+// path and on the whole-song path alike.
+TEST(KeptEditState, UndoAndRedoOverARunOfEditsPutBackEachStepsStateExactly) {
+    for (const bool keeps : {true, false}) {
+        EditedSong song(keeps);
+        NWSingerWrapper& wrapper = song.track.wrapper;
+        const auto timingNow = [&wrapper] {
+            std::vector<double> timing;
+            wrapper.GetDurationParameters(timing, false);
+            return timing;
+        };
+        std::vector<FakeSingerEngine::State> states{song.track.engine->state};
+        std::vector<std::vector<double>> timings{timingNow()};
+        juce::Random random(9814);
+        int steps = 0;
+        while (steps < 40) {
+            DrawnEdit edit = DrawEdit(random);
+            // One undo step each: a drag in two steps leaves two.
+            if (edit.kind == EditKind::kUndo || edit.kind == EditKind::kRedo || edit.kind == EditKind::kTimingCrowded)
+                continue;
+            wrapper.GetUndoManager().beginNewTransaction();
+            const int unitsBefore = wrapper.GetUndoManager().getNumberOfUnitsTakenUpByStoredCommands();
+            ASSERT_TRUE(song.Make(edit)) << "step " << steps;
+            // An edit refused as needless (a delete in a short song) leaves no undo step.
+            if (wrapper.GetUndoManager().getNumberOfUnitsTakenUpByStoredCommands() == unitsBefore) continue;
+            states.push_back(song.track.engine->state);
+            timings.push_back(timingNow());
+            ++steps;
+        }
+        const std::vector<double> carried = timings.back();
+        int undone = 0;
+        while (undone < steps && wrapper.GetUndoManager().undo()) {
+            ++undone;
+            const size_t at = states.size() - 1 - static_cast<size_t>(undone);
+            ASSERT_EQ(timingNow(), timings[at]) << "undo " << undone << " keeps " << keeps;
+            ASSERT_TRUE(song.track.engine->state == states[at]) << "undo " << undone << " keeps " << keeps;
+        }
+        ASSERT_GT(undone, steps / 2) << "keeps " << keeps;
+        for (int redone = 1; redone <= undone; ++redone) {
+            ASSERT_TRUE(wrapper.GetUndoManager().redo()) << "redo " << redone;
+            const size_t at = states.size() - 1 - static_cast<size_t>(undone - redone);
+            ASSERT_EQ(timingNow(), timings[at]) << "redo " << redone << " keeps " << keeps;
+            ASSERT_TRUE(song.track.engine->state == states[at]) << "redo " << redone << " keeps " << keeps;
+        }
+        EXPECT_EQ(timingNow(), carried);
+    }
 }
 
 }  // namespace cantelo
