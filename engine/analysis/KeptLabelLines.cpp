@@ -99,27 +99,39 @@ void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const Analy
     for (size_t n = 0; n < count; ++n) total += inputs.GetPhonemeCount(n);
     if (first > label.GetSize() || label.GetSize() - first != total)
         throw std::invalid_argument("KeptLabelLines::Replace() the label's entries are not the notes' phonemes");
-    std::vector<size_t> firstEntries;
-    firstEntries.reserve(count + 1);
-    std::vector<std::shared_ptr<const FixedLengthStringList>> entries;
-    entries.reserve(static_cast<size_t>(total));
+    // The lists kept before stay where the new label holds the same one, so
+    // that an edit touches the shares of only the entries it wrote. Room is
+    // made first, so that nothing after it can throw half way.
+    firstEntries_.reserve(count + 1);
+    entries_.reserve(static_cast<size_t>(total));
+    firstEntries_.resize(count + 1);
+    entries_.resize(static_cast<size_t>(total));
     size_t takenNotes = 0;
     uint64_t at = first;
+    size_t entry = 0;
     for (size_t n = 0; n < count; ++n) {
-        firstEntries.push_back(entries.size());
+        firstEntries_[n] = entry;
         const uint64_t phonemes = inputs.GetPhonemeCount(n);
         if (matched[n] != kNone) ++takenNotes;
-        // A taken note's entries share the kept contexts already.
-        for (uint64_t k = 0; k < phonemes; ++k) entries.push_back(label.GetSharedContexts(at + k));
+        for (uint64_t k = 0; k < phonemes; ++k, ++entry) {
+            const std::shared_ptr<const FixedLengthStringList>& contexts = label.GetSharedContexts(at + k);
+            if (entries_[entry] != contexts) entries_[entry] = contexts;
+        }
         at += phonemes;
     }
-    firstEntries.push_back(entries.size());
+    firstEntries_[count] = entry;
     form_ = form;
+    spare_ = std::move(inputs_);
+    spare_.Clear();
     inputs_ = std::move(inputs);
-    firstEntries_ = std::move(firstEntries);
-    entries_ = std::move(entries);
     taken_ = takenNotes;
     kept_ = true;
+}
+
+LabelInputs KeptLabelLines::TakeSpareInputs() {
+    LabelInputs spare = std::move(spare_);
+    spare.Clear();
+    return spare;
 }
 
 void KeptLabelLines::Clear() {

@@ -48,6 +48,10 @@ public:
     void Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
                  const std::vector<size_t>& matched);
     void Clear();
+    // Empty inputs to read the next label's into, holding the room of the
+    // ones kept before the last: a long song's inputs are megabytes, fresh
+    // pages at every edit.
+    LabelInputs TakeSpareInputs();
 
     // What is kept, and how many notes of the label kept last took their
     // entries from the one before.
@@ -70,6 +74,7 @@ private:
     bool kept_ = false;
     Form form_;
     LabelInputs inputs_;
+    LabelInputs spare_;
     // Entry of each kept note's first phoneme, and one past the last note's.
     std::vector<size_t> firstEntries_;
     // Shared with the labels made.

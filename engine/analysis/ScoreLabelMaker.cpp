@@ -81,6 +81,7 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
     std::vector<size_t> matched;
     if (kept != nullptr) {
         try {
+            inputs = kept->TakeSpareInputs();
             inputs.Reserve(score_->GetNotes().size());
             for (const ScoreNoteLabeler* note : score_->GetNotes()) inputs.AddNote(*note);
             matched = kept->Match(form, inputs);
