@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/ReserveForOneMore.h"
 #include "engine/lyrics/ScoreConverter.h"
@@ -431,6 +432,14 @@ void StructuredScore::DeleteAll() {
     flushed_.clear();
     notes_.clear();
     storage_.release();
+}
+
+void StructuredScore::DrawArenaFrom(std::shared_ptr<ArenaChunks> chunks) {
+    if (!notes_.empty() || !flushed_.empty() || !pending_.empty()) {
+        throw std::logic_error("StructuredScore::DrawArenaFrom() the score holds notes");
+    }
+    storage_.release();
+    arenaUpstream_.DrawFrom(std::move(chunks));
 }
 
 void StructuredScore::Reset() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/ArenaChunks.h"
 #include "engine/analysis/BlockStore.h"
 #include "engine/analysis/NoteEndings.h"
 #include "engine/analysis/ScoreLabelMeasure.h"
@@ -63,8 +64,11 @@ public:
     // kept, when given, holds the phrases of the last conversion of the same
     // song, which are given again instead of converted.
     bool Convert(ScoreConverter& converter, KeptPhraseConversions* kept = nullptr);
-    // Back to the constructed state; the options stay.
+    // Back to the constructed state; the options and the arena's source stay.
     void Reset();
+    // The arena's chunks from now on come from chunks (null: from the system).
+    // Only while the score holds no notes; throws std::logic_error otherwise.
+    void DrawArenaFrom(std::shared_ptr<ArenaChunks> chunks);
 
     void SetSplitLongRests(bool on) { splitLongRests_ = on; }
     void SetAddClosureAtStaccato(bool on) { endings_.addClosureAtStaccato = on; }
@@ -120,7 +124,8 @@ private:
     std::vector<ScoreNoteGroup*> diminuendos_;
     std::vector<ScoreNoteLabeler*> notes_;
     static constexpr size_t kFirstArenaBytes = 64 * 1024;
-    std::pmr::monotonic_buffer_resource storage_{kFirstArenaBytes};
+    ArenaUpstream arenaUpstream_;
+    std::pmr::monotonic_buffer_resource storage_{kFirstArenaBytes, &arenaUpstream_};
     static constexpr size_t kMeasuresPerBlock = 256;
     static constexpr size_t kNotesPerBlock = 64;
     BlockStore<ScoreLabelMeasure, kMeasuresPerBlock> measureStore_;

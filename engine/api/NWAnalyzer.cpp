@@ -1,5 +1,6 @@
 #include "engine/api/NWAnalyzer.h"
 
+#include "engine/analysis/ArenaChunks.h"
 #include "engine/analysis/LyricsAloneAnalysis.h"
 #include "engine/analysis/SingerAnalyzer.h"
 #include "engine/api/NWAnalyzedScore.h"
@@ -52,6 +53,11 @@ int NWAnalyzer::AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeLi
     LyricsAloneAnalysis alone;
     KeptPhraseConversions* conversions = kept != nullptr ? &kept->GetConversions() : nullptr;
     const int code = RunWithAnalyzerLadder([&] {
+        if (kept != nullptr) {
+            SingerAnalyzedScore& analysed = result.GetAnalyzedScore();
+            analysed.Clear();
+            analysed.GetStructuredScore().DrawArenaFrom(kept->GetArenaChunks());
+        }
         const bool keepLongRests = false;
         const bool editPronunciations = false;
         return analyzer_->Analyze(score.GetSingerScore(), result.GetAnalyzedScore(), keepLongRests,

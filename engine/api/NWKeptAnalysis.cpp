@@ -1,10 +1,12 @@
 #include "engine/api/NWKeptAnalysis.h"
 
+#include "engine/analysis/ArenaChunks.h"
 #include "engine/lyrics/KeptPhraseConversions.h"
 
 namespace nwsinger2 {
 
-NWKeptAnalysis::NWKeptAnalysis() : conversions_(std::make_unique<KeptPhraseConversions>()) {}
+NWKeptAnalysis::NWKeptAnalysis()
+    : conversions_(std::make_unique<KeptPhraseConversions>()), arenaChunks_(std::make_shared<ArenaChunks>()) {}
 
 NWKeptAnalysis::~NWKeptAnalysis() = default;
 
@@ -18,6 +20,14 @@ size_t NWKeptAnalysis::GetConvertedPhraseCount() const {
 
 size_t NWKeptAnalysis::GetKeptPhraseCount() const {
     return conversions_->GetKeptCount();
+}
+
+}  // namespace nwsinger2
+
+namespace nwsinger2 {
+
+size_t NWKeptAnalysis::GetReusedMemoryChunkCount() const {
+    return arenaChunks_->GetReusedCount();
 }
 
 }  // namespace nwsinger2

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -239,6 +240,10 @@ size_t CheckRandomEdits(const Language& language, unsigned seed, int steps) {
     std::mt19937 random(seed);
     std::vector<Song> history{LoadSong(language.song)};
     size_t keptPhrases = 0;
+    // The last step's analysed score lives on through the next analysis, which
+    // then lays its notes out only in memory of scores that have gone.
+    std::unique_ptr<NWAnalyzedScore> previous;
+    std::string previousReadBack;
     for (int step = 0; step <= steps; ++step) {
         const auto& edit = kEdits[random() % (sizeof kEdits / sizeof kEdits[0])];
         if (step > 0) history.push_back(Edited(history, edit.edit, language.ownPhonemes, random));
@@ -246,21 +251,29 @@ size_t CheckRandomEdits(const Language& language, unsigned seed, int steps) {
                      std::to_string(step) + " (" + (step > 0 ? edit.name : "load") + ")");
         NWScore score;
         WriteSong(history.back(), score);
-        NWAnalyzedScore withKept, alone;
+        auto made = std::make_unique<NWAnalyzedScore>();
+        NWAnalyzedScore& withKept = *made;
+        NWAnalyzedScore alone;
         NWPhonemeList keptLyrics, aloneLyrics;
         const bool lyricsAlone = step % 2 == 1;
         const int keptCode = lyricsAlone ? edited.Analyze(score, withKept, keptLyrics, kept)
                                          : edited.Analyze(score, withKept, kept);
         const int aloneCode = lyricsAlone ? fresh.Analyze(score, alone, aloneLyrics) : fresh.Analyze(score, alone);
         EXPECT_EQ(keptCode, aloneCode);
+        if (previous != nullptr) EXPECT_EQ(ReadBack(*previous), previousReadBack) << "the last step's score";
         if (keptCode != 0 || aloneCode != 0) continue;
-        EXPECT_EQ(ReadBack(withKept), ReadBack(alone));
+        const std::string readBack = ReadBack(withKept);
+        EXPECT_EQ(readBack, ReadBack(alone));
+        previous = std::move(made);
+        previousReadBack = readBack;
         if (lyricsAlone) EXPECT_EQ(ReadBack(keptLyrics), ReadBack(aloneLyrics));
         // The pitch of an untied note changes nothing the converters read:
         // every phrase is kept.
         if (step > 0 && edit.edit == Edit::kPitch) EXPECT_EQ(kept.GetConvertedPhraseCount(), 0u);
         keptPhrases += kept.GetKeptPhraseCount();
     }
+    // Scores went step after step: their memory was laid out again.
+    EXPECT_GT(kept.GetReusedMemoryChunkCount(), 0u);
     return keptPhrases;
 }
 
