@@ -23,6 +23,10 @@ public:
     // Anything at all changed, the order of the notes too.
     bool Any() const { return any; }
     bool Has(const juce::ValueTree& note) const;
+    // Past the limit: every note counts as changed, and Notes holds none.
+    bool Every() const { return all; }
+    // The notes changed, each once, those taken out too.
+    const std::vector<juce::ValueTree>& Notes() const { return notes; }
     const juce::ValueTree& Tree() const { return tree; }
 
     // The owner's own changes while one lives are not counted.

@@ -2,11 +2,13 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/document/ChangedNotes.h"
+#include "app/document/EngineWritePoint.h"
 
 namespace cantelo {
 
@@ -50,6 +52,12 @@ private:
     friend class Score;
 
     bool Fits(const juce::ValueTree& specialSymbols, bool halfWidthMarks, bool lyricOnly) const;
+    // Keeps where a whole write stood before each note and before its closing calls, and
+    // the marks it wrote.
+    void KeepWalk(const Score& score, std::vector<EngineWritePoint> walkPoints, size_t events);
+    // Whether a write of the changed notes can resume from the kept walk: it was of these
+    // notes and marks, and the changed notes are known one by one.
+    bool CanResume(const Score& score) const;
     // The kept conversion of the note now at index of count notes, or null. No two notes
     // find the same one: each kept conversion is of one note of the tree.
     const Converted* Find(int index, int count, const juce::ValueTree& note) const;
@@ -65,6 +73,11 @@ private:
     bool lyricAlone = false;
     std::vector<juce::ValueTree> notes;
     std::vector<Converted> converted;
+    // One more than the notes when a whole write kept its walk, else none.
+    std::vector<EngineWritePoint> points;
+    size_t eventCount = 0;
+    // Copies of the key, tempo, time-signature and dynamics tracks the walk wrote.
+    juce::ValueTree marks[4];
 };
 
 }  // namespace cantelo

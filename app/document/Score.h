@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/document/DynamicsTrack.h"
+#include "app/document/EngineWritePoint.h"
 #include "app/document/KeptEngineNotes.h"
 #include "app/document/KeyTrack.h"
+#include "app/document/MarkCursors.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
@@ -84,13 +86,16 @@ public:
     // by one bracketed group that ends it: the engine, leaving bracketed pronunciations out,
     // then reads every note's lyric alone as lyricOnly writes it.
     bool NotePhonemesEndTheirLyrics(const juce::ValueTree& specialSymbols, bool halfWidthMarks) const;
-    // Where a walk over the mark tracks in rising clocks stands in each of them.
-    struct MarkCursors {
-        int tempo = 0;
-        int timeSignature = 0;
-        int key = 0;
-        int dynamics = 0;
-    };
+    // Writes into span the engine calls that take, in the engine score the last write
+    // through kept made, the place of those of the notes changed since, and sets replaced
+    // to the calls they replace. False, with nothing kept, when the change cannot be
+    // bounded so (kept from no write, or of other options, symbols or notes; marks
+    // changed; more notes changed than kept counts) or the engine refuses a call: only a
+    // whole write then tells.
+    bool WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce::ValueTree& specialSymbols,
+                                        bool halfWidthMarks, bool lyricOnly, KeptEngineNotes& kept,
+                                        EngineSpan& replaced) const;
+    using MarkCursors = cantelo::MarkCursors;
     // Writes the marks at clock, drops it from the end of markClocks (kept in descending
     // order) and moves clock on to the next mark clock. One cursors serves a whole walk.
     bool WriteMarksAt(nwsinger2::INWScore& target, int& clock, std::vector<int>& markClocks,
@@ -100,6 +105,10 @@ public:
                                                                 KeptEngineNotes* kept,
                                                                 std::vector<KeptEngineNotes::Converted>& own) const;
     static void CollectMarkClocks(const EventTrack& track, std::vector<int>& markClocks);
+    // One note's values for the engine, as a write reads them from the note alone.
+    static KeptEngineNotes::Converted ConvertForEngine(const juce::ValueTree& note,
+                                                       const juce::ValueTree& specialSymbols, bool halfWidthMarks,
+                                                       bool lyricOnly);
 
     // When enabled, any change of the tracks' trees (undo and redo included) posts one
     // coalesced change message. Off at first: then the owner sends the messages itself.

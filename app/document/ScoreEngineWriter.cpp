@@ -11,6 +11,8 @@
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
+#include "app/document/EngineScoreWalk.h"
+#include "app/document/EngineWritePoint.h"
 #include "app/document/EventProperties.h"
 #include "app/document/KeptEngineNotes.h"
 #include "app/document/Score.h"
@@ -34,24 +36,6 @@ bool StartsWord(const juce::String& lyric) {
 uint64_t ToEngine(int value) {
     return static_cast<uint64_t>(static_cast<int64_t>(value));
 }
-
-// One note as the engine receives it; segments of a tied note differ in length, lyric,
-// tie and slur.
-struct EngineNote {
-    uint64_t noteNumber = 0;
-    bool accent = false;
-    bool staccato = false;
-    uint64_t slur = nwsinger2::kNWSlurNone;
-    uint64_t syllabic = nwsinger2::kNWSyllabicSingle;
-    bool breath = false;
-    uint64_t language = 0;
-
-    int Send(nwsinger2::INWScore& target, int64_t duration, const std::string& segmentLyric, uint64_t tie,
-             uint64_t segmentSlur) const {
-        return target.AddNote(static_cast<uint64_t>(duration), segmentLyric, noteNumber, accent, staccato, tie,
-                              segmentSlur, syllabic, breath, language);
-    }
-};
 
 juce::String MakeEngineLyric(const juce::ValueTree& note, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
                              bool lyricOnly) {
@@ -81,19 +65,16 @@ uint64_t SlurCode(const juce::ValueTree& note) {
     return nwsinger2::kNWSlurNone;
 }
 
-uint64_t SyllabicCode(bool continuesWord, bool nextContinuesWord) {
-    if (continuesWord) return nextContinuesWord ? nwsinger2::kNWSyllabicMiddle : nwsinger2::kNWSyllabicEnd;
-    return nextContinuesWord ? nwsinger2::kNWSyllabicBegin : nwsinger2::kNWSyllabicSingle;
-}
-
 bool HasOwnPhonemes(const juce::ValueTree& note) {
     const juce::String lyric = note.getProperty(ScoreIds::Lyric, juce::String()).toString();
     if (SingerConstants::GetLyricPart(lyric) != lyric) return true;
     return ToTextSafely(note.getProperty(ScoreIds::PastAnalyzedPhoneme, juce::String())).isNotEmpty();
 }
 
-KeptEngineNotes::Converted ConvertNote(const juce::ValueTree& note, const juce::ValueTree& specialSymbols,
-                                       bool halfWidthMarks, bool lyricOnly) {
+}  // namespace
+
+KeptEngineNotes::Converted Score::ConvertForEngine(const juce::ValueTree& note, const juce::ValueTree& specialSymbols,
+                                                   bool halfWidthMarks, bool lyricOnly) {
     KeptEngineNotes::Converted c;
     c.clock = static_cast<int>(note[ScoreIds::Clock]);
     c.duration = static_cast<int>(note[ScoreIds::Duration]);
@@ -108,6 +89,8 @@ KeptEngineNotes::Converted ConvertNote(const juce::ValueTree& note, const juce::
     c.language = ToEngine(ToIntSafely(note.getProperty(ScoreIds::NoteLanguage, 0)));
     return c;
 }
+
+namespace {
 
 // The last event of the track at clock, or none. Clocks are asked for in rising order:
 // the cursor steps past every event at or before the clock asked, so a whole walk
@@ -200,7 +183,7 @@ const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::V
         const juce::ValueTree note = noteTrack.tree.getChild(i);
         KeptEngineNotes::Converted* from = reuses ? kept->Find(i, noteCount, note) : nullptr;
         converted.push_back(from != nullptr ? std::move(*from)
-                                            : ConvertNote(note, specialSymbols, halfWidthMarks, lyricOnly));
+                                            : ConvertForEngine(note, specialSymbols, halfWidthMarks, lyricOnly));
         ownPhonemes = ownPhonemes || converted.back().ownPhonemes;
         if (kept != nullptr) notes.push_back(note);
     }
@@ -219,101 +202,33 @@ const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::V
     return own;
 }
 
-// The engine takes no positions, so the walk keeps the written position and fills
-// the gaps with rests. A mark can only take effect between two engine notes, so a
-// note with mark clocks inside it goes as tied segments split at those clocks. Gaps
-// are only ever filled forward: a mark clock behind the written position (possible
-// only in a tree with overlapping notes) is written where the position stands.
+// With kept, every point the walk passes is kept beside the notes' conversions, for a
+// later write of the notes that changed.
 bool Score::WriteToEngineScore(nwsinger2::INWScore& target, const juce::ValueTree& specialSymbols, bool halfWidthMarks,
                                bool lyricOnly, KeptEngineNotes* kept) const {
-    std::vector<int> markClocks;
-    CollectMarkClocks(*keyTrack, markClocks);
-    CollectMarkClocks(*tempoTrack, markClocks);
-    CollectMarkClocks(*timeSignatureTrack, markClocks);
-    CollectMarkClocks(dynamicsTrack, markClocks);
-    std::sort(markClocks.begin(), markClocks.end(), std::greater<int>());
-    markClocks.erase(std::unique(markClocks.begin(), markClocks.end()), markClocks.end());
+    EngineScoreWalk walk(*this, target);
     // A kept write of other notes than these keeps nothing of them.
     KeptEngineNotes* keeps = kept != nullptr && kept->changes.Tree() == noteTrack.tree ? kept : nullptr;
-    if (kept != nullptr && (keeps == nullptr || markClocks.empty())) kept->Forget();
-    if (markClocks.empty()) return true;
+    if (kept != nullptr && (keeps == nullptr || !walk.HasMarks())) kept->Forget();
+    if (!walk.HasMarks()) return true;
 
-    int64_t written = 0;
-    MarkCursors cursors;
-    // Writes the marks up to and including limit, with rests before them; false when a mark is refused.
-    auto writeMarksUpTo = [&](int64_t limit) {
-        while (!markClocks.empty() && markClocks.back() <= limit) {
-            int clock = markClocks.back();
-            if (clock > written) {
-                target.AddRest(static_cast<uint64_t>(clock - written));
-                written = clock;
-            } else if (!WriteMarksAt(target, clock, markClocks, cursors)) {
-                return false;
-            }
-        }
-        return true;
-    };
-
-    const int noteCount = noteTrack.GetNumEvents();
+    const size_t noteCount = static_cast<size_t>(noteTrack.GetNumEvents());
     std::vector<KeptEngineNotes::Converted> own;
     const std::vector<KeptEngineNotes::Converted>& notes =
         ConvertNotes(specialSymbols, halfWidthMarks, lyricOnly, keeps, own);
-    for (int i = 0; i < noteCount; ++i) {
-        const KeptEngineNotes::Converted& note = notes[static_cast<size_t>(i)];
-        const int64_t clock = note.clock;
-        const int64_t end = clock + note.duration;
-
-        if (!writeMarksUpTo(std::max(clock, written))) return false;
-        const int64_t start = std::max(clock, written);
-        if (end <= start) continue;  // wholly under the note before
-        if (written < start) {
-            target.AddRest(static_cast<uint64_t>(start - written));
-            written = start;
-        }
-
-        const bool continuesWord = !note.lyric.empty() && note.lyric.front() == '-';
-        const std::string lyric = continuesWord ? note.lyric.substr(1) : note.lyric;
-        const bool nextContinuesWord = i + 1 < noteCount && !notes[static_cast<size_t>(i) + 1].startsWord;
-
-        EngineNote engineNote;
-        engineNote.noteNumber = note.noteNumber;
-        engineNote.accent = note.accent;
-        engineNote.staccato = note.staccato;
-        engineNote.slur = note.slur;
-        engineNote.syllabic = SyllabicCode(continuesWord, nextContinuesWord);
-        engineNote.breath = note.breath;
-        engineNote.language = note.language;
-
-        auto nextSplit = [&] { return markClocks.empty() || markClocks.back() >= end ? end : markClocks.back(); };
-        int64_t segmentEnd = nextSplit();
-        const bool tied = segmentEnd < end;
-        if (engineNote.Send(target, segmentEnd - start, lyric, tied ? nwsinger2::kNWTieStart : nwsinger2::kNWTieNone,
-                            engineNote.slur) != 0)
-            return false;
-        while (segmentEnd < end) {
-            const int64_t segmentStart = segmentEnd;
-            int markClock = static_cast<int>(segmentStart);
-            if (!WriteMarksAt(target, markClock, markClocks, cursors)) return false;
-            segmentEnd = nextSplit();
-            if (engineNote.Send(target, segmentEnd - segmentStart, std::string(),
-                                segmentEnd < end ? nwsinger2::kNWTieNone : nwsinger2::kNWTieStop,
-                                nwsinger2::kNWSlurNone) != 0)
-                return false;
-        }
-        written = end;
+    std::vector<EngineWritePoint> points;
+    if (keeps != nullptr) {
+        keeps->points.clear();
+        points.reserve(noteCount + 1);
     }
-
-    if (!writeMarksUpTo(std::numeric_limits<int64_t>::max())) return false;
-
-    // The engine score ends one whole empty measure after the bar line at or after the end.
-    const int end = GetEndClock();
-    if (written < end && target.AddRest(static_cast<uint64_t>(end - written)) != 0) return false;
-    const int barLine = timeSignatureTrack->GetMeasureStartClock(
-        static_cast<int>(std::ceil(timeSignatureTrack->GetMeasurePosition(end))));
-    if (end < barLine && target.AddRest(static_cast<uint64_t>(barLine - end)) != 0) return false;
-    int measureLength = timeSignatureTrack->GetMeasureLengthAt(barLine);
-    if (measureLength <= 0) measureLength = TickTime::kTicksPerWholeNote;
-    return target.AddRest(static_cast<uint64_t>(measureLength)) == 0;
+    for (size_t i = 0; i < noteCount; ++i) {
+        if (keeps != nullptr) points.push_back(walk.Here());
+        if (!walk.WriteNote(notes, i)) return false;
+    }
+    if (keeps != nullptr) points.push_back(walk.Here());
+    if (!walk.WriteEnd()) return false;
+    if (keeps != nullptr) keeps->KeepWalk(*this, std::move(points), walk.Here().events);
+    return true;
 }
 
 }  // namespace cantelo

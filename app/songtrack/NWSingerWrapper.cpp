@@ -173,12 +173,13 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
     pendingAnalysis.reset();
     if (analyzer == nullptr || !voiceInformation.isValid()) return false;
     // The engine's score and the analysis each hold a copy of every note: each goes as
-    // soon as what follows no longer needs it, so that a long song never holds them all.
-    auto current = std::make_unique<nwsinger2::NWScore>();
+    // soon as what follows no longer needs it, so that a long song never holds them all,
+    // but for the engine score kept for the next edit while edit state is kept.
     const juce::ValueTree specialSymbols = voiceInformation.getChildWithName(kSpecialSymbol);
     ++syncCounts.conversions;
     KeptEngineNotes* keptNotes = keepsEditState ? &keptEngineNotes : nullptr;
-    if (!score.WriteToEngineScore(*current, specialSymbols, true, false, keptNotes)) return false;
+    nwsinger2::NWScore* current = WriteEngineScore(specialSymbols);
+    if (current == nullptr) return false;
     const bool notePhonemes =
         keptNotes != nullptr && keptNotes->Holds() ? keptNotes->HadNotePhonemes() : score.HasNotePhonemes();
     const bool lyricsAloneBeside = notePhonemes && score.NotePhonemesEndTheirLyrics(specialSymbols, true);
@@ -198,7 +199,7 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
                                          : engineAnalyzer.Analyze(*current, *analysed));
             if (code != 0) return false;
         }
-        current.reset();
+        if (!keepsEditState) keptEngineScore.reset();
         if (singer->MakeLabel(*analysed) != 0) return false;
 
         std::vector<uint64_t> inNote, inSyllable, languages;
@@ -226,8 +227,28 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
     return true;
 }
 
+nwsinger2::NWScore* NWSingerWrapper::WriteEngineScore(const juce::ValueTree& specialSymbols) {
+    if (keepsEditState && keptEngineScore != nullptr) {
+        nwsinger2::NWScore span;
+        EngineSpan replaced;
+        if (score.WriteChangedNotesToEngineScore(span, specialSymbols, true, false, keptEngineNotes, replaced) &&
+            keptEngineScore->ReplaceEvents(replaced.first, replaced.count, span) == 0) {
+            ++syncCounts.changedSpans;
+            return keptEngineScore.get();
+        }
+        keptEngineNotes.Forget();
+    }
+    keptEngineScore = std::make_unique<nwsinger2::NWScore>();
+    if (score.WriteToEngineScore(*keptEngineScore, specialSymbols, true, false,
+                                 keepsEditState ? &keptEngineNotes : nullptr))
+        return keptEngineScore.get();
+    keptEngineScore.reset();
+    return nullptr;
+}
+
 void NWSingerWrapper::KeepEditState(bool keep) {
     keepsEditState = keep;
+    keptEngineScore.reset();
     keptEditTiming.Forget();
     timings.KeepSpacing(keep);
     keptAnalysisWrite.Forget();

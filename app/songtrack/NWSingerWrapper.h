@@ -38,6 +38,7 @@
 #include "app/songtrack/VoiceFileCheck.h"
 #include "app/songtrack/VoiceLoadProblem.h"
 #include "engine/api/NWKeptAnalysis.h"
+#include "engine/api/NWScore.h"
 
 namespace cantelo {
 
@@ -115,6 +116,8 @@ public:
     // (by SyncScoreToEngine, and by a project load for the notes' default phonemes).
     struct EngineSyncCounts {
         int conversions = 0;
+        // Of the conversions, those that wrote only the notes changed since the last.
+        int changedSpans = 0;
         int analyses = 0;
     };
     EngineSyncCounts GetEngineSyncCounts() const { return syncCounts; }
@@ -387,6 +390,9 @@ protected:
     // no-op when it is already off or no edit is open): called before every change to
     // the engine that a score or mark change can make.
     void KeepAudioOffEngine() const;
+    // The engine score to analyse: the kept one with the calls of the changed notes in
+    // place of theirs where the edit can be bounded so, else the score written whole.
+    nwsinger2::NWScore* WriteEngineScore(const juce::ValueTree& specialSymbols);
     void KeepPlaybackSendsOut() const;
     void StageEngineState() const;
     void SwapInStagedEngineState() const;
@@ -424,6 +430,8 @@ protected:
     KeptEditTiming keptEditTiming{score.noteTrack.tree};
     KeptAnalysisWrite keptAnalysisWrite{score.noteTrack.tree};
     KeptEngineNotes keptEngineNotes{score.noteTrack.tree};
+    // The engine score of the last analysis, while edit state is kept.
+    std::unique_ptr<nwsinger2::NWScore> keptEngineScore;
     // The phrases the last analysis converted, given again to the next one where unchanged.
     nwsinger2::NWKeptAnalysis keptAnalysis;
     bool keepsEditState = true;

@@ -141,9 +141,8 @@ size_t NWScore::GetEventCount() const {
 }
 
 int NWScore::ReplaceEvents(size_t first, size_t count, NWScore& replacement) {
-    return RunWithScoreLadder([&] {
-        return score_->ReplaceEvents(first, count, *replacement.score_) ? 0 : kScoreRefused;
-    });
+    return RunWithScoreLadder(
+        [&] { return score_->ReplaceEvents(first, count, *replacement.score_) ? 0 : kScoreRefused; });
 }
 
 int NWScore::LoadMusicXml(const void* data, size_t size) {

@@ -234,6 +234,10 @@ TEST(KeptEditState, RandomEditsLeaveTheEngineAsEditsWorkedOutFromTheWholeSongLea
         }
         // The carried timing was the user's, not the defaults, for most of the run.
         EXPECT_GT(timed, 80) << "seed " << seed;
+        // Most score writes gave the kept engine score the calls of the changed notes alone.
+        const auto counts = kept.track.wrapper.GetEngineSyncCounts();
+        EXPECT_GT(counts.changedSpans * 3, counts.conversions * 2) << "seed " << seed;
+        EXPECT_EQ(whole.track.wrapper.GetEngineSyncCounts().changedSpans, 0) << "seed " << seed;
     }
 }
 

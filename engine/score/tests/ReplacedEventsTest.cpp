@@ -106,11 +106,11 @@ SpanCounts ReplaceAtRandom(uint32_t seed, bool ties) {
         const size_t size = events.size();
         size_t first = random() % (size + 1);
         size_t count = random() % (size - first + 1);
-        if (step % 10 == 0) first = 0;                            // the first events
-        if (step % 10 == 5) count = size - first;                 // up to the end
-        if (step % 10 == 7) count = count > 8 ? 8 : count;        // a short span
+        if (step % 10 == 0) first = 0;                      // the first events
+        if (step % 10 == 5) count = size - first;           // up to the end
+        if (step % 10 == 7) count = count > 8 ? 8 : count;  // a short span
         GivenEvents replacement = RandomEvents(random, random() % 10, ties);
-        if (step % 10 == 3) replacement.clear();                   // events taken out only
+        if (step % 10 == 3) replacement.clear();  // events taken out only
 
         GivenEvents edited(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(first));
         edited.insert(edited.end(), replacement.begin(), replacement.end());

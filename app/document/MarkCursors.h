@@ -1,0 +1,19 @@
+#pragma once
+
+namespace cantelo {
+
+// Where a walk over the mark tracks in rising clocks stands in each of them.
+struct MarkCursors {
+    int tempo = 0;
+    int timeSignature = 0;
+    int key = 0;
+    int dynamics = 0;
+
+    bool operator==(const MarkCursors& other) const {
+        return tempo == other.tempo && timeSignature == other.timeSignature && key == other.key &&
+               dynamics == other.dynamics;
+    }
+    bool operator!=(const MarkCursors& other) const { return !(*this == other); }
+};
+
+}  // namespace cantelo

@@ -1,0 +1,128 @@
+// The notes changed since the last write to the engine, written as the calls that take
+// the place of theirs.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "app/document/EngineScoreWalk.h"
+#include "app/document/EngineWritePoint.h"
+#include "app/document/KeptEngineNotes.h"
+#include "app/document/Score.h"
+#include "engine/api/INWScore.h"
+
+namespace cantelo {
+
+namespace {
+
+template <typename Value>
+void ReplaceRange(std::vector<Value>& values, size_t first, size_t count, std::vector<Value>&& with) {
+    const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first);
+    if (with.size() == count) {
+        std::move(with.begin(), with.end(), begin);
+        return;
+    }
+    values.insert(values.erase(begin, begin + static_cast<std::ptrdiff_t>(count)),
+                  std::make_move_iterator(with.begin()), std::make_move_iterator(with.end()));
+}
+
+}  // namespace
+
+// The notes before the first changed one and after the last are the kept notes, at the
+// same place from the start and from the end. The note before the first changed one is
+// written again too (its syllabic code reads whether the next note starts a word), and
+// the walk goes on past the last changed note until it stands where the last write
+// stood before the same note: from there on it would write what that write wrote.
+bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce::ValueTree& specialSymbols,
+                                           bool halfWidthMarks, bool lyricOnly, KeptEngineNotes& kept,
+                                           EngineSpan& replaced) const {
+    if (!kept.Fits(specialSymbols, halfWidthMarks, lyricOnly) || !kept.CanResume(*this)) {
+        kept.Forget();
+        return false;
+    }
+    EngineScoreWalk walk(*this, span);
+    if (!walk.HasMarks()) {
+        kept.Forget();
+        return false;
+    }
+
+    const size_t then = kept.notes.size();
+    const size_t now = static_cast<size_t>(noteTrack.GetNumEvents());
+    const size_t shared = std::min(then, now);
+    size_t prefix = 0;
+    while (prefix < shared && kept.notes[prefix] == noteTrack.tree.getChild(static_cast<int>(prefix))) ++prefix;
+    size_t suffix = 0;
+    while (suffix < shared &&
+           kept.notes[then - 1 - suffix] == noteTrack.tree.getChild(static_cast<int>(now - 1 - suffix)))
+        ++suffix;
+    // A note changed in place keeps its place.
+    for (const juce::ValueTree& changed : kept.changes.Notes()) {
+        for (size_t i = 0; i < then; ++i) {
+            if (kept.notes[i] == changed) {
+                prefix = std::min(prefix, i);
+                suffix = std::min(suffix, then - 1 - i);
+                break;
+            }
+        }
+    }
+    // Only notes the same from both ends (nothing changed at all) are counted twice.
+    suffix = std::min(suffix, shared - prefix);
+
+    // The conversions and notes of the changed span, in place of the kept ones.
+    const size_t changedThen = then - suffix - prefix;
+    const size_t changedNow = now - suffix - prefix;
+    std::vector<KeptEngineNotes::Converted> converted;
+    std::vector<juce::ValueTree> notes;
+    converted.reserve(changedNow);
+    notes.reserve(changedNow);
+    for (size_t i = prefix; i < prefix + changedNow; ++i) {
+        notes.push_back(noteTrack.tree.getChild(static_cast<int>(i)));
+        converted.push_back(ConvertForEngine(notes.back(), specialSymbols, halfWidthMarks, lyricOnly));
+    }
+    ReplaceRange(kept.converted, prefix, changedThen, std::move(converted));
+    ReplaceRange(kept.notes, prefix, changedThen, std::move(notes));
+    kept.changes.Clear();
+    kept.ownPhonemes = std::any_of(kept.converted.begin(), kept.converted.end(),
+                                   [](const KeptEngineNotes::Converted& c) { return c.ownPhonemes; });
+
+    const size_t start = prefix > 0 ? prefix - 1 : 0;
+    const EngineWritePoint from = kept.points[start];
+    walk.ResumeAt(from);
+    std::vector<EngineWritePoint> points;
+    size_t note = start;
+    // The kept point the walk meets again: then's numbering; then itself is the end.
+    size_t met = then;
+    for (;; ++note) {
+        if (note >= prefix + changedNow && note < now) {
+            const size_t keptNote = note - now + then;
+            if (walk.Here().GoesOnAs(kept.points[keptNote])) {
+                met = keptNote;
+                break;
+            }
+        }
+        points.push_back(walk.Here());
+        if (note == now) break;
+        if (!walk.WriteNote(kept.converted, note)) {
+            kept.Forget();
+            return false;
+        }
+    }
+    if (met == then && !walk.WriteEnd()) {
+        kept.Forget();
+        return false;
+    }
+
+    const size_t written = walk.Here().events - from.events;
+    replaced.first = from.events;
+    replaced.count = (met == then ? kept.eventCount : kept.points[met].events) - from.events;
+    // Calls after the span move by what it added or took away.
+    const size_t eventsAfter = kept.eventCount - replaced.count + written;
+    for (size_t i = met == then ? then + 1 : met; i <= then; ++i)
+        kept.points[i].events = kept.points[i].events - replaced.count + written;
+    ReplaceRange(kept.points, start, (met == then ? then + 1 : met) - start, std::move(points));
+    kept.eventCount = eventsAfter;
+    return true;
+}
+
+}  // namespace cantelo
