@@ -23,6 +23,8 @@ using ListRegion = juce::RenderingHelpers::ClipRegions<RendererState>::Rectangle
 // The renderer's fixed point: 256 steps to a pixel, full coverage at 255.
 constexpr int kStepsPerPixel = 256;
 constexpr int kStepMask = kStepsPerPixel - 1;
+constexpr int kStepShift = 8;
+static_assert(1 << kStepShift == kStepsPerPixel);
 constexpr int kFullLevel = 255;
 
 // A column on the target: x in whole pixels, y in the renderer's steps.
@@ -32,9 +34,11 @@ struct TargetColumn {
     int top;
     int bottom;
 
+    // The row holding a position in steps, above the target's top too.
+    static int RowOf(int steps) { return steps >> kStepShift; }
     // The coverage the edge table gives the column's pixels in a row.
     int LevelAt(int row) const {
-        const int first = top / kStepsPerPixel, last = bottom / kStepsPerPixel;
+        const int first = RowOf(top), last = RowOf(bottom);
         if (row < first || row > last) return 0;
         if (first == last) return bottom - top;
         if (row == first) return kFullLevel - (top & kStepMask);
@@ -153,10 +157,10 @@ void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<Target
     Pixel solid;
     solid.set(colour);
     for (const TargetColumn& column : columns) {
-        const int first = std::max(column.top / kStepsPerPixel, bounds.getY());
-        const int last = std::min(column.bottom / kStepsPerPixel, bounds.getBottom() - 1);
+        const int first = std::max(TargetColumn::RowOf(column.top), bounds.getY());
+        const int last = std::min(TargetColumn::RowOf(column.bottom), bounds.getBottom() - 1);
         // Between its first and last rows a column covers its pixels whole.
-        const int fullFirst = column.top / kStepsPerPixel + 1, fullLast = column.bottom / kStepsPerPixel - 1;
+        const int fullFirst = TargetColumn::RowOf(column.top) + 1, fullLast = TargetColumn::RowOf(column.bottom) - 1;
         for (int row = first; row <= last; ++row) {
             const auto index = static_cast<size_t>(row - bounds.getY());
             if (row >= fullFirst && row <= fullLast && !clippedRows[index]) {
@@ -351,16 +355,21 @@ bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::Rectan
         const int y1 = juce::roundToInt(static_cast<float>(kStepsPerPixel) * r.getY());
         const int y2 = juce::roundToInt(static_cast<float>(kStepsPerPixel) * r.getBottom());
         if (x2 <= x1 || y2 <= y1) continue;
-        if ((x1 & kStepMask) != 0 || (x2 & kStepMask) != 0 || x1 < lastRight || y1 < 0) return false;
+        if ((x1 & kStepMask) != 0 || (x2 & kStepMask) != 0 || x1 < lastRight) return false;
         lastRight = x2;
         columns.push_back({x1 / kStepsPerPixel, x2 / kStepsPerPixel, y1, y2});
     }
     if (columns.empty()) return true;
 
     // The edge table spans the rectangles' rows and one more; where the clip does not
-    // cover a row of it whole, the row is cut.
+    // cover a row of it whole, the row is cut. Rows the clip does not reach at all are
+    // never looked at (a repaint of a strip of a panel shows a few rows of tall columns).
     juce::Rectangle<int> bounds = onTarget.getBounds().getSmallestIntegerContainer();
     bounds.setHeight(bounds.getHeight() + 1);
+    const juce::Rectangle<int> clipBounds = region->clip.getBounds();
+    bounds = bounds.withTop(std::max(bounds.getY(), clipBounds.getY()))
+                 .withBottom(std::min(bounds.getBottom(), clipBounds.getBottom()));
+    if (bounds.getHeight() <= 0) return true;
     std::vector<bool> clippedRows(static_cast<size_t>(bounds.getHeight()), false);
     juce::RectangleList<int> outside(bounds);
     if (outside.subtract(region->clip))

@@ -99,6 +99,8 @@ std::vector<Setting> TargetSettings() {
         {"RGB at 1x, clipped to an L, translucent", Image::RGB, 1, {2, 3}, translucent, lShape},
         {"ARGB at 2x, clipped around a hole", Image::ARGB, 2, {4, 4}, opaque, holed},
         {"RGB at 2x, clipped inside the columns", Image::RGB, 2, {0, 0}, translucent, ClipOf({{23, 17, 90, 61}})},
+        {"ARGB at 2x, columns reaching above the target's top", Image::ARGB, 2, {5, -43}, translucent, {}},
+        {"RGB at 2x, a band of rows across the columns", Image::RGB, 2, {0, 0}, opaque, ClipOf({{0, 37, 170, 9}})},
     };
 }
 
