@@ -40,9 +40,9 @@ class DnnVoice;
 class ExcitationGenerator;
 class HmmVoiceSetManager;
 class IDnnLabelCompiler;
+class ILabelReadKeeper;
 class LabelAnalyzer;
 class LabelContextExtractor;
-class LabelLogF0Generator;
 class NeuralVocoder;
 class PositionController;
 class SynthesisConfiguration;
@@ -413,8 +413,8 @@ protected:
     ParameterPrefetcher<double>* lastPrefetcher_ = nullptr;
     std::vector<ParameterPrefetcher<double>*> prefetchers_;
     // Told what each new label keeps of the one before, so that opening on it
-    // reads the notes of only the entries that changed.
-    std::vector<LabelLogF0Generator*> labelLogF0Generators_;
+    // reads the contexts of only the entries that changed.
+    std::vector<ILabelReadKeeper*> labelReadKeepers_;
     // Frames the caller has read since its last open or seek; the
     // prefetchers inside the graph wait for it (see SetGraphReadsSinceSeek).
     std::atomic<uint64_t> readsSinceSeek_{0};

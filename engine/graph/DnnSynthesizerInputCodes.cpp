@@ -156,7 +156,7 @@ DnnSynthesizer::Node* DnnSynthesizer::CreateLabelLogF0Generator(Node* source, IT
     auto generator = std::make_unique<LabelLogF0Generator>(source, timing, extractor);
     generator->SetInterpolation(true);
     LabelLogF0Generator* adopted = AdoptNode(std::move(generator));
-    labelLogF0Generators_.push_back(adopted);
+    labelReadKeepers_.push_back(adopted);
     return adopted;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/SynthesizerException.h"
 #include "engine/graph/DnnSynthesizer.h"
 #include "engine/labels/SameLabel.h"
-#include "engine/synthesizer/LabelLogF0Generator.h"
+#include "engine/synthesizer/ILabelReadKeeper.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/voice/DnnVoice.h"
 
@@ -101,8 +101,8 @@ bool DnnSynthesizer::HoldLabel(AnalyzedLabel&& inFrames, bool* changed) {
                                                                     : IDualTimingGenerator::kChangedToTheEnd;
         timingGenerator_->KeepGenerationOutside(comparison.firstOtherContexts, changedTo);
     }
-    for (LabelLogF0Generator* generator : labelLogF0Generators_)
-        generator->KeepNotesOutside(comparison.firstOtherContexts, comparison.sameContextsAtEnd, label_.GetSize());
+    for (ILabelReadKeeper* keeper : labelReadKeepers_)
+        keeper->KeepLabelReadsOutside(comparison.firstOtherContexts, comparison.sameContextsAtEnd, label_.GetSize());
     if (timingGenerator_ != nullptr)
         timingGenerator_->KeepLabelReadsOutside(comparison.firstOtherContexts, comparison.sameContextsAtEnd,
                                                 label_.GetSize());

@@ -25,7 +25,7 @@ void DnnSynthesizer::Reset() {
     excitation_ = nullptr;
     lastPrefetcher_ = nullptr;
     prefetchers_.clear();
-    labelLogF0Generators_.clear();
+    labelReadKeepers_.clear();
     excitationType_ = kDefaultExcitationType;
     ffnnCache_ = nullptr;
     cnn1Cache_ = nullptr;

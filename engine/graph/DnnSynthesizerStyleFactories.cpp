@@ -37,7 +37,9 @@ DnnSynthesizer::Node* DnnSynthesizer::CreateGenerationSkipper(Node* source, ITim
     if (patterns.empty()) return source;
     auto skipper = std::make_unique<GenerationSkipper>(source, timing, analyzer, voice_->GetNumStates(), fill);
     if (!skipper->SetSkippingPatterns(patterns)) return nullptr;
-    return AdoptNode(std::move(skipper));
+    GenerationSkipper* adopted = AdoptNode(std::move(skipper));
+    labelReadKeepers_.push_back(adopted);
+    return adopted;
 }
 
 }  // namespace nwsinger2

@@ -14,12 +14,8 @@ LabelLogF0Generator::LabelLogF0Generator(IRandomAccessParameter<double>* source,
                                          const LabelContextExtractor& noteExtractor)
     : SingleInputNode<double>(source), timing_(timing), extractor_(noteExtractor) {}
 
-void LabelLogF0Generator::KeepNotesOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
-    if (kept_.told) {
-        kept_.toldAgain = true;
-        return;
-    }
-    kept_ = Kept{changedFrom, sameAtEnd, oldSize, true, false};
+void LabelLogF0Generator::KeepLabelReadsOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
+    kept_.Tell(changedFrom, sameAtEnd, oldSize);
 }
 
 double LabelLogF0Generator::NoteLogF0Of(const ILabel& label, uint64_t entry) const {
@@ -31,8 +27,6 @@ double LabelLogF0Generator::NoteLogF0Of(const ILabel& label, uint64_t entry) con
 // An entry's value reads nothing but its contexts, so entries whose contexts
 // are those of the label before take its values.
 bool LabelLogF0Generator::Open() {
-    const Kept kept = kept_;
-    kept_ = Kept{};
     // Opened again without a close between: what was open is the label before.
     if (opened_) lastNoteLogF0_.swap(noteLogF0_);
     opened_ = false;
@@ -41,23 +35,15 @@ bool LabelLogF0Generator::Open() {
     if (label == nullptr) {
         // Nothing read: the label told of next is compared with one whose
         // values were never read, so none may be taken from before it.
+        kept_.Forget();
         lastNoteLogF0_.clear();
         return false;
     }
     const uint64_t size = label->GetSize();
     noteLogF0_.assign(size, NoValue);
-    uint64_t from = 0;
-    uint64_t to = size;
-    if (kept.told && !kept.toldAgain && kept.oldSize == lastNoteLogF0_.size()) {
-        from = std::min({kept.changedFrom, size, kept.oldSize});
-        const uint64_t atEnd = std::min({kept.sameAtEnd, size - from, kept.oldSize - from});
-        to = size - atEnd;
-        std::copy(lastNoteLogF0_.begin(), lastNoteLogF0_.begin() + static_cast<std::ptrdiff_t>(from),
-                  noteLogF0_.begin());
-        std::copy(lastNoteLogF0_.end() - static_cast<std::ptrdiff_t>(atEnd), lastNoteLogF0_.end(),
-                  noteLogF0_.begin() + static_cast<std::ptrdiff_t>(to));
-    }
-    for (uint64_t i = from; i < to; ++i) noteLogF0_[i] = NoteLogF0Of(*label, i);
+    const KeptEntryRange::Span span = kept_.Take(size, lastNoteLogF0_.size());
+    KeptEntryRange::CopyKept(lastNoteLogF0_, span, 1, noteLogF0_);
+    for (uint64_t i = span.from; i < span.to; ++i) noteLogF0_[i] = NoteLogF0Of(*label, i);
     opened_ = true;
     return true;
 }

@@ -1,7 +1,6 @@
 #include "engine/timing/TimingCoreFinder.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <limits>
 
 #include "engine/core/StreamInterfaces.h"
@@ -16,34 +15,22 @@ const ILabel* TimingCoreFinder::GetLabel() {
 }
 
 void TimingCoreFinder::KeepScoresOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
-    if (kept_.told) {
-        kept_.toldAgain = true;
-        return;
-    }
-    kept_ = Kept{changedFrom, sameAtEnd, oldSize, true, false};
+    kept_.Tell(changedFrom, sameAtEnd, oldSize);
 }
 
 bool TimingCoreFinder::ReadScores(uint64_t size) {
-    const Kept kept = kept_;
-    kept_ = Kept{};
-    uint64_t from = 0;
-    uint64_t to = size;
     scores_.assign(size, 0.0);
-    if (kept.told && !kept.toldAgain && kept.oldSize == lastScores_.size()) {
-        from = std::min({kept.changedFrom, size, kept.oldSize});
-        const uint64_t atEnd = std::min({kept.sameAtEnd, size - from, kept.oldSize - from});
-        to = size - atEnd;
-        std::copy(lastScores_.begin(), lastScores_.begin() + static_cast<std::ptrdiff_t>(from), scores_.begin());
-        std::copy(lastScores_.end() - static_cast<std::ptrdiff_t>(atEnd), lastScores_.end(),
-                  scores_.begin() + static_cast<std::ptrdiff_t>(to));
-    }
-    if (from == to) return true;
-    if (from > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-    if (from > 0 && scoreSource_->Seek(static_cast<int32_t>(from), FROM_BEGIN) != static_cast<int64_t>(from))
+    const KeptEntryRange::Span span = kept_.Take(size, lastScores_.size());
+    KeptEntryRange::CopyKept(lastScores_, span, 1, scores_);
+    if (span.from == span.to) return true;
+    if (span.from > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    if (span.from > 0 &&
+        scoreSource_->Seek(static_cast<int32_t>(span.from), FROM_BEGIN) != static_cast<int64_t>(span.from))
         return false;
-    GeneratedParameters<double> read(to - from, 2);
-    if (scoreSource_->Read(to - from, read) < to - from) return false;
-    for (uint64_t i = from; i < to; ++i) scores_[i] = read.GetVector(i - from)[0];
+    const uint64_t count = span.to - span.from;
+    GeneratedParameters<double> read(count, 2);
+    if (scoreSource_->Read(count, read) < count) return false;
+    for (uint64_t i = 0; i < count; ++i) scores_[span.from + i] = read.GetVector(i)[0];
     return true;
 }
 
@@ -54,7 +41,7 @@ bool TimingCoreFinder::Open() {
     opened_ = false;
     scores_.clear();
     if (!scoreSource_->Open()) {
-        kept_ = Kept{};
+        kept_.Forget();
         lastScores_.clear();
         return false;
     }
@@ -63,7 +50,7 @@ bool TimingCoreFinder::Open() {
     auto modified = std::make_unique<LabelWithModifiedTime>(*label);
     const uint64_t size = label->GetSize();
     if (size == 0) {
-        kept_ = Kept{};
+        kept_.Forget();
         modifiedLabel_ = std::move(modified);
         opened_ = true;
         return true;

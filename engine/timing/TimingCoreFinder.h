@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/labels/KeptEntryRange.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/timing/LabelWithModifiedTime.h"
 
@@ -42,14 +43,7 @@ private:
     // The core score of every entry of the label open, and of the one before.
     std::vector<double> scores_;
     std::vector<double> lastScores_;
-    struct Kept {
-        uint64_t changedFrom = 0;
-        uint64_t sameAtEnd = 0;
-        uint64_t oldSize = 0;
-        bool told = false;
-        bool toldAgain = false;
-    };
-    Kept kept_;
+    KeptEntryRange kept_;
     bool opened_ = false;
 };
 

@@ -30,6 +30,7 @@ GenerationSkipper::GenerationSkipper(IRandomAccessParameter<double>* input, ITim
     : SingleInputNode<double>(input), timing_(timing), pool_(analyzer), states_(states), fillValue_(fillValue) {}
 
 bool GenerationSkipper::SetSkippingPatterns(const std::string& text) {
+    ForgetKept();
     entries_.clear();
     StringTokenizer pieces(text, ",", false);
     for (size_t i = 0; i < pieces.GetTokenCount(); ++i) {
@@ -66,6 +67,7 @@ bool GenerationSkipper::ReadStateList(const std::string& list, std::vector<uint6
 }
 
 bool GenerationSkipper::AddSkippingPattern(const std::string& entry) {
+    ForgetKept();
     std::string pattern = entry;
     std::vector<uint64_t> states;
     if (!entry.empty() && entry.back() == ']') {
@@ -80,20 +82,40 @@ bool GenerationSkipper::AddSkippingPattern(const std::string& entry) {
     return true;
 }
 
+void GenerationSkipper::KeepLabelReadsOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
+    kept_.Tell(changedFrom, sameAtEnd, oldSize);
+}
+
+void GenerationSkipper::ForgetKept() {
+    kept_.Forget();
+    lastSkips_.clear();
+    lastSkipPhonemes_ = 0;
+}
+
+// A phoneme's skips read nothing but its contexts, so phonemes whose contexts
+// are those of the label before take its skips.
 bool GenerationSkipper::Open() {
+    // Opened again without a close between: what was open is the label before.
+    if (opened_) KeepOpenSkips();
     skips_.clear();
     skipPhonemes_ = 0;
     position_ = 0;
     const ILabel* label = input_->GetLabel();
-    if (label == nullptr) throw SynthesizerException("GenerationSkipper::Open() Label is nullptr.");
-    if (!input_->Open()) return false;
+    if (label == nullptr || !input_->Open()) {
+        ForgetKept();
+        if (label == nullptr) throw SynthesizerException("GenerationSkipper::Open() Label is nullptr.");
+        return false;
+    }
     const uint64_t phonemes = label->GetSize();
     if (states_ != 0 && phonemes > std::numeric_limits<size_t>::max() / states_) {
+        ForgetKept();
         throw SynthesizerException("GenerationSkipper::Open() Label is too long.");
     }
     skips_.assign(phonemes * states_, kGenerated);
     skipPhonemes_ = phonemes;
-    for (uint64_t phoneme = 0; phoneme < phonemes; ++phoneme) {
+    const KeptEntryRange::Span span = kept_.Take(phonemes, lastSkipPhonemes_);
+    KeptEntryRange::CopyKept(lastSkips_, span, states_, skips_);
+    for (uint64_t phoneme = span.from; phoneme < span.to; ++phoneme) {
         for (const Entry& entry : entries_) {
             if (!pool_.GetPattern(entry.pattern).Match(label->GetContexts(phoneme))) continue;
             for (uint64_t state = 0; state < states_; ++state) {
@@ -104,10 +126,18 @@ bool GenerationSkipper::Open() {
             }
         }
     }
+    opened_ = true;
     return true;
 }
 
+void GenerationSkipper::KeepOpenSkips() {
+    lastSkips_.swap(skips_);
+    lastSkipPhonemes_ = skipPhonemes_;
+    opened_ = false;
+}
+
 void GenerationSkipper::Close() {
+    if (opened_) KeepOpenSkips();
     skips_.clear();
     skipPhonemes_ = 0;
     position_ = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/labels/KeptEntryRange.h"
+#include "engine/synthesizer/ILabelReadKeeper.h"
 #include "engine/synthesizer/ITimingInfoGetter.h"
 #include "engine/synthesizer/SingleInputNode.h"
 #include "engine/voice/LabelPatternPool.h"
@@ -17,7 +19,7 @@ class LabelAnalyzer;
 // its input for them, so that the models above it run only where something
 // is heard. Entries are label patterns, each with an optional state list in
 // brackets: "pattern[2]", "pattern[1-3]", "pattern[2-]", "pattern[-3]".
-class GenerationSkipper : public SingleInputNode<double> {
+class GenerationSkipper : public SingleInputNode<double>, public ILabelReadKeeper {
 public:
     using PhonemeType = uint8_t;
     static constexpr PhonemeType kGenerated = 0;
@@ -38,6 +40,8 @@ public:
     int64_t Seek(int32_t offset, int32_t origin) override;
     uint64_t GetPosition() override { return position_; }
     uint64_t Read(uint64_t count, IParameters<double>& out) override;
+    // A new set of patterns keeps nothing of the label before.
+    void KeepLabelReadsOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) override;
 
     // kGenerated or kSkipped for a state of a phoneme of the open label.
     PhonemeType GetSkip(uint64_t phoneme, uint64_t state) const { return skips_[phoneme * states_ + state]; }
@@ -52,6 +56,8 @@ private:
     bool ReadStateList(const std::string& list, std::vector<uint64_t>& states) const;
     bool IsSkipped(const ITimingInfoGetter::TimingInfo& record) const;
     void SeekInput(uint64_t frame);
+    void KeepOpenSkips();
+    void ForgetKept();
 
     ITimingInfoGetter* timing_;
     LabelPatternPool pool_;
@@ -62,6 +68,11 @@ private:
     std::vector<PhonemeType> skips_;
     uint64_t skipPhonemes_ = 0;
     uint64_t position_ = 0;
+    // The skips of the label open before, and what the next open may keep.
+    std::vector<PhonemeType> lastSkips_;
+    uint64_t lastSkipPhonemes_ = 0;
+    KeptEntryRange kept_;
+    bool opened_ = false;
 };
 
 }  // namespace nwsinger2

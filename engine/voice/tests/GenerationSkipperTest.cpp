@@ -157,3 +157,45 @@ TEST(GenerationSkipper, ReportsMissingLabelAndEmptyBlocks) {
     GeneratedParameters<double> block(1, 2);
     EXPECT_EQ(ErrorOf([&] { rig.skipper.Read(1, block); }), "GenerationSkipper::Read() Not opened.");
 }
+
+// After an edit the skipper matches the patterns against only the entries
+// the label comparison found changed and takes the others' skips from the
+// label open before. Here the new label's last entry is a pause too, but the
+// comparison is told it is unchanged, so that a kept entry shows as one still
+// generated; whenever the kept skips may not be the compared label's, every
+// entry is matched again.
+TEST(GenerationSkipper, KeepsTheSkipsOfTheEntriesTheChangeLeavesAlone) {
+    struct Case {
+        const char* what;
+        int tells;
+        uint64_t oldSize;
+        bool patternsSetAgain;
+        bool lastEntryKept;
+    };
+    const Case cases[] = {
+        {"told once", 1, 3, false, true},
+        {"not told", 0, 3, false, false},
+        {"told twice before an open", 2, 3, false, false},
+        {"compared with a label of another size", 1, 4, false, false},
+        {"patterns set since the kept label", 1, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SkipperRig rig;
+        ASSERT_TRUE(rig.skipper.SetSkippingPatterns("*-pau+*"));
+        ASSERT_TRUE(rig.skipper.Open()) << c.what;
+        rig.skipper.Close();
+        if (c.patternsSetAgain) ASSERT_TRUE(rig.skipper.SetSkippingPatterns("*-pau+*"));
+        ContextLabel edited({{{"x", "pau", "pau"}, 0}, {{"a", "pau", "b"}, 0}, {{"pau", "pau", "x"}, 0}});
+        for (int t = 0; t < c.tells; ++t) rig.skipper.KeepLabelReadsOutside(0, 2, c.oldSize);
+        rig.holder.SetLabel(&edited);
+        ASSERT_TRUE(rig.skipper.Open()) << c.what;
+        for (uint64_t s = 0; s < rig.skipper.GetStateCount(); ++s) {
+            EXPECT_EQ(GenerationSkipper::kSkipped, rig.skipper.GetSkip(0, s)) << c.what;
+            EXPECT_EQ(GenerationSkipper::kSkipped, rig.skipper.GetSkip(1, s)) << c.what;
+            EXPECT_EQ(c.lastEntryKept ? GenerationSkipper::kGenerated : GenerationSkipper::kSkipped,
+                      rig.skipper.GetSkip(2, s))
+                << c.what;
+        }
+        rig.skipper.Close();
+    }
+}
