@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ReplaceBetween.h"
 #include "app/common/TextFromBytes.h"
 #include "app/document/KeptAnalysisWrite.h"
 #include "app/document/Score.h"
@@ -144,6 +145,29 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
 
     PhonemeTexts texts;
     const int noteCount = noteTrack.GetNumEvents();
+    // Where the walk from `i` ends for note `k`, when it reads only phonemes of the
+    // analysis's unchanged start (the kept run of note k starts at i and ends within it,
+    // on a phoneme that ends it rather than at the end of the analysis) or of its
+    // unchanged end (the kept run of the note as far from the end starts as far from the
+    // end as i): the walk read the same phonemes then.
+    const auto keptRunFrom = [&](int k, size_t& i) {
+        const KeptAnalysisWrite& kw = *kept;
+        const int keptNotes = static_cast<int>(kw.runs.size());
+        const size_t keptCount = kw.phonemes.size();
+        if (k < keptNotes) {
+            const KeptAnalysisWrite::Run& run = kw.runs[static_cast<size_t>(k)];
+            if (run.first == i && run.end <= prefix && (run.end < keptCount || keptCount == count)) {
+                i = run.end;
+                return true;
+            }
+        }
+        const int then = k - (noteCount - keptNotes);
+        if (i < count - suffix || then < 0 || then >= keptNotes) return false;
+        const KeptAnalysisWrite::Run& run = kw.runs[static_cast<size_t>(then)];
+        if (run.first + count != i + keptCount) return false;
+        i = run.end + count - keptCount;
+        return true;
+    };
     std::vector<KeptAnalysisWrite::Run> runs;
     std::vector<juce::ValueTree> notes;
     if (keeps) {
@@ -154,11 +178,14 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     for (int k = 0; k < noteCount; ++k) {
         const juce::ValueTree note = noteTrack.tree.getChild(k);
         const size_t first = i;
-        while (i < count) {
-            const size_t index = i++;
-            const std::string& phoneme = phonemes[index];
-            if (IsSilence(phoneme)) continue;
-            if (EndsGroup(positionsInNote[index])) break;
+        // A run that reads only the analysis's unchanged start or end is the kept one.
+        if (!(reuses && keptRunFrom(k, i))) {
+            while (i < count) {
+                const size_t index = i++;
+                const std::string& phoneme = phonemes[index];
+                if (IsSilence(phoneme)) continue;
+                if (EndsGroup(positionsInNote[index])) break;
+            }
         }
         const KeptAnalysisWrite::Run run{first, i};
         if (keeps) {
@@ -207,10 +234,10 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     kept->changes.Clear();
     kept->asDefault = alsoAsDefault;
     kept->defaultLanguage = defaultLanguage;
-    kept->phonemes = phonemes;
-    kept->inNote = positionsInNote;
-    kept->inSyllable = positionsInSyllable;
-    kept->languages = languages;
+    ReplaceBetween(kept->phonemes, phonemes, prefix, suffix);
+    ReplaceBetween(kept->inNote, positionsInNote, prefix, suffix);
+    ReplaceBetween(kept->inSyllable, positionsInSyllable, prefix, suffix);
+    ReplaceBetween(kept->languages, languages, prefix, suffix);
     kept->notes = std::move(notes);
     kept->runs = std::move(runs);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/common/ReplaceBetween.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
 
@@ -167,7 +168,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     }
     held = true;
     changes.Clear();
-    keptLabels = labels;
+    ReplaceBetween(keptLabels, labels, prefix, suffix);
     segments = cut;
     keptNotes = std::move(cutNotes);
     spans = std::move(cutSpans);
