@@ -12,27 +12,59 @@ void SingerAnalyzedScore::Clear() {
 
 void SingerAnalyzedScore::GetLanguages(std::vector<int32_t>& out) const {
     out.clear();
+    out.reserve(ExpectedPhonemeCount());
     ForEachPhoneme([&](const PhonemePlace& place) { out.push_back(place.syllable->GetLanguage()); });
 }
 
 void SingerAnalyzedScore::GetPositionsInNote(std::vector<uint64_t>& out) const {
     out.clear();
+    out.reserve(ExpectedPhonemeCount());
     ForEachPhoneme([&](const PhonemePlace& place) { out.push_back(place.positionInNote); });
 }
 
 void SingerAnalyzedScore::GetPositionsInSyllable(std::vector<uint64_t>& out) const {
     out.clear();
+    out.reserve(ExpectedPhonemeCount());
     ForEachPhoneme([&](const PhonemePlace& place) { out.push_back(place.positionInSyllable); });
 }
 
+void SingerAnalyzedScore::PutPhoneme(std::vector<std::string>& out, size_t next, const PhonemePlace& place,
+                                     bool withSuffix) const {
+    if (next == out.size()) out.emplace_back();
+    std::string& text = out[next];
+    text = place.phoneme->GetPhoneme();
+    if (withSuffix && next < suffixes_.size()) text += suffixes_[next];
+}
+
 void SingerAnalyzedScore::GetPhonemes(std::vector<std::string>& out, bool withSuffix) const {
-    out.clear();
+    if (out.size() > ExpectedPhonemeCount()) out.resize(ExpectedPhonemeCount());
+    out.reserve(ExpectedPhonemeCount());
+    size_t next = 0;
+    ForEachPhoneme([&](const PhonemePlace& place) { PutPhoneme(out, next++, place, withSuffix); });
+    out.resize(next);
+}
+
+void SingerAnalyzedScore::GetPhonemeReadings(std::vector<std::string>& phonemes,
+                                             std::vector<uint64_t>& positionsInNote,
+                                             std::vector<uint64_t>& positionsInSyllable,
+                                             std::vector<int32_t>& languages, bool withSuffix) const {
+    const size_t expected = ExpectedPhonemeCount();
+    if (phonemes.size() > expected) phonemes.resize(expected);
+    phonemes.reserve(expected);
+    for (auto* list : {&positionsInNote, &positionsInSyllable}) {
+        list->clear();
+        list->reserve(expected);
+    }
+    languages.clear();
+    languages.reserve(expected);
     size_t next = 0;
     ForEachPhoneme([&](const PhonemePlace& place) {
-        std::string text = place.phoneme->GetPhoneme();
-        if (withSuffix && next < suffixes_.size()) text += suffixes_[next++];
-        out.push_back(std::move(text));
+        PutPhoneme(phonemes, next++, place, withSuffix);
+        positionsInNote.push_back(place.positionInNote);
+        positionsInSyllable.push_back(place.positionInSyllable);
+        languages.push_back(place.syllable->GetLanguage());
     });
+    phonemes.resize(next);
 }
 
 }  // namespace nwsinger2

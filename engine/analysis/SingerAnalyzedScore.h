@@ -36,6 +36,11 @@ public:
     void GetPositionsInSyllable(std::vector<uint64_t>& out) const;
     // With the suffixes appended when asked, as far as there are suffixes.
     void GetPhonemes(std::vector<std::string>& out, bool withSuffix) const;
+    // The four lists above in one walk over the score; the texts already in
+    // phonemes are written over rather than made anew.
+    void GetPhonemeReadings(std::vector<std::string>& phonemes, std::vector<uint64_t>& positionsInNote,
+                            std::vector<uint64_t>& positionsInSyllable, std::vector<int32_t>& languages,
+                            bool withSuffix) const;
 
     StructuredScore& GetStructuredScore() { return score_; }
     const StructuredScore& GetStructuredScore() const { return score_; }
@@ -57,6 +62,11 @@ public:
     void ForEachPhoneme(Visit&& visit) const;
 
 private:
+    // How many phonemes the lists will hold, as far as known without a walk.
+    size_t ExpectedPhonemeCount() const { return suffixes_.size(); }
+    // Writes the next phoneme text over what out holds at next, or appends it.
+    void PutPhoneme(std::vector<std::string>& out, size_t next, const PhonemePlace& place, bool withSuffix) const;
+
     StructuredScore score_;
     std::vector<std::string> suffixes_;
 };

@@ -9,6 +9,14 @@ namespace {
 
 constexpr int32_t kLastLanguageCode = 7;
 
+void PutLanguageCodes(const std::vector<int32_t>& languages, std::vector<uint64_t>& out) {
+    out.clear();
+    out.reserve(languages.size());
+    for (int32_t language : languages) {
+        out.push_back(language >= 1 && language <= kLastLanguageCode ? static_cast<uint64_t>(language) : 0);
+    }
+}
+
 }  // namespace
 
 NWAnalyzedScore::NWAnalyzedScore() : score_(std::make_unique<SingerAnalyzedScore>()) {}
@@ -24,10 +32,7 @@ void NWAnalyzedScore::GetLanguages(std::vector<uint64_t>& out) const {
     out.clear();
     std::vector<int32_t> languages;
     score_->GetLanguages(languages);
-    out.reserve(languages.size());
-    for (int32_t language : languages) {
-        out.push_back(language >= 1 && language <= kLastLanguageCode ? static_cast<uint64_t>(language) : 0);
-    }
+    PutLanguageCodes(languages, out);
 }
 
 void NWAnalyzedScore::GetPositionsInNote(std::vector<uint64_t>& out) const {
@@ -40,6 +45,18 @@ void NWAnalyzedScore::GetPositionsInSyllable(std::vector<uint64_t>& out) const {
 
 void NWAnalyzedScore::GetPhonemes(std::vector<std::string>& out, bool withSuffix) const {
     score_->GetPhonemes(out, withSuffix);
+}
+
+}  // namespace nwsinger2
+
+namespace nwsinger2 {
+
+void NWAnalyzedScore::GetPhonemeReadings(std::vector<std::string>& phonemes, std::vector<uint64_t>& positionsInNote,
+                                         std::vector<uint64_t>& positionsInSyllable, std::vector<uint64_t>& languages,
+                                         bool withSuffix) const {
+    std::vector<int32_t> codes;
+    score_->GetPhonemeReadings(phonemes, positionsInNote, positionsInSyllable, codes, withSuffix);
+    PutLanguageCodes(codes, languages);
 }
 
 }  // namespace nwsinger2

@@ -27,6 +27,11 @@ public:
     void GetPositionsInSyllable(std::vector<uint64_t>& out) const;
     // With the analysis suffixes appended when withSuffix is set.
     void GetPhonemes(std::vector<std::string>& out, bool withSuffix) const;
+    // The four lists above from one walk over the analysis; the texts already
+    // in phonemes are written over rather than made anew.
+    void GetPhonemeReadings(std::vector<std::string>& phonemes, std::vector<uint64_t>& positionsInNote,
+                            std::vector<uint64_t>& positionsInSyllable, std::vector<uint64_t>& languages,
+                            bool withSuffix) const;
 
     // The score for a caller that may change it: a label made ahead of it goes.
     SingerAnalyzedScore& GetAnalyzedScore();

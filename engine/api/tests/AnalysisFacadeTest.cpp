@@ -65,6 +65,26 @@ TEST_F(AnalysisFacade, AnalysedScoreReadsBackPhonemeByPhoneme) {
     std::vector<uint64_t> inSyllable;
     result.GetPositionsInSyllable(inSyllable);
     EXPECT_EQ(inSyllable, (std::vector<uint64_t>{3, 1, 2, 1, 2, 1, 0, 2, 1, 2, 3}));
+
+    // One walk reads the same lists, whatever the outputs held before.
+    const std::vector<std::vector<std::string>> heldBefore = {
+        {}, {"x", "a text too long for a string's own room"}, std::vector<std::string>(20, "stale")};
+    for (bool withSuffix : {false, true}) {
+        std::vector<std::string> expected;
+        result.GetPhonemes(expected, withSuffix);
+        for (const std::vector<std::string>& held : heldBefore) {
+            std::vector<std::string> texts = held;
+            std::vector<uint64_t> inNoteOnce(3, 9), inSyllableOnce(30, 9), languagesOnce(1, 9);
+            result.GetPhonemeReadings(texts, inNoteOnce, inSyllableOnce, languagesOnce, withSuffix);
+            EXPECT_EQ(texts, expected) << held.size() << " held, suffix " << withSuffix;
+            EXPECT_EQ(inNoteOnce, inNote);
+            EXPECT_EQ(inSyllableOnce, inSyllable);
+            EXPECT_EQ(languagesOnce, languages);
+            std::vector<std::string> again = held;
+            result.GetPhonemes(again, withSuffix);
+            EXPECT_EQ(again, expected) << held.size() << " held, suffix " << withSuffix;
+        }
+    }
 }
 
 TEST_F(AnalysisFacade, OptionsShapeTheClosuresAndRefuseWordsThatAreNeitherTrueNorFalse) {
