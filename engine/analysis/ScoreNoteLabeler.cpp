@@ -129,9 +129,8 @@ ScoreNoteLabeler::ScoreNoteLabeler(const ScoreBeat& beat, const ScoreDynamics& d
     Summarise();
 }
 
-bool ScoreNoteLabeler::IsRest() const {
-    if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::IsRest() data_list_ is NULL");
-    return rest_;
+void ScoreNoteLabeler::ThrowWithoutParts(const char* text) {
+    throw std::runtime_error(text);
 }
 
 bool ScoreNoteLabeler::ApplyPronunciation(const ICharRange* charRange) {
@@ -147,18 +146,6 @@ std::string ScoreNoteLabeler::GetLyric() const {
 ScoreSyllabic ScoreNoteLabeler::GetSyllabic() const {
     if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::GetSyllabic() data_list_ is empty");
     return syllabic_;
-}
-
-bool ScoreNoteLabeler::HasBreath() const {
-    return hasBreath_;
-}
-
-bool ScoreNoteLabeler::HasAccent() const {
-    return hasAccent_;
-}
-
-bool ScoreNoteLabeler::HasStaccato() const {
-    return hasStaccato_;
 }
 
 void ScoreNoteLabeler::AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language,
@@ -380,11 +367,6 @@ void ScoreNoteLabeler::SplitAt(ScoreNoteLabeler& other, uint64_t ticks) {
     Summarise();
 }
 
-const ScorePitch& ScoreNoteLabeler::GetPitch() const {
-    if (!HasParts()) throw std::runtime_error("ScoreNoteLabeler::GetPitch() data_list_ is NULL");
-    return dataList_[firstPart_].pitch;
-}
-
 ScoreLabelPosition ScoreNoteLabeler::GetPosition() const {
     return length_;
 }
@@ -414,14 +396,6 @@ void ScoreNoteLabeler::AddPhoneme(const std::string& kind, const std::string& ph
 
 void ScoreNoteLabeler::RemoveLastPhoneme() {
     RemoveLastPhonemeOf(syllables_);
-}
-
-bool ScoreNoteLabeler::EndsWithSlurStart() const {
-    return endsWithSlurStart_;
-}
-
-bool ScoreNoteLabeler::EndsWithSlurStop() const {
-    return endsWithSlurStop_;
 }
 
 int32_t ScoreNoteLabeler::IntervalTo(const ScorePitch& pitch) const {

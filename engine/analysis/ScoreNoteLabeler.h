@@ -21,8 +21,9 @@ namespace nwsinger2 {
 // One label note: a note with its tied continuations, or a run of rests. The
 // converters fill it with syllables through IConvertable; the structured
 // score links it to its neighbours, its measure, phrase and wedges; SetLabel
-// then writes what the contexts of a label need about it.
-class ScoreNoteLabeler : public IConvertable {
+// then writes what the contexts of a label need about it. Final, and its
+// summary getters inline: every pass over the song asks every note for them.
+class ScoreNoteLabeler final : public IConvertable {
 public:
     // One tied part: what the label note takes of it, with the tempo in force when it
     // arrived. Kept small: a song holds one for every note it sings, and a pass over
@@ -68,7 +69,10 @@ public:
     ~ScoreNoteLabeler() override = default;
 
     // IConvertable
-    bool IsRest() const override;
+    bool IsRest() const override {
+        if (!HasParts()) ThrowWithoutParts("ScoreNoteLabeler::IsRest() data_list_ is NULL");
+        return rest_;
+    }
     bool IsConverted() const override { return !syllables_.empty(); }
     bool ApplyPronunciation(const ICharRange* charRange) override;
     std::string GetLyric() const override;
@@ -76,7 +80,7 @@ public:
     // The syllabic of the tied parts taken together: "begin" then "end" is
     // one whole word.
     ScoreSyllabic GetSyllabic() const override;
-    bool HasBreath() const override;
+    bool HasBreath() const override { return hasBreath_; }
     const PronunciationLists& GetPronunciations() const override { return pronunciations_; }
     void AddSyllable(const std::vector<ScorePhonemeInfo>& phonemes, int32_t language, const std::string& text) override;
 
@@ -86,7 +90,10 @@ public:
     // parts again and again (a long rest at every bar line) copies only the
     // parts that stay.
     void SplitAt(ScoreNoteLabeler& other, uint64_t ticks);
-    const ScorePitch& GetPitch() const;
+    const ScorePitch& GetPitch() const {
+        if (!HasParts()) ThrowWithoutParts("ScoreNoteLabeler::GetPitch() data_list_ is NULL");
+        return dataList_[firstPart_].pitch;
+    }
     // All parts end to end, as one note.
     ScoreLabelPosition GetPosition() const;
     uint64_t GetDuration() const;
@@ -95,11 +102,11 @@ public:
     // Into the last syllable, with the flags of its first phoneme.
     void AddPhoneme(const std::string& kind, const std::string& phoneme);
     void RemoveLastPhoneme();
-    bool HasAccent() const;
-    bool HasStaccato() const;
+    bool HasAccent() const { return hasAccent_; }
+    bool HasStaccato() const { return hasStaccato_; }
     // Whether the last slur event among the parts opens (closes) a slur.
-    bool EndsWithSlurStart() const;
-    bool EndsWithSlurStop() const;
+    bool EndsWithSlurStart() const { return endsWithSlurStart_; }
+    bool EndsWithSlurStop() const { return endsWithSlurStop_; }
 
     void SetSlurBefore(bool slur) { slurBefore_ = slur; }
     void SetSlurAfter(bool slur) { slurAfter_ = slur; }
@@ -152,6 +159,9 @@ public:
 
 private:
     using PartList = std::pmr::vector<NoteData>;
+
+    // Throws std::runtime_error with the text.
+    [[noreturn]] static void ThrowWithoutParts(const char* text);
 
     bool HasParts() const { return firstPart_ < dataList_.size(); }
     // What a new part adds to the note and to its measure.
