@@ -12,6 +12,7 @@
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/KeptEditTiming.h"
+#include "app/songedits/SameBitRuns.h"
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/UndoSizes.h"
 
@@ -114,10 +115,11 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
     if (defaults.size() != savedTicks.size()) return;
 
-    // Timing the user never changed is its defaults: their ticks are the saved ones.
+    // Timing the user never changed is its defaults: their ticks are the saved ones (the
+    // same bits give the same ticks).
     std::vector<double> ownDefaultTicks;
     const std::vector<double>& defaultTicks =
-        defaults == savedTiming ? savedTicks
+        SameBitRuns::Same(defaults, savedTiming) ? savedTicks
         : kept != nullptr       ? kept->defaultTicks.Convert(tempo, defaults)
                                 : (ownDefaultTicks = ToTicks(tempo, defaults, nullptr));
     offsets.resize(defaults.size());

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace cantelo {
 
@@ -29,6 +30,10 @@ inline size_t AtEnd(const double* aEnd, const double* bEnd, size_t count) {
 
 inline bool Same(double a, double b) {
     return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+inline bool Same(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && AtStart(a.data(), b.data(), a.size()) == a.size();
 }
 
 }  // namespace SameBitRuns

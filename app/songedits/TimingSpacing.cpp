@@ -1,5 +1,6 @@
 #include "app/songedits/TimingSpacing.h"
 
+#include "app/common/ReplaceBetween.h"
 #include "app/songedits/SameBitRuns.h"
 
 #include <algorithm>
@@ -31,16 +32,16 @@ void Snap(std::vector<double>& timing, const std::vector<double>& defaults, size
 }
 
 // The spacing walk from `start` on, everything before it spaced already. A value is
-// snapped when the walk first reaches it: the walk reads nothing beyond the furthest
-// value it reached. `stopsAt(i)` is asked at each first reach of a value after `start`;
-// the walk ends there when it says so (`end` is where it ended). Snapping a value
-// snapped ahead changes nothing. Every change to a value
-// before the furthest reached goes to `reached(index, furthest)`.
+// taken from `source` (where given) and snapped when the walk first reaches it: the walk
+// reads nothing beyond the furthest value it reached. `stopsAt(i)` is asked at each first reach of a value after
+// `start`; the walk ends there when it says so (`end` is where it ended). Snapping a value snapped ahead changes
+// nothing. Every change to a value before the furthest reached goes to `reached(index, furthest)`.
 template <typename StopsAt, typename Reached>
-bool Walk(std::vector<double>& timing, const std::vector<double>& defaults, size_t start, StopsAt stopsAt,
-          Reached reached, size_t& end) {
+bool Walk(std::vector<double>& timing, const double* source, const std::vector<double>& defaults, size_t start,
+          StopsAt stopsAt, Reached reached, size_t& end) {
     end = timing.size();
     if (start >= timing.size()) return true;
+    if (source != nullptr) timing[start] = source[start];
     Snap(timing, defaults, start);
     size_t furthest = start;
     size_t i = start;
@@ -51,6 +52,7 @@ bool Walk(std::vector<double>& timing, const std::vector<double>& defaults, size
                 end = i;
                 return true;
             }
+            if (source != nullptr) timing[i] = source[i];
             Snap(timing, defaults, i);
         }
         const double gap = GapAt(defaults, i);
@@ -92,7 +94,7 @@ bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaul
     SnapAll(timing, defaults);
     size_t end = 0;
     return Walk(
-        timing, defaults, 0, [](size_t) { return false; }, [](size_t, size_t) {}, end);
+        timing, nullptr, defaults, 0, [](size_t) { return false; }, [](size_t, size_t) {}, end);
 }
 
 }  // namespace TimingSpacing
@@ -105,16 +107,9 @@ void KeptSpacing::Forget() {
     reaches.clear();
 }
 
-void KeptSpacing::Keep(std::vector<double> values, const std::vector<double>& defaults,
-                       const std::vector<double>& spaced) {
-    keptValues = std::move(values);
-    keptDefaults = defaults;
-    keptSpaced = spaced;
-    held = true;
-}
-
-bool KeptSpacing::SpaceWhole(std::vector<double>& timing, const std::vector<double>& defaults) {
-    std::vector<double> values = timing;
+bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
+                             std::vector<double>& timing) {
+    timing = values;
     reaches.clear();
     SnapAll(timing, defaults);
     size_t end = 0;
@@ -125,11 +120,14 @@ bool KeptSpacing::SpaceWhole(std::vector<double>& timing, const std::vector<doub
             reaches.push_back({index, furthest});
     };
     if (!Walk(
-            timing, defaults, 0, [](size_t) { return false; }, reached, end)) {
+            timing, nullptr, defaults, 0, [](size_t) { return false; }, reached, end)) {
         Forget();
         return false;
     }
-    Keep(std::move(values), defaults, timing);
+    keptValues = values;
+    keptDefaults = defaults;
+    keptSpaced = timing;
+    held = true;
     return true;
 }
 
@@ -147,17 +145,18 @@ bool KeptSpacing::CrossedBack(size_t index) const {
 // from what the last spacing left before it, and ends at the first value of the
 // unchanged end that it reaches with the value before it as the last spacing left it,
 // where no walk back of the last spacing crossed: from there on the last walk goes on.
-bool KeptSpacing::SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults) {
-    const size_t count = timing.size();
+bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<double>& defaults,
+                        std::vector<double>& timing) {
+    const size_t count = values.size();
     if (!held || count != defaults.size() || keptValues.size() != keptDefaults.size() ||
         keptSpaced.size() != keptValues.size())
-        return SpaceWhole(timing, defaults);
+        return SpaceWhole(values, defaults, timing);
     const size_t keptCount = keptValues.size();
     const size_t shared = std::min(count, keptCount);
-    const size_t prefix = std::min(SameBitRuns::AtStart(timing.data(), keptValues.data(), shared),
+    const size_t prefix = std::min(SameBitRuns::AtStart(values.data(), keptValues.data(), shared),
                                    SameBitRuns::AtStart(defaults.data(), keptDefaults.data(), shared));
     const size_t suffix =
-        std::min(SameBitRuns::AtEnd(timing.data() + count, keptValues.data() + keptCount, shared - prefix),
+        std::min(SameBitRuns::AtEnd(values.data() + count, keptValues.data() + keptCount, shared - prefix),
                  SameBitRuns::AtEnd(defaults.data() + count, keptDefaults.data() + keptCount, shared - prefix));
     size_t start = prefix;
     while (start > 0 && CrossedBack(start)) {
@@ -168,7 +167,7 @@ bool KeptSpacing::SnapAndSpace(std::vector<double>& timing, const std::vector<do
         start = lowest;
     }
 
-    std::vector<double> values = timing;
+    timing.resize(count);
     std::copy(keptSpaced.begin(), keptSpaced.begin() + static_cast<std::ptrdiff_t>(start), timing.begin());
     const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(keptCount);
     const size_t sameFrom = count - suffix;
@@ -184,17 +183,17 @@ bool KeptSpacing::SnapAndSpace(std::vector<double>& timing, const std::vector<do
             walked.push_back({index, furthest});
     };
     size_t end = 0;
-    if (!Walk(timing, defaults, start, stopsAt, reached, end)) {
-        timing = std::move(values);
-        return SpaceWhole(timing, defaults);
-    }
+    if (!Walk(timing, values.data(), defaults, start, stopsAt, reached, end))
+        return SpaceWhole(values, defaults, timing);
 
     std::vector<Reach> now;
     for (const Reach& r : reaches)
         if (r.furthest < start) now.push_back(r);
     now.insert(now.end(), walked.begin(), walked.end());
+    size_t sameAtEnd = 0;
     if (end < count) {
         const size_t thenEnd = then(end);
+        sameAtEnd = count - end;
         std::copy(keptSpaced.begin() + static_cast<std::ptrdiff_t>(thenEnd), keptSpaced.end(),
                   timing.begin() + static_cast<std::ptrdiff_t>(end));
         for (const Reach& r : reaches)
@@ -203,7 +202,13 @@ bool KeptSpacing::SnapAndSpace(std::vector<double>& timing, const std::vector<do
                                static_cast<size_t>(static_cast<std::ptrdiff_t>(r.furthest) + shift)});
     }
     reaches = std::move(now);
-    Keep(std::move(values), defaults, timing);
+    // What the kept lists share with the new ones is in place already.
+    ReplaceBetween(keptValues, values, prefix, suffix);
+    ReplaceBetween(keptDefaults, defaults, prefix, suffix);
+    // A walk back from the walked span may have changed values before it.
+    size_t changedFrom = start;
+    for (const Reach& r : walked) changedFrom = std::min(changedFrom, r.lowest);
+    ReplaceBetween(keptSpaced, timing, changedFrom, sameAtEnd);
     return true;
 }
 

@@ -26,7 +26,8 @@ bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaul
 // again, and every value comes out as TimingSpacing::SnapAndSpace gives it.
 class KeptSpacing {
 public:
-    bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaults);
+    // TimingSpacing::SnapAndSpace of `values` into `timing`.
+    bool Space(const std::vector<double>& values, const std::vector<double>& defaults, std::vector<double>& timing);
     void Forget();
 
     // Where the walk back of a spacing changed values already passed: from `lowest` on,
@@ -39,9 +40,9 @@ public:
 private:
     friend class KeptSpacingProbe;
 
-    bool SpaceWhole(std::vector<double>& timing, const std::vector<double>& defaults);
+    bool SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
+                    std::vector<double>& timing);
     bool CrossedBack(size_t index) const;
-    void Keep(std::vector<double> values, const std::vector<double>& defaults, const std::vector<double>& spaced);
 
     bool held = false;
     std::vector<double> keptValues;

@@ -34,12 +34,21 @@ void TrackTimings::DecodeSaved(const juce::ValueTree& timing) {
 }
 
 bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefore) {
-    current = values;
+    // The current timing set again is spaced from a copy: the spacing writes into it.
+    if (&values == &current) {
+        const std::vector<double> again = values;
+        return SetCurrent(again, asHeldBefore);
+    }
     const bool asItStood =
-        asHeldBefore && current.size() == defaults.size() && TimingSpacing::IsSpaced(current, defaults);
-    if (!asItStood &&
-        !(keepsSpacing ? spacing.SnapAndSpace(current, defaults) : TimingSpacing::SnapAndSpace(current, defaults)))
-        return false;
+        asHeldBefore && values.size() == defaults.size() && TimingSpacing::IsSpaced(values, defaults);
+    if (asItStood) {
+        current = values;
+    } else if (keepsSpacing) {
+        if (!spacing.Space(values, defaults, current)) return false;
+    } else {
+        current = values;
+        if (!TimingSpacing::SnapAndSpace(current, defaults)) return false;
+    }
     return singer.SetParameter(kTimingKind, current) == 0;
 }
 

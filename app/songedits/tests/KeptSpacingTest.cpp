@@ -142,9 +142,10 @@ int DifferingSteps(unsigned seed, int steps, Spoil spoil, int* pushedBack = null
         EditPair(random, pair);
         spoil(kept, step);
         std::vector<double> whole = pair.values;
-        std::vector<double> spaced = pair.values;
+        // Into a list that holds something else, as the track's does.
+        std::vector<double> spaced(static_cast<size_t>(step % 3) * 7, 0.25);
         const bool wholeDone = TimingSpacing::SnapAndSpace(whole, pair.defaults);
-        const bool keptDone = kept.SnapAndSpace(spaced, pair.defaults);
+        const bool keptDone = kept.Space(pair.values, pair.defaults, spaced);
         if (wholeDone != keptDone || !SameBits(whole, spaced)) ++differing;
         if (pushedBack != nullptr && KeptSpacingProbe::Reaches(kept) > 0) ++*pushedBack;
         // Defaults that ran backwards are mended, as the next analysis gives new ones.
@@ -191,13 +192,13 @@ TEST(KeptSpacing, AFailedSpacingLeavesTheValuesAsTheWholeSpacingLeavesThem) {
     const std::vector<double> defaults = {0.01, 0.02, 0.03, 0.02, 0.05, 0.06};
     const std::vector<double> values = {0.01, 0.02, 0.03, 0.025, 0.05, 0.062};
     KeptSpacing kept;
-    std::vector<double> first = {0.01, 0.02, 0.03, 0.04, 0.05, 0.06};
-    std::vector<double> firstDefaults = {0.01, 0.02, 0.03, 0.04, 0.05, 0.06};
-    ASSERT_TRUE(kept.SnapAndSpace(first, firstDefaults));
+    const std::vector<double> first = {0.01, 0.02, 0.03, 0.04, 0.05, 0.06};
+    std::vector<double> firstSpaced;
+    ASSERT_TRUE(kept.Space(first, first, firstSpaced));
     std::vector<double> whole = values;
-    std::vector<double> spaced = values;
+    std::vector<double> spaced;
     EXPECT_FALSE(TimingSpacing::SnapAndSpace(whole, defaults));
-    EXPECT_FALSE(kept.SnapAndSpace(spaced, defaults));
+    EXPECT_FALSE(kept.Space(values, defaults, spaced));
     EXPECT_TRUE(SameBits(whole, spaced));
     // The value after the failure is snapped too.
     EXPECT_EQ(spaced.back(), 0.06);

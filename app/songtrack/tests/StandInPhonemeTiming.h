@@ -11,6 +11,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/Score.h"
+#include "app/songtrack/tests/FollowedNoteSpans.h"
 
 namespace cantelo {
 
@@ -24,8 +25,9 @@ namespace cantelo {
 // same, the last timing is kept: the groups before the first phoneme or note that differ
 // from the last analysis, and those from the point after the change where the walk meets
 // a group of the last analysis again (the same phonemes and notes from there to the end,
-// reached at the same time), are copied rather than worked out again. A timing made with
-// keeping switched off is the same to the last bit.
+// reached at the same time), are copied rather than worked out again, and the notes are
+// read again only where they changed. A timing made with keeping switched off is the
+// same to the last bit.
 class StandInPhonemeTiming {
 public:
     bool keeps = true;
@@ -44,10 +46,15 @@ public:
         const NoteTrack& track = score->noteTrack;
         const TempoTrack& tempo = *score->tempoTrack;
         std::vector<std::pair<int, int>> notes;
-        notes.reserve(static_cast<size_t>(track.GetNumEvents()));
-        for (int n = 0; n < track.GetNumEvents(); ++n) {
-            const juce::ValueTree note = track.tree.getChild(n);
-            notes.emplace_back(static_cast<int>(note[ScoreIds::Clock]), static_cast<int>(note[ScoreIds::Duration]));
+        if (keeps) {
+            notes = followedNotes.Read(track);
+        } else {
+            notes.reserve(static_cast<size_t>(track.GetNumEvents()));
+            for (int n = 0; n < track.GetNumEvents(); ++n) {
+                const juce::ValueTree note = track.tree.getChild(n);
+                notes.emplace_back(static_cast<int>(note[ScoreIds::Clock]),
+                                   static_cast<int>(note[ScoreIds::Duration]));
+            }
         }
         // The walk reads of a phoneme only whether it is a silence.
         std::vector<bool> silent(phonemes.size());
@@ -211,6 +218,7 @@ private:
     std::vector<std::pair<int, int>> keptNotes;
     std::vector<Group> keptGroups;
     std::vector<double> keptTiming;
+    FollowedNoteSpans followedNotes;
 };
 
 }  // namespace cantelo
