@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,46 @@ protected:
     SpyReleaser release_{log_, "release"};
 };
 
+// The same entries seen through a label of another kind.
+class ForwardedLabel : public ILabelWithTime {
+public:
+    explicit ForwardedLabel(const AnalyzedLabel& label) : label_(label) {}
+    uint64_t GetSize() const override { return label_.GetSize(); }
+    const FixedLengthStringList& GetContexts(uint64_t index) const override { return label_.GetContexts(index); }
+    int32_t GetFlag(uint64_t index) const override { return label_.GetFlag(index); }
+    double GetDuration(uint64_t index) const override { return label_.GetDuration(index); }
+    double GetAuxiliaryTime(uint64_t index) const override { return label_.GetAuxiliaryTime(index); }
+    double GetBeginTime(uint64_t index) const override { return label_.GetBeginTime(index); }
+    double GetEndTime(uint64_t index) const override { return label_.GetEndTime(index); }
+
+private:
+    const AnalyzedLabel& label_;
+};
+
 }  // namespace
+
+// An analysed label's entries are shared by the synthesizer's copy, and stay
+// with it once the label given goes; any other label's are copied.
+TEST_F(LabelAndRead, TheLabelCopySharesTheContextsOfAnAnalysedLabel) {
+    for (const bool analysed : {true, false}) {
+        SCOPED_TRACE(analysed);
+        std::vector<const FixedLengthStringList*> given;
+        {
+            const AnalyzedLabel label = MakeSong(analysed ? 3 : 4);
+            for (uint64_t i = 0; i < label.GetSize(); ++i) given.push_back(&label.GetContexts(i));
+            const ForwardedLabel forwarded(label);
+            ASSERT_TRUE(
+                synthesizer_.SetLabel(analysed ? static_cast<const ILabelWithTime&>(label) : forwarded, nullptr));
+        }
+        const ILabelWithTime& copy = CopyOf(synthesizer_);
+        ASSERT_EQ(copy.GetSize(), given.size());
+        for (uint64_t i = 0; i < copy.GetSize(); ++i) {
+            EXPECT_EQ(&copy.GetContexts(i) == given[i], analysed) << i;
+            EXPECT_STREQ(copy.GetContexts(i).Get(0), ("p" + std::to_string(i)).c_str()) << i;
+            EXPECT_DOUBLE_EQ(copy.GetEndTime(i), 200.0 * static_cast<double>(i + 1)) << i;
+        }
+    }
+}
 
 TEST_F(LabelAndRead, TheLabelCopyCountsInFramesAndPitchOffsetsInLogF0) {
     bool changed = false;
