@@ -84,6 +84,20 @@ void SetBits(juce::uint32* row, const juce::uint32* bits, int width) {
     for (; x < width; ++x) row[x] |= bits[x];
 }
 
+// How many rows ahead of its copy a row's pixels are asked for.
+constexpr int kRepeatedRowsAhead = 2;
+
+void PrefetchSpans(const juce::uint32* row, const std::vector<juce::Range<int>>& spans) {
+#if defined(__GNUC__) || defined(__clang__)
+    for (const auto& span : spans) {
+        __builtin_prefetch(row + span.getStart(), 1);
+        __builtin_prefetch(row + span.getEnd() - 1, 1);
+    }
+#else
+    juce::ignoreUnused(row, spans);
+#endif
+}
+
 // Each pixel of the row with the mask's bits cleared.
 void ClearBits(juce::uint32* row, const juce::uint32* mask, int width) {
     for (int x = 0; x < width; ++x) row[x] &= ~mask[x];
@@ -133,6 +147,9 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
     };
     for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
         juce::uint32* const out = rowAt(y);
+        // Each row is touched only at the shapes' few columns, far apart: the same columns
+        // a few rows on are asked for ahead of their copy.
+        if (y + kRepeatedRowsAhead < onTarget.getBottom()) PrefetchSpans(rowAt(y + kRepeatedRowsAhead), held.spans);
         if (anyUnder(out)) {
             for (int copied = onTarget.getY(); copied < y; ++copied)
                 for (const auto& span : held.spans)

@@ -12,6 +12,9 @@ namespace cantelo {
 
 namespace {
 
+// How many rows ahead of its blend the target's pixels are asked for.
+constexpr int kLayerBlendRowsAhead = 2;
+
 juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
     return (255u * firstAlpha) >> 8;
 }
@@ -32,6 +35,18 @@ void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image
     const int width = area.getWidth();
     for (int y = area.getY(); y < area.getBottom(); ++y) {
         auto* const out = target.getPixelPointer(area.getX(), y);
+        // The layer is read row after row, the target only under what the layer holds: a
+        // thin line's few pixels in each row, each far from the last. What lies beneath
+        // them a few rows on is asked for ahead of its blend (mostly the same columns).
+        juce::uint8* const ahead =
+            y + kLayerBlendRowsAhead < area.getBottom() ? target.getPixelPointer(area.getX(), y + kLayerBlendRowsAhead) : nullptr;
+        const auto prefetchAhead = [&](int x) {
+#if defined(__GNUC__) || defined(__clang__)
+            if (ahead != nullptr) __builtin_prefetch(ahead + x * target.pixelStride, 1);
+#else
+            juce::ignoreUnused(x);
+#endif
+        };
         auto* const in =
             reinterpret_cast<juce::uint32*>(layer.getPixelPointer(area.getX() - layerOrigin.x, y - layerOrigin.y));
         const auto blendOne = [&](int x) {
@@ -54,6 +69,7 @@ void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image
             std::uint64_t any = 0;
             for (const std::uint64_t word : words) any |= word;
             if (any == 0) continue;
+            prefetchAhead(x);
             if constexpr (kWordTarget) {
                 auto* beneath = reinterpret_cast<juce::uint32*>(out) + x;
                 PixelBlocks::BlendBlock(beneath, in + x, runAlpha);
