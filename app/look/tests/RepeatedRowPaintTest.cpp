@@ -21,13 +21,21 @@ void PaintLines(Graphics& g, float top, float height) {
     g.fillRect(150.25f, top, 11.5f, height);
 }
 
+// Lines far apart, each a row span of its own.
+void PaintSparseLines(Graphics& g, float top, float height) {
+    g.setColour(Colour(0xc0ff3030));
+    for (float x = 5.3f; x < static_cast<float>(kAreaWidth); x += 31.3f) g.fillRect(x, top, 1.0f, height);
+}
+
 // The lines painted over the area placed at an offset in a target, at a scale, one
 // row repeated (when it can) or straight; whether the repeated row was taken.
 struct Painting {
     Image image;
     bool repeated = false;
 };
-Painting PaintArea(bool repeat, int scale, Point<int> offset, Colour beneath, bool splitClip, int beneathX = 40) {
+using LinePainter = void (*)(Graphics&, float, float);
+Painting PaintArea(bool repeat, int scale, Point<int> offset, Colour beneath, bool splitClip, int beneathX = 40,
+                   LinePainter lines = PaintLines) {
     Painting p;
     p.image = Image(Image::ARGB, 260 * scale, 120 * scale, true, SoftwareImageType());
     Graphics g(p.image);
@@ -40,8 +48,8 @@ Painting PaintArea(bool repeat, int scale, Point<int> offset, Colour beneath, bo
     g.reduceClipRegion(Rectangle<int>(kAreaWidth, kAreaHeight) + offset);
     g.setOrigin(offset);
     const Rectangle<int> area(kAreaWidth, kAreaHeight);
-    if (repeat) p.repeated = PaintRepeatedRow(g, area, PaintLines);
-    if (!p.repeated) PaintLines(g, 0.0f, static_cast<float>(kAreaHeight));
+    if (repeat) p.repeated = PaintRepeatedRow(g, area, lines);
+    if (!p.repeated) lines(g, 0.0f, static_cast<float>(kAreaHeight));
     return p;
 }
 
@@ -90,6 +98,18 @@ TEST(RepeatedRowPaint, PixelsBeneathOrASplitClipLeaveThePaintingToTheCaller) {
         EXPECT_FALSE(tried.repeated);
         EXPECT_TRUE(ImageProbe::SameImages(tried.image, straight.image));
     }
+}
+
+// Pixels beneath a line other than a row's first, some rows down, leave the painting to
+// the caller too: every line of a row is looked at, what was copied into the rows above
+// is taken back, and the straight paint's pixels come out.
+TEST(RepeatedRowPaint, PixelsBeneathALaterLineLeaveThePaintingToTheCaller) {
+    const Colour beneath(0xff102030);
+    // The fourth line lies at 99.2.
+    const Painting tried = PaintArea(true, 2, {7, 13}, beneath, false, 92, PaintSparseLines);
+    const Painting straight = PaintArea(false, 2, {7, 13}, beneath, false, 92, PaintSparseLines);
+    EXPECT_FALSE(tried.repeated);
+    EXPECT_TRUE(ImageProbe::SameImages(tried.image, straight.image));
 }
 
 }  // namespace cantelo
