@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     // The labels GetDurationLabels copies, where the track holds them as they are (null
     // where it does not); valid until the track's next analysis.
     virtual const std::vector<std::string>* HeldDurationLabels() const { return nullptr; }
+    // A number that changes whenever the held labels are written again (0: not known).
+    virtual uint64_t DurationLabelsRevision() const { return 0; }
     // The list GetDurationParameters copies, where the track holds it as it is (null where
     // it does not, or has none); valid until the track's timing next changes.
     virtual const std::vector<double>* HeldDurationParameters(bool /*defaults*/) { return nullptr; }

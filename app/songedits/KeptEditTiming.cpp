@@ -72,6 +72,7 @@ const std::vector<double>& KeptSeconds::Convert(const TempoTrack& tempo, const s
 void KeptEditTiming::Forget() {
     held = false;
     keptLabels.clear();
+    keptLabelsRevision = 0;
     segments.reset();
     keptNotes.clear();
     spans.clear();
@@ -110,7 +111,8 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
 // labelsAfter: where they lie in the labels' unchanged start, or wholly in their
 // unchanged end (shifted by the change of their count), and the cut reaches the note
 // where the last cut reached it, the note's cut is the last one's.
-KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& labels, const NoteTrack& notes) {
+KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& labels, const NoteTrack& notes,
+                                             uint64_t labelsRevision) {
     const int count = notes.GetNumEvents();
     // Only the notes it follows are kept.
     if (notes.tree != changes.Tree()) {
@@ -118,7 +120,8 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         auto whole = std::make_shared<std::vector<PhonemeSegment>>();
         return BuildPhonemeSegments(labels, notes, *whole) ? whole : nullptr;
     }
-    if (held && !changes.Any() && labels == keptLabels && segments != nullptr) return segments;
+    const bool sameLabels = labelsRevision != 0 && labelsRevision == keptLabelsRevision;
+    if (held && !changes.Any() && (sameLabels || labels == keptLabels) && segments != nullptr) return segments;
     const bool reuses = held && segments != nullptr;
     const size_t keptCount = keptLabels.size();
     size_t prefix = 0;
@@ -169,6 +172,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     held = true;
     changes.Clear();
     ReplaceBetween(keptLabels, labels, prefix, suffix);
+    keptLabelsRevision = labelsRevision;
     segments = cut;
     keptNotes = std::move(cutNotes);
     spans = std::move(cutSpans);

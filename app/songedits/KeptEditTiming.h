@@ -55,8 +55,9 @@ public:
     // The labels cut by the notes as BuildPhonemeSegments cuts them (null where it
     // fails). A note that is the note of the last cut at the same index or at the same
     // distance from the end, has not changed since, and whose labels and those before it
-    // are the same (up to a shift) as then, takes its segments from the last cut.
-    Segments Cut(const std::vector<std::string>& labels, const NoteTrack& notes);
+    // are the same (up to a shift) as then, takes its segments from the last cut. Labels
+    // of the revision the last cut read (not 0) are taken as those it read.
+    Segments Cut(const std::vector<std::string>& labels, const NoteTrack& notes, uint64_t labelsRevision = 0);
     void Forget();
 
     KeptTicks defaultTicks;
@@ -80,6 +81,7 @@ private:
     ChangedNotes changes;
     bool held = false;
     std::vector<std::string> keptLabels;
+    uint64_t keptLabelsRevision = 0;
     Segments segments;
     std::vector<juce::ValueTree> keptNotes;
     std::vector<NoteSpan> spans;

@@ -44,11 +44,12 @@ SharedSegments SegmentsNow(ITrackAdjustments& track, KeptEditTiming* kept) {
     const NoteTrack& notes = track.GetScore().noteTrack;
     std::vector<std::string> copied;
     const std::vector<std::string>* labels = track.HeldDurationLabels();
+    uint64_t revision = labels == nullptr ? 0 : track.DurationLabelsRevision();
     if (labels == nullptr) {
         track.GetDurationLabels(copied);
         labels = &copied;
     }
-    if (kept != nullptr) return kept->Cut(*labels, notes);
+    if (kept != nullptr) return kept->Cut(*labels, notes, revision);
     auto built = std::make_shared<std::vector<PhonemeSegment>>();
     if (!BuildPhonemeSegments(*labels, notes, *built)) return nullptr;
     return built;

@@ -203,6 +203,7 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         if (singer->MakeLabel(*analysed) != 0) return false;
 
         std::vector<uint64_t> inNote, inSyllable, languages;
+        ++phonemeLabelsRevision;
         analysed->GetPhonemeReadings(phonemeLabels, inNote, inSyllable, languages, true);
         // Without phonemes of their own, the lyrics alone are the score just analysed.
         score.ApplyAnalysis(phonemeLabels, inNote, inSyllable, languages,

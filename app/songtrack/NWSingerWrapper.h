@@ -199,6 +199,7 @@ public:
     const std::vector<double>* HeldDurationParameters(bool defaults) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
     const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeLabels; }
+    uint64_t DurationLabelsRevision() const override { return phonemeLabelsRevision; }
     // Off, every edit works out what it carries over from the whole song, keeping nothing
     // from the edit before.
     void KeepEditState(bool keep);
@@ -418,6 +419,7 @@ protected:
 
     juce::StringArray loadNotices;
     std::vector<std::string> phonemeLabels;
+    uint64_t phonemeLabelsRevision = 1;
     // The analysis AnalyseScoreForEngine made, until it goes to the engine.
     std::unique_ptr<nwsinger2::NWAnalyzedScore> pendingAnalysis;
     bool pendingLyricsAloneAnalysis = false;

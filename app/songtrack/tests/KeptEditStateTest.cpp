@@ -317,4 +317,27 @@ TEST(KeptEditState, UndoAndRedoOverARunOfEditsPutBackEachStepsStateExactly) {
     }
 }
 
+// The kept phoneme cut takes labels of the revision it cut as the labels it cut: every
+// analysis writes them again, and gives them a new revision.
+TEST(KeptEditState, EveryAnalysisGivesTheLabelsANewRevision) {
+    EditedSong song(true);
+    NWSingerWrapper& wrapper = song.track.wrapper;
+    std::vector<std::string> labels;
+    wrapper.GetDurationLabels(labels);
+    std::vector<uint64_t> revisions{wrapper.DurationLabelsRevision()};
+    juce::ValueTree note = wrapper.GetScore().noteTrack.GetEvent(3).createCopy();
+    note.setProperty(ScoreIds::Lyric, juce::String::fromUTF8(kKeptStateKana[1]), nullptr);
+    ASSERT_TRUE(wrapper.ChangeNotes({3}, {note}));
+    std::vector<std::string> edited;
+    wrapper.GetDurationLabels(edited);
+    ASSERT_NE(edited, labels);
+    revisions.push_back(wrapper.DurationLabelsRevision());
+    ASSERT_TRUE(wrapper.SyncScoreToEngine());
+    revisions.push_back(wrapper.DurationLabelsRevision());
+    wrapper.GetUndoManager().undo();
+    revisions.push_back(wrapper.DurationLabelsRevision());
+    for (size_t k = 1; k < revisions.size(); ++k) EXPECT_NE(revisions[k], revisions[k - 1]) << "step " << k;
+    EXPECT_NE(revisions.front(), 0u);
+}
+
 }  // namespace cantelo
