@@ -30,4 +30,8 @@ size_t NWKeptAnalysis::GetReusedMemoryChunkCount() const {
     return arenaChunks_->GetReusedCount();
 }
 
+size_t NWKeptAnalysis::GetKeptMemoryBytes() const {
+    return arenaChunks_->GetKeptBytes();
+}
+
 }  // namespace nwsinger2

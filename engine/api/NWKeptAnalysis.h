@@ -32,6 +32,8 @@ public:
     // Over every analysis so far: how many chunks of an analysed score's memory
     // were those of a score that had gone, rather than asked of the system.
     size_t GetReusedMemoryChunkCount() const;
+    // The bytes of memory held for the next analysis.
+    size_t GetKeptMemoryBytes() const;
 
 private:
     friend class NWAnalyzer;

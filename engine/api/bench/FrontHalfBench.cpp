@@ -197,6 +197,8 @@ void BM_AnalyseEditedByLength(benchmark::State& state) {
         if ((keeps ? analyzer.Analyze(score, analysed, kept) : analyzer.Analyze(score, analysed)) != 0)
             state.SkipWithError("analysis failed");
     }
+    // What the kept analysis holds between edits for the next analysed score's layout.
+    if (keeps) state.counters["kept_memory_kb"] = static_cast<double>(kept.GetKeptMemoryBytes()) / 1024.0;
 }
 BENCHMARK(BM_AnalyseEditedByLength)
     ->ArgsProduct({{100, 1000, 1260, 4000}, {0, 1}})
