@@ -133,7 +133,7 @@ void StructuredScore::CloseNote() {
 
 ScoreNoteLabeler& StructuredScore::AppendNote(const ScoreBeat& beat, const ScoreDynamics& dynamics,
                                               const ScoreKey& key) {
-    ScoreNoteLabeler& note = noteStore_.Make(beat, dynamics, key, &storage_);
+    ScoreNoteLabeler& note = noteStore_.Make(beat, dynamics, key, listStorage_);
     notes_.push_back(&note);
     return note;
 }
@@ -439,7 +439,9 @@ void StructuredScore::DrawArenaFrom(std::shared_ptr<ArenaChunks> chunks) {
         throw std::logic_error("StructuredScore::DrawArenaFrom() the score holds notes");
     }
     storage_.release();
+    const bool fromArena = chunks != nullptr;
     arenaUpstream_.DrawFrom(std::move(chunks));
+    listStorage_ = fromArena ? static_cast<std::pmr::memory_resource*>(&storage_) : std::pmr::get_default_resource();
 }
 
 void StructuredScore::Reset() {

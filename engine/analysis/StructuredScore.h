@@ -26,9 +26,12 @@ class ScoreConverter;
 // wedges, has the converters fill the label notes with phonemes, and adds
 // the breath and closure phonemes between notes. Measures and label notes
 // live in block stores: a long song makes tens of thousands of them, and
-// every pass over the song walks them in order. What the label notes hold in
-// lists (their parts, syllables and phonemes) comes from one arena, let go
-// of in one step when the score is reset or destroyed.
+// every pass over the song walks them in order. Once given chunks to draw
+// from, what the label notes hold in lists (their parts, syllables and
+// phonemes) comes from one arena cut from them, let go of in one step when the
+// score is reset or destroyed; without, from the heap, item by item (fresh
+// chunks from the system for every score would cost more in page faults than
+// the arena saves).
 class StructuredScore : public IScoreWritable {
 public:
     static constexpr const char* kDefaultEncoding = "utf-8";
@@ -66,8 +69,9 @@ public:
     bool Convert(ScoreConverter& converter, KeptPhraseConversions* kept = nullptr);
     // Back to the constructed state; the options and the arena's source stay.
     void Reset();
-    // The arena's chunks from now on come from chunks (null: from the system).
-    // Only while the score holds no notes; throws std::logic_error otherwise.
+    // The label notes' lists from now on come from an arena cut from chunks
+    // (null: from the heap). Only while the score holds no notes; throws
+    // std::logic_error otherwise.
     void DrawArenaFrom(std::shared_ptr<ArenaChunks> chunks);
 
     void SetSplitLongRests(bool on) { splitLongRests_ = on; }
@@ -126,6 +130,8 @@ private:
     static constexpr size_t kFirstArenaBytes = 64 * 1024;
     ArenaUpstream arenaUpstream_;
     std::pmr::monotonic_buffer_resource storage_{kFirstArenaBytes, &arenaUpstream_};
+    // Where the label notes' lists come from: the arena, or the heap.
+    std::pmr::memory_resource* listStorage_ = std::pmr::get_default_resource();
     static constexpr size_t kMeasuresPerBlock = 256;
     static constexpr size_t kNotesPerBlock = 64;
     BlockStore<ScoreLabelMeasure, kMeasuresPerBlock> measureStore_;

@@ -49,6 +49,8 @@ private:
 void KeptPhraseConversions::Begin(uint64_t converterState, const std::string& encoding) {
     if (begun_ || converterState != state_ || encoding != encoding_) previous_.clear();
     current_.clear();
+    // The song's phrases mostly come back: room for them at once, not rehashed as they arrive.
+    current_.reserve(previous_.size());
     state_ = converterState;
     encoding_ = encoding;
     converted_ = 0;
@@ -102,8 +104,8 @@ void KeptPhraseConversions::Convert(ILyricConverter& converter, const std::strin
             ++converted_;
             return;
         }
-        found = current_.emplace(key_, std::move(kept->second)).first;
-        previous_.erase(kept);
+        // The kept entry moves over whole, its key and syllables neither copied nor freed.
+        found = current_.insert(previous_.extract(kept)).position;
     }
     Give(found->second, first);
     ++reused_;
