@@ -8,6 +8,7 @@ namespace cantelo {
 
 void KeptEngineNotes::Forget() {
     held = false;
+    ownPhonemeNotes = 0;
     notes.clear();
     converted.clear();
     points.clear();

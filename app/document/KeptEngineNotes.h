@@ -46,7 +46,7 @@ public:
     // Something is kept: the notes as the last write found them.
     bool Holds() const { return held; }
     // Whether one of them had phonemes of its own, as Score::HasNotePhonemes tells.
-    bool HadNotePhonemes() const { return ownPhonemes; }
+    bool HadNotePhonemes() const { return ownPhonemeNotes > 0; }
 
 private:
     friend class Score;
@@ -67,7 +67,7 @@ private:
 
     ChangedNotes changes;
     bool held = false;
-    bool ownPhonemes = false;
+    size_t ownPhonemeNotes = 0;
     juce::ValueTree symbols;
     bool halfWidth = false;
     bool lyricAlone = false;

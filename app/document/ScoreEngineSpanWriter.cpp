@@ -76,15 +76,16 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
     std::vector<juce::ValueTree> notes;
     converted.reserve(changedNow);
     notes.reserve(changedNow);
+    for (size_t i = prefix; i < prefix + changedThen; ++i)
+        if (kept.converted[i].ownPhonemes) --kept.ownPhonemeNotes;
     for (size_t i = prefix; i < prefix + changedNow; ++i) {
         notes.push_back(noteTrack.tree.getChild(static_cast<int>(i)));
         converted.push_back(ConvertForEngine(notes.back(), specialSymbols, halfWidthMarks, lyricOnly));
+        if (converted.back().ownPhonemes) ++kept.ownPhonemeNotes;
     }
     ReplaceRange(kept.converted, prefix, changedThen, std::move(converted));
     ReplaceRange(kept.notes, prefix, changedThen, std::move(notes));
     kept.changes.Clear();
-    kept.ownPhonemes = std::any_of(kept.converted.begin(), kept.converted.end(),
-                                   [](const KeptEngineNotes::Converted& c) { return c.ownPhonemes; });
 
     const size_t start = prefix > 0 ? prefix - 1 : 0;
     const EngineWritePoint from = kept.points[start];
@@ -118,8 +119,10 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
     replaced.count = (met == then ? kept.eventCount : kept.points[met].events) - from.events;
     // Calls after the span move by what it added or took away.
     const size_t eventsAfter = kept.eventCount - replaced.count + written;
-    for (size_t i = met == then ? then + 1 : met; i <= then; ++i)
-        kept.points[i].events = kept.points[i].events - replaced.count + written;
+    if (written != replaced.count) {
+        for (size_t i = met == then ? then + 1 : met; i <= then; ++i)
+            kept.points[i].events = kept.points[i].events - replaced.count + written;
+    }
     ReplaceRange(kept.points, start, (met == then ? then + 1 : met) - start, std::move(points));
     kept.eventCount = eventsAfter;
     return true;

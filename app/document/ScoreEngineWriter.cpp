@@ -175,7 +175,7 @@ const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::V
     converted.reserve(static_cast<size_t>(noteCount));
     std::vector<juce::ValueTree> notes;
     if (kept != nullptr) notes.reserve(static_cast<size_t>(noteCount));
-    bool ownPhonemes = false;
+    size_t ownPhonemeNotes = 0;
     // The kept conversions are moved into the new list, which replaces them: until it
     // does, nothing is kept.
     if (kept != nullptr) kept->held = false;
@@ -184,13 +184,13 @@ const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::V
         KeptEngineNotes::Converted* from = reuses ? kept->Find(i, noteCount, note) : nullptr;
         converted.push_back(from != nullptr ? std::move(*from)
                                             : ConvertForEngine(note, specialSymbols, halfWidthMarks, lyricOnly));
-        ownPhonemes = ownPhonemes || converted.back().ownPhonemes;
+        if (converted.back().ownPhonemes) ++ownPhonemeNotes;
         if (kept != nullptr) notes.push_back(note);
     }
     if (kept != nullptr) {
         kept->held = true;
         kept->changes.Clear();
-        kept->ownPhonemes = ownPhonemes;
+        kept->ownPhonemeNotes = ownPhonemeNotes;
         kept->symbols = specialSymbols.createCopy();
         kept->halfWidth = halfWidthMarks;
         kept->lyricAlone = lyricOnly;

@@ -8,6 +8,8 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/common/TextFromBytes.h"
+#include "app/document/EngineWritePoint.h"
+#include "app/document/KeptEngineNotes.h"
 #include "app/document/Score.h"
 #include "app/document/fuzz/ScoreChecks.h"
 #include "engine/api/NWScore.h"
@@ -16,7 +18,9 @@
 // applied: the tracks keep only events they accept, in clock order; undoing and
 // redoing the load give each score back; the score saves as a tree that loads
 // back to the same score; and writing it to the engine's score does not fail in
-// any other way than a refusal.
+// any other way than a refusal. After any edits of the notes' tree, the changed
+// notes written over the engine score a kept write made leave it as a whole write
+// of the edited score makes it.
 
 namespace cantelo {
 
@@ -109,6 +113,88 @@ void ApplyAnalysis(FuzzedDataProvider& input, Score& score) {
     score.SetDefaultNoteLanguage(input.ConsumeIntegralInRange(0, 8));
 }
 
+// Every call an engine score receives, as text.
+class CallTexts : public nwsinger2::INWScore {
+public:
+    int AddKeyMark(uint64_t mode, int32_t fifths) override { return Log("key", mode, fifths); }
+    int AddBeatMark(uint64_t beats, uint64_t beatType) override { return Log("beat", beats, beatType); }
+    int AddTempoMark(double tempo) override { return Log("tempo", static_cast<uint64_t>(tempo * 1000.0), 0); }
+    int AddDynamicsMark(uint64_t dynamics) override { return Log("dynamics", dynamics, 0); }
+    int AddWedgeMark(uint64_t wedge) override { return Log("wedge", wedge, 0); }
+    int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
+                uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
+        return Log("note " + lyric, duration, noteNumber,
+                   (accent ? 1 : 0) + (staccato ? 2 : 0) + (breath ? 4 : 0) + 8 * tie + 32 * slur + 128 * syllabic +
+                       1024 * language);
+    }
+    int AddRest(uint64_t duration) override { return Log("rest", duration, 0); }
+
+    std::vector<std::string> texts;
+
+private:
+    int Log(const std::string& name, uint64_t a, uint64_t b, uint64_t c = 0) {
+        texts.push_back(name + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+        return 0;
+    }
+};
+
+std::vector<std::string> TextsOf(const nwsinger2::NWScore& score) {
+    CallTexts texts;
+    if (score.CopyTo(texts) != 0) __builtin_trap();
+    return texts.texts;
+}
+
+// Notes changed, taken out and added as the app's edits leave them: a note added
+// through the track, clocks and lengths, texts, numbers and flags written on a note.
+void EditNotes(FuzzedDataProvider& input, Score& score) {
+    juce::ValueTree& notes = score.noteTrack.tree;
+    const int edits = input.ConsumeIntegralInRange(0, 8);
+    for (int e = 0; e < edits && input.remaining_bytes() > 0; ++e) {
+        const int count = notes.getNumChildren();
+        const int at = count > 0 ? input.ConsumeIntegralInRange(0, count - 1) : 0;
+        switch (input.ConsumeIntegralInRange(0, 3)) {
+            case 0:
+                if (count > 0) notes.removeChild(at, nullptr);
+                break;
+            case 1: {
+                const char* const lyrics[] = {"a", "-a", "ka[k,a]", "", "-"};
+                score.noteTrack.Add(
+                    NoteTrack::MakeEvent(ConsumeBiased(input, 0, 8000), ConsumeBiased(input, 1, 2000),
+                                         lyrics[input.ConsumeIntegralInRange<size_t>(0, std::size(lyrics) - 1)],
+                                         input.ConsumeIntegralInRange(40, 80), 0, 3, input.ConsumeBool(), false, false,
+                                         1, false),
+                    nullptr);
+                break;
+            }
+            case 2:
+                if (count > 0)
+                    notes.getChild(at).setProperty(input.ConsumeBool() ? ScoreIds::Clock : ScoreIds::Duration,
+                                                   ConsumeBiased(input, -2, 4000), nullptr);
+                break;
+            default:
+                if (count > 0) {
+                    juce::ValueTree note = notes.getChild(at);
+                    switch (input.ConsumeIntegralInRange(0, 3)) {
+                        case 0:
+                            note.setProperty(input.ConsumeBool() ? ScoreIds::Lyric : ScoreIds::PastAnalyzedPhoneme,
+                                             TextFromBytes(input.ConsumeRandomLengthString(kMostTextBytes)), nullptr);
+                            break;
+                        case 1:
+                            note.setProperty(input.ConsumeBool() ? ScoreIds::PitchOctave : ScoreIds::NoteLanguage,
+                                             ConsumeBiased(input, -2, 12), nullptr);
+                            break;
+                        default:
+                            note.setProperty(Pick(input, {&ScoreIds::Accent, &ScoreIds::Staccato, &ScoreIds::Breath,
+                                                          &ScoreIds::SlurStart, &ScoreIds::SlurStop}),
+                                             input.ConsumeBool(), nullptr);
+                            break;
+                    }
+                }
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -145,6 +231,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     score.WriteToEngineScore(engineScore, specialSymbols, halfWidthMarks, lyricOnly);
     score.HasNotePhonemes();
     score.NotePhonemesEndTheirLyrics(specialSymbols, halfWidthMarks);
+
+    // A score without marks is written as nothing: a tempo makes sure there is a score.
+    if (score.tempoTrack->GetNumEvents() == 0) score.tempoTrack->Add(TempoTrack::MakeEvent(0, 120.0), nullptr);
+    KeptEngineNotes kept(score.noteTrack.tree);
+    nwsinger2::NWScore keptScore;
+    if (!score.WriteToEngineScore(keptScore, specialSymbols, halfWidthMarks, lyricOnly, &kept)) return 0;
+    // The edits read the input's second half again, so that a song that used up the
+    // input still gets them.
+    FuzzedDataProvider edits(data + size / 2, size - size / 2);
+    for (int round = 0; round < 6 && edits.remaining_bytes() > 0; ++round) {
+        EditNotes(edits, score);
+        nwsinger2::NWScore span;
+        EngineSpan replaced;
+        nwsinger2::NWScore whole;
+        const bool wholeWritten = score.WriteToEngineScore(whole, specialSymbols, halfWidthMarks, lyricOnly);
+        if (score.WriteChangedNotesToEngineScore(span, specialSymbols, halfWidthMarks, lyricOnly, kept, replaced) &&
+            keptScore.ReplaceEvents(replaced.first, replaced.count, span) == 0) {
+            // A write of changed notes never succeeds where the whole write fails.
+            if (!wholeWritten || TextsOf(keptScore) != TextsOf(whole)) __builtin_trap();
+        } else {
+            kept.Forget();
+            keptScore.Clear();
+            if (!score.WriteToEngineScore(keptScore, specialSymbols, halfWidthMarks, lyricOnly, &kept)) return 0;
+        }
+    }
     return 0;
 }
 

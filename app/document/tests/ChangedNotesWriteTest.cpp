@@ -153,7 +153,8 @@ SpanRun RunSpanEdits(int seed, int steps) {
         if (ChangesMarks(kind)) ++run.markEdits;
         nwsinger2::NWScore whole;
         EXPECT_TRUE(score.WriteToEngineScore(whole, symbols, true, false));
-        if (SpanTexts(*engine) != SpanTexts(whole) || engine->GetEventCount() != whole.GetEventCount()) {
+        if (SpanTexts(*engine) != SpanTexts(whole) || engine->GetEventCount() != whole.GetEventCount() ||
+            kept.HadNotePhonemes() != score.HasNotePhonemes()) {
             ADD_FAILURE() << "seed " << seed << " step " << step << " edit " << kind;
             run.same = false;
             break;

@@ -272,3 +272,65 @@ TEST(NWScore, SavingIntoAMissingFolderGivesTwo) {
     ASSERT_EQ(score.AddNote(960, "a", 60, false, false, 0, 0, 3, false, 1), 0);
     EXPECT_EQ(score.SaveMusicXml(folder.File("missing/song.musicxml")), 2);
 }
+
+TEST(NWScore, ReplacedEventsLeaveTheScoreACallByCallBuildGives) {
+    // Each score is built from a list of calls; the edited list has the span's calls replaced.
+    using Build = std::vector<std::function<int(NWScore&)>>;
+    auto note = [](uint64_t duration, const char* lyric, uint64_t tie) {
+        return [=](NWScore& s) { return s.AddNote(duration, lyric, 60, false, false, tie, 0, 3, false, 1); };
+    };
+    auto rest = [](uint64_t duration) { return [=](NWScore& s) { return s.AddRest(duration); }; };
+    const Build old{[](NWScore& s) { return s.AddTempoMark(120.0); },
+                    [](NWScore& s) { return s.AddBeatMark(4, 4); },
+                    note(960, "a", kNWTieNone),
+                    rest(480),
+                    note(480, "b", kNWTieStart),
+                    note(480, "", kNWTieStop),
+                    note(960, "c", kNWTieNone),
+                    rest(3840)};
+    auto make = [](const Build& calls, NWScore& s) {
+        for (const auto& call : calls) ASSERT_EQ(call(s), 0);
+    };
+    const struct {
+        const char* what;
+        size_t first;
+        size_t count;
+        Build replacement;
+        int result;
+    } cases[] = {
+        {"a note's lyric", 2, 1, {note(960, "x", kNWTieNone)}, 0},
+        {"a note split in two", 6, 1, {note(480, "c", kNWTieNone), note(480, "d", kNWTieNone)}, 0},
+        {"notes taken out", 2, 2, {}, 0},
+        {"a tied note as one", 4, 2, {note(960, "b", kNWTieNone)}, 0},
+        {"a mark in front", 0, 0, {[](NWScore& s) { return s.AddKeyMark(1, 3); }}, 0},
+        {"the end", 7, 1, {rest(960), rest(960)}, 0},
+        {"inside a tie", 5, 1, {note(480, "", kNWTieStop)}, 5},
+        {"a tie left open", 6, 1, {note(480, "c", kNWTieStart)}, 5},
+        {"past the end", 7, 2, {rest(960)}, 5},
+    };
+    for (const auto& c : cases) {
+        NWScore score;
+        make(old, score);
+        NWScore replacement;
+        make(c.replacement, replacement);
+        const Calls before = CopyOut(score);
+        EXPECT_EQ(score.ReplaceEvents(c.first, c.count, replacement), c.result) << c.what;
+        if (c.result != 0) {
+            EXPECT_EQ(CopyOut(score), before) << c.what;
+            EXPECT_EQ(replacement.GetEventCount(), c.replacement.size()) << c.what;
+            continue;
+        }
+        Build edited(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c.first));
+        edited.insert(edited.end(), c.replacement.begin(), c.replacement.end());
+        edited.insert(edited.end(), old.begin() + static_cast<std::ptrdiff_t>(c.first + c.count), old.end());
+        NWScore whole;
+        make(edited, whole);
+        EXPECT_EQ(CopyOut(score), CopyOut(whole)) << c.what;
+        EXPECT_EQ(score.GetEventCount(), edited.size()) << c.what;
+        EXPECT_EQ(replacement.GetEventCount(), 0u) << c.what;
+    }
+    NWScore score;
+    make(old, score);
+    EXPECT_EQ(score.ReplaceEvents(0, 1, score), 5);
+    EXPECT_EQ(score.GetEventCount(), old.size());
+}
