@@ -22,6 +22,7 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::JapanesePackage;
+using nwsinger2::testing::TinyVoice;
 using nwsinger2::testing::singing::LoadedTinyVoice;
 
 namespace {
@@ -118,36 +119,52 @@ SungEdit SingEdit(NWSinger& singer, EditedSongs& songs, const EditedSong& song) 
     return sung;
 }
 
+// Edit after edit on one singer, each sung edit against a fresh singer's; the last
+// edit as the fresh singer sang it.
+SungEdit SingEditsOfSeed(LoadedTinyVoice& voice, EditedSongs& songs, unsigned seed) {
+    std::mt19937 random(seed);
+    // Every kind once, in an order of the seed's.
+    std::vector<EditKind> kinds{EditKind::kLyric,  EditKind::kPitch,  EditKind::kLength,
+                                EditKind::kInsert, EditKind::kDelete, EditKind::kUndo};
+    std::shuffle(kinds.begin(), kinds.end(), random);
+    NWSinger edited;
+    EXPECT_EQ(edited.Initialize(&voice.Facade(), nullptr), 0);
+    std::vector<EditedSong> history{FirstSong()};
+    SingEdit(edited, songs, history.back());
+    SungEdit expected;
+    for (size_t step = 0; step < kinds.size(); ++step) {
+        const EditKind kind = kinds[step];
+        if (kind == EditKind::kUndo && history.size() > 1) {
+            history.pop_back();
+        } else {
+            history.push_back(Edited(history.back(), kind, random));
+        }
+        const SungEdit sung = SingEdit(edited, songs, history.back());
+        NWSinger fresh;
+        EXPECT_EQ(fresh.Initialize(&voice.Facade(), nullptr), 0);
+        expected = SingEdit(fresh, songs, history.back());
+        EXPECT_FALSE(expected.timing.empty());
+        EXPECT_FALSE(expected.samples.empty());
+        EXPECT_EQ(sung.timing, expected.timing) << "seed " << seed << ", step " << step;
+        EXPECT_EQ(sung.samples, expected.samples) << "seed " << seed << ", step " << step;
+    }
+    return expected;
+}
+
 }  // namespace
 
+// With the voice's generation skipping too: the skips of the phonemes an edit left
+// alone are those of the label before.
 TEST(EditedSongTiming, EditsOneAfterAnotherSingAsTheLastEditSungAlone) {
-    LoadedTinyVoice voice;
+    LoadedTinyVoice plain;
+    LoadedTinyVoice skipping(TinyVoice::Vocoder::kNone, "singing-tiny-voice-skipping.bin",
+                             {{"SKIPPING_PATTERNS", "*-pau+*,*-sil+*[2-4]"}});
     EditedSongs songs;
     for (const unsigned seed : {1u, 2u}) {
-        std::mt19937 random(seed);
-        // Every kind once, in an order of the seed's.
-        std::vector<EditKind> kinds{EditKind::kLyric,  EditKind::kPitch,  EditKind::kLength,
-                                    EditKind::kInsert, EditKind::kDelete, EditKind::kUndo};
-        std::shuffle(kinds.begin(), kinds.end(), random);
-        NWSinger edited;
-        ASSERT_EQ(edited.Initialize(&voice.Facade(), nullptr), 0);
-        std::vector<EditedSong> history{FirstSong()};
-        SingEdit(edited, songs, history.back());
-        for (size_t step = 0; step < kinds.size(); ++step) {
-            const EditKind kind = kinds[step];
-            if (kind == EditKind::kUndo && history.size() > 1) {
-                history.pop_back();
-            } else {
-                history.push_back(Edited(history.back(), kind, random));
-            }
-            const SungEdit sung = SingEdit(edited, songs, history.back());
-            NWSinger fresh;
-            ASSERT_EQ(fresh.Initialize(&voice.Facade(), nullptr), 0);
-            const SungEdit expected = SingEdit(fresh, songs, history.back());
-            ASSERT_FALSE(expected.timing.empty());
-            ASSERT_FALSE(expected.samples.empty());
-            EXPECT_EQ(sung.timing, expected.timing) << "seed " << seed << ", step " << step;
-            EXPECT_EQ(sung.samples, expected.samples) << "seed " << seed << ", step " << step;
-        }
+        const SungEdit plainLast = SingEditsOfSeed(plain, songs, seed);
+        const SungEdit skippingLast = SingEditsOfSeed(skipping, songs, seed);
+        // The skips are heard: the rests' frames are not generated.
+        EXPECT_EQ(skippingLast.timing, plainLast.timing) << "seed " << seed;
+        EXPECT_NE(skippingLast.samples, plainLast.samples) << "seed " << seed;
     }
 }

@@ -68,13 +68,17 @@ private:
     NWAnalyzedScore analysed_;
 };
 
-// The tiny voice written to a file and loaded through the facade.
+// The tiny voice written to a file and loaded through the facade, with some of its
+// settings changed when asked.
 class LoadedTinyVoice {
 public:
     explicit LoadedTinyVoice(TinyVoice::Vocoder vocoder = TinyVoice::Vocoder::kNone,
-                             const std::string& name = "singing-tiny-voice.bin")
+                             const std::string& name = "singing-tiny-voice.bin",
+                             const TinyVoiceWriter::Settings& changes = {})
         : path_(folder_.File(name)) {
-        TinyVoice::Make(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx, vocoder).WriteFile(path_);
+        TinyVoiceWriter writer = TinyVoice::Make(CANTELO_TEST_MODEL_DIR, TinyVoice::Runtime::kOnnx, vocoder);
+        for (const auto& [key, value] : changes) writer.dnnSettings[key] = value;
+        writer.WriteFile(path_);
         EXPECT_EQ(voice_.Load(path_, {CANTELO_TEST_LIBRARY_DIR}), 0);
     }
     ~LoadedTinyVoice() { std::remove(path_.c_str()); }
