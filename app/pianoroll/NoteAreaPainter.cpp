@@ -19,13 +19,14 @@ void NoteAreaPainter::RefreshLabels(const std::vector<NoteEntry>& entries,
     badges.clear();
     badges.reserve(entries.size());
     for (const auto& entry : entries) badges.push_back(BuildExpressionBadges(entry.note, symbols, displayLanguage));
+    facts = GatherNotePaintFacts(entries);
 }
 
 void NoteAreaPainter::Paint(juce::Graphics& g, const Frame& frame, const std::vector<int>& visible,
                             const std::vector<int>& notesToErase, std::optional<double> hoverX) {
     const NotePaintScene scene{frame.area, frame.view,   frame.entries,   badges,        icons,
                                visible,    notesToErase, frame.selection, frame.enabled, backgroundFollowsKey,
-                               shortcuts};
+                               shortcuts,  shortcuts ? &facts : nullptr};
     NotePainter::DrawSlurs(g, scene);
     NotePainter::DrawArticulationMarks(g, scene);
     NotePainter::DrawPhonemeTexts(g, scene);
@@ -48,7 +49,7 @@ void NoteAreaPainter::PaintOverlay(juce::Graphics& g, const Frame& frame, const 
                                    std::optional<std::pair<juce::Point<double>, juce::Point<double>>> band) const {
     const std::vector<int> none;
     const NotePaintScene scene{frame.area,      frame.view,    frame.entries,        badges,   icons, none, none,
-                               frame.selection, frame.enabled, backgroundFollowsKey, shortcuts};
+                               frame.selection, frame.enabled, backgroundFollowsKey, shortcuts, shortcuts ? &facts : nullptr};
     NotePainter::DrawPendingNote(g, scene, pendingNote);
     if (band) NotePainter::DrawRubberBand(g, scene, band->first, band->second);
 }

@@ -12,6 +12,7 @@
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/ExpressionBadges.h"
 #include "app/pianoroll/NoteAreaView.h"
+#include "app/pianoroll/NotePaintFacts.h"
 
 namespace cantelo {
 
@@ -33,7 +34,8 @@ public:
     void SetShortcuts(bool on) { shortcuts = on; }
     void SetBackgroundFollowsKey(bool on) { backgroundFollowsKey = on; }
 
-    // The badges of every entry, and the icons again when the text colour changed.
+    // The badges and paint facts of every entry, and the icons again when the text colour
+    // changed. Called whenever the entries are gathered again.
     void RefreshLabels(const std::vector<NoteEntry>& entries, const std::vector<SpecialSymbolInformation>& symbols,
                        const juce::String& displayLanguage, juce::Colour iconColour);
     const std::vector<std::vector<ExpressionBadge>>& Badges() const { return badges; }
@@ -58,6 +60,7 @@ private:
     static juce::Rectangle<int> HoverLineStrip(double x, int height);
 
     std::vector<std::vector<ExpressionBadge>> badges;
+    std::vector<NotePaintFacts> facts;
     std::map<juce::String, std::unique_ptr<juce::Drawable>> icons;
     juce::Colour iconColour;
     std::optional<double> hoverLineX;  // where the last paint drew the hover line

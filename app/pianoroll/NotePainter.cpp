@@ -65,20 +65,15 @@ bool IsErased(const NotePaintScene& scene, int index) {
     return std::find(scene.notesToErase.begin(), scene.notesToErase.end(), index) != scene.notesToErase.end();
 }
 
-bool IsTrue(const juce::ValueTree& note, const juce::Identifier& id) {
-    const juce::var* value = note.getPropertyPointer(id);
-    return value != nullptr && value->isBool() && static_cast<bool>(*value);
+// An entry's facts as gathered with the entries, or looked up now into spare.
+const NotePaintFacts& FactsOf(const NotePaintScene& scene, size_t index, std::optional<NotePaintFacts>& spare) {
+    if (scene.facts != nullptr && scene.facts->size() == scene.entries.size()) return (*scene.facts)[index];
+    return spare.emplace(scene.entries[index].note);
 }
 
-// Which marks a note carries, looked up once: a lookup walks the note's properties.
-struct MarkFlags {
-    explicit MarkFlags(const juce::ValueTree& note)
-        : breath(IsTrue(note, ScoreIds::Breath)),
-          staccato(IsTrue(note, ScoreIds::Staccato)),
-          accent(IsTrue(note, ScoreIds::Accent)) {}
-    bool Any() const { return breath || staccato || accent; }
-    bool breath, staccato, accent;
-};
+bool AnyMark(const NotePaintFacts& facts) {
+    return facts.breath || facts.staccato || facts.accent;
+}
 
 bool DragPending(const NotePaintScene& scene) {
     return !scene.selection.IsEmpty() && scene.selection.dragDelta != juce::Point<int>();
@@ -128,19 +123,19 @@ void DrawSlurs(juce::Graphics& g, const NotePaintScene& scene) {
     const auto& view = scene.view;
     std::vector<Segment> complete, broken;
     std::optional<Segment> open;  // a = where the slur opened, b = the end of its opening half
-    for (const auto& entry : scene.entries) {
-        const auto& note = entry.note;
-        if (!note.isValid()) continue;
-        const int clock = note[ScoreIds::Clock];
-        const double x0 = view.ClockToX(clock);
-        const double x1 = view.ClockToX(NoteEndClock(note));
-        const double y = view.ValueToY(NoteAreaView::KeyOfNote(note));
+    std::optional<NotePaintFacts> spare;
+    for (size_t i = 0; i < scene.entries.size(); ++i) {
+        const NotePaintFacts& note = FactsOf(scene, i, spare);
+        if (!note.valid) continue;
+        const double x0 = view.ClockToX(note.clock);
+        const double x1 = view.ClockToX(note.endClock);
+        const double y = view.ValueToY(note.key);
         const juce::Point<double> middle{(x0 + x1) / 2.0, y + x1 - x0};
-        if (IsTrue(note, ScoreIds::SlurStart)) {
+        if (note.slurStart) {
             if (open) broken.push_back(*open);
             open = Segment{{x0, y}, middle};
         }
-        if (IsTrue(note, ScoreIds::SlurStop)) {
+        if (note.slurStop) {
             const Segment s = open ? Segment{open->a, {x1, y}} : Segment{middle, {x1, y}};
             if (LineMeets(scene, s)) (open ? complete : broken).push_back(s);
             open.reset();
@@ -163,29 +158,24 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
     PathFills fills;
     // The shapes of one note's marks, their storage kept from note to note.
     std::array<juce::Path, kMostMarkShapes> marks;
-    // The flags of the notes from this one to kShapesAhead on, as looked up for the look-ahead.
-    std::vector<MarkFlags> ahead;
-    if (scene.shortcuts) ahead.reserve(scene.visible.size());
+    std::optional<NotePaintFacts> spare, spareAhead;
     const std::vector<int>& visible = scene.visible;
     for (size_t k = 0; k < visible.size(); ++k) {
-        const bool looksAhead = scene.shortcuts && k + kShapesAhead < visible.size();
-        if (looksAhead) {
-            const auto& next = scene.entries[static_cast<size_t>(visible[k + kShapesAhead])];
-            ahead.emplace_back(next.note);
-            const auto bar = next.bounds.toFloat();
+        if (scene.shortcuts && k + kShapesAhead < visible.size()) {
+            const auto nextIndex = static_cast<size_t>(visible[k + kShapesAhead]);
+            const auto bar = scene.entries[nextIndex].bounds.toFloat();
             const juce::Rectangle<float> around = bar.withTop(bar.getY() - kMarksAbove)
                                                       .withBottom(bar.getBottom() + kMarksBelow)
                                                       .expanded(kMarksAside, 0.0f);
             if (around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer()) &&
-                ahead.back().Any())
+                AnyMark(FactsOf(scene, nextIndex, spareAhead)))
                 PrefetchTargetPixels(g, around);
         }
         const int index = visible[k];
         const auto& entry = scene.entries[static_cast<size_t>(index)];
-        const bool flagsAhead = scene.shortcuts && k >= kShapesAhead && ahead.size() > k - kShapesAhead;
-        const MarkFlags flags = flagsAhead ? ahead[k - kShapesAhead] : MarkFlags(entry.note);
+        const NotePaintFacts& flags = FactsOf(scene, static_cast<size_t>(index), spare);
         const auto& r = entry.bounds;
-        if (r.isEmpty() || !Meets(scene, r) || !flags.Any()) continue;
+        if (r.isEmpty() || !Meets(scene, r) || !AnyMark(flags)) continue;
         const float x = static_cast<float>(r.getX()), y = static_cast<float>(r.getY());
         const float w = static_cast<float>(r.getWidth());
         const float right = static_cast<float>(r.getRight()), bottom = static_cast<float>(r.getBottom());
@@ -349,7 +339,7 @@ struct NoteBodyStyle {
 };
 
 void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, NoteBodyStyle& style,
-                  const juce::Rectangle<double>& r, const NoteEntry& entry) {
+                  const juce::Rectangle<double>& r, const NoteEntry& entry, const juce::String& lyric) {
     const auto area = r.toFloat();
     if (!scene.enabled) {
         g.setColour(style.disabledFill);
@@ -376,8 +366,7 @@ void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, NoteBodyStyle&
     const juce::Rectangle<double> text{r.getX() + kTextInset, r.getY() + kTextVerticalInset,
                                        std::max(r.getWidth() - 2.0 * kTextInset, 0.0),
                                        std::max(r.getHeight() - 2.0 * kTextVerticalInset, 0.0)};
-    style.lyric.Draw(g, SingerConstants::GetLyricPart(entry.note[ScoreIds::Lyric].toString()), text.toFloat(),
-                     juce::Justification::centredLeft);
+    style.lyric.Draw(g, lyric, text.toFloat(), juce::Justification::centredLeft);
 }
 
 // Where a body's pixels can be: its bounds, and its lyric's glyphs within a line's height
@@ -402,6 +391,7 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
             if (!ghost.isEmpty()) g.fillRect(ghost.toFloat());
         }
     }
+    std::optional<NotePaintFacts> spare;
     const std::vector<int>& visible = scene.visible;
     for (size_t k = 0; k < visible.size(); ++k) {
         if (scene.shortcuts && k + kShapesAhead < visible.size())
@@ -410,14 +400,15 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         if (IsErased(scene, index) || !Meets(scene, entry.bounds)) continue;
         if ((dragging && entry.selected) || !BodyMeetsClip(g, scene, entry.bounds)) continue;
-        DrawNoteBody(g, scene, style, entry.bounds, entry);
+        DrawNoteBody(g, scene, style, entry.bounds, entry, FactsOf(scene, static_cast<size_t>(index), spare).lyric);
     }
     if (!dragging) return;
     for (const int index : scene.selection.GetSelectedIndices()) {
         if (index < 0 || static_cast<size_t>(index) >= scene.entries.size()) continue;
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         const auto moved = DraggedBounds(entry.bounds, scene.selection.dragKind, scene.selection.dragDelta, scene.view);
-        if (Meets(scene, moved)) DrawNoteBody(g, scene, style, moved, entry);
+        if (Meets(scene, moved))
+            DrawNoteBody(g, scene, style, moved, entry, FactsOf(scene, static_cast<size_t>(index), spare).lyric);
     }
 }
 

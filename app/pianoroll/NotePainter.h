@@ -10,6 +10,7 @@
 #include "app/editorstate/NoteEntry.h"
 #include "app/editorstate/SelectedNoteInfo.h"
 #include "app/pianoroll/NoteAreaView.h"
+#include "app/pianoroll/NotePaintFacts.h"
 
 namespace cantelo {
 
@@ -30,6 +31,9 @@ struct NotePaintScene {
     // Same pixels for less work where thousands of notes crowd (see ShapeClip and
     // TextLineSetter); off draws every shape and text straight through juce::Graphics.
     bool shortcuts = true;
+    // The entries' facts gathered with them (with the shortcuts only); where missing or
+    // not one per entry, each pass looks them up in the notes.
+    const std::vector<NotePaintFacts>* facts = nullptr;
 };
 
 // The drawing steps of the note area, each testing its shapes against the

@@ -176,3 +176,49 @@ TEST(NoteAreaBadgeIcons, ClippedBadgesPaintWhatUnclippedOnesDo) {
 }
 
 }  // namespace cantelo
+
+namespace {
+
+// Edits of every property a paint reads of a note: a lyric, marks set and cleared, a
+// slur's end dropped and one opened, a note's length and its pitch.
+void EditPaintedProperties(NoteAreaWindow& window) {
+    auto& tree = window.Notes().tree;
+    const auto set = [&](int index, const juce::Identifier& property, const juce::var& value) {
+        tree.getChild(index).setProperty(property, value, nullptr);
+    };
+    set(3, ScoreIds::Lyric, juce::String::fromUTF8("ぬ"));
+    set(7, ScoreIds::Breath, true);
+    set(10, ScoreIds::Staccato, true);
+    set(21, ScoreIds::Accent, false);
+    set(2, ScoreIds::SlurStop, false);
+    set(24, ScoreIds::SlurStart, true);
+    set(25, ScoreIds::SlurStop, true);
+    set(25, ScoreIds::Duration, static_cast<int>(tree.getChild(25)[ScoreIds::Duration]) / 2);
+    set(11, ScoreIds::PitchStep, (static_cast<int>(tree.getChild(11)[ScoreIds::PitchStep]) + 3) % 12);
+    window.Settle();
+}
+
+}  // namespace
+
+// What a paint keeps of each note's properties between frames follows every edit: the
+// area that painted the song before the edits paints, after them, exactly what it paints
+// reading every property from the notes (the shortcuts off).
+TEST(NoteAreaPaintFacts, AnAreaThatPaintedBeforeTheEditsShowsWhatReadingTheNotesShows) {
+    NoteAreaWindow window;
+    Decorate(window);
+    const juce::Image before = window.Snapshot();
+    EditPaintedProperties(window);
+    window.area->repaint();
+    window.Settle();
+    const juce::Image after = window.Snapshot();
+
+    window.area->SetPaintShortcuts(false);
+    window.area->repaint();
+    window.Settle();
+    const juce::Image expected = window.Snapshot();
+    window.area->SetPaintShortcuts(true);
+
+    EXPECT_GT(WorstChannelDifference(before, expected), 0) << "the edits must show";
+    EXPECT_EQ(WorstChannelDifference(after, expected), 0);
+    NoteAreaWindow::SaveScreenshot(after, "note_area_edited_after_painting");
+}
