@@ -1,5 +1,6 @@
 #include "app/pianoroll/TextLineSetter.h"
 
+#include "app/look/KeptGlyphs.h"
 #include "app/look/SoftwareRendererState.h"
 
 #include <cmath>
@@ -64,17 +65,29 @@ void TextLineSetter::DrawGlyphs(juce::Graphics& g, juce::GlyphArrangement& place
             if (std::abs(xScale - 1.0f) > 0.01f) scaledFont.setHorizontalScale(xScale);
             scaledX = scaleX;
             scaledY = scaleY;
+            if (keptMode == kKeptScaled) kept.clear();
         }
     }
+    const int mode = transform.isOnlyTranslated ? kKeptUnscaled : kKeptScaled;
+    if (mode != keptMode) {
+        kept.clear();
+        keptMode = mode;
+    }
+    const juce::Font& used = transform.isOnlyTranslated ? state->font : scaledFont;
     for (int i = 0; i < placed.getNumGlyphs(); ++i) {
         const juce::PositionedGlyph& glyph = placed.getGlyph(i);
         if (glyph.isWhitespace()) continue;
         const juce::Point<float> at(glyph.getLeft(), glyph.getBaselineY());
         const int number = line.numbers[static_cast<size_t>(i)];
-        if (transform.isOnlyTranslated)
-            cache.drawGlyph(*state, state->font, number, at + transform.offset.toFloat());
-        else
-            cache.drawGlyph(*state, scaledFont, number, transform.transformed(at));
+        const juce::Point<float> onTarget =
+            transform.isOnlyTranslated ? at + transform.offset.toFloat() : transform.transformed(at);
+        if (!keepGlyphs) {
+            cache.drawGlyph(*state, used, number, onTarget);
+            continue;
+        }
+        auto& keptGlyph = kept[number];
+        if (keptGlyph == nullptr) keptGlyph = KeptGlyphs::Of(used, number);
+        KeptGlyphs::Draw(*state, *keptGlyph, onTarget);
     }
 }
 

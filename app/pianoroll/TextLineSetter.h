@@ -2,10 +2,13 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace cantelo {
+
+class KeptGlyph;
 
 // Sets single lines of text in one font as Graphics::drawText does (no ellipsis), with the
 // same pixels. Graphics looks every line up in a process-wide cache of 128 laid-out lines,
@@ -16,6 +19,10 @@ class TextLineSetter {
 public:
     // Off (`shortcuts` false) draws through Graphics::drawText.
     explicit TextLineSetter(juce::Font font, bool shortcuts = true);
+
+    // Off, the glyphs go through the renderer's glyph cache one by one rather than being
+    // replayed from kept glyphs (see KeptGlyphs); on by default.
+    void SetKeptGlyphs(bool on) { keepGlyphs = on; }
 
     // Sets the Graphics' font to this setter's, then draws the glyphs of `text` that fit
     // the width of `area` (a glyph fits while it ends at most a pixel past the width).
@@ -39,6 +46,11 @@ private:
     juce::Font scaledFont;
     float scaledX = 0.0f, scaledY = 0.0f;  // the scales scaledFont was made for, none yet
     std::unordered_map<juce::String, Line> lines;
+    // The kept glyphs of the font last drawn with (this one or scaledFont), by number.
+    static constexpr int kKeptUnscaled = 0, kKeptScaled = 1;
+    bool keepGlyphs = true;
+    int keptMode = -1;
+    std::unordered_map<int, std::shared_ptr<KeptGlyph>> kept;
 };
 
 }  // namespace cantelo
