@@ -125,10 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kInputHeaderBytes) return 0;
     const InputHeader header = ReadHeader(data);
     const std::vector<char> bytes = WavFile(header, data + kInputHeaderBytes, size - kInputHeaderBytes);
-    const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                .getChildFile("cantelo-close-waveform-fuzz")
-                                .getChildFile("input.wav");
-    file.getParentDirectory().createDirectory();
+    // A file of this process's own: another run writing the same file between the two
+    // drawings would change the pixels under them.
+    static const juce::TemporaryFile temporary(".wav");
+    const juce::File& file = temporary.getFile();
     if (!file.replaceWithData(bytes.data(), bytes.size())) __builtin_trap();
 
     double start = Seconds(header.viewStart);
