@@ -3,6 +3,7 @@
 #include "app/look/KeptGlyphs.h"
 #include "app/look/SoftwareRendererState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -37,18 +38,40 @@ void TextLineSetter::Draw(juce::Graphics& g, const juce::String& text, juce::Rec
     const float limit = area.getWidth() + 1.0f;
     int fitting = 0;
     while (fitting < static_cast<int>(line.ends.size()) && line.ends[static_cast<size_t>(fitting)] <= limit) ++fitting;
-    if (fitting == 0) return;
-    juce::GlyphArrangement placed = line.glyphs;
-    if (fitting < placed.getNumGlyphs()) placed.removeRangeOfGlyphs(fitting, -1);
-    placed.justifyGlyphs(0, placed.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                         justification);
-    DrawGlyphs(g, placed, line);
+    const int count = std::min(fitting, line.glyphs.getNumGlyphs());
+    if (count == 0) return;
+    if (justification.testFlags(juce::Justification::horizontallyJustified)) {
+        juce::GlyphArrangement placed = line.glyphs;
+        if (count < placed.getNumGlyphs()) placed.removeRangeOfGlyphs(count, -1);
+        placed.justifyGlyphs(0, count, area.getX(), area.getY(), area.getWidth(), area.getHeight(), justification);
+        placed.draw(g);
+        return;
+    }
+    // Where GlyphArrangement::justifyGlyphs moves the kept glyphs, worked out as it does.
+    const auto bounds = line.glyphs.getBoundingBox(0, count, !justification.testFlags(juce::Justification::horizontallyCentred));
+    float deltaX = area.getX(), deltaY = area.getY();
+    if (justification.testFlags(juce::Justification::horizontallyCentred))
+        deltaX += (area.getWidth() - bounds.getWidth()) * 0.5f - bounds.getX();
+    else if (justification.testFlags(juce::Justification::right))
+        deltaX += area.getWidth() - bounds.getRight();
+    else
+        deltaX -= bounds.getX();
+    if (justification.testFlags(juce::Justification::top))
+        deltaY -= bounds.getY();
+    else if (justification.testFlags(juce::Justification::bottom))
+        deltaY += area.getHeight() - bounds.getBottom();
+    else
+        deltaY += (area.getHeight() - bounds.getHeight()) * 0.5f - bounds.getY();
+    DrawGlyphs(g, line, count, {deltaX, deltaY});
 }
 
-void TextLineSetter::DrawGlyphs(juce::Graphics& g, juce::GlyphArrangement& placed, const Line& line) {
+void TextLineSetter::DrawGlyphs(juce::Graphics& g, const Line& line, int count, juce::Point<float> delta) {
     RendererSavedState* const state = SoftwareRendererStateOf(g);
     if (state == nullptr || state->transform.isRotated || state->font.isUnderlined() || !(state->font == font) ||
-        static_cast<int>(line.numbers.size()) < placed.getNumGlyphs()) {
+        static_cast<int>(line.numbers.size()) < count) {
+        juce::GlyphArrangement placed = line.glyphs;
+        if (count < placed.getNumGlyphs()) placed.removeRangeOfGlyphs(count, -1);
+        placed.moveRangeOfGlyphs(0, count, delta.x, delta.y);
         placed.draw(g);
         return;
     }
@@ -74,10 +97,10 @@ void TextLineSetter::DrawGlyphs(juce::Graphics& g, juce::GlyphArrangement& place
         keptMode = mode;
     }
     const juce::Font& used = transform.isOnlyTranslated ? state->font : scaledFont;
-    for (int i = 0; i < placed.getNumGlyphs(); ++i) {
-        const juce::PositionedGlyph& glyph = placed.getGlyph(i);
+    for (int i = 0; i < count; ++i) {
+        const juce::PositionedGlyph& glyph = line.glyphs.begin()[i];
         if (glyph.isWhitespace()) continue;
-        const juce::Point<float> at(glyph.getLeft(), glyph.getBaselineY());
+        const juce::Point<float> at(glyph.getLeft() + delta.x, glyph.getBaselineY() + delta.y);
         const int number = line.numbers[static_cast<size_t>(i)];
         const juce::Point<float> onTarget =
             transform.isOnlyTranslated ? at + transform.offset.toFloat() : transform.transformed(at);

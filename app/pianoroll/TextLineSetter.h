@@ -36,10 +36,11 @@ private:
         std::vector<int> numbers;       // each glyph's number in the font
     };
     const Line& LineOf(const juce::String& text);
-    // Draws the placed glyphs of a line as GlyphArrangement::draw does, through the renderer's
-    // glyph cache directly: on a scaled screen the renderer makes a scaled copy of the font for
-    // every glyph, where one copy serves every glyph of this setter.
-    void DrawGlyphs(juce::Graphics& g, juce::GlyphArrangement& placed, const Line& line);
+    // Draws the first `count` glyphs of a line moved by delta as GlyphArrangement::draw draws
+    // them, without copying the arrangement, through the renderer's glyph cache directly: on
+    // a scaled screen the renderer makes a scaled copy of the font for every glyph, where one
+    // copy serves every glyph of this setter.
+    void DrawGlyphs(juce::Graphics& g, const Line& line, int count, juce::Point<float> delta);
 
     juce::Font font;
     bool shortcuts;
