@@ -15,7 +15,7 @@ bool IsTrue(const juce::ValueTree& note, const juce::Identifier& id) {
 
 }  // namespace
 
-NotePaintFacts::NotePaintFacts(const juce::ValueTree& note)
+NotePaintFacts::NotePaintFacts(const juce::ValueTree& note, bool withLyric)
     : valid(note.isValid()),
       clock(valid ? static_cast<int>(note[ScoreIds::Clock]) : 0),
       endClock(valid ? NoteEndClock(note) : 0),
@@ -25,7 +25,7 @@ NotePaintFacts::NotePaintFacts(const juce::ValueTree& note)
       accent(IsTrue(note, ScoreIds::Accent)),
       slurStart(IsTrue(note, ScoreIds::SlurStart)),
       slurStop(IsTrue(note, ScoreIds::SlurStop)),
-      lyric(SingerConstants::GetLyricPart(note[ScoreIds::Lyric].toString())) {}
+      lyric(withLyric ? SingerConstants::GetLyricPart(note[ScoreIds::Lyric].toString()) : juce::String()) {}
 
 std::vector<NotePaintFacts> GatherNotePaintFacts(const std::vector<NoteEntry>& entries) {
     std::vector<NotePaintFacts> facts;

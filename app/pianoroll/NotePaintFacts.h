@@ -11,7 +11,8 @@ namespace cantelo {
 // What a paint reads of one note's properties, looked up when the notes are gathered
 // rather than walked out of the note's properties by every pass of every frame.
 struct NotePaintFacts {
-    explicit NotePaintFacts(const juce::ValueTree& note);
+    // Without the lyric (left empty) for a pass that does not show it.
+    explicit NotePaintFacts(const juce::ValueTree& note, bool withLyric = true);
 
     bool valid;
     int clock;

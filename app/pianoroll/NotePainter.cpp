@@ -65,10 +65,12 @@ bool IsErased(const NotePaintScene& scene, int index) {
     return std::find(scene.notesToErase.begin(), scene.notesToErase.end(), index) != scene.notesToErase.end();
 }
 
-// An entry's facts as gathered with the entries, or looked up now into spare.
-const NotePaintFacts& FactsOf(const NotePaintScene& scene, size_t index, std::optional<NotePaintFacts>& spare) {
+// An entry's facts as gathered with the entries, or looked up now into spare (the lyric
+// only where asked for).
+const NotePaintFacts& FactsOf(const NotePaintScene& scene, size_t index, std::optional<NotePaintFacts>& spare,
+                              bool withLyric = false) {
     if (scene.facts != nullptr && scene.facts->size() == scene.entries.size()) return (*scene.facts)[index];
-    return spare.emplace(scene.entries[index].note);
+    return spare.emplace(scene.entries[index].note, withLyric);
 }
 
 bool AnyMark(const NotePaintFacts& facts) {
@@ -400,7 +402,7 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         if (IsErased(scene, index) || !Meets(scene, entry.bounds)) continue;
         if ((dragging && entry.selected) || !BodyMeetsClip(g, scene, entry.bounds)) continue;
-        DrawNoteBody(g, scene, style, entry.bounds, entry, FactsOf(scene, static_cast<size_t>(index), spare).lyric);
+        DrawNoteBody(g, scene, style, entry.bounds, entry, FactsOf(scene, static_cast<size_t>(index), spare, true).lyric);
     }
     if (!dragging) return;
     for (const int index : scene.selection.GetSelectedIndices()) {
@@ -408,7 +410,7 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         const auto moved = DraggedBounds(entry.bounds, scene.selection.dragKind, scene.selection.dragDelta, scene.view);
         if (Meets(scene, moved))
-            DrawNoteBody(g, scene, style, moved, entry, FactsOf(scene, static_cast<size_t>(index), spare).lyric);
+            DrawNoteBody(g, scene, style, moved, entry, FactsOf(scene, static_cast<size_t>(index), spare, true).lyric);
     }
 }
 
