@@ -168,7 +168,10 @@ std::string RewriteNumber(const std::string& number) {
 }  // namespace
 
 juce::String MakeJsonNumbersReadable(const juce::String& text) {
-    juce::String result;
+    // Made as bytes, which grow by doubling: a string appended to at every rewritten
+    // number would be copied whole each time, which a long answer of many would make
+    // quadratic.
+    std::string result;
     Pointer copiedUpTo = text.getCharPointer();
     bool changed = false;
     QuotedText quoted;
@@ -188,14 +191,15 @@ juce::String MakeJsonNumbersReadable(const juce::String& text) {
                              number.end.getAddress() - start.getAddress() > kMostJsonNumberChars;
         if (!number.unsafe && !refused) continue;
         const Pointer replaced = refused ? here : start;
-        result += juce::String(copiedUpTo, replaced);
-        result += refused ? juce::String(kRefused)
-                          : juce::String(RewriteNumber(juce::String(start, number.end).toStdString()));
+        result.append(copiedUpTo.getAddress(), replaced.getAddress());
+        result += refused ? std::string(kRefused)
+                          : RewriteNumber(std::string(start.getAddress(), number.end.getAddress()));
         copiedUpTo = number.end;
         changed = true;
     }
     if (!changed) return text;
-    return result + juce::String(copiedUpTo);
+    result += copiedUpTo.getAddress();
+    return juce::String::fromUTF8(result.data(), static_cast<int>(result.size()));
 }
 
 int JsonNestingDepth(const juce::String& text) {
