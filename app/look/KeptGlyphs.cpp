@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/look/EdgeLines.h"
 
@@ -33,15 +34,20 @@ struct StepRecorder {
 
 }  // namespace
 
-KeptGlyph::KeptGlyph(const juce::Font& f, int glyphNumber) : font(f), number(glyphNumber) {
-    auto& cache = RendererSavedState::GlyphCacheType::getInstance();
-    if (auto cached = cache.findOrCreateGlyph(font, number)) {
-        snaps = cached->snapToIntegerCoordinate;
-        if (cached->edgeTable != nullptr) {
-            table = std::make_unique<juce::EdgeTable>(*cached->edgeTable);
-            shift = std::max(0, 1 - table->getMaximumBounds().getX());
-        }
+KeptGlyph::KeptGlyph(const juce::Font& f, int glyphNumber, juce::ReferenceCountedObjectPtr<CachedGlyph> cached)
+    : font(f), number(glyphNumber), source(std::move(cached)) {
+    if (source == nullptr) return;
+    snaps = source->snapToIntegerCoordinate;
+    sourceTable = source->edgeTable.get();
+    if (sourceTable != nullptr) {
+        table = std::make_unique<juce::EdgeTable>(*sourceTable);
+        shift = std::max(0, 1 - table->getMaximumBounds().getX());
     }
+}
+
+bool KeptGlyph::CopiesCached(const CachedGlyph* cached) const {
+    return cached == source.get() && cached != nullptr && cached->edgeTable.get() == sourceTable &&
+           cached->glyph == number && cached->font == font;
 }
 
 const std::vector<KeptGlyph::Step>& KeptGlyph::StepsAt(int steps, int multiplier, float amount) {
@@ -64,10 +70,14 @@ const std::vector<KeptGlyph::Step>& KeptGlyph::StepsAt(int steps, int multiplier
 namespace KeptGlyphs {
 
 std::shared_ptr<KeptGlyph> Of(const juce::Font& font, int glyphNumber) {
-    for (const auto& glyph : store)
-        if (glyph->GetNumber() == glyphNumber && glyph->GetFont() == font) return glyph;
+    auto cached = RendererSavedState::GlyphCacheType::getInstance().findOrCreateGlyph(font, glyphNumber);
+    for (auto& glyph : store)
+        if (glyph->GetNumber() == glyphNumber && glyph->GetFont() == font) {
+            if (!glyph->CopiesCached(cached.get())) glyph = std::make_shared<KeptGlyph>(font, glyphNumber, cached);
+            return glyph;
+        }
     if (store.size() >= kMostKeptGlyphs) store.clear();
-    store.push_back(std::make_shared<KeptGlyph>(font, glyphNumber));
+    store.push_back(std::make_shared<KeptGlyph>(font, glyphNumber, std::move(cached)));
     return store.back();
 }
 

@@ -21,7 +21,8 @@ class KeptGlyph;
 
 namespace KeptGlyphs {
 
-// The kept glyph of the renderer's cache for font and number (made on first use).
+// The kept glyph of the renderer's cache for font and number: made on first use, and made
+// again whenever the cache's own glyph is no longer the one it was copied from.
 std::shared_ptr<KeptGlyph> Of(const juce::Font& font, int glyphNumber);
 
 // Draws what GlyphCache::drawGlyph(state, font, number, at) draws, the glyph being Of(font,
@@ -35,7 +36,14 @@ int ReplayedCount();
 
 class KeptGlyph {
 public:
-    KeptGlyph(const juce::Font& font, int glyphNumber);
+    using CachedGlyph = juce::RenderingHelpers::CachedGlyphEdgeTable<RendererSavedState>;
+
+    // A copy of the cache's glyph (the cache's answer for font and number).
+    KeptGlyph(const juce::Font& font, int glyphNumber, juce::ReferenceCountedObjectPtr<CachedGlyph> cached);
+
+    // Whether this is a copy of what the cache holds for the glyph now: the cache makes a
+    // glyph again when it reuses its slot or is cleared (as when typefaces change).
+    bool CopiesCached(const CachedGlyph* cached) const;
 
     const juce::Font& GetFont() const { return font; }
     int GetNumber() const { return number; }
@@ -63,6 +71,9 @@ public:
 private:
     juce::Font font;
     int number;
+    // Held so that the cache's glyph, and so its address, outlives this copy.
+    juce::ReferenceCountedObjectPtr<CachedGlyph> source;
+    const juce::EdgeTable* sourceTable = nullptr;
     std::unique_ptr<juce::EdgeTable> table;
     bool snaps = false;
     int shift = 0;

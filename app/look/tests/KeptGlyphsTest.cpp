@@ -116,3 +116,25 @@ TEST(KeptGlyphs, EachFontAndGlyphHasItsOwnKeptGlyph) {
 }
 
 }  // namespace cantelo
+
+namespace cantelo {
+
+// Once the renderer's glyph cache is cleared (as when typefaces change), a glyph is copied
+// again from what the cache makes anew, not replayed from the old copy.
+TEST(KeptGlyphs, AGlyphIsCopiedAgainOnceTheCacheIsCleared) {
+    const juce::Font font(juce::Font::getDefaultSansSerifFontName(), 17.0f, juce::Font::plain);
+    juce::Array<int> numbers;
+    juce::Array<float> offsets;
+    font.getGlyphPositions("Q", numbers, offsets);
+    ASSERT_GE(numbers.size(), 1);
+    const auto kept = KeptGlyphs::Of(font, numbers[0]);
+    EXPECT_EQ(KeptGlyphs::Of(font, numbers[0]), kept);
+    juce::Typeface::clearTypefaceCache();
+    const auto again = KeptGlyphs::Of(font, numbers[0]);
+    EXPECT_NE(again, kept);
+    EXPECT_EQ(KeptGlyphs::Of(font, numbers[0]), again);
+    ASSERT_NE(again->Table(), nullptr);
+    EXPECT_EQ(again->Table()->getMaximumBounds(), kept->Table()->getMaximumBounds());
+}
+
+}  // namespace cantelo
