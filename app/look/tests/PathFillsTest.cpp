@@ -12,8 +12,7 @@ namespace {
 
 using namespace juce;
 
-constexpr int kPathTargetWidth = 160;
-constexpr int kPathTargetHeight = 110;
+constexpr Point<int> kPathTarget{160, 110};
 
 using PathSetting = RendererComparison::Setting;
 
@@ -64,21 +63,6 @@ Path SomePath(Random& random) {
     return path;
 }
 
-// The same paths drawn by the renderer and by PathFills over the same noise; how many of
-// them PathFills wrote straight.
-int ExpectSamePaths(const PathSetting& s, Random& random, const std::function<void(Graphics&)>& byRenderer,
-                    const std::function<void(Graphics&, PathFills&)>& byFills) {
-    const int scale = static_cast<int>(std::ceil(s.scale));
-    const Image noise =
-        RendererComparison::NoiseImage(s.format, kPathTargetWidth * scale, kPathTargetHeight * scale, random);
-    PathFills fills;
-    EXPECT_EQ(RendererComparison::PixelsDrawnApart(
-                  noise, [&](Graphics& g) { RendererComparison::Prepare(g, s); }, byRenderer,
-                  [&](Graphics& g) { byFills(g, fills); }),
-              0);
-    return fills.GetDirectFills();
-}
-
 }  // namespace
 
 TEST(PathFills, AFilledPathGivesTheRenderersOwnPixels) {
@@ -91,8 +75,8 @@ TEST(PathFills, AFilledPathGivesTheRenderersOwnPixels) {
             for (int i = 0; i < 40; ++i)
                 shapes.emplace_back(Colour(static_cast<uint32>(random.nextInt()) | (round % 2 == 0 ? 0xff000000u : 0u)),
                                     SomePath(random));
-            direct += ExpectSamePaths(
-                s, random,
+            direct += RendererComparison::ExpectSameAsRenderer<PathFills>(
+                kPathTarget, s, random,
                 [&](Graphics& g) {
                     for (const auto& [colour, path] : shapes) {
                         g.setColour(colour);
@@ -121,8 +105,8 @@ TEST(PathFills, AStrokedPathGivesTheRenderersOwnPixels) {
                 curves.emplace_back(Colour(static_cast<uint32>(random.nextInt()) | (round % 2 == 0 ? 0xff000000u : 0u)),
                                     SomePath(random));
             const PathStrokeType stroke(round < 3 ? 1.5f : 0.5f + random.nextFloat() * 3.0f);
-            direct += ExpectSamePaths(
-                s, random,
+            direct += RendererComparison::ExpectSameAsRenderer<PathFills>(
+                kPathTarget, s, random,
                 [&](Graphics& g) {
                     for (const auto& [colour, path] : curves) {
                         g.setColour(colour);
@@ -164,8 +148,9 @@ TEST(PathFills, AShapeUnderItsOwnSmallClipGivesTheRenderersOwnPixels) {
                     g.fillPath(path);
             }
         };
-        direct += ExpectSamePaths(
-            s, random, [&](Graphics& g) { draw(g, nullptr); }, [&](Graphics& g, PathFills& fills) { draw(g, &fills); });
+        direct += RendererComparison::ExpectSameAsRenderer<PathFills>(
+            kPathTarget, s, random, [&](Graphics& g) { draw(g, nullptr); },
+            [&](Graphics& g, PathFills& fills) { draw(g, &fills); });
     }
     EXPECT_GT(direct, 150);
 }
@@ -198,8 +183,9 @@ TEST(PathFills, APathFilledByTheEvenOddRuleGivesTheRenderersOwnPixels) {
                     g.fillPath(path);
             }
         };
-        ExpectSamePaths(
-            s, random, [&](Graphics& g) { draw(g, nullptr); }, [&](Graphics& g, PathFills& fills) { draw(g, &fills); });
+        RendererComparison::ExpectSameAsRenderer<PathFills>(
+            kPathTarget, s, random, [&](Graphics& g) { draw(g, nullptr); },
+            [&](Graphics& g, PathFills& fills) { draw(g, &fills); });
     }
 }
 

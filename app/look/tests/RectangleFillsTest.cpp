@@ -12,8 +12,7 @@ namespace {
 
 using namespace juce;
 
-constexpr int kFillTargetWidth = 150;
-constexpr int kFillTargetHeight = 100;
+constexpr Point<int> kFillTarget{150, 100};
 
 using FillSetting = RendererComparison::Setting;
 using RendererComparison::ClipOf;
@@ -38,21 +37,6 @@ Rectangle<float> SomeBar(Random& random) {
     return {-10.0f + random.nextFloat() * 150.0f, -10.0f + random.nextFloat() * 100.0f, width, height};
 }
 
-// The same shapes drawn by the renderer and by RectangleFills, over the same noise; how many
-// of them RectangleFills wrote straight.
-int ExpectSameFill(const FillSetting& s, Random& random, const std::function<void(Graphics&)>& byRenderer,
-                   const std::function<void(Graphics&, RectangleFills&)>& byFills) {
-    const int scale = static_cast<int>(std::ceil(s.scale));
-    const Image noise =
-        RendererComparison::NoiseImage(s.format, kFillTargetWidth * scale, kFillTargetHeight * scale, random);
-    RectangleFills fills;
-    EXPECT_EQ(RendererComparison::PixelsDrawnApart(
-                  noise, [&](Graphics& g) { RendererComparison::Prepare(g, s); }, byRenderer,
-                  [&](Graphics& g) { byFills(g, fills); }),
-              0);
-    return fills.GetDirectFills();
-}
-
 }  // namespace
 
 TEST(RectangleFills, AGradientFillGivesTheRenderersOwnPixels) {
@@ -73,8 +57,8 @@ TEST(RectangleFills, AGradientFillGivesTheRenderersOwnPixels) {
                                       kind == 4 ? from.y : r.getY() + 0.1f * r.getHeight());
                 bars.emplace_back(ColourGradient(bottom, from, top, to, false), r);
             }
-            direct += ExpectSameFill(
-                s, random,
+            direct += RendererComparison::ExpectSameAsRenderer<RectangleFills>(
+                kFillTarget, s, random,
                 [&](Graphics& g) {
                     for (const auto& [gradient, r] : bars) {
                         g.setGradientFill(gradient);
@@ -100,8 +84,8 @@ TEST(RectangleFills, AnOutlineGivesTheRenderersOwnPixels) {
                 bars.emplace_back(Colour(static_cast<uint32>(random.nextInt()) | (round % 2 == 0 ? 0xff000000u : 0u)),
                                   SomeBar(random));
             const float thickness = round < 3 ? 1.0f : 0.5f + random.nextFloat() * 2.0f;
-            direct += ExpectSameFill(
-                s, random,
+            direct += RendererComparison::ExpectSameAsRenderer<RectangleFills>(
+                kFillTarget, s, random,
                 [&](Graphics& g) {
                     for (const auto& [colour, r] : bars) {
                         g.setColour(colour);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
 
 #include <functional>
 #include <initializer_list>
@@ -66,6 +69,23 @@ inline int PixelsDrawnApart(const juce::Image& noise, const std::function<void(j
     for (int y = 0; y < noise.getHeight(); ++y)
         for (int x = 0; x < noise.getWidth(); ++x) unequal += expected.getPixelAt(x, y) != actual.getPixelAt(x, y);
     return unequal;
+}
+
+// The same shapes drawn by the renderer and by one of the fast fillers over one target of
+// noise, size given in the user's units, expected to give the same pixels; how many of the
+// shapes the filler wrote straight.
+template <typename Fills>
+int ExpectSameAsRenderer(juce::Point<int> size, const Setting& s, juce::Random& random,
+                         const std::function<void(juce::Graphics&)>& byRenderer,
+                         const std::function<void(juce::Graphics&, Fills&)>& byFills) {
+    const int scale = static_cast<int>(std::ceil(s.scale));
+    const juce::Image noise = NoiseImage(s.format, size.x * scale, size.y * scale, random);
+    Fills fills;
+    EXPECT_EQ(PixelsDrawnApart(
+                  noise, [&](juce::Graphics& g) { Prepare(g, s); }, byRenderer,
+                  [&](juce::Graphics& g) { byFills(g, fills); }),
+              0);
+    return fills.GetDirectFills();
 }
 
 }  // namespace RendererComparison
