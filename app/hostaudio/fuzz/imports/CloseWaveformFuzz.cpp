@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "app/hostaudio/CloseWaveform.h"
 
@@ -55,36 +54,29 @@ InputHeader ReadHeader(const uint8_t* data) {
     return header;
 }
 
-void Put(std::vector<char>& out, const void* value, std::size_t bytes) {
-    const auto* first = static_cast<const char*>(value);
-    out.insert(out.end(), first, first + bytes);
-}
-
-void Put16(std::vector<char>& out, std::uint16_t value) { Put(out, &value, 2); }
-void Put32(std::vector<char>& out, std::uint32_t value) { Put(out, &value, 4); }
-
-std::vector<char> WavFile(const InputHeader& header, const uint8_t* samples, std::size_t bytes) {
+juce::MemoryBlock WavFile(const InputHeader& header, const uint8_t* samples, std::size_t bytes) {
     const SampleFormat format = kFormats[header.shape & 3];
     const std::uint16_t channels = kChannels[header.shape >> 4];
-    const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * format.bits / 8);
+    const auto blockAlign = static_cast<std::uint16_t>(channels * format.bits / 8);
     const auto dataBytes = static_cast<std::uint32_t>(bytes);
     // A claimed length from a little past the data to far past it.
     const std::uint32_t claimed = header.claimedData == 0 ? dataBytes : dataBytes + header.claimedData * 4099u;
-    std::vector<char> file;
-    Put(file, "RIFF", 4);
-    Put32(file, 36 + claimed);
-    Put(file, "WAVEfmt ", 8);
-    Put32(file, 16);
-    Put16(file, format.tag);
-    Put16(file, channels);
-    Put32(file, header.sampleRate);
-    Put32(file, header.sampleRate * blockAlign);
-    Put16(file, blockAlign);
-    Put16(file, format.bits);
-    Put(file, "data", 4);
-    Put32(file, claimed);
-    Put(file, samples, bytes);
-    return file;
+    // The stream writes its numbers little-endian, as the format has them.
+    juce::MemoryOutputStream file;
+    file.write("RIFF", 4);
+    file.writeInt(static_cast<int>(36 + claimed));
+    file.write("WAVEfmt ", 8);
+    file.writeInt(16);
+    file.writeShort(static_cast<short>(format.tag));
+    file.writeShort(static_cast<short>(channels));
+    file.writeInt(static_cast<int>(header.sampleRate));
+    file.writeInt(static_cast<int>(header.sampleRate * blockAlign));
+    file.writeShort(static_cast<short>(blockAlign));
+    file.writeShort(static_cast<short>(format.bits));
+    file.write("data", 4);
+    file.writeInt(static_cast<int>(claimed));
+    file.write(samples, bytes);
+    return file.getMemoryBlock();
 }
 
 double Seconds(std::int64_t tenthsOfMicroseconds) {
@@ -124,12 +116,12 @@ bool SamePixels(const juce::Image& a, const juce::Image& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kInputHeaderBytes) return 0;
     const InputHeader header = ReadHeader(data);
-    const std::vector<char> bytes = WavFile(header, data + kInputHeaderBytes, size - kInputHeaderBytes);
+    const juce::MemoryBlock bytes = WavFile(header, data + kInputHeaderBytes, size - kInputHeaderBytes);
     // A file of this process's own: another run writing the same file between the two
     // drawings would change the pixels under them.
     static const juce::TemporaryFile temporary(".wav");
     const juce::File& file = temporary.getFile();
-    if (!file.replaceWithData(bytes.data(), bytes.size())) __builtin_trap();
+    if (!file.replaceWithData(bytes.getData(), bytes.getSize())) __builtin_trap();
 
     double start = Seconds(header.viewStart);
     double end = Seconds(header.viewEnd);
