@@ -27,10 +27,10 @@ constexpr int kWidth = 96;
 constexpr int kHeight = 40;
 
 struct InputHeader {
-    std::uint8_t shape;         // bits 0-1: sample format; 2-3: samples per level; 4-7: channels
-    std::uint8_t claimedData;   // 0: the data's own length; else a length claimed in the header
+    std::uint8_t shape;        // bits 0-1: sample format; 2-3: samples per level; 4-7: channels
+    std::uint8_t claimedData;  // 0: the data's own length; else a length claimed in the header
     std::uint32_t sampleRate;
-    std::int64_t viewStart;     // tenths of microseconds
+    std::int64_t viewStart;  // tenths of microseconds
     std::int64_t viewEnd;
 };
 constexpr std::size_t kInputHeaderBytes = 1 + 1 + 4 + 8 + 8;
