@@ -10,6 +10,7 @@
 
 #include "app/document/ChangedNotes.h"
 #include "app/songedits/PhonemeSegments.h"
+#include "app/songedits/SpareLists.h"
 
 namespace cantelo {
 
@@ -63,6 +64,9 @@ public:
     KeptTicks defaultTicks;
     KeptTicks currentTicks;
     KeptSeconds carriedSeconds;
+    // The timing-long lists a record reads only while it carries the timing over.
+    SpareLists<double> spareValues;
+    SpareLists<int> spareTicks;
 
 private:
     // Where one note's segments lie in the cut and the label positions around them.

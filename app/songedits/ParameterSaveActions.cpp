@@ -29,6 +29,19 @@ std::vector<double> ToTicks(const TempoTrack& tempo, const std::vector<double>& 
     return {clocks.begin(), clocks.end()};
 }
 
+// A list the record reads only until its first perform: from the track's spare lists
+// where it keeps them.
+std::vector<double> TakeValues(KeptEditTiming* kept) {
+    return kept != nullptr ? kept->spareValues.Take() : std::vector<double>();
+}
+
+void GiveValues(KeptEditTiming* kept, std::vector<double>& list) {
+    if (kept != nullptr)
+        kept->spareValues.Give(list);
+    else
+        std::vector<double>().swap(list);
+}
+
 // The track's timing list where it holds it, else copied into `copy`.
 const std::vector<double>& TimingNow(ITrackAdjustments& track, bool defaults, std::vector<double>& copy) {
     if (const std::vector<double>* held = track.HeldDurationParameters(defaults)) return *held;
@@ -112,17 +125,23 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     std::vector<double> copiedDefaults;
     const std::vector<double>& defaults = TimingNow(track, true, copiedDefaults);
     track.GetDurationParameters(savedTiming, false);
-    savedTicks = ToTicks(tempo, savedTiming, kept == nullptr ? nullptr : &kept->currentTicks);
+    if (kept != nullptr) {
+        savedTicks = TakeValues(kept);
+        const std::vector<double>& ticks = kept->currentTicks.Convert(tempo, savedTiming);
+        savedTicks.assign(ticks.begin(), ticks.end());
+    } else {
+        savedTicks = ToTicks(tempo, savedTiming, nullptr);
+    }
     size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
     if (defaults.size() != savedTicks.size()) return;
 
     // Timing the user never changed is its defaults: their ticks are the saved ones (the
     // same bits give the same ticks).
     std::vector<double> ownDefaultTicks;
-    const std::vector<double>& defaultTicks =
-        SameBitRuns::Same(defaults, savedTiming) ? savedTicks
-        : kept != nullptr       ? kept->defaultTicks.Convert(tempo, defaults)
-                                : (ownDefaultTicks = ToTicks(tempo, defaults, nullptr));
+    const std::vector<double>& defaultTicks = SameBitRuns::Same(defaults, savedTiming) ? savedTicks
+                                              : kept != nullptr ? kept->defaultTicks.Convert(tempo, defaults)
+                                                                : (ownDefaultTicks = ToTicks(tempo, defaults, nullptr));
+    offsets = TakeValues(kept);
     offsets.resize(defaults.size());
     for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - defaultTicks[i];
     oldSegments = SegmentsNow(track, kept);
@@ -175,8 +194,9 @@ bool DurationParameterSave::perform() {
     // carry-over read goes now.
     match.reset();
     oldSegments.reset();
-    std::vector<double>().swap(savedTicks);
-    std::vector<double>().swap(offsets);
+    KeptEditTiming* kept = track.GetKeptEditTiming();
+    GiveValues(kept, savedTicks);
+    GiveValues(kept, offsets);
     return carried;
 }
 
@@ -190,30 +210,38 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     const TempoTrack& tempo = track.GetTempoTrack();
     KeptEditTiming* kept = track.GetKeptEditTiming();
     std::vector<double> ownDefaultTicks;
-    const std::vector<double>& newDefaultTicks =
-        kept != nullptr ? kept->defaultTicks.Convert(tempo, newDefaults)
-                        : (ownDefaultTicks = ToTicks(tempo, newDefaults, nullptr));
-    std::vector<double> newOffsets(newDefaults.size(), 0.0);
+    const std::vector<double>& newDefaultTicks = kept != nullptr
+                                                     ? kept->defaultTicks.Convert(tempo, newDefaults)
+                                                     : (ownDefaultTicks = ToTicks(tempo, newDefaults, nullptr));
+    std::vector<double> newOffsets = TakeValues(kept);
+    newOffsets.assign(newDefaults.size(), 0.0);
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const int k = matches[n];
         if (k >= 0 && static_cast<size_t>(k) < oldSegments->size())
             CarryOverTiming((*oldSegments)[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks,
                             offsets, newOffsets);
     }
-    std::vector<int> carriedTicks(newDefaults.size());
+    std::vector<int> carriedTicks = kept != nullptr ? kept->spareTicks.Take() : std::vector<int>();
+    carriedTicks.resize(newDefaults.size());
     // Default ticks are whole: without an offset they are carried as they are.
     for (size_t i = 0; i < newDefaults.size(); ++i)
         carriedTicks[i] = static_cast<int>(newOffsets[i] == 0.0 ? newDefaultTicks[i]
                                                                 : std::round(newDefaultTicks[i] + newOffsets[i]));
-    std::vector<double> carriedTiming;
-    if (kept != nullptr)
-        carriedTiming = kept->carriedSeconds.Convert(tempo, carriedTicks);
-    else
+    GiveValues(kept, newOffsets);
+    std::vector<double> carriedTiming = TakeValues(kept);
+    if (kept != nullptr) {
+        const std::vector<double>& seconds = kept->carriedSeconds.Convert(tempo, carriedTicks);
+        carriedTiming.assign(seconds.begin(), seconds.end());
+        kept->spareTicks.Give(carriedTicks);
+    } else {
         tempo.ClockToSecondsEach(carriedTicks, carriedTiming);
+    }
     for (size_t i = 0; i < newDefaults.size(); ++i)
         if (std::abs(carriedTiming[i] - newDefaults[i]) < kSnapToDefault) carriedTiming[i] = newDefaults[i];
     carried.Hold(savedTiming, carriedTiming);
-    return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
+    const bool set = carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
+    GiveValues(kept, carriedTiming);
+    return set;
 }
 
 bool DurationParameterSave::undo() {

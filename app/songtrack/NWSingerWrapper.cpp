@@ -1,5 +1,6 @@
 #include "app/songtrack/NWSingerWrapper.h"
 
+#include <mutex>
 #include <thread>
 
 #include "app/common/Config.h"
@@ -285,7 +286,12 @@ bool NWSingerWrapper::UpdateAnalysedLength() {
 // While an edit is staged, its thread keeps the length of the song it makes apart from
 // the one the audio thread keeps of the song that plays; the swap makes it the one.
 bool NWSingerWrapper::ReadAnalysedLength(double& seconds) const {
-    std::vector<double> timing;
+    // The engine gives its timing whole: it is read into the list kept for it, unless
+    // another thread is reading into that one now.
+    std::unique_lock<std::mutex> keptListHeld(lengthReadLock, std::try_to_lock);
+    std::vector<double> ownList;
+    std::vector<double>& timing = keptListHeld.owns_lock() ? lengthReadTiming : ownList;
+    timing.clear();
     const bool staged = singer->IsStagedForCaller();
     {
         const EngineCallLock scopedLock(lock, !staged);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -452,6 +453,9 @@ protected:
     juce::CriticalSection lock;
     mutable std::atomic<double> analysedLength{0.0};
     mutable std::atomic<bool> analysedLengthKnown{false};
+    // The timing list the length is read into, kept between reads.
+    mutable std::mutex lengthReadLock;
+    mutable std::vector<double> lengthReadTiming;
     EngineSyncCounts syncCounts;
     // The audio thread's position and block render through the engine, under the lock.
     TrackPlayback playback{*singer, lock, [this] { return GetLengthInSamples(); }};
