@@ -16,6 +16,59 @@ void ChangedNotes::Clear() {
     any = false;
     all = false;
     notes.clear();
+    movedAt = kNoIndex;
+    behindMoved = kNoIndex;
+}
+
+void ChangedNotes::Moved(size_t index, size_t after) {
+    movedAt = std::min(movedAt, index);
+    behindMoved = std::min(behindMoved, after);
+}
+
+void ChangedNotes::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
+    if (parent == tree && !ignoring && !all) {
+        // A load appends its notes: the last child is found without a search.
+        const int last = parent.getNumChildren() - 1;
+        const int index = parent.getChild(last) == child ? last : parent.indexOf(child);
+        if (index >= 0) Moved(static_cast<size_t>(index), static_cast<size_t>(last - index));
+    }
+    Changed(child);
+}
+
+void ChangedNotes::valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) {
+    if (parent == tree && !ignoring && index >= 0)
+        Moved(static_cast<size_t>(index), static_cast<size_t>(std::max(parent.getNumChildren() - index, 0)));
+    Changed(parent == tree ? child : parent);
+}
+
+void ChangedNotes::valueTreeChildOrderChanged(juce::ValueTree& parent, int oldIndex, int newIndex) {
+    if (ignoring) return;
+    any = true;
+    if (parent != tree || oldIndex < 0 || newIndex < 0) return;
+    const int last = parent.getNumChildren() - 1;
+    Moved(static_cast<size_t>(std::min(oldIndex, newIndex)),
+          static_cast<size_t>(std::max(last - std::max(oldIndex, newIndex), 0)));
+}
+
+size_t ChangedNotes::SameAtStart() const {
+    if (all) return 0;
+    size_t same = std::min(movedAt, static_cast<size_t>(tree.getNumChildren()));
+    for (const juce::ValueTree& note : notes) {
+        const int index = tree.indexOf(note);
+        if (index >= 0) same = std::min(same, static_cast<size_t>(index));
+    }
+    return same;
+}
+
+size_t ChangedNotes::SameAtEnd() const {
+    if (all) return 0;
+    const int count = tree.getNumChildren();
+    size_t same = std::min(behindMoved, static_cast<size_t>(count));
+    for (const juce::ValueTree& note : notes) {
+        const int index = tree.indexOf(note);
+        if (index >= 0) same = std::min(same, static_cast<size_t>(count - 1 - index));
+    }
+    return same;
 }
 
 // Kept as the note it is part of, so that Has only compares notes. The track's own

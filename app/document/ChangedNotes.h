@@ -28,6 +28,10 @@ public:
     // The notes changed, each once, those taken out too.
     const std::vector<juce::ValueTree>& Notes() const { return notes; }
     const juce::ValueTree& Tree() const { return tree; }
+    // How many of the track's first notes, and of its last, are each the note that stood
+    // at the same index (or as far from the end) at the last Clear, unchanged since.
+    size_t SameAtStart() const;
+    size_t SameAtEnd() const;
 
     // The owner's own changes while one lives are not counted.
     class Ignored {
@@ -46,15 +50,14 @@ private:
 
     void Changed(const juce::ValueTree& changed);
     void All();
+    // A note added, taken out or moved at `index` leaves the notes before it where they
+    // stood, and the `after` notes behind it as far from the end.
+    void Moved(size_t index, size_t after);
     void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier&) override { Changed(changed); }
-    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child) override { Changed(child); }
+    void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
     // A part taken out of a note no longer leads back to it: the note is its old parent.
-    void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int) override {
-        Changed(parent == tree ? child : parent);
-    }
-    void valueTreeChildOrderChanged(juce::ValueTree&, int, int) override {
-        if (!ignoring) any = true;
-    }
+    void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueTreeChildOrderChanged(juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeParentChanged(juce::ValueTree&) override { All(); }
     void valueTreeRedirected(juce::ValueTree&) override { All(); }
 
@@ -63,6 +66,11 @@ private:
     bool all = false;
     bool ignoring = false;
     std::vector<juce::ValueTree> notes;
+    // Of the notes added, taken out or moved since the last Clear: the least index, and
+    // the least count of notes behind one.
+    size_t movedAt = kNoIndex;
+    size_t behindMoved = kNoIndex;
+    static constexpr size_t kNoIndex = static_cast<size_t>(-1);
 };
 
 }  // namespace cantelo

@@ -1,6 +1,7 @@
 #include "app/songedits/KeptEditTiming.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "app/common/ReplaceBetween.h"
@@ -92,19 +93,43 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
     if ((cut.empty() ? 0 : endOf(cut.back())) != keptEnd) return false;
     const int valueShift = 5 * static_cast<int>(shift);
     for (size_t k = span.firstSegment; k < span.endSegment; ++k) {
-        const PhonemeSegment& from = kept[k];
-        PhonemeSegment segment;
-        segment.start = from.start;
-        segment.length = from.length;
-        segment.phonemes = from.phonemes;
-        segment.first = from.first + valueShift;
-        segment.end = from.end + valueShift;
-        segment.gap = from.gap;
-        segment.noteIndex = from.gap ? from.noteIndex : noteIndex;
-        cut.push_back(std::move(segment));
+        PhonemeSegment& segment = cut.emplace_back(kept[k]);
+        segment.first += valueShift;
+        segment.end += valueShift;
+        if (!segment.gap) segment.noteIndex = noteIndex;
     }
     position = static_cast<size_t>(static_cast<std::ptrdiff_t>(span.labelsAfter) + shift);
     return true;
+}
+
+void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int noteShift,
+                                 std::vector<PhonemeSegment>& cut, std::vector<NoteSpan>& cutSpans,
+                                 std::vector<juce::ValueTree>& cutNotes) const {
+    if (then >= spans.size()) return;
+    const std::vector<PhonemeSegment>& kept = *segments;
+    const size_t firstSegment = spans[then].firstSegment;
+    const auto segmentShift = static_cast<std::ptrdiff_t>(cut.size()) - static_cast<std::ptrdiff_t>(firstSegment);
+    const int valueShift = 5 * static_cast<int>(labelShift);
+    for (size_t k = then; k < spans.size(); ++k) {
+        for (size_t from = spans[k].firstSegment; from < spans[k].endSegment; ++from) {
+            PhonemeSegment& segment = cut.emplace_back(kept[from]);
+            segment.first += valueShift;
+            segment.end += valueShift;
+            if (!segment.gap) segment.noteIndex = static_cast<int>(k) + noteShift;
+        }
+    }
+    const auto shifted = [](size_t value, std::ptrdiff_t shift) {
+        return static_cast<size_t>(static_cast<std::ptrdiff_t>(value) + shift);
+    };
+    for (size_t k = then; k < spans.size(); ++k) {
+        NoteSpan span = spans[k];
+        span.firstSegment = shifted(span.firstSegment, segmentShift);
+        span.endSegment = shifted(span.endSegment, segmentShift);
+        span.labelsBefore = shifted(span.labelsBefore, labelShift);
+        span.labelsAfter = shifted(span.labelsAfter, labelShift);
+        cutSpans.push_back(span);
+    }
+    cutNotes.insert(cutNotes.end(), keptNotes.begin() + static_cast<std::ptrdiff_t>(then), keptNotes.end());
 }
 
 // The labels a kept note's cut read are those from its labelsBefore up to its
@@ -137,17 +162,41 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     const int noteShift = count - static_cast<int>(keptNotes.size());
 
     auto cut = std::make_shared<std::vector<PhonemeSegment>>();
+    // As many segments as the last cut's, give or take the notes changed.
+    if (reuses)
+        cut->reserve(segments->size() + 2 * (static_cast<size_t>(std::abs(noteShift)) + changes.Notes().size()) + 2);
     std::vector<NoteSpan> cutSpans;
     std::vector<juce::ValueTree> cutNotes;
     cutSpans.reserve(static_cast<size_t>(count));
     cutNotes.reserve(static_cast<size_t>(count));
     size_t position = 0;
-    for (int n = 0; n < count && !labels.empty(); ++n) {
+    int n = 0;
+    // The notes before the first change whose labels all lie in the labels' unchanged
+    // start take the last cut's segments one after the other as they stand: they are
+    // copied at once.
+    const size_t sameAtEnd = reuses ? changes.SameAtEnd() : 0;
+    if (reuses && !labels.empty()) {
+        const auto sameNotes = static_cast<std::ptrdiff_t>(std::min(changes.SameAtStart(), spans.size()));
+        const auto within = std::partition_point(spans.begin(), spans.begin() + sameNotes,
+                                                 [&](const NoteSpan& span) { return span.labelsAfter <= prefix; }) -
+                            spans.begin();
+        if (within > 0) {
+            const NoteSpan& last = spans[static_cast<size_t>(within - 1)];
+            cut->insert(cut->end(), segments->begin(),
+                        segments->begin() + static_cast<std::ptrdiff_t>(last.endSegment));
+            cutSpans.assign(spans.begin(), spans.begin() + within);
+            cutNotes.assign(keptNotes.begin(), keptNotes.begin() + within);
+            position = last.labelsAfter;
+            n = static_cast<int>(within);
+        }
+    }
+    for (; n < count && !labels.empty(); ++n) {
         const juce::ValueTree note = notes.tree.getChild(n);
         NoteSpan span;
         span.firstSegment = cut->size();
         span.labelsBefore = position;
         bool taken = false;
+        bool takenFromEnd = false;
         if (reuses) {
             const auto inStart = [&](int then) {
                 return then >= 0 && static_cast<size_t>(then) < spans.size() &&
@@ -157,8 +206,10 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                 return then >= 0 && static_cast<size_t>(then) < spans.size() &&
                        spans[static_cast<size_t>(then)].labelsBefore >= keptCount - suffix;
             };
-            taken = (inStart(n) && TakeKept(n, 0, note, n, position, *cut)) ||
-                    (inEnd(n - noteShift) && TakeKept(n - noteShift, labelShift, note, n, position, *cut));
+            taken = inStart(n) && TakeKept(n, 0, note, n, position, *cut);
+            if (!taken)
+                taken = takenFromEnd =
+                    inEnd(n - noteShift) && TakeKept(n - noteShift, labelShift, note, n, position, *cut);
         }
         if (!taken && !CutNoteSegments(labels, note, n, position, *cut)) {
             Forget();
@@ -168,6 +219,12 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         span.labelsAfter = position;
         cutSpans.push_back(span);
         cutNotes.push_back(note);
+        // Once a note of the unchanged end takes the last cut's segments from the end,
+        // every note after it does, each as the last cut's note as far from the end.
+        if (takenFromEnd && static_cast<size_t>(count - 1 - n) <= sameAtEnd) {
+            TakeKeptEnd(static_cast<size_t>(n + 1 - noteShift), labelShift, noteShift, *cut, cutSpans, cutNotes);
+            break;
+        }
     }
     held = true;
     changes.Clear();

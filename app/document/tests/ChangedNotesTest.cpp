@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "app/common/ScoreIds.h"
 
 namespace cantelo {
@@ -42,7 +45,8 @@ TEST(ChangedNotes, PastTheLimitOfDistinctNotesEveryNoteCountsAsChanged) {
         juce::ValueTree tree = TrackOfNotes(80);
         ChangedNotes changes(tree);
         for (int n = 0; n < c.changedNotes; ++n)
-            for (int again = 0; again < 3; ++again) tree.getChild(n).setProperty(ScoreIds::Clock, 7 * n + again, nullptr);
+            for (int again = 0; again < 3; ++again)
+                tree.getChild(n).setProperty(ScoreIds::Clock, 7 * n + again, nullptr);
         EXPECT_TRUE(changes.Has(tree.getChild(0))) << c.changedNotes;
         EXPECT_EQ(changes.Has(tree.getChild(79)), c.untouchedCounts) << c.changedNotes;
         changes.Clear();
@@ -66,6 +70,52 @@ TEST(ChangedNotes, AChangeInsideANoteCountsAsThatNote) {
         if (inside == Inside::Removed) note.removeChild(part, nullptr);
         EXPECT_TRUE(changes.Has(note)) << static_cast<int>(inside);
         EXPECT_FALSE(changes.Has(tree.getChild(4))) << static_cast<int>(inside);
+    }
+}
+
+// What the bounds promise, counted note by note: the same note at the same index (or as
+// far from the end) as at the last Clear, and not changed since.
+TEST(ChangedNotes, TheUnchangedStartAndEndAreThoseANoteByNoteComparisonFinds) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        juce::ValueTree tree = TrackOfNotes(40);
+        ChangedNotes changes(tree);
+        for (int round = 0; round < 60; ++round) {
+            std::vector<juce::ValueTree> before;
+            for (int n = 0; n < tree.getNumChildren(); ++n) before.push_back(tree.getChild(n));
+            changes.Clear();
+            const int steps = 1 + static_cast<int>(random() % 4);
+            for (int step = 0; step < steps; ++step) {
+                const int count = tree.getNumChildren();
+                const int at = count == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(count));
+                switch (count == 0 ? 0 : random() % 5) {
+                    case 0: tree.addChild(juce::ValueTree("Note"), at, nullptr); break;
+                    case 1: tree.removeChild(at, nullptr); break;
+                    case 2:
+                        tree.moveChild(at, static_cast<int>(random() % static_cast<unsigned>(count)), nullptr);
+                        break;
+                    case 3: tree.getChild(at).setProperty(ScoreIds::Clock, static_cast<int>(random()), nullptr); break;
+                    default: tree.getChild(at).appendChild(juce::ValueTree("Part"), nullptr); break;
+                }
+            }
+            const size_t count = static_cast<size_t>(tree.getNumChildren());
+            const auto same = [&](size_t now, size_t then) {
+                return then < before.size() && tree.getChild(static_cast<int>(now)) == before[then] &&
+                       !changes.Has(before[then]);
+            };
+            size_t start = 0;
+            while (start < count && same(start, start)) ++start;
+            size_t end = 0;
+            while (end < count && end < before.size() && same(count - 1 - end, before.size() - 1 - end)) ++end;
+            // The bounds may be short of what the comparison finds (a note moved back to
+            // where it stood), never past it.
+            EXPECT_LE(changes.SameAtStart(), start) << seed << " " << round;
+            EXPECT_LE(changes.SameAtEnd(), end) << seed << " " << round;
+            if (steps == 1) {
+                EXPECT_EQ(changes.SameAtStart(), start) << seed << " " << round;
+                EXPECT_EQ(changes.SameAtEnd(), end) << seed << " " << round;
+            }
+        }
     }
 }
 

@@ -66,7 +66,7 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
         for (int round = 0; round < 400; ++round) {
             const int count = notes.GetNumEvents();
             const int index = count == 0 ? 0 : random.nextInt(count);
-            switch (random.nextInt(8)) {
+            switch (random.nextInt(10)) {
                 case 0:
                     if (count > 0)
                         notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
@@ -92,6 +92,19 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
                     if (!labels.empty()) labels.erase(labels.begin() + random.nextInt(static_cast<int>(labels.size())));
                     break;
                 case 6: labels = LabelsOf(notes, random); break;
+                case 7:
+                    if (count > 1) notes.tree.moveChild(index, random.nextInt(count), nullptr);
+                    labels = LabelsOf(notes, random);
+                    break;
+                case 8:
+                    // Two notes changed in one edit: new phonemes on one, a later one shorter.
+                    if (count > 1 && index + 1 < count) {
+                        notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
+                        const int later = index + 1 + random.nextInt(count - index - 1);
+                        notes.tree.getChild(later).setProperty(ScoreIds::Duration, kCutQuarter / 3, nullptr);
+                    }
+                    labels = LabelsOf(notes, random);
+                    break;
                 default: break;
             }
             std::vector<PhonemeSegment> whole;
