@@ -3,6 +3,7 @@
 #include "app/songview/EditorStatusTrees.h"
 #include "app/hosteditor/SingerPluginContent.h"
 #include "app/look/DirectPixelFill.h"
+#include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
 
 namespace cantelo {
@@ -72,7 +73,13 @@ void SingerEditor::handleCommandMessage(int id) {
 }
 
 void SingerEditor::paint(juce::Graphics& g) {
-    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
+    const juce::Colour background = findColour(LookAndFeel_NW::Background);
+    // The parts that keep their pixels over the background fill it beneath themselves.
+    if (content != nullptr)
+        for (auto* part : content->getChildren())
+            if (part->isVisible() && !part->isTransformed() && LayerImageCache::FillsOwnBackdrop(*part, g, background))
+                g.excludeClipRegion(part->getBounds() + content->getPosition());
+    FillAllDirect(g, background);
 }
 
 void SingerEditor::resized() {

@@ -9,6 +9,8 @@
 #include "app/hosteditor/ScoreFileDropLoader.h"
 #include "app/songview/SimplifiedAdjustToolBar.h"
 #include "app/songview/SingerControlPanel.h"
+#include "app/look/LayerImageCache.h"
+#include "app/look/LookAndFeel_NW.h"
 #include "app/marks/ObjectPropertyPanel.h"
 #include "app/marks/TuningPitchContent.h"
 #include "app/pianoroll/LyricEditorComponent.h"
@@ -48,6 +50,7 @@ SingerPluginContent::SingerPluginContent(SingerProcessor& owner, Singer& singer,
     loadingSpinner->setVisible(singer.IsVoiceCheckRunning());
     Connect(*controlPanel);
     AddToolBarsAndSidePanels();
+    KeepSidePartImages();
 
     SetEditable();
     UpdatePanelButtonTooltips();
@@ -76,6 +79,17 @@ SingerPluginContent::~SingerPluginContent() {
     loadingSpinner.reset();
     mainPanel.reset();
     controlPanel.reset();
+}
+
+// The parts around the main panel show what changes only as they repaint themselves:
+// each keeps its pixels over the editor's background, so that a frame in which the main
+// panel moves copies them.
+void SingerPluginContent::KeepSidePartImages() {
+    juce::Component* parts[] = {controlPanel.get(), adjustToolBar.get(), simplifiedAdjustToolBar.get(),
+                                lyricEditor.get(), globalParameterPanel.get(), propertyPanel.get()};
+    for (auto* part : parts) LayerImageCache::AttachOverBackdrop(*part, LookAndFeel_NW::Background);
+    for (int button = 0; button < kNumPanelButtons; ++button)
+        LayerImageCache::AttachOverBackdrop(GetPanelButton(button), LookAndFeel_NW::Background);
 }
 
 void SingerPluginContent::UpdatePanelButtonTooltips() {

@@ -76,6 +76,7 @@ public:
 
 private:
     void ApplyVoiceData(const juce::ValueTree& voiceInformation) override;
+    void KeepSidePartImages();
     // In the nearest status bar among the parents.
     void ShowStatus(StatusBar::Kind kind, const juce::String& text, int value = 0) override;
 

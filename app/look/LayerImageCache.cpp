@@ -1,5 +1,6 @@
 #include "app/look/LayerImageCache.h"
 
+#include "app/look/DirectPixelFill.h"
 #include "app/look/OpaqueRowCopy.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/TargetPixelTransform.h"
@@ -77,6 +78,12 @@ LayerImageCache& LayerImageCache::Attach(juce::Component& component) {
     return *cache;
 }
 
+LayerImageCache& LayerImageCache::AttachOverBackdrop(juce::Component& component, int backdropColourId) {
+    auto& cache = Attach(component);
+    cache.backdropColourId = backdropColourId;
+    return cache;
+}
+
 LayerImageCache* LayerImageCache::Of(const juce::Component& component) {
     return dynamic_cast<LayerImageCache*>(component.getCachedComponentImage());
 }
@@ -86,7 +93,8 @@ void LayerImageCache::SetCachingEnabled(bool enabled) {
 }
 
 bool LayerImageCache::Fingerprint::operator==(const Fingerprint& o) const {
-    return imageBounds == o.imageBounds && enabled == o.enabled && opaque == o.opaque && look == o.look;
+    return imageBounds == o.imageBounds && enabled == o.enabled && opaque == o.opaque && look == o.look &&
+           backdrop == o.backdrop;
 }
 
 LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale) const {
@@ -95,7 +103,28 @@ LayerImageCache::Fingerprint LayerImageCache::CurrentFingerprint(float scale) co
     now.enabled = owner.isEnabled();
     now.opaque = owner.isOpaque();
     now.look = &owner.getLookAndFeel();
+    if (backdropColourId != 0) {
+        now.backdrop = owner.findColour(backdropColourId);
+        now.opaque = now.opaque || now.backdrop.isOpaque();
+    }
     return now;
+}
+
+bool LayerImageCache::FillsOwnBackdrop(const juce::Component& component, juce::Graphics& g, juce::Colour colour) {
+    const auto* cache = Of(component);
+    return cache != nullptr && cache->KeepsBackdrop(g.getInternalContext().getPhysicalPixelScaleFactor()) &&
+           component.findColour(cache->backdropColourId) == colour;
+}
+
+bool LayerImageCache::KeepsBackdrop(float scale) const {
+    // Blending the layer over a translucent colour in its image, or blending its image
+    // over the target, would not give what blending the layer over the target gives.
+    return backdropColourId != 0 && cachingEnabled && IsWholeScale(scale) && !owner.getLocalBounds().isEmpty() &&
+           owner.findColour(backdropColourId).isOpaque() && owner.getAlpha() == 1.0f;
+}
+
+bool LayerImageCache::IsWholeScale(float scale) {
+    return scale >= 1.0f && scale == std::floor(scale);
 }
 
 void LayerImageCache::paint(juce::Graphics& g) {
@@ -104,7 +133,7 @@ void LayerImageCache::paint(juce::Graphics& g) {
         owner.paintEntireComponent(g, false);
         return;
     }
-    if (scale < 1.0f || scale != std::floor(scale) || owner.getLocalBounds().isEmpty()) {
+    if (!IsWholeScale(scale) || owner.getLocalBounds().isEmpty() || (backdropColourId != 0 && !KeepsBackdrop(scale))) {
         PaintStraight(g);
         return;
     }
@@ -158,7 +187,10 @@ void LayerImageCache::paint(juce::Graphics& g) {
 
 void LayerImageCache::MakeCanvas(const Fingerprint& of, juce::Point<int> targetOffset) {
     const juce::Rectangle<int> bounds = of.imageBounds + targetOffset;
-    canvas = juce::Image(of.opaque ? juce::Image::RGB : juce::Image::ARGB, bounds.getRight(), bounds.getBottom(), false,
+    // Over a backdrop the image keeps the target's own format (its opaque pixels copied
+    // whole rather than converted).
+    const bool rgb = of.opaque && backdropColourId == 0;
+    canvas = juce::Image(rgb ? juce::Image::RGB : juce::Image::ARGB, bounds.getRight(), bounds.getBottom(), false,
                          juce::SoftwareImageType());
     image = canvas.getClippedImage(bounds);
     canvasOffset = targetOffset;
@@ -173,6 +205,7 @@ void LayerImageCache::PaintStaleAreas(float scale) {
         juce::Graphics imageGraphics(canvas);
         imageGraphics.addTransform(juce::AffineTransform::scale(scale).translated(canvasOffset.toFloat()));
         imageGraphics.reduceClipRegion(stale);
+        if (backdropColourId != 0) imageGraphics.fillAll(fingerprint.backdrop);
         owner.paintEntireComponent(imageGraphics, true);
     }
     validArea = owner.getLocalBounds();
@@ -223,6 +256,8 @@ void LayerImageCache::NoteFilledTiles(const juce::RectangleList<int>& painted, f
 }
 
 void LayerImageCache::PaintStraight(juce::Graphics& g) {
+    if (KeepsBackdrop(g.getInternalContext().getPhysicalPixelScaleFactor()))
+        FillAllDirect(g, owner.findColour(backdropColourId));
     if (!straightLayer.Paint(g, owner)) owner.paintEntireComponent(g, false);
 }
 

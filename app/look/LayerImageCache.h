@@ -30,12 +30,26 @@ namespace cantelo {
 // the target's pixels come out as they would painted straight. A window's target moves
 // with the region it repaints; the image follows it where the whole layer is painted or
 // shown, not for a part of it.
+//
+// A layer drawn over a solid colour that its parent fills beneath it (the editor's
+// background under its side panels) can keep that colour beneath its own pixels: at a
+// whole pixel scale its image is then opaque and copied, with the very pixels the layer
+// painted over the fill gives, and the layer fills the colour beneath itself when it is
+// painted straight, so that the parent may leave its area alone. Where the colour is
+// not opaque, or the layer is half transparent, it is painted straight over the
+// parent's fill.
 class LayerImageCache : public juce::CachedComponentImage {
 public:
     explicit LayerImageCache(juce::Component& owner);
 
     // Gives the component a cache of its own (replacing any other) and returns it.
     static LayerImageCache& Attach(juce::Component& component);
+    // The same for a layer drawn over the colour of backdropColourId, as the layer finds
+    // it: its parent fills that colour beneath it.
+    static LayerImageCache& AttachOverBackdrop(juce::Component& component, int backdropColourId);
+    // Whether the component, painted through the graphics, fills the colour beneath
+    // itself: the parent's fill of that colour may leave the component's bounds out.
+    static bool FillsOwnBackdrop(const juce::Component& component, juce::Graphics& g, juce::Colour colour);
     // The component's cache, or nullptr when it has none of this kind.
     static LayerImageCache* Of(const juce::Component& component);
 
@@ -58,9 +72,12 @@ private:
         bool enabled = false;
         bool opaque = false;
         const juce::LookAndFeel* look = nullptr;
+        juce::Colour backdrop;
         bool operator==(const Fingerprint&) const;
     };
     Fingerprint CurrentFingerprint(float scale) const;
+    bool KeepsBackdrop(float scale) const;
+    static bool IsWholeScale(float scale);
     // A new canvas for the image, with the layer's pixels where they lie on the target.
     void MakeCanvas(const Fingerprint& of, juce::Point<int> targetOffset);
     // Without the image: a half-transparent layer blended only where it holds pixels.
@@ -69,6 +86,8 @@ private:
     void NoteFilledTiles(const juce::RectangleList<int>& painted, float scale);
 
     juce::Component& owner;
+    // The colour beneath the layer kept in its image; 0 for none.
+    int backdropColourId = 0;
     // The image reaching from the target's origin to the layer's far corner, and the
     // layer's part of it; what lies before the layer is never drawn to.
     juce::Image canvas;

@@ -250,3 +250,134 @@ TEST(LayerImageCache, APartRepaintedByAWindowThroughAnotherOriginIsPaintedAlone)
 }
 
 }  // namespace cantelo
+
+namespace cantelo {
+
+namespace {
+
+// The colour the stage fills beneath its parent, as the layer finds it.
+constexpr int kStageFillId = 0x7e57f111;
+const juce::Colour kStageFill(0xff204020);
+
+}  // namespace
+
+// A layer that paints only some of its pixels, kept with the fill beneath it in an opaque
+// image: copied, it shows exactly the pixels of its straight paint over that fill, and
+// again after a change it repainted and after a new colour beneath.
+TEST(LayerImageCache, ALayerKeptOverItsBackdropShowsExactlyTheStraightPaint) {
+    struct Case {
+        const char* what;
+        int scale;
+        bool moved;
+    };
+    const Case cases[] = {{"at 1x", 1, false},
+                          {"at 2x", 2, false},
+                          {"at 2x, far from the origin", 2, true},
+                          {"at 1.5x (painted straight)", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage;
+        stage.layer.setColour(kStageFillId, kStageFill);
+        stage.cache = &LayerImageCache::AttachOverBackdrop(stage.layer, kStageFillId);
+        if (c.moved) {
+            stage.parent.setSize(1400, 950);
+            stage.layer.setTopLeftPosition(1137, 823);
+        }
+        const auto paint = [&](bool straight) {
+            if (c.scale != 0) return straight ? stage.PaintStraight(c.scale) : stage.Paint(c.scale);
+            LayerImageCache::SetCachingEnabled(!straight);
+            Image image(Image::ARGB, stage.parent.getWidth() * 3 / 2, stage.parent.getHeight() * 3 / 2, true);
+            Graphics g(image);
+            g.addTransform(AffineTransform::scale(1.5f));
+            g.fillAll(kStageFill);
+            stage.parent.paintEntireComponent(g, false);
+            LayerImageCache::SetCachingEnabled(true);
+            return image;
+        };
+        const float scale = c.scale == 0 ? 1.5f : static_cast<float>(c.scale);
+        const Rectangle<int> all = (stage.layer.getBounds().expanded(2).toFloat() * scale).toNearestInt();
+        paint(false);
+        EXPECT_EQ(UnequalPixels(paint(false), paint(true), all), 0);
+        stage.layer.spot.translate(40, 20);
+        stage.layer.repaint();
+        paint(false);
+        EXPECT_EQ(UnequalPixels(paint(false), paint(true), all), 0);
+        stage.layer.colour = 0xff00ff;
+        stage.layer.repaint(stage.layer.spot);
+        EXPECT_EQ(UnequalPixels(paint(false), paint(true), all), 0);
+        EXPECT_EQ(stage.cache->GetImagePaints(), c.scale == 0 ? 0 : 3);
+    }
+}
+
+// The image holds the colour beneath: a new colour is painted again, a translucent one
+// leaves the layer painted straight.
+TEST(LayerImageCache, ALayerKeptOverItsBackdropFollowsTheBackdropsColour) {
+    Stage stage;
+    stage.layer.setColour(kStageFillId, Colour(0xff506070));
+    stage.cache = &LayerImageCache::AttachOverBackdrop(stage.layer, kStageFillId);
+    stage.Paint(2);
+    const Rectangle<int> all = stage.parent.getLocalBounds() * 2;
+    stage.layer.setColour(kStageFillId, kStageFill);
+    EXPECT_EQ(UnequalPixels(stage.Paint(2), stage.PaintStraight(2), all), 0);
+    EXPECT_EQ(stage.cache->GetImagePaints(), 2);
+    stage.layer.setColour(kStageFillId, kStageFill.withAlpha(0.5f));
+    stage.Paint(2);
+    EXPECT_EQ(stage.cache->GetImagePaints(), 2);
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+namespace {
+
+// A parent that fills the stage's colour beneath its children, leaving out those that
+// fill it beneath themselves.
+class FillingParent : public juce::Component {
+public:
+    void paint(juce::Graphics& g) override {
+        for (auto* child : getChildren())
+            if (LayerImageCache::FillsOwnBackdrop(*child, g, kStageFill)) g.excludeClipRegion(child->getBounds());
+        g.fillAll(kStageFill);
+    }
+};
+
+}  // namespace
+
+// The parent leaves the layer's area to it: kept, painted straight while whole repaints
+// come frame after frame, or at a fractional scale, the frame shows the pixels of the
+// straight paint over the parent's fill.
+TEST(LayerImageCache, AParentThatLeavesAKeptLayerItsAreaStillShowsTheStraightPaint) {
+    for (const float scale : {1.0f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        FillingParent parent;
+        Sketch layer;
+        parent.setSize(260, 150);
+        parent.addAndMakeVisible(layer);
+        layer.setBounds(10, 20, 230, 110);
+        layer.setColour(kStageFillId, kStageFill);
+        auto& cache = LayerImageCache::AttachOverBackdrop(layer, kStageFillId);
+        const auto paint = [&](bool kept) {
+            LayerImageCache::SetCachingEnabled(kept);
+            Image image(Image::ARGB, juce::roundToInt(260 * scale), juce::roundToInt(150 * scale), true);
+            Graphics g(image);
+            g.addTransform(AffineTransform::scale(scale));
+            parent.paintEntireComponent(g, false);
+            LayerImageCache::SetCachingEnabled(true);
+            return image;
+        };
+        const Rectangle<int> all(0, 0, juce::roundToInt(260 * scale), juce::roundToInt(150 * scale));
+        for (int frame = 0; frame < 4; ++frame) {
+            EXPECT_EQ(UnequalPixels(paint(true), paint(false), all), 0);
+            layer.spot.translate(3, 1);
+            layer.repaint();
+        }
+        paint(true);
+        EXPECT_EQ(UnequalPixels(paint(true), paint(false), all), 0);
+        // Placing the layer repainted it whole: the first frame went into the image, the
+        // moving ones were painted straight, the settled one into the image again.
+        EXPECT_EQ(cache.GetImagePaints(), scale == 1.5f ? 0 : 2);
+    }
+}
+
+}  // namespace cantelo

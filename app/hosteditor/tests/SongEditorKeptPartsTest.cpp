@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "app/songview/GlobalParamComponent.h"
+#include "app/songview/GlobalParameterPanel.h"
+#include "app/songview/MainPanel.h"
+#include "app/songview/SingerControlPanel.h"
+#include "app/hosteditor/tests/SongEditorWindow.h"
+#include "app/look/LayerImageCache.h"
+#include "app/pianoroll/LyricEditorComponent.h"
+#include "app/pianoroll/NoteLabelSequence.h"
+
+namespace cantelo {
+
+namespace {
+
+using Content = SingerPluginContent;
+
+// The whole editor painted as the screen reaches it at a display scale, with the parts'
+// kept images or every part painted straight.
+juce::Image PaintedEditor(SingerEditor& editor, float scale, bool kept) {
+    LayerImageCache::SetCachingEnabled(kept);
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(editor.getWidth() * scale),
+                      juce::roundToInt(editor.getHeight() * scale), true);
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        editor.paintEntireComponent(g, false);
+    }
+    LayerImageCache::SetCachingEnabled(true);
+    return image;
+}
+
+// Pixels that differ at all, outside an area left out (in the images' pixels).
+int DifferingPixelsOf(const juce::Image& a, const juce::Image& b, const juce::Rectangle<int>& leftOut) {
+    const juce::Image::BitmapData p(a, juce::Image::BitmapData::readOnly), q(b, juce::Image::BitmapData::readOnly);
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (!leftOut.contains(x, y))
+                count += std::memcmp(p.getPixelPointer(x, y), q.getPixelPointer(x, y), 4) != 0 ? 1 : 0;
+    return count;
+}
+
+struct KeptPartsChange {
+    const char* what;
+    std::function<void(Content&)> change;
+};
+
+}  // namespace
+
+// The parts around the main panel keep their pixels between frames: every frame, after
+// each kind of change they show, is the frame painting every part straight gives, around
+// the main panel (whose own kept images its tests compare).
+TEST(SongEditorKeptParts, EveryFrameShowsExactlyWhatPaintingEveryPartStraightShows) {
+    const KeptPartsChange changes[] = {
+        {"settled", [](Content&) {}},
+        {"the main panel moved by a tick",
+         [](Content& c) {
+             auto& bar = c.GetMainPanel().GetHorizontalScrollBar();
+             bar.setCurrentRangeStart(bar.getCurrentRangeStart() + 1.0, juce::sendNotificationSync);
+         }},
+        {"a panel button hovered",
+         [](Content& c) { c.GetPanelButton(Content::KeyButton).setState(juce::Button::buttonOver); }},
+        {"a lane's button clicked off", [](Content& c) { c.GetPanelButton(Content::TempoButton).triggerClick(); }},
+        {"a global parameter moved",
+         [](Content& c) {
+             c.GetGlobalParameterPanel().GetContent()->GetParameterRow(0).GetSlider().setValue(
+                 0.37, juce::sendNotificationSync);
+         }},
+        {"lyrics typed", [](Content& c) { c.GetLyricEditor().GetLyricField().setText("la la la", true); }},
+        {"notes selected",
+         [](Content& c) {
+             NoteLabelSequence& notes = c.GetMainPanel().GetNoteArea();
+             for (const int index : {1, 2}) notes.SetNoteSelected(index, true);
+             notes.GetSelection().NotifyListeners();
+         }},
+        {"another edit tool", [](Content& c) { c.GetControlPanel().GetEditToolBar().SetCurrentTool(3); }},
+        {"the tempo text edited", [](Content& c) { c.GetControlPanel().GetTempoText().setText("93.00", juce::sendNotificationSync); }},
+        {"the column narrowed to its simplified bar", [](Content& c) { c.getParentComponent()->setSize(700, 600); }},
+    };
+    for (const bool dark : {true, false})
+        for (const float scale : {1.0f, 1.5f, 2.0f}) {
+            SCOPED_TRACE(juce::String(dark ? "dark, " : "light, ") + juce::String(scale) + "x");
+            SongEditorWindow window(MakeStandInSongTrack(), 1600, 900 + SongEditorWindow::kStatusBarHeight, dark);
+            Content& content = window.Content();
+            for (int button = 0; button < Content::kNumPanelButtons; ++button)
+                content.GetPanelButton(button).setToggleState(true, juce::sendNotificationSync);
+            window.Pump(50);
+            PaintedEditor(window.Editor(), scale, true);
+            for (const KeptPartsChange& c : changes) {
+                SCOPED_TRACE(c.what);
+                c.change(content);
+                window.Pump(20);
+                const juce::Image kept = PaintedEditor(window.Editor(), scale, true);
+                const auto mainPanel =
+                    (content.GetMainPanel().getBounds().toFloat() * scale).getSmallestIntegerContainer();
+                EXPECT_EQ(DifferingPixelsOf(kept, PaintedEditor(window.Editor(), scale, false), mainPanel), 0);
+                // A second frame copies what the first kept.
+                EXPECT_EQ(DifferingPixelsOf(PaintedEditor(window.Editor(), scale, true), kept, mainPanel), 0);
+            }
+        }
+}
+
+// At a whole scale the parts copy their kept pixels: a frame of the settled editor paints
+// none of them again.
+TEST(SongEditorKeptParts, ASettledFramePaintsNoPartAgain) {
+    SongEditorWindow window(MakeStandInSongTrack(), 1600, 900 + SongEditorWindow::kStatusBarHeight);
+    Content& content = window.Content();
+    window.Pump(50);
+    PaintedEditor(window.Editor(), 2.0f, true);
+    auto* cache = LayerImageCache::Of(content.GetControlPanel());
+    ASSERT_NE(cache, nullptr);
+    const int paints = cache->GetImagePaints();
+    EXPECT_GT(paints, 0);
+    PaintedEditor(window.Editor(), 2.0f, true);
+    EXPECT_EQ(cache->GetImagePaints(), paints);
+}
+
+}  // namespace cantelo
