@@ -175,7 +175,56 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
         notes.reserve(static_cast<size_t>(noteCount));
     }
     size_t i = 0;
-    for (int k = 0; k < noteCount; ++k) {
+    int k = 0;
+    // The notes before the first change whose kept runs read only the analysis's
+    // unchanged start are left as they stand, their runs and notes taken over at once.
+    const size_t sameAtEnd = reuses ? kept->changes.SameAtEnd() : 0;
+    if (reuses) {
+        const KeptAnalysisWrite& kw = *kept;
+        const size_t keptCount = kw.phonemes.size();
+        const size_t sameNotes = std::min({kw.changes.SameAtStart(), kw.runs.size(), kw.notes.size()});
+        const auto kept_end = kw.runs.begin() + static_cast<std::ptrdiff_t>(sameNotes);
+        const auto within =
+            std::partition_point(kw.runs.begin(), kept_end,
+                                 [&](const KeptAnalysisWrite::Run& run) {
+                                     return run.end <= prefix && (run.end < keptCount || keptCount == count);
+                                 }) -
+            kw.runs.begin();
+        if (within > 0) {
+            runs.assign(kw.runs.begin(), kw.runs.begin() + within);
+            notes.assign(kw.notes.begin(), kw.notes.begin() + within);
+            i = runs.back().end;
+            k = static_cast<int>(within);
+        }
+    }
+    // Once the walk reaches the notes of the unchanged end in step with the kept runs
+    // (past the unchanged start, or with nothing added or taken out), every note after
+    // it is left as it stands too.
+    const auto restKept = [&](int next) {
+        const KeptAnalysisWrite& kw = *kept;
+        const int keptNotes = static_cast<int>(kw.runs.size());
+        const size_t keptCount = kw.phonemes.size();
+        if (static_cast<size_t>(noteCount - next) > sameAtEnd || keptNotes != static_cast<int>(kw.notes.size()))
+            return -1;
+        const int then = next - (noteCount - keptNotes);
+        if (then < 0 || then >= keptNotes) return -1;
+        const KeptAnalysisWrite::Run& run = kw.runs[static_cast<size_t>(then)];
+        if (i >= count - suffix && i > prefix && run.first + count == i + keptCount) return then;
+        if (then == next && keptCount == count && kw.runs.back().end <= prefix && run.first == i) return then;
+        return -1;
+    };
+    for (; k < noteCount; ++k) {
+        if (reuses && k > 0) {
+            const int then = restKept(k);
+            if (then >= 0) {
+                const KeptAnalysisWrite& kw = *kept;
+                const size_t keptCount = kw.phonemes.size();
+                for (size_t r = static_cast<size_t>(then); r < kw.runs.size(); ++r)
+                    runs.push_back({kw.runs[r].first + count - keptCount, kw.runs[r].end + count - keptCount});
+                notes.insert(notes.end(), kw.notes.begin() + then, kw.notes.end());
+                break;
+            }
+        }
         const juce::ValueTree note = noteTrack.tree.getChild(k);
         const size_t first = i;
         // A run that reads only the analysis's unchanged start or end is the kept one.

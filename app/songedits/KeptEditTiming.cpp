@@ -220,8 +220,15 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         cutSpans.push_back(span);
         cutNotes.push_back(note);
         // Once a note of the unchanged end takes the last cut's segments from the end,
-        // every note after it does, each as the last cut's note as far from the end.
-        if (takenFromEnd && static_cast<size_t>(count - 1 - n) <= sameAtEnd) {
+        // every note after it does, each as the last cut's note as far from the end; with
+        // nothing added or taken out, so does every note after one that takes them from
+        // the start, where the notes after it lie in the unchanged start or end.
+        const bool restTaken =
+            takenFromEnd || (taken && reuses && noteShift == 0 && labelShift == 0 &&
+                             (spans.back().labelsAfter <= prefix ||
+                              (static_cast<size_t>(n + 1) < spans.size() &&
+                               spans[static_cast<size_t>(n + 1)].labelsBefore >= keptCount - suffix)));
+        if (restTaken && static_cast<size_t>(count - 1 - n) <= sameAtEnd) {
             TakeKeptEnd(static_cast<size_t>(n + 1 - noteShift), labelShift, noteShift, *cut, cutSpans, cutNotes);
             break;
         }

@@ -91,6 +91,13 @@ void EditNotes(Score& score, int what, int pick) {
         case 4:
             if (count > 1) notes.tree.moveChild(pick % count, 0, nullptr);
             break;
+        case 5:
+            // Two notes apart, the later one changed first.
+            if (count > 1) {
+                notes.tree.getChild(pick % count).setProperty(ScoreIds::Phoneme, "k,a", nullptr);
+                notes.tree.getChild((pick % count) / 2).removeProperty(ScoreIds::AnalyzedNoteLanguage, nullptr);
+            }
+            break;
         default: break;
     }
 }

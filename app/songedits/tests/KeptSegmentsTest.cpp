@@ -97,9 +97,13 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
                     labels = LabelsOf(notes, random);
                     break;
                 case 8:
-                    // Two notes changed in one edit: new phonemes on one, a later one shorter.
+                    // Two notes changed in one edit: new phonemes on one (or it moved), a
+                    // later one shorter.
                     if (count > 1 && index + 1 < count) {
-                        notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
+                        if (random.nextBool())
+                            notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
+                        else
+                            notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 5, nullptr);
                         const int later = index + 1 + random.nextInt(count - index - 1);
                         notes.tree.getChild(later).setProperty(ScoreIds::Duration, kCutQuarter / 3, nullptr);
                     }
