@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace cantelo {
@@ -24,6 +25,23 @@ void ReplaceBetween(std::vector<T>& kept, const std::vector<T>& now, size_t same
                     from + static_cast<std::ptrdiff_t>(nowBetween));
     else
         kept.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(keptBetween));
+}
+
+// Puts the elements of `between`, moved, in the place of kept's elements from `first`
+// up to `end`: those on either side stay where they are, but for the end moving along
+// where the counts differ.
+template <typename T>
+void SpliceBetween(std::vector<T>& kept, size_t first, size_t end, std::vector<T>& between) {
+    const size_t replaced = end - first;
+    const size_t common = replaced < between.size() ? replaced : between.size();
+    const auto at = kept.begin() + static_cast<std::ptrdiff_t>(first);
+    std::move(between.begin(), between.begin() + static_cast<std::ptrdiff_t>(common), at);
+    if (between.size() > replaced)
+        kept.insert(at + static_cast<std::ptrdiff_t>(common),
+                    std::make_move_iterator(between.begin() + static_cast<std::ptrdiff_t>(common)),
+                    std::make_move_iterator(between.end()));
+    else
+        kept.erase(at + static_cast<std::ptrdiff_t>(common), kept.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace cantelo

@@ -170,10 +170,14 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     };
     std::vector<KeptAnalysisWrite::Run> runs;
     std::vector<juce::ValueTree> notes;
-    if (keeps) {
+    if (keeps && !reuses) {
         runs.reserve(static_cast<size_t>(noteCount));
         notes.reserve(static_cast<size_t>(noteCount));
     }
+    // With a kept write, runs and notes hold only the notes walked: those before them
+    // (keptStart) and from keptFrom on are the kept ones.
+    size_t keptStart = 0;
+    int keptFrom = -1;
     size_t i = 0;
     int k = 0;
     // The notes before the first change whose kept runs read only the analysis's
@@ -191,9 +195,8 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
                                  }) -
             kw.runs.begin();
         if (within > 0) {
-            runs.assign(kw.runs.begin(), kw.runs.begin() + within);
-            notes.assign(kw.notes.begin(), kw.notes.begin() + within);
-            i = runs.back().end;
+            keptStart = static_cast<size_t>(within);
+            i = kw.runs[keptStart - 1].end;
             k = static_cast<int>(within);
         }
     }
@@ -215,15 +218,8 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     };
     for (; k < noteCount; ++k) {
         if (reuses && k > 0) {
-            const int then = restKept(k);
-            if (then >= 0) {
-                const KeptAnalysisWrite& kw = *kept;
-                const size_t keptCount = kw.phonemes.size();
-                for (size_t r = static_cast<size_t>(then); r < kw.runs.size(); ++r)
-                    runs.push_back({kw.runs[r].first + count - keptCount, kw.runs[r].end + count - keptCount});
-                notes.insert(notes.end(), kw.notes.begin() + then, kw.notes.end());
-                break;
-            }
+            keptFrom = restKept(k);
+            if (keptFrom >= 0) break;
         }
         const juce::ValueTree note = noteTrack.tree.getChild(k);
         const size_t first = i;
@@ -283,12 +279,25 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     kept->changes.Clear();
     kept->asDefault = alsoAsDefault;
     kept->defaultLanguage = defaultLanguage;
+    // The kept runs from keptFrom on move with the analysis's end; the walked notes
+    // take the place of those between.
+    const size_t keptCount = kept->phonemes.size();
+    if (reuses) {
+        const size_t keptEnd = keptFrom >= 0 ? static_cast<size_t>(keptFrom) : kept->runs.size();
+        for (size_t r = keptEnd; r < kept->runs.size(); ++r) {
+            kept->runs[r].first = kept->runs[r].first + count - keptCount;
+            kept->runs[r].end = kept->runs[r].end + count - keptCount;
+        }
+        SpliceBetween(kept->runs, keptStart, keptEnd, runs);
+        SpliceBetween(kept->notes, keptStart, keptEnd, notes);
+    } else {
+        kept->notes = std::move(notes);
+        kept->runs = std::move(runs);
+    }
     ReplaceBetween(kept->phonemes, phonemes, prefix, suffix);
     ReplaceBetween(kept->inNote, positionsInNote, prefix, suffix);
     ReplaceBetween(kept->inSyllable, positionsInSyllable, prefix, suffix);
     ReplaceBetween(kept->languages, languages, prefix, suffix);
-    kept->notes = std::move(notes);
-    kept->runs = std::move(runs);
 }
 
 }  // namespace cantelo

@@ -103,8 +103,7 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
 }
 
 void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int noteShift,
-                                 std::vector<PhonemeSegment>& cut, std::vector<NoteSpan>& cutSpans,
-                                 std::vector<juce::ValueTree>& cutNotes) const {
+                                 std::vector<PhonemeSegment>& cut, std::vector<NoteSpan>& cutSpans) const {
     if (then >= spans.size()) return;
     const std::vector<PhonemeSegment>& kept = *segments;
     const size_t firstSegment = spans[then].firstSegment;
@@ -129,7 +128,6 @@ void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int not
         span.labelsAfter = shifted(span.labelsAfter, labelShift);
         cutSpans.push_back(span);
     }
-    cutNotes.insert(cutNotes.end(), keptNotes.begin() + static_cast<std::ptrdiff_t>(then), keptNotes.end());
 }
 
 // The labels a kept note's cut read are those from its labelsBefore up to its
@@ -168,7 +166,11 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     std::vector<NoteSpan> cutSpans;
     std::vector<juce::ValueTree> cutNotes;
     cutSpans.reserve(static_cast<size_t>(count));
-    cutNotes.reserve(static_cast<size_t>(count));
+    if (!reuses) cutNotes.reserve(static_cast<size_t>(count));
+    // With the last cut kept, cutNotes holds only the notes walked: those before them
+    // (notesKeptAtStart) and from notesKeptFrom on are the kept ones.
+    size_t notesKeptAtStart = 0;
+    size_t notesKeptFrom = keptNotes.size();
     size_t position = 0;
     int n = 0;
     // The notes before the first change whose labels all lie in the labels' unchanged
@@ -185,7 +187,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
             cut->insert(cut->end(), segments->begin(),
                         segments->begin() + static_cast<std::ptrdiff_t>(last.endSegment));
             cutSpans.assign(spans.begin(), spans.begin() + within);
-            cutNotes.assign(keptNotes.begin(), keptNotes.begin() + within);
+            notesKeptAtStart = static_cast<size_t>(within);
             position = last.labelsAfter;
             n = static_cast<int>(within);
         }
@@ -229,7 +231,8 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                               (static_cast<size_t>(n + 1) < spans.size() &&
                                spans[static_cast<size_t>(n + 1)].labelsBefore >= keptCount - suffix)));
         if (restTaken && static_cast<size_t>(count - 1 - n) <= sameAtEnd) {
-            TakeKeptEnd(static_cast<size_t>(n + 1 - noteShift), labelShift, noteShift, *cut, cutSpans, cutNotes);
+            notesKeptFrom = static_cast<size_t>(n + 1 - noteShift);
+            TakeKeptEnd(notesKeptFrom, labelShift, noteShift, *cut, cutSpans);
             break;
         }
     }
@@ -238,7 +241,10 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     ReplaceBetween(keptLabels, labels, prefix, suffix);
     keptLabelsRevision = labelsRevision;
     segments = cut;
-    keptNotes = std::move(cutNotes);
+    if (reuses)
+        SpliceBetween(keptNotes, notesKeptAtStart, std::min(notesKeptFrom, keptNotes.size()), cutNotes);
+    else
+        keptNotes = std::move(cutNotes);
     spans = std::move(cutSpans);
     return segments;
 }

@@ -81,10 +81,10 @@ private:
     // labels `shift` places on; false when they cannot be taken.
     bool TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex, size_t& position,
                   std::vector<PhonemeSegment>& cut) const;
-    // The last cut's notes from `then` to its end onto the end of cut, their labels
-    // `labelShift` places and their indices `noteShift` on.
+    // The segments and spans of the last cut's notes from `then` to its end onto the end
+    // of cut, their labels `labelShift` places and their indices `noteShift` on.
     void TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int noteShift, std::vector<PhonemeSegment>& cut,
-                     std::vector<NoteSpan>& cutSpans, std::vector<juce::ValueTree>& cutNotes) const;
+                     std::vector<NoteSpan>& cutSpans) const;
 
     ChangedNotes changes;
     bool held = false;
