@@ -99,25 +99,16 @@ void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const Analy
     for (size_t n = 0; n < count; ++n) total += inputs.GetPhonemeCount(n);
     if (first > label.GetSize() || label.GetSize() - first != total)
         throw std::invalid_argument("KeptLabelLines::Replace() the label's entries are not the notes' phonemes");
-    // The lists kept before stay where the new label holds the same one, so
-    // that an edit touches the shares of only the entries it wrote. Room is
-    // made first, so that nothing after it can throw half way.
+    // Room is made first, so that nothing after it can throw half way.
     firstEntries_.reserve(count + 1);
-    entries_.reserve(static_cast<size_t>(total));
+    entries_.AssignShared(0, label, first, total);
     firstEntries_.resize(count + 1);
-    entries_.resize(static_cast<size_t>(total));
     size_t takenNotes = 0;
-    uint64_t at = first;
     size_t entry = 0;
     for (size_t n = 0; n < count; ++n) {
         firstEntries_[n] = entry;
-        const uint64_t phonemes = inputs.GetPhonemeCount(n);
+        entry += static_cast<size_t>(inputs.GetPhonemeCount(n));
         if (matched[n] != kNone) ++takenNotes;
-        for (uint64_t k = 0; k < phonemes; ++k, ++entry) {
-            const std::shared_ptr<const FixedLengthStringList>& contexts = label.GetSharedContexts(at + k);
-            if (entries_[entry] != contexts) entries_[entry] = contexts;
-        }
-        at += phonemes;
     }
     firstEntries_[count] = entry;
     form_ = form;
@@ -138,7 +129,7 @@ void KeptLabelLines::Clear() {
     kept_ = false;
     inputs_.Clear();
     firstEntries_.clear();
-    entries_.clear();
+    entries_.Clear();
     taken_ = 0;
 }
 

@@ -3,15 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "engine/analysis/LabelInputs.h"
-#include "engine/core/FixedLengthStringList.h"
+#include "engine/labels/AnalyzedLabel.h"
 
 namespace nwsinger2 {
-
-class AnalyzedLabel;
 
 // The contexts of the last label made, note by note, with what each note
 // handed them: a label made again after an edit takes the entries of every
@@ -39,10 +36,10 @@ public:
     // whose entries it takes, or kNone. The kept notes are lined up with the
     // new ones from the start and, where their counts differ, from the end.
     std::vector<size_t> Match(const Form& form, const LabelInputs& inputs) const;
-    // Entry index (0 for the first phoneme) of kept note note.
-    const std::shared_ptr<const FixedLengthStringList>& GetEntry(size_t note, uint64_t index) const {
-        return entries_[firstEntries_[note] + index];
-    }
+    // The kept entries, and where the one of phoneme index (0 for the first)
+    // of kept note note lies among them.
+    const AnalyzedLabel& GetEntries() const { return entries_; }
+    uint64_t GetEntryIndex(size_t note, uint64_t index) const { return firstEntries_[note] + index; }
     // Keeps the label just made: its entries from first on, one per phoneme
     // of inputs, sharing their contexts. A failure leaves what was kept.
     void Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
@@ -55,7 +52,7 @@ public:
 
     // What is kept, and how many notes of the label kept last took their
     // entries from the one before.
-    size_t GetEntryCount() const { return entries_.size(); }
+    size_t GetEntryCount() const { return static_cast<size_t>(entries_.GetSize()); }
     size_t GetNoteCount() const { return inputs_.GetNoteCount(); }
     size_t GetTakenNoteCount() const { return taken_; }
 
@@ -77,8 +74,8 @@ private:
     LabelInputs spare_;
     // Entry of each kept note's first phoneme, and one past the last note's.
     std::vector<size_t> firstEntries_;
-    // Shared with the labels made.
-    std::vector<std::shared_ptr<const FixedLengthStringList>> entries_;
+    // Sharing the contexts of the label made, their stores held whole.
+    AnalyzedLabel entries_;
     size_t taken_ = 0;
 };
 

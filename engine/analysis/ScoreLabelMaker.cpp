@@ -115,7 +115,8 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         if (newNote) keptEntry = 0;
         const size_t keptNote = kept != nullptr ? matched[place.note] : KeptLabelLines::kNone;
         if (keptNote != KeptLabelLines::kNone) {
-            label.Add(kept->GetEntry(keptNote, keptEntry++), place.syllable->GetLanguage(), time);
+            label.AddShared(kept->GetEntries(), kept->GetEntryIndex(keptNote, keptEntry++),
+                            place.syllable->GetLanguage(), time);
             continue;
         }
         if (newNote) {
@@ -137,7 +138,10 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
             label.Add(writer.TakeContexts(), tag, time);
         }
     }
-    if (kept != nullptr) kept->Replace(form, std::move(inputs), label, first, matched);
+    if (kept != nullptr) {
+        label.Tidy();
+        kept->Replace(form, std::move(inputs), label, first, matched);
+    }
 }
 
 ScoreLabelMaker::SongContexts ScoreLabelMaker::MeasureSong() const {

@@ -72,7 +72,7 @@ bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
     // An analysed label's contexts never change, so the copy shares them.
     if (const auto* analysed = dynamic_cast<const AnalyzedLabel*>(&label)) {
         for (uint64_t i = 0; i < label.GetSize(); ++i)
-            inFrames.Add(analysed->GetSharedContexts(i), label.GetFlag(i), TimeInFrames(label, i, fps));
+            inFrames.AddShared(*analysed, i, label.GetFlag(i), TimeInFrames(label, i, fps));
     } else {
         for (uint64_t i = 0; i < label.GetSize(); ++i)
             inFrames.Add(label.GetContexts(i), label.GetFlag(i), TimeInFrames(label, i, fps));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -91,14 +94,108 @@ TEST(AnalyzedLabel, ALabelSharingAnotherLabelsContextsKeepsThemWhenTheOtherGoes)
     {
         AnalyzedLabel first;
         first.Add(Contexts("ka"), 1, LabelTime());
-        second.Add(first.GetSharedContexts(0), 4, LabelTime());
+        second.AddShared(first, 0, 4, LabelTime());
         EXPECT_EQ(&second.GetContexts(0), &first.GetContexts(0));
+        EXPECT_TRUE(second.SharesContexts(0, first, 0));
     }
     ASSERT_EQ(second.GetSize(), 1u);
     EXPECT_STREQ(second.GetContexts(0).Get(0), "ka");
     EXPECT_EQ(second.GetFlag(0), 4);
-    EXPECT_THROW(second.Add(std::shared_ptr<const FixedLengthStringList>(), 0, LabelTime()), std::invalid_argument);
-    EXPECT_EQ(second.GetSize(), 1u);
+}
+
+std::string Texts(const AnalyzedLabel& label) {
+    std::string texts;
+    for (uint64_t i = 0; i < label.GetSize(); ++i) texts += std::string(label.GetContexts(i).Get(0)) + ",";
+    return texts;
+}
+
+// A copy writes its own entries apart: the lists the original reads, and its
+// later entries, stay as they were.
+TEST(AnalyzedLabel, ACopyAddsItsEntriesWhereTheOriginalDoesNotRead) {
+    AnalyzedLabel original;
+    original.Add(Contexts("a"), 0, LabelTime());
+    AnalyzedLabel copy(original);
+    copy.Add(Contexts("b"), 0, LabelTime());
+    original.Add(Contexts("c"), 0, LabelTime());
+    AnalyzedLabel assigned;
+    assigned = original;
+    assigned.Add(Contexts("d"), 0, LabelTime());
+    EXPECT_EQ(Texts(original), "a,c,");
+    EXPECT_EQ(Texts(copy), "a,b,");
+    EXPECT_EQ(Texts(assigned), "a,c,d,");
+    EXPECT_TRUE(copy.SharesContexts(0, original, 0));
+    EXPECT_EQ(copy.GetStoreCount(), 2u);
+}
+
+// A label assigned from a span of another shares its entries and holds only
+// the stores it reads.
+TEST(AnalyzedLabel, AnAssignedSpanSharesTheEntriesAndHoldsOnlyTheirStores) {
+    AnalyzedLabel source;
+    for (const char* text : {"a", "b", "c", "d"}) source.Add(Contexts(text), 7, LabelTime(1.0, 2.0, 0.5, 0.0));
+    AnalyzedLabel other;
+    other.Add(Contexts("x"), 0, LabelTime());
+    AnalyzedLabel span;
+    span.AddShared(other, 0, 0, LabelTime());
+    span.AssignShared(0, source, 1, 2);
+    EXPECT_EQ(Texts(span), "b,c,");
+    EXPECT_EQ(span.GetStoreCount(), 1u);
+    EXPECT_TRUE(span.SharesContexts(1, source, 2));
+    EXPECT_EQ(span.GetFlag(1), 7);
+    EXPECT_EQ(span.GetEndTime(0), 2.0);
+    span.AssignShared(1, other, 0, 1);
+    EXPECT_EQ(Texts(span), "b,x,");
+    span.Add(Contexts("y"), 0, LabelTime());
+    EXPECT_EQ(Texts(span), "b,x,y,");
+    EXPECT_EQ(Texts(source), "a,b,c,d,");
+}
+
+// Edit after edit, each label taking most entries of the last and writing a
+// few: the stores stay few, a tidied label reads what it read before, and
+// it holds lists for no more than about three times its entries.
+TEST(AnalyzedLabel, TidyingKeepsTheStoresOfALabelMadeEditAfterEditFew) {
+    std::mt19937 random(17);
+    AnalyzedLabel last;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        expected.push_back("e" + std::to_string(i));
+        last.Add(Contexts(expected.back()), i, LabelTime());
+    }
+    size_t mostStores = 0;
+    size_t mostLists = 0;
+    for (int edit = 0; edit < 300; ++edit) {
+        SCOPED_TRACE(edit);
+        AnalyzedLabel next;
+        const size_t from = random() % expected.size();
+        const size_t written = 1 + random() % (edit % 50 == 0 ? 150 : 6);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (i >= from && i < from + written) {
+                expected[i] = "w" + std::to_string(edit) + "." + std::to_string(i);
+                next.Add(Contexts(expected[i]), static_cast<int32_t>(i), LabelTime());
+            } else {
+                next.AddShared(last, i, static_cast<int32_t>(i), LabelTime());
+            }
+        }
+        std::vector<const FixedLengthStringList*> before;
+        for (uint64_t i = 0; i < next.GetSize(); ++i) before.push_back(&next.GetContexts(i));
+        next.Tidy();
+        last = AnalyzedLabel();
+        ASSERT_LE(next.GetStoreCount(), AnalyzedLabel::kMostStores);
+        mostStores = std::max(mostStores, next.GetStoreCount());
+        mostLists = std::max(mostLists, next.GetStoredListCount());
+        for (uint64_t i = 0; i < next.GetSize(); ++i) {
+            ASSERT_STREQ(next.GetContexts(i).Get(0), expected[i].c_str()) << i;
+            ASSERT_EQ(next.GetFlag(i), static_cast<int32_t>(i));
+        }
+        next.Add(Contexts("tail"), 0, LabelTime());
+        ASSERT_STREQ(next.GetContexts(next.GetSize() - 1).Get(0), "tail");
+        AnalyzedLabel trimmed;
+        trimmed.AssignShared(0, next, 0, expected.size());
+        last = std::move(trimmed);
+        ASSERT_EQ(last.GetSize(), expected.size());
+    }
+    EXPECT_GE(mostStores, 3u);
+    std::printf("most lists held %zu\n", mostLists);
+    EXPECT_LE(mostLists, 3 * expected.size());
 }
 
 }  // namespace nwsinger2
