@@ -30,6 +30,7 @@ enum class EditKind {
     kPitch,
     kPitchWithOldPhonemes,
     kLength,
+    kTwoNotes,
     kInsert,
     kDelete,
     kMove,
@@ -47,10 +48,11 @@ struct KindWeight {
     int weight;
 };
 constexpr KindWeight kEditKinds[] = {
-    {EditKind::kLyric, 4},  {EditKind::kPitch, 3},  {EditKind::kPitchWithOldPhonemes, 1},
-    {EditKind::kLength, 3}, {EditKind::kInsert, 2}, {EditKind::kDelete, 2},
-    {EditKind::kMove, 2},   {EditKind::kTiming, 3}, {EditKind::kTimingCrowded, 2},
-    {EditKind::kCurve, 1},  {EditKind::kUndo, 2},   {EditKind::kRedo, 1}};
+    {EditKind::kLyric, 4},   {EditKind::kPitch, 3},  {EditKind::kPitchWithOldPhonemes, 1},
+    {EditKind::kLength, 3},  {EditKind::kInsert, 2}, {EditKind::kDelete, 2},
+    {EditKind::kMove, 2},    {EditKind::kTiming, 3}, {EditKind::kTimingCrowded, 2},
+    {EditKind::kCurve, 1},   {EditKind::kUndo, 2},   {EditKind::kRedo, 1},
+    {EditKind::kTwoNotes, 2}};
 
 // One edit drawn once and made on both tracks.
 struct DrawnEdit {
@@ -118,6 +120,16 @@ struct EditedSong {
                 const int steps = std::max(room / (kKeptStateQuarter / 4), 1);
                 note.setProperty(ScoreIds::Duration, (1 + edit.value % steps) * (kKeptStateQuarter / 4), nullptr);
                 return wrapper.ChangeNotes({index}, {note});
+            }
+            case EditKind::kTwoNotes: {
+                // A lyric and, further on, a length changed in one edit.
+                if (index + 1 >= count) return true;
+                const int later = index + 1 + edit.value % (count - index - 1);
+                juce::ValueTree shorter = notes.GetEvent(later).createCopy();
+                shorter.setProperty(ScoreIds::Duration, kKeptStateQuarter / 2, nullptr);
+                note.setProperty(ScoreIds::Lyric, juce::String::fromUTF8(kKeptStateKana[(edit.value / 7) % 3]),
+                                 nullptr);
+                return wrapper.ChangeNotes({index, later}, {note, shorter});
             }
             case EditKind::kInsert:
                 return wrapper.AddNotes({JapaneseNote(wrapper.GetScore().GetEndClock() + kKeptStateQuarter,
