@@ -50,22 +50,10 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
     const size_t then = kept.notes.size();
     const size_t now = static_cast<size_t>(noteTrack.GetNumEvents());
     const size_t shared = std::min(then, now);
-    size_t prefix = 0;
-    while (prefix < shared && kept.notes[prefix] == noteTrack.tree.getChild(static_cast<int>(prefix))) ++prefix;
-    size_t suffix = 0;
-    while (suffix < shared &&
-           kept.notes[then - 1 - suffix] == noteTrack.tree.getChild(static_cast<int>(now - 1 - suffix)))
-        ++suffix;
-    // A note changed in place keeps its place.
-    for (const juce::ValueTree& changed : kept.changes.Notes()) {
-        for (size_t i = 0; i < then; ++i) {
-            if (kept.notes[i] == changed) {
-                prefix = std::min(prefix, i);
-                suffix = std::min(suffix, then - 1 - i);
-                break;
-            }
-        }
-    }
+    // The change record tells how many notes at either end are the kept ones, unchanged
+    // (a note changed in place keeps its place).
+    size_t prefix = std::min(kept.changes.SameAtStart(), shared);
+    size_t suffix = std::min(kept.changes.SameAtEnd(), shared);
     // Only notes the same from both ends (nothing changed at all) are counted twice.
     suffix = std::min(suffix, shared - prefix);
 
