@@ -109,6 +109,8 @@ MusicalSymbolPanel::MusicalSymbolPanel(IMusicalMark& marks, bool editable, const
       tempoSyncOffered(tempoSyncOffered_),
       tempoSyncOn(tempoSyncOn_),
       editableAtConstruction(editable) {
+    // The panel fills all of itself: what its parent paints beneath it is never seen.
+    setOpaque(true);
     for (int i = 0; i < kNumLanes; ++i) {
         const bool laneEditable = i == MarkStripLayout::Tempo ? IsTempoLaneEditable(editable) : editable;
         auto lane = std::make_unique<SubMusicalSymbolPanel>(kLaneRows[static_cast<size_t>(i)].componentName, marks,
@@ -297,14 +299,29 @@ void MusicalSymbolPanel::changeListenerCallback(juce::ChangeBroadcaster* source)
 }
 
 void MusicalSymbolPanel::paint(juce::Graphics& g) {
-    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
+    PaintBackdrop(g);
     PaintRuler(g);
     PaintTitleColumn(g);
 }
 
+// The background, with the ruler's own colour over the ruler. An opaque ruler colour on
+// whole pixels covers the background there: the background is filled beside it alone.
+void MusicalSymbolPanel::PaintBackdrop(juce::Graphics& g) {
+    const juce::Rectangle<int> ruler(kTitleWidth, 0, juce::jmax(0, getWidth() - kTitleWidth), getHeight());
+    const juce::Colour rulerColour = findColour(LookAndFeel_NW::FrameBackground);
+    g.setColour(rulerColour);
+    if (rulerColour.isOpaque() && FillRectangleOnWholePixels(g.getInternalContext(), ruler.toFloat())) {
+        const juce::Graphics::ScopedSaveState state(g);
+        g.excludeClipRegion(ruler);
+        FillAllDirect(g, findColour(LookAndFeel_NW::Background));
+        return;
+    }
+    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
+    g.setColour(rulerColour);
+    g.fillRect(ruler);
+}
+
 void MusicalSymbolPanel::PaintRuler(juce::Graphics& g) {
-    g.setColour(findColour(LookAndFeel_NW::FrameBackground));
-    g.fillRect(kTitleWidth, 0, getWidth() - kTitleWidth, getHeight());
     std::vector<RulerWalk::Signature> signatures;
     for (const auto& event : score.timeSignatureTrack->tree)
         signatures.push_back({static_cast<int>(event[ScoreIds::Clock]), static_cast<int>(event[ScoreIds::Beats]),

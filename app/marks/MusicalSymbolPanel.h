@@ -107,6 +107,7 @@ private:
     TickAxis LaneAxis() const;
     SubMusicalSymbolPanel* FirstLaneWithSelection() const;
     void TellListeners(std::vector<juce::ValueTree> marks, std::vector<int> indices);
+    void PaintBackdrop(juce::Graphics& g);
     void PaintRuler(juce::Graphics& g);
     void PaintTitleColumn(juce::Graphics& g);
     void UpdateTempoSyncTooltip();

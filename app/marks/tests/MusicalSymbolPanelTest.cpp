@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "app/common/Config.h"
 #include "app/common/ScoreIds.h"
 #include "app/editorbase/StatusBar.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/marks/tests/MarkStripFixture.h"
 
 namespace cantelo {
@@ -23,7 +25,58 @@ bool CloseMenus() {
     return juce::PopupMenu::dismissAllActiveMenus();
 }
 
+juce::Image StripNoise(int width, int height, juce::Random& random) {
+    juce::Image image(juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(random.nextInt())));
+    return image;
+}
+
+// The strip painted at a scale and an offset onto a copy of the noise: through the
+// renderer itself, or through a context that passes every call on one at a time (where
+// no fast fill of the renderer's pixels is taken).
+juce::Image PaintedStrip(MusicalSymbolPanel& panel, const juce::Image& noise, float scale, juce::Point<float> offset,
+                         bool passedOn) {
+    juce::Image image = noise.createCopy();
+    juce::Graphics target(image);
+    DirectFillContext wrapper(target.getInternalContext());
+    juce::Graphics passing(wrapper);
+    juce::Graphics& g = passedOn ? passing : target;
+    g.addTransform(juce::AffineTransform::scale(scale).translated(offset));
+    panel.paintEntireComponent(g, false);
+    return image;
+}
+
 }  // namespace
+
+// The panel fills every pixel of itself (it says it is opaque, so its parent paints
+// nothing beneath it) with the pixels of its background, ruler and lanes painted one
+// over the other, whatever lay beneath and at whole and fractional scales.
+TEST(MusicalSymbolPanel, PaintsAllOfItselfWithThePixelsOfItsLayersPaintedInTurn) {
+    MarkStripFixture strip;
+    MusicalSymbolPanel& panel = *strip.panel;
+    EXPECT_TRUE(panel.isOpaque());
+    juce::Random random(98);
+    for (const float scale : {1.0f, 1.5f, 2.0f})
+        for (const juce::Point<float> offset : {juce::Point<float>(), juce::Point<float>(3.0f, 1.0f)}) {
+            SCOPED_TRACE(juce::String(scale) + "x at " + offset.toString());
+            const auto bounds = panel.getLocalBounds().toFloat() * scale + offset;
+            const juce::Rectangle<int> onTarget(static_cast<int>(std::ceil(bounds.getX())),
+                                                static_cast<int>(std::ceil(bounds.getY())),
+                                                static_cast<int>(std::floor(bounds.getRight()) - std::ceil(bounds.getX())),
+                                                static_cast<int>(std::floor(bounds.getBottom()) - std::ceil(bounds.getY())));
+            const int width = onTarget.getRight() + 4, height = onTarget.getBottom() + 4;
+            const juce::Image layered =
+                PaintedStrip(panel, StripNoise(width, height, random), scale, offset, true);
+            const juce::Image painted =
+                PaintedStrip(panel, StripNoise(width, height, random), scale, offset, false);
+            int unequal = 0;
+            for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y)
+                for (int x = onTarget.getX(); x < onTarget.getRight(); ++x)
+                    unequal += painted.getPixelAt(x, y) != layered.getPixelAt(x, y) ? 1 : 0;
+            EXPECT_EQ(unequal, 0);
+        }
+}
 
 TEST(MusicalSymbolPanel, AClickWithoutDragAsksForTheSecondsOfTheSnappedTick) {
     MarkStripFixture strip;
