@@ -88,11 +88,13 @@ const ILabel* DurationDecider::GetLabel() {
 }
 
 bool DurationDecider::Open() {
+    wholeSong_ = false;
     if (!stateSource_->Open()) return false;
     return phonemeSource_ == nullptr || phonemeSource_->Open();
 }
 
 void DurationDecider::Close() {
+    wholeSong_ = false;
     stateSource_->Close();
     if (phonemeSource_ != nullptr) phonemeSource_->Close();
 }
@@ -143,7 +145,7 @@ bool DurationDecider::DecideDuration(uint64_t first, uint64_t count, uint64_t ta
     if (shortenedSilence_) ShortenSilences(*label, firstPhoneme, endPhoneme);
     if (phonemeSource_ != nullptr) {
         for (uint64_t l = 0; l < phonemes; ++l) {
-            FitPhoneme(*label, firstPhoneme + l, &records_[l * n], &phonemeStatistics_[l * 2]);
+            FitPhoneme(*label, firstPhoneme + l, &records_[l * n], &windowPhonemes_[l * 2]);
         }
     }
 
@@ -162,6 +164,11 @@ bool DurationDecider::DecideDuration(uint64_t first, uint64_t count, uint64_t ta
 }
 
 bool DurationDecider::ReadStatistics(uint64_t firstPhoneme, uint64_t phonemes) {
+    if (wholeSong_) {
+        windowStates_ = songReadings_[songRowsAt_].StateRow(firstPhoneme);
+        windowPhonemes_ = phonemeSource_ != nullptr ? songReadings_[songRowsAt_].PhonemeRow(firstPhoneme) : nullptr;
+        return true;
+    }
     const uint64_t width = 2 * statesPerPhoneme_;
     if (!SeekToRow(stateSource_, firstPhoneme)) return false;
     if (phonemeSource_ != nullptr && !SeekToRow(phonemeSource_, firstPhoneme)) return false;
@@ -173,6 +180,65 @@ bool DurationDecider::ReadStatistics(uint64_t firstPhoneme, uint64_t phonemes) {
         VectorParameterWrapper<double> phonemeRows(phonemeStatistics_.data(), 2);
         if (phonemeSource_->Read(phonemes, phonemeRows) < phonemes) return false;
     }
+    windowStates_ = stateStatistics_.data();
+    windowPhonemes_ = phonemeStatistics_.data();
+    return true;
+}
+
+// The rows are read as the windows read them, from their sources' start
+// and in song order, so that a window reads the same values either way.
+bool DurationDecider::ReadWholeSong(SongReading& reading) {
+    reading = SongReading();
+    wholeSong_ = false;
+    const ILabel* label = GetLabel();
+    songRowsAt_ = 0;
+    for (uint64_t k = 1; k <= kComparedReadings; ++k) {
+        if (songReadings_[k].Id() < songReadings_[songRowsAt_].Id()) songRowsAt_ = k;
+    }
+    SongDurationRows& now = songReadings_[songRowsAt_];
+    if (statesPerPhoneme_ == 0 || !ReadSongRows(*label, now)) {
+        now.Forget();
+        return false;
+    }
+    SongDurationRows::SongWide songWide;
+    songWide.extensionType = extensionType_;
+    songWide.specifiedLengthIgnored = specifiedLengthIgnored_;
+    songWide.maxDurationVariance = maxDurationVariance_;
+    songWide.speedRatio = speedRatio_;
+    songWide.roomlessPhonemes = roomlessPhonemes_;
+    const uint64_t phonemes = label->GetSize();
+    if (shortenedSilence_ && phonemes > 0) {
+        songWide.firstIsSilence = IsUnspecifiedSilence(*label, 0);
+        songWide.lastIsSilence = IsUnspecifiedSilence(*label, phonemes - 1);
+    }
+    songWide.speedPerPhoneme = voiceSpeed_.HasList();
+    now.Finish(songWide, ++lastReading_);
+    reading.id = lastReading_;
+    uint64_t compared = 0;
+    for (const SongDurationRows& rows : songReadings_) {
+        if (&rows == &now || rows.Id() == 0) continue;
+        SameEnds& same = reading.same[compared++];
+        same.reading = rows.Id();
+        now.CountSameEnds(rows, same.atStart, same.atEnd);
+    }
+    wholeSong_ = true;
+    return true;
+}
+
+bool DurationDecider::ReadSongRows(const ILabel& label, SongDurationRows& rows) {
+    const uint64_t phonemes = label.GetSize();
+    const uint64_t width = 2 * statesPerPhoneme_;
+    rows.Start(phonemes, width, phonemeSource_ != nullptr);
+    if (phonemes == 0) return true;
+    if (!SeekToRow(stateSource_, 0)) return false;
+    if (phonemeSource_ != nullptr && !SeekToRow(phonemeSource_, 0)) return false;
+    VectorParameterWrapper<double> stateRows(rows.StateRows(), width);
+    if (stateSource_->Read(phonemes, stateRows) < phonemes) return false;
+    if (phonemeSource_ != nullptr) {
+        VectorParameterWrapper<double> phonemeRows(rows.PhonemeRows(), 2);
+        if (phonemeSource_->Read(phonemes, phonemeRows) < phonemes) return false;
+        for (uint64_t l = 0; l < phonemes; ++l) rows.SetLength(l, label.GetDuration(l));
+    }
     return true;
 }
 
@@ -180,7 +246,7 @@ void DurationDecider::InitialiseRecords(uint64_t phonemes) {
     const uint64_t n = statesPerPhoneme_;
     records_.assign(phonemes * n, StateDurationRecord());
     for (uint64_t l = 0; l < phonemes; ++l) {
-        const double* row = &stateStatistics_[l * 2 * n];
+        const double* row = &windowStates_[l * 2 * n];
         for (uint64_t m = 0; m < n; ++m) {
             StateDurationRecord& record = records_[l * n + m];
             record.mean = UsableMean(row[m]);

@@ -6,6 +6,7 @@
 #include "engine/labels/LabelContextExtractor.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/timing/IDurationDecider.h"
+#include "engine/timing/SongDurationRows.h"
 #include "engine/timing/StateDurationRecord.h"
 
 namespace nwsinger2 {
@@ -41,6 +42,7 @@ public:
         double GetRatio(uint64_t phoneme);
         // A non-empty list needs one entry per voice of the mix.
         bool SetList(const std::vector<double>& list);
+        bool HasList() const { return !list_.empty(); }
 
     private:
         IInterpolationRatio* ratio_;
@@ -57,6 +59,8 @@ public:
     void Close() override;
     bool DecideDuration(uint64_t first, uint64_t count, uint64_t target, std::vector<uint64_t>& frames) override;
     void SetRoomlessPhonemes(uint64_t phonemes) override { roomlessPhonemes_ = phonemes; }
+    bool ReadWholeSong(SongReading& reading) override;
+    void EndWholeSong() override { wholeSong_ = false; }
 
     // Writes the frames of count records so that they sum to target, each
     // state kept within its minimum and maximum; when the minimums alone
@@ -78,6 +82,7 @@ public:
 
 private:
     bool ReadStatistics(uint64_t firstPhoneme, uint64_t phonemes);
+    bool ReadSongRows(const ILabel& label, SongDurationRows& rows);
     void InitialiseRecords(uint64_t phonemes);
     // Phonemes [first, end) of the records.
     void LetAllButLongestStateSkip(uint64_t first, uint64_t end);
@@ -102,6 +107,16 @@ private:
     std::vector<StateDurationRecord> records_;
     std::vector<double> stateStatistics_;
     std::vector<double> phonemeStatistics_;
+    // The rows the window being decided reads: its own reading's or the
+    // whole song's.
+    const double* windowStates_ = nullptr;
+    const double* windowPhonemes_ = nullptr;
+    // The song as read whole now and at the times before; the oldest is
+    // read over.
+    SongDurationRows songReadings_[kComparedReadings + 1];
+    uint64_t songRowsAt_ = 0;
+    uint64_t lastReading_ = 0;
+    bool wholeSong_ = false;
 };
 
 }  // namespace nwsinger2

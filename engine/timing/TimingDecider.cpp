@@ -32,8 +32,10 @@ const ILabel* TimingDecider::GetLabel() {
 bool TimingDecider::Open() {
     ReleaseCache();
     position_ = 0;
-    if (!converter_.Open()) return false;
-    if (overwriter_ != nullptr && !overwriter_->Open()) return false;
+    if (!converter_.Open() || (overwriter_ != nullptr && !overwriter_->Open())) {
+        keptGaps_.Forget();
+        return false;
+    }
     GetLabel();
     return true;
 }
@@ -68,22 +70,8 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
 
     const uint64_t total = phonemes * n;
     if (endFrames_.empty()) {
-        if (overwriter_ != nullptr) {
-            if (!overwriter_->DecideTiming(0, total, endFrames_)) {
-                endFrames_.clear();
-                throw SynthesizerException("TimingDecider::Read() Failed to get parameters for overwriting.");
-            }
-            roomlessPhonemes_ = CountRoomlessPhonemes(endFrames_);
-            EnforceMinimumTimings(*label, endFrames_);
-        } else {
-            roomlessPhonemes_ = 0;
-        }
-        if (durationDecider_ != nullptr) durationDecider_->SetRoomlessPhonemes(roomlessPhonemes_);
-        // Room for the leading 0 too, so that its insertion does not double the buffer.
-        endFrames_.reserve(total + 1);
-        endFrames_.resize(total, kNotDecided);
-        endFrames_.insert(endFrames_.begin(), 0);
-        decidedUpTo_ = 0;
+        DecideKnownFrames(*label, total);
+        if (position_ + count == phonemes && !DecideWholeSong(*label)) return 0;
     }
     if (!DecideUpTo((position_ + count) * n)) return 0;
 
@@ -93,6 +81,51 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
     }
     position_ += count;
     return count;
+}
+
+void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
+    if (overwriter_ != nullptr) {
+        if (!overwriter_->DecideTiming(0, total, endFrames_)) {
+            endFrames_.clear();
+            throw SynthesizerException("TimingDecider::Read() Failed to get parameters for overwriting.");
+        }
+        roomlessPhonemes_ = CountRoomlessPhonemes(endFrames_);
+        EnforceMinimumTimings(label, endFrames_);
+    } else {
+        roomlessPhonemes_ = 0;
+    }
+    if (durationDecider_ != nullptr) durationDecider_->SetRoomlessPhonemes(roomlessPhonemes_);
+    // Room for the leading 0 too, so that its insertion does not double the buffer.
+    endFrames_.reserve(total + 1);
+    endFrames_.resize(total, kNotDecided);
+    endFrames_.insert(endFrames_.begin(), 0);
+    decidedUpTo_ = 0;
+}
+
+// A read of the whole song decides it in one go, its windows reading the
+// song's duration rows as one reading, and takes the gaps that did not
+// change since the last such decision from it.
+bool TimingDecider::DecideWholeSong(const ILabel& label) {
+    struct WholeSong {
+        IDurationDecider* decider;
+        ~WholeSong() {
+            if (decider != nullptr) decider->EndWholeSong();
+        }
+    };
+    IDurationDecider::SongReading reading;
+    const bool read = durationDecider_ != nullptr && durationDecider_->ReadWholeSong(reading);
+    const WholeSong ending{read ? durationDecider_ : nullptr};
+    if (!read) {
+        keptGaps_.Forget();
+        return DecideUpTo(endFrames_.size() - 1);
+    }
+    keptGaps_.Begin(endFrames_, label.GetSize(), statesPerPhoneme_, reading, roomlessPhonemes_);
+    if (!DecideUpTo(endFrames_.size() - 1)) {
+        keptGaps_.Forget();
+        return false;
+    }
+    keptGaps_.Finish(endFrames_);
+    return true;
 }
 
 // Fills the gaps between known boundaries in song order, from the last one
@@ -126,11 +159,14 @@ bool TimingDecider::DecideUpTo(uint64_t needed) {
 // Decides the states between boundary from and boundary to (states from ..
 // to - 1) starting at from's frame.
 bool TimingDecider::FillGap(uint64_t from, uint64_t to, uint64_t target) {
+    if (from == to) return true;
+    if (keptGaps_.Take(from, to, target, endFrames_)) return true;
     converter_.SetStartFrame(endFrames_[from]);
     converter_.SetTargetLength(target);
     if (!converter_.DecideTiming(from, to - from, decided_)) return false;
     const uint64_t decided = std::min<uint64_t>(decided_.size(), to - from);
     std::copy(decided_.begin(), decided_.begin() + decided, endFrames_.begin() + from + 1);
+    keptGaps_.Fitted(to, target, decided == to - from);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/synthesizer/IParameterCacheReleaser.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/timing/ConverterFromDurationToTime.h"
+#include "engine/timing/KeptGaps.h"
 
 namespace nwsinger2 {
 
@@ -30,7 +31,8 @@ public:
     uint64_t GetPosition() override { return position_; }
     // Rows of fewer than N + 1 values are refused with an exception.
     uint64_t Read(uint64_t count, IParameters<uint64_t>& rows) override;
-    // The next read decides the whole song again.
+    // The next read decides the whole song again (taking from the last
+    // whole-song decision what did not change).
     void ReleaseCache() override {
         endFrames_.clear();
         decidedUpTo_ = 0;
@@ -40,6 +42,8 @@ public:
     void EnableShortenedSilence(const LabelContextExtractor& phonemeName);
 
 private:
+    void DecideKnownFrames(const ILabel& label, uint64_t total);
+    bool DecideWholeSong(const ILabel& label);
     bool DecideUpTo(uint64_t needed);
     bool FillGap(uint64_t from, uint64_t to, uint64_t target);
     void EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const;
@@ -63,6 +67,7 @@ private:
     uint64_t decidedUpTo_ = 0;
     uint64_t position_ = 0;
     std::vector<uint64_t> decided_;
+    KeptGaps keptGaps_;
 };
 
 }  // namespace nwsinger2

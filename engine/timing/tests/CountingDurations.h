@@ -21,6 +21,8 @@ public:
     }
 
     void SetRoomlessPhonemes(uint64_t phonemes) override { inner_->SetRoomlessPhonemes(phonemes); }
+    bool ReadWholeSong(SongReading& reading) override { return inner_->ReadWholeSong(reading); }
+    void EndWholeSong() override { inner_->EndWholeSong(); }
 
     int decisions = 0;
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/timing/IDurationDecider.h"
+
+namespace nwsinger2 {
+
+// The gaps of the timing decider's last whole-song decisions, for the next
+// one to take those that did not change instead of fitting them again. A
+// gap's frames depend on nothing but its target and the duration rows of
+// its phonemes (and, for the song's first phonemes, where it lies), so a gap
+// of the same shape and target whose phonemes all read what they read then
+// takes its old frames, counted on from where it starts now: at the same
+// place within the phonemes that stayed the same at the start, or moved by
+// as many phonemes as the song grew or shrank within those at the end.
+//
+// Entries are laid out as the timing decider lays them out: entry i of a
+// song of S states is the end frame of state i - 1, entry 0 frame 0.
+class KeptGaps {
+public:
+    // Starts recording the decision of a song of phonemes phonemes and
+    // known.size() - 1 states, whose known end frames (kNotDecided for the
+    // others) are known, with what the duration decider's reading found the
+    // same as in the readings before.
+    void Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint64_t statesPerPhoneme,
+               const IDurationDecider::SongReading& reading, uint64_t roomlessPhonemes);
+    // Whether the gap of states [from, to) with this target (or kNoTarget)
+    // was decided as it stands in a kept decision; if so its end frames
+    // [from + 1, to] are written on from endFrames[from] and the gap is
+    // recorded.
+    bool Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uint64_t>& endFrames);
+    // Records a gap fitted anew; incomplete when it gave fewer frames than
+    // it has states.
+    void Fitted(uint64_t to, uint64_t target, bool complete);
+    // The decision succeeded with these end frames: later ones take from it.
+    void Finish(const std::vector<uint64_t>& endFrames);
+    // Nothing kept, nothing recorded.
+    void Forget();
+
+private:
+    static constexpr uint64_t kNotKnown = std::numeric_limits<uint64_t>::max() - 1;
+    static constexpr uint64_t kNotFitted = std::numeric_limits<uint64_t>::max() - 2;
+
+    struct Decision {
+        uint64_t reading = 0;  // the duration reading it was fitted from; 0: none
+        uint64_t phonemes = 0;
+        // Per entry: the target of the gap that ends there, kNotFitted at a
+        // known end frame that ends no fitted gap, kNotKnown elsewhere.
+        std::vector<uint64_t> targets;
+        std::vector<uint64_t> frames;
+    };
+
+    // Frame spans this close to the markers are never kept.
+    static bool IsTarget(uint64_t target) { return target < kNotFitted || target == IDurationDecider::kNoTarget; }
+    bool TakeFrom(const Decision& last, const IDurationDecider::SameEnds& same, uint64_t from, uint64_t to,
+                  uint64_t target, std::vector<uint64_t>& endFrames) const;
+    static bool CopyGap(const Decision& last, uint64_t from, uint64_t to, uint64_t lastFrom, uint64_t target,
+                        std::vector<uint64_t>& endFrames);
+
+    uint64_t statesPerPhoneme_ = 0;
+    uint64_t roomlessPhonemes_ = 0;
+    IDurationDecider::SongReading reading_;
+    bool recording_ = false;
+    Decision now_;
+    Decision kept_[IDurationDecider::kComparedReadings];
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,57 @@
+#include "engine/timing/SongDurationRows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nwsinger2 {
+
+namespace {
+
+bool SameBits(const double* a, const double* b, uint64_t count) {
+    return std::memcmp(a, b, count * sizeof(double)) == 0;
+}
+
+bool SameBits(double a, double b) {
+    return SameBits(&a, &b, 1);
+}
+
+}  // namespace
+
+void SongDurationRows::Start(uint64_t phonemes, uint64_t stateWidth, bool withPhonemeRows) {
+    usable_ = false;
+    phonemes_ = phonemes;
+    stateWidth_ = stateWidth;
+    withPhonemeRows_ = withPhonemeRows;
+    states_.resize(phonemes * stateWidth);
+    phonemeRows_.resize(withPhonemeRows ? phonemes * 2 : 0);
+    lengths_.resize(withPhonemeRows ? phonemes : 0);
+}
+
+bool SongDurationRows::SameSongWide(const SongWide& other) const {
+    const SongWide& mine = songWide_;
+    return !mine.speedPerPhoneme && !other.speedPerPhoneme && mine.extensionType == other.extensionType &&
+           mine.specifiedLengthIgnored == other.specifiedLengthIgnored &&
+           SameBits(mine.maxDurationVariance, other.maxDurationVariance) &&
+           SameBits(mine.speedRatio, other.speedRatio) && mine.roomlessPhonemes == other.roomlessPhonemes &&
+           mine.firstIsSilence == other.firstIsSilence && mine.lastIsSilence == other.lastIsSilence;
+}
+
+bool SongDurationRows::SamePhoneme(uint64_t phoneme, const SongDurationRows& last, uint64_t lastPhoneme) const {
+    if (!SameBits(StateRow(phoneme), last.StateRow(lastPhoneme), stateWidth_)) return false;
+    if (!withPhonemeRows_) return true;
+    return SameBits(PhonemeRow(phoneme), last.PhonemeRow(lastPhoneme), 2) &&
+           SameBits(lengths_[phoneme], last.lengths_[lastPhoneme]);
+}
+
+void SongDurationRows::CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd) const {
+    atStart = 0;
+    atEnd = 0;
+    if (!usable_ || !last.usable_ || stateWidth_ != last.stateWidth_ || withPhonemeRows_ != last.withPhonemeRows_ ||
+        !SameSongWide(last.songWide_))
+        return;
+    const uint64_t both = std::min(phonemes_, last.phonemes_);
+    while (atStart < both && SamePhoneme(atStart, last, atStart)) ++atStart;
+    while (atEnd < both && SamePhoneme(phonemes_ - 1 - atEnd, last, last.phonemes_ - 1 - atEnd)) ++atEnd;
+}
+
+}  // namespace nwsinger2

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace nwsinger2 {
+
+// Every phoneme's duration statistics as one whole-song reading gave them:
+// the N state means and N variances, the phoneme's mean and variance (with a
+// phoneme source) and the user's length, and what else the fitting reads
+// song-wide. Two readings compare bit for bit, so that a value that is not
+// a number equals itself.
+class SongDurationRows {
+public:
+    // What every window of the song is fitted by besides its own rows.
+    struct SongWide {
+        int32_t extensionType = 0;
+        bool specifiedLengthIgnored = false;
+        double maxDurationVariance = 0.0;
+        double speedRatio = 1.0;
+        uint64_t roomlessPhonemes = 0;
+        bool firstIsSilence = false;
+        bool lastIsSilence = false;
+        // The voice mix's speeds differ per phoneme: no window is the same.
+        bool speedPerPhoneme = false;
+    };
+
+    // Empties the rows for a song of phonemes phonemes; a reading that fails
+    // leaves it unusable.
+    void Start(uint64_t phonemes, uint64_t stateWidth, bool withPhonemeRows);
+    void Forget() { usable_ = false; }
+    bool IsUsable() const { return usable_; }
+
+    double* StateRows() { return states_.data(); }
+    double* PhonemeRows() { return phonemeRows_.data(); }
+    const double* StateRow(uint64_t phoneme) const { return &states_[phoneme * stateWidth_]; }
+    const double* PhonemeRow(uint64_t phoneme) const { return &phonemeRows_[phoneme * 2]; }
+    void SetLength(uint64_t phoneme, double length) { lengths_[phoneme] = length; }
+    void Finish(const SongWide& songWide, uint64_t id) {
+        songWide_ = songWide;
+        id_ = id;
+        usable_ = true;
+    }
+    // The reading's number, counted by its reader from 1.
+    uint64_t Id() const { return usable_ ? id_ : 0; }
+
+    // The phonemes at the start and at the end that read what they read in
+    // last; none when either is unusable or anything song-wide differs.
+    void CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd) const;
+
+private:
+    bool SamePhoneme(uint64_t phoneme, const SongDurationRows& last, uint64_t lastPhoneme) const;
+    bool SameSongWide(const SongWide& other) const;
+
+    uint64_t phonemes_ = 0;
+    uint64_t stateWidth_ = 0;
+    bool withPhonemeRows_ = false;
+    bool usable_ = false;
+    uint64_t id_ = 0;
+    std::vector<double> states_;
+    std::vector<double> phonemeRows_;
+    std::vector<double> lengths_;
+    SongWide songWide_;
+};
+
+}  // namespace nwsinger2

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/StreamInterfaces.h"
+#include "engine/synthesizer/GeneratedParameters.h"
+#include "engine/synthesizer/GlobalInterpolationRatio.h"
+#include "engine/synthesizer/LabelHolder.h"
+#include "engine/synthesizer/tests/MatrixParameterReader.h"
+#include "engine/timing/DurationDecider.h"
+#include "engine/timing/NotSpecifiedTimingDecider.h"
+#include "engine/timing/TimingDecider.h"
+#include "engine/timing/TimingOverwriter.h"
+#include "engine/timing/tests/CountingDurations.h"
+#include "engine/timing/tests/TimingTestLabel.h"
+#include "engine/timing/tests/Undecided.h"
+
+// A timing decider that decides one song after another gives each song what a
+// fresh decider gives it, while fitting again only the gaps between known end
+// frames that the change reached.
+
+using namespace nwsinger2;
+using nwsinger2::testing::CountingDurations;
+using nwsinger2::testing::kNone;
+using nwsinger2::testing::MakeMatrix;
+using nwsinger2::testing::MatrixParameterReader;
+using nwsinger2::testing::PlainLabel;
+
+namespace {
+
+constexpr uint64_t kGapStates = 3;
+constexpr uint64_t kGapSongPhonemes = 30;
+constexpr uint64_t kPhonemesPerGap = 3;
+constexpr uint64_t kFramesPerGap = 20;
+
+// Per phoneme its states' means and variances; the known end frames per state.
+struct GapSong {
+    std::vector<std::vector<double>> rows;
+    std::vector<uint64_t> known;
+};
+
+std::vector<double> GapPhonemeRow(uint64_t seed) {
+    std::vector<double> row;
+    for (uint64_t m = 0; m < kGapStates; ++m) row.push_back(1.5 + static_cast<double>((seed * 7 + m * 3) % 5));
+    for (uint64_t m = 0; m < kGapStates; ++m) row.push_back(0.5 + static_cast<double>((seed + m) % 3));
+    return row;
+}
+
+// A song whose every third phoneme ends on a known frame, kFramesPerGap apart.
+GapSong MakeGapSong() {
+    GapSong song;
+    for (uint64_t p = 0; p < kGapSongPhonemes; ++p) song.rows.push_back(GapPhonemeRow(p));
+    song.known.assign(kGapSongPhonemes * kGapStates, kNone);
+    for (uint64_t p = kPhonemesPerGap - 1; p < kGapSongPhonemes; p += kPhonemesPerGap)
+        song.known[p * kGapStates + kGapStates - 1] = (p + 1) / kPhonemesPerGap * kFramesPerGap;
+    return song;
+}
+
+// Moves every known end frame from state `from` on by `frames`.
+void ShiftKnownFrom(GapSong& song, uint64_t from, int64_t frames) {
+    for (uint64_t s = from; s < song.known.size(); ++s) {
+        if (song.known[s] != kNone) song.known[s] = static_cast<uint64_t>(static_cast<int64_t>(song.known[s]) + frames);
+    }
+}
+
+void InsertGapPhoneme(GapSong& song, uint64_t at, uint64_t seed) {
+    song.rows.insert(song.rows.begin() + static_cast<std::ptrdiff_t>(at), GapPhonemeRow(seed));
+    song.known.insert(song.known.begin() + static_cast<std::ptrdiff_t>(at * kGapStates), kGapStates, kNone);
+}
+
+void DeleteGapPhoneme(GapSong& song, uint64_t at) {
+    song.rows.erase(song.rows.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto first = song.known.begin() + static_cast<std::ptrdiff_t>(at * kGapStates);
+    song.known.erase(first, first + static_cast<std::ptrdiff_t>(kGapStates));
+}
+
+struct GapChain {
+    explicit GapChain(const GapSong& song)
+        : label(PlainLabel(song.rows.size())),
+          source(MakeMatrix(song.rows), &holder),
+          durations(&source, &ratio, kGapStates, false),
+          counting(&durations),
+          inner(&holder),
+          overwriter(&holder, &inner),
+          decider(&counting, kGapStates, false, &overwriter) {
+        holder.SetLabel(&label);
+        ratio.SetRatios({1.0});
+    }
+
+    // Opens the song as an edit does and reads every row of it.
+    std::vector<uint64_t> Decide(const GapSong& song) {
+        label = PlainLabel(song.rows.size());
+        holder.SetLabel(&label);
+        source.GetFrames() = MakeMatrix(song.rows);
+        EXPECT_TRUE(decider.Open());
+        overwriter.SetOverwriteList(song.known);
+        const uint64_t phonemes = song.rows.size();
+        GeneratedParameters<uint64_t> block(phonemes, kGapStates + 1);
+        EXPECT_EQ(0, decider.Seek(0, FROM_BEGIN));
+        EXPECT_EQ(phonemes, decider.Read(phonemes, block));
+        std::vector<uint64_t> frames;
+        for (uint64_t p = 0; p < phonemes; ++p)
+            frames.insert(frames.end(), block.GetVector(p), block.GetVector(p) + kGapStates + 1);
+        return frames;
+    }
+
+    nwsinger2::testing::TimingTestLabel label;
+    LabelHolder holder;
+    GlobalInterpolationRatio ratio;
+    MatrixParameterReader<double> source;
+    DurationDecider durations;
+    CountingDurations counting;
+    NotSpecifiedTimingDecider inner;
+    TimingOverwriter overwriter;
+    TimingDecider decider;
+};
+
+}  // namespace
+
+TEST(KeptGaps, AnEditedSongFitsOnlyTheGapsTheEditReachesAndReadsAsAFreshDecision) {
+    struct Case {
+        const char* what;
+        std::function<void(GapSong&)> edit;
+        std::function<void(DurationDecider&)> setting;
+        int fits;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](GapSong&) {}, nullptr, 0},
+        {"a phoneme at the start", [](GapSong& s) { s.rows[0] = GapPhonemeRow(97); }, nullptr, 1},
+        {"a phoneme in the middle", [](GapSong& s) { s.rows[16] = GapPhonemeRow(97); }, nullptr, 1},
+        {"the last phoneme", [](GapSong& s) { s.rows.back() = GapPhonemeRow(97); }, nullptr, 1},
+        {"a phoneme inserted: the later gaps move",
+         [](GapSong& s) {
+             InsertGapPhoneme(s, 13, 97);
+             ShiftKnownFrom(s, 13 * kGapStates, 7);
+         },
+         nullptr, 1},
+        {"a phoneme inserted at the start",
+         [](GapSong& s) {
+             InsertGapPhoneme(s, 0, 97);
+             ShiftKnownFrom(s, 0, 4);
+         },
+         nullptr, 1},
+        {"a phoneme deleted: the later gaps move back",
+         [](GapSong& s) {
+             DeleteGapPhoneme(s, 13);
+             ShiftKnownFrom(s, 13 * kGapStates, -5);
+         },
+         nullptr, 1},
+        {"a phoneme deleted at the end", [](GapSong& s) { DeleteGapPhoneme(s, kGapSongPhonemes - 2); }, nullptr, 1},
+        {"one known end frame moved", [](GapSong& s) { s.known[14 * kGapStates - 1 + kGapStates] += 3; }, nullptr, 2},
+        {"a tempo change from the middle: every later gap is longer",
+         [](GapSong& s) {
+             for (uint64_t st = 15 * kGapStates; st < s.known.size(); ++st) {
+                 if (s.known[st] != kNone) s.known[st] = 100 + (s.known[st] - 100) * 5 / 4;
+             }
+         },
+         nullptr, 5},
+        {"the last known end frame let go: the song's end follows the model",
+         [](GapSong& s) { s.known.back() = kNone; }, nullptr, 1},
+        {"the song's speed", [](GapSong&) {}, [](DurationDecider& d) { d.SetSpeedRatio(1.25); }, 10},
+        {"the extension type", [](GapSong&) {}, [](DurationDecider& d) { d.SetExtensionType(1); }, 10},
+    };
+    for (const Case& c : cases) {
+        const GapSong first = MakeGapSong();
+        GapSong edited = first;
+        c.edit(edited);
+
+        GapChain kept(first);
+        kept.Decide(first);
+        if (c.setting) c.setting(kept.durations);
+        const int before = kept.counting.decisions;
+        const std::vector<uint64_t> frames = kept.Decide(edited);
+
+        GapChain fresh(edited);
+        if (c.setting) c.setting(fresh.durations);
+        EXPECT_EQ(fresh.Decide(edited), frames) << c.what;
+        EXPECT_EQ(c.fits, kept.counting.decisions - before) << c.what;
+    }
+}
+
+TEST(KeptGaps, ARunOfEditsAndAReadOfPartOfTheSongInBetweenKeepGivingAFreshDecision) {
+    GapSong song = MakeGapSong();
+    GapChain kept(song);
+    kept.Decide(song);
+    for (uint64_t step = 0; step < 12; ++step) {
+        const uint64_t at = 1 + (step * 11) % (song.rows.size() - 2);
+        switch (step % 4) {
+            case 0: song.rows[at] = GapPhonemeRow(step + 40); break;
+            case 1:
+                InsertGapPhoneme(song, at, step + 40);
+                ShiftKnownFrom(song, at * kGapStates, 6);
+                break;
+            case 2:
+                DeleteGapPhoneme(song, at);
+                ShiftKnownFrom(song, at * kGapStates, -6);
+                break;
+            default: {
+                // A read of a few rows decides only their gaps, and that
+                // decision is not the one the next whole read takes from.
+                kept.label = PlainLabel(song.rows.size());
+                ASSERT_TRUE(kept.decider.Open());
+                kept.overwriter.SetOverwriteList(song.known);
+                GeneratedParameters<uint64_t> block(2, kGapStates + 1);
+                EXPECT_EQ(2u, kept.decider.Read(2, block));
+                song.rows[at] = GapPhonemeRow(step + 80);
+            }
+        }
+        GapChain fresh(song);
+        EXPECT_EQ(fresh.Decide(song), kept.Decide(song)) << "step " << step;
+    }
+}
