@@ -48,8 +48,8 @@ struct CopySource {
     ITrackAdjustments& track;
     const NoteTrack& notes;
     const TempoTrack& tempo;
-    std::vector<std::string> labels;
-    std::vector<double> timing;
+    const std::vector<std::string>& labels;
+    const std::vector<double>& timing;
 };
 
 // The window of curve values to copy: the range, widened to the phonemes of the notes
@@ -62,11 +62,11 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     const std::vector<double>& timing = source.timing;
     NotePhonemeWalk walk(source.notes, source.labels);
     for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
-        const juce::ValueTree note = source.notes.GetEvent(i);
+        const juce::ValueTree note = source.notes.tree.getChild(i);
         const int start = ClockOf(note);
         const int end = EndOf(note);
         const bool inside = start >= s && end <= e;
-        if (inside) root.appendChild(note, nullptr);
+        if (inside) root.appendChild(note.createCopy(), nullptr);
         int first = 0;
         int count = 0;
         if (!walk.Find(i, first, count) || count <= 0) continue;
@@ -123,7 +123,8 @@ void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& 
     int firstSet = INT32_MAX;
     int lastSet = -1;
     for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-        source.track.GetFrameParameters(cantelo::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
+        source.track.GetFrameParameters(cantelo::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep,
+                                        false);
         for (size_t j = 0; j < values[k].size(); ++j) {
             if (SongTrackCurves::IsMark(values[k][j])) continue;
             firstSet = std::min(firstSet, static_cast<int>(j));
@@ -153,9 +154,20 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     const auto [s, e] = range;
     if (s == e || s < 0 || e < 0 || !root.isValid()) return true;
     Score& score = track.GetScore();
-    CopySource source{track, score.noteTrack, *score.tempoTrack, {}, {}};
-    track.GetDurationLabels(source.labels);
-    track.GetDurationParameters(source.timing, false);
+    // The track's own labels and timing where it holds them, else copies.
+    std::vector<std::string> ownLabels;
+    const std::vector<std::string>* labels = track.HeldDurationLabels();
+    if (labels == nullptr) {
+        track.GetDurationLabels(ownLabels);
+        labels = &ownLabels;
+    }
+    std::vector<double> ownTiming;
+    const std::vector<double>* timing = track.HeldDurationParameters(false);
+    if (timing == nullptr) {
+        track.GetDurationParameters(ownTiming, false);
+        timing = &ownTiming;
+    }
+    CopySource source{track, score.noteTrack, *score.tempoTrack, *labels, *timing};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);
