@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "app/common/ReplaceBetween.h"
@@ -11,6 +12,27 @@
 namespace cantelo {
 
 namespace {
+
+constexpr size_t kCompareBlock = 64;
+
+template <typename T>
+size_t SameBitsAtStart(const T* a, const T* b, size_t count) {
+    size_t n = 0;
+    while (n + kCompareBlock <= count && std::memcmp(a + n, b + n, kCompareBlock * sizeof(T)) == 0) n += kCompareBlock;
+    while (n < count && std::memcmp(a + n, b + n, sizeof(T)) == 0) ++n;
+    return n;
+}
+
+// Of the last `count` values before aEnd and before bEnd.
+template <typename T>
+size_t SameBitsAtEnd(const T* aEnd, const T* bEnd, size_t count) {
+    size_t n = 0;
+    while (n + kCompareBlock <= count &&
+           std::memcmp(aEnd - n - kCompareBlock, bEnd - n - kCompareBlock, kCompareBlock * sizeof(T)) == 0)
+        n += kCompareBlock;
+    while (n < count && std::memcmp(aEnd - n - 1, bEnd - n - 1, sizeof(T)) == 0) ++n;
+    return n;
+}
 
 // The conversion of `from` into `to` that copies, from the list converted before, the
 // values it shares with `from` at its start and its end, and converts the rest. A list
@@ -22,9 +44,10 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
     size_t prefix = 0;
     size_t suffix = 0;
     if (held) {
+        // Compared bit for bit, in blocks: the same bits convert to the same value.
         const size_t shared = std::min(count, keptFrom.size());
-        while (prefix < shared && from[prefix] == keptFrom[prefix]) ++prefix;
-        while (suffix < shared - prefix && from[count - 1 - suffix] == keptFrom[keptFrom.size() - 1 - suffix]) ++suffix;
+        prefix = SameBitsAtStart(from.data(), keptFrom.data(), shared);
+        suffix = SameBitsAtEnd(from.data() + count, keptFrom.data() + keptFrom.size(), shared - prefix);
     }
     const auto first = static_cast<std::ptrdiff_t>(prefix);
     const auto last = static_cast<std::ptrdiff_t>(count - suffix);
