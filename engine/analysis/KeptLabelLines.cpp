@@ -61,32 +61,44 @@ KeptLabelLines::Reach KeptLabelLines::ReachOf(const LabelInputs& inputs, size_t 
     return reach;
 }
 
-std::vector<size_t> KeptLabelLines::Match(const Form& form, const LabelInputs& inputs) const {
+// A note takes its kept entries where every note its contexts read is the
+// same under one lining up. Lined up from the end, notes are compared only
+// where a note that did not match from the start reads them, once each.
+std::vector<size_t> KeptLabelLines::Match(const Form& form, const LabelInputs& inputs,
+                                          const std::vector<char>& sameAtStart) const {
     const size_t count = inputs.GetNoteCount();
     std::vector<size_t> matched(count, kNone);
-    if (!kept_ || !(form == form_) || count == 0) return matched;
+    if (!kept_ || !(form == form_) || count == 0 || sameAtStart.size() != count) return matched;
     const size_t keptCount = inputs_.GetNoteCount();
-    // A kept note lies `shift` notes on from the new one: 0 lines the starts
-    // up, endShift the ends.
+    for (size_t n = 0; n < count; ++n) {
+        if (!sameAtStart[n]) continue;
+        const Reach reach = ReachOf(inputs, n);
+        if (reach.touchesEnd && keptCount != count) continue;
+        bool all = true;
+        for (size_t m = reach.first; m <= reach.last && all; ++m) all = sameAtStart[m] != 0;
+        if (all) matched[n] = n;
+    }
+    if (keptCount == count) return matched;
+    // A kept note lies endShift notes on from the new one.
     const auto endShift = static_cast<int64_t>(keptCount) - static_cast<int64_t>(count);
-    std::vector<int64_t> shifts{0};
-    if (endShift != 0) shifts.push_back(endShift);
-    std::vector<char> same(count);
-    for (const int64_t shift : shifts) {
-        for (size_t n = 0; n < count; ++n) {
-            const int64_t kept = static_cast<int64_t>(n) + shift;
-            same[n] = kept >= 0 && kept < static_cast<int64_t>(keptCount) &&
-                      inputs.SameNote(n, inputs_, static_cast<size_t>(kept));
+    constexpr char kUnknown = 2;
+    std::vector<char> sameAtEnd(count, kUnknown);
+    const auto sameFromEnd = [&](size_t n) {
+        char& same = sameAtEnd[n];
+        if (same == kUnknown) {
+            const int64_t kept = static_cast<int64_t>(n) + endShift;
+            same = kept >= 0 && kept < static_cast<int64_t>(keptCount) &&
+                   inputs.SameNote(n, inputs_, static_cast<size_t>(kept));
         }
-        for (size_t n = 0; n < count; ++n) {
-            if (matched[n] != kNone || !same[n]) continue;
-            const Reach reach = ReachOf(inputs, n);
-            if (reach.touchesStart && shift != 0) continue;
-            if (reach.touchesEnd && shift != endShift) continue;
-            bool all = true;
-            for (size_t m = reach.first; m <= reach.last && all; ++m) all = same[m] != 0;
-            if (all) matched[n] = static_cast<size_t>(static_cast<int64_t>(n) + shift);
-        }
+        return same != 0;
+    };
+    for (size_t n = 0; n < count; ++n) {
+        if (matched[n] != kNone || !sameFromEnd(n)) continue;
+        const Reach reach = ReachOf(inputs, n);
+        if (reach.touchesStart) continue;
+        bool all = true;
+        for (size_t m = reach.first; m <= reach.last && all; ++m) all = sameFromEnd(m);
+        if (all) matched[n] = static_cast<size_t>(static_cast<int64_t>(n) + endShift);
     }
     return matched;
 }

@@ -35,7 +35,12 @@ public:
     // For each note of a label about to be made from inputs, the kept note
     // whose entries it takes, or kNone. The kept notes are lined up with the
     // new ones from the start and, where their counts differ, from the end.
-    std::vector<size_t> Match(const Form& form, const LabelInputs& inputs) const;
+    // sameAtStart tells for each new note whether its inputs are those of
+    // the kept note at the same place (LabelInputs::AddNoteComparing); lined
+    // up from the end, notes are compared only where that can help.
+    std::vector<size_t> Match(const Form& form, const LabelInputs& inputs, const std::vector<char>& sameAtStart) const;
+    // Inputs the next label's are compared with as they are read.
+    const LabelInputs& GetInputs() const { return inputs_; }
     // The kept entries, and where the one of phoneme index (0 for the first)
     // of kept note note lies among them.
     const AnalyzedLabel& GetEntries() const { return entries_; }

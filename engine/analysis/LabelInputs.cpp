@@ -52,6 +52,12 @@ void LabelInputs::AddNote(const ScoreNoteLabeler& note) {
     }
 }
 
+bool LabelInputs::AddNoteComparing(const ScoreNoteLabeler& note, const LabelInputs& other) {
+    AddNote(note);
+    const size_t added = notes_.size() - 1;
+    return added < other.notes_.size() && SameNote(added, other, added);
+}
+
 void LabelInputs::Reserve(size_t notes) {
     notes_.reserve(notes);
     bytes_.reserve(notes * kBytesPerNote);

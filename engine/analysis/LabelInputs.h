@@ -18,6 +18,10 @@ class LabelInputs {
 public:
     // Whatever the note throws comes through; the note is then not added.
     void AddNote(const ScoreNoteLabeler& note);
+    // The same, and whether the note's inputs are those of note
+    // GetNoteCount() (before the add) of other, compared while they are
+    // fresh.
+    bool AddNoteComparing(const ScoreNoteLabeler& note, const LabelInputs& other);
     void Reserve(size_t notes);
     void Clear();
 

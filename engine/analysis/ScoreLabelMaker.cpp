@@ -83,8 +83,11 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         try {
             inputs = kept->TakeSpareInputs();
             inputs.Reserve(score_->GetNotes().size());
-            for (const ScoreNoteLabeler* note : score_->GetNotes()) inputs.AddNote(*note);
-            matched = kept->Match(form, inputs);
+            std::vector<char> sameAtStart;
+            sameAtStart.reserve(score_->GetNotes().size());
+            for (const ScoreNoteLabeler* note : score_->GetNotes())
+                sameAtStart.push_back(inputs.AddNoteComparing(*note, kept->GetInputs()) ? 1 : 0);
+            matched = kept->Match(form, inputs, sameAtStart);
         } catch (...) {
             kept->Clear();
             kept = nullptr;

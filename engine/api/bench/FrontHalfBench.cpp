@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/analysis/KeptLabelLines.h"
 #include "engine/analysis/ScorePhonemeLabeler.h"
 #include "engine/analysis/SingerAnalyzedScore.h"
 #include "engine/analysis/SingerLabelMaker.h"
@@ -201,6 +202,44 @@ void BM_AnalyseEditedByLength(benchmark::State& state) {
     if (keeps) state.counters["kept_memory_kb"] = static_cast<double>(kept.GetKeptMemoryBytes()) / 1024.0;
 }
 BENCHMARK(BM_AnalyseEditedByLength)
+    ->ArgsProduct({{100, 1000, 1260, 4000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The label of the song of range(0) notes made edit after edit, as the
+// singer makes it (the analysed scores of the two lyric edits made once
+// before): range(1) 1 with the label made last kept, 0 without.
+void BM_LabelEditedByLength(benchmark::State& state) {
+    JapanesePackage package;
+    nwsinger2::NWAnalyzer analyzer;
+    if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
+    const int notes = static_cast<int>(state.range(0));
+    nwsinger2::NWScore plain;
+    WriteSong(plain, notes / kNotesPerPhrase);
+    nwsinger2::NWAnalyzedScore analysed[2];
+    const char* const lyrics[2] = {"\xe3\x81\xac", "\xe3\x82\x80"};
+    for (int k = 0; k < 2; ++k) {
+        nwsinger2::NWScore edited;
+        LyricEditScore editing(edited, notes / 2 + 3, lyrics[k]);
+        if (plain.CopyTo(editing) != 0 || analyzer.Analyze(edited, analysed[k]) != 0)
+            state.SkipWithError("the song is not analysed");
+    }
+    const nwsinger2::SingerLabelMaker maker(1);
+    const Options options(false, nwsinger2::ScorePhonemeLabeler::kOverwriteClear, Options::kNoteEnds);
+    nwsinger2::KeptLabelLines kept;
+    const bool keeps = state.range(1) != 0;
+    nwsinger2::AnalyzedLabel label;
+    int edit = 0;
+    for (auto _ : state) {
+        const nwsinger2::SingerAnalyzedScore& score = std::as_const(analysed[edit++ % 2]).GetAnalyzedScore();
+        if ((keeps ? maker.MakeLabel(score, options, label, kept) : maker.MakeLabel(score, options, label)) !=
+            nwsinger2::StatusCode::Success)
+            state.SkipWithError("no label");
+    }
+    state.counters["entries"] = static_cast<double>(label.GetSize());
+    state.counters["stores"] = static_cast<double>(label.GetStoreCount());
+    state.counters["stored_lists"] = static_cast<double>(label.GetStoredListCount());
+}
+BENCHMARK(BM_LabelEditedByLength)
     ->ArgsProduct({{100, 1000, 1260, 4000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
