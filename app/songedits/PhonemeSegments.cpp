@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <tuple>
 #include <utility>
 
 #include "app/common/ScoreIds.h"
@@ -79,26 +79,36 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     matches.assign(newSegments.size(), -1);
     std::vector<int> latestStarts;
     latestStarts.reserve(oldSegments.size());
-    std::map<std::pair<int, int>, int> firstGaps;
+    // The old gaps by start and length, each key's first gap first.
+    struct OldGap {
+        int start;
+        int length;
+        int index;
+        bool operator<(const OldGap& other) const {
+            return std::tie(start, length, index) < std::tie(other.start, other.length, other.index);
+        }
+    };
+    std::vector<OldGap> gaps;
     std::vector<int> firstOfNote;
     for (size_t o = 0; o < oldSegments.size(); ++o) {
         const PhonemeSegment& old = oldSegments[o];
         latestStarts.push_back(latestStarts.empty() ? old.start : std::max(latestStarts.back(), old.start));
         if (old.gap) {
-            firstGaps.emplace(std::make_pair(old.start, old.length), static_cast<int>(o));
+            gaps.push_back({old.start, old.length, static_cast<int>(o)});
         } else if (old.noteIndex >= 0) {
             const auto note = static_cast<size_t>(old.noteIndex);
             if (note >= firstOfNote.size()) firstOfNote.resize(note + 1, -1);
             if (firstOfNote[note] < 0) firstOfNote[note] = static_cast<int>(o);
         }
     }
+    std::sort(gaps.begin(), gaps.end());
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const PhonemeSegment& segment = newSegments[n];
         if (segment.gap) {
-            const auto found = firstGaps.find({segment.start, segment.length});
-            if (found == firstGaps.end()) continue;
+            const auto found = std::lower_bound(gaps.begin(), gaps.end(), OldGap{segment.start, segment.length, -1});
+            if (found == gaps.end() || found->start != segment.start || found->length != segment.length) continue;
             const auto startsAfter = std::upper_bound(latestStarts.begin(), latestStarts.end(), segment.start);
-            if (found->second < startsAfter - latestStarts.begin()) matches[n] = found->second;
+            if (found->index < startsAfter - latestStarts.begin()) matches[n] = found->index;
             continue;
         }
         const int j = segment.noteIndex;
