@@ -37,16 +37,20 @@ juce::Image PaintedEditor(SingerEditor& editor, float scale, bool kept) {
 int DifferingPixelsOf(const juce::Image& a, const juce::Image& b, const juce::Rectangle<int>& leftOut) {
     const juce::Image::BitmapData p(a, juce::Image::BitmapData::readOnly), q(b, juce::Image::BitmapData::readOnly);
     int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
+    for (int y = 0; y < a.getHeight(); ++y) {
+        const bool crossesLeftOut = y >= leftOut.getY() && y < leftOut.getBottom();
+        const auto* rowA = reinterpret_cast<const juce::uint32*>(p.getLinePointer(y));
+        const auto* rowB = reinterpret_cast<const juce::uint32*>(q.getLinePointer(y));
+        if (std::memcmp(rowA, rowB, static_cast<size_t>(a.getWidth()) * 4) == 0) continue;
         for (int x = 0; x < a.getWidth(); ++x)
-            if (!leftOut.contains(x, y))
-                count += std::memcmp(p.getPixelPointer(x, y), q.getPixelPointer(x, y), 4) != 0 ? 1 : 0;
+            if (!(crossesLeftOut && x >= leftOut.getX() && x < leftOut.getRight())) count += rowA[x] != rowB[x] ? 1 : 0;
+    }
     return count;
 }
 
 struct KeptPartsChange {
     const char* what;
-    std::function<void(Content&)> change;
+    std::function<void(SongEditorWindow&, Content&)> change;
 };
 
 }  // namespace
@@ -56,30 +60,34 @@ struct KeptPartsChange {
 // the main panel (whose own kept images its tests compare).
 TEST(SongEditorKeptParts, EveryFrameShowsExactlyWhatPaintingEveryPartStraightShows) {
     const KeptPartsChange changes[] = {
-        {"settled", [](Content&) {}},
+        {"settled", [](SongEditorWindow&, Content&) {}},
         {"the main panel moved by a tick",
-         [](Content& c) {
+         [](SongEditorWindow&, Content& c) {
              auto& bar = c.GetMainPanel().GetHorizontalScrollBar();
              bar.setCurrentRangeStart(bar.getCurrentRangeStart() + 1.0, juce::sendNotificationSync);
          }},
-        {"a panel button hovered",
-         [](Content& c) { c.GetPanelButton(Content::KeyButton).setState(juce::Button::buttonOver); }},
-        {"a lane's button clicked off", [](Content& c) { c.GetPanelButton(Content::TempoButton).triggerClick(); }},
+        {"the mouse over a panel button",
+         [](SongEditorWindow& w, Content& c) { w.MouseMove(c.GetPanelButton(Content::KeyButton)); }},
+        {"the mouse over an edit tool",
+         [](SongEditorWindow& w, Content& c) { w.MouseMove(c.GetControlPanel().GetEditToolBar().GetButton(2)); }},
+        {"a lane's button clicked off",
+         [](SongEditorWindow& w, Content& c) { w.Click(c.GetPanelButton(Content::TempoButton)); }},
+        {"the mouse gone", [](SongEditorWindow& w, Content&) { w.MouseAway(); }},
         {"a global parameter moved",
-         [](Content& c) {
+         [](SongEditorWindow&, Content& c) {
              c.GetGlobalParameterPanel().GetContent()->GetParameterRow(0).GetSlider().setValue(
                  0.37, juce::sendNotificationSync);
          }},
-        {"lyrics typed", [](Content& c) { c.GetLyricEditor().GetLyricField().setText("la la la", true); }},
+        {"lyrics typed", [](SongEditorWindow&, Content& c) { c.GetLyricEditor().GetLyricField().setText("la la la", true); }},
         {"notes selected",
-         [](Content& c) {
+         [](SongEditorWindow&, Content& c) {
              NoteLabelSequence& notes = c.GetMainPanel().GetNoteArea();
              for (const int index : {1, 2}) notes.SetNoteSelected(index, true);
              notes.GetSelection().NotifyListeners();
          }},
-        {"another edit tool", [](Content& c) { c.GetControlPanel().GetEditToolBar().SetCurrentTool(3); }},
-        {"the tempo text edited", [](Content& c) { c.GetControlPanel().GetTempoText().setText("93.00", juce::sendNotificationSync); }},
-        {"the column narrowed to its simplified bar", [](Content& c) { c.getParentComponent()->setSize(700, 600); }},
+        {"another edit tool", [](SongEditorWindow&, Content& c) { c.GetControlPanel().GetEditToolBar().SetCurrentTool(3); }},
+        {"the tempo text edited", [](SongEditorWindow&, Content& c) { c.GetControlPanel().GetTempoText().setText("93.00", juce::sendNotificationSync); }},
+        {"the column narrowed to its simplified bar", [](SongEditorWindow&, Content& c) { c.getParentComponent()->setSize(700, 600); }},
     };
     for (const bool dark : {true, false})
         for (const float scale : {1.0f, 1.5f, 2.0f}) {
@@ -92,7 +100,7 @@ TEST(SongEditorKeptParts, EveryFrameShowsExactlyWhatPaintingEveryPartStraightSho
             PaintedEditor(window.Editor(), scale, true);
             for (const KeptPartsChange& c : changes) {
                 SCOPED_TRACE(c.what);
-                c.change(content);
+                c.change(window, content);
                 window.Pump(20);
                 const juce::Image kept = PaintedEditor(window.Editor(), scale, true);
                 const auto mainPanel =
