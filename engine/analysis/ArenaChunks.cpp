@@ -76,12 +76,14 @@ std::pmr::memory_resource& ArenaUpstream::Source() const {
 void* ArenaUpstream::do_allocate(size_t bytes, size_t alignment) {
     void* memory = Source().allocate(bytes, alignment);
     ++drawn_;
+    drawnBytes_ += bytes;
     return memory;
 }
 
 void ArenaUpstream::do_deallocate(void* memory, size_t bytes, size_t alignment) {
     Source().deallocate(memory, bytes, alignment);
     --drawn_;
+    drawnBytes_ -= bytes;
 }
 
 }  // namespace nwsinger2

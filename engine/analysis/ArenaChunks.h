@@ -59,6 +59,8 @@ public:
     // Throws std::logic_error while chunks are drawn.
     void DrawFrom(std::shared_ptr<ArenaChunks> chunks);
     const std::shared_ptr<ArenaChunks>& GetChunks() const { return chunks_; }
+    // Bytes drawn and not yet let go of.
+    size_t GetDrawnBytes() const { return drawnBytes_; }
 
 private:
     void* do_allocate(size_t bytes, size_t alignment) override;
@@ -68,6 +70,7 @@ private:
 
     std::shared_ptr<ArenaChunks> chunks_;
     size_t drawn_ = 0;
+    size_t drawnBytes_ = 0;
 };
 
 }  // namespace nwsinger2

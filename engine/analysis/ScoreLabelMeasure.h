@@ -47,6 +47,7 @@ public:
     // Syllables of the members, counted as converters add them.
     uint64_t GetCount() const { return count_; }
     void IncrementCount() { ++count_; }
+    void RemoveCount(uint64_t count) { count_ -= count; }
 
 private:
     ScoreLabelPosition position_;

@@ -65,8 +65,7 @@ uint64_t Mapped(uint8_t map, uint64_t syllabic) {
 // the end add up to. The parts change only at the first of a tail, which is read from
 // the storage itself, and only while a split cuts it.
 struct ScoreNoteLabeler::Tails {
-    explicit Tails(const PartList& parts)
-        : data(parts.data()), count(parts.size()), seconds(SecondsOf(parts)) {
+    explicit Tails(const PartList& parts) : data(parts.data()), count(parts.size()), seconds(SecondsOf(parts)) {
         ticks.assign(count + 1, 0);
         syllabics.assign(count + 1, kSameSyllabic);
         languages.assign(count + 1, 0);
@@ -456,6 +455,34 @@ void ScoreNoteLabeler::SetCrescendo(ScoreNoteGroup* group) {
 
 void ScoreNoteLabeler::SetDiminuendo(ScoreNoteGroup* group) {
     JoinGroup(group, diminuendo_, positionInDiminuendo_, GetPosition());
+}
+
+void ScoreNoteLabeler::ReplacePartContents(size_t part, const ScorePitch& pitch, const ScoreSyllabic& syllabic,
+                                           uint32_t language, const std::string& lyric) {
+    NoteData& data = dataList_.at(firstPart_ + part);
+    data.pitch = pitch;
+    data.syllabic = syllabic;
+    data.language = language;
+    data.lyric = lyric;
+}
+
+void ScoreNoteLabeler::SummariseContents() {
+    Summarise();
+    pronunciations_.clear();
+}
+
+uint64_t ScoreNoteLabeler::ForgetConversion() {
+    const uint64_t count = syllables_.size();
+    syllables_.clear();
+    if (phrase_ != nullptr) phrase_->RemoveCount(count);
+    language_ = 0;
+    for (const NoteData& data : GetNoteData()) {
+        if (data.language != 0) {
+            language_ = static_cast<int32_t>(data.language);
+            break;
+        }
+    }
+    return count;
 }
 
 void ScoreNoteLabeler::IndexSyllables() {

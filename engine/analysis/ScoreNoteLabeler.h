@@ -126,6 +126,15 @@ public:
     void SetPreviousPhrase(ScoreNoteGroup* group) { previousPhrase_ = group; }
     void SetNextPhrase(ScoreNoteGroup* group) { nextPhrase_ = group; }
     void IndexSyllables();
+    // For a score that takes a changed note in place: one part's contents
+    // replaced (its layout stays), then the summary made again as the parts
+    // were added, and what the lyric gave read from it again.
+    void ReplacePartContents(size_t part, const ScorePitch& pitch, const ScoreSyllabic& syllabic, uint32_t language,
+                             const std::string& lyric);
+    void SummariseContents();
+    // Back to before conversion: the syllables go (and leave the phrase's
+    // count); the language is the parts' again. Gives how many went.
+    uint64_t ForgetConversion();
 
     void SetLabel(IScoreNoteLabel& label) const;
     // Appends everything SetLabel reads, as bytes (LabelInputBytes): two notes

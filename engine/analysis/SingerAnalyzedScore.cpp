@@ -8,6 +8,13 @@ namespace nwsinger2 {
 void SingerAnalyzedScore::Clear() {
     score_.Reset();
     suffixes_.clear();
+    record_.reset();
+}
+
+void SingerAnalyzedScore::KeepRecord(std::unique_ptr<ScoreEventRecord> record, uint64_t converterState) {
+    record_ = std::move(record);
+    recordedState_ = converterState;
+    recordedArenaBytes_ = score_.GetArenaBytes();
 }
 
 void SingerAnalyzedScore::GetLanguages(std::vector<int32_t>& out) const {
@@ -44,8 +51,7 @@ void SingerAnalyzedScore::GetPhonemes(std::vector<std::string>& out, bool withSu
     out.resize(next);
 }
 
-void SingerAnalyzedScore::GetPhonemeReadings(std::vector<std::string>& phonemes,
-                                             std::vector<uint64_t>& positionsInNote,
+void SingerAnalyzedScore::GetPhonemeReadings(std::vector<std::string>& phonemes, std::vector<uint64_t>& positionsInNote,
                                              std::vector<uint64_t>& positionsInSyllable,
                                              std::vector<int32_t>& languages, bool withSuffix) const {
     const size_t expected = ExpectedPhonemeCount();

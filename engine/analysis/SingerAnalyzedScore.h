@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/analysis/ScoreEventRecord.h"
 #include "engine/analysis/StructuredScore.h"
 
 namespace nwsinger2 {
@@ -46,6 +48,16 @@ public:
     const StructuredScore& GetStructuredScore() const { return score_; }
     void SetSuffixes(std::vector<std::string> suffixes) { suffixes_ = std::move(suffixes); }
     const std::vector<std::string>& GetSuffixes() const { return suffixes_; }
+    std::vector<std::string>& GetSuffixesToSplice() { return suffixes_; }
+
+    // The calls the score was laid out from, kept so that the analyser that
+    // made it can take a changed song in place (null: none kept), with the
+    // converters' state it was made with and the arena's bytes then.
+    void KeepRecord(std::unique_ptr<ScoreEventRecord> record, uint64_t converterState);
+    void ForgetRecord() { record_.reset(); }
+    ScoreEventRecord* GetRecord() { return record_.get(); }
+    uint64_t GetRecordedConverterState() const { return recordedState_; }
+    size_t GetArenaBytesWhenRecorded() const { return recordedArenaBytes_; }
 
     // One phoneme of the walk, with its place among its note's and
     // syllable's phonemes.
@@ -69,6 +81,9 @@ private:
 
     StructuredScore score_;
     std::vector<std::string> suffixes_;
+    std::unique_ptr<ScoreEventRecord> record_;
+    uint64_t recordedState_ = 0;
+    size_t recordedArenaBytes_ = 0;
 };
 
 template <typename Visit>

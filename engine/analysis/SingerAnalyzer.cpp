@@ -1,5 +1,7 @@
 #include "engine/analysis/SingerAnalyzer.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/analysis/ScorePhonemeLabeler.h"
@@ -11,6 +13,13 @@
 #include "engine/labels/LabelTemplates.h"
 
 namespace nwsinger2 {
+
+namespace {
+
+// What a song's arena may grow past twice its first layout before it is laid out afresh.
+constexpr size_t kArenaSlackBytes = size_t{256} << 10;
+
+}  // namespace
 
 SingerAnalyzer::SingerAnalyzer()
     : labelAnalyzer_(kSingerLabelTemplate),
@@ -39,8 +48,8 @@ bool SingerAnalyzer::ReadOption(const char* key, bool& on) const {
 }
 
 bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests,
-                             bool editPronunciations, LyricsAloneAnalysis* lyricsAlone,
-                             KeptPhraseConversions* kept) {
+                             bool editPronunciations, LyricsAloneAnalysis* lyricsAlone, KeptPhraseConversions* kept,
+                             bool record) {
     analysed.Clear();
     StructuredScore& structured = analysed.GetStructuredScore();
     structured.Reset();
@@ -52,11 +61,16 @@ bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed,
     structured.SetAddClosureAtStaccato(addClosureAtStaccato);
     structured.SetRemoveClosureBeforeBreath(removeClosureBeforeBreath);
 
+    std::unique_ptr<ScoreEventRecord> events;
     if (editPronunciations) {
         ScorePronunciationEditor editor;
         score.Write(editor);
         editor.ResetConversions(converter_);
         editor.Write(structured);
+    } else if (record && !keepLongRests) {
+        events = std::make_unique<ScoreEventRecord>();
+        ScoreEventRecord::Recorder recorder(*events, structured);
+        score.Write(recorder);
     } else {
         score.Write(structured);
     }
@@ -69,6 +83,72 @@ bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed,
     std::vector<std::string> suffixes;
     if (!MakeSuffixes(analysed, suffixes)) return false;
     analysed.SetSuffixes(std::move(suffixes));
+    if (events != nullptr) analysed.KeepRecord(std::move(events), converter_.GetState());
+    return true;
+}
+
+bool SingerAnalyzer::AnalyzeChanges(IScoreWriter& score, SingerAnalyzedScore& analysed, KeptPhraseConversions* kept,
+                                    size_t& untouched) {
+    untouched = 0;
+    if (kept != nullptr) kept->ResetCounts();
+    ScoreEventRecord* record = analysed.GetRecord();
+    StructuredScore& structured = analysed.GetStructuredScore();
+    // Each splice leaves what the replaced syllables took of the arena behind:
+    // past twice what the whole song took, the song is laid out afresh.
+    const bool arenaGrown = structured.GetArenaBytes() > 2 * analysed.GetArenaBytesWhenRecorded() + kArenaSlackBytes;
+    if (record == nullptr || analysed.GetRecordedConverterState() != converter_.GetState() || arenaGrown) {
+        analysed.ForgetRecord();
+        return false;
+    }
+    ScoreEventRecord::Comparer comparer(*record);
+    score.Write(comparer);
+    std::vector<StructuredScore::SplicedRun> runs;
+    if (!comparer.Matched() ||
+        !structured.SpliceContents(*record, comparer.GetChangedNotes(), comparer.GetConvertedLabelNotes(), converter_,
+                                   kept, runs) ||
+        !SpliceSuffixes(analysed, runs)) {
+        analysed.ForgetRecord();
+        return false;
+    }
+    untouched = structured.GetPhrases().size();
+    for (const StructuredScore::SplicedRun& run : runs) untouched -= std::min(untouched, run.phrases);
+    return true;
+}
+
+bool SingerAnalyzer::MakeSuffixes(const ScoreNoteLabeler& note, std::vector<std::string>& suffixes) const {
+    bool ok = true;
+    for (const ScoreSyllableLabeler& syllable : note.GetSyllables())
+        ok = AppendSyllableSuffixes(syllable, converter_.GetManager(), suffixes) && ok;
+    return ok;
+}
+
+// The runs are in score order: once the runs before one are in place, the
+// suffixes before it stand as the new score's.
+bool SingerAnalyzer::SpliceSuffixes(SingerAnalyzedScore& analysed,
+                                    const std::vector<StructuredScore::SplicedRun>& runs) const {
+    const std::vector<ScoreNoteLabeler*>& notes = analysed.GetStructuredScore().GetNotes();
+    std::vector<std::string>& suffixes = analysed.GetSuffixesToSplice();
+    std::vector<std::string> made;
+    size_t note = 0;
+    size_t at = 0;
+    for (const StructuredScore::SplicedRun& run : runs) {
+        for (; note < run.first; ++note) {
+            for (const ScoreSyllableLabeler& syllable : notes[note]->GetSyllables())
+                at += syllable.GetPhonemes().size();
+        }
+        made.clear();
+        bool ok = true;
+        for (; note < run.last; ++note) ok = MakeSuffixes(*notes[note], made) && ok;
+        if (!ok || at + run.phonemesBefore > suffixes.size()) return false;
+        const auto start = suffixes.begin() + static_cast<std::ptrdiff_t>(at);
+        if (made.size() == run.phonemesBefore) {
+            std::move(made.begin(), made.end(), start);
+        } else {
+            const auto kept = suffixes.erase(start, start + static_cast<std::ptrdiff_t>(run.phonemesBefore));
+            suffixes.insert(kept, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+        }
+        at += made.size();
+    }
     return true;
 }
 

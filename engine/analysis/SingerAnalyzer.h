@@ -42,8 +42,20 @@ public:
     // With kept, the phrases converted for the last analysis of the same song
     // are given again where their notes are unchanged; the result is the
     // same.
+    // With record, the score's calls are kept in analysed for AnalyzeChanges
+    // (only with neither long rests kept nor pronunciations edited).
     bool Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed, bool keepLongRests, bool editPronunciations,
-                 LyricsAloneAnalysis* lyricsAlone = nullptr, KeptPhraseConversions* kept = nullptr);
+                 LyricsAloneAnalysis* lyricsAlone = nullptr, KeptPhraseConversions* kept = nullptr,
+                 bool record = false);
+    // Takes score into analysed in place, when analysed is a score this
+    // analyser made with its calls recorded and score differs from those calls
+    // only in what label notes take in place (ScoreEventRecord): analysed then
+    // holds what Analyze of score gives, and keeps its record. False: analysed
+    // is to be analysed anew; it may have been changed, and keeps no record.
+    // kept as for Analyze; untouched: how many of the score's phrases were
+    // left as they were.
+    bool AnalyzeChanges(IScoreWriter& score, SingerAnalyzedScore& analysed, KeptPhraseConversions* kept,
+                        size_t& untouched);
     // What the lyrics alone of the score last analysed into analysed with
     // lyricsAlone would sing. False when a suffix cannot be found.
     bool ListLyricsAlone(LyricsAloneAnalysis& lyricsAlone, const SingerAnalyzedScore& analysed, PhonemeSequence& out);
@@ -51,6 +63,8 @@ public:
 private:
     bool ReadOption(const char* key, bool& on) const;
     bool MakeSuffixes(const SingerAnalyzedScore& analysed, std::vector<std::string>& suffixes) const;
+    bool MakeSuffixes(const ScoreNoteLabeler& note, std::vector<std::string>& suffixes) const;
+    bool SpliceSuffixes(SingerAnalyzedScore& analysed, const std::vector<StructuredScore::SplicedRun>& runs) const;
 
     ScoreConverter converter_;
     Configuration configuration_;

@@ -410,6 +410,7 @@ bool StructuredScore::Convert(ScoreConverter& converter, KeptPhraseConversions* 
         note->IndexSyllables();
         total_ += note->GetSyllableCount();
     }
+    MeasurePhraseCuts();
     return true;
 }
 
@@ -431,6 +432,8 @@ void StructuredScore::DeleteAll() {
     pending_.clear();
     flushed_.clear();
     notes_.clear();
+    cuts_.clear();
+    wordOpen_.clear();
     storage_.release();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory_resource>
@@ -20,6 +21,7 @@ namespace nwsinger2 {
 
 class KeptPhraseConversions;
 class ScoreConverter;
+class ScoreEventRecord;
 
 // The end of the analysis chain: lays a score out in measures, label notes
 // (a note with its tied continuations, or a run of rests), phrases and
@@ -67,6 +69,28 @@ public:
     // kept, when given, holds the phrases of the last conversion of the same
     // song, which are given again instead of converted.
     bool Convert(ScoreConverter& converter, KeptPhraseConversions* kept = nullptr);
+    // A run of label notes converted again by SpliceContents, with how many
+    // phonemes its notes held before.
+    struct SplicedRun {
+        size_t first = 0;
+        size_t last = 0;
+        size_t phonemesBefore = 0;
+        // The phrases its sung notes belong to.
+        size_t phrases = 0;
+    };
+    // Takes the changed notes of record (the calls this converted score was laid
+    // out from, compared with a new score's) in place of a new layout: their
+    // label notes' parts take the new contents, the converters' phrases around
+    // the label notes in converted (ScoreEventRecord::Comparer's lists) are
+    // converted again, and the pitch steps to the changed notes' sung neighbours
+    // measured again. The score then holds what converting the new score
+    // whole gives. runs: the label notes converted again, in score order. False
+    // when the converter fails; the score is then to be built anew.
+    bool SpliceContents(const ScoreEventRecord& record, const std::vector<size_t>& changed,
+                        const std::vector<size_t>& converted, ScoreConverter& converter, KeptPhraseConversions* kept,
+                        std::vector<SplicedRun>& runs);
+    // The arena's bytes drawn from its source so far.
+    size_t GetArenaBytes() const { return arenaUpstream_.GetDrawnBytes(); }
     // Back to the constructed state; the options and the arena's source stay.
     void Reset();
     // The label notes' lists from now on come from an arena cut from chunks
@@ -105,6 +129,15 @@ private:
     void LinkPhraseNeighbours();
     void AddBreathAndClosures();
     void DeleteAll();
+    // Where the converters' phrase walk (ScoreConverter::ForEachPhrase) starts a
+    // phrase afresh: cuts_[i] before label note i (and at the end), wordOpen_[i]
+    // whether a word is open after it. Measured when converted, kept up to date
+    // by a splice.
+    void MeasurePhraseCuts();
+    // From label note first on, until past last and the walk is as before.
+    void MeasurePhraseCutsAgain(size_t first, size_t last, std::vector<uint8_t>& cuts);
+    void RelinkPitch(ScoreNoteLabeler& note);
+    size_t CountPhonemes(size_t first, size_t last) const;
 
     bool splitLongRests_ = false;
     NoteEndings endings_;
@@ -127,6 +160,8 @@ private:
     std::vector<ScoreNoteGroup*> crescendos_;
     std::vector<ScoreNoteGroup*> diminuendos_;
     std::vector<ScoreNoteLabeler*> notes_;
+    std::vector<uint8_t> cuts_;
+    std::vector<uint8_t> wordOpen_;
     static constexpr size_t kFirstArenaBytes = 64 * 1024;
     ArenaUpstream arenaUpstream_;
     std::pmr::monotonic_buffer_resource storage_{kFirstArenaBytes, &arenaUpstream_};

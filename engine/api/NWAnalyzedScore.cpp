@@ -1,5 +1,6 @@
 #include "engine/api/NWAnalyzedScore.h"
 
+#include "engine/analysis/AnalysedScoreSlot.h"
 #include "engine/analysis/SingerAnalyzedScore.h"
 #include "engine/controller/LabelMadeAhead.h"
 
@@ -21,10 +22,17 @@ void PutLanguageCodes(const std::vector<int32_t>& languages, std::vector<uint64_
 
 NWAnalyzedScore::NWAnalyzedScore() : score_(std::make_unique<SingerAnalyzedScore>()) {}
 
-NWAnalyzedScore::~NWAnalyzedScore() = default;
+NWAnalyzedScore::~NWAnalyzedScore() {
+    if (std::shared_ptr<AnalysedScoreSlot> slot = returnTo_.lock()) slot->Keep(std::move(score_));
+}
+
+void NWAnalyzedScore::AdoptScore(std::unique_ptr<SingerAnalyzedScore> score) {
+    score_ = std::move(score);
+}
 
 SingerAnalyzedScore& NWAnalyzedScore::GetAnalyzedScore() {
     labelAhead_.reset();
+    returnTo_.reset();
     return *score_;
 }
 

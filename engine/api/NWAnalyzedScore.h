@@ -7,6 +7,8 @@
 
 namespace nwsinger2 {
 
+class AnalysedScoreSlot;
+class NWAnalyzer;
 class SingerAnalyzedScore;
 struct LabelMadeAhead;
 
@@ -40,8 +42,17 @@ public:
     std::unique_ptr<LabelMadeAhead>& GetLabelMadeAhead() { return labelAhead_; }
 
 private:
+    friend class NWAnalyzer;
+    // The analyser's own access: the score stays one it may take back.
+    SingerAnalyzedScore& GetScoreForAnalyser() { return *score_; }
+    void AdoptScore(std::unique_ptr<SingerAnalyzedScore> score);
+    void ReturnTo(std::weak_ptr<AnalysedScoreSlot> slot) { returnTo_ = std::move(slot); }
+
     std::unique_ptr<SingerAnalyzedScore> score_;
     std::unique_ptr<LabelMadeAhead> labelAhead_;
+    // Where the score goes when this lets go of it, unless a caller was given
+    // it to change: the song's kept analysis, for its next analysis.
+    std::weak_ptr<AnalysedScoreSlot> returnTo_;
 };
 
 }  // namespace nwsinger2

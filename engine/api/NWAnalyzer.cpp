@@ -1,5 +1,6 @@
 #include "engine/api/NWAnalyzer.h"
 
+#include "engine/analysis/AnalysedScoreSlot.h"
 #include "engine/analysis/ArenaChunks.h"
 #include "engine/analysis/LyricsAloneAnalysis.h"
 #include "engine/analysis/SingerAnalyzer.h"
@@ -44,24 +45,27 @@ int NWAnalyzer::Analyze(NWScore& score, NWAnalyzedScore& result, NWPhonemeList& 
     return AnalyzeWith(score, result, &lyricsAlone, &kept);
 }
 
-int NWAnalyzer::AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeList* lyricsAlone,
-                            NWKeptAnalysis* kept) {
+int NWAnalyzer::AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeList* lyricsAlone, NWKeptAnalysis* kept) {
     if (lyricsAlone != nullptr) {
         lyricsAlone->GetSequence().Clear();
         lyricsAlone->SetResult(kRefused);
     }
+    result.GetLabelMadeAhead().reset();
+    result.ReturnTo({});
+    if (kept != nullptr && lyricsAlone == nullptr && TakeChangesInPlace(score, result, *kept)) return 0;
     LyricsAloneAnalysis alone;
     KeptPhraseConversions* conversions = kept != nullptr ? &kept->GetConversions() : nullptr;
     const int code = RunWithAnalyzerLadder([&] {
         if (kept != nullptr) {
-            SingerAnalyzedScore& analysed = result.GetAnalyzedScore();
+            SingerAnalyzedScore& analysed = result.GetScoreForAnalyser();
             analysed.Clear();
             analysed.GetStructuredScore().DrawArenaFrom(kept->GetArenaChunks());
         }
         const bool keepLongRests = false;
         const bool editPronunciations = false;
-        return analyzer_->Analyze(score.GetSingerScore(), result.GetAnalyzedScore(), keepLongRests,
-                                  editPronunciations, lyricsAlone != nullptr ? &alone : nullptr, conversions)
+        const bool record = kept != nullptr;
+        return analyzer_->Analyze(score.GetSingerScore(), result.GetScoreForAnalyser(), keepLongRests,
+                                  editPronunciations, lyricsAlone != nullptr ? &alone : nullptr, conversions, record)
                    ? 0
                    : kRefused;
     });
@@ -69,14 +73,42 @@ int NWAnalyzer::AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeLi
         if (kept != nullptr) kept->Forget();
         return code;
     }
+    if (kept != nullptr) {
+        kept->CountAnalysis(false, 0);
+        result.ReturnTo(kept->GetScoreSlot());
+    }
     if (lyricsAlone == nullptr) return 0;
     const int aloneCode = RunWithAnalyzerLadder([&] {
-        return analyzer_->ListLyricsAlone(alone, result.GetAnalyzedScore(), lyricsAlone->GetSequence()) ? 0
-                                                                                                          : kRefused;
+        return analyzer_->ListLyricsAlone(alone, result.GetScoreForAnalyser(), lyricsAlone->GetSequence()) ? 0
+                                                                                                           : kRefused;
     });
     if (aloneCode != 0) lyricsAlone->GetSequence().Clear();
     lyricsAlone->SetResult(aloneCode);
     return 0;
+}
+
+// The score the song's last analysis made, let go of since (or still held by
+// result), takes the changes in place when they are of a kind it can. A score
+// that cannot, or a splice that throws, is dropped before the song is laid out
+// afresh, so that its arena's chunks are there for the new layout.
+bool NWAnalyzer::TakeChangesInPlace(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept) {
+    std::unique_ptr<SingerAnalyzedScore> taken = kept.GetScoreSlot()->Take();
+    SingerAnalyzedScore& candidate = taken != nullptr ? *taken : result.GetScoreForAnalyser();
+    size_t untouched = 0;
+    bool inPlace = false;
+    try {
+        inPlace = analyzer_->AnalyzeChanges(score.GetSingerScore(), candidate, &kept.GetConversions(), untouched);
+    } catch (...) {
+        inPlace = false;
+    }
+    if (!inPlace) {
+        candidate.ForgetRecord();
+        return false;
+    }
+    if (taken != nullptr) result.AdoptScore(std::move(taken));
+    kept.CountAnalysis(true, untouched);
+    result.ReturnTo(kept.GetScoreSlot());
+    return true;
 }
 
 }  // namespace nwsinger2

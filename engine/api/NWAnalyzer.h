@@ -48,6 +48,7 @@ public:
 
 private:
     int AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeList* lyricsAlone, NWKeptAnalysis* kept);
+    bool TakeChangesInPlace(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept);
 
     std::unique_ptr<SingerAnalyzer> analyzer_;
 };

@@ -62,6 +62,38 @@ void KeptPhraseConversions::End() {
     previous_ = std::move(current_);
     current_.clear();
     begun_ = false;
+    keptAtEnd_ = previous_.size();
+}
+
+void KeptPhraseConversions::ResetCounts() {
+    converted_ = 0;
+    reused_ = 0;
+}
+
+void KeptPhraseConversions::ConvertBetween(ILyricConverter& converter, uint64_t converterState,
+                                           const std::string& encoding, ConvertableIterator first,
+                                           ConvertableIterator last) {
+    if (begun_ || converterState != state_ || encoding != encoding_) {
+        converter.Convert(encoding, first, last);
+        ++converted_;
+        return;
+    }
+    key_.clear();
+    for (ConvertableIterator it = first; it != last; ++it) AppendKey(**it, key_);
+    auto found = previous_.find(key_);
+    if (found != previous_.end()) {
+        Give(found->second, first);
+        ++reused_;
+        return;
+    }
+    ++converted_;
+    if (previous_.size() >= 2 * keptAtEnd_ + 1) {
+        converter.Convert(encoding, first, last);
+        return;
+    }
+    Conversion conversion;
+    Record(converter, encoding, first, last, conversion);
+    previous_.emplace(key_, std::move(conversion));
 }
 
 void KeptPhraseConversions::Forget() {
@@ -86,8 +118,8 @@ void KeptPhraseConversions::AppendKey(const IConvertable& note, std::string& key
     }
 }
 
-void KeptPhraseConversions::Convert(ILyricConverter& converter, const std::string& encoding,
-                                    ConvertableIterator first, ConvertableIterator last) {
+void KeptPhraseConversions::Convert(ILyricConverter& converter, const std::string& encoding, ConvertableIterator first,
+                                    ConvertableIterator last) {
     if (!begun_) {
         converter.Convert(encoding, first, last);
         return;
@@ -111,8 +143,8 @@ void KeptPhraseConversions::Convert(ILyricConverter& converter, const std::strin
     ++reused_;
 }
 
-void KeptPhraseConversions::Record(ILyricConverter& converter, const std::string& encoding,
-                                   ConvertableIterator first, ConvertableIterator last, Conversion& conversion) {
+void KeptPhraseConversions::Record(ILyricConverter& converter, const std::string& encoding, ConvertableIterator first,
+                                   ConvertableIterator last, Conversion& conversion) {
     std::vector<RecordedNote<Conversion>> notes;
     notes.reserve(static_cast<size_t>(last - first));
     for (ConvertableIterator it = first; it != last; ++it)

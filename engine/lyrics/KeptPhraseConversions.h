@@ -34,6 +34,14 @@ public:
     // one alone. Without End (a conversion that threw) nothing is kept.
     void End();
     void Forget();
+    // Between two conversions of the song (a song that takes a change in place
+    // converts the phrases around it alone): converts one phrase, or gives it
+    // its kept syllables; what it converts is kept beside the last
+    // conversion's phrases, up to as many again as that held.
+    void ConvertBetween(ILyricConverter& converter, uint64_t converterState, const std::string& encoding,
+                        ConvertableIterator first, ConvertableIterator last);
+    // Counts from nothing, for the phrases ConvertBetween is given next.
+    void ResetCounts();
 
     // How many phrases the conversion since Begin converted and how many it
     // was given; for tests and figures.
@@ -63,6 +71,7 @@ private:
     std::string key_;
     size_t converted_ = 0;
     size_t reused_ = 0;
+    size_t keptAtEnd_ = 0;
 };
 
 }  // namespace nwsinger2

@@ -56,6 +56,16 @@ bool ScoreConverter::Convert(const std::string& encoding, ConvertableIterator fi
     return true;
 }
 
+void ScoreConverter::ConvertAgain(const std::string& encoding, ConvertableIterator first, ConvertableIterator last,
+                                  KeptPhraseConversions* kept) {
+    LyricConverterGroup group;
+    manager_.FillGroup(group);
+    if (kept == nullptr) return ConvertPhrases(group, encoding, first, last);
+    ForEachPhrase(first, last, [&](ConvertableIterator phraseFirst, ConvertableIterator phraseLast) {
+        kept->ConvertBetween(group, state_, encoding, phraseFirst, phraseLast);
+    });
+}
+
 void ScoreConverter::ConvertPhrases(ILyricConverter& converter, const std::string& encoding, ConvertableIterator first,
                                     ConvertableIterator last) {
     ForEachPhrase(first, last, [&](ConvertableIterator phraseFirst, ConvertableIterator phraseLast) {

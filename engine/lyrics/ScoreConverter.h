@@ -26,6 +26,13 @@ public:
     // of the same song given again instead of converted (null: none kept).
     bool Convert(const std::string& encoding, ConvertableIterator first, ConvertableIterator last,
                  KeptPhraseConversions* kept);
+    // Converts a run of label notes again, within a song converted before:
+    // its notes' pronunciations applied, its first note the start of a phrase
+    // and its last a rest that ends one (or the song's last note), as the
+    // whole conversion would convert them. kept, when given, gives the
+    // phrases it holds and keeps those converted.
+    void ConvertAgain(const std::string& encoding, ConvertableIterator first, ConvertableIterator last,
+                      KeptPhraseConversions* kept);
     // Names the converters' state: no two converters, and no two
     // initialisations of one, share one.
     uint64_t GetState() const { return state_; }

@@ -12,12 +12,17 @@
 #include "engine/api/NWKeptAnalysis.h"
 #include "engine/api/NWScore.h"
 #include "engine/api/fuzz/TinyJapaneseAnalyzer.h"
+#include "engine/api/tests/ForwardingScore.h"
 #include "engine/labels/AnalyzedLabel.h"
+#include "engine/labels/LabelTemplates.h"
 
 // Any bytes as a MusicXML song, taken the whole way to labels over a small
 // Japanese package: loading, analysis and label making may refuse or throw
 // the engine's errors, never crash or read out of bounds. The same song
-// analysed with what the previous input's analysis kept reads back the same.
+// analysed with what the previous input's analysis kept reads back the same,
+// and so does the song with some lyrics, pitches and syllabics changed,
+// analysed with what the song's own analysis kept (taken into it in place
+// where the changes allow), label texts and all.
 
 using namespace nwsinger2;
 
@@ -45,6 +50,66 @@ std::vector<uint64_t> Places(const NWAnalyzedScore& analysed) {
     return inNote;
 }
 
+// The song with every third note singing the lyric of the note before it,
+// every fourth a semitone higher and every fifth's syllabic turned on by one.
+class ChangedNotesScore : public nwsinger2::testing::ForwardingScore {
+public:
+    explicit ChangedNotesScore(INWScore& target) : ForwardingScore(target) {}
+    int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
+                uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
+        const int n = notes_++;
+        const std::string sung = n % 3 == 2 ? previousLyric_ : lyric;
+        previousLyric_ = lyric;
+        return target_.AddNote(duration, sung, n % 4 == 1 ? noteNumber + 1 : noteNumber, accent, staccato, tie, slur,
+                               n % 5 == 3 ? (syllabic + 1) % kSyllabicCount : syllabic, breath, language);
+    }
+
+private:
+    static constexpr uint64_t kSyllabicCount = 4;
+    int notes_ = 0;
+    std::string previousLyric_;
+};
+
+// The singer label's texts, or "throws" where making the label throws.
+std::string LabelTexts(const NWAnalyzedScore& analysed) {
+    AnalyzedLabel label;
+    const ScoreLabelMaker::LabelOutputOptions options(false, ScorePhonemeLabeler::kOverwriteClear,
+                                                      ScoreLabelMaker::LabelOutputOptions::kNoteEnds);
+    std::string texts;
+    try {
+        if (SingerLabelMaker(1).MakeLabel(analysed.GetAnalyzedScore(), options, label) != StatusCode::Success)
+            return "refused";
+        for (uint64_t i = 0; i < label.GetSize(); ++i)
+            texts += MakeLabelText(kSingerLabelTemplate, label.GetContexts(i));
+    } catch (const std::exception&) {
+        return "throws";
+    }
+    return texts;
+}
+
+// Analyses the changed song with what the song's analysis kept, after that
+// analysis has gone, and afresh: both read back the same.
+void CheckChangedNotes(const NWScore& score) {
+    NWScore changed;
+    ChangedNotesScore changing(changed);
+    if (score.CopyTo(changing) != 0) return;
+    NWAnalyzedScore fresh;
+    if (Analyzer().Analyze(changed, fresh) != 0) return;
+    NWKeptAnalysis kept;
+    {
+        NWAnalyzedScore first;
+        NWScore copy;
+        if (score.CopyTo(copy) != 0 || Analyzer().Analyze(copy, first, kept) != 0) return;
+    }
+    NWAnalyzedScore inPlace;
+    if (Analyzer().Analyze(changed, inPlace, kept) != 0) __builtin_trap();
+    std::vector<std::string> phonemes, freshPhonemes;
+    inPlace.GetPhonemes(phonemes, true);
+    fresh.GetPhonemes(freshPhonemes, true);
+    if (phonemes != freshPhonemes || Places(inPlace) != Places(fresh)) __builtin_trap();
+    if (LabelTexts(inPlace) != LabelTexts(fresh)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> keptPhonemes;
     withKept.GetPhonemes(keptPhonemes, true);
     if (keptPhonemes != phonemes || Places(withKept) != Places(analysed)) __builtin_trap();
+    CheckChangedNotes(score);
     for (uint32_t kind : {1u, 2u}) {
         AnalyzedLabel label;
         const ScoreLabelMaker::LabelOutputOptions options(false, ScorePhonemeLabeler::kOverwriteClear,

@@ -112,8 +112,7 @@ void WriteSong(const Song& song, NWScore& score) {
             case SongEvent::kDynamics: score.AddDynamicsMark(e.a); break;
             case SongEvent::kWedge: score.AddWedgeMark(e.a); break;
             case SongEvent::kNote:
-                score.AddNote(e.a, e.lyric, e.b, e.accent, e.staccato, e.tie, e.slur, e.syllabic, e.breath,
-                              e.language);
+                score.AddNote(e.a, e.lyric, e.b, e.accent, e.staccato, e.tie, e.slur, e.syllabic, e.breath, e.language);
                 break;
             case SongEvent::kRest: score.AddRest(e.a); break;
         }
@@ -157,10 +156,12 @@ const struct {
     Edit edit;
     const char* name;
 } kEdits[] = {
-    {Edit::kLyric, "lyric"},       {Edit::kPitch, "pitch"},         {Edit::kLength, "length"},
-    {Edit::kInsert, "insert"},     {Edit::kDelete, "delete"},       {Edit::kMove, "move"},
-    {Edit::kRest, "rest in/out"},  {Edit::kBreath, "breath"},       {Edit::kSyllabic, "syllabic"},
-    {Edit::kOwnPhonemes, "own phonemes"}, {Edit::kRevert, "revert"},
+    {Edit::kLyric, "lyric"},       {Edit::kPitch, "pitch"},
+    {Edit::kLength, "length"},     {Edit::kInsert, "insert"},
+    {Edit::kDelete, "delete"},     {Edit::kMove, "move"},
+    {Edit::kRest, "rest in/out"},  {Edit::kBreath, "breath"},
+    {Edit::kSyllabic, "syllabic"}, {Edit::kOwnPhonemes, "own phonemes"},
+    {Edit::kRevert, "revert"},
 };
 
 size_t RandomNote(const Song& song, std::mt19937& random) {
@@ -192,9 +193,11 @@ Song Edited(const std::vector<Song>& history, Edit edit, const std::string& ownP
     switch (edit) {
         case Edit::kLyric: note.lyric = song[RandomNote(song, random)].lyric; break;
         case Edit::kPitch: note.b += 1 + random() % 3; break;
-        case Edit::kLength: note.a = note.a == kTicksPerQuarterNote ? kTicksPerQuarterNote * 2 : kTicksPerQuarterNote;
+        case Edit::kLength:
+            note.a = note.a == kTicksPerQuarterNote ? kTicksPerQuarterNote * 2 : kTicksPerQuarterNote;
             break;
-        case Edit::kInsert: song.insert(song.begin() + static_cast<std::ptrdiff_t>(at), song[RandomNote(song, random)]);
+        case Edit::kInsert:
+            song.insert(song.begin() + static_cast<std::ptrdiff_t>(at), song[RandomNote(song, random)]);
             break;
         case Edit::kDelete: song.erase(song.begin() + static_cast<std::ptrdiff_t>(at)); break;
         case Edit::kMove: {
@@ -229,9 +232,25 @@ struct Language {
     const char* ownPhonemes;
 };
 
+// What a run of random edits saw: phrases given from what was kept, and
+// analyses that took their changes into the last score in place.
+struct EditRunCounts {
+    size_t keptPhrases = 0;
+    size_t inPlace = 0;
+    size_t steps = 0;
+};
+
+// The edits that change only what label notes say (lyrics, untied pitches,
+// syllabics, phonemes of their own), and going back to a song before.
+const Edit kContentEdits[] = {Edit::kLyric, Edit::kPitch, Edit::kSyllabic, Edit::kOwnPhonemes, Edit::kRevert};
+
 // Edits the song of the language at random; every step analyses it with what
-// is kept and afresh and compares. Gives how many phrases were kept over all.
-size_t CheckRandomEdits(const Language& language, unsigned seed, int steps) {
+// is kept and afresh and compares. edits: the kinds to choose from (null:
+// every kind). With previousLives, each step's analysed score lives on through
+// the next analysis, as a caller that swaps scores keeps it; otherwise it goes
+// before the next analysis, as a song track lets it go once sent.
+EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int steps, const Edit* edits = nullptr,
+                               size_t editCount = 0, bool previousLives = true) {
     NWAnalyzer edited;
     NWAnalyzer fresh;
     EXPECT_EQ(edited.Initialize(language.languages, language.blocks, nullptr, 0), 0);
@@ -239,42 +258,47 @@ size_t CheckRandomEdits(const Language& language, unsigned seed, int steps) {
     NWKeptAnalysis kept;
     std::mt19937 random(seed);
     std::vector<Song> history{LoadSong(language.song)};
-    size_t keptPhrases = 0;
+    EditRunCounts counts;
     // The last step's analysed score lives on through the next analysis, which
     // then lays its notes out only in memory of scores that have gone.
     std::unique_ptr<NWAnalyzedScore> previous;
     std::string previousReadBack;
     for (int step = 0; step <= steps; ++step) {
-        const auto& edit = kEdits[random() % (sizeof kEdits / sizeof kEdits[0])];
+        const auto& edit = edits == nullptr ? kEdits[random() % (sizeof kEdits / sizeof kEdits[0])]
+                                            : kEdits[static_cast<size_t>(edits[random() % editCount])];
         if (step > 0) history.push_back(Edited(history, edit.edit, language.ownPhonemes, random));
         SCOPED_TRACE(std::string(language.languages) + " seed " + std::to_string(seed) + " step " +
                      std::to_string(step) + " (" + (step > 0 ? edit.name : "load") + ")");
+        if (!previousLives) previous.reset();
         NWScore score;
         WriteSong(history.back(), score);
         auto made = std::make_unique<NWAnalyzedScore>();
         NWAnalyzedScore& withKept = *made;
         NWAnalyzedScore alone;
         NWPhonemeList keptLyrics, aloneLyrics;
-        const bool lyricsAlone = step % 2 == 1;
-        const int keptCode = lyricsAlone ? edited.Analyze(score, withKept, keptLyrics, kept)
-                                         : edited.Analyze(score, withKept, kept);
+        const bool lyricsAlone = previousLives && step % 2 == 1;
+        const int keptCode =
+            lyricsAlone ? edited.Analyze(score, withKept, keptLyrics, kept) : edited.Analyze(score, withKept, kept);
         const int aloneCode = lyricsAlone ? fresh.Analyze(score, alone, aloneLyrics) : fresh.Analyze(score, alone);
         EXPECT_EQ(keptCode, aloneCode);
         if (previous != nullptr) EXPECT_EQ(ReadBack(*previous), previousReadBack) << "the last step's score";
         if (keptCode != 0 || aloneCode != 0) continue;
         const std::string readBack = ReadBack(withKept);
-        EXPECT_EQ(readBack, ReadBack(alone));
+        EXPECT_EQ(readBack, ReadBack(alone)) << (kept.WasLastTakenInPlace() ? "taken in place" : "laid out afresh");
         previous = std::move(made);
         previousReadBack = readBack;
         if (lyricsAlone) EXPECT_EQ(ReadBack(keptLyrics), ReadBack(aloneLyrics));
         // The pitch of an untied note changes nothing the converters read:
         // every phrase is kept.
         if (step > 0 && edit.edit == Edit::kPitch) EXPECT_EQ(kept.GetConvertedPhraseCount(), 0u);
-        keptPhrases += kept.GetKeptPhraseCount();
+        counts.keptPhrases += kept.GetKeptPhraseCount();
+        if (kept.WasLastTakenInPlace()) ++counts.inPlace;
+        ++counts.steps;
     }
-    // Scores went step after step: their memory was laid out again.
-    EXPECT_GT(kept.GetReusedMemoryChunkCount(), 0u);
-    return keptPhrases;
+    // Scores laid out afresh after the first went step after step: their
+    // memory was laid out again.
+    if (counts.steps - counts.inPlace > 1) EXPECT_GT(kept.GetReusedMemoryChunkCount(), 0u);
+    return counts;
 }
 
 }  // namespace
@@ -285,9 +309,9 @@ TEST(KeptAnalysis, RandomEditsAnalyseAsTheEditedSongAnalysedAfreshInEveryLanguag
     ChinesePackage mandarin("zh_CN");
     const songs::BuiltPackage english(CANTELO_ENGLISH_PACKAGE_DIR,
                                       {"en_US/dict.bin", "en_US/user.dict", "en_US/tobi.bin", "en_US/ssep.bin"});
-    const songs::BuiltPackage japaneseEnglish(
-        CANTELO_ENGLISH_PACKAGE_DIR, {"en_US/dict.bin", "en_US/user.dict", "en_US/tobi.bin", "en_US/ssep.bin"},
-        japanese.Blocks());
+    const songs::BuiltPackage japaneseEnglish(CANTELO_ENGLISH_PACKAGE_DIR,
+                                              {"en_US/dict.bin", "en_US/user.dict", "en_US/tobi.bin", "en_US/ssep.bin"},
+                                              japanese.Blocks());
     const songs::BuiltPackage french(CANTELO_FRENCH_PACKAGE_DIR, {"fr_FR/dict.bin", "fr_FR/ssep.bin"});
     const Language languages[] = {
         {"japanese-song.musicxml", "ja_JPr", japanese.Blocks(), "t,o"},
@@ -300,10 +324,26 @@ TEST(KeptAnalysis, RandomEditsAnalyseAsTheEditedSongAnalysedAfreshInEveryLanguag
     constexpr unsigned kSeeds[] = {7, 1234};
     constexpr int kSteps = 60;
     for (const Language& language : languages) {
-        size_t keptPhrases = 0;
-        for (unsigned seed : kSeeds) keptPhrases += CheckRandomEdits(language, seed, kSteps);
-        // The comparison means something only where phrases were kept.
-        EXPECT_GT(keptPhrases, 0u) << language.languages;
+        EditRunCounts counts;
+        for (unsigned seed : kSeeds) {
+            const EditRunCounts run = CheckRandomEdits(language, seed, kSteps);
+            counts.keptPhrases += run.keptPhrases;
+            counts.inPlace += run.inPlace;
+        }
+        // The comparison means something only where phrases were kept, and
+        // scores took changes in place.
+        EXPECT_GT(counts.keptPhrases, 0u) << language.languages;
+        EXPECT_GT(counts.inPlace, 0u) << language.languages;
+    }
+
+    // Edits of what label notes say alone, each score gone before the next
+    // analysis: nearly every step takes its change into the last score.
+    for (const Language& language : languages) {
+        for (unsigned seed : kSeeds) {
+            const EditRunCounts run = CheckRandomEdits(language, seed, kSteps, kContentEdits,
+                                                       sizeof kContentEdits / sizeof kContentEdits[0], false);
+            EXPECT_GE(run.inPlace * 4, run.steps * 3) << language.languages << " seed " << seed;
+        }
     }
 }
 

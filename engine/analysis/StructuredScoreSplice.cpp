@@ -1,0 +1,145 @@
+#include <algorithm>
+
+#include "engine/analysis/ScoreEventRecord.h"
+#include "engine/analysis/StructuredScore.h"
+#include "engine/lyrics/ScoreConverter.h"
+
+namespace nwsinger2 {
+
+namespace {
+
+// One note of the converters' phrase walk: a rest ends the phrase unless a
+// word is open across it; the phrase after starts afresh when no word is open
+// after the note either.
+struct PhraseStep {
+    bool wordOpen = false;
+    bool cut = false;
+};
+
+PhraseStep StepOver(const ScoreNoteLabeler& note, bool wordOpenBefore) {
+    const ScoreSyllabic syllabic = note.GetSyllabic();
+    const bool keep = wordOpenBefore && syllabic != ScoreSyllabic::kEnd;
+    PhraseStep step;
+    step.wordOpen = syllabic == ScoreSyllabic::kBegin ? true : keep;
+    step.cut = note.IsRest() && !keep && !step.wordOpen;
+    return step;
+}
+
+}  // namespace
+
+void StructuredScore::MeasurePhraseCuts() {
+    cuts_.assign(notes_.size() + 1, 0);
+    wordOpen_.assign(notes_.size(), 0);
+    cuts_[0] = 1;
+    cuts_[notes_.size()] = 1;
+    bool open = false;
+    for (size_t i = 0; i < notes_.size(); ++i) {
+        const PhraseStep step = StepOver(*notes_[i], open);
+        open = step.wordOpen;
+        wordOpen_[i] = open ? 1 : 0;
+        if (step.cut) cuts_[i + 1] = 1;
+    }
+}
+
+// Only a place that starts a phrase afresh both before and after the change
+// bounds a run: the notes either side were converted in phrases that end there.
+void StructuredScore::MeasurePhraseCutsAgain(size_t first, size_t last, std::vector<uint8_t>& cuts) {
+    bool open = first > 0 && wordOpen_[first - 1] != 0;
+    for (size_t i = first; i < notes_.size(); ++i) {
+        const PhraseStep step = StepOver(*notes_[i], open);
+        const bool sameAsBefore = (wordOpen_[i] != 0) == step.wordOpen;
+        open = step.wordOpen;
+        wordOpen_[i] = open ? 1 : 0;
+        const bool cut = step.cut || i + 1 == notes_.size();
+        if (!cut) cuts[i + 1] = 0;
+        cuts_[i + 1] = cut ? 1 : 0;
+        // Past the changed notes, the walk goes on as before once it is in the same state.
+        if (i >= last && sameAsBefore) break;
+    }
+}
+
+void StructuredScore::RelinkPitch(ScoreNoteLabeler& note) {
+    ScoreNoteLabeler* before = note.GetPrevious();
+    while (before != nullptr && before->IsRest()) before = before->GetPrevious();
+    ScoreNoteLabeler* after = note.GetNext();
+    while (after != nullptr && after->IsRest()) after = after->GetNext();
+    if (before != nullptr) {
+        note.SetPitchFromPrevious(before->GetPitch());
+        before->SetPitchToNext(note.GetPitch());
+    }
+    if (after != nullptr) {
+        after->SetPitchFromPrevious(note.GetPitch());
+        note.SetPitchToNext(after->GetPitch());
+    }
+}
+
+size_t StructuredScore::CountPhonemes(size_t first, size_t last) const {
+    size_t count = 0;
+    for (size_t i = first; i < last; ++i) {
+        for (const ScoreSyllableLabeler& syllable : notes_[i]->GetSyllables()) count += syllable.GetPhonemes().size();
+    }
+    return count;
+}
+
+bool StructuredScore::SpliceContents(const ScoreEventRecord& record, const std::vector<size_t>& changed,
+                                     const std::vector<size_t>& converted, ScoreConverter& converter,
+                                     KeptPhraseConversions* kept, std::vector<SplicedRun>& runs) {
+    runs.clear();
+    if (!fixed_ || cuts_.size() != notes_.size() + 1) return false;
+    for (size_t index : changed) {
+        const ScoreEventRecord::Note& note = record.GetNote(index);
+        notes_.at(note.labelNote)->ReplacePartContents(note.part, note.pitch, note.syllabic, note.language, note.lyric);
+    }
+    for (size_t index : changed) RelinkPitch(*notes_[record.GetNote(index).labelNote]);
+    if (converted.empty()) return true;
+
+    const ICharRange* charRange = converter.GetCharRange(encoding_);
+    for (size_t labelNote : converted) {
+        ScoreNoteLabeler& note = *notes_[labelNote];
+        note.SummariseContents();
+        note.ApplyPronunciation(charRange);
+    }
+    // Bounds that start a phrase afresh before the change and after it alike.
+    std::vector<uint8_t> cuts = cuts_;
+    MeasurePhraseCutsAgain(converted.front(), converted.back(), cuts);
+    for (size_t labelNote : converted) {
+        size_t first = labelNote;
+        while (cuts[first] == 0) --first;
+        size_t last = labelNote + 1;
+        while (cuts[last] == 0) ++last;
+        if (!runs.empty() && first <= runs.back().last) {
+            runs.back().last = std::max(runs.back().last, last);
+        } else {
+            runs.push_back({first, last, 0});
+        }
+    }
+
+    const ConvertableList convertables(notes_.begin(), notes_.end());
+    for (SplicedRun& run : runs) {
+        run.phonemesBefore = CountPhonemes(run.first, run.last);
+        const ScoreNoteGroup* lastPhrase = nullptr;
+        for (size_t i = run.first; i < run.last; ++i) {
+            ScoreNoteLabeler& note = *notes_[i];
+            if (note.IsRest()) continue;
+            total_ -= note.ForgetConversion();
+            if (note.GetPhrase() != lastPhrase) ++run.phrases;
+            lastPhrase = note.GetPhrase();
+        }
+        const auto first = convertables.begin() + static_cast<std::ptrdiff_t>(run.first);
+        const auto last = convertables.begin() + static_cast<std::ptrdiff_t>(run.last);
+        converter.ConvertAgain(encoding_, first, last, kept);
+        for (size_t i = run.first; i + 1 < run.last; ++i) {
+            if (notes_[i]->IsRest() || notes_[i + 1]->IsRest()) continue;
+            endings_.EndBeforeSungNote(*notes_[i]);
+        }
+        for (size_t i = run.first; i < run.last; ++i) {
+            ScoreNoteLabeler& note = *notes_[i];
+            if (note.IsRest()) continue;
+            note.IndexSyllables();
+            total_ += note.GetSyllableCount();
+        }
+    }
+    return true;
+}
+
+}  // namespace nwsinger2
