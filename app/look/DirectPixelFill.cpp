@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -215,9 +216,37 @@ void BlendRowBytes(juce::uint8* row, const juce::uint8* pattern, int bytes, juce
     for (; i < bytes; ++i) row[i] = BlendedByte(pattern[i], row[i], through);
 }
 
+// Rows at least this long, of targets at least this large, are written past the caches
+// when a fill asks for it: a frame at 2x on a large screen is many times what the caches
+// keep of it from one pass to the next, a frame at 1x is not.
+constexpr int kStreamedRowBytes = 256;
+constexpr std::int64_t kStreamedTargetBytes = 8 << 20;
+
+// Copies the pattern over a row; streamed, past the processor's caches: nothing of the
+// row is read first, and the copy does not push out what the caches hold.
+void CopyPatternRow(juce::uint8* row, const juce::uint8* pattern, int bytes, bool streamed) {
+#if defined(__SSE2__)
+    constexpr int kVector = 16;
+    if (streamed && bytes >= kStreamedRowBytes) {
+        const auto misaligned = static_cast<int>(reinterpret_cast<std::uintptr_t>(row) & (kVector - 1));
+        const int head = misaligned == 0 ? 0 : kVector - misaligned;
+        std::memcpy(row, pattern, static_cast<size_t>(head));
+        int i = head;
+        for (; i + kVector <= bytes; i += kVector)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(row + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + i)));
+        std::memcpy(row + i, pattern + i, static_cast<size_t>(bytes - i));
+        return;
+    }
+#else
+    juce::ignoreUnused(streamed);
+#endif
+    std::memcpy(row, pattern, static_cast<size_t>(bytes));
+}
+
 template <typename Pixel>
 void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectangle<int>& area, juce::PixelARGB colour,
-                       std::vector<juce::uint8>& pattern) {
+                       std::vector<juce::uint8>& pattern, bool streamed) {
     if (pixels.pixelStride != static_cast<int>(sizeof(Pixel))) {
         // Pixels spaced apart: pixel by pixel, as the renderer does.
         const bool replace = colour.getAlpha() >= 0xff;
@@ -247,7 +276,11 @@ void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectan
     if (colour.getAlpha() >= 0xff) {
         // Replaced: every row is the pattern.
         for (int y = area.getY(); y < area.getBottom(); ++y)
-            std::memcpy(pixels.getPixelPointer(area.getX(), y), pattern.data(), static_cast<size_t>(bytes));
+            CopyPatternRow(pixels.getPixelPointer(area.getX(), y), pattern.data(), bytes, streamed);
+#if defined(__SSE2__)
+        // Streamed stores are ordered before whatever reads the image next.
+        if (streamed) _mm_sfence();
+#endif
         return;
     }
     const juce::uint32 through = 0x100u - colour.getAlpha();
@@ -278,18 +311,22 @@ namespace {
 
 // Fills a rectangle already placed on the target's pixels through the clip, in the
 // state's colour.
-void FillOnTarget(RendererState& state, const ListRegion& region, const juce::Rectangle<int>& onTarget) {
+void FillOnTarget(RendererState& state, const ListRegion& region, const juce::Rectangle<int>& onTarget,
+                  bool streamed = false) {
     const juce::Image::PixelFormat format = state.image.getFormat();
     const juce::Image::BitmapData pixels(state.image, juce::Image::BitmapData::readWrite);
     const juce::PixelARGB colour = state.fillType.colour.getPixelARGB();
     std::vector<juce::uint8> pattern;
+    // A target the caches keep between one pass over it and the next is better written
+    // through them.
+    streamed = streamed && static_cast<std::int64_t>(pixels.lineStride) * pixels.height >= kStreamedTargetBytes;
     for (const auto& clip : region.clip) {
         const juce::Rectangle<int> part = clip.getIntersection(onTarget);
         if (part.isEmpty()) continue;
         if (format == juce::Image::RGB)
-            FillRectangleRows<juce::PixelRGB>(pixels, part, colour, pattern);
+            FillRectangleRows<juce::PixelRGB>(pixels, part, colour, pattern, streamed);
         else
-            FillRectangleRows<juce::PixelARGB>(pixels, part, colour, pattern);
+            FillRectangleRows<juce::PixelARGB>(pixels, part, colour, pattern, streamed);
     }
 }
 
@@ -311,7 +348,9 @@ bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Re
     return true;
 }
 
-bool FillRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area) {
+namespace {
+
+bool FillOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area, bool streamed) {
     RendererState* target = nullptr;
     const ListRegion* region = nullptr;
     const StraightFill fill = StraightFillOf(context, target, region);
@@ -324,8 +363,18 @@ bool FillRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const ju
         !IsWholePixelValue(onTarget.getRight()) || !IsWholePixelValue(onTarget.getBottom()))
         return false;
     if (onTarget.isEmpty()) return true;
-    FillOnTarget(*target, *region, onTarget.toNearestInt());
+    FillOnTarget(*target, *region, onTarget.toNearestInt(), streamed);
     return true;
+}
+
+}  // namespace
+
+bool FillRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area) {
+    return FillOnWholePixels(context, area, false);
+}
+
+bool StreamRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area) {
+    return FillOnWholePixels(context, area, true);
 }
 
 bool FillPixelColumns(juce::LowLevelGraphicsContext& context, const juce::RectangleList<float>& list) {

@@ -25,6 +25,11 @@ bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Re
 // nothing, where the rectangle's edges do not fall on whole pixels, and as
 // FillBlendedRectangle does.
 bool FillRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area);
+// The same, with the same pixels, for a backdrop across a large target that little is
+// drawn over soon after: on a target larger than the caches keep, opaque rows are written
+// past them, so that they are not first read from memory and do not push out what the
+// caches hold.
+bool StreamRectangleOnWholePixels(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area);
 
 // What g.fillAll(colour) does, through FillBlendedRectangle where it can.
 void FillAllDirect(juce::Graphics& g, juce::Colour colour);

@@ -399,7 +399,8 @@ bool PianoRollBackground::PaintRowColumn(int scale, bool overBackdrop) {
     return true;
 }
 
-// Each run of screen rows of one colour in the row column, filled across the whole width.
+// Each run of screen rows of one colour in the row column, filled across the whole width:
+// a backdrop of the whole view, written past the caches rather than read in first.
 void PianoRollBackground::FillRowsFromColumn(juce::Graphics& g, int scale) const {
     const juce::Image::BitmapData column(rowColumn, juce::Image::BitmapData::readOnly);
     const auto colourOf = [&column](int y) {
@@ -414,7 +415,7 @@ void PianoRollBackground::FillRowsFromColumn(juce::Graphics& g, int scale) const
         g.setColour(juce::Colour(colour));
         const juce::Rectangle<float> rows(0.0f, static_cast<float>(y) * perPixel, width,
                                           static_cast<float>(end - y) * perPixel);
-        if (!paintShortcuts || !FillRectangleOnWholePixels(g.getInternalContext(), rows)) g.fillRect(rows);
+        if (!paintShortcuts || !StreamRectangleOnWholePixels(g.getInternalContext(), rows)) g.fillRect(rows);
         y = end;
     }
 }

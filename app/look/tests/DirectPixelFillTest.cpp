@@ -146,6 +146,50 @@ TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForARectangleOnWholePixels) {
     }
 }
 
+// A backdrop across a target too large for the caches to keep (its opaque rows written
+// past them): rows from a few pixels to thousands, starting at any byte, cut by clips.
+TEST(DirectPixelFill, StreamsABackdropAcrossALargeTargetWithTheRenderersOwnPixels) {
+    struct Case {
+        const char* what;
+        Image::PixelFormat format;
+        int width, height, scale;
+        RectangleList<int> clip;  // empty for none
+    };
+    RectangleList<int> holed(Rectangle<int>(0, 0, 1400, 600));
+    holed.subtract(Rectangle<int>(301, 100, 97, 50));
+    const Case cases[] = {
+        {"ARGB at 1x", Image::ARGB, 2200, 1000, 1, {}},
+        {"ARGB at 2x, clipped around a hole", Image::ARGB, 2200, 1000, 2, holed},
+        {"RGB at 2x, clipped to an L", Image::RGB, 3000, 1000, 2, ClipOf({{3, 0, 601, 200}, {604, 0, 700, 450}})},
+    };
+    Random random(101);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image noise = RendererComparison::NoiseImage(c.format, c.width, c.height, random);
+        for (const Colour colour : {kOpaque, kTranslucent}) {
+            for (int round = 0; round < 3; ++round) {
+                const auto units = [&](int range) {
+                    return static_cast<float>(random.nextInt(range * c.scale)) / static_cast<float>(c.scale);
+                };
+                const Rectangle<float> area(units(40) - 10.0f, units(200), 1.0f + units(c.width / c.scale),
+                                            1.0f + units(150));
+                const auto prepare = [&](Graphics& g) {
+                    g.addTransform(AffineTransform::scale(static_cast<float>(c.scale)));
+                    if (!c.clip.isEmpty()) g.reduceClipRegion(c.clip);
+                    g.setColour(colour);
+                };
+                bool streamed = false;
+                EXPECT_EQ(
+                    RendererComparison::PixelsDrawnApart(
+                        noise, prepare, [&](Graphics& g) { g.fillRect(area); },
+                        [&](Graphics& g) { streamed = StreamRectangleOnWholePixels(g.getInternalContext(), area); }),
+                    0);
+                EXPECT_TRUE(streamed);
+            }
+        }
+    }
+}
+
 TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForABlendedRectangle) {
     Random random(99);
     for (Setting s : TargetSettings()) {
