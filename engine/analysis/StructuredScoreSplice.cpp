@@ -114,7 +114,7 @@ bool StructuredScore::SpliceContents(const ScoreEventRecord& record, const std::
         }
     }
 
-    const ConvertableList convertables(notes_.begin(), notes_.end());
+    ConvertableList convertables;
     for (SplicedRun& run : runs) {
         run.phonemesBefore = CountPhonemes(run.first, run.last);
         const ScoreNoteGroup* lastPhrase = nullptr;
@@ -125,9 +125,9 @@ bool StructuredScore::SpliceContents(const ScoreEventRecord& record, const std::
             if (note.GetPhrase() != lastPhrase) ++run.phrases;
             lastPhrase = note.GetPhrase();
         }
-        const auto first = convertables.begin() + static_cast<std::ptrdiff_t>(run.first);
-        const auto last = convertables.begin() + static_cast<std::ptrdiff_t>(run.last);
-        converter.ConvertAgain(encoding_, first, last, kept);
+        const auto first = notes_.begin() + static_cast<std::ptrdiff_t>(run.first);
+        convertables.assign(first, first + static_cast<std::ptrdiff_t>(run.last - run.first));
+        converter.ConvertAgain(encoding_, convertables.cbegin(), convertables.cend(), kept);
         for (size_t i = run.first; i + 1 < run.last; ++i) {
             if (notes_[i]->IsRest() || notes_[i + 1]->IsRest()) continue;
             endings_.EndBeforeSungNote(*notes_[i]);
