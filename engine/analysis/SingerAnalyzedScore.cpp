@@ -1,5 +1,7 @@
 #include "engine/analysis/SingerAnalyzedScore.h"
 
+#include <string_view>
+
 #include "engine/analysis/ScorePhonemeLabeler.h"
 #include "engine/analysis/ScoreSyllableLabeler.h"
 
@@ -35,12 +37,22 @@ void SingerAnalyzedScore::GetPositionsInSyllable(std::vector<uint64_t>& out) con
     ForEachPhoneme([&](const PhonemePlace& place) { out.push_back(place.positionInSyllable); });
 }
 
+// A text that already reads the phoneme (as the last reading of a song that
+// changed in a few places mostly does) is left as it is: comparing costs less
+// than writing.
 void SingerAnalyzedScore::PutPhoneme(std::vector<std::string>& out, size_t next, const PhonemePlace& place,
                                      bool withSuffix) const {
     if (next == out.size()) out.emplace_back();
     std::string& text = out[next];
-    text = place.phoneme->GetPhoneme();
-    if (withSuffix && next < suffixes_.size()) text += suffixes_[next];
+    const std::string& phoneme = place.phoneme->GetPhoneme();
+    const std::string_view suffix =
+        withSuffix && next < suffixes_.size() ? std::string_view(suffixes_[next]) : std::string_view();
+    const std::string_view written(text);
+    if (written.size() == phoneme.size() + suffix.size() && written.substr(0, phoneme.size()) == phoneme &&
+        written.substr(phoneme.size()) == suffix)
+        return;
+    text = phoneme;
+    text += suffix;
 }
 
 void SingerAnalyzedScore::GetPhonemes(std::vector<std::string>& out, bool withSuffix) const {
