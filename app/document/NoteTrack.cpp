@@ -179,8 +179,9 @@ void NoteTrack::PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& new
     // a while, so a move walks from the first note.
     for (int i = hasOld ? 0 : FirstNoteEndingAfter(trackTree, start); i < trackTree.getNumChildren();) {
         auto child = trackTree.getChild(i);
+        // EndOf without reading the start again: the walk passes every note before the span.
         const int64_t childStart = StartOf(child);
-        const int64_t childEnd = EndOf(child);
+        const int64_t childEnd = childStart + static_cast<int>(child[ScoreIds::Duration]);
         if (childEnd <= start) {
             ++i;
             continue;
