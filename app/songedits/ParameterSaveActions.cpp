@@ -228,16 +228,20 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
         carriedTicks[i] = static_cast<int>(newOffsets[i] == 0.0 ? newDefaultTicks[i]
                                                                 : std::round(newDefaultTicks[i] + newOffsets[i]));
     GiveValues(kept, newOffsets);
+    // Times within the snap of their default are the default.
+    const auto snapped = [&newDefaults](size_t i, double seconds) {
+        return std::abs(seconds - newDefaults[i]) < kSnapToDefault ? newDefaults[i] : seconds;
+    };
     std::vector<double> carriedTiming = TakeValues(kept);
     if (kept != nullptr) {
         const std::vector<double>& seconds = kept->carriedSeconds.Convert(tempo, carriedTicks);
-        carriedTiming.assign(seconds.begin(), seconds.end());
+        carriedTiming.resize(seconds.size());
+        for (size_t i = 0; i < seconds.size(); ++i) carriedTiming[i] = snapped(i, seconds[i]);
         kept->spareTicks.Give(carriedTicks);
     } else {
         tempo.ClockToSecondsEach(carriedTicks, carriedTiming);
+        for (size_t i = 0; i < carriedTiming.size(); ++i) carriedTiming[i] = snapped(i, carriedTiming[i]);
     }
-    for (size_t i = 0; i < newDefaults.size(); ++i)
-        if (std::abs(carriedTiming[i] - newDefaults[i]) < kSnapToDefault) carriedTiming[i] = newDefaults[i];
     carried.Hold(savedTiming, carriedTiming);
     const bool set = carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
     GiveValues(kept, carriedTiming);
