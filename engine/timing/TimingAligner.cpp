@@ -84,13 +84,35 @@ void TimingAligner::Close() {
 }
 
 void TimingAligner::ReleaseCache() {
+    differences_.clear();
+    differencesRead_ = false;
     for (AlignmentSegment& segment : segments_) {
         segment.realignedBegin = AlignmentSegment::kNotComputed;
         segment.realignedEnd = AlignmentSegment::kNotComputed;
     }
 }
 
+// One read of the source's rows in song order costs far less than a seek
+// and a read per note, and gives the same rows.
+bool TimingAligner::ReadDifferences() {
+    differencesRead_ = true;
+    const ILabel* label = GetLabel();
+    const uint64_t size = label != nullptr ? label->GetSize() : 0;
+    if (size == 0 || size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ||
+        realignmentSource_->Seek(0, FROM_BEGIN) != 0)
+        return false;
+    rows_.resize(size * 2);
+    VectorParameterWrapper<double> block(rows_.data(), 2);
+    if (realignmentSource_->Read(size, block) != size) return false;
+    differences_.resize(size);
+    for (uint64_t i = 0; i < size; ++i) differences_[i] = rows_[i * 2];
+    return true;
+}
+
 double TimingAligner::ApplyDifference(uint64_t phoneme, double time) {
+    if (!differencesRead_) ReadDifferences();
+    // A difference that is not a number leaves 0 rather than a NaN onset.
+    if (phoneme < differences_.size()) return std::max(0.0, time + differences_[phoneme]);
     if (phoneme > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ||
         realignmentSource_->Seek(static_cast<int32_t>(phoneme), FROM_BEGIN) != static_cast<int64_t>(phoneme)) {
         throw SynthesizerException("TimingAligner::ApplyDifference() Failed to seek realignment model parameters.");

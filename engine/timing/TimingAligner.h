@@ -48,6 +48,7 @@ public:
 private:
     void RealignSegment(uint64_t k);
     double BoundaryAfter(uint64_t k);
+    bool ReadDifferences();
 
     ILabelHolder* labelHolder_;
     uint64_t statesPerPhoneme_;
@@ -55,6 +56,12 @@ private:
     IRandomAccessParameter<double>* realignmentSource_;
     double maxDurationRate_ = 0.0;
     std::vector<AlignmentSegment> segments_;
+    // Every phoneme's difference, read in one pass the first time one is
+    // needed after a release; empty until then or when that read failed
+    // (each is then read on its own).
+    std::vector<double> differences_;
+    std::vector<double> rows_;
+    bool differencesRead_ = false;
 };
 
 }  // namespace nwsinger2
