@@ -10,12 +10,15 @@
 namespace nwsinger2 {
 
 // Cuts the columns [begin, begin + length) out of its input's frames of
-// dimension D, one frame at a time.
+// dimension D, reading them a block of frames at a time (a read per frame
+// cost a cached input's lock and lookup per frame). It asks its input for
+// no frame beyond those it was asked for, and goes on after a short read
+// until a read gives none, as a read per frame would.
 template <typename T>
 class ParameterSlicer : public SingleInputNode<T> {
 public:
     ParameterSlicer(IRandomAccessParameter<T>* input, uint64_t inputDimension)
-        : SingleInputNode<T>(input), inputDimension_(inputDimension), frame_(1, inputDimension) {}
+        : SingleInputNode<T>(input), inputDimension_(inputDimension), frames_(kBlockFrames, inputDimension) {}
 
     void Set(uint64_t begin, uint64_t length) {
         if (inputDimension_ < begin + length) {
@@ -30,19 +33,25 @@ public:
             throw SynthesizerException("ParameterSlicer::Read() Vector length is smaller than begin index + length.");
         }
         uint64_t copied = 0;
-        for (; copied < count; ++copied) {
-            if (this->input_->Read(1, frame_) == 0) break;
-            const T* source = frame_.GetVector(0) + begin_;
-            std::copy(source, source + length_, out.GetVector(copied));
+        while (copied < count) {
+            const uint64_t asked = std::min<uint64_t>(count - copied, kBlockFrames);
+            const uint64_t read = std::min(asked, this->input_->Read(asked, frames_));
+            if (read == 0) break;
+            for (uint64_t i = 0; i < read; ++i, ++copied) {
+                const T* source = frames_.GetVector(i) + begin_;
+                std::copy(source, source + length_, out.GetVector(copied));
+            }
         }
         return copied;
     }
 
 private:
+    static constexpr uint64_t kBlockFrames = 64;
+
     uint64_t inputDimension_;
     uint64_t begin_ = 0;
     uint64_t length_ = 0;
-    GeneratedParameters<T> frame_;
+    GeneratedParameters<T> frames_;
 };
 
 }  // namespace nwsinger2

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -246,6 +247,37 @@ TEST(ParameterSlicer, CutsItsColumnsOutOfEveryFrame) {
     GeneratedParameters<double> narrow(1, 2);
     EXPECT_EQ(ErrorOf([&] { slicer.Read(1, narrow); }),
               "ParameterSlicer::Read() Vector length is smaller than begin index + length.");
+}
+
+// Gives at most a few frames per read, as an input whose frames come in
+// pieces may.
+class PiecewiseFrames : public MatrixParameterReader<double> {
+public:
+    using MatrixParameterReader<double>::MatrixParameterReader;
+    uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        return MatrixParameterReader<double>::Read(std::min<uint64_t>(count, 5), out);
+    }
+};
+
+TEST(ParameterSlicer, ALongReadGivesWhatAReadPerFrameGivesAndAsksForNoFrameMore) {
+    for (bool piecewise : {false, true}) {
+        PiecewiseFrames pieces{NumberedFrames(150, 10, 1)};
+        MatrixParameterReader<double> whole{NumberedFrames(150, 10, 1)};
+        IRandomAccessParameter<double>* input = piecewise ? static_cast<IRandomAccessParameter<double>*>(&pieces)
+                                                          : static_cast<IRandomAccessParameter<double>*>(&whole);
+        ParameterSlicer<double> slicer(input, 10);
+        slicer.Set(2, 3);
+        ASSERT_TRUE(slicer.Open());
+        GeneratedParameters<double> block(140, 3);
+        ASSERT_EQ(slicer.Read(137, block), 137u) << piecewise;
+        EXPECT_EQ(137u, input->GetPosition()) << "no frame read ahead";
+        for (uint64_t f = 0; f < 137; ++f) {
+            for (uint64_t c = 0; c < 3; ++c) ASSERT_EQ(block.GetVector(f)[c], 100 + f * 10 + 2 + c) << f;
+        }
+        EXPECT_EQ(slicer.Read(20, block), 13u) << "the rest, then the end";
+        for (uint64_t c = 0; c < 3; ++c) EXPECT_EQ(block.GetVector(12)[c], 100 + 149 * 10 + 2 + c);
+        EXPECT_EQ(slicer.Read(1, block), 0u);
+    }
 }
 
 TEST(PdfSequenceInfoGenerator, OnePositionPerStateOfEveryPhoneme) {
