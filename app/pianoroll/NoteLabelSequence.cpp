@@ -30,6 +30,7 @@ NoteLabelSequence::NoteLabelSequence(ISongEdits& editsIn, const Score& scoreIn, 
       keepTempo(keepTempoIn) {
     keyboardState.allNotesOff(0);
     RebuildNotes();
+    selection.addListener(&selectionRepaint);
     commandManager.addListener(this);
     setName("Note");
     SetName(TRANS("Note"));
@@ -53,6 +54,7 @@ NoteLabelSequence::NoteLabelSequence(ISongEdits& editsIn, const Score& scoreIn, 
 }
 
 NoteLabelSequence::~NoteLabelSequence() {
+    selection.removeListener(&selectionRepaint);
     const_cast<Score&>(score).removeChangeListener(this);
     mainStatus.removeListener(this);
     keyboardState.allNotesOff(0);

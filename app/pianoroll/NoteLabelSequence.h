@@ -200,6 +200,13 @@ private:
     NoteAreaPainter painter;
     NoteAreaGestures gestures{*this};
     SelectedNoteInfo selection{&noteEntries};
+    // A note's shade shows whether it is selected: any change of the selection, by
+    // whoever makes it, repaints the area (kept pixels would show the old shade).
+    struct SelectionRepaint : SelectedNoteInfo::Listener {
+        explicit SelectionRepaint(juce::Component& a) : area(a) {}
+        void SelectedNoteChanged(std::vector<juce::ValueTree>, std::vector<int>) override { area.repaint(); }
+        juce::Component& area;
+    } selectionRepaint{*this};
     std::vector<juce::ValueTree> rememberedNotes;
     bool playSoundWhenEditing = false;
     int pianoKeySoundType = 1;

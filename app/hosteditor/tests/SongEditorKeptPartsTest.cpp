@@ -112,6 +112,28 @@ TEST(SongEditorKeptParts, EveryFrameShowsExactlyWhatPaintingEveryPartStraightSho
         }
 }
 
+// A selection changed without a repaint from whoever changed it (the shade of a
+// selected note is the note area's to show): the main panel's kept frame shows the
+// selected notes' shade, as painting it straight does.
+TEST(SongEditorKeptParts, NotesSelectedShowTheirShadeInTheMainPanelsNextFrame) {
+    for (const bool dark : {true, false})
+        for (const float scale : {1.0f, 1.5f, 2.0f}) {
+            SCOPED_TRACE(juce::String(dark ? "dark, " : "light, ") + juce::String(scale) + "x");
+            SongEditorWindow window(MakeStandInSongTrack(), 1600, 900 + SongEditorWindow::kStatusBarHeight, dark);
+            Content& content = window.Content();
+            window.Pump(50);
+            const juce::Image unselected = PaintedEditor(window.Editor(), scale, true);
+            NoteLabelSequence& notes = content.GetMainPanel().GetNoteArea();
+            for (const int index : {1, 2}) notes.SetNoteSelected(index, true);
+            notes.GetSelection().NotifyListeners();
+            window.Pump(20);
+            const juce::Image kept = PaintedEditor(window.Editor(), scale, true);
+            const juce::Image straight = PaintedEditor(window.Editor(), scale, false);
+            EXPECT_GT(DifferingPixelsOf(straight, unselected, {}), 0);
+            EXPECT_EQ(DifferingPixelsOf(kept, straight, {}), 0);
+        }
+}
+
 // At a whole scale the parts copy their kept pixels: a frame of the settled editor paints
 // none of them again.
 TEST(SongEditorKeptParts, ASettledFramePaintsNoPartAgain) {
