@@ -2,6 +2,7 @@
 
 #include "engine/analysis/AnalysedScoreSlot.h"
 #include "engine/analysis/SingerAnalyzedScore.h"
+#include "engine/api/NWKeptAnalysis.h"
 #include "engine/controller/LabelMadeAhead.h"
 
 namespace nwsinger2 {
@@ -24,6 +25,12 @@ NWAnalyzedScore::NWAnalyzedScore() : score_(std::make_unique<SingerAnalyzedScore
 
 NWAnalyzedScore::~NWAnalyzedScore() {
     if (std::shared_ptr<AnalysedScoreSlot> slot = returnTo_.lock()) slot->Keep(std::move(score_));
+}
+
+bool NWAnalyzedScore::IsReturnedTo(const NWKeptAnalysis* kept) const {
+    if (kept == nullptr) return false;
+    const std::shared_ptr<AnalysedScoreSlot> slot = returnTo_.lock();
+    return slot != nullptr && slot == kept->GetScoreSlot();
 }
 
 void NWAnalyzedScore::AdoptScore(std::unique_ptr<SingerAnalyzedScore> score) {

@@ -9,6 +9,7 @@ namespace nwsinger2 {
 
 class AnalysedScoreSlot;
 class NWAnalyzer;
+class NWKeptAnalysis;
 class SingerAnalyzedScore;
 struct LabelMadeAhead;
 
@@ -47,6 +48,9 @@ private:
     SingerAnalyzedScore& GetScoreForAnalyser() { return *score_; }
     void AdoptScore(std::unique_ptr<SingerAnalyzedScore> score);
     void ReturnTo(std::weak_ptr<AnalysedScoreSlot> slot) { returnTo_ = std::move(slot); }
+    // Whether the score goes back to kept's slot, as one analysed with kept
+    // and not given to a caller to change since.
+    bool IsReturnedTo(const NWKeptAnalysis* kept) const;
 
     std::unique_ptr<SingerAnalyzedScore> score_;
     std::unique_ptr<LabelMadeAhead> labelAhead_;

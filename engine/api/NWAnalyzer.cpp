@@ -51,8 +51,11 @@ int NWAnalyzer::AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeLi
         lyricsAlone->SetResult(kRefused);
     }
     result.GetLabelMadeAhead().reset();
+    // A score given to a caller to change since it was analysed is never taken into.
+    const bool ownScoreAsAnalysed = result.IsReturnedTo(kept);
     result.ReturnTo({});
-    if (kept != nullptr && lyricsAlone == nullptr && TakeChangesInPlace(score, result, *kept)) return 0;
+    if (kept != nullptr && lyricsAlone == nullptr && TakeChangesInPlace(score, result, *kept, ownScoreAsAnalysed))
+        return 0;
     LyricsAloneAnalysis alone;
     KeptPhraseConversions* conversions = kept != nullptr ? &kept->GetConversions() : nullptr;
     const int code = RunWithAnalyzerLadder([&] {
@@ -91,8 +94,10 @@ int NWAnalyzer::AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeLi
 // result), takes the changes in place when they are of a kind it can. A score
 // that cannot, or a splice that throws, is dropped before the song is laid out
 // afresh, so that its arena's chunks are there for the new layout.
-bool NWAnalyzer::TakeChangesInPlace(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept) {
+bool NWAnalyzer::TakeChangesInPlace(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept,
+                                    bool ownScoreAsAnalysed) {
     std::unique_ptr<SingerAnalyzedScore> taken = kept.GetScoreSlot()->Take();
+    if (taken == nullptr && !ownScoreAsAnalysed) return false;
     SingerAnalyzedScore& candidate = taken != nullptr ? *taken : result.GetScoreForAnalyser();
     size_t untouched = 0;
     bool inPlace = false;

@@ -48,7 +48,9 @@ public:
 
 private:
     int AnalyzeWith(NWScore& score, NWAnalyzedScore& result, NWPhonemeList* lyricsAlone, NWKeptAnalysis* kept);
-    bool TakeChangesInPlace(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept);
+    // ownScoreAsAnalysed: result holds the score an analysis with kept made,
+    // unchanged since.
+    bool TakeChangesInPlace(NWScore& score, NWAnalyzedScore& result, NWKeptAnalysis& kept, bool ownScoreAsAnalysed);
 
     std::unique_ptr<SingerAnalyzer> analyzer_;
 };

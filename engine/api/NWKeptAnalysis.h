@@ -50,6 +50,7 @@ public:
 
 private:
     friend class NWAnalyzer;
+    friend class NWAnalyzedScore;
     KeptPhraseConversions& GetConversions() { return *conversions_; }
     const std::shared_ptr<ArenaChunks>& GetArenaChunks() const { return arenaChunks_; }
     const std::shared_ptr<AnalysedScoreSlot>& GetScoreSlot() const { return scoreSlot_; }

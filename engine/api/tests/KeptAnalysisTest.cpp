@@ -383,3 +383,40 @@ TEST(KeptAnalysis, TwoSongsOnOneAnalyserAndAnAnalyserInitialisedAgainKeepTheirOw
     ASSERT_EQ(analyzer.Analyze(score, alone), 0);
     EXPECT_EQ(ReadBack(analysed), ReadBack(alone));
 }
+
+// A score analysed into again takes the change in place only while no caller
+// was given it to change: one that may have been changed is laid out afresh.
+TEST(KeptAnalysis, AScoreGivenToACallerToChangeIsNotTakenIntoInPlace) {
+    const JapanesePackage japanese;
+    NWAnalyzer analyzer;
+    ASSERT_EQ(analyzer.Initialize("ja_JPr", japanese.Blocks(), nullptr, 0), 0);
+    const Song song = LoadSong("japanese-song.musicxml");
+    Song edited = song;
+    size_t first = 0;
+    while (edited[first].kind != SongEvent::kNote) ++first;
+    size_t other = first + 1;
+    while (edited[other].kind != SongEvent::kNote || edited[other].lyric == edited[first].lyric) ++other;
+    edited[first].lyric = edited[other].lyric;
+    NWScore before, after;
+    WriteSong(song, before);
+    WriteSong(edited, after);
+    NWAnalyzedScore alone;
+    ASSERT_EQ(analyzer.Analyze(after, alone), 0);
+
+    for (const bool givenToChange : {false, true}) {
+        SCOPED_TRACE(givenToChange ? "given to a caller to change" : "as analysed");
+        NWKeptAnalysis kept;
+        NWAnalyzedScore analysed;
+        ASSERT_EQ(analyzer.Analyze(before, analysed, kept), 0);
+        // What a caller given the score may do: here the last suffix changes.
+        if (givenToChange) {
+            std::vector<std::string> suffixes = analysed.GetAnalyzedScore().GetSuffixes();
+            ASSERT_FALSE(suffixes.empty());
+            suffixes.back() += "x";
+            analysed.GetAnalyzedScore().SetSuffixes(suffixes);
+        }
+        ASSERT_EQ(analyzer.Analyze(after, analysed, kept), 0);
+        EXPECT_EQ(kept.WasLastTakenInPlace(), !givenToChange);
+        EXPECT_EQ(ReadBack(analysed), ReadBack(alone));
+    }
+}
