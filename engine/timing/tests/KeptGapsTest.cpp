@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/core/StreamInterfaces.h"
@@ -211,5 +213,186 @@ TEST(KeptGaps, ARunOfEditsAndAReadOfPartOfTheSongInBetweenKeepGivingAFreshDecisi
         }
         GapChain fresh(song);
         EXPECT_EQ(fresh.Decide(song), kept.Decide(song)) << "step " << step;
+    }
+}
+
+namespace {
+
+// A song with everything the fitting reads: silences at its ends, the
+// phonemes' own statistics and the user's lengths, and known end frames that
+// may lie at frame 0 or before the gaps that lead to them could end.
+struct RichGapSong {
+    std::vector<nwsinger2::testing::TimingTestLabel::Entry> entries;
+    std::vector<std::vector<double>> stateRows;
+    std::vector<std::vector<double>> phonemeRows;
+    std::vector<uint64_t> known;
+};
+
+std::vector<double> RichPhonemeRow(std::mt19937& random) {
+    return {1.0 + static_cast<double>(random() % 12), 0.5 + static_cast<double>(random() % 4)};
+}
+
+nwsinger2::testing::TimingTestLabel::Entry RichEntry(std::mt19937& random) {
+    nwsinger2::testing::TimingTestLabel::Entry entry{random() % 7 == 0 ? "sil" : "a"};
+    if (random() % 5 == 0) entry.length = 2.0 + static_cast<double>(random() % 9);
+    return entry;
+}
+
+void InsertRichPhoneme(RichGapSong& song, uint64_t at, std::mt19937& random) {
+    song.entries.insert(song.entries.begin() + static_cast<std::ptrdiff_t>(at), RichEntry(random));
+    song.stateRows.insert(song.stateRows.begin() + static_cast<std::ptrdiff_t>(at), GapPhonemeRow(random()));
+    song.phonemeRows.insert(song.phonemeRows.begin() + static_cast<std::ptrdiff_t>(at), RichPhonemeRow(random));
+    song.known.insert(song.known.begin() + static_cast<std::ptrdiff_t>(at * kGapStates), kGapStates, kNone);
+}
+
+RichGapSong MakeRichGapSong(std::mt19937& random) {
+    RichGapSong song;
+    for (uint64_t p = 0; p < kGapSongPhonemes; ++p) InsertRichPhoneme(song, p, random);
+    song.entries.front().name = "sil";
+    song.entries.back().name = "sil";
+    uint64_t frame = random() % 2 == 0 ? 0 : 3;
+    for (uint64_t p = 2; p + 1 < kGapSongPhonemes; p += 2 + random() % 3) {
+        song.known[p * kGapStates + kGapStates - 1] = frame;
+        frame += 4 + random() % 30;
+    }
+    return song;
+}
+
+struct RichGapChain {
+    RichGapChain()
+        : label({}),
+          states(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
+          phonemes(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
+          durations(&states, &ratio, kGapStates, false, &phonemes),
+          counting(&durations),
+          inner(&holder),
+          overwriter(&holder, &inner),
+          decider(&counting, kGapStates, false, &overwriter) {
+        holder.SetLabel(&label);
+        ratio.SetRatios({1.0});
+        durations.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
+        decider.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
+    }
+
+    std::vector<uint64_t> Decide(const RichGapSong& song) {
+        label = nwsinger2::testing::TimingTestLabel(song.entries);
+        states.GetFrames() = MakeMatrix(song.stateRows);
+        phonemes.GetFrames() = MakeMatrix(song.phonemeRows);
+        EXPECT_TRUE(decider.Open());
+        overwriter.SetOverwriteList(song.known);
+        const uint64_t size = song.entries.size();
+        GeneratedParameters<uint64_t> block(size, kGapStates + 1);
+        EXPECT_EQ(0, decider.Seek(0, FROM_BEGIN));
+        EXPECT_EQ(size, decider.Read(size, block));
+        std::vector<uint64_t> frames;
+        for (uint64_t p = 0; p < size; ++p)
+            frames.insert(frames.end(), block.GetVector(p), block.GetVector(p) + kGapStates + 1);
+        return frames;
+    }
+
+    nwsinger2::testing::TimingTestLabel label;
+    LabelHolder holder;
+    GlobalInterpolationRatio ratio;
+    MatrixParameterReader<double> states;
+    MatrixParameterReader<double> phonemes;
+    DurationDecider durations;
+    CountingDurations counting;
+    NotSpecifiedTimingDecider inner;
+    TimingOverwriter overwriter;
+    TimingDecider decider;
+};
+
+}  // namespace
+
+// Each step's song alternates with the same song without its known end
+// frames, as an edit's reads do; every read must be what a fresh decider reads.
+TEST(KeptGaps, RandomEditsOfSongsWithSilencesLengthsAndRoomlessPhonemesReadAsFreshDecisions) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        RichGapSong song = MakeRichGapSong(random);
+        RichGapChain kept;
+        int fits = 0;
+        int fresh = 0;
+        for (int step = 0; step < 40; ++step) {
+            const uint64_t size = song.entries.size();
+            const uint64_t at = random() % size;
+            switch (random() % 7) {
+                case 0: song.stateRows[at] = GapPhonemeRow(random()); break;
+                case 1: song.phonemeRows[at] = RichPhonemeRow(random); break;
+                case 2: song.entries[at] = RichEntry(random); break;
+                case 3: {
+                    InsertRichPhoneme(song, at, random);
+                    const int64_t shift = static_cast<int64_t>(random() % 9) - 2;
+                    for (uint64_t s = at * kGapStates; s < song.known.size(); ++s) {
+                        if (song.known[s] != kNone)
+                            song.known[s] = static_cast<uint64_t>(
+                                std::max<int64_t>(0, static_cast<int64_t>(song.known[s]) + shift));
+                    }
+                    break;
+                }
+                case 4:
+                    if (size > 8) {
+                        song.entries.erase(song.entries.begin() + static_cast<std::ptrdiff_t>(at));
+                        song.stateRows.erase(song.stateRows.begin() + static_cast<std::ptrdiff_t>(at));
+                        song.phonemeRows.erase(song.phonemeRows.begin() + static_cast<std::ptrdiff_t>(at));
+                        const auto first = song.known.begin() + static_cast<std::ptrdiff_t>(at * kGapStates);
+                        song.known.erase(first, first + static_cast<std::ptrdiff_t>(kGapStates));
+                    }
+                    break;
+                case 5: {
+                    // A known end frame moved, maybe before the one ahead of it.
+                    uint64_t& frame = song.known[random() % song.known.size()];
+                    frame = frame == kNone ? random() % 200 : (random() % 3 == 0 ? kNone : frame / 2);
+                    break;
+                }
+                default: break;
+            }
+            RichGapSong unpinned = song;
+            std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
+            for (const RichGapSong* read : {&unpinned, &song}) {
+                const int before = kept.counting.decisions;
+                const std::vector<uint64_t> frames = kept.Decide(*read);
+                fits += kept.counting.decisions - before;
+                RichGapChain alone;
+                const int aloneBefore = alone.counting.decisions;
+                ASSERT_EQ(alone.Decide(*read), frames) << "seed " << seed << " step " << step;
+                fresh += alone.counting.decisions - aloneBefore;
+            }
+        }
+        EXPECT_LT(fits, fresh / 2) << "seed " << seed << ": most gaps are kept";
+    }
+}
+
+// A silence that opens the song lasts one frame and one that closes it at
+// most five a state: a gap that held either keeps its frames only where it
+// still does.
+TEST(KeptGaps, TheSongsOpeningAndClosingSilencesAreFittedByWhereTheyLie) {
+    std::mt19937 random(7);
+    RichGapSong song;
+    for (uint64_t p = 0; p < 12; ++p) InsertRichPhoneme(song, p, random);
+    for (auto& entry : song.entries) entry = {"a"};
+    song.entries.front().name = "sil";
+    song.entries.back().name = "sil";
+    for (uint64_t p = 2; p + 1 < 12; p += 3) song.known[p * kGapStates + kGapStates - 1] = (p + 1) * 10;
+    song.known.back() = 200;
+
+    RichGapSong openedBefore = song;
+    InsertRichPhoneme(openedBefore, 0, random);
+    openedBefore.entries.front() = {"sil"};
+    openedBefore.known[kGapStates - 1] = 6;
+    for (uint64_t s = kGapStates; s < openedBefore.known.size(); ++s) {
+        if (openedBefore.known[s] != kNone) openedBefore.known[s] += 6;
+    }
+
+    RichGapSong closedAfter = song;
+    InsertRichPhoneme(closedAfter, song.entries.size(), random);
+    closedAfter.entries.back() = {"sil"};
+    closedAfter.known.back() = 210;
+
+    for (const RichGapSong* edited : {&openedBefore, &closedAfter}) {
+        RichGapChain kept;
+        kept.Decide(song);
+        RichGapChain alone;
+        EXPECT_EQ(alone.Decide(*edited), kept.Decide(*edited)) << (edited == &openedBefore ? "opened" : "closed");
     }
 }
