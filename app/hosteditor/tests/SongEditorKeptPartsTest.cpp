@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -48,6 +49,22 @@ int DifferingPixelsOf(const juce::Image& a, const juce::Image& b, const juce::Re
     return count;
 }
 
+// Pixels inside an area (in the images' pixels) further apart than a level in any
+// channel. A strip repainted across a note's outline (the hover line gone) rounds its
+// edge rows a level apart at the strip's left edge, as the renderer's own outline does
+// under a clip that cuts it; a stale shade or line is far more.
+int PixelsApartWithin(const juce::Image& a, const juce::Image& b, const juce::Rectangle<int>& area) {
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x) {
+            const juce::PixelARGB p = a.getPixelAt(x, y).getPixelARGB(), q = b.getPixelAt(x, y).getPixelARGB();
+            const bool apart = std::abs(p.getRed() - q.getRed()) > 1 || std::abs(p.getGreen() - q.getGreen()) > 1 ||
+                               std::abs(p.getBlue() - q.getBlue()) > 1 || std::abs(p.getAlpha() - q.getAlpha()) > 1;
+            count += apart ? 1 : 0;
+        }
+    return count;
+}
+
 struct KeptPartsChange {
     const char* what;
     std::function<void(SongEditorWindow&, Content&)> change;
@@ -57,7 +74,7 @@ struct KeptPartsChange {
 
 // The parts around the main panel keep their pixels between frames: every frame, after
 // each kind of change they show, is the frame painting every part straight gives, around
-// the main panel (whose own kept images its tests compare).
+// the main panel exactly, and within it to a level.
 TEST(SongEditorKeptParts, EveryFrameShowsExactlyWhatPaintingEveryPartStraightShows) {
     const KeptPartsChange changes[] = {
         {"settled", [](SongEditorWindow&, Content&) {}},
@@ -105,7 +122,9 @@ TEST(SongEditorKeptParts, EveryFrameShowsExactlyWhatPaintingEveryPartStraightSho
                 const juce::Image kept = PaintedEditor(window.Editor(), scale, true);
                 const auto mainPanel =
                     (content.GetMainPanel().getBounds().toFloat() * scale).getSmallestIntegerContainer();
-                EXPECT_EQ(DifferingPixelsOf(kept, PaintedEditor(window.Editor(), scale, false), mainPanel), 0);
+                const juce::Image straight = PaintedEditor(window.Editor(), scale, false);
+                EXPECT_EQ(DifferingPixelsOf(kept, straight, mainPanel), 0);
+                EXPECT_EQ(PixelsApartWithin(kept, straight, mainPanel.getIntersection(kept.getBounds())), 0);
                 // A second frame copies what the first kept.
                 EXPECT_EQ(DifferingPixelsOf(PaintedEditor(window.Editor(), scale, true), kept, mainPanel), 0);
             }
