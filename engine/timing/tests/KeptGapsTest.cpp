@@ -79,6 +79,17 @@ void DeleteGapPhoneme(GapSong& song, uint64_t at) {
     song.known.erase(first, first + static_cast<std::ptrdiff_t>(kGapStates));
 }
 
+// Reads every row of the opened song, from its start, as one block of frames.
+std::vector<uint64_t> ReadEveryRow(TimingDecider& decider, uint64_t rows) {
+    GeneratedParameters<uint64_t> block(rows, kGapStates + 1);
+    EXPECT_EQ(0, decider.Seek(0, FROM_BEGIN));
+    EXPECT_EQ(rows, decider.Read(rows, block));
+    std::vector<uint64_t> frames;
+    for (uint64_t p = 0; p < rows; ++p)
+        frames.insert(frames.end(), block.GetVector(p), block.GetVector(p) + kGapStates + 1);
+    return frames;
+}
+
 struct GapChain {
     explicit GapChain(const GapSong& song)
         : label(PlainLabel(song.rows.size())),
@@ -99,14 +110,7 @@ struct GapChain {
         source.GetFrames() = MakeMatrix(song.rows);
         EXPECT_TRUE(decider.Open());
         overwriter.SetOverwriteList(song.known);
-        const uint64_t phonemes = song.rows.size();
-        GeneratedParameters<uint64_t> block(phonemes, kGapStates + 1);
-        EXPECT_EQ(0, decider.Seek(0, FROM_BEGIN));
-        EXPECT_EQ(phonemes, decider.Read(phonemes, block));
-        std::vector<uint64_t> frames;
-        for (uint64_t p = 0; p < phonemes; ++p)
-            frames.insert(frames.end(), block.GetVector(p), block.GetVector(p) + kGapStates + 1);
-        return frames;
+        return ReadEveryRow(decider, song.rows.size());
     }
 
     nwsinger2::testing::TimingTestLabel label;
@@ -280,14 +284,7 @@ struct RichGapChain {
         phonemes.GetFrames() = MakeMatrix(song.phonemeRows);
         EXPECT_TRUE(decider.Open());
         overwriter.SetOverwriteList(song.known);
-        const uint64_t size = song.entries.size();
-        GeneratedParameters<uint64_t> block(size, kGapStates + 1);
-        EXPECT_EQ(0, decider.Seek(0, FROM_BEGIN));
-        EXPECT_EQ(size, decider.Read(size, block));
-        std::vector<uint64_t> frames;
-        for (uint64_t p = 0; p < size; ++p)
-            frames.insert(frames.end(), block.GetVector(p), block.GetVector(p) + kGapStates + 1);
-        return frames;
+        return ReadEveryRow(decider, song.entries.size());
     }
 
     nwsinger2::testing::TimingTestLabel label;
