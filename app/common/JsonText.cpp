@@ -182,12 +182,17 @@ juce::String MakeJsonNumbersReadable(const juce::String& text) {
         const bool negative = c == '-';
         if (!negative && !IsAsciiDigit(c)) continue;
         const Pointer start = negative ? at.findEndOfWhitespace() : here;
-        const NumberScan number = ScanNumber(start);
+        NumberScan number = ScanNumber(start);
+        // A digit written in an overlong UTF-8 form is a digit read character by
+        // character but not byte by byte, as the reader's fraction scan reads: the scan
+        // can then end where it began, and the number is refused up to past that digit.
+        const bool stuck = number.end.getAddress() <= here.getAddress();
+        if (stuck) number.end = at;
         at = number.end;
         const bool startsWithDigit = IsAsciiDigit(*start);
         // A rewritten number that ran on into more would read differently the next
         // time ("1e999999999999e5" would become "1e999e5"), so it is refused whole.
-        const bool refused = !startsWithDigit || RunsOnIntoMore(*number.end) ||
+        const bool refused = stuck || !startsWithDigit || RunsOnIntoMore(*number.end) ||
                              number.end.getAddress() - start.getAddress() > kMostJsonNumberChars;
         if (!number.unsafe && !refused) continue;
         const Pointer replaced = refused ? here : start;

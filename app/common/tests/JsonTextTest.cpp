@@ -2,6 +2,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -90,6 +91,17 @@ TEST(JsonText, ANumberRunningOnIntoMoreIsRefusedAndTheCleanUpIsIdempotent) {
     }
     const juce::String longNumber = "[" + juce::String::repeatedString("1", kMostJsonNumberChars + 1) + "]";
     EXPECT_TRUE(ParseJsonText(longNumber).isVoid());
+}
+
+TEST(JsonText, ADigitInAnOverlongUtf8FormEndsTheCleanUpAndIsRefused) {
+    // "0" as the two bytes C0 B0: after digits, before a fraction, after a minus.
+    const char* const texts[] = {"{e222\xc0\xb0.{", "[1\xc0\xb0.5]", "[\xc0\xb0.5]", "[-\xc0\xb0.]"};
+    for (const char* text : texts) {
+        const juce::String bytes = juce::String::fromUTF8(text, static_cast<int>(std::strlen(text)));
+        const juce::String once = MakeJsonNumbersReadable(bytes);
+        EXPECT_EQ(MakeJsonNumbersReadable(once), once) << text;
+        EXPECT_TRUE(ParseJsonText(bytes).isVoid()) << text;
+    }
 }
 
 TEST(Config, AnOversizedNumberLosesNoOtherSetting) {
