@@ -154,10 +154,10 @@ int FermataApiClient::FetchLatestEditorInfo(juce::String& version) {
         RunSignedRequest(AddressOf({"editors", "NWSinger", "latest", "windows/"}), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return answer.outcome;
     juce::String downloadUrl;
-    const int outcome = ReadLatestEditorInfo(answer.body.toString(), version, downloadUrl);
+    const int outcome = ReadLatestEditorInfo(ResponseText(answer.body), version, downloadUrl);
     if (outcome == kServiceSuccess) {
         latestDownloadURL = downloadUrl;
-        latestInstallerSha256 = ReadInstallerDigest(answer.body.toString());
+        latestInstallerSha256 = ReadInstallerDigest(ResponseText(answer.body));
     }
     return outcome;
 }
@@ -171,7 +171,7 @@ std::unique_ptr<juce::URL::DownloadTask> FermataApiClient::DownloadEditorUpdate(
     }
     const SignedAnswer answer = RunSignedRequest(juce::URL(latestDownloadURL), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return nullptr;
-    juce::URL link = ReadAnswerAddress(answer.body.toString());
+    juce::URL link = ReadAnswerAddress(ResponseText(answer.body));
     if (link.isEmpty()) return nullptr;
     const juce::File named = FileNamedByAddress(link, folder);
     if (named == juce::File()) return nullptr;
@@ -188,7 +188,7 @@ juce::URL FermataApiClient::RequestVoiceDownload(const juce::String& piece, cons
     const CallInFlight call(*this);
     const SignedAnswer answer = RunSignedRequest(AddressOf({piece, fileName, version, "download"}), kMaxAnswerBytes, kRequestTimeOutMs);
     if (answer.outcome != kServiceSuccess) return {};
-    return ReadAnswerAddress(answer.body.toString());
+    return ReadAnswerAddress(ResponseText(answer.body));
 }
 
 int FermataApiClient::FetchVoiceCatalogue(juce::String& jsonText) {
@@ -197,7 +197,7 @@ int FermataApiClient::FetchVoiceCatalogue(juce::String& jsonText) {
     const SignedAnswer answer = RunSignedRequest(AddressOf({"voices/"}), kMaxCatalogueBytes, kCatalogueDeadlineMs);
     if (answer.outcome != kServiceSuccess) return answer.outcome;
     juce::var parsed;
-    const juce::String text = answer.body.toString();
+    const juce::String text = ResponseText(answer.body);
     if (ReadJsonText(text, parsed).failed() || !parsed.isArray()) return kServiceNotJson;
     jsonText = text;
     return kServiceSuccess;

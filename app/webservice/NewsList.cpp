@@ -29,7 +29,7 @@ bool NewsList::FetchNews(const juce::String& baseUrl, const juce::String& engine
     juce::MemoryBlock body;
     if (!ReadResponseBody(*request.Stream(), kMaxNewsBytes, body) || request.HasTimedOut()) return false;
     juce::var parsed;
-    if (body.isEmpty() || ReadJsonText(body.toString(), parsed).failed()) return false;
+    if (body.isEmpty() || ReadJsonText(ResponseText(body), parsed).failed()) return false;
     return UpdateFromJson(parsed);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/common/TextFromBytes.h"
+
 namespace cantelo {
 
 namespace {
@@ -49,6 +51,10 @@ bool ReadResponseBody(juce::InputStream& stream, size_t maxBytes, juce::MemoryBl
         return ReadAnnouncedBody(stream, announced, body);
     }
     return ReadUnannouncedBody(stream, maxBytes, body);
+}
+
+juce::String ResponseText(const juce::MemoryBlock& body) {
+    return TextFromBytes(static_cast<const char*>(body.getData()), body.getSize());
 }
 
 }  // namespace cantelo

@@ -10,4 +10,9 @@ namespace cantelo {
 // the bound. False when the bound is exceeded or the first read fails.
 bool ReadResponseBody(juce::InputStream& stream, size_t maxBytes, juce::MemoryBlock& body);
 
+// A body's bytes as text, up to a first null byte: as UTF-8 when they are well-formed,
+// else byte by byte (a server's malformed UTF-8 would otherwise be measured and copied
+// apart by JUCE's string operations).
+juce::String ResponseText(const juce::MemoryBlock& body);
+
 }  // namespace cantelo

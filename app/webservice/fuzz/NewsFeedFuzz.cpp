@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "app/common/JsonText.h"
-#include "app/common/fuzz/FileText.h"
 #include "app/webservice/NewsList.h"
 #include "app/webservice/NewsReader.h"
+#include "app/webservice/ResponseBody.h"
 
 namespace cantelo {
 
@@ -12,7 +12,7 @@ namespace cantelo {
 // can be asked for in any language.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     juce::var parsed;
-    if (ReadJsonText(FileTextOf(data, size), parsed).failed()) return 0;
+    if (ReadJsonText(ResponseText(juce::MemoryBlock(data, size)), parsed).failed()) return 0;
     NewsList list("user", "password");
     const bool isList = list.UpdateFromJson(parsed);
     if (isList != parsed.isArray()) __builtin_trap();

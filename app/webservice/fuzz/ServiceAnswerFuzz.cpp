@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "app/common/PlainFileName.h"
-#include "app/common/fuzz/FileText.h"
+#include "app/webservice/ResponseBody.h"
 #include "app/webservice/ServiceAnswers.h"
 #include "app/webservice/WebAddresses.h"
 
@@ -12,7 +12,7 @@ namespace cantelo {
 // and an address (installer link, voice file). Whatever comes, a file named by an
 // address stays in its folder, and only a fetchable address is taken.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const juce::String text = FileTextOf(data, size);
+    const juce::String text = ResponseText(juce::MemoryBlock(data, size));
     juce::String version, downloadUrl;
     const int outcome = ReadLatestEditorInfo(text, version, downloadUrl);
     if (outcome != kServiceSuccess && (version.isNotEmpty() || downloadUrl.isNotEmpty())) __builtin_trap();

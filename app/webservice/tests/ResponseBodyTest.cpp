@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/webservice/ResponseBody.h"
 
@@ -56,6 +57,29 @@ TEST(ResponseBody, ABodyIsReadUpToTheBoundWithOrWithoutAnAnnouncedLength) {
             EXPECT_EQ(ReadResponseBody(stream, kBound, body), c.read) << c.what << (announces ? ", announced" : "");
             EXPECT_EQ(body.getSize(), c.read ? c.bytes : 0u) << c.what << (announces ? ", announced" : "");
         }
+    }
+}
+
+TEST(ResponseText, AServersMalformedUtf8BecomesWellFormedTextAndWellFormedTextStaysAsSent) {
+    const struct {
+        const char* bytes;
+        const char* text;  // null: as sent
+        size_t size = 0;   // 0: up to the first null byte
+    } cases[] = {
+        {"{\"url\": \"https://example.org/a\"}", nullptr},
+        {"caf\xc3\xa9 \xe2\x82\xac", nullptr},
+        {"{e222\xc0\xb0.{", "{e222\xc3\x80\xc2\xb0.{"},    // an overlong "0"
+        {"a\xe2\x82", "a\xc3\xa2\xe2\x80\x9a"},            // cut short at the end
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},  // a surrogate
+        {"ab\0cd", "ab", 5},
+    };
+    for (const auto& c : cases) {
+        const size_t size = c.size != 0 ? c.size : std::strlen(c.bytes);
+        const juce::String text = ResponseText(juce::MemoryBlock(c.bytes, size));
+        const char* expected = c.text != nullptr ? c.text : c.bytes;
+        EXPECT_EQ(std::string(text.toRawUTF8()), std::string(expected)) << c.bytes;
+        EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(text.toRawUTF8(), static_cast<int>(text.getNumBytesAsUTF8())))
+            << c.bytes;
     }
 }
 
