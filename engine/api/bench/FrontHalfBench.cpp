@@ -172,6 +172,19 @@ private:
     int notes_ = 0;
 };
 
+// The song of the given notes twice, each with the lyric of a note in the
+// middle set to one of two others.
+bool WriteLyricEdits(int notes, nwsinger2::NWScore (&edits)[2]) {
+    nwsinger2::NWScore plain;
+    WriteSong(plain, notes / kNotesPerPhrase);
+    const char* const lyrics[2] = {"\xe3\x81\xac", "\xe3\x82\x80"};
+    for (int k = 0; k < 2; ++k) {
+        LyricEditScore editing(edits[k], notes / 2 + 3, lyrics[k]);
+        if (plain.CopyTo(editing) != 0) return false;
+    }
+    return true;
+}
+
 // The song of range(0) notes analysed edit after edit, as a song track does
 // (a new analysed score each time, the last one freed): each edit sets the
 // lyric of a note in the middle to one of two others in turn; range(1) 1
@@ -180,15 +193,8 @@ void BM_AnalyseEditedByLength(benchmark::State& state) {
     JapanesePackage package;
     nwsinger2::NWAnalyzer analyzer;
     if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
-    const int notes = static_cast<int>(state.range(0));
-    nwsinger2::NWScore plain;
-    WriteSong(plain, notes / kNotesPerPhrase);
     nwsinger2::NWScore edits[2];
-    const char* const lyrics[2] = {"\xe3\x81\xac", "\xe3\x82\x80"};
-    for (int k = 0; k < 2; ++k) {
-        LyricEditScore editing(edits[k], notes / 2 + 3, lyrics[k]);
-        if (plain.CopyTo(editing) != 0) state.SkipWithError("the song is not copied");
-    }
+    if (!WriteLyricEdits(static_cast<int>(state.range(0)), edits)) state.SkipWithError("the song is not copied");
     nwsinger2::NWKeptAnalysis kept;
     const bool keeps = state.range(1) != 0;
     int edit = 0;
@@ -212,17 +218,11 @@ void BM_LabelEditedByLength(benchmark::State& state) {
     JapanesePackage package;
     nwsinger2::NWAnalyzer analyzer;
     if (analyzer.Initialize("ja_JPr", package.Blocks(), nullptr, 0) != 0) state.SkipWithError("no package");
-    const int notes = static_cast<int>(state.range(0));
-    nwsinger2::NWScore plain;
-    WriteSong(plain, notes / kNotesPerPhrase);
+    nwsinger2::NWScore edits[2];
     nwsinger2::NWAnalyzedScore analysed[2];
-    const char* const lyrics[2] = {"\xe3\x81\xac", "\xe3\x82\x80"};
-    for (int k = 0; k < 2; ++k) {
-        nwsinger2::NWScore edited;
-        LyricEditScore editing(edited, notes / 2 + 3, lyrics[k]);
-        if (plain.CopyTo(editing) != 0 || analyzer.Analyze(edited, analysed[k]) != 0)
-            state.SkipWithError("the song is not analysed");
-    }
+    if (!WriteLyricEdits(static_cast<int>(state.range(0)), edits) || analyzer.Analyze(edits[0], analysed[0]) != 0 ||
+        analyzer.Analyze(edits[1], analysed[1]) != 0)
+        state.SkipWithError("the song is not analysed");
     const nwsinger2::SingerLabelMaker maker(1);
     const Options options(false, nwsinger2::ScorePhonemeLabeler::kOverwriteClear, Options::kNoteEnds);
     nwsinger2::KeptLabelLines kept;
