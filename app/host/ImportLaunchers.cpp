@@ -1,6 +1,7 @@
 #include "app/host/ImportLaunchers.h"
 
 #include "app/common/Config.h"
+#include "app/common/TextFromBytes.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreForNWScore.h"
 #include "app/songview/DroppedScoreFiles.h"
@@ -197,7 +198,7 @@ void ImportLaunchers::ImportUST(const juce::String& path) {
         Fail(name, TRANS("Failed to read UST file."));
         return;
     }
-    juce::String trackName = juce::String::fromUTF8(info.name.c_str());
+    juce::String trackName = TextFromBytes(info.name);
     if (trackName.isEmpty()) trackName = file.getFileNameWithoutExtension();
     AskMarks("Load UST", "Load tempo?", true, [this, data, trackName, name](Answer answer) {
         if (answer == Answer::Cancel || controller == nullptr) return;
@@ -333,7 +334,7 @@ void ImportLaunchers::OnImportQSPResult(std::shared_ptr<Manager> manager, const 
             manager->GetTrackInfo(i, info) != 0)
             continue;
         entries.push_back(static_cast<int>(i));
-        names.push_back(juce::String::fromUTF8(info.name.c_str()));
+        names.push_back(TextFromBytes(info.name));
         auto score = std::make_unique<Score>(nullptr, nullptr, nullptr);
         Score::ScoreForNWScore writer(*score, nullptr, kDefaultLanguage, false, false);
         data.GetScore().CopyTo(writer);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/TextFromBytes.h"
 #include "app/document/Score.h"
 #include "app/document/ScoreForMusicalSymbol.h"
 #include "app/hostaudio/AudioController.h"
@@ -163,7 +164,7 @@ juce::Result TrackImports::ImportSynthesisData(const nwsynthesisdata::NWSynthesi
         nwsynthesisdata::NWTrackInfo entryInfo;
         if (data.GetTrackInfo(static_cast<uint64_t>(i), entryInfo) != 0) continue;
         TrackInfo info;
-        info.name = juce::String::fromUTF8(entryInfo.name.c_str());
+        info.name = TextFromBytes(entryInfo.name);
         info.type = kind == nwsynthesisdata::kTrackKindSinger ? ITrackControl::SongTrack : ITrackControl::AudioTrack;
         info.volume = entryInfo.volume;
         info.pan = entryInfo.pan;
@@ -196,7 +197,7 @@ juce::Result TrackImports::ImportSynthesisData(const nwsynthesisdata::NWSynthesi
         }
         for (const auto& event : events) {
             const juce::String path =
-                baseFolder.getChildFile(juce::String::fromUTF8(event.path.c_str())).getFullPathName();
+                baseFolder.getChildFile(TextFromBytes(event.path)).getFullPathName();
             if (!recorder.Perform(new AddAudioEventAction(controller, index, path, event.startTime),
                                   "Failed to add event."))
                 failures.add(TRANS("The audio file XXX of the track YYY could not be opened.")

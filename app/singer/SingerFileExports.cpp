@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/common/AtomicFile.h"
+#include "app/common/TextFromBytes.h"
 #include "app/common/TickTime.h"
 #include "app/singer/LabFile.h"
 #include "app/singer/Singer.h"
@@ -59,7 +60,7 @@ bool Singer::ExportLabFileBeside(const juce::String& audioPath) {
     GetDurationLabels(labels);
     std::vector<juce::String> texts;
     texts.reserve(labels.size());
-    for (const auto& label : labels) texts.push_back(juce::String::fromUTF8(label.c_str()));
+    for (const auto& label : labels) texts.push_back(TextFromBytes(label));
     return WriteLabFile(timings, texts, LabFileBeside(audioPath));
 }
 

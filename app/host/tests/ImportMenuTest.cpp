@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/common/Config.h"
+#include "app/common/TextFromBytes.h"
 #include "app/common/ScoreIds.h"
 #include "app/document/ImportedMarks.h"
 #include "app/document/Score.h"
@@ -409,6 +410,24 @@ TEST(ImportMenu, DamagedFilesAreNamedInAMessageAndChangeNothing) {
         EXPECT_FALSE(import.Undo().canUndo());
         EXPECT_FALSE(import.Undo().canRedo());
     }
+}
+
+// A UST file that says it is UTF-8 may still hold malformed bytes in its project name:
+// the new track is named with well-formed text, each byte kept.
+TEST(ImportMenu, AUstProjectNameOfMalformedUtf8NamesTheTrackWithWellFormedText) {
+    ImportHost import;
+    ASSERT_TRUE(import.ready);
+    const int tracks = import.Controller().GetTrackCount();
+    const std::string name = "Song \xc0\xb0\xe0\x80\xb0\xe3\x81 x\x80";
+    const juce::File file = ImportFolder().getChildFile("malformed-name.ust");
+    std::ofstream(file.getFullPathName().toStdString(), std::ios::binary)
+        << "[#VERSION]\nCharset=UTF-8\n[#SETTING]\nTempo=120\nProjectName=" << name
+        << "\n[#0000]\nLength=480\nLyric=a\nNoteNum=60\n[#TRACKEND]\n";
+    import.Imports().ImportUST(file.getFullPathName());
+    ASSERT_EQ(import.Controller().GetTrackCount(), tracks + 1);
+    const juce::String shown = import.TrackNames()[tracks];
+    EXPECT_EQ(shown, TextFromBytes(name));
+    EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(shown.toRawUTF8(), static_cast<int>(shown.getNumBytesAsUTF8())));
 }
 
 TEST(ImportMenu, EveryCorpusUstAndSvpAndASpreadOfMusicXmlImportAsOneStepOrSaySo) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/common/TextFromBytes.h"
 #include "app/hostaudio/AudioTrackProcessor.h"
 #include "app/hostaudio/tests/HostAudioTestSupport.h"
 #include "engine/api/NWScore.h"
@@ -183,6 +184,34 @@ TEST(TrackImports, AProjectGivesItsTracksInOrderTheFirstSingersMarksAndAudioUnde
     controller.GetUndoManager().undo();
     EXPECT_EQ(controller.GetTrackCount(), 0);
     EXPECT_EQ(TempoAtStart(controller), tempoBefore);
+}
+
+// A project from elsewhere may hold any bytes in its names: an overlong form, a sequence
+// cut short and a stray continuation byte become well-formed text, each byte kept.
+TEST(TrackImports, MalformedUtf8InAProjectsTrackNamesAndAudioPathsBecomesWellFormedText) {
+    HostEngine engine;
+    AudioController& controller = engine.controller;
+    const std::string name = "Lead \xc0\xb0\xe3\x81 x\x80";
+    const std::string path = "Audio/t\xc0\xb0ke.wav";
+    nwsynthesisdata::NWSynthesisDataManager data;
+    nwsinger2::NWScore score;
+    score.AddRest(1920);
+    nwsynthesisdata::NWSingerData singer;
+    singer.SetScore(score);
+    data.SetSingerData(0, singer);
+    data.SetTrackInfo(0, {name, 0.0, 0.0, false, false});
+    data.SetNotes(1, {{0.0, path}});
+    data.SetTrackInfo(1, {name, 0.0, 0.0, false, false});
+
+    controller.ImportSynthesisData(data, false, -1, ImportFolder());
+    ASSERT_EQ(controller.GetTrackCount(), 2);
+    for (const juce::String& shown : TrackNames(controller)) {
+        EXPECT_EQ(shown, TextFromBytes(name));
+        EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(shown.toRawUTF8(), static_cast<int>(shown.getNumBytesAsUTF8())));
+    }
+    AudioEventInfo event;
+    ASSERT_TRUE(controller.GetEventInfo(1, 0, event));
+    EXPECT_EQ(event.path, ImportFolder().getChildFile(TextFromBytes(path)).getFullPathName());
 }
 
 TEST(TrackImports, ATrackImportedSoloSilencesTheOthersAsSoloingItWould) {
