@@ -288,9 +288,12 @@ EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int step
         previous = std::move(made);
         previousReadBack = readBack;
         if (lyricsAlone) EXPECT_EQ(ReadBack(keptLyrics), ReadBack(aloneLyrics));
-        // The pitch of an untied note changes nothing the converters read:
-        // every phrase is kept.
-        if (step > 0 && edit.edit == Edit::kPitch) EXPECT_EQ(kept.GetConvertedPhraseCount(), 0u);
+        // The pitch of an untied note changes nothing the converters read: taken
+        // in place, every phrase is kept. (Laid out afresh once the kept memory
+        // has grown past its bound, phrases converted in place since the last
+        // whole conversion are converted again.)
+        if (step > 0 && edit.edit == Edit::kPitch && kept.WasLastTakenInPlace())
+            EXPECT_EQ(kept.GetConvertedPhraseCount(), 0u);
         counts.keptPhrases += kept.GetKeptPhraseCount();
         if (kept.WasLastTakenInPlace()) ++counts.inPlace;
         ++counts.steps;
