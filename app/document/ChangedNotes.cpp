@@ -50,23 +50,15 @@ void ChangedNotes::valueTreeChildOrderChanged(juce::ValueTree& parent, int oldIn
           static_cast<size_t>(std::max(last - std::max(oldIndex, newIndex), 0)));
 }
 
-size_t ChangedNotes::SameAtStart() const {
-    if (all) return 0;
-    size_t same = std::min(movedAt, static_cast<size_t>(tree.getNumChildren()));
-    for (const juce::ValueTree& note : notes) {
-        const int index = tree.indexOf(note);
-        if (index >= 0) same = std::min(same, static_cast<size_t>(index));
-    }
-    return same;
-}
-
-size_t ChangedNotes::SameAtEnd() const {
-    if (all) return 0;
+ChangedNotes::SameEnds ChangedNotes::SameAtEnds() const {
+    if (all) return {};
     const int count = tree.getNumChildren();
-    size_t same = std::min(behindMoved, static_cast<size_t>(count));
+    SameEnds same{std::min(movedAt, static_cast<size_t>(count)), std::min(behindMoved, static_cast<size_t>(count))};
     for (const juce::ValueTree& note : notes) {
         const int index = tree.indexOf(note);
-        if (index >= 0) same = std::min(same, static_cast<size_t>(count - 1 - index));
+        if (index < 0) continue;
+        same.start = std::min(same.start, static_cast<size_t>(index));
+        same.end = std::min(same.end, static_cast<size_t>(count - 1 - index));
     }
     return same;
 }

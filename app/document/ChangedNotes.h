@@ -29,9 +29,13 @@ public:
     const std::vector<juce::ValueTree>& Notes() const { return notes; }
     const juce::ValueTree& Tree() const { return tree; }
     // How many of the track's first notes, and of its last, are each the note that stood
-    // at the same index (or as far from the end) at the last Clear, unchanged since.
-    size_t SameAtStart() const;
-    size_t SameAtEnd() const;
+    // at the same index (or as far from the end) at the last Clear, unchanged since:
+    // both ends from one search for each changed note.
+    struct SameEnds {
+        size_t start = 0;
+        size_t end = 0;
+    };
+    SameEnds SameAtEnds() const;
 
     // The owner's own changes while one lives are not counted.
     class Ignored {

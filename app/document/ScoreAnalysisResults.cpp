@@ -182,11 +182,12 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     int k = 0;
     // The notes before the first change whose kept runs read only the analysis's
     // unchanged start are left as they stand, their runs and notes taken over at once.
-    const size_t sameAtEnd = reuses ? kept->changes.SameAtEnd() : 0;
+    const ChangedNotes::SameEnds same = reuses ? kept->changes.SameAtEnds() : ChangedNotes::SameEnds{};
+    const size_t sameAtEnd = same.end;
     if (reuses) {
         const KeptAnalysisWrite& kw = *kept;
         const size_t keptCount = kw.phonemes.size();
-        const size_t sameNotes = std::min({kw.changes.SameAtStart(), kw.runs.size(), kw.notes.size()});
+        const size_t sameNotes = std::min({same.start, kw.runs.size(), kw.notes.size()});
         const auto kept_end = kw.runs.begin() + static_cast<std::ptrdiff_t>(sameNotes);
         const auto within =
             std::partition_point(kw.runs.begin(), kept_end,

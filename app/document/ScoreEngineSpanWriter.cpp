@@ -52,8 +52,9 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
     const size_t shared = std::min(then, now);
     // The change record tells how many notes at either end are the kept ones, unchanged
     // (a note changed in place keeps its place).
-    size_t prefix = std::min(kept.changes.SameAtStart(), shared);
-    size_t suffix = std::min(kept.changes.SameAtEnd(), shared);
+    const ChangedNotes::SameEnds same = kept.changes.SameAtEnds();
+    size_t prefix = std::min(same.start, shared);
+    size_t suffix = std::min(same.end, shared);
     // Only notes the same from both ends (nothing changed at all) are counted twice.
     suffix = std::min(suffix, shared - prefix);
 

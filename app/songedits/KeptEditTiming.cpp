@@ -199,9 +199,10 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     // The notes before the first change whose labels all lie in the labels' unchanged
     // start take the last cut's segments one after the other as they stand: they are
     // copied at once.
-    const size_t sameAtEnd = reuses ? changes.SameAtEnd() : 0;
+    const ChangedNotes::SameEnds same = reuses ? changes.SameAtEnds() : ChangedNotes::SameEnds{};
+    const size_t sameAtEnd = same.end;
     if (reuses && !labels.empty()) {
-        const auto sameNotes = static_cast<std::ptrdiff_t>(std::min(changes.SameAtStart(), spans.size()));
+        const auto sameNotes = static_cast<std::ptrdiff_t>(std::min(same.start, spans.size()));
         const auto within = std::partition_point(spans.begin(), spans.begin() + sameNotes,
                                                  [&](const NoteSpan& span) { return span.labelsAfter <= prefix; }) -
                             spans.begin();

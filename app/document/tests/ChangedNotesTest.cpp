@@ -109,11 +109,12 @@ TEST(ChangedNotes, TheUnchangedStartAndEndAreThoseANoteByNoteComparisonFinds) {
             while (end < count && end < before.size() && same(count - 1 - end, before.size() - 1 - end)) ++end;
             // The bounds may be short of what the comparison finds (a note moved back to
             // where it stood), never past it.
-            EXPECT_LE(changes.SameAtStart(), start) << seed << " " << round;
-            EXPECT_LE(changes.SameAtEnd(), end) << seed << " " << round;
+            const ChangedNotes::SameEnds ends = changes.SameAtEnds();
+            EXPECT_LE(ends.start, start) << seed << " " << round;
+            EXPECT_LE(ends.end, end) << seed << " " << round;
             if (steps == 1) {
-                EXPECT_EQ(changes.SameAtStart(), start) << seed << " " << round;
-                EXPECT_EQ(changes.SameAtEnd(), end) << seed << " " << round;
+                EXPECT_EQ(ends.start, start) << seed << " " << round;
+                EXPECT_EQ(ends.end, end) << seed << " " << round;
             }
         }
     }
