@@ -95,8 +95,8 @@ public:
     int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& analysed) override {
         Changed("SetAnalyzedScore");
         if (!state.initialized) return 6;
-        analysed.GetPhonemes(state.phonemes, true);
-        analysed.GetPositionsInNote(positionsInNote);
+        // One walk over the analysis, as the track reads it, the texts written over.
+        analysed.GetPhonemeReadings(state.phonemes, positionsInNote, positionsInSyllable, languages, true);
         state.userTiming.clear();
         analysedTiming = timingOfSpans.Make(state.phonemes, positionsInNote, score);
         if (!reportedTiming.empty() && reportedTiming.size() == analysedTiming.size()) analysedTiming = reportedTiming;
@@ -289,6 +289,8 @@ private:
     }
 
     std::vector<uint64_t> positionsInNote;
+    std::vector<uint64_t> positionsInSyllable;
+    std::vector<uint64_t> languages;
     std::vector<double> analysedTiming;
     StandInPhonemeTiming timingOfSpans;
     std::thread worker;
