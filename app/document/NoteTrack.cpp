@@ -176,8 +176,11 @@ void NoteTrack::PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& new
     const int64_t end = start + static_cast<int>(newNote[ScoreIds::Duration]);
     bool placed = false;
     // A note that moves (and the notes kept in place while others move) may overlap others for
-    // a while, so a move walks from the first note.
-    for (int i = hasOld ? 0 : FirstNoteEndingAfter(trackTree, start); i < trackTree.getNumChildren();) {
+    // a while, and a loaded song may hold notes that overlap, so a move walks from the first
+    // note unless every note ends no earlier than the one before it: then the notes it
+    // would pass are those before the first that ends after the new note's start.
+    const bool walksFromFirst = hasOld && !(&trackTree == &tree && endOrder.EndsRise());
+    for (int i = walksFromFirst ? 0 : FirstNoteEndingAfter(trackTree, start); i < trackTree.getNumChildren();) {
         auto child = trackTree.getChild(i);
         // EndOf without reading the start again: the walk passes every note before the span.
         const int64_t childStart = StartOf(child);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/document/EventTrack.h"
+#include "app/document/NoteEndOrder.h"
 #include "engine/api/INWScore.h"
 
 namespace cantelo {
@@ -37,8 +38,10 @@ public:
 private:
     // Places newNote in trackTree. With oldNote (a child whose identity is kept) the old note
     // takes newNote's properties and moves; notes in keep are neither trimmed nor removed.
-    static void PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& newNote, juce::ValueTree oldNote,
-                          const std::vector<juce::ValueTree>& keep, juce::UndoManager* undoManager);
+    void PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& newNote, juce::ValueTree oldNote,
+                   const std::vector<juce::ValueTree>& keep, juce::UndoManager* undoManager);
+
+    NoteEndOrder endOrder{tree};
 };
 
 }  // namespace cantelo

@@ -224,3 +224,29 @@ TEST(NoteTrack, AnalysisSettersChangeTheOwnNoteOutsideUndoAndIgnoreBadIndices) {
 }
 
 }  // namespace cantelo
+
+namespace cantelo {
+
+// A loaded song may hold notes that overlap (a load appends them as they stand): a note
+// replaced after them still cuts the long note that reaches into it, as the walk from the
+// first note does, whether the overlap was there from the load or came from a change made
+// after the track last placed a note in order.
+TEST(NoteTrack, ReplaceManyInASongWithOverlapsCutsTheLongNoteThatReachesIntoTheNewNote) {
+    for (const bool overlapsLater : {false, true}) {
+        NoteTrack track;
+        const std::vector<NoteSpan> loaded{{0, overlapsLater ? 480 : 4800, "a"}, {480, 480, "b"},
+                                           {960, 480, "c"}, {1440, 480, "d"}};
+        for (const NoteSpan& span : loaded) track.tree.appendChild(MakeNote(span), nullptr);
+        if (overlapsLater) {
+            // Placed in order first, then the first note drawn out past the others.
+            ASSERT_TRUE(track.ReplaceMany({2}, {MakeNote({960, 480, "c"})}, nullptr));
+            track.tree.getChild(0).setProperty(ScoreIds::Duration, 4800, nullptr);
+        }
+        ASSERT_TRUE(track.ReplaceMany({3}, {MakeNote({1440, 480, "e"})}, nullptr));
+        EXPECT_EQ(SpansOf(track.tree),
+                  (std::vector<NoteSpan>{{0, 1440, "a"}, {1440, 480, "e"}, {480, 480, "b"}, {960, 480, "c"}}))
+            << overlapsLater;
+    }
+}
+
+}  // namespace cantelo

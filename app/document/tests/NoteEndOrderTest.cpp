@@ -1,0 +1,87 @@
+#include "app/document/NoteEndOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/common/ScoreIds.h"
+
+namespace cantelo {
+
+namespace {
+
+juce::ValueTree EndOrderNote(int clock, int duration) {
+    juce::ValueTree note("Note");
+    note.setProperty(ScoreIds::Clock, clock, nullptr);
+    note.setProperty(ScoreIds::Duration, duration, nullptr);
+    return note;
+}
+
+bool EndsRiseNoteByNote(const juce::ValueTree& tree) {
+    for (int n = 1; n < tree.getNumChildren(); ++n) {
+        const auto end = [&tree](int i) {
+            const juce::ValueTree note = tree.getChild(i);
+            return static_cast<int>(note[ScoreIds::Clock]) + static_cast<int>(note[ScoreIds::Duration]);
+        };
+        if (end(n) < end(n - 1)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Random adds, removals, moves and changes of Clock, Duration and other properties, a
+// few or many between two asks (many go past what is followed note by note), and now
+// and then the tree pointed elsewhere: every answer is the note-by-note one.
+TEST(NoteEndOrder, TheAnswerAfterAnyRunOfChangesIsWhatANoteByNoteComparisonFinds) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        juce::ValueTree tree("NoteTrack");
+        for (int n = 0; n < 30; ++n) tree.appendChild(EndOrderNote(480 * n, 480), nullptr);
+        NoteEndOrder order(tree);
+        int rises = 0;
+        for (int round = 0; round < 300; ++round) {
+            const int steps = round % 10 == 9 ? 40 : 1 + static_cast<int>(random() % 3);
+            for (int step = 0; step < steps; ++step) {
+                const int count = tree.getNumChildren();
+                const int at = count == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(count));
+                // Now and then a small move of an end, so that the notes leave their order and
+                // come back into it.
+                const int nudge = random() % 4 == 0 ? static_cast<int>(random() % 5) * 120 - 240 : 0;
+                switch (count < 2 ? 0 : random() % 8) {
+                    case 0: tree.addChild(EndOrderNote(480 * at + nudge, 480), at, nullptr); break;
+                    case 1: tree.removeChild(at, nullptr); break;
+                    case 2:
+                        if (random() % 3 != 0) break;
+                        tree.moveChild(at, static_cast<int>(random() % static_cast<unsigned>(count)), nullptr);
+                        break;
+                    case 3: tree.getChild(at).setProperty(ScoreIds::Clock, 480 * at + nudge, nullptr); break;
+                    case 4: tree.getChild(at).setProperty(ScoreIds::Duration, 480 + nudge, nullptr); break;
+                    case 5: tree.getChild(at).setProperty(ScoreIds::Lyric, "la", nullptr); break;
+                    case 6: tree.getChild(at).appendChild(EndOrderNote(0, 1), nullptr); break;
+                    default: tree.appendChild(EndOrderNote(480 * count + nudge, 480), nullptr); break;
+                }
+            }
+            if (round % 25 == 12) {
+                // Every note put back in order, one property after another.
+                for (int n = 0; n < tree.getNumChildren(); ++n) {
+                    tree.getChild(n).setProperty(ScoreIds::Clock, 480 * n, nullptr);
+                    tree.getChild(n).setProperty(ScoreIds::Duration, 480, nullptr);
+                }
+            }
+            if (round % 50 == 49) {
+                juce::ValueTree other("NoteTrack");
+                for (int n = 0; n < 10; ++n) other.appendChild(EndOrderNote(240 * n, 480 - 40 * (n % 2)), nullptr);
+                tree = other;
+            }
+            const bool expected = EndsRiseNoteByNote(tree);
+            rises += expected ? 1 : 0;
+            ASSERT_EQ(order.EndsRise(), expected) << seed << " " << round;
+        }
+        // Both answers were asked for often.
+        EXPECT_GT(rises, 30) << seed;
+        EXPECT_LT(rises, 270) << seed;
+    }
+}
+
+}  // namespace cantelo
