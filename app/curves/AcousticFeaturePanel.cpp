@@ -138,11 +138,15 @@ double AcousticFeaturePanel::YToValue(double y) const {
     return ppu > 0.0 ? (getHeight() - y) / ppu + base : base;
 }
 
-double AcousticFeaturePanel::ValueToY(double value) const {
+ValueScale AcousticFeaturePanel::GetValueScale() const {
     const double base = descriptor.fixedRange ? descriptor.minimum
                                               : descriptor.minimum + (descriptor.maximum - descriptor.minimum) *
                                                                          (0.5 - mainStatus.visibleBottom);
-    return getHeight() - GetPixelsPerUnit() * (value - base);
+    return {static_cast<double>(getHeight()), GetPixelsPerUnit(), base};
+}
+
+double AcousticFeaturePanel::ValueToY(double value) const {
+    return GetValueScale()(value);
 }
 
 void AcousticFeaturePanel::PointToTickAndValue(juce::Point<float> point, bool snap, double& tick, double& value) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/curves/CurveTrace.h"
 #include "app/curves/FrameParameterDescriptor.h"
 #include "app/editorbase/BasePanel.h"
 
@@ -50,6 +51,9 @@ public:
     juce::String FormatValue(double analysed, double user) const;
     static juce::String GetLoadingText(int displayMode);
 
+    // Where values lie on the panel, as ValueToY places them.
+    ValueScale GetValueScale() const;
+
     double YToValue(double y) const;
     double ValueToY(double value) const;
     Action GetAction() const;
@@ -83,13 +87,16 @@ protected:
     FrameRange GetFramesToLoad() const;
     // Runs the timer while a frame of the range is not loaded, stops it otherwise.
     void UpdateLoadingTimer(FrameRange range);
-    // A path over frames [first, end): runs of valid values joined by lines, a lone
-    // point drawn as a short dash; stops at the panel's right edge.
-    juce::Path TraceFrames(int first, int end, const std::function<double(int)>& valueAt, juce::Path* areaBelow) const;
-    // Strokes the curve of frames [first, end) in the current colour, and traces the
-    // area below it when asked.
-    void StrokeFrames(juce::Graphics& g, int first, int end, const std::function<double(int)>& valueAt, float thickness,
-                      juce::Path* areaBelow) const;
+    // The curve of frames [first, end) placed on the panel, up to its right edge.
+    template <typename ValueAt>
+    CurvePoints PlaceFrames(int first, int end, const ValueAt& valueAt) const {
+        const double x0 = TickToX(0.0);
+        return PlaceCurve(first, end, static_cast<float>(getWidth()), x0, TickToX(10.0) - x0, valueAt,
+                          GetValueScale());
+    }
+    // Strokes the placed curve in the current colour, and traces the area below it when
+    // asked.
+    void StrokeCurve(juce::Graphics& g, const CurvePoints& points, float thickness, juce::Path* areaBelow) const;
     float GetCurveWidth() const { return isEnabled() ? 2.0f : 1.5f; }
     // The change buffer of a new gesture over the user values it starts from.
     virtual std::unique_ptr<ChangeBuffer> MakeChangeBuffer(std::vector<double> userValues, bool altMode,

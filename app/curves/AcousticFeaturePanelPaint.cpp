@@ -63,25 +63,16 @@ void AcousticFeaturePanel::LoadMissingValues() {
     NotifyLoadingFinished(wasLoading);
 }
 
-juce::Path AcousticFeaturePanel::TraceFrames(int first, int end, const std::function<double(int)>& valueAt,
-                                             juce::Path* areaBelow) const {
-    const double x0 = TickToX(0.0);
-    return TraceCurve(
-        first, end, static_cast<float>(getWidth()), static_cast<float>(getHeight()), x0, TickToX(10.0) - x0, valueAt,
-        [this](double v) { return ValueToY(v); }, areaBelow);
-}
-
-void AcousticFeaturePanel::StrokeFrames(juce::Graphics& g, int first, int end, const std::function<double(int)>& valueAt,
-                                        float thickness, juce::Path* areaBelow) const {
+void AcousticFeaturePanel::StrokeCurve(juce::Graphics& g, const CurvePoints& points, float thickness,
+                                       juce::Path* areaBelow) const {
+    const auto height = static_cast<float>(getHeight());
     // Zoomed out, columns draw the curve far quicker than a stroked line.
     if (GetPixelsPerTick() * 10.0 < 0.5) {
-        const double x0 = TickToX(0.0);
-        FillCurveColumns(g, CurveColumns(first, end, static_cast<float>(getWidth()), thickness, x0, TickToX(10.0) - x0,
-                                    valueAt, [this](double v) { return ValueToY(v); }));
-        if (areaBelow != nullptr) TraceFrames(first, end, valueAt, areaBelow);
+        FillCurveColumns(g, CurveColumns(points, thickness));
+        if (areaBelow != nullptr) TraceCurve(points, height, areaBelow);
         return;
     }
-    g.strokePath(TraceFrames(first, end, valueAt, areaBelow), juce::PathStrokeType(thickness));
+    g.strokePath(TraceCurve(points, height, areaBelow), juce::PathStrokeType(thickness));
 }
 
 void AcousticFeaturePanel::paint(juce::Graphics& g) {
@@ -101,31 +92,26 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
         const auto i = static_cast<size_t>(k - first);
         return i < user.size() ? user[i] : NoEditValue;
     };
-    const std::function<double(int)> analysedAt = [&](int k) { return cache[static_cast<size_t>(k)]; };
+    auto analysedAt = [&](int k) { return cache[static_cast<size_t>(k)]; };
+    auto editAt = [&](int k) { return buffer ? buffer->GetValueAt(k) : userAt(k); };
     const bool enabled = isEnabled();
     const bool altDraw = IsAltDrawMode();
-    std::function<double(int)> base, edit, none;
-    auto editAt = [&](int k) { return buffer ? buffer->GetValueAt(k) : userAt(k); };
-    if (enabled && !altDraw) {
-        base = analysedAt;
-        edit = editAt;
-        none = [&](int k) {
-            const double a = analysedAt(k);
-            return IsValid(a) && editAt(k) == NoneValue ? a : NoEditValue;
-        };
+    // While the panel edits in its usual mode, the analysed curve lies beneath the user's
+    // and the frames set to no value; otherwise one curve shows the user's values where
+    // they are set and the analysed ones elsewhere.
+    const bool overAnalysed = enabled && !altDraw;
+    g.setColour(curveColour);
+    juce::Path area;
+    juce::Path* const areaBelow = enabled ? &area : nullptr;
+    if (overAnalysed) {
+        StrokeCurve(g, PlaceFrames(first, end, analysedAt), GetCurveWidth(), areaBelow);
     } else {
-        base = [&](int k) {
+        auto shownAt = [&](int k) {
             const double v = userAt(k);
             return v == NoEditValue || v == NotLoadedValue ? analysedAt(k) : v;
         };
-        if (enabled && buffer && buffer->HasData()) {
-            const int from = buffer->GetStart(), to = from + static_cast<int>(buffer->GetEdited().size());
-            edit = [&, from, to](int k) { return k >= from && k < to ? buffer->GetValueAt(k) : NoEditValue; };
-        }
+        StrokeCurve(g, PlaceFrames(first, end, shownAt), GetCurveWidth(), areaBelow);
     }
-    g.setColour(curveColour);
-    juce::Path area;
-    StrokeFrames(g, first, end, base, GetCurveWidth(), enabled ? &area : nullptr);
     if (!enabled) return;
     const auto height = static_cast<float>(getHeight());
     juce::ColourGradient gradient(curveColour.withAlpha(static_cast<juce::uint8>(0x21)), 0.0f, 0.0f,
@@ -136,9 +122,21 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
     const bool anyEdit = buffer != nullptr || std::any_of(user.begin(), user.end(), [](double v) { return IsValid(v); });
     const bool anyNone = buffer != nullptr || std::find(user.begin(), user.end(), NoneValue) != user.end();
     g.setColour(juce::Colour(altDraw ? 0xffff0000u : 0xffffa500u));
-    if (edit && anyEdit) StrokeFrames(g, first, end, edit, 2.0f, nullptr);
+    if (anyEdit && overAnalysed) {
+        StrokeCurve(g, PlaceFrames(first, end, editAt), 2.0f, nullptr);
+    } else if (anyEdit && buffer && buffer->HasData()) {
+        const int from = buffer->GetStart(), to = from + static_cast<int>(buffer->GetEdited().size());
+        auto strokeAt = [&](int k) { return k >= from && k < to ? buffer->GetValueAt(k) : NoEditValue; };
+        StrokeCurve(g, PlaceFrames(first, end, strokeAt), 2.0f, nullptr);
+    }
     g.setColour(juce::Colours::white);
-    if (none && anyNone) StrokeFrames(g, first, end, none, 2.5f, nullptr);
+    if (overAnalysed && anyNone) {
+        auto noneAt = [&](int k) {
+            const double a = analysedAt(k);
+            return IsValid(a) && editAt(k) == NoneValue ? a : NoEditValue;
+        };
+        StrokeCurve(g, PlaceFrames(first, end, noneAt), 2.5f, nullptr);
+    }
     PaintCollectiveSelection(g, getHeight());
 }
 
@@ -152,8 +150,8 @@ void LogF0WithVibratoPanel::paint(juce::Graphics& g) {
     }
     UpdateLoadingTimer(range);
     g.setColour(curveColour);
-    StrokeFrames(
-        g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
+    StrokeCurve(g, PlaceFrames(first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }), GetCurveWidth(),
+                nullptr);
 }
 
 }  // namespace cantelo

@@ -4,16 +4,11 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/curves/CurveValues.h"
 #include "app/look/DirectPixelFill.h"
 
 namespace cantelo {
 
-using namespace curvevalue;
-
-juce::Path TraceCurve(int first, int end, float width, float height, double xOfFrameZero, double pixelsPerFrame,
-                      const std::function<double(int)>& valueAt, const std::function<double(double)>& yOfValue,
-                      juce::Path* areaBelow) {
+juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaBelow) {
     juce::Path path, area;
     auto emit = [&](juce::Point<float> p) {
         path.lineTo(p);
@@ -50,15 +45,14 @@ juce::Path TraceCurve(int first, int end, float width, float height, double xOfF
         }
         runLength = 0;
     };
-    for (int k = first; k < end; ++k) {
-        const auto x = static_cast<float>(xOfFrameZero + pixelsPerFrame * k);
-        if (x >= width) break;
-        const double v = valueAt(k);
-        if (!IsValid(v)) {
+    for (int k = 0; k < points.size(); ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (points.valid[i] == 0) {
             endRun();
             continue;
         }
-        const Sample sample{{x, static_cast<float>(yOfValue(v))}, k};
+        const float x = points.x[i];
+        const Sample sample{{x, points.y[i]}, k};
         const auto sampleColumn = static_cast<int>(std::floor(x));
         if (runLength == 0) {
             path.startNewSubPath(sample.p);
@@ -88,12 +82,10 @@ juce::Path TraceCurve(int first, int end, float width, float height, double xOfF
 }
 
 
-juce::RectangleList<float> CurveColumns(int first, int end, float width, float thickness,
-                                        double xOfFrameZero, double pixelsPerFrame,
-                                        const std::function<double(int)>& valueAt,
-                                        const std::function<double(double)>& yOfValue) {
+juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickness) {
     juce::RectangleList<float> columns;
-    columns.ensureStorageAllocated(static_cast<int>(width) + 1);
+    if (points.size() > 0)
+        columns.ensureStorageAllocated(std::max(0, static_cast<int>(points.x.back() - points.x.front())) + 2);
     int column = INT32_MIN;
     float top = 0.0f, bottom = 0.0f, last = 0.0f;
     bool open = false, joined = false;
@@ -102,17 +94,14 @@ juce::RectangleList<float> CurveColumns(int first, int end, float width, float t
         columns.addWithoutMerging({static_cast<float>(column), top - thickness / 2.0f, 1.0f, bottom - top + thickness});
         open = false;
     };
-    for (int k = first; k < end; ++k) {
-        const auto x = static_cast<float>(xOfFrameZero + pixelsPerFrame * k);
-        if (x >= width) break;
-        const double v = valueAt(k);
-        if (!IsValid(v)) {
+    for (size_t i = 0; i < points.x.size(); ++i) {
+        if (points.valid[i] == 0) {
             flush();
             joined = false;
             continue;
         }
-        const auto y = static_cast<float>(yOfValue(v));
-        const auto c = static_cast<int>(std::floor(x));
+        const float y = points.y[i];
+        const auto c = static_cast<int>(std::floor(points.x[i]));
         if (!open || c != column) {
             flush();
             // A run going on from the column before starts where that one ended.
@@ -127,6 +116,20 @@ juce::RectangleList<float> CurveColumns(int first, int end, float width, float t
     }
     flush();
     return columns;
+}
+
+juce::Path TraceCurve(int first, int end, float width, float height, double xOfFrameZero, double pixelsPerFrame,
+                      const std::function<double(int)>& valueAt, const std::function<double(double)>& yOfValue,
+                      juce::Path* areaBelow) {
+    return TraceCurve(PlaceCurve(first, end, width, xOfFrameZero, pixelsPerFrame, valueAt, yOfValue), height,
+                      areaBelow);
+}
+
+juce::RectangleList<float> CurveColumns(int first, int end, float width, float thickness,
+                                        double xOfFrameZero, double pixelsPerFrame,
+                                        const std::function<double(int)>& valueAt,
+                                        const std::function<double(double)>& yOfValue) {
+    return CurveColumns(PlaceCurve(first, end, width, xOfFrameZero, pixelsPerFrame, valueAt, yOfValue), thickness);
 }
 
 void FillCurveColumns(juce::Graphics& g, const juce::RectangleList<float>& columns) {

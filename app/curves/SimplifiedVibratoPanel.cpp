@@ -52,9 +52,13 @@ double SimplifiedVibratoPanel::GetPixelsPerUnit() const {
     return span != 0.0 ? getHeight() / span : 0.0;
 }
 
-double SimplifiedVibratoPanel::ValueToY(double value) const {
+ValueScale SimplifiedVibratoPanel::GetValueScale() const {
     const double bottom = minimum + (0.5 - mainStatus.visibleBottom) * (std::max(maximum, minimum) - minimum);
-    return getHeight() - GetPixelsPerUnit() * (value - bottom);
+    return {static_cast<double>(getHeight()), GetPixelsPerUnit(), bottom};
+}
+
+double SimplifiedVibratoPanel::ValueToY(double value) const {
+    return GetValueScale()(value);
 }
 
 double SimplifiedVibratoPanel::YToValue(double y) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/curves/CurveTrace.h"
 #include "app/curves/VibratoBlock.h"
 #include "app/editorbase/BasePanel.h"
 #include "app/editorstate/MainPanelStatus.h"
@@ -46,6 +47,8 @@ public:
     const std::vector<int>& GetEraseList() const { return eraseList; }
     bool IsTimerRunning() const { return isTimerRunning(); }
     Mode GetMode() const;
+    // Where values lie on the panel, as ValueToY places them.
+    ValueScale GetValueScale() const;
     double ValueToY(double value) const;
     double YToValue(double y) const;
 

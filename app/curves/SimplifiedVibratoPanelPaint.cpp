@@ -58,16 +58,15 @@ void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, co
     const auto width = static_cast<float>(getWidth());
     const float thickness = IsEnabledWithParent() ? 2.0f : 1.5f;
     const double x0 = TickToX(0.0), perFrame = TickToX(10.0) - x0;
-    auto yOf = [this](double v) { return ValueToY(v); };
+    const CurvePoints points = PlaceCurve(frames.first, end, width, x0, perFrame, pitchAt, GetValueScale());
     g.setColour(findColour(LookAndFeel_NW::SkyBlue));
     // Zoomed out, a vibrato sweeps up and down within a pixel column: columns draw it
     // far quicker than a stroked line.
     if (GetPixelsPerTick() * 10.0 < 0.5) {
-        FillCurveColumns(g, CurveColumns(frames.first, end, width, thickness, x0, perFrame, pitchAt, yOf));
+        FillCurveColumns(g, CurveColumns(points, thickness));
         return;
     }
-    g.strokePath(TraceCurve(frames.first, end, width, static_cast<float>(getHeight()), x0, perFrame, pitchAt, yOf, nullptr),
-                 juce::PathStrokeType(thickness));
+    g.strokePath(TraceCurve(points, static_cast<float>(getHeight()), nullptr), juce::PathStrokeType(thickness));
 }
 
 void SimplifiedVibratoPanel::PaintBlocks(juce::Graphics& g) {
