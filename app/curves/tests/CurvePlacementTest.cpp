@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/curves/CurveTrace.h"
+#include "app/curves/CurveValues.h"
+
+namespace cantelo {
+namespace {
+
+using namespace curvevalue;
+
+struct PlacedCase {
+    const char* what;
+    std::vector<double> values;
+    float width;
+    double pixelsPerFrame;
+    std::vector<char> valid;  // one per frame placed
+};
+
+TEST(CurvePlacement, PlacesFramesUpToTheRightEdgeAndMarksThoseWithoutAValue) {
+    const PlacedCase cases[] = {
+        {"every frame a value", {1.0, 2.0, 3.0}, 100.0f, 10.0, {1, 1, 1}},
+        {"no edit, no value and not loaded are gaps",
+         {1.0, NoEditValue, NoneValue, NotLoadedValue, 0.0},
+         100.0f,
+         10.0,
+         {1, 0, 0, 0, 1}},
+        {"the frame at the right edge and those after it are left out", {1.0, 2.0, 3.0, 4.0}, 25.0f, 10.0, {1, 1}},
+    };
+    const ValueScale scale{50.0, 4.0, -1.0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int first = 3;
+        const double x0 = 5.0 - c.pixelsPerFrame * first;
+        const CurvePoints points = PlaceCurve(
+            first, first + static_cast<int>(c.values.size()), c.width, x0, c.pixelsPerFrame,
+            [&](int k) { return c.values[static_cast<size_t>(k - first)]; }, scale);
+        ASSERT_EQ(points.valid, c.valid);
+        for (size_t i = 0; i < points.valid.size(); ++i) {
+            EXPECT_EQ(points.x[i], static_cast<float>(x0 + c.pixelsPerFrame * (first + static_cast<int>(i))));
+            if (points.valid[i] != 0) EXPECT_EQ(points.y[i], static_cast<float>(50.0 - 4.0 * (c.values[i] + 1.0)));
+        }
+    }
+}
+
+// Four frames a pixel column: each column spans its frames' values, joined to the
+// column before, and a gap starts the next run afresh.
+TEST(CurvePlacement, ColumnsSpanTheirFramesJoinTheColumnBeforeAndBreakAtGaps) {
+    const std::vector<double> values = {10, 12, 11, 10, 20, 21, 20, 20, NoEditValue, NoEditValue, NoEditValue,
+                                        NoEditValue, 30, 31, 30, 30};
+    const CurvePoints points = PlaceCurve(
+        0, static_cast<int>(values.size()), 100.0f, 0.0, 0.25, [&](int k) { return values[static_cast<size_t>(k)]; },
+        ValueScale{0.0, -1.0, 0.0});
+    const juce::RectangleList<float> columns = CurveColumns(points, 2.0f);
+    const juce::Rectangle<float> expected[] = {{0.0f, 9.0f, 1.0f, 4.0f}, {1.0f, 9.0f, 1.0f, 13.0f},
+                                               {3.0f, 29.0f, 1.0f, 3.0f}};
+    ASSERT_EQ(columns.getNumRectangles(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(columns.getRectangle(i), expected[i]) << "column " << i;
+}
+
+// The area below a run closes down to the panel's height at both of its ends; a lone
+// point is a short dash.
+TEST(CurvePlacement, TheAreaBelowEachRunReachesTheBottomAndALonePointIsADash) {
+    const std::vector<double> values = {5, 6, NoEditValue, 7};
+    const CurvePoints points = PlaceCurve(
+        0, static_cast<int>(values.size()), 100.0f, 0.0, 10.0, [&](int k) { return values[static_cast<size_t>(k)]; },
+        ValueScale{0.0, -1.0, 0.0});
+    juce::Path area;
+    const juce::Path line = TraceCurve(points, 40.0f, &area);
+    EXPECT_EQ(line.getBounds(), juce::Rectangle<float>(0.0f, 5.0f, 32.0f, 2.0f));
+    EXPECT_EQ(area.getBounds(), juce::Rectangle<float>(0.0f, 5.0f, 32.0f, 35.0f));
+    EXPECT_TRUE(area.contains(5.0f, 39.0f));
+    EXPECT_FALSE(area.contains(20.0f, 39.0f));
+    EXPECT_TRUE(area.contains(31.0f, 39.0f));
+}
+
+}  // namespace
+}  // namespace cantelo
