@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -76,14 +75,14 @@ void FillRun(const juce::Image::BitmapData& pixels, int row, const LevelRun& run
 }
 
 // Rows of full coverage: what FillRun gives at level 255, which leaves the colour as it
-// is. An opaque colour blended over an RGB pixel gives the colour, so there every pixel
-// is set (one or two pixels wide, as columns are at 1x and 2x, in stores of fixed size).
+// is. An opaque colour blended over a pixel, RGB or ARGB, gives the colour whatever the
+// pixel held, so there every pixel is set without being read (one or two pixels wide, as
+// columns are at 1x and 2x, in stores of fixed size).
 template <typename Pixel>
 void FillFullRows(const juce::Image::BitmapData& pixels, int firstRow, int lastRow, int left, int right,
                   juce::PixelARGB colour, const Pixel& solid) {
     const int width = right - left;
-    if (colour.getAlpha() >= 0xff && std::is_same_v<Pixel, juce::PixelRGB> && width <= 2 &&
-        pixels.pixelStride == static_cast<int>(sizeof(Pixel))) {
+    if (colour.getAlpha() >= 0xff && width <= 2 && pixels.pixelStride == static_cast<int>(sizeof(Pixel))) {
         juce::uint8 pattern[2 * sizeof(Pixel)];
         std::memcpy(pattern, &solid, sizeof(Pixel));
         std::memcpy(pattern + sizeof(Pixel), &solid, sizeof(Pixel));
@@ -99,7 +98,10 @@ void FillFullRows(const juce::Image::BitmapData& pixels, int firstRow, int lastR
     const bool opaque = colour.getAlpha() >= 0xff;
     for (int row = firstRow; row <= lastRow; ++row) {
         auto* pixel = reinterpret_cast<Pixel*>(pixels.getPixelPointer(left, row));
-        pixel->blend(colour);
+        if (opaque)
+            *pixel = solid;
+        else
+            pixel->blend(colour);
         for (int x = left + 1; x < right; ++x) {
             pixel = juce::addBytesToPointer(pixel, pixels.pixelStride);
             if (opaque)

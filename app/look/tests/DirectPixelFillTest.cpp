@@ -95,6 +95,8 @@ std::vector<Setting> TargetSettings() {
         {"RGB at 2x", Image::RGB, 2, {7, 5}, opaque, {}},
         {"ARGB at 2x, translucent", Image::ARGB, 2, {3, 9}, translucent, {}},
         {"ARGB at 1x, translucent", Image::ARGB, 1, {0, 0}, translucent, {}},
+        {"ARGB at 1x", Image::ARGB, 1, {6, 2}, opaque, {}},
+        {"ARGB at 2x", Image::ARGB, 2, {3, 9}, opaque, {}},
         {"RGB at 2x, clipped to an L", Image::RGB, 2, {7, 5}, opaque, lShape},
         {"RGB at 1x, clipped to an L, translucent", Image::RGB, 1, {2, 3}, translucent, lShape},
         {"ARGB at 2x, clipped around a hole", Image::ARGB, 2, {4, 4}, opaque, holed},
