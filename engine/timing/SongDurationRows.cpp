@@ -43,6 +43,16 @@ bool SongDurationRows::SamePhoneme(uint64_t phoneme, const SongDurationRows& las
            SameBits(lengths_[phoneme], last.lengths_[lastPhoneme]);
 }
 
+bool SongDurationRows::SamePhonemes(uint64_t first, const SongDurationRows& last, uint64_t lastFirst,
+                                    uint64_t count) const {
+    if (!SameBits(StateRow(first), last.StateRow(lastFirst), count * stateWidth_)) return false;
+    if (!withPhonemeRows_) return true;
+    return SameBits(PhonemeRow(first), last.PhonemeRow(lastFirst), count * 2) &&
+           SameBits(&lengths_[first], &last.lengths_[lastFirst], count);
+}
+
+// Whole blocks of phonemes are compared at once, the first block that
+// differs phoneme by phoneme.
 void SongDurationRows::CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd) const {
     atStart = 0;
     atEnd = 0;
@@ -50,7 +60,12 @@ void SongDurationRows::CountSameEnds(const SongDurationRows& last, uint64_t& atS
         !SameSongWide(last.songWide_))
         return;
     const uint64_t both = std::min(phonemes_, last.phonemes_);
+    while (both - atStart >= kComparedBlock && SamePhonemes(atStart, last, atStart, kComparedBlock))
+        atStart += kComparedBlock;
     while (atStart < both && SamePhoneme(atStart, last, atStart)) ++atStart;
+    while (both - atEnd >= kComparedBlock && SamePhonemes(phonemes_ - atEnd - kComparedBlock, last,
+                                                          last.phonemes_ - atEnd - kComparedBlock, kComparedBlock))
+        atEnd += kComparedBlock;
     while (atEnd < both && SamePhoneme(phonemes_ - 1 - atEnd, last, last.phonemes_ - 1 - atEnd)) ++atEnd;
 }
 

@@ -49,6 +49,9 @@ public:
     void CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd) const;
 
 private:
+    static constexpr uint64_t kComparedBlock = 64;
+
+    bool SamePhonemes(uint64_t first, const SongDurationRows& last, uint64_t lastFirst, uint64_t count) const;
     bool SamePhoneme(uint64_t phoneme, const SongDurationRows& last, uint64_t lastPhoneme) const;
     bool SameSongWide(const SongWide& other) const;
 

@@ -83,6 +83,22 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
     return count;
 }
 
+bool TimingDecider::ReadEndFrames(std::vector<uint64_t>& endFrames) {
+    const ILabel* label = GetLabel();
+    const uint64_t total = label->GetSize() * statesPerPhoneme_;
+    if (total == 0) {
+        endFrames.clear();
+        return true;
+    }
+    if (endFrames_.empty()) {
+        DecideKnownFrames(*label, total);
+        if (!DecideWholeSong(*label)) return false;
+    }
+    if (!DecideUpTo(total)) return false;
+    endFrames.assign(endFrames_.begin() + 1, endFrames_.end());
+    return true;
+}
+
 void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
     if (overwriter_ != nullptr) {
         if (!overwriter_->DecideTiming(0, total, endFrames_)) {
@@ -106,6 +122,9 @@ void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
 // song's duration rows as one reading, and takes the gaps that did not
 // change since the last such decision from it.
 bool TimingDecider::DecideWholeSong(const ILabel& label) {
+    // With every end frame known there is no gap to fit: the duration rows
+    // go unread and the kept gaps stay as the last fitting left them.
+    if (IsEveryEndFrameKnown()) return DecideUpTo(endFrames_.size() - 1);
     struct WholeSong {
         IDurationDecider* decider;
         ~WholeSong() {
@@ -125,6 +144,14 @@ bool TimingDecider::DecideWholeSong(const ILabel& label) {
         return false;
     }
     keptGaps_.Finish(endFrames_);
+    return true;
+}
+
+// Known and in order: no gap between two of them, none overtaken.
+bool TimingDecider::IsEveryEndFrameKnown() const {
+    for (uint64_t i = 1; i < endFrames_.size(); ++i) {
+        if (endFrames_[i] == kNotDecided || endFrames_[i] < endFrames_[i - 1]) return false;
+    }
     return true;
 }
 

@@ -31,6 +31,10 @@ public:
     uint64_t GetPosition() override { return position_; }
     // Rows of fewer than N + 1 values are refused with an exception.
     uint64_t Read(uint64_t count, IParameters<uint64_t>& rows) override;
+    // The end frame of every state, as a read of the whole song gives them
+    // without their leading frame 0, keeping the reading position; false
+    // when the song could not be decided.
+    bool ReadEndFrames(std::vector<uint64_t>& endFrames);
     // The next read decides the whole song again (taking from the last
     // whole-song decision what did not change).
     void ReleaseCache() override {
@@ -44,6 +48,7 @@ public:
 private:
     void DecideKnownFrames(const ILabel& label, uint64_t total);
     bool DecideWholeSong(const ILabel& label);
+    bool IsEveryEndFrameKnown() const;
     bool DecideUpTo(uint64_t needed);
     bool FillGap(uint64_t from, uint64_t to, uint64_t target);
     void EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const;

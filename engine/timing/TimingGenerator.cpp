@@ -1,11 +1,7 @@
 #include "engine/timing/TimingGenerator.h"
 
-#include <limits>
-
-#include "engine/core/StreamInterfaces.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/labels/ILabel.h"
-#include "engine/synthesizer/VectorParameterWrapper.h"
 #include "engine/timing/DurationDecider.h"
 #include "engine/timing/ExclusiveTimingManager.h"
 #include "engine/timing/NotSpecifiedTimingDecider.h"
@@ -159,25 +155,11 @@ bool TimingGenerator::GetTimingParameters(std::vector<uint64_t>& endFrames) {
         throw SynthesizerException("TimingGenerator::GetTimingParameters() Not constructed.");
     const ILabel* label = labelSource_->GetLabel();
     if (label == nullptr) throw SynthesizerException("TimingGenerator::GetLabel() Label is nullptr.");
-    const uint64_t n = statesPerPhoneme_;
-    if (n == 0) throw SynthesizerException("TimingGenerator::GetTimingParameters() Number of PDFs in phoneme is zero.");
-    const uint64_t phonemes = label->GetSize();
-    if (phonemes == 0) return true;
-
-    std::vector<uint64_t> rows(phonemes * (n + 1));
-    VectorParameterWrapper<uint64_t> block(rows.data(), n + 1);
-    const uint64_t position = timingDecider_->GetPosition();
-    timingDecider_->Seek(0, FROM_BEGIN);
-    if (timingDecider_->Read(phonemes, block) != phonemes)
+    if (statesPerPhoneme_ == 0)
+        throw SynthesizerException("TimingGenerator::GetTimingParameters() Number of PDFs in phoneme is zero.");
+    if (label->GetSize() == 0) return true;
+    if (!timingDecider_->ReadEndFrames(endFrames))
         throw SynthesizerException("TimingGenerator::GetTimingParameters() Failed to read parameters.");
-    const bool seekable = position <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    if (!seekable || timingDecider_->Seek(static_cast<int32_t>(position), FROM_BEGIN) != static_cast<int64_t>(position))
-        throw SynthesizerException("TimingGenerator::GetTimingParameters() Failed to seek.");
-
-    endFrames.resize(phonemes * n);
-    for (uint64_t p = 0; p < phonemes; ++p) {
-        for (uint64_t s = 0; s < n; ++s) endFrames[p * n + s] = rows[p * (n + 1) + s + 1];
-    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/timing/TimingOverwriter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace nwsinger2 {
@@ -14,7 +15,20 @@ void TimingOverwriter::Close() {
     if (innerDecider_ != nullptr) innerDecider_->Close();
 }
 
+bool TimingOverwriter::GivesEveryEndFrame(uint64_t first, uint64_t count) const {
+    if (count == 0 || first > overwrites_.size() || count > overwrites_.size() - first) return false;
+    const uint64_t* given = overwrites_.data() + first;
+    return std::find(given, given + count, kNotDecided) == given + count;
+}
+
+// Where the user gave every end frame asked for, whatever the inner decider
+// decides is laid over whole, so it is not asked.
 bool TimingOverwriter::DecideTiming(uint64_t first, uint64_t count, std::vector<uint64_t>& endFrames) {
+    if (GivesEveryEndFrame(first, count)) {
+        const uint64_t* given = overwrites_.data() + first;
+        endFrames.assign(given, given + count);
+        return true;
+    }
     endFrames.assign(count, kNotDecided);
     if (innerDecider_ != nullptr) {
         if (!innerDecider_->DecideTiming(first, count, endFrames)) return false;

@@ -20,7 +20,8 @@ public:
     bool Open() override;
     void Close() override;
     // Throws std::logic_error when the inner decider returns more entries
-    // than asked for.
+    // than asked for. The inner decider is not asked where the user gave
+    // every end frame of the span.
     bool DecideTiming(uint64_t first, uint64_t count, std::vector<uint64_t>& endFrames) override;
 
     void SetOverwriteList(const std::vector<uint64_t>& endFrames) { overwrites_ = endFrames; }
@@ -29,6 +30,8 @@ public:
     bool IsOverwriteListDifferent(const std::vector<uint64_t>& endFrames) const { return endFrames != overwrites_; }
 
 private:
+    bool GivesEveryEndFrame(uint64_t first, uint64_t count) const;
+
     ILabelHolder* labelHolder_;
     ITimingDecider* innerDecider_;
     std::vector<uint64_t> overwrites_;

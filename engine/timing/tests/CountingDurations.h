@@ -7,7 +7,8 @@
 
 namespace nwsinger2::testing {
 
-// Passes everything to another decider and counts the decisions.
+// Passes everything to another decider and counts the decisions and the
+// whole-song readings.
 class CountingDurations : public IDurationDecider {
 public:
     explicit CountingDurations(IDurationDecider* inner) : inner_(inner) {}
@@ -21,10 +22,14 @@ public:
     }
 
     void SetRoomlessPhonemes(uint64_t phonemes) override { inner_->SetRoomlessPhonemes(phonemes); }
-    bool ReadWholeSong(SongReading& reading) override { return inner_->ReadWholeSong(reading); }
+    bool ReadWholeSong(SongReading& reading) override {
+        ++wholeSongReadings;
+        return inner_->ReadWholeSong(reading);
+    }
     void EndWholeSong() override { inner_->EndWholeSong(); }
 
     int decisions = 0;
+    int wholeSongReadings = 0;
 
 private:
     IDurationDecider* inner_;

@@ -299,6 +299,45 @@ struct RichGapChain {
     TimingDecider decider;
 };
 
+// One random edit: a state row, a phoneme row or an entry changed, a phoneme
+// inserted (the later known end frames moved) or deleted, a known end frame
+// moved or let go, or nothing.
+void EditRichSong(RichGapSong& song, std::mt19937& random) {
+    const uint64_t size = song.entries.size();
+    const uint64_t at = random() % size;
+    switch (random() % 7) {
+        case 0: song.stateRows[at] = GapPhonemeRow(random()); break;
+        case 1: song.phonemeRows[at] = RichPhonemeRow(random); break;
+        case 2: song.entries[at] = RichEntry(random); break;
+        case 3: {
+            InsertRichPhoneme(song, at, random);
+            const int64_t shift = static_cast<int64_t>(random() % 9) - 2;
+            for (uint64_t s = at * kGapStates; s < song.known.size(); ++s) {
+                if (song.known[s] != kNone)
+                    song.known[s] =
+                        static_cast<uint64_t>(std::max<int64_t>(0, static_cast<int64_t>(song.known[s]) + shift));
+            }
+            break;
+        }
+        case 4:
+            if (size > 8) {
+                song.entries.erase(song.entries.begin() + static_cast<std::ptrdiff_t>(at));
+                song.stateRows.erase(song.stateRows.begin() + static_cast<std::ptrdiff_t>(at));
+                song.phonemeRows.erase(song.phonemeRows.begin() + static_cast<std::ptrdiff_t>(at));
+                const auto first = song.known.begin() + static_cast<std::ptrdiff_t>(at * kGapStates);
+                song.known.erase(first, first + static_cast<std::ptrdiff_t>(kGapStates));
+            }
+            break;
+        case 5: {
+            // A known end frame moved, maybe before the one ahead of it.
+            uint64_t& frame = song.known[random() % song.known.size()];
+            frame = frame == kNone ? random() % 200 : (random() % 3 == 0 ? kNone : frame / 2);
+            break;
+        }
+        default: break;
+    }
+}
+
 }  // namespace
 
 // Each step's song alternates with the same song without its known end
@@ -311,39 +350,7 @@ TEST(KeptGaps, RandomEditsOfSongsWithSilencesLengthsAndRoomlessPhonemesReadAsFre
         int fits = 0;
         int fresh = 0;
         for (int step = 0; step < 40; ++step) {
-            const uint64_t size = song.entries.size();
-            const uint64_t at = random() % size;
-            switch (random() % 7) {
-                case 0: song.stateRows[at] = GapPhonemeRow(random()); break;
-                case 1: song.phonemeRows[at] = RichPhonemeRow(random); break;
-                case 2: song.entries[at] = RichEntry(random); break;
-                case 3: {
-                    InsertRichPhoneme(song, at, random);
-                    const int64_t shift = static_cast<int64_t>(random() % 9) - 2;
-                    for (uint64_t s = at * kGapStates; s < song.known.size(); ++s) {
-                        if (song.known[s] != kNone)
-                            song.known[s] = static_cast<uint64_t>(
-                                std::max<int64_t>(0, static_cast<int64_t>(song.known[s]) + shift));
-                    }
-                    break;
-                }
-                case 4:
-                    if (size > 8) {
-                        song.entries.erase(song.entries.begin() + static_cast<std::ptrdiff_t>(at));
-                        song.stateRows.erase(song.stateRows.begin() + static_cast<std::ptrdiff_t>(at));
-                        song.phonemeRows.erase(song.phonemeRows.begin() + static_cast<std::ptrdiff_t>(at));
-                        const auto first = song.known.begin() + static_cast<std::ptrdiff_t>(at * kGapStates);
-                        song.known.erase(first, first + static_cast<std::ptrdiff_t>(kGapStates));
-                    }
-                    break;
-                case 5: {
-                    // A known end frame moved, maybe before the one ahead of it.
-                    uint64_t& frame = song.known[random() % song.known.size()];
-                    frame = frame == kNone ? random() % 200 : (random() % 3 == 0 ? kNone : frame / 2);
-                    break;
-                }
-                default: break;
-            }
+            EditRichSong(song, random);
             RichGapSong unpinned = song;
             std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
             for (const RichGapSong* read : {&unpinned, &song}) {
@@ -355,6 +362,54 @@ TEST(KeptGaps, RandomEditsOfSongsWithSilencesLengthsAndRoomlessPhonemesReadAsFre
                 ASSERT_EQ(alone.Decide(*read), frames) << "seed " << seed << " step " << step;
                 fresh += alone.counting.decisions - aloneBefore;
             }
+        }
+        EXPECT_LT(fits, fresh / 2) << "seed " << seed << ": most gaps are kept";
+    }
+}
+
+namespace {
+
+// The end frame of every state of rows read whole (each row's begin frame left out).
+std::vector<uint64_t> EndFramesOfRows(const std::vector<uint64_t>& rows) {
+    std::vector<uint64_t> endFrames;
+    for (uint64_t at = 0; at < rows.size(); at += kGapStates + 1)
+        endFrames.insert(endFrames.end(), rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                         rows.begin() + static_cast<std::ptrdiff_t>(at + kGapStates + 1));
+    return endFrames;
+}
+
+}  // namespace
+
+// An edit reads the song with only its notes' end frames known, then gives
+// back every end frame of it (the user's timing laid over what it read) and
+// reads again: that read fits nothing and reads no duration row, and the
+// next edit still takes the gaps it left alone.
+TEST(KeptGaps, ASongGivenEveryEndFrameIsNotFittedAndTheNextEditStillTakesItsGaps) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed + 20);
+        RichGapSong song = MakeRichGapSong(random);
+        RichGapChain kept;
+        int fits = 0;
+        int fresh = 0;
+        for (int step = 0; step < 30; ++step) {
+            EditRichSong(song, random);
+            const int before = kept.counting.decisions;
+            const std::vector<uint64_t> notesOnly = kept.Decide(song);
+            fits += kept.counting.decisions - before;
+            RichGapChain alone;
+            ASSERT_EQ(alone.Decide(song), notesOnly) << "seed " << seed << " step " << step;
+            fresh += alone.counting.decisions;
+
+            RichGapSong given = song;
+            given.known = EndFramesOfRows(notesOnly);
+            if (step % 3 == 2) given.known[random() % given.known.size()] += 1 + random() % 4;
+            const int decisions = kept.counting.decisions;
+            const int readings = kept.counting.wholeSongReadings;
+            const std::vector<uint64_t> read = kept.Decide(given);
+            EXPECT_EQ(decisions, kept.counting.decisions) << "seed " << seed << " step " << step;
+            EXPECT_EQ(readings, kept.counting.wholeSongReadings) << "seed " << seed << " step " << step;
+            RichGapChain givenAlone;
+            ASSERT_EQ(givenAlone.Decide(given), read) << "seed " << seed << " step " << step;
         }
         EXPECT_LT(fits, fresh / 2) << "seed " << seed << ": most gaps are kept";
     }
