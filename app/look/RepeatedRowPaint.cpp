@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/look/DeferredRepeatedRow.h"
 #include "app/look/SoftwareRendererState.h"
 #include "app/look/TargetPixelTransform.h"
 
@@ -145,19 +146,32 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
             if (AnyUnderMask(out + span.getStart(), held.mask.data() + span.getStart(), span.getLength())) return true;
         return false;
     };
+    // A half-transparent layer painting into this image may take the rows it names off
+    // the copy and blend them itself.
+    DeferredRepeatedRow* const deferral = DeferredRepeatedRow::OfferFor(state->image);
+    const auto copiedTo = [&](int y) { return deferral == nullptr || deferral->Writes(y); };
     for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
+        if (!copiedTo(y)) continue;
         juce::uint32* const out = rowAt(y);
         // Each row is touched only at the shapes' few columns, far apart: the same columns
         // a few rows on are asked for ahead of their copy.
-        if (y + kRepeatedRowsAhead < onTarget.getBottom()) PrefetchSpans(rowAt(y + kRepeatedRowsAhead), held.spans);
+        const int ahead = y + kRepeatedRowsAhead;
+        if (ahead < onTarget.getBottom() && copiedTo(ahead)) PrefetchSpans(rowAt(ahead), held.spans);
         if (anyUnder(out)) {
             for (int copied = onTarget.getY(); copied < y; ++copied)
-                for (const auto& span : held.spans)
-                    ClearBits(rowAt(copied) + span.getStart(), held.mask.data() + span.getStart(), span.getLength());
+                if (copiedTo(copied))
+                    for (const auto& span : held.spans)
+                        ClearBits(rowAt(copied) + span.getStart(), held.mask.data() + span.getStart(),
+                                  span.getLength());
             return false;
         }
         for (const auto& span : held.spans)
             SetBits(out + span.getStart(), held.pixels.data() + span.getStart(), span.getLength());
+    }
+    if (deferral != nullptr) {
+        deferral->taken = true;
+        deferral->area = onTarget;
+        deferral->pixels = held.pixels;
     }
     return true;
 }

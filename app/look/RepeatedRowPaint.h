@@ -20,6 +20,10 @@ namespace cantelo {
 // and offset, a clip that is not one rectangle around the area, pixels beneath those
 // the shapes cover, an area under two screen rows high); the caller then paints the
 // shapes over the whole height itself.
+//
+// Painted into the image of a half-transparent layer that offers it (see
+// DeferredRepeatedRow), the row is copied only into the rows the layer names, and the
+// layer blends it in the others itself.
 bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
                       const std::function<void(juce::Graphics&, float top, float height)>& paintRow);
 

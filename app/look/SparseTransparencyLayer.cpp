@@ -14,6 +14,9 @@ namespace {
 
 // How many rows ahead of its blend the target's pixels are asked for.
 constexpr int kLayerBlendRowsAhead = 2;
+// Rows either side of those where a child painted that the next paint still writes a
+// repeated row to: a view moved by a little shows its shapes a little higher or lower.
+constexpr int kRowsAroundOtherPixels = 24;
 
 juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
     return (255u * firstAlpha) >> 8;
@@ -23,66 +26,176 @@ juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
 // at the layer's alpha plus one, the rest of the row at that alpha scaled by a full
 // coverage level (255/256). The same blends, skipped where the layer is wholly
 // transparent (such a blend gives back the pixel beneath unchanged), and over an ARGB
-// target done a block of pixels at a time; each pixel
-// blended is cleared in the layer, which is left wholly transparent for the next paint.
-template <class TargetPixel>
-void BlendAndClearLayer(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layer,
-                        juce::Point<int> layerOrigin, const juce::Rectangle<int>& area, juce::uint32 firstAlpha) {
+// target done a block of pixels at a time. With kClear each pixel blended is cleared in
+// the layer's row, which is left wholly transparent for the next paint.
+template <class TargetPixel, bool kClear>
+void BlendRow(juce::uint8* out, juce::uint8* ahead, int pixelStride, juce::uint32* in, int width,
+              juce::uint32 firstAlpha) {
     constexpr int kBlock = PixelBlocks::kPixels;
     constexpr int kSpan = 4 * kBlock;
     constexpr bool kWordTarget = std::is_same_v<TargetPixel, juce::PixelARGB>;
     const juce::uint32 runAlpha = RunAlpha(firstAlpha);
-    const int width = area.getWidth();
-    for (int y = area.getY(); y < area.getBottom(); ++y) {
-        auto* const out = target.getPixelPointer(area.getX(), y);
-        // The layer is read row after row, the target only under what the layer holds: a
-        // thin line's few pixels in each row, each far from the last. What lies beneath
-        // them a few rows on is asked for ahead of its blend (mostly the same columns).
-        juce::uint8* const ahead =
-            y + kLayerBlendRowsAhead < area.getBottom() ? target.getPixelPointer(area.getX(), y + kLayerBlendRowsAhead) : nullptr;
-        const auto prefetchAhead = [&](int x) {
+    // The layer is read row after row, the target only under what the layer holds: a
+    // thin line's few pixels in each row, each far from the last. What lies beneath them
+    // a few rows on is asked for ahead of its blend (mostly the same columns).
+    const auto prefetchAhead = [&](int x) {
 #if defined(__GNUC__) || defined(__clang__)
-            if (ahead != nullptr) __builtin_prefetch(ahead + x * target.pixelStride, 1);
+        if (ahead != nullptr) __builtin_prefetch(ahead + x * pixelStride, 1);
 #else
-            juce::ignoreUnused(x);
+        juce::ignoreUnused(x);
 #endif
-        };
-        auto* const in =
-            reinterpret_cast<juce::uint32*>(layer.getPixelPointer(area.getX() - layerOrigin.x, y - layerOrigin.y));
-        const auto blendOne = [&](int x) {
-            if (in[x] == 0) return;
-            const auto& pixel = *reinterpret_cast<const juce::PixelARGB*>(in + x);
-            reinterpret_cast<TargetPixel*>(out + x * target.pixelStride)->blend(pixel, x == 0 ? firstAlpha : runAlpha);
-            in[x] = 0;
-        };
-        blendOne(0);
-        int x = 1;
-        for (; x + kBlock <= width; x += kBlock) {
-            // Long stretches of a thin curve's layer are empty: sixteen pixels looked at
-            // at once, skipped together when all are.
-            if (x % kSpan == 1 && x + kSpan <= width && !PixelBlocks::AnyHeld(in + x, kSpan)) {
-                x += kSpan - kBlock;
-                continue;
-            }
-            std::uint64_t words[kBlock * sizeof(juce::uint32) / sizeof(std::uint64_t)];
-            std::memcpy(words, in + x, sizeof(words));
-            std::uint64_t any = 0;
-            for (const std::uint64_t word : words) any |= word;
-            if (any == 0) continue;
-            prefetchAhead(x);
-            if constexpr (kWordTarget) {
-                auto* beneath = reinterpret_cast<juce::uint32*>(out) + x;
-                PixelBlocks::BlendBlock(beneath, in + x, runAlpha);
-                std::memset(in + x, 0, sizeof(words));
-            } else {
-                for (int k = 0; k < kBlock; ++k) blendOne(x + k);
-            }
+    };
+    const auto blendOne = [&](int x) {
+        if (in[x] == 0) return;
+        const auto& pixel = *reinterpret_cast<const juce::PixelARGB*>(in + x);
+        reinterpret_cast<TargetPixel*>(out + x * pixelStride)->blend(pixel, x == 0 ? firstAlpha : runAlpha);
+        if constexpr (kClear) in[x] = 0;
+    };
+    blendOne(0);
+    int x = 1;
+    for (; x + kBlock <= width; x += kBlock) {
+        // Long stretches of a thin curve's layer are empty: sixteen pixels looked at at
+        // once, skipped together when all are.
+        if (x % kSpan == 1 && x + kSpan <= width && !PixelBlocks::AnyHeld(in + x, kSpan)) {
+            x += kSpan - kBlock;
+            continue;
         }
-        for (; x < width; ++x) blendOne(x);
+        std::uint64_t words[kBlock * sizeof(juce::uint32) / sizeof(std::uint64_t)];
+        std::memcpy(words, in + x, sizeof(words));
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words) any |= word;
+        if (any == 0) continue;
+        prefetchAhead(x);
+        if constexpr (kWordTarget) {
+            auto* beneath = reinterpret_cast<juce::uint32*>(out) + x;
+            PixelBlocks::BlendBlock(beneath, in + x, runAlpha);
+            if constexpr (kClear) std::memset(in + x, 0, sizeof(words));
+        } else {
+            for (int k = 0; k < kBlock; ++k) blendOne(x + k);
+        }
     }
+    for (; x < width; ++x) blendOne(x);
+}
+
+// Whether a row of the layer is wholly transparent.
+bool RowClear(const juce::uint32* row, int width) {
+    const int blocks = width - width % PixelBlocks::kPixels;
+    if (PixelBlocks::AnyHeld(row, blocks)) return false;
+    for (int x = blocks; x < width; ++x)
+        if (row[x] != 0) return false;
+    return true;
+}
+
+// Whether the row's pixels reach into most of the lengths of a cache line along it: the
+// target's rows beneath are then read and written through anyway.
+bool ReachesMostOfTheRow(const juce::uint32* row, int width) {
+    constexpr int kLine = 16;
+    int held = 0, lines = 0;
+    for (int x = 0; x < width; x += kLine, ++lines)
+        for (int k = x; k < std::min(width, x + kLine); ++k)
+            if (row[k] != 0) {
+                ++held;
+                break;
+            }
+    return 2 * held >= lines;
 }
 
 }  // namespace
+
+// The layer's rows within the deferred row's area that it was left out of: each must
+// have been left wholly transparent by every child, or what the children painted there
+// would have met the row's pixels.
+bool SparseTransparencyLayer::RowsLeftOutStayedClear(const juce::Image::BitmapData& pixels) const {
+    for (int y = deferral.area.getY(); y < deferral.area.getBottom(); ++y)
+        if (!deferral.Writes(y) &&
+            !RowClear(reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y)), pixels.width))
+            return false;
+    return true;
+}
+
+// Blends the layer's rows over the target's, each row the layer was left out of from the
+// deferred row instead (what the layer would hold there: the row's pixels over nothing).
+// The rows the row was written to note whether anything besides it landed in them.
+//
+// Over a target whose rows repeat (bands of one colour), a dense row blended over a row
+// of the target like the last one gives what that gave: it is copied rather than blended.
+template <class TargetPixel>
+void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& target,
+                                            const juce::Image::BitmapData& layerPixels, juce::Point<int> layerOrigin,
+                                            const juce::Rectangle<int>& area, juce::uint32 firstAlpha) {
+    const bool deferred = deferral.taken;
+    const int width = area.getWidth();
+    const int firstColumn = area.getX() - layerOrigin.x;
+    bool reuseRows = false;
+    if (deferred) {
+        repeatedRow.assign(static_cast<size_t>(layerPixels.width), 0u);
+        std::copy(deferral.pixels.begin(), deferral.pixels.end(), repeatedRow.begin() + deferral.area.getX());
+        otherPixelsInRow.assign(static_cast<size_t>(layerPixels.height), false);
+        reuseRows = ReachesMostOfTheRow(repeatedRow.data() + firstColumn, width);
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(target.pixelStride);
+    bool lastRowKept = false;
+    const auto blendRepeatedRow = [&](juce::uint8* out, juce::uint8* ahead) {
+        if (!reuseRows) {
+            BlendRow<TargetPixel, false>(out, ahead, target.pixelStride, repeatedRow.data() + firstColumn, width,
+                                         firstAlpha);
+            return;
+        }
+        if (lastRowKept && std::memcmp(out, keptBeneath.data(), rowBytes) == 0) {
+            std::memcpy(out, keptBlended.data(), rowBytes);
+            return;
+        }
+        keptBeneath.assign(out, out + rowBytes);
+        BlendRow<TargetPixel, false>(out, ahead, target.pixelStride, repeatedRow.data() + firstColumn, width,
+                                     firstAlpha);
+        keptBlended.assign(out, out + rowBytes);
+        lastRowKept = true;
+    };
+    const size_t layerRowBytes = repeatedRow.size() * sizeof(juce::uint32);
+    for (int y = area.getY(); y < area.getBottom(); ++y) {
+        const int row = y - layerOrigin.y;
+        auto* const out = target.getPixelPointer(area.getX(), y);
+        juce::uint8* const ahead = y + kLayerBlendRowsAhead < area.getBottom()
+                                       ? target.getPixelPointer(area.getX(), y + kLayerBlendRowsAhead)
+                                       : nullptr;
+        auto* const in = reinterpret_cast<juce::uint32*>(layerPixels.getLinePointer(row));
+        const bool inArea = deferred && row >= deferral.area.getY() && row < deferral.area.getBottom();
+        if (inArea && !deferral.Writes(row)) {
+            blendRepeatedRow(out, ahead);
+            continue;
+        }
+        if (inArea) {
+            const bool others = std::memcmp(in, repeatedRow.data(), layerRowBytes) != 0;
+            otherPixelsInRow[static_cast<size_t>(row)] = others;
+            if (!others) {
+                blendRepeatedRow(out, ahead);
+                std::memset(in, 0, layerRowBytes);
+                continue;
+            }
+        }
+        BlendRow<TargetPixel, true>(out, ahead, target.pixelStride, in + firstColumn, width, firstAlpha);
+    }
+}
+
+// The rows the next paint writes the repeated row to: those where something besides it
+// landed in this one, widened by a margin for what moves between frames.
+void SparseTransparencyLayer::PlanRowsWritten() {
+    if (!deferral.taken || otherPixelsInRow.empty()) {
+        plannedRows.clear();
+        return;
+    }
+    const int height = static_cast<int>(otherPixelsInRow.size());
+    plannedRows.assign(otherPixelsInRow.size(), false);
+    for (int y = 0; y < height; ++y) {
+        if (!otherPixelsInRow[static_cast<size_t>(y)]) continue;
+        for (int k = std::max(0, y - kRowsAroundOtherPixels); k <= std::min(height - 1, y + kRowsAroundOtherPixels);
+             ++k)
+            plannedRows[static_cast<size_t>(k)] = true;
+    }
+    // Rows of the layer outside the area the row covered are not the row's to leave out.
+    for (int y = 0; y < height; ++y)
+        if (y < deferral.area.getY() || y >= deferral.area.getBottom()) plannedRows[static_cast<size_t>(y)] = true;
+}
 
 void SparseTransparencyLayer::PrepareForSize(int width, int height) {
     if (!layer.isValid() || layer.getWidth() != width || layer.getHeight() != height) {
@@ -109,41 +222,61 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     if (format != juce::Image::ARGB && format != juce::Image::RGB) return false;
     const juce::Rectangle<int> layerBounds = outer.clip->getClipBounds();
 
-    // The state the renderer gives a transparency layer (its clip and transform moved to
-    // the layer's corner, its fill kept), made as the renderer makes it but over the kept
-    // image rather than a new one of the clip's size, and dropped without being drawn:
-    // blended below.
     PrepareForSize(layerBounds.getWidth(), layerBounds.getHeight());
-    {
-        const juce::Graphics::ScopedSaveState saved(g);
-        // The context saves its state at the first change made through it: the fill set
-        // to itself makes that happen before the state is changed here.
-        const juce::FillType fill = outer.fillType;
-        g.setFillType(fill);
-        RendererSavedState& inner = *SoftwareRendererStateOf(g);
-        inner.image = layer;
-        inner.transform.moveOriginInDeviceSpace(-layerBounds.getPosition());
-        inner.cloneClipIfMultiplyReferenced();
-        inner.clip->translate(-layerBounds.getPosition());
-        component.paintEntireComponent(g, true);
+    if (static_cast<int>(plannedRows.size()) != layer.getHeight()) plannedRows.clear();
+    PaintChildren(g, component, outer, layerBounds, plannedRows);
+    if (deferral.taken && !RowsLeftOutStayedClear(juce::Image::BitmapData(layer, juce::Image::BitmapData::readOnly))) {
+        // Something landed where the row was left out: painted again, the row written to
+        // every row.
+        layer.clear(layer.getBounds());
+        PaintChildren(g, component, outer, layerBounds, {});
     }
 
     const juce::Rectangle<int> area = layerBounds.getIntersection(target.getBounds());
     // Pixels of the layer outside the target are not looked at: cleared next time.
     leftPixels = area != layerBounds;
-    if (area.isEmpty()) return true;
+    if (area.isEmpty()) {
+        plannedRows.clear();
+        return true;
+    }
     const juce::Image::BitmapData targetPixels(target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData layerPixels(layer, juce::Image::BitmapData::readWrite);
     if (format == juce::Image::ARGB)
-        BlendAndClearLayer<juce::PixelARGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
+        BlendAndClear<juce::PixelARGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
     else
-        BlendAndClearLayer<juce::PixelRGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
+        BlendAndClear<juce::PixelRGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
+    PlanRowsWritten();
     return true;
+}
+
+// The state the renderer gives a transparency layer (its clip and transform moved to the
+// layer's corner, its fill kept), made as the renderer makes it but over the kept image
+// rather than a new one of the clip's size, and dropped without being drawn: blended
+// after. A repeated row painted first into the image may leave out the rows not named.
+void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& component, RendererSavedState& outer,
+                                            juce::Rectangle<int> layerBounds, const std::vector<bool>& rowsWritten) {
+    deferral = DeferredRepeatedRow();
+    deferral.image = layer.getPixelData();
+    deferral.rowsWritten = rowsWritten;
+    const ScopedRepeatedRowDeferral open(deferral);
+    const juce::Graphics::ScopedSaveState saved(g);
+    // The context saves its state at the first change made through it: the fill set to
+    // itself makes that happen before the state is changed here.
+    const juce::FillType fill = outer.fillType;
+    g.setFillType(fill);
+    RendererSavedState& inner = *SoftwareRendererStateOf(g);
+    inner.image = layer;
+    inner.transform.moveOriginInDeviceSpace(-layerBounds.getPosition());
+    inner.cloneClipIfMultiplyReferenced();
+    inner.clip->translate(-layerBounds.getPosition());
+    component.paintEntireComponent(g, true);
 }
 
 void SparseTransparencyLayer::Release() {
     layer = juce::Image();
     leftPixels = false;
+    plannedRows.clear();
+    deferral = DeferredRepeatedRow();
 }
 
 }  // namespace cantelo

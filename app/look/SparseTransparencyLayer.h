@@ -2,6 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
+#include "app/look/DeferredRepeatedRow.h"
+#include "app/look/SoftwareRendererState.h"
+
 namespace cantelo {
 
 // Paints a half-transparent component and its children as JUCE's own transparency
@@ -10,6 +15,12 @@ namespace cantelo {
 // from paint to paint, and only the layer pixels that hold anything are blended and
 // then cleared (a transparent layer pixel leaves what lies beneath as it was; a layer
 // of thin curves over a large area is mostly such pixels).
+//
+// A child that paints first a row repeated through its whole height (lines across the
+// layer) writes it only into the rows where, in the last paint, other children painted
+// too (and a margin around them); the other rows, found wholly transparent after every
+// child painted, are blended from the row itself. Where a child painted into one of them
+// after all, the layer is painted again with the row in every row.
 class SparseTransparencyLayer {
 public:
     // Returns false, having painted nothing, where it cannot do so exactly (a context
@@ -21,10 +32,27 @@ public:
 private:
     // A wholly transparent image of the size.
     void PrepareForSize(int width, int height);
+    void PaintChildren(juce::Graphics& g, juce::Component& component, RendererSavedState& outer,
+                       juce::Rectangle<int> layerBounds, const std::vector<bool>& rowsWritten);
+    bool RowsLeftOutStayedClear(const juce::Image::BitmapData& pixels) const;
+    template <class TargetPixel>
+    void BlendAndClear(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layerPixels,
+                       juce::Point<int> layerOrigin, const juce::Rectangle<int>& area, juce::uint32 firstAlpha);
+    void PlanRowsWritten();
 
     juce::Image layer;
     // Whether the last paint left pixels in the layer's image.
     bool leftPixels = false;
+    // The repeated row of this paint, and the same over the layer's whole width.
+    DeferredRepeatedRow deferral;
+    std::vector<juce::uint32> repeatedRow;
+    // Of the rows the row was written to, those where anything besides it landed.
+    std::vector<bool> otherPixelsInRow;
+    // The rows the next paint writes the row to; empty for all.
+    std::vector<bool> plannedRows;
+    // A row of the target as it lay beneath the repeated row, and as the blend left it.
+    std::vector<juce::uint8> keptBeneath;
+    std::vector<juce::uint8> keptBlended;
 };
 
 }  // namespace cantelo

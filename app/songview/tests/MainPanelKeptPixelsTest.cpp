@@ -134,4 +134,48 @@ TEST(MainPanelKeptPixels, FramesOfAViewScrollingFrameAfterFrameShowWhatAStraight
     }
 }
 
+// While the view scrolls a tick at a time (each frame painted afresh) with the timing
+// lines and the volume curve behind the pitch curve, each frame is JUCE's own straight
+// paint to the last bit, at 1x and 2x, zoomed in and with the whole song shown; so are
+// the frames after the volume curve is hidden and shown again (rows the lines were left
+// out of then take the curve).
+TEST(MainPanelKeptPixels, FramesScrolledATickWithTheTimingLinesBehindShowWhatAStraightPaintShows) {
+    MainPanelFixture f;
+    f.LoadSong(40);
+    f.Control().SetEditMode(ControlPanelStatus::Pitch);
+    f.Control().ShowPanel(ControlPanelStatus::Timing, true);
+    f.Control().ShowPanel(ControlPanelStatus::Volume, true);
+    MainPanel& panel = *f.panel;
+    for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel()}) curve->LoadMissingValues();
+    panel.GetTimingPanel().EnsureValues();
+    MainPanelFixture::Settle();
+    auto& bar = panel.GetHorizontalScrollBar();
+    auto& zoom = panel.GetHorizontalZoom();
+    const double openingZoom = zoom.getValue();
+    for (const bool whole : {false, true}) {
+        zoom.setValue(whole ? zoom.getMinimum() : openingZoom, juce::sendNotificationSync);
+        bar.setCurrentRangeStart(whole ? 0.0 : 480.0, juce::sendNotificationSync);
+        MainPanelFixture::Settle();
+        for (const float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << (whole ? "whole song" : "zoomed in") << " at " << scale << "x");
+            const auto snapshot = [&] { return f.window.createComponentSnapshot(f.window.getLocalBounds(), true, scale); };
+            auto scrollATick = [&, step = 1.0]() mutable {
+                bar.setCurrentRangeStart(bar.getCurrentRangeStart() + step, juce::sendNotificationSync);
+                step = -step;
+            };
+            for (int frame = 0; frame < 8; ++frame) {
+                SCOPED_TRACE(frame);
+                if (frame == 4) f.Control().HidePanel(ControlPanelStatus::Volume);
+                if (frame == 6) f.Control().ShowPanel(ControlPanelStatus::Volume, true);
+                scrollATick();
+                const juce::Image kept = snapshot();
+                LayerImageCache::SetCachingEnabled(false);
+                const juce::Image straight = snapshot();
+                LayerImageCache::SetCachingEnabled(true);
+                EXPECT_EQ(DifferingPixels(kept, straight), 0);
+            }
+        }
+    }
+}
+
 }  // namespace cantelo

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/look/RepeatedRowPaint.h"
+#include "app/look/SparseTransparencyLayer.h"
+#include "app/look/tests/ImageProbe.h"
+
+namespace cantelo {
+
+namespace {
+
+using namespace juce;
+
+// Lines through the whole height, one screen row of them painted and repeated where it
+// can be, as the timing lines are.
+class FullHeightLines : public Component {
+public:
+    void paint(Graphics& g) override {
+        const auto lines = [this](Graphics& row, float top, float height) {
+            for (float x = 1.3f; x < static_cast<float>(getWidth()); x += spacing) {
+                row.setColour(static_cast<int>(x) % 5 == 0 ? Colour(0xffe02030) : Colour(0x90ff8080));
+                row.fillRect(x - 0.5f, top, 1.0f, height);
+            }
+        };
+        repeated = PaintRepeatedRow(g, getLocalBounds(), lines);
+        if (!repeated) lines(g, 0.0f, static_cast<float>(getHeight()));
+    }
+    float spacing = 3.1f;
+    bool repeated = false;
+};
+
+// A curve with a filled box under it, within a band of rows that moves from frame to
+// frame, painted over the lines.
+class Band : public Component {
+public:
+    void paint(Graphics& g) override {
+        Path curve;
+        const auto w = static_cast<float>(getWidth());
+        curve.startNewSubPath(0.0f, top + 0.7f * height);
+        for (float x = 0.0f; x <= w; x += 9.5f)
+            curve.lineTo(x, top + (x / 9.5f - std::floor(x / 19.0f) * 2.0f) * height / 2.0f);
+        g.setColour(Colour(0xff8050ff));
+        g.strokePath(curve, PathStrokeType(1.5f));
+        g.setColour(Colour(0x608050ff));
+        g.fillRect(Rectangle<float>(30.25f, top + height / 2.0f, 70.5f, height / 2.0f));
+    }
+    float top = 20.0f;
+    float height = 24.0f;
+};
+
+// Bands of one colour a row beneath (rows alike, as the piano roll's) with a note-like box
+// across some, and the half-transparent layer over them: the lines first, the band over.
+struct LinedStack : Component {
+    LinedStack() {
+        setSize(320, 200);
+        addAndMakeVisible(layer);
+        layer.setBounds(10, 8, 300, 184);
+        layer.setAlpha(0.5f);
+        for (auto* child : {static_cast<Component*>(&lines), static_cast<Component*>(&band)}) {
+            layer.addAndMakeVisible(*child);
+            child->setBounds(layer.getLocalBounds());
+        }
+    }
+    void paint(Graphics& g) override {
+        for (int y = 0; y < getHeight(); y += 12) {
+            g.setColour(y % 24 == 0 ? Colour(0xff303038) : Colour(0xff26262c));
+            g.fillRect(0, y, getWidth(), 12);
+        }
+        g.setColour(Colour(0xffc0c0c8));
+        g.fillRect(Rectangle<float>(140.5f, 101.25f, 60.0f, 11.5f));
+    }
+    Component layer;
+    FullHeightLines lines;
+    Band band;
+};
+
+Image PaintLinedStack(LinedStack& stack, SparseTransparencyLayer* sparse, Image::PixelFormat format, int scale) {
+    Image image(format, stack.getWidth() * scale, stack.getHeight() * scale, true, SoftwareImageType());
+    Graphics g(image);
+    g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
+    stack.paint(g);
+    Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(stack.layer.getBounds());
+    g.setOrigin(stack.layer.getPosition());
+    if (sparse == nullptr || !sparse->Paint(g, stack.layer)) stack.layer.paintEntireComponent(g, false);
+    return image;
+}
+
+}  // namespace
+
+// Frame after frame, with the band moving a little (its rows still those the lines were
+// written to), far (into rows the lines were left out of), away and back, the layer gives
+// JUCE's own pixels to the last bit: with lines dense enough that rows beneath are reused
+// and sparse enough that they are not, over both target formats, at 1x and 2x.
+TEST(LayerRepeatedRow, RowsTheLinesWereLeftOutOfShowJucesOwnPixels) {
+    struct Case {
+        const char* what;
+        Image::PixelFormat format;
+        int scale;
+        float spacing;
+    };
+    const Case cases[] = {
+        {"ARGB at 1x, dense lines", Image::ARGB, 1, 3.1f},   {"ARGB at 2x, dense lines", Image::ARGB, 2, 3.1f},
+        {"ARGB at 2x, sparse lines", Image::ARGB, 2, 23.7f}, {"RGB at 1x, dense lines", Image::RGB, 1, 3.1f},
+        {"RGB at 2x, sparse lines", Image::RGB, 2, 23.7f},
+    };
+    struct Frame {
+        float top;
+        bool shown;
+    };
+    const Frame frames[] = {{20.0f, true}, {23.5f, true}, {130.0f, true}, {128.0f, false}, {6.0f, true}, {7.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinedStack stack;
+        stack.lines.spacing = c.spacing;
+        SparseTransparencyLayer sparse;
+        for (const Frame& frame : frames) {
+            SCOPED_TRACE(frame.top);
+            stack.band.top = frame.top;
+            stack.band.setVisible(frame.shown);
+            const Image ours = PaintLinedStack(stack, &sparse, c.format, c.scale);
+            EXPECT_TRUE(stack.lines.repeated);
+            const Image juces = PaintLinedStack(stack, nullptr, c.format, c.scale);
+            EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
+        }
+    }
+}
+
+// A child that moves beneath the lines, into rows they were left out of the frame
+// before, lies beneath them as in JUCE's own layer.
+TEST(LayerRepeatedRow, AChildMovedBeneathTheLinesInRowsLeftOutShowsJucesOwnPixels) {
+    LinedStack stack;
+    SparseTransparencyLayer sparse;
+    struct Frame {
+        float top;
+        bool beneath;
+    };
+    for (const Frame frame : {Frame{20.0f, false}, Frame{140.0f, true}, Frame{140.0f, false}, Frame{60.0f, true}}) {
+        SCOPED_TRACE(frame.top);
+        stack.band.top = frame.top;
+        if (frame.beneath)
+            stack.band.toBack();
+        else
+            stack.band.toFront(false);
+        const Image ours = PaintLinedStack(stack, &sparse, Image::ARGB, 2);
+        const Image juces = PaintLinedStack(stack, nullptr, Image::ARGB, 2);
+        EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
+    }
+}
+
+}  // namespace cantelo
