@@ -135,15 +135,20 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
     if (defaults.size() != savedTicks.size()) return;
 
-    // Timing the user never changed is its defaults: their ticks are the saved ones (the
-    // same bits give the same ticks).
-    std::vector<double> ownDefaultTicks;
-    const std::vector<double>& defaultTicks = SameBitRuns::Same(defaults, savedTiming) ? savedTicks
-                                              : kept != nullptr ? kept->defaultTicks.Convert(tempo, defaults)
-                                                                : (ownDefaultTicks = ToTicks(tempo, defaults, nullptr));
+    // Timing the user never changed is its defaults: the same bits give the same ticks, so
+    // no value is offset from its default.
+    unadjusted = SameBitRuns::Same(defaults, savedTiming);
     offsets = TakeValues(kept);
-    offsets.resize(defaults.size());
-    for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - defaultTicks[i];
+    if (unadjusted) {
+        offsets.assign(defaults.size(), 0.0);
+    } else {
+        std::vector<double> ownDefaultTicks;
+        const std::vector<double>& defaultTicks = kept != nullptr
+                                                      ? kept->defaultTicks.Convert(tempo, defaults)
+                                                      : (ownDefaultTicks = ToTicks(tempo, defaults, nullptr));
+        offsets.resize(defaults.size());
+        for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - defaultTicks[i];
+    }
     oldSegments = SegmentsNow(track, kept);
     if (oldSegments == nullptr) oldSegments = std::make_shared<const std::vector<PhonemeSegment>>();
     const NoteTrack& notes = track.GetScore().noteTrack;
@@ -217,9 +222,11 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     newOffsets.assign(newDefaults.size(), 0.0);
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const int k = matches[n];
-        if (k >= 0 && static_cast<size_t>(k) < oldSegments->size())
-            CarryOverTiming((*oldSegments)[static_cast<size_t>(k)], newSegments[n], savedTicks, newDefaultTicks,
-                            offsets, newOffsets);
+        if (k < 0 || static_cast<size_t>(k) >= oldSegments->size()) continue;
+        const PhonemeSegment& old = (*oldSegments)[static_cast<size_t>(k)];
+        // Without an offset anywhere, a segment of as many values as its old one carries none.
+        if (unadjusted && old.end - old.first == newSegments[n].end - newSegments[n].first) continue;
+        CarryOverTiming(old, newSegments[n], savedTicks, newDefaultTicks, offsets, newOffsets);
     }
     std::vector<int> carriedTicks = kept != nullptr ? kept->spareTicks.Take() : std::vector<int>();
     carriedTicks.resize(newDefaults.size());

@@ -73,6 +73,8 @@ private:
     // This and the ticks and offsets are read by the first perform only.
     std::shared_ptr<const std::vector<PhonemeSegment>> oldSegments;
     std::vector<double> offsets;
+    // The saved timing was the defaults bit for bit: every offset is zero.
+    bool unadjusted = false;
     std::vector<double> savedTiming;
     std::vector<double> savedTicks;
     // What the first perform carried, held as the span it changed of the saved timing.
