@@ -68,11 +68,11 @@ void IterateLine(const EdgeItem* items, int count, int y, Fill& fill) {
     }
 }
 
-// The items of a line given as relative windings turned into absolute levels, as
-// juce::EdgeTable::sanitiseLevels does under the non-zero winding rule; returns their count.
-inline int SanitiseLine(EdgeItem* items, int count) {
+// The items of a line sorted by x, given as relative windings, turned into absolute
+// levels as juce::EdgeTable::sanitiseLevels does under the non-zero winding rule (items at
+// one x made one); returns their count.
+inline int MergeSortedLine(EdgeItem* items, int count) {
     if (count <= 0) return count;
-    std::sort(items, items + count, [](const EdgeItem& a, const EdgeItem& b) { return a.x < b.x; });
     const EdgeItem* source = items;
     const EdgeItem* end = items + count;
     EdgeItem* out = items;
@@ -95,6 +95,12 @@ inline int SanitiseLine(EdgeItem* items, int count) {
     }
     (out - 1)->level = 0;
     return corrected;
+}
+
+// The same for a line in any order, sorted first.
+inline int SanitiseLine(EdgeItem* items, int count) {
+    std::sort(items, items + count, [](const EdgeItem& a, const EdgeItem& b) { return a.x < b.x; });
+    return MergeSortedLine(items, count);
 }
 
 // The renderer's solid colour filler (not replacing).

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/look/PixelBlocks.h"
+#include "app/look/RowByRowEdges.h"
 #include "app/look/SoftwareRendererState.h"
 
 namespace cantelo {
@@ -12,6 +13,7 @@ namespace {
 
 using LinearGradient = juce::RenderingHelpers::GradientPixelIterators::Linear;
 using EdgeTableRegion = RendererSavedState::EdgeTableRegionType;
+using ListRegion = juce::RenderingHelpers::ClipRegions<RendererSavedState>::RectangleListRegion;
 
 // The extra alpha at which PixelARGB's blend with one is its blend without.
 constexpr juce::uint32 kWholeAlpha = 256;
@@ -74,9 +76,6 @@ void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce:
     const juce::AffineTransform toDevice = state->transform.getTransformWith({});
     const juce::Rectangle<int> clipBounds = state->clip->getClipBounds();
     if (!path.getBoundsTransformed(toDevice).getSmallestIntegerContainer().intersects(clipBounds)) return;
-    RendererSavedState::BaseRegionType::Ptr shape = *new EdgeTableRegion(clipBounds, path, toDevice);
-    shape = state->clip->applyClipTo(shape);
-    if (shape == nullptr) return;
     juce::ColourGradient onDevice = *state->fillType.gradient;
     onDevice.multiplyOpacity(state->fillType.getOpacity());
     juce::AffineTransform toPixels =
@@ -90,6 +89,20 @@ void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce:
     juce::HeapBlock<juce::PixelARGB> lookup;
     const int entries = onDevice.createLookupTable(toPixels, lookup);
     LinearGradient rows(onDevice, toPixels, lookup, entries - 1);
+    // A clip that covers the table's bounds whole leaves it as it is: its rows are made
+    // and filled one at a time.
+    const auto* list = dynamic_cast<const ListRegion*>(state->clip.get());
+    if (rows.vertical && list != nullptr && path.isUsingNonZeroWinding() && list->clip.containsRectangle(clipBounds)) {
+        const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
+        RowColourFill fill(target, rows);
+        RowByRowEdges edges;
+        edges.Reset(path, toDevice, clipBounds);
+        edges.Iterate(fill);
+        return;
+    }
+    RendererSavedState::BaseRegionType::Ptr shape = *new EdgeTableRegion(clipBounds, path, toDevice);
+    shape = state->clip->applyClipTo(shape);
+    if (shape == nullptr) return;
     auto* region = dynamic_cast<EdgeTableRegion*>(shape.get());
     if (region == nullptr || !rows.vertical) {
         shape->fillAllWithGradient(*state, onDevice, toPixels, translationOnly);

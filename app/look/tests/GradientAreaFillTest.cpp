@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "app/look/GradientAreaFill.h"
 #include "app/look/tests/ImageProbe.h"
@@ -21,6 +24,49 @@ Path AreaUnderWave(float width, float height) {
     return area;
 }
 
+// The area below a curve seen zoomed out, as a curve panel traces it: in each pixel
+// column a few frames up and down in their order, runs broken by gaps, a lone frame's
+// area two pixels wide that the next run overlaps, the first run starting left of the
+// target and the last passing its right edge.
+Path AreaUnderZoomedOutCurve(float width, float height, Random& random) {
+    Path area;
+    bool open = false;
+    float last = 0.0f;
+    const auto close = [&](float right) {
+        area.lineTo(right, height);
+        area.closeSubPath();
+        open = false;
+    };
+    for (int column = -6; column < static_cast<int>(width) + 6; ++column) {
+        const int kind = random.nextInt(40);
+        if (kind == 0 && open) {  // a gap
+            close(last);
+            continue;
+        }
+        if (kind == 1) {  // a lone frame, then the next run from within its area
+            if (open) close(last);
+            const float x = column + 0.5f, y = height * 0.2f + random.nextFloat() * 60.0f;
+            area.startNewSubPath(x, height);
+            area.lineTo(x, y);
+            close(x + 2.0f);
+            continue;
+        }
+        float xs[3] = {random.nextFloat(), random.nextFloat(), random.nextFloat()};
+        std::sort(std::begin(xs), std::end(xs));
+        for (const float dx : xs) {
+            const float x = static_cast<float>(column) + dx, y = height * 0.2f + random.nextFloat() * 60.0f;
+            if (!open) {
+                area.startNewSubPath(x, height);
+                open = true;
+            }
+            area.lineTo(x, y);
+            last = x;
+        }
+    }
+    if (open) close(last);
+    return area;
+}
+
 // What lies beneath: bands of opaque and half-transparent colours.
 void PaintBeneath(Graphics& g, int width, int height) {
     g.fillAll(Colour(0xff202830));
@@ -32,15 +78,16 @@ void PaintBeneath(Graphics& g, int width, int height) {
 
 // The fill through FillPathWithGradient or straight through JUCE, at a scale, within
 // a clip made by the given steps.
+constexpr int kWidth = 240, kHeight = 130;
+
 Image PaintFill(bool ours, Image::PixelFormat format, float scale, const ColourGradient& gradient,
-                const std::function<void(Graphics&)>& clip) {
-    constexpr int kWidth = 240, kHeight = 130;
+                const std::function<void(Graphics&)>& clip,
+                const Path& area = AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight))) {
     Image image(format, roundToInt(kWidth * scale), roundToInt(kHeight * scale), true, SoftwareImageType());
     Graphics g(image);
     g.addTransform(AffineTransform::scale(scale));
     PaintBeneath(g, kWidth, kHeight);
     clip(g);
-    const Path area = AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight));
     if (ours) {
         FillPathWithGradient(g, area, gradient);
     } else {
@@ -99,6 +146,38 @@ TEST(GradientAreaFill, FillsTheSamePixelsAsJuce) {
         const Image juces = PaintFill(false, c.format, c.scale, c.gradient, c.clip);
         EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
         EXPECT_FALSE(ImageProbe::SameImages(ours, PaintFill(true, c.format, c.scale, clear, c.clip)));
+    }
+}
+
+// The area below a zoomed-out curve crosses each row many times a pixel and overlaps
+// itself where a lone frame's area meets the next run: its rows made one at a time give
+// JUCE's own pixels at every scale, within any clip.
+TEST(GradientAreaFill, FillsTheAreaBelowAZoomedOutCurveWithJucesPixels) {
+    const Colour curve(0xff9060ff);
+    ColourGradient down(curve.withAlpha(uint8(0x21)), 0.0f, 0.0f, Colours::transparentBlack, 0.0f, 130.0f, false);
+    down.addColour(0.65, curve.withAlpha(uint8(0x1a)));
+    const ColourGradient strong(Colour(0xf0ff8040), 0.0f, 0.0f, Colour(0x60ffffff), 0.0f, 130.0f, false);
+    const auto whole = [](Graphics&) {};
+    const auto strip = [](Graphics& g) { g.reduceClipRegion(37, 12, 101, 90); };
+    const auto holed = [](Graphics& g) { g.excludeClipRegion({60, 40, 50, 30}); };
+    struct Case {
+        const char* what;
+        const ColourGradient& gradient;
+        float scale;
+        std::function<void(Graphics&)> clip;
+    };
+    const Case cases[] = {
+        {"1x", down, 1.0f, whole},         {"2x", down, 2.0f, whole},           {"1.5x", down, 1.5f, whole},
+        {"3x, strong", strong, 3.0f, whole}, {"2x, a strip", down, 2.0f, strip}, {"1x, a hole", strong, 1.0f, holed},
+    };
+    Random random(9813);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 4; ++round) {
+            const Path area = AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
+            const Image ours = PaintFill(true, Image::ARGB, c.scale, c.gradient, c.clip, area);
+            EXPECT_TRUE(ImageProbe::SameImages(ours, PaintFill(false, Image::ARGB, c.scale, c.gradient, c.clip, area)));
+        }
     }
 }
 

@@ -1,0 +1,94 @@
+#include "app/look/RowByRowEdges.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cantelo {
+
+using namespace EdgeLines;
+
+void RowByRowEdges::Reset(const juce::Path& path, const juce::AffineTransform& transform,
+                          const juce::Rectangle<int>& bounds) {
+    rows = std::max(0, bounds.getHeight());
+    top = bounds.getY();
+    leftLimit = kSteps * bounds.getX();
+    rightLimit = kSteps * bounds.getRight();
+    const int topLimit = kSteps * bounds.getY(), heightLimit = kSteps * bounds.getHeight();
+    edges.clear();
+    juce::PathFlatteningIterator iter(path, transform);
+    while (iter.next()) {
+        int y1 = juce::roundToInt(iter.y1 * 256.0f);
+        int y2 = juce::roundToInt(iter.y2 * 256.0f);
+        if (y1 == y2) continue;
+        y1 -= topLimit;
+        y2 -= topLimit;
+        const int startY = y1;
+        int winding = -1;
+        if (y1 > y2) {
+            std::swap(y1, y2);
+            winding = 1;
+        }
+        y1 = std::max(y1, 0);
+        y2 = std::min(y2, heightLimit);
+        if (y1 >= y2) continue;
+        const double multiplier = (iter.x2 - iter.x1) / (iter.y2 - iter.y1);
+        const int stepSize = juce::jlimit(1, 256, 256 / (1 + static_cast<int>(std::abs(multiplier))));
+        edges.push_back({y1, y2, startY, winding, stepSize, 256.0f * iter.x1, multiplier});
+    }
+
+    // The edges listed by the row each starts in, in the path's order.
+    firstRowStarts.assign(static_cast<size_t>(rows + 1), 0);
+    for (const Edge& e : edges) ++firstRowStarts[static_cast<size_t>(e.y1 / kSteps + 1)];
+    for (int r = 0; r < rows; ++r) firstRowStarts[static_cast<size_t>(r + 1)] += firstRowStarts[static_cast<size_t>(r)];
+    edgesByFirstRow.resize(edges.size());
+    merged.assign(firstRowStarts.begin(), firstRowStarts.end() - 1);  // each row's next free place
+    for (size_t i = 0; i < edges.size(); ++i)
+        edgesByFirstRow[static_cast<size_t>(merged[static_cast<size_t>(edges[i].y1 / kSteps)]++)] = static_cast<int>(i);
+    active.clear();
+}
+
+int RowByRowEdges::MakeLine(int row) {
+    // The edges starting in this row join those going on from the rows above.
+    const auto starting = edgesByFirstRow.begin() + firstRowStarts[static_cast<size_t>(row)];
+    const auto startingEnd = edgesByFirstRow.begin() + firstRowStarts[static_cast<size_t>(row + 1)];
+    if (starting != startingEnd) {
+        merged.resize(active.size() + static_cast<size_t>(startingEnd - starting));
+        std::merge(active.begin(), active.end(), starting, startingEnd, merged.begin());
+        active.swap(merged);
+    }
+    if (active.empty()) return 0;
+
+    // Each edge's steps within the row, as the table's walk down the edge makes them: a
+    // step never crosses a row, so the walk meets the row's top exactly.
+    line.clear();
+    const int rowTop = row * kSteps, rowBottom = rowTop + kSteps;
+    size_t kept = 0;
+    for (const int index : active) {
+        const Edge& e = edges[static_cast<size_t>(index)];
+        int y = std::max(e.y1, rowTop);
+        const int end = std::min(e.y2, rowBottom);
+        while (y < end) {
+            const int step = std::min({e.stepSize, e.y2 - y, kSteps - (y & (kSteps - 1))});
+            int x = juce::roundToInt(e.startX + e.multiplier * ((y + (step >> 1)) - e.startY));
+            if (x < leftLimit)
+                x = leftLimit;
+            else if (x >= rightLimit)
+                x = rightLimit - 1;
+            line.push_back({x, e.winding * step});
+            y += step;
+        }
+        if (e.y2 > rowBottom) active[kept++] = index;
+    }
+    active.resize(kept);
+
+    // Nearly in order already: each item moves past the few before it that lie further right.
+    for (size_t i = 1; i < line.size(); ++i) {
+        const EdgeItem item = line[i];
+        size_t j = i;
+        for (; j > 0 && line[j - 1].x > item.x; --j) line[j] = line[j - 1];
+        line[j] = item;
+    }
+    return MergeSortedLine(line.data(), static_cast<int>(line.size()));
+}
+
+}  // namespace cantelo
