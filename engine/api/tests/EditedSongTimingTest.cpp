@@ -168,3 +168,70 @@ TEST(EditedSongTiming, EditsOneAfterAnotherSingAsTheLastEditSungAlone) {
         EXPECT_NE(skippingLast.samples, plainLast.samples) << "seed " << seed;
     }
 }
+
+namespace {
+
+struct TrackReads {
+    std::vector<double> defaults;
+    std::vector<double> given;
+    std::vector<double> read;
+    std::vector<double> samples;
+    std::vector<double> readUnset;
+};
+
+// A song track's reads of one edit: the timing without the user's, the whole
+// timing given back (one end frame moved by the user when asked), the timing
+// read again and sung, then the user's timing let go and read once more.
+TrackReads ReadAsASongTrack(NWSinger& singer, EditedSongs& songs, const EditedSong& song, bool userMoves) {
+    TrackReads reads;
+    NWAnalyzedScore analysed;
+    songs.Analyse(song, analysed);
+    EXPECT_EQ(singer.SetAnalyzedScore(analysed), 0);
+    EXPECT_EQ(singer.UnsetParameter(kEditedTimingKind), 0);
+    EXPECT_EQ(singer.GetParameter(kEditedTimingKind, reads.defaults, kEditedOpenBound, kEditedOpenBound, true), 0);
+    reads.given = reads.defaults;
+    if (userMoves && reads.given.size() > 2) {
+        const size_t middle = reads.given.size() / 2;
+        reads.given[middle] = (reads.given[middle] + reads.given[middle + 1]) / 2;
+    }
+    EXPECT_EQ(singer.SetParameter(kEditedTimingKind, reads.given), 0);
+    EXPECT_EQ(singer.GetParameter(kEditedTimingKind, reads.read, kEditedOpenBound, kEditedOpenBound, true), 0);
+    NWSynthCondition condition;
+    condition.SetWaveformBuffer(&reads.samples);
+    EXPECT_EQ(singer.Synthesize(condition, false), 0);
+    EXPECT_EQ(singer.UnsetParameter(kEditedTimingKind), 0);
+    EXPECT_EQ(singer.GetParameter(kEditedTimingKind, reads.readUnset, kEditedOpenBound, kEditedOpenBound, true), 0);
+    return reads;
+}
+
+}  // namespace
+
+TEST(EditedSongTiming, ASongTracksReadsEditAfterEditWithTheWholeTimingGivenBackAreAFreshSingersReads) {
+    LoadedTinyVoice voice;
+    EditedSongs songs;
+    std::mt19937 random(5);
+    const EditKind kinds[] = {EditKind::kPitch, EditKind::kInsert, EditKind::kLyric, EditKind::kDelete,
+                              EditKind::kLength};
+    NWSinger edited;
+    ASSERT_EQ(edited.Initialize(&voice.Facade(), nullptr), 0);
+    EditedSong song = FirstSong();
+    ReadAsASongTrack(edited, songs, song, false);
+    int step = 0;
+    for (const EditKind kind : kinds) {
+        for (const bool userMoves : {false, true}) {
+            song = Edited(song, kind, random);
+            const TrackReads reads = ReadAsASongTrack(edited, songs, song, userMoves);
+            NWSinger fresh;
+            ASSERT_EQ(fresh.Initialize(&voice.Facade(), nullptr), 0);
+            const TrackReads expected = ReadAsASongTrack(fresh, songs, song, userMoves);
+            ASSERT_FALSE(expected.defaults.empty());
+            EXPECT_EQ(reads.defaults, expected.defaults) << "step " << step;
+            EXPECT_EQ(reads.read, expected.read) << "step " << step;
+            EXPECT_EQ(reads.samples, expected.samples) << "step " << step;
+            EXPECT_EQ(reads.readUnset, expected.defaults) << "step " << step;
+            // The user's moved end frame holds.
+            if (userMoves) EXPECT_NE(reads.read, reads.defaults) << "step " << step;
+            ++step;
+        }
+    }
+}
