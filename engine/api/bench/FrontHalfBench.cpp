@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -212,8 +213,10 @@ BENCHMARK(BM_AnalyseEditedByLength)
     ->Unit(benchmark::kMillisecond);
 
 // The label of the song of range(0) notes made edit after edit, as the
-// singer makes it (the analysed scores of the two lyric edits made once
-// before): range(1) 1 with the label made last kept, 0 without.
+// singer makes it: range(1) 1 with the label made last kept, 0 without, each
+// label of one of the two lyric edits analysed once before; 2 with the label
+// kept and each edit analysed from the last with what the song's analysis
+// kept, as a song track analyses it (the analysis not timed).
 void BM_LabelEditedByLength(benchmark::State& state) {
     JapanesePackage package;
     nwsinger2::NWAnalyzer analyzer;
@@ -227,10 +230,27 @@ void BM_LabelEditedByLength(benchmark::State& state) {
     const Options options(false, nwsinger2::ScorePhonemeLabeler::kOverwriteClear, Options::kNoteEnds);
     nwsinger2::KeptLabelLines kept;
     const bool keeps = state.range(1) != 0;
+    const bool analysesEachEdit = state.range(1) == 2;
+    nwsinger2::NWKeptAnalysis keptAnalysis;
+    auto edited = std::make_unique<nwsinger2::NWAnalyzedScore>();
     nwsinger2::AnalyzedLabel label;
     int edit = 0;
     for (auto _ : state) {
-        const nwsinger2::SingerAnalyzedScore& score = std::as_const(analysed[edit++ % 2]).GetAnalyzedScore();
+        nwsinger2::NWAnalyzedScore* source = &analysed[edit % 2];
+        if (analysesEachEdit) {
+            state.PauseTiming();
+            // The last edit's score goes back to what the song's analysis kept first.
+            edited.reset();
+            edited = std::make_unique<nwsinger2::NWAnalyzedScore>();
+            if (analyzer.Analyze(edits[edit % 2], *edited, keptAnalysis) != 0) {
+                state.SkipWithError("analysis failed");
+                break;
+            }
+            source = edited.get();
+            state.ResumeTiming();
+        }
+        ++edit;
+        const nwsinger2::SingerAnalyzedScore& score = std::as_const(*source).GetAnalyzedScore();
         if ((keeps ? maker.MakeLabel(score, options, label, kept) : maker.MakeLabel(score, options, label)) !=
             nwsinger2::StatusCode::Success)
             state.SkipWithError("no label");
@@ -238,9 +258,12 @@ void BM_LabelEditedByLength(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(label.GetSize());
     state.counters["stores"] = static_cast<double>(label.GetStoreCount());
     state.counters["stored_lists"] = static_cast<double>(label.GetStoredListCount());
+    // Analyses laid out afresh now and then, once the song's memory has grown.
+    if (analysesEachEdit && edit > 0)
+        state.counters["in_place"] = static_cast<double>(keptAnalysis.GetTakenInPlaceCount()) / edit;
 }
 BENCHMARK(BM_LabelEditedByLength)
-    ->ArgsProduct({{100, 1000, 1260, 4000}, {0, 1}})
+    ->ArgsProduct({{100, 1000, 1260, 4000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
