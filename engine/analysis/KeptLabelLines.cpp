@@ -8,13 +8,6 @@
 
 namespace nwsinger2 {
 
-namespace {
-
-// The phonemes either side of an entry that its phoneme contexts read.
-constexpr uint64_t kPhonemesEitherSide = 2;
-
-}  // namespace
-
 bool KeptLabelLines::Form::operator==(const Form& other) const {
     return flagFormat == other.flagFormat && phonemeOnly == other.phonemeOnly && overwriteMode == other.overwriteMode &&
            syllablesPerMeasure == other.syllablesPerMeasure && notesPerMeasure == other.notesPerMeasure &&
@@ -103,14 +96,45 @@ std::vector<size_t> KeptLabelLines::Match(const Form& form, const LabelInputs& i
     return matched;
 }
 
-void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
-                             const std::vector<size_t>& matched) {
+bool KeptLabelLines::IsKeptSince(const LabelInputChanges& changes, size_t notes) const {
+    return kept_ && changes.IsKnownSince(state_) && inputs_.GetNoteCount() == notes;
+}
+
+// Only a note whose inputs differ makes notes write again: itself and those
+// whose contexts read it. The first note a note's contexts read moves on (or
+// stays) from one note to the next, and so does the last: the notes that read
+// a note lie together around it, and the walks either side stop at the first
+// that does not.
+std::vector<size_t> KeptLabelLines::MatchChanges(const Form& form, const std::vector<ScoreNoteLabeler*>& notes,
+                                                 const LabelInputChanges& changes) {
+    const size_t count = notes.size();
+    std::vector<size_t> differing;
+    read_ = 0;
+    for (const LabelInputChanges::Span& span : changes.GetSpans(state_)) {
+        for (size_t n = span.first; n < span.last && n < count; ++n) {
+            ++read_;
+            if (!inputs_.ReadNoteAgain(n, *notes[n])) differing.push_back(n);
+        }
+    }
+    std::vector<size_t> matched(count, kNone);
+    if (!(form == form_)) return matched;
+    for (size_t n = 0; n < count; ++n) matched[n] = n;
+    for (size_t changed : differing) {
+        matched[changed] = kNone;
+        for (size_t n = changed + 1; n < count && ReachOf(inputs_, n).first <= changed; ++n) matched[n] = kNone;
+        for (size_t n = changed; n-- > 0 && ReachOf(inputs_, n).last >= changed;) matched[n] = kNone;
+    }
+    return matched;
+}
+
+void KeptLabelLines::KeepEntries(const Form& form, const LabelInputs& inputs, const AnalyzedLabel& label,
+                                 uint64_t first, const std::vector<size_t>& matched, uint64_t state) {
     const size_t count = inputs.GetNoteCount();
-    if (matched.size() != count) throw std::invalid_argument("KeptLabelLines::Replace() a note is not matched");
+    if (matched.size() != count) throw std::invalid_argument("KeptLabelLines::KeepEntries() a note is not matched");
     uint64_t total = 0;
     for (size_t n = 0; n < count; ++n) total += inputs.GetPhonemeCount(n);
     if (first > label.GetSize() || label.GetSize() - first != total)
-        throw std::invalid_argument("KeptLabelLines::Replace() the label's entries are not the notes' phonemes");
+        throw std::invalid_argument("KeptLabelLines::KeepEntries() the label's entries are not the notes' phonemes");
     // Room is made first, so that nothing after it can throw half way.
     firstEntries_.reserve(count + 1);
     entries_.AssignShared(0, label, first, total);
@@ -124,11 +148,29 @@ void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const Analy
     }
     firstEntries_[count] = entry;
     form_ = form;
+    taken_ = takenNotes;
+    state_ = state;
+    kept_ = true;
+}
+
+void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
+                             const std::vector<size_t>& matched, uint64_t state) {
+    KeepEntries(form, inputs, label, first, matched, state);
+    read_ = inputs.GetNoteCount();
     spare_ = std::move(inputs_);
     spare_.Clear();
     inputs_ = std::move(inputs);
-    taken_ = takenNotes;
-    kept_ = true;
+}
+
+void KeptLabelLines::KeepChanges(const Form& form, const AnalyzedLabel& label, uint64_t first,
+                                 const std::vector<size_t>& matched, uint64_t state) {
+    try {
+        KeepEntries(form, inputs_, label, first, matched, state);
+        inputs_.PackIfSparse(spare_);
+    } catch (...) {
+        Clear();
+        throw;
+    }
 }
 
 LabelInputs KeptLabelLines::TakeSpareInputs() {
@@ -139,6 +181,8 @@ LabelInputs KeptLabelLines::TakeSpareInputs() {
 
 void KeptLabelLines::Clear() {
     kept_ = false;
+    state_ = 0;
+    read_ = 0;
     inputs_.Clear();
     firstEntries_.clear();
     entries_.Clear();

@@ -5,10 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include "engine/analysis/LabelInputChanges.h"
 #include "engine/analysis/LabelInputs.h"
 #include "engine/labels/AnalyzedLabel.h"
 
 namespace nwsinger2 {
+
+class ScoreNoteLabeler;
 
 // The contexts of the last label made, note by note, with what each note
 // handed them: a label made again after an edit takes the entries of every
@@ -19,6 +22,8 @@ namespace nwsinger2 {
 class KeptLabelLines {
 public:
     static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    // The phonemes either side of an entry that its phoneme contexts read.
+    static constexpr uint64_t kPhonemesEitherSide = 2;
 
     // What is the same for every entry of a label.
     struct Form {
@@ -39,6 +44,16 @@ public:
     // the kept note at the same place (LabelInputs::AddNoteComparing); lined
     // up from the end, notes are compared only where that can help.
     std::vector<size_t> Match(const Form& form, const LabelInputs& inputs, const std::vector<char>& sameAtStart) const;
+    // Whether the label kept was made from a score of notes label notes, in
+    // the state that changes tells the differences since, so that
+    // MatchChanges can stand in for reading every note.
+    bool IsKeptSince(const LabelInputChanges& changes, size_t notes) const;
+    // Reads again into the kept inputs the notes changes lists and gives,
+    // as Match does, the kept note each note of the score takes its entries
+    // from: every note whose contexts read no note whose inputs differ. An
+    // error part way leaves the inputs unusable (Clear).
+    std::vector<size_t> MatchChanges(const Form& form, const std::vector<ScoreNoteLabeler*>& notes,
+                                     const LabelInputChanges& changes);
     // Inputs the next label's are compared with as they are read.
     const LabelInputs& GetInputs() const { return inputs_; }
     // The kept entries, and where the one of phoneme index (0 for the first)
@@ -47,8 +62,13 @@ public:
     uint64_t GetEntryIndex(size_t note, uint64_t index) const { return firstEntries_[note] + index; }
     // Keeps the label just made: its entries from first on, one per phoneme
     // of inputs, sharing their contexts. A failure leaves what was kept.
+    // state: the score's (LabelInputChanges::GetState).
     void Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
-                 const std::vector<size_t>& matched);
+                 const std::vector<size_t>& matched, uint64_t state);
+    // The same after MatchChanges, with the inputs it read. A failure leaves
+    // nothing kept.
+    void KeepChanges(const Form& form, const AnalyzedLabel& label, uint64_t first, const std::vector<size_t>& matched,
+                     uint64_t state);
     void Clear();
     // Empty inputs to read the next label's into, holding the room of the
     // ones kept before the last: a long song's inputs are megabytes, fresh
@@ -60,6 +80,8 @@ public:
     size_t GetEntryCount() const { return static_cast<size_t>(entries_.GetSize()); }
     size_t GetNoteCount() const { return inputs_.GetNoteCount(); }
     size_t GetTakenNoteCount() const { return taken_; }
+    // How many notes' inputs the last label made read.
+    size_t GetReadNoteCount() const { return read_; }
 
 private:
     // The notes whose inputs the contexts of note's entries read, as far as
@@ -72,6 +94,9 @@ private:
         bool touchesEnd;
     };
     static Reach ReachOf(const LabelInputs& inputs, size_t note);
+    // Keeps the entries of label from first on, one per phoneme of inputs.
+    void KeepEntries(const Form& form, const LabelInputs& inputs, const AnalyzedLabel& label, uint64_t first,
+                     const std::vector<size_t>& matched, uint64_t state);
 
     bool kept_ = false;
     Form form_;
@@ -82,6 +107,9 @@ private:
     // Sharing the contexts of the label made, their stores held whole.
     AnalyzedLabel entries_;
     size_t taken_ = 0;
+    size_t read_ = 0;
+    // The state of the score the kept label was made from.
+    uint64_t state_ = 0;
 };
 
 }  // namespace nwsinger2

@@ -1,6 +1,7 @@
 #include "engine/analysis/LabelInputs.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/analysis/LabelInputBytes.h"
 #include "engine/analysis/ScoreNoteLabeler.h"
@@ -33,7 +34,7 @@ void AppendSyllableInputs(LabelInputBytes& out, const ScoreSyllableLabeler& syll
 
 }  // namespace
 
-void LabelInputs::AddNote(const ScoreNoteLabeler& note) {
+LabelInputs::Note LabelInputs::Append(const ScoreNoteLabeler& note) {
     const size_t begin = bytes_.size();
     try {
         const bool rest = note.IsRest();
@@ -45,9 +46,19 @@ void LabelInputs::AddNote(const ScoreNoteLabeler& note) {
             phonemes += syllable.GetPhonemes().size();
         }
         out.Flush();
-        notes_.push_back(Note{bytes_.size(), phonemes, rest});
+        return Note{begin, bytes_.size(), phonemes, note.GetPosition().GetSeconds(), rest};
     } catch (...) {
         bytes_.resize(begin);
+        throw;
+    }
+}
+
+void LabelInputs::AddNote(const ScoreNoteLabeler& note) {
+    const Note added = Append(note);
+    try {
+        notes_.push_back(added);
+    } catch (...) {
+        bytes_.resize(added.begin);
         throw;
     }
 }
@@ -58,6 +69,39 @@ bool LabelInputs::AddNoteComparing(const ScoreNoteLabeler& note, const LabelInpu
     return added < other.notes_.size() && SameNote(added, other, added);
 }
 
+// The new bytes go past the others and are compared with the old; equal, they
+// go again.
+bool LabelInputs::ReadNoteAgain(size_t index, const ScoreNoteLabeler& note) {
+    Note& old = notes_.at(index);
+    const Note read = Append(note);
+    const size_t size = read.end - read.begin;
+    if (size == old.end - old.begin && std::memcmp(bytes_.data() + old.begin, bytes_.data() + read.begin, size) == 0) {
+        bytes_.resize(read.begin);
+        return true;
+    }
+    unread_ += old.end - old.begin;
+    old = read;
+    return false;
+}
+
+void LabelInputs::PackIfSparse(LabelInputs& spare) {
+    if (unread_ <= bytes_.size() / 2) return;
+    spare.Clear();
+    spare.bytes_.reserve(bytes_.size() - unread_);
+    spare.notes_.reserve(notes_.size());
+    for (const Note& note : notes_) {
+        Note packed = note;
+        packed.begin = spare.bytes_.size();
+        spare.bytes_.append(bytes_, note.begin, note.end - note.begin);
+        packed.end = spare.bytes_.size();
+        spare.notes_.push_back(packed);
+    }
+    std::swap(bytes_, spare.bytes_);
+    std::swap(notes_, spare.notes_);
+    unread_ = 0;
+    spare.Clear();
+}
+
 void LabelInputs::Reserve(size_t notes) {
     notes_.reserve(notes);
     bytes_.reserve(notes * kBytesPerNote);
@@ -66,14 +110,15 @@ void LabelInputs::Reserve(size_t notes) {
 void LabelInputs::Clear() {
     bytes_.clear();
     notes_.clear();
+    unread_ = 0;
 }
 
 bool LabelInputs::SameNote(size_t note, const LabelInputs& other, size_t otherNote) const {
-    const size_t begin = Begin(note);
-    const size_t size = notes_[note].end - begin;
-    const size_t otherBegin = other.Begin(otherNote);
-    if (other.notes_[otherNote].end - otherBegin != size) return false;
-    return std::memcmp(bytes_.data() + begin, other.bytes_.data() + otherBegin, size) == 0;
+    const Note& mine = notes_[note];
+    const Note& theirs = other.notes_[otherNote];
+    const size_t size = mine.end - mine.begin;
+    if (theirs.end - theirs.begin != size) return false;
+    return std::memcmp(bytes_.data() + mine.begin, other.bytes_.data() + theirs.begin, size) == 0;
 }
 
 }  // namespace nwsinger2

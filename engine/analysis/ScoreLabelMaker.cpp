@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/analysis/KeptLabelLines.h"
+#include "engine/analysis/LabelInputChanges.h"
 #include "engine/analysis/LabelInputs.h"
 #include "engine/analysis/NeighbourNoteContexts.h"
 #include "engine/analysis/NoteLabel.h"
@@ -32,11 +33,10 @@ uint64_t PerMeasure(uint64_t count, uint64_t measures) {
 
 }  // namespace
 
-std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
+std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes(size_t first, size_t last) const {
     std::vector<Place> places;
     const auto& notes = score_->GetNotes();
-    for (size_t n = 0; n < notes.size(); ++n) {
-        if (notes[n] == nullptr) throw std::runtime_error("ScoreLabelMaker::SetLabelData() : note is NULL");
+    for (size_t n = first; n < last; ++n) {
         const auto& syllables = notes[n]->GetSyllables();
         for (size_t s = 0; s < syllables.size(); ++s) {
             const auto& phonemes = syllables[s].GetPhonemes();
@@ -49,88 +49,181 @@ std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes() const {
     return places;
 }
 
+namespace {
+
+uint64_t NotePhonemeCount(const ScoreNoteLabeler& note) {
+    uint64_t count = 0;
+    for (const ScoreSyllableLabeler& syllable : note.GetSyllables()) count += syllable.GetPhonemes().size();
+    return count;
+}
+
+// The times of a phoneme of a note of seconds, the first phoneme's moving
+// running on to the note's end.
+LabelTime PhonemeTime(const ScoreLabelMaker::LabelOutputOptions& options, bool firstOfNote, bool lastOfNote,
+                      double seconds, double& running, double& noteStart) {
+    using Options = ScoreLabelMaker::LabelOutputOptions;
+    LabelTime time;
+    if (options.timeMode == Options::kNoTimes) return time;
+    if (firstOfNote) {
+        time.begin = running;
+        noteStart = running;
+        running += seconds;
+    } else if (options.timeMode == Options::kEveryPhoneme) {
+        time.begin = noteStart;
+    }
+    if (lastOfNote || options.timeMode == Options::kEveryPhoneme) time.end = running;
+    return time;
+}
+
+}  // namespace
+
+struct ScoreLabelMaker::Writing {
+    const SingerLabelWriter blank;
+    SingerLabelWriter note;
+    SingerLabelWriter syllable;
+    NeighbourNoteContexts neighbours;
+};
+
 // The song and note contexts are the same for every phoneme of a note, and
 // the syllable contexts for every phoneme of a syllable: they are written once
 // per note and once per syllable, and each entry starts from a copy of its
 // syllable's contexts. The categories of the three stages never overlap, so
 // the entries come out as if every entry were written from scratch.
 void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat) const {
-    MakeLabel(label, options, flagFormat, nullptr);
+    MakeLabel(label, options, flagFormat, nullptr, nullptr);
 }
 
 void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
                                 KeptLabelLines& kept) const {
-    MakeLabel(label, options, flagFormat, &kept);
+    MakeLabel(label, options, flagFormat, &kept, nullptr);
 }
 
-// With a kept label, the inputs of every note are read first and each note
-// whose entries can be taken gets them with its times; the others are
-// written as without one. A note whose inputs cannot be read fails again
+void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                                KeptLabelLines& kept, const LabelInputChanges& changes) const {
+    MakeLabel(label, options, flagFormat, &kept, &changes);
+}
+
+// With a kept label, the inputs of every note are read first (or, where the
+// changes since the kept label's score are known, of the notes they list) and
+// each note whose entries can be taken gets them with its times; the others
+// are written as without one. A note whose inputs cannot be read fails again
 // where its entries are written, so that failure only drops what is kept and
 // lets the walk fail where it always did.
 void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
-                                KeptLabelLines* kept) const {
-    const std::vector<Place> places = ListPhonemes();
+                                KeptLabelLines* kept, const LabelInputChanges* changes) const {
+    const auto& notes = score_->GetNotes();
+    for (const ScoreNoteLabeler* note : notes) {
+        if (note == nullptr) throw std::runtime_error("ScoreLabelMaker::SetLabelData() : note is NULL");
+    }
     const SongContexts song = MeasureSong();
     const uint64_t first = label.GetSize();
-    label.Reserve(places.size());
     const KeptLabelLines::Form form{
         flagFormat,           options.phonemeOnly, options.overwriteMode, song.syllablesPerMeasure,
         song.notesPerMeasure, song.phrases};
     LabelInputs inputs;
     std::vector<size_t> matched;
+    // Every note's inputs as they stand, once read.
+    const LabelInputs* read = nullptr;
+    bool changesOnly = false;
     if (kept != nullptr) {
         try {
-            inputs = kept->TakeSpareInputs();
-            inputs.Reserve(score_->GetNotes().size());
-            std::vector<char> sameAtStart;
-            sameAtStart.reserve(score_->GetNotes().size());
-            for (const ScoreNoteLabeler* note : score_->GetNotes())
-                sameAtStart.push_back(inputs.AddNoteComparing(*note, kept->GetInputs()) ? 1 : 0);
-            matched = kept->Match(form, inputs, sameAtStart);
+            if (changes != nullptr && kept->IsKeptSince(*changes, notes.size())) {
+                changesOnly = true;
+                matched = kept->MatchChanges(form, notes, *changes);
+                read = &kept->GetInputs();
+            } else {
+                inputs = kept->TakeSpareInputs();
+                inputs.Reserve(notes.size());
+                std::vector<char> sameAtStart;
+                sameAtStart.reserve(notes.size());
+                for (const ScoreNoteLabeler* note : notes)
+                    sameAtStart.push_back(inputs.AddNoteComparing(*note, kept->GetInputs()) ? 1 : 0);
+                matched = kept->Match(form, inputs, sameAtStart);
+                read = &inputs;
+            }
         } catch (...) {
             kept->Clear();
             kept = nullptr;
+            read = nullptr;
+            changesOnly = false;
         }
     }
+    if (read != nullptr) {
+        uint64_t phonemes = 0;
+        for (size_t n = 0; n < notes.size(); ++n) phonemes += read->GetPhonemeCount(n);
+        label.Reserve(phonemes);
+    }
+    try {
+        double running = 0.0;
+        Writing writing;
+        for (size_t n = 0; n < notes.size();) {
+            const size_t keptNote = kept != nullptr ? matched[n] : KeptLabelLines::kNone;
+            if (keptNote == KeptLabelLines::kNone) {
+                size_t last = n + 1;
+                while (last < notes.size() && (kept == nullptr || matched[last] == KeptLabelLines::kNone)) ++last;
+                WriteNotes(label, options, flagFormat, song, n, last, running, writing);
+                n = last;
+                continue;
+            }
+            const uint64_t phonemes = read->GetPhonemeCount(n);
+            const double seconds = read->GetSeconds(n);
+            double noteStart = 0.0;
+            const AnalyzedLabel& entries = kept->GetEntries();
+            for (uint64_t p = 0; p < phonemes; ++p) {
+                const LabelTime time = PhonemeTime(options, p == 0, p + 1 == phonemes, seconds, running, noteStart);
+                const uint64_t entry = kept->GetEntryIndex(keptNote, p);
+                label.AddShared(entries, entry, entries.GetFlag(entry), time);
+            }
+            ++n;
+        }
+        if (kept != nullptr) {
+            label.Tidy();
+            if (changesOnly) {
+                kept->KeepChanges(form, label, first, matched, changes->GetState());
+            } else {
+                kept->Replace(form, std::move(inputs), label, first, matched,
+                              changes != nullptr ? changes->GetState() : 0);
+            }
+        }
+    } catch (...) {
+        // The kept inputs were read again for this score.
+        if (changesOnly) kept->Clear();
+        throw;
+    }
+}
+
+void ScoreLabelMaker::WriteNotes(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                                 const SongContexts& song, size_t first, size_t last, double& running,
+                                 Writing& writing) const {
     const auto& notes = score_->GetNotes();
-    double running = 0.0;
+    // With the phonemes either side that the phoneme contexts read.
+    size_t from = first;
+    for (uint64_t wanted = KeptLabelLines::kPhonemesEitherSide; wanted > 0 && from > 0;) {
+        --from;
+        wanted -= std::min(wanted, NotePhonemeCount(*notes[from]));
+    }
+    size_t to = last;
+    for (uint64_t wanted = KeptLabelLines::kPhonemesEitherSide; wanted > 0 && to < notes.size(); ++to)
+        wanted -= std::min(wanted, NotePhonemeCount(*notes[to]));
+    const std::vector<Place> places = ListPhonemes(from, to);
+    if (first == 0 && last == notes.size()) label.Reserve(places.size());
     double noteStart = 0.0;
-    const SingerLabelWriter blank;
-    SingerLabelWriter noteWriter;
-    SingerLabelWriter syllableWriter;
-    NeighbourNoteContexts neighbours;
-    uint64_t keptEntry = 0;
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
-        LabelTime time;
-        if (options.timeMode != LabelOutputOptions::kNoTimes) {
-            if (place.firstOfNote) {
-                time.begin = running;
-                noteStart = running;
-                running += notes[place.note]->GetPosition().GetSeconds();
-            } else if (options.timeMode == LabelOutputOptions::kEveryPhoneme) {
-                time.begin = noteStart;
-            }
-            if (place.lastOfNote || options.timeMode == LabelOutputOptions::kEveryPhoneme) time.end = running;
-        }
+        if (place.note < first || place.note >= last) continue;
+        const LabelTime time =
+            PhonemeTime(options, place.firstOfNote, place.lastOfNote,
+                        place.firstOfNote ? notes[place.note]->GetPosition().GetSeconds() : 0.0, running, noteStart);
         const bool newNote = i == 0 || place.note != places[i - 1].note;
-        if (newNote) keptEntry = 0;
-        const size_t keptNote = kept != nullptr ? matched[place.note] : KeptLabelLines::kNone;
-        if (keptNote != KeptLabelLines::kNone) {
-            label.AddShared(kept->GetEntries(), kept->GetEntryIndex(keptNote, keptEntry++),
-                            place.syllable->GetLanguage(), time);
-            continue;
-        }
         if (newNote) {
-            noteWriter = blank;
-            SetNoteData(noteWriter, song, place.note, neighbours);
+            writing.note = writing.blank;
+            SetNoteData(writing.note, song, place.note, writing.neighbours);
         }
         if (newNote || place.syllable != places[i - 1].syllable) {
-            syllableWriter = noteWriter;
-            SetSyllableData(syllableWriter, place);
+            writing.syllable = writing.note;
+            SetSyllableData(writing.syllable, place);
         }
-        SingerLabelWriter writer(syllableWriter);
+        SingerLabelWriter writer(writing.syllable);
         SetPhonemeData(writer, places, i, flagFormat, options.overwriteMode);
         const int32_t tag = place.syllable->GetLanguage();
         if (options.phonemeOnly) {
@@ -140,10 +233,6 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         } else {
             label.Add(writer.TakeContexts(), tag, time);
         }
-    }
-    if (kept != nullptr) {
-        label.Tidy();
-        kept->Replace(form, std::move(inputs), label, first, matched);
     }
 }
 

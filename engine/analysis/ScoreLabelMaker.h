@@ -10,6 +10,7 @@
 namespace nwsinger2 {
 
 class KeptLabelLines;
+class LabelInputChanges;
 class NeighbourNoteContexts;
 class ScoreNoteLabeler;
 class ScorePhonemeLabeler;
@@ -51,6 +52,10 @@ public:
     // was, or empty.
     void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
                    KeptLabelLines& kept) const;
+    // The same, where changes tells which notes' inputs may differ from those
+    // of the score's state the label kept was made from: only those are read.
+    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat, KeptLabelLines& kept,
+                   const LabelInputChanges& changes) const;
 
 private:
     // One phoneme of the walk and the label note and syllable it belongs to.
@@ -69,9 +74,16 @@ private:
         uint64_t phrases;
     };
 
-    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
-                   KeptLabelLines* kept) const;
-    std::vector<Place> ListPhonemes() const;
+    void MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat, KeptLabelLines* kept,
+                   const LabelInputChanges* changes) const;
+    // The phonemes of notes [first, last).
+    std::vector<Place> ListPhonemes(size_t first, size_t last) const;
+    // What writing entries keeps from one note to the next.
+    struct Writing;
+    // Appends the entries of notes [first, last), written anew; running: the
+    // end of the note before, in seconds.
+    void WriteNotes(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                    const SongContexts& song, size_t first, size_t last, double& running, Writing& writing) const;
     SongContexts MeasureSong() const;
     // The contexts of one entry in three stages: song and notes, syllables,
     // phonemes.

@@ -11,6 +11,7 @@ void SingerAnalyzedScore::Clear() {
     score_.Reset();
     suffixes_.clear();
     record_.reset();
+    labelInputChanges_.StartAfresh();
 }
 
 void SingerAnalyzedScore::KeepRecord(std::unique_ptr<ScoreEventRecord> record, uint64_t converterState) {

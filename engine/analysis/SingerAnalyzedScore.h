@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/LabelInputChanges.h"
 #include "engine/analysis/ScoreEventRecord.h"
 #include "engine/analysis/StructuredScore.h"
 
@@ -59,6 +60,12 @@ public:
     uint64_t GetRecordedConverterState() const { return recordedState_; }
     size_t GetArenaBytesWhenRecorded() const { return recordedArenaBytes_; }
 
+    // Which label notes' label inputs may differ from the score's state
+    // before; the analyser marks each state, and a caller that may change
+    // the score stops the marking.
+    const LabelInputChanges& GetLabelInputChanges() const { return labelInputChanges_; }
+    LabelInputChanges& GetLabelInputChangesToMark() { return labelInputChanges_; }
+
     // One phoneme of the walk, with its place among its note's and
     // syllable's phonemes.
     struct PhonemePlace {
@@ -84,6 +91,7 @@ private:
     std::unique_ptr<ScoreEventRecord> record_;
     uint64_t recordedState_ = 0;
     size_t recordedArenaBytes_ = 0;
+    LabelInputChanges labelInputChanges_;
 };
 
 template <typename Visit>

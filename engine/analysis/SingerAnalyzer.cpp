@@ -102,14 +102,22 @@ bool SingerAnalyzer::AnalyzeChanges(IScoreWriter& score, SingerAnalyzedScore& an
     }
     ScoreEventRecord::Comparer comparer(*record);
     score.Write(comparer);
+    if (!comparer.Matched()) {
+        analysed.ForgetRecord();
+        return false;
+    }
+    // A splice that fails or throws part way leaves a state nothing is known of.
+    LabelInputChanges& changes = analysed.GetLabelInputChangesToMark();
+    changes.StartFromCurrent();
     std::vector<StructuredScore::SplicedRun> runs;
-    if (!comparer.Matched() ||
-        !structured.SpliceContents(*record, comparer.GetChangedNotes(), comparer.GetConvertedLabelNotes(), converter_,
+    if (!structured.SpliceContents(*record, comparer.GetChangedNotes(), comparer.GetConvertedLabelNotes(), converter_,
                                    kept, runs) ||
         !SpliceSuffixes(analysed, runs)) {
         analysed.ForgetRecord();
         return false;
     }
+    structured.ListLabelInputChanges(*record, comparer.GetChangedNotes(), runs, changes);
+    changes.Confirm();
     untouched = structured.GetPhrases().size();
     for (const StructuredScore::SplicedRun& run : runs) untouched -= std::min(untouched, run.phrases);
     return true;

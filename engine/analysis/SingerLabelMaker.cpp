@@ -35,7 +35,7 @@ StatusCode SingerLabelMaker::MakeLabel(const SingerAnalyzedScore& analysed,
     }
     const ScoreLabelMaker maker(analysed.GetStructuredScore());
     if (kept != nullptr) {
-        maker.MakeLabel(label, options, flagFormat, *kept);
+        maker.MakeLabel(label, options, flagFormat, *kept, analysed.GetLabelInputChanges());
     } else {
         maker.MakeLabel(label, options, flagFormat);
     }

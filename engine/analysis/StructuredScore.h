@@ -20,6 +20,7 @@
 namespace nwsinger2 {
 
 class KeptPhraseConversions;
+class LabelInputChanges;
 class ScoreConverter;
 class ScoreEventRecord;
 
@@ -89,6 +90,11 @@ public:
     bool SpliceContents(const ScoreEventRecord& record, const std::vector<size_t>& changed,
                         const std::vector<size_t>& converted, ScoreConverter& converter, KeptPhraseConversions* kept,
                         std::vector<SplicedRun>& runs);
+    // After SpliceContents with the same changed notes and the runs it gave:
+    // adds to changes the label notes whose label inputs the splice may have
+    // changed.
+    void ListLabelInputChanges(const ScoreEventRecord& record, const std::vector<size_t>& changed,
+                               const std::vector<SplicedRun>& runs, LabelInputChanges& changes) const;
     // The arena's bytes drawn from its source so far.
     size_t GetArenaBytes() const { return arenaUpstream_.GetDrawnBytes(); }
     // Back to the constructed state; the options and the arena's source stay.

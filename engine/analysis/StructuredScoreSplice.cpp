@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/analysis/LabelInputChanges.h"
 #include "engine/analysis/ScoreEventRecord.h"
 #include "engine/analysis/StructuredScore.h"
 #include "engine/lyrics/ScoreConverter.h"
@@ -15,6 +16,14 @@ struct PhraseStep {
     bool wordOpen = false;
     bool cut = false;
 };
+
+bool ReadsPhrase(const ScoreNoteLabeler& note, const std::vector<const ScoreNoteGroup*>& phrases) {
+    for (const ScoreNoteGroup* phrase : phrases) {
+        if (note.GetPhrase() == phrase || note.GetPreviousPhrase() == phrase || note.GetNextPhrase() == phrase)
+            return true;
+    }
+    return false;
+}
 
 PhraseStep StepOver(const ScoreNoteLabeler& note, bool wordOpenBefore) {
     const ScoreSyllabic syllabic = note.GetSyllabic();
@@ -140,6 +149,41 @@ bool StructuredScore::SpliceContents(const ScoreEventRecord& record, const std::
         }
     }
     return true;
+}
+
+// A changed note's parts change what it hands a label, and its pitch the
+// steps of its sung neighbours. A run converted again changes its notes'
+// syllables and phonemes, and the syllable counts of the phrases its sung
+// notes belong to, which every note of those phrases reads as its own
+// phrase's size and the notes from the phrase before to the phrase after as
+// their next or previous phrase's: a phrase lies wholly in one run, and the
+// notes that read it lie together around it.
+void StructuredScore::ListLabelInputChanges(const ScoreEventRecord& record, const std::vector<size_t>& changed,
+                                            const std::vector<SplicedRun>& runs, LabelInputChanges& changes) const {
+    const size_t count = notes_.size();
+    for (size_t index : changed) {
+        const size_t note = record.GetNote(index).labelNote;
+        size_t first = note;
+        while (first > 0 && notes_[first - 1]->IsRest()) --first;
+        if (first > 0) --first;
+        size_t last = note + 1;
+        while (last < count && notes_[last]->IsRest()) ++last;
+        if (last < count) ++last;
+        changes.Add(first, last);
+    }
+    std::vector<const ScoreNoteGroup*> phrases;
+    for (const SplicedRun& run : runs) {
+        phrases.clear();
+        for (size_t i = run.first; i < run.last; ++i) {
+            const ScoreNoteGroup* phrase = notes_[i]->GetPhrase();
+            if (phrase != nullptr && (phrases.empty() || phrases.back() != phrase)) phrases.push_back(phrase);
+        }
+        size_t first = run.first;
+        while (first > 0 && ReadsPhrase(*notes_[first - 1], phrases)) --first;
+        size_t last = run.last;
+        while (last < count && ReadsPhrase(*notes_[last], phrases)) ++last;
+        changes.Add(first, last);
+    }
 }
 
 }  // namespace nwsinger2

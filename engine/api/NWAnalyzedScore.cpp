@@ -40,6 +40,9 @@ void NWAnalyzedScore::AdoptScore(std::unique_ptr<SingerAnalyzedScore> score) {
 SingerAnalyzedScore& NWAnalyzedScore::GetAnalyzedScore() {
     labelAhead_.reset();
     returnTo_.reset();
+    // The caller may change the score whenever it likes from now on: a label
+    // kept from it reads every note again.
+    score_->GetLabelInputChangesToMark().StopTracking();
     return *score_;
 }
 

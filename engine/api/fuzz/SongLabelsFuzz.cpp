@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/KeptLabelLines.h"
 #include "engine/analysis/ScorePhonemeLabeler.h"
 #include "engine/analysis/SingerAnalyzedScore.h"
 #include "engine/analysis/SingerLabelMaker.h"
@@ -70,15 +71,18 @@ private:
     std::string previousLyric_;
 };
 
-// The singer label's texts, or "throws" where making the label throws.
-std::string LabelTexts(const NWAnalyzedScore& analysed) {
+// The singer label's texts, or "throws" where making the label throws;
+// taking what it can of the label kept, when given one.
+std::string LabelTexts(const NWAnalyzedScore& analysed, KeptLabelLines* kept = nullptr) {
     AnalyzedLabel label;
     const ScoreLabelMaker::LabelOutputOptions options(false, ScorePhonemeLabeler::kOverwriteClear,
                                                       ScoreLabelMaker::LabelOutputOptions::kNoteEnds);
     std::string texts;
     try {
-        if (SingerLabelMaker(1).MakeLabel(analysed.GetAnalyzedScore(), options, label) != StatusCode::Success)
-            return "refused";
+        const SingerLabelMaker maker(1);
+        const StatusCode made = kept != nullptr ? maker.MakeLabel(analysed.GetAnalyzedScore(), options, label, *kept)
+                                                : maker.MakeLabel(analysed.GetAnalyzedScore(), options, label);
+        if (made != StatusCode::Success) return "refused";
         for (uint64_t i = 0; i < label.GetSize(); ++i)
             texts += MakeLabelText(kSingerLabelTemplate, label.GetContexts(i));
     } catch (const std::exception&) {
@@ -88,7 +92,8 @@ std::string LabelTexts(const NWAnalyzedScore& analysed) {
 }
 
 // Analyses the changed song with what the song's analysis kept, after that
-// analysis has gone, and afresh: both read back the same.
+// analysis has gone, and afresh: both read back the same, and so does the
+// label made taking what it can of the label of the song's analysis.
 void CheckChangedNotes(const NWScore& score) {
     NWScore changed;
     ChangedNotesScore changing(changed);
@@ -96,10 +101,12 @@ void CheckChangedNotes(const NWScore& score) {
     NWAnalyzedScore fresh;
     if (Analyzer().Analyze(changed, fresh) != 0) return;
     NWKeptAnalysis kept;
+    KeptLabelLines keptLabel;
     {
         NWAnalyzedScore first;
         NWScore copy;
         if (score.CopyTo(copy) != 0 || Analyzer().Analyze(copy, first, kept) != 0) return;
+        LabelTexts(first, &keptLabel);
     }
     NWAnalyzedScore inPlace;
     if (Analyzer().Analyze(changed, inPlace, kept) != 0) __builtin_trap();
@@ -107,7 +114,9 @@ void CheckChangedNotes(const NWScore& score) {
     inPlace.GetPhonemes(phonemes, true);
     fresh.GetPhonemes(freshPhonemes, true);
     if (phonemes != freshPhonemes || Places(inPlace) != Places(fresh)) __builtin_trap();
-    if (LabelTexts(inPlace) != LabelTexts(fresh)) __builtin_trap();
+    const std::string freshTexts = LabelTexts(fresh);
+    if (LabelTexts(inPlace) != freshTexts) __builtin_trap();
+    if (LabelTexts(inPlace, &keptLabel) != freshTexts) __builtin_trap();
 }
 
 }  // namespace

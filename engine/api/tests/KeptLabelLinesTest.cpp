@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "engine/analysis/SingerLabelMaker.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWAnalyzer.h"
+#include "engine/api/NWKeptAnalysis.h"
 #include "engine/api/NWScore.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/SameLabel.h"
@@ -28,7 +31,10 @@ using namespace nwsinger2;
 namespace {
 
 constexpr uint64_t kKeptQuarter = kTicksPerQuarterNote;
-const char* const kKeptKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い", "う", "ん"};
+const char* const kKeptKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い", "う", "ん",
+                                 // Lyrics of other syllable and phoneme counts.
+                                 "かな", "きゃ", "らりる", "え"};
+constexpr int kKeptKanaCount = 16;
 
 struct KeptNote {
     uint64_t length;
@@ -38,6 +44,7 @@ struct KeptNote {
     bool staccato;
     uint64_t slur;
     bool restAfter;
+    bool breath = false;
 };
 
 using KeptSong = std::vector<KeptNote>;
@@ -87,7 +94,9 @@ class KeptSongs {
 public:
     KeptSongs() { EXPECT_EQ(analyzer_.Initialize("ja_JPr", package_.Blocks(), nullptr, 0), 0); }
 
-    void Analyse(const KeptSong& song, NWAnalyzedScore& analysed) {
+    void Analyse(const KeptSong& song, NWAnalyzedScore& analysed) { Analyse(song, analysed, nullptr); }
+    // With what the song's last analysis kept, as a song track analyses it.
+    void Analyse(const KeptSong& song, NWAnalyzedScore& analysed, NWKeptAnalysis* kept) {
         NWScore score;
         score.AddTempoMark(132.0);
         score.AddBeatMark(3, 4);
@@ -105,10 +114,10 @@ public:
             if (n % 16 == 4) score.AddWedgeMark(crescendo ? 0 : 2);
             if (n % 16 == 9) score.AddWedgeMark(crescendo ? 1 : 3);
             score.AddNote(note.length, kKeptKana[note.kana], note.pitch, note.accent, note.staccato, 0, note.slur,
-                          kNWSyllabicSingle, false, 1);
+                          kNWSyllabicSingle, note.breath, 1);
             if (note.restAfter) score.AddRest(kKeptQuarter);
         }
-        ASSERT_EQ(analyzer_.Analyze(score, analysed), 0);
+        ASSERT_EQ(kept != nullptr ? analyzer_.Analyze(score, analysed, *kept) : analyzer_.Analyze(score, analysed), 0);
     }
 
 private:
@@ -218,4 +227,71 @@ TEST(KeptLabelLines, AnEditLeavesOnlyTheNotesThatReadTheEditedOneToWrite) {
         EXPECT_LE(written, c.mostWritten) << c.what << ": " << written << " of " << kept.GetNoteCount() << " written";
         EXPECT_GE(kept.GetTakenNoteCount(), c.leastTaken) << c.what;
     }
+}
+
+// A song analysed edit after edit with what its last analysis kept, as a song
+// track analyses it: an edit of lyrics or pitches is taken into the last
+// analysed score in place, which tells the label which notes' inputs may
+// differ, and the label reads only those. The labels are the labels made from
+// nothing all the same: lyrics of other syllable and phoneme counts (the
+// phrase's size changes, and the reach of the phonemes either side), pitches
+// beside rests and breaths (the step to the sung note across them), edits at
+// the song's ends, and now and then an edit that lays the song out afresh or
+// a voice of the other label kind.
+TEST(KeptLabelLines, AnEditTakenInPlaceReadsOnlyTheNotesItChangedAndGivesTheLabelMadeFromNothing) {
+    KeptSongs songs;
+    KeptSong first = KeptFirstSong();
+    for (size_t n = 0; n < first.size(); ++n) first[n].breath = n % 10 == 4;
+    const KeptEdit layouts[] = {KeptEdit::kLength, KeptEdit::kAccent, KeptEdit::kRest, KeptEdit::kInsert,
+                                KeptEdit::kDelete};
+    size_t inPlace = 0;
+    size_t steps = 0;
+    size_t readInPlace = 0;
+    size_t notesInPlace = 0;
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        std::mt19937 random(seed);
+        KeptLabelLines kept;
+        NWKeptAnalysis keptAnalysis;
+        KeptSong song = first;
+        auto analysed = std::make_unique<NWAnalyzedScore>();
+        songs.Analyse(song, *analysed, &keptAnalysis);
+        for (int step = 0; step < 40; ++step) {
+            const unsigned roll = random() % 10;
+            if (roll < 5) {
+                KeptNote& note = song[random() % 4 == 0 ? (random() % 2 == 0 ? 0 : song.size() - 1)
+                                                        : random() % song.size()];
+                note.kana = (note.kana + 1 + static_cast<int>(random() % (kKeptKanaCount - 1))) % kKeptKanaCount;
+            } else if (roll < 8) {
+                song[random() % song.size()].pitch += 1 + random() % 5;
+            } else if (roll < 9) {
+                song = KeptEdited(song, layouts[random() % std::size(layouts)], random);
+            }
+            // The last analysed score is let go of first, for the next to be taken into.
+            analysed.reset();
+            analysed = std::make_unique<NWAnalyzedScore>();
+            songs.Analyse(song, *analysed, &keptAnalysis);
+            const SingerAnalyzedScore& score = std::as_const(*analysed).GetAnalyzedScore();
+            const uint32_t kind = step % 13 == 12 ? 2 : 1;
+            const SingerLabelMaker maker(kind);
+            AnalyzedLabel keptLabel, plainLabel;
+            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, keptLabel, kept), StatusCode::Success);
+            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, plainLabel), StatusCode::Success);
+            const LabelComparison comparison = CompareLabels(keptLabel, plainLabel);
+            EXPECT_TRUE(comparison.same) << "seed " << seed << ", step " << step << ": entry "
+                                         << comparison.firstOtherContexts << " differs";
+            ASSERT_EQ(kept.GetEntryCount(), plainLabel.GetSize());
+            ++steps;
+            if (step > 0 && keptAnalysis.WasLastTakenInPlace()) {
+                ++inPlace;
+                readInPlace += kept.GetReadNoteCount();
+                notesInPlace += kept.GetNoteCount();
+                EXPECT_LT(kept.GetReadNoteCount(), kept.GetNoteCount()) << "seed " << seed << ", step " << step;
+            } else {
+                EXPECT_EQ(kept.GetReadNoteCount(), kept.GetNoteCount()) << "seed " << seed << ", step " << step;
+            }
+        }
+    }
+    EXPECT_GE(inPlace, steps / 2);
+    // Three phrases of eight notes or so around each edit, of a song of about 55.
+    EXPECT_LT(readInPlace, notesInPlace / 3) << readInPlace << " of " << notesInPlace << " notes read";
 }
