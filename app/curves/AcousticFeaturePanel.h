@@ -8,6 +8,7 @@
 
 #include "app/curves/CurveTrace.h"
 #include "app/curves/FrameParameterDescriptor.h"
+#include "app/look/PathFills.h"
 #include "app/editorbase/BasePanel.h"
 
 namespace cantelo {
@@ -104,6 +105,8 @@ protected:
 
     IFrameParameter& frameParameter;
     const FrameParameterDescriptor descriptor;
+    // The curves' strokes, with the buffers of their edges kept from one paint to the next.
+    mutable PathFills strokes;
     std::vector<double> cache;
     juce::Colour curveColour;
 

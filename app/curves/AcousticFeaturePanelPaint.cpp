@@ -8,6 +8,7 @@
 #include "app/curves/CurveValues.h"
 #include "app/editorstate/MainPanelStatus.h"
 #include "app/look/GradientAreaFill.h"
+#include "app/look/PathFills.h"
 #include "app/songtrack/IFrameParameter.h"
 
 namespace cantelo {
@@ -72,7 +73,7 @@ void AcousticFeaturePanel::StrokeCurve(juce::Graphics& g, const CurvePoints& poi
         if (areaBelow != nullptr) TraceCurve(points, height, areaBelow);
         return;
     }
-    g.strokePath(TraceCurve(points, height, areaBelow), juce::PathStrokeType(thickness));
+    strokes.Stroke(g, TraceCurve(points, height, areaBelow), juce::PathStrokeType(thickness));
 }
 
 void AcousticFeaturePanel::paint(juce::Graphics& g) {

@@ -10,6 +10,7 @@
 #include "app/curves/VibratoBlock.h"
 #include "app/editorbase/BasePanel.h"
 #include "app/editorstate/MainPanelStatus.h"
+#include "app/look/PathFills.h"
 
 namespace cantelo {
 
@@ -119,6 +120,8 @@ private:
     const double minimum;
     const double maximum;
     std::vector<double> amplitudeCache, frequencyCache, pitchCache;
+    // The pitch line's strokes, with the buffers of their edges kept from one paint to the next.
+    PathFills strokes;
     std::vector<VibratoBlock> blocks;
     std::vector<int> eraseList;
     std::unique_ptr<ChangeBuffer> buffer;

@@ -66,7 +66,7 @@ void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, co
         FillCurveColumns(g, CurveColumns(points, thickness));
         return;
     }
-    g.strokePath(TraceCurve(points, static_cast<float>(getHeight()), nullptr), juce::PathStrokeType(thickness));
+    strokes.Stroke(g, TraceCurve(points, static_cast<float>(getHeight()), nullptr), juce::PathStrokeType(thickness));
 }
 
 void SimplifiedVibratoPanel::PaintBlocks(juce::Graphics& g) {

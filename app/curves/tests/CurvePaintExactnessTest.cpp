@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/curves/tests/CurvePanelFixture.h"
+
+namespace cantelo {
+
+namespace {
+
+using namespace curvevalue;
+
+// Hands every call to the software renderer beneath, so that what is painted through it
+// takes JUCE's own paths: no direct fill sees the renderer behind it.
+class JuceOnlyContext : public juce::LowLevelGraphicsContext {
+public:
+    explicit JuceOnlyContext(juce::LowLevelGraphicsContext& target) : target(target) {}
+
+    bool isVectorDevice() const override { return target.isVectorDevice(); }
+    void setOrigin(juce::Point<int> o) override { target.setOrigin(o); }
+    void addTransform(const juce::AffineTransform& t) override { target.addTransform(t); }
+    float getPhysicalPixelScaleFactor() override { return target.getPhysicalPixelScaleFactor(); }
+    bool clipToRectangle(const juce::Rectangle<int>& r) override { return target.clipToRectangle(r); }
+    bool clipToRectangleList(const juce::RectangleList<int>& r) override { return target.clipToRectangleList(r); }
+    void excludeClipRectangle(const juce::Rectangle<int>& r) override { target.excludeClipRectangle(r); }
+    void clipToPath(const juce::Path& p, const juce::AffineTransform& t) override { target.clipToPath(p, t); }
+    void clipToImageAlpha(const juce::Image& i, const juce::AffineTransform& t) override {
+        target.clipToImageAlpha(i, t);
+    }
+    bool clipRegionIntersects(const juce::Rectangle<int>& r) override { return target.clipRegionIntersects(r); }
+    juce::Rectangle<int> getClipBounds() const override { return target.getClipBounds(); }
+    bool isClipEmpty() const override { return target.isClipEmpty(); }
+    void saveState() override { target.saveState(); }
+    void restoreState() override { target.restoreState(); }
+    void beginTransparencyLayer(float opacity) override { target.beginTransparencyLayer(opacity); }
+    void endTransparencyLayer() override { target.endTransparencyLayer(); }
+    void setFill(const juce::FillType& f) override { target.setFill(f); }
+    void setOpacity(float o) override { target.setOpacity(o); }
+    void setInterpolationQuality(juce::Graphics::ResamplingQuality q) override { target.setInterpolationQuality(q); }
+    void fillAll() override { target.fillAll(); }
+    void fillRect(const juce::Rectangle<int>& r, bool replace) override { target.fillRect(r, replace); }
+    void fillRect(const juce::Rectangle<float>& r) override { target.fillRect(r); }
+    void fillRectList(const juce::RectangleList<float>& list) override { target.fillRectList(list); }
+    void fillPath(const juce::Path& p, const juce::AffineTransform& t) override { target.fillPath(p, t); }
+    void drawImage(const juce::Image& i, const juce::AffineTransform& t) override { target.drawImage(i, t); }
+    void drawLine(const juce::Line<float>& l) override { target.drawLine(l); }
+    void setFont(const juce::Font& f) override { target.setFont(f); }
+    const juce::Font& getFont() override { return target.getFont(); }
+    void drawGlyph(int glyph, const juce::AffineTransform& t) override { target.drawGlyph(glyph, t); }
+    bool drawTextLayout(const juce::AttributedString& s, const juce::Rectangle<float>& r) override {
+        return target.drawTextLayout(s, r);
+    }
+
+private:
+    juce::LowLevelGraphicsContext& target;
+};
+
+// The panel painted alone at a display scale, as the app paints it or through JUCE only.
+juce::Image PaintPanel(juce::Component& panel, float scale, bool juceOnly) {
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(panel.getWidth() * scale),
+                      juce::roundToInt(panel.getHeight() * scale), true, juce::SoftwareImageType());
+    juce::LowLevelGraphicsSoftwareRenderer renderer(image);
+    JuceOnlyContext straight(renderer);
+    juce::Graphics g(juceOnly ? static_cast<juce::LowLevelGraphicsContext&>(straight) : renderer);
+    g.fillAll(juce::Colour(0xff262a33));
+    g.addTransform(juce::AffineTransform::scale(scale));
+    panel.paintEntireComponent(g, false);
+    return image;
+}
+
+int PixelsApart(const juce::Image& a, const juce::Image& b) {
+    int apart = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) apart += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return apart;
+}
+
+}  // namespace
+
+// The curve panels draw their strokes, columns and shaded areas straight into the
+// renderer's image where they can: every pixel is the one JUCE's own paths give, zoomed in
+// (strokes) and out (columns), while editing (the area below, the user's curve and the
+// frames set to no value) and behind the panel being edited, at whole and fractional scales.
+TEST(CurvePaintExactness, ThePanelsPixelsAreThoseOfJucesOwnPaths) {
+    struct Case {
+        const char* what;
+        int framesPerPixel;
+        bool enabled;
+        float scale;
+    };
+    const Case cases[] = {
+        {"zoomed in, editing, 1x", 1, true, 1.0f},     {"zoomed in, editing, 2x", 1, true, 2.0f},
+        {"zoomed in, behind, 2x", 1, false, 2.0f},     {"zoomed in, editing, 1.5x", 1, true, 1.5f},
+        {"zoomed out, editing, 1x", 8, true, 1.0f},    {"zoomed out, editing, 2x", 8, true, 2.0f},
+        {"zoomed out, behind, 2x", 8, false, 2.0f},    {"zoomed out, editing, 1.5x", 8, true, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frames = 1000 * c.framesPerPixel + 100;
+        CurvePanelWindow w(FrameParameterDescriptor::Volume(), frames);
+        w.main.visibleEndClock = 10000 * c.framesPerPixel;
+        std::vector<double> analysed(static_cast<size_t>(frames));
+        for (int k = 0; k < frames; ++k)
+            analysed[static_cast<size_t>(k)] = k % 700 < 40 ? NoneValue : 1.0 + 4.0 * std::sin(k / 7.0);
+        w.curves.SetAnalysed(7, analysed);
+        auto& user = w.curves.User(7);
+        for (int k = 300 * c.framesPerPixel; k < 420 * c.framesPerPixel; ++k)
+            user[static_cast<size_t>(k)] = -2.0 + std::cos(k / 5.0);
+        for (int k = 600 * c.framesPerPixel; k < 640 * c.framesPerPixel; ++k) user[static_cast<size_t>(k)] = NoneValue;
+        w.panel->setEnabled(c.enabled);
+        w.panel->ResetCache();
+        w.LoadAll();
+        const juce::Image direct = PaintPanel(*w.panel, c.scale, false);
+        const juce::Image straight = PaintPanel(*w.panel, c.scale, true);
+        EXPECT_EQ(PixelsApart(direct, straight), 0);
+        juce::Image blank = straight.createCopy();
+        blank.clear(blank.getBounds(), juce::Colour(0xff262a33));
+        EXPECT_GT(PixelsApart(straight, blank), 1000);
+    }
+}
+
+}  // namespace cantelo
