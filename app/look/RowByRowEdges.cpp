@@ -60,35 +60,41 @@ int RowByRowEdges::MakeLine(int row) {
 
     // Each edge's steps within the row, as the table's walk down the edge makes them: a
     // step never crosses a row, so the walk meets the row's top exactly.
-    line.clear();
     const int rowTop = row * kSteps, rowBottom = rowTop + kSteps;
-    size_t kept = 0;
+    size_t used = 0, kept = 0;
     for (const int index : active) {
         const Edge& e = edges[static_cast<size_t>(index)];
         int y = std::max(e.y1, rowTop);
         const int end = std::min(e.y2, rowBottom);
+        // One item a step, and no step goes past the row's end or the edge's: a whole row's
+        // step makes one item, shorter steps at most one a step of the row.
+        const size_t most = e.stepSize >= kSteps ? 1 : static_cast<size_t>(std::max(0, end - y));
+        if (used + most > line.size()) line.resize(std::max(2 * line.size(), used + most));
+        EdgeItem* out = line.data() + used;
         while (y < end) {
-            const int step = std::min({e.stepSize, e.y2 - y, kSteps - (y & (kSteps - 1))});
+            const int step = std::min(e.stepSize, end - y);
             int x = juce::roundToInt(e.startX + e.multiplier * ((y + (step >> 1)) - e.startY));
             if (x < leftLimit)
                 x = leftLimit;
             else if (x >= rightLimit)
                 x = rightLimit - 1;
-            line.push_back({x, e.winding * step});
+            *out++ = {x, e.winding * step};
             y += step;
         }
+        used = static_cast<size_t>(out - line.data());
         if (e.y2 > rowBottom) active[kept++] = index;
     }
     active.resize(kept);
 
     // Nearly in order already: each item moves past the few before it that lie further right.
-    for (size_t i = 1; i < line.size(); ++i) {
-        const EdgeItem item = line[i];
+    EdgeItem* const items = line.data();
+    for (size_t i = 1; i < used; ++i) {
+        const EdgeItem item = items[i];
         size_t j = i;
-        for (; j > 0 && line[j - 1].x > item.x; --j) line[j] = line[j - 1];
-        line[j] = item;
+        for (; j > 0 && items[j - 1].x > item.x; --j) items[j] = items[j - 1];
+        items[j] = item;
     }
-    return MergeSortedLine(line.data(), static_cast<int>(line.size()));
+    return MergeSortedLine(items, static_cast<int>(used));
 }
 
 }  // namespace cantelo
