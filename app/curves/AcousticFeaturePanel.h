@@ -8,8 +8,8 @@
 
 #include "app/curves/CurveTrace.h"
 #include "app/curves/FrameParameterDescriptor.h"
-#include "app/look/PathFills.h"
 #include "app/editorbase/BasePanel.h"
+#include "app/look/PathFills.h"
 
 namespace cantelo {
 

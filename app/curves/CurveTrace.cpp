@@ -81,7 +81,6 @@ juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaB
     return path;
 }
 
-
 juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickness) {
     juce::RectangleList<float> columns;
     if (points.size() > 0)
@@ -116,20 +115,6 @@ juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickne
     }
     flush();
     return columns;
-}
-
-juce::Path TraceCurve(int first, int end, float width, float height, double xOfFrameZero, double pixelsPerFrame,
-                      const std::function<double(int)>& valueAt, const std::function<double(double)>& yOfValue,
-                      juce::Path* areaBelow) {
-    return TraceCurve(PlaceCurve(first, end, width, xOfFrameZero, pixelsPerFrame, valueAt, yOfValue), height,
-                      areaBelow);
-}
-
-juce::RectangleList<float> CurveColumns(int first, int end, float width, float thickness,
-                                        double xOfFrameZero, double pixelsPerFrame,
-                                        const std::function<double(int)>& valueAt,
-                                        const std::function<double(double)>& yOfValue) {
-    return CurveColumns(PlaceCurve(first, end, width, xOfFrameZero, pixelsPerFrame, valueAt, yOfValue), thickness);
 }
 
 void FillCurveColumns(juce::Graphics& g, const juce::RectangleList<float>& columns) {

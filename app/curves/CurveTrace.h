@@ -3,7 +3,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "app/curves/CurveValues.h"
@@ -72,15 +71,6 @@ juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaB
 // joined to the column before: the cheap form for a view where many frames share a
 // column.
 juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickness);
-
-// The two above over frames [first, end), placed as PlaceCurve places them.
-juce::Path TraceCurve(int first, int end, float width, float height, double xOfFrameZero, double pixelsPerFrame,
-                      const std::function<double(int)>& valueAt, const std::function<double(double)>& yOfValue,
-                      juce::Path* areaBelow);
-juce::RectangleList<float> CurveColumns(int first, int end, float width, float thickness,
-                                        double xOfFrameZero, double pixelsPerFrame,
-                                        const std::function<double(int)>& valueAt,
-                                        const std::function<double(double)>& yOfValue);
 
 // Fills the columns with the context's colour, as g.fillRectList(columns) does and with
 // its pixels, written straight into the software renderer's image where it can.
