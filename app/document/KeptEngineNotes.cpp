@@ -9,6 +9,7 @@ namespace cantelo {
 void KeptEngineNotes::Forget() {
     held = false;
     ownPhonemeNotes = 0;
+    lastConversions = 0;
     notes.clear();
     converted.clear();
     points.clear();

@@ -47,6 +47,8 @@ public:
     bool Holds() const { return held; }
     // Whether one of them had phonemes of its own, as Score::HasNotePhonemes tells.
     bool HadNotePhonemes() const { return ownPhonemeNotes > 0; }
+    // How many notes the last write that kept them converted afresh.
+    size_t LastConversions() const { return lastConversions; }
 
 private:
     friend class Score;
@@ -68,6 +70,7 @@ private:
     ChangedNotes changes;
     bool held = false;
     size_t ownPhonemeNotes = 0;
+    size_t lastConversions = 0;
     juce::ValueTree symbols;
     bool halfWidth = false;
     bool lyricAlone = false;

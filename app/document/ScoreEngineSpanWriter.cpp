@@ -37,10 +37,13 @@ void ReplaceRange(std::vector<Value>& values, size_t first, size_t count, std::v
 bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce::ValueTree& specialSymbols,
                                            bool halfWidthMarks, bool lyricOnly, KeptEngineNotes& kept,
                                            EngineSpan& replaced) const {
-    if (!kept.Fits(specialSymbols, halfWidthMarks, lyricOnly) || !kept.CanResume(*this)) {
+    if (!kept.Fits(specialSymbols, halfWidthMarks, lyricOnly)) {
         kept.Forget();
         return false;
     }
+    // With other marks (or no walk kept) the write is whole, but the notes convert as
+    // they did: the whole write takes the kept conversions of those that did not change.
+    if (!kept.CanResume(*this)) return false;
     EngineScoreWalk walk(*this, span);
     if (!walk.HasMarks()) {
         kept.Forget();
@@ -67,6 +70,7 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
     notes.reserve(changedNow);
     for (size_t i = prefix; i < prefix + changedThen; ++i)
         if (kept.converted[i].ownPhonemes) --kept.ownPhonemeNotes;
+    kept.lastConversions = changedNow;
     for (size_t i = prefix; i < prefix + changedNow; ++i) {
         notes.push_back(noteTrack.tree.getChild(static_cast<int>(i)));
         converted.push_back(ConvertForEngine(notes.back(), specialSymbols, halfWidthMarks, lyricOnly));

@@ -176,12 +176,14 @@ const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::V
     std::vector<juce::ValueTree> notes;
     if (kept != nullptr) notes.reserve(static_cast<size_t>(noteCount));
     size_t ownPhonemeNotes = 0;
+    size_t conversions = 0;
     // The kept conversions are moved into the new list, which replaces them: until it
     // does, nothing is kept.
     if (kept != nullptr) kept->held = false;
     for (int i = 0; i < noteCount; ++i) {
         const juce::ValueTree note = noteTrack.tree.getChild(i);
         KeptEngineNotes::Converted* from = reuses ? kept->Find(i, noteCount, note) : nullptr;
+        if (from == nullptr) ++conversions;
         converted.push_back(from != nullptr ? std::move(*from)
                                             : ConvertForEngine(note, specialSymbols, halfWidthMarks, lyricOnly));
         if (converted.back().ownPhonemes) ++ownPhonemeNotes;
@@ -191,6 +193,7 @@ const std::vector<KeptEngineNotes::Converted>& Score::ConvertNotes(const juce::V
         kept->held = true;
         kept->changes.Clear();
         kept->ownPhonemeNotes = ownPhonemeNotes;
+        kept->lastConversions = conversions;
         kept->symbols = specialSymbols.createCopy();
         kept->halfWidth = halfWidthMarks;
         kept->lyricAlone = lyricOnly;

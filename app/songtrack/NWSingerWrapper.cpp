@@ -230,12 +230,15 @@ nwsinger2::NWScore* NWSingerWrapper::WriteEngineScore(const juce::ValueTree& spe
     if (keepsEditState && keptEngineScore != nullptr) {
         nwsinger2::NWScore span;
         EngineSpan replaced;
-        if (score.WriteChangedNotesToEngineScore(span, specialSymbols, true, false, keptEngineNotes, replaced) &&
-            keptEngineScore->ReplaceEvents(replaced.first, replaced.count, span) == 0) {
-            ++syncCounts.changedSpans;
-            return keptEngineScore.get();
+        if (score.WriteChangedNotesToEngineScore(span, specialSymbols, true, false, keptEngineNotes, replaced)) {
+            if (keptEngineScore->ReplaceEvents(replaced.first, replaced.count, span) == 0) {
+                ++syncCounts.changedSpans;
+                return keptEngineScore.get();
+            }
+            keptEngineNotes.Forget();
         }
-        keptEngineNotes.Forget();
+        // Else the whole write below takes what the span write left kept: the conversions
+        // of the notes that did not change, when only the marks did.
     }
     keptEngineScore = std::make_unique<nwsinger2::NWScore>();
     if (score.WriteToEngineScore(*keptEngineScore, specialSymbols, true, false,

@@ -246,14 +246,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EngineSpan replaced;
         nwsinger2::NWScore whole;
         const bool wholeWritten = score.WriteToEngineScore(whole, specialSymbols, halfWidthMarks, lyricOnly);
-        if (score.WriteChangedNotesToEngineScore(span, specialSymbols, halfWidthMarks, lyricOnly, kept, replaced) &&
-            keptScore.ReplaceEvents(replaced.first, replaced.count, span) == 0) {
+        const bool spanWritten =
+            score.WriteChangedNotesToEngineScore(span, specialSymbols, halfWidthMarks, lyricOnly, kept, replaced);
+        if (spanWritten && keptScore.ReplaceEvents(replaced.first, replaced.count, span) == 0) {
             // A write of changed notes never succeeds where the whole write fails.
             if (!wholeWritten || TextsOf(keptScore) != TextsOf(whole)) __builtin_trap();
         } else {
-            kept.Forget();
+            // A refused span leaves the kept conversions for the whole write to take.
+            if (spanWritten) kept.Forget();
             keptScore.Clear();
             if (!score.WriteToEngineScore(keptScore, specialSymbols, halfWidthMarks, lyricOnly, &kept)) return 0;
+            if (wholeWritten && TextsOf(keptScore) != TextsOf(whole)) __builtin_trap();
         }
     }
     return 0;

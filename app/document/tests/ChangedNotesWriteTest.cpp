@@ -141,12 +141,14 @@ SpanRun RunSpanEdits(int seed, int steps) {
         MakeSpanEdit(score, undo, kind, random);
         nwsinger2::NWScore span;
         EngineSpan replaced;
-        if (score.WriteChangedNotesToEngineScore(span, symbols, true, false, kept, replaced) &&
-            engine->ReplaceEvents(replaced.first, replaced.count, span) == 0) {
+        // As the song track does: a refused span leaves the kept conversions the whole
+        // write may take; one the engine refuses leaves nothing kept.
+        const bool spanWritten = score.WriteChangedNotesToEngineScore(span, symbols, true, false, kept, replaced);
+        if (spanWritten && engine->ReplaceEvents(replaced.first, replaced.count, span) == 0) {
             ++run.spans;
         } else {
             ++run.wholes;
-            kept.Forget();
+            if (spanWritten) kept.Forget();
             engine = std::make_unique<nwsinger2::NWScore>();
             EXPECT_TRUE(score.WriteToEngineScore(*engine, symbols, true, false, &kept));
         }
@@ -213,6 +215,64 @@ TEST(ChangedNotesWrite, MarkEditsLoadsAndOtherOptionsTakeTheWholeWrite) {
         if (c.span) EXPECT_LE(replaced.count, 4u) << c.what;
         if (c.span) EXPECT_LE(span.GetEventCount(), 4u) << c.what;
         engine.Clear();
+    }
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+// A mark edit makes the write whole, but the notes convert as they did: the whole write
+// converts again only the notes changed since the last write (none with marks alone) and
+// writes what a whole write without anything kept writes. Other write options keep
+// nothing.
+TEST(ChangedNotesWrite, AWholeWriteAfterAMarkEditConvertsAgainOnlyTheNotesThatChanged) {
+    const struct {
+        const char* what;
+        std::function<void(Score&)> change;
+        bool halfWidth;
+        size_t conversions;
+    } cases[] = {
+        {"a tempo", [](Score& s) { s.tempoTrack->Add(TempoTrack::MakeEvent(960, 100.0), nullptr); }, true, 0},
+        {"a tempo and two lyrics",
+         [](Score& s) {
+             s.tempoTrack->Add(TempoTrack::MakeEvent(4800, 70.0), nullptr);
+             for (int n : {3, 30}) s.noteTrack.tree.getChild(n).setProperty(ScoreIds::Lyric, "ra", nullptr);
+         },
+         true, 2},
+        {"a time signature and a note added",
+         [](Score& s) {
+             s.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 3, 4), nullptr);
+             s.noteTrack.Add(SpanNote(480 * 45, 480, 2), nullptr);
+         },
+         true, 1},
+        {"a tempo and a note taken out",
+         [](Score& s) {
+             s.tempoTrack->Add(TempoTrack::MakeEvent(1920, 150.0), nullptr);
+             s.noteTrack.Remove(10, nullptr);
+         },
+         true, 0},
+        {"a tempo and other options", [](Score& s) { s.tempoTrack->Add(TempoTrack::MakeEvent(960, 100.0), nullptr); },
+         false, 40},
+    };
+    const juce::ValueTree symbols("SpecialSymbol");
+    for (const auto& c : cases) {
+        Score score(nullptr, nullptr, nullptr);
+        for (int n = 0; n < 40; ++n) score.noteTrack.Add(SpanNote(480 * n, 480, n), nullptr);
+        KeptEngineNotes kept(score.noteTrack.tree);
+        nwsinger2::NWScore first;
+        ASSERT_TRUE(score.WriteToEngineScore(first, symbols, true, false, &kept)) << c.what;
+        ASSERT_EQ(kept.LastConversions(), 40u) << c.what;
+        c.change(score);
+        nwsinger2::NWScore span;
+        EngineSpan replaced;
+        EXPECT_FALSE(score.WriteChangedNotesToEngineScore(span, symbols, c.halfWidth, false, kept, replaced)) << c.what;
+        nwsinger2::NWScore keptWhole;
+        ASSERT_TRUE(score.WriteToEngineScore(keptWhole, symbols, c.halfWidth, false, &kept)) << c.what;
+        EXPECT_EQ(kept.LastConversions(), c.conversions) << c.what;
+        nwsinger2::NWScore whole;
+        ASSERT_TRUE(score.WriteToEngineScore(whole, symbols, c.halfWidth, false)) << c.what;
+        EXPECT_EQ(SpanTexts(keptWhole), SpanTexts(whole)) << c.what;
     }
 }
 
