@@ -18,7 +18,9 @@ double SecondsToFrames(double seconds, double framesPerSecond) {
     return seconds > 0.0 ? seconds * framesPerSecond : seconds;
 }
 
-LabelTime TimeInFrames(const ILabelWithTime& label, uint64_t i, double fps) {
+// Label: the interface, or an analysed label, read without calls through a table.
+template <typename Label>
+LabelTime TimeInFrames(const Label& label, uint64_t i, double fps) {
     const double duration = label.GetDuration(i);
     const double cents = label.GetAuxiliaryTime(i);
     return LabelTime(SecondsToFrames(label.GetBeginTime(i), fps), SecondsToFrames(label.GetEndTime(i), fps),

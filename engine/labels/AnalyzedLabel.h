@@ -21,7 +21,7 @@ namespace nwsinger2 {
 // in it: a label shares another's entries without a count per entry. A label
 // adds the contexts it writes to a store of its own, which its copies do not
 // write to.
-class AnalyzedLabel : public ILabelWithTime {
+class AnalyzedLabel final : public ILabelWithTime {
 public:
     // Stores a label tidied holds at most before it gathers the entries of the
     // smaller ones into one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FixedLengthStringList.h"
+#include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/ILabel.h"
 
 namespace nwsinger2 {
@@ -29,13 +30,15 @@ bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b
     return true;
 }
 
-bool SameEntry(const ILabelWithTime& a, const ILabelWithTime& b, uint64_t i) {
+template <typename Label>
+bool SameEntry(const Label& a, const Label& b, uint64_t i) {
     return a.GetFlag(i) == b.GetFlag(i) && SameContexts(a.GetContexts(i), b.GetContexts(i));
 }
 
-}  // namespace
-
-LabelComparison CompareLabels(const ILabelWithTime& a, const ILabelWithTime& b) {
+// Label: the interface, or an analysed label, whose getters are then no calls
+// through a table (a song's labels are compared at every edit).
+template <typename Label>
+LabelComparison CompareEntries(const Label& a, const Label& b) {
     LabelComparison comparison;
     const uint64_t size = std::min(a.GetSize(), b.GetSize());
     comparison.same = a.GetSize() == b.GetSize();
@@ -56,6 +59,15 @@ LabelComparison CompareLabels(const ILabelWithTime& a, const ILabelWithTime& b) 
     }
     comparison.firstOtherContexts = size;
     return comparison;
+}
+
+}  // namespace
+
+LabelComparison CompareLabels(const ILabelWithTime& a, const ILabelWithTime& b) {
+    const auto* analysedA = dynamic_cast<const AnalyzedLabel*>(&a);
+    const auto* analysedB = dynamic_cast<const AnalyzedLabel*>(&b);
+    if (analysedA != nullptr && analysedB != nullptr) return CompareEntries(*analysedA, *analysedB);
+    return CompareEntries(a, b);
 }
 
 bool IsSameLabel(const ILabelWithTime& a, const ILabelWithTime& b) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/tests/TestLabel.h"
 
 using namespace nwsinger2;
@@ -16,6 +17,18 @@ nwsinger2::testing::TestLabel TwoEntries() {
     nwsinger2::testing::TestLabel label;
     label.Add({"xx", "sil", "a"}, 0.0, -1.0, 1).Add({"sil", "a", "xx"}, -1.0, 0.5, 1);
     return label;
+}
+
+// The same entries in an analysed label, which is compared without calls
+// through the interface.
+AnalyzedLabel Analysed(const ILabelWithTime& label) {
+    AnalyzedLabel analysed;
+    for (uint64_t i = 0; i < label.GetSize(); ++i) {
+        analysed.Add(
+            label.GetContexts(i), label.GetFlag(i),
+            LabelTime(label.GetBeginTime(i), label.GetEndTime(i), label.GetDuration(i), label.GetAuxiliaryTime(i)));
+    }
+    return analysed;
 }
 
 }  // namespace
@@ -51,6 +64,9 @@ TEST(IsSameLabel, ComparesFlagsTimesAndContextsEntryByEntry) {
         const LabelComparison comparison = CompareLabels(b, a);
         EXPECT_EQ(comparison.same, c.same) << c.what;
         EXPECT_EQ(comparison.firstOtherContexts, c.firstOtherContexts) << c.what;
+        const LabelComparison analysed = CompareLabels(Analysed(b), Analysed(a));
+        EXPECT_EQ(analysed.same, c.same) << c.what << ", analysed labels";
+        EXPECT_EQ(analysed.firstOtherContexts, c.firstOtherContexts) << c.what << ", analysed labels";
     }
 }
 
@@ -106,5 +122,8 @@ TEST(IsSameLabel, TellsHowManyEntriesAtTheEndKeepTheirContexts) {
         const LabelComparison comparison = CompareLabels(b, a);
         EXPECT_EQ(comparison.firstOtherContexts, c.firstOtherContexts) << c.what;
         EXPECT_EQ(comparison.sameContextsAtEnd, c.sameContextsAtEnd) << c.what;
+        const LabelComparison analysed = CompareLabels(Analysed(b), Analysed(a));
+        EXPECT_EQ(analysed.firstOtherContexts, c.firstOtherContexts) << c.what << ", analysed labels";
+        EXPECT_EQ(analysed.sameContextsAtEnd, c.sameContextsAtEnd) << c.what << ", analysed labels";
     }
 }
