@@ -122,10 +122,12 @@ void AnalyzedLabel::Tidy() {
         for (size_t s = 0; s < stores_.size(); ++s) copied[s] = s != fullest;
     }
     if (!stores_.empty() && 2 * read[fullest] < stores_[fullest]->size()) copied.assign(stores_.size(), true);
-    if (std::find(copied.begin(), copied.end(), true) != copied.end()) CopyIntoOwnStore(copied);
-    // Stores left unread go; the others close up.
-    read.assign(stores_.size(), 0);
-    for (const Entry& entry : entries_) ++read[entry.store];
+    // Stores left unread go; the others close up. Without copies, the counts stand.
+    if (std::find(copied.begin(), copied.end(), true) != copied.end()) {
+        CopyIntoOwnStore(copied);
+        read.assign(stores_.size(), 0);
+        for (const Entry& entry : entries_) ++read[entry.store];
+    }
     std::vector<uint32_t> moved(stores_.size(), kNoStore);
     std::vector<std::shared_ptr<const Store>> kept;
     kept.reserve(stores_.size());
