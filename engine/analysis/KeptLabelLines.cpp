@@ -105,21 +105,23 @@ bool KeptLabelLines::IsKeptSince(const LabelInputChanges& changes, size_t notes)
 // stays) from one note to the next, and so does the last: the notes that read
 // a note lie together around it, and the walks either side stop at the first
 // that does not.
-std::vector<size_t> KeptLabelLines::MatchChanges(const Form& form, const std::vector<ScoreNoteLabeler*>& notes,
-                                                 const LabelInputChanges& changes) {
-    const size_t count = notes.size();
-    std::vector<size_t> differing;
+void KeptLabelLines::ReadChanges(const std::vector<ScoreNoteLabeler*>& notes, const LabelInputChanges& changes) {
+    differing_.clear();
     read_ = 0;
     for (const LabelInputChanges::Span& span : changes.GetSpans(state_)) {
-        for (size_t n = span.first; n < span.last && n < count; ++n) {
+        for (size_t n = span.first; n < span.last && n < notes.size(); ++n) {
             ++read_;
-            if (!inputs_.ReadNoteAgain(n, *notes[n])) differing.push_back(n);
+            if (!inputs_.ReadNoteAgain(n, *notes[n])) differing_.push_back(n);
         }
     }
+}
+
+std::vector<size_t> KeptLabelLines::MatchChanges(const Form& form) const {
+    const size_t count = inputs_.GetNoteCount();
     std::vector<size_t> matched(count, kNone);
     if (!(form == form_)) return matched;
     for (size_t n = 0; n < count; ++n) matched[n] = n;
-    for (size_t changed : differing) {
+    for (size_t changed : differing_) {
         matched[changed] = kNone;
         for (size_t n = changed + 1; n < count && ReachOf(inputs_, n).first <= changed; ++n) matched[n] = kNone;
         for (size_t n = changed; n-- > 0 && ReachOf(inputs_, n).last >= changed;) matched[n] = kNone;
@@ -183,6 +185,7 @@ void KeptLabelLines::Clear() {
     kept_ = false;
     state_ = 0;
     read_ = 0;
+    differing_.clear();
     inputs_.Clear();
     firstEntries_.clear();
     entries_.Clear();

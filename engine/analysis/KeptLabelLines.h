@@ -48,12 +48,12 @@ public:
     // the state that changes tells the differences since, so that
     // MatchChanges can stand in for reading every note.
     bool IsKeptSince(const LabelInputChanges& changes, size_t notes) const;
-    // Reads again into the kept inputs the notes changes lists and gives,
-    // as Match does, the kept note each note of the score takes its entries
-    // from: every note whose contexts read no note whose inputs differ. An
-    // error part way leaves the inputs unusable (Clear).
-    std::vector<size_t> MatchChanges(const Form& form, const std::vector<ScoreNoteLabeler*>& notes,
-                                     const LabelInputChanges& changes);
+    // Reads again into the kept inputs the notes changes lists. An error
+    // part way leaves the inputs unusable (Clear).
+    void ReadChanges(const std::vector<ScoreNoteLabeler*>& notes, const LabelInputChanges& changes);
+    // Then gives, as Match does, the kept note each note takes its entries
+    // from: every note whose contexts read no note whose inputs differ.
+    std::vector<size_t> MatchChanges(const Form& form) const;
     // Inputs the next label's are compared with as they are read.
     const LabelInputs& GetInputs() const { return inputs_; }
     // The kept entries, and where the one of phoneme index (0 for the first)
@@ -108,6 +108,8 @@ private:
     AnalyzedLabel entries_;
     size_t taken_ = 0;
     size_t read_ = 0;
+    // Of the notes ReadChanges read, those whose inputs differ.
+    std::vector<size_t> differing_;
     // The state of the score the kept label was made from.
     uint64_t state_ = 0;
 };

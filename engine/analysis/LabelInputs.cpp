@@ -46,7 +46,7 @@ LabelInputs::Note LabelInputs::Append(const ScoreNoteLabeler& note) {
             phonemes += syllable.GetPhonemes().size();
         }
         out.Flush();
-        return Note{begin, bytes_.size(), phonemes, note.GetPosition().GetSeconds(), rest};
+        return Note{begin, bytes_.size(), phonemes, note.GetSyllableCount(), note.GetPosition().GetSeconds(), rest};
     } catch (...) {
         bytes_.resize(begin);
         throw;
@@ -57,6 +57,7 @@ void LabelInputs::AddNote(const ScoreNoteLabeler& note) {
     const Note added = Append(note);
     try {
         notes_.push_back(added);
+        syllables_ += added.syllables;
     } catch (...) {
         bytes_.resize(added.begin);
         throw;
@@ -80,6 +81,7 @@ bool LabelInputs::ReadNoteAgain(size_t index, const ScoreNoteLabeler& note) {
         return true;
     }
     unread_ += old.end - old.begin;
+    syllables_ = syllables_ - old.syllables + read.syllables;
     old = read;
     return false;
 }
@@ -111,6 +113,7 @@ void LabelInputs::Clear() {
     bytes_.clear();
     notes_.clear();
     unread_ = 0;
+    syllables_ = 0;
 }
 
 bool LabelInputs::SameNote(size_t note, const LabelInputs& other, size_t otherNote) const {

@@ -39,6 +39,8 @@ public:
     uint64_t GetPhonemeCount(size_t note) const { return notes_[note].phonemes; }
     // The note's length in seconds, as its inputs hold it.
     double GetSeconds(size_t note) const { return notes_[note].seconds; }
+    // The syllables of every note.
+    uint64_t GetSyllableCount() const { return syllables_; }
     bool SameNote(size_t note, const LabelInputs& other, size_t otherNote) const;
 
 private:
@@ -49,6 +51,7 @@ private:
         size_t begin;
         size_t end;
         uint64_t phonemes;
+        uint64_t syllables;
         double seconds;
         bool rest;
     };
@@ -60,6 +63,7 @@ private:
     std::vector<Note> notes_;
     // Bytes no note reads any more.
     size_t unread_ = 0;
+    uint64_t syllables_ = 0;
 };
 
 }  // namespace nwsinger2

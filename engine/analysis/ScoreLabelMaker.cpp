@@ -51,6 +51,12 @@ std::vector<ScoreLabelMaker::Place> ScoreLabelMaker::ListPhonemes(size_t first, 
 
 namespace {
 
+uint64_t CountSyllables(const std::vector<ScoreNoteLabeler*>& notes) {
+    uint64_t syllables = 0;
+    for (const ScoreNoteLabeler* note : notes) syllables += note->GetSyllableCount();
+    return syllables;
+}
+
 uint64_t NotePhonemeCount(const ScoreNoteLabeler& note) {
     uint64_t count = 0;
     for (const ScoreSyllableLabeler& syllable : note.GetSyllables()) count += syllable.GetPhonemes().size();
@@ -115,13 +121,9 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
     for (const ScoreNoteLabeler* note : notes) {
         if (note == nullptr) throw std::runtime_error("ScoreLabelMaker::SetLabelData() : note is NULL");
     }
-    const SongContexts song = MeasureSong();
     const uint64_t first = label.GetSize();
-    const KeptLabelLines::Form form{
-        flagFormat,           options.phonemeOnly, options.overwriteMode, song.syllablesPerMeasure,
-        song.notesPerMeasure, song.phrases};
     LabelInputs inputs;
-    std::vector<size_t> matched;
+    std::vector<char> sameAtStart;
     // Every note's inputs as they stand, once read.
     const LabelInputs* read = nullptr;
     bool changesOnly = false;
@@ -129,18 +131,33 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         try {
             if (changes != nullptr && kept->IsKeptSince(*changes, notes.size())) {
                 changesOnly = true;
-                matched = kept->MatchChanges(form, notes, *changes);
+                kept->ReadChanges(notes, *changes);
                 read = &kept->GetInputs();
             } else {
                 inputs = kept->TakeSpareInputs();
                 inputs.Reserve(notes.size());
-                std::vector<char> sameAtStart;
                 sameAtStart.reserve(notes.size());
                 for (const ScoreNoteLabeler* note : notes)
                     sameAtStart.push_back(inputs.AddNoteComparing(*note, kept->GetInputs()) ? 1 : 0);
-                matched = kept->Match(form, inputs, sameAtStart);
                 read = &inputs;
             }
+        } catch (...) {
+            kept->Clear();
+            kept = nullptr;
+            read = nullptr;
+            changesOnly = false;
+        }
+    }
+    // The inputs count every note's syllables.
+    const SongContexts song =
+        MeasureSong(read != nullptr ? read->GetSyllableCount() : CountSyllables(score_->GetNotes()));
+    const KeptLabelLines::Form form{
+        flagFormat,           options.phonemeOnly, options.overwriteMode, song.syllablesPerMeasure,
+        song.notesPerMeasure, song.phrases};
+    std::vector<size_t> matched;
+    if (kept != nullptr) {
+        try {
+            matched = changesOnly ? kept->MatchChanges(form) : kept->Match(form, inputs, sameAtStart);
         } catch (...) {
             kept->Clear();
             kept = nullptr;
@@ -236,9 +253,7 @@ void ScoreLabelMaker::WriteNotes(AnalyzedLabel& label, const LabelOutputOptions&
     }
 }
 
-ScoreLabelMaker::SongContexts ScoreLabelMaker::MeasureSong() const {
-    uint64_t syllables = 0;
-    for (const ScoreNoteLabeler* note : score_->GetNotes()) syllables += note->GetSyllableCount();
+ScoreLabelMaker::SongContexts ScoreLabelMaker::MeasureSong(uint64_t syllables) const {
     const uint64_t measures = score_->GetMeasures().size();
     return SongContexts{PerMeasure(syllables, measures), PerMeasure(score_->GetNotes().size(), measures),
                         score_->GetPhrases().size()};

@@ -84,7 +84,8 @@ private:
     // end of the note before, in seconds.
     void WriteNotes(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
                     const SongContexts& song, size_t first, size_t last, double& running, Writing& writing) const;
-    SongContexts MeasureSong() const;
+    // syllables: of every note.
+    SongContexts MeasureSong(uint64_t syllables) const;
     // The contexts of one entry in three stages: song and notes, syllables,
     // phonemes.
     void SetNoteData(ISingerLabelWriter& writer, const SongContexts& song, size_t note,
