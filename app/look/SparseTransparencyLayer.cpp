@@ -86,7 +86,7 @@ bool RowClear(const juce::uint32* row, int width) {
     return true;
 }
 
-// Whether the row's pixels reach into most of the lengths of a cache line along it: the
+// Whether the row's pixels reach into nearly every length of a cache line along it: the
 // target's rows beneath are then read and written through anyway.
 bool ReachesMostOfTheRow(const juce::uint32* row, int width) {
     constexpr int kLine = 16;
@@ -97,7 +97,7 @@ bool ReachesMostOfTheRow(const juce::uint32* row, int width) {
                 ++held;
                 break;
             }
-    return 2 * held >= lines;
+    return 8 * held >= 7 * lines;
 }
 
 }  // namespace
@@ -135,21 +135,20 @@ void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& targe
     }
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(target.pixelStride);
     bool lastRowKept = false;
-    const auto blendRepeatedRow = [&](juce::uint8* out, juce::uint8* ahead) {
-        if (!reuseRows) {
-            BlendRow<TargetPixel, false>(out, ahead, target.pixelStride, repeatedRow.data() + firstColumn, width,
-                                         firstAlpha);
-            return;
-        }
-        if (lastRowKept && std::memcmp(out, keptBeneath.data(), rowBytes) == 0) {
+    // A row's blend is kept only where the row beneath the next is like this one.
+    const auto blendRepeatedRow = [&](juce::uint8* out, juce::uint8* ahead, const juce::uint8* next) {
+        if (reuseRows && lastRowKept && std::memcmp(out, keptBeneath.data(), rowBytes) == 0) {
             std::memcpy(out, keptBlended.data(), rowBytes);
             return;
         }
-        keptBeneath.assign(out, out + rowBytes);
+        const bool keep = reuseRows && next != nullptr && std::memcmp(out, next, rowBytes) == 0;
+        if (keep) keptBeneath.assign(out, out + rowBytes);
         BlendRow<TargetPixel, false>(out, ahead, target.pixelStride, repeatedRow.data() + firstColumn, width,
                                      firstAlpha);
-        keptBlended.assign(out, out + rowBytes);
-        lastRowKept = true;
+        if (keep) {
+            keptBlended.assign(out, out + rowBytes);
+            lastRowKept = true;
+        }
     };
     const size_t layerRowBytes = repeatedRow.size() * sizeof(juce::uint32);
     for (int y = area.getY(); y < area.getBottom(); ++y) {
@@ -158,17 +157,18 @@ void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& targe
         juce::uint8* const ahead = y + kLayerBlendRowsAhead < area.getBottom()
                                        ? target.getPixelPointer(area.getX(), y + kLayerBlendRowsAhead)
                                        : nullptr;
+        const juce::uint8* const next = y + 1 < area.getBottom() ? target.getPixelPointer(area.getX(), y + 1) : nullptr;
         auto* const in = reinterpret_cast<juce::uint32*>(layerPixels.getLinePointer(row));
         const bool inArea = deferred && row >= deferral.area.getY() && row < deferral.area.getBottom();
         if (inArea && !deferral.Writes(row)) {
-            blendRepeatedRow(out, ahead);
+            blendRepeatedRow(out, ahead, next);
             continue;
         }
         if (inArea) {
             const bool others = std::memcmp(in, repeatedRow.data(), layerRowBytes) != 0;
             otherPixelsInRow[static_cast<size_t>(row)] = others;
             if (!others) {
-                blendRepeatedRow(out, ahead);
+                blendRepeatedRow(out, ahead, next);
                 std::memset(in, 0, layerRowBytes);
                 continue;
             }
