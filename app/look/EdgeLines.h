@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 // The steps of the software renderer's edge tables, line by line, for code that writes
@@ -21,6 +22,55 @@ struct EdgeItem {
 
 inline int ToSteps(float value) {
     return juce::roundToInt(static_cast<float>(kSteps) * value);
+}
+
+// One edge of a path as the renderer's edge table takes it: its rows in steps from the
+// bounds' top, clamped to them, walked down from y1 to y2 in steps of at most stepSize,
+// its x on the line through (startX, startY) at multiplier steps across a step down.
+struct PathEdge {
+    int y1;
+    int y2;
+    int startY;
+    int winding;
+    int stepSize;
+    double startX;
+    double multiplier;
+
+    // Where the step of `step` rows from y lies across, clamped to the bounds' sides.
+    int XOfStep(int y, int step, int leftLimit, int rightLimit) const {
+        const int x = juce::roundToInt(startX + multiplier * ((y + (step >> 1)) - startY));
+        if (x < leftLimit) return leftLimit;
+        if (x >= rightLimit) return rightLimit - 1;
+        return x;
+    }
+};
+
+// Each edge of the path flattened under the transform that crosses the bounds (on the
+// target's pixels), in the path's order, as juce::EdgeTable walks them.
+template <typename Take>
+void ForEachPathEdge(const juce::Path& path, const juce::AffineTransform& transform,
+                     const juce::Rectangle<int>& bounds, Take&& take) {
+    const int topLimit = kSteps * bounds.getY(), heightLimit = kSteps * bounds.getHeight();
+    juce::PathFlatteningIterator iter(path, transform);
+    while (iter.next()) {
+        int y1 = juce::roundToInt(iter.y1 * 256.0f);
+        int y2 = juce::roundToInt(iter.y2 * 256.0f);
+        if (y1 == y2) continue;
+        y1 -= topLimit;
+        y2 -= topLimit;
+        const int startY = y1;
+        int winding = -1;
+        if (y1 > y2) {
+            std::swap(y1, y2);
+            winding = 1;
+        }
+        y1 = std::max(y1, 0);
+        y2 = std::min(y2, heightLimit);
+        if (y1 >= y2) continue;
+        const double multiplier = (iter.x2 - iter.x1) / (iter.y2 - iter.y1);
+        const int stepSize = juce::jlimit(1, 256, 256 / (1 + static_cast<int>(std::abs(multiplier))));
+        take(PathEdge{y1, y2, startY, winding, stepSize, 256.0f * iter.x1, multiplier});
+    }
 }
 
 // One line of an edge table walked as juce::EdgeTable::iterate walks it: each segment

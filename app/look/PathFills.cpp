@@ -50,38 +50,15 @@ bool PathFills::FillDirect(juce::Graphics& g, const juce::Path& path) {
     if (!region->clip.containsRectangle(bounds)) return false;
 
     const int leftLimit = kSteps * bounds.getX(), rightLimit = kSteps * bounds.getRight();
-    const int topLimit = kSteps * bounds.getY(), heightLimit = kSteps * bounds.getHeight();
     edges.clear();
-    juce::PathFlatteningIterator iter(path, transform);
-    while (iter.next()) {
-        int y1 = juce::roundToInt(iter.y1 * 256.0f);
-        int y2 = juce::roundToInt(iter.y2 * 256.0f);
-        if (y1 == y2) continue;
-        y1 -= topLimit;
-        y2 -= topLimit;
-        const int startY = y1;
-        int direction = -1;
-        if (y1 > y2) {
-            std::swap(y1, y2);
-            direction = 1;
-        }
-        y1 = std::max(y1, 0);
-        y2 = std::min(y2, heightLimit);
-        if (y1 >= y2) continue;
-        const double startX = 256.0f * iter.x1;
-        const double multiplier = (iter.x2 - iter.x1) / (iter.y2 - iter.y1);
-        const int stepSize = juce::jlimit(1, 256, 256 / (1 + static_cast<int>(std::abs(multiplier))));
+    ForEachPathEdge(path, transform, bounds, [&](const PathEdge& edge) {
+        int y = edge.y1;
         do {
-            const int step = std::min({stepSize, y2 - y1, 256 - (y1 & 255)});
-            int x = juce::roundToInt(startX + multiplier * ((y1 + (step >> 1)) - startY));
-            if (x < leftLimit)
-                x = leftLimit;
-            else if (x >= rightLimit)
-                x = rightLimit - 1;
-            edges.push_back({y1 / kSteps, {x, direction * step}});
-            y1 += step;
-        } while (y1 < y2);
-    }
+            const int step = std::min({edge.stepSize, edge.y2 - y, 256 - (y & 255)});
+            edges.push_back({y / kSteps, {edge.XOfStep(y, step, leftLimit, rightLimit), edge.winding * step}});
+            y += step;
+        } while (y < edge.y2);
+    });
     if (edges.empty()) return true;
 
     // The edges gathered row by row, each row's then made levels as the table's are.

@@ -13,32 +13,12 @@ void RowByRowEdges::Reset(const juce::Path& path, const juce::AffineTransform& t
     top = bounds.getY();
     leftLimit = kSteps * bounds.getX();
     rightLimit = kSteps * bounds.getRight();
-    const int topLimit = kSteps * bounds.getY(), heightLimit = kSteps * bounds.getHeight();
     edges.clear();
-    juce::PathFlatteningIterator iter(path, transform);
-    while (iter.next()) {
-        int y1 = juce::roundToInt(iter.y1 * 256.0f);
-        int y2 = juce::roundToInt(iter.y2 * 256.0f);
-        if (y1 == y2) continue;
-        y1 -= topLimit;
-        y2 -= topLimit;
-        const int startY = y1;
-        int winding = -1;
-        if (y1 > y2) {
-            std::swap(y1, y2);
-            winding = 1;
-        }
-        y1 = std::max(y1, 0);
-        y2 = std::min(y2, heightLimit);
-        if (y1 >= y2) continue;
-        const double multiplier = (iter.x2 - iter.x1) / (iter.y2 - iter.y1);
-        const int stepSize = juce::jlimit(1, 256, 256 / (1 + static_cast<int>(std::abs(multiplier))));
-        edges.push_back({y1, y2, startY, winding, stepSize, 256.0f * iter.x1, multiplier});
-    }
+    ForEachPathEdge(path, transform, bounds, [this](const PathEdge& edge) { edges.push_back(edge); });
 
     // The edges listed by the row each starts in, in the path's order.
     firstRowStarts.assign(static_cast<size_t>(rows + 1), 0);
-    for (const Edge& e : edges) ++firstRowStarts[static_cast<size_t>(e.y1 / kSteps + 1)];
+    for (const PathEdge& e : edges) ++firstRowStarts[static_cast<size_t>(e.y1 / kSteps + 1)];
     for (int r = 0; r < rows; ++r) firstRowStarts[static_cast<size_t>(r + 1)] += firstRowStarts[static_cast<size_t>(r)];
     edgesByFirstRow.resize(edges.size());
     merged.assign(firstRowStarts.begin(), firstRowStarts.end() - 1);  // each row's next free place
@@ -63,7 +43,7 @@ int RowByRowEdges::MakeLine(int row) {
     const int rowTop = row * kSteps, rowBottom = rowTop + kSteps;
     size_t used = 0, kept = 0;
     for (const int index : active) {
-        const Edge& e = edges[static_cast<size_t>(index)];
+        const PathEdge& e = edges[static_cast<size_t>(index)];
         int y = std::max(e.y1, rowTop);
         const int end = std::min(e.y2, rowBottom);
         // One item a step, and no step goes past the row's end or the edge's: a whole row's
@@ -73,12 +53,7 @@ int RowByRowEdges::MakeLine(int row) {
         EdgeItem* out = line.data() + used;
         while (y < end) {
             const int step = std::min(e.stepSize, end - y);
-            int x = juce::roundToInt(e.startX + e.multiplier * ((y + (step >> 1)) - e.startY));
-            if (x < leftLimit)
-                x = leftLimit;
-            else if (x >= rightLimit)
-                x = rightLimit - 1;
-            *out++ = {x, e.winding * step};
+            *out++ = {e.XOfStep(y, step, leftLimit, rightLimit), e.winding * step};
             y += step;
         }
         used = static_cast<size_t>(out - line.data());

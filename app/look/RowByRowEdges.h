@@ -31,21 +31,10 @@ public:
     }
 
 private:
-    // An edge walked from y1 to y2 (in steps from the bounds' top, clamped to them).
-    struct Edge {
-        int y1;
-        int y2;
-        int startY;
-        int winding;
-        int stepSize;
-        double startX;
-        double multiplier;
-    };
-
     // The row's items as levels, in order; returns their count.
     int MakeLine(int row);
 
-    std::vector<Edge> edges;
+    std::vector<EdgeLines::PathEdge> edges;
     std::vector<int> edgesByFirstRow;  // edge indices, in the path's order within a row
     std::vector<int> firstRowStarts;   // where each row's list starts in edgesByFirstRow
     std::vector<int> active;           // edges crossing the current row, in the path's order
