@@ -1,8 +1,11 @@
 #pragma once
 
+#include <type_traits>
+
 namespace nwsinger2 {
 
-// The times of one label entry, in seconds.
+// The times of one label entry, in seconds. Plain data, copied as bytes: a
+// label holds one per phoneme and every edit copies them all.
 class LabelTime {
 public:
     // What an entry's duration holds before any timing stage has run.
@@ -12,9 +15,6 @@ public:
     LabelTime() = default;
     LabelTime(double begin, double end, double duration, double auxiliary)
         : begin(begin), end(end), duration(duration), auxiliary(auxiliary) {}
-    LabelTime(const LabelTime&) = default;
-    LabelTime& operator=(const LabelTime&) = default;
-    virtual ~LabelTime() = default;
 
     // Start and end of the phoneme's note, or kNotGiven.
     double begin = kNotGiven;
@@ -22,5 +22,7 @@ public:
     double duration = kNoDuration;
     double auxiliary = 0.0;
 };
+
+static_assert(std::is_trivially_copyable_v<LabelTime>);
 
 }  // namespace nwsinger2
