@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/curves/tests/CurvePanelFixture.h"
 
@@ -55,14 +56,17 @@ private:
     juce::LowLevelGraphicsContext& target;
 };
 
-// The panel painted alone at a display scale, as the app paints it or through JUCE only.
-juce::Image PaintPanel(juce::Component& panel, float scale, bool juceOnly) {
-    juce::Image image(juce::Image::ARGB, juce::roundToInt(panel.getWidth() * scale),
-                      juce::roundToInt(panel.getHeight() * scale), true, juce::SoftwareImageType());
+// The panel painted alone at a display scale into an image of the format, under a clip
+// (device pixels; empty: none), as the app paints it or through JUCE only.
+juce::Image PaintPanel(juce::Component& panel, float scale, bool juceOnly, juce::Image::PixelFormat format,
+                       const juce::RectangleList<int>& clip) {
+    juce::Image image(format, juce::roundToInt(panel.getWidth() * scale), juce::roundToInt(panel.getHeight() * scale),
+                      true, juce::SoftwareImageType());
     juce::LowLevelGraphicsSoftwareRenderer renderer(image);
     JuceOnlyContext straight(renderer);
     juce::Graphics g(juceOnly ? static_cast<juce::LowLevelGraphicsContext&>(straight) : renderer);
     g.fillAll(juce::Colour(0xff262a33));
+    if (!clip.isEmpty()) g.reduceClipRegion(clip);
     g.addTransform(juce::AffineTransform::scale(scale));
     panel.paintEntireComponent(g, false);
     return image;
@@ -110,12 +114,27 @@ TEST(CurvePaintExactness, ThePanelsPixelsAreThoseOfJucesOwnPaths) {
         w.panel->setEnabled(c.enabled);
         w.panel->ResetCache();
         w.LoadAll();
-        const juce::Image direct = PaintPanel(*w.panel, c.scale, false);
-        const juce::Image straight = PaintPanel(*w.panel, c.scale, true);
-        EXPECT_EQ(PixelsApart(direct, straight), 0);
-        juce::Image blank = straight.createCopy();
-        blank.clear(blank.getBounds(), juce::Colour(0xff262a33));
-        EXPECT_GT(PixelsApart(straight, blank), 1000);
+        // No clip, a band across the curves, and two rectangles that cut strokes and
+        // columns at their edges; over an ARGB image and an opaque RGB one.
+        const int width = juce::roundToInt(w.panel->getWidth() * c.scale);
+        const int height = juce::roundToInt(w.panel->getHeight() * c.scale);
+        juce::RectangleList<int> band(juce::Rectangle<int>(0, height / 4, width, height / 3));
+        juce::RectangleList<int> two(juce::Rectangle<int>(width / 7, 3, width / 5, height - 7));
+        two.add(juce::Rectangle<int>(width / 2 + 1, height / 3 + 1, width / 3, height / 2));
+        for (const auto format : {juce::Image::ARGB, juce::Image::RGB}) {
+            const juce::RectangleList<int>* const clips[] = {nullptr, &band, &two};
+            for (const juce::RectangleList<int>* clip : clips) {
+                SCOPED_TRACE(std::string(format == juce::Image::ARGB ? "ARGB" : "RGB") +
+                             (clip == nullptr ? ", no clip" : clip == &band ? ", a band" : ", two rectangles"));
+                const juce::RectangleList<int> region = clip == nullptr ? juce::RectangleList<int>() : *clip;
+                const juce::Image direct = PaintPanel(*w.panel, c.scale, false, format, region);
+                const juce::Image straight = PaintPanel(*w.panel, c.scale, true, format, region);
+                EXPECT_EQ(PixelsApart(direct, straight), 0);
+                juce::Image blank = straight.createCopy();
+                blank.clear(blank.getBounds(), juce::Colour(0xff262a33));
+                EXPECT_GT(PixelsApart(straight, blank), 1000);
+            }
+        }
     }
 }
 
