@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     // The list GetDurationParameters copies, where the track holds it as it is (null where
     // it does not, or has none); valid until the track's timing next changes.
     virtual const std::vector<double>* HeldDurationParameters(bool /*defaults*/) { return nullptr; }
+    // The user's timing GetDurationParameters copies, as a list the track never changes
+    // once handed out (null where the track does not hold it so).
+    virtual std::shared_ptr<const std::vector<double>> SharedDurationParameters() { return nullptr; }
     virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;
     virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
     // What one edit's timing record leaves to the next edit's; null where the track keeps

@@ -69,7 +69,9 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
 
 const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std::vector<double>& seconds) {
     const uint64_t revision = tempo.GetMapRevision();
-    ConvertKeepingEnds(seconds, held && revision == mapRevision, keptSeconds, keptTicks,
+    const bool keptHeld = held && !out && revision == mapRevision;
+    out = false;
+    ConvertKeepingEnds(seconds, keptHeld, keptSeconds, keptTicks,
                        [&tempo](const std::vector<double>& between, std::vector<double>::iterator out) {
                            std::vector<int> clocks;
                            tempo.SecondsToClockEach(between, clocks);
@@ -78,6 +80,20 @@ const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std
     mapRevision = revision;
     held = true;
     return keptTicks;
+}
+
+KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::vector<double>& seconds) {
+    Convert(tempo, seconds);
+    out = true;
+    return {std::move(keptTicks), ++lends};
+}
+
+void KeptTicks::GiveBack(Lent& lent) {
+    if (out && lent.lend == lends) {
+        keptTicks = std::move(lent.ticks);
+        out = false;
+    }
+    lent = Lent();
 }
 
 const std::vector<double>& KeptSeconds::Convert(const TempoTrack& tempo, const std::vector<int>& ticks) {

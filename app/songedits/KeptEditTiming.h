@@ -24,8 +24,20 @@ class KeptTicks {
 public:
     const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<double>& seconds);
 
+    // Converted ticks handed to a caller who needs them a while, then gives them back to
+    // be kept for the next list: no copy either way. A list converted while they are
+    // out is converted whole, and ticks given back after it are dropped.
+    struct Lent {
+        std::vector<double> ticks;
+        uint64_t lend = 0;
+    };
+    Lent Lend(const TempoTrack& tempo, const std::vector<double>& seconds);
+    void GiveBack(Lent& lent);
+
 private:
     bool held = false;
+    bool out = false;
+    uint64_t lends = 0;
     uint64_t mapRevision = 0;
     std::vector<double> keptSeconds;
     std::vector<double> keptTicks;

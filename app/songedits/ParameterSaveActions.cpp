@@ -124,37 +124,50 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     KeptEditTiming* kept = track.GetKeptEditTiming();
     std::vector<double> copiedDefaults;
     const std::vector<double>& defaults = TimingNow(track, true, copiedDefaults);
-    track.GetDurationParameters(savedTiming, false);
-    if (kept != nullptr) {
-        savedTicks = TakeValues(kept);
-        const std::vector<double>& ticks = kept->currentTicks.Convert(tempo, savedTiming);
-        savedTicks.assign(ticks.begin(), ticks.end());
-    } else {
-        savedTicks = ToTicks(tempo, savedTiming, nullptr);
+    savedTiming = track.SharedDurationParameters();
+    if (savedTiming == nullptr) {
+        auto copied = std::make_shared<std::vector<double>>();
+        track.GetDurationParameters(*copied, false);
+        savedTiming = std::move(copied);
     }
-    size = UnitsForBytes(Bytes(savedTiming.size() + savedTicks.size()) + 64);
-    if (defaults.size() != savedTicks.size()) return;
+    const std::vector<double>& saved = *savedTiming;
+    if (kept != nullptr)
+        savedTicks = kept->currentTicks.Lend(tempo, saved);
+    else
+        savedTicks.ticks = ToTicks(tempo, saved, nullptr);
+    const std::vector<double>& ticks = savedTicks.ticks;
+    size = UnitsForBytes(Bytes(saved.size() + ticks.size()) + 64);
+    if (defaults.size() != ticks.size()) {
+        // Nothing is carried over: the ticks go back at once.
+        GiveTicksBack();
+        return;
+    }
 
     // Timing the user never changed is its defaults: the same bits give the same ticks, so
     // no value is offset from its default.
-    unadjusted = SameBitRuns::Same(defaults, savedTiming);
-    offsets = TakeValues(kept);
-    if (unadjusted) {
-        offsets.assign(defaults.size(), 0.0);
-    } else {
+    unadjusted = SameBitRuns::Same(defaults, saved);
+    if (!unadjusted) {
+        offsets = TakeValues(kept);
         std::vector<double> ownDefaultTicks;
         const std::vector<double>& defaultTicks = kept != nullptr
                                                       ? kept->defaultTicks.Convert(tempo, defaults)
                                                       : (ownDefaultTicks = ToTicks(tempo, defaults, nullptr));
         offsets.resize(defaults.size());
-        for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = savedTicks[i] - defaultTicks[i];
+        for (size_t i = 0; i < defaults.size(); ++i) offsets[i] = ticks[i] - defaultTicks[i];
     }
     oldSegments = SegmentsNow(track, kept);
     if (oldSegments == nullptr) oldSegments = std::make_shared<const std::vector<PhonemeSegment>>();
     const NoteTrack& notes = track.GetScore().noteTrack;
-    size = UnitsForBytes(64 + Bytes(savedTiming.size() + savedTicks.size()) + SegmentBytes(*oldSegments) +
-                         Bytes(offsets.size()));
+    // Counted with the offsets as if held, so that as many undo steps are kept either way.
+    size = UnitsForBytes(64 + Bytes(saved.size() + ticks.size()) + SegmentBytes(*oldSegments) + Bytes(defaults.size()));
     tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
+}
+
+void DurationParameterSave::GiveTicksBack() {
+    if (KeptEditTiming* kept = track.GetKeptEditTiming())
+        kept->currentTicks.GiveBack(savedTicks);
+    else
+        savedTicks = KeptTicks::Lent();
 }
 
 bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
@@ -185,7 +198,7 @@ bool DurationParameterSave::perform() {
     if (tracker == nullptr && matchedAhead == nullptr) {
         if (carried.Empty()) return true;
         std::vector<double> carriedTiming;
-        carried.Rebuild(savedTiming, carriedTiming);
+        carried.Rebuild(*savedTiming, carriedTiming);
         return track.SetDurationParametersFromTree(carriedTiming);
     }
 
@@ -199,9 +212,8 @@ bool DurationParameterSave::perform() {
     // carry-over read goes now.
     match.reset();
     oldSegments.reset();
-    KeptEditTiming* kept = track.GetKeptEditTiming();
-    GiveValues(kept, savedTicks);
-    GiveValues(kept, offsets);
+    GiveTicksBack();
+    GiveValues(track.GetKeptEditTiming(), offsets);
     return carried;
 }
 
@@ -225,8 +237,10 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
         if (k < 0 || static_cast<size_t>(k) >= oldSegments->size()) continue;
         const PhonemeSegment& old = (*oldSegments)[static_cast<size_t>(k)];
         // Without an offset anywhere, a segment of as many values as its old one carries none.
-        if (unadjusted && old.end - old.first == newSegments[n].end - newSegments[n].first) continue;
-        CarryOverTiming(old, newSegments[n], savedTicks, newDefaultTicks, offsets, newOffsets);
+        if (!unadjusted)
+            CarryOverTiming(old, newSegments[n], savedTicks.ticks, newDefaultTicks, offsets, newOffsets);
+        else if (old.end - old.first != newSegments[n].end - newSegments[n].first)
+            StretchTiming(old, newSegments[n], savedTicks.ticks, newDefaultTicks, newOffsets);
     }
     std::vector<int> carriedTicks = kept != nullptr ? kept->spareTicks.Take() : std::vector<int>();
     carriedTicks.resize(newDefaults.size());
@@ -249,14 +263,14 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
         tempo.ClockToSecondsEach(carriedTicks, carriedTiming);
         for (size_t i = 0; i < carriedTiming.size(); ++i) carriedTiming[i] = snapped(i, carriedTiming[i]);
     }
-    carried.Hold(savedTiming, carriedTiming);
+    carried.Hold(*savedTiming, carriedTiming);
     const bool set = carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
     GiveValues(kept, carriedTiming);
     return set;
 }
 
 bool DurationParameterSave::undo() {
-    return track.RestoreDurationParameters(savedTiming);
+    return track.RestoreDurationParameters(*savedTiming);
 }
 
 FrameParameterSave::FrameParameterSave(ITrackAdjustments& trackToUse, int kindToUse, int modeToUse)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/songedits/ChangedTimingSpan.h"
+#include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/PhonemeSegments.h"
 
 namespace cantelo {
@@ -63,6 +64,8 @@ private:
     bool MatchInto(PhonemeMatch& match);
     // The first perform's carry-over of the timing onto the matched new segments.
     bool CarryOver(const PhonemeMatch& match);
+    // The lent ticks back to the track's kept ones, once nothing reads them.
+    void GiveTicksBack();
 
     ITrackAdjustments& track;
     int mode;
@@ -72,11 +75,14 @@ private:
     // Shared with the track's next edit, which starts from the segments this one left.
     // This and the ticks and offsets are read by the first perform only.
     std::shared_ptr<const std::vector<PhonemeSegment>> oldSegments;
+    // Of each saved value from its default; not held where every one is zero.
     std::vector<double> offsets;
     // The saved timing was the defaults bit for bit: every offset is zero.
     bool unadjusted = false;
-    std::vector<double> savedTiming;
-    std::vector<double> savedTicks;
+    // The track's own list, which it never changes once shared.
+    std::shared_ptr<const std::vector<double>> savedTiming;
+    // Lent by the track's kept ticks where it keeps them.
+    KeptTicks::Lent savedTicks;
     // What the first perform carried, held as the span it changed of the saved timing.
     ChangedTimingSpan carried;
     int size = 1;

@@ -140,6 +140,17 @@ void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& new
         }
         return;
     }
+    StretchTiming(o, n, savedTicks, newDefaultTicks, newOffsets);
+}
+
+void StretchTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,
+                   const std::vector<double>& savedTicks, const std::vector<double>& newDefaultTicks,
+                   std::vector<double>& newOffsets) {
+    const PhonemeSegment& o = oldSegment;
+    const PhonemeSegment& n = newSegment;
+    if (o.first < 0 || n.first < 0 || o.end <= o.first || n.end <= n.first) return;
+    if (static_cast<size_t>(o.end) > savedTicks.size() || static_cast<size_t>(n.end) > newOffsets.size()) return;
+    if (newDefaultTicks.size() != newOffsets.size()) return;
     const auto tickAt = [](const std::vector<double>& ticks, int index) {
         return index < 0 ? 0.0 : ticks[static_cast<size_t>(index)];
     };

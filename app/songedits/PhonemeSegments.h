@@ -73,5 +73,10 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,
                      const std::vector<double>& savedTicks, const std::vector<double>& newDefaultTicks,
                      const std::vector<double>& offsets, std::vector<double>& newOffsets);
+// Of those, a new segment of another number of values than its old one: its values
+// are stretched over the old segment's saved span (offsets are not read).
+void StretchTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,
+                   const std::vector<double>& savedTicks, const std::vector<double>& newDefaultTicks,
+                   std::vector<double>& newOffsets);
 
 }  // namespace cantelo

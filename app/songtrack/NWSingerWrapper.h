@@ -198,6 +198,7 @@ public:
 
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
     const std::vector<double>* HeldDurationParameters(bool defaults) override;
+    std::shared_ptr<const std::vector<double>> SharedDurationParameters() override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
     const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeLabels; }
     uint64_t DurationLabelsRevision() const override { return phonemeLabelsRevision; }

@@ -37,6 +37,12 @@ const std::vector<double>* NWSingerWrapper::HeldDurationParameters(bool defaults
     return &timings.Held(defaults);
 }
 
+std::shared_ptr<const std::vector<double>> NWSingerWrapper::SharedDurationParameters() {
+    if (!timings.HasDefaults() && !ReadDefaultDurationParameters())
+        return std::make_shared<const std::vector<double>>();
+    return timings.Share();
+}
+
 bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& values) {
     return ApplyDurationParameters(values, false);
 }

@@ -23,33 +23,47 @@ void TrackTimings::Get(std::vector<double>& out, bool defaultsWanted) {
     out = Held(defaultsWanted);
 }
 
+std::vector<double>& TrackTimings::Writable(bool keepValues) {
+    if (current.use_count() > 1)
+        current =
+            keepValues ? std::make_shared<std::vector<double>>(*current) : std::make_shared<std::vector<double>>();
+    return *current;
+}
+
 const std::vector<double>& TrackTimings::Held(bool defaultsWanted) {
     if (defaultsWanted) return defaults;
-    if (current.size() != defaults.size()) current = defaults;
+    if (current->size() != defaults.size()) Writable(false) = defaults;
+    return *current;
+}
+
+std::shared_ptr<const std::vector<double>> TrackTimings::Share() {
+    Held(false);
     return current;
 }
 
 void TrackTimings::DecodeSaved(const juce::ValueTree& timing) {
-    DecodeTimingDifferences(timing, defaults, current);
+    DecodeTimingDifferences(timing, defaults, Writable(true));
 }
 
 bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefore) {
     // The current timing set again is spaced from a copy: the spacing writes into it.
-    if (&values == &current) {
+    if (&values == current.get()) {
         const std::vector<double> again = values;
         return SetCurrent(again, asHeldBefore);
     }
     const bool asItStood =
         asHeldBefore && values.size() == defaults.size() && TimingSpacing::IsSpaced(values, defaults);
+    // Every way of setting writes the whole list.
+    std::vector<double>& timing = Writable(false);
     if (asItStood) {
-        current = values;
+        timing = values;
     } else if (keepsSpacing) {
-        if (!spacing.Space(values, defaults, current)) return false;
+        if (!spacing.Space(values, defaults, timing)) return false;
     } else {
-        current = values;
-        if (!TimingSpacing::SnapAndSpace(current, defaults)) return false;
+        timing = values;
+        if (!TimingSpacing::SnapAndSpace(timing, defaults)) return false;
     }
-    return singer.SetParameter(kTimingKind, current) == 0;
+    return singer.SetParameter(kTimingKind, timing) == 0;
 }
 
 void TrackTimings::KeepSpacing(bool keep) {
@@ -59,7 +73,7 @@ void TrackTimings::KeepSpacing(bool keep) {
 
 void TrackTimings::Clear() {
     defaults.clear();
-    current.clear();
+    Writable(false).clear();
 }
 
 }  // namespace cantelo

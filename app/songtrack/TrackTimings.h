@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <memory>
 #include <vector>
 
 #include "app/songedits/TimingSpacing.h"
@@ -23,8 +24,11 @@ public:
     void Get(std::vector<double>& out, bool defaultsWanted);
     // What Get copies.
     const std::vector<double>& Held(bool defaultsWanted);
+    // The user's timing as Held gives it, as a list never changed once handed out: a
+    // later change writes a list of its own, so the caller may keep this one.
+    std::shared_ptr<const std::vector<double>> Share();
     const std::vector<double>& GetDefaults() const { return defaults; }
-    const std::vector<double>& GetCurrent() const { return current; }
+    const std::vector<double>& GetCurrent() const { return *current; }
     // A saved track's timing, kept as differences from the defaults, becomes the user's.
     void DecodeSaved(const juce::ValueTree& timing);
     // The user's timing into the engine, snapped to and spaced against the defaults
@@ -38,8 +42,12 @@ public:
 private:
     ISingerEngine& singer;
     const juce::CriticalSection& lock;
+    // The user's timing to write: a list of its own where the held one is shared,
+    // holding what the held one did where keepValues says so.
+    std::vector<double>& Writable(bool keepValues);
+
     std::vector<double> defaults;
-    std::vector<double> current;
+    std::shared_ptr<std::vector<double>> current = std::make_shared<std::vector<double>>();
     bool keepsSpacing = true;
     KeptSpacing spacing;
 };

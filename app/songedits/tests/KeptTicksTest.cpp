@@ -2,6 +2,7 @@
 // value, what converting the whole list gives, list after list.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/document/TempoTrack.h"
@@ -78,6 +79,56 @@ TEST(KeptTicks, EachListConvertsAsAWholeConversionOfItConvertsBothWays) {
         EXPECT_EQ(kept.Convert(tempo, c.before), WholeConversion(tempo, c.before)) << c.what << ", back";
         EXPECT_EQ(keptBack.Convert(tempo, TicksOf(c.before)), WholeConversion(tempo, TicksOf(c.before)))
             << c.what << ", back";
+    }
+}
+
+// The ticks lent to an undo record while an edit runs are the list's conversion; given
+// back, they are kept only where nothing was converted while they were out, and every
+// list after converts as a whole conversion of it does.
+TEST(KeptTicks, LentTicksComeBackOnlyWhereNothingWasConvertedWhileTheyWereOut) {
+    const std::vector<double> a = Times(200, 0.017);
+    const std::vector<double> b = Times(200, 0.013);
+    std::vector<double> c = b;
+    c[101] += 0.3;
+    // Steps: L lends a list, G gives back the lent one of that letter's lend, C converts.
+    struct Step {
+        char what;
+        const std::vector<double>* list;
+        int lend;  // which lend G gives back
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"lent, given back, then a list that shares most of it", {{'L', &b, 0}, {'G', nullptr, 0}, {'C', &c, 0}}},
+        {"a list converted while the ticks are out, then they come back",
+         {{'L', &a, 0}, {'C', &b, 0}, {'G', nullptr, 0}, {'C', &c, 0}}},
+        {"a second lend while the first is out, the first comes back first",
+         {{'L', &a, 0}, {'L', &b, 0}, {'G', nullptr, 0}, {'C', &c, 0}, {'G', nullptr, 1}, {'C', &a, 0}}},
+        {"a second lend while the first is out, the second comes back first",
+         {{'L', &a, 0}, {'L', &b, 0}, {'G', nullptr, 1}, {'G', nullptr, 0}, {'C', &c, 0}}},
+        {"lent twice over, given back in between",
+         {{'L', &b, 0}, {'G', nullptr, 0}, {'L', &c, 0}, {'G', nullptr, 1}, {'C', &b, 0}}},
+    };
+    for (const Case& k : cases) {
+        TempoTrack tempo;
+        tempo.Add(TempoTrack::MakeEvent(0, 120.0), nullptr);
+        KeptTicks kept;
+        std::vector<KeptTicks::Lent> lent;
+        int step = 0;
+        for (const Step& s : k.steps) {
+            const std::string where = std::string(k.what) + ", step " + std::to_string(step++);
+            if (s.what == 'L') {
+                lent.push_back(kept.Lend(tempo, *s.list));
+                EXPECT_EQ(lent.back().ticks, WholeConversion(tempo, *s.list)) << where;
+            } else if (s.what == 'G') {
+                kept.GiveBack(lent[static_cast<size_t>(s.lend)]);
+                EXPECT_TRUE(lent[static_cast<size_t>(s.lend)].ticks.empty()) << where;
+            } else {
+                EXPECT_EQ(kept.Convert(tempo, *s.list), WholeConversion(tempo, *s.list)) << where;
+            }
+        }
     }
 }
 

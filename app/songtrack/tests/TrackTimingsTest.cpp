@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/songedits/SongTrackCurves.h"
@@ -101,15 +103,25 @@ TEST(TrackTimings, DefaultsWhoseStatesShareAnEndAreTakenAsTheyStandAndKeepTheirG
         {"the defaults themselves", onTheBeat, false, true, onTheBeat},
         {"put back as held", onTheBeat, true, true, onTheBeat},
         {"a small move put back as held",
-         {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.203, 0.3, 0.4, 0.5}, true, true,
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.203, 0.3, 0.4, 0.5},
+         true,
+         true,
          {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.203, 0.3, 0.4, 0.5}},
-        {"a later value moved", {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.25, 0.3, 0.4, 0.5}, false, true,
+        {"a later value moved",
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.25, 0.3, 0.4, 0.5},
+         false,
+         true,
          {0.005, 0.005, 0.005, 0.005, 0.005, 0.1, 0.25, 0.3, 0.4, 0.5}},
         {"the vowel's first state dragged onto the consonant",
-         {0.005, 0.005, 0.005, 0.005, 0.005, 0.006, 0.2, 0.3, 0.4, 0.5}, false, true,
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.006, 0.2, 0.3, 0.4, 0.5},
+         false,
+         true,
          {0.005, 0.005, 0.005, 0.005, 0.005, 0.01, 0.2, 0.3, 0.4, 0.5}},
-        {"a consonant state before the song's first frame", {0.0, 0.005, 0.005, 0.005, 0.005, 0.1, 0.2, 0.3, 0.4, 0.5},
-         false, true, onTheBeat},
+        {"a consonant state before the song's first frame",
+         {0.0, 0.005, 0.005, 0.005, 0.005, 0.1, 0.2, 0.3, 0.4, 0.5},
+         false,
+         true,
+         onTheBeat},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +139,59 @@ TEST(TrackTimings, DefaultsThatRunBackwardsWhereAValueMustMoveAreRefused) {
     f.engine.own = {0.1, 0.2, 0.15, 0.4, 0.5};
     ASSERT_TRUE(f.timings.ReadDefaults());
     EXPECT_FALSE(f.timings.SetCurrent({0.1, 0.2, 0.1, 0.4, 0.5}, false));
+}
+
+// An undo record keeps the user's timing as the track shares it: whatever the track
+// does to its timing afterwards, the shared list stays as it was, and the track's own
+// list is what that change alone makes of it.
+TEST(TrackTimings, ASharedTimingStaysAsItWasWhateverTheTrackDoesAfter) {
+    const std::vector<double> userTiming{0.1, 0.25, 0.3, 0.4, 0.5};
+    struct Case {
+        const char* what;
+        std::function<void(TrackTimings&)> change;
+        std::vector<double> after;
+    };
+    const Case cases[] = {
+        {"set by an edit",
+         [](TrackTimings& t) {
+             t.SetCurrent({0.1, 0.2, 0.35, 0.4, 0.5}, false);
+         },
+         {0.1, 0.2, 0.35, 0.4, 0.5}},
+        {"put back as held",
+         [](TrackTimings& t) {
+             t.SetCurrent({0.1, 0.2, 0.3, 0.45, 0.5}, true);
+         },
+         {0.1, 0.2, 0.3, 0.45, 0.5}},
+        {"set again as it stands", [](TrackTimings& t) { t.SetCurrent(t.GetCurrent(), false); }, userTiming},
+        {"decoded from a save",
+         [](TrackTimings& t) {
+             t.DecodeSaved(EncodeTimingDifferences(kEngineTiming, {0.12, 0.2, 0.3, 0.4, 0.5}));
+         },
+         {0.12, 0.2, 0.3, 0.4, 0.5}},
+        {"a save that does not fit leaves it",
+         [](TrackTimings& t) {
+             t.DecodeSaved(EncodeTimingDifferences({0.1, 0.2}, {0.1, 0.2}));
+         },
+         userTiming},
+        {"cleared", [](TrackTimings& t) { t.Clear(); }, {}},
+    };
+    for (const Case& c : cases) {
+        TimingsFixture f;
+        ASSERT_TRUE(f.timings.ReadDefaults());
+        ASSERT_TRUE(f.timings.SetCurrent(userTiming, true));
+        const std::shared_ptr<const std::vector<double>> shared = f.timings.Share();
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(*shared, userTiming) << c.what;
+        c.change(f.timings);
+        EXPECT_EQ(*shared, userTiming) << c.what;
+        EXPECT_EQ(f.timings.GetCurrent(), c.after) << c.what;
+        // A list shared before any user timing is the defaults.
+        TimingsFixture fresh;
+        ASSERT_TRUE(fresh.timings.ReadDefaults());
+        const auto defaults = fresh.timings.Share();
+        c.change(fresh.timings);
+        EXPECT_EQ(*defaults, kEngineTiming) << c.what;
+    }
 }
 
 }  // namespace cantelo
