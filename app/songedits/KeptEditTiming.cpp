@@ -1,6 +1,7 @@
 #include "app/songedits/KeptEditTiming.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -107,6 +108,24 @@ const std::vector<double>& KeptSeconds::Convert(const TempoTrack& tempo, const s
     mapRevision = revision;
     held = true;
     return keptSeconds;
+}
+
+const std::vector<double>& KeptCarriedDefaults::Convert(const TempoTrack& tempo, const std::vector<double>& defaults,
+                                                        double snap) {
+    const uint64_t revision = tempo.GetMapRevision();
+    ConvertKeepingEnds(defaults, held && revision == mapRevision && snap == keptSnap, keptDefaults, keptTimes,
+                       [&tempo, snap](const std::vector<double>& between, std::vector<double>::iterator out) {
+                           std::vector<int> clocks;
+                           tempo.SecondsToClockEach(between, clocks);
+                           std::vector<double> seconds;
+                           tempo.ClockToSecondsEach(clocks, seconds);
+                           for (size_t i = 0; i < between.size(); ++i, ++out)
+                               *out = std::abs(seconds[i] - between[i]) < snap ? between[i] : seconds[i];
+                       });
+    mapRevision = revision;
+    keptSnap = snap;
+    held = true;
+    return keptTimes;
 }
 
 void KeptEditTiming::Forget() {

@@ -55,6 +55,21 @@ private:
     std::vector<double> keptSeconds;
 };
 
+// The times defaults are carried over as where no value is offset: each default's ticks
+// back in seconds, a time within `snap` of its default being the default. Kept as
+// KeptTicks keeps its ticks: each value comes out as its own round trip gives it.
+class KeptCarriedDefaults {
+public:
+    const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<double>& defaults, double snap);
+
+private:
+    bool held = false;
+    uint64_t mapRevision = 0;
+    double keptSnap = 0.0;
+    std::vector<double> keptDefaults;
+    std::vector<double> keptTimes;
+};
+
 // What one score edit's timing record leaves to the next edit of the same track: the
 // ticks of the default and of the user's timing, the times of the timing it carried, and
 // the last cut of the labels into phoneme segments with the notes it was cut from.
@@ -76,6 +91,7 @@ public:
     KeptTicks defaultTicks;
     KeptTicks currentTicks;
     KeptSeconds carriedSeconds;
+    KeptCarriedDefaults carriedDefaults;
     // The timing-long lists a record reads only while it carries the timing over.
     SpareLists<double> spareValues;
     SpareLists<int> spareTicks;

@@ -2,6 +2,8 @@
 // value, what converting the whole list gives, list after list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -25,9 +27,9 @@ std::vector<double> WholeConversion(const TempoTrack& tempo, const std::vector<i
 }
 
 // Ticks as many as the times, to try the conversion the other way on the same lists.
-std::vector<int> TicksOf(const std::vector<double>& times) {
+std::vector<int> TicksOf(const std::vector<double>& times, double scale = 1000.0) {
     std::vector<int> ticks;
-    for (double t : times) ticks.push_back(static_cast<int>(t * 1000.0));
+    for (double t : times) ticks.push_back(static_cast<int>(t * scale));
     return ticks;
 }
 
@@ -37,7 +39,56 @@ std::vector<double> Times(int count, double step, double from = 0.0) {
     return times;
 }
 
+std::vector<double> WholeRoundTrip(const TempoTrack& tempo, const std::vector<double>& defaults, double snap) {
+    const std::vector<double> seconds = WholeConversion(tempo, TicksOf(WholeConversion(tempo, defaults), 1.0));
+    std::vector<double> carried;
+    for (size_t i = 0; i < defaults.size(); ++i)
+        carried.push_back(std::abs(seconds[i] - defaults[i]) < snap ? defaults[i] : seconds[i]);
+    return carried;
+}
+
 }  // namespace
+
+// On a tempo so slow that half a tick is more than the snap, some times come back as
+// their ticks' and some snap to their defaults.
+TEST(KeptCarriedDefaults, EachListComesBackAsAWholeRoundTripOfItGives) {
+    struct Case {
+        const char* what;
+        std::vector<double> before;
+        std::vector<double> after;
+        bool tempoChangesBetween;
+        double snapAfter;
+    };
+    constexpr double kSnap = 0.001;
+    std::vector<double> changed = Times(200, 0.0131);
+    changed[97] += 0.2;
+    changed[98] += 0.2;
+    std::vector<double> inserted = Times(200, 0.0131);
+    inserted.insert(inserted.begin() + 50, {0.6511, 0.6523, 0.6537});
+    std::vector<double> removed = Times(200, 0.0131);
+    removed.erase(removed.begin() + 120, removed.begin() + 125);
+    const Case cases[] = {
+        {"the same list", Times(200, 0.0131), Times(200, 0.0131), false, kSnap},
+        {"values changed in the middle", Times(200, 0.0131), changed, false, kSnap},
+        {"values inserted", Times(200, 0.0131), inserted, false, kSnap},
+        {"values removed", Times(200, 0.0131), removed, false, kSnap},
+        {"nothing in common", Times(200, 0.0131), Times(200, 0.0173, 0.001), false, kSnap},
+        {"the same list under another tempo", Times(200, 0.0131), Times(200, 0.0131), true, kSnap},
+        {"the same list with another snap", Times(200, 0.0131), Times(200, 0.0131), false, 0.02},
+        {"an empty list", Times(200, 0.0131), {}, false, kSnap},
+    };
+    for (const Case& c : cases) {
+        TempoTrack tempo;
+        tempo.Add(TempoTrack::MakeEvent(0, TempoTrack::kSlowestTempo), nullptr);
+        KeptCarriedDefaults kept;
+        const std::vector<double> first = WholeRoundTrip(tempo, c.before, kSnap);
+        EXPECT_EQ(kept.Convert(tempo, c.before, kSnap), first) << c.what;
+        EXPECT_NE(first, c.before) << c.what << ": every time snapped";
+        if (c.tempoChangesBetween) tempo.Add(TempoTrack::MakeEvent(240, 27.0), nullptr);
+        EXPECT_EQ(kept.Convert(tempo, c.after, c.snapAfter), WholeRoundTrip(tempo, c.after, c.snapAfter)) << c.what;
+        EXPECT_EQ(kept.Convert(tempo, c.before, kSnap), WholeRoundTrip(tempo, c.before, kSnap)) << c.what << ", back";
+    }
+}
 
 TEST(KeptTicks, EachListConvertsAsAWholeConversionOfItConvertsBothWays) {
     struct Case {
