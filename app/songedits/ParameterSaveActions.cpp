@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -101,7 +102,8 @@ int64_t SegmentBytes(const std::vector<PhonemeSegment>& segments) {
 
 DurationParameterSave::NoteChangeTracker::NoteChangeTracker(juce::ValueTree noteTrackTree, int noteCount)
     : tree(std::move(noteTrackTree)) {
-    for (int i = 0; i < noteCount; ++i) origins.push_back(i);
+    origins.resize(static_cast<size_t>(std::max(noteCount, 0)));
+    std::iota(origins.begin(), origins.end(), 0);
     tree.addListener(this);
 }
 

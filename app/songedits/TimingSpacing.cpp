@@ -167,8 +167,15 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
         start = lowest;
     }
 
-    timing.resize(count);
-    std::copy(keptSpaced.begin(), keptSpaced.begin() + static_cast<std::ptrdiff_t>(start), timing.begin());
+    // As long as the last: the last spacing copied whole holds its unchanged end in place
+    // already, and the walk writes each value it reaches before reading it.
+    const bool sameCount = count == keptCount;
+    if (sameCount) {
+        timing.assign(keptSpaced.begin(), keptSpaced.end());
+    } else {
+        timing.resize(count);
+        std::copy(keptSpaced.begin(), keptSpaced.begin() + static_cast<std::ptrdiff_t>(start), timing.begin());
+    }
     const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(keptCount);
     const size_t sameFrom = count - suffix;
     const auto then = [shift](size_t now) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(now) - shift); };
@@ -194,8 +201,9 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
     if (end < count) {
         const size_t thenEnd = then(end);
         sameAtEnd = count - end;
-        std::copy(keptSpaced.begin() + static_cast<std::ptrdiff_t>(thenEnd), keptSpaced.end(),
-                  timing.begin() + static_cast<std::ptrdiff_t>(end));
+        if (!sameCount)
+            std::copy(keptSpaced.begin() + static_cast<std::ptrdiff_t>(thenEnd), keptSpaced.end(),
+                      timing.begin() + static_cast<std::ptrdiff_t>(end));
         for (const Reach& r : reaches)
             if (r.lowest >= thenEnd)
                 now.push_back({static_cast<size_t>(static_cast<std::ptrdiff_t>(r.lowest) + shift),
