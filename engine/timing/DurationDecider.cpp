@@ -214,15 +214,38 @@ bool DurationDecider::ReadWholeSong(SongReading& reading) {
     songWide.speedPerPhoneme = voiceSpeed_.HasList();
     now.Finish(songWide, ++lastReading_);
     reading.id = lastReading_;
-    uint64_t compared = 0;
-    for (const SongDurationRows& rows : songReadings_) {
-        if (&rows == &now || rows.Id() == 0) continue;
-        SameEnds& same = reading.same[compared++];
-        same.reading = rows.Id();
-        now.CountSameEnds(rows, same.atStart, same.atEnd);
-    }
+    CompareWithEarlierReadings(now, reading);
     wholeSong_ = true;
     return true;
+}
+
+// Newest first: the phonemes that now reads as a newer reading did, and that
+// reading remembers reading as an older one did, are not compared again.
+void DurationDecider::CompareWithEarlierReadings(SongDurationRows& now, SongReading& reading) const {
+    static_assert(kComparedReadings <= SongDurationRows::kRememberedReadings, "every comparison is remembered");
+    const SongDurationRows* earlier[kComparedReadings] = {};
+    uint64_t count = 0;
+    for (const SongDurationRows& rows : songReadings_) {
+        if (&rows != &now && rows.Id() != 0 && count < kComparedReadings) earlier[count++] = &rows;
+    }
+    std::sort(earlier, earlier + count,
+              [](const SongDurationRows* a, const SongDurationRows* b) { return a->Id() > b->Id(); });
+    for (uint64_t c = 0; c < count; ++c) {
+        const SongDurationRows& rows = *earlier[c];
+        uint64_t knownAtStart = 0;
+        uint64_t knownAtEnd = 0;
+        for (uint64_t d = 0; d < c; ++d) {
+            uint64_t atStart = 0;
+            uint64_t atEnd = 0;
+            if (!earlier[d]->RememberedSameEnds(rows.Id(), atStart, atEnd)) continue;
+            knownAtStart = std::max(knownAtStart, std::min(atStart, reading.same[d].atStart));
+            knownAtEnd = std::max(knownAtEnd, std::min(atEnd, reading.same[d].atEnd));
+        }
+        SameEnds& same = reading.same[c];
+        same.reading = rows.Id();
+        now.CountSameEnds(rows, same.atStart, same.atEnd, knownAtStart, knownAtEnd);
+        now.RememberSameEnds(rows.Id(), same.atStart, same.atEnd);
+    }
 }
 
 bool DurationDecider::ReadSongRows(const ILabel& label, SongDurationRows& rows) {

@@ -83,6 +83,7 @@ public:
 private:
     bool ReadStatistics(uint64_t firstPhoneme, uint64_t phonemes);
     bool ReadSongRows(const ILabel& label, SongDurationRows& rows);
+    void CompareWithEarlierReadings(SongDurationRows& now, SongReading& reading) const;
     void InitialiseRecords(uint64_t phonemes);
     // Phonemes [first, end) of the records.
     void LetAllButLongestStateSkip(uint64_t first, uint64_t end);

@@ -1,5 +1,6 @@
 #include "engine/timing/KeptGaps.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/timing/ITimingDecider.h"
@@ -8,6 +9,9 @@ namespace nwsinger2 {
 
 void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint64_t statesPerPhoneme,
                      const IDurationDecider::SongReading& reading, uint64_t roomlessPhonemes) {
+    // A decision whose frames never came is no use.
+    if (framesToKeep_ != kNoFramesToKeep) kept_[framesToKeep_].reading = 0;
+    framesToKeep_ = kNoFramesToKeep;
     recording_ = known.size() == phonemes * statesPerPhoneme + 1 && reading.id != 0;
     statesPerPhoneme_ = statesPerPhoneme;
     roomlessPhonemes_ = roomlessPhonemes;
@@ -21,7 +25,13 @@ void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint
 
 bool KeptGaps::Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uint64_t>& endFrames) {
     if (!recording_ || statesPerPhoneme_ == 0 || to <= from || !IsTarget(target)) return false;
-    for (const Decision& last : kept_) {
+    // Newest first: the decision before this one shares the most with it.
+    const Decision* byAge[kKeptDecisions];
+    for (uint64_t k = 0; k < kKeptDecisions; ++k) byAge[k] = &kept_[k];
+    std::sort(byAge, byAge + kKeptDecisions,
+              [](const Decision* a, const Decision* b) { return a->reading > b->reading; });
+    for (const Decision* kept : byAge) {
+        const Decision& last = *kept;
         if (last.reading == 0) continue;
         for (const IDurationDecider::SameEnds& same : reading_.same) {
             if (same.reading != last.reading || !TakeFrom(last, same, from, to, target, endFrames)) continue;
@@ -56,7 +66,7 @@ bool KeptGaps::TakeFrom(const Decision& last, const IDurationDecider::SameEnds& 
 bool KeptGaps::CopyGap(const Decision& last, uint64_t from, uint64_t to, uint64_t lastFrom, uint64_t target,
                        std::vector<uint64_t>& endFrames) {
     const uint64_t lastTo = lastFrom + (to - from);
-    if (lastTo >= last.targets.size()) return false;
+    if (lastTo >= last.targets.size() || lastTo >= last.frames.size()) return false;
     // The same gap: known where it starts, known nowhere within, the same
     // target where it ends.
     if (last.targets[lastFrom] == kNotKnown || last.targets[lastTo] != target) return false;
@@ -77,16 +87,23 @@ void KeptGaps::Finish(const std::vector<uint64_t>& endFrames) {
     if (!recording_) return;
     recording_ = false;
     if (endFrames.size() != now_.targets.size()) return;
-    Decision* oldest = &kept_[0];
-    for (Decision& decision : kept_) {
-        if (decision.reading < oldest->reading) oldest = &decision;
+    uint64_t oldest = 0;
+    for (uint64_t k = 1; k < kKeptDecisions; ++k) {
+        if (kept_[k].reading < kept_[oldest].reading) oldest = k;
     }
-    std::swap(*oldest, now_);
-    oldest->frames.assign(endFrames.begin(), endFrames.end());
+    std::swap(kept_[oldest], now_);
+    framesToKeep_ = oldest;
+}
+
+void KeptGaps::KeepFrames(std::vector<uint64_t>& endFrames) {
+    if (framesToKeep_ == kNoFramesToKeep) return;
+    kept_[framesToKeep_].frames.swap(endFrames);
+    framesToKeep_ = kNoFramesToKeep;
 }
 
 void KeptGaps::Forget() {
     recording_ = false;
+    framesToKeep_ = kNoFramesToKeep;
     for (Decision& decision : kept_) decision.reading = 0;
 }
 

@@ -35,8 +35,12 @@ public:
     // Records a gap fitted anew; incomplete when it gave fewer frames than
     // it has states.
     void Fitted(uint64_t to, uint64_t target, bool complete);
-    // The decision succeeded with these end frames: later ones take from it.
+    // The decision succeeded with these end frames: later ones take from it
+    // once KeepFrames hands them over.
     void Finish(const std::vector<uint64_t>& endFrames);
+    // Takes the frames of the decision just finished, unchanged since, when
+    // their holder lets them go: endFrames is left with spare room.
+    void KeepFrames(std::vector<uint64_t>& endFrames);
     // Nothing kept, nothing recorded.
     void Forget();
 
@@ -65,7 +69,11 @@ private:
     IDurationDecider::SongReading reading_;
     bool recording_ = false;
     Decision now_;
-    Decision kept_[IDurationDecider::kComparedReadings];
+    static constexpr uint64_t kKeptDecisions = IDurationDecider::kComparedReadings;
+    static constexpr uint64_t kNoFramesToKeep = kKeptDecisions;
+    Decision kept_[kKeptDecisions];
+    // The decision whose frames KeepFrames takes.
+    uint64_t framesToKeep_ = kNoFramesToKeep;
 };
 
 }  // namespace nwsinger2

@@ -25,6 +25,30 @@ void SongDurationRows::Start(uint64_t phonemes, uint64_t stateWidth, bool withPh
     states_.resize(phonemes * stateWidth);
     phonemeRows_.resize(withPhonemeRows ? phonemes * 2 : 0);
     lengths_.resize(withPhonemeRows ? phonemes : 0);
+    for (Remembered& remembered : remembered_) remembered = Remembered();
+}
+
+void SongDurationRows::RememberSameEnds(uint64_t id, uint64_t atStart, uint64_t atEnd) {
+    if (id == 0) return;
+    Remembered* slot = &remembered_[0];
+    for (Remembered& remembered : remembered_) {
+        if (remembered.id == id) {
+            slot = &remembered;
+            break;
+        }
+        if (remembered.id < slot->id) slot = &remembered;
+    }
+    *slot = Remembered{id, atStart, atEnd};
+}
+
+bool SongDurationRows::RememberedSameEnds(uint64_t id, uint64_t& atStart, uint64_t& atEnd) const {
+    for (const Remembered& remembered : remembered_) {
+        if (id == 0 || remembered.id != id) continue;
+        atStart = remembered.atStart;
+        atEnd = remembered.atEnd;
+        return true;
+    }
+    return false;
 }
 
 bool SongDurationRows::SameSongWide(const SongWide& other) const {
@@ -53,13 +77,16 @@ bool SongDurationRows::SamePhonemes(uint64_t first, const SongDurationRows& last
 
 // Whole blocks of phonemes are compared at once, the first block that
 // differs phoneme by phoneme.
-void SongDurationRows::CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd) const {
+void SongDurationRows::CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd,
+                                     uint64_t knownAtStart, uint64_t knownAtEnd) const {
     atStart = 0;
     atEnd = 0;
     if (!usable_ || !last.usable_ || stateWidth_ != last.stateWidth_ || withPhonemeRows_ != last.withPhonemeRows_ ||
         !SameSongWide(last.songWide_))
         return;
     const uint64_t both = std::min(phonemes_, last.phonemes_);
+    atStart = std::min(knownAtStart, both);
+    atEnd = std::min(knownAtEnd, both);
     while (both - atStart >= kComparedBlock && SamePhonemes(atStart, last, atStart, kComparedBlock))
         atStart += kComparedBlock;
     while (atStart < both && SamePhoneme(atStart, last, atStart)) ++atStart;

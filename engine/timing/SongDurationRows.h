@@ -45,11 +45,28 @@ public:
     uint64_t Id() const { return usable_ ? id_ : 0; }
 
     // The phonemes at the start and at the end that read what they read in
-    // last; none when either is unusable or anything song-wide differs.
-    void CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd) const;
+    // last; none when either is unusable or anything song-wide differs. The
+    // first knownAtStart and the last knownAtEnd phonemes are taken as the
+    // same unread (what two comparisons through a reading in between found).
+    void CountSameEnds(const SongDurationRows& last, uint64_t& atStart, uint64_t& atEnd, uint64_t knownAtStart = 0,
+                       uint64_t knownAtEnd = 0) const;
+
+    // What this reading's comparisons found against earlier readings, by
+    // their ids, so that a later reading compared with both need not compare
+    // again the phonemes the two comparisons found alike.
+    void RememberSameEnds(uint64_t id, uint64_t atStart, uint64_t atEnd);
+    // False when nothing is remembered against the reading of that id.
+    bool RememberedSameEnds(uint64_t id, uint64_t& atStart, uint64_t& atEnd) const;
+    static constexpr uint64_t kRememberedReadings = 2;
 
 private:
     static constexpr uint64_t kComparedBlock = 64;
+
+    struct Remembered {
+        uint64_t id = 0;
+        uint64_t atStart = 0;
+        uint64_t atEnd = 0;
+    };
 
     bool SamePhonemes(uint64_t first, const SongDurationRows& last, uint64_t lastFirst, uint64_t count) const;
     bool SamePhoneme(uint64_t phoneme, const SongDurationRows& last, uint64_t lastPhoneme) const;
@@ -64,6 +81,7 @@ private:
     std::vector<double> phonemeRows_;
     std::vector<double> lengths_;
     SongWide songWide_;
+    Remembered remembered_[kRememberedReadings];
 };
 
 }  // namespace nwsinger2

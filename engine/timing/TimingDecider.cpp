@@ -13,6 +13,12 @@ namespace {
 
 constexpr uint64_t kNotDecided = ITimingDecider::kNotDecided;
 
+bool NoneKnown(const uint64_t* frames, uint64_t count) {
+    uint64_t all = kNotDecided;
+    for (uint64_t k = 0; k < count; ++k) all &= frames[k];
+    return all == kNotDecided;
+}
+
 }  // namespace
 
 TimingDecider::TimingDecider(IDurationDecider* durationDecider, uint64_t statesPerPhoneme, bool allowSkippingState,
@@ -215,12 +221,19 @@ uint64_t TimingDecider::CountRoomlessPhonemes(const std::vector<uint64_t>& endFr
 // never run backwards. endFrames has no leading 0 here: entry i ends state i.
 void TimingDecider::EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const {
     const uint64_t phonemes = label.GetSize();
+    const uint64_t n = statesPerPhoneme_;
     uint64_t lowest = 0;
     uint64_t i = 0;
     for (uint64_t j = 0; j < phonemes && i < endFrames.size(); ++j) {
         bool skipping = allowSkippingState_ || j < roomlessPhonemes_;
         if (!skipping && shortenedSilence_ && (j == 0 || j + 1 == phonemes)) skipping = IsSilence(label, j);
         const uint64_t atStart = lowest;
+        // A phoneme with no known end frame only counts its frames on.
+        if (n > 0 && endFrames.size() - i >= n && NoneKnown(&endFrames[i], n)) {
+            lowest += skipping ? 1 : n;
+            i += n;
+            continue;
+        }
         for (uint64_t k = 1; k <= statesPerPhoneme_ && i < endFrames.size(); ++k, ++i) {
             if (!skipping || (k == statesPerPhoneme_ && lowest == atStart)) ++lowest;
             if (endFrames[i] == kNotDecided) continue;

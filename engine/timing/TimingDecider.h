@@ -38,6 +38,7 @@ public:
     // The next read decides the whole song again (taking from the last
     // whole-song decision what did not change).
     void ReleaseCache() override {
+        keptGaps_.KeepFrames(endFrames_);
         endFrames_.clear();
         decidedUpTo_ = 0;
     }
