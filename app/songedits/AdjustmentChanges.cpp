@@ -1,6 +1,8 @@
 #include "app/songedits/AdjustmentChanges.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "app/document/GlobalParameterTables.h"
 #include "app/songedits/CurveSegments.h"
@@ -22,8 +24,12 @@ int64_t ChangeBytes(size_t count) {
 
 DurationParameterChange::DurationParameterChange(ITrackAdjustments& trackToUse, const std::vector<double>& values,
                                                  int startIndex, bool withFrameSaving)
-    : track(trackToUse), start(startIndex), newRun(values) {
-    track.GetDurationParameters(before, false);
+    : track(trackToUse), start(startIndex), before(track.SharedDurationParameters()), newRun(values) {
+    if (before == nullptr) {
+        auto copied = std::make_shared<std::vector<double>>();
+        track.GetDurationParameters(*copied, false);
+        before = std::move(copied);
+    }
     int64_t units = 0;
     if (withFrameSaving) {
         for (const auto& curve : cantelo::CurveKinds) {
@@ -31,22 +37,26 @@ DurationParameterChange::DurationParameterChange(ITrackAdjustments& trackToUse, 
             units += frameSaves.back()->getSizeInUnits();
         }
     }
-    const bool startInside = start >= 0 && static_cast<size_t>(start) < before.size();
-    units += startInside ? UnitsForBytes(ChangeBytes(before.size() + newRun.size()) + 64) : 1;
+    const bool startInside = start >= 0 && static_cast<size_t>(start) < before->size();
+    units += startInside ? UnitsForBytes(ChangeBytes(before->size() + newRun.size()) + 64) : 1;
     size = static_cast<int>(std::min<int64_t>(units, INT32_MAX));
 }
 
 DurationParameterChange::~DurationParameterChange() = default;
 
 bool DurationParameterChange::undo() {
-    std::vector<double> timing;
-    track.GetDurationParameters(timing, false);
-    if (timing.size() == before.size()) return Apply(before, 0, false, true);
+    std::vector<double> copied;
+    const std::vector<double>* timing = track.HeldDurationParameters(false);
+    if (timing == nullptr) {
+        track.GetDurationParameters(copied, false);
+        timing = &copied;
+    }
+    if (timing->size() == before->size()) return Apply(*before, 0, false, true);
     // The list no longer has its old length: put back only the run's own old values.
     std::vector<double> run;
     for (size_t i = 0; i < newRun.size(); ++i) {
         const int64_t at = int64_t{start} + static_cast<int64_t>(i);
-        run.push_back(at >= 0 && static_cast<size_t>(at) < before.size() ? before[static_cast<size_t>(at)] : 0.0);
+        run.push_back(at >= 0 && static_cast<size_t>(at) < before->size() ? (*before)[static_cast<size_t>(at)] : 0.0);
     }
     return Apply(run, start, false);
 }

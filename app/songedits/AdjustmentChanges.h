@@ -30,7 +30,8 @@ private:
     bool Apply(const std::vector<double>& run, int64_t from, bool performing, bool restoring = false);
     ITrackAdjustments& track;
     int start;
-    std::vector<double> before;
+    // The track's own list, which it never changes once shared.
+    std::shared_ptr<const std::vector<double>> before;
     std::vector<double> newRun;
     std::vector<std::unique_ptr<FrameParameterSave>> frameSaves;
     int size;

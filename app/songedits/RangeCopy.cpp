@@ -16,6 +16,7 @@
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/CurveSnapshot.h"
 #include "app/songedits/ITrackAdjustments.h"
+#include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/NoteRangeTrees.h"
 #include "app/songedits/RangeEvents.h"
@@ -50,6 +51,12 @@ struct CopySource {
     const TempoTrack& tempo;
     const std::vector<std::string>& labels;
     const std::vector<double>& timing;
+    // The timing's ticks, value for value, where the track keeps them (else null).
+    const std::vector<double>* ticks;
+
+    int TickOf(size_t index) const {
+        return ticks != nullptr ? static_cast<int>((*ticks)[index]) : tempo.SecondsToClock(timing[index]);
+    }
 };
 
 // The window of curve values to copy: the range, widened to the phonemes of the notes
@@ -72,10 +79,8 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
         if (!walk.Find(i, first, count) || count <= 0) continue;
         const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
         if (last >= timing.size()) continue;
-        const int u =
-            first == 0 ? 0
-                       : source.tempo.SecondsToClock(timing[static_cast<size_t>(kTimingValuesPerPhoneme * first - 1)]);
-        const int m = source.tempo.SecondsToClock(timing[last]);
+        const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1));
+        const int m = source.TickOf(last);
         if (m <= u) continue;
         if (inside) {
             queue.push_back({i, u, m, first, count});
@@ -167,7 +172,11 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
         track.GetDurationParameters(ownTiming, false);
         timing = &ownTiming;
     }
-    CopySource source{track, score.noteTrack, *score.tempoTrack, *labels, *timing};
+    // One conversion of the timing, from the last one the track kept, rather than one a note.
+    KeptEditTiming* kept = track.GetKeptEditTiming();
+    const std::vector<double>* ticks =
+        kept != nullptr ? &kept->currentTicks.Convert(*score.tempoTrack, *timing) : nullptr;
+    CopySource source{track, score.noteTrack, *score.tempoTrack, *labels, *timing, ticks};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);
