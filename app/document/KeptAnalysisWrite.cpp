@@ -4,6 +4,7 @@ namespace cantelo {
 
 void KeptAnalysisWrite::Forget() {
     held = false;
+    reading = 0;
     notes.clear();
     runs.clear();
     changes.Clear();

@@ -34,6 +34,8 @@ private:
 
     ChangedNotes changes;
     bool held = false;
+    // The state of the reading last written (0: none known).
+    uint64_t reading = 0;
     bool asDefault = false;
     int defaultLanguage = 0;
     std::vector<std::string> phonemes;

@@ -21,6 +21,7 @@
 namespace cantelo {
 
 class KeptAnalysisWrite;
+struct PhonemeReadingChange;
 
 // The editor's score of one song track: tempo, time-signature, key, dynamics and
 // note tracks. A song track borrows the song-wide tempo, time-signature and key
@@ -67,10 +68,13 @@ public:
     // The texts and the languages in one walk over the notes, each note's properties written
     // in the order the calls above write them (its text as its default too with
     // alsoAsDefault): the notes end as the three calls leave them.
-    // With kept, a note the last write through it left as this one would is not written again.
+    // With kept, a note the last write through it left as this one would is not written again;
+    // with change too, where it tells how these phonemes differ from those of the last write
+    // through kept, they are compared with those no further.
     void ApplyAnalysis(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
                        const std::vector<uint64_t>& positionsInSyllable, const std::vector<uint64_t>& languages,
-                       int defaultLanguage, bool alsoAsDefault, KeptAnalysisWrite* kept = nullptr);
+                       int defaultLanguage, bool alsoAsDefault, KeptAnalysisWrite* kept = nullptr,
+                       const PhonemeReadingChange* change = nullptr);
 
     // Writes the whole score as engine score calls; false at the first refused mark, note or
     // closing rest (what came before stays in the target). specialSymbols: the voice's

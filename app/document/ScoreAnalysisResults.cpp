@@ -8,6 +8,7 @@
 #include "app/common/ReplaceBetween.h"
 #include "app/common/TextFromBytes.h"
 #include "app/document/KeptAnalysisWrite.h"
+#include "app/document/PhonemeReadingChange.h"
 #include "app/document/Score.h"
 
 namespace cantelo {
@@ -63,6 +64,14 @@ private:
     std::map<std::string, juce::String> texts;
 };
 
+// Whether change tells, of count phonemes, how they differ from the keptCount of the
+// reading kept.
+bool SpanFits(const PhonemeReadingChange* change, uint64_t keptReading, size_t count, size_t keptCount) {
+    if (change == nullptr || !change->known || keptReading == 0 || change->since != keptReading) return false;
+    return change->first + change->after <= count && change->first + change->before <= keptCount &&
+           count - change->after == keptCount - change->before;
+}
+
 }  // namespace
 
 std::vector<juce::String> Score::MakeAnalyzedPhonemeTexts(const std::vector<std::string>& phonemes,
@@ -115,7 +124,8 @@ void Score::ApplyAnalyzedNoteLanguages(const std::vector<uint64_t>& languages,
 // the same from its run on), its run holds the same phonemes, and it has not changed.
 void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positionsInNote,
                           const std::vector<uint64_t>& positionsInSyllable, const std::vector<uint64_t>& languages,
-                          int defaultLanguage, bool alsoAsDefault, KeptAnalysisWrite* kept) {
+                          int defaultLanguage, bool alsoAsDefault, KeptAnalysisWrite* kept,
+                          const PhonemeReadingChange* change) {
     const bool textsFit = phonemes.size() == positionsInNote.size() && phonemes.size() == positionsInSyllable.size();
     const bool languagesFit = languages.size() == positionsInNote.size() && languages.size() == phonemes.size();
     if (!textsFit && !languagesFit) return;
@@ -128,7 +138,11 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     const size_t count = phonemes.size();
     size_t prefix = 0;
     size_t suffix = 0;
-    if (reuses) {
+    if (reuses && SpanFits(change, kept->reading, count, kept->phonemes.size())) {
+        // Only the span may differ: the phonemes either side are the same as then.
+        prefix = change->first;
+        suffix = count - change->first - change->after;
+    } else if (reuses) {
         const KeptAnalysisWrite& k = *kept;
         const size_t keptCount = k.phonemes.size();
         const auto sameAt = [&](size_t now, size_t then) {
@@ -277,6 +291,7 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     }
     if (!keeps) return;
     kept->held = true;
+    kept->reading = change != nullptr ? change->state : 0;
     kept->changes.Clear();
     kept->asDefault = alsoAsDefault;
     kept->defaultLanguage = defaultLanguage;

@@ -203,16 +203,16 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         if (!keepsEditState) keptEngineScore.reset();
         if (singer->MakeLabel(*analysed) != 0) return false;
 
-        std::vector<uint64_t> inNote, inSyllable, languages;
         ++phonemeLabelsRevision;
-        analysed->GetPhonemeReadings(phonemeLabels, inNote, inSyllable, languages, true);
+        const PhonemeReadingChange change = phonemeReading.Read(*analysed);
         // Without phonemes of their own, the lyrics alone are the score just analysed.
-        score.ApplyAnalysis(phonemeLabels, inNote, inSyllable, languages,
-                            NoteLanguageFromVoiceLanguageId(voiceLanguage), !notePhonemes,
-                            keepsEditState ? &keptAnalysisWrite : nullptr);
+        score.ApplyAnalysis(phonemeReading.phonemes, phonemeReading.inNote, phonemeReading.inSyllable,
+                            phonemeReading.languages, NoteLanguageFromVoiceLanguageId(voiceLanguage), !notePhonemes,
+                            keepsEditState ? &keptAnalysisWrite : nullptr, &change);
         if (lyricsAloneBeside) {
             if (lyricsAlone.GetResult() != 0) return false;
             std::vector<std::string> defaultPhonemes;
+            std::vector<uint64_t> inNote, inSyllable;
             lyricsAlone.GetPhonemes(defaultPhonemes, true);
             lyricsAlone.GetPositionsInNote(inNote);
             lyricsAlone.GetPositionsInSyllable(inSyllable);
@@ -254,6 +254,7 @@ void NWSingerWrapper::KeepEditState(bool keep) {
     keptEditTiming.Forget();
     timings.KeepSpacing(keep);
     keptAnalysisWrite.Forget();
+    phonemeReading.Forget();
     keptEngineNotes.Forget();
     keptAnalysis.Forget();
 }

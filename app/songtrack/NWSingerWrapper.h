@@ -30,6 +30,7 @@
 #include "app/songtrack/IMusicalMark.h"
 #include "app/songtrack/ISingerEngine.h"
 #include "app/songtrack/ITrackLoadSteps.h"
+#include "app/songtrack/KeptPhonemeReading.h"
 #include "app/songtrack/NWAnalyzerResourcePool.h"
 #include "app/songtrack/NWNeuralVoiceResourcePool.h"
 #include "app/songtrack/SavedTrackState.h"
@@ -199,8 +200,8 @@ public:
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
     const std::vector<double>* HeldDurationParameters(bool defaults) override;
     std::shared_ptr<const std::vector<double>> SharedDurationParameters() override;
-    void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeLabels; }
-    const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeLabels; }
+    void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeReading.phonemes; }
+    const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeReading.phonemes; }
     uint64_t DurationLabelsRevision() const override { return phonemeLabelsRevision; }
     // Off, every edit works out what it carries over from the whole song, keeping nothing
     // from the edit before.
@@ -420,7 +421,8 @@ protected:
     bool ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore);
 
     juce::StringArray loadNotices;
-    std::vector<std::string> phonemeLabels;
+    // The analysed phonemes of the song, read edit after edit where they changed.
+    KeptPhonemeReading phonemeReading;
     uint64_t phonemeLabelsRevision = 1;
     // The analysis AnalyseScoreForEngine made, until it goes to the engine.
     std::unique_ptr<nwsinger2::NWAnalyzedScore> pendingAnalysis;
@@ -499,7 +501,7 @@ private:
     juce::StringArray& LoadNotices() override { return loadNotices; }
     bool WriteDefaultPhonemes() override;
     bool SavedPhonemeSegments(Score& savedScore, std::vector<PhonemeSegment>& segments) override;
-    const std::vector<std::string>& GetPhonemeLabels() const override { return phonemeLabels; }
+    const std::vector<std::string>& GetPhonemeLabels() const override { return phonemeReading.phonemes; }
     void FindSavedFreeze(juce::ValueTree config) override;
     juce::ValueTree TakePendingParameters() override;
     static std::atomic<int> instanceCount;

@@ -39,7 +39,7 @@ void NWSingerWrapper::TransferSavedTimings(const std::vector<double>& saved, std
                                            Score& savedScore, bool tempoRemap) {
     std::vector<PhonemeSegment> savedSegments;
     if (SavedPhonemeSegments(savedScore, savedSegments))
-        CarrySavedTimings(saved, savedSegments, *savedScore.tempoTrack, phonemeLabels, score.noteTrack,
+        CarrySavedTimings(saved, savedSegments, *savedScore.tempoTrack, phonemeReading.phonemes, score.noteTrack,
                           GetTempoTrack(), tempoRemap, current);
 }
 

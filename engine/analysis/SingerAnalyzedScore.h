@@ -44,6 +44,29 @@ public:
     void GetPhonemeReadings(std::vector<std::string>& phonemes, std::vector<uint64_t>& positionsInNote,
                             std::vector<uint64_t>& positionsInSyllable, std::vector<int32_t>& languages,
                             bool withSuffix) const;
+    // The same of phonemes [first, first + count) alone; lists as long as
+    // the phonemes read, fewer where the score ends first.
+    void GetPhonemeReadings(size_t first, size_t count, std::vector<std::string>& phonemes,
+                            std::vector<uint64_t>& positionsInNote, std::vector<uint64_t>& positionsInSyllable,
+                            std::vector<int32_t>& languages, bool withSuffix) const;
+
+    // The phonemes an analysis taken in place replaced: phonemes [first,
+    // first + before) of the state it was taken from read as [first, first +
+    // after) now, and all others alike. firstNote: the label note that starts
+    // with phoneme first.
+    struct PhonemeSpan {
+        size_t first = 0;
+        size_t before = 0;
+        size_t after = 0;
+        size_t firstNote = 0;
+    };
+    // The analyser's mark of the state it has just made (see
+    // GetLabelInputChanges); meaningful only while that state is known.
+    void SetChangedPhonemes(const PhonemeSpan& span) { changedPhonemes_ = span; }
+    // The phonemes that may read otherwise than in the score's state since
+    // (a LabelInputChanges state): false where that is not known; an empty
+    // span for the state itself.
+    bool GetChangedPhonemes(uint64_t since, PhonemeSpan& span) const;
 
     StructuredScore& GetStructuredScore() { return score_; }
     const StructuredScore& GetStructuredScore() const { return score_; }
@@ -78,13 +101,23 @@ public:
 
     // Calls visit(const PhonemePlace&) for every phoneme in score order.
     template <typename Visit>
-    void ForEachPhoneme(Visit&& visit) const;
+    void ForEachPhoneme(Visit&& visit) const {
+        ForEachPhonemeFrom(0, [&](const PhonemePlace& place) {
+            visit(place);
+            return true;
+        });
+    }
+    // The same from label note firstNote on, for as long as visit returns true.
+    template <typename Visit>
+    void ForEachPhonemeFrom(size_t firstNote, Visit&& visit) const;
 
 private:
     // How many phonemes the lists will hold, as far as known without a walk.
     size_t ExpectedPhonemeCount() const { return suffixes_.size(); }
-    // Writes the next phoneme text over what out holds at next, or appends it.
-    void PutPhoneme(std::vector<std::string>& out, size_t next, const PhonemePlace& place, bool withSuffix) const;
+    // Writes the text of the score's phoneme index over what out holds at
+    // next, or appends it.
+    void PutPhoneme(std::vector<std::string>& out, size_t next, const PhonemePlace& place, bool withSuffix,
+                    size_t index) const;
 
     StructuredScore score_;
     std::vector<std::string> suffixes_;
@@ -92,11 +125,14 @@ private:
     uint64_t recordedState_ = 0;
     size_t recordedArenaBytes_ = 0;
     LabelInputChanges labelInputChanges_;
+    PhonemeSpan changedPhonemes_;
 };
 
 template <typename Visit>
-void SingerAnalyzedScore::ForEachPhoneme(Visit&& visit) const {
-    for (const ScoreNoteLabeler* note : score_.GetNotes()) {
+void SingerAnalyzedScore::ForEachPhonemeFrom(size_t firstNote, Visit&& visit) const {
+    const std::vector<ScoreNoteLabeler*>& notes = score_.GetNotes();
+    for (size_t n = firstNote; n < notes.size(); ++n) {
+        const ScoreNoteLabeler* note = notes[n];
         const auto& syllables = note->GetSyllables();
         for (size_t s = 0; s < syllables.size(); ++s) {
             const auto& phonemes = syllables[s].GetPhonemes();
@@ -108,7 +144,7 @@ void SingerAnalyzedScore::ForEachPhoneme(Visit&& visit) const {
                 const PhonemePlace place{note, &syllables[s], &phonemes[p],
                                          (firstInNote ? kFirst : 0) | (lastInNote ? kLast : 0),
                                          (firstInSyllable ? kFirst : 0) | (lastInSyllable ? kLast : 0)};
-                visit(place);
+                if (!visit(place)) return;
             }
         }
     }

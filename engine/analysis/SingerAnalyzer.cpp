@@ -109,13 +109,16 @@ bool SingerAnalyzer::AnalyzeChanges(IScoreWriter& score, SingerAnalyzedScore& an
     // A splice that fails or throws part way leaves a state nothing is known of.
     LabelInputChanges& changes = analysed.GetLabelInputChangesToMark();
     changes.StartFromCurrent();
+    analysed.SetChangedPhonemes({});
     std::vector<StructuredScore::SplicedRun> runs;
+    SingerAnalyzedScore::PhonemeSpan replaced;
     if (!structured.SpliceContents(*record, comparer.GetChangedNotes(), comparer.GetConvertedLabelNotes(), converter_,
                                    kept, runs) ||
-        !SpliceSuffixes(analysed, runs)) {
+        !SpliceSuffixes(analysed, runs, replaced)) {
         analysed.ForgetRecord();
         return false;
     }
+    analysed.SetChangedPhonemes(replaced);
     structured.ListLabelInputChanges(*record, comparer.GetChangedNotes(), runs, changes);
     changes.Confirm();
     untouched = structured.GetPhrases().size();
@@ -131,14 +134,19 @@ bool SingerAnalyzer::MakeSuffixes(const ScoreNoteLabeler& note, std::vector<std:
 }
 
 // The runs are in score order: once the runs before one are in place, the
-// suffixes before it stand as the new score's.
-bool SingerAnalyzer::SpliceSuffixes(SingerAnalyzedScore& analysed,
-                                    const std::vector<StructuredScore::SplicedRun>& runs) const {
+// suffixes before it stand as the new score's. Only the runs' phonemes change
+// (a changed note outside them changes its pitch alone), so the span from the
+// first run's start to the last run's end holds every phoneme replaced.
+bool SingerAnalyzer::SpliceSuffixes(SingerAnalyzedScore& analysed, const std::vector<StructuredScore::SplicedRun>& runs,
+                                    SingerAnalyzedScore::PhonemeSpan& replaced) const {
     const std::vector<ScoreNoteLabeler*>& notes = analysed.GetStructuredScore().GetNotes();
     std::vector<std::string>& suffixes = analysed.GetSuffixesToSplice();
     std::vector<std::string> made;
     size_t note = 0;
     size_t at = 0;
+    size_t madeInRuns = 0;
+    size_t beforeInRuns = 0;
+    replaced = {};
     for (const StructuredScore::SplicedRun& run : runs) {
         for (; note < run.first; ++note) {
             for (const ScoreSyllableLabeler& syllable : notes[note]->GetSyllables())
@@ -155,8 +163,17 @@ bool SingerAnalyzer::SpliceSuffixes(SingerAnalyzedScore& analysed,
             const auto kept = suffixes.erase(start, start + static_cast<std::ptrdiff_t>(run.phonemesBefore));
             suffixes.insert(kept, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
         }
+        if (&run == &runs.front()) {
+            replaced.first = at;
+            replaced.firstNote = run.first;
+        }
         at += made.size();
+        madeInRuns += made.size();
+        beforeInRuns += run.phonemesBefore;
     }
+    // Between the runs the phonemes stand as before, as many as then.
+    replaced.after = at - replaced.first;
+    replaced.before = replaced.after - madeInRuns + beforeInRuns;
     return true;
 }
 

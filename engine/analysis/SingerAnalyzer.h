@@ -64,7 +64,9 @@ private:
     bool ReadOption(const char* key, bool& on) const;
     bool MakeSuffixes(const SingerAnalyzedScore& analysed, std::vector<std::string>& suffixes) const;
     bool MakeSuffixes(const ScoreNoteLabeler& note, std::vector<std::string>& suffixes) const;
-    bool SpliceSuffixes(SingerAnalyzedScore& analysed, const std::vector<StructuredScore::SplicedRun>& runs) const;
+    // Also gives the phonemes the runs replaced, as one span over them all.
+    bool SpliceSuffixes(SingerAnalyzedScore& analysed, const std::vector<StructuredScore::SplicedRun>& runs,
+                        SingerAnalyzedScore::PhonemeSpan& replaced) const;
 
     ScoreConverter converter_;
     Configuration configuration_;

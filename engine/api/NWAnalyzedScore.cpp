@@ -78,3 +78,30 @@ void NWAnalyzedScore::GetPhonemeReadings(std::vector<std::string>& phonemes, std
 }
 
 }  // namespace nwsinger2
+
+namespace nwsinger2 {
+
+uint64_t NWAnalyzedScore::GetPhonemeReadingState() const {
+    return score_->GetLabelInputChanges().GetState();
+}
+
+bool NWAnalyzedScore::GetChangedPhonemeSpan(uint64_t since, NWPhonemeSpan& span) const {
+    SingerAnalyzedScore::PhonemeSpan changed;
+    span = {};
+    if (!score_->GetChangedPhonemes(since, changed)) return false;
+    span.first = changed.first;
+    span.countBefore = changed.before;
+    span.countAfter = changed.after;
+    return true;
+}
+
+void NWAnalyzedScore::GetPhonemeReadings(size_t first, size_t count, std::vector<std::string>& phonemes,
+                                         std::vector<uint64_t>& positionsInNote,
+                                         std::vector<uint64_t>& positionsInSyllable, std::vector<uint64_t>& languages,
+                                         bool withSuffix) const {
+    std::vector<int32_t> codes;
+    score_->GetPhonemeReadings(first, count, phonemes, positionsInNote, positionsInSyllable, codes, withSuffix);
+    PutLanguageCodes(codes, languages);
+}
+
+}  // namespace nwsinger2

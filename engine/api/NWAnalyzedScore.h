@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,16 @@ class NWAnalyzer;
 class NWKeptAnalysis;
 class SingerAnalyzedScore;
 struct LabelMadeAhead;
+
+// Where an analysis's phonemes differ from those of the analysis it was taken
+// from in place: phonemes [first, first + countBefore) of that reading stand
+// as [first, first + countAfter) of this one, and every other phoneme reads
+// alike (shifted by the difference of the counts past the span).
+struct NWPhonemeSpan {
+    size_t first = 0;
+    size_t countBefore = 0;
+    size_t countAfter = 0;
+};
 
 // What an analysis made of a score, read back phoneme by phoneme in score
 // order. Each getter empties its output first; errors are thrown.
@@ -35,6 +46,23 @@ public:
     void GetPhonemeReadings(std::vector<std::string>& phonemes, std::vector<uint64_t>& positionsInNote,
                             std::vector<uint64_t>& positionsInSyllable, std::vector<uint64_t>& languages,
                             bool withSuffix) const;
+
+    // A caller that keeps a reading of the song reads again, after the next
+    // analysis, only what changed: it keeps the reading's state, and reads the
+    // span changed since that state where it is known, the whole otherwise.
+    // The state of the phonemes as they read now; 0 where no later analysis
+    // can tell what changed since (a score given to a caller to change).
+    uint64_t GetPhonemeReadingState() const;
+    // Sets span and gives true where the phonemes are known to read as those
+    // of state `since` but for span (an empty span for this state itself);
+    // false after a whole layout, for a state of another score or an older
+    // one, and for 0.
+    bool GetChangedPhonemeSpan(uint64_t since, NWPhonemeSpan& span) const;
+    // The four lists of GetPhonemeReadings over phonemes [first, first +
+    // count) alone, as many as the score holds there.
+    void GetPhonemeReadings(size_t first, size_t count, std::vector<std::string>& phonemes,
+                            std::vector<uint64_t>& positionsInNote, std::vector<uint64_t>& positionsInSyllable,
+                            std::vector<uint64_t>& languages, bool withSuffix) const;
 
     // The score for a caller that may change it: a label made ahead of it goes.
     SingerAnalyzedScore& GetAnalyzedScore();

@@ -2,12 +2,16 @@
 // languages and defaults leave them, property order included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
 
 #include "app/document/KeptAnalysisWrite.h"
+#include "app/document/PhonemeReadingChange.h"
 #include "app/document/Score.h"
 #include "app/document/tests/TrackTestSupport.h"
 
@@ -47,12 +51,21 @@ void AddNotes(Score& score, int count, bool analysedBefore) {
 }
 
 // The analysis after an edit: the one before with a phoneme changed, added or taken out
-// somewhere, or now and then one of any shape.
-DrawnAnalysis EditAnalysis(const DrawnAnalysis& before, juce::Random& random) {
+// somewhere, or now and then one of any shape. With span, tells where it changed (not
+// known for one of any shape).
+DrawnAnalysis EditAnalysis(const DrawnAnalysis& before, juce::Random& random, PhonemeReadingChange* span = nullptr) {
+    if (span != nullptr) *span = PhonemeReadingChange{};
     if (random.nextInt(8) == 0 || before.phonemes.empty()) return DrawAnalysis(random);
     DrawnAnalysis a = before;
     const auto at = static_cast<std::ptrdiff_t>(random.nextInt(static_cast<int>(a.phonemes.size())));
-    switch (random.nextInt(3)) {
+    const int edit = random.nextInt(3);
+    if (span != nullptr) {
+        span->known = true;
+        span->first = static_cast<size_t>(at);
+        span->before = edit == 1 ? 0 : 1;
+        span->after = edit == 2 ? 0 : 1;
+    }
+    switch (edit) {
         case 0:
             a.phonemes[static_cast<size_t>(at)] = kWalkPhonemes[random.nextInt(8)];
             a.inNote[static_cast<size_t>(at)] = static_cast<uint64_t>(random.nextInt(4));
@@ -148,6 +161,53 @@ TEST(ScoreAnalysisWalk, OneWalkWritesWhatTheSeparateWritesWrite) {
         ASSERT_TRUE(IdenticalTrees(separate.noteTrack.tree, walked.noteTrack.tree))
             << "round " << round << "\n"
             << separate.noteTrack.tree.toXmlString() << walked.noteTrack.tree.toXmlString();
+    }
+}
+
+// A caller that reads the analysis again only in the span an edit changed tells the write
+// that span, as the engine tells it: around the change, often wider than it, and now and
+// then of another reading than the last written (then it is of no use).
+TEST(ScoreAnalysisWalk, AWriteToldTheChangedSpanWritesWhatAWholeWriteWrites) {
+    for (const int seed : {9841, 9842, 9843}) {
+        juce::Random random(seed);
+        Score whole(nullptr, nullptr, nullptr), spanned(nullptr, nullptr, nullptr);
+        AddNotes(whole, 10, false);
+        AddNotes(spanned, 10, false);
+        KeptAnalysisWrite kept(spanned.noteTrack.tree);
+        DrawnAnalysis a = DrawAnalysis(random);
+        uint64_t reading = 0;
+        int told = 0;
+        for (int round = 0; round < 300; ++round) {
+            PhonemeReadingChange change;
+            const size_t countBefore = a.phonemes.size();
+            a = EditAnalysis(a, random, &change);
+            const size_t count = a.phonemes.size();
+            change.since = random.nextInt(12) == 0 ? reading + 7 : reading;
+            change.state = ++reading;
+            if (change.known) {
+                const size_t wider = static_cast<size_t>(random.nextInt(4));
+                const size_t back = std::min(change.first, wider);
+                change.first -= back;
+                const size_t further =
+                    std::min({static_cast<size_t>(random.nextInt(4)), countBefore - change.first - change.before - back,
+                              count - change.first - change.after - back});
+                change.before += back + further;
+                change.after += back + further;
+                ++told;
+            }
+            const int what = random.nextInt(10);
+            const int pick = random.nextInt(1000);
+            EditNotes(whole, what, pick);
+            EditNotes(spanned, what, pick);
+            const bool asDefault = random.nextInt(10) != 0;
+            const int language = random.nextInt(10) == 0 ? 3 : 7;
+            whole.ApplyAnalysis(a.phonemes, a.inNote, a.inSyllable, a.languages, language, asDefault);
+            spanned.ApplyAnalysis(a.phonemes, a.inNote, a.inSyllable, a.languages, language, asDefault, &kept, &change);
+            ASSERT_TRUE(IdenticalTrees(whole.noteTrack.tree, spanned.noteTrack.tree))
+                << "seed " << seed << " round " << round << "\n"
+                << whole.noteTrack.tree.toXmlString() << spanned.noteTrack.tree.toXmlString();
+        }
+        EXPECT_GT(told, 200) << "seed " << seed;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,9 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/ReplaceBetween.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/PhonemeReadingChange.h"
 #include "app/document/Score.h"
 #include "app/songtrack/ISingerEngine.h"
+#include "app/songtrack/KeptPhonemeReading.h"
 #include "app/songtrack/tests/StandInPhonemeTiming.h"
 #include "engine/api/INWNotifier.h"
 #include "engine/api/NWAnalyzedScore.h"
@@ -54,6 +58,7 @@ public:
     int Initialize(nwsinger2::NWNeuralVoice&) override {
         if (initializeCode != 0) return initializeCode;
         state = State();
+        analysedReading.Forget();
         analysedTiming.clear();
         timingOfSpans.Forget();
         state.initialized = true;
@@ -75,6 +80,7 @@ public:
         Join();
         state.initialized = false;
         state.phonemes.clear();
+        analysedReading.Forget();
         state.userTiming.clear();
         state.curves.clear();
         timingOfSpans.Forget();
@@ -95,10 +101,20 @@ public:
     int SetAnalyzedScore(nwsinger2::NWAnalyzedScore& analysed) override {
         Changed("SetAnalyzedScore");
         if (!state.initialized) return 6;
-        // One walk over the analysis, as the track reads it, the texts written over.
-        analysed.GetPhonemeReadings(state.phonemes, positionsInNote, positionsInSyllable, languages, true);
+        // Read as the track reads it: only the span changed since the last analysis
+        // set, where the analysis tells it.
+        const size_t heldBefore = analysedReading.phonemes.size();
+        const PhonemeReadingChange change = analysedReading.Read(analysed);
+        const std::vector<std::string>& read = analysedReading.phonemes;
+        if (change.known && state.phonemes.size() == heldBefore) {
+            const auto from = read.begin() + static_cast<std::ptrdiff_t>(change.first);
+            WriteBetween(state.phonemes, change.first, change.first + change.before, from,
+                         from + static_cast<std::ptrdiff_t>(change.after));
+        } else {
+            state.phonemes = read;
+        }
         state.userTiming.clear();
-        analysedTiming = timingOfSpans.Make(state.phonemes, positionsInNote, score);
+        analysedTiming = timingOfSpans.Make(state.phonemes, analysedReading.inNote, score);
         if (!reportedTiming.empty() && reportedTiming.size() == analysedTiming.size()) analysedTiming = reportedTiming;
         return 0;
     }
@@ -288,9 +304,7 @@ private:
         if (notifier != nullptr) notifier->NotifyEnd(0);
     }
 
-    std::vector<uint64_t> positionsInNote;
-    std::vector<uint64_t> positionsInSyllable;
-    std::vector<uint64_t> languages;
+    KeptPhonemeReading analysedReading;
     std::vector<double> analysedTiming;
     StandInPhonemeTiming timingOfSpans;
     std::thread worker;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -150,6 +152,58 @@ std::string ReadBack(const NWPhonemeList& list) {
            songs::Joined(inSyllable);
 }
 
+// What a caller keeps of a song's phoneme readings from one analysis to the
+// next, read again only where the analysis says what changed.
+struct KeptReading {
+    uint64_t state = 0;
+    std::vector<std::string> phonemes;
+    std::vector<uint64_t> inNote, inSyllable, languages;
+
+    std::string Joined() const {
+        return songs::Joined(phonemes) + "\n" + songs::Joined(inNote) + "\n" + songs::Joined(inSyllable) + "\n" +
+               songs::Joined(languages);
+    }
+};
+
+template <typename T>
+void PutInPlaceOf(std::vector<T>& kept, const NWPhonemeSpan& span, std::vector<T>& read) {
+    const auto at = kept.begin() + static_cast<std::ptrdiff_t>(span.first);
+    kept.erase(at, at + static_cast<std::ptrdiff_t>(span.countBefore));
+    kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(span.first), std::make_move_iterator(read.begin()),
+                std::make_move_iterator(read.end()));
+}
+
+// Reads analysed into reading: the span changed since the reading's state
+// where it is known, the whole otherwise. Gives whether the span was known and
+// counts the phonemes read.
+bool ReadChanges(const NWAnalyzedScore& analysed, KeptReading& reading, size_t& read) {
+    NWPhonemeSpan span;
+    const bool known = analysed.GetChangedPhonemeSpan(reading.state, span);
+    if (known) {
+        EXPECT_LE(span.first + span.countBefore, reading.phonemes.size());
+        KeptReading changed;
+        analysed.GetPhonemeReadings(span.first, span.countAfter, changed.phonemes, changed.inNote, changed.inSyllable,
+                                    changed.languages, true);
+        EXPECT_EQ(changed.phonemes.size(), span.countAfter);
+        PutInPlaceOf(reading.phonemes, span, changed.phonemes);
+        PutInPlaceOf(reading.inNote, span, changed.inNote);
+        PutInPlaceOf(reading.inSyllable, span, changed.inSyllable);
+        PutInPlaceOf(reading.languages, span, changed.languages);
+        read += span.countAfter;
+    } else {
+        analysed.GetPhonemeReadings(reading.phonemes, reading.inNote, reading.inSyllable, reading.languages, true);
+        read += reading.phonemes.size();
+    }
+    reading.state = analysed.GetPhonemeReadingState();
+    return known;
+}
+
+std::string WholeReading(const NWAnalyzedScore& analysed) {
+    KeptReading whole;
+    analysed.GetPhonemeReadings(whole.phonemes, whole.inNote, whole.inSyllable, whole.languages, true);
+    return whole.Joined();
+}
+
 enum class Edit { kLyric, kPitch, kLength, kInsert, kDelete, kMove, kRest, kBreath, kSyllabic, kOwnPhonemes, kRevert };
 
 const struct {
@@ -233,11 +287,15 @@ struct Language {
 };
 
 // What a run of random edits saw: phrases given from what was kept, and
-// analyses that took their changes into the last score in place.
+// analyses that took their changes into the last score in place; phonemes a
+// caller read again through the changed spans, and all it would have read
+// whole.
 struct EditRunCounts {
     size_t keptPhrases = 0;
     size_t inPlace = 0;
     size_t steps = 0;
+    size_t phonemesRead = 0;
+    size_t phonemesWhole = 0;
 };
 
 // The edits that change only what label notes say (lyrics, untied pitches,
@@ -245,7 +303,8 @@ struct EditRunCounts {
 const Edit kContentEdits[] = {Edit::kLyric, Edit::kPitch, Edit::kSyllabic, Edit::kOwnPhonemes, Edit::kRevert};
 
 // Edits the song of the language at random; every step analyses it with what
-// is kept and afresh and compares. edits: the kinds to choose from (null:
+// is kept and afresh and compares, and a caller's reading kept from step to
+// step and read again through the changed span reads as the fresh one. edits: the kinds to choose from (null:
 // every kind). With previousLives, each step's analysed score lives on through
 // the next analysis, as a caller that swaps scores keeps it; otherwise it goes
 // before the next analysis, as a song track lets it go once sent.
@@ -263,6 +322,7 @@ EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int step
     // then lays its notes out only in memory of scores that have gone.
     std::unique_ptr<NWAnalyzedScore> previous;
     std::string previousReadBack;
+    KeptReading reading;
     for (int step = 0; step <= steps; ++step) {
         const auto& edit = edits == nullptr ? kEdits[random() % (sizeof kEdits / sizeof kEdits[0])]
                                             : kEdits[static_cast<size_t>(edits[random() % editCount])];
@@ -282,12 +342,24 @@ EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int step
         const int aloneCode = lyricsAlone ? fresh.Analyze(score, alone, aloneLyrics) : fresh.Analyze(score, alone);
         EXPECT_EQ(keptCode, aloneCode);
         if (previous != nullptr) EXPECT_EQ(ReadBack(*previous), previousReadBack) << "the last step's score";
-        if (keptCode != 0 || aloneCode != 0) continue;
+        if (keptCode != 0 || aloneCode != 0) {
+            reading.state = 0;
+            continue;
+        }
         const std::string readBack = ReadBack(withKept);
         EXPECT_EQ(readBack, ReadBack(alone)) << (kept.WasLastTakenInPlace() ? "taken in place" : "laid out afresh");
         previous = std::move(made);
         previousReadBack = readBack;
         if (lyricsAlone) EXPECT_EQ(ReadBack(keptLyrics), ReadBack(aloneLyrics));
+        const bool spanKnown = ReadChanges(withKept, reading, counts.phonemesRead);
+        // A score that lives on through the next analysis is not the one that
+        // analysis takes into: that one is older than the reading.
+        if (previousLives)
+            EXPECT_TRUE(!spanKnown || kept.WasLastTakenInPlace());
+        else
+            EXPECT_EQ(spanKnown, kept.WasLastTakenInPlace());
+        EXPECT_EQ(reading.Joined(), WholeReading(alone)) << (spanKnown ? "read in its changed span" : "read whole");
+        counts.phonemesWhole += reading.phonemes.size();
         // The pitch of an untied note changes nothing the converters read: taken
         // in place, every phrase is kept. (Laid out afresh once the kept memory
         // has grown past its bound, phrases converted in place since the last
@@ -346,6 +418,10 @@ TEST(KeptAnalysis, RandomEditsAnalyseAsTheEditedSongAnalysedAfreshInEveryLanguag
             const EditRunCounts run = CheckRandomEdits(language, seed, kSteps, kContentEdits,
                                                        sizeof kContentEdits / sizeof kContentEdits[0], false);
             EXPECT_GE(run.inPlace * 4, run.steps * 3) << language.languages << " seed " << seed;
+            // Read again through the changed spans, a caller reads under a
+            // third of the phonemes whole readings would (reverts and whole
+            // layouts read much).
+            EXPECT_LT(run.phonemesRead * 3, run.phonemesWhole) << language.languages << " seed " << seed;
         }
     }
 }
@@ -411,6 +487,12 @@ TEST(KeptAnalysis, AScoreGivenToACallerToChangeIsNotTakenIntoInPlace) {
         NWKeptAnalysis kept;
         NWAnalyzedScore analysed;
         ASSERT_EQ(analyzer.Analyze(before, analysed, kept), 0);
+        const uint64_t stateBefore = analysed.GetPhonemeReadingState();
+        NWPhonemeSpan span;
+        EXPECT_TRUE(analysed.GetChangedPhonemeSpan(stateBefore, span));
+        EXPECT_EQ(span.countBefore + span.countAfter, 0u) << "nothing changed since its own state";
+        EXPECT_FALSE(alone.GetChangedPhonemeSpan(stateBefore, span)) << "another score";
+        EXPECT_FALSE(analysed.GetChangedPhonemeSpan(0, span));
         // What a caller given the score may do: here the last suffix changes.
         if (givenToChange) {
             std::vector<std::string> suffixes = analysed.GetAnalyzedScore().GetSuffixes();
@@ -421,5 +503,9 @@ TEST(KeptAnalysis, AScoreGivenToACallerToChangeIsNotTakenIntoInPlace) {
         ASSERT_EQ(analyzer.Analyze(after, analysed, kept), 0);
         EXPECT_EQ(kept.WasLastTakenInPlace(), !givenToChange);
         EXPECT_EQ(ReadBack(analysed), ReadBack(alone));
+        // A caller may have changed the score's phonemes as it liked: nothing
+        // is known of what changed since it was given.
+        EXPECT_EQ(analysed.GetChangedPhonemeSpan(stateBefore, span), !givenToChange);
+        if (givenToChange) EXPECT_EQ(analysed.GetPhonemeReadingState(), 0u);
     }
 }
