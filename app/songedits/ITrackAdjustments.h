@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/IScoreChangeFrame.h"
 
 namespace cantelo {
@@ -74,6 +75,9 @@ public:
     virtual const std::vector<std::string>* HeldDurationLabels() const { return nullptr; }
     // A number that changes whenever the held labels are written again (0: not known).
     virtual uint64_t DurationLabelsRevision() const { return 0; }
+    // How the held labels differ from those of revision `since`, the change's states
+    // being revisions (not known where the track cannot tell).
+    virtual PhonemeReadingChange DurationLabelsChange(uint64_t /*since*/) const { return {}; }
     // The list GetDurationParameters copies, where the track holds it as it is (null where
     // it does not, or has none); valid until the track's timing next changes.
     virtual const std::vector<double>* HeldDurationParameters(bool /*defaults*/) { return nullptr; }

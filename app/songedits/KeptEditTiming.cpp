@@ -193,7 +193,7 @@ void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int not
 // unchanged end (shifted by the change of their count), and the cut reaches the note
 // where the last cut reached it, the note's cut is the last one's.
 KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& labels, const NoteTrack& notes,
-                                             uint64_t labelsRevision) {
+                                             uint64_t labelsRevision, const PhonemeReadingChange* labelsChange) {
     const int count = notes.GetNumEvents();
     // Only the notes it follows are kept.
     if (notes.tree != changes.Tree()) {
@@ -201,13 +201,23 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         auto whole = std::make_shared<std::vector<PhonemeSegment>>();
         return BuildPhonemeSegments(labels, notes, *whole) ? whole : nullptr;
     }
-    const bool sameLabels = labelsRevision != 0 && labelsRevision == keptLabelsRevision;
-    if (held && !changes.Any() && (sameLabels || labels == keptLabels) && segments != nullptr) return segments;
-    const bool reuses = held && segments != nullptr;
     const size_t keptCount = keptLabels.size();
+    const bool told = held && labelsChange != nullptr && labelsChange->known && labelsRevision != 0 &&
+                      labelsChange->since == keptLabelsRevision && labelsChange->state == labelsRevision &&
+                      labelsChange->first + labelsChange->after <= labels.size() &&
+                      labelsChange->first + labelsChange->before <= keptCount &&
+                      labels.size() - labelsChange->after == keptCount - labelsChange->before;
+    const bool sameLabels = (labelsRevision != 0 && labelsRevision == keptLabelsRevision) ||
+                            (told && labelsChange->before == 0 && labelsChange->after == 0);
+    if (held && !changes.Any() && (sameLabels || (!told && labels == keptLabels)) && segments != nullptr)
+        return segments;
+    const bool reuses = held && segments != nullptr;
     size_t prefix = 0;
     size_t suffix = 0;
-    if (reuses) {
+    if (reuses && told) {
+        prefix = labelsChange->first;
+        suffix = labels.size() - labelsChange->first - labelsChange->after;
+    } else if (reuses) {
         const size_t shared = std::min(labels.size(), keptCount);
         while (prefix < shared && labels[prefix] == keptLabels[prefix]) ++prefix;
         while (suffix < shared - prefix && labels[labels.size() - 1 - suffix] == keptLabels[keptCount - 1 - suffix])

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/document/ChangedNotes.h"
+#include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/PhonemeSegments.h"
 #include "app/songedits/SpareLists.h"
 
@@ -84,8 +85,13 @@ public:
     // fails). A note that is the note of the last cut at the same index or at the same
     // distance from the end, has not changed since, and whose labels and those before it
     // are the same (up to a shift) as then, takes its segments from the last cut. Labels
-    // of the revision the last cut read (not 0) are taken as those it read.
-    Segments Cut(const std::vector<std::string>& labels, const NoteTrack& notes, uint64_t labelsRevision = 0);
+    // of the revision the last cut read (not 0) are taken as those it read; with
+    // labelsChange telling how they differ from those (its states are revisions), they
+    // are compared no further.
+    Segments Cut(const std::vector<std::string>& labels, const NoteTrack& notes, uint64_t labelsRevision = 0,
+                 const PhonemeReadingChange* labelsChange = nullptr);
+    // The revision of the labels the last cut read (0: not known).
+    uint64_t CutLabelsRevision() const { return keptLabelsRevision; }
     void Forget();
 
     KeptTicks defaultTicks;

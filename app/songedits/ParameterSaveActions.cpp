@@ -63,7 +63,11 @@ SharedSegments SegmentsNow(ITrackAdjustments& track, KeptEditTiming* kept) {
         track.GetDurationLabels(copied);
         labels = &copied;
     }
-    if (kept != nullptr) return kept->Cut(*labels, notes, revision);
+    if (kept != nullptr) {
+        const PhonemeReadingChange change =
+            revision != 0 ? track.DurationLabelsChange(kept->CutLabelsRevision()) : PhonemeReadingChange{};
+        return kept->Cut(*labels, notes, revision, &change);
+    }
     auto built = std::make_shared<std::vector<PhonemeSegment>>();
     if (!BuildPhonemeSegments(*labels, notes, *built)) return nullptr;
     return built;

@@ -203,8 +203,12 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         if (!keepsEditState) keptEngineScore.reset();
         if (singer->MakeLabel(*analysed) != 0) return false;
 
+        labelsChange = {};
         ++phonemeLabelsRevision;
         const PhonemeReadingChange change = phonemeReading.Read(*analysed);
+        labelsChange = change;
+        labelsChange.since = phonemeLabelsRevision - 1;
+        labelsChange.state = phonemeLabelsRevision;
         // Without phonemes of their own, the lyrics alone are the score just analysed.
         score.ApplyAnalysis(phonemeReading.phonemes, phonemeReading.inNote, phonemeReading.inSyllable,
                             phonemeReading.languages, NoteLanguageFromVoiceLanguageId(voiceLanguage), !notePhonemes,
@@ -224,6 +228,19 @@ bool NWSingerWrapper::AnalyseScoreForEngine() {
         return false;
     }
     return true;
+}
+
+PhonemeReadingChange NWSingerWrapper::DurationLabelsChange(uint64_t since) const {
+    PhonemeReadingChange change;
+    if (since == 0) return change;
+    if (since == phonemeLabelsRevision) {
+        change.known = true;
+        change.since = change.state = since;
+        return change;
+    }
+    if (labelsChange.known && since == labelsChange.since && labelsChange.state == phonemeLabelsRevision)
+        return labelsChange;
+    return change;
 }
 
 nwsinger2::NWScore* NWSingerWrapper::WriteEngineScore(const juce::ValueTree& specialSymbols) {

@@ -203,6 +203,7 @@ public:
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeReading.phonemes; }
     const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeReading.phonemes; }
     uint64_t DurationLabelsRevision() const override { return phonemeLabelsRevision; }
+    PhonemeReadingChange DurationLabelsChange(uint64_t since) const override;
     // Off, every edit works out what it carries over from the whole song, keeping nothing
     // from the edit before.
     void KeepEditState(bool keep);
@@ -424,6 +425,8 @@ protected:
     // The analysed phonemes of the song, read edit after edit where they changed.
     KeptPhonemeReading phonemeReading;
     uint64_t phonemeLabelsRevision = 1;
+    // How the labels of this revision differ from those of the one before.
+    PhonemeReadingChange labelsChange;
     // The analysis AnalyseScoreForEngine made, until it goes to the engine.
     std::unique_ptr<nwsinger2::NWAnalyzedScore> pendingAnalysis;
     bool pendingLyricsAloneAnalysis = false;

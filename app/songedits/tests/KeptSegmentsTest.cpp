@@ -2,11 +2,15 @@
 // cut of the labels and notes gives, whatever changed between the two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
+#include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/KeptEditTiming.h"
 
 namespace cantelo {
@@ -54,70 +58,109 @@ void ExpectSameCut(const std::vector<PhonemeSegment>& a, const std::vector<Phone
     }
 }
 
+// How labels differ from those before, as a track that reads its analysis again only
+// where it changed tells it: the span around the change, often wider than it.
+PhonemeReadingChange ChangeOfLabels(const std::vector<std::string>& before, const std::vector<std::string>& now,
+                                    juce::Random& random) {
+    PhonemeReadingChange change;
+    change.known = true;
+    const size_t shared = std::min(before.size(), now.size());
+    size_t first = 0;
+    while (first < shared && before[first] == now[first]) ++first;
+    size_t end = 0;
+    while (end < shared - first && before[before.size() - 1 - end] == now[now.size() - 1 - end]) ++end;
+    const size_t back = std::min(first, static_cast<size_t>(random.nextInt(3)));
+    end -= std::min(end, static_cast<size_t>(random.nextInt(3)));
+    change.first = first - back;
+    change.before = before.size() - change.first - end;
+    change.after = now.size() - change.first - end;
+    return change;
+}
+
 }  // namespace
 
+// Told how the labels changed since the last cut, the cut compares them no further and
+// still gives the whole cut.
 TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
-    for (const int seed : {9841, 9842, 9843}) {
-        juce::Random random(seed);
-        NoteTrack notes;
-        for (int n = 0; n < 30; ++n) notes.tree.appendChild(CutNote(n * kCutQuarter, DrawPhonemes(random)), nullptr);
-        KeptEditTiming kept(notes.tree);
-        std::vector<std::string> labels = LabelsOf(notes, random);
-        for (int round = 0; round < 400; ++round) {
-            const int count = notes.GetNumEvents();
-            const int index = count == 0 ? 0 : random.nextInt(count);
-            switch (random.nextInt(10)) {
-                case 0:
-                    if (count > 0)
-                        notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
-                    labels = LabelsOf(notes, random);
-                    break;
-                case 1:
-                    notes.tree.addChild(CutNote(index * kCutQuarter + 7, DrawPhonemes(random)), index, nullptr);
-                    labels = LabelsOf(notes, random);
-                    break;
-                case 2:
-                    if (count > 1) notes.tree.removeChild(index, nullptr);
-                    labels = LabelsOf(notes, random);
-                    break;
-                case 3:
-                    if (count > 0) notes.tree.getChild(index).setProperty(ScoreIds::Duration, kCutQuarter / 2, nullptr);
-                    break;
-                case 4:
-                    if (count > 0)
-                        notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 11, nullptr);
-                    break;
-                case 5:
-                    // Labels that no longer fit the notes: the cut fails.
-                    if (!labels.empty()) labels.erase(labels.begin() + random.nextInt(static_cast<int>(labels.size())));
-                    break;
-                case 6: labels = LabelsOf(notes, random); break;
-                case 7:
-                    if (count > 1) notes.tree.moveChild(index, random.nextInt(count), nullptr);
-                    labels = LabelsOf(notes, random);
-                    break;
-                case 8:
-                    // Two notes changed in one edit: new phonemes on one (or it moved), a
-                    // later one shorter.
-                    if (count > 1 && index + 1 < count) {
-                        if (random.nextBool())
+    for (const bool told : {false, true})
+        for (const int seed : {9841, 9842, 9843}) {
+            SCOPED_TRACE(told ? "told the labels' change" : "labels compared");
+            juce::Random random(seed);
+            NoteTrack notes;
+            for (int n = 0; n < 30; ++n)
+                notes.tree.appendChild(CutNote(n * kCutQuarter, DrawPhonemes(random)), nullptr);
+            KeptEditTiming kept(notes.tree);
+            std::vector<std::string> labels = LabelsOf(notes, random);
+            std::vector<std::string> lastLabels;
+            uint64_t revision = 1;
+            for (int round = 0; round < 400; ++round) {
+                const int count = notes.GetNumEvents();
+                const int index = count == 0 ? 0 : random.nextInt(count);
+                switch (random.nextInt(10)) {
+                    case 0:
+                        if (count > 0)
                             notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
-                        else
-                            notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 5, nullptr);
-                        const int later = index + 1 + random.nextInt(count - index - 1);
-                        notes.tree.getChild(later).setProperty(ScoreIds::Duration, kCutQuarter / 3, nullptr);
-                    }
-                    labels = LabelsOf(notes, random);
-                    break;
-                default: break;
+                        labels = LabelsOf(notes, random);
+                        break;
+                    case 1:
+                        notes.tree.addChild(CutNote(index * kCutQuarter + 7, DrawPhonemes(random)), index, nullptr);
+                        labels = LabelsOf(notes, random);
+                        break;
+                    case 2:
+                        if (count > 1) notes.tree.removeChild(index, nullptr);
+                        labels = LabelsOf(notes, random);
+                        break;
+                    case 3:
+                        if (count > 0)
+                            notes.tree.getChild(index).setProperty(ScoreIds::Duration, kCutQuarter / 2, nullptr);
+                        break;
+                    case 4:
+                        if (count > 0)
+                            notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 11, nullptr);
+                        break;
+                    case 5:
+                        // Labels that no longer fit the notes: the cut fails.
+                        if (!labels.empty())
+                            labels.erase(labels.begin() + random.nextInt(static_cast<int>(labels.size())));
+                        break;
+                    case 6: labels = LabelsOf(notes, random); break;
+                    case 7:
+                        if (count > 1) notes.tree.moveChild(index, random.nextInt(count), nullptr);
+                        labels = LabelsOf(notes, random);
+                        break;
+                    case 8:
+                        // Two notes changed in one edit: new phonemes on one (or it moved), a
+                        // later one shorter.
+                        if (count > 1 && index + 1 < count) {
+                            if (random.nextBool())
+                                notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random),
+                                                                       nullptr);
+                            else
+                                notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 5,
+                                                                       nullptr);
+                            const int later = index + 1 + random.nextInt(count - index - 1);
+                            notes.tree.getChild(later).setProperty(ScoreIds::Duration, kCutQuarter / 3, nullptr);
+                        }
+                        labels = LabelsOf(notes, random);
+                        break;
+                    default: break;
+                }
+                std::vector<PhonemeSegment> whole;
+                const bool built = BuildPhonemeSegments(labels, notes, whole);
+                PhonemeReadingChange change;
+                if (told && labels != lastLabels) {
+                    // Now and then the track cannot tell.
+                    if (random.nextInt(10) > 0) change = ChangeOfLabels(lastLabels, labels, random);
+                    change.since = revision;
+                    change.state = ++revision;
+                }
+                lastLabels = labels;
+                const KeptEditTiming::Segments cut =
+                    told ? kept.Cut(labels, notes, revision, &change) : kept.Cut(labels, notes);
+                ASSERT_EQ(built, cut != nullptr) << "seed " << seed << " round " << round;
+                if (built) ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
             }
-            std::vector<PhonemeSegment> whole;
-            const bool built = BuildPhonemeSegments(labels, notes, whole);
-            const KeptEditTiming::Segments cut = kept.Cut(labels, notes);
-            ASSERT_EQ(built, cut != nullptr) << "seed " << seed << " round " << round;
-            if (built) ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
         }
-    }
 }
 
 }  // namespace cantelo
