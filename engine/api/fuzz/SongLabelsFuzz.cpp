@@ -51,6 +51,43 @@ std::vector<uint64_t> Places(const NWAnalyzedScore& analysed) {
     return inNote;
 }
 
+// The four readings of an analysis, one list after another.
+struct Reading {
+    std::vector<std::string> phonemes;
+    std::vector<uint64_t> inNote, inSyllable, languages;
+
+    void ReadWhole(const NWAnalyzedScore& analysed) {
+        analysed.GetPhonemeReadings(phonemes, inNote, inSyllable, languages, true);
+    }
+    bool operator==(const Reading& other) const {
+        return phonemes == other.phonemes && inNote == other.inNote && inSyllable == other.inSyllable &&
+               languages == other.languages;
+    }
+};
+
+template <typename T>
+void PutSpan(std::vector<T>& whole, const NWPhonemeSpan& span, const std::vector<T>& read) {
+    const auto at = whole.begin() + static_cast<std::ptrdiff_t>(span.first);
+    whole.erase(at, at + static_cast<std::ptrdiff_t>(span.countBefore));
+    whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(span.first), read.begin(), read.end());
+}
+
+// The reading of the analysis before with the span the analysis changed read
+// again and put in place; false where the span is not of that reading.
+bool ReadChangedSpan(const NWAnalyzedScore& analysed, uint64_t since, Reading& reading) {
+    NWPhonemeSpan span;
+    if (!analysed.GetChangedPhonemeSpan(since, span)) return false;
+    if (span.first + span.countBefore > reading.phonemes.size()) __builtin_trap();
+    Reading read;
+    analysed.GetPhonemeReadings(span.first, span.countAfter, read.phonemes, read.inNote, read.inSyllable,
+                                read.languages, true);
+    PutSpan(reading.phonemes, span, read.phonemes);
+    PutSpan(reading.inNote, span, read.inNote);
+    PutSpan(reading.inSyllable, span, read.inSyllable);
+    PutSpan(reading.languages, span, read.languages);
+    return true;
+}
+
 // The song with every third note singing the lyric of the note before it,
 // every fourth a semitone higher and every fifth's syllabic turned on by one.
 class ChangedNotesScore : public nwsinger2::testing::ForwardingScore {
@@ -92,8 +129,9 @@ std::string LabelTexts(const NWAnalyzedScore& analysed, KeptLabelLines* kept = n
 }
 
 // Analyses the changed song with what the song's analysis kept, after that
-// analysis has gone, and afresh: both read back the same, and so does the
-// label made taking what it can of the label of the song's analysis.
+// analysis has gone, and afresh: both read back the same, and so do the
+// label made taking what it can of the label of the song's analysis and the
+// first analysis's reading with the span the second changed read again.
 void CheckChangedNotes(const NWScore& score) {
     NWScore changed;
     ChangedNotesScore changing(changed);
@@ -102,11 +140,15 @@ void CheckChangedNotes(const NWScore& score) {
     if (Analyzer().Analyze(changed, fresh) != 0) return;
     NWKeptAnalysis kept;
     KeptLabelLines keptLabel;
+    Reading reading;
+    uint64_t readState = 0;
     {
         NWAnalyzedScore first;
         NWScore copy;
         if (score.CopyTo(copy) != 0 || Analyzer().Analyze(copy, first, kept) != 0) return;
         LabelTexts(first, &keptLabel);
+        reading.ReadWhole(first);
+        readState = first.GetPhonemeReadingState();
     }
     NWAnalyzedScore inPlace;
     if (Analyzer().Analyze(changed, inPlace, kept) != 0) __builtin_trap();
@@ -114,6 +156,12 @@ void CheckChangedNotes(const NWScore& score) {
     inPlace.GetPhonemes(phonemes, true);
     fresh.GetPhonemes(freshPhonemes, true);
     if (phonemes != freshPhonemes || Places(inPlace) != Places(fresh)) __builtin_trap();
+    // Taken in place, the analysis tells what changed since the one it was taken from,
+    // and the reading of that one with the change read again is the whole reading.
+    if (ReadChangedSpan(inPlace, readState, reading) != kept.WasLastTakenInPlace()) __builtin_trap();
+    Reading freshReading;
+    freshReading.ReadWhole(fresh);
+    if (kept.WasLastTakenInPlace() && !(reading == freshReading)) __builtin_trap();
     const std::string freshTexts = LabelTexts(fresh);
     if (LabelTexts(inPlace) != freshTexts) __builtin_trap();
     if (LabelTexts(inPlace, &keptLabel) != freshTexts) __builtin_trap();
