@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "app/look/ForwardingContext.h"
+
 namespace cantelo {
 
 // Fills rectangles that each span whole pixel columns on the target, in order from left
@@ -47,54 +49,21 @@ void DrawRectDirect(juce::Graphics& g, const juce::Rectangle<int>& area, int thi
 // pixel columns through the functions above where it can: for code that draws through
 // juce::Graphics (a thumbnail's waveform, an event's tinted fill). What is drawn through
 // it leaves the wrapped context's state as it found it.
-class DirectFillContext : public juce::LowLevelGraphicsContext {
+class DirectFillContext : public ForwardingContext {
 public:
-    explicit DirectFillContext(juce::LowLevelGraphicsContext& target) : target(target) { target.saveState(); }
-    ~DirectFillContext() override { target.restoreState(); }
-
-    bool isVectorDevice() const override { return target.isVectorDevice(); }
-    void setOrigin(juce::Point<int> o) override { target.setOrigin(o); }
-    void addTransform(const juce::AffineTransform& t) override { target.addTransform(t); }
-    float getPhysicalPixelScaleFactor() override { return target.getPhysicalPixelScaleFactor(); }
-    bool clipToRectangle(const juce::Rectangle<int>& r) override { return target.clipToRectangle(r); }
-    bool clipToRectangleList(const juce::RectangleList<int>& r) override { return target.clipToRectangleList(r); }
-    void excludeClipRectangle(const juce::Rectangle<int>& r) override { target.excludeClipRectangle(r); }
-    void clipToPath(const juce::Path& p, const juce::AffineTransform& t) override { target.clipToPath(p, t); }
-    void clipToImageAlpha(const juce::Image& i, const juce::AffineTransform& t) override {
-        target.clipToImageAlpha(i, t);
+    explicit DirectFillContext(juce::LowLevelGraphicsContext& target) : ForwardingContext(target) {
+        target.saveState();
     }
-    bool clipRegionIntersects(const juce::Rectangle<int>& r) override { return target.clipRegionIntersects(r); }
-    juce::Rectangle<int> getClipBounds() const override { return target.getClipBounds(); }
-    bool isClipEmpty() const override { return target.isClipEmpty(); }
-    void saveState() override { target.saveState(); }
-    void restoreState() override { target.restoreState(); }
-    void beginTransparencyLayer(float opacity) override { target.beginTransparencyLayer(opacity); }
-    void endTransparencyLayer() override { target.endTransparencyLayer(); }
-    void setFill(const juce::FillType& f) override { target.setFill(f); }
-    void setOpacity(float o) override { target.setOpacity(o); }
-    void setInterpolationQuality(juce::Graphics::ResamplingQuality q) override { target.setInterpolationQuality(q); }
+    ~DirectFillContext() override { Target().restoreState(); }
+
     void fillAll() override { fillRect(getClipBounds(), false); }
     void fillRect(const juce::Rectangle<int>& r, bool replace) override {
-        if (replace || !FillBlendedRectangle(target, r)) target.fillRect(r, replace);
+        if (replace || !FillBlendedRectangle(Target(), r)) Target().fillRect(r, replace);
     }
-    void fillRect(const juce::Rectangle<float>& r) override { target.fillRect(r); }
+    using ForwardingContext::fillRect;
     void fillRectList(const juce::RectangleList<float>& list) override {
-        if (!FillPixelColumns(target, list)) target.fillRectList(list);
+        if (!FillPixelColumns(Target(), list)) Target().fillRectList(list);
     }
-    void fillPath(const juce::Path& p, const juce::AffineTransform& t) override { target.fillPath(p, t); }
-    void drawImage(const juce::Image& i, const juce::AffineTransform& t) override { target.drawImage(i, t); }
-    void drawLine(const juce::Line<float>& l) override { target.drawLine(l); }
-    void setFont(const juce::Font& f) override { target.setFont(f); }
-    const juce::Font& getFont() override { return target.getFont(); }
-    void drawGlyph(int glyph, const juce::AffineTransform& t) override { target.drawGlyph(glyph, t); }
-    bool drawTextLayout(const juce::AttributedString& s, const juce::Rectangle<float>& r) override {
-        return target.drawTextLayout(s, r);
-    }
-
-private:
-    juce::LowLevelGraphicsContext& target;
-
-    JUCE_DECLARE_NON_COPYABLE(DirectFillContext)
 };
 
 }  // namespace cantelo

@@ -4,57 +4,13 @@
 #include <string>
 
 #include "app/curves/tests/CurvePanelFixture.h"
+#include "app/look/ForwardingContext.h"
 
 namespace cantelo {
 
 namespace {
 
 using namespace curvevalue;
-
-// Hands every call to the software renderer beneath, so that what is painted through it
-// takes JUCE's own paths: no direct fill sees the renderer behind it.
-class JuceOnlyContext : public juce::LowLevelGraphicsContext {
-public:
-    explicit JuceOnlyContext(juce::LowLevelGraphicsContext& target) : target(target) {}
-
-    bool isVectorDevice() const override { return target.isVectorDevice(); }
-    void setOrigin(juce::Point<int> o) override { target.setOrigin(o); }
-    void addTransform(const juce::AffineTransform& t) override { target.addTransform(t); }
-    float getPhysicalPixelScaleFactor() override { return target.getPhysicalPixelScaleFactor(); }
-    bool clipToRectangle(const juce::Rectangle<int>& r) override { return target.clipToRectangle(r); }
-    bool clipToRectangleList(const juce::RectangleList<int>& r) override { return target.clipToRectangleList(r); }
-    void excludeClipRectangle(const juce::Rectangle<int>& r) override { target.excludeClipRectangle(r); }
-    void clipToPath(const juce::Path& p, const juce::AffineTransform& t) override { target.clipToPath(p, t); }
-    void clipToImageAlpha(const juce::Image& i, const juce::AffineTransform& t) override {
-        target.clipToImageAlpha(i, t);
-    }
-    bool clipRegionIntersects(const juce::Rectangle<int>& r) override { return target.clipRegionIntersects(r); }
-    juce::Rectangle<int> getClipBounds() const override { return target.getClipBounds(); }
-    bool isClipEmpty() const override { return target.isClipEmpty(); }
-    void saveState() override { target.saveState(); }
-    void restoreState() override { target.restoreState(); }
-    void beginTransparencyLayer(float opacity) override { target.beginTransparencyLayer(opacity); }
-    void endTransparencyLayer() override { target.endTransparencyLayer(); }
-    void setFill(const juce::FillType& f) override { target.setFill(f); }
-    void setOpacity(float o) override { target.setOpacity(o); }
-    void setInterpolationQuality(juce::Graphics::ResamplingQuality q) override { target.setInterpolationQuality(q); }
-    void fillAll() override { target.fillAll(); }
-    void fillRect(const juce::Rectangle<int>& r, bool replace) override { target.fillRect(r, replace); }
-    void fillRect(const juce::Rectangle<float>& r) override { target.fillRect(r); }
-    void fillRectList(const juce::RectangleList<float>& list) override { target.fillRectList(list); }
-    void fillPath(const juce::Path& p, const juce::AffineTransform& t) override { target.fillPath(p, t); }
-    void drawImage(const juce::Image& i, const juce::AffineTransform& t) override { target.drawImage(i, t); }
-    void drawLine(const juce::Line<float>& l) override { target.drawLine(l); }
-    void setFont(const juce::Font& f) override { target.setFont(f); }
-    const juce::Font& getFont() override { return target.getFont(); }
-    void drawGlyph(int glyph, const juce::AffineTransform& t) override { target.drawGlyph(glyph, t); }
-    bool drawTextLayout(const juce::AttributedString& s, const juce::Rectangle<float>& r) override {
-        return target.drawTextLayout(s, r);
-    }
-
-private:
-    juce::LowLevelGraphicsContext& target;
-};
 
 // The panel painted alone at a display scale into an image of the format, under a clip
 // (device pixels; empty: none), as the app paints it or through JUCE only.
@@ -63,7 +19,7 @@ juce::Image PaintPanel(juce::Component& panel, float scale, bool juceOnly, juce:
     juce::Image image(format, juce::roundToInt(panel.getWidth() * scale), juce::roundToInt(panel.getHeight() * scale),
                       true, juce::SoftwareImageType());
     juce::LowLevelGraphicsSoftwareRenderer renderer(image);
-    JuceOnlyContext straight(renderer);
+    ForwardingContext straight(renderer);
     juce::Graphics g(juceOnly ? static_cast<juce::LowLevelGraphicsContext&>(straight) : renderer);
     g.fillAll(juce::Colour(0xff262a33));
     if (!clip.isEmpty()) g.reduceClipRegion(clip);
