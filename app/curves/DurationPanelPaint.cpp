@@ -1,6 +1,7 @@
 #include "app/curves/DurationChangeBuffer.h"
 #include "app/curves/DurationPanel.h"
 #include "app/editorstate/MainPanelStatus.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/RepeatedRowPaint.h"
 #include "app/songtrack/IDurationParameter.h"
 
@@ -70,7 +71,7 @@ void DurationPanel::paint(juce::Graphics& g) {
             const float w = static_cast<float>(TickToX(end)) - x - 2.0f;
             if (!(InView(start) || InView(end)) || w <= 0.0f) continue;
             g.setColour(labelBackground);
-            g.fillRect(x, height - 40.0f, w, 35.0f);
+            FillRectDirect(g, juce::Rectangle<float>(x, height - 40.0f, w, 35.0f));
             g.setColour(labelText);
             g.drawText(labels[static_cast<size_t>(k)], juce::Rectangle<float>(x + 2.0f, height - 40.0f, w, 35.0f),
                        juce::Justification::bottomLeft, true);

@@ -316,6 +316,101 @@ bool IsWholePixelValue(float value) {
 
 }  // namespace
 
+namespace {
+
+// The renderer's solid colour filler, its blocks of full coverage filled many bytes at a
+// time.
+template <typename Pixel>
+struct BlockFill : juce::RenderingHelpers::EdgeTableFillers::SolidColour<Pixel, false> {
+    BlockFill(const juce::Image::BitmapData& target, juce::PixelARGB colour)
+        : juce::RenderingHelpers::EdgeTableFillers::SolidColour<Pixel, false>(target, colour),
+          target(target),
+          colour(colour) {}
+
+    void handleEdgeTableRectangleFull(int x, int y, int width, int height) {
+        FillRectangleRows<Pixel>(target, {x, y, width, height}, colour, pattern, false);
+    }
+
+    const juce::Image::BitmapData& target;
+    const juce::PixelARGB colour;
+    std::vector<juce::uint8> pattern;
+};
+
+// A rectangle placed anywhere on the target, within each rectangle of the clip as the
+// renderer steps through it: rows and columns it covers in part at their own levels
+// (corners at the product of both), the rest covered whole.
+template <typename Fill>
+void FillPartlyCoveredRectangle(Fill& fill, const juce::RectangleList<int>& clip, const juce::Rectangle<float>& area) {
+    const juce::RenderingHelpers::FloatRectangleRasterisingInfo f(area);
+    for (const auto& c : clip) {
+        if (f.totalBottom <= c.getY() || f.totalTop >= c.getBottom() || f.totalRight <= c.getX() ||
+            f.totalLeft >= c.getRight())
+            continue;
+        const int firstFull = std::max(c.getY(), f.top), fullRows = std::min(f.bottom, c.getBottom()) - firstFull;
+        const bool topRow = f.topAlpha != 0 && f.totalTop >= c.getY();
+        const bool bottomRow = f.bottomAlpha != 0 && f.bottom < c.getBottom();
+        if (f.isOnePixelWide()) {
+            if (topRow) {
+                fill.setEdgeTableYPos(f.totalTop);
+                fill.handleEdgeTablePixel(f.left, f.topAlpha);
+            }
+            if (fullRows > 0) fill.handleEdgeTableRectangleFull(f.left, firstFull, 1, fullRows);
+            if (bottomRow) {
+                fill.setEdgeTableYPos(f.bottom);
+                fill.handleEdgeTablePixel(f.left, f.bottomAlpha);
+            }
+            continue;
+        }
+        const int left = std::max(f.left, c.getX()), width = std::min(f.right, c.getRight()) - left;
+        const bool leftColumn = f.leftAlpha != 0 && f.totalLeft >= c.getX();
+        const bool rightColumn = f.rightAlpha != 0 && f.right < c.getRight();
+        const auto partRow = [&](int y, int level, int leftCorner, int rightCorner) {
+            fill.setEdgeTableYPos(y);
+            if (leftColumn) fill.handleEdgeTablePixel(f.totalLeft, leftCorner);
+            if (width > 0) fill.handleEdgeTableLine(left, width, level);
+            if (rightColumn) fill.handleEdgeTablePixel(f.right, rightCorner);
+        };
+        if (topRow) partRow(f.totalTop, f.topAlpha, f.getTopLeftCornerAlpha(), f.getTopRightCornerAlpha());
+        if (fullRows == 1) {
+            fill.setEdgeTableYPos(firstFull);
+            if (leftColumn) fill.handleEdgeTablePixel(f.totalLeft, f.leftAlpha);
+            if (width > 0) fill.handleEdgeTableLineFull(left, width);
+            if (rightColumn) fill.handleEdgeTablePixel(f.right, f.rightAlpha);
+        } else if (fullRows > 1) {
+            if (leftColumn) fill.handleEdgeTableRectangle(f.totalLeft, firstFull, 1, fullRows, f.leftAlpha);
+            if (width > 0) fill.handleEdgeTableRectangleFull(left, firstFull, width, fullRows);
+            if (rightColumn) fill.handleEdgeTableRectangle(f.right, firstFull, 1, fullRows, f.rightAlpha);
+        }
+        if (bottomRow) partRow(f.bottom, f.bottomAlpha, f.getBottomLeftCornerAlpha(), f.getBottomRightCornerAlpha());
+    }
+}
+
+}  // namespace
+
+bool FillRectangleAnywhere(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area) {
+    RendererState* target = nullptr;
+    const ListRegion* region = nullptr;
+    const StraightFill fill = StraightFillOf(context, target, region);
+    if (fill != StraightFill::kWritten) return fill == StraightFill::kNothingShown;
+    // The same steps the renderer takes to place the rectangle on its target.
+    const juce::Rectangle<float> onTarget =
+        target->transform.isOnlyTranslated ? target->transform.translated(area) : target->transform.transformed(area);
+    const juce::Image::BitmapData pixels(target->image, juce::Image::BitmapData::readWrite);
+    const juce::PixelARGB colour = target->fillType.colour.getPixelARGB();
+    if (target->image.getFormat() == juce::Image::RGB) {
+        BlockFill<juce::PixelRGB> blocks(pixels, colour);
+        FillPartlyCoveredRectangle(blocks, region->clip, onTarget);
+    } else {
+        BlockFill<juce::PixelARGB> blocks(pixels, colour);
+        FillPartlyCoveredRectangle(blocks, region->clip, onTarget);
+    }
+    return true;
+}
+
+void FillRectDirect(juce::Graphics& g, const juce::Rectangle<float>& area) {
+    if (!FillRectangleAnywhere(g.getInternalContext(), area)) g.fillRect(area);
+}
+
 bool FillBlendedRectangle(juce::LowLevelGraphicsContext& context, const juce::Rectangle<int>& area) {
     RendererState* target = nullptr;
     const ListRegion* region = nullptr;

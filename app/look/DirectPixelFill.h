@@ -40,6 +40,16 @@ void FillAllDirect(juce::Graphics& g, juce::Colour colour);
 // it can.
 void FillRectDirect(juce::Graphics& g, const juce::Rectangle<int>& area);
 
+// Fills a rectangle (in the context's user space) anywhere, its edges on whole pixels or
+// not, with the context's colour, as g.fillRect(area) does and with its pixels: the pixels
+// it covers whole many bytes at a time. Returns false, having drawn nothing, as
+// FillBlendedRectangle does.
+bool FillRectangleAnywhere(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area);
+
+// What g.fillRect(area) does with the current colour, through FillRectangleAnywhere where
+// it can.
+void FillRectDirect(juce::Graphics& g, const juce::Rectangle<float>& area);
+
 // What g.drawRect(area, thickness) does: its four sides filled apart through
 // FillBlendedRectangle where the target's transform puts whole pixels on whole pixels (a
 // move, or a scale by a whole number) and the sides do not meet across the middle.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/curves/tests/CurvePanelFixture.h"
+#include "app/curves/tests/TimingPanelFixture.h"
 #include "app/look/ForwardingContext.h"
 
 namespace cantelo {
@@ -83,6 +84,43 @@ TEST(CurvePaintExactness, ThePanelsPixelsAreThoseOfJucesOwnPaths) {
                 SCOPED_TRACE(std::string(format == juce::Image::ARGB ? "ARGB" : "RGB") +
                              (clip == nullptr ? ", no clip" : clip == &band ? ", a band" : ", two rectangles"));
                 const juce::RectangleList<int> region = clip == nullptr ? juce::RectangleList<int>() : *clip;
+                const juce::Image direct = PaintPanel(*w.panel, c.scale, false, format, region);
+                const juce::Image straight = PaintPanel(*w.panel, c.scale, true, format, region);
+                EXPECT_EQ(PixelsApart(direct, straight), 0);
+                juce::Image blank = straight.createCopy();
+                blank.clear(blank.getBounds(), juce::Colour(0xff262a33));
+                EXPECT_GT(PixelsApart(straight, blank), 1000);
+            }
+        }
+    }
+}
+
+// The timing panel draws its labels' backgrounds straight into the renderer's image: at
+// whole and fractional scales and with the view moved by a fraction of a pixel (the
+// backgrounds' edges between pixels), every pixel is the one JUCE's own paths give.
+TEST(CurvePaintExactness, TheTimingPanelsPixelsAreThoseOfJucesOwnPaths) {
+    struct Case {
+        const char* what;
+        float scale;
+        int startClock;
+    };
+    const Case cases[] = {
+        {"1x", 1.0f, 0}, {"2x", 2.0f, 0}, {"1.5x", 1.5f, 0}, {"2x, moved a little", 2.0f, 7}, {"1x, moved", 1.0f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimingPanelWindow w(true);
+        w.main.visibleStartClock = c.startClock;
+        w.main.visibleEndClock = c.startClock + 4000;
+        const int width = juce::roundToInt(w.panel->getWidth() * c.scale);
+        const int height = juce::roundToInt(w.panel->getHeight() * c.scale);
+        juce::RectangleList<int> two(juce::Rectangle<int>(width / 7, 3, width / 5, height - 7));
+        two.add(juce::Rectangle<int>(width / 2 + 1, height / 3 + 1, width / 3, height / 2));
+        for (const auto format : {juce::Image::ARGB, juce::Image::RGB}) {
+            for (const bool clipped : {false, true}) {
+                SCOPED_TRACE(std::string(format == juce::Image::ARGB ? "ARGB" : "RGB") +
+                             (clipped ? ", two rectangles" : ", no clip"));
+                const juce::RectangleList<int> region = clipped ? two : juce::RectangleList<int>();
                 const juce::Image direct = PaintPanel(*w.panel, c.scale, false, format, region);
                 const juce::Image straight = PaintPanel(*w.panel, c.scale, true, format, region);
                 EXPECT_EQ(PixelsApart(direct, straight), 0);

@@ -192,6 +192,32 @@ TEST(DirectPixelFill, StreamsABackdropAcrossALargeTargetWithTheRenderersOwnPixel
     }
 }
 
+// Rectangles anywhere: edges between pixels, narrower or shorter than a pixel, one pixel
+// wide, reaching off the target, within every setting's clip.
+TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForARectangleAnywhere) {
+    Random random(103);
+    for (const Setting& s : TargetSettings()) {
+        SCOPED_TRACE(s.what);
+        for (int round = 0; round < 16; ++round) {
+            const auto anywhere = [&](float from, float range) { return from + random.nextFloat() * range; };
+            Rectangle<float> area;
+            switch (round % 4) {
+                case 0: area = {anywhere(-10.0f, 180.0f), anywhere(-10.0f, 130.0f), anywhere(0.0f, 90.0f),
+                                anywhere(0.0f, 60.0f)}; break;
+                case 1: area = {anywhere(0.0f, 160.0f), anywhere(0.0f, 110.0f), anywhere(0.0f, 0.9f),
+                                anywhere(0.0f, 40.0f)}; break;
+                case 2: area = {anywhere(0.0f, 160.0f), anywhere(0.0f, 110.0f), anywhere(0.0f, 40.0f),
+                                anywhere(0.0f, 0.9f)}; break;
+                default: area = {std::floor(anywhere(0.0f, 160.0f)) + 0.5f / static_cast<float>(s.scale),
+                                 anywhere(0.0f, 110.0f), 1.0f, anywhere(0.0f, 40.0f)}; break;
+            }
+            ExpectSamePixels(
+                s, [&](Graphics& g) { g.fillRect(area); },
+                [&](Graphics& g) { return FillRectangleAnywhere(g.getInternalContext(), area); }, random);
+        }
+    }
+}
+
 TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForABlendedRectangle) {
     Random random(99);
     for (Setting s : TargetSettings()) {
