@@ -14,6 +14,7 @@
 #include "engine/core/StreamInterfaces.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/AsyncParameterCache.h"
+#include "engine/synthesizer/ColumnReads.h"
 #include "engine/synthesizer/ParameterAccessor.h"
 #include "engine/synthesizer/SeekTogether.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
@@ -29,7 +30,7 @@ namespace nwsinger2 {
 // mutexes, so a worker writes frames whose bit is still clear without the
 // data mutex.
 template <typename T>
-class ExclusiveFullParameterCache : public AsyncParameterCache<T> {
+class ExclusiveFullParameterCache : public AsyncParameterCache<T>, public IColumnCache<T> {
 public:
     static constexpr uint64_t Unlimited = std::numeric_limits<uint64_t>::max();
     static constexpr uint64_t kChunkFrames = 256;
@@ -101,13 +102,20 @@ public:
     }
 
     uint64_t Get(uint64_t start, uint64_t count, IParameters<T>& out, bool generate) override {
+        return GetColumns(start, count, 0, this->dimension_, out, generate);
+    }
+
+    uint64_t GetColumns(uint64_t start, uint64_t count, uint64_t begin, uint64_t length, IParameters<T>& out,
+                        bool generate) override {
+        if (begin > this->dimension_ || length > this->dimension_ - begin)
+            throw SynthesizerException("ExclusiveFullParameterCache::GetColumns() Columns beyond the frame.");
         if (count == 0) return 0;
         this->task_.RethrowError();
         uint64_t available = 0;
         {
             std::lock_guard<std::mutex> data(this->dataMutex_);
             available = CountCachedLocked(start, count);
-            if (available == count || !generate) CopyLocked(start, available, out);
+            if (available == count || !generate) CopyLocked(start, available, begin, length, out);
         }
         if (available < count && generate) {
             // Copied before anything behind the request is given back, so
@@ -116,7 +124,7 @@ public:
             const uint64_t filled = FillLocked(start, count);
             std::lock_guard<std::mutex> data(this->dataMutex_);
             available = CountCachedLocked(start, filled);
-            CopyLocked(start, available, out);
+            CopyLocked(start, available, begin, length, out);
             KeepOnlyFrom(start);
             if (available == 0) return 0;
         }
@@ -164,9 +172,9 @@ private:
         }
     }
 
-    void CopyLocked(uint64_t start, uint64_t count, IParameters<T>& out) {
+    void CopyLocked(uint64_t start, uint64_t count, uint64_t begin, uint64_t length, IParameters<T>& out) {
         for (uint64_t i = 0; i < count; ++i) {
-            std::memcpy(out.GetVector(i), FrameLocked(start + i), sizeof(T) * this->dimension_);
+            std::memcpy(out.GetVector(i), FrameLocked(start + i) + begin, sizeof(T) * length);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/CalculateSeekPosition.h"
+#include "engine/synthesizer/ColumnReads.h"
 #include "engine/synthesizer/IParameterCache.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 
@@ -13,12 +14,16 @@ namespace nwsinger2 {
 // one cache. Opening and closing release the cache, so a new label is
 // computed afresh.
 template <typename T>
-class ParameterCacheReader : public IRandomAccessParameter<T> {
+class ParameterCacheReader : public IRandomAccessParameter<T>, public IColumnReader<T> {
 public:
     // opener: opened and closed with the reader; may be null.
     ParameterCacheReader(IParameterCache<T>* cache, ILabelHolder* labelSource, IParameterOpener* opener = nullptr,
                          std::string name = {})
-        : cache_(cache), labelSource_(labelSource), opener_(opener), name_(std::move(name)) {}
+        : cache_(cache),
+          columns_(dynamic_cast<IColumnCache<T>*>(cache)),
+          labelSource_(labelSource),
+          opener_(opener),
+          name_(std::move(name)) {}
     ~ParameterCacheReader() override {
         position_ = 0;
         cache_->ReleaseCache();
@@ -45,11 +50,19 @@ public:
         position_ += read;
         return read;
     }
+    // Where the cache copies out parts of frames.
+    bool ReadsColumns() const override { return columns_ != nullptr; }
+    uint64_t ReadColumns(uint64_t count, uint64_t begin, uint64_t length, IParameters<T>& out) override {
+        const uint64_t read = columns_->GetColumns(position_, count, begin, length, out, true);
+        position_ += read;
+        return read;
+    }
 
     const std::string& GetName() const { return name_; }
 
 private:
     IParameterCache<T>* cache_;
+    IColumnCache<T>* columns_;
     ILabelHolder* labelSource_;
     IParameterOpener* opener_;
     uint64_t position_ = 0;

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "engine/core/SynthesizerException.h"
+#include "engine/synthesizer/ColumnReads.h"
 #include "engine/synthesizer/GeneratedParameters.h"
+#include "engine/synthesizer/ParameterAccessor.h"
 #include "engine/synthesizer/SingleInputNode.h"
 
 namespace nwsinger2 {
@@ -18,7 +20,10 @@ template <typename T>
 class ParameterSlicer : public SingleInputNode<T> {
 public:
     ParameterSlicer(IRandomAccessParameter<T>* input, uint64_t inputDimension)
-        : SingleInputNode<T>(input), inputDimension_(inputDimension), frames_(kBlockFrames, inputDimension) {}
+        : SingleInputNode<T>(input),
+          columns_(dynamic_cast<IColumnReader<T>*>(input)),
+          inputDimension_(inputDimension),
+          frames_(kBlockFrames, inputDimension) {}
 
     void Set(uint64_t begin, uint64_t length) {
         if (inputDimension_ < begin + length) {
@@ -32,6 +37,7 @@ public:
         if (out.GetDimension() < length_) {
             throw SynthesizerException("ParameterSlicer::Read() Vector length is smaller than begin index + length.");
         }
+        if (columns_ != nullptr && columns_->ReadsColumns()) return ReadColumns(count, out);
         uint64_t copied = 0;
         while (copied < count) {
             const uint64_t asked = std::min<uint64_t>(count - copied, kBlockFrames);
@@ -47,6 +53,22 @@ public:
 
 private:
     static constexpr uint64_t kBlockFrames = 64;
+    // A read straight into out holds a cache's lock for this many frames at most.
+    static constexpr uint64_t kColumnBlockFrames = 256;
+
+    uint64_t ReadColumns(uint64_t count, IParameters<T>& out) {
+        uint64_t copied = 0;
+        while (copied < count) {
+            const uint64_t asked = std::min<uint64_t>(count - copied, kColumnBlockFrames);
+            ParameterAccessor<T> rest(out, copied, 0, out.GetDimension());
+            const uint64_t read = std::min(asked, columns_->ReadColumns(asked, begin_, length_, rest));
+            if (read == 0) break;
+            copied += read;
+        }
+        return copied;
+    }
+
+    IColumnReader<T>* columns_;
 
     uint64_t inputDimension_;
     uint64_t begin_ = 0;

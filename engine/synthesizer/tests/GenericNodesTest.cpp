@@ -10,7 +10,10 @@
 #include "engine/synthesizer/ConstantParameterGenerator.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/LabelHolder.h"
+#include "engine/synthesizer/ExclusiveFullParameterCache.h"
+#include "engine/synthesizer/LabelHolder.h"
 #include "engine/synthesizer/ParameterAccessor.h"
+#include "engine/synthesizer/ParameterCacheReader.h"
 #include "engine/synthesizer/ParameterCombiner.h"
 #include "engine/synthesizer/ParameterConcatenator.h"
 #include "engine/synthesizer/ParameterSlicer.h"
@@ -277,6 +280,52 @@ TEST(ParameterSlicer, ALongReadGivesWhatAReadPerFrameGivesAndAsksForNoFrameMore)
         EXPECT_EQ(slicer.Read(20, block), 13u) << "the rest, then the end";
         for (uint64_t c = 0; c < 3; ++c) EXPECT_EQ(block.GetVector(12)[c], 100 + 149 * 10 + 2 + c);
         EXPECT_EQ(slicer.Read(1, block), 0u);
+    }
+}
+
+// Over a cache the slicer copies its columns straight out of the cached
+// frames: each read, short or long, across the cache's chunks and at either
+// edge of the frame, gives what slicing whole frames gives.
+TEST(ParameterSlicer, OverACacheReadsItsColumnsStraightFromTheCachedFramesAsFromWholeFrames) {
+    constexpr uint64_t kFrames = 700;
+    constexpr uint64_t kWidth = 12;
+    struct Columns {
+        uint64_t begin;
+        uint64_t length;
+    };
+    for (const Columns columns : {Columns{0, 10}, Columns{10, 2}, Columns{5, 1}, Columns{0, kWidth}}) {
+        for (bool piecewise : {false, true}) {
+            PiecewiseFrames pieces{NumberedFrames(kFrames, kWidth, 1)};
+            MatrixParameterReader<double> whole{NumberedFrames(kFrames, kWidth, 1)};
+            IRandomAccessParameter<double>* upper = piecewise ? static_cast<IRandomAccessParameter<double>*>(&pieces)
+                                                              : static_cast<IRandomAccessParameter<double>*>(&whole);
+            ExclusiveFullParameterCache<double> cache(upper, kWidth, nullptr, 0);
+            TestLabel label({{0, 1}});
+            LabelHolder holder;
+            holder.SetLabel(&label);
+            ParameterCacheReader<double> reader(&cache, &holder, upper);
+            ASSERT_TRUE(reader.ReadsColumns());
+            ParameterSlicer<double> slicer(&reader, kWidth);
+            slicer.Set(columns.begin, columns.length);
+            ASSERT_TRUE(slicer.Open());
+            GeneratedParameters<double> block(kFrames, columns.length);
+            uint64_t at = 0;
+            for (const uint64_t count : {uint64_t{1}, uint64_t{300}, uint64_t{255}, uint64_t{500}}) {
+                const uint64_t expected = std::min(count, kFrames - at);
+                ASSERT_EQ(expected, slicer.Read(count, block)) << columns.begin << " at " << at;
+                EXPECT_EQ(at + expected, reader.GetPosition()) << "no frame read ahead";
+                for (uint64_t f = 0; f < expected; ++f) {
+                    for (uint64_t c = 0; c < columns.length; ++c)
+                        ASSERT_EQ(block.GetVector(f)[c], 100 + (at + f) * 10 + columns.begin + c)
+                            << columns.begin << " frame " << at + f;
+                }
+                at += expected;
+            }
+            EXPECT_EQ(0u, slicer.Read(1, block));
+            GeneratedParameters<double> one(1, 2);
+            EXPECT_EQ(ErrorOf([&] { cache.GetColumns(0, 1, kWidth - 1, 2, one, true); }),
+                      "ExclusiveFullParameterCache::GetColumns() Columns beyond the frame.");
+        }
     }
 }
 
