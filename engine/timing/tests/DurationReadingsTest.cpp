@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <random>
 #include <vector>
@@ -11,7 +12,12 @@
 #include "engine/synthesizer/LabelHolder.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/timing/DurationDecider.h"
+#include "engine/timing/NotSpecifiedTimingDecider.h"
+#include "engine/timing/TimingDecider.h"
+#include "engine/timing/TimingOverwriter.h"
+#include "engine/timing/tests/CountingDurations.h"
 #include "engine/timing/tests/TimingTestLabel.h"
+#include "engine/timing/tests/Undecided.h"
 
 // Each whole-song reading says, for every earlier reading it is compared
 // with, how many phonemes at each end read what they read then: exactly the
@@ -21,6 +27,8 @@
 using namespace nwsinger2;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
+using nwsinger2::testing::CountingDurations;
+using nwsinger2::testing::kNone;
 using nwsinger2::testing::TimingTestLabel;
 
 namespace {
@@ -32,6 +40,8 @@ struct ReadingSong {
     std::vector<TimingTestLabel::Entry> entries;
     std::vector<std::vector<double>> stateRows;
     std::vector<std::vector<double>> phonemeRows;
+    // The end frame a note pins on each phoneme's last state, or kNone.
+    std::vector<uint64_t> pins;
     double speed = 1.0;
 };
 
@@ -49,14 +59,15 @@ void InsertReadingPhoneme(ReadingSong& song, uint64_t at, std::mt19937& random) 
     song.stateRows.insert(song.stateRows.begin() + offset, ReadingStateRow(random));
     song.phonemeRows.insert(song.phonemeRows.begin() + offset,
                             {1.0 + static_cast<double>(random() % 9), 0.5 + static_cast<double>(random() % 3)});
+    song.pins.insert(song.pins.begin() + offset, kNone);
 }
 
 // An edit of one phoneme or two far apart, now and then at either end of
 // the song, an insert or a delete, or the speed changed.
 void EditReadingSong(ReadingSong& song, std::mt19937& random) {
-    const uint64_t size = song.entries.size();
     const uint64_t places = 1 + random() % 2;
     for (uint64_t k = 0; k < places; ++k) {
+        const uint64_t size = song.entries.size();
         const uint64_t at = random() % 5 == 0 ? (random() % 2 == 0 ? 0 : size - 1) : random() % size;
         switch (random() % 6) {
             case 0: song.stateRows[at] = ReadingStateRow(random); break;
@@ -69,6 +80,7 @@ void EditReadingSong(ReadingSong& song, std::mt19937& random) {
                     song.entries.erase(song.entries.begin() + offset);
                     song.stateRows.erase(song.stateRows.begin() + offset);
                     song.phonemeRows.erase(song.phonemeRows.begin() + offset);
+                    song.pins.erase(song.pins.begin() + offset);
                 }
                 break;
             default:
@@ -165,4 +177,128 @@ TEST(DurationReadings, EveryReadingCountsTheSameEndsOfEachEarlierOneAsAPhonemeBy
     // Most comparisons find long runs alike: a wrong count would show.
     EXPECT_GT(compared, 500);
     EXPECT_GT(withMuchAlike, compared / 2);
+}
+
+namespace {
+
+// A song as the timing decider reads it: its rows, and the end frames the
+// notes (and now and then the user) pin.
+struct PinnedSong {
+    ReadingSong song;
+    std::vector<uint64_t> known;
+};
+
+// Every fourth phoneme of the song as first made ends a note, 12 frames on
+// from the last; the notes' end frames stay where they are as the song is
+// edited around them.
+void PinEveryFourthPhoneme(ReadingSong& song) {
+    for (uint64_t p = 3; p + 1 < song.pins.size(); p += 4) song.pins[p] = (p + 1) * 3;
+}
+
+void PinNotes(PinnedSong& pinned) {
+    pinned.known.assign(pinned.song.entries.size() * kReadingStates, kNone);
+    for (uint64_t p = 0; p < pinned.song.pins.size(); ++p)
+        pinned.known[p * kReadingStates + kReadingStates - 1] = pinned.song.pins[p];
+}
+
+struct DecidingChain {
+    DecidingChain()
+        : label({}),
+          states(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
+          phonemes(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
+          durations(&states, &ratio, kReadingStates, false, &phonemes),
+          counting(&durations),
+          inner(&holder),
+          overwriter(&holder, &inner),
+          decider(&counting, kReadingStates, false, &overwriter) {
+        holder.SetLabel(&label);
+        ratio.SetRatios({1.0});
+        durations.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
+        decider.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
+    }
+
+    // The end frames a timing read of the whole song gives, as the facade
+    // reads them; false when the song could not be decided (a failing
+    // reading has a state row too few).
+    bool Decide(const PinnedSong& pinned, bool failing, std::vector<uint64_t>& endFrames) {
+        label = TimingTestLabel(pinned.song.entries);
+        std::vector<std::vector<double>> rows = pinned.song.stateRows;
+        if (failing) rows.pop_back();
+        states.GetFrames() = MakeMatrix(rows);
+        phonemes.GetFrames() = MakeMatrix(pinned.song.phonemeRows);
+        durations.SetSpeedRatio(pinned.song.speed);
+        EXPECT_TRUE(decider.Open());
+        overwriter.SetOverwriteList(pinned.known);
+        bool decided = false;
+        try {
+            decided = decider.ReadEndFrames(endFrames);
+        } catch (const std::exception&) {
+            decided = false;
+        }
+        decider.Close();
+        return decided;
+    }
+
+    TimingTestLabel label;
+    LabelHolder holder;
+    GlobalInterpolationRatio ratio;
+    MatrixParameterReader<double> states;
+    MatrixParameterReader<double> phonemes;
+    DurationDecider durations;
+    CountingDurations counting;
+    NotSpecifiedTimingDecider inner;
+    TimingOverwriter overwriter;
+    TimingDecider decider;
+};
+
+}  // namespace
+
+// Read after read of a song edited in place (edits at its ends too), with
+// the user's end frames given and let go, the speed changed and failed reads
+// between, the decider that keeps what it decided gives every read what a
+// fresh decider gives, and fits again only a small part of the song.
+TEST(DurationReadings, SuccessiveTimingReadsOfAnEditedSongAreAFreshDecidersReads) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed + 100);
+        PinnedSong pinned;
+        for (uint64_t p = 0; p < 120; ++p) InsertReadingPhoneme(pinned.song, p, random);
+        pinned.song.entries.front().name = "sil";
+        pinned.song.entries.back().name = "sil";
+        PinEveryFourthPhoneme(pinned.song);
+        PinNotes(pinned);
+        DecidingChain kept;
+        int fits = 0;
+        int freshFits = 0;
+        std::vector<uint64_t> userFrames;
+        for (int step = 0; step < 50; ++step) {
+            EditReadingSong(pinned.song, random);
+            PinNotes(pinned);
+            // The user's end frames, once given, stay until let go.
+            if (random() % 5 == 0) userFrames.clear();
+            if (random() % 4 == 0) {
+                const uint64_t state = random() % pinned.known.size();
+                userFrames.assign(pinned.known.size(), kNone);
+                userFrames[state] = 5 + random() % 300;
+            }
+            if (userFrames.size() == pinned.known.size()) {
+                for (uint64_t s = 0; s < userFrames.size(); ++s)
+                    if (userFrames[s] != kNone) pinned.known[s] = userFrames[s];
+            } else {
+                userFrames.clear();
+            }
+            const bool failing = random() % 10 == 0;
+            std::vector<uint64_t> frames;
+            const int before = kept.counting.decisions;
+            const bool decided = kept.Decide(pinned, failing, frames);
+            fits += kept.counting.decisions - before;
+            DecidingChain fresh;
+            std::vector<uint64_t> freshFrames;
+            ASSERT_EQ(fresh.Decide(pinned, failing, freshFrames), decided) << "seed " << seed << " step " << step;
+            freshFits += fresh.counting.decisions;
+            if (!decided) continue;
+            ASSERT_EQ(freshFrames, frames) << "seed " << seed << " step " << step;
+        }
+        // Failed reads and speed changes refit the whole song.
+        EXPECT_LT(fits, freshFits * 2 / 3) << "seed " << seed << ": most gaps are kept";
+    }
 }
