@@ -1,7 +1,6 @@
 #include "app/look/DirectPixelFill.h"
 
 #include "app/look/SoftwareRendererState.h"
-#include "app/look/StreamedRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,12 +218,32 @@ void BlendRowBytes(juce::uint8* row, const juce::uint8* pattern, int bytes, juce
     for (; i < bytes; ++i) row[i] = BlendedByte(pattern[i], row[i], through);
 }
 
-// Copies the pattern over a row, past the caches where asked.
+// Rows at least this long, of targets at least this large, are written past the caches
+// when a fill asks for it: a frame at 2x on a large screen is many times what the caches
+// keep of it from one pass to the next, a frame at 1x is not.
+constexpr int kStreamedRowBytes = 256;
+constexpr std::int64_t kStreamedTargetBytes = 8 << 20;
+
+// Copies the pattern over a row; streamed, past the processor's caches: nothing of the
+// row is read first, and the copy does not push out what the caches hold.
 void CopyPatternRow(juce::uint8* row, const juce::uint8* pattern, int bytes, bool streamed) {
-    if (streamed)
-        StreamedRows::CopyRow(row, pattern, bytes);
-    else
-        std::memcpy(row, pattern, static_cast<size_t>(bytes));
+#if defined(__SSE2__)
+    constexpr int kVector = 16;
+    if (streamed && bytes >= kStreamedRowBytes) {
+        const auto misaligned = static_cast<int>(reinterpret_cast<std::uintptr_t>(row) & (kVector - 1));
+        const int head = misaligned == 0 ? 0 : kVector - misaligned;
+        std::memcpy(row, pattern, static_cast<size_t>(head));
+        int i = head;
+        for (; i + kVector <= bytes; i += kVector)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(row + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + i)));
+        std::memcpy(row + i, pattern + i, static_cast<size_t>(bytes - i));
+        return;
+    }
+#else
+    juce::ignoreUnused(streamed);
+#endif
+    std::memcpy(row, pattern, static_cast<size_t>(bytes));
 }
 
 template <typename Pixel>
@@ -260,7 +279,10 @@ void FillRectangleRows(const juce::Image::BitmapData& pixels, const juce::Rectan
         // Replaced: every row is the pattern.
         for (int y = area.getY(); y < area.getBottom(); ++y)
             CopyPatternRow(pixels.getPixelPointer(area.getX(), y), pattern.data(), bytes, streamed);
-        if (streamed) StreamedRows::Finish();
+#if defined(__SSE2__)
+        // Streamed stores are ordered before whatever reads the image next.
+        if (streamed) _mm_sfence();
+#endif
         return;
     }
     const juce::uint32 through = 0x100u - colour.getAlpha();
@@ -299,7 +321,7 @@ void FillOnTarget(RendererState& state, const ListRegion& region, const juce::Re
     std::vector<juce::uint8> pattern;
     // A target the caches keep between one pass over it and the next is better written
     // through them.
-    streamed = streamed && StreamedRows::IsLargeTarget(pixels);
+    streamed = streamed && static_cast<std::int64_t>(pixels.lineStride) * pixels.height >= kStreamedTargetBytes;
     for (const auto& clip : region.clip) {
         const juce::Rectangle<int> part = clip.getIntersection(onTarget);
         if (part.isEmpty()) continue;

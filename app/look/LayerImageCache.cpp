@@ -173,10 +173,7 @@ void LayerImageCache::paint(juce::Graphics& g) {
     g.setColour(juce::Colours::black.withAlpha(owner.getAlpha()));
     // Opaque pixels are copied row by row where that gives the renderer's own pixels.
     if (fingerprint.opaque) {
-        // A part kept over the backdrop beside a view (the song editor's side parts) is
-        // drawn over by nothing that follows.
-        const RowWrites writes = backdropColourId != 0 ? RowWrites::kPastTheCaches : RowWrites::kThroughTheCaches;
-        if (!CopyOpaqueImage(g, image, toComponent, writes)) g.drawImageTransformed(image, toComponent, false);
+        if (!CopyOpaqueImage(g, image, toComponent)) g.drawImageTransformed(image, toComponent, false);
         return;
     }
     for (const auto& [area, pixels] : {std::pair{&solidArea, &solidImage}, std::pair{&partialArea, &image}}) {

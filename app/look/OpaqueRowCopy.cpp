@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/look/SoftwareRendererState.h"
-#include "app/look/StreamedRows.h"
 
 namespace cantelo {
 
@@ -36,13 +35,10 @@ void SetPixels(juce::uint8* out, int outStride, const juce::uint8* in, int count
 // Drawing an opaque pixel sets the target's pixel to it (its blend lets nothing through);
 // this is that setting, from the picture's format to the target's.
 void CopyPixels(juce::uint8* out, int outStride, juce::Image::PixelFormat outFormat, const juce::uint8* in,
-                juce::Image::PixelFormat inFormat, int count, bool streamed) {
+                juce::Image::PixelFormat inFormat, int count) {
     const int inStride = inFormat == juce::Image::ARGB ? 4 : 3;
     if (outFormat == inFormat && outStride == inStride) {
-        if (streamed)
-            StreamedRows::CopyRow(out, in, count * inStride);
-        else
-            std::memcpy(out, in, static_cast<size_t>(count * inStride));
+        std::memcpy(out, in, static_cast<size_t>(count * inStride));
         return;
     }
     const bool argbOut = outFormat == juce::Image::ARGB;
@@ -61,8 +57,7 @@ void CopyPixels(juce::uint8* out, int outStride, juce::Image::PixelFormat outFor
 
 }  // namespace
 
-bool CopyOpaqueRows(juce::Graphics& g, const OpaqueRows& rows, const juce::AffineTransform& placement,
-                    RowWrites writes) {
+bool CopyOpaqueRows(juce::Graphics& g, const OpaqueRows& rows, const juce::AffineTransform& placement) {
     RendererSavedState* const state = SoftwareRendererStateOf(g);
     if (state == nullptr || !IsCopyableFormat(rows.format) || !IsCopyableFormat(state->image.getFormat()) ||
         !state->fillType.isColour() || state->fillType.colour.getAlpha() != 0xff || !rows.rowPixels)
@@ -81,22 +76,19 @@ bool CopyOpaqueRows(juce::Graphics& g, const OpaqueRows& rows, const juce::Affin
     if (area.isEmpty()) return true;
     const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
     const int inStride = rows.format == juce::Image::ARGB ? 4 : 3;
-    const bool streamed = writes == RowWrites::kPastTheCaches && StreamedRows::IsLargeTarget(target);
     for (const auto& clip : region->clip) {
         const juce::Rectangle<int> part = clip.getIntersection(area);
         if (part.isEmpty()) continue;
         for (int y = part.getY(); y < part.getBottom(); ++y) {
             const juce::uint8* in = rows.rowPixels(y - origin.y) + (part.getX() - origin.x) * inStride;
             CopyPixels(target.getPixelPointer(part.getX(), y), target.pixelStride, target.pixelFormat, in, rows.format,
-                       part.getWidth(), streamed);
+                       part.getWidth());
         }
     }
-    if (streamed) StreamedRows::Finish();
     return true;
 }
 
-bool CopyOpaqueImage(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement,
-                     RowWrites writes) {
+bool CopyOpaqueImage(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement) {
     if (!image.isValid() || !IsCopyableFormat(image.getFormat())) return false;
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
     const int stride = image.getFormat() == juce::Image::ARGB ? 4 : 3;
@@ -106,7 +98,7 @@ bool CopyOpaqueImage(juce::Graphics& g, const juce::Image& image, const juce::Af
     rows.height = image.getHeight();
     rows.format = image.getFormat();
     rows.rowPixels = [&pixels](int row) -> const juce::uint8* { return pixels.getLinePointer(row); };
-    return CopyOpaqueRows(g, rows, placement, writes);
+    return CopyOpaqueRows(g, rows, placement);
 }
 
 }  // namespace cantelo

@@ -23,16 +23,10 @@ struct OpaqueRows {
 // it cannot promise those pixels: another kind of context, a placement that does not put the
 // picture's pixels on whole target pixels at one to one, a clip that is not a list of
 // rectangles, a colour that is not opaque (drawImage blends the image by its alpha), a
-// picture or target of another pixel format. Rows that nothing is drawn over soon after
-// (a part kept beside a view that moves) may be written past the caches: on a target
-// larger than they keep, the copied rows are then not first read from memory and do not
-// push out what the caches hold.
-enum class RowWrites { kThroughTheCaches, kPastTheCaches };
-bool CopyOpaqueRows(juce::Graphics& g, const OpaqueRows& rows, const juce::AffineTransform& placement,
-                    RowWrites writes = RowWrites::kThroughTheCaches);
+// picture or target of another pixel format.
+bool CopyOpaqueRows(juce::Graphics& g, const OpaqueRows& rows, const juce::AffineTransform& placement);
 
 // The same for an opaque image.
-bool CopyOpaqueImage(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement,
-                     RowWrites writes = RowWrites::kThroughTheCaches);
+bool CopyOpaqueImage(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement);
 
 }  // namespace cantelo

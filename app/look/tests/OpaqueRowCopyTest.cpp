@@ -129,49 +129,6 @@ TEST(OpaqueRowCopy, CopiesEachRowFromWhereItsPixelsLie) {
     EXPECT_EQ(PixelsNotEqual(byRenderer, byRows), 0);
 }
 
-// Written past the caches onto a target too large for them to keep: rows from a few
-// pixels to thousands, starting at any byte, cut by clips, in the target's own format or
-// converted.
-TEST(OpaqueRowCopy, WritesRowsPastTheCachesOntoALargeTargetWithTheRenderersOwnPixels) {
-    struct Case {
-        const char* what;
-        Image::PixelFormat target;
-        Image::PixelFormat picture;
-        int width, height;
-        RectangleList<int> clip;  // empty for none
-    };
-    RectangleList<int> holed(Rectangle<int>(0, 0, 2000, 900));
-    holed.subtract(Rectangle<int>(301, 100, 97, 50));
-    const Case cases[] = {
-        {"ARGB onto ARGB", Image::ARGB, Image::ARGB, 2200, 1000, {}},
-        {"ARGB onto ARGB, clipped around a hole", Image::ARGB, Image::ARGB, 2200, 1000, holed},
-        {"RGB onto RGB, clipped to an L", Image::RGB, Image::RGB, 3000, 1000,
-         ClipList({{3, 0, 601, 200}, {604, 0, 700, 450}})},
-        {"RGB onto ARGB", Image::ARGB, Image::RGB, 2200, 1000, {}},
-    };
-    Random random(983);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Image noise = NoiseImage(c.target, c.width, c.height, c.target == Image::RGB, random);
-        for (int round = 0; round < 4; ++round) {
-            const int pictureWidth = round == 0 ? 1 + random.nextInt(60) : 1 + random.nextInt(c.width);
-            const Image picture = NoiseImage(c.picture, pictureWidth, 1 + random.nextInt(300), true, random);
-            const auto placement = AffineTransform::translation(static_cast<float>(random.nextInt(300) - 20),
-                                                                static_cast<float>(random.nextInt(600)));
-            Image byRenderer = noise.createCopy(), byCopy = noise.createCopy();
-            for (Image* image : {&byRenderer, &byCopy}) {
-                Graphics g(*image);
-                if (!c.clip.isEmpty()) g.reduceClipRegion(c.clip);
-                if (image == &byRenderer)
-                    g.drawImageTransformed(picture, placement);
-                else
-                    ASSERT_TRUE(CopyOpaqueImage(g, picture, placement, RowWrites::kPastTheCaches));
-            }
-            EXPECT_EQ(PixelsNotEqual(byRenderer, byCopy), 0);
-        }
-    }
-}
-
 TEST(OpaqueRowCopy, DrawsNothingAndSaysSoWhereItCannotPromiseThosePixels) {
     struct Case {
         const char* what;
