@@ -1,6 +1,5 @@
 #include "engine/timing/KeptGaps.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/timing/ITimingDecider.h"
@@ -20,16 +19,16 @@ void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint
     now_.phonemes = phonemes;
     now_.targets.resize(known.size());
     for (uint64_t i = 0; i < known.size(); ++i)
-        now_.targets[i] = i == 0 || known[i] != ITimingDecider::kNotDecided ? kNotFitted : kNotKnown;
+        now_.targets[i] = known[i] != ITimingDecider::kNotDecided ? kNotFitted : kNotKnown;
+    if (!known.empty()) now_.targets[0] = kNotFitted;
 }
 
 bool KeptGaps::Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uint64_t>& endFrames) {
     if (!recording_ || statesPerPhoneme_ == 0 || to <= from || !IsTarget(target)) return false;
     // Newest first: the decision before this one shares the most with it.
-    const Decision* byAge[kKeptDecisions];
-    for (uint64_t k = 0; k < kKeptDecisions; ++k) byAge[k] = &kept_[k];
-    std::sort(byAge, byAge + kKeptDecisions,
-              [](const Decision* a, const Decision* b) { return a->reading > b->reading; });
+    static_assert(kKeptDecisions == 2, "two decisions, newest first");
+    const bool secondIsNewer = kept_[1].reading > kept_[0].reading;
+    const Decision* byAge[kKeptDecisions] = {&kept_[secondIsNewer ? 1 : 0], &kept_[secondIsNewer ? 0 : 1]};
     for (const Decision* kept : byAge) {
         const Decision& last = *kept;
         if (last.reading == 0) continue;

@@ -37,9 +37,10 @@ bool TimingOverwriter::DecideTiming(uint64_t first, uint64_t count, std::vector<
         }
         endFrames.resize(count, kNotDecided);
     }
-    for (uint64_t i = 0; i < count && first + i < overwrites_.size(); ++i) {
-        if (overwrites_[first + i] != kNotDecided) endFrames[i] = overwrites_[first + i];
-    }
+    if (first >= overwrites_.size()) return true;
+    const uint64_t overlaid = std::min<uint64_t>(count, overwrites_.size() - first);
+    const uint64_t* given = overwrites_.data() + first;
+    for (uint64_t i = 0; i < overlaid; ++i) endFrames[i] = given[i] != kNotDecided ? given[i] : endFrames[i];
     return true;
 }
 
