@@ -1,5 +1,7 @@
 #include "app/songedits/NotePhonemeRanges.h"
 
+#include <string_view>
+
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 
@@ -25,19 +27,34 @@ std::vector<std::string> SplitPhonemeTokensUtf8(const juce::String& phonemes) {
     }
 }
 
+// The tokens are read in place from the text's UTF-8 bytes, one at a time as the match
+// needs them: SplitPhonemeTokensUtf8's cut without a copy of each token.
 bool MatchNotePhonemes(const juce::ValueTree& note, const std::vector<std::string>& labels, size_t from, size_t& first,
                        size_t& end) {
     if (!note.hasProperty(ScoreIds::Clock) || !note.hasProperty(ScoreIds::Phoneme)) return false;
     if (static_cast<int>(note[ScoreIds::Clock]) < 0) return false;
-    const std::vector<std::string> wanted = SplitPhonemeTokensUtf8(note[ScoreIds::Phoneme].toString());
-    if (wanted.empty()) return false;
+    const juce::String phonemes = note[ScoreIds::Phoneme].toString();
+    if (phonemes.isEmpty()) return false;
+    const std::string_view text(phonemes.toRawUTF8(), phonemes.getNumBytesAsUTF8());
+    constexpr std::string_view kSeparators = ",|";
+    const size_t firstCut = text.find_first_of(kSeparators);
+    const std::string_view firstToken = text.substr(0, firstCut);
 
     for (size_t start = from; start < labels.size(); ++start) {
-        if (labels[start] != wanted[0]) continue;
+        if (labels[start] != firstToken) continue;
         size_t matched = 1;
-        while (matched < wanted.size() && start + matched < labels.size() && labels[start + matched] == wanted[matched])
+        // Where the token last matched ends: npos once it was the last.
+        size_t cut = firstCut;
+        while (cut != std::string_view::npos && start + matched < labels.size()) {
+            const size_t begin = cut + 1;
+            const size_t next = text.find_first_of(kSeparators, begin);
+            const std::string_view token =
+                text.substr(begin, next == std::string_view::npos ? std::string_view::npos : next - begin);
+            if (labels[start + matched] != token) break;
             ++matched;
-        if (matched == wanted.size()) {
+            cut = next;
+        }
+        if (cut == std::string_view::npos) {
             first = start;
             end = start + matched;
             return true;

@@ -118,9 +118,9 @@ TEST(AnalyzerLanguageList, MainLanguageFirstThenTheOthersTheVoiceSings) {
 
 TEST(PhonemeTokens, UnicodeAndUtf8TokensAgree) {
     const juce::String kana = juce::String::charToString(0x304B);
-    for (const juce::String& text : {juce::String(), juce::String("a"), juce::String("k,a"), juce::String("s|a,b"),
-                                     juce::String(",a|"), juce::String("a,,b"), juce::String("|"),
-                                     kana + "," + kana + kana + "|x"}) {
+    for (const juce::String& text :
+         {juce::String(), juce::String("a"), juce::String("k,a"), juce::String("s|a,b"), juce::String(",a|"),
+          juce::String("a,,b"), juce::String("|"), kana + "," + kana + kana + "|x"}) {
         const juce::StringArray tokens = SplitPhonemeTokens(text);
         std::vector<std::string> expected;
         for (const auto& token : tokens) expected.push_back(token.toStdString());
@@ -132,8 +132,8 @@ TEST(PhonemeTokens, UnicodeAndUtf8TokensAgree) {
 namespace {
 
 // Each note before the one asked for claims its labels in turn, searched afresh.
-bool SearchedFromTheFirstNote(const NoteTrack& notes, int noteIndex, const std::vector<std::string>& labels,
-                              int& first, int& count) {
+bool SearchedFromTheFirstNote(const NoteTrack& notes, int noteIndex, const std::vector<std::string>& labels, int& first,
+                              int& count) {
     if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
     size_t from = 0, matchFirst = 0, matchEnd = 0;
     for (int i = 0; i < noteIndex; ++i)
@@ -177,6 +177,54 @@ TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
     }
     EXPECT_GT(found, 100);
     EXPECT_GT(missed, 100);
+}
+
+namespace {
+
+// The match of a note's whole token list, cut first, at the first place from `from`.
+bool MatchedAsWholeTokens(const juce::String& phonemes, const std::vector<std::string>& labels, size_t from,
+                          size_t& first, size_t& end) {
+    const std::vector<std::string> wanted = SplitPhonemeTokensUtf8(phonemes);
+    if (wanted.empty()) return false;
+    for (size_t start = from; start < labels.size(); ++start) {
+        size_t matched = 0;
+        while (matched < wanted.size() && start + matched < labels.size() && labels[start + matched] == wanted[matched])
+            ++matched;
+        if (matched == wanted.size()) {
+            first = start;
+            end = start + matched;
+            return true;
+        }
+        if (matched > 0 && start + matched >= labels.size()) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Texts with empty tokens, bars, separators at either end and several-byte characters,
+// against label lists that hold them, cut them short or break them off.
+TEST(NotePhonemeRanges, AMatchReadInPlaceFindsWhatTheWholeTokenListFinds) {
+    const juce::String kana = juce::String::charToString(0x304B);
+    const std::vector<std::string> pieces = {"a", "k", "", kana.toStdString(), "pau", "a|k"};
+    const juce::String texts[] = {"a", "k,a", "a|k", "a,,k", ",a", "a,", "|", ",", kana, kana + ",a|" + kana, "k,a,k"};
+    juce::Random random(9802);
+    int found = 0, missed = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<std::string> labels;
+        for (int k = random.nextInt(12); k > 0; --k) labels.push_back(pieces[static_cast<size_t>(random.nextInt(6))]);
+        const juce::String& text = texts[random.nextInt(11)];
+        const juce::ValueTree note = NoteWithPhonemes(480, 480, text);
+        const size_t from = static_cast<size_t>(random.nextInt(4));
+        size_t first = 99, end = 99, expectedFirst = 99, expectedEnd = 99;
+        const bool expected = MatchedAsWholeTokens(text, labels, from, expectedFirst, expectedEnd);
+        ASSERT_EQ(MatchNotePhonemes(note, labels, from, first, end), expected) << "round " << round << " " << text;
+        EXPECT_EQ(first, expectedFirst) << "round " << round << " " << text;
+        EXPECT_EQ(end, expectedEnd) << "round " << round << " " << text;
+        ++(expected ? found : missed);
+    }
+    EXPECT_GT(found, 150);
+    EXPECT_GT(missed, 150);
 }
 
 TEST(PhonemeSegments, NotesAndTheGapsBetweenThem) {
