@@ -49,6 +49,19 @@ public:
     float height = 24.0f;
 };
 
+// A small stroked and filled shape, as a curve's few pixels in the rows it crosses.
+class Blob : public Component {
+public:
+    void paint(Graphics& g) override {
+        g.setColour(Colour(0xc040d0a0));
+        g.fillEllipse(x, y, 11.0f, 7.5f);
+        g.setColour(Colour(0xff2080ff));
+        g.drawLine(x - 3.0f, y + 9.0f, x + 14.0f, y + 2.5f, 1.5f);
+    }
+    float x = 40.0f;
+    float y = 60.0f;
+};
+
 // Bands of one colour a row beneath (rows alike, as the piano roll's) with a note-like box
 // across some, and the half-transparent layer over them: the lines first, the band over.
 struct LinedStack : Component {
@@ -57,10 +70,12 @@ struct LinedStack : Component {
         addAndMakeVisible(layer);
         layer.setBounds(10, 8, 300, 184);
         layer.setAlpha(0.5f);
-        for (auto* child : {static_cast<Component*>(&lines), static_cast<Component*>(&band)}) {
+        for (auto* child : {static_cast<Component*>(&lines), static_cast<Component*>(&band),
+                            static_cast<Component*>(&blob)}) {
             layer.addAndMakeVisible(*child);
             child->setBounds(layer.getLocalBounds());
         }
+        blob.setVisible(false);
     }
     void paint(Graphics& g) override {
         for (int y = 0; y < getHeight(); y += 12) {
@@ -73,6 +88,7 @@ struct LinedStack : Component {
     Component layer;
     FullHeightLines lines;
     Band band;
+    Blob blob;
 };
 
 Image PaintLinedStack(LinedStack& stack, SparseTransparencyLayer* sparse, Image::PixelFormat format, int scale) {
@@ -146,6 +162,49 @@ TEST(LayerRepeatedRow, AChildMovedBeneathTheLinesInRowsLeftOutShowsJucesOwnPixel
         const Image ours = PaintLinedStack(stack, &sparse, Image::ARGB, 2);
         const Image juces = PaintLinedStack(stack, nullptr, Image::ARGB, 2);
         EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
+    }
+}
+
+// A shape a few columns wide that moves sideways a little (still within the blocks of
+// columns the lines were written to around it), far (into blocks they were left out of,
+// in rows they were written to), back, and beside a second shape in the same rows, gives
+// JUCE's own pixels, over both target formats, with lines dense and sparse.
+TEST(LayerRepeatedRow, AShapeMovedSidewaysIntoColumnsTheLinesWereLeftOutOfShowsJucesOwnPixels) {
+    struct Case {
+        const char* what;
+        Image::PixelFormat format;
+        int scale;
+        float spacing;
+    };
+    const Case cases[] = {
+        {"ARGB at 2x, sparse lines", Image::ARGB, 2, 23.7f},
+        {"ARGB at 2x, dense lines", Image::ARGB, 2, 3.1f},
+        {"ARGB at 1x, sparse lines", Image::ARGB, 1, 7.9f},
+        {"RGB at 2x, sparse lines", Image::RGB, 2, 23.7f},
+    };
+    struct Frame {
+        float x, y;
+        bool band;
+    };
+    const Frame frames[] = {{40.0f, 60.0f, false},  {40.4f, 60.0f, false}, {41.0f, 60.5f, false},
+                            {200.0f, 61.0f, false}, {201.5f, 61.0f, false}, {40.0f, 60.0f, true},
+                            {120.0f, 150.0f, true}, {119.6f, 150.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinedStack stack;
+        stack.lines.spacing = c.spacing;
+        stack.blob.setVisible(true);
+        SparseTransparencyLayer sparse;
+        for (const Frame& frame : frames) {
+            SCOPED_TRACE(frame.x);
+            stack.blob.x = frame.x;
+            stack.blob.y = frame.y;
+            stack.band.setVisible(frame.band);
+            const Image ours = PaintLinedStack(stack, &sparse, c.format, c.scale);
+            EXPECT_TRUE(stack.lines.repeated);
+            const Image juces = PaintLinedStack(stack, nullptr, c.format, c.scale);
+            EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
+        }
     }
 }
 
