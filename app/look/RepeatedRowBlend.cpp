@@ -98,7 +98,13 @@ void RepeatedRowBlend<TargetPixel>::Blend(juce::uint8* out, int begin, int end) 
         const size_t bytes = static_cast<size_t>(run->end - run->begin) * sizeof(TargetPixel);
         juce::uint8* const keptBeneath = kept.data() + run->keptAt;
         juce::uint8* const keptBlended = keptBeneath + bytes;
-        if (run->kept && SameBytes(at, keptBeneath, bytes)) {
+        // Most runs are a single block (a thin line's pixels).
+        if (bytes == kBlockBytes) {
+            if (run->kept && std::memcmp(at, keptBeneath, kBlockBytes) == 0) {
+                std::memcpy(at, keptBlended, kBlockBytes);
+                continue;
+            }
+        } else if (run->kept && SameBytes(at, keptBeneath, bytes)) {
             CopyBytes(at, keptBlended, bytes);
             continue;
         }
