@@ -226,6 +226,13 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     const std::ptrdiff_t labelShift =
         static_cast<std::ptrdiff_t>(labels.size()) - static_cast<std::ptrdiff_t>(keptCount);
     const int noteShift = count - static_cast<int>(keptNotes.size());
+    // Labels read alike as a whole are all the unchanged start: with as many notes as
+    // before, every note before the first changed one is copied at once and every one
+    // after it is taken where it stood.
+    if (reuses && sameLabels && noteShift == 0 && labels.size() == keptCount) {
+        prefix = labels.size();
+        suffix = 0;
+    }
 
     auto cut = std::make_shared<std::vector<PhonemeSegment>>();
     // As many segments as the last cut's, give or take the notes changed.
