@@ -43,33 +43,23 @@ namespace {
 // inline; long ones through the library's own.
 constexpr size_t kLongRunBytes = 256;
 
-template <size_t kBlockBytes>
-bool SameBlocks(const juce::uint8* a, const juce::uint8* b, size_t bytes) {
+}  // namespace
+
+template <class TargetPixel>
+bool RepeatedRowBlend<TargetPixel>::SameBytes(const juce::uint8* a, const juce::uint8* b, size_t bytes) {
     if (bytes >= kLongRunBytes) return std::memcmp(a, b, bytes) == 0;
-    for (size_t at = 0; at < bytes; at += kBlockBytes)
-        if (std::memcmp(a + at, b + at, kBlockBytes) != 0) return false;
-    return true;
+    bool same = true;
+    for (size_t at = 0; at < bytes; at += kBlockBytes) same = same && std::memcmp(a + at, b + at, kBlockBytes) == 0;
+    return same;
 }
 
-template <size_t kBlockBytes>
-void CopyBlocks(juce::uint8* to, const juce::uint8* from, size_t bytes) {
+template <class TargetPixel>
+void RepeatedRowBlend<TargetPixel>::CopyBytes(juce::uint8* to, const juce::uint8* from, size_t bytes) {
     if (bytes >= kLongRunBytes) {
         std::memcpy(to, from, bytes);
         return;
     }
     for (size_t at = 0; at < bytes; at += kBlockBytes) std::memcpy(to + at, from + at, kBlockBytes);
-}
-
-}  // namespace
-
-template <class TargetPixel>
-bool RepeatedRowBlend<TargetPixel>::SameBytes(const juce::uint8* a, const juce::uint8* b, size_t bytes) {
-    return SameBlocks<kBlockBytes>(a, b, bytes);
-}
-
-template <class TargetPixel>
-void RepeatedRowBlend<TargetPixel>::CopyBytes(juce::uint8* to, const juce::uint8* from, size_t bytes) {
-    CopyBlocks<kBlockBytes>(to, from, bytes);
 }
 
 template <class TargetPixel>

@@ -33,8 +33,8 @@ public:
 private:
     void BlendPixel(juce::uint8* out, int x) const;
     void BlendBlocks(juce::uint8* out, int begin, int end) const;
-    static bool SameBytes(const juce::uint8* a, const juce::uint8* b, size_t bytes);
-    static void CopyBytes(juce::uint8* to, const juce::uint8* from, size_t bytes);
+    static inline bool SameBytes(const juce::uint8* a, const juce::uint8* b, size_t bytes);
+    static inline void CopyBytes(juce::uint8* to, const juce::uint8* from, size_t bytes);
 
     std::vector<juce::uint32> row;
     int width = 0;
