@@ -106,7 +106,8 @@ public:
         const size_t heldBefore = analysedReading.phonemes.size();
         const PhonemeReadingChange change = analysedReading.Read(analysed);
         const std::vector<std::string>& read = analysedReading.phonemes;
-        if (change.known && state.phonemes.size() == heldBefore) {
+        const bool inPlace = change.known && state.phonemes.size() == heldBefore;
+        if (inPlace) {
             const auto from = read.begin() + static_cast<std::ptrdiff_t>(change.first);
             WriteBetween(state.phonemes, change.first, change.first + change.before, from,
                          from + static_cast<std::ptrdiff_t>(change.after));
@@ -114,7 +115,8 @@ public:
             state.phonemes = read;
         }
         state.userTiming.clear();
-        analysedTiming = timingOfSpans.Make(state.phonemes, analysedReading.inNote, score);
+        analysedTiming = timingOfSpans.Make(state.phonemes, analysedReading.inNote, score,
+                                            inPlace ? change : PhonemeReadingChange{});
         if (!reportedTiming.empty() && reportedTiming.size() == analysedTiming.size()) analysedTiming = reportedTiming;
         return 0;
     }

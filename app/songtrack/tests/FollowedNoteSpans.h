@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -12,10 +13,20 @@
 namespace cantelo {
 
 // The clock and length of every note of a track, read again after a change only for the
-// notes that changed: a listener on the track's tree tells which. Notes added, taken out
-// or moved in the order, a change to the track itself, or another tree read them all.
+// notes that changed: a listener on the track's tree tells which, and notes put in or
+// taken out are put in or taken out of the list where they stood. Notes moved in the
+// order, a change to the track itself, or another tree read them all.
 class FollowedNoteSpans : private juce::ValueTree::Listener {
 public:
+    // How the spans of one read differ from those of the read before: spans
+    // [first, first + before) then stand as [first, first + after) now, and all others
+    // are alike.
+    struct Change {
+        size_t first = 0;
+        size_t before = 0;
+        size_t after = 0;
+    };
+
     FollowedNoteSpans() = default;
     ~FollowedNoteSpans() override { followed.removeListener(this); }
     FollowedNoteSpans(const FollowedNoteSpans&) = delete;
@@ -32,26 +43,53 @@ public:
         if (!whole) {
             for (const juce::ValueTree& note : changed) {
                 const int index = followed.indexOf(note);
-                if (index < 0) {
-                    whole = true;
-                    break;
-                }
+                // A note changed and then taken out is counted where it went.
+                if (index < 0) continue;
                 spans[static_cast<size_t>(index)] = SpanOf(note);
+                Touch(static_cast<size_t>(index), spans.size());
             }
-        }
-        if (whole) {
-            spans.clear();
+            const size_t shared = std::min(countRead, spans.size());
+            sameAtStart = std::min(sameAtStart, shared);
+            sameAtEnd = std::min(sameAtEnd, shared - sameAtStart);
+            change = {sameAtStart, countRead - sameAtStart - sameAtEnd, spans.size() - sameAtStart - sameAtEnd};
+        } else {
+            std::vector<std::pair<int, int>> before;
+            before.swap(spans);
             spans.reserve(static_cast<size_t>(track.GetNumEvents()));
             for (int n = 0; n < track.GetNumEvents(); ++n) spans.push_back(SpanOf(track.tree.getChild(n)));
+            // Spans already put in or taken out no longer tell what was read last.
+            change = spliced ? Change{0, countRead, spans.size()} : Compare(before, spans);
         }
         whole = false;
+        spliced = false;
         changed.clear();
+        countRead = spans.size();
+        sameAtStart = countRead;
+        sameAtEnd = countRead;
         return spans;
     }
+
+    // What the last read changed.
+    const Change& LastChange() const { return change; }
 
 private:
     static std::pair<int, int> SpanOf(const juce::ValueTree& note) {
         return {static_cast<int>(note[ScoreIds::Clock]), static_cast<int>(note[ScoreIds::Duration])};
+    }
+
+    static Change Compare(const std::vector<std::pair<int, int>>& before, const std::vector<std::pair<int, int>>& now) {
+        const size_t shared = std::min(before.size(), now.size());
+        size_t start = 0;
+        while (start < shared && before[start] == now[start]) ++start;
+        size_t end = 0;
+        while (end < shared - start && before[before.size() - 1 - end] == now[now.size() - 1 - end]) ++end;
+        return {start, before.size() - start - end, now.size() - start - end};
+    }
+
+    // The note at index of a list of count notes is no longer known alike.
+    void Touch(size_t index, size_t count) {
+        sameAtStart = std::min(sameAtStart, index);
+        sameAtEnd = std::min(sameAtEnd, count - 1 - index);
     }
 
     // The note a changed tree lies in, or an invalid tree for the track itself.
@@ -69,23 +107,51 @@ private:
         if (std::find(changed.begin(), changed.end(), note) == changed.end()) changed.push_back(note);
     }
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier&) override { Changed(tree); }
-    void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree&) override { Structure(parent); }
-    void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree&, int) override { Structure(parent); }
-    void valueTreeChildOrderChanged(juce::ValueTree& parent, int, int) override { Structure(parent); }
-    void valueTreeParentChanged(juce::ValueTree&) override { whole = true; }
-    void valueTreeRedirected(juce::ValueTree&) override { whole = true; }
-    // Notes in and out of the track move every index after them; inside a note, it changed.
-    void Structure(juce::ValueTree& parent) {
+    void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override {
+        if (parent != followed) return Changed(parent);
+        if (whole) return;
+        const int index = followed.indexOf(child);
+        if (index < 0 || static_cast<size_t>(index) > spans.size()) {
+            whole = true;
+            return;
+        }
+        spans.insert(spans.begin() + index, SpanOf(child));
+        spliced = true;
+        sameAtStart = std::min(sameAtStart, static_cast<size_t>(index));
+        sameAtEnd = std::min(sameAtEnd, spans.size() - 1 - static_cast<size_t>(index));
+    }
+    void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree&, int index) override {
+        if (parent != followed) return Changed(parent);
+        if (whole) return;
+        if (index < 0 || static_cast<size_t>(index) >= spans.size()) {
+            whole = true;
+            return;
+        }
+        Touch(static_cast<size_t>(index), spans.size());
+        spans.erase(spans.begin() + index);
+        spliced = true;
+    }
+    void valueTreeChildOrderChanged(juce::ValueTree& parent, int, int) override {
         if (parent == followed)
             whole = true;
         else
             Changed(parent);
     }
+    void valueTreeParentChanged(juce::ValueTree&) override { whole = true; }
+    void valueTreeRedirected(juce::ValueTree&) override { whole = true; }
 
     juce::ValueTree followed;
     bool whole = true;
+    // Whether spans were put in or taken out since the last read.
+    bool spliced = false;
     std::vector<juce::ValueTree> changed;
     std::vector<std::pair<int, int>> spans;
+    // Since the last read of countRead notes: how many at the start and at the end are
+    // known to stand as they stood.
+    size_t countRead = 0;
+    size_t sameAtStart = 0;
+    size_t sameAtEnd = 0;
+    Change change;
 };
 
 }  // namespace cantelo

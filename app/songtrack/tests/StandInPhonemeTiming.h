@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/common/ReplaceBetween.h"
 #include "app/common/ScoreIds.h"
+#include "app/document/PhonemeReadingChange.h"
 #include "app/document/Score.h"
 #include "app/songtrack/tests/FollowedNoteSpans.h"
 
@@ -22,82 +25,115 @@ namespace cantelo {
 // group never starts before the one before it ends.
 //
 // As the engine keeps what it worked out of the analysis before where the new one is the
-// same, the last timing is kept: the groups before the first phoneme or note that differ
-// from the last analysis, and those from the point after the change where the walk meets
-// a group of the last analysis again (the same phonemes and notes from there to the end,
-// reached at the same time), are copied rather than worked out again, and the notes are
-// read again only where they changed. A timing made with keeping switched off is the
-// same to the last bit.
+// same, the last timing is kept and changed in place: the groups before the first phoneme
+// or note that differ from the last analysis, and those from the point after the change
+// where the walk meets a group of the last analysis again (the same phonemes and notes
+// from there to the end, reached at the same time), stay as they are. Where the reading
+// tells which phonemes changed, and the notes are followed, only the changed span is
+// looked at; otherwise the lists are compared whole. A timing made with keeping switched
+// off is the same to the last bit.
 class StandInPhonemeTiming {
 public:
     bool keeps = true;
 
     void Forget() { held = false; }
 
-    std::vector<double> Make(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positions,
-                             const Score* score) {
-        std::vector<double> timing;
-        timing.reserve(kStates * phonemes.size());
+    // The timing of the phonemes with their places in note; change, where known, tells
+    // how they differ from those of the last make.
+    const std::vector<double>& Make(const std::vector<std::string>& phonemes, const std::vector<uint64_t>& positions,
+                                    const Score* score, const PhonemeReadingChange& change = {}) {
         if (score == nullptr) {
             held = false;
+            timing.clear();
+            timing.reserve(kStates * phonemes.size());
             for (size_t k = 0; k < phonemes.size(); ++k) AddStates(0.1 * k, 0.1 * (k + 1), timing);
             return timing;
         }
-        const NoteTrack& track = score->noteTrack;
         const TempoTrack& tempo = *score->tempoTrack;
-        std::vector<std::pair<int, int>> notes;
+        std::vector<std::pair<int, int>> wholeNotes;
+        const std::vector<std::pair<int, int>>* notes = &wholeNotes;
         if (keeps) {
-            notes = followedNotes.Read(track);
+            notes = &followedNotes.Read(score->noteTrack);
         } else {
-            notes.reserve(static_cast<size_t>(track.GetNumEvents()));
+            const NoteTrack& track = score->noteTrack;
+            wholeNotes.reserve(static_cast<size_t>(track.GetNumEvents()));
             for (int n = 0; n < track.GetNumEvents(); ++n) {
                 const juce::ValueTree note = track.tree.getChild(n);
-                notes.emplace_back(static_cast<int>(note[ScoreIds::Clock]),
-                                   static_cast<int>(note[ScoreIds::Duration]));
+                wholeNotes.emplace_back(static_cast<int>(note[ScoreIds::Clock]),
+                                        static_cast<int>(note[ScoreIds::Duration]));
             }
         }
-        // The walk reads of a phoneme only whether it is a silence.
-        std::vector<bool> silent(phonemes.size());
-        for (size_t k = 0; k < phonemes.size(); ++k) silent[k] = IsSilence(phonemes[k]);
         const bool reuses = keeps && held && keptScore == score && keptRevision == tempo.GetMapRevision() &&
-                            positions.size() == phonemes.size() && keptPositions.size() == keptSilent.size();
-        const size_t samePhonemesBefore = reuses ? SameAtStart(silent, positions) : 0;
-        const size_t samePhonemesAfter = reuses ? SameAtEnd(silent, positions) : 0;
-        const size_t sameNotesBefore = reuses ? CommonStart(notes, keptNotes) : 0;
-        const size_t sameNotesAfter = reuses ? CommonEnd(notes, keptNotes) : 0;
-        const std::ptrdiff_t phonemeShift =
-            static_cast<std::ptrdiff_t>(phonemes.size()) - static_cast<std::ptrdiff_t>(keptSilent.size());
-        const std::ptrdiff_t noteShift =
-            static_cast<std::ptrdiff_t>(notes.size()) - static_cast<std::ptrdiff_t>(keptNotes.size());
+                            positions.size() == phonemes.size() && keptPositions.size() == keptSilent.size() &&
+                            timing.size() == kStates * keptSilent.size();
+        const size_t keptCount = keptSilent.size();
+        Same samePhonemes;
+        Same sameNotes;
+        if (reuses) {
+            const FollowedNoteSpans::Change& notesChanged = followedNotes.LastChange();
+            sameNotes = Around(notesChanged.first, notesChanged.before, notesChanged.after, notes->size());
+        }
+        // The walk reads of a phoneme only whether it is a silence.
+        if (reuses && change.known && change.first + change.before <= keptCount &&
+            keptCount - change.before + change.after == phonemes.size()) {
+            samePhonemes = Around(change.first, change.before, change.after, phonemes.size());
+            std::vector<bool> silent(change.after);
+            for (size_t k = 0; k < change.after; ++k) silent[k] = IsSilence(phonemes[change.first + k]);
+            const auto from = positions.begin() + static_cast<std::ptrdiff_t>(change.first);
+            WriteBetween(keptSilent, change.first, change.first + change.before, silent.begin(), silent.end());
+            WriteBetween(keptPositions, change.first, change.first + change.before, from,
+                         from + static_cast<std::ptrdiff_t>(change.after));
+        } else {
+            std::vector<bool> silent(phonemes.size());
+            for (size_t k = 0; k < phonemes.size(); ++k) silent[k] = IsSilence(phonemes[k]);
+            if (reuses) samePhonemes = Differing(silent, positions);
+            keptSilent = std::move(silent);
+            keptPositions = positions;
+        }
+        const std::ptrdiff_t phonemeShift = samePhonemes.shift;
+        const std::ptrdiff_t noteShift = sameNotes.shift;
 
-        std::vector<Group> groups;
+        // The walk starts at the first group that read a changed phoneme or note (a group's
+        // end is found by reading the phoneme after it too); the groups before stay.
+        size_t startGroup = 0;
         size_t k = 0;
         int note = 0;
         double time = 0.0;
-        // The groups in the unchanged start read what they read last time; a group's end is
-        // found by reading the phoneme after it too.
         if (reuses) {
-            size_t g = 0;
-            while (g < keptGroups.size() && GroupEnd(g) < samePhonemesBefore &&
-                   static_cast<size_t>(keptGroups[g].note) < sameNotesBefore)
-                ++g;
-            if (g > 0) {
-                groups.assign(keptGroups.begin(), keptGroups.begin() + static_cast<std::ptrdiff_t>(g));
-                const size_t copied = keptGroups[g].first;
-                timing.assign(keptTiming.begin(), keptTiming.begin() + static_cast<std::ptrdiff_t>(kStates * copied));
-                k = copied;
-                note = keptGroups[g].note;
-                time = keptGroups[g].time;
+            size_t low = 0, high = keptGroups.size();
+            while (low < high) {
+                const size_t middle = low + (high - low) / 2;
+                const size_t end = middle + 1 < keptGroups.size() ? keptGroups[middle + 1].first : keptCount;
+                if (end < samePhonemes.before && static_cast<size_t>(keptGroups[middle].note) < sameNotes.before)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            startGroup = low;
+            if (startGroup < keptGroups.size()) {
+                k = keptGroups[startGroup].first;
+                note = keptGroups[startGroup].note;
+                time = keptGroups[startGroup].time;
             }
         }
+        const size_t startPhoneme = k;
+        const size_t sameFromPhoneme = samePhonemes.from;
+        const size_t sameFromNote = sameNotes.from;
+        // Where the walk meets the last timing again: the kept group and its first phoneme.
+        size_t metGroup = reuses ? keptGroups.size() : 0;
+        size_t metPhoneme = reuses ? keptCount : 0;
+        std::vector<Group> walked;
+        std::vector<double> walkedTiming;
         while (k < phonemes.size()) {
-            if (reuses && TakeKeptEnd(k, note, time, phonemeShift, noteShift, phonemes.size() - samePhonemesAfter,
-                                      notes.size() - sameNotesAfter, groups, timing))
+            if (reuses && k >= sameFromPhoneme && static_cast<size_t>(note) >= sameFromNote &&
+                MeetsKept(k, note, time, phonemeShift, noteShift, metGroup)) {
+                metPhoneme = keptGroups[metGroup].first;
                 break;
-            groups.push_back({k, note, time});
+            }
+            walked.push_back({k, note, time});
             size_t end = k + 1;
-            if (silent[k]) {
-                while (end < phonemes.size() && silent[end]) ++end;
+            if (keptSilent[k]) {
+                while (end < phonemes.size() && keptSilent[end]) ++end;
             } else {
                 end = k;
                 while (end < phonemes.size()) {
@@ -107,28 +143,45 @@ public:
                 }
             }
             double groupEnd = time + kTrailingSilence;
-            if (silent[k]) {
-                if (static_cast<size_t>(note) < notes.size())
-                    groupEnd = tempo.ClockToSeconds(notes[static_cast<size_t>(note)].first);
-            } else if (static_cast<size_t>(note) < notes.size()) {
-                const auto [clock, duration] = notes[static_cast<size_t>(note++)];
+            if (keptSilent[k]) {
+                if (static_cast<size_t>(note) < notes->size())
+                    groupEnd = tempo.ClockToSeconds((*notes)[static_cast<size_t>(note)].first);
+            } else if (static_cast<size_t>(note) < notes->size()) {
+                const auto [clock, duration] = (*notes)[static_cast<size_t>(note++)];
                 time = std::max(time, tempo.ClockToSeconds(clock));
                 groupEnd = tempo.ClockToSeconds(clock + duration);
             }
             if (groupEnd <= time) groupEnd = time + 0.05;
             const double step = (groupEnd - time) / static_cast<double>(end - k);
-            for (size_t i = k; i < end; ++i) AddStates(time + step * (i - k), time + step * (i - k + 1), timing);
+            for (size_t i = k; i < end; ++i)
+                AddStates(time + step * (i - k), time + step * (i - k + 1), walkedTiming);
             time = groupEnd;
             k = end;
         }
-        Keep(std::move(silent), positions, std::move(notes), score, tempo, std::move(groups), timing);
+        if (!reuses) {
+            keptGroups.clear();
+            timing.clear();
+        }
+        const size_t groupsAfter = startGroup + walked.size();
+        SpliceBetween(keptGroups, startGroup, metGroup, walked);
+        if (phonemeShift != 0 || noteShift != 0) {
+            for (size_t g = groupsAfter; g < keptGroups.size(); ++g) {
+                keptGroups[g].first = static_cast<size_t>(static_cast<std::ptrdiff_t>(keptGroups[g].first) + phonemeShift);
+                keptGroups[g].note = static_cast<int>(keptGroups[g].note + noteShift);
+            }
+        }
+        SpliceBetween(timing, kStates * startPhoneme, kStates * metPhoneme, walkedTiming);
+
+        held = keeps;
+        keptScore = score;
+        keptRevision = tempo.GetMapRevision();
         return timing;
     }
 
     static constexpr double kTrailingSilence = 0.5;
 
 private:
-    static constexpr int kStates = 5;
+    static constexpr size_t kStates = 5;
 
     // Where a group starts: its first phoneme, the note it reads next and the time it may
     // start at.
@@ -137,13 +190,27 @@ private:
         int note = 0;
         double time = 0.0;
     };
+    // What of the new lists is known the same as the last: the elements before `before`,
+    // and those from `from` on, which stood `shift` places earlier.
+    struct Same {
+        size_t before = 0;
+        size_t from = std::numeric_limits<size_t>::max();
+        std::ptrdiff_t shift = 0;
+    };
+
+    // Elements [first, first + before) of the last lists stand as [first, first + after) of
+    // the count now; nothing between is no change at all.
+    static Same Around(size_t first, size_t before, size_t after, size_t count) {
+        if (before == 0 && after == 0) return {count, 0, 0};
+        return {first, first + after, static_cast<std::ptrdiff_t>(after) - static_cast<std::ptrdiff_t>(before)};
+    }
 
     static bool IsSilence(const std::string& phoneme) {
         return phoneme.size() == 3 && (phoneme.compare(0, 3, "pau") == 0 || phoneme.compare(0, 3, "sil") == 0);
     }
 
-    static void AddStates(double begin, double end, std::vector<double>& timing) {
-        for (int s = 1; s <= kStates; ++s) timing.push_back(begin + (end - begin) * s / 5.0);
+    static void AddStates(double begin, double end, std::vector<double>& states) {
+        for (size_t s = 1; s <= kStates; ++s) states.push_back(begin + (end - begin) * s / 5.0);
     }
 
     template <typename T>
@@ -161,23 +228,18 @@ private:
         return n;
     }
 
-    size_t SameAtStart(const std::vector<bool>& silent, const std::vector<uint64_t>& positions) const {
-        return std::min(CommonStart(silent, keptSilent), CommonStart(positions, keptPositions));
-    }
-    size_t SameAtEnd(const std::vector<bool>& silent, const std::vector<uint64_t>& positions) const {
-        return std::min(CommonEnd(silent, keptSilent), CommonEnd(positions, keptPositions));
-    }
-
-    size_t GroupEnd(size_t g) const {
-        return g + 1 < keptGroups.size() ? keptGroups[g + 1].first : keptSilent.size();
+    // The phonemes the same, as far as the walk reads them, as the last.
+    Same Differing(const std::vector<bool>& silent, const std::vector<uint64_t>& positions) const {
+        const size_t start = std::min(CommonStart(silent, keptSilent), CommonStart(positions, keptPositions));
+        const size_t end = std::min(CommonEnd(silent, keptSilent), CommonEnd(positions, keptPositions));
+        return {start, silent.size() - end,
+                static_cast<std::ptrdiff_t>(silent.size()) - static_cast<std::ptrdiff_t>(keptSilent.size())};
     }
 
-    // From a group start whose phonemes (as far as the walk reads them) and notes up to the end are the last analysis's,
-    // reached at the time the last walk reached that group, everything after is the last.
-    bool TakeKeptEnd(size_t k, int note, double time, std::ptrdiff_t phonemeShift, std::ptrdiff_t noteShift,
-                     size_t sameFromPhoneme, size_t sameFromNote, std::vector<Group>& groups,
-                     std::vector<double>& timing) const {
-        if (k < sameFromPhoneme || static_cast<size_t>(note) < sameFromNote) return false;
+    // Whether the kept group standing (in the last lists) where phoneme k and note stand
+    // now was reached at the same time: everything from there on is then the last.
+    bool MeetsKept(size_t k, int note, double time, std::ptrdiff_t phonemeShift, std::ptrdiff_t noteShift,
+                   size_t& met) const {
         const std::ptrdiff_t thenFirst = static_cast<std::ptrdiff_t>(k) - phonemeShift;
         const std::ptrdiff_t thenNote = note - noteShift;
         if (thenFirst < 0 || thenNote < 0) return false;
@@ -186,28 +248,8 @@ private:
         if (found == keptGroups.end() || found->first != static_cast<size_t>(thenFirst) || found->note != thenNote ||
             found->time != time)
             return false;
-        for (auto g = found; g != keptGroups.end(); ++g)
-            groups.push_back({static_cast<size_t>(static_cast<std::ptrdiff_t>(g->first) + phonemeShift),
-                              static_cast<int>(g->note + noteShift), g->time});
-        timing.insert(timing.end(), keptTiming.begin() + kStates * thenFirst, keptTiming.end());
+        met = static_cast<size_t>(found - keptGroups.begin());
         return true;
-    }
-
-    void Keep(std::vector<bool> silent, const std::vector<uint64_t>& positions,
-              std::vector<std::pair<int, int>> notes, const Score* score, const TempoTrack& tempo,
-              std::vector<Group> groups, const std::vector<double>& timing) {
-        if (!keeps) {
-            held = false;
-            return;
-        }
-        held = true;
-        keptScore = score;
-        keptRevision = tempo.GetMapRevision();
-        keptSilent = std::move(silent);
-        keptPositions = positions;
-        keptNotes = std::move(notes);
-        keptGroups = std::move(groups);
-        keptTiming = timing;
     }
 
     bool held = false;
@@ -215,9 +257,8 @@ private:
     uint64_t keptRevision = 0;
     std::vector<bool> keptSilent;
     std::vector<uint64_t> keptPositions;
-    std::vector<std::pair<int, int>> keptNotes;
     std::vector<Group> keptGroups;
-    std::vector<double> keptTiming;
+    std::vector<double> timing;
     FollowedNoteSpans followedNotes;
 };
 
