@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -16,6 +18,23 @@ namespace {
 constexpr int kValuesPerLabel = 5;
 // Offsets smaller than this (in ticks) are no user adjustment.
 constexpr double kUnadjusted = 0.005;
+
+// std::lower_bound over [first, last) begun at `hint`, the answer of the search before:
+// steps doubling from there, so a search landing near the last one costs the distance
+// covered rather than the whole range.
+template <typename It, typename T, typename Less>
+It LowerBoundFrom(It first, It hint, It last, const T& value, Less less) {
+    if (hint != first && !less(*std::prev(hint), value)) return std::lower_bound(first, hint, value, less);
+    It low = hint;
+    std::ptrdiff_t step = 1;
+    while (last - low > step) {
+        const It probe = low + step;
+        if (!less(*probe, value)) return std::lower_bound(low, probe, value, less);
+        low = probe + 1;
+        step *= 2;
+    }
+    return std::lower_bound(low, last, value, less);
+}
 
 }  // namespace
 
@@ -89,7 +108,9 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         }
     };
     std::vector<OldGap> gaps;
-    std::vector<int> firstOfNote;
+    gaps.reserve(oldSegments.size() / 2 + 1);
+    // A cut has a note for about every other segment.
+    std::vector<int> firstOfNote(oldSegments.size() / 2 + 1, -1);
     for (size_t o = 0; o < oldSegments.size(); ++o) {
         const PhonemeSegment& old = oldSegments[o];
         latestStarts.push_back(latestStarts.empty() ? old.start : std::max(latestStarts.back(), old.start));
@@ -97,17 +118,25 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
             gaps.push_back({old.start, old.length, static_cast<int>(o)});
         } else if (old.noteIndex >= 0) {
             const auto note = static_cast<size_t>(old.noteIndex);
-            if (note >= firstOfNote.size()) firstOfNote.resize(note + 1, -1);
+            if (note >= firstOfNote.size()) firstOfNote.resize(std::max(note + 1, 2 * firstOfNote.size()), -1);
             if (firstOfNote[note] < 0) firstOfNote[note] = static_cast<int>(o);
         }
     }
-    std::sort(gaps.begin(), gaps.end());
+    // A song's gaps mostly come in order already, and so do the new ones: each search
+    // begins where the one before ended.
+    if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
+    auto gapHint = gaps.begin();
+    auto startHint = latestStarts.begin();
+    const auto gapLess = [](const OldGap& a, const OldGap& b) { return a < b; };
+    const auto startsBy = [](int latest, int start) { return latest <= start; };
     for (size_t n = 0; n < newSegments.size(); ++n) {
         const PhonemeSegment& segment = newSegments[n];
         if (segment.gap) {
-            const auto found = std::lower_bound(gaps.begin(), gaps.end(), OldGap{segment.start, segment.length, -1});
+            const auto found =
+                gapHint = LowerBoundFrom(gaps.begin(), gapHint, gaps.end(), OldGap{segment.start, segment.length, -1}, gapLess);
             if (found == gaps.end() || found->start != segment.start || found->length != segment.length) continue;
-            const auto startsAfter = std::upper_bound(latestStarts.begin(), latestStarts.end(), segment.start);
+            const auto startsAfter = startHint =
+                LowerBoundFrom(latestStarts.begin(), startHint, latestStarts.end(), segment.start, startsBy);
             if (found->index < startsAfter - latestStarts.begin()) matches[n] = found->index;
             continue;
         }

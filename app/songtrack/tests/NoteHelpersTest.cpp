@@ -348,6 +348,42 @@ TEST(PhonemeSegments, MatchesOfRandomSegmentsAreThoseOfAScanOfTheOldList) {
     EXPECT_GT(notesMatched, 50);
 }
 
+// A long song edited in a few places: the new list is mostly the old one, here and there
+// shifted, so the searches of neighbouring segments land near each other and far apart.
+TEST(PhonemeSegments, MatchesOfALongEditedListAreThoseOfAScanOfTheOldList) {
+    juce::Random random(9898);
+    int gapsMatched = 0, notesMatched = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int notes = 200;
+        const std::vector<PhonemeSegment> oldSegments = RandomSegments(random, 400, notes);
+        std::vector<PhonemeSegment> newSegments = oldSegments;
+        for (int edit = random.nextInt(4); edit >= 0; --edit) {
+            const int at = random.nextInt(static_cast<int>(newSegments.size()));
+            switch (random.nextInt(4)) {
+                case 0: newSegments[static_cast<size_t>(at)].length += 240; break;
+                case 1: newSegments.erase(newSegments.begin() + at); break;
+                case 2: {
+                    const std::vector<PhonemeSegment> added = RandomSegments(random, 3, notes);
+                    newSegments.insert(newSegments.begin() + at, added.begin(), added.end());
+                    break;
+                }
+                default:
+                    for (size_t k = static_cast<size_t>(at); k < newSegments.size(); ++k) newSegments[k].start += 480;
+                    break;
+            }
+        }
+        std::vector<int> origins(static_cast<size_t>(notes));
+        for (int n = 0; n < notes; ++n) origins[static_cast<size_t>(n)] = random.nextInt(20) == 0 ? -1 : n;
+        std::vector<int> matches;
+        MatchPhonemeSegments(oldSegments, newSegments, origins, matches);
+        ASSERT_EQ(matches, MatchesByScan(oldSegments, newSegments, origins)) << "round " << round;
+        for (size_t n = 0; n < matches.size(); ++n)
+            if (matches[n] >= 0) ++(newSegments[n].gap ? gapsMatched : notesMatched);
+    }
+    EXPECT_GT(gapsMatched, 1000);
+    EXPECT_GT(notesMatched, 1000);
+}
+
 TEST(PhonemeSegments, CarryKeepsAbsoluteTicksInPlaceAndDistancesWhenMoved) {
     const PhonemeSegment old{480, 480, {"a"}, 0, 5, false, 0};
     const std::vector<double> savedTicks{500, 600, 700, 800, 950};
