@@ -1,6 +1,5 @@
 #include "app/look/RepeatedRowPaint.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -89,12 +88,14 @@ void SetBits(juce::uint32* row, const juce::uint32* bits, int width) {
 // How many rows ahead of its copy a row's pixels are asked for.
 constexpr int kRepeatedRowsAhead = 2;
 
-void Prefetch(const juce::uint32* pixels, int length) {
+void PrefetchSpans(const juce::uint32* row, const std::vector<juce::Range<int>>& spans) {
 #if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(pixels, 1);
-    __builtin_prefetch(pixels + length - 1, 1);
+    for (const auto& span : spans) {
+        __builtin_prefetch(row + span.getStart(), 1);
+        __builtin_prefetch(row + span.getEnd() - 1, 1);
+    }
 #else
-    juce::ignoreUnused(pixels, length);
+    juce::ignoreUnused(row, spans);
 #endif
 }
 
@@ -140,55 +141,32 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
     const auto rowAt = [&](int y) {
         return reinterpret_cast<juce::uint32*>(target.getLinePointer(y)) + onTarget.getX();
     };
-    // A half-transparent layer painting into this image may take the parts of rows it
-    // names off the copy and blend them itself.
+    const auto anyUnder = [&](const juce::uint32* out) {
+        for (const auto& span : held.spans)
+            if (AnyUnderMask(out + span.getStart(), held.mask.data() + span.getStart(), span.getLength())) return true;
+        return false;
+    };
+    // A half-transparent layer painting into this image may take the rows it names off
+    // the copy and blend them itself.
     DeferredRepeatedRow* const deferral = DeferredRepeatedRow::OfferFor(state->image);
     const auto copiedTo = [&](int y) { return deferral == nullptr || deferral->Writes(y); };
-    // Calls piece(offset, length) for each stretch of held pixels the row is copied to.
-    const auto forEachPiece = [&](int y, const auto& piece) {
-        if (deferral == nullptr || deferral->WritesEveryBlock(y)) {
-            for (const auto& span : held.spans) piece(span.getStart(), span.getLength());
-            return;
-        }
-        deferral->ForEachWrittenRun(y, onTarget.getX(), onTarget.getRight(), [&](int begin, int end) {
-            const int from = begin - onTarget.getX(), to = end - onTarget.getX();
-            auto span = std::lower_bound(held.spans.begin(), held.spans.end(), from,
-                                         [](const juce::Range<int>& s, int at) { return s.getEnd() <= at; });
-            for (; span != held.spans.end() && span->getStart() < to; ++span) {
-                const int start = std::max(from, span->getStart()), stop = std::min(to, span->getEnd());
-                if (start < stop) piece(start, stop - start);
-            }
-        });
-    };
-    const auto anyUnder = [&](int y) {
-        const juce::uint32* const out = rowAt(y);
-        bool any = false;
-        forEachPiece(y, [&](int start, int length) {
-            any = any || AnyUnderMask(out + start, held.mask.data() + start, length);
-        });
-        return any;
-    };
     for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
         if (!copiedTo(y)) continue;
         juce::uint32* const out = rowAt(y);
         // Each row is touched only at the shapes' few columns, far apart: the same columns
         // a few rows on are asked for ahead of their copy.
         const int ahead = y + kRepeatedRowsAhead;
-        if (ahead < onTarget.getBottom() && copiedTo(ahead)) {
-            juce::uint32* const aheadRow = rowAt(ahead);
-            forEachPiece(ahead, [&](int start, int length) { Prefetch(aheadRow + start, length); });
-        }
-        if (anyUnder(y)) {
+        if (ahead < onTarget.getBottom() && copiedTo(ahead)) PrefetchSpans(rowAt(ahead), held.spans);
+        if (anyUnder(out)) {
             for (int copied = onTarget.getY(); copied < y; ++copied)
-                if (copiedTo(copied)) {
-                    juce::uint32* const copiedRow = rowAt(copied);
-                    forEachPiece(copied, [&](int start, int length) {
-                        ClearBits(copiedRow + start, held.mask.data() + start, length);
-                    });
-                }
+                if (copiedTo(copied))
+                    for (const auto& span : held.spans)
+                        ClearBits(rowAt(copied) + span.getStart(), held.mask.data() + span.getStart(),
+                                  span.getLength());
             return false;
         }
-        forEachPiece(y, [&](int start, int length) { SetBits(out + start, held.pixels.data() + start, length); });
+        for (const auto& span : held.spans)
+            SetBits(out + span.getStart(), held.pixels.data() + span.getStart(), span.getLength());
     }
     if (deferral != nullptr) {
         deferral->taken = true;

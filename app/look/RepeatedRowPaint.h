@@ -22,8 +22,8 @@ namespace cantelo {
 // shapes over the whole height itself.
 //
 // Painted into the image of a half-transparent layer that offers it (see
-// DeferredRepeatedRow), the row is copied only into the parts of rows the layer names,
-// and the layer blends it in the others itself.
+// DeferredRepeatedRow), the row is copied only into the rows the layer names, and the
+// layer blends it in the others itself.
 bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
                       const std::function<void(juce::Graphics&, float top, float height)>& paintRow);
 

@@ -1,7 +1,6 @@
 #include "app/look/SparseTransparencyLayer.h"
 
 #include "app/look/PixelBlocks.h"
-#include "app/look/RepeatedRowBlend.h"
 #include "app/look/SoftwareRendererState.h"
 
 #include <algorithm>
@@ -17,9 +16,7 @@ namespace {
 constexpr int kLayerBlendRowsAhead = 2;
 // Rows either side of those where a child painted that the next paint still writes a
 // repeated row to: a view moved by a little shows its shapes a little higher or lower.
-constexpr int kRowsAroundOtherPixels = 8;
-// Blocks of columns (see DeferredRepeatedRow) either side of those, for the same reason.
-constexpr int kBlocksAroundOtherPixels = 1;
+constexpr int kRowsAroundOtherPixels = 24;
 
 juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
     return (255u * firstAlpha) >> 8;
@@ -29,12 +26,11 @@ juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
 // at the layer's alpha plus one, the rest of the row at that alpha scaled by a full
 // coverage level (255/256). The same blends, skipped where the layer is wholly
 // transparent (such a blend gives back the pixel beneath unchanged), and over an ARGB
-// target done a block of pixels at a time, over the columns [begin, end) of the row. With
-// kClear each pixel blended is cleared in the layer's row, which is left wholly
-// transparent for the next paint.
+// target done a block of pixels at a time. With kClear each pixel blended is cleared in
+// the layer's row, which is left wholly transparent for the next paint.
 template <class TargetPixel, bool kClear>
-void BlendRange(juce::uint8* out, juce::uint8* ahead, int pixelStride, juce::uint32* in, int begin, int end,
-                juce::uint32 firstAlpha) {
+void BlendRow(juce::uint8* out, juce::uint8* ahead, int pixelStride, juce::uint32* in, int width,
+              juce::uint32 firstAlpha) {
     constexpr int kBlock = PixelBlocks::kPixels;
     constexpr int kSpan = 4 * kBlock;
     constexpr bool kWordTarget = std::is_same_v<TargetPixel, juce::PixelARGB>;
@@ -55,13 +51,12 @@ void BlendRange(juce::uint8* out, juce::uint8* ahead, int pixelStride, juce::uin
         reinterpret_cast<TargetPixel*>(out + x * pixelStride)->blend(pixel, x == 0 ? firstAlpha : runAlpha);
         if constexpr (kClear) in[x] = 0;
     };
-    int x = begin;
-    if (x == 0 && x < end) blendOne(x++);
-    const int firstBlock = x;
-    for (; x + kBlock <= end; x += kBlock) {
+    blendOne(0);
+    int x = 1;
+    for (; x + kBlock <= width; x += kBlock) {
         // Long stretches of a thin curve's layer are empty: sixteen pixels looked at at
         // once, skipped together when all are.
-        if ((x - firstBlock) % kSpan == 0 && x + kSpan <= end && !PixelBlocks::AnyHeld(in + x, kSpan)) {
+        if (x % kSpan == 1 && x + kSpan <= width && !PixelBlocks::AnyHeld(in + x, kSpan)) {
             x += kSpan - kBlock;
             continue;
         }
@@ -79,13 +74,7 @@ void BlendRange(juce::uint8* out, juce::uint8* ahead, int pixelStride, juce::uin
             for (int k = 0; k < kBlock; ++k) blendOne(x + k);
         }
     }
-    for (; x < end; ++x) blendOne(x);
-}
-
-template <class TargetPixel, bool kClear>
-void BlendRow(juce::uint8* out, juce::uint8* ahead, int pixelStride, juce::uint32* in, int width,
-              juce::uint32 firstAlpha) {
-    BlendRange<TargetPixel, kClear>(out, ahead, pixelStride, in, 0, width, firstAlpha);
+    for (; x < width; ++x) blendOne(x);
 }
 
 // Whether a row of the layer is wholly transparent.
@@ -97,39 +86,39 @@ bool RowClear(const juce::uint32* row, int width) {
     return true;
 }
 
-// Calls leftOut(begin, end) for each run of the row's columns, within [0, width), that the
-// deferred row was not written to.
-template <class LeftOut>
-void ForEachLeftOutRun(const DeferredRepeatedRow& deferral, int row, int width, LeftOut&& leftOut) {
-    int from = 0;
-    deferral.ForEachWrittenRun(row, 0, width, [&](int begin, int end) {
-        if (from < begin) leftOut(from, begin);
-        from = end;
-    });
-    if (from < width) leftOut(from, width);
+// Whether the row's pixels reach into nearly every length of a cache line along it: the
+// target's rows beneath are then read and written through anyway.
+bool ReachesMostOfTheRow(const juce::uint32* row, int width) {
+    constexpr int kLine = 16;
+    int held = 0, lines = 0;
+    for (int x = 0; x < width; x += kLine, ++lines)
+        for (int k = x; k < std::min(width, x + kLine); ++k)
+            if (row[k] != 0) {
+                ++held;
+                break;
+            }
+    return 8 * held >= 7 * lines;
 }
 
 }  // namespace
 
-// The parts of the layer's rows within the deferred row's area that it was left out of:
-// each must have been left wholly transparent by every child, or what the children
-// painted there would have met the row's pixels.
+// The layer's rows within the deferred row's area that it was left out of: each must
+// have been left wholly transparent by every child, or what the children painted there
+// would have met the row's pixels.
 bool SparseTransparencyLayer::RowsLeftOutStayedClear(const juce::Image::BitmapData& pixels) const {
-    for (int y = deferral.area.getY(); y < deferral.area.getBottom(); ++y) {
-        if (deferral.WritesEveryBlock(y)) continue;
-        const auto* const row = reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y));
-        bool clear = true;
-        ForEachLeftOutRun(deferral, y, pixels.width,
-                          [&](int begin, int end) { clear = clear && RowClear(row + begin, end - begin); });
-        if (!clear) return false;
-    }
+    for (int y = deferral.area.getY(); y < deferral.area.getBottom(); ++y)
+        if (!deferral.Writes(y) &&
+            !RowClear(reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y)), pixels.width))
+            return false;
     return true;
 }
 
-// Blends the layer's rows over the target's, each part of a row the layer was left out
-// of from the deferred row instead (what the layer would hold there: the row's pixels
-// over nothing). The blocks the row was written to note whether anything besides it
-// landed in them.
+// Blends the layer's rows over the target's, each row the layer was left out of from the
+// deferred row instead (what the layer would hold there: the row's pixels over nothing).
+// The rows the row was written to note whether anything besides it landed in them.
+//
+// Over a target whose rows repeat (bands of one colour), a dense row blended over a row
+// of the target like the last one gives what that gave: it is copied rather than blended.
 template <class TargetPixel>
 void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& target,
                                             const juce::Image::BitmapData& layerPixels, juce::Point<int> layerOrigin,
@@ -137,131 +126,75 @@ void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& targe
     const bool deferred = deferral.taken;
     const int width = area.getWidth();
     const int firstColumn = area.getX() - layerOrigin.x;
-    constexpr int kBlockWidth = DeferredRepeatedRow::kBlockWidth;
-    auto& repeatedBlend = RepeatedBlendFor<TargetPixel>();
+    bool reuseRows = false;
     if (deferred) {
         repeatedRow.assign(static_cast<size_t>(layerPixels.width), 0u);
         std::copy(deferral.pixels.begin(), deferral.pixels.end(), repeatedRow.begin() + deferral.area.getX());
-        otherBlocksInRow.assign(static_cast<size_t>(layerPixels.height) * static_cast<size_t>(deferral.wordsPerRow), 0u);
-        repeatedBlend.Prepare(repeatedRow.data() + firstColumn, width, firstAlpha);
+        otherPixelsInRow.assign(static_cast<size_t>(layerPixels.height), false);
+        reuseRows = ReachesMostOfTheRow(repeatedRow.data() + firstColumn, width);
     }
-    // The runs of a row left out start and end on whole blocks of the blend where the
-    // area's columns do.
-    static_assert(kBlockWidth % RepeatedRowBlend<TargetPixel>::kBlock == 0);
-    const bool runsOnBlocks = firstColumn % RepeatedRowBlend<TargetPixel>::kBlock == 0;
-    const auto blendRepeatedRange = [&](juce::uint8* out, juce::uint8* ahead, int begin, int end) {
-        if (runsOnBlocks || (begin == 0 && end == width))
-            repeatedBlend.Blend(out, begin, end);
-        else
-            BlendRange<TargetPixel, false>(out, ahead, target.pixelStride, repeatedRow.data() + firstColumn, begin,
-                                           end, firstAlpha);
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(target.pixelStride);
+    bool lastRowKept = false;
+    // A row's blend is kept only where the row beneath the next is like this one.
+    const auto blendRepeatedRow = [&](juce::uint8* out, juce::uint8* ahead, const juce::uint8* next) {
+        if (reuseRows && lastRowKept && std::memcmp(out, keptBeneath.data(), rowBytes) == 0) {
+            std::memcpy(out, keptBlended.data(), rowBytes);
+            return;
+        }
+        const bool keep = reuseRows && next != nullptr && std::memcmp(out, next, rowBytes) == 0;
+        if (keep) keptBeneath.assign(out, out + rowBytes);
+        BlendRow<TargetPixel, false>(out, ahead, target.pixelStride, repeatedRow.data() + firstColumn, width,
+                                     firstAlpha);
+        if (keep) {
+            keptBlended.assign(out, out + rowBytes);
+            lastRowKept = true;
+        }
     };
-    const int lastColumn = firstColumn + width;
+    const size_t layerRowBytes = repeatedRow.size() * sizeof(juce::uint32);
     for (int y = area.getY(); y < area.getBottom(); ++y) {
         const int row = y - layerOrigin.y;
         auto* const out = target.getPixelPointer(area.getX(), y);
         juce::uint8* const ahead = y + kLayerBlendRowsAhead < area.getBottom()
                                        ? target.getPixelPointer(area.getX(), y + kLayerBlendRowsAhead)
                                        : nullptr;
+        const juce::uint8* const next = y + 1 < area.getBottom() ? target.getPixelPointer(area.getX(), y + 1) : nullptr;
         auto* const in = reinterpret_cast<juce::uint32*>(layerPixels.getLinePointer(row));
         const bool inArea = deferred && row >= deferral.area.getY() && row < deferral.area.getBottom();
         if (inArea && !deferral.Writes(row)) {
-            repeatedBlend.Blend(out, 0, width);
+            blendRepeatedRow(out, ahead, next);
             continue;
         }
-        if (!inArea) {
-            BlendRow<TargetPixel, true>(out, ahead, target.pixelStride, in + firstColumn, width, firstAlpha);
-            continue;
-        }
-        // The blocks the row was written to where anything besides it landed.
-        std::uint64_t* const others =
-            otherBlocksInRow.data() + static_cast<size_t>(row) * static_cast<size_t>(deferral.wordsPerRow);
-        bool anyOthers = false;
-        deferral.ForEachWrittenRun(row, 0, layerPixels.width, [&](int begin, int end) {
-            for (int b = begin; b < end; b += kBlockWidth) {
-                const int block = b / kBlockWidth;
-                const bool differs =
-                    b + kBlockWidth <= end
-                        ? std::memcmp(in + b, repeatedRow.data() + b, kBlockWidth * sizeof(juce::uint32)) != 0
-                        : std::memcmp(in + b, repeatedRow.data() + b,
-                                      static_cast<size_t>(end - b) * sizeof(juce::uint32)) != 0;
-                if (!differs) continue;
-                others[block / DeferredRepeatedRow::kBlocksPerWord] |= std::uint64_t{1}
-                                                                        << (block % DeferredRepeatedRow::kBlocksPerWord);
-                anyOthers = true;
+        if (inArea) {
+            const bool others = std::memcmp(in, repeatedRow.data(), layerRowBytes) != 0;
+            otherPixelsInRow[static_cast<size_t>(row)] = others;
+            if (!others) {
+                blendRepeatedRow(out, ahead, next);
+                std::memset(in, 0, layerRowBytes);
+                continue;
             }
-        });
-        if (!anyOthers) {
-            repeatedBlend.Blend(out, 0, width);
-            deferral.ForEachWrittenRun(row, 0, layerPixels.width, [&](int begin, int end) {
-                std::memset(in + begin, 0, static_cast<size_t>(end - begin) * sizeof(juce::uint32));
-            });
-            continue;
         }
-        // Where the row was written the layer holds it with the rest; where it was left out,
-        // the layer holds nothing and the row is blended from itself.
-        int from = firstColumn;
-        deferral.ForEachWrittenRun(row, firstColumn, lastColumn, [&](int begin, int end) {
-            if (from < begin) blendRepeatedRange(out, ahead, from - firstColumn, begin - firstColumn);
-            BlendRange<TargetPixel, true>(out, ahead, target.pixelStride, in + firstColumn, begin - firstColumn,
-                                          end - firstColumn, firstAlpha);
-            from = end;
-        });
-        if (from < lastColumn) blendRepeatedRange(out, ahead, from - firstColumn, width);
+        BlendRow<TargetPixel, true>(out, ahead, target.pixelStride, in + firstColumn, width, firstAlpha);
     }
 }
 
-// The blocks of each row the next paint writes the repeated row to: those where something
-// besides it landed in this one, widened by a margin for what moves between frames.
-void SparseTransparencyLayer::PlanBlocksWritten() {
-    if (!deferral.taken || otherBlocksInRow.empty()) {
-        plannedBlocks.clear();
+// The rows the next paint writes the repeated row to: those where something besides it
+// landed in this one, widened by a margin for what moves between frames.
+void SparseTransparencyLayer::PlanRowsWritten() {
+    if (!deferral.taken || otherPixelsInRow.empty()) {
+        plannedRows.clear();
         return;
     }
-    constexpr int kBlockWidth = DeferredRepeatedRow::kBlockWidth;
-    constexpr int kPerWord = DeferredRepeatedRow::kBlocksPerWord;
-    const int words = deferral.wordsPerRow;
-    const int height = static_cast<int>(otherBlocksInRow.size()) / words;
-    const auto wordsOf = [words](std::vector<std::uint64_t>& rows, int y) {
-        return rows.data() + static_cast<size_t>(y) * static_cast<size_t>(words);
-    };
-    // Blocks reaching outside the columns the row covered hold pixels not the row's to
-    // leave out.
-    std::vector<std::uint64_t> outside(static_cast<size_t>(words), 0u);
-    for (int b = 0; b < words * kPerWord && b * kBlockWidth < layer.getWidth(); ++b)
-        if (b * kBlockWidth < deferral.area.getX() ||
-            std::min(layer.getWidth(), (b + 1) * kBlockWidth) > deferral.area.getRight())
-            outside[static_cast<size_t>(b / kPerWord)] |= std::uint64_t{1} << (b % kPerWord);
-    // Each row's blocks with others widened by the blocks either side.
-    std::vector<std::uint64_t> widened(otherBlocksInRow.size());
+    const int height = static_cast<int>(otherPixelsInRow.size());
+    plannedRows.assign(otherPixelsInRow.size(), false);
     for (int y = 0; y < height; ++y) {
-        const std::uint64_t* const in = wordsOf(otherBlocksInRow, y);
-        std::uint64_t* const out = wordsOf(widened, y);
-        for (int w = 0; w < words; ++w) {
-            std::uint64_t blocks = in[w];
-            for (int k = 1; k <= kBlocksAroundOtherPixels; ++k) {
-                blocks |= in[w] << k | in[w] >> k;
-                if (w > 0) blocks |= in[w - 1] >> (kPerWord - k);
-                if (w + 1 < words) blocks |= in[w + 1] << (kPerWord - k);
-            }
-            out[w] = blocks;
-        }
-    }
-    plannedBlocks.assign(otherBlocksInRow.size(), 0u);
-    for (int y = 0; y < height; ++y) {
-        std::uint64_t* const planned = wordsOf(plannedBlocks, y);
-        // Rows of the layer outside the area the row covered are not the row's to leave out.
-        if (y < deferral.area.getY() || y >= deferral.area.getBottom()) {
-            std::fill(planned, planned + words, ~std::uint64_t{0});
-            continue;
-        }
-        std::copy(outside.begin(), outside.end(), planned);
+        if (!otherPixelsInRow[static_cast<size_t>(y)]) continue;
         for (int k = std::max(0, y - kRowsAroundOtherPixels); k <= std::min(height - 1, y + kRowsAroundOtherPixels);
-             ++k) {
-            const std::uint64_t* const near = wordsOf(widened, k);
-            for (int w = 0; w < words; ++w) planned[w] |= near[w];
-        }
+             ++k)
+            plannedRows[static_cast<size_t>(k)] = true;
     }
+    // Rows of the layer outside the area the row covered are not the row's to leave out.
+    for (int y = 0; y < height; ++y)
+        if (y < deferral.area.getY() || y >= deferral.area.getBottom()) plannedRows[static_cast<size_t>(y)] = true;
 }
 
 void SparseTransparencyLayer::PrepareForSize(int width, int height) {
@@ -290,9 +223,8 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     const juce::Rectangle<int> layerBounds = outer.clip->getClipBounds();
 
     PrepareForSize(layerBounds.getWidth(), layerBounds.getHeight());
-    if (plannedSize != layerBounds.getBottomRight() - layerBounds.getPosition()) plannedBlocks.clear();
-    plannedSize = layerBounds.getBottomRight() - layerBounds.getPosition();
-    PaintChildren(g, component, outer, layerBounds, plannedBlocks);
+    if (static_cast<int>(plannedRows.size()) != layer.getHeight()) plannedRows.clear();
+    PaintChildren(g, component, outer, layerBounds, plannedRows);
     if (deferral.taken && !RowsLeftOutStayedClear(juce::Image::BitmapData(layer, juce::Image::BitmapData::readOnly))) {
         // Something landed where the row was left out: painted again, the row written to
         // every row.
@@ -304,7 +236,7 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     // Pixels of the layer outside the target are not looked at: cleared next time.
     leftPixels = area != layerBounds;
     if (area.isEmpty()) {
-        plannedBlocks.clear();
+        plannedRows.clear();
         return true;
     }
     const juce::Image::BitmapData targetPixels(target, juce::Image::BitmapData::readWrite);
@@ -313,21 +245,19 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
         BlendAndClear<juce::PixelARGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
     else
         BlendAndClear<juce::PixelRGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
-    PlanBlocksWritten();
+    PlanRowsWritten();
     return true;
 }
 
 // The state the renderer gives a transparency layer (its clip and transform moved to the
 // layer's corner, its fill kept), made as the renderer makes it but over the kept image
 // rather than a new one of the clip's size, and dropped without being drawn: blended
-// after. A repeated row painted first into the image may leave out the blocks not named.
+// after. A repeated row painted first into the image may leave out the rows not named.
 void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& component, RendererSavedState& outer,
-                                            juce::Rectangle<int> layerBounds,
-                                            const std::vector<std::uint64_t>& blocksWritten) {
+                                            juce::Rectangle<int> layerBounds, const std::vector<bool>& rowsWritten) {
     deferral = DeferredRepeatedRow();
     deferral.image = layer.getPixelData();
-    deferral.blocksWritten = blocksWritten;
-    deferral.wordsPerRow = DeferredRepeatedRow::WordsPerRow(layer.getWidth());
+    deferral.rowsWritten = rowsWritten;
     const ScopedRepeatedRowDeferral open(deferral);
     const juce::Graphics::ScopedSaveState saved(g);
     // The context saves its state at the first change made through it: the fill set to
@@ -345,7 +275,7 @@ void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& 
 void SparseTransparencyLayer::Release() {
     layer = juce::Image();
     leftPixels = false;
-    plannedBlocks.clear();
+    plannedRows.clear();
     deferral = DeferredRepeatedRow();
 }
 

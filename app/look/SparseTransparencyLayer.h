@@ -2,12 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdint>
-#include <type_traits>
 #include <vector>
 
 #include "app/look/DeferredRepeatedRow.h"
-#include "app/look/RepeatedRowBlend.h"
 #include "app/look/SoftwareRendererState.h"
 
 namespace cantelo {
@@ -20,11 +17,10 @@ namespace cantelo {
 // of thin curves over a large area is mostly such pixels).
 //
 // A child that paints first a row repeated through its whole height (lines across the
-// layer) writes it only into the blocks of columns of each row where, in the last paint,
-// other children painted too (and a margin around them); the other parts of rows, found
-// wholly transparent after every child painted, are blended from the row itself. Where a
-// child painted into one of them after all, the layer is painted again with the row in
-// every row.
+// layer) writes it only into the rows where, in the last paint, other children painted
+// too (and a margin around them); the other rows, found wholly transparent after every
+// child painted, are blended from the row itself. Where a child painted into one of them
+// after all, the layer is painted again with the row in every row.
 class SparseTransparencyLayer {
 public:
     // Returns false, having painted nothing, where it cannot do so exactly (a context
@@ -37,12 +33,12 @@ private:
     // A wholly transparent image of the size.
     void PrepareForSize(int width, int height);
     void PaintChildren(juce::Graphics& g, juce::Component& component, RendererSavedState& outer,
-                       juce::Rectangle<int> layerBounds, const std::vector<std::uint64_t>& blocksWritten);
+                       juce::Rectangle<int> layerBounds, const std::vector<bool>& rowsWritten);
     bool RowsLeftOutStayedClear(const juce::Image::BitmapData& pixels) const;
     template <class TargetPixel>
     void BlendAndClear(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layerPixels,
                        juce::Point<int> layerOrigin, const juce::Rectangle<int>& area, juce::uint32 firstAlpha);
-    void PlanBlocksWritten();
+    void PlanRowsWritten();
 
     juce::Image layer;
     // Whether the last paint left pixels in the layer's image.
@@ -50,21 +46,13 @@ private:
     // The repeated row of this paint, and the same over the layer's whole width.
     DeferredRepeatedRow deferral;
     std::vector<juce::uint32> repeatedRow;
-    // For each row, the blocks the row was written to where anything besides it landed.
-    std::vector<std::uint64_t> otherBlocksInRow;
-    // For each row, the blocks the next paint writes the row to; empty for all.
-    std::vector<std::uint64_t> plannedBlocks;
-    juce::Point<int> plannedSize;
-    // The repeated row's blends over a target of either format.
-    RepeatedRowBlend<juce::PixelARGB> argbRepeatedBlend;
-    RepeatedRowBlend<juce::PixelRGB> rgbRepeatedBlend;
-    template <class TargetPixel>
-    RepeatedRowBlend<TargetPixel>& RepeatedBlendFor() {
-        if constexpr (std::is_same_v<TargetPixel, juce::PixelARGB>)
-            return argbRepeatedBlend;
-        else
-            return rgbRepeatedBlend;
-    }
+    // Of the rows the row was written to, those where anything besides it landed.
+    std::vector<bool> otherPixelsInRow;
+    // The rows the next paint writes the row to; empty for all.
+    std::vector<bool> plannedRows;
+    // A row of the target as it lay beneath the repeated row, and as the blend left it.
+    std::vector<juce::uint8> keptBeneath;
+    std::vector<juce::uint8> keptBlended;
 };
 
 }  // namespace cantelo
