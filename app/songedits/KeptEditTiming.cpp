@@ -133,9 +133,16 @@ void KeptEditTiming::Forget() {
     keptLabels.clear();
     keptLabelsRevision = 0;
     segments.reset();
+    cutFrom.reset();
     keptNotes.clear();
     spans.clear();
     changes.Clear();
+}
+
+bool KeptEditTiming::SpanSince(const Segments& earlier, const Segments& cut, SegmentsSpan& span) const {
+    if (earlier == nullptr || cut == nullptr || cut != segments || cutFrom.lock() != earlier) return false;
+    span = cutSpan;
+    return true;
 }
 
 bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex,
@@ -209,8 +216,11 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                       labels.size() - labelsChange->after == keptCount - labelsChange->before;
     const bool sameLabels = (labelsRevision != 0 && labelsRevision == keptLabelsRevision) ||
                             (told && labelsChange->before == 0 && labelsChange->after == 0);
-    if (held && !changes.Any() && (sameLabels || (!told && labels == keptLabels)) && segments != nullptr)
+    if (held && !changes.Any() && (sameLabels || (!told && labels == keptLabels)) && segments != nullptr) {
+        cutFrom = segments;
+        cutSpan = {segments->size(), 0};
         return segments;
+    }
     const bool reuses = held && segments != nullptr;
     size_t prefix = 0;
     size_t suffix = 0;
@@ -244,6 +254,10 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     if (!reuses) cutNotes.reserve(static_cast<size_t>(count));
     // With the last cut kept, cutNotes holds only the notes walked: those before them
     // (notesKeptAtStart) and from notesKeptFrom on are the kept ones.
+    // The segments at the start copied as they stand, and those at the end copied from
+    // the last cut's end.
+    size_t sameStart = 0;
+    size_t sameEnd = 0;
     size_t notesKeptAtStart = 0;
     size_t notesKeptFrom = keptNotes.size();
     size_t position = 0;
@@ -263,6 +277,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
             cut->insert(cut->end(), segments->begin(),
                         segments->begin() + static_cast<std::ptrdiff_t>(last.endSegment));
             cutSpans.assign(spans.begin(), spans.begin() + within);
+            sameStart = cut->size();
             notesKeptAtStart = static_cast<size_t>(within);
             position = last.labelsAfter;
             n = static_cast<int>(within);
@@ -284,7 +299,10 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                 return then >= 0 && static_cast<size_t>(then) < spans.size() &&
                        spans[static_cast<size_t>(then)].labelsBefore >= keptCount - suffix;
             };
+            const bool copiedAsItStands = sameStart == cut->size() && inStart(n) &&
+                                          spans[static_cast<size_t>(n)].firstSegment == sameStart;
             taken = inStart(n) && TakeKept(n, 0, note, n, position, *cut);
+            if (taken && copiedAsItStands) sameStart = cut->size();
             if (!taken)
                 taken = takenFromEnd =
                     inEnd(n - noteShift) && TakeKept(n - noteShift, labelShift, note, n, position, *cut);
@@ -308,7 +326,11 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                                spans[static_cast<size_t>(n + 1)].labelsBefore >= keptCount - suffix)));
         if (restTaken && static_cast<size_t>(count - 1 - n) <= sameAtEnd) {
             notesKeptFrom = static_cast<size_t>(n + 1 - noteShift);
+            const size_t before = cut->size();
             TakeKeptEnd(notesKeptFrom, labelShift, noteShift, *cut, cutSpans);
+            if (notesKeptFrom < spans.size() && spans.back().endSegment == segments->size() &&
+                segments->size() - spans[notesKeptFrom].firstSegment == cut->size() - before)
+                sameEnd = cut->size() - before;
             break;
         }
     }
@@ -316,6 +338,12 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     changes.Clear();
     ReplaceBetween(keptLabels, labels, prefix, suffix);
     keptLabelsRevision = labelsRevision;
+    if (reuses) {
+        cutFrom = segments;
+        cutSpan = {sameStart, sameEnd};
+    } else {
+        cutFrom.reset();
+    }
     segments = cut;
     if (reuses)
         SpliceBetween(keptNotes, notesKeptAtStart, std::min(notesKeptFrom, keptNotes.size()), cutNotes);

@@ -90,6 +90,9 @@ public:
     // are compared no further.
     Segments Cut(const std::vector<std::string>& labels, const NoteTrack& notes, uint64_t labelsRevision = 0,
                  const PhonemeReadingChange* labelsChange = nullptr);
+    // Whether cut is the last cut and was cut from earlier: span then tells how the two
+    // stand to each other.
+    bool SpanSince(const Segments& earlier, const Segments& cut, SegmentsSpan& span) const;
     // The revision of the labels the last cut read (0: not known).
     uint64_t CutLabelsRevision() const { return keptLabelsRevision; }
     void Forget();
@@ -125,6 +128,9 @@ private:
     std::vector<std::string> keptLabels;
     uint64_t keptLabelsRevision = 0;
     Segments segments;
+    // The cut the last one was cut from, and how they stand to each other.
+    std::weak_ptr<const std::vector<PhonemeSegment>> cutFrom;
+    SegmentsSpan cutSpan;
     std::vector<juce::ValueTree> keptNotes;
     std::vector<NoteSpan> spans;
 };

@@ -197,7 +197,12 @@ bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
 
     match.newSegments = SegmentsNow(track, track.GetKeptEditTiming());
     if (match.newSegments == nullptr) return false;
-    MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.matches);
+    const KeptEditTiming* kept = track.GetKeptEditTiming();
+    SegmentsSpan span;
+    if (kept != nullptr && kept->SpanSince(oldSegments, match.newSegments, span))
+        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, span, match.matches);
+    else
+        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.matches);
     match.carries = true;
     return true;
 }

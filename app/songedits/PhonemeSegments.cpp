@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -88,16 +89,58 @@ bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrac
     return true;
 }
 
-// Each new segment finds its old one through two indices instead of a scan of the old
-// list: a gap takes the first old gap of its start and length that comes before the
-// first old segment starting after it, a note the first old note segment of its
+namespace {
+
+// The old segments indexed so that each new segment finds its old one without a scan of
+// the old list: a gap takes the first old gap of its start and length that comes before
+// the first old segment starting after it, a note the first old note segment of its
 // origin.
-void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
-                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
-                          std::vector<int>& matches) {
-    matches.assign(newSegments.size(), -1);
-    std::vector<int> latestStarts;
-    latestStarts.reserve(oldSegments.size());
+class OldSegmentIndex {
+public:
+    OldSegmentIndex(const std::vector<PhonemeSegment>& oldSegments) : old(oldSegments) {  // NOLINT: held while matching
+        latestStarts.reserve(old.size());
+        gaps.reserve(old.size() / 2 + 1);
+        // A cut has a note for about every other segment.
+        firstOfNote.assign(old.size() / 2 + 1, -1);
+        for (size_t o = 0; o < old.size(); ++o) {
+            const PhonemeSegment& segment = old[o];
+            latestStarts.push_back(latestStarts.empty() ? segment.start : std::max(latestStarts.back(), segment.start));
+            if (segment.gap) {
+                gaps.push_back({segment.start, segment.length, static_cast<int>(o)});
+            } else if (segment.noteIndex >= 0) {
+                const auto note = static_cast<size_t>(segment.noteIndex);
+                if (note >= firstOfNote.size()) firstOfNote.resize(std::max(note + 1, 2 * firstOfNote.size()), -1);
+                if (firstOfNote[note] < 0) firstOfNote[note] = static_cast<int>(o);
+            }
+        }
+        // A song's gaps mostly come in order already, and so do the new ones: each search
+        // begins where the one before ended.
+        if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
+        gapHint = gaps.begin();
+        startHint = latestStarts.begin();
+    }
+
+    int Find(const PhonemeSegment& segment, const std::vector<int>& noteOrigins) {
+        if (segment.gap) {
+            const auto gapLess = [](const OldGap& a, const OldGap& b) { return a < b; };
+            const auto found = gapHint =
+                LowerBoundFrom(gaps.begin(), gapHint, gaps.end(), OldGap{segment.start, segment.length, -1}, gapLess);
+            if (found == gaps.end() || found->start != segment.start || found->length != segment.length) return -1;
+            const auto startsBy = [](int latest, int start) { return latest <= start; };
+            const auto startsAfter = startHint =
+                LowerBoundFrom(latestStarts.begin(), startHint, latestStarts.end(), segment.start, startsBy);
+            return found->index < startsAfter - latestStarts.begin() ? found->index : -1;
+        }
+        const int j = segment.noteIndex;
+        if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) return -1;
+        const int k = noteOrigins[static_cast<size_t>(j)];
+        if (k < 0 || static_cast<size_t>(k) >= firstOfNote.size() || firstOfNote[static_cast<size_t>(k)] < 0) return -1;
+        const int o = firstOfNote[static_cast<size_t>(k)];
+        const PhonemeSegment& match = old[static_cast<size_t>(o)];
+        return match.length == segment.length && match.phonemes == segment.phonemes ? o : -1;
+    }
+
+private:
     // The old gaps by start and length, each key's first gap first.
     struct OldGap {
         int start;
@@ -107,47 +150,96 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
             return std::tie(start, length, index) < std::tie(other.start, other.length, other.index);
         }
     };
+
+    const std::vector<PhonemeSegment>& old;
+    std::vector<int> latestStarts;
     std::vector<OldGap> gaps;
-    gaps.reserve(oldSegments.size() / 2 + 1);
-    // A cut has a note for about every other segment.
-    std::vector<int> firstOfNote(oldSegments.size() / 2 + 1, -1);
-    for (size_t o = 0; o < oldSegments.size(); ++o) {
-        const PhonemeSegment& old = oldSegments[o];
+    std::vector<int> firstOfNote;
+    std::vector<OldGap>::iterator gapHint;
+    std::vector<int>::iterator startHint;
+};
+
+}  // namespace
+
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
+                          std::vector<int>& matches) {
+    matches.assign(newSegments.size(), -1);
+    OldSegmentIndex index(oldSegments);
+    for (size_t n = 0; n < newSegments.size(); ++n) matches[n] = index.Find(newSegments[n], noteOrigins);
+}
+
+// A segment of the unchanged start or end continues the old segment it was copied from
+// when the whole match would find that one: a note whose origin is the old segment's
+// note, a gap when every old segment before its copy starts before it (no earlier gap
+// of its start, and none starting after it ends the search first). The segments between
+// look theirs up as the whole match does, in what a cut's order gives: a note's segment
+// by a search of the notes' indices (one segment each, in order, a gap always before a
+// note's), a gap among the few old segments that start where it does and before which
+// none starts later.
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
+                          const SegmentsSpan& span, std::vector<int>& matches) {
+    const size_t oldCount = oldSegments.size();
+    const size_t newCount = newSegments.size();
+    if (span.sameStart + span.sameEnd > std::min(oldCount, newCount))
+        return MatchPhonemeSegments(oldSegments, newSegments, noteOrigins, matches);
+    matches.assign(newCount, -1);
+    std::vector<int> latestStarts;
+    latestStarts.reserve(oldCount);
+    for (const PhonemeSegment& old : oldSegments)
         latestStarts.push_back(latestStarts.empty() ? old.start : std::max(latestStarts.back(), old.start));
-        if (old.gap) {
-            gaps.push_back({old.start, old.length, static_cast<int>(o)});
-        } else if (old.noteIndex >= 0) {
-            const auto note = static_cast<size_t>(old.noteIndex);
-            if (note >= firstOfNote.size()) firstOfNote.resize(std::max(note + 1, 2 * firstOfNote.size()), -1);
-            if (firstOfNote[note] < 0) firstOfNote[note] = static_cast<int>(o);
-        }
-    }
-    // A song's gaps mostly come in order already, and so do the new ones: each search
-    // begins where the one before ended.
-    if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
-    auto gapHint = gaps.begin();
-    auto startHint = latestStarts.begin();
-    const auto gapLess = [](const OldGap& a, const OldGap& b) { return a < b; };
-    const auto startsBy = [](int latest, int start) { return latest <= start; };
-    for (size_t n = 0; n < newSegments.size(); ++n) {
+    std::unique_ptr<OldSegmentIndex> index;
+    const auto lookUpGap = [&](size_t n) {
         const PhonemeSegment& segment = newSegments[n];
-        if (segment.gap) {
-            const auto found =
-                gapHint = LowerBoundFrom(gaps.begin(), gapHint, gaps.end(), OldGap{segment.start, segment.length, -1}, gapLess);
-            if (found == gaps.end() || found->start != segment.start || found->length != segment.length) continue;
-            const auto startsAfter = startHint =
-                LowerBoundFrom(latestStarts.begin(), startHint, latestStarts.end(), segment.start, startsBy);
-            if (found->index < startsAfter - latestStarts.begin()) matches[n] = found->index;
-            continue;
+        const auto from = std::lower_bound(latestStarts.begin(), latestStarts.end(), segment.start);
+        const auto to = std::upper_bound(from, latestStarts.end(), segment.start);
+        constexpr std::ptrdiff_t kFewStarts = 64;
+        if (to - from > kFewStarts) {
+            if (index == nullptr) index = std::make_unique<OldSegmentIndex>(oldSegments);
+            return index->Find(segment, noteOrigins);
         }
+        for (auto o = static_cast<size_t>(from - latestStarts.begin()); o < static_cast<size_t>(to - latestStarts.begin());
+             ++o) {
+            const PhonemeSegment& old = oldSegments[o];
+            if (old.gap && old.start == segment.start && old.length == segment.length) return static_cast<int>(o);
+        }
+        return -1;
+    };
+    const auto lookUpNote = [&](size_t n) {
+        const PhonemeSegment& segment = newSegments[n];
         const int j = segment.noteIndex;
-        if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) continue;
+        if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) return -1;
         const int k = noteOrigins[static_cast<size_t>(j)];
-        if (k < 0 || static_cast<size_t>(k) >= firstOfNote.size() || firstOfNote[static_cast<size_t>(k)] < 0) continue;
-        const int o = firstOfNote[static_cast<size_t>(k)];
-        const PhonemeSegment& old = oldSegments[static_cast<size_t>(o)];
-        if (old.length == segment.length && old.phonemes == segment.phonemes) matches[n] = o;
-    }
+        if (k < 0) return -1;
+        // A gap goes by the note after it.
+        size_t low = 0;
+        size_t high = oldCount;
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            const size_t note = oldSegments[middle].gap ? middle + 1 : middle;
+            if (note < oldCount && oldSegments[note].noteIndex < k)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low < oldCount && oldSegments[low].gap) ++low;
+        if (low >= oldCount || oldSegments[low].gap || oldSegments[low].noteIndex != k) return -1;
+        const PhonemeSegment& old = oldSegments[low];
+        return old.length == segment.length && old.phonemes == segment.phonemes ? static_cast<int>(low) : -1;
+    };
+    const auto lookUp = [&](size_t n) { return newSegments[n].gap ? lookUpGap(n) : lookUpNote(n); };
+    const auto copied = [&](size_t n, size_t o) {
+        const PhonemeSegment& segment = newSegments[n];
+        if (segment.gap) return o == 0 || latestStarts[o - 1] < segment.start ? static_cast<int>(o) : lookUp(n);
+        const int j = segment.noteIndex;
+        if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) return -1;
+        return noteOrigins[static_cast<size_t>(j)] == oldSegments[o].noteIndex ? static_cast<int>(o) : lookUp(n);
+    };
+    for (size_t n = 0; n < span.sameStart; ++n) matches[n] = copied(n, n);
+    const size_t endFrom = newCount - span.sameEnd;
+    for (size_t n = span.sameStart; n < endFrom; ++n) matches[n] = lookUp(n);
+    for (size_t n = endFrom; n < newCount; ++n) matches[n] = copied(n, n - endFrom + (oldCount - span.sameEnd));
 }
 
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,

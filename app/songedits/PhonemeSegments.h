@@ -68,6 +68,19 @@ bool CutNoteSegments(const std::vector<std::string>& labels, const juce::ValueTr
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
                           const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
                           std::vector<int>& matches);
+// How a cut stands to the cut before it: its first sameStart segments are the earlier
+// one's first, and its last sameEnd the earlier one's last but for their timing indices
+// and their notes' indices moved along.
+struct SegmentsSpan {
+    size_t sameStart = 0;
+    size_t sameEnd = 0;
+};
+// The same match, of two cuts (as BuildPhonemeSegments cuts them) that stand to each
+// other as span tells: the segments the new cut copied are looked up only where their
+// match could be another than the one they were copied from.
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
+                          const SegmentsSpan& span, std::vector<int>& matches);
 // Carries the user's offsets (ticks from the default timing) of an old segment onto
 // the new segment that continues it.
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,

@@ -77,11 +77,39 @@ PhonemeReadingChange ChangeOfLabels(const std::vector<std::string>& before, cons
     return change;
 }
 
+struct SpansRelied {
+    size_t starts = 0;
+    size_t ends = 0;
+};
+
+// Where the cut tells how it stands to the one before, the match that relies on it is
+// the whole match, whatever became of the notes: most keep their place, some moved by a
+// note, some are new.
+void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTiming::Segments& earlier,
+                                 const KeptEditTiming::Segments& cut, const NoteTrack& notes, juce::Random& random,
+                                 SpansRelied& relied) {
+    SegmentsSpan span;
+    if (!kept.SpanSince(earlier, cut, span)) return;
+    relied.starts += span.sameStart;
+    relied.ends += span.sameEnd;
+    std::vector<int> origins(static_cast<size_t>(notes.GetNumEvents()));
+    for (size_t j = 0; j < origins.size(); ++j) {
+        const int draw = random.nextInt(20);
+        origins[j] = draw == 0 ? -1 : draw == 1 ? static_cast<int>(j) + 1 : draw == 2 ? static_cast<int>(j) - 1
+                                                                                   : static_cast<int>(j);
+    }
+    std::vector<int> whole, relying;
+    MatchPhonemeSegments(*earlier, *cut, origins, whole);
+    MatchPhonemeSegments(*earlier, *cut, origins, span, relying);
+    ASSERT_EQ(relying, whole) << "span " << span.sameStart << ", " << span.sameEnd;
+}
+
 }  // namespace
 
 // Told how the labels changed since the last cut, the cut compares them no further and
 // still gives the whole cut.
 TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
+    SpansRelied spans;
     for (const bool told : {false, true})
         for (const int seed : {9841, 9842, 9843}) {
             SCOPED_TRACE(told ? "told the labels' change" : "labels compared");
@@ -93,6 +121,7 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
             std::vector<std::string> labels = LabelsOf(notes, random);
             std::vector<std::string> lastLabels;
             uint64_t revision = 1;
+            KeptEditTiming::Segments earlier;
             for (int round = 0; round < 400; ++round) {
                 const int count = notes.GetNumEvents();
                 const int index = count == 0 ? 0 : random.nextInt(count);
@@ -158,9 +187,16 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
                 const KeptEditTiming::Segments cut =
                     told ? kept.Cut(labels, notes, revision, &change) : kept.Cut(labels, notes);
                 ASSERT_EQ(built, cut != nullptr) << "seed " << seed << " round " << round;
-                if (built) ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
+                if (built) {
+                    ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
+                }
+                ASSERT_NO_FATAL_FAILURE(ExpectSpanMatchIsWholeMatch(kept, earlier, cut, notes, random, spans));
+                earlier = cut;
             }
         }
+    // The copied ends were relied on, at the start and at the end.
+    EXPECT_GT(spans.starts, 1000);
+    EXPECT_GT(spans.ends, 1000);
 }
 
 }  // namespace cantelo
