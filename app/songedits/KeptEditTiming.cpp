@@ -174,13 +174,21 @@ void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int not
     const size_t firstSegment = spans[then].firstSegment;
     const auto segmentShift = static_cast<std::ptrdiff_t>(cut.size()) - static_cast<std::ptrdiff_t>(firstSegment);
     const int valueShift = 5 * static_cast<int>(labelShift);
-    for (size_t k = then; k < spans.size(); ++k) {
-        for (size_t from = spans[k].firstSegment; from < spans[k].endSegment; ++from) {
-            PhonemeSegment& segment = cut.emplace_back(kept[from]);
+    // The notes' segments lie one after the other, each note's segment bearing its index.
+    const size_t from = cut.size();
+    cut.insert(cut.end(), kept.begin() + static_cast<std::ptrdiff_t>(firstSegment),
+               kept.begin() + static_cast<std::ptrdiff_t>(spans.back().endSegment));
+    if (valueShift != 0 || noteShift != 0) {
+        for (size_t k = from; k < cut.size(); ++k) {
+            PhonemeSegment& segment = cut[k];
             segment.first += valueShift;
             segment.end += valueShift;
-            if (!segment.gap) segment.noteIndex = static_cast<int>(k) + noteShift;
+            if (!segment.gap) segment.noteIndex += noteShift;
         }
+    }
+    if (segmentShift == 0 && labelShift == 0) {
+        cutSpans.insert(cutSpans.end(), spans.begin() + static_cast<std::ptrdiff_t>(then), spans.end());
+        return;
     }
     const auto shifted = [](size_t value, std::ptrdiff_t shift) {
         return static_cast<size_t>(static_cast<std::ptrdiff_t>(value) + shift);
