@@ -36,7 +36,7 @@ void TrackEventPanel::ShowLaneMenu(juce::PopupMenu menu, juce::Point<int> at) {
 void TrackEventPanel::PaintLaneBackground(juce::Graphics& g) {
     if (selected) {
         g.setColour(findColour(LookAndFeel_NW::EventBackground).withAlpha(kSelectionAlpha));
-        FillRectDirect(g, {0, 1, getWidth(), getHeight() - 2});
+        FillRectDirect(g, juce::Rectangle<int>(0, 1, getWidth(), getHeight() - 2));
     }
     g.setColour(findColour(LookAndFeel_NW::Outline));
     DrawRectDirect(g, getLocalBounds(), 1);

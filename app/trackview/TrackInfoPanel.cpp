@@ -263,7 +263,7 @@ juce::Rectangle<int> TrackInfoPanel::GetVoiceBoxArea() const {
 void TrackInfoPanel::paint(juce::Graphics& g) {
     const int w = getWidth(), h = getHeight();
     g.setColour(findColour(LookAndFeel_NW::FrameBackground));
-    FillRectDirect(g, {0, 1, w, h - 2});
+    FillRectDirect(g, juce::Rectangle<int>(0, 1, w, h - 2));
     if (!selected) {
         g.setColour(findColour(LookAndFeel_NW::Outline));
         DrawRectDirect(g, {0, 0, w, h}, 1);
@@ -277,7 +277,7 @@ void TrackInfoPanel::paint(juce::Graphics& g) {
     g.setColour(findColour(juce::ComboBox::backgroundColourId));
     DrawRectDirect(g, box, 2);
     g.setColour(juce::Colours::white);
-    FillRectDirect(g, {box.getX() + 4, 4, box.getWidth() - 8, h - 8});
+    FillRectDirect(g, juce::Rectangle<int>(box.getX() + 4, 4, box.getWidth() - 8, h - 8));
     if (audioIcon != nullptr && box.getWidth() > 18 && h > 18)
         audioIcon->drawWithin(
             g,
