@@ -1,6 +1,7 @@
 #include "engine/analysis/ScoreEventRecord.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/analysis/StructuredScore.h"
 #include "engine/score/ScoreBeat.h"
@@ -51,6 +52,7 @@ bool SameConversion(const ScoreEventRecord::Note& kept, const ScoreNote& note) {
 void ScoreEventRecord::Clear() {
     events_.clear();
     notes_.clear();
+    scoreMark_ = 0;
 }
 
 void ScoreEventRecord::AddMark(uint8_t kind, uint64_t a, uint64_t b, double tempo, const std::string& text) {
@@ -133,9 +135,28 @@ void ScoreEventRecord::Recorder::AddNote(const ScoreNote& note) {
     kept.part = target_.GetNotes().back()->GetNoteData().size() - 1;
 }
 
+// The note before the span tells whether a tie reaches into it: a recorded note holds the
+// tie flags the score gave it, and the calls before the span are the recorded ones.
+void ScoreEventRecord::Comparer::CompareSpan(size_t first, size_t count) {
+    const std::vector<Event>& events = record_.events_;
+    if (first > events.size() || count > events.size() - first) {
+        refused_ = true;
+        return;
+    }
+    next_ = first;
+    end_ = first + count;
+    previousTieStart_ = false;
+    for (size_t k = first; k > 0; --k) {
+        if (events[k - 1].kind == kNoteCall) {
+            previousTieStart_ = record_.notes_[events[k - 1].a].tieStart;
+            break;
+        }
+    }
+}
+
 void ScoreEventRecord::Comparer::Mark(uint8_t kind, uint64_t a, uint64_t b, double tempo) {
     if (refused_) return;
-    if (next_ >= record_.events_.size()) {
+    if (next_ >= end_) {
         refused_ = true;
         return;
     }
@@ -187,7 +208,7 @@ void ScoreEventRecord::Comparer::AddNote(const ScoreNote& note) {
     const bool tiedFromBefore = previousTieStart_;
     previousTieStart_ = note.tieStart;
     if (refused_) return;
-    if (next_ >= record_.events_.size() || record_.events_[next_].kind != kNoteCall) {
+    if (next_ >= end_ || record_.events_[next_].kind != kNoteCall) {
         refused_ = true;
         return;
     }

@@ -68,7 +68,10 @@ public:
     // anything else refuses, leaving the record unusable (Clear it).
     class Comparer : public IScoreWritable {
     public:
-        explicit Comparer(ScoreEventRecord& record) : record_(record) {}
+        explicit Comparer(ScoreEventRecord& record) : record_(record), end_(record.events_.size()) {}
+        // Compares the score's calls with the recorded events [first, first + count) alone,
+        // those around them being known alike; call before the first call.
+        void CompareSpan(size_t first, size_t count);
         void SetEncoding(const std::string& encoding) override;
         void AddTempoMark(double tempo) override;
         void AddBeatMark(const ScoreBeat& beat) override;
@@ -82,7 +85,7 @@ public:
 
         // After the score's last call: whether every call matched or was
         // taken, and which recorded notes changed, in score order.
-        bool Matched() const { return !refused_ && next_ == record_.events_.size(); }
+        bool Matched() const { return !refused_ && next_ == end_; }
         const std::vector<size_t>& GetChangedNotes() const { return changed_; }
         // The label notes of the changed notes that differ in what a lyric
         // converter reads (lyric, language or syllabic), not in pitch alone; in
@@ -94,6 +97,7 @@ public:
 
         ScoreEventRecord& record_;
         size_t next_ = 0;
+        size_t end_ = 0;
         bool refused_ = false;
         bool previousTieStart_ = false;
         std::vector<size_t> changed_;
@@ -102,6 +106,10 @@ public:
 
     void Clear();
     bool IsEmpty() const { return events_.empty(); }
+    size_t GetEventCount() const { return events_.size(); }
+    // The mark of the score whose calls the record holds, as the score gave it (0: none).
+    uint64_t GetScoreMark() const { return scoreMark_; }
+    void SetScoreMark(uint64_t mark) { scoreMark_ = mark; }
     const Note& GetNote(size_t index) const { return notes_[index]; }
     size_t GetNoteCount() const { return notes_.size(); }
 
@@ -119,6 +127,7 @@ private:
 
     std::vector<Event> events_;
     std::vector<Note> notes_;
+    uint64_t scoreMark_ = 0;
 };
 
 }  // namespace nwsinger2

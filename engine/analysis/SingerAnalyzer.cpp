@@ -71,6 +71,7 @@ bool SingerAnalyzer::Analyze(IScoreWriter& score, SingerAnalyzedScore& analysed,
         events = std::make_unique<ScoreEventRecord>();
         ScoreEventRecord::Recorder recorder(*events, structured);
         score.Write(recorder);
+        events->SetScoreMark(score.MarkEvents());
     } else {
         score.Write(structured);
     }
@@ -100,12 +101,22 @@ bool SingerAnalyzer::AnalyzeChanges(IScoreWriter& score, SingerAnalyzedScore& an
         analysed.ForgetRecord();
         return false;
     }
+    // Where the score tells which of its events changed since the record last matched it,
+    // and as many as before, those alone are compared: the others are still the record's.
     ScoreEventRecord::Comparer comparer(*record);
-    score.Write(comparer);
+    IScoreWriter::EventSpan changed;
+    if (score.GetEventsChangedSince(record->GetScoreMark(), changed) && changed.before == changed.after &&
+        changed.first + changed.before <= record->GetEventCount()) {
+        comparer.CompareSpan(changed.first, changed.before);
+        score.WriteEvents(comparer, changed.first, changed.first + changed.after);
+    } else {
+        score.Write(comparer);
+    }
     if (!comparer.Matched()) {
         analysed.ForgetRecord();
         return false;
     }
+    record->SetScoreMark(score.MarkEvents());
     // A splice that fails or throws part way leaves a state nothing is known of.
     LabelInputChanges& changes = analysed.GetLabelInputChangesToMark();
     changes.StartFromCurrent();

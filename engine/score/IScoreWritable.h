@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/score/ScoreBeat.h"
@@ -33,8 +35,23 @@ public:
 // A source that sends a whole score as events into a sink.
 class IScoreWriter {
 public:
+    // Events [first, first + before) of the score at a mark stand as [first, first + after)
+    // of the score now; the others are as they were.
+    struct EventSpan {
+        size_t first = 0;
+        size_t before = 0;
+        size_t after = 0;
+    };
+
     virtual ~IScoreWriter() = default;
     virtual void Write(IScoreWritable& sink) = 0;
+
+    // A source that follows its own changes: MarkEvents starts following from now (0: the
+    // source follows none), and the events changed since the last mark are told where the
+    // source knows them; WriteEvents then sends events [first, end) alone.
+    virtual uint64_t MarkEvents() { return 0; }
+    virtual bool GetEventsChangedSince(uint64_t /*mark*/, EventSpan& /*span*/) const { return false; }
+    virtual void WriteEvents(IScoreWritable& /*sink*/, size_t /*first*/, size_t /*end*/) {}
 };
 
 }  // namespace nwsinger2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/StatusCode.h"
@@ -31,6 +32,11 @@ public:
     void StopDiminuendo() override { doctor_.StopDiminuendo(); }
     void AddNote(const ScoreNote& note) override { doctor_.AddNote(note); }
     void Write(IScoreWritable& sink) override { doctor_.Write(sink); }
+    uint64_t MarkEvents() override { return doctor_.MarkEvents(); }
+    bool GetEventsChangedSince(uint64_t mark, EventSpan& span) const override {
+        return doctor_.GetEventsChangedSince(mark, span);
+    }
+    void WriteEvents(IScoreWritable& sink, size_t first, size_t end) override { doctor_.WriteEvents(sink, first, end); }
 
     void ClearData() { doctor_.ClearData(); }
     // One event for every mark, wedge, note and rest received.

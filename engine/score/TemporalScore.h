@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,12 @@ public:
 
     // Replays every record in order; the records stay.
     void Write(IScoreWritable& sink) override;
+    // Records replaced since the last mark are followed; anything else added or cleared
+    // leaves the changes unknown until the next mark.
+    uint64_t MarkEvents() override;
+    bool GetEventsChangedSince(uint64_t mark, EventSpan& span) const override;
+    // Replays records [first, end) in order.
+    void WriteEvents(IScoreWritable& sink, size_t first, size_t end) override;
     // Deletes every record. Subclasses reset their own state, then call this.
     virtual void ClearData();
 
@@ -89,6 +96,7 @@ protected:
     template <typename Record>
     Record* AppendRecord(std::unique_ptr<Record> record) {
         ReserveForOneMore(records_);
+        followed_ = false;
         Record* raw = record.release();
         records_.push_back(raw);
         return raw;
@@ -98,6 +106,13 @@ protected:
 private:
     std::vector<ITempData*> records_;
     Deleter<ITempData> deleter_;
+    // The last mark, and since it: whether only record spans were replaced, the count
+    // of records at the mark, and how many at the start and at the end stand as they stood.
+    uint64_t mark_ = 0;
+    bool followed_ = false;
+    size_t countAtMark_ = 0;
+    size_t sameAtStart_ = 0;
+    size_t sameAtEnd_ = 0;
 };
 
 }  // namespace nwsinger2

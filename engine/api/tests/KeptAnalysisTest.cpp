@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -122,6 +123,29 @@ void WriteSong(const Song& song, NWScore& score) {
 }
 
 // The test song three times over, so that edits have phrases around them.
+bool SameEvent(const SongEvent& x, const SongEvent& y) {
+    return x.kind == y.kind && x.a == y.a && x.b == y.b && x.fifths == y.fifths && x.tempo == y.tempo &&
+           x.lyric == y.lyric && x.accent == y.accent && x.staccato == y.staccato && x.tie == y.tie &&
+           x.slur == y.slur && x.syllabic == y.syllabic && x.breath == y.breath && x.language == y.language;
+}
+
+// Makes the score, which holds before, hold now, as an editor does: the events between
+// those the two songs share at the start and at the end are replaced. A span the score
+// refuses (a tie open at its edge) leaves the song written afresh into a new score.
+void ReplaceChangedEvents(const Song& before, const Song& now, std::unique_ptr<NWScore>& score) {
+    const size_t shared = std::min(before.size(), now.size());
+    size_t first = 0;
+    while (first < shared && SameEvent(before[first], now[first])) ++first;
+    size_t end = 0;
+    while (end < shared - first && SameEvent(before[before.size() - 1 - end], now[now.size() - 1 - end])) ++end;
+    NWScore replacement;
+    WriteSong(Song(now.begin() + static_cast<std::ptrdiff_t>(first), now.end() - static_cast<std::ptrdiff_t>(end)),
+              replacement);
+    if (score->ReplaceEvents(first, before.size() - first - end, replacement) == 0) return;
+    score = std::make_unique<NWScore>();
+    WriteSong(now, *score);
+}
+
 Song LoadSong(const std::string& file) {
     const std::string document = songs::ReadFile(songs::SongFile(file));
     NWScore score;
@@ -307,9 +331,11 @@ const Edit kContentEdits[] = {Edit::kLyric, Edit::kPitch, Edit::kSyllabic, Edit:
 // step and read again through the changed span reads as the fresh one. edits: the kinds to choose from (null:
 // every kind). With previousLives, each step's analysed score lives on through
 // the next analysis, as a caller that swaps scores keeps it; otherwise it goes
-// before the next analysis, as a song track lets it go once sent.
+// before the next analysis, as a song track lets it go once sent. With inPlace the song
+// is one score edited where it changed, as an editor keeps it; otherwise each step
+// writes it whole into a new score.
 EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int steps, const Edit* edits = nullptr,
-                               size_t editCount = 0, bool previousLives = true) {
+                               size_t editCount = 0, bool previousLives = true, bool inPlace = false) {
     NWAnalyzer edited;
     NWAnalyzer fresh;
     EXPECT_EQ(edited.Initialize(language.languages, language.blocks, nullptr, 0), 0);
@@ -323,6 +349,7 @@ EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int step
     std::unique_ptr<NWAnalyzedScore> previous;
     std::string previousReadBack;
     KeptReading reading;
+    std::unique_ptr<NWScore> songScore;
     for (int step = 0; step <= steps; ++step) {
         const auto& edit = edits == nullptr ? kEdits[random() % (sizeof kEdits / sizeof kEdits[0])]
                                             : kEdits[static_cast<size_t>(edits[random() % editCount])];
@@ -330,8 +357,13 @@ EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int step
         SCOPED_TRACE(std::string(language.languages) + " seed " + std::to_string(seed) + " step " +
                      std::to_string(step) + " (" + (step > 0 ? edit.name : "load") + ")");
         if (!previousLives) previous.reset();
-        NWScore score;
-        WriteSong(history.back(), score);
+        if (!inPlace || step == 0) {
+            songScore = std::make_unique<NWScore>();
+            WriteSong(history.back(), *songScore);
+        } else {
+            ReplaceChangedEvents(history[history.size() - 2], history.back(), songScore);
+        }
+        NWScore& score = *songScore;
         auto made = std::make_unique<NWAnalyzedScore>();
         NWAnalyzedScore& withKept = *made;
         NWAnalyzedScore alone;
@@ -423,6 +455,16 @@ TEST(KeptAnalysis, RandomEditsAnalyseAsTheEditedSongAnalysedAfreshInEveryLanguag
             // layouts read much).
             EXPECT_LT(run.phonemesRead * 3, run.phonemesWhole) << language.languages << " seed " << seed;
         }
+    }
+
+    // One score edited in place where the song changed, as an editor keeps it: the
+    // analysis compares the changed events alone, and analyses as afresh.
+    for (const Language& language : languages) {
+        const EditRunCounts any = CheckRandomEdits(language, 7, kSteps, nullptr, 0, false, true);
+        EXPECT_GT(any.inPlace, 0u) << language.languages;
+        const EditRunCounts content = CheckRandomEdits(language, 1234, kSteps, kContentEdits,
+                                                       sizeof kContentEdits / sizeof kContentEdits[0], false, true);
+        EXPECT_GE(content.inPlace * 4, content.steps * 3) << language.languages;
     }
 }
 

@@ -92,7 +92,22 @@ GivenEvents RandomEvents(std::mt19937& random, size_t count, bool ties) {
 struct SpanCounts {
     int accepted = 0;
     int refused = 0;
+    int followed = 0;
 };
+
+// The span a score tells changed since its mark holds every change: the events before
+// and after it are those at the mark.
+void ExpectChangesWithinSpan(const SingerScore& score, uint64_t mark, const Events& atMark, const Events& now,
+                             SpanCounts& counts) {
+    IScoreWriter::EventSpan span;
+    if (!score.GetEventsChangedSince(mark, span)) return;
+    ++counts.followed;
+    ASSERT_LE(span.first + span.before, atMark.size());
+    ASSERT_EQ(atMark.size() - span.before + span.after, now.size());
+    for (size_t i = 0; i < span.first; ++i) ASSERT_EQ(atMark[i], now[i]) << "before the span, at " << i;
+    for (size_t i = span.first + span.before; i < atMark.size(); ++i)
+        ASSERT_EQ(atMark[i], now[i - span.before + span.after]) << "after the span, at " << i;
+}
 
 // Edit after edit on one score: each replacement either leaves the score as the whole
 // list of events with the span replaced builds it, or is refused and changes nothing.
@@ -102,6 +117,8 @@ SpanCounts ReplaceAtRandom(uint32_t seed, bool ties) {
     SingerScore score;
     Give(score, events);
     SpanCounts counts;
+    uint64_t mark = score.MarkEvents();
+    Events atMark = ReplayScore(score);
     for (int step = 0; step < 80; ++step) {
         const size_t size = events.size();
         size_t first = random() % (size + 1);
@@ -133,10 +150,21 @@ SpanCounts ReplaceAtRandom(uint32_t seed, bool ties) {
             EXPECT_EQ(ReplayScore(score), before) << "seed " << seed << " step " << step;
             EXPECT_EQ(ReplayScore(from), fromBefore);
         }
+        ExpectChangesWithinSpan(score, mark, atMark, ReplayScore(score), counts);
+        // Marked again now and then: the changes are followed from the latest mark.
+        if (step % 4 == 3) {
+            mark = score.MarkEvents();
+            atMark = ReplayScore(score);
+        }
         // What arrives after an edit is repaired as it would be after a whole build.
         if (step % 9 == 8) {
             const GivenEvents more = RandomEvents(random, 4, ties);
             Give(score, more);
+            // A note added may repair one before it: the changes are no longer known.
+            IScoreWriter::EventSpan span;
+            EXPECT_FALSE(score.GetEventsChangedSince(mark, span));
+            mark = score.MarkEvents();
+            atMark = ReplayScore(score);
             events.insert(events.end(), more.begin(), more.end());
             SingerScore rebuilt;
             Give(rebuilt, events);
@@ -152,6 +180,8 @@ TEST(ReplacedEvents, AReplacedSpanLeavesTheScoreAWholeBuildWouldHold) {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         const SpanCounts untied = ReplaceAtRandom(seed, false);
         EXPECT_EQ(untied.refused, 0) << "seed " << seed;
+        // Between marks the replaced spans are followed.
+        EXPECT_GT(untied.followed, 60) << "seed " << seed;
         const SpanCounts tied = ReplaceAtRandom(seed + 100, true);
         // Ties open at a span's edge are refused; most spans are not.
         EXPECT_GT(tied.accepted, 10) << "seed " << seed;
