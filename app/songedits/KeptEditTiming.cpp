@@ -133,6 +133,8 @@ void KeptEditTiming::Forget() {
     keptLabels.clear();
     keptLabelsRevision = 0;
     segments.reset();
+    own.reset();
+    spare.reset();
     cutFrom.reset();
     keptNotes.clear();
     spans.clear();
@@ -167,25 +169,11 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
     return true;
 }
 
-void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int noteShift,
-                                 std::vector<PhonemeSegment>& cut, std::vector<NoteSpan>& cutSpans) const {
+void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, size_t cutSize,
+                                 std::vector<NoteSpan>& cutSpans) const {
     if (then >= spans.size()) return;
-    const std::vector<PhonemeSegment>& kept = *segments;
     const size_t firstSegment = spans[then].firstSegment;
-    const auto segmentShift = static_cast<std::ptrdiff_t>(cut.size()) - static_cast<std::ptrdiff_t>(firstSegment);
-    const int valueShift = 5 * static_cast<int>(labelShift);
-    // The notes' segments lie one after the other, each note's segment bearing its index.
-    const size_t from = cut.size();
-    cut.insert(cut.end(), kept.begin() + static_cast<std::ptrdiff_t>(firstSegment),
-               kept.begin() + static_cast<std::ptrdiff_t>(spans.back().endSegment));
-    if (valueShift != 0 || noteShift != 0) {
-        for (size_t k = from; k < cut.size(); ++k) {
-            PhonemeSegment& segment = cut[k];
-            segment.first += valueShift;
-            segment.end += valueShift;
-            if (!segment.gap) segment.noteIndex += noteShift;
-        }
-    }
+    const auto segmentShift = static_cast<std::ptrdiff_t>(cutSize) - static_cast<std::ptrdiff_t>(firstSegment);
     if (segmentShift == 0 && labelShift == 0) {
         cutSpans.insert(cutSpans.end(), spans.begin() + static_cast<std::ptrdiff_t>(then), spans.end());
         return;
@@ -201,6 +189,37 @@ void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int not
         span.labelsAfter = shifted(span.labelsAfter, labelShift);
         cutSpans.push_back(span);
     }
+}
+
+// The segments from made.keptStart + made.between on are those taken from the end of the
+// cut they were made from: their timing indices and their notes' indices move along.
+void KeptEditTiming::ShiftTail(std::vector<PhonemeSegment>& cut, const Made& made) {
+    const size_t tail = made.keptStart + made.between;
+    cut.erase(cut.begin() + static_cast<std::ptrdiff_t>(std::min(cut.size(), tail + (made.tailEnd - made.tailFirst))),
+              cut.end());
+    if (made.valueShift == 0 && made.noteShift == 0) return;
+    for (size_t k = tail; k < cut.size(); ++k) {
+        PhonemeSegment& segment = cut[k];
+        segment.first += made.valueShift;
+        segment.end += made.valueShift;
+        if (!segment.gap) segment.noteIndex += made.noteShift;
+    }
+}
+
+// The cut before the last one, where nothing else holds it, is made the last one again by
+// writing over what the last one changed: a new cut then writes over what it changes.
+std::shared_ptr<std::vector<PhonemeSegment>> KeptEditTiming::LastCutToWriteOver() {
+    std::shared_ptr<std::vector<PhonemeSegment>> cut = std::move(spare);
+    const std::vector<PhonemeSegment>& last = *segments;
+    const Made& made = spareMade;
+    if (cut == nullptr || cut.use_count() != 1 || made.tailFirst > cut->size() || made.tailEnd > cut->size() ||
+        made.tailFirst > made.tailEnd || made.keptStart > made.tailFirst || made.keptStart + made.between > last.size())
+        return std::make_shared<std::vector<PhonemeSegment>>(last);
+    const auto from = last.begin() + static_cast<std::ptrdiff_t>(made.keptStart);
+    WriteBetween(*cut, made.keptStart, made.tailFirst, from, from + static_cast<std::ptrdiff_t>(made.between));
+    ShiftTail(*cut, made);
+    if (cut->size() != last.size()) return std::make_shared<std::vector<PhonemeSegment>>(last);
+    return cut;
 }
 
 // The labels a kept note's cut read are those from its labelsBefore up to its
@@ -252,10 +271,15 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         suffix = 0;
     }
 
-    auto cut = std::make_shared<std::vector<PhonemeSegment>>();
-    // As many segments as the last cut's, give or take the notes changed.
-    if (reuses)
-        cut->reserve(segments->size() + 2 * (static_cast<size_t>(std::abs(noteShift)) + changes.Notes().size()) + 2);
+    // The segments cut anew, between the keptStart segments kept at the start and those
+    // taken from the last cut's end [tailFirst, tailEnd): between begins with a copy of
+    // the last one kept, the segment a gap after it starts from.
+    std::vector<PhonemeSegment> between;
+    size_t keptStart = 0;
+    size_t offset = 0;
+    const auto cutSize = [&] { return offset + between.size(); };
+    size_t tailFirst = reuses ? segments->size() : 0;
+    size_t tailEnd = tailFirst;
     std::vector<NoteSpan> cutSpans;
     std::vector<juce::ValueTree> cutNotes;
     cutSpans.reserve(static_cast<size_t>(count));
@@ -282,10 +306,13 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                             spans.begin();
         if (within > 0) {
             const NoteSpan& last = spans[static_cast<size_t>(within - 1)];
-            cut->insert(cut->end(), segments->begin(),
-                        segments->begin() + static_cast<std::ptrdiff_t>(last.endSegment));
+            keptStart = last.endSegment;
+            if (keptStart > 0) {
+                between.push_back((*segments)[keptStart - 1]);
+                offset = keptStart - 1;
+            }
             cutSpans.assign(spans.begin(), spans.begin() + within);
-            sameStart = cut->size();
+            sameStart = keptStart;
             notesKeptAtStart = static_cast<size_t>(within);
             position = last.labelsAfter;
             n = static_cast<int>(within);
@@ -294,7 +321,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     for (; n < count && !labels.empty(); ++n) {
         const juce::ValueTree note = notes.tree.getChild(n);
         NoteSpan span;
-        span.firstSegment = cut->size();
+        span.firstSegment = cutSize();
         span.labelsBefore = position;
         bool taken = false;
         bool takenFromEnd = false;
@@ -307,19 +334,19 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                 return then >= 0 && static_cast<size_t>(then) < spans.size() &&
                        spans[static_cast<size_t>(then)].labelsBefore >= keptCount - suffix;
             };
-            const bool copiedAsItStands = sameStart == cut->size() && inStart(n) &&
+            const bool copiedAsItStands = sameStart == cutSize() && inStart(n) &&
                                           spans[static_cast<size_t>(n)].firstSegment == sameStart;
-            taken = inStart(n) && TakeKept(n, 0, note, n, position, *cut);
-            if (taken && copiedAsItStands) sameStart = cut->size();
+            taken = inStart(n) && TakeKept(n, 0, note, n, position, between);
+            if (taken && copiedAsItStands) sameStart = cutSize();
             if (!taken)
                 taken = takenFromEnd =
-                    inEnd(n - noteShift) && TakeKept(n - noteShift, labelShift, note, n, position, *cut);
+                    inEnd(n - noteShift) && TakeKept(n - noteShift, labelShift, note, n, position, between);
         }
-        if (!taken && !CutNoteSegments(labels, note, n, position, *cut)) {
+        if (!taken && !CutNoteSegments(labels, note, n, position, between)) {
             Forget();
             return nullptr;
         }
-        span.endSegment = cut->size();
+        span.endSegment = cutSize();
         span.labelsAfter = position;
         cutSpans.push_back(span);
         cutNotes.push_back(note);
@@ -334,24 +361,38 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                                spans[static_cast<size_t>(n + 1)].labelsBefore >= keptCount - suffix)));
         if (restTaken && static_cast<size_t>(count - 1 - n) <= sameAtEnd) {
             notesKeptFrom = static_cast<size_t>(n + 1 - noteShift);
-            const size_t before = cut->size();
-            TakeKeptEnd(notesKeptFrom, labelShift, noteShift, *cut, cutSpans);
-            if (notesKeptFrom < spans.size() && spans.back().endSegment == segments->size() &&
-                segments->size() - spans[notesKeptFrom].firstSegment == cut->size() - before)
-                sameEnd = cut->size() - before;
+            TakeKeptEnd(notesKeptFrom, labelShift, cutSize(), cutSpans);
+            if (notesKeptFrom < spans.size()) {
+                tailFirst = spans[notesKeptFrom].firstSegment;
+                tailEnd = spans.back().endSegment;
+            }
+            if (tailEnd == segments->size()) sameEnd = tailEnd - tailFirst;
             break;
         }
+    }
+    std::shared_ptr<std::vector<PhonemeSegment>> cut;
+    if (reuses) {
+        const size_t seed = keptStart > 0 ? 1 : 0;
+        const Made made{keptStart, between.size() - seed, tailFirst, tailEnd, 5 * static_cast<int>(labelShift),
+                        noteShift};
+        cut = LastCutToWriteOver();
+        WriteBetween(*cut, keptStart, tailFirst, std::make_move_iterator(between.begin() + static_cast<std::ptrdiff_t>(seed)),
+                     std::make_move_iterator(between.end()));
+        ShiftTail(*cut, made);
+        spare = std::move(own);
+        spareMade = made;
+        cutFrom = segments;
+        cutSpan = {sameStart, sameEnd};
+    } else {
+        cut = std::make_shared<std::vector<PhonemeSegment>>(std::move(between));
+        spare.reset();
+        cutFrom.reset();
     }
     held = true;
     changes.Clear();
     ReplaceBetween(keptLabels, labels, prefix, suffix);
     keptLabelsRevision = labelsRevision;
-    if (reuses) {
-        cutFrom = segments;
-        cutSpan = {sameStart, sameEnd};
-    } else {
-        cutFrom.reset();
-    }
+    own = cut;
     segments = cut;
     if (reuses)
         SpliceBetween(keptNotes, notesKeptAtStart, std::min(notesKeptFrom, keptNotes.size()), cutNotes);

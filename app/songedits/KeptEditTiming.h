@@ -118,16 +118,34 @@ private:
     // labels `shift` places on; false when they cannot be taken.
     bool TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex, size_t& position,
                   std::vector<PhonemeSegment>& cut) const;
-    // The segments and spans of the last cut's notes from `then` to its end onto the end
-    // of cut, their labels `labelShift` places and their indices `noteShift` on.
-    void TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, int noteShift, std::vector<PhonemeSegment>& cut,
-                     std::vector<NoteSpan>& cutSpans) const;
+    // The spans of the last cut's notes from `then` to its end onto the end of cutSpans,
+    // their segments following the cutSize before them, their labels `labelShift` on.
+    void TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, size_t cutSize, std::vector<NoteSpan>& cutSpans) const;
+
+    // How a cut was made from the one before: its first keptStart segments are that one's,
+    // the next `between` cut anew, and the rest that one's [tailFirst, tailEnd) with their
+    // timing indices valueShift and their notes' indices noteShift on.
+    struct Made {
+        size_t keptStart = 0;
+        size_t between = 0;
+        size_t tailFirst = 0;
+        size_t tailEnd = 0;
+        int valueShift = 0;
+        int noteShift = 0;
+    };
+    static void ShiftTail(std::vector<PhonemeSegment>& cut, const Made& made);
+    // A list equal to the last cut for the next one to write over.
+    std::shared_ptr<std::vector<PhonemeSegment>> LastCutToWriteOver();
 
     ChangedNotes changes;
     bool held = false;
     std::vector<std::string> keptLabels;
     uint64_t keptLabelsRevision = 0;
     Segments segments;
+    // The last cut, and the one before it with how the last was made from it.
+    std::shared_ptr<std::vector<PhonemeSegment>> own;
+    std::shared_ptr<std::vector<PhonemeSegment>> spare;
+    Made spareMade;
     // The cut the last one was cut from, and how they stand to each other.
     std::weak_ptr<const std::vector<PhonemeSegment>> cutFrom;
     SegmentsSpan cutSpan;
