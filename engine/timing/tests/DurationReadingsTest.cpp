@@ -18,6 +18,7 @@
 #include "engine/timing/tests/CountingDurations.h"
 #include "engine/timing/tests/TimingTestLabel.h"
 #include "engine/timing/tests/Undecided.h"
+#include "engine/timing/tests/UserTimedDecidingChain.h"
 
 // Each whole-song reading says, for every earlier reading it is compared
 // with, how many phonemes at each end read what they read then: exactly the
@@ -201,21 +202,8 @@ void PinNotes(PinnedSong& pinned) {
         pinned.known[p * kReadingStates + kReadingStates - 1] = pinned.song.pins[p];
 }
 
-struct DecidingChain {
-    DecidingChain()
-        : label({}),
-          states(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
-          phonemes(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
-          durations(&states, &ratio, kReadingStates, false, &phonemes),
-          counting(&durations),
-          inner(&holder),
-          overwriter(&holder, &inner),
-          decider(&counting, kReadingStates, false, &overwriter) {
-        holder.SetLabel(&label);
-        ratio.SetRatios({1.0});
-        durations.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
-        decider.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
-    }
+struct DecidingChain : nwsinger2::testing::UserTimedDecidingChain {
+    DecidingChain() : UserTimedDecidingChain(kReadingStates) {}
 
     // The end frames a timing read of the whole song gives, as the facade
     // reads them; false when the song could not be decided (a failing
@@ -238,17 +226,6 @@ struct DecidingChain {
         decider.Close();
         return decided;
     }
-
-    TimingTestLabel label;
-    LabelHolder holder;
-    GlobalInterpolationRatio ratio;
-    MatrixParameterReader<double> states;
-    MatrixParameterReader<double> phonemes;
-    DurationDecider durations;
-    CountingDurations counting;
-    NotSpecifiedTimingDecider inner;
-    TimingOverwriter overwriter;
-    TimingDecider decider;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/timing/tests/CountingDurations.h"
 #include "engine/timing/tests/TimingTestLabel.h"
 #include "engine/timing/tests/Undecided.h"
+#include "engine/timing/tests/UserTimedDecidingChain.h"
 
 // A timing decider that decides one song after another gives each song what a
 // fresh decider gives it, while fitting again only the gaps between known end
@@ -262,21 +263,8 @@ RichGapSong MakeRichGapSong(std::mt19937& random) {
     return song;
 }
 
-struct RichGapChain {
-    RichGapChain()
-        : label({}),
-          states(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
-          phonemes(MakeMatrix(std::vector<std::vector<double>>{}), &holder),
-          durations(&states, &ratio, kGapStates, false, &phonemes),
-          counting(&durations),
-          inner(&holder),
-          overwriter(&holder, &inner),
-          decider(&counting, kGapStates, false, &overwriter) {
-        holder.SetLabel(&label);
-        ratio.SetRatios({1.0});
-        durations.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
-        decider.EnableShortenedSilence(nwsinger2::testing::PhonemeNameOfTestLabel());
-    }
+struct RichGapChain : nwsinger2::testing::UserTimedDecidingChain {
+    RichGapChain() : UserTimedDecidingChain(kGapStates) {}
 
     std::vector<uint64_t> Decide(const RichGapSong& song) {
         label = nwsinger2::testing::TimingTestLabel(song.entries);
@@ -286,17 +274,6 @@ struct RichGapChain {
         overwriter.SetOverwriteList(song.known);
         return ReadEveryRow(decider, song.entries.size());
     }
-
-    nwsinger2::testing::TimingTestLabel label;
-    LabelHolder holder;
-    GlobalInterpolationRatio ratio;
-    MatrixParameterReader<double> states;
-    MatrixParameterReader<double> phonemes;
-    DurationDecider durations;
-    CountingDurations counting;
-    NotSpecifiedTimingDecider inner;
-    TimingOverwriter overwriter;
-    TimingDecider decider;
 };
 
 // One random edit: a state row, a phoneme row or an entry changed, a phoneme
