@@ -4,9 +4,12 @@
 
 #include "app/curves/AcousticFeaturePanel.h"
 #include "app/curves/CurveValues.h"
+#include "app/curves/SimplifiedVibratoPanel.h"
+#include "app/curves/VibratoPanel.h"
 #include "app/songview/MainPanel.h"
 #include "app/hosteditor/tests/SongEditorWindow.h"
 #include "app/marks/ObjectPropertyPanel.h"
+#include "app/pianoroll/LyricEditorComponent.h"
 #include "app/pianoroll/NoteLabelSequence.h"
 #include "app/pianoroll/tests/RollSong.h"
 #include "app/singer/Singer.h"
@@ -43,6 +46,23 @@ bool CurveLoaded(AcousticFeaturePanel& panel, int visibleEndClock) {
            std::none_of(cache.begin(), cache.begin() + end, [](double v) { return v == curvevalue::NotLoadedValue; });
 }
 
+// The caret of a text field: a child of the field's own, somewhere within it.
+juce::Component* CaretOf(juce::Component& component) {
+    if (dynamic_cast<juce::CaretComponent*>(&component) != nullptr) return &component;
+    for (auto* child : component.getChildren())
+        if (auto* caret = CaretOf(*child)) return caret;
+    return nullptr;
+}
+
+// The lyric field has the keyboard focus and its caret blinks: the editor snapshot at the
+// moment the caret is shown, as it shows the focused field.
+juce::Image SnapshotWithCaretShown(SongEditorWindow& window) {
+    juce::Component* caret = CaretOf(window.Content().GetLyricEditor().GetLyricField());
+    EXPECT_NE(caret, nullptr);
+    if (caret != nullptr) EXPECT_TRUE(window.PumpUntil([caret] { return caret->isVisible(); }));
+    return window.Snapshot();
+}
+
 }  // namespace
 
 TEST(SongEditorScreenshots, NoteModeWithEverythingShownAndPitchWithVolumeAndVibrato) {
@@ -62,7 +82,7 @@ TEST(SongEditorScreenshots, NoteModeWithEverythingShownAndPitchWithVolumeAndVibr
         window.Pump(200);
         EXPECT_NE(content.GetPropertyPanel().GetContent(), nullptr);
         const juce::String mode = dark ? "dark" : "light";
-        EXPECT_TRUE(SaveScreenshot(window.Snapshot(), "song_editor_note_" + mode));
+        EXPECT_TRUE(SaveScreenshot(SnapshotWithCaretShown(window), "song_editor_note_" + mode));
 
         notes.DeselectAll();
         auto& control = content.GetControlPanelStatus();
@@ -71,10 +91,14 @@ TEST(SongEditorScreenshots, NoteModeWithEverythingShownAndPitchWithVolumeAndVibr
         control.ShowPanel(ControlPanelStatus::Vibrato, true);
         MainPanel& panel = content.GetMainPanel();
         const int end = panel.GetStatus().visibleEndClock;
-        EXPECT_TRUE(SongTrackTesting::PumpMessagesUntil(
-            [&] { return CurveLoaded(panel.GetPitchPanel(), end) && CurveLoaded(panel.GetVolumePanel(), end); }));
+        // The vibrato view draws its pitch line over the frames it has fetched so far, and
+        // its timer runs until it has them all and has laid its blocks out.
+        EXPECT_TRUE(SongTrackTesting::PumpMessagesUntil([&] {
+            return CurveLoaded(panel.GetPitchPanel(), end) && CurveLoaded(panel.GetVolumePanel(), end) &&
+                   !panel.GetVibratoPanel().GetSimplifiedView().IsTimerRunning();
+        }));
         window.Pump(200);
-        EXPECT_TRUE(SaveScreenshot(window.Snapshot(), "song_editor_pitch_" + mode));
+        EXPECT_TRUE(SaveScreenshot(SnapshotWithCaretShown(window), "song_editor_pitch_" + mode));
     }
 }
 
