@@ -139,9 +139,12 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     size_t prefix = 0;
     size_t suffix = 0;
     if (reuses && SpanFits(change, kept->reading, count, kept->phonemes.size())) {
-        // Only the span may differ: the phonemes either side are the same as then.
-        prefix = change->first;
-        suffix = count - change->first - change->after;
+        // Only the span may differ: the phonemes either side are the same as then. An
+        // empty span, wherever it is told, leaves the whole analysis as it was: all of it
+        // is the unchanged start, so that the walk starts at the first changed note.
+        const bool none = change->before == 0 && change->after == 0;
+        prefix = none ? count : change->first;
+        suffix = none ? 0 : count - change->first - change->after;
     } else if (reuses) {
         const KeptAnalysisWrite& k = *kept;
         const size_t keptCount = k.phonemes.size();
@@ -300,9 +303,11 @@ void Score::ApplyAnalysis(const std::vector<std::string>& phonemes, const std::v
     const size_t keptCount = kept->phonemes.size();
     if (reuses) {
         const size_t keptEnd = keptFrom >= 0 ? static_cast<size_t>(keptFrom) : kept->runs.size();
-        for (size_t r = keptEnd; r < kept->runs.size(); ++r) {
-            kept->runs[r].first = kept->runs[r].first + count - keptCount;
-            kept->runs[r].end = kept->runs[r].end + count - keptCount;
+        if (count != keptCount) {
+            for (size_t r = keptEnd; r < kept->runs.size(); ++r) {
+                kept->runs[r].first = kept->runs[r].first + count - keptCount;
+                kept->runs[r].end = kept->runs[r].end + count - keptCount;
+            }
         }
         SpliceBetween(kept->runs, keptStart, keptEnd, runs);
         SpliceBetween(kept->notes, keptStart, keptEnd, notes);

@@ -211,4 +211,39 @@ TEST(ScoreAnalysisWalk, AWriteToldTheChangedSpanWritesWhatAWholeWriteWrites) {
     }
 }
 
+// An edit that leaves the analysis as it was (a note raised, its part changed) is told
+// as an empty span: the changed notes are written again, wherever they are in the song.
+TEST(ScoreAnalysisWalk, AWriteToldNothingChangedWritesWhatAWholeWriteWrites) {
+    for (const int seed : {9851, 9852}) {
+        juce::Random random(seed);
+        Score whole(nullptr, nullptr, nullptr), spanned(nullptr, nullptr, nullptr);
+        AddNotes(whole, 12, false);
+        AddNotes(spanned, 12, false);
+        KeptAnalysisWrite kept(spanned.noteTrack.tree);
+        DrawnAnalysis a = DrawAnalysis(random);
+        while (a.phonemes.size() < 20 || a.inSyllable.size() != a.phonemes.size() ||
+               a.languages.size() != a.phonemes.size())
+            a = DrawAnalysis(random);
+        uint64_t reading = 0;
+        for (int round = 0; round < 200; ++round) {
+            PhonemeReadingChange change;
+            change.since = reading;
+            change.state = ++reading;
+            change.known = true;
+            // Where the reader tells an empty span: at the start, or where a change would be.
+            change.first = random.nextBool() ? 0 : static_cast<size_t>(random.nextInt(static_cast<int>(a.phonemes.size())));
+            const int what = random.nextInt(6);
+            const int pick = random.nextInt(1000);
+            EditNotes(whole, what == 2 || what == 3 ? 0 : what, pick);
+            EditNotes(spanned, what == 2 || what == 3 ? 0 : what, pick);
+            const bool asDefault = random.nextInt(10) != 0;
+            whole.ApplyAnalysis(a.phonemes, a.inNote, a.inSyllable, a.languages, 7, asDefault);
+            spanned.ApplyAnalysis(a.phonemes, a.inNote, a.inSyllable, a.languages, 7, asDefault, &kept, &change);
+            ASSERT_TRUE(IdenticalTrees(whole.noteTrack.tree, spanned.noteTrack.tree))
+                << "seed " << seed << " round " << round << "\n"
+                << whole.noteTrack.tree.toXmlString() << spanned.noteTrack.tree.toXmlString();
+        }
+    }
+}
+
 }  // namespace cantelo
