@@ -133,12 +133,19 @@ void KeptEditTiming::Forget() {
     keptLabels.clear();
     keptLabelsRevision = 0;
     segments.reset();
+    labelBytes = 0;
     own.reset();
     spare.reset();
     cutFrom.reset();
     keptNotes.clear();
     spans.clear();
     changes.Clear();
+}
+
+bool KeptEditTiming::LabelBytesOf(const Segments& cut, int64_t& bytes) const {
+    if (cut == nullptr || cut != segments) return false;
+    bytes = labelBytes;
+    return true;
 }
 
 bool KeptEditTiming::SpanSince(const Segments& earlier, const Segments& cut, SegmentsSpan& span) const {
@@ -375,6 +382,15 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         const size_t seed = keptStart > 0 ? 1 : 0;
         const Made made{keptStart, between.size() - seed, tailFirst, tailEnd, 5 * static_cast<int>(labelShift),
                         noteShift};
+        // The cut's labels are the last one's but for those it cut anew and those it dropped.
+        const auto sumOf = [](const std::vector<PhonemeSegment>& list, size_t first, size_t end) {
+            int64_t sum = 0;
+            for (size_t k = first; k < std::min(end, list.size()); ++k) sum += LabelBytes(list[k]);
+            return sum;
+        };
+        const std::vector<PhonemeSegment>& last = *segments;
+        const int64_t cutBytes = labelBytes - sumOf(last, keptStart, tailFirst) - sumOf(last, tailEnd, last.size()) +
+                                 sumOf(between, seed, between.size());
         cut = LastCutToWriteOver();
         WriteBetween(*cut, keptStart, tailFirst, std::make_move_iterator(between.begin() + static_cast<std::ptrdiff_t>(seed)),
                      std::make_move_iterator(between.end()));
@@ -383,8 +399,10 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         spareMade = made;
         cutFrom = segments;
         cutSpan = {sameStart, sameEnd};
+        labelBytes = cutBytes;
     } else {
         cut = std::make_shared<std::vector<PhonemeSegment>>(std::move(between));
+        labelBytes = LabelBytes(*cut);
         spare.reset();
         cutFrom.reset();
     }

@@ -93,6 +93,9 @@ public:
     // Whether cut is the last cut and was cut from earlier: span then tells how the two
     // stand to each other.
     bool SpanSince(const Segments& earlier, const Segments& cut, SegmentsSpan& span) const;
+    // The bytes the labels of cut take (as LabelBytes counts them) where it is the last
+    // cut: counted as the cut was made, over what it changed.
+    bool LabelBytesOf(const Segments& cut, int64_t& bytes) const;
     // The revision of the labels the last cut read (0: not known).
     uint64_t CutLabelsRevision() const { return keptLabelsRevision; }
     void Forget();
@@ -142,6 +145,7 @@ private:
     std::vector<std::string> keptLabels;
     uint64_t keptLabelsRevision = 0;
     Segments segments;
+    int64_t labelBytes = 0;
     // The last cut, and the one before it with how the last was made from it.
     std::shared_ptr<std::vector<PhonemeSegment>> own;
     std::shared_ptr<std::vector<PhonemeSegment>> spare;

@@ -90,16 +90,14 @@ int64_t Bytes(size_t count) {
 }
 
 // Counted as segments that each hold their labels, whether or not the cuts share them,
-// so that as many undo steps are kept as when they did not.
-int64_t SegmentBytes(const std::vector<PhonemeSegment>& segments) {
+// so that as many undo steps are kept as when they did not. The labels' bytes of the
+// track's last cut are kept with it.
+int64_t SegmentBytes(const std::vector<PhonemeSegment>& segments, const KeptEditTiming* kept,
+                     const KeptEditTiming::Segments& cut) {
     constexpr size_t kSegmentSize = sizeof(PhonemeSegment) - sizeof(SegmentPhonemes) + sizeof(std::vector<std::string>);
-    int64_t bytes = static_cast<int64_t>(kSegmentSize * segments.capacity());
-    for (const PhonemeSegment& segment : segments) {
-        bytes += static_cast<int64_t>(sizeof(std::string) * segment.phonemes.capacity());
-        for (const std::string& phoneme : segment.phonemes)
-            if (phoneme.capacity() >= sizeof(std::string)) bytes += static_cast<int64_t>(phoneme.capacity()) + 1;
-    }
-    return bytes;
+    int64_t labelBytes = 0;
+    if (kept == nullptr || !kept->LabelBytesOf(cut, labelBytes)) labelBytes = LabelBytes(segments);
+    return static_cast<int64_t>(kSegmentSize * segments.capacity()) + labelBytes;
 }
 
 }  // namespace
@@ -177,7 +175,7 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     if (oldSegments == nullptr) oldSegments = std::make_shared<const std::vector<PhonemeSegment>>();
     const NoteTrack& notes = track.GetScore().noteTrack;
     // Counted with the offsets as if held, so that as many undo steps are kept either way.
-    size = UnitsForBytes(64 + Bytes(saved.size() + ticks.size()) + SegmentBytes(*oldSegments) + Bytes(defaults.size()));
+    size = UnitsForBytes(64 + Bytes(saved.size() + ticks.size()) + SegmentBytes(*oldSegments, kept, oldSegments) + Bytes(defaults.size()));
     tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
 }
 

@@ -79,6 +79,19 @@ bool CutNoteSegments(const std::vector<std::string>& labels, const juce::ValueTr
     return true;
 }
 
+int64_t LabelBytes(const PhonemeSegment& segment) {
+    auto bytes = static_cast<int64_t>(sizeof(std::string) * segment.phonemes.capacity());
+    for (const std::string& phoneme : segment.phonemes)
+        if (phoneme.capacity() >= sizeof(std::string)) bytes += static_cast<int64_t>(phoneme.capacity()) + 1;
+    return bytes;
+}
+
+int64_t LabelBytes(const std::vector<PhonemeSegment>& segments) {
+    int64_t bytes = 0;
+    for (const PhonemeSegment& segment : segments) bytes += LabelBytes(segment);
+    return bytes;
+}
+
 bool BuildPhonemeSegments(const std::vector<std::string>& labels, const NoteTrack& notes,
                           std::vector<PhonemeSegment>& segments) {
     segments.clear();

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -53,6 +54,11 @@ struct PhonemeSegment {
     bool gap = false;
     int noteIndex = -1;  // -1 for a gap
 };
+
+// The bytes a segment's labels take, counted as if the segment held them alone; of a
+// list, the sum over its segments.
+int64_t LabelBytes(const PhonemeSegment& segment);
+int64_t LabelBytes(const std::vector<PhonemeSegment>& segments);
 
 // Cuts the labels into segments by the notes' Phoneme tokens; false when a token is
 // not found in order. Empty labels give no segments and succeed.

@@ -1,5 +1,6 @@
 // A cut that takes the segments of unchanged notes from the last cut gives what a whole
-// cut of the labels and notes gives, whatever changed between the two.
+// cut of the labels and notes gives, whatever changed between the two, and keeps the
+// bytes its labels take as a walk of it counts them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +190,10 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
                 ASSERT_EQ(built, cut != nullptr) << "seed " << seed << " round " << round;
                 if (built) {
                     ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
+                    // The labels' bytes kept with the cut are those a walk of it counts.
+                    int64_t keptBytes = -1;
+                    ASSERT_TRUE(kept.LabelBytesOf(cut, keptBytes)) << "seed " << seed << " round " << round;
+                    ASSERT_EQ(keptBytes, LabelBytes(*cut)) << "seed " << seed << " round " << round;
                 }
                 ASSERT_NO_FATAL_FAILURE(ExpectSpanMatchIsWholeMatch(kept, earlier, cut, notes, random, spans));
                 earlier = cut;
