@@ -73,18 +73,6 @@ SharedSegments SegmentsNow(ITrackAdjustments& track, KeptEditTiming* kept) {
     return built;
 }
 
-// Whether a matched new segment holds another number of values than its old one.
-bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
-                     const std::vector<int>& matches) {
-    for (size_t n = 0; n < newSegments.size(); ++n) {
-        const int k = matches[n];
-        if (k < 0 || static_cast<size_t>(k) >= oldSegments.size()) continue;
-        const PhonemeSegment& old = oldSegments[static_cast<size_t>(k)];
-        if (old.end - old.first != newSegments[n].end - newSegments[n].first) return true;
-    }
-    return false;
-}
-
 int64_t Bytes(size_t count) {
     return 8 * static_cast<int64_t>(count);
 }
@@ -196,9 +184,9 @@ bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
     match.newSegments = SegmentsNow(track, track.GetKeptEditTiming());
     if (match.newSegments == nullptr) return false;
     const KeptEditTiming* kept = track.GetKeptEditTiming();
-    SegmentsSpan span;
-    if (kept != nullptr && kept->SpanSince(oldSegments, match.newSegments, span))
-        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, span, match.matches);
+    match.spanned = kept != nullptr && kept->SpanSince(oldSegments, match.newSegments, match.span);
+    if (match.spanned)
+        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.span, match.matches);
     else
         MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.matches);
     match.carries = true;
@@ -249,7 +237,8 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     KeptEditTiming* kept = track.GetKeptEditTiming();
     // Where no value is offset and no segment changes its number of values, nothing is
     // carried but the defaults' own ticks.
-    if (unadjusted && kept != nullptr && !AnyCountChanged(*oldSegments, newSegments, matches)) {
+    if (unadjusted && kept != nullptr && !(match.spanned ? AnyCountChanged(*oldSegments, newSegments, matches, match.span)
+                                                     : AnyCountChanged(*oldSegments, newSegments, matches))) {
         const std::vector<double>& carriedTiming = kept->carriedDefaults.Convert(tempo, newDefaults, kSnapToDefault);
         carried.Hold(*savedTiming, carriedTiming);
         return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);

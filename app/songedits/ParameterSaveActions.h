@@ -59,6 +59,9 @@ private:
         bool carries = false;
         std::shared_ptr<const std::vector<PhonemeSegment>> newSegments;
         std::vector<int> matches;
+        // How the new segments stand to the old ones, where the track's cut tells it.
+        bool spanned = false;
+        SegmentsSpan span;
     };
     // False when the notes and the timing labels do not agree.
     bool MatchInto(PhonemeMatch& match);

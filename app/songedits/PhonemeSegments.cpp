@@ -255,6 +255,43 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     for (size_t n = endFrom; n < newCount; ++n) matches[n] = copied(n, n - endFrom + (oldCount - span.sameEnd));
 }
 
+namespace {
+
+bool CountChanged(const std::vector<PhonemeSegment>& oldSegments, const PhonemeSegment& segment, int match) {
+    if (match < 0 || static_cast<size_t>(match) >= oldSegments.size()) return false;
+    const PhonemeSegment& old = oldSegments[static_cast<size_t>(match)];
+    return old.end - old.first != segment.end - segment.first;
+}
+
+}  // namespace
+
+bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
+                     const std::vector<int>& matches) {
+    for (size_t n = 0; n < newSegments.size() && n < matches.size(); ++n)
+        if (CountChanged(oldSegments, newSegments[n], matches[n])) return true;
+    return false;
+}
+
+bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
+                     const std::vector<int>& matches, const SegmentsSpan& span) {
+    const size_t oldCount = oldSegments.size();
+    const size_t newCount = newSegments.size();
+    if (span.sameStart + span.sameEnd > std::min(oldCount, newCount) || matches.size() != newCount)
+        return AnyCountChanged(oldSegments, newSegments, matches);
+    const size_t endFrom = newCount - span.sameEnd;
+    const auto changedFrom = [&](size_t n, size_t copiedFrom) {
+        const int match = matches[n];
+        return match != static_cast<int>(copiedFrom) && CountChanged(oldSegments, newSegments[n], match);
+    };
+    for (size_t n = 0; n < span.sameStart; ++n)
+        if (changedFrom(n, n)) return true;
+    for (size_t n = span.sameStart; n < endFrom; ++n)
+        if (CountChanged(oldSegments, newSegments[n], matches[n])) return true;
+    for (size_t n = endFrom; n < newCount; ++n)
+        if (changedFrom(n, n - endFrom + (oldCount - span.sameEnd))) return true;
+    return false;
+}
+
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,
                      const std::vector<double>& savedTicks, const std::vector<double>& newDefaultTicks,
                      const std::vector<double>& offsets, std::vector<double>& newOffsets) {

@@ -87,6 +87,13 @@ struct SegmentsSpan {
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
                           const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
                           const SegmentsSpan& span, std::vector<int>& matches);
+// Whether a new segment matched to an old one holds another number of values than it.
+bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
+                     const std::vector<int>& matches);
+// The same of two cuts that stand to each other as span tells: a copied segment matched
+// to the one it was copied from holds as many values as that one, and is not read.
+bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
+                     const std::vector<int>& matches, const SegmentsSpan& span);
 // Carries the user's offsets (ticks from the default timing) of an old segment onto
 // the new segment that continues it.
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,

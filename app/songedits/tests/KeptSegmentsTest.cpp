@@ -81,6 +81,7 @@ PhonemeReadingChange ChangeOfLabels(const std::vector<std::string>& before, cons
 struct SpansRelied {
     size_t starts = 0;
     size_t ends = 0;
+    size_t countChanges = 0;
 };
 
 // Where the cut tells how it stands to the one before, the match that relies on it is
@@ -103,6 +104,10 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
     MatchPhonemeSegments(*earlier, *cut, origins, whole);
     MatchPhonemeSegments(*earlier, *cut, origins, span, relying);
     ASSERT_EQ(relying, whole) << "span " << span.sameStart << ", " << span.sameEnd;
+    const bool changed = AnyCountChanged(*earlier, *cut, whole);
+    ASSERT_EQ(AnyCountChanged(*earlier, *cut, whole, span), changed)
+        << "span " << span.sameStart << ", " << span.sameEnd;
+    relied.countChanges += changed ? 1 : 0;
 }
 
 }  // namespace
@@ -202,6 +207,8 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     // The copied ends were relied on, at the start and at the end.
     EXPECT_GT(spans.starts, 1000);
     EXPECT_GT(spans.ends, 1000);
+    // Some matched segments changed their number of values, and the span's answer said so.
+    EXPECT_GT(spans.countChanges, 10);
 }
 
 }  // namespace cantelo
