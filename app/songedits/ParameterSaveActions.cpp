@@ -101,6 +101,11 @@ DurationParameterSave::NoteChangeTracker::~NoteChangeTracker() {
     tree.removeListener(this);
 }
 
+std::vector<int> DurationParameterSave::NoteChangeTracker::TakeOrigins() {
+    tree.removeListener(this);
+    return std::exchange(origins, {});
+}
+
 void DurationParameterSave::NoteChangeTracker::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
     // A load appends its notes: the last child is found without a search.
     const int last = parent.getNumChildren() - 1;
@@ -175,7 +180,7 @@ void DurationParameterSave::GiveTicksBack() {
 }
 
 bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
-    const std::vector<int> origins = tracker->GetOrigins();
+    const std::vector<int> origins = tracker->TakeOrigins();
     tracker.reset();
     if (oldSegments->empty() || origins.empty()) return true;
     const NoteTrack& notes = track.GetScore().noteTrack;

@@ -35,7 +35,8 @@ public:
         void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
         void valueTreeChildOrderChanged(juce::ValueTree& parent, int oldIndex, int newIndex) override;
 
-        const std::vector<int>& GetOrigins() const { return origins; }
+        // The origins, taken once the edit is done: the tracker follows nothing after.
+        std::vector<int> TakeOrigins();
 
     private:
         juce::ValueTree tree;
