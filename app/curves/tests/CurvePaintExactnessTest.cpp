@@ -36,6 +36,18 @@ int PixelsApart(const juce::Image& a, const juce::Image& b) {
     return apart;
 }
 
+// The panel painted with the direct fills shows exactly the pixels it shows painted
+// through JUCE alone, and those are more than a blank panel.
+void ExpectJucesOwnPixels(juce::Component& panel, float scale, juce::Image::PixelFormat format,
+                          const juce::RectangleList<int>& region) {
+    const juce::Image direct = PaintPanel(panel, scale, false, format, region);
+    const juce::Image straight = PaintPanel(panel, scale, true, format, region);
+    EXPECT_EQ(PixelsApart(direct, straight), 0);
+    juce::Image blank = straight.createCopy();
+    blank.clear(blank.getBounds(), juce::Colour(0xff262a33));
+    EXPECT_GT(PixelsApart(straight, blank), 1000);
+}
+
 }  // namespace
 
 // The curve panels draw their strokes, columns and shaded areas straight into the
@@ -84,12 +96,7 @@ TEST(CurvePaintExactness, ThePanelsPixelsAreThoseOfJucesOwnPaths) {
                 SCOPED_TRACE(std::string(format == juce::Image::ARGB ? "ARGB" : "RGB") +
                              (clip == nullptr ? ", no clip" : clip == &band ? ", a band" : ", two rectangles"));
                 const juce::RectangleList<int> region = clip == nullptr ? juce::RectangleList<int>() : *clip;
-                const juce::Image direct = PaintPanel(*w.panel, c.scale, false, format, region);
-                const juce::Image straight = PaintPanel(*w.panel, c.scale, true, format, region);
-                EXPECT_EQ(PixelsApart(direct, straight), 0);
-                juce::Image blank = straight.createCopy();
-                blank.clear(blank.getBounds(), juce::Colour(0xff262a33));
-                EXPECT_GT(PixelsApart(straight, blank), 1000);
+                ExpectJucesOwnPixels(*w.panel, c.scale, format, region);
             }
         }
     }
@@ -121,12 +128,7 @@ TEST(CurvePaintExactness, TheTimingPanelsPixelsAreThoseOfJucesOwnPaths) {
                 SCOPED_TRACE(std::string(format == juce::Image::ARGB ? "ARGB" : "RGB") +
                              (clipped ? ", two rectangles" : ", no clip"));
                 const juce::RectangleList<int> region = clipped ? two : juce::RectangleList<int>();
-                const juce::Image direct = PaintPanel(*w.panel, c.scale, false, format, region);
-                const juce::Image straight = PaintPanel(*w.panel, c.scale, true, format, region);
-                EXPECT_EQ(PixelsApart(direct, straight), 0);
-                juce::Image blank = straight.createCopy();
-                blank.clear(blank.getBounds(), juce::Colour(0xff262a33));
-                EXPECT_GT(PixelsApart(straight, blank), 1000);
+                ExpectJucesOwnPixels(*w.panel, c.scale, format, region);
             }
         }
     }
