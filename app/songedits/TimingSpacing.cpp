@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace cantelo {
@@ -103,15 +104,16 @@ void KeptSpacing::Forget() {
     held = false;
     keptValues.clear();
     keptDefaults.clear();
-    keptSpaced.clear();
+    handedOut.reset();
+    lastSpaced.clear();
     reaches.clear();
 }
 
 bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
-                             std::vector<double>& timing) {
-    timing = values;
+                             std::shared_ptr<std::vector<double>>& timing) {
+    lastSpaced = values;
     reaches.clear();
-    SnapAll(timing, defaults);
+    SnapAll(lastSpaced, defaults);
     size_t end = 0;
     const auto reached = [this](size_t index, size_t furthest) {
         if (!reaches.empty() && reaches.back().furthest == furthest)
@@ -120,13 +122,15 @@ bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vecto
             reaches.push_back({index, furthest});
     };
     if (!Walk(
-            timing, nullptr, defaults, 0, [](size_t) { return false; }, reached, end)) {
+            lastSpaced, nullptr, defaults, 0, [](size_t) { return false; }, reached, end)) {
+        timing = std::make_shared<std::vector<double>>(std::move(lastSpaced));
         Forget();
         return false;
     }
     keptValues = values;
     keptDefaults = defaults;
-    keptSpaced = timing;
+    handedOut = std::make_shared<std::vector<double>>(lastSpaced);
+    timing = handedOut;
     held = true;
     return true;
 }
@@ -145,12 +149,15 @@ bool KeptSpacing::CrossedBack(size_t index) const {
 // from what the last spacing left before it, and ends at the first value of the
 // unchanged end that it reaches with the value before it as the last spacing left it,
 // where no walk back of the last spacing crossed: from there on the last walk goes on.
+// The walk runs over a copy of the last spacing kept for it, so that only what it
+// changed is compared with the list handed out last, and copied only where it differs.
 bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<double>& defaults,
-                        std::vector<double>& timing) {
+                        std::shared_ptr<std::vector<double>>& timing) {
     const size_t count = values.size();
-    if (!held || count != defaults.size() || keptValues.size() != keptDefaults.size() ||
-        keptSpaced.size() != keptValues.size())
+    if (!held || handedOut == nullptr || count != defaults.size() || keptValues.size() != keptDefaults.size() ||
+        lastSpaced.size() != keptValues.size() || handedOut->size() != lastSpaced.size())
         return SpaceWhole(values, defaults, timing);
+    const std::vector<double>& last = *handedOut;
     const size_t keptCount = keptValues.size();
     const size_t shared = std::min(count, keptCount);
     const size_t prefix = std::min(SameBitRuns::AtStart(values.data(), keptValues.data(), shared),
@@ -167,20 +174,19 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
         start = lowest;
     }
 
-    // As long as the last: the last spacing copied whole holds its unchanged end in place
-    // already, and the walk writes each value it reaches before reading it.
-    const bool sameCount = count == keptCount;
-    if (sameCount) {
-        timing.assign(keptSpaced.begin(), keptSpaced.end());
-    } else {
-        timing.resize(count);
-        std::copy(keptSpaced.begin(), keptSpaced.begin() + static_cast<std::ptrdiff_t>(start), timing.begin());
-    }
+    // With another count the values from `start` on move along to where the new count
+    // puts them: the walk writes each value it reaches before reading it, and it ends
+    // past the values put in, so what it leaves after its end is the last spacing's.
     const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(keptCount);
+    const auto at = lastSpaced.begin() + static_cast<std::ptrdiff_t>(start);
+    if (shift > 0)
+        lastSpaced.insert(at, static_cast<size_t>(shift), 0.0);
+    else if (shift < 0)
+        lastSpaced.erase(at, at - shift);
     const size_t sameFrom = count - suffix;
     const auto then = [shift](size_t now) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(now) - shift); };
     const auto stopsAt = [&](size_t i) {
-        return i > sameFrom && !CrossedBack(then(i)) && SameBitRuns::Same(timing[i - 1], keptSpaced[then(i) - 1]);
+        return i > sameFrom && !CrossedBack(then(i)) && SameBitRuns::Same(lastSpaced[i - 1], last[then(i) - 1]);
     };
     std::vector<Reach> walked;
     const auto reached = [&walked](size_t index, size_t furthest) {
@@ -190,20 +196,15 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
             walked.push_back({index, furthest});
     };
     size_t end = 0;
-    if (!Walk(timing, values.data(), defaults, start, stopsAt, reached, end))
+    if (!Walk(lastSpaced, values.data(), defaults, start, stopsAt, reached, end))
         return SpaceWhole(values, defaults, timing);
 
     std::vector<Reach> now;
     for (const Reach& r : reaches)
         if (r.furthest < start) now.push_back(r);
     now.insert(now.end(), walked.begin(), walked.end());
-    size_t sameAtEnd = 0;
     if (end < count) {
         const size_t thenEnd = then(end);
-        sameAtEnd = count - end;
-        if (!sameCount)
-            std::copy(keptSpaced.begin() + static_cast<std::ptrdiff_t>(thenEnd), keptSpaced.end(),
-                      timing.begin() + static_cast<std::ptrdiff_t>(end));
         for (const Reach& r : reaches)
             if (r.lowest >= thenEnd)
                 now.push_back({static_cast<size_t>(static_cast<std::ptrdiff_t>(r.lowest) + shift),
@@ -216,7 +217,12 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
     // A walk back from the walked span may have changed values before it.
     size_t changedFrom = start;
     for (const Reach& r : walked) changedFrom = std::min(changedFrom, r.lowest);
-    ReplaceBetween(keptSpaced, timing, changedFrom, sameAtEnd);
+    const auto first = static_cast<std::ptrdiff_t>(changedFrom);
+    const bool asLast =
+        shift == 0 && std::equal(lastSpaced.begin() + first, lastSpaced.begin() + static_cast<std::ptrdiff_t>(end),
+                                 last.begin() + first, [](double a, double b) { return SameBitRuns::Same(a, b); });
+    if (!asLast) handedOut = std::make_shared<std::vector<double>>(lastSpaced);
+    timing = handedOut;
     return true;
 }
 

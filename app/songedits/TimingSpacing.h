@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace cantelo {
@@ -26,8 +27,12 @@ bool SnapAndSpace(std::vector<double>& timing, const std::vector<double>& defaul
 // again, and every value comes out as TimingSpacing::SnapAndSpace gives it.
 class KeptSpacing {
 public:
-    // TimingSpacing::SnapAndSpace of `values` into `timing`.
-    bool Space(const std::vector<double>& values, const std::vector<double>& defaults, std::vector<double>& timing);
+    // TimingSpacing::SnapAndSpace of `values` into `timing`, a list nothing changes once
+    // handed out: a spacing that comes out as the last one did, bit for bit, hands that
+    // list out again instead of a copy. False when it cannot be spaced; `timing` then
+    // holds what the failed spacing leaves.
+    bool Space(const std::vector<double>& values, const std::vector<double>& defaults,
+               std::shared_ptr<std::vector<double>>& timing);
     void Forget();
 
     // Where the walk back of a spacing changed values already passed: from `lowest` on,
@@ -41,13 +46,16 @@ private:
     friend class KeptSpacingProbe;
 
     bool SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
-                    std::vector<double>& timing);
+                    std::shared_ptr<std::vector<double>>& timing);
     bool CrossedBack(size_t index) const;
 
     bool held = false;
     std::vector<double> keptValues;
     std::vector<double> keptDefaults;
-    std::vector<double> keptSpaced;
+    // The last spacing as handed out: read, never written.
+    std::shared_ptr<std::vector<double>> handedOut;
+    // The same values, which the next spacing walks over in place.
+    std::vector<double> lastSpaced;
     // In the order the walk reached them.
     std::vector<Reach> reaches;
 };

@@ -53,17 +53,21 @@ bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefo
     }
     const bool asItStood =
         asHeldBefore && values.size() == defaults.size() && TimingSpacing::IsSpaced(values, defaults);
-    // Every way of setting writes the whole list.
-    std::vector<double>& timing = Writable(false);
     if (asItStood) {
-        timing = values;
+        Writable(false) = values;
     } else if (keepsSpacing) {
-        if (!spacing.Space(values, defaults, timing)) return false;
+        // The kept spacing holds the list it hands out as well, so the track never writes
+        // it in place: a spacing that comes out as the last one shares that list.
+        std::shared_ptr<std::vector<double>> spaced;
+        const bool done = spacing.Space(values, defaults, spaced);
+        current = std::move(spaced);
+        if (!done) return false;
     } else {
+        std::vector<double>& timing = Writable(false);
         timing = values;
         if (!TimingSpacing::SnapAndSpace(timing, defaults)) return false;
     }
-    return singer.SetParameter(kTimingKind, timing) == 0;
+    return singer.SetParameter(kTimingKind, *current) == 0;
 }
 
 void TrackTimings::KeepSpacing(bool keep) {

@@ -1,9 +1,12 @@
 // Spacing a timing from the last one spaced gives, bit for bit, what spacing the whole
 // list gives, list after list: values moved a little or far, later or earlier than their
 // defaults, phonemes added and taken out, defaults moved, and lists that cannot be spaced.
+// A list handed out is never changed after, and a spacing that comes out as the last one
+// hands that list out again.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -16,10 +19,10 @@ class KeptSpacingProbe {
 public:
     static void DropReaches(KeptSpacing& kept) { kept.reaches.clear(); }
     static void NudgeSpaced(KeptSpacing& kept, size_t index) {
-        if (index < kept.keptSpaced.size()) kept.keptSpaced[index] += 0.001;
+        if (index < kept.lastSpaced.size()) kept.lastSpaced[index] += 0.001;
     }
     static void NudgeSpacedFromEnd(KeptSpacing& kept, size_t index) {
-        if (index < kept.keptSpaced.size()) kept.keptSpaced[kept.keptSpaced.size() - 1 - index] += 0.001;
+        if (index < kept.lastSpaced.size()) kept.lastSpaced[kept.lastSpaced.size() - 1 - index] += 0.001;
     }
     static size_t Reaches(const KeptSpacing& kept) { return kept.reaches.size(); }
 };
@@ -127,47 +130,75 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
-// Runs `steps` edits of one random song through a kept spacing and the whole spacing;
-// the steps at which they differ (in the result or in the values) are counted. `spoil`
-// may spoil the kept spacing before each step.
+// What a run of edits through a kept spacing showed.
+struct SpacingRun {
+    // Steps whose result or success differs from the whole spacing's.
+    int differing = 0;
+    // Steps after which a list handed out before no longer holds what it held.
+    int changedAfter = 0;
+    // Steps that handed out the list of the step before again.
+    int handedAgain = 0;
+    // Steps after which the kept spacing held walks back.
+    int pushedBack = 0;
+};
+
+// Runs `steps` edits of one random song through a kept spacing and the whole spacing.
+// `spoil` may spoil the kept spacing before each step.
 template <typename Spoil>
-int DifferingSteps(unsigned seed, int steps, Spoil spoil, int* pushedBack = nullptr) {
+SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil) {
     std::mt19937 random(seed);
     SpacingPair pair;
     pair.defaults = DrawDefaults(random, 60);
     pair.values = DrawValues(random, pair.defaults);
     KeptSpacing kept;
-    int differing = 0;
+    SpacingRun run;
+    // The lists handed out over the last steps, with what each held when handed out.
+    struct Handed {
+        std::shared_ptr<const std::vector<double>> list;
+        std::vector<double> held;
+    };
+    constexpr size_t kWatched = 8;
+    std::vector<Handed> handed;
     for (int step = 0; step < steps; ++step) {
         EditPair(random, pair);
         spoil(kept, step);
         std::vector<double> whole = pair.values;
-        // Into a list that holds something else, as the track's does.
-        std::vector<double> spaced(static_cast<size_t>(step % 3) * 7, 0.25);
+        std::shared_ptr<std::vector<double>> spaced;
         const bool wholeDone = TimingSpacing::SnapAndSpace(whole, pair.defaults);
         const bool keptDone = kept.Space(pair.values, pair.defaults, spaced);
-        if (wholeDone != keptDone || !SameBits(whole, spaced)) ++differing;
-        if (pushedBack != nullptr && KeptSpacingProbe::Reaches(kept) > 0) ++*pushedBack;
+        if (spaced == nullptr || wholeDone != keptDone || !SameBits(whole, *spaced)) ++run.differing;
+        for (const Handed& h : handed)
+            if (!SameBits(*h.list, h.held)) {
+                ++run.changedAfter;
+                break;
+            }
+        if (spaced != nullptr) {
+            if (!handed.empty() && handed.back().list == spaced) ++run.handedAgain;
+            handed.push_back({spaced, *spaced});
+            if (handed.size() > kWatched) handed.erase(handed.begin());
+        }
+        if (KeptSpacingProbe::Reaches(kept) > 0) ++run.pushedBack;
         // Defaults that ran backwards are mended, as the next analysis gives new ones.
         if (!wholeDone) {
             for (size_t i = 1; i < pair.defaults.size(); ++i)
                 pair.defaults[i] = std::max(pair.defaults[i], pair.defaults[i - 1]);
         }
     }
-    return differing;
+    return run;
 }
 
 }  // namespace
 
 TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoes) {
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-        int pushedBack = 0;
-        EXPECT_EQ(DifferingSteps(
-                      seed, 300, [](KeptSpacing&, int) {}, &pushedBack),
-                  0)
-            << "seed " << seed;
+        const SpacingRun run = RunEdits(seed, 300, [](KeptSpacing&, int) {});
+        EXPECT_EQ(run.differing, 0) << "seed " << seed;
+        EXPECT_EQ(run.changedAfter, 0) << "seed " << seed;
         // Most spacings walked back over values they had passed: the kept walks back are used.
-        EXPECT_GT(pushedBack, 150) << "seed " << seed;
+        EXPECT_GT(run.pushedBack, 150) << "seed " << seed;
+        // Edits that leave the spacing as it was (the same lists, values moved back onto their
+        // defaults) hand the last list out again.
+        EXPECT_GT(run.handedAgain, 20) << "seed " << seed;
     }
 }
 
@@ -177,11 +208,13 @@ TEST(KeptSpacing, ASpoiledKeptSpacingShowsInTheComparison) {
     int nudgedAtEnd = 0;
     for (const unsigned seed : {1u, 2u, 3u}) {
         withoutReaches +=
-            DifferingSteps(seed, 300, [](KeptSpacing& kept, int) { KeptSpacingProbe::DropReaches(kept); });
-        nudged += DifferingSteps(seed, 300,
-                                 [](KeptSpacing& kept, int step) { KeptSpacingProbe::NudgeSpaced(kept, step % 7); });
-        nudgedAtEnd += DifferingSteps(
-            seed, 300, [](KeptSpacing& kept, int step) { KeptSpacingProbe::NudgeSpacedFromEnd(kept, step % 7); });
+            RunEdits(seed, 300, [](KeptSpacing& kept, int) { KeptSpacingProbe::DropReaches(kept); }).differing;
+        nudged += RunEdits(seed, 300, [](KeptSpacing& kept, int step) {
+                      KeptSpacingProbe::NudgeSpaced(kept, step % 7);
+                  }).differing;
+        nudgedAtEnd += RunEdits(seed, 300, [](KeptSpacing& kept, int step) {
+                           KeptSpacingProbe::NudgeSpacedFromEnd(kept, step % 7);
+                       }).differing;
     }
     EXPECT_GT(withoutReaches, 0);
     EXPECT_GT(nudged, 0);
@@ -193,15 +226,18 @@ TEST(KeptSpacing, AFailedSpacingLeavesTheValuesAsTheWholeSpacingLeavesThem) {
     const std::vector<double> values = {0.01, 0.02, 0.03, 0.025, 0.05, 0.062};
     KeptSpacing kept;
     const std::vector<double> first = {0.01, 0.02, 0.03, 0.04, 0.05, 0.06};
-    std::vector<double> firstSpaced;
+    std::shared_ptr<std::vector<double>> firstSpaced;
     ASSERT_TRUE(kept.Space(first, first, firstSpaced));
     std::vector<double> whole = values;
-    std::vector<double> spaced;
+    std::shared_ptr<std::vector<double>> spaced;
     EXPECT_FALSE(TimingSpacing::SnapAndSpace(whole, defaults));
     EXPECT_FALSE(kept.Space(values, defaults, spaced));
-    EXPECT_TRUE(SameBits(whole, spaced));
+    ASSERT_NE(spaced, nullptr);
+    EXPECT_TRUE(SameBits(whole, *spaced));
     // The value after the failure is snapped too.
-    EXPECT_EQ(spaced.back(), 0.06);
+    EXPECT_EQ(spaced->back(), 0.06);
+    // The list handed out before stays as it was.
+    EXPECT_TRUE(SameBits(*firstSpaced, first));
 }
 
 }  // namespace cantelo
