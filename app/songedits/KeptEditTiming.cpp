@@ -69,6 +69,7 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
 }  // namespace
 
 const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std::vector<double>& seconds) {
+    keptList.reset();
     const uint64_t revision = tempo.GetMapRevision();
     const bool keptHeld = held && !out && revision == mapRevision;
     out = false;
@@ -85,6 +86,15 @@ const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std
 
 KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::vector<double>& seconds) {
     Convert(tempo, seconds);
+    out = true;
+    return {std::move(keptTicks), ++lends};
+}
+
+KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds) {
+    if (seconds == nullptr) return Lend(tempo, std::vector<double>());
+    const bool converted = held && !out && tempo.GetMapRevision() == mapRevision && keptList == seconds;
+    if (!converted) Convert(tempo, *seconds);
+    keptList = seconds;
     out = true;
     return {std::move(keptTicks), ++lends};
 }

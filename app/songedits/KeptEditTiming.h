@@ -33,6 +33,9 @@ public:
         uint64_t lend = 0;
     };
     Lent Lend(const TempoTrack& tempo, const std::vector<double>& seconds);
+    // The same of a list never changed once shared (as the track shares its timing): the
+    // list converted last, lent again, is not compared again.
+    Lent Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds);
     void GiveBack(Lent& lent);
 
 private:
@@ -42,6 +45,10 @@ private:
     uint64_t mapRevision = 0;
     std::vector<double> keptSeconds;
     std::vector<double> keptTicks;
+    // The shared list keptSeconds holds the values of, where the last list converted was
+    // one. Held, so that its owner, which writes a list in place only where nothing else
+    // holds it, never changes it under the kept ticks.
+    std::shared_ptr<const std::vector<double>> keptList;
 };
 
 // The same the other way: the times of a list of ticks.

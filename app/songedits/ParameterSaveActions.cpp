@@ -141,7 +141,7 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     }
     const std::vector<double>& saved = *savedTiming;
     if (kept != nullptr)
-        savedTicks = kept->currentTicks.Lend(tempo, saved);
+        savedTicks = kept->currentTicks.Lend(tempo, savedTiming);
     else
         savedTicks.ticks = ToTicks(tempo, saved, nullptr);
     const std::vector<double>& ticks = savedTicks.ticks;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,54 @@ TEST(KeptTicks, LentTicksComeBackOnlyWhereNothingWasConvertedWhileTheyWereOut) {
                 EXPECT_EQ(kept.Convert(tempo, *s.list), WholeConversion(tempo, *s.list)) << where;
             }
         }
+    }
+}
+
+// Shared lists lent over and over as an undo record lends the track's timing, with the
+// same list lent again, a new list of a few values changed, the same values in a list of
+// its own, lists converted in between, ticks kept out and the tempo changed: every lend
+// is the whole conversion of its list.
+TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
+    enum Step { kSameList, kChanged, kCopied, kPlainLend, kConvert, kKeepOut, kTempo, kStepCount };
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        TempoTrack tempo;
+        tempo.Add(TempoTrack::MakeEvent(0, 120.0), nullptr);
+        KeptTicks kept;
+        auto list = std::make_shared<const std::vector<double>>(Times(300, 0.013));
+        KeptTicks::Lent out;
+        int differing = 0;
+        int lentAgain = 0;
+        for (int step = 0; step < 400; ++step) {
+            const int roll = static_cast<int>(random() % kStepCount);
+            const bool keepsOut = roll == kKeepOut;
+            if (roll == kChanged) {
+                std::vector<double> changed = *list;
+                const size_t at = random() % changed.size();
+                for (size_t i = at; i < std::min(changed.size(), at + 1 + random() % 6); ++i) changed[i] += 0.07;
+                list = std::make_shared<const std::vector<double>>(std::move(changed));
+            } else if (roll == kCopied) {
+                list = std::make_shared<const std::vector<double>>(*list);
+            } else if (roll == kConvert) {
+                std::vector<double> other = *list;
+                other[random() % other.size()] += 0.2;
+                if (kept.Convert(tempo, other) != WholeConversion(tempo, other)) ++differing;
+                continue;
+            } else if (roll == kTempo) {
+                tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 60.0 + random() % 120), nullptr);
+            }
+            if (roll == kSameList) ++lentAgain;
+            KeptTicks::Lent lent = roll == kPlainLend ? kept.Lend(tempo, *list) : kept.Lend(tempo, list);
+            if (lent.ticks != WholeConversion(tempo, *list)) ++differing;
+            // Ticks kept out are given back only after the next lend, as a dropped edit leaves them.
+            kept.GiveBack(out);
+            if (keepsOut)
+                out = std::move(lent);
+            else
+                kept.GiveBack(lent);
+        }
+        EXPECT_EQ(differing, 0) << "seed " << seed;
+        EXPECT_GT(lentAgain, 30) << "seed " << seed;
     }
 }
 
