@@ -188,8 +188,12 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
 // of its start, and none starting after it ends the search first). The segments between
 // look theirs up as the whole match does, in what a cut's order gives: a note's segment
 // by a search of the notes' indices (one segment each, in order, a gap always before a
-// note's), a gap among the few old segments that start where it does and before which
-// none starts later.
+// note's), a gap by the walk the whole match's search stands for (the first old gap of
+// its start and length, unless an old segment starting after it comes first), begun
+// past the unchanged start where every segment of it starts before the gap. The latest
+// start of the old segments before each one is followed along the walk over the
+// unchanged ends; only a gap that walk cannot settle in a few steps has the old
+// segments' latest starts listed for it.
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
                           const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
                           const SegmentsSpan& span, std::vector<int>& matches) {
@@ -199,11 +203,13 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         return MatchPhonemeSegments(oldSegments, newSegments, noteOrigins, matches);
     matches.assign(newCount, -1);
     std::vector<int> latestStarts;
-    latestStarts.reserve(oldCount);
-    for (const PhonemeSegment& old : oldSegments)
-        latestStarts.push_back(latestStarts.empty() ? old.start : std::max(latestStarts.back(), old.start));
     std::unique_ptr<OldSegmentIndex> index;
-    const auto lookUpGap = [&](size_t n) {
+    const auto lookUpGapListed = [&](size_t n) {
+        if (latestStarts.empty()) {
+            latestStarts.reserve(oldCount);
+            for (const PhonemeSegment& old : oldSegments)
+                latestStarts.push_back(latestStarts.empty() ? old.start : std::max(latestStarts.back(), old.start));
+        }
         const PhonemeSegment& segment = newSegments[n];
         const auto from = std::lower_bound(latestStarts.begin(), latestStarts.end(), segment.start);
         const auto to = std::upper_bound(from, latestStarts.end(), segment.start);
@@ -212,12 +218,29 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
             if (index == nullptr) index = std::make_unique<OldSegmentIndex>(oldSegments);
             return index->Find(segment, noteOrigins);
         }
-        for (auto o = static_cast<size_t>(from - latestStarts.begin()); o < static_cast<size_t>(to - latestStarts.begin());
-             ++o) {
+        for (auto o = static_cast<size_t>(from - latestStarts.begin());
+             o < static_cast<size_t>(to - latestStarts.begin()); ++o) {
             const PhonemeSegment& old = oldSegments[o];
             if (old.gap && old.start == segment.start && old.length == segment.length) return static_cast<int>(o);
         }
         return -1;
+    };
+    // The latest start of the old segments before span.sameStart, while it is known.
+    bool startKnown = false;
+    int latestOfStart = 0;
+    const auto lookUpGap = [&](size_t n) {
+        const PhonemeSegment& segment = newSegments[n];
+        if (startKnown && (span.sameStart == 0 || latestOfStart < segment.start)) {
+            constexpr size_t kFewSteps = 64;
+            const size_t last = std::min(oldCount, span.sameStart + kFewSteps);
+            for (size_t o = span.sameStart; o < last; ++o) {
+                const PhonemeSegment& old = oldSegments[o];
+                if (old.start > segment.start) return -1;
+                if (old.gap && old.start == segment.start && old.length == segment.length) return static_cast<int>(o);
+            }
+            if (last == oldCount) return -1;
+        }
+        return lookUpGapListed(n);
     };
     const auto lookUpNote = [&](size_t n) {
         const PhonemeSegment& segment = newSegments[n];
@@ -242,17 +265,30 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         return old.length == segment.length && old.phonemes == segment.phonemes ? static_cast<int>(low) : -1;
     };
     const auto lookUp = [&](size_t n) { return newSegments[n].gap ? lookUpGap(n) : lookUpNote(n); };
-    const auto copied = [&](size_t n, size_t o) {
+    // `latest`: the latest start of the old segments before o.
+    const auto copied = [&](size_t n, size_t o, int latest) {
         const PhonemeSegment& segment = newSegments[n];
-        if (segment.gap) return o == 0 || latestStarts[o - 1] < segment.start ? static_cast<int>(o) : lookUp(n);
+        if (segment.gap) return o == 0 || latest < segment.start ? static_cast<int>(o) : lookUp(n);
         const int j = segment.noteIndex;
         if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) return -1;
         return noteOrigins[static_cast<size_t>(j)] == oldSegments[o].noteIndex ? static_cast<int>(o) : lookUp(n);
     };
-    for (size_t n = 0; n < span.sameStart; ++n) matches[n] = copied(n, n);
+    int latest = 0;
+    for (size_t o = 0; o < span.sameStart; ++o) {
+        matches[o] = copied(o, o, latest);
+        latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
+    }
+    latestOfStart = latest;
+    startKnown = true;
     const size_t endFrom = newCount - span.sameEnd;
     for (size_t n = span.sameStart; n < endFrom; ++n) matches[n] = lookUp(n);
-    for (size_t n = endFrom; n < newCount; ++n) matches[n] = copied(n, n - endFrom + (oldCount - span.sameEnd));
+    const size_t oldEndFrom = oldCount - span.sameEnd;
+    for (size_t o = span.sameStart; o < oldEndFrom; ++o)
+        latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
+    for (size_t o = oldEndFrom; o < oldCount; ++o) {
+        matches[o - oldEndFrom + endFrom] = copied(o - oldEndFrom + endFrom, o, latest);
+        latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
+    }
 }
 
 namespace {
