@@ -135,7 +135,10 @@ std::vector<std::pair<int, int>> ClipSpans(const juce::RectangleList<int>& clip,
 // The columns are filled one after another, each down its own rows. In a row the clip
 // cuts, the edge table keeps only the runs inside the clip and joins neighbouring runs
 // of one level into one: such a row's run is held back until the next column shows
-// whether it goes on.
+// whether it goes on. Joined or not, runs of full coverage give every pixel the same
+// blend of the colour, so those are written at once there too, down all the rows the
+// clip cuts alike (a column just left of the clip, as a view moved by a fraction of a
+// column leaves, makes the clip cut every row).
 template <typename Pixel>
 void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<TargetColumn>& columns,
                  const juce::Rectangle<int>& bounds, const std::vector<bool>& clippedRows,
@@ -154,9 +157,12 @@ void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<Target
         if (held.level != 0) FillRun<Pixel>(pixels, row, held, colour);
         held = run;
     };
-    // For each row, the first row from it on that the clip cuts (or the end).
-    std::vector<int> nextClippedRow(rows + 1, static_cast<int>(rows));
-    for (size_t i = rows; i-- > 0;) nextClippedRow[i] = clippedRows[i] ? static_cast<int>(i) : nextClippedRow[i + 1];
+    // For each row, the first row after it that the clip cuts otherwise (or the end).
+    std::vector<int> nextOtherRow(rows + 1, static_cast<int>(rows));
+    for (size_t i = rows; i-- > 0;) {
+        const bool sameAsNext = i + 1 < rows && clippedRows[i] == clippedRows[i + 1] && spans[i] == spans[i + 1];
+        nextOtherRow[i] = sameAsNext ? nextOtherRow[i + 1] : static_cast<int>(i + 1);
+    }
     Pixel solid;
     solid.set(colour);
     for (const TargetColumn& column : columns) {
@@ -166,10 +172,17 @@ void FillColumns(const juce::Image::BitmapData& pixels, const std::vector<Target
         const int fullFirst = TargetColumn::RowOf(column.top) + 1, fullLast = TargetColumn::RowOf(column.bottom) - 1;
         for (int row = first; row <= last; ++row) {
             const auto index = static_cast<size_t>(row - bounds.getY());
-            if (row >= fullFirst && row <= fullLast && !clippedRows[index]) {
-                // The rows up to the next the clip cuts, or the last full one.
-                const int stop = std::min({fullLast, last, bounds.getY() + nextClippedRow[index] - 1});
-                FillFullRows<Pixel>(pixels, row, stop, column.left, column.right, colour, solid);
+            if (row >= fullFirst && row <= fullLast) {
+                // The rows up to the next the clip cuts otherwise, or the last full one.
+                const int stop = std::min({fullLast, last, bounds.getY() + nextOtherRow[index] - 1});
+                if (!clippedRows[index]) {
+                    FillFullRows<Pixel>(pixels, row, stop, column.left, column.right, colour, solid);
+                } else {
+                    for (const auto& [spanLeft, spanRight] : spans[index]) {
+                        const int left = std::max(column.left, spanLeft), right = std::min(column.right, spanRight);
+                        if (left < right) FillFullRows<Pixel>(pixels, row, stop, left, right, colour, solid);
+                    }
+                }
                 row = stop;
                 continue;
             }

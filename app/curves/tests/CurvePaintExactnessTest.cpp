@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -97,6 +98,58 @@ TEST(CurvePaintExactness, ThePanelsPixelsAreThoseOfJucesOwnPaths) {
                              (clip == nullptr ? ", no clip" : clip == &band ? ", a band" : ", two rectangles"));
                 const juce::RectangleList<int> region = clip == nullptr ? juce::RectangleList<int>() : *clip;
                 ExpectJucesOwnPixels(*w.panel, c.scale, format, region);
+            }
+        }
+    }
+}
+
+// Zoomed out, with the view moved by a fraction of a column as scrolling moves it, the
+// curve's first column lies left of the panel and the clip cuts every row of the columns:
+// random curves, editing and behind, at 1x and 2x, still show JUCE's own pixels.
+TEST(CurvePaintExactness, ZoomedOutCurvesMovedByAFractionOfAColumnKeepJucesOwnPixels) {
+    struct Case {
+        const char* what;
+        float scale;
+        bool enabled;
+        int startClock;
+    };
+    const Case cases[] = {
+        {"1x, editing, moved 3 ticks", 1.0f, true, 3},   {"2x, editing, moved 3 ticks", 2.0f, true, 3},
+        {"2x, behind, moved 7 ticks", 2.0f, false, 7},   {"1x, behind, moved 7 ticks", 1.0f, false, 7},
+        {"2x, editing, moved 75 ticks", 2.0f, true, 75},
+    };
+    constexpr int kFramesPerPixel = 8;
+    juce::Random random(98);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frames = 1000 * kFramesPerPixel + 100;
+        CurvePanelWindow w(FrameParameterDescriptor::Volume(), frames);
+        w.main.visibleStartClock = c.startClock;
+        w.main.visibleEndClock = c.startClock + 10000 * kFramesPerPixel;
+        // A random walk with jumps, a few stretches of no value.
+        std::vector<double> analysed(static_cast<size_t>(frames));
+        double value = 0.0;
+        for (auto& v : analysed) {
+            value =
+                juce::jlimit(-5.0, 5.0, value + (random.nextDouble() - 0.5) * (random.nextInt(20) == 0 ? 6.0 : 0.8));
+            v = value;
+        }
+        for (int gap = 0; gap < 3; ++gap) {
+            const int from = random.nextInt(frames - 200);
+            std::fill_n(analysed.begin() + from, 1 + random.nextInt(150), NoneValue);
+        }
+        w.curves.SetAnalysed(7, analysed);
+        w.panel->setEnabled(c.enabled);
+        w.panel->ResetCache();
+        w.LoadAll();
+        const int width = juce::roundToInt(w.panel->getWidth() * c.scale);
+        const int height = juce::roundToInt(w.panel->getHeight() * c.scale);
+        const juce::RectangleList<int> band(juce::Rectangle<int>(0, height / 4, width, height / 3));
+        for (const auto format : {juce::Image::ARGB, juce::Image::RGB}) {
+            for (const bool clipped : {false, true}) {
+                SCOPED_TRACE(std::string(format == juce::Image::ARGB ? "ARGB" : "RGB") +
+                             (clipped ? ", a band" : ", no clip"));
+                ExpectJucesOwnPixels(*w.panel, c.scale, format, clipped ? band : juce::RectangleList<int>());
             }
         }
     }

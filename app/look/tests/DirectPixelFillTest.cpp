@@ -103,6 +103,8 @@ std::vector<Setting> TargetSettings() {
         {"RGB at 2x, clipped inside the columns", Image::RGB, 2, {0, 0}, translucent, ClipOf({{23, 17, 90, 61}})},
         {"ARGB at 2x, columns reaching above the target's top", Image::ARGB, 2, {5, -43}, translucent, {}},
         {"RGB at 2x, a band of rows across the columns", Image::RGB, 2, {0, 0}, opaque, ClipOf({{0, 37, 170, 9}})},
+        {"ARGB at 2x, a column left of the clip", Image::ARGB, 2, {0, 0}, opaque, ClipOf({{11, 0, 169, 120}})},
+        {"RGB at 1x, a column left of the clip", Image::RGB, 1, {0, 0}, translucent, ClipOf({{11, 0, 169, 120}})},
     };
 }
 
