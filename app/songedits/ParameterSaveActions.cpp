@@ -191,7 +191,8 @@ bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
     const KeptEditTiming* kept = track.GetKeptEditTiming();
     match.spanned = kept != nullptr && kept->SpanSince(oldSegments, match.newSegments, match.span);
     if (match.spanned)
-        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.span, match.matches);
+        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.span, match.matches,
+                             &match.copiesAsCopied);
     else
         MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.matches);
     match.carries = true;
@@ -242,8 +243,9 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     KeptEditTiming* kept = track.GetKeptEditTiming();
     // Where no value is offset and no segment changes its number of values, nothing is
     // carried but the defaults' own ticks.
-    if (unadjusted && kept != nullptr && !(match.spanned ? AnyCountChanged(*oldSegments, newSegments, matches, match.span)
-                                                     : AnyCountChanged(*oldSegments, newSegments, matches))) {
+    if (unadjusted && kept != nullptr &&
+        !(match.spanned ? AnyCountChanged(*oldSegments, newSegments, matches, match.span, match.copiesAsCopied)
+                        : AnyCountChanged(*oldSegments, newSegments, matches))) {
         const std::vector<double>& carriedTiming = kept->carriedDefaults.Convert(tempo, newDefaults, kSnapToDefault);
         carried.Hold(*savedTiming, carriedTiming);
         return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);

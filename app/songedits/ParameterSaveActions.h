@@ -63,6 +63,8 @@ private:
         // How the new segments stand to the old ones, where the track's cut tells it.
         bool spanned = false;
         SegmentsSpan span;
+        // Every segment the new cut copied continues the one it was copied from.
+        bool copiesAsCopied = false;
     };
     // False when the notes and the timing labels do not agree.
     bool MatchInto(PhonemeMatch& match);

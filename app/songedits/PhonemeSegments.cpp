@@ -196,9 +196,10 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
 // segments' latest starts listed for it.
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
                           const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
-                          const SegmentsSpan& span, std::vector<int>& matches) {
+                          const SegmentsSpan& span, std::vector<int>& matches, bool* copiesAsCopied) {
     const size_t oldCount = oldSegments.size();
     const size_t newCount = newSegments.size();
+    if (copiesAsCopied != nullptr) *copiesAsCopied = false;
     if (span.sameStart + span.sameEnd > std::min(oldCount, newCount))
         return MatchPhonemeSegments(oldSegments, newSegments, noteOrigins, matches);
     matches.assign(newCount, -1);
@@ -273,9 +274,11 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) return -1;
         return noteOrigins[static_cast<size_t>(j)] == oldSegments[o].noteIndex ? static_cast<int>(o) : lookUp(n);
     };
+    bool asCopied = true;
     int latest = 0;
     for (size_t o = 0; o < span.sameStart; ++o) {
         matches[o] = copied(o, o, latest);
+        asCopied = asCopied && matches[o] == static_cast<int>(o);
         latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
     }
     latestOfStart = latest;
@@ -286,9 +289,12 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     for (size_t o = span.sameStart; o < oldEndFrom; ++o)
         latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
     for (size_t o = oldEndFrom; o < oldCount; ++o) {
-        matches[o - oldEndFrom + endFrom] = copied(o - oldEndFrom + endFrom, o, latest);
+        const size_t n = o - oldEndFrom + endFrom;
+        matches[n] = copied(n, o, latest);
+        asCopied = asCopied && matches[n] == static_cast<int>(o);
         latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
     }
+    if (copiesAsCopied != nullptr) *copiesAsCopied = asCopied;
 }
 
 namespace {
@@ -309,12 +315,17 @@ bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::
 }
 
 bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
-                     const std::vector<int>& matches, const SegmentsSpan& span) {
+                     const std::vector<int>& matches, const SegmentsSpan& span, bool copiesAsCopied) {
     const size_t oldCount = oldSegments.size();
     const size_t newCount = newSegments.size();
     if (span.sameStart + span.sameEnd > std::min(oldCount, newCount) || matches.size() != newCount)
         return AnyCountChanged(oldSegments, newSegments, matches);
     const size_t endFrom = newCount - span.sameEnd;
+    if (copiesAsCopied) {
+        for (size_t n = span.sameStart; n < endFrom; ++n)
+            if (CountChanged(oldSegments, newSegments[n], matches[n])) return true;
+        return false;
+    }
     const auto changedFrom = [&](size_t n, size_t copiedFrom) {
         const int match = matches[n];
         return match != static_cast<int>(copiedFrom) && CountChanged(oldSegments, newSegments[n], match);

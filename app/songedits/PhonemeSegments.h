@@ -83,17 +83,19 @@ struct SegmentsSpan {
 };
 // The same match, of two cuts (as BuildPhonemeSegments cuts them) that stand to each
 // other as span tells: the segments the new cut copied are looked up only where their
-// match could be another than the one they were copied from.
+// match could be another than the one they were copied from. copiesAsCopied, where
+// given, tells whether every segment the new cut copied continues that one.
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
                           const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
-                          const SegmentsSpan& span, std::vector<int>& matches);
+                          const SegmentsSpan& span, std::vector<int>& matches, bool* copiesAsCopied = nullptr);
 // Whether a new segment matched to an old one holds another number of values than it.
 bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
                      const std::vector<int>& matches);
 // The same of two cuts that stand to each other as span tells: a copied segment matched
-// to the one it was copied from holds as many values as that one, and is not read.
+// to the one it was copied from holds as many values as that one, and is not read; with
+// copiesAsCopied (as the match told it) no copied segment is.
 bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
-                     const std::vector<int>& matches, const SegmentsSpan& span);
+                     const std::vector<int>& matches, const SegmentsSpan& span, bool copiesAsCopied = false);
 // Carries the user's offsets (ticks from the default timing) of an old segment onto
 // the new segment that continues it.
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,

@@ -82,6 +82,7 @@ struct SpansRelied {
     size_t starts = 0;
     size_t ends = 0;
     size_t countChanges = 0;
+    size_t copiesAsCopied = 0;
 };
 
 // Where the cut tells how it stands to the one before, the match that relies on it is
@@ -95,17 +96,31 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
     relied.starts += span.sameStart;
     relied.ends += span.sameEnd;
     std::vector<int> origins(static_cast<size_t>(notes.GetNumEvents()));
+    // Half the time every note keeps its place, as an edit that changes notes in place leaves them.
+    const bool inPlace = random.nextBool();
     for (size_t j = 0; j < origins.size(); ++j) {
-        const int draw = random.nextInt(20);
+        const int draw = inPlace ? 20 : random.nextInt(20);
         origins[j] = draw == 0 ? -1 : draw == 1 ? static_cast<int>(j) + 1 : draw == 2 ? static_cast<int>(j) - 1
                                                                                    : static_cast<int>(j);
     }
     std::vector<int> whole, relying;
+    bool copiesAsCopied = false;
     MatchPhonemeSegments(*earlier, *cut, origins, whole);
-    MatchPhonemeSegments(*earlier, *cut, origins, span, relying);
+    MatchPhonemeSegments(*earlier, *cut, origins, span, relying, &copiesAsCopied);
     ASSERT_EQ(relying, whole) << "span " << span.sameStart << ", " << span.sameEnd;
+    // Told so, every copied segment continues the one it was copied from.
+    bool eachAsCopied = true;
+    const size_t endFrom = cut->size() - span.sameEnd;
+    const size_t earlierEndFrom = earlier->size() - span.sameEnd;
+    for (size_t n = 0; n < span.sameStart; ++n) eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n);
+    for (size_t n = endFrom; n < cut->size(); ++n)
+        eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n - endFrom + earlierEndFrom);
+    ASSERT_EQ(copiesAsCopied, eachAsCopied) << "span " << span.sameStart << ", " << span.sameEnd;
+    relied.copiesAsCopied += copiesAsCopied ? 1 : 0;
     const bool changed = AnyCountChanged(*earlier, *cut, whole);
     ASSERT_EQ(AnyCountChanged(*earlier, *cut, whole, span), changed)
+        << "span " << span.sameStart << ", " << span.sameEnd;
+    ASSERT_EQ(AnyCountChanged(*earlier, *cut, whole, span, copiesAsCopied), changed)
         << "span " << span.sameStart << ", " << span.sameEnd;
     relied.countChanges += changed ? 1 : 0;
 }
@@ -209,6 +224,46 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     EXPECT_GT(spans.ends, 1000);
     // Some matched segments changed their number of values, and the span's answer said so.
     EXPECT_GT(spans.countChanges, 10);
+    // Often every copied segment continued the one it was copied from.
+    EXPECT_GT(spans.copiesAsCopied, 100);
+}
+
+// Between copied ends of one segment each, three segments cut anew; each case changes the
+// number of values of one segment. Copied segments that continue the ones they were
+// copied from are not read, every segment between them is.
+TEST(KeptSegments, ACountChangeAnywhereBetweenTheCopiedEndsIsSeen) {
+    const auto segmentsOf = [](const std::vector<int>& counts) {
+        std::vector<PhonemeSegment> segments;
+        int first = 0;
+        for (int count : counts) {
+            PhonemeSegment segment;
+            segment.first = first;
+            segment.end = first + 5 * count;
+            first = segment.end;
+            segments.push_back(segment);
+        }
+        return segments;
+    };
+    const std::vector<PhonemeSegment> old = segmentsOf({1, 1, 1, 1, 1});
+    const SegmentsSpan span{1, 1};
+    const std::vector<int> matches{0, 1, 2, 3, 4};
+    struct Case {
+        const char* what;
+        std::vector<int> counts;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"none changed", {1, 1, 1, 1, 1}, false},
+        {"the first between", {1, 2, 1, 1, 1}, true},
+        {"the one in the middle", {1, 1, 2, 1, 1}, true},
+        {"the last between", {1, 1, 1, 2, 1}, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PhonemeSegment> cut = segmentsOf(c.counts);
+        EXPECT_EQ(AnyCountChanged(old, cut, matches), c.changed) << c.what;
+        EXPECT_EQ(AnyCountChanged(old, cut, matches, span), c.changed) << c.what;
+        EXPECT_EQ(AnyCountChanged(old, cut, matches, span, true), c.changed) << c.what;
+    }
 }
 
 }  // namespace cantelo
