@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
@@ -139,6 +140,45 @@ TEST_P(PianoRollCrowded, CheaperDrawingPaintsWhatDrawingEveryShapePaints) {
                                                     "_bars_" + (GetParam() ? "dark" : "light"));
                 }
         }
+    }
+}
+
+// Notes at random places, lengths and pitches, overlapping one another, with random marks,
+// slurs, lyrics and expressions (offered by the voice or not): the cheaper drawing paints
+// what drawing every shape and text straight paints, zoomed out and in, on ordinary and
+// double-density displays, whole and in a strip.
+TEST_P(PianoRollCrowded, RandomNotesPaintAsDrawingEveryShapePaints) {
+    PianoRollWindow window(GetParam());
+    Score& score = window.own.GetScore();
+    std::mt19937 random(GetParam() ? 98 : 99);
+    std::uniform_int_distribution<int> clock(0, 600 * kEighth), length(1, 6 * kEighth), key(40, 80), oneIn(0, 5);
+    for (int i = 0; i < 900; ++i) {
+        juce::ValueTree note = NoteTrack::MakeEvent(
+            kCrowdStart + clock(random), length(random),
+            kCrowdLyrics[static_cast<size_t>(oneIn(random) * 2) % std::size(kCrowdLyrics)], key(random), 0, 3,
+            oneIn(random) == 0, oneIn(random) == 0, oneIn(random) == 0, 1, false);
+        if (oneIn(random) == 0) note.setProperty(ScoreIds::SlurStart, true, nullptr);
+        if (oneIn(random) == 0) note.setProperty(ScoreIds::SlurStop, true, nullptr);
+        for (const auto& expression : kCrowdExpressions)
+            if (oneIn(random) < 2) note.setProperty(expression, true, nullptr);
+        score.noteTrack.Add(note, nullptr);
+    }
+    PianoRollWindow::Pump(40);
+    window.background->SetGridCached(false);
+    const int views[][2] = {{0, kCrowdStart + 610 * kEighth},
+                            {kCrowdStart + 100 * kEighth, kCrowdStart + 180 * kEighth}};
+    for (const auto& view : views) {
+        window.SetView(view[0], view[1], -0.3, 0.3);
+        PianoRollWindow::Pump(20);
+        for (const int scale : {1, 2})
+            for (const auto& clip : {juce::RectangleList<int>{}, ClipOf({{400, 0, 61, 900}})}) {
+                window.area->SetPaintShortcuts(false);
+                const juce::Image plain = Picture(window, scale, clip);
+                window.area->SetPaintShortcuts(true);
+                EXPECT_EQ(DifferingPixels(plain, Picture(window, scale, clip)), 0)
+                    << "from " << view[0] << ", scale " << scale << ", " << clip.getNumRectangles()
+                    << " clip rectangles";
+            }
     }
 }
 
