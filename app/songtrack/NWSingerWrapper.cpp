@@ -282,6 +282,7 @@ bool NWSingerWrapper::SendAnalysedScoreToEngine() {
     try {
         StageEngineState();
         KeepAudioOffEngine();
+        timings.ForgetEngineDefaults();
         if (singer->SetAnalyzedScore(*analysed) != 0) return false;
         stagedScoreTaken = engineStaged;
         ForgetAnalysedLength();
@@ -322,14 +323,24 @@ bool NWSingerWrapper::ReadAnalysedLength(double& seconds) const {
     }
     if (timing.empty()) return false;
     seconds = timing.back();
-    if (staged) {
+    KeepAnalysedLength(seconds);
+    return true;
+}
+
+void NWSingerWrapper::KeepAnalysedLength(double seconds) const {
+    if (singer->IsStagedForCaller()) {
         stagedLength = seconds;
         stagedLengthKnown = true;
     } else {
         analysedLength.store(seconds);
         analysedLengthKnown.store(true);
     }
-    return true;
+}
+
+// The engine sings its own timing as the track read it: its end is the song's length.
+void NWSingerWrapper::KeepLengthOfEngineDefaults() const {
+    const std::vector<double>& defaults = timings.GetDefaults();
+    if (timings.EngineHoldsDefaults() && !defaults.empty()) KeepAnalysedLength(defaults.back());
 }
 
 bool NWSingerWrapper::AnalysedLength(double& seconds) const {
@@ -342,6 +353,11 @@ bool NWSingerWrapper::AnalysedLength(double& seconds) const {
 }
 
 void NWSingerWrapper::ForgetAnalysedLength() const {
+    timings.ForgetEngineDefaults();
+    ForgetKnownLength();
+}
+
+void NWSingerWrapper::ForgetKnownLength() const {
     if (singer->IsStagedForCaller())
         stagedLengthKnown = false;
     else

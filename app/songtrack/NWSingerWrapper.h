@@ -207,6 +207,9 @@ public:
     // Off, every edit works out what it carries over from the whole song, keeping nothing
     // from the edit before.
     void KeepEditState(bool keep);
+    // Off, every timing set goes to the engine and the song's length is read from the
+    // engine's timing whenever it is not known, never from the defaults the track read.
+    void KeepEngineTimingKnown(bool keep) { timings.KeepEngineDefaults(keep); }
     KeptEditTiming* GetKeptEditTiming() override { return keepsEditState ? &keptEditTiming : nullptr; }
     bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
     using PhonemeTables = VowelPhonemeTables;
@@ -404,8 +407,13 @@ protected:
     // Sends the next block back to the play position; while an edit is staged, at its swap.
     void RestartPlayback() const;
     bool ReadAnalysedLength(double& seconds) const;
-    // The length kept for the caller's song goes, to be read again when next asked.
+    // The length kept for the caller's song goes, to be read again when next asked, and
+    // with it what is known of the engine's timing.
     void ForgetAnalysedLength() const;
+    // The length alone, for a change of the timing that keeps track of the engine's.
+    void ForgetKnownLength() const;
+    void KeepAnalysedLength(double seconds) const;
+    void KeepLengthOfEngineDefaults() const;
     bool SendCurveToEngine(int kind);
     void ResetVoiceState();
     bool ReadDefaultDurationParameters();

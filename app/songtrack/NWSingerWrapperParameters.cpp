@@ -23,7 +23,9 @@ bool IsValidBound(double bound) {
 bool NWSingerWrapper::ReadDefaultDurationParameters() {
     KeepAudioOffEngine();
     ForgetAnalysedLength();
-    return timings.ReadDefaults();
+    if (!timings.ReadDefaults()) return false;
+    KeepLengthOfEngineDefaults();
+    return true;
 }
 
 void NWSingerWrapper::GetDurationParameters(std::vector<double>& out, bool defaults) {
@@ -53,7 +55,7 @@ bool NWSingerWrapper::RestoreDurationParameters(const std::vector<double>& value
 
 bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore) {
     KeepAudioOffEngine();
-    ForgetAnalysedLength();
+    ForgetKnownLength();
     if (!timings.HasDefaults()) {
         ReadDefaultDurationParameters();
         if (!timings.HasDefaults()) return false;
@@ -61,7 +63,11 @@ bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values,
     for (const auto& curve : cantelo::CurveKinds)
         if (singer->UnsetParameter(static_cast<uint64_t>(curve.kind)) != 0) return false;
 
+    // A read of the defaults above left the length known; the timing set now keeps track of
+    // whether the engine still sings them.
+    ForgetKnownLength();
     if (!timings.SetCurrent(values, asHeldBefore)) return false;
+    KeepLengthOfEngineDefaults();
     return SendFrameParametersToEngine();
 }
 

@@ -34,6 +34,7 @@ juce::ValueTree NWSingerWrapper::TakePendingParameters() {
 }
 
 void NWSingerWrapper::ReleaseEngine() {
+    timings.ForgetEngineDefaults();
     singer->Finalize();
     voice = nullptr;
     analyzer = nullptr;

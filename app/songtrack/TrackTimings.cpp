@@ -1,5 +1,6 @@
 #include "app/songtrack/TrackTimings.h"
 
+#include "app/songedits/SameBitRuns.h"
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/TimingDifferences.h"
 #include "app/songedits/TimingSpacing.h"
@@ -14,9 +15,12 @@ TrackTimings::TrackTimings(ISingerEngine& engine, const juce::CriticalSection& t
     : singer(engine), lock(trackLock) {}
 
 bool TrackTimings::ReadDefaults() {
+    engineHoldsDefaults.store(false);
     const EngineCallLock scopedLock(lock, !singer.IsStagedForCaller());
     if (singer.UnsetParameter(kTimingKind) != 0) return false;
-    return singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) == 0;
+    if (singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) != 0) return false;
+    engineHoldsDefaults.store(keepsEngineDefaults);
+    return true;
 }
 
 void TrackTimings::Get(std::vector<double>& out, bool defaultsWanted) {
@@ -67,6 +71,10 @@ bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefo
         timing = values;
         if (!TimingSpacing::SnapAndSpace(timing, defaults)) return false;
     }
+    // The defaults set over the engine's own timing would leave it singing what it sings:
+    // the engine is spared the whole list and its comparison.
+    if (engineHoldsDefaults && SameBitRuns::Same(*current, defaults)) return true;
+    engineHoldsDefaults.store(false);
     return singer.SetParameter(kTimingKind, *current) == 0;
 }
 
@@ -75,7 +83,13 @@ void TrackTimings::KeepSpacing(bool keep) {
     spacing.Forget();
 }
 
+void TrackTimings::KeepEngineDefaults(bool keep) {
+    keepsEngineDefaults = keep;
+    engineHoldsDefaults.store(false);
+}
+
 void TrackTimings::Clear() {
+    engineHoldsDefaults.store(false);
     defaults.clear();
     Writable(false).clear();
 }

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     void Clear();
     // With keeping on, a timing set is spaced from the last one spaced where it can be.
     void KeepSpacing(bool keep);
+    // Whether the engine sings its own timing as the defaults were read: from that read
+    // until a timing other than them is set, or the engine may have changed it
+    // (ForgetEngineDefaults). A timing equal to the defaults is then not sent again.
+    bool EngineHoldsDefaults() const { return engineHoldsDefaults.load(); }
+    void ForgetEngineDefaults() const { engineHoldsDefaults.store(false); }
+    // Off, every timing set goes to the engine and nothing is known of what it holds.
+    void KeepEngineDefaults(bool keep);
 
 private:
     ISingerEngine& singer;
@@ -50,6 +58,10 @@ private:
     std::shared_ptr<std::vector<double>> current = std::make_shared<std::vector<double>>();
     bool keepsSpacing = true;
     KeptSpacing spacing;
+    bool keepsEngineDefaults = true;
+    // Forgotten by the track's own forgetting of the song's length, which may come from
+    // another thread.
+    mutable std::atomic<bool> engineHoldsDefaults{false};
 };
 
 }  // namespace cantelo

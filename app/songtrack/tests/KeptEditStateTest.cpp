@@ -352,4 +352,78 @@ TEST(KeptEditState, EveryAnalysisGivesTheLabelsANewRevision) {
     EXPECT_NE(revisions.front(), 0u);
 }
 
+// What the track knows of the engine's timing (that it sings its own defaults as read,
+// and so the song's length) saves engine calls only: after any run of edits, song-wide
+// changes, undos and redos the engine holds what it holds when every timing goes to it
+// and the length is read from it, the length the track keeps is the end of the engine's
+// timing, and only timing sends are saved.
+TEST(KeptEditState, TheKnownEngineTimingLeavesTheEngineAsSendingAndReadingItAlways) {
+    EditedSong kept(true);
+    EditedSong sent(true);
+    sent.track.wrapper.KeepEngineTimingKnown(false);
+    juce::Random random(9815);
+    int lengthsKnown = 0;
+    for (int step = 0; step < 200; ++step) {
+        const int roll = random.nextInt(10);
+        const bool songWide = roll < 2;
+        // The song's last states dragged earlier: the user's timing then ends before the
+        // defaults do, and the song's length with it.
+        const bool endMoved = roll == 2;
+        const int kind = random.nextInt(6);
+        const DrawnEdit edit = DrawEdit(random);
+        bool made[2] = {false, false};
+        for (int k = 0; k < 2; ++k) {
+            EditedSong& song = k == 0 ? kept : sent;
+            song.track.wrapper.GetUndoManager().beginNewTransaction();
+            if (endMoved) {
+                std::vector<double> timing;
+                song.track.wrapper.GetDurationParameters(timing, false);
+                if (timing.size() < 3) {
+                    made[k] = true;
+                    continue;
+                }
+                std::vector<double> last(timing.end() - 2, timing.end());
+                for (double& value : last) value -= 0.01 * (1 + edit.value % 3);
+                made[k] = song.track.wrapper.ChangeDurationParameters(last, static_cast<int>(timing.size() - 2));
+            } else {
+                made[k] = songWide ? song.MakeSongWide(kind, edit.value) : song.Make(edit);
+            }
+        }
+        ASSERT_EQ(made[0], made[1]) << "step " << step;
+        NWSingerWrapper& a = kept.track.wrapper;
+        NWSingerWrapper& b = sent.track.wrapper;
+        FakeSingerEngine& engineA = *kept.track.engine;
+        FakeSingerEngine& engineB = *sent.track.engine;
+        if (a.IsAnalysedLengthKnown()) {
+            ++lengthsKnown;
+            std::vector<double> timing;
+            ASSERT_EQ(engineA.GetParameter(1, timing, -1e10, -1e10, true), 0) << "step " << step;
+            ASSERT_FALSE(timing.empty()) << "step " << step;
+            ASSERT_EQ(a.GetLengthInSeconds(), timing.back()) << "step " << step;
+        }
+        ASSERT_EQ(a.GetLengthInSeconds(), b.GetLengthInSeconds()) << "step " << step;
+        ASSERT_EQ(a.GetFrameCount(), b.GetFrameCount()) << "step " << step;
+        for (bool defaults : {true, false}) {
+            std::vector<double> timingA, timingB;
+            a.GetDurationParameters(timingA, defaults);
+            b.GetDurationParameters(timingB, defaults);
+            ASSERT_EQ(timingA, timingB) << "step " << step << (defaults ? " defaults" : " user timing");
+        }
+        ASSERT_EQ(engineA.state.userTiming, engineB.state.userTiming) << "step " << step;
+        ASSERT_EQ(engineA.state.curves, engineB.state.curves) << "step " << step;
+        ASSERT_TRUE(engineA.state == engineB.state) << "step " << step;
+        ASSERT_EQ(engineA.DefaultTiming(), engineB.DefaultTiming()) << "step " << step;
+        for (const auto& [parameterKind, count] : engineB.parameterSets) {
+            if (parameterKind == 1)
+                ASSERT_LE(engineA.parameterSets[1], count) << "step " << step;
+            else
+                ASSERT_EQ(engineA.parameterSets[parameterKind], count) << "step " << step << " kind " << parameterKind;
+        }
+    }
+    // Some timing sends were saved (the run mostly carries a user timing, which is sent),
+    // and the length was known without a read after most steps.
+    EXPECT_LT(kept.track.engine->parameterSets[1], sent.track.engine->parameterSets[1]);
+    EXPECT_GT(lengthsKnown, 100) << lengthsKnown;
+}
+
 }  // namespace cantelo

@@ -20,6 +20,7 @@ class TimingEngine : public QuietEngine {
 public:
     int SetParameter(uint64_t kind, const std::vector<double>& values) override {
         if (kind != SongTrackCurves::kTimingKind || refuse) return 2;
+        ++sets;
         sung = values;
         return 0;
     }
@@ -36,6 +37,7 @@ public:
     std::vector<double> own = kEngineTiming;
     std::vector<double> sung = kEngineTiming;
     bool refuse = false;
+    int sets = 0;
 };
 
 struct TimingsFixture {
@@ -88,6 +90,60 @@ TEST(TrackTimings, TheUserTimingSnapsToTheDefaultsUnlessPutBackAsHeldAndARefusal
     EXPECT_FALSE(f.timings.SetCurrent(kEngineTiming, false));
 }
 
+// The defaults set over the engine's own timing, as just read, are not sent: the engine
+// sings them already. Anything else is, and so are the defaults over a user timing or
+// once the engine may have changed its timing, or with keeping off.
+TEST(TrackTimings, TheDefaultsAreSentOnlyWhereTheEngineMayNotSingThem) {
+    const std::vector<double> moved{0.1, 0.25, 0.3, 0.4, 0.5};
+    struct Step {
+        const char* what;
+        std::function<bool(TrackTimings&)> make;
+        int sets;
+        bool holdsDefaults;
+    };
+    const Step steps[] = {
+        {"the defaults read", [](TrackTimings& t) { return t.ReadDefaults(); }, 0, true},
+        {"the defaults set over them", [](TrackTimings& t) { return t.SetCurrent(kEngineTiming, false); }, 0, true},
+        {"a near value snapped onto them",
+         [](TrackTimings& t) {
+             return t.SetCurrent({0.1, 0.203, 0.3, 0.4, 0.5}, false);
+         },
+         0, true},
+        {"a moved value", [&](TrackTimings& t) { return t.SetCurrent(moved, false); }, 1, false},
+        {"the defaults over the user's timing", [](TrackTimings& t) { return t.SetCurrent(kEngineTiming, true); }, 2,
+         false},
+        {"the defaults again, not read since", [](TrackTimings& t) { return t.SetCurrent(kEngineTiming, false); }, 3,
+         false},
+        {"read again", [](TrackTimings& t) { return t.ReadDefaults(); }, 3, true},
+        {"the engine may have changed",
+         [](TrackTimings& t) {
+             t.ForgetEngineDefaults();
+             return t.SetCurrent(kEngineTiming, false);
+         },
+         4, false},
+        {"cleared and read",
+         [](TrackTimings& t) {
+             t.Clear();
+             return t.ReadDefaults() && t.SetCurrent(kEngineTiming, false);
+         },
+         4, true},
+        {"keeping off",
+         [](TrackTimings& t) {
+             t.KeepEngineDefaults(false);
+             return t.ReadDefaults() && t.SetCurrent(kEngineTiming, false);
+         },
+         5, false},
+    };
+    TimingsFixture f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.make(f.timings));
+        EXPECT_EQ(f.engine.sets, step.sets);
+        EXPECT_EQ(f.timings.EngineHoldsDefaults(), step.holdsDefaults);
+        EXPECT_EQ(f.engine.sung, f.timings.Held(false));
+    }
+}
+
 // A song whose first note starts at time 0: the engine sings the note's consonant in
 // the song's first frame, its states sharing one end, and the vowel on the beat.
 TEST(TrackTimings, DefaultsWhoseStatesShareAnEndAreTakenAsTheyStandAndKeepTheirGapsUnderEdits) {
@@ -128,7 +184,6 @@ TEST(TrackTimings, DefaultsWhoseStatesShareAnEndAreTakenAsTheyStandAndKeepTheirG
         TimingsFixture f;
         f.engine.own = onTheBeat;
         ASSERT_TRUE(f.timings.ReadDefaults());
-        f.engine.sung.clear();
         EXPECT_EQ(f.timings.SetCurrent(c.set, c.held), c.taken);
         EXPECT_EQ(f.engine.sung, c.sung);
     }
