@@ -7,6 +7,7 @@
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/ITrackAdjustments.h"
+#include "app/songedits/SameBitRuns.h"
 
 namespace cantelo {
 
@@ -118,7 +119,10 @@ const std::vector<double>& CurveStores::WholeUserFrames(ITrackAdjustments& track
     const TempoTrack& tempo = track.GetTempoTrack();
     const uint64_t revision = tempo.GetMapRevision();
     MadeFrames& kept = made[static_cast<size_t>(index)];
-    if (kept.tempo == &tempo && kept.tempoRevision == revision && kept.grid == *store) return kept.frames;
+    // The same bits resample to the same frames: compared as bytes, a long song's grid
+    // costs a fraction of a value-by-value comparison.
+    if (kept.tempo == &tempo && kept.tempoRevision == revision && SameBitRuns::Same(kept.grid, *store))
+        return kept.frames;
     // Nothing counts as kept until the frames are read whole.
     kept.tempo = nullptr;
     ReadUserFrames(track, kind, kNone, kNone, kept.frames);

@@ -201,8 +201,16 @@ TEST(CurveStoresTest, AWholeCurveReadAgainGivesWhatAFreshReadingGives) {
     expectFreshReading("a value changed");
     pitch[39] = 6.0;
     expectFreshReading("the last value changed");
+    pitch[2] = 0.0;
+    expectFreshReading("a zero");
+    pitch[2] = -0.0;
+    expectFreshReading("the zero's sign changed");
+    track.frameCount = 200;
+    expectFreshReading("the song grew past a block of compared values");
+    pitch[150] = 5.5;
+    expectFreshReading("a value changed past the first block");
     track.frameCount = 60;
-    expectFreshReading("the song grew");
+    expectFreshReading("the song shrank to 60");
     track.frameCount = 30;
     expectFreshReading("the song shrank");
     track.GetTempoTrack().Add(TempoTrack::MakeEvent(100, 60.0), nullptr);
