@@ -105,7 +105,10 @@ void CurveStores::ReadWholeUserFrames(ITrackAdjustments& track, int kind, std::v
 }
 
 const std::vector<double>& CurveStores::WholeUserFrames(ITrackAdjustments& track, int kind,
-                                                        std::vector<double>& scratch) {
+                                                        std::vector<double>& scratch, uint64_t* making) {
+    uint64_t unused = 0;
+    uint64_t& madeNumber = making != nullptr ? *making : unused;
+    madeNumber = 0;
     using SongTrackCurves::kNone;
     const int index = SongTrackCurves::IndexOfKind(kind);
     std::vector<double>* store = Find(kind);
@@ -121,14 +124,18 @@ const std::vector<double>& CurveStores::WholeUserFrames(ITrackAdjustments& track
     MadeFrames& kept = made[static_cast<size_t>(index)];
     // The same bits resample to the same frames: compared as bytes, a long song's grid
     // costs a fraction of a value-by-value comparison.
-    if (kept.tempo == &tempo && kept.tempoRevision == revision && SameBitRuns::Same(kept.grid, *store))
+    if (kept.tempo == &tempo && kept.tempoRevision == revision && SameBitRuns::Same(kept.grid, *store)) {
+        madeNumber = kept.number;
         return kept.frames;
+    }
     // Nothing counts as kept until the frames are read whole.
     kept.tempo = nullptr;
     ReadUserFrames(track, kind, kNone, kNone, kept.frames);
     kept.tempo = &tempo;
     kept.tempoRevision = revision;
     kept.grid = *store;
+    kept.number = ++framesMade;
+    madeNumber = kept.number;
     return kept.frames;
 }
 

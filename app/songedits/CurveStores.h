@@ -49,8 +49,11 @@ public:
     // resampling: an edit that leaves a drawn curve alone sends it as it was.
     void ReadWholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& out);
     // The same read where the frames are kept (in scratch where they are not), without a
-    // copy: valid until the next read of the kind or a change of the stores.
-    const std::vector<double>& WholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& scratch);
+    // copy: valid until the next read of the kind or a change of the stores. making, where
+    // given, tells which making of the kept frames they are (a new number each time they
+    // are resampled), 0 for frames in scratch.
+    const std::vector<double>& WholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& scratch,
+                                               uint64_t* making = nullptr);
 
 private:
     struct MadeFrames {
@@ -58,10 +61,12 @@ private:
         uint64_t tempoRevision = 0;
         std::vector<double> grid;
         std::vector<double> frames;
+        uint64_t number = 0;
     };
 
     std::array<std::vector<double>, SongTrackCurves::kCount> stores;
     std::array<MadeFrames, SongTrackCurves::kCount> made;
+    uint64_t framesMade = 0;
 };
 
 }  // namespace cantelo

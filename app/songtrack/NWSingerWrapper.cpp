@@ -70,12 +70,14 @@ void NWSingerWrapper::ResetVoiceState() {
 }
 
 void NWSingerWrapper::OpenEdit() const {
+    if (editDepth == 0) ForgetSentCurves();
     ++editDepth;
     KeepAudioOffEngine();
 }
 
 void NWSingerWrapper::OpenEditUntilEngineChange() const {
     if (audioOffDeferrable && editDepth == 0) KeepPlaybackSendsOut();
+    if (editDepth == 0) ForgetSentCurves();
     ++editDepth;
     if (!audioOffDeferrable) KeepAudioOffEngine();
 }
@@ -106,6 +108,7 @@ void NWSingerWrapper::CloseEdit() const {
         if (engineStaged) SwapInStagedEngineState();
         audioKeptOff = false;
         scoreEditOpen.store(false);
+        ForgetSentCurves();
     }
     if (editDepth > 0) --editDepth;
 }
@@ -283,6 +286,7 @@ bool NWSingerWrapper::SendAnalysedScoreToEngine() {
         StageEngineState();
         KeepAudioOffEngine();
         timings.ForgetEngineDefaults();
+        ForgetSentCurves();
         if (singer->SetAnalyzedScore(*analysed) != 0) return false;
         stagedScoreTaken = engineStaged;
         ForgetAnalysedLength();

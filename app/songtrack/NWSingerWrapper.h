@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -207,9 +208,14 @@ public:
     // Off, every edit works out what it carries over from the whole song, keeping nothing
     // from the edit before.
     void KeepEditState(bool keep);
-    // Off, every timing set goes to the engine and the song's length is read from the
-    // engine's timing whenever it is not known, never from the defaults the track read.
-    void KeepEngineTimingKnown(bool keep) { timings.KeepEngineDefaults(keep); }
+    // Off, every timing and curve send goes to the engine and the song's length is read
+    // from the engine's timing whenever it is not known, never from the defaults the
+    // track read.
+    void KeepEngineTimingKnown(bool keep) {
+        timings.KeepEngineDefaults(keep);
+        keepsSentCurves = keep;
+        ForgetSentCurves();
+    }
     KeptEditTiming* GetKeptEditTiming() override { return keepsEditState ? &keptEditTiming : nullptr; }
     bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
     using PhonemeTables = VowelPhonemeTables;
@@ -414,7 +420,12 @@ protected:
     void ForgetKnownLength() const;
     void KeepAnalysedLength(double seconds) const;
     void KeepLengthOfEngineDefaults() const;
-    bool SendCurveToEngine(int kind);
+    // onceInEdit: frames the engine took earlier in the open edit, and holds since, are not
+    // sent again (only the edit's own sends on the message thread say so).
+    bool SendCurveToEngine(int kind, bool onceInEdit = false);
+    // What the engine holds of the curves is no longer known: at each edit's open and
+    // close, and before anything that may change its curves.
+    void ForgetSentCurves() const;
     void ResetVoiceState();
     bool ReadDefaultDurationParameters();
     juce::ValueTree MakeStateAtFreeze() override;
@@ -485,6 +496,10 @@ protected:
     bool audioOffDeferrable = false;
     bool curvesSentAtClose = false;
     mutable bool closingEdit = false;
+    // Of each curve, the making of the kept frames the engine took in the open edit and
+    // holds since; 0 where not known.
+    mutable std::array<uint64_t, SongTrackCurves::kCount> sentInEdit{};
+    bool keepsSentCurves = true;
     // The open edit goes into the engine's staged state; its score has reached it.
     mutable bool engineStaged = false;
     mutable bool stagedScoreTaken = false;

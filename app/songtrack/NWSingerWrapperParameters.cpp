@@ -2,6 +2,7 @@
 // the curve stores brought to the song's length, and sending both to the engine.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/songedits/CurveGrid.h"
 #include "app/songedits/SongLength.h"
@@ -60,6 +61,7 @@ bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values,
         ReadDefaultDurationParameters();
         if (!timings.HasDefaults()) return false;
     }
+    ForgetSentCurves();
     for (const auto& curve : cantelo::CurveKinds)
         if (singer->UnsetParameter(static_cast<uint64_t>(curve.kind)) != 0) return false;
 
@@ -128,18 +130,34 @@ bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
     KeepAudioOffEngine();
     // The owner's close of the edit sends every curve as it then stands.
     if (curvesSentAtClose && editDepth > 0 && !closingEdit) return true;
-    return SendCurveToEngine(kind);
+    return SendCurveToEngine(kind, keepsSentCurves && editDepth > 0);
 }
 
-bool NWSingerWrapper::SendCurveToEngine(int kind) {
+bool NWSingerWrapper::SendCurveToEngine(int kind, bool onceInEdit) {
     const std::vector<double>* store = GetCurveStore(kind);
     if (store == nullptr) return false;
+    uint64_t unsent = 0;
+    uint64_t& sent = onceInEdit ? sentInEdit[static_cast<size_t>(IndexOfKind(kind))] : unsent;
+    const uint64_t sentBefore = std::exchange(sent, 0);
     // A curve without values is the engine's own everywhere.
     if (store->empty()) return GetFrameCount() == 0 || singer->UnsetParameter(static_cast<uint64_t>(kind)) == 0;
     std::vector<double> scratch;
-    const std::vector<double>& frames = curveStores.WholeUserFrames(*this, kind, scratch);
+    uint64_t making = 0;
+    const std::vector<double>& frames = curveStores.WholeUserFrames(*this, kind, scratch, &making);
     if (frames.empty()) return true;
-    return singer->SetParameter(static_cast<uint64_t>(kind), frames) == 0;
+    // The engine took these very frames earlier in the edit, and nothing has changed its
+    // curve since: sent again, they would only be copied and compared whole.
+    if (making != 0 && making == sentBefore) {
+        sent = making;
+        return true;
+    }
+    if (singer->SetParameter(static_cast<uint64_t>(kind), frames) != 0) return false;
+    sent = making;
+    return true;
+}
+
+void NWSingerWrapper::ForgetSentCurves() const {
+    sentInEdit.fill(0);
 }
 
 bool NWSingerWrapper::SendFrameParametersToEngine() {

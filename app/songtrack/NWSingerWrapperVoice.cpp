@@ -40,6 +40,7 @@ bool NWSingerWrapper::InitializeAnalyzer() {
 
 bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
     ForgetAnalysedLength();
+    ForgetSentCurves();
     voiceInformation = juce::ValueTree();
     voiceCheck.Cancel();
     if (onVoiceChanging) onVoiceChanging();
@@ -131,6 +132,7 @@ bool NWSingerWrapper::SetVoice(juce::ValueTree newVoiceInformation) {
 }
 
 void NWSingerWrapper::UnloadVoice() {
+    ForgetSentCurves();
     singer->Finalize();
     voice = nullptr;
     selectedVoices->Remove(trackId);

@@ -35,6 +35,7 @@ juce::ValueTree NWSingerWrapper::TakePendingParameters() {
 
 void NWSingerWrapper::ReleaseEngine() {
     timings.ForgetEngineDefaults();
+    ForgetSentCurves();
     singer->Finalize();
     voice = nullptr;
     analyzer = nullptr;

@@ -352,11 +352,12 @@ TEST(KeptEditState, EveryAnalysisGivesTheLabelsANewRevision) {
     EXPECT_NE(revisions.front(), 0u);
 }
 
-// What the track knows of the engine's timing (that it sings its own defaults as read,
-// and so the song's length) saves engine calls only: after any run of edits, song-wide
-// changes, undos and redos the engine holds what it holds when every timing goes to it
-// and the length is read from it, the length the track keeps is the end of the engine's
-// timing, and only timing sends are saved.
+// What the track knows of what the engine holds (that it sings its own timing as read,
+// and so the song's length; the curve frames it took earlier in the edit) saves engine
+// calls only: after any run of edits, song-wide changes, undos and redos the engine holds
+// what it holds when every timing and curve goes to it and the length is read from it,
+// the length the track keeps is the end of the engine's timing, and no kind is sent more
+// often.
 TEST(KeptEditState, TheKnownEngineTimingLeavesTheEngineAsSendingAndReadingItAlways) {
     EditedSong kept(true);
     EditedSong sent(true);
@@ -369,13 +370,20 @@ TEST(KeptEditState, TheKnownEngineTimingLeavesTheEngineAsSendingAndReadingItAlwa
         // The song's last states dragged earlier: the user's timing then ends before the
         // defaults do, and the song's length with it.
         const bool endMoved = roll == 2;
+        // Two edits in one bracket, as an owner's gesture makes them: the curves and the
+        // timing sent by the first are what the engine holds when the second sends them.
+        const bool twoInOne = roll == 3;
         const int kind = random.nextInt(6);
         const DrawnEdit edit = DrawEdit(random);
+        const DrawnEdit second = DrawEdit(random);
         bool made[2] = {false, false};
         for (int k = 0; k < 2; ++k) {
             EditedSong& song = k == 0 ? kept : sent;
             song.track.wrapper.GetUndoManager().beginNewTransaction();
-            if (endMoved) {
+            if (twoInOne) {
+                const ITrackAdjustments::EditBracket bracket(song.track.wrapper);
+                made[k] = song.Make(edit) && song.Make(second);
+            } else if (endMoved) {
                 std::vector<double> timing;
                 song.track.wrapper.GetDurationParameters(timing, false);
                 if (timing.size() < 3) {
@@ -413,16 +421,14 @@ TEST(KeptEditState, TheKnownEngineTimingLeavesTheEngineAsSendingAndReadingItAlwa
         ASSERT_EQ(engineA.state.curves, engineB.state.curves) << "step " << step;
         ASSERT_TRUE(engineA.state == engineB.state) << "step " << step;
         ASSERT_EQ(engineA.DefaultTiming(), engineB.DefaultTiming()) << "step " << step;
-        for (const auto& [parameterKind, count] : engineB.parameterSets) {
-            if (parameterKind == 1)
-                ASSERT_LE(engineA.parameterSets[1], count) << "step " << step;
-            else
-                ASSERT_EQ(engineA.parameterSets[parameterKind], count) << "step " << step << " kind " << parameterKind;
-        }
+        for (const auto& [parameterKind, count] : engineB.parameterSets)
+            ASSERT_LE(engineA.parameterSets[parameterKind], count) << "step " << step << " kind " << parameterKind;
     }
     // Some timing sends were saved (the run mostly carries a user timing, which is sent),
-    // and the length was known without a read after most steps.
+    // the drawn volume curve went once per edit rather than twice, and the length was
+    // known without a read after most steps.
     EXPECT_LT(kept.track.engine->parameterSets[1], sent.track.engine->parameterSets[1]);
+    EXPECT_LT(kept.track.engine->parameterSets[kVolume] * 3, sent.track.engine->parameterSets[kVolume] * 2);
     EXPECT_GT(lengthsKnown, 100) << lengthsKnown;
 }
 
