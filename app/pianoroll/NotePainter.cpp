@@ -169,9 +169,21 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
             const juce::Rectangle<float> around = bar.withTop(bar.getY() - kMarksAbove)
                                                       .withBottom(bar.getBottom() + kMarksBelow)
                                                       .expanded(kMarksAside, 0.0f);
-            if (around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer()) &&
-                AnyMark(FactsOf(scene, nextIndex, spareAhead)))
-                PrefetchTargetPixels(g, around);
+            if (around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer())) {
+                const NotePaintFacts& ahead = FactsOf(scene, nextIndex, spareAhead);
+                // Only the rows the marks will cover: the bar's own rows and the room below
+                // an absent dot or accent would take cache lines the marks never use.
+                const float x = bar.getX(), w = bar.getWidth(), y = bar.getY(), bottom = bar.getBottom();
+                if (ahead.breath)
+                    PrefetchTargetPixels(
+                        g, {bar.getRight() - kMarksAside, y - kMarksAbove, 2.0f * kMarksAside, kMarksAbove + 1.0f});
+                float below = bottom + 2.0f;
+                if (ahead.staccato) {
+                    PrefetchTargetPixels(g, {x + (w - 5.0f) / 2.0f - 1.0f, below - 1.0f, 7.0f, 7.0f});
+                    below += 7.0f;
+                }
+                if (ahead.accent) PrefetchTargetPixels(g, {x + (w - 12.0f) / 2.0f - 1.0f, below - 1.0f, 14.0f, 12.0f});
+            }
         }
         const int index = visible[k];
         const auto& entry = scene.entries[static_cast<size_t>(index)];
