@@ -51,8 +51,10 @@ RangeMarks MarksInForceAfter(const Score& score, const std::vector<std::pair<int
 void ClearNoteRanges(NoteTrack& notes, const std::vector<std::pair<int, int>>& noteRanges,
                      juce::UndoManager* undoManager) {
     for (const auto& [start, end] : noteRanges) {
-        int i = 0;
-        for (int k = 0; k < notes.GetNumEvents() && ClockOf(notes.GetEvent(k)) <= start; ++k) i = k;
+        // The notes are in order of start (the track places every note so), so the last
+        // one starting at or before the range is found by halving, not by a walk from the
+        // song's first note.
+        int i = std::max(EventTrack::IndexOfEventAt(notes.tree, start), 0);
         while (i < notes.GetNumEvents()) {
             juce::ValueTree note = notes.GetEvent(i);
             const int noteStart = ClockOf(note);
