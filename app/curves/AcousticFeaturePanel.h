@@ -98,6 +98,21 @@ protected:
     // Strokes the placed curve in the current colour, and traces the area below it when
     // asked.
     void StrokeCurve(juce::Graphics& g, const CurvePoints& points, float thickness, juce::Path* areaBelow) const;
+    // The same for the curve of frames [first, end): drawn as columns where the view is
+    // zoomed out that far and no area is asked for, placed straight into the columns.
+    template <typename ValueAt>
+    void StrokeFrames(juce::Graphics& g, int first, int end, const ValueAt& valueAt, float thickness,
+                      juce::Path* areaBelow) const {
+        if (areaBelow == nullptr && DrawsColumns()) {
+            const double x0 = TickToX(0.0);
+            FillCurveColumns(g, PlaceCurveColumns(first, end, static_cast<float>(getWidth()), x0, TickToX(10.0) - x0,
+                                                  valueAt, GetValueScale(), thickness));
+            return;
+        }
+        StrokeCurve(g, PlaceFrames(first, end, valueAt), thickness, areaBelow);
+    }
+    // Zoomed out, columns draw the curve far quicker than a stroked line.
+    bool DrawsColumns() const { return GetPixelsPerTick() * 10.0 < 0.5; }
     float GetCurveWidth() const { return isEnabled() ? 2.0f : 1.5f; }
     // The change buffer of a new gesture over the user values it starts from.
     virtual std::unique_ptr<ChangeBuffer> MakeChangeBuffer(std::vector<double> userValues, bool altMode,

@@ -67,8 +67,7 @@ void AcousticFeaturePanel::LoadMissingValues() {
 void AcousticFeaturePanel::StrokeCurve(juce::Graphics& g, const CurvePoints& points, float thickness,
                                        juce::Path* areaBelow) const {
     const auto height = static_cast<float>(getHeight());
-    // Zoomed out, columns draw the curve far quicker than a stroked line.
-    if (GetPixelsPerTick() * 10.0 < 0.5) {
+    if (DrawsColumns()) {
         FillCurveColumns(g, CurveColumns(points, thickness));
         if (areaBelow != nullptr) TraceCurve(points, height, areaBelow);
         return;
@@ -105,13 +104,13 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
     juce::Path area;
     juce::Path* const areaBelow = enabled ? &area : nullptr;
     if (overAnalysed) {
-        StrokeCurve(g, PlaceFrames(first, end, analysedAt), GetCurveWidth(), areaBelow);
+        StrokeFrames(g, first, end, analysedAt, GetCurveWidth(), areaBelow);
     } else {
         auto shownAt = [&](int k) {
             const double v = userAt(k);
             return v == NoEditValue || v == NotLoadedValue ? analysedAt(k) : v;
         };
-        StrokeCurve(g, PlaceFrames(first, end, shownAt), GetCurveWidth(), areaBelow);
+        StrokeFrames(g, first, end, shownAt, GetCurveWidth(), areaBelow);
     }
     if (!enabled) return;
     const auto height = static_cast<float>(getHeight());
@@ -124,11 +123,11 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
     const bool anyNone = buffer != nullptr || std::find(user.begin(), user.end(), NoneValue) != user.end();
     g.setColour(juce::Colour(altDraw ? 0xffff0000u : 0xffffa500u));
     if (anyEdit && overAnalysed) {
-        StrokeCurve(g, PlaceFrames(first, end, editAt), 2.0f, nullptr);
+        StrokeFrames(g, first, end, editAt, 2.0f, nullptr);
     } else if (anyEdit && buffer && buffer->HasData()) {
         const int from = buffer->GetStart(), to = from + static_cast<int>(buffer->GetEdited().size());
         auto strokeAt = [&](int k) { return k >= from && k < to ? buffer->GetValueAt(k) : NoEditValue; };
-        StrokeCurve(g, PlaceFrames(first, end, strokeAt), 2.0f, nullptr);
+        StrokeFrames(g, first, end, strokeAt, 2.0f, nullptr);
     }
     g.setColour(juce::Colours::white);
     if (overAnalysed && anyNone) {
@@ -136,7 +135,7 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
             const double a = analysedAt(k);
             return IsValid(a) && editAt(k) == NoneValue ? a : NoEditValue;
         };
-        StrokeCurve(g, PlaceFrames(first, end, noneAt), 2.5f, nullptr);
+        StrokeFrames(g, first, end, noneAt, 2.5f, nullptr);
     }
     PaintCollectiveSelection(g, getHeight());
 }
@@ -151,8 +150,7 @@ void LogF0WithVibratoPanel::paint(juce::Graphics& g) {
     }
     UpdateLoadingTimer(range);
     g.setColour(curveColour);
-    StrokeCurve(g, PlaceFrames(first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }), GetCurveWidth(),
-                nullptr);
+    StrokeFrames(g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
 }
 
 }  // namespace cantelo

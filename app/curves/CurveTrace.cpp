@@ -85,35 +85,14 @@ juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickne
     juce::RectangleList<float> columns;
     if (points.size() > 0)
         columns.ensureStorageAllocated(std::max(0, static_cast<int>(points.x.back() - points.x.front())) + 2);
-    int column = INT32_MIN;
-    float top = 0.0f, bottom = 0.0f, last = 0.0f;
-    bool open = false, joined = false;
-    auto flush = [&] {
-        if (!open) return;
-        columns.addWithoutMerging({static_cast<float>(column), top - thickness / 2.0f, 1.0f, bottom - top + thickness});
-        open = false;
-    };
+    CurveColumnGather gather(columns, thickness);
     for (size_t i = 0; i < points.x.size(); ++i) {
-        if (points.valid[i] == 0) {
-            flush();
-            joined = false;
-            continue;
-        }
-        const float y = points.y[i];
-        const auto c = static_cast<int>(std::floor(points.x[i]));
-        if (!open || c != column) {
-            flush();
-            // A run going on from the column before starts where that one ended.
-            top = bottom = joined ? last : y;
-            column = c;
-            open = true;
-        }
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        last = y;
-        joined = true;
+        if (points.valid[i] == 0)
+            gather.Gap();
+        else
+            gather.Add(points.x[i], points.y[i]);
     }
-    flush();
+    gather.Flush();
     return columns;
 }
 

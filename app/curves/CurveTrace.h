@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/curves/CurveValues.h"
@@ -71,6 +72,69 @@ juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaB
 // joined to the column before: the cheap form for a view where many frames share a
 // column.
 juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickness);
+
+// Gathers a curve's points, in order, into the columns CurveColumns makes of them.
+class CurveColumnGather {
+public:
+    CurveColumnGather(juce::RectangleList<float>& into, float thickness) : columns(into), thickness(thickness) {}
+
+    void Add(float x, float y) {
+        const auto c = static_cast<int>(std::floor(x));
+        if (!open || c != column) {
+            Flush();
+            // A run going on from the column before starts where that one ended.
+            top = bottom = joined ? last : y;
+            column = c;
+            open = true;
+        }
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        last = y;
+        joined = true;
+    }
+    // A frame without a value: the run ends.
+    void Gap() {
+        Flush();
+        joined = false;
+    }
+    void Flush() {
+        if (!open) return;
+        columns.addWithoutMerging({static_cast<float>(column), top - thickness / 2.0f, 1.0f, bottom - top + thickness});
+        open = false;
+    }
+
+private:
+    juce::RectangleList<float>& columns;
+    const float thickness;
+    int column = 0;
+    float top = 0.0f, bottom = 0.0f, last = 0.0f;
+    bool open = false, joined = false;
+};
+
+// What CurveColumns(PlaceCurve(...), thickness) gives, made as the frames are placed,
+// without keeping the points: where only the columns are drawn, nothing else needs them.
+template <typename ValueAt, typename YOfValue>
+juce::RectangleList<float> PlaceCurveColumns(int first, int end, float width, double xOfFrameZero,
+                                             double pixelsPerFrame, const ValueAt& valueAt, const YOfValue& yOfValue,
+                                             float thickness) {
+    juce::RectangleList<float> columns;
+    if (end <= first) return columns;
+    const auto firstX = static_cast<float>(xOfFrameZero + pixelsPerFrame * first);
+    const float lastX = std::min(width, static_cast<float>(xOfFrameZero + pixelsPerFrame * (end - 1)));
+    columns.ensureStorageAllocated(std::max(0, static_cast<int>(lastX - firstX)) + 2);
+    CurveColumnGather gather(columns, thickness);
+    for (int k = first; k < end; ++k) {
+        const auto x = static_cast<float>(xOfFrameZero + pixelsPerFrame * k);
+        if (x >= width) break;
+        const double v = valueAt(k);
+        if (curvevalue::IsValid(v))
+            gather.Add(x, static_cast<float>(yOfValue(v)));
+        else
+            gather.Gap();
+    }
+    gather.Flush();
+    return columns;
+}
 
 // Fills the columns with the context's colour, as g.fillRectList(columns) does and with
 // its pixels, written straight into the software renderer's image where it can.

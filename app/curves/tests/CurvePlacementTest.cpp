@@ -59,6 +59,41 @@ TEST(CurvePlacement, ColumnsSpanTheirFramesJoinTheColumnBeforeAndBreakAtGaps) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(columns.getRectangle(i), expected[i]) << "column " << i;
 }
 
+// Columns made as the frames are placed are those made of the placed points: random
+// curves with gaps, zoomed out by various amounts, starting left of the panel or in it,
+// some running past its right edge or stopping on a frame there.
+TEST(CurvePlacement, ColumnsPlacedStraightAreThoseOfThePlacedPoints) {
+    juce::Random random(98);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const int count = 1 + random.nextInt(3000);
+        std::vector<double> values(static_cast<size_t>(count));
+        double value = 0.0;
+        for (auto& v : values) {
+            value += (random.nextDouble() - 0.5) * (random.nextInt(30) == 0 ? 20.0 : 1.0);
+            const int kind = random.nextInt(60);
+            v = kind == 0 ? NoEditValue : kind == 1 ? NoneValue : kind == 2 ? NotLoadedValue : value;
+        }
+        const int first = random.nextInt(500);
+        const double pixelsPerFrame = 0.02 + random.nextDouble() * 0.6;
+        const double x0 = -pixelsPerFrame * first - random.nextDouble() * 3.0 + random.nextInt(2) * 40.0;
+        // Half the time the right edge falls exactly on a frame.
+        const auto width = random.nextBool()
+                               ? static_cast<float>(50 + random.nextInt(1500))
+                               : static_cast<float>(x0 + pixelsPerFrame * (first + random.nextInt(count)));
+        const float thickness = random.nextBool() ? 2.0f : 1.5f;
+        const ValueScale scale{200.0, 3.0 + random.nextDouble() * 20.0, -2.0};
+        const auto valueAt = [&](int k) { return values[static_cast<size_t>(k - first)]; };
+        const juce::RectangleList<float> placed =
+            PlaceCurveColumns(first, first + count, width, x0, pixelsPerFrame, valueAt, scale, thickness);
+        const juce::RectangleList<float> fromPoints =
+            CurveColumns(PlaceCurve(first, first + count, width, x0, pixelsPerFrame, valueAt, scale), thickness);
+        ASSERT_EQ(placed.getNumRectangles(), fromPoints.getNumRectangles());
+        for (int i = 0; i < placed.getNumRectangles(); ++i)
+            ASSERT_EQ(placed.getRectangle(i), fromPoints.getRectangle(i)) << "column " << i;
+    }
+}
+
 // The area below a run closes down to the panel's height at both of its ends; a lone
 // point is a short dash.
 TEST(CurvePlacement, TheAreaBelowEachRunReachesTheBottomAndALonePointIsADash) {
