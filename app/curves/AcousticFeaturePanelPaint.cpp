@@ -150,7 +150,8 @@ void LogF0WithVibratoPanel::paint(juce::Graphics& g) {
     }
     UpdateLoadingTimer(range);
     g.setColour(curveColour);
-    StrokeFrames(g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
+    StrokeFrames(
+        g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
 }
 
 }  // namespace cantelo
