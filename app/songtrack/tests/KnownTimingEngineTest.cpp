@@ -61,15 +61,16 @@ enum class Edit {
     TimingToDefaults,
     Curve,
     Tempo,
+    Emotion,
     Undo,
     Redo
 };
-constexpr int kEditKinds = 12;
+constexpr int kEditKinds = 13;
 
 const char* NameOf(Edit edit) {
     static const char* const names[] = {
         "lyric", "raise", "lengthen", "move", "drag timing", "drag the end", "drag timing back", "timing to defaults",
-        "curve", "tempo", "undo",     "redo"};
+        "curve", "tempo", "emotion",  "undo", "redo"};
     return names[static_cast<int>(edit)];
 }
 
@@ -129,6 +130,15 @@ void MakeEdit(NWSingerWrapper& track, Edit edit, unsigned pick) {
         case Edit::Tempo:
             track.ReplaceTempoMarks({TempoTrack::MakeEvent(0, 100.0 + 20.0 * static_cast<double>(pick % 3))});
             return;
+        case Edit::Emotion: {
+            // The voice's style mix moved, which the engine's own timing follows.
+            std::vector<double> shares;
+            track.GetGlobalInterpolationRatio(shares);
+            if (shares.empty()) return;
+            shares.front() = 0.25 * static_cast<double>(1 + pick % 4);
+            track.ChangeGlobalInterpolationRatio(shares);
+            return;
+        }
         case Edit::Undo: track.GetUndoManager().undo(); return;
         case Edit::Redo: track.GetUndoManager().redo(); return;
     }
