@@ -46,7 +46,7 @@ void CopyIn(const juce::Image::BitmapData& pixels, juce::Rectangle<int> area, co
 }  // namespace
 
 void ReplayedPaint::Paint(juce::Graphics& g, juce::Rectangle<int> area, std::vector<juce::int64> fingerprint,
-                          const std::function<void(juce::Graphics&)>& paint) {
+                          const std::function<void(juce::Graphics&)>& paint, bool paintCoversBeneath) {
     RendererSavedState* const state = SoftwareRendererStateOf(g);
     const std::optional<juce::AffineTransform> toPixels = TargetPixelTransform(g);
     const auto* region =
@@ -66,18 +66,22 @@ void ReplayedPaint::Paint(juce::Graphics& g, juce::Rectangle<int> area, std::vec
     // The state's own object does not outlive the paint's saved and restored states.
     const juce::Image image = state->image;
     const bool sameState = valid && kept.fingerprint == fingerprint && SameTransform(kept.transform, *toPixels) &&
-                           kept.onTarget == onTarget && kept.format == image.getFormat();
+                           kept.onTarget == onTarget && kept.format == image.getFormat() &&
+                           kept.coversBeneath == paintCoversBeneath;
     // The image's pixels are reached only outside the paint, which writes them its own way.
     {
         const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
-        if (sameState && SameAs(pixels, onTarget, kept.beneath)) {
+        if (sameState && (paintCoversBeneath || SameAs(pixels, onTarget, kept.beneath))) {
             juce::Image writable = image;
             const juce::Image::BitmapData target(writable, juce::Image::BitmapData::readWrite);
             CopyIn(target, onTarget, kept.painted);
             ++replays;
             return;
         }
-        CopyOut(pixels, onTarget, kept.beneath);
+        if (paintCoversBeneath)
+            kept.beneath.clear();
+        else
+            CopyOut(pixels, onTarget, kept.beneath);
     }
     paint(g);
     {
@@ -88,6 +92,7 @@ void ReplayedPaint::Paint(juce::Graphics& g, juce::Rectangle<int> area, std::vec
     kept.transform = *toPixels;
     kept.onTarget = onTarget;
     kept.format = image.getFormat();
+    kept.coversBeneath = paintCoversBeneath;
     valid = true;
 }
 

@@ -15,9 +15,11 @@ namespace cantelo {
 class ReplayedPaint {
 public:
     // Paints the area (in the context's user space) through paint, or copies what such a
-    // paint wrote before.
+    // paint wrote before. A paint that first covers the whole area with opaque pixels
+    // (paintCoversBeneath) writes the same whatever lay beneath: it is copied without the
+    // pixels beneath being compared, or kept.
     void Paint(juce::Graphics& g, juce::Rectangle<int> area, std::vector<juce::int64> fingerprint,
-               const std::function<void(juce::Graphics&)>& paint);
+               const std::function<void(juce::Graphics&)>& paint, bool paintCoversBeneath = false);
 
     // How many paints were copied rather than painted.
     int GetReplays() const { return replays; }
@@ -28,6 +30,7 @@ private:
         juce::AffineTransform transform;
         juce::Rectangle<int> onTarget;
         juce::Image::PixelFormat format = juce::Image::UnknownFormat;
+        bool coversBeneath = false;
         std::vector<juce::uint8> beneath;
         std::vector<juce::uint8> painted;
     };

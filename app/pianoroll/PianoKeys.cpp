@@ -2,7 +2,9 @@
 
 #include "app/common/Config.h"
 #include "app/document/MusicalNames.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/look/TargetPixelTransform.h"
 #include "app/editorstate/MainPanelStatus.h"
 
 #include <cstdint>
@@ -111,7 +113,20 @@ std::optional<int> PianoKeys::KeyAt(float y) const {
     return note;
 }
 
+void PianoKeys::PaintOwnBackdrop(int colourId) {
+    backdropColourId = colourId;
+    repaint();
+}
+
+// On whole pixels the parent's fill can leave out exactly the keys' pixels; elsewhere it
+// would leave their edge pixels part filled, and fills them all as before.
+bool PianoKeys::FillsOwnBackdrop(juce::Graphics& g) const {
+    return backdropColourId.has_value() && !isTransformed() && TargetPixelTransform(g).has_value();
+}
+
 void PianoKeys::paint(juce::Graphics& g) {
+    const std::optional<juce::Colour> backdrop =
+        FillsOwnBackdrop(g) ? std::optional<juce::Colour>(findColour(*backdropColourId)) : std::nullopt;
     // The keys change only with the rows they show; a roll scrolled or zoomed in time
     // paints them again and again over the same pixels.
     std::vector<juce::int64> state{getWidth(), getHeight(), middleCOffset,
@@ -124,11 +139,17 @@ void PianoKeys::paint(juce::Graphics& g) {
             std::memcpy(&bits, &edge, sizeof(bits));
             state.push_back(bits);
         }
+    if (backdrop) state.push_back(static_cast<juce::int64>(backdrop->getARGB()));
+    const auto paintKeys = [this, backdrop](juce::Graphics& keys) {
+        if (backdrop) FillAllDirect(keys, *backdrop);
+        PaintKeys(keys);
+    };
     if (!replayShortcut) {
-        PaintKeys(g);
+        paintKeys(g);
         return;
     }
-    keptKeys.Paint(g, getLocalBounds(), std::move(state), [this](juce::Graphics& keys) { PaintKeys(keys); });
+    // Over an opaque backdrop, what lay beneath the keys is gone before they are drawn.
+    keptKeys.Paint(g, getLocalBounds(), std::move(state), paintKeys, backdrop && backdrop->isOpaque());
 }
 
 void PianoKeys::PaintKeys(juce::Graphics& g) {

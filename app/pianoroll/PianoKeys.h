@@ -50,6 +50,12 @@ public:
     static juce::String NoteNameText(int midiNote, int middleCOffset);
     int GetMiddleCOffset() const { return middleCOffset; }
 
+    // The keys fill the colour of colourId beneath themselves, as their parent does around
+    // them, wherever they lie on whole pixels of the target (FillsOwnBackdrop): the parent
+    // may then leave their area out of its own fill.
+    void PaintOwnBackdrop(int colourId);
+    bool FillsOwnBackdrop(juce::Graphics& g) const;
+
     // A paint of the keys in the same state over the same pixels as the last copies what
     // that one wrote (on by default; off paints them every time).
     void SetPaintShortcuts(bool on) { replayShortcut = on; }
@@ -81,6 +87,7 @@ private:
 
     ReplayedPaint keptKeys;
     bool replayShortcut = true;
+    std::optional<int> backdropColourId;
     const bool previewEnabled;
     const MainPanelStatus* viewStatus;
     int middleCOffset = 0;

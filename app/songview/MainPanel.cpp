@@ -14,6 +14,7 @@
 #include "app/look/DirectPixelFill.h"
 #include "app/look/LayerImageCache.h"
 #include "app/look/LookAndFeel_NW.h"
+#include "app/look/TargetPixelTransform.h"
 #include "app/marks/MusicalSymbolPanel.h"
 #include "app/pianoroll/InitialLanguageSelector.h"
 #include "app/pianoroll/NoteLabelSequence.h"
@@ -173,6 +174,7 @@ void MainPanel::CacheLayers() {
     // panel's fill is skipped where the grid covers it.
     setOpaque(true);
     background->PaintOwnBackdrop(LookAndFeel_NW::Background);
+    keys->PaintOwnBackdrop(LookAndFeel_NW::Background);
     LayerImageCache::Attach(*this);
     LayerImageCache::Attach(behindLayer);
 }
@@ -294,11 +296,24 @@ float MainPanel::GetEffectiveAlpha(const juce::Component& panel) const {
 }
 
 void MainPanel::paint(juce::Graphics& g) {
-    FillAllDirect(g, findColour(LookAndFeel_NW::Background));
-    g.setColour(findColour(LookAndFeel_NW::FrameBackground));
+    const juce::Colour frame = findColour(LookAndFeel_NW::FrameBackground);
     const int t = MainPanelLayout::kBarThickness;
-    g.fillRect(getWidth() - t, 0, t, getHeight());
-    g.fillRect(0, getHeight() - t, juce::jmax(0, getWidth() - t), t);
+    const juce::Rectangle<int> bars[] = {{getWidth() - t, 0, t, getHeight()},
+                                         {0, getHeight() - t, juce::jmax(0, getWidth() - t), t}};
+    {
+        // On whole pixels the background is left out where the bars' opaque colour covers
+        // it next and where the keys fill it beneath themselves: the same pixels, each
+        // written once.
+        const juce::Graphics::ScopedSaveState state(g);
+        if (TargetPixelTransform(g).has_value()) {
+            if (frame.isOpaque())
+                for (const auto& bar : bars) g.excludeClipRegion(bar);
+            if (keys->isVisible() && keys->FillsOwnBackdrop(g)) g.excludeClipRegion(keys->getBounds());
+        }
+        FillAllDirect(g, findColour(LookAndFeel_NW::Background));
+    }
+    g.setColour(frame);
+    for (const auto& bar : bars) g.fillRect(bar);
 }
 
 void MainPanel::componentMovedOrResized(juce::Component& component, bool, bool wasResized) {

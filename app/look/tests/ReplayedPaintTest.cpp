@@ -123,4 +123,58 @@ TEST(ReplayedPaint, PaintsWhereTheClipIsNotExactlyTheArea) {
     EXPECT_EQ(kept.GetReplays(), 0);
 }
 
+// A paint that first fills its area with an opaque colour is copied over whatever lies
+// beneath, frame after frame, and painted again when its state, the transform or the
+// target's format changes; what it shows is what painting it straight shows.
+TEST(ReplayedPaint, APaintCoveringItsAreaIsCopiedOverAnyPixelsBeneath) {
+    Random random(988);
+    const Rectangle<int> area(0, 0, 60, 50);
+    ReplayedPaint kept;
+    struct Frame {
+        const char* what;
+        Image::PixelFormat format;
+        int scale;
+        juce::int64 state;
+        bool replayed;
+    };
+    const Frame frames[] = {
+        {"the first paint", Image::ARGB, 2, 1, false},
+        {"the same over other pixels", Image::ARGB, 2, 1, true},
+        {"and again", Image::ARGB, 2, 1, true},
+        {"another state", Image::ARGB, 2, 2, false},
+        {"the same again", Image::ARGB, 2, 2, true},
+        {"another scale", Image::ARGB, 1, 2, false},
+        {"an RGB target", Image::RGB, 1, 2, false},
+        {"the same on it", Image::RGB, 1, 2, true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        const Image under = NoiseBeneath(f.format, 160, 120, random);
+        const Colour tint(f.state == 1 ? 0xffe0a040 : 0xcc4080f0);
+        const auto paint = [&](Graphics& g) {
+            g.fillAll(Colour(0xff303038));
+            SomeShapes(g, tint);
+        };
+        Image straight = under.createCopy(), replayed = under.createCopy();
+        const auto prepare = [&](Graphics& g) {
+            g.addTransform(AffineTransform::scale(static_cast<float>(f.scale)));
+            g.setOrigin({4, 7});
+            g.reduceClipRegion(area);
+        };
+        {
+            Graphics g(straight);
+            prepare(g);
+            paint(g);
+        }
+        const int before = kept.GetReplays();
+        {
+            Graphics g(replayed);
+            prepare(g);
+            kept.Paint(g, area, {f.state}, paint, true);
+        }
+        EXPECT_EQ(Unequal(straight, replayed), 0);
+        EXPECT_EQ(kept.GetReplays() - before, f.replayed ? 1 : 0);
+    }
+}
+
 }  // namespace cantelo

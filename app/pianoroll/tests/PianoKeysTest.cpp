@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include "app/common/Config.h"
+#include "app/look/DirectPixelFill.h"
+#include "app/look/LookAndFeel_NW.h"
 #include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/PitchAxis.h"
 #include "app/widgets/tests/Screenshots.h"
@@ -244,6 +247,82 @@ TEST(PianoKeys, KeysCopiedFromTheLastPaintShowWhatPaintingThemShows) {
         owner.fill = juce::Colour(0xff303438);
         fixture.view.visibleTop = kTop;
         fixture.view.visibleBottom = kBottom;
+    }
+}
+
+// A parent that fills the backdrop colour around its keys, as the main panel does: over
+// the keys' area too, or, where the keys fill the colour beneath themselves, around it.
+struct KeysOverBackdrop : juce::Component {
+    KeysOverBackdrop(const MainPanelStatus* view, bool keysFillBackdrop) : keys(false, view) {
+        setSize(120, 360);
+        keys.setBounds(7, 11, 78, 330);
+        addAndMakeVisible(keys);
+        if (keysFillBackdrop) keys.PaintOwnBackdrop(LookAndFeel_NW::Background);
+    }
+    void SetBackdrop(juce::Colour colour) {
+        for (juce::Component* c : {static_cast<juce::Component*>(this), static_cast<juce::Component*>(&keys)})
+            c->setColour(LookAndFeel_NW::Background, colour);
+    }
+    void paint(juce::Graphics& g) override {
+        const juce::Graphics::ScopedSaveState state(g);
+        if (keys.FillsOwnBackdrop(g)) g.excludeClipRegion(keys.getBounds());
+        FillAllDirect(g, findColour(LookAndFeel_NW::Background));
+    }
+    PianoKeys keys;
+};
+
+// Keys that fill their backdrop themselves (their paint then copied over any pixels
+// beneath while nothing they show changes) show, frame after frame, what keys drawn over
+// their parent's fill show: at whole and fractional scales, over an opaque and a
+// translucent backdrop, over new pixels beneath every frame, the view moving now and then.
+TEST(PianoKeys, KeysFillingTheirOwnBackdropShowWhatKeysOverTheParentsFillShow) {
+    struct Case {
+        const char* what;
+        float scale;
+        juce::uint32 backdrop;
+        bool replays;
+    };
+    const Case cases[] = {
+        {"1x over an opaque backdrop", 1.0f, 0xff2a2a30, true},
+        {"2x over an opaque backdrop", 2.0f, 0xff2a2a30, true},
+        {"2x over a translucent backdrop", 2.0f, 0x802a2a30, false},
+        {"1.5x, edges between pixels", 1.5f, 0xff2a2a30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        juce::Random random(77);
+        MainPanelStatus view;
+        view.visibleTop = kTop;
+        view.visibleBottom = kBottom;
+        KeysOverBackdrop straight(&view, false), own(&view, true);
+        int unequal = 0;
+        for (int frame = 0; frame < 12; ++frame) {
+            if (frame % 4 == 3) {
+                const double shift = random.nextDouble() * 0.05;
+                view.visibleTop = kTop + shift;
+                view.visibleBottom = kBottom + shift;
+            }
+            const juce::Colour backdrop =
+                frame == 8 ? juce::Colour(c.backdrop).withRotatedHue(0.3f) : juce::Colour(c.backdrop);
+            straight.SetBackdrop(backdrop);
+            own.SetBackdrop(backdrop);
+            const int w = static_cast<int>(std::ceil(120 * c.scale)), h = static_cast<int>(std::ceil(360 * c.scale));
+            juce::Image beneath(juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    beneath.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(random.nextInt())));
+            juce::Image images[2] = {beneath.createCopy(), beneath.createCopy()};
+            KeysOverBackdrop* parents[2] = {&straight, &own};
+            for (int k = 0; k < 2; ++k) {
+                juce::Graphics g(images[k]);
+                g.addTransform(juce::AffineTransform::scale(c.scale));
+                parents[k]->paintEntireComponent(g, false);
+            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) unequal += images[0].getPixelAt(x, y) != images[1].getPixelAt(x, y);
+        }
+        EXPECT_EQ(unequal, 0);
+        EXPECT_EQ(own.keys.GetReplayedPaints() > 0, c.replays);
     }
 }
 
