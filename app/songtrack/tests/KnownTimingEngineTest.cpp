@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,9 +168,20 @@ TEST(KnownTimingEngine, KeepingTheEngineTimingKnownSingsAsSendingItAlways) {
         ASSERT_TRUE(sent.loaded);
         std::mt19937 random(staged ? 24 : 98);
         for (int step = 0; step < 150; ++step) {
-            // The first steps make sure every kind of edit comes up.
-            const Edit edit = static_cast<Edit>(step < kEditKinds ? step : static_cast<int>(random() % kEditKinds));
-            const unsigned pick = random();
+            // The first steps make sure every kind of edit comes up; then the song's last
+            // state alone is dragged, a note sung anew and that undone, which puts back a
+            // user timing that differs from the engine's only at its end.
+            const struct {
+                Edit edit;
+                unsigned pick;
+            } opening[] = {{Edit::DragEnd, 0}, {Edit::Lyric, 0}, {Edit::Undo, 0}};
+            const int scripted = kEditKinds + static_cast<int>(std::size(opening));
+            const unsigned drawn = random();
+            const bool inOpening = step >= kEditKinds && step < scripted;
+            const Edit edit = step < kEditKinds ? static_cast<Edit>(step)
+                              : inOpening       ? opening[step - kEditKinds].edit
+                                                : static_cast<Edit>(drawn % kEditKinds);
+            const unsigned pick = inOpening ? opening[step - kEditKinds].pick : drawn * 2654435761u;
             MakeEdit(kept.wrapper, edit, pick);
             MakeEdit(sent.wrapper, edit, pick);
             const std::string where = "step " + std::to_string(step) + ", " + NameOf(edit);
