@@ -205,6 +205,13 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     matches.assign(newCount, -1);
     std::vector<int> latestStarts;
     std::unique_ptr<OldSegmentIndex> index;
+    const auto sameGap = [](const PhonemeSegment& old, const PhonemeSegment& segment) {
+        return old.gap && old.start == segment.start && old.length == segment.length;
+    };
+    // The latest start of the old segments up to o, from `latest`, that of those before it.
+    const auto latestStartWith = [&](int latest, size_t o) {
+        return o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
+    };
     const auto lookUpGapListed = [&](size_t n) {
         if (latestStarts.empty()) {
             latestStarts.reserve(oldCount);
@@ -222,7 +229,7 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         for (auto o = static_cast<size_t>(from - latestStarts.begin());
              o < static_cast<size_t>(to - latestStarts.begin()); ++o) {
             const PhonemeSegment& old = oldSegments[o];
-            if (old.gap && old.start == segment.start && old.length == segment.length) return static_cast<int>(o);
+            if (sameGap(old, segment)) return static_cast<int>(o);
         }
         return -1;
     };
@@ -237,7 +244,7 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
             for (size_t o = span.sameStart; o < last; ++o) {
                 const PhonemeSegment& old = oldSegments[o];
                 if (old.start > segment.start) return -1;
-                if (old.gap && old.start == segment.start && old.length == segment.length) return static_cast<int>(o);
+                if (sameGap(old, segment)) return static_cast<int>(o);
             }
             if (last == oldCount) return -1;
         }
@@ -279,7 +286,7 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     for (size_t o = 0; o < span.sameStart; ++o) {
         matches[o] = copied(o, o, latest);
         asCopied = asCopied && matches[o] == static_cast<int>(o);
-        latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
+        latest = latestStartWith(latest, o);
     }
     latestOfStart = latest;
     startKnown = true;
@@ -287,12 +294,12 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     for (size_t n = span.sameStart; n < endFrom; ++n) matches[n] = lookUp(n);
     const size_t oldEndFrom = oldCount - span.sameEnd;
     for (size_t o = span.sameStart; o < oldEndFrom; ++o)
-        latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
+        latest = latestStartWith(latest, o);
     for (size_t o = oldEndFrom; o < oldCount; ++o) {
         const size_t n = o - oldEndFrom + endFrom;
         matches[n] = copied(n, o, latest);
         asCopied = asCopied && matches[n] == static_cast<int>(o);
-        latest = o == 0 ? oldSegments[0].start : std::max(latest, oldSegments[o].start);
+        latest = latestStartWith(latest, o);
     }
     if (copiesAsCopied != nullptr) *copiesAsCopied = asCopied;
 }
