@@ -111,8 +111,7 @@ protected:
         }
         StrokeCurve(g, PlaceFrames(first, end, valueAt), thickness, areaBelow);
     }
-    // Zoomed out, columns draw the curve far quicker than a stroked line.
-    bool DrawsColumns() const { return GetPixelsPerTick() * 10.0 < 0.5; }
+    bool DrawsColumns() const { return DrawsCurveAsColumns(GetPixelsPerTick()); }
     float GetCurveWidth() const { return isEnabled() ? 2.0f : 1.5f; }
     // The change buffer of a new gesture over the user values it starts from.
     virtual std::unique_ptr<ChangeBuffer> MakeChangeBuffer(std::vector<double> userValues, bool altMode,

@@ -73,6 +73,12 @@ juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaB
 // column.
 juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickness);
 
+// Zoomed out so far that a frame (10 ticks) is under half a pixel, a curve sweeps up
+// and down within a pixel column: columns draw it far quicker than a stroked line.
+inline bool DrawsCurveAsColumns(double pixelsPerTick) {
+    return pixelsPerTick * 10.0 < 0.5;
+}
+
 // Gathers a curve's points, in order, into the columns CurveColumns makes of them.
 class CurveColumnGather {
 public:

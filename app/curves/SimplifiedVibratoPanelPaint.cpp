@@ -59,9 +59,7 @@ void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, co
     const float thickness = IsEnabledWithParent() ? 2.0f : 1.5f;
     const double x0 = TickToX(0.0), perFrame = TickToX(10.0) - x0;
     g.setColour(findColour(LookAndFeel_NW::SkyBlue));
-    // Zoomed out, a vibrato sweeps up and down within a pixel column: columns draw it
-    // far quicker than a stroked line.
-    if (GetPixelsPerTick() * 10.0 < 0.5) {
+    if (DrawsCurveAsColumns(GetPixelsPerTick())) {
         FillCurveColumns(
             g, PlaceCurveColumns(frames.first, end, width, x0, perFrame, pitchAt, GetValueScale(), thickness));
         return;
