@@ -28,13 +28,14 @@ cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja \
 cmake --build "$ROOT/build/tsan" -j "$JOBS" --target cantelo_thread_tests
 # ThreadSanitizer needs the classic address-space layout on kernels with more
 # mmap randomisation than it can map around. Some threaded tests open windows, so
-# they get the same virtual display as the GUI tests below.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1600x1000x24" \
+# they get the same virtual display as the GUI tests below. The display must not
+# reset when its last client leaves: a test connecting during a reset is refused.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
     setarch "$(uname -m)" -R ctest --test-dir "$ROOT/build/tsan" -L threads --output-on-failure -j "$JOBS"
 
 echo "== full build (the app, the programs, the GUI tests and the benchmarks; the"
 echo "   JUCE-free code's tests ran above, under the sanitizers)"
 cmake -S "$ROOT" -B "$ROOT/build/main" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTELO_ENGINE_TESTS=OFF >/dev/null
 cmake --build "$ROOT/build/main" -j "$JOBS"
-xvfb-run -a -s "-screen 0 1600x1000x24" \
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
     ctest --test-dir "$ROOT/build/main" --output-on-failure -j "$JOBS"

@@ -16,9 +16,12 @@ start_desktop() {
     export HOME="$session_home" XDG_CONFIG_HOME="$session_home/.config"
     export XDG_DOCUMENTS_DIR="$session_home/Documents" XDG_RUNTIME_DIR="$session_home/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    # The server picks a free display number and writes it to the pipe it is given.
+    # The server picks a free display number and writes it to the pipe it is given. It
+    # must not reset when its last client leaves: the wait below connects and leaves
+    # while the window manager is still starting, and a connection made during a reset
+    # is refused, which ends the window manager.
     local number_file="$session_home/display"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     session_display_pid=$!
     for _ in $(seq 1 400); do
         [ -s "$number_file" ] && break
@@ -27,7 +30,7 @@ start_desktop() {
     if [ ! -s "$number_file" ]; then echo "the test display did not start"; return 1; fi
     export DISPLAY=":$(tr -d '\n' <"$number_file")"
     unset XAUTHORITY
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable >"$session_home/window_manager.log" 2>&1 &
     session_wm_pid=$!
     # The window manager owns the screen's selection once it runs. (The answer is read
     # whole before it is searched: under pipefail, a search that stops early would break
@@ -37,6 +40,7 @@ start_desktop() {
         sleep 0.05
     done
     echo "the window manager did not start"
+    cat "$session_home/window_manager.log"
     return 1
 }
 
