@@ -18,14 +18,18 @@ using ListRegion = juce::RenderingHelpers::ClipRegions<RendererSavedState>::Rect
 // The extra alpha at which PixelARGB's blend with one is its blend without.
 constexpr juce::uint32 kWholeAlpha = 256;
 
-// A run of ARGB pixels under one colour, a block of pixels at a time.
+// A run of ARGB pixels under one colour, a block of pixels at a time. A wholly
+// transparent colour (the area below a curve fades to it at the bottom) leaves every
+// pixel as it was.
 void BlendRun(juce::uint32* pixels, int count, juce::PixelARGB colour) {
     constexpr int kBlock = PixelBlocks::kPixels;
+    const juce::uint32 argb = colour.getNativeARGB();
+    if (argb == 0) return;
     juce::uint32 block[kBlock];
-    std::fill(block, block + kBlock, colour.getNativeARGB());
+    std::fill(block, block + kBlock, argb);
     int x = 0;
     for (; x + kBlock <= count; x += kBlock) PixelBlocks::BlendBlock(pixels + x, block, kWholeAlpha);
-    for (; x < count; ++x) pixels[x] = PixelBlocks::BlendOne(pixels[x], block[0], kWholeAlpha);
+    for (; x < count; ++x) pixels[x] = PixelBlocks::BlendOne(pixels[x], argb, kWholeAlpha);
 }
 
 // The renderer's gradient filler for a gradient of one colour a row, with its runs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/look/EdgeLines.h"
 #include "app/look/SoftwareRendererState.h"
@@ -235,11 +236,27 @@ bool RectangleFills::DrawOutlineDirect(juce::Graphics& g, juce::Rectangle<float>
     }
     const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
     const juce::PixelARGB colour = state->fillType.colour.getPixelARGB();
+    // Down the sides' rows of full coverage every row's items are those of the row above:
+    // such a row takes the line already put in order instead of sorting its own again.
+    const auto sameItems = [](const EdgeItem* a, const EdgeItem* b, int size) {
+        for (int i = 0; i < size; ++i)
+            if (a[i].x != b[i].x || a[i].level != b[i].level) return false;
+        return true;
+    };
     const auto fillRows = [&](auto& fill) {
+        constexpr int kMostItems = 2 * static_cast<int>(std::size(sides));  // two a side
+        EdgeItem lastItems[kMostItems], lastLine[kMostItems];
+        int lastSize = -1, lastLineSize = 0;
         for (int row = 0; row < rows; ++row) {
             EdgeItem* line = lineItems.data() + row * stride;
-            const int size = SanitiseLine(line, lineSizes[static_cast<size_t>(row)]);
-            IterateLine(line, size, bounds.getY() + row, fill);
+            const int size = lineSizes[static_cast<size_t>(row)];
+            if (size != lastSize || !sameItems(line, lastItems, size)) {
+                std::copy(line, line + size, lastItems);
+                lastSize = size;
+                lastLineSize = SanitiseLine(line, size);
+                std::copy(line, line + lastLineSize, lastLine);
+            }
+            IterateLine(lastLine, lastLineSize, bounds.getY() + row, fill);
         }
     };
     WithSolidFill(target, colour, fillRows);

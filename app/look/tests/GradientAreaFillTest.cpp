@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "app/look/GradientAreaFill.h"
 #include "app/look/tests/ImageProbe.h"
@@ -82,11 +85,14 @@ constexpr int kWidth = 240, kHeight = 130;
 
 Image PaintFill(bool ours, Image::PixelFormat format, float scale, const ColourGradient& gradient,
                 const std::function<void(Graphics&)>& clip,
-                const Path& area = AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight))) {
+                const Path& area = AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight)),
+                const std::function<void(Graphics&)>& beneath = [](Graphics& g) {
+                    PaintBeneath(g, kWidth, kHeight);
+                }) {
     Image image(format, roundToInt(kWidth * scale), roundToInt(kHeight * scale), true, SoftwareImageType());
     Graphics g(image);
     g.addTransform(AffineTransform::scale(scale));
-    PaintBeneath(g, kWidth, kHeight);
+    beneath(g);
     clip(g);
     if (ours) {
         FillPathWithGradient(g, area, gradient);
@@ -95,6 +101,18 @@ Image PaintFill(bool ours, Image::PixelFormat format, float scale, const ColourG
         g.fillPath(area);
     }
     return image;
+}
+
+// The pixels whose stored bytes differ (premultiplied, as the renderer wrote them).
+int DifferingStoredPixels(const Image& a, const Image& b) {
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat()) return -1;
+    const Image::BitmapData da(a, Image::BitmapData::readOnly), db(b, Image::BitmapData::readOnly);
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += std::memcmp(da.getPixelPointer(x, y), db.getPixelPointer(x, y),
+                                     static_cast<size_t>(da.pixelStride)) != 0;
+    return differing;
 }
 
 }  // namespace
@@ -177,6 +195,55 @@ TEST(GradientAreaFill, FillsTheAreaBelowAZoomedOutCurveWithJucesPixels) {
             const Path area = AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
             const Image ours = PaintFill(true, Image::ARGB, c.scale, c.gradient, c.clip, area);
             EXPECT_TRUE(ImageProbe::SameImages(ours, PaintFill(false, Image::ARGB, c.scale, c.gradient, c.clip, area)));
+        }
+    }
+}
+
+// As in a half-transparent layer: the area mostly lies over wholly transparent pixels,
+// here and there over a few scattered shapes, and its colour fades to nothing at the
+// bottom. Over nothing, over something and under no colour at all, every pixel is JUCE's.
+TEST(GradientAreaFill, FillsOverMostlyTransparentPixelsWithJucesPixels) {
+    const Colour curve(0xff9060ff);
+    ColourGradient down(curve.withAlpha(uint8(0x21)), 0.0f, 0.0f, Colours::transparentBlack, 0.0f, 130.0f, false);
+    down.addColour(0.65, curve.withAlpha(uint8(0x1a)));
+    const ColourGradient strong(Colour(0xf0ff8040), 0.0f, 0.0f, Colour(0x00000000), 0.0f, 100.0f, false);
+    const auto whole = [](Graphics&) {};
+    const auto strip = [](Graphics& g) { g.reduceClipRegion(37, 12, 101, 90); };
+    struct Case {
+        const char* what;
+        const ColourGradient& gradient;
+        Image::PixelFormat format;
+        float scale;
+        std::function<void(Graphics&)> clip;
+    };
+    const Case cases[] = {
+        {"1x", down, Image::ARGB, 1.0f, whole},
+        {"2x", down, Image::ARGB, 2.0f, whole},
+        {"2x, strong, a strip", strong, Image::ARGB, 2.0f, strip},
+        {"1x, strong, a strip", strong, Image::ARGB, 1.0f, strip},
+        {"2x, RGB", down, Image::RGB, 2.0f, whole},
+        {"1x, RGB, a strip", strong, Image::RGB, 1.0f, strip},
+    };
+    Random random(9814);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 4; ++round) {
+            std::vector<std::pair<Colour, Rectangle<float>>> shapes;
+            for (int i = 0; i < 12; ++i)
+                shapes.emplace_back(Colour(static_cast<uint32>(random.nextInt())),
+                                    Rectangle<float>(random.nextFloat() * kWidth, random.nextFloat() * kHeight,
+                                                     0.3f + random.nextFloat() * 40.0f, 0.3f + random.nextFloat() * 9.0f));
+            const auto beneath = [&shapes](Graphics& g) {
+                for (const auto& [colour, r] : shapes) {
+                    g.setColour(colour);
+                    g.fillRect(r);
+                }
+            };
+            const Path area = round % 2 == 0
+                                  ? AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight))
+                                  : AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
+            const Image ours = PaintFill(true, c.format, c.scale, c.gradient, c.clip, area, beneath);
+            EXPECT_EQ(DifferingStoredPixels(ours, PaintFill(false, c.format, c.scale, c.gradient, c.clip, area, beneath)), 0);
         }
     }
 }
