@@ -28,7 +28,7 @@ void BlendRun(juce::uint32* pixels, int count, juce::PixelARGB colour) {
     if (argb == 0) return;
     juce::uint32 block[kBlock];
     std::fill(block, block + kBlock, argb);
-    int x = WidePixelBlocks::WideBlendsAvailable() ? WidePixelBlocks::BlendColourOver(pixels, count, argb) : 0;
+    int x = WidePixelBlocks::WideBlocksAvailable() ? WidePixelBlocks::BlendColourOver(pixels, count, argb) : 0;
     for (; x + kBlock <= count; x += kBlock) PixelBlocks::BlendBlock(pixels + x, block, kWholeAlpha);
     for (; x < count; ++x) pixels[x] = PixelBlocks::BlendOne(pixels[x], argb, kWholeAlpha);
 }

@@ -7,6 +7,7 @@
 #include "app/look/DeferredRepeatedRow.h"
 #include "app/look/SoftwareRendererState.h"
 #include "app/look/TargetPixelTransform.h"
+#include "app/look/WidePixelBlocks.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,6 +60,7 @@ HeldRow HeldRowOf(const juce::uint32* row, int first, int end) {
 // Whether any pixel of the row holds anything where the mask is set.
 bool AnyUnderMask(const juce::uint32* row, const juce::uint32* mask, int width) {
     int x = 0;
+    if (WidePixelBlocks::WideBlocksAvailable() && WidePixelBlocks::AnyUnderMask(row, mask, width, x)) return true;
     juce::uint32 any = 0;
 #if defined(__SSE2__)
     __m128i anyBlock = _mm_setzero_si128();
@@ -74,7 +76,7 @@ bool AnyUnderMask(const juce::uint32* row, const juce::uint32* mask, int width) 
 // Each pixel of the row with the bits of the other's set (over a transparent pixel, the
 // other's pixel; elsewhere, where the other holds nothing, the row's own).
 void SetBits(juce::uint32* row, const juce::uint32* bits, int width) {
-    int x = 0;
+    int x = WidePixelBlocks::WideBlocksAvailable() ? WidePixelBlocks::SetBits(row, bits, width) : 0;
 #if defined(__SSE2__)
     for (; x + 4 <= width; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);

@@ -2,7 +2,7 @@
 
 namespace cantelo::WidePixelBlocks {
 
-bool WideBlendsAvailable() {
+bool WideBlocksAvailable() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     static const bool available = [] {
         __builtin_cpu_init();

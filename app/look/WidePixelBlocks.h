@@ -7,18 +7,25 @@ namespace cantelo {
 // Blends of premultiplied ARGB pixels eight at a time, on processors with 256-bit integer
 // vectors, with exactly the arithmetic of PixelBlocks (and so of juce::PixelARGB). Kept in
 // a file of their own, built for those processors alone and holding nothing else, and
-// used only where WideBlendsAvailable() says the processor runs them.
+// used only where WideBlocksAvailable() says the processor runs them.
 namespace WidePixelBlocks {
 
 constexpr int kPixels = 8;  // pixels of one block
 
-// Whether this processor runs the blends below; asked once.
-bool WideBlendsAvailable();
+// Whether this processor runs the functions below; asked once.
+bool WideBlocksAvailable();
 
 // Blends one colour over the pixels, as PixelBlocks::BlendBlock does at an extra alpha of
 // 256, a block at a time; returns how many it blended (count less what is left over after
 // the last whole block).
 int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour);
+
+// Whether any pixel holds a bit where the mask has one; done is set to how many pixels
+// were looked at (all of the whole blocks where none was found).
+bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int count, int& done);
+
+// Sets in each pixel the bits of the other's; returns how many pixels it set.
+int SetBits(std::uint32_t* pixels, const std::uint32_t* bits, int count);
 
 }  // namespace WidePixelBlocks
 

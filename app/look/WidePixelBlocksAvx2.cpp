@@ -37,4 +37,40 @@ int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour) {
 #endif
 }
 
+bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int count, int& done) {
+    int x = 0;
+#if defined(__AVX2__)
+    __m256i any = _mm256_setzero_si256();
+    for (; x + kPixels <= count; x += kPixels)
+        any = _mm256_or_si256(any, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x)),
+                                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + x))));
+    if (!_mm256_testz_si256(any, any)) {
+        done = x;
+        return true;
+    }
+#else
+    (void)pixels;
+    (void)mask;
+    (void)count;
+#endif
+    done = x;
+    return false;
+}
+
+int SetBits(std::uint32_t* pixels, const std::uint32_t* bits, int count) {
+    int x = 0;
+#if defined(__AVX2__)
+    for (; x + kPixels <= count; x += kPixels) {
+        auto* at = reinterpret_cast<__m256i*>(pixels + x);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_loadu_si256(at),
+                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + x))));
+    }
+#else
+    (void)pixels;
+    (void)bits;
+    (void)count;
+#endif
+    return x;
+}
+
 }  // namespace cantelo::WidePixelBlocks

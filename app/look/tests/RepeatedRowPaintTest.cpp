@@ -3,6 +3,8 @@
 #include "app/look/RepeatedRowPaint.h"
 #include "app/look/tests/ImageProbe.h"
 
+#include <vector>
+
 namespace cantelo {
 
 namespace {
@@ -110,6 +112,46 @@ TEST(RepeatedRowPaint, PixelsBeneathALaterLineLeaveThePaintingToTheCaller) {
     const Painting straight = PaintArea(false, 2, {7, 13}, beneath, false, 92, PaintSparseLines);
     EXPECT_FALSE(tried.repeated);
     EXPECT_TRUE(ImageProbe::SameImages(tried.image, straight.image));
+}
+
+// Random lines over a small shape beneath, anywhere along the row: wherever a pixel of the
+// shape lies under any line, at any column of a row's span, the painting is left to the
+// caller; where none does, the row is repeated. Either way the pixels are the straight
+// paint's, and both ways come up.
+TEST(RepeatedRowPaint, AShapeBeneathAnywhereGivesTheStraightPaintsPixels) {
+    Random random(9815);
+    int repeatedCount = 0, leftCount = 0;
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<float> xs;
+        const int lines = 3 + random.nextInt(40);
+        for (int i = 0; i < lines; ++i) xs.push_back(random.nextFloat() * static_cast<float>(kAreaWidth - 2));
+        const auto paintLines = [&xs](Graphics& g, float top, float height) {
+            g.setColour(Colour(0xc0ff3030));
+            for (const float x : xs) g.fillRect(x, top, 1.0f, height);
+        };
+        const int scale = 1 + round % 2;
+        const Rectangle<float> shape(random.nextFloat() * static_cast<float>(kAreaWidth), 20.0f + random.nextFloat() * 40.0f,
+                                     0.5f + random.nextFloat() * 3.0f, 2.0f);
+        const auto paint = [&](bool repeat, bool& repeated) {
+            Image image(Image::ARGB, 260 * scale, 120 * scale, true, SoftwareImageType());
+            Graphics g(image);
+            g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
+            g.setColour(Colour(0xff102030));
+            g.fillRect(shape);
+            g.reduceClipRegion(Rectangle<int>(kAreaWidth, kAreaHeight));
+            const Rectangle<int> area(kAreaWidth, kAreaHeight);
+            repeated = repeat && PaintRepeatedRow(g, area, paintLines);
+            if (!repeated) paintLines(g, 0.0f, static_cast<float>(kAreaHeight));
+            return image;
+        };
+        bool repeated = false, straightRepeated = false;
+        const Image tried = paint(true, repeated);
+        EXPECT_TRUE(ImageProbe::SameImages(tried, paint(false, straightRepeated)));
+        (repeated ? repeatedCount : leftCount) += 1;
+    }
+    EXPECT_GT(repeatedCount, 15);
+    EXPECT_GT(leftCount, 15);
 }
 
 }  // namespace cantelo
