@@ -84,6 +84,13 @@ public:
     // The user's timing GetDurationParameters copies, as a list the track never changes
     // once handed out (null where the track does not hold it so).
     virtual std::shared_ptr<const std::vector<double>> SharedDurationParameters() { return nullptr; }
+    // Whether `timing` is, bit for bit, `defaults`, where the two are the lists the track
+    // holds (as HeldDurationParameters and SharedDurationParameters give them) and it can
+    // tell without comparing them whole; false where it cannot.
+    virtual bool KnowsTimingIsDefaults(const std::vector<double>& /*defaults*/, const std::vector<double>& /*timing*/,
+                                       bool& /*same*/) {
+        return false;
+    }
     virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;
     virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
     // What one edit's timing record leaves to the next edit's; null where the track keeps

@@ -154,7 +154,7 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
 
     // Timing the user never changed is its defaults: the same bits give the same ticks, so
     // no value is offset from its default.
-    unadjusted = SameBitRuns::Same(defaults, saved);
+    if (!track.KnowsTimingIsDefaults(defaults, saved, unadjusted)) unadjusted = SameBitRuns::Same(defaults, saved);
     if (!unadjusted) {
         offsets = TakeValues(kept);
         std::vector<double> ownDefaultTicks;

@@ -107,6 +107,14 @@ void KeptSpacing::Forget() {
     handedOut.reset();
     lastSpaced.clear();
     reaches.clear();
+    asDefaults = AsDefaults::kUnknown;
+}
+
+bool KeptSpacing::SameAsDefaults() {
+    if (!held || handedOut == nullptr) return false;
+    if (asDefaults == AsDefaults::kUnknown)
+        asDefaults = SameBitRuns::Same(*handedOut, keptDefaults) ? AsDefaults::kSame : AsDefaults::kDiffer;
+    return asDefaults == AsDefaults::kSame;
 }
 
 bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
@@ -132,6 +140,7 @@ bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vecto
     handedOut = std::make_shared<std::vector<double>>(lastSpaced);
     timing = handedOut;
     held = true;
+    asDefaults = AsDefaults::kUnknown;
     return true;
 }
 
@@ -223,6 +232,16 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
                                  last.begin() + first, [](double a, double b) { return SameBitRuns::Same(a, b); });
     if (!asLast) handedOut = std::make_shared<std::vector<double>>(lastSpaced);
     timing = handedOut;
+    // Before the walked span the spacing and the defaults are the last ones; from its end on
+    // both are the last ones moved along by the shift. Where the last spacing was the
+    // defaults, only the walked span can make this one differ from them.
+    if (asDefaults == AsDefaults::kSame)
+        asDefaults = std::equal(lastSpaced.begin() + first, lastSpaced.begin() + static_cast<std::ptrdiff_t>(end),
+                                defaults.begin() + first, [](double a, double b) { return SameBitRuns::Same(a, b); })
+                         ? AsDefaults::kSame
+                         : AsDefaults::kDiffer;
+    else
+        asDefaults = AsDefaults::kUnknown;
     return true;
 }
 

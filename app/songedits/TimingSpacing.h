@@ -34,6 +34,14 @@ public:
     bool Space(const std::vector<double>& values, const std::vector<double>& defaults,
                std::shared_ptr<std::vector<double>>& timing);
     void Forget();
+    // Whether `list` is the last spacing handed out, while it is held for the next.
+    bool HandedOut(const std::shared_ptr<std::vector<double>>& list) const {
+        return held && handedOut != nullptr && handedOut == list;
+    }
+    // Whether the last spacing handed out is, bit for bit, the defaults it was spaced
+    // against. Only asked while HandedOut holds for it. Followed along the spacings from
+    // the last whole comparison, where only the span a spacing walked may have changed it.
+    bool SameAsDefaults();
 
     // Where the walk back of a spacing changed values already passed: from `lowest` on,
     // while the walk had reached `furthest`.
@@ -58,6 +66,8 @@ private:
     std::vector<double> lastSpaced;
     // In the order the walk reached them.
     std::vector<Reach> reaches;
+    enum class AsDefaults { kUnknown, kSame, kDiffer };
+    AsDefaults asDefaults = AsDefaults::kUnknown;
 };
 
 }  // namespace cantelo

@@ -201,6 +201,8 @@ public:
     void GetDurationParameters(std::vector<double>& out, bool defaults) override;
     const std::vector<double>* HeldDurationParameters(bool defaults) override;
     std::shared_ptr<const std::vector<double>> SharedDurationParameters() override;
+    bool KnowsTimingIsDefaults(const std::vector<double>& defaults, const std::vector<double>& timing,
+                               bool& same) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeReading.phonemes; }
     const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeReading.phonemes; }
     uint64_t DurationLabelsRevision() const override { return phonemeLabelsRevision; }

@@ -46,6 +46,14 @@ std::shared_ptr<const std::vector<double>> NWSingerWrapper::SharedDurationParame
     return timings.Share();
 }
 
+bool NWSingerWrapper::KnowsTimingIsDefaults(const std::vector<double>& defaults, const std::vector<double>& timing,
+                                            bool& same) {
+    if (!timings.HasDefaults() || &defaults != &timings.GetDefaults() || &timing != &timings.GetCurrent())
+        return false;
+    same = timings.CurrentIsDefaults();
+    return true;
+}
+
 bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& values) {
     return ApplyDurationParameters(values, false);
 }

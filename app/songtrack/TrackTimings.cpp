@@ -16,6 +16,7 @@ TrackTimings::TrackTimings(ISingerEngine& engine, const juce::CriticalSection& t
 
 bool TrackTimings::ReadDefaults() {
     engineHoldsDefaults.store(false);
+    currentSpaced = false;
     const EngineCallLock scopedLock(lock, !singer.IsStagedForCaller());
     if (singer.UnsetParameter(kTimingKind) != 0) return false;
     if (singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) != 0) return false;
@@ -28,6 +29,7 @@ void TrackTimings::Get(std::vector<double>& out, bool defaultsWanted) {
 }
 
 std::vector<double>& TrackTimings::Writable(bool keepValues) {
+    currentSpaced = false;
     if (current.use_count() > 1)
         current =
             keepValues ? std::make_shared<std::vector<double>>(*current) : std::make_shared<std::vector<double>>();
@@ -63,9 +65,11 @@ bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefo
         // The kept spacing holds the list it hands out as well, so the track never writes
         // it in place: a spacing that comes out as the last one shares that list.
         std::shared_ptr<std::vector<double>> spaced;
+        currentSpaced = false;
         const bool done = spacing.Space(values, defaults, spaced);
         current = std::move(spaced);
         if (!done) return false;
+        currentSpaced = true;
     } else {
         std::vector<double>& timing = Writable(false);
         timing = values;
@@ -73,12 +77,18 @@ bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefo
     }
     // The defaults set over the engine's own timing would leave it singing what it sings:
     // the engine is spared the whole list and its comparison.
-    if (engineHoldsDefaults && SameBitRuns::Same(*current, defaults)) return true;
+    if (engineHoldsDefaults && CurrentIsDefaults()) return true;
     engineHoldsDefaults.store(false);
     return singer.SetParameter(kTimingKind, *current) == 0;
 }
 
+bool TrackTimings::CurrentIsDefaults() {
+    if (currentSpaced && spacing.HandedOut(current)) return spacing.SameAsDefaults();
+    return SameBitRuns::Same(*current, defaults);
+}
+
 void TrackTimings::KeepSpacing(bool keep) {
+    currentSpaced = false;
     keepsSpacing = keep;
     spacing.Forget();
 }
@@ -90,6 +100,7 @@ void TrackTimings::KeepEngineDefaults(bool keep) {
 
 void TrackTimings::Clear() {
     engineHoldsDefaults.store(false);
+    currentSpaced = false;
     defaults.clear();
     Writable(false).clear();
 }

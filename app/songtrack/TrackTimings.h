@@ -30,6 +30,9 @@ public:
     std::shared_ptr<const std::vector<double>> Share();
     const std::vector<double>& GetDefaults() const { return defaults; }
     const std::vector<double>& GetCurrent() const { return *current; }
+    // Whether the user's timing is, bit for bit, the defaults (as Held holds both): known
+    // from the spacing that made it where it can be, else compared.
+    bool CurrentIsDefaults();
     // A saved track's timing, kept as differences from the defaults, becomes the user's.
     void DecodeSaved(const juce::ValueTree& timing);
     // The user's timing into the engine, snapped to and spaced against the defaults
@@ -58,6 +61,9 @@ private:
     std::shared_ptr<std::vector<double>> current = std::make_shared<std::vector<double>>();
     bool keepsSpacing = true;
     KeptSpacing spacing;
+    // The user's timing is the spacing's last list, spaced against the defaults as they
+    // stand: until either is written again.
+    bool currentSpaced = false;
     bool keepsEngineDefaults = true;
     // Forgotten by the track's own forgetting of the song's length, which may come from
     // another thread.

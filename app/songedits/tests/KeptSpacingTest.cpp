@@ -25,6 +25,8 @@ public:
         if (index < kept.lastSpaced.size()) kept.lastSpaced[kept.lastSpaced.size() - 1 - index] += 0.001;
     }
     static size_t Reaches(const KeptSpacing& kept) { return kept.reaches.size(); }
+    // Takes the last spacing for the defaults' own without comparing them.
+    static void TakeAsDefaults(KeptSpacing& kept) { kept.asDefaults = KeptSpacing::AsDefaults::kSame; }
 };
 
 namespace {
@@ -140,16 +142,24 @@ struct SpacingRun {
     int handedAgain = 0;
     // Steps after which the kept spacing held walks back.
     int pushedBack = 0;
+    // Steps whose spacing the kept spacing took for the defaults, or not, wrongly; and
+    // rightly took for them.
+    int misjudgedAsDefaults = 0;
+    int asDefaults = 0;
 };
 
 // Runs `steps` edits of one random song through a kept spacing and the whole spacing.
 // `spoil` may spoil the kept spacing before each step.
+// With `unadjusted`, most steps space the defaults themselves or values within the snap of
+// them (as a song whose timing the user never moved), and whether the spacing is the
+// defaults is asked on some steps only, so that it is followed over steps not asked too.
 template <typename Spoil>
-SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil) {
+SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = false) {
     std::mt19937 random(seed);
     SpacingPair pair;
     pair.defaults = DrawDefaults(random, 60);
     pair.values = DrawValues(random, pair.defaults);
+    std::uniform_int_distribution<int> roll(0, 9);
     KeptSpacing kept;
     SpacingRun run;
     // The lists handed out over the last steps, with what each held when handed out.
@@ -161,6 +171,13 @@ SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil) {
     std::vector<Handed> handed;
     for (int step = 0; step < steps; ++step) {
         EditPair(random, pair);
+        if (unadjusted) {
+            const int r = roll(random);
+            if (r < 7) pair.values = pair.defaults;
+            // One value moved within the snap (spaced back onto its default) or past it.
+            if (r < 3 && !pair.values.empty())
+                pair.values[static_cast<size_t>(random()) % pair.values.size()] += r == 0 ? 0.003 : 0.02;
+        }
         spoil(kept, step);
         std::vector<double> whole = pair.values;
         std::shared_ptr<std::vector<double>> spaced;
@@ -178,6 +195,11 @@ SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil) {
             if (handed.size() > kWatched) handed.erase(handed.begin());
         }
         if (KeptSpacingProbe::Reaches(kept) > 0) ++run.pushedBack;
+        if (keptDone && kept.HandedOut(spaced) && (!unadjusted || roll(random) < 7)) {
+            const bool same = kept.SameAsDefaults();
+            if (same != SameBits(*spaced, pair.defaults)) ++run.misjudgedAsDefaults;
+            if (same) ++run.asDefaults;
+        }
         // Defaults that ran backwards are mended, as the next analysis gives new ones.
         if (!wholeDone) {
             for (size_t i = 1; i < pair.defaults.size(); ++i)
@@ -200,6 +222,28 @@ TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoes) {
         // defaults) hand the last list out again.
         EXPECT_GT(run.handedAgain, 20) << "seed " << seed;
     }
+}
+
+TEST(KeptSpacing, TellsWhetherItsSpacingIsTheDefaultsAsAComparisonDoes) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        const SpacingRun run = RunEdits(seed, 300, [](KeptSpacing&, int) {}, true);
+        EXPECT_EQ(run.differing, 0) << "seed " << seed;
+        EXPECT_EQ(run.misjudgedAsDefaults, 0) << "seed " << seed;
+        // Both answers are given often.
+        EXPECT_GT(run.asDefaults, 40) << "seed " << seed;
+        EXPECT_LT(run.asDefaults, 250) << "seed " << seed;
+    }
+    // A spacing taken for the defaults when it is not is seen.
+    int misjudged = 0;
+    for (const unsigned seed : {1u, 2u, 3u})
+        misjudged += RunEdits(
+                         seed, 300,
+                         [](KeptSpacing& kept, int step) {
+                             if (step % 5 == 0) KeptSpacingProbe::TakeAsDefaults(kept);
+                         },
+                         true)
+                         .misjudgedAsDefaults;
+    EXPECT_GT(misjudged, 0);
 }
 
 TEST(KeptSpacing, ASpoiledKeptSpacingShowsInTheComparison) {
