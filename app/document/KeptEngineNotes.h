@@ -9,6 +9,7 @@
 
 #include "app/document/ChangedNotes.h"
 #include "app/document/EngineWritePoint.h"
+#include "app/document/MarkCursors.h"
 
 namespace cantelo {
 
@@ -49,6 +50,8 @@ public:
     bool HadNotePhonemes() const { return ownPhonemeNotes > 0; }
     // How many notes the last write that kept them converted afresh.
     size_t LastConversions() const { return lastConversions; }
+    // Where the walk of the last write stood before each note and at the end.
+    const std::vector<EngineWritePoint>& WalkPoints() const { return points; }
 
 private:
     friend class Score;
@@ -58,8 +61,22 @@ private:
     // the marks it wrote.
     void KeepWalk(const Score& score, std::vector<EngineWritePoint> walkPoints, size_t events);
     // Whether a write of the changed notes can resume from the kept walk: it was of these
-    // notes and marks, and the changed notes are known one by one.
+    // notes, and the changed notes are known one by one.
     bool CanResume(const Score& score) const;
+    // How the key, tempo and dynamics marks differ from those the kept walk wrote. Those
+    // before the first clock that differs and after the last are the same marks; false
+    // where a changed write cannot tell (other time signatures, marks out of clock order).
+    struct MarkChange {
+        bool differs = false;
+        int64_t first = 0;
+        int64_t last = 0;
+        // Marks now less marks then, per track, in the order of the cursors' fields.
+        MarkCursors added;
+        // Mark clocks then after last.
+        size_t clocksAfter = 0;
+    };
+    bool CompareMarks(const Score& score, MarkChange& change) const;
+    void KeepMarks(const Score& score);
     // The kept conversion of the note now at index of count notes, or null. No two notes
     // find the same one: each kept conversion is of one note of the tree.
     const Converted* Find(int index, int count, const juce::ValueTree& note) const;
@@ -81,6 +98,8 @@ private:
     size_t eventCount = 0;
     // Copies of the key, tempo, time-signature and dynamics tracks the walk wrote.
     juce::ValueTree marks[4];
+    // The score's end clock then: the closing rests follow it.
+    int endClock = 0;
 };
 
 }  // namespace cantelo

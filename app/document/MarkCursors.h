@@ -14,6 +14,12 @@ struct MarkCursors {
                dynamics == other.dynamics;
     }
     bool operator!=(const MarkCursors& other) const { return !(*this == other); }
+    void Add(const MarkCursors& by) {
+        tempo += by.tempo;
+        timeSignature += by.timeSignature;
+        key += by.key;
+        dynamics += by.dynamics;
+    }
 };
 
 }  // namespace cantelo

@@ -41,9 +41,12 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
         kept.Forget();
         return false;
     }
-    // With other marks (or no walk kept) the write is whole, but the notes convert as
-    // they did: the whole write takes the kept conversions of those that did not change.
+    // Without a walk kept, or with marks the span cannot follow, the write is whole, but
+    // the notes convert as they did: the whole write takes the kept conversions of those
+    // that did not change.
     if (!kept.CanResume(*this)) return false;
+    KeptEngineNotes::MarkChange marks;
+    if (!kept.CompareMarks(*this, marks)) return false;
     EngineScoreWalk walk(*this, span);
     if (!walk.HasMarks()) {
         kept.Forget();
@@ -80,17 +83,43 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
     ReplaceRange(kept.notes, prefix, changedThen, std::move(notes));
     kept.changes.Clear();
 
-    const size_t start = prefix > 0 ? prefix - 1 : 0;
-    const EngineWritePoint from = kept.points[start];
+    size_t start = prefix > 0 ? prefix - 1 : 0;
+    EngineWritePoint from = kept.points[start];
+    // Where marks changed, the walk resumes before the first changed mark's clock: up to
+    // a point whose written end lies before it, the last walk read only the marks before
+    // it, which are the same, and it had the same clocks ahead but for those that changed.
+    // It meets a kept point again only past the last changed mark, where the clocks ahead
+    // are the same ones and each track's cursor stands as many marks on as it gained.
+    const bool meets = !marks.differs || GetEndClock() == kept.endClock;
+    if (marks.differs) {
+        const auto ahead = std::partition_point(
+            kept.points.begin(), kept.points.begin() + static_cast<std::ptrdiff_t>(start) + 1,
+            [&](const EngineWritePoint& point) { return point.written < marks.first; });
+        const size_t before = static_cast<size_t>(ahead - kept.points.begin());
+        if (before <= start) start = before > 0 ? before - 1 : 0;
+        // The kept points before it have as many clocks more or fewer ahead as the marks.
+        const size_t clocksNow = walk.Here().marksLeft;
+        const size_t clocksThen = kept.points[0].marksLeft;
+        if (clocksNow != clocksThen)
+            for (size_t i = 0; i <= start; ++i)
+                kept.points[i].marksLeft = kept.points[i].marksLeft + clocksNow - clocksThen;
+        from = kept.points[start];
+    }
     walk.ResumeAt(from);
     std::vector<EngineWritePoint> points;
     size_t note = start;
     // The kept point the walk meets again: then's numbering; then itself is the end.
     size_t met = then;
+    // With no note changed, the walk may meet the kept one before any note after the
+    // marks it wrote again.
+    const size_t meetFrom = marks.differs && changedThen == 0 && changedNow == 0 ? start + 1 : prefix + changedNow;
     for (;; ++note) {
-        if (note >= prefix + changedNow && note < now) {
+        if (meets && note >= meetFrom && note < now) {
             const size_t keptNote = note - now + then;
-            if (walk.Here().GoesOnAs(kept.points[keptNote])) {
+            EngineWritePoint keptPoint = kept.points[keptNote];
+            keptPoint.cursors.Add(marks.added);
+            if ((!marks.differs || (keptNote > start && keptPoint.marksLeft <= marks.clocksAfter)) &&
+                walk.Here().GoesOnAs(keptPoint)) {
                 met = keptNote;
                 break;
             }
@@ -112,12 +141,18 @@ bool Score::WriteChangedNotesToEngineScore(nwsinger2::INWScore& span, const juce
     replaced.count = (met == then ? kept.eventCount : kept.points[met].events) - from.events;
     // Calls after the span move by what it added or took away.
     const size_t eventsAfter = kept.eventCount - replaced.count + written;
-    if (written != replaced.count) {
-        for (size_t i = met == then ? then + 1 : met; i <= then; ++i)
+    if (written != replaced.count || marks.differs) {
+        for (size_t i = met == then ? then + 1 : met; i <= then; ++i) {
             kept.points[i].events = kept.points[i].events - replaced.count + written;
+            kept.points[i].cursors.Add(marks.added);
+        }
     }
     ReplaceRange(kept.points, start, (met == then ? then + 1 : met) - start, std::move(points));
     kept.eventCount = eventsAfter;
+    if (marks.differs)
+        kept.KeepMarks(*this);
+    else
+        kept.endClock = GetEndClock();
     return true;
 }
 

@@ -258,7 +258,7 @@ nwsinger2::NWScore* NWSingerWrapper::WriteEngineScore(const juce::ValueTree& spe
             keptEngineNotes.Forget();
         }
         // Else the whole write below takes what the span write left kept: the conversions
-        // of the notes that did not change, when only the marks did.
+        // of the notes that did not change, when the time signatures changed, say.
     }
     keptEngineScore = std::make_unique<nwsinger2::NWScore>();
     if (score.WriteToEngineScore(*keptEngineScore, specialSymbols, true, false,

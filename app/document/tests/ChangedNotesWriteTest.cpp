@@ -48,12 +48,30 @@ enum SpanEdit {
     kLastNote,
     kAccent,
     kEmptySong,
+    kKey,
+    kDynamics,
+    kMarkGone,
+    kMarkChanged,
+    kTransposedRange,
     kEditKinds
 };
 
 // Which kind the write of the changed notes must leave to a whole write.
+bool ChangesMeasures(int kind) {
+    return kind == kTimeSignature;
+}
+
 bool ChangesMarks(int kind) {
-    return kind == kTempo || kind == kTimeSignature;
+    return kind == kTempo || kind == kKey || kind == kDynamics || kind == kMarkGone || kind == kMarkChanged ||
+           kind == kTransposedRange;
+}
+
+EventTrack& MarkTrackOf(Score& score, int which) {
+    switch (which % 3) {
+        case 0: return *score.keyTrack;
+        case 1: return *score.tempoTrack;
+        default: return score.dynamicsTrack;
+    }
 }
 
 void MakeSpanEdit(Score& score, juce::UndoManager& undo, int kind, juce::Random& random) {
@@ -111,15 +129,66 @@ void MakeSpanEdit(Score& score, juce::UndoManager& undo, int kind, juce::Random&
             if (random.nextInt(8) == 0)
                 while (notes.GetNumEvents() > 0) notes.Remove(notes.GetNumEvents() - 1, &undo);
             break;
+        case kKey:
+            // At a note's start, inside a note or past the last one.
+            score.keyTrack->Add(KeyTrack::MakeEvent(120 * random.nextInt(420), random.nextInt(2), random.nextInt(7) - 3),
+                                &undo);
+            break;
+        case kDynamics:
+            score.dynamicsTrack.Add(DynamicsTrack::MakeEvent(240 * random.nextInt(200), random.nextInt(8)), &undo);
+            break;
+        case kMarkGone: {
+            EventTrack& track = MarkTrackOf(score, random.nextInt(3));
+            if (track.GetNumEvents() > 0) track.Remove(random.nextInt(track.GetNumEvents()), &undo);
+            break;
+        }
+        case kMarkChanged: {
+            EventTrack& track = MarkTrackOf(score, random.nextInt(3));
+            if (track.GetNumEvents() == 0) break;
+            const int index = random.nextInt(track.GetNumEvents());
+            juce::ValueTree mark = track.GetEvent(index).createCopy();
+            if (mark.hasProperty(ScoreIds::Fifths)) mark.setProperty(ScoreIds::Fifths, random.nextInt(7) - 3, nullptr);
+            if (mark.hasProperty(ScoreIds::Tempo)) mark.setProperty(ScoreIds::Tempo, 60.0 + random.nextInt(120), nullptr);
+            if (mark.hasProperty(ScoreIds::Value)) mark.setProperty(ScoreIds::Value, random.nextInt(8), nullptr);
+            track.Replace(index, mark, &undo);
+            break;
+        }
+        case kTransposedRange: {
+            // A few notes raised, with a key at their first and the old key again after the
+            // last, as a moved selection leaves them.
+            if (count == 0) break;
+            const int last = juce::jmin(count - 1, pick + random.nextInt(6));
+            const int from = notes.GetEvent(pick)[ScoreIds::Clock];
+            const int to = notes.GetEvent(last)[ScoreIds::Clock];
+            std::vector<int> indices;
+            std::vector<juce::ValueTree> raised;
+            for (int i = pick; i <= last; ++i) {
+                juce::ValueTree copy = notes.GetEvent(i);
+                copy.setProperty(ScoreIds::PitchOctave, 3 + random.nextInt(3), nullptr);
+                indices.push_back(i);
+                raised.push_back(copy);
+            }
+            notes.ReplaceMany(indices, raised, &undo);
+            score.keyTrack->Add(KeyTrack::MakeEvent(from, 0, random.nextInt(7) - 3), &undo);
+            score.keyTrack->Add(KeyTrack::MakeEvent(to + 240, 0, random.nextInt(7) - 3), &undo);
+            break;
+        }
         default: break;
     }
+}
+
+bool SamePoints(const std::vector<EngineWritePoint>& kept, const std::vector<EngineWritePoint>& whole) {
+    if (kept.size() != whole.size()) return false;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].events != whole[i].events || !kept[i].GoesOnAs(whole[i])) return false;
+    return true;
 }
 
 struct SpanRun {
     int spans = 0;
     int wholes = 0;
-    int wholeAfterMarks = 0;
-    int markEdits = 0;
+    int measureEdits = 0;
+    int markSpans = 0;
     bool same = true;
 };
 
@@ -129,6 +198,8 @@ SpanRun RunSpanEdits(int seed, int steps) {
     juce::UndoManager undo;
     // Tempo changes inside notes split them into tied pieces.
     score.tempoTrack->Add(TempoTrack::MakeEvent(480 * 7 + 240, 90.0), nullptr);
+    score.keyTrack->Add(KeyTrack::MakeEvent(480 * 12, 0, 2), nullptr);
+    score.dynamicsTrack.Add(DynamicsTrack::MakeEvent(480 * 20 + 120, 3), nullptr);
     for (int n = 0; n < 40; ++n) score.noteTrack.Add(SpanNote(480 * n + 120 * (n % 3), 480, n), nullptr);
     const juce::ValueTree symbols("SpecialSymbol");
 
@@ -146,17 +217,22 @@ SpanRun RunSpanEdits(int seed, int steps) {
         const bool spanWritten = score.WriteChangedNotesToEngineScore(span, symbols, true, false, kept, replaced);
         if (spanWritten && engine->ReplaceEvents(replaced.first, replaced.count, span) == 0) {
             ++run.spans;
+            if (ChangesMarks(kind)) ++run.markSpans;
         } else {
             ++run.wholes;
             if (spanWritten) kept.Forget();
             engine = std::make_unique<nwsinger2::NWScore>();
             EXPECT_TRUE(score.WriteToEngineScore(*engine, symbols, true, false, &kept));
         }
-        if (ChangesMarks(kind)) ++run.markEdits;
+        if (ChangesMeasures(kind)) ++run.measureEdits;
         nwsinger2::NWScore whole;
         EXPECT_TRUE(score.WriteToEngineScore(whole, symbols, true, false));
+        // The points kept for the next write are those a whole write passes.
+        KeptEngineNotes fresh(score.noteTrack.tree);
+        nwsinger2::NWScore again;
+        EXPECT_TRUE(score.WriteToEngineScore(again, symbols, true, false, &fresh));
         if (SpanTexts(*engine) != SpanTexts(whole) || engine->GetEventCount() != whole.GetEventCount() ||
-            kept.HadNotePhonemes() != score.HasNotePhonemes()) {
+            kept.HadNotePhonemes() != score.HasNotePhonemes() || !SamePoints(kept.WalkPoints(), fresh.WalkPoints())) {
             ADD_FAILURE() << "seed " << seed << " step " << step << " edit " << kind;
             run.same = false;
             break;
@@ -168,16 +244,17 @@ SpanRun RunSpanEdits(int seed, int steps) {
 }  // namespace
 
 TEST(ChangedNotesWrite, EditAfterEditTheKeptEngineScoreHoldsWhatAWholeWriteGives) {
-    for (int seed = 1; seed <= 8; ++seed) {
-        const SpanRun run = RunSpanEdits(seed, 150);
+    for (int seed = 1; seed <= 12; ++seed) {
+        const SpanRun run = RunSpanEdits(seed, 250);
         EXPECT_TRUE(run.same) << "seed " << seed;
-        // Most edits change notes alone and go as spans.
-        EXPECT_GT(run.spans, 3 * (run.wholes - run.markEdits)) << "seed " << seed;
-        EXPECT_GT(run.markEdits, 0) << "seed " << seed;
+        // Most edits, marks' among them, go as spans; time signatures write whole.
+        EXPECT_GT(run.spans, 3 * (run.wholes - run.measureEdits)) << "seed " << seed;
+        EXPECT_GT(run.measureEdits, 0) << "seed " << seed;
+        EXPECT_GT(run.markSpans, 20) << "seed " << seed;
     }
 }
 
-TEST(ChangedNotesWrite, MarkEditsLoadsAndOtherOptionsTakeTheWholeWrite) {
+TEST(ChangedNotesWrite, MeasureEditsLoadsAndOtherOptionsTakeTheWholeWrite) {
     Score score(nullptr, nullptr, nullptr);
     for (int n = 0; n < 6; ++n) score.noteTrack.Add(SpanNote(480 * n, 480, n), nullptr);
     const juce::ValueTree symbols("SpecialSymbol");
@@ -196,7 +273,11 @@ TEST(ChangedNotesWrite, MarkEditsLoadsAndOtherOptionsTakeTheWholeWrite) {
         bool span;
     } cases[] = {
         {"a lyric", [&] { score.noteTrack.tree.getChild(2).setProperty(ScoreIds::Lyric, "ta", nullptr); }, true, true},
-        {"a tempo", [&] { score.tempoTrack->Add(TempoTrack::MakeEvent(960, 100.0), nullptr); }, true, false},
+        {"a tempo", [&] { score.tempoTrack->Add(TempoTrack::MakeEvent(960, 100.0), nullptr); }, true, true},
+        {"a key", [&] { score.keyTrack->Add(KeyTrack::MakeEvent(1440, 0, 3), nullptr); }, true, true},
+        {"that key gone", [&] { score.keyTrack->Remove(score.keyTrack->GetNumEvents() - 1, nullptr); }, true, true},
+        {"a time signature",
+         [&] { score.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 3, 4), nullptr); }, true, false},
         {"other options", [] {}, false, false},
         {"more notes than are counted one by one",
          [&] {
@@ -222,20 +303,22 @@ TEST(ChangedNotesWrite, MarkEditsLoadsAndOtherOptionsTakeTheWholeWrite) {
 
 namespace cantelo {
 
-// A mark edit makes the write whole, but the notes convert as they did: the whole write
-// converts again only the notes changed since the last write (none with marks alone) and
-// writes what a whole write without anything kept writes. Other write options keep
-// nothing.
-TEST(ChangedNotesWrite, AWholeWriteAfterAMarkEditConvertsAgainOnlyTheNotesThatChanged) {
+// A time signature edit makes the write whole, but the notes convert as they did: the
+// whole write converts again only the notes changed since the last write (none with
+// marks alone) and writes what a whole write without anything kept writes. Other write
+// options keep nothing.
+TEST(ChangedNotesWrite, AWholeWriteAfterAMeasureEditConvertsAgainOnlyTheNotesThatChanged) {
     const struct {
         const char* what;
         std::function<void(Score&)> change;
         bool halfWidth;
         size_t conversions;
     } cases[] = {
-        {"a tempo", [](Score& s) { s.tempoTrack->Add(TempoTrack::MakeEvent(960, 100.0), nullptr); }, true, 0},
-        {"a tempo and two lyrics",
+        {"a time signature",
+         [](Score& s) { s.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 2, 4), nullptr); }, true, 0},
+        {"a time signature, a tempo and two lyrics",
          [](Score& s) {
+             s.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 6, 8), nullptr);
              s.tempoTrack->Add(TempoTrack::MakeEvent(4800, 70.0), nullptr);
              for (int n : {3, 30}) s.noteTrack.tree.getChild(n).setProperty(ScoreIds::Lyric, "ra", nullptr);
          },
@@ -246,14 +329,17 @@ TEST(ChangedNotesWrite, AWholeWriteAfterAMarkEditConvertsAgainOnlyTheNotesThatCh
              s.noteTrack.Add(SpanNote(480 * 45, 480, 2), nullptr);
          },
          true, 1},
-        {"a tempo and a note taken out",
+        {"a time signature and a note taken out",
          [](Score& s) {
-             s.tempoTrack->Add(TempoTrack::MakeEvent(1920, 150.0), nullptr);
+             s.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 5, 4), nullptr);
              s.noteTrack.Remove(10, nullptr);
          },
          true, 0},
         {"a tempo and other options", [](Score& s) { s.tempoTrack->Add(TempoTrack::MakeEvent(960, 100.0), nullptr); },
          false, 40},
+        {"a time signature and other options",
+         [](Score& s) { s.timeSignatureTrack->Replace(0, TimeSignatureTrack::MakeEvent(0, 2, 4), nullptr); }, false,
+         40},
     };
     const juce::ValueTree symbols("SpecialSymbol");
     for (const auto& c : cases) {
@@ -273,6 +359,73 @@ TEST(ChangedNotesWrite, AWholeWriteAfterAMarkEditConvertsAgainOnlyTheNotesThatCh
         nwsinger2::NWScore whole;
         ASSERT_TRUE(score.WriteToEngineScore(whole, symbols, c.halfWidth, false)) << c.what;
         EXPECT_EQ(SpanTexts(keptWhole), SpanTexts(whole)) << c.what;
+    }
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+// Mark edits go as spans that end where the whole write goes on as the last one did:
+// the end rests follow the score's end, which a mark past the last note sets even under
+// a longer note.
+TEST(ChangedNotesWrite, MarkEditsWriteSpansThatEndWhereTheWholeWriteGoesOnAlike) {
+    const struct {
+        const char* what;
+        std::function<void(Score&)> change;
+        // At most this many calls replaced; 0 for no bound.
+        size_t most;
+    } cases[] = {
+        {"the key at the start", [](Score& s) { s.keyTrack->Replace(0, KeyTrack::MakeEvent(0, 0, 2), nullptr); }, 5},
+        {"a key inside a note", [](Score& s) { s.keyTrack->Add(KeyTrack::MakeEvent(480 * 5 + 240, 0, 1), nullptr); },
+         4},
+        {"a dynamics mark gone and a lyric",
+         [](Score& s) {
+             s.dynamicsTrack.Remove(s.dynamicsTrack.GetNumEvents() - 1, nullptr);
+             s.noteTrack.tree.getChild(12).setProperty(ScoreIds::Lyric, "ra", nullptr);
+         },
+         6},
+        {"two keys around raised notes",
+         [](Score& s) {
+             for (int n = 20; n < 24; ++n) s.noteTrack.tree.getChild(n).setProperty(ScoreIds::PitchOctave, 5, nullptr);
+             s.keyTrack->Add(KeyTrack::MakeEvent(480 * 20, 0, 1), nullptr);
+             s.keyTrack->Add(KeyTrack::MakeEvent(480 * 24, 0, 0), nullptr);
+         },
+         9},
+        {"the last key, past the last note, under a longer one, gone",
+         [](Score& s) { s.keyTrack->Remove(s.keyTrack->GetNumEvents() - 1, nullptr); }, 0},
+        {"a key past the last note, under a longer one, with a lyric before it",
+         [](Score& s) {
+             s.keyTrack->Add(KeyTrack::MakeEvent(480 * 40 + 2000, 0, 4), nullptr);
+             s.noteTrack.tree.getChild(2).setProperty(ScoreIds::Lyric, "na", nullptr);
+         },
+         0},
+    };
+    const juce::ValueTree symbols("SpecialSymbol");
+    for (const auto& c : cases) {
+        Score score(nullptr, nullptr, nullptr);
+        for (int n = 0; n < 40; ++n) score.noteTrack.Add(SpanNote(480 * n, 480, n), nullptr);
+        // A long note over the last one, which ends first, and a key inside the long one
+        // past the last note's end, in another measure.
+        score.noteTrack.tree.getChild(38).setProperty(ScoreIds::Duration, 4000, nullptr);
+        score.keyTrack->Add(KeyTrack::MakeEvent(480 * 40 + 1500, 0, 3), nullptr);
+        score.dynamicsTrack.Add(DynamicsTrack::MakeEvent(480 * 10, 5), nullptr);
+        KeptEngineNotes kept(score.noteTrack.tree);
+        nwsinger2::NWScore engine;
+        ASSERT_TRUE(score.WriteToEngineScore(engine, symbols, true, false, &kept)) << c.what;
+        c.change(score);
+        nwsinger2::NWScore span;
+        EngineSpan replaced;
+        ASSERT_TRUE(score.WriteChangedNotesToEngineScore(span, symbols, true, false, kept, replaced)) << c.what;
+        ASSERT_EQ(engine.ReplaceEvents(replaced.first, replaced.count, span), 0) << c.what;
+        if (c.most > 0) EXPECT_LE(replaced.count, c.most) << c.what;
+        nwsinger2::NWScore whole;
+        ASSERT_TRUE(score.WriteToEngineScore(whole, symbols, true, false)) << c.what;
+        EXPECT_EQ(SpanTexts(engine), SpanTexts(whole)) << c.what;
+        KeptEngineNotes fresh(score.noteTrack.tree);
+        nwsinger2::NWScore again;
+        ASSERT_TRUE(score.WriteToEngineScore(again, symbols, true, false, &fresh)) << c.what;
+        EXPECT_TRUE(SamePoints(kept.WalkPoints(), fresh.WalkPoints())) << c.what;
     }
 }
 
