@@ -124,6 +124,9 @@ public:
         int analyses = 0;
     };
     EngineSyncCounts GetEngineSyncCounts() const { return syncCounts; }
+    // The engine score the next write of the changed notes goes into, while edit state
+    // is kept; else null.
+    const nwsinger2::NWScore* GetKeptEngineScore() const { return keptEngineScore.get(); }
 
     uint64_t GetLengthInSamples();
     // The length when the engine's timing has been read since the last edit, without

@@ -146,15 +146,47 @@ std::vector<std::string> TextsOf(const nwsinger2::NWScore& score) {
 
 // Notes changed, taken out and added as the app's edits leave them: a note added
 // through the track, clocks and lengths, texts, numbers and flags written on a note.
+// A mark added or gone through its track, or moved or given another value behind the
+// track's back.
+void EditMarks(FuzzedDataProvider& input, Score& score) {
+    EventTrack* const tracks[] = {score.keyTrack, score.tempoTrack, &score.dynamicsTrack, score.timeSignatureTrack};
+    EventTrack& track = *tracks[input.ConsumeIntegralInRange<size_t>(0, std::size(tracks) - 1)];
+    const int marks = track.tree.getNumChildren();
+    if (marks == 0) return;
+    const int at = input.ConsumeIntegralInRange(0, marks - 1);
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+        case 0: track.Remove(at, nullptr); break;
+        case 1: {
+            juce::ValueTree mark = track.tree.getChild(at).createCopy();
+            mark.setProperty(ScoreIds::Clock, ConsumeBiased(input, 0, 8000), nullptr);
+            track.Add(mark, nullptr);
+            break;
+        }
+        case 2: track.tree.getChild(at).setProperty(ScoreIds::Clock, ConsumeBiased(input, -2, 8000), nullptr); break;
+        default: {
+            const juce::Identifier& name =
+                Pick(input, {&ScoreIds::Fifths, &ScoreIds::Mode, &ScoreIds::Tempo, &ScoreIds::Value});
+            if (name == ScoreIds::Tempo)
+                track.tree.getChild(at).setProperty(name, input.ConsumeFloatingPointInRange(20.0, 300.0), nullptr);
+            else
+                track.tree.getChild(at).setProperty(name, input.ConsumeIntegralInRange(-8, 12), nullptr);
+            break;
+        }
+    }
+}
+
 void EditNotes(FuzzedDataProvider& input, Score& score) {
     juce::ValueTree& notes = score.noteTrack.tree;
     const int edits = input.ConsumeIntegralInRange(0, 8);
     for (int e = 0; e < edits && input.remaining_bytes() > 0; ++e) {
         const int count = notes.getNumChildren();
         const int at = count > 0 ? input.ConsumeIntegralInRange(0, count - 1) : 0;
-        switch (input.ConsumeIntegralInRange(0, 3)) {
+        switch (input.ConsumeIntegralInRange(0, 4)) {
             case 0:
                 if (count > 0) notes.removeChild(at, nullptr);
+                break;
+            case 4:
+                EditMarks(input, score);
                 break;
             case 1: {
                 const char* const lyrics[] = {"a", "-a", "ka[k,a]", "", "-"};

@@ -12,7 +12,10 @@
 #include "app/document/KeyTrack.h"
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
+#include "app/document/tests/RecordingEngineScore.h"
+#include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
+#include "engine/api/NWScore.h"
 
 namespace cantelo {
 
@@ -224,6 +227,17 @@ void ExpectSameEngineState(EditedSong& kept, EditedSong& whole, int step) {
     ASSERT_EQ(engineA.state.curves, engineB.state.curves) << "step " << step;
     ASSERT_TRUE(engineA.state == engineB.state) << "step " << step;
     ASSERT_EQ(engineA.parameterSets, engineB.parameterSets) << "step " << step;
+    // The engine score kept for the next edit holds, call for call, the song written whole.
+    if (const nwsinger2::NWScore* held = a.GetKeptEngineScore()) {
+        nwsinger2::NWScore written;
+        ASSERT_TRUE(a.GetScore().WriteToEngineScore(written, a.GetVoiceInformation().getChildWithName(SongTrackTreeIds::kSpecialSymbol),
+                                                    true, false))
+            << "step " << step;
+        RecordingEngineScore keptCalls, wholeCalls;
+        ASSERT_EQ(held->CopyTo(keptCalls), 0) << "step " << step;
+        ASSERT_EQ(written.CopyTo(wholeCalls), 0) << "step " << step;
+        ASSERT_EQ(keptCalls.texts, wholeCalls.texts) << "step " << step;
+    }
 }
 
 }  // namespace
