@@ -69,7 +69,7 @@ void AcousticFeaturePanel::StrokeCurve(juce::Graphics& g, const CurvePoints& poi
     const auto height = static_cast<float>(getHeight());
     if (DrawsColumns()) {
         FillCurveColumns(g, CurveColumns(points, thickness));
-        if (areaBelow != nullptr) TraceCurve(points, height, areaBelow);
+        if (areaBelow != nullptr) *areaBelow = TraceAreaBelow(points, height);
         return;
     }
     strokes.Stroke(g, TraceCurve(points, height, areaBelow), juce::PathStrokeType(thickness));

@@ -8,10 +8,15 @@
 
 namespace cantelo {
 
-juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaBelow) {
+namespace {
+
+// The line over the points and, with areaBelow, the area below it; without the line
+// (kLine false), the area alone, the same as with it.
+template <bool kLine>
+juce::Path Trace(const CurvePoints& points, float height, juce::Path* areaBelow) {
     juce::Path path, area;
     auto emit = [&](juce::Point<float> p) {
-        path.lineTo(p);
+        if (kLine) path.lineTo(p);
         if (areaBelow != nullptr) area.lineTo(p);
     };
     // Zoomed out, many frames share a pixel column: of those after the column's first
@@ -38,7 +43,7 @@ juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaB
     auto endRun = [&] {
         flush();
         if (runLength == 0) return;
-        if (runLength == 1) path.lineTo(latest.p.translated(2.0f, 0.0f));
+        if (kLine && runLength == 1) path.lineTo(latest.p.translated(2.0f, 0.0f));
         if (areaBelow != nullptr) {
             area.lineTo(runLength == 1 ? latest.p.x + 2.0f : latest.p.x, height);
             area.closeSubPath();
@@ -55,7 +60,7 @@ juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaB
         const Sample sample{{x, points.y[i]}, k};
         const auto sampleColumn = static_cast<int>(std::floor(x));
         if (runLength == 0) {
-            path.startNewSubPath(sample.p);
+            if (kLine) path.startNewSubPath(sample.p);
             if (areaBelow != nullptr) {
                 area.startNewSubPath(sample.p.x, height);
                 area.lineTo(sample.p);
@@ -79,6 +84,18 @@ juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaB
     endRun();
     if (areaBelow != nullptr) *areaBelow = std::move(area);
     return path;
+}
+
+}  // namespace
+
+juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaBelow) {
+    return Trace<true>(points, height, areaBelow);
+}
+
+juce::Path TraceAreaBelow(const CurvePoints& points, float height) {
+    juce::Path area;
+    Trace<false>(points, height, &area);
+    return area;
 }
 
 juce::RectangleList<float> CurveColumns(const CurvePoints& points, float thickness) {

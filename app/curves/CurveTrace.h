@@ -68,6 +68,10 @@ CurvePoints PlaceCurve(int first, int end, float width, double xOfFrameZero, dou
 // given height.
 juce::Path TraceCurve(const CurvePoints& points, float height, juce::Path* areaBelow);
 
+// The area TraceCurve gives through areaBelow, without making the line: for a curve
+// drawn as columns, which shades the area below it still.
+juce::Path TraceAreaBelow(const CurvePoints& points, float height);
+
 // The same curve as one-pixel columns, each spanning the values its frames reach and
 // joined to the column before: the cheap form for a view where many frames share a
 // column.

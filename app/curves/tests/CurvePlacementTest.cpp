@@ -110,5 +110,31 @@ TEST(CurvePlacement, TheAreaBelowEachRunReachesTheBottomAndALonePointIsADash) {
     EXPECT_TRUE(area.contains(31.0f, 39.0f));
 }
 
+// The area traced alone is the one traced with the line, point for point: random curves
+// with gaps and lone points, zoomed out and in, starting left of the panel or in it.
+TEST(CurvePlacement, TheAreaTracedAloneIsTheAreaTracedWithTheLine) {
+    juce::Random random(99);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const int count = 1 + random.nextInt(3000);
+        std::vector<double> values(static_cast<size_t>(count));
+        double value = 0.0;
+        for (auto& v : values) {
+            value += (random.nextDouble() - 0.5) * (random.nextInt(30) == 0 ? 20.0 : 1.0);
+            const int kind = random.nextInt(random.nextBool() ? 60 : 4);
+            v = kind == 0 ? NoEditValue : kind == 1 ? NoneValue : kind == 2 ? NotLoadedValue : value;
+        }
+        const double pixelsPerFrame = 0.02 + random.nextDouble() * (random.nextBool() ? 0.6 : 8.0);
+        const double x0 = -random.nextDouble() * 30.0;
+        const ValueScale scale{200.0, 3.0 + random.nextDouble() * 20.0, -2.0};
+        const CurvePoints points = PlaceCurve(
+            0, count, 1500.0f, x0, pixelsPerFrame, [&](int k) { return values[static_cast<size_t>(k)]; }, scale);
+        const float height = 100.0f + random.nextFloat() * 300.0f;
+        juce::Path withLine;
+        TraceCurve(points, height, &withLine);
+        EXPECT_TRUE(TraceAreaBelow(points, height) == withLine);
+    }
+}
+
 }  // namespace
 }  // namespace cantelo
