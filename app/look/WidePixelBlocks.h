@@ -12,8 +12,19 @@ namespace WidePixelBlocks {
 
 constexpr int kPixels = 8;  // pixels of one block
 
-// Whether this processor runs the functions below; asked once.
+// Whether this processor runs the functions below (asked once), and no NarrowBlocksOnly
+// is alive.
 bool WideBlocksAvailable();
+
+// While one is alive, the callers go four and one pixels at a time as on a processor
+// without wide vectors: so that both ways can be compared on one processor.
+class NarrowBlocksOnly {
+public:
+    NarrowBlocksOnly();
+    ~NarrowBlocksOnly();
+    NarrowBlocksOnly(const NarrowBlocksOnly&) = delete;
+    NarrowBlocksOnly& operator=(const NarrowBlocksOnly&) = delete;
+};
 
 // Blends one colour over the pixels, as PixelBlocks::BlendBlock does at an extra alpha of
 // 256, a block at a time; returns how many it blended (count less what is left over after

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/look/GradientAreaFill.h"
+#include "app/look/WidePixelBlocks.h"
 #include "app/look/tests/ImageProbe.h"
 
 namespace cantelo {
@@ -83,12 +85,11 @@ void PaintBeneath(Graphics& g, int width, int height) {
 // a clip made by the given steps.
 constexpr int kWidth = 240, kHeight = 130;
 
-Image PaintFill(bool ours, Image::PixelFormat format, float scale, const ColourGradient& gradient,
-                const std::function<void(Graphics&)>& clip,
-                const Path& area = AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight)),
-                const std::function<void(Graphics&)>& beneath = [](Graphics& g) {
-                    PaintBeneath(g, kWidth, kHeight);
-                }) {
+Image PaintFill(
+    bool ours, Image::PixelFormat format, float scale, const ColourGradient& gradient,
+    const std::function<void(Graphics&)>& clip,
+    const Path& area = AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight)),
+    const std::function<void(Graphics&)>& beneath = [](Graphics& g) { PaintBeneath(g, kWidth, kHeight); }) {
     Image image(format, roundToInt(kWidth * scale), roundToInt(kHeight * scale), true, SoftwareImageType());
     Graphics g(image);
     g.addTransform(AffineTransform::scale(scale));
@@ -114,6 +115,12 @@ int DifferingStoredPixels(const Image& a, const Image& b) {
                                      static_cast<size_t>(da.pixelStride)) != 0;
     return differing;
 }
+
+// The way a processor without wide vectors fills, beside this processor's own.
+constexpr struct {
+    const char* what;
+    bool narrow;
+} kBlockWays[] = {{"this processor's blocks", false}, {"four at a time", true}};
 
 }  // namespace
 
@@ -158,12 +165,17 @@ TEST(GradientAreaFill, FillsTheSamePixelsAsJuce) {
         {"slanted", slanted, Image::ARGB, 1.0f, strip},
         {"radial", radial, Image::ARGB, 2.0f, whole},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Image ours = PaintFill(true, c.format, c.scale, c.gradient, c.clip);
-        const Image juces = PaintFill(false, c.format, c.scale, c.gradient, c.clip);
-        EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
-        EXPECT_FALSE(ImageProbe::SameImages(ours, PaintFill(true, c.format, c.scale, clear, c.clip)));
+    for (const auto& way : kBlockWays) {
+        SCOPED_TRACE(way.what);
+        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrowOnly;
+        if (way.narrow) narrowOnly.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Image ours = PaintFill(true, c.format, c.scale, c.gradient, c.clip);
+            const Image juces = PaintFill(false, c.format, c.scale, c.gradient, c.clip);
+            EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
+            EXPECT_FALSE(ImageProbe::SameImages(ours, PaintFill(true, c.format, c.scale, clear, c.clip)));
+        }
     }
 }
 
@@ -185,7 +197,7 @@ TEST(GradientAreaFill, FillsTheAreaBelowAZoomedOutCurveWithJucesPixels) {
         std::function<void(Graphics&)> clip;
     };
     const Case cases[] = {
-        {"1x", down, 1.0f, whole},         {"2x", down, 2.0f, whole},           {"1.5x", down, 1.5f, whole},
+        {"1x", down, 1.0f, whole},           {"2x", down, 2.0f, whole},          {"1.5x", down, 1.5f, whole},
         {"3x, strong", strong, 3.0f, whole}, {"2x, a strip", down, 2.0f, strip}, {"1x, a hole", strong, 1.0f, holed},
     };
     Random random(9813);
@@ -225,25 +237,34 @@ TEST(GradientAreaFill, FillsOverMostlyTransparentPixelsWithJucesPixels) {
         {"1x, RGB, a strip", strong, Image::RGB, 1.0f, strip},
     };
     Random random(9814);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (int round = 0; round < 4; ++round) {
-            std::vector<std::pair<Colour, Rectangle<float>>> shapes;
-            for (int i = 0; i < 12; ++i)
-                shapes.emplace_back(Colour(static_cast<uint32>(random.nextInt())),
-                                    Rectangle<float>(random.nextFloat() * kWidth, random.nextFloat() * kHeight,
-                                                     0.3f + random.nextFloat() * 40.0f, 0.3f + random.nextFloat() * 9.0f));
-            const auto beneath = [&shapes](Graphics& g) {
-                for (const auto& [colour, r] : shapes) {
-                    g.setColour(colour);
-                    g.fillRect(r);
-                }
-            };
-            const Path area = round % 2 == 0
-                                  ? AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight))
-                                  : AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
-            const Image ours = PaintFill(true, c.format, c.scale, c.gradient, c.clip, area, beneath);
-            EXPECT_EQ(DifferingStoredPixels(ours, PaintFill(false, c.format, c.scale, c.gradient, c.clip, area, beneath)), 0);
+    for (const auto& way : kBlockWays) {
+        SCOPED_TRACE(way.what);
+        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrowOnly;
+        if (way.narrow) narrowOnly.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (int round = 0; round < 4; ++round) {
+                std::vector<std::pair<Colour, Rectangle<float>>> shapes;
+                for (int i = 0; i < 12; ++i)
+                    shapes.emplace_back(
+                        Colour(static_cast<uint32>(random.nextInt())),
+                        Rectangle<float>(random.nextFloat() * kWidth, random.nextFloat() * kHeight,
+                                         0.3f + random.nextFloat() * 40.0f, 0.3f + random.nextFloat() * 9.0f));
+                const auto beneath = [&shapes](Graphics& g) {
+                    for (const auto& [colour, r] : shapes) {
+                        g.setColour(colour);
+                        g.fillRect(r);
+                    }
+                };
+                const Path area =
+                    round % 2 == 0
+                        ? AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight))
+                        : AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
+                const Image ours = PaintFill(true, c.format, c.scale, c.gradient, c.clip, area, beneath);
+                EXPECT_EQ(
+                    DifferingStoredPixels(ours, PaintFill(false, c.format, c.scale, c.gradient, c.clip, area, beneath)),
+                    0);
+            }
         }
     }
 }

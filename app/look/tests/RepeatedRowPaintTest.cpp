@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/RepeatedRowPaint.h"
+#include "app/look/WidePixelBlocks.h"
 #include "app/look/tests/ImageProbe.h"
 
 #include <vector>
@@ -131,8 +132,8 @@ TEST(RepeatedRowPaint, AShapeBeneathAnywhereGivesTheStraightPaintsPixels) {
             for (const float x : xs) g.fillRect(x, top, 1.0f, height);
         };
         const int scale = 1 + round % 2;
-        const Rectangle<float> shape(random.nextFloat() * static_cast<float>(kAreaWidth), 20.0f + random.nextFloat() * 40.0f,
-                                     0.5f + random.nextFloat() * 3.0f, 2.0f);
+        const Rectangle<float> shape(random.nextFloat() * static_cast<float>(kAreaWidth),
+                                     20.0f + random.nextFloat() * 40.0f, 0.5f + random.nextFloat() * 3.0f, 2.0f);
         const auto paint = [&](bool repeat, bool& repeated) {
             Image image(Image::ARGB, 260 * scale, 120 * scale, true, SoftwareImageType());
             Graphics g(image);
@@ -145,9 +146,18 @@ TEST(RepeatedRowPaint, AShapeBeneathAnywhereGivesTheStraightPaintsPixels) {
             if (!repeated) paintLines(g, 0.0f, static_cast<float>(kAreaHeight));
             return image;
         };
-        bool repeated = false, straightRepeated = false;
+        bool repeated = false, narrowRepeated = false, straightRepeated = false;
         const Image tried = paint(true, repeated);
-        EXPECT_TRUE(ImageProbe::SameImages(tried, paint(false, straightRepeated)));
+        // As on a processor without wide vectors: the same choice and pixels.
+        Image narrowTried;
+        {
+            const WidePixelBlocks::NarrowBlocksOnly narrowOnly;
+            narrowTried = paint(true, narrowRepeated);
+        }
+        const Image straight = paint(false, straightRepeated);
+        EXPECT_TRUE(ImageProbe::SameImages(tried, straight));
+        EXPECT_TRUE(ImageProbe::SameImages(narrowTried, straight));
+        EXPECT_EQ(narrowRepeated, repeated);
         (repeated ? repeatedCount : leftCount) += 1;
     }
     EXPECT_GT(repeatedCount, 15);

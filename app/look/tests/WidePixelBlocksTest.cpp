@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "app/look/PixelBlocks.h"
+#include "app/look/WidePixelBlocks.h"
+
+namespace cantelo {
+
+namespace {
+
+// A premultiplied pixel: often wholly transparent or opaque, else any alpha with its
+// components no more than it.
+std::uint32_t DrawPixel(std::mt19937& random) {
+    const unsigned kind = random() % 6;
+    if (kind == 0) return 0;
+    const std::uint32_t alpha = kind == 1 ? 255u : random() % 256;
+    std::uint32_t pixel = alpha << 24;
+    for (int shift = 0; shift < 24; shift += 8) pixel |= (alpha == 0 ? 0u : random() % (alpha + 1)) << shift;
+    return pixel;
+}
+
+std::vector<std::uint32_t> DrawRow(std::mt19937& random, size_t size) {
+    std::vector<std::uint32_t> row(size);
+    for (auto& pixel : row) pixel = DrawPixel(random);
+    return row;
+}
+
+// Rows of any length starting anywhere in a longer row, with a guard after them.
+struct RowCase {
+    size_t start = 0;
+    int count = 0;
+    size_t size = 0;
+};
+
+RowCase DrawRowCase(std::mt19937& random) {
+    RowCase c;
+    c.start = random() % 9;
+    c.count = static_cast<int>(random() % 80);
+    c.size = c.start + static_cast<size_t>(c.count) + 9;
+    return c;
+}
+
+constexpr int kRounds = 600;
+constexpr juce::uint32 kWholeAlpha = 256;
+
+// How many pixels of `got` differ from `expected`.
+int Differing(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& expected) {
+    int differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i];
+    return differing;
+}
+
+}  // namespace
+
+// One colour over random pixels, four at a time and eight at a time: every pixel blended
+// is PixelARGB's own blend of it, and none past the blocks is touched.
+TEST(WidePixelBlocks, BlendsAColourOverEveryLaneAsOnePixelAtATime) {
+    const bool wide = WidePixelBlocks::WideBlocksAvailable();
+    std::mt19937 random(9816);
+    int narrowDiffering = 0, wideDiffering = 0, wrongCounts = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const RowCase c = DrawRowCase(random);
+        const std::vector<std::uint32_t> beneath = DrawRow(random, c.size);
+        const std::uint32_t colour = DrawPixel(random);
+        std::vector<std::uint32_t> expected = beneath;
+        for (int x = 0; x < c.count; ++x)
+            expected[c.start + x] = PixelBlocks::BlendOne(beneath[c.start + x], colour, kWholeAlpha);
+
+        std::vector<std::uint32_t> narrow = beneath;
+        const std::uint32_t block[PixelBlocks::kPixels] = {colour, colour, colour, colour};
+        int x = 0;
+        for (; x + PixelBlocks::kPixels <= c.count; x += PixelBlocks::kPixels)
+            PixelBlocks::BlendBlock(narrow.data() + c.start + x, block, kWholeAlpha);
+        for (; x < c.count; ++x) narrow[c.start + x] = PixelBlocks::BlendOne(narrow[c.start + x], colour, kWholeAlpha);
+        narrowDiffering += Differing(narrow, expected);
+
+        if (!wide) continue;
+        std::vector<std::uint32_t> blended = beneath;
+        const int done = WidePixelBlocks::BlendColourOver(blended.data() + c.start, c.count, colour);
+        wrongCounts += done != c.count - c.count % WidePixelBlocks::kPixels;
+        std::vector<std::uint32_t> wideExpected = beneath;
+        for (int i = 0; i < done; ++i) wideExpected[c.start + i] = expected[c.start + i];
+        wideDiffering += Differing(blended, wideExpected);
+    }
+    EXPECT_EQ(narrowDiffering, 0);
+    EXPECT_EQ(wideDiffering, 0);
+    EXPECT_EQ(wrongCounts, 0);
+}
+
+// The test for bits under a mask and the copy of bits into a row, eight at a time, as
+// pixel by pixel: a bit anywhere along the row is seen, wherever the blocks end.
+TEST(WidePixelBlocks, FindsAndSetsBitsAsPixelByPixel) {
+    if (!WidePixelBlocks::WideBlocksAvailable())
+        GTEST_SKIP() << "this processor has no 256-bit integer vectors; the callers' own tests compare the narrow way";
+    std::mt19937 random(9817);
+    int misjudged = 0, wrongCounts = 0, found = 0, differing = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const RowCase c = DrawRowCase(random);
+        // Mostly empty rows under masks of whole pixels, with a lone pixel held here and there.
+        std::vector<std::uint32_t> row(c.size, 0), mask(c.size, 0);
+        for (auto& m : mask) m = random() % 3 == 0 ? 0xffffffffu : 0u;
+        if (c.count > 0 && random() % 2 == 0)
+            row[c.start + random() % static_cast<size_t>(c.count)] = DrawPixel(random) | 1u;
+        const int blocks = c.count - c.count % WidePixelBlocks::kPixels;
+        bool any = false;
+        for (int x = 0; x < blocks; ++x) any = any || (row[c.start + x] & mask[c.start + x]) != 0;
+        int done = -1;
+        const bool seen = WidePixelBlocks::AnyUnderMask(row.data() + c.start, mask.data() + c.start, c.count, done);
+        misjudged += seen != any;
+        wrongCounts += done != blocks;
+        found += any;
+
+        const std::vector<std::uint32_t> bits = DrawRow(random, c.size);
+        std::vector<std::uint32_t> set = DrawRow(random, c.size), expected = set;
+        for (int x = 0; x < blocks; ++x) expected[c.start + x] |= bits[c.start + x];
+        wrongCounts += WidePixelBlocks::SetBits(set.data() + c.start, bits.data() + c.start, c.count) != blocks;
+        differing += Differing(set, expected);
+    }
+    EXPECT_EQ(misjudged, 0);
+    EXPECT_EQ(wrongCounts, 0);
+    EXPECT_EQ(differing, 0);
+    // Both answers come up.
+    EXPECT_GT(found, kRounds / 10);
+    EXPECT_LT(found, kRounds - kRounds / 10);
+}
+
+}  // namespace cantelo
