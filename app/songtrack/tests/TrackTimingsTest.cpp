@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "app/songedits/SongTrackCurves.h"
@@ -247,6 +249,78 @@ TEST(TrackTimings, ASharedTimingStaysAsItWasWhateverTheTrackDoesAfter) {
         c.change(fresh.timings);
         EXPECT_EQ(*defaults, kEngineTiming) << c.what;
     }
+}
+
+// Random timing edits, saves, new defaults and spacing switched on and off: after each,
+// whether the user's timing is the defaults, as the track knows it, is what a whole
+// comparison of the two says, and both answers come up.
+TEST(TrackTimings, KnowsWhetherTheUserTimingIsTheDefaultsAsAComparisonDoes) {
+    const auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    std::mt19937 random(9818);
+    std::uniform_int_distribution<int> pick(0, 9);
+    TimingsFixture f;
+    const auto drawOwn = [&](size_t size) {
+        std::vector<double> own;
+        double t = 0.0;
+        for (size_t i = 0; i < size; ++i) own.push_back(t += 0.02 + 0.01 * static_cast<double>(pick(random)));
+        return own;
+    };
+    f.engine.own = drawOwn(20);
+    ASSERT_TRUE(f.timings.ReadDefaults());
+    int misjudged = 0, asDefaults = 0, steps = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const std::vector<double> defaults = f.timings.GetDefaults();
+        std::vector<double> values = defaults;
+        const size_t at = defaults.empty() ? 0 : static_cast<size_t>(random()) % defaults.size();
+        switch (pick(random)) {
+            case 0:  // the engine's own timing changes (a new analysis), one value or its length
+                if (pick(random) < 5)
+                    f.engine.own[static_cast<size_t>(random()) % f.engine.own.size()] += 0.001;
+                else
+                    f.engine.own = drawOwn(static_cast<size_t>(15 + pick(random)));
+                if (!f.timings.ReadDefaults()) continue;
+                break;
+            case 1:  // a value moved within the snap of its default
+                if (!values.empty()) values[at] += 0.003;
+                f.timings.SetCurrent(values, false);
+                break;
+            case 2:  // a value moved past it
+                if (!values.empty()) values[at] += 0.011;
+                f.timings.SetCurrent(values, false);
+                break;
+            case 3:  // put back as held
+                if (!values.empty() && pick(random) < 5) values[at] += 0.002;
+                f.timings.SetCurrent(values, true);
+                break;
+            case 4:  // a save, of the defaults or a moved value
+                if (!values.empty() && pick(random) < 5) values[at] += 0.007;
+                f.timings.DecodeSaved(EncodeTimingDifferences(defaults, values));
+                break;
+            case 5: f.timings.KeepSpacing(pick(random) < 7); break;
+            case 6:
+                if (pick(random) == 0) {
+                    f.timings.Clear();
+                    if (!f.timings.ReadDefaults()) continue;
+                }
+                break;
+            case 7:
+                f.timings.Share();
+                f.timings.SetCurrent(f.timings.GetCurrent(), false);
+                break;
+            default:  // the defaults themselves
+                f.timings.SetCurrent(values, false);
+                break;
+        }
+        const bool same = f.timings.CurrentIsDefaults();
+        misjudged += same != sameBits(f.timings.GetCurrent(), f.timings.GetDefaults());
+        asDefaults += same;
+        ++steps;
+    }
+    EXPECT_EQ(misjudged, 0);
+    EXPECT_GT(asDefaults, steps / 10);
+    EXPECT_LT(asDefaults, steps - steps / 10);
 }
 
 }  // namespace cantelo
