@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -104,91 +102,89 @@ Image PaintFill(
     return image;
 }
 
-// The pixels whose stored bytes differ (premultiplied, as the renderer wrote them).
-int DifferingStoredPixels(const Image& a, const Image& b) {
-    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat()) return -1;
-    const Image::BitmapData da(a, Image::BitmapData::readOnly), db(b, Image::BitmapData::readOnly);
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            differing += std::memcmp(da.getPixelPointer(x, y), db.getPixelPointer(x, y),
-                                     static_cast<size_t>(da.pixelStride)) != 0;
-    return differing;
+// A curve panel's shading: the curve's colour, faint, fading to nothing at the bottom.
+ColourGradient CurveShading() {
+    const Colour curve(0xff9060ff);
+    ColourGradient down(curve.withAlpha(uint8(0x21)), 0.0f, 0.0f, Colours::transparentBlack, 0.0f, 130.0f, false);
+    down.addColour(0.65, curve.withAlpha(uint8(0x1a)));
+    return down;
 }
 
-// The way a processor without wide vectors fills, beside this processor's own.
-constexpr struct {
+void WholeTarget(Graphics&) {}
+void Strip(Graphics& g) {
+    g.reduceClipRegion(37, 12, 101, 90);
+}
+
+// A fill's gradient, target and clip.
+struct FillCase {
     const char* what;
-    bool narrow;
-} kBlockWays[] = {{"this processor's blocks", false}, {"four at a time", true}};
+    const ColourGradient& gradient;
+    Image::PixelFormat format;
+    float scale;
+    std::function<void(Graphics&)> clip;
+};
+
+// Runs `check` with this processor's blocks, then as on a processor without wide vectors.
+template <typename Check>
+void ForEachBlockWay(Check check) {
+    {
+        SCOPED_TRACE("this processor's blocks");
+        check();
+    }
+    SCOPED_TRACE("four at a time");
+    const WidePixelBlocks::NarrowBlocksOnly narrowOnly;
+    check();
+}
 
 }  // namespace
 
 // Every gradient, scale, clip and target gives JUCE's own pixels to the last bit: the
 // vertical ones through the row runs, the others handed to JUCE.
 TEST(GradientAreaFill, FillsTheSamePixelsAsJuce) {
-    const Colour curve(0xff9060ff);
-    ColourGradient down(curve.withAlpha(uint8(0x21)), 0.0f, 0.0f, Colours::transparentBlack, 0.0f, 130.0f, false);
-    down.addColour(0.65, curve.withAlpha(uint8(0x1a)));
+    const ColourGradient down = CurveShading();
     const ColourGradient up(Colour(0xc0ff8040), 0.0f, 120.0f, Colour(0x10ffffff), 0.0f, 10.0f, false);
     const ColourGradient opaque(Colour(0xffff0000), 0.0f, 20.0f, Colour(0xff0000ff), 0.0f, 100.0f, false);
     const ColourGradient sideways(Colour(0x80ff0000), 10.0f, 0.0f, Colour(0x2000ff00), 200.0f, 0.0f, false);
     const ColourGradient slanted(Colour(0x80ff0000), 10.0f, 0.0f, Colour(0x2000ff00), 200.0f, 130.0f, false);
     const ColourGradient radial(Colour(0x80ff0000), 120.0f, 60.0f, Colour(0x2000ff00), 200.0f, 60.0f, true);
     const ColourGradient clear(Colours::transparentBlack, 0.0f, 0.0f, Colours::transparentBlack, 0.0f, 130.0f, false);
-    const auto whole = [](Graphics&) {};
-    const auto strip = [](Graphics& g) { g.reduceClipRegion(37, 12, 101, 90); };
     const auto holed = [](Graphics& g) { g.excludeClipRegion({60, 40, 50, 30}); };
     const auto rounded = [](Graphics& g) {
         Path round;
         round.addEllipse(20.0f, 5.0f, 180.0f, 120.0f);
         g.reduceClipRegion(round);
     };
-    struct Case {
-        const char* what;
-        const ColourGradient& gradient;
-        Image::PixelFormat format;
-        float scale;
-        std::function<void(Graphics&)> clip;
-    };
-    const Case cases[] = {
-        {"down, 1x, whole", down, Image::ARGB, 1.0f, whole},
-        {"down, 2x, whole", down, Image::ARGB, 2.0f, whole},
-        {"down, 1.5x, whole", down, Image::ARGB, 1.5f, whole},
-        {"down, 2x, a strip", down, Image::ARGB, 2.0f, strip},
+    const FillCase cases[] = {
+        {"down, 1x, whole", down, Image::ARGB, 1.0f, WholeTarget},
+        {"down, 2x, whole", down, Image::ARGB, 2.0f, WholeTarget},
+        {"down, 1.5x, whole", down, Image::ARGB, 1.5f, WholeTarget},
+        {"down, 2x, a strip", down, Image::ARGB, 2.0f, Strip},
         {"down, 1x, a hole in the clip", down, Image::ARGB, 1.0f, holed},
         {"down, 2x, a round clip", down, Image::ARGB, 2.0f, rounded},
-        {"up, 2x, whole", up, Image::ARGB, 2.0f, whole},
-        {"opaque, 1x, a strip", opaque, Image::ARGB, 1.0f, strip},
-        {"down, RGB target", down, Image::RGB, 2.0f, whole},
-        {"sideways", sideways, Image::ARGB, 2.0f, whole},
-        {"slanted", slanted, Image::ARGB, 1.0f, strip},
-        {"radial", radial, Image::ARGB, 2.0f, whole},
+        {"up, 2x, whole", up, Image::ARGB, 2.0f, WholeTarget},
+        {"opaque, 1x, a strip", opaque, Image::ARGB, 1.0f, Strip},
+        {"down, RGB target", down, Image::RGB, 2.0f, WholeTarget},
+        {"sideways", sideways, Image::ARGB, 2.0f, WholeTarget},
+        {"slanted", slanted, Image::ARGB, 1.0f, Strip},
+        {"radial", radial, Image::ARGB, 2.0f, WholeTarget},
     };
-    for (const auto& way : kBlockWays) {
-        SCOPED_TRACE(way.what);
-        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrowOnly;
-        if (way.narrow) narrowOnly.emplace();
-        for (const Case& c : cases) {
+    ForEachBlockWay([&] {
+        for (const FillCase& c : cases) {
             SCOPED_TRACE(c.what);
             const Image ours = PaintFill(true, c.format, c.scale, c.gradient, c.clip);
             const Image juces = PaintFill(false, c.format, c.scale, c.gradient, c.clip);
             EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
             EXPECT_FALSE(ImageProbe::SameImages(ours, PaintFill(true, c.format, c.scale, clear, c.clip)));
         }
-    }
+    });
 }
 
 // The area below a zoomed-out curve crosses each row many times a pixel and overlaps
 // itself where a lone frame's area meets the next run: its rows made one at a time give
 // JUCE's own pixels at every scale, within any clip.
 TEST(GradientAreaFill, FillsTheAreaBelowAZoomedOutCurveWithJucesPixels) {
-    const Colour curve(0xff9060ff);
-    ColourGradient down(curve.withAlpha(uint8(0x21)), 0.0f, 0.0f, Colours::transparentBlack, 0.0f, 130.0f, false);
-    down.addColour(0.65, curve.withAlpha(uint8(0x1a)));
+    const ColourGradient down = CurveShading();
     const ColourGradient strong(Colour(0xf0ff8040), 0.0f, 0.0f, Colour(0x60ffffff), 0.0f, 130.0f, false);
-    const auto whole = [](Graphics&) {};
-    const auto strip = [](Graphics& g) { g.reduceClipRegion(37, 12, 101, 90); };
     const auto holed = [](Graphics& g) { g.excludeClipRegion({60, 40, 50, 30}); };
     struct Case {
         const char* what;
@@ -197,51 +193,42 @@ TEST(GradientAreaFill, FillsTheAreaBelowAZoomedOutCurveWithJucesPixels) {
         std::function<void(Graphics&)> clip;
     };
     const Case cases[] = {
-        {"1x", down, 1.0f, whole},           {"2x", down, 2.0f, whole},          {"1.5x", down, 1.5f, whole},
-        {"3x, strong", strong, 3.0f, whole}, {"2x, a strip", down, 2.0f, strip}, {"1x, a hole", strong, 1.0f, holed},
+        {"1x", down, 1.0f, WholeTarget},    {"2x", down, 2.0f, WholeTarget},
+        {"1.5x", down, 1.5f, WholeTarget},  {"3x, strong", strong, 3.0f, WholeTarget},
+        {"2x, a strip", down, 2.0f, Strip}, {"1x, a hole", strong, 1.0f, holed},
     };
     Random random(9813);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (int round = 0; round < 4; ++round) {
-            const Path area = AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
-            const Image ours = PaintFill(true, Image::ARGB, c.scale, c.gradient, c.clip, area);
-            EXPECT_TRUE(ImageProbe::SameImages(ours, PaintFill(false, Image::ARGB, c.scale, c.gradient, c.clip, area)));
+    ForEachBlockWay([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (int round = 0; round < 4; ++round) {
+                const Path area =
+                    AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
+                const Image ours = PaintFill(true, Image::ARGB, c.scale, c.gradient, c.clip, area);
+                EXPECT_TRUE(
+                    ImageProbe::SameImages(ours, PaintFill(false, Image::ARGB, c.scale, c.gradient, c.clip, area)));
+            }
         }
-    }
+    });
 }
 
 // As in a half-transparent layer: the area mostly lies over wholly transparent pixels,
 // here and there over a few scattered shapes, and its colour fades to nothing at the
 // bottom. Over nothing, over something and under no colour at all, every pixel is JUCE's.
 TEST(GradientAreaFill, FillsOverMostlyTransparentPixelsWithJucesPixels) {
-    const Colour curve(0xff9060ff);
-    ColourGradient down(curve.withAlpha(uint8(0x21)), 0.0f, 0.0f, Colours::transparentBlack, 0.0f, 130.0f, false);
-    down.addColour(0.65, curve.withAlpha(uint8(0x1a)));
+    const ColourGradient down = CurveShading();
     const ColourGradient strong(Colour(0xf0ff8040), 0.0f, 0.0f, Colour(0x00000000), 0.0f, 100.0f, false);
-    const auto whole = [](Graphics&) {};
-    const auto strip = [](Graphics& g) { g.reduceClipRegion(37, 12, 101, 90); };
-    struct Case {
-        const char* what;
-        const ColourGradient& gradient;
-        Image::PixelFormat format;
-        float scale;
-        std::function<void(Graphics&)> clip;
-    };
-    const Case cases[] = {
-        {"1x", down, Image::ARGB, 1.0f, whole},
-        {"2x", down, Image::ARGB, 2.0f, whole},
-        {"2x, strong, a strip", strong, Image::ARGB, 2.0f, strip},
-        {"1x, strong, a strip", strong, Image::ARGB, 1.0f, strip},
-        {"2x, RGB", down, Image::RGB, 2.0f, whole},
-        {"1x, RGB, a strip", strong, Image::RGB, 1.0f, strip},
+    const FillCase cases[] = {
+        {"1x", down, Image::ARGB, 1.0f, WholeTarget},
+        {"2x", down, Image::ARGB, 2.0f, WholeTarget},
+        {"2x, strong, a strip", strong, Image::ARGB, 2.0f, Strip},
+        {"1x, strong, a strip", strong, Image::ARGB, 1.0f, Strip},
+        {"2x, RGB", down, Image::RGB, 2.0f, WholeTarget},
+        {"1x, RGB, a strip", strong, Image::RGB, 1.0f, Strip},
     };
     Random random(9814);
-    for (const auto& way : kBlockWays) {
-        SCOPED_TRACE(way.what);
-        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrowOnly;
-        if (way.narrow) narrowOnly.emplace();
-        for (const Case& c : cases) {
+    ForEachBlockWay([&] {
+        for (const FillCase& c : cases) {
             SCOPED_TRACE(c.what);
             for (int round = 0; round < 4; ++round) {
                 std::vector<std::pair<Colour, Rectangle<float>>> shapes;
@@ -261,12 +248,12 @@ TEST(GradientAreaFill, FillsOverMostlyTransparentPixelsWithJucesPixels) {
                         ? AreaUnderWave(static_cast<float>(kWidth), static_cast<float>(kHeight))
                         : AreaUnderZoomedOutCurve(static_cast<float>(kWidth), static_cast<float>(kHeight), random);
                 const Image ours = PaintFill(true, c.format, c.scale, c.gradient, c.clip, area, beneath);
-                EXPECT_EQ(
-                    DifferingStoredPixels(ours, PaintFill(false, c.format, c.scale, c.gradient, c.clip, area, beneath)),
-                    0);
+                EXPECT_EQ(ImageProbe::DifferingStoredPixels(
+                              ours, PaintFill(false, c.format, c.scale, c.gradient, c.clip, area, beneath)),
+                          0);
             }
         }
-    }
+    });
 }
 
 }  // namespace cantelo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstring>
+
 namespace cantelo {
 
 // Renders drawings into off-screen images and reads their pixels back.
@@ -70,6 +72,20 @@ inline bool SameImages(const juce::Image& a, const juce::Image& b) {
         for (int x = 0; x < a.getWidth(); ++x)
             if (a.getPixelAt(x, y) != b.getPixelAt(x, y)) return false;
     return true;
+}
+
+// How many pixels' stored bytes differ (premultiplied, as the renderer wrote them); -1
+// where the images' sizes or formats differ.
+inline int DifferingStoredPixels(const juce::Image& a, const juce::Image& b) {
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat()) return -1;
+    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += std::memcmp(da.getPixelPointer(x, y), db.getPixelPointer(x, y),
+                                     static_cast<size_t>(da.pixelStride)) != 0;
+    return differing;
 }
 
 }  // namespace ImageProbe

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <random>
 
 #include "app/common/ScoreIds.h"
+#include "app/document/ExpressionSymbols.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/Score.h"
-#include "app/document/ExpressionSymbols.h"
+#include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/tests/PianoRollFixture.h"
 #include "app/widgets/tests/Screenshots.h"
 
@@ -26,7 +26,8 @@ constexpr int kBarTicks = 8 * kEighth;
 // a lone space, a wide capital; some with phonemes the user set, valid and not.
 const char* const kCrowdLyrics[] = {"さ", "twin", "아", "花", "kle", " ", "W", "star", "ら", "ah", "た[t,a]", "す[xx]"};
 constexpr int kCrowdLyricCount = static_cast<int>(std::size(kCrowdLyrics));
-const juce::Identifier kCrowdExpressions[] = {FindSpecialSymbolIdentifier("Soft"), FindSpecialSymbolIdentifier("Whisper"),
+const juce::Identifier kCrowdExpressions[] = {FindSpecialSymbolIdentifier("Soft"),
+                                              FindSpecialSymbolIdentifier("Whisper"),
                                               FindSpecialSymbolIdentifier("Falsetto")};
 
 // The roll song followed by 1,500 short notes carrying every mark, slurs and one to three
@@ -57,17 +58,6 @@ juce::Image Picture(PianoRollWindow& window, int scale, const juce::RectangleLis
     if (!clip.isEmpty()) g.reduceClipRegion(clip);
     window.paintEntireComponent(g, true);
     return image;
-}
-
-int DifferingPixels(const juce::Image& a, const juce::Image& b) {
-    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            differing += std::memcmp(da.getPixelPointer(x, y), db.getPixelPointer(x, y),
-                                     static_cast<size_t>(da.pixelStride)) != 0;
-    return differing;
 }
 
 juce::RectangleList<int> ClipOf(std::initializer_list<juce::Rectangle<int>> rectangles) {
@@ -132,7 +122,7 @@ TEST_P(PianoRollCrowded, CheaperDrawingPaintsWhatDrawingEveryShapePaints) {
                     const juce::Image plain = Picture(window, scale, clip);
                     window.area->SetPaintShortcuts(true);
                     const juce::Image cheaper = Picture(window, scale, clip);
-                    EXPECT_EQ(DifferingPixels(plain, cheaper), 0)
+                    EXPECT_EQ(ImageProbe::DifferingStoredPixels(plain, cheaper), 0)
                         << view.name << (enabled ? ", enabled" : ", disabled") << ", scale " << scale << ", "
                         << clip.getNumRectangles() << " clip rectangles";
                     if (scale == 1 && enabled && clip.isEmpty())
@@ -175,7 +165,7 @@ TEST_P(PianoRollCrowded, RandomNotesPaintAsDrawingEveryShapePaints) {
                 window.area->SetPaintShortcuts(false);
                 const juce::Image plain = Picture(window, scale, clip);
                 window.area->SetPaintShortcuts(true);
-                EXPECT_EQ(DifferingPixels(plain, Picture(window, scale, clip)), 0)
+                EXPECT_EQ(ImageProbe::DifferingStoredPixels(plain, Picture(window, scale, clip)), 0)
                     << "from " << view[0] << ", scale " << scale << ", " << clip.getNumRectangles()
                     << " clip rectangles";
             }
@@ -204,7 +194,7 @@ TEST_P(PianoRollCrowded, LyricsSetPastTheirNotesShowInStripsThatMissTheNotes) {
         window.area->SetPaintShortcuts(false);
         const juce::Image plain = Picture(window, scale, strips);
         window.area->SetPaintShortcuts(true);
-        EXPECT_EQ(DifferingPixels(plain, Picture(window, scale, strips)), 0) << scale;
+        EXPECT_EQ(ImageProbe::DifferingStoredPixels(plain, Picture(window, scale, strips)), 0) << scale;
     }
 }
 
@@ -223,7 +213,7 @@ TEST_P(PianoRollCrowded, AGridPaintedTwiceUnchangedIsCopiedFromAnImageAfterwards
         const juce::Image fromImage = Picture(window, scale, {});
         const juce::Image again = Picture(window, scale, {});
         EXPECT_EQ(window.background->GetGridImagePaints(), imagePaints + 1) << scale;
-        EXPECT_EQ(DifferingPixels(fromImage, again), 0) << scale;
+        EXPECT_EQ(ImageProbe::DifferingStoredPixels(fromImage, again), 0) << scale;
         EXPECT_LE(WorstChannelDifference(straight, fromImage), 1) << scale;
     }
 }
