@@ -1,6 +1,7 @@
 #include "app/look/DirectPixelFill.h"
 
 #include "app/look/SoftwareRendererState.h"
+#include "app/look/WidePixelBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,10 +244,15 @@ void CopyPatternRow(juce::uint8* row, const juce::uint8* pattern, int bytes, boo
 #if defined(__SSE2__)
     constexpr int kVector = 16;
     if (streamed && bytes >= kStreamedRowBytes) {
-        const auto misaligned = static_cast<int>(reinterpret_cast<std::uintptr_t>(row) & (kVector - 1));
-        const int head = misaligned == 0 ? 0 : kVector - misaligned;
+        // Where the processor has 256-bit vectors the row is streamed in those, from the
+        // first byte on a multiple of their size.
+        const bool wide = WidePixelBlocks::WideBlocksAvailable();
+        const int alignment = wide ? WidePixelBlocks::kBytes : kVector;
+        const auto misaligned = static_cast<int>(reinterpret_cast<std::uintptr_t>(row) & (alignment - 1));
+        const int head = misaligned == 0 ? 0 : alignment - misaligned;
         std::memcpy(row, pattern, static_cast<size_t>(head));
         int i = head;
+        if (wide) i += WidePixelBlocks::StreamCopy(row + i, pattern + i, bytes - i);
         for (; i + kVector <= bytes; i += kVector)
             _mm_stream_si128(reinterpret_cast<__m128i*>(row + i),
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + i)));

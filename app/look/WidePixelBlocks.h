@@ -38,6 +38,12 @@ bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int co
 // Sets in each pixel the bits of the other's; returns how many pixels it set.
 int SetBits(std::uint32_t* pixels, const std::uint32_t* bits, int count);
 
+// Copies the pattern over a row, past the processor's caches, kBytes at a time; the row
+// must start on a multiple of kBytes. Returns how many bytes it copied. The copies are
+// ordered before later reads only by a fence, as the narrower streamed stores are.
+constexpr int kBytes = 32;
+int StreamCopy(std::uint8_t* row, const std::uint8_t* pattern, int bytes);
+
 }  // namespace WidePixelBlocks
 
 }  // namespace cantelo

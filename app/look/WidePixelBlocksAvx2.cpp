@@ -73,4 +73,18 @@ int SetBits(std::uint32_t* pixels, const std::uint32_t* bits, int count) {
     return x;
 }
 
+int StreamCopy(std::uint8_t* row, const std::uint8_t* pattern, int bytes) {
+    int i = 0;
+#if defined(__AVX2__)
+    for (; i + kBytes <= bytes; i += kBytes)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(row + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern + i)));
+#else
+    (void)row;
+    (void)pattern;
+    (void)bytes;
+#endif
+    return i;
+}
+
 }  // namespace cantelo::WidePixelBlocks
