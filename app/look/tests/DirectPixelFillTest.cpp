@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/look/DirectPixelFill.h"
+#include "app/look/WidePixelBlocks.h"
 #include "app/look/tests/RendererComparison.h"
 
 #include <functional>
+#include <optional>
 
 namespace cantelo {
 
@@ -182,13 +184,20 @@ TEST(DirectPixelFill, StreamsABackdropAcrossALargeTargetWithTheRenderersOwnPixel
                     if (!c.clip.isEmpty()) g.reduceClipRegion(c.clip);
                     g.setColour(colour);
                 };
-                bool streamed = false;
-                EXPECT_EQ(
-                    RendererComparison::PixelsDrawnApart(
-                        noise, prepare, [&](Graphics& g) { g.fillRect(area); },
-                        [&](Graphics& g) { streamed = StreamRectangleOnWholePixels(g.getInternalContext(), area); }),
-                    0);
-                EXPECT_TRUE(streamed);
+                // With the processor's wide stores where it has them, and as on one without.
+                for (const bool narrow : {false, true}) {
+                    SCOPED_TRACE(narrow ? "narrow stores" : "widest stores");
+                    std::optional<WidePixelBlocks::NarrowBlocksOnly> narrowOnly;
+                    if (narrow) narrowOnly.emplace();
+                    bool streamed = false;
+                    EXPECT_EQ(RendererComparison::PixelsDrawnApart(
+                                  noise, prepare, [&](Graphics& g) { g.fillRect(area); },
+                                  [&](Graphics& g) {
+                                      streamed = StreamRectangleOnWholePixels(g.getInternalContext(), area);
+                                  }),
+                              0);
+                    EXPECT_TRUE(streamed);
+                }
             }
         }
     }
