@@ -1,12 +1,11 @@
 #include "app/look/SparseTransparencyLayer.h"
 
 #include "app/look/PixelBlocks.h"
+#include "app/look/RowAfterRowBlend.h"
 #include "app/look/SoftwareRendererState.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 namespace cantelo {
 
@@ -18,65 +17,6 @@ constexpr int kLayerBlendRowsAhead = 2;
 // repeated row to: a view moved by a little shows its shapes a little higher or lower.
 constexpr int kRowsAroundOtherPixels = 24;
 
-juce::uint32 RunAlpha(juce::uint32 firstAlpha) {
-    return (255u * firstAlpha) >> 8;
-}
-
-// JUCE blends a layer as an image drawn over a rectangle: the first pixel of each row
-// at the layer's alpha plus one, the rest of the row at that alpha scaled by a full
-// coverage level (255/256). The same blends, skipped where the layer is wholly
-// transparent (such a blend gives back the pixel beneath unchanged), and over an ARGB
-// target done a block of pixels at a time. With kClear each pixel blended is cleared in
-// the layer's row, which is left wholly transparent for the next paint.
-template <class TargetPixel, bool kClear>
-void BlendRow(juce::uint8* out, juce::uint8* ahead, int pixelStride, juce::uint32* in, int width,
-              juce::uint32 firstAlpha) {
-    constexpr int kBlock = PixelBlocks::kPixels;
-    constexpr int kSpan = 4 * kBlock;
-    constexpr bool kWordTarget = std::is_same_v<TargetPixel, juce::PixelARGB>;
-    const juce::uint32 runAlpha = RunAlpha(firstAlpha);
-    // The layer is read row after row, the target only under what the layer holds: a
-    // thin line's few pixels in each row, each far from the last. What lies beneath them
-    // a few rows on is asked for ahead of its blend (mostly the same columns).
-    const auto prefetchAhead = [&](int x) {
-#if defined(__GNUC__) || defined(__clang__)
-        if (ahead != nullptr) __builtin_prefetch(ahead + x * pixelStride, 1);
-#else
-        juce::ignoreUnused(x);
-#endif
-    };
-    const auto blendOne = [&](int x) {
-        if (in[x] == 0) return;
-        const auto& pixel = *reinterpret_cast<const juce::PixelARGB*>(in + x);
-        reinterpret_cast<TargetPixel*>(out + x * pixelStride)->blend(pixel, x == 0 ? firstAlpha : runAlpha);
-        if constexpr (kClear) in[x] = 0;
-    };
-    blendOne(0);
-    int x = 1;
-    for (; x + kBlock <= width; x += kBlock) {
-        // Long stretches of a thin curve's layer are empty: sixteen pixels looked at at
-        // once, skipped together when all are.
-        if (x % kSpan == 1 && x + kSpan <= width && !PixelBlocks::AnyHeld(in + x, kSpan)) {
-            x += kSpan - kBlock;
-            continue;
-        }
-        std::uint64_t words[kBlock * sizeof(juce::uint32) / sizeof(std::uint64_t)];
-        std::memcpy(words, in + x, sizeof(words));
-        std::uint64_t any = 0;
-        for (const std::uint64_t word : words) any |= word;
-        if (any == 0) continue;
-        prefetchAhead(x);
-        if constexpr (kWordTarget) {
-            auto* beneath = reinterpret_cast<juce::uint32*>(out) + x;
-            PixelBlocks::BlendBlock(beneath, in + x, runAlpha);
-            if constexpr (kClear) std::memset(in + x, 0, sizeof(words));
-        } else {
-            for (int k = 0; k < kBlock; ++k) blendOne(x + k);
-        }
-    }
-    for (; x < width; ++x) blendOne(x);
-}
-
 // Whether a row of the layer is wholly transparent.
 bool RowClear(const juce::uint32* row, int width) {
     const int blocks = width - width % PixelBlocks::kPixels;
@@ -84,20 +24,6 @@ bool RowClear(const juce::uint32* row, int width) {
     for (int x = blocks; x < width; ++x)
         if (row[x] != 0) return false;
     return true;
-}
-
-// Whether the row's pixels reach into nearly every length of a cache line along it: the
-// target's rows beneath are then read and written through anyway.
-bool ReachesMostOfTheRow(const juce::uint32* row, int width) {
-    constexpr int kLine = 16;
-    int held = 0, lines = 0;
-    for (int x = 0; x < width; x += kLine, ++lines)
-        for (int k = x; k < std::min(width, x + kLine); ++k)
-            if (row[k] != 0) {
-                ++held;
-                break;
-            }
-    return 8 * held >= 7 * lines;
 }
 
 }  // namespace
@@ -116,64 +42,41 @@ bool SparseTransparencyLayer::RowsLeftOutStayedClear(const juce::Image::BitmapDa
 // Blends the layer's rows over the target's, each row the layer was left out of from the
 // deferred row instead (what the layer would hold there: the row's pixels over nothing).
 // The rows the row was written to note whether anything besides it landed in them.
-//
-// Over a target whose rows repeat (bands of one colour), a dense row blended over a row
-// of the target like the last one gives what that gave: it is copied rather than blended.
 template <class TargetPixel>
 void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& target,
                                             const juce::Image::BitmapData& layerPixels, juce::Point<int> layerOrigin,
                                             const juce::Rectangle<int>& area, juce::uint32 firstAlpha) {
     const bool deferred = deferral.taken;
-    const int width = area.getWidth();
     const int firstColumn = area.getX() - layerOrigin.x;
-    bool reuseRows = false;
     if (deferred) {
         repeatedRow.assign(static_cast<size_t>(layerPixels.width), 0u);
         std::copy(deferral.pixels.begin(), deferral.pixels.end(), repeatedRow.begin() + deferral.area.getX());
         otherPixelsInRow.assign(static_cast<size_t>(layerPixels.height), false);
-        reuseRows = ReachesMostOfTheRow(repeatedRow.data() + firstColumn, width);
     }
-    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(target.pixelStride);
-    bool lastRowKept = false;
-    // A row's blend is kept only where the row beneath the next is like this one.
-    const auto blendRepeatedRow = [&](juce::uint8* out, juce::uint8* ahead, const juce::uint8* next) {
-        if (reuseRows && lastRowKept && std::memcmp(out, keptBeneath.data(), rowBytes) == 0) {
-            std::memcpy(out, keptBlended.data(), rowBytes);
-            return;
-        }
-        const bool keep = reuseRows && next != nullptr && std::memcmp(out, next, rowBytes) == 0;
-        if (keep) keptBeneath.assign(out, out + rowBytes);
-        BlendRow<TargetPixel, false>(out, ahead, target.pixelStride, repeatedRow.data() + firstColumn, width,
-                                     firstAlpha);
-        if (keep) {
-            keptBlended.assign(out, out + rowBytes);
-            lastRowKept = true;
-        }
-    };
+    rowBlend.Start(area.getWidth(), target.pixelStride, firstAlpha);
     const size_t layerRowBytes = repeatedRow.size() * sizeof(juce::uint32);
     for (int y = area.getY(); y < area.getBottom(); ++y) {
         const int row = y - layerOrigin.y;
         auto* const out = target.getPixelPointer(area.getX(), y);
-        juce::uint8* const ahead = y + kLayerBlendRowsAhead < area.getBottom()
-                                       ? target.getPixelPointer(area.getX(), y + kLayerBlendRowsAhead)
-                                       : nullptr;
-        const juce::uint8* const next = y + 1 < area.getBottom() ? target.getPixelPointer(area.getX(), y + 1) : nullptr;
+        const juce::uint8* const ahead = y + kLayerBlendRowsAhead < area.getBottom()
+                                             ? target.getPixelPointer(area.getX(), y + kLayerBlendRowsAhead)
+                                             : nullptr;
         auto* const in = reinterpret_cast<juce::uint32*>(layerPixels.getLinePointer(row));
         const bool inArea = deferred && row >= deferral.area.getY() && row < deferral.area.getBottom();
         if (inArea && !deferral.Writes(row)) {
-            blendRepeatedRow(out, ahead, next);
+            rowBlend.Blend<TargetPixel>(out, ahead, repeatedRow.data() + firstColumn, false);
             continue;
         }
         if (inArea) {
             const bool others = std::memcmp(in, repeatedRow.data(), layerRowBytes) != 0;
             otherPixelsInRow[static_cast<size_t>(row)] = others;
             if (!others) {
-                blendRepeatedRow(out, ahead, next);
+                rowBlend.Blend<TargetPixel>(out, ahead, repeatedRow.data() + firstColumn, false);
                 std::memset(in, 0, layerRowBytes);
                 continue;
             }
         }
-        BlendRow<TargetPixel, true>(out, ahead, target.pixelStride, in + firstColumn, width, firstAlpha);
+        rowBlend.Blend<TargetPixel>(out, ahead, in + firstColumn, true);
     }
 }
 
@@ -214,7 +117,7 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
     // The opacity a layer is drawn with, as the renderer's fill colour holds it; nearly
     // opaque, JUCE copies the layer's rows rather than blending them.
     const auto layerAlpha = static_cast<juce::uint32>(juce::Colours::black.withAlpha(alpha).getAlpha());
-    if (layerAlpha == 0 || RunAlpha(layerAlpha + 1) >= 0xfe) return false;
+    if (layerAlpha == 0 || RowAfterRowBlend::RunAlpha(layerAlpha + 1) >= 0xfe) return false;
     RendererSavedState& outer = *outerState;
     if (outer.clip == nullptr) return false;
     const juce::Image target = outer.image;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/look/DeferredRepeatedRow.h"
+#include "app/look/RowAfterRowBlend.h"
 #include "app/look/SoftwareRendererState.h"
 
 namespace cantelo {
@@ -14,7 +15,9 @@ namespace cantelo {
 // component's alpha), with the same pixels, but cheaper: the layer's image is kept
 // from paint to paint, and only the layer pixels that hold anything are blended and
 // then cleared (a transparent layer pixel leaves what lies beneath as it was; a layer
-// of thin curves over a large area is mostly such pixels).
+// of thin curves over a large area is mostly such pixels). Where a stretch of a row is
+// like the stretch above it, over what lay beneath that one, it takes that one's blend
+// (see RowAfterRowBlend).
 //
 // A child that paints first a row repeated through its whole height (lines across the
 // layer) writes it only into the rows where, in the last paint, other children painted
@@ -50,9 +53,7 @@ private:
     std::vector<bool> otherPixelsInRow;
     // The rows the next paint writes the row to; empty for all.
     std::vector<bool> plannedRows;
-    // A row of the target as it lay beneath the repeated row, and as the blend left it.
-    std::vector<juce::uint8> keptBeneath;
-    std::vector<juce::uint8> keptBlended;
+    RowAfterRowBlend rowBlend;
 };
 
 }  // namespace cantelo

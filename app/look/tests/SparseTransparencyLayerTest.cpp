@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/look/RepeatedRowPaint.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
+
+#include <random>
+#include <vector>
 
 namespace cantelo {
 
@@ -76,6 +80,131 @@ Image PaintStack(Stack& stack, SparseTransparencyLayer* sparse, Image::PixelForm
     return image;
 }
 
+// Random children of a layer over random bands: full-height lines painted as one
+// repeated row, boxes many rows high and a stroked curve, each moved from frame to frame.
+struct RandomShapes {
+    struct Line {
+        float x;
+        Colour colour;
+    };
+    struct Box {
+        Rectangle<float> area;
+        Colour colour;
+    };
+    std::vector<Line> lines;
+    std::vector<Box> boxes;
+    std::vector<Point<float>> curve;
+};
+
+Colour RandomColour(std::mt19937& random, bool opaque) {
+    const auto alpha = opaque ? uint8(255) : static_cast<uint8>(40 + random() % 216);
+    return Colour(static_cast<uint8>(random()), static_cast<uint8>(random()), static_cast<uint8>(random()), alpha);
+}
+
+float RandomIn(std::mt19937& random, float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+}
+
+class RandomLines : public Component {
+public:
+    void paint(Graphics& g) override {
+        const auto paintLines = [this](Graphics& row, float top, float height) {
+            for (const auto& line : shapes->lines) {
+                row.setColour(line.colour);
+                row.fillRect(line.x, top, 1.0f, height);
+            }
+        };
+        if (!PaintRepeatedRow(g, getLocalBounds(), paintLines)) paintLines(g, 0.0f, static_cast<float>(getHeight()));
+    }
+    const RandomShapes* shapes = nullptr;
+};
+
+class RandomBoxesAndCurve : public Component {
+public:
+    void paint(Graphics& g) override {
+        for (const auto& box : shapes->boxes) {
+            g.setColour(box.colour);
+            g.fillRect(box.area);
+        }
+        Path path;
+        for (const auto& at : shapes->curve) path.isEmpty() ? path.startNewSubPath(at) : path.lineTo(at);
+        g.setColour(Colour(0xe060d0ff));
+        g.strokePath(path, PathStrokeType(1.5f));
+    }
+    const RandomShapes* shapes = nullptr;
+};
+
+struct RandomStack : Component {
+    explicit RandomStack(std::mt19937& random) {
+        setSize(330, 190);
+        addAndMakeVisible(layer);
+        layer.setBounds(7, 5, 311, 176);
+        layer.setAlpha(0.5f);
+        lines.shapes = &shapes;
+        boxes.shapes = &shapes;
+        for (auto* child : {static_cast<Component*>(&lines), static_cast<Component*>(&boxes)}) {
+            layer.addAndMakeVisible(*child);
+            child->setBounds(layer.getLocalBounds());
+        }
+        for (int y = 0; y < getHeight();) {
+            const int height = 1 + static_cast<int>(random() % 14);
+            bands.push_back({Rectangle<float>(0.0f, static_cast<float>(y), static_cast<float>(getWidth()),
+                                              static_cast<float>(height)),
+                             RandomColour(random, true)});
+            y += height;
+        }
+        for (int k = 0; k < 6; ++k)
+            bands.push_back({Rectangle<float>(RandomIn(random, 0.0f, 300.0f), RandomIn(random, 0.0f, 170.0f),
+                                              RandomIn(random, 5.0f, 80.0f), RandomIn(random, 3.0f, 20.0f)),
+                             RandomColour(random, k % 2 == 0)});
+        for (float x = RandomIn(random, 0.0f, 3.0f); x < 311.0f; x += RandomIn(random, 0.7f, 9.0f))
+            shapes.lines.push_back({x, RandomColour(random, random() % 3 == 0)});
+        for (int k = 0; k < 5; ++k)
+            shapes.boxes.push_back({Rectangle<float>(RandomIn(random, -10.0f, 300.0f), RandomIn(random, -10.0f, 160.0f),
+                                                     RandomIn(random, 2.0f, 120.0f), RandomIn(random, 1.0f, 90.0f)),
+                                    RandomColour(random, random() % 2 == 0)});
+        for (float x = 0.0f; x < 311.0f; x += RandomIn(random, 4.0f, 30.0f))
+            shapes.curve.push_back({x, RandomIn(random, 0.0f, 176.0f)});
+    }
+    // Every shape moved by a little or far, up, down and sideways.
+    void Move(std::mt19937& random) {
+        const float far = random() % 2 == 0 ? 1.0f : 25.0f;
+        for (auto& line : shapes.lines) line.x += RandomIn(random, -far, far) / 4.0f;
+        for (auto& box : shapes.boxes)
+            box.area += Point<float>(RandomIn(random, -far, far), RandomIn(random, -far, far));
+        for (auto& at : shapes.curve) at.y += RandomIn(random, -far, far);
+    }
+    void paint(Graphics& g) override {
+        for (const auto& band : bands) {
+            g.setColour(band.colour);
+            g.fillRect(band.area);
+        }
+    }
+    struct Band {
+        Rectangle<float> area;
+        Colour colour;
+    };
+    std::vector<Band> bands;
+    RandomShapes shapes;
+    Component layer;
+    RandomLines lines;
+    RandomBoxesAndCurve boxes;
+};
+
+Image PaintRandomStack(RandomStack& stack, SparseTransparencyLayer* sparse, Image::PixelFormat format, int scale,
+                       Rectangle<int> clip) {
+    Image image(format, stack.getWidth() * scale, stack.getHeight() * scale, true, SoftwareImageType());
+    Graphics g(image);
+    g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
+    g.reduceClipRegion(clip);
+    stack.paint(g);
+    Graphics::ScopedSaveState state(g);
+    if (!g.reduceClipRegion(stack.layer.getBounds())) return image;
+    g.setOrigin(stack.layer.getPosition());
+    if (sparse == nullptr || !sparse->Paint(g, stack.layer)) stack.layer.paintEntireComponent(g, false);
+    return image;
+}
+
 }  // namespace
 
 // The layer's pixels are JUCE's to the last bit, in both target formats, at 1x and 2x,
@@ -136,6 +265,47 @@ TEST(SparseTransparencyLayer, LeavesOpaqueAndInvisibleLayersToTheCaller) {
         EXPECT_FALSE(sparse.Paint(g, stack.layer));
         EXPECT_TRUE(ImageProbe::SameImages(image, Image(Image::ARGB, 300, 160, true)));
     }
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+// Random lines, boxes and curves over random bands, moved frame after frame by a little
+// and far, give JUCE's own pixels to the last bit in both target formats, at 1x and 2x,
+// whole and within a clip: what the layer reuses from row to row is only ever what the
+// row would have been given anyway.
+TEST(SparseTransparencyLayer, RandomChildrenMovedFrameAfterFrameShowJucesOwnPixels) {
+    struct Case {
+        const char* what;
+        Image::PixelFormat format;
+        int scale;
+        Rectangle<int> clip;
+    };
+    const Case cases[] = {
+        {"ARGB at 1x, whole", Image::ARGB, 1, {0, 0, 330, 190}},
+        {"ARGB at 2x, whole", Image::ARGB, 2, {0, 0, 330, 190}},
+        {"RGB at 1x, whole", Image::RGB, 1, {0, 0, 330, 190}},
+        {"RGB at 2x, whole", Image::RGB, 2, {0, 0, 330, 190}},
+        {"ARGB at 2x, a clip", Image::ARGB, 2, {41, 17, 203, 97}},
+        {"RGB at 1x, a clip", Image::RGB, 1, {3, 60, 150, 130}},
+        {"ARGB at 1x, a clip", Image::ARGB, 1, {100, 0, 77, 190}},
+        {"RGB at 2x, a clip", Image::RGB, 2, {0, 33, 330, 64}},
+    };
+    std::mt19937 random(25);
+    for (const Case& c : cases)
+        for (int seed = 0; seed < 3; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.what << ", stack " << seed);
+            RandomStack stack(random);
+            SparseTransparencyLayer sparse;
+            for (int frame = 0; frame < 5; ++frame) {
+                SCOPED_TRACE(frame);
+                const Image ours = PaintRandomStack(stack, &sparse, c.format, c.scale, c.clip);
+                const Image juces = PaintRandomStack(stack, nullptr, c.format, c.scale, c.clip);
+                EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
+                stack.Move(random);
+            }
+        }
 }
 
 }  // namespace cantelo

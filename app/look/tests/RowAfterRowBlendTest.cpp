@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "app/look/RowAfterRowBlend.h"
+
+namespace cantelo {
+
+namespace {
+
+using namespace juce;
+
+// Rows of a target and of a layer made to repeat from row to row in stretches (bands
+// beneath, full-height lines over them), to break off at random columns and to come back
+// after a row or two of something else, as a layer of lines and curves over lanes does.
+// Each layer row is one of a few patterns: the layer's kept row (passed as that row itself,
+// not cleared, or copied into the row's own pixels), others that share most of its
+// chunks, or nothing; now and then with a pixel changed.
+struct Rows {
+    int width = 0;
+    int height = 0;
+    int stride = 4;
+    std::vector<uint8> target;
+    std::vector<uint32> layer;
+    std::vector<uint32> keptRow;
+    std::vector<bool> usesKeptRow;
+};
+
+uint32 RandomPremultiplied(std::mt19937& random) {
+    const auto alpha = static_cast<uint32>(random() % 256);
+    if (alpha == 0) return 0;
+    const auto part = [&] { return static_cast<uint32>(random() % (alpha + 1)); };
+    return (alpha << 24) | (part() << 16) | (part() << 8) | part();
+}
+
+// Stretches of pixels, some wholly transparent, the rest held here and there.
+std::vector<uint32> RandomPattern(std::mt19937& random, int width) {
+    std::vector<uint32> row(static_cast<size_t>(width), 0u);
+    for (int x = 0; x < width; x += 8) {
+        if (random() % 3 == 0) continue;
+        for (int k = x; k < std::min(width, x + 8); ++k)
+            row[static_cast<size_t>(k)] = random() % 2 == 0 ? RandomPremultiplied(random) : 0u;
+    }
+    return row;
+}
+
+Rows MakeRows(std::mt19937& random, int width, int height, int stride) {
+    Rows rows;
+    rows.width = width;
+    rows.height = height;
+    rows.stride = stride;
+    rows.target.resize(static_cast<size_t>(width * height * stride));
+    rows.layer.resize(static_cast<size_t>(width * height));
+    rows.keptRow = RandomPattern(random, width);
+    std::vector<std::vector<uint32>> patterns{rows.keptRow, rows.keptRow, rows.keptRow,
+                                              std::vector<uint32>(static_cast<size_t>(width), 0u)};
+    for (int p = 1; p <= 2; ++p) {
+        const auto other = RandomPattern(random, width);
+        for (int x = 0; x < width; x += 16)
+            if (random() % 3 == 0)
+                std::copy(other.begin() + x, other.begin() + std::min(width, x + 16), patterns[p].begin() + x);
+    }
+    rows.usesKeptRow.resize(static_cast<size_t>(height));
+    size_t pattern = 0;
+    for (int y = 0; y < height; ++y) {
+        uint8* out = rows.target.data() + static_cast<size_t>(y * width * stride);
+        uint32* in = rows.layer.data() + static_cast<size_t>(y * width);
+        if (random() % 2 == 0) pattern = random() % patterns.size();
+        rows.usesKeptRow[static_cast<size_t>(y)] = pattern == 0 && random() % 2 == 0;
+        std::copy(patterns[pattern].begin(), patterns[pattern].end(), in);
+        if (random() % 4 == 0) in[random() % static_cast<uint32>(width)] = RandomPremultiplied(random);
+        // Beneath: mostly the row above again, sometimes with a byte changed, now and then
+        // all new.
+        const bool fresh = y == 0 || random() % 10 == 0;
+        for (int x = 0; x < width * stride; ++x)
+            out[x] = fresh ? static_cast<uint8>(random()) : out[x - width * stride];
+        if (random() % 3 == 0) out[random() % static_cast<uint32>(width * stride)] ^= 1u;
+    }
+    return rows;
+}
+
+// Each pixel blended on its own, as JUCE blends a layer's image over a rectangle.
+template <class TargetPixel>
+void BlendStraight(Rows& rows, uint32 firstAlpha) {
+    const uint32 runAlpha = RowAfterRowBlend::RunAlpha(firstAlpha);
+    for (int y = 0; y < rows.height; ++y)
+        for (int x = 0; x < rows.width; ++x) {
+            const uint32 source = rows.usesKeptRow[static_cast<size_t>(y)]
+                                      ? rows.keptRow[static_cast<size_t>(x)]
+                                      : rows.layer[static_cast<size_t>(y * rows.width + x)];
+            auto* out = reinterpret_cast<TargetPixel*>(rows.target.data() +
+                                                       static_cast<size_t>((y * rows.width + x) * rows.stride));
+            out->blend(*reinterpret_cast<const PixelARGB*>(&source), x == 0 ? firstAlpha : runAlpha);
+            if (!rows.usesKeptRow[static_cast<size_t>(y)]) rows.layer[static_cast<size_t>(y * rows.width + x)] = 0;
+        }
+}
+
+template <class TargetPixel>
+void BlendRowAfterRow(Rows& rows, uint32 firstAlpha, RowAfterRowBlend& blend) {
+    blend.Start(rows.width, rows.stride, firstAlpha);
+    for (int y = 0; y < rows.height; ++y) {
+        uint8* out = rows.target.data() + static_cast<size_t>(y * rows.width * rows.stride);
+        const bool kept = rows.usesKeptRow[static_cast<size_t>(y)];
+        uint32* in = kept ? rows.keptRow.data() : rows.layer.data() + static_cast<size_t>(y * rows.width);
+        const uint8* ahead = y + 2 < rows.height ? out + 2 * rows.width * rows.stride : nullptr;
+        blend.Blend<TargetPixel>(out, ahead, in, !kept);
+    }
+}
+
+}  // namespace
+
+// Over random rows that repeat in stretches, both target formats, widths that end within
+// a chunk and on one, alphas from low to nearly opaque, the blend row after row gives each
+// pixel's own blend to the last bit, and leaves the layer's own rows wholly transparent
+// (the kept row untouched). One blender serves every case, as a layer's does frame after
+// frame.
+TEST(RowAfterRowBlend, GivesEachPixelsOwnBlendAndClearsTheLayer) {
+    struct Case {
+        const char* what;
+        bool argb;
+        int width;
+        int height;
+        uint32 firstAlpha;
+    };
+    const Case cases[] = {
+        {"ARGB, width within a chunk", true, 150, 90, 129}, {"ARGB, width of whole chunks", true, 128, 70, 129},
+        {"ARGB, narrower than a chunk", true, 7, 40, 200},  {"RGB, width within a chunk", false, 150, 90, 129},
+        {"RGB, width of whole chunks", false, 192, 60, 60}, {"ARGB, low alpha, wide", true, 700, 50, 20},
+    };
+    std::mt19937 random(98);
+    RowAfterRowBlend blend;
+    for (const Case& c : cases)
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            const int stride = c.argb ? 4 : 3;
+            Rows straight = MakeRows(random, c.width, c.height, stride);
+            Rows ours = straight;
+            if (c.argb) {
+                BlendStraight<PixelARGB>(straight, c.firstAlpha);
+                BlendRowAfterRow<PixelARGB>(ours, c.firstAlpha, blend);
+            } else {
+                BlendStraight<PixelRGB>(straight, c.firstAlpha);
+                BlendRowAfterRow<PixelRGB>(ours, c.firstAlpha, blend);
+            }
+            size_t firstDifference = 0;
+            while (firstDifference < ours.target.size() &&
+                   ours.target[firstDifference] == straight.target[firstDifference])
+                ++firstDifference;
+            EXPECT_EQ(firstDifference, ours.target.size()) << "first different byte";
+            EXPECT_EQ(ours.layer, straight.layer);
+            EXPECT_EQ(ours.keptRow, straight.keptRow);
+        }
+}
+
+}  // namespace cantelo
