@@ -10,6 +10,20 @@ namespace {
 
 using namespace curvevalue;
 
+// A random curve's values: a walk with a jump now and then, and a frame of no edit, no
+// value or not loaded where kind() draws 0, 1 or 2.
+template <typename Kind>
+std::vector<double> DrawCurveValues(juce::Random& random, int count, Kind kind) {
+    std::vector<double> values(static_cast<size_t>(count));
+    double value = 0.0;
+    for (auto& v : values) {
+        value += (random.nextDouble() - 0.5) * (random.nextInt(30) == 0 ? 20.0 : 1.0);
+        const int drawn = kind();
+        v = drawn == 0 ? NoEditValue : drawn == 1 ? NoneValue : drawn == 2 ? NotLoadedValue : value;
+    }
+    return values;
+}
+
 struct PlacedCase {
     const char* what;
     std::vector<double> values;
@@ -47,14 +61,14 @@ TEST(CurvePlacement, PlacesFramesUpToTheRightEdgeAndMarksThoseWithoutAValue) {
 // Four frames a pixel column: each column spans its frames' values, joined to the
 // column before, and a gap starts the next run afresh.
 TEST(CurvePlacement, ColumnsSpanTheirFramesJoinTheColumnBeforeAndBreakAtGaps) {
-    const std::vector<double> values = {10, 12, 11, 10, 20, 21, 20, 20, NoEditValue, NoEditValue, NoEditValue,
-                                        NoEditValue, 30, 31, 30, 30};
+    const std::vector<double> values = {10,          12,          11,          10,          20, 21, 20, 20,
+                                        NoEditValue, NoEditValue, NoEditValue, NoEditValue, 30, 31, 30, 30};
     const CurvePoints points = PlaceCurve(
         0, static_cast<int>(values.size()), 100.0f, 0.0, 0.25, [&](int k) { return values[static_cast<size_t>(k)]; },
         ValueScale{0.0, -1.0, 0.0});
     const juce::RectangleList<float> columns = CurveColumns(points, 2.0f);
-    const juce::Rectangle<float> expected[] = {{0.0f, 9.0f, 1.0f, 4.0f}, {1.0f, 9.0f, 1.0f, 13.0f},
-                                               {3.0f, 29.0f, 1.0f, 3.0f}};
+    const juce::Rectangle<float> expected[] = {
+        {0.0f, 9.0f, 1.0f, 4.0f}, {1.0f, 9.0f, 1.0f, 13.0f}, {3.0f, 29.0f, 1.0f, 3.0f}};
     ASSERT_EQ(columns.getNumRectangles(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(columns.getRectangle(i), expected[i]) << "column " << i;
 }
@@ -67,13 +81,7 @@ TEST(CurvePlacement, ColumnsPlacedStraightAreThoseOfThePlacedPoints) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         const int count = 1 + random.nextInt(3000);
-        std::vector<double> values(static_cast<size_t>(count));
-        double value = 0.0;
-        for (auto& v : values) {
-            value += (random.nextDouble() - 0.5) * (random.nextInt(30) == 0 ? 20.0 : 1.0);
-            const int kind = random.nextInt(60);
-            v = kind == 0 ? NoEditValue : kind == 1 ? NoneValue : kind == 2 ? NotLoadedValue : value;
-        }
+        const std::vector<double> values = DrawCurveValues(random, count, [&] { return random.nextInt(60); });
         const int first = random.nextInt(500);
         const double pixelsPerFrame = 0.02 + random.nextDouble() * 0.6;
         const double x0 = -pixelsPerFrame * first - random.nextDouble() * 3.0 + random.nextInt(2) * 40.0;
@@ -117,13 +125,8 @@ TEST(CurvePlacement, TheAreaTracedAloneIsTheAreaTracedWithTheLine) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         const int count = 1 + random.nextInt(3000);
-        std::vector<double> values(static_cast<size_t>(count));
-        double value = 0.0;
-        for (auto& v : values) {
-            value += (random.nextDouble() - 0.5) * (random.nextInt(30) == 0 ? 20.0 : 1.0);
-            const int kind = random.nextInt(random.nextBool() ? 60 : 4);
-            v = kind == 0 ? NoEditValue : kind == 1 ? NoneValue : kind == 2 ? NotLoadedValue : value;
-        }
+        const std::vector<double> values =
+            DrawCurveValues(random, count, [&] { return random.nextInt(random.nextBool() ? 60 : 4); });
         const double pixelsPerFrame = 0.02 + random.nextDouble() * (random.nextBool() ? 0.6 : 8.0);
         const double x0 = -random.nextDouble() * 30.0;
         const ValueScale scale{200.0, 3.0 + random.nextDouble() * 20.0, -2.0};

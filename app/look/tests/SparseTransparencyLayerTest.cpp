@@ -13,6 +13,14 @@ namespace {
 
 using namespace juce;
 
+// A target format, scale and clip the layer is painted into.
+struct LayerCase {
+    const char* what;
+    Image::PixelFormat format;
+    int scale;
+    Rectangle<int> clip;
+};
+
 // A child of the translucent layer: thin anti-aliased lines, a curve, text and a
 // half-transparent box, somewhere along the layer's width.
 class Strokes : public Component {
@@ -211,13 +219,7 @@ Image PaintRandomStack(RandomStack& stack, SparseTransparencyLayer* sparse, Imag
 // whole and within a clip, and again after the children moved (so rows the kept image
 // held before must be clear); what is drawn after it too.
 TEST(SparseTransparencyLayer, BlendsTheSamePixelsAsJuceOwnTransparencyLayer) {
-    struct Case {
-        const char* what;
-        Image::PixelFormat format;
-        int scale;
-        Rectangle<int> clip;
-    };
-    const Case cases[] = {
+    const LayerCase cases[] = {
         {"ARGB at 1x, whole", Image::ARGB, 1, {0, 0, 300, 160}},
         {"ARGB at 2x, whole", Image::ARGB, 2, {0, 0, 300, 160}},
         {"RGB at 1x, whole", Image::RGB, 1, {0, 0, 300, 160}},
@@ -225,7 +227,7 @@ TEST(SparseTransparencyLayer, BlendsTheSamePixelsAsJuceOwnTransparencyLayer) {
         {"ARGB at 2x, a strip", Image::ARGB, 2, {37, 20, 90, 61}},
         {"RGB at 1x, a strip", Image::RGB, 1, {140, 0, 51, 160}},
     };
-    for (const Case& c : cases) {
+    for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.what);
         Stack stack;
         SparseTransparencyLayer sparse;
@@ -276,13 +278,7 @@ namespace cantelo {
 // whole and within a clip: what the layer reuses from row to row is only ever what the
 // row would have been given anyway.
 TEST(SparseTransparencyLayer, RandomChildrenMovedFrameAfterFrameShowJucesOwnPixels) {
-    struct Case {
-        const char* what;
-        Image::PixelFormat format;
-        int scale;
-        Rectangle<int> clip;
-    };
-    const Case cases[] = {
+    const LayerCase cases[] = {
         {"ARGB at 1x, whole", Image::ARGB, 1, {0, 0, 330, 190}},
         {"ARGB at 2x, whole", Image::ARGB, 2, {0, 0, 330, 190}},
         {"RGB at 1x, whole", Image::RGB, 1, {0, 0, 330, 190}},
@@ -293,7 +289,7 @@ TEST(SparseTransparencyLayer, RandomChildrenMovedFrameAfterFrameShowJucesOwnPixe
         {"RGB at 2x, a clip", Image::RGB, 2, {0, 33, 330, 64}},
     };
     std::mt19937 random(25);
-    for (const Case& c : cases)
+    for (const LayerCase& c : cases)
         for (int seed = 0; seed < 3; ++seed) {
             SCOPED_TRACE(testing::Message() << c.what << ", stack " << seed);
             RandomStack stack(random);
