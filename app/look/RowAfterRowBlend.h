@@ -43,7 +43,8 @@ public:
     void Blend(juce::uint8* out, const juce::uint8* ahead, juce::uint32* layer, bool clearLayer);
 
 private:
-    static constexpr int kChunk = 64;  // pixels
+    static constexpr int kChunk = 64;         // pixels
+    static constexpr size_t kCacheLine = 64;  // bytes
 
     template <class TargetPixel>
     void BlendChunk(juce::uint8* out, const juce::uint32* layer, int x, int count) const;
@@ -145,6 +146,12 @@ void RowAfterRowBlend::Blend(juce::uint8* out, const juce::uint8* ahead, juce::u
         const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(stride);
         const size_t layerBytes = static_cast<size_t>(count) * sizeof(juce::uint32);
         juce::uint8* const target = out + offset;
+        // What lies beneath a held chunk a few rows on is asked for now, whether this chunk
+        // is blended or copied: it is read there either way.
+#if defined(__GNUC__) || defined(__clang__)
+        if (ahead != nullptr)
+            for (size_t line = 0; line < bytes; line += kCacheLine) __builtin_prefetch(ahead + offset + line, 1);
+#endif
         const bool sameLayer =
             outAbove != nullptr && heldAbove[chunk] != 0 &&
             (sameRowAbove || (whole ? SameBytes<kChunkLayerBytes>(reinterpret_cast<const juce::uint8*>(pixels),
@@ -162,12 +169,6 @@ void RowAfterRowBlend::Blend(juce::uint8* out, const juce::uint8* ahead, juce::u
                 std::memcpy(beneath + offset, target, kChunkBytes);
             else
                 std::memcpy(beneath + offset, target, bytes);
-#if defined(__GNUC__) || defined(__clang__)
-            if (ahead != nullptr) {
-                __builtin_prefetch(ahead + offset, 1);
-                __builtin_prefetch(ahead + offset + bytes - 1, 1);
-            }
-#endif
             BlendChunk<TargetPixel>(out, layer, x, count);
         }
         if (clearLayer) {
