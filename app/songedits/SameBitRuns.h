@@ -32,8 +32,13 @@ inline bool Same(double a, double b) {
     return std::memcmp(&a, &b, sizeof(double)) == 0;
 }
 
+// Whether the first `count` values of both are the same bits.
+inline bool SameSpan(const double* a, const double* b, size_t count) {
+    return AtStart(a, b, count) == count;
+}
+
 inline bool Same(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && AtStart(a.data(), b.data(), a.size()) == a.size();
+    return a.size() == b.size() && SameSpan(a.data(), b.data(), a.size());
 }
 
 }  // namespace SameBitRuns

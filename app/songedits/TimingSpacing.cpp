@@ -226,18 +226,16 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
     // A walk back from the walked span may have changed values before it.
     size_t changedFrom = start;
     for (const Reach& r : walked) changedFrom = std::min(changedFrom, r.lowest);
-    const auto first = static_cast<std::ptrdiff_t>(changedFrom);
-    const bool asLast =
-        shift == 0 && std::equal(lastSpaced.begin() + first, lastSpaced.begin() + static_cast<std::ptrdiff_t>(end),
-                                 last.begin() + first, [](double a, double b) { return SameBitRuns::Same(a, b); });
+    const size_t walkedCount = end - changedFrom;
+    const bool asLast = shift == 0 && SameBitRuns::SameSpan(lastSpaced.data() + changedFrom,
+                                                            last.data() + changedFrom, walkedCount);
     if (!asLast) handedOut = std::make_shared<std::vector<double>>(lastSpaced);
     timing = handedOut;
     // Before the walked span the spacing and the defaults are the last ones; from its end on
     // both are the last ones moved along by the shift. Where the last spacing was the
     // defaults, only the walked span can make this one differ from them.
     if (asDefaults == AsDefaults::kSame)
-        asDefaults = std::equal(lastSpaced.begin() + first, lastSpaced.begin() + static_cast<std::ptrdiff_t>(end),
-                                defaults.begin() + first, [](double a, double b) { return SameBitRuns::Same(a, b); })
+        asDefaults = SameBitRuns::SameSpan(lastSpaced.data() + changedFrom, defaults.data() + changedFrom, walkedCount)
                          ? AsDefaults::kSame
                          : AsDefaults::kDiffer;
     else
