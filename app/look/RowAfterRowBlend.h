@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/look/PixelBlocks.h"
+#include "app/look/WidePixelBlocks.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,7 +32,8 @@ public:
     static juce::uint32 RunAlpha(juce::uint32 firstAlpha) { return (255u * firstAlpha) >> 8; }
 
     // Begins a blend of rows of the width (in pixels) over a target of the pixel stride;
-    // the first row blended after has no row above it.
+    // the first row blended after has no row above it. Whether the rows' whole chunks go
+    // eight pixels at a time is decided here, for all of them.
     void Start(int width, int pixelStride, juce::uint32 firstAlpha);
 
     // Blends a layer row over the target row beneath it, the row just below the last one
@@ -43,8 +45,8 @@ public:
     void Blend(juce::uint8* out, const juce::uint8* ahead, juce::uint32* layer, bool clearLayer);
 
 private:
-    static constexpr int kChunk = 64;         // pixels
-    static constexpr size_t kCacheLine = 64;  // bytes
+    static constexpr int kChunk = WidePixelBlocks::kLayerChunk;  // pixels
+    static constexpr size_t kCacheLine = 64;                     // bytes
 
     template <class TargetPixel>
     void BlendChunk(juce::uint8* out, const juce::uint32* layer, int x, int count) const;
@@ -52,6 +54,7 @@ private:
     int width = 0;
     int stride = 4;
     juce::uint32 firstAlpha = 256;
+    bool wide = false;
     // Of the row above: the target row as its blend left it, and which of its chunks the
     // layer held anything of. Of each chunk held there: its layer pixels (the row's own
     // where they stay, else kept here) and what lay beneath before the blend; a chunk that
@@ -68,6 +71,7 @@ inline void RowAfterRowBlend::Start(int rowWidth, int pixelStride, juce::uint32 
     width = rowWidth;
     stride = pixelStride;
     firstAlpha = alpha;
+    wide = WidePixelBlocks::WideBlocksAvailable();
     outAbove = nullptr;
     layerAbove = nullptr;
     const auto chunks = static_cast<size_t>((rowWidth + kChunk - 1) / kChunk);
@@ -134,7 +138,30 @@ void RowAfterRowBlend::Blend(juce::uint8* out, const juce::uint8* ahead, juce::u
     // Whole chunks over a target of JUCE's own pixel layout take fixed-size copies and
     // compares; a last, shorter chunk the general ones.
     const bool packed = stride == static_cast<int>(sizeof(TargetPixel));
-    for (int x = 0, chunk = 0; x < width; x += kChunk, ++chunk) {
+    int x = 0, chunk = 0;
+    if constexpr (std::is_same_v<TargetPixel, juce::PixelARGB>) {
+        if (wide && packed) {
+            WidePixelBlocks::LayerRowChunks row;
+            row.out = out;
+            row.ahead = ahead;
+            row.layer = layer;
+            row.clearLayer = clearLayer;
+            row.outAbove = outAbove;
+            row.layerAbove = layerAbove;
+            row.sameRowAbove = sameRowAbove;
+            row.keptAbove = keptAbove;
+            row.beneath = beneath;
+            row.kept = kept;
+            row.heldHere = heldHere;
+            row.heldAbove = heldAbove;
+            row.firstAlpha = firstAlpha;
+            row.runAlpha = RunAlpha(firstAlpha);
+            chunk = width / kChunk;
+            x = chunk * kChunk;
+            WidePixelBlocks::BlendLayerChunks(row, chunk);
+        }
+    }
+    for (; x < width; x += kChunk, ++chunk) {
         const int count = std::min(kChunk, width - x);
         const bool whole = packed && count == kChunk;
         juce::uint32* const pixels = layer + x;

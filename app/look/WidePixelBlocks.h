@@ -38,6 +38,36 @@ bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int co
 // Sets in each pixel the bits of the other's; returns how many pixels it set.
 int SetBits(std::uint32_t* pixels, const std::uint32_t* bits, int count);
 
+// A layer row's whole chunks of kLayerChunk pixels blended over a target row of packed
+// 32-bit pixels, as RowAfterRowBlend blends them: a chunk the layer holds nothing of is
+// left as it was (and noted so in heldHere); a chunk holding the very layer pixels the
+// chunk above held, over what lay beneath that one, takes the blend above; any other is
+// blended, its target pixels first kept in beneath. The first pixel of the row is blended
+// at firstAlpha, the rest at runAlpha. With clearLayer the chunk's layer pixels are
+// cleared, first kept in kept unless the chunk above's kept ones are the same already.
+constexpr int kLayerChunk = 64;  // pixels
+struct LayerRowChunks {
+    std::uint8_t* out = nullptr;
+    // A target row a little further down, asked for from memory as each chunk is done; or
+    // nullptr.
+    const std::uint8_t* ahead = nullptr;
+    std::uint32_t* layer = nullptr;
+    bool clearLayer = false;
+    // Of the row above, nullptr for none: its target row as blended, and its layer pixels
+    // (the same as layer where sameRowAbove, kept where keptAbove).
+    const std::uint8_t* outAbove = nullptr;
+    const std::uint32_t* layerAbove = nullptr;
+    bool sameRowAbove = false;
+    bool keptAbove = false;
+    std::uint8_t* beneath = nullptr;
+    std::uint32_t* kept = nullptr;
+    std::uint8_t* heldHere = nullptr;
+    const std::uint8_t* heldAbove = nullptr;
+    std::uint32_t firstAlpha = 256;
+    std::uint32_t runAlpha = 255;
+};
+void BlendLayerChunks(const LayerRowChunks& row, int chunks);
+
 // Copies the pattern over a row, past the processor's caches, kBytes at a time; the row
 // must start on a multiple of kBytes. Returns how many bytes it copied. The copies are
 // ordered before later reads only by a fence, as the narrower streamed stores are.

@@ -22,10 +22,10 @@ int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour) {
     for (; x + kPixels <= count; x += kPixels) {
         auto* at = reinterpret_cast<__m256i*>(pixels + x);
         const __m256i beneath = _mm256_loadu_si256(at);
-        const __m256i low =
-            _mm256_add_epi16(sourceLow, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(beneath, zero), through), 8));
-        const __m256i high =
-            _mm256_add_epi16(sourceHigh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(beneath, zero), through), 8));
+        const __m256i low = _mm256_add_epi16(
+            sourceLow, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(beneath, zero), through), 8));
+        const __m256i high = _mm256_add_epi16(
+            sourceHigh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(beneath, zero), through), 8));
         _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
     }
     return x;
@@ -85,6 +85,104 @@ int StreamCopy(std::uint8_t* row, const std::uint8_t* pattern, int bytes) {
     (void)bytes;
 #endif
     return i;
+}
+
+#if defined(__AVX2__)
+namespace {
+
+constexpr int kChunkVectors = kLayerChunk / kPixels;
+constexpr int kChunkBytes = kLayerChunk * 4;
+constexpr int kCacheLine = 64;
+
+__m256i Load(const void* at) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+void Store(void* at, __m256i value) {
+    _mm256_storeu_si256(static_cast<__m256i*>(at), value);
+}
+
+bool SameChunk(const void* a, const void* b) {
+    const auto* x = static_cast<const std::uint8_t*>(a);
+    const auto* y = static_cast<const std::uint8_t*>(b);
+    __m256i differ = _mm256_setzero_si256();
+    for (int k = 0; k < kChunkBytes; k += kBytes)
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(Load(x + k), Load(y + k)));
+    return _mm256_testz_si256(differ, differ) != 0;
+}
+
+void CopyChunk(void* to, const void* from) {
+    auto* x = static_cast<std::uint8_t*>(to);
+    const auto* y = static_cast<const std::uint8_t*>(from);
+    for (int k = 0; k < kChunkBytes; k += kBytes) Store(x + k, Load(y + k));
+}
+
+// Each component: min(255, ((s * extra) >> 8) + ((d * (256 - ((sA * extra) >> 8))) >> 8)),
+// in 16-bit lanes, the extra alpha given lane by lane.
+__m256i BlendHalf(__m256i source, __m256i beneath, __m256i extra) {
+    const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(source, extra), 8);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(scaled, 0xff), 0xff);
+    const __m256i through = _mm256_sub_epi16(_mm256_set1_epi16(256), alpha);
+    return _mm256_add_epi16(scaled, _mm256_srli_epi16(_mm256_mullo_epi16(beneath, through), 8));
+}
+
+__m256i BlendVector(__m256i source, __m256i beneath, __m256i extraLow, __m256i extraHigh) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = BlendHalf(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(beneath, zero), extraLow);
+    const __m256i high = BlendHalf(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(beneath, zero), extraHigh);
+    return _mm256_packus_epi16(low, high);
+}
+
+}  // namespace
+#endif
+
+void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
+#if defined(__AVX2__)
+    const auto run = static_cast<short>(row.runAlpha);
+    const auto first = static_cast<short>(row.firstAlpha);
+    const __m256i extra = _mm256_set1_epi16(run);
+    // The row's first pixel is the lowest of the low unpacked half of its first vector.
+    const __m256i extraFirst =
+        _mm256_setr_epi16(first, first, first, first, run, run, run, run, run, run, run, run, run, run, run, run);
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        const int x = chunk * kLayerChunk;
+        std::uint32_t* const pixels = row.layer + x;
+        __m256i layer[kChunkVectors];
+        __m256i any = _mm256_setzero_si256();
+        for (int k = 0; k < kChunkVectors; ++k) {
+            layer[k] = Load(pixels + k * kPixels);
+            any = _mm256_or_si256(any, layer[k]);
+        }
+        const bool held = _mm256_testz_si256(any, any) == 0;
+        row.heldHere[chunk] = held ? 1 : 0;
+        if (!held) continue;
+        const int offset = x * 4;
+        std::uint8_t* const target = row.out + offset;
+        std::uint8_t* const beneath = row.beneath + offset;
+        if (row.ahead != nullptr)
+            for (int line = 0; line < kChunkBytes; line += kCacheLine) __builtin_prefetch(row.ahead + offset + line, 1);
+        const bool sameLayer = row.outAbove != nullptr && row.heldAbove[chunk] != 0 &&
+                               (row.sameRowAbove || SameChunk(pixels, row.layerAbove + x));
+        if (sameLayer && SameChunk(target, beneath)) {
+            CopyChunk(target, row.outAbove + offset);
+        } else {
+            for (int k = 0; k < kChunkVectors; ++k) {
+                const __m256i under = Load(target + k * kBytes);
+                Store(beneath + k * kBytes, under);
+                Store(target + k * kBytes,
+                      BlendVector(layer[k], under, chunk == 0 && k == 0 ? extraFirst : extra, extra));
+            }
+        }
+        if (row.clearLayer) {
+            if (!(sameLayer && row.keptAbove))
+                for (int k = 0; k < kChunkVectors; ++k) Store(row.kept + x + k * kPixels, layer[k]);
+            for (int k = 0; k < kChunkVectors; ++k) Store(pixels + k * kPixels, _mm256_setzero_si256());
+        }
+    }
+#else
+    (void)row;
+    (void)chunks;
+#endif
 }
 
 }  // namespace cantelo::WidePixelBlocks

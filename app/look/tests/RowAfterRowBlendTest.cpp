@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "app/look/RowAfterRowBlend.h"
+#include "app/look/WidePixelBlocks.h"
 
 namespace cantelo {
 
@@ -114,8 +116,9 @@ void BlendRowAfterRow(Rows& rows, uint32 firstAlpha, RowAfterRowBlend& blend) {
 // Over random rows that repeat in stretches, both target formats, widths that end within
 // a chunk and on one, alphas from low to nearly opaque, the blend row after row gives each
 // pixel's own blend to the last bit, and leaves the layer's own rows wholly transparent
-// (the kept row untouched). One blender serves every case, as a layer's does frame after
-// frame.
+// (the kept row untouched): eight pixels at a time where the processor has the wide
+// vectors, and with the narrow blocks forced. One blender serves every case, as a layer's
+// does frame after frame.
 TEST(RowAfterRowBlend, GivesEachPixelsOwnBlendAndClearsTheLayer) {
     struct Case {
         const char* what;
@@ -128,30 +131,38 @@ TEST(RowAfterRowBlend, GivesEachPixelsOwnBlendAndClearsTheLayer) {
         {"ARGB, width within a chunk", true, 150, 90, 129}, {"ARGB, width of whole chunks", true, 128, 70, 129},
         {"ARGB, narrower than a chunk", true, 7, 40, 200},  {"RGB, width within a chunk", false, 150, 90, 129},
         {"RGB, width of whole chunks", false, 192, 60, 60}, {"ARGB, low alpha, wide", true, 700, 50, 20},
+        {"ARGB, nearly opaque", true, 256, 40, 240},
     };
-    std::mt19937 random(98);
-    RowAfterRowBlend blend;
-    for (const Case& c : cases)
-        for (int round = 0; round < 20; ++round) {
-            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
-            const int stride = c.argb ? 4 : 3;
-            Rows straight = MakeRows(random, c.width, c.height, stride);
-            Rows ours = straight;
-            if (c.argb) {
-                BlendStraight<PixelARGB>(straight, c.firstAlpha);
-                BlendRowAfterRow<PixelARGB>(ours, c.firstAlpha, blend);
-            } else {
-                BlendStraight<PixelRGB>(straight, c.firstAlpha);
-                BlendRowAfterRow<PixelRGB>(ours, c.firstAlpha, blend);
+    for (const bool narrowOnly : {false, true}) {
+        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrow;
+        if (narrowOnly) narrow.emplace();
+        std::mt19937 random(98);
+        RowAfterRowBlend blend;
+        for (const Case& c : cases)
+            for (int round = 0; round < 20; ++round) {
+                SCOPED_TRACE(testing::Message() << c.what << ", round " << round
+                                                << (narrowOnly ? ", narrow blocks" : ", wide blocks if any"));
+                const int stride = c.argb ? 4 : 3;
+                Rows straight = MakeRows(random, c.width, c.height, stride);
+                Rows ours = straight;
+                if (c.argb) {
+                    BlendStraight<PixelARGB>(straight, c.firstAlpha);
+                    BlendRowAfterRow<PixelARGB>(ours, c.firstAlpha, blend);
+                } else {
+                    BlendStraight<PixelRGB>(straight, c.firstAlpha);
+                    BlendRowAfterRow<PixelRGB>(ours, c.firstAlpha, blend);
+                }
+                size_t differingBytes = 0, firstDifference = ours.target.size();
+                for (size_t i = 0; i < ours.target.size(); ++i)
+                    if (ours.target[i] != straight.target[i]) {
+                        firstDifference = std::min(firstDifference, i);
+                        ++differingBytes;
+                    }
+                EXPECT_EQ(differingBytes, 0u) << "first different byte " << firstDifference;
+                EXPECT_EQ(ours.layer, straight.layer);
+                EXPECT_EQ(ours.keptRow, straight.keptRow);
             }
-            size_t firstDifference = 0;
-            while (firstDifference < ours.target.size() &&
-                   ours.target[firstDifference] == straight.target[firstDifference])
-                ++firstDifference;
-            EXPECT_EQ(firstDifference, ours.target.size()) << "first different byte";
-            EXPECT_EQ(ours.layer, straight.layer);
-            EXPECT_EQ(ours.keptRow, straight.keptRow);
-        }
+    }
 }
 
 }  // namespace cantelo
