@@ -26,8 +26,10 @@ constexpr int kRowsPainted = 2;
 struct HeldRow {
     std::vector<juce::uint32> pixels;
     std::vector<juce::uint32> mask;
-    // Where the row holds pixels, as [start, end) offsets into the span.
+    // Where the row holds pixels, as [start, end) offsets into the span, and the same as
+    // pairs of offsets.
     std::vector<juce::Range<int>> spans;
+    std::vector<int> spanEnds;
 };
 
 // Gaps narrower than this between held pixels are gone through with them: an empty
@@ -53,6 +55,8 @@ HeldRow HeldRowOf(const juce::uint32* row, int first, int end) {
         }
         x -= gap;
         held.spans.emplace_back(start, x);
+        held.spanEnds.push_back(start);
+        held.spanEnds.push_back(x);
     }
     return held;
 }
@@ -80,8 +84,8 @@ void SetBits(juce::uint32* row, const juce::uint32* bits, int width) {
 #if defined(__SSE2__)
     for (; x + 4 <= width; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + x))));
+        _mm_storeu_si128(
+            at, _mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + x))));
     }
 #endif
     for (; x < width; ++x) row[x] |= bits[x];
@@ -151,6 +155,17 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
     // A half-transparent layer painting into this image may take the rows it names off
     // the copy and blend them itself.
     DeferredRepeatedRow* const deferral = DeferredRepeatedRow::OfferFor(state->image);
+    // Eight pixels at a time, a row's spans are looked at and set in one call.
+    const bool wide = WidePixelBlocks::WideBlocksAvailable();
+    const auto setWhereClear = [&](juce::uint32* out) {
+        if (wide)
+            return WidePixelBlocks::SetBitsWhereClear(out, held.pixels.data(), held.mask.data(), held.spanEnds.data(),
+                                                      static_cast<int>(held.spans.size()));
+        if (anyUnder(out)) return false;
+        for (const auto& span : held.spans)
+            SetBits(out + span.getStart(), held.pixels.data() + span.getStart(), span.getLength());
+        return true;
+    };
     const auto copiedTo = [&](int y) { return deferral == nullptr || deferral->Writes(y); };
     for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
         if (!copiedTo(y)) continue;
@@ -159,7 +174,7 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
         // a few rows on are asked for ahead of their copy.
         const int ahead = y + kRepeatedRowsAhead;
         if (ahead < onTarget.getBottom() && copiedTo(ahead)) PrefetchSpans(rowAt(ahead), held.spans);
-        if (anyUnder(out)) {
+        if (!setWhereClear(out)) {
             for (int copied = onTarget.getY(); copied < y; ++copied)
                 if (copiedTo(copied))
                     for (const auto& span : held.spans)
@@ -167,8 +182,6 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
                                   span.getLength());
             return false;
         }
-        for (const auto& span : held.spans)
-            SetBits(out + span.getStart(), held.pixels.data() + span.getStart(), span.getLength());
     }
     if (deferral != nullptr) {
         deferral->taken = true;

@@ -38,6 +38,13 @@ bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int co
 // Sets in each pixel the bits of the other's; returns how many pixels it set.
 int SetBits(std::uint32_t* pixels, const std::uint32_t* bits, int count);
 
+// Over the spans of a row (pairs of a first pixel and the one past the last), whether no
+// pixel holds a bit where the mask has one; if so, sets in each pixel of the spans the bits
+// of the other's. Where some pixel does, returns false having changed nothing. Spans of
+// any length are done whole, the last pixels of each through masked loads and stores.
+bool SetBitsWhereClear(std::uint32_t* row, const std::uint32_t* bits, const std::uint32_t* mask, const int* spans,
+                       int spanCount);
+
 // A layer row's whole chunks of kLayerChunk pixels blended over a target row of packed
 // 32-bit pixels, as RowAfterRowBlend blends them: a chunk the layer holds nothing of is
 // left as it was (and noted so in heldHere); a chunk holding the very layer pixels the

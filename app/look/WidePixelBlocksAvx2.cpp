@@ -136,6 +136,59 @@ __m256i BlendVector(__m256i source, __m256i beneath, __m256i extraLow, __m256i e
 }  // namespace
 #endif
 
+#if defined(__AVX2__)
+namespace {
+
+// The lanes below count (0 to kPixels) set.
+__m256i FirstLanes(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+const int* Lanes(const std::uint32_t* pixels) {
+    return reinterpret_cast<const int*>(pixels);
+}
+
+}  // namespace
+#endif
+
+bool SetBitsWhereClear(std::uint32_t* row, const std::uint32_t* bits, const std::uint32_t* mask, const int* spans,
+                       int spanCount) {
+#if defined(__AVX2__)
+    __m256i any = _mm256_setzero_si256();
+    for (int s = 0; s < spanCount; ++s) {
+        const int end = spans[2 * s + 1];
+        int x = spans[2 * s];
+        for (; x + kPixels <= end; x += kPixels)
+            any = _mm256_or_si256(any, _mm256_and_si256(Load(row + x), Load(mask + x)));
+        if (x < end) {
+            const __m256i lanes = FirstLanes(end - x);
+            any = _mm256_or_si256(any, _mm256_and_si256(_mm256_maskload_epi32(Lanes(row + x), lanes),
+                                                        _mm256_maskload_epi32(Lanes(mask + x), lanes)));
+        }
+    }
+    if (_mm256_testz_si256(any, any) == 0) return false;
+    for (int s = 0; s < spanCount; ++s) {
+        const int end = spans[2 * s + 1];
+        int x = spans[2 * s];
+        for (; x + kPixels <= end; x += kPixels) Store(row + x, _mm256_or_si256(Load(row + x), Load(bits + x)));
+        if (x < end) {
+            const __m256i lanes = FirstLanes(end - x);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(row + x), lanes,
+                                   _mm256_or_si256(_mm256_maskload_epi32(Lanes(row + x), lanes),
+                                                   _mm256_maskload_epi32(Lanes(bits + x), lanes)));
+        }
+    }
+    return true;
+#else
+    (void)row;
+    (void)bits;
+    (void)mask;
+    (void)spans;
+    (void)spanCount;
+    return false;
+#endif
+}
+
 void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
 #if defined(__AVX2__)
     const auto run = static_cast<short>(row.runAlpha);

@@ -4,6 +4,7 @@
 #include "app/look/WidePixelBlocks.h"
 #include "app/look/tests/ImageProbe.h"
 
+#include <optional>
 #include <vector>
 
 namespace cantelo {
@@ -162,6 +163,43 @@ TEST(RepeatedRowPaint, AShapeBeneathAnywhereGivesTheStraightPaintsPixels) {
     }
     EXPECT_GT(repeatedCount, 15);
     EXPECT_GT(leftCount, 15);
+}
+
+// One pixel beneath a bar of whole pixels, at each of its columns and just beside it, for
+// bars of every width up to past two blocks of eight: under any column of the bar the
+// painting is left to the caller, beside it the row is repeated; the straight paint's
+// pixels either way, and the same with the narrow blocks forced.
+TEST(RepeatedRowPaint, APixelBeneathAnyColumnOfABarLeavesThePaintingToTheCaller) {
+    constexpr int kBarX = 37, kBeneathY = 30;
+    int wrongChoices = 0, wrongImages = 0, tried = 0;
+    for (int width = 1; width <= 19; ++width)
+        for (int column = -1; column <= width; ++column)
+            for (const bool narrowOnly : {false, true}) {
+                const auto paintBar = [width](Graphics& g, float top, float height) {
+                    g.setColour(Colour(0xc0ff3030));
+                    g.fillRect(static_cast<float>(kBarX), top, static_cast<float>(width), height);
+                };
+                const auto paint = [&](bool repeat, bool& repeated) {
+                    Image image(Image::ARGB, 260, 120, true, SoftwareImageType());
+                    image.setPixelAt(kBarX + column, kBeneathY, Colour(0xff102030));
+                    Graphics g(image);
+                    g.reduceClipRegion(Rectangle<int>(kAreaWidth, kAreaHeight));
+                    repeated = repeat && PaintRepeatedRow(g, {kAreaWidth, kAreaHeight}, paintBar);
+                    if (!repeated) paintBar(g, 0.0f, static_cast<float>(kAreaHeight));
+                    return image;
+                };
+                std::optional<WidePixelBlocks::NarrowBlocksOnly> narrow;
+                if (narrowOnly) narrow.emplace();
+                bool repeated = false, straightRepeated = false;
+                const Image image = paint(true, repeated);
+                const Image straight = paint(false, straightRepeated);
+                const bool beneath = column >= 0 && column < width;
+                wrongChoices += repeated == beneath;
+                wrongImages += !ImageProbe::SameImages(image, straight);
+                ++tried;
+            }
+    EXPECT_EQ(wrongChoices, 0) << "of " << tried;
+    EXPECT_EQ(wrongImages, 0) << "of " << tried;
 }
 
 }  // namespace cantelo
