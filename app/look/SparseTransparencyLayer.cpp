@@ -3,6 +3,7 @@
 #include "app/look/PixelBlocks.h"
 #include "app/look/RowAfterRowBlend.h"
 #include "app/look/SoftwareRendererState.h"
+#include "app/look/WidePixelBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,8 @@ constexpr int kLayerBlendRowsAhead = 2;
 constexpr int kRowsAroundOtherPixels = 24;
 
 // Whether a row of the layer is wholly transparent.
-bool RowClear(const juce::uint32* row, int width) {
+bool RowClear(const juce::uint32* row, int width, bool wide) {
+    if (wide) return !WidePixelBlocks::AnyHeld(row, width);
     const int blocks = width - width % PixelBlocks::kPixels;
     if (PixelBlocks::AnyHeld(row, blocks)) return false;
     for (int x = blocks; x < width; ++x)
@@ -32,9 +34,10 @@ bool RowClear(const juce::uint32* row, int width) {
 // have been left wholly transparent by every child, or what the children painted there
 // would have met the row's pixels.
 bool SparseTransparencyLayer::RowsLeftOutStayedClear(const juce::Image::BitmapData& pixels) const {
+    const bool wide = WidePixelBlocks::WideBlocksAvailable();
     for (int y = deferral.area.getY(); y < deferral.area.getBottom(); ++y)
         if (!deferral.Writes(y) &&
-            !RowClear(reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y)), pixels.width))
+            !RowClear(reinterpret_cast<const juce::uint32*>(pixels.getLinePointer(y)), pixels.width, wide))
             return false;
     return true;
 }

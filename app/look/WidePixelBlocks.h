@@ -38,6 +38,9 @@ bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int co
 // Sets in each pixel the bits of the other's; returns how many pixels it set.
 int SetBits(std::uint32_t* pixels, const std::uint32_t* bits, int count);
 
+// Whether any of the pixels (any number of them) is other than wholly transparent.
+bool AnyHeld(const std::uint32_t* pixels, int count);
+
 // Over the spans of a row (pairs of a first pixel and the one past the last), whether no
 // pixel holds a bit where the mask has one; if so, sets in each pixel of the spans the bits
 // of the other's. Where some pixel does, returns false having changed nothing. Spans of

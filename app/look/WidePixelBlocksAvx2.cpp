@@ -151,6 +151,24 @@ const int* Lanes(const std::uint32_t* pixels) {
 }  // namespace
 #endif
 
+bool AnyHeld(const std::uint32_t* pixels, int count) {
+#if defined(__AVX2__)
+    __m256i any = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 4 * kPixels <= count; x += 4 * kPixels)
+        any = _mm256_or_si256(
+            any, _mm256_or_si256(_mm256_or_si256(Load(pixels + x), Load(pixels + x + kPixels)),
+                                 _mm256_or_si256(Load(pixels + x + 2 * kPixels), Load(pixels + x + 3 * kPixels))));
+    for (; x + kPixels <= count; x += kPixels) any = _mm256_or_si256(any, Load(pixels + x));
+    if (x < count) any = _mm256_or_si256(any, _mm256_maskload_epi32(Lanes(pixels + x), FirstLanes(count - x)));
+    return _mm256_testz_si256(any, any) == 0;
+#else
+    (void)pixels;
+    (void)count;
+    return false;
+#endif
+}
+
 bool SetBitsWhereClear(std::uint32_t* row, const std::uint32_t* bits, const std::uint32_t* mask, const int* spans,
                        int spanCount) {
 #if defined(__AVX2__)

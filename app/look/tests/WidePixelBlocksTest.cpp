@@ -127,4 +127,23 @@ TEST(WidePixelBlocks, FindsAndSetsBitsAsPixelByPixel) {
     EXPECT_LT(found, kRounds - kRounds / 10);
 }
 
+// One pixel held at each place along rows of every length up to past four blocks,
+// starting anywhere, or just past the row's end or none: seen exactly where it lies within
+// the row.
+TEST(WidePixelBlocks, SeesAHeldPixelAnywhereInARowAndNonePastIt) {
+    if (!WidePixelBlocks::WideBlocksAvailable())
+        GTEST_SKIP() << "this processor has no 256-bit integer vectors; the callers' own tests compare the narrow way";
+    std::mt19937 random(9818);
+    int misjudged = 0, tried = 0;
+    for (int count = 0; count <= 4 * WidePixelBlocks::kPixels + 9; ++count)
+        for (size_t start = 0; start < 9; start += 4)
+            for (int held = -1; held <= count; ++held) {
+                std::vector<std::uint32_t> row(start + static_cast<size_t>(count) + 9, 0u);
+                if (held >= 0) row[start + static_cast<size_t>(held)] = DrawPixel(random) | 1u;
+                misjudged += WidePixelBlocks::AnyHeld(row.data() + start, count) != (held >= 0 && held < count);
+                ++tried;
+            }
+    EXPECT_EQ(misjudged, 0) << "of " << tried;
+}
+
 }  // namespace cantelo
