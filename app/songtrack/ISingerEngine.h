@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,27 @@ public:
     virtual int SetParameter(uint64_t kind, const std::vector<double>& values) = 0;
     virtual int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) = 0;
     virtual int UnsetParameter(uint64_t kind) = 0;
+
+    // What the last analysis set changed of the engine's own timing (the timing read with
+    // no user timing set). Analyses are numbered across every engine of the process, so
+    // that a number names one state of one engine: after analysis `since`, values
+    // [first, first + before) of the timing stood where [first, first + after) stand after
+    // analysis `analysis`, and every other value is the same to the bit, those after the
+    // span moved along by the difference. An engine that does not follow its timing so
+    // answers false, and the caller reads the timing whole; `analysis` is still given
+    // where the engine numbers its analyses (0 where not). Any other change of its own
+    // timing takes a number too.
+    struct DefaultTimingChange {
+        uint64_t since = 0;
+        uint64_t analysis = 0;
+        size_t first = 0;
+        size_t before = 0;
+        size_t after = 0;
+    };
+    virtual bool LastDefaultTimingChange(DefaultTimingChange&) { return false; }
+    // Values [first, first + count) of the engine's own timing into out; false where the
+    // engine reads it only whole.
+    virtual bool ReadDefaultTiming(size_t, size_t, double*) { return false; }
 
     // An engine may keep a second state of the song, so that an edit is made into it
     // while playback goes on from the first and only their swap keeps the audio thread

@@ -273,6 +273,7 @@ void NWSingerWrapper::KeepEditState(bool keep) {
     keptEngineScore.reset();
     keptEditTiming.Forget();
     timings.KeepSpacing(keep);
+    timings.KeepDefaultsRead(keep);
     keptAnalysisWrite.Forget();
     phonemeReading.Forget();
     keptEngineNotes.Forget();

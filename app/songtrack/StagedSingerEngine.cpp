@@ -191,6 +191,15 @@ int StagedSingerEngine::GetParameter(uint64_t kind, std::vector<double>& out, do
     return ForCaller().GetParameter(kind, out, begin, end, option);
 }
 
+// The analyses' numbers tell the two states apart.
+bool StagedSingerEngine::LastDefaultTimingChange(DefaultTimingChange& change) {
+    return ForCaller().LastDefaultTimingChange(change);
+}
+
+bool StagedSingerEngine::ReadDefaultTiming(size_t first, size_t count, double* out) {
+    return ForCaller().ReadDefaultTiming(first, count, out);
+}
+
 int StagedSingerEngine::UnsetParameter(uint64_t kind) {
     return Set(kind, [kind](ISingerEngine& engine) { return engine.UnsetParameter(kind); });
 }

@@ -51,6 +51,8 @@ public:
     int SetParameter(uint64_t kind, const std::vector<double>& values) override;
     int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) override;
     int UnsetParameter(uint64_t kind) override;
+    bool LastDefaultTimingChange(DefaultTimingChange& change) override;
+    bool ReadDefaultTiming(size_t first, size_t count, double* out) override;
 
     void KeepStagedState(bool keep) override;
     bool OpenStagedState() override;

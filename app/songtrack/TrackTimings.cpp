@@ -1,5 +1,7 @@
 #include "app/songtrack/TrackTimings.h"
 
+#include <utility>
+
 #include "app/songedits/SameBitRuns.h"
 #include "app/songedits/SongTrackCurves.h"
 #include "app/songedits/TimingDifferences.h"
@@ -14,14 +16,58 @@ using SongTrackCurves::kTimingKind;
 TrackTimings::TrackTimings(ISingerEngine& engine, const juce::CriticalSection& trackLock)
     : singer(engine), lock(trackLock) {}
 
+void TrackTimings::SetDefaultsAside() {
+    if (defaults.empty() && defaultsAnalysis == 0) return;
+    asideDefaults.swap(defaults);
+    asideAnalysis = std::exchange(defaultsAnalysis, 0);
+    defaults.clear();
+    readChangeKnown = false;
+}
+
 bool TrackTimings::ReadDefaults() {
     engineHoldsDefaults.store(false);
     currentSpaced = false;
+    SetDefaultsAside();
     const EngineCallLock scopedLock(lock, !singer.IsStagedForCaller());
     if (singer.UnsetParameter(kTimingKind) != 0) return false;
-    if (singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) != 0) return false;
+    ISingerEngine::DefaultTimingChange change;
+    const bool known = keepsDefaultsRead && singer.LastDefaultTimingChange(change);
+    // The defaults read after the analysis before are those the engine's answer is about
+    // when the numbers say so: only the span it changed is read into them.
+    bool spanRead = known && asideAnalysis != 0 && change.since == asideAnalysis &&
+                    change.first <= asideDefaults.size() && change.before <= asideDefaults.size() - change.first;
+    if (spanRead) {
+        const auto at = asideDefaults.begin() + static_cast<std::ptrdiff_t>(change.first);
+        if (change.after > change.before)
+            asideDefaults.insert(at + static_cast<std::ptrdiff_t>(change.before), change.after - change.before, 0.0);
+        else
+            asideDefaults.erase(at + static_cast<std::ptrdiff_t>(change.after),
+                                at + static_cast<std::ptrdiff_t>(change.before));
+        spanRead = singer.ReadDefaultTiming(change.first, change.after, asideDefaults.data() + change.first);
+        if (spanRead) defaults.swap(asideDefaults);
+        asideDefaults.clear();
+        asideAnalysis = 0;
+    }
+    if (!spanRead && singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) != 0) return false;
+    defaultsAnalysis = keepsDefaultsRead ? change.analysis : 0;
+    readChangeKnown = spanRead;
+    readChange = change;
     engineHoldsDefaults.store(keepsEngineDefaults);
     return true;
+}
+
+bool TrackTimings::DefaultsChange(ISingerEngine::DefaultTimingChange& change) const {
+    if (!readChangeKnown || defaultsAnalysis == 0 || readChange.analysis != defaultsAnalysis) return false;
+    change = readChange;
+    return true;
+}
+
+void TrackTimings::KeepDefaultsRead(bool keep) {
+    keepsDefaultsRead = keep;
+    asideDefaults.clear();
+    asideAnalysis = 0;
+    defaultsAnalysis = 0;
+    readChangeKnown = false;
 }
 
 void TrackTimings::Get(std::vector<double>& out, bool defaultsWanted) {
@@ -101,7 +147,7 @@ void TrackTimings::KeepEngineDefaults(bool keep) {
 void TrackTimings::Clear() {
     engineHoldsDefaults.store(false);
     currentSpaced = false;
-    defaults.clear();
+    SetDefaultsAside();
     Writable(false).clear();
 }
 

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,15 @@ public:
     void ForgetEngineDefaults() const { engineHoldsDefaults.store(false); }
     // Off, every timing set goes to the engine and nothing is known of what it holds.
     void KeepEngineDefaults(bool keep);
+    // On, a read of the defaults after an analysis reads only what the engine says it
+    // changed of the defaults read before it, where it says so. Off, reads are whole.
+    void KeepDefaultsRead(bool keep);
+    // The engine's number of the analysis the defaults were read after (0: not known).
+    uint64_t DefaultsAnalysis() const { return defaultsAnalysis; }
+    // How the defaults differ from those read after analysis `since`, as the engine told
+    // it at their read (see ISingerEngine::LastDefaultTimingChange); false where it did
+    // not, or the defaults held are not those of that read.
+    bool DefaultsChange(ISingerEngine::DefaultTimingChange& change) const;
 
 private:
     ISingerEngine& singer;
@@ -57,7 +67,16 @@ private:
     // holding what the held one did where keepValues says so.
     std::vector<double>& Writable(bool keepValues);
 
+    // Puts the defaults held aside with the number of their analysis, for the next read.
+    void SetDefaultsAside();
+
     std::vector<double> defaults;
+    uint64_t defaultsAnalysis = 0;
+    std::vector<double> asideDefaults;
+    uint64_t asideAnalysis = 0;
+    bool keepsDefaultsRead = true;
+    bool readChangeKnown = false;
+    ISingerEngine::DefaultTimingChange readChange;
     std::shared_ptr<std::vector<double>> current = std::make_shared<std::vector<double>>();
     bool keepsSpacing = true;
     KeptSpacing spacing;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/common/ReplaceBetween.h"
@@ -59,8 +60,11 @@ public:
         if (initializeCode != 0) return initializeCode;
         state = State();
         analysedReading.Forget();
-        analysedTiming.clear();
+        ownTiming.clear();
+        analysedTiming = &ownTiming;
         timingOfSpans.Forget();
+        lastTimingChange = {};
+        timingAnalysis = NextAnalysis();
         state.initialized = true;
         std::copy(kVoiceGlobals, kVoiceGlobals + 5, state.globals);
         state.ratios = voiceRatios;
@@ -115,9 +119,19 @@ public:
             state.phonemes = read;
         }
         state.userTiming.clear();
-        analysedTiming = timingOfSpans.Make(state.phonemes, analysedReading.inNote, score,
-                                            inPlace ? change : PhonemeReadingChange{});
-        if (!reportedTiming.empty() && reportedTiming.size() == analysedTiming.size()) analysedTiming = reportedTiming;
+        // The timing made is read where the maker keeps it, as the engine keeps its own.
+        const bool wasMade = analysedTiming != &ownTiming;
+        analysedTiming = &timingOfSpans.Make(state.phonemes, analysedReading.inNote, score,
+                                             inPlace ? change : PhonemeReadingChange{});
+        const uint64_t since = std::exchange(timingAnalysis, NextAnalysis());
+        const StandInPhonemeTiming::Splice& splice = timingOfSpans.LastSplice();
+        lastTimingChange = {};
+        if (!reportedTiming.empty() && reportedTiming.size() == analysedTiming->size()) {
+            ownTiming = reportedTiming;
+            analysedTiming = &ownTiming;
+        } else if (wasMade && splice.known) {
+            lastTimingChange = {since, timingAnalysis, splice.first, splice.before, splice.after};
+        }
         return 0;
     }
     int SetSamplingFrequency(uint64_t hz) override {
@@ -132,7 +146,7 @@ public:
     int Synthesize(const SynthesisRequest& request, bool async) override {
         if (!state.initialized || state.rate == 0) return 6;
         // Read in place: a playback block through the stand-in allocates nothing.
-        const std::vector<double>& timing = state.userTiming.empty() ? analysedTiming : state.userTiming;
+        const std::vector<double>& timing = state.userTiming.empty() ? *analysedTiming : state.userTiming;
         const int64_t songSamples =
             timing.empty() ? 0 : static_cast<int64_t>(static_cast<double>(state.rate) * timing.back());
         const int64_t begin = static_cast<int64_t>(std::llround(request.beginSeconds * state.rate));
@@ -190,9 +204,9 @@ public:
         ++parameterSets[kind];
         if (!state.initialized) return 6;
         if (kind == 1) {
-            if (values.size() != analysedTiming.size()) return 5;
+            if (values.size() != analysedTiming->size()) return 5;
             // User values equal to the defaults are no user values.
-            if (values == analysedTiming)
+            if (values == *analysedTiming)
                 state.userTiming.clear();
             else
                 state.userTiming = values;
@@ -209,7 +223,7 @@ public:
         out.clear();
         if (!state.initialized) return 6;
         if (kind == 1) {
-            out = state.userTiming.empty() ? analysedTiming : state.userTiming;
+            out = state.userTiming.empty() ? *analysedTiming : state.userTiming;
             return 0;
         }
         const uint64_t curveKind = kind == 8301                   ? 6
@@ -242,7 +256,22 @@ public:
 
     // The engine's own timing of the analysed phonemes: five equal states per phoneme.
     // Taken when the analysed score is set, as the engine keeps its own copy of it.
-    std::vector<double> DefaultTiming() const { return analysedTiming; }
+    std::vector<double> DefaultTiming() const { return *analysedTiming; }
+
+    bool LastDefaultTimingChange(DefaultTimingChange& change) override {
+        if (!followsTimingChanges) return false;
+        change = lastTimingChange;
+        change.analysis = timingAnalysis;
+        return lastTimingChange.since != 0;
+    }
+    bool ReadDefaultTiming(size_t first, size_t count, double* out) override {
+        if (!state.initialized || first > analysedTiming->size() || count > analysedTiming->size() - first)
+            return false;
+        std::copy_n(analysedTiming->begin() + static_cast<std::ptrdiff_t>(first), count, out);
+        return true;
+    }
+    // Off, the stand-in tells nothing of how an analysis changed its timing.
+    bool followsTimingChanges = true;
 
     // The frames of a 5-ms curve from begin to end seconds (-1e10: open).
     static std::vector<double> FramesBetween(const std::vector<double>& frames, double begin, double end) {
@@ -306,8 +335,18 @@ private:
         if (notifier != nullptr) notifier->NotifyEnd(0);
     }
 
+    // Every stand-in's analyses numbered apart, so that a number names one state of one.
+    static uint64_t NextAnalysis() {
+        static std::atomic<uint64_t> analyses{0};
+        return ++analyses;
+    }
+
     KeptPhonemeReading analysedReading;
-    std::vector<double> analysedTiming;
+    // The timing of the analysed phonemes: the maker's, or one of the stand-in's own.
+    std::vector<double> ownTiming;
+    const std::vector<double>* analysedTiming = &ownTiming;
+    uint64_t timingAnalysis = 0;
+    DefaultTimingChange lastTimingChange;
     StandInPhonemeTiming timingOfSpans;
     std::thread worker;
 };

@@ -44,6 +44,7 @@ public:
                                     const Score* score, const PhonemeReadingChange& change = {}) {
         if (score == nullptr) {
             held = false;
+            lastSplice = {};
             timing.clear();
             timing.reserve(kStates * phonemes.size());
             for (size_t k = 0; k < phonemes.size(); ++k) AddStates(0.1 * k, 0.1 * (k + 1), timing);
@@ -153,8 +154,7 @@ public:
             }
             if (groupEnd <= time) groupEnd = time + 0.05;
             const double step = (groupEnd - time) / static_cast<double>(end - k);
-            for (size_t i = k; i < end; ++i)
-                AddStates(time + step * (i - k), time + step * (i - k + 1), walkedTiming);
+            for (size_t i = k; i < end; ++i) AddStates(time + step * (i - k), time + step * (i - k + 1), walkedTiming);
             time = groupEnd;
             k = end;
         }
@@ -166,10 +166,12 @@ public:
         SpliceBetween(keptGroups, startGroup, metGroup, walked);
         if (phonemeShift != 0 || noteShift != 0) {
             for (size_t g = groupsAfter; g < keptGroups.size(); ++g) {
-                keptGroups[g].first = static_cast<size_t>(static_cast<std::ptrdiff_t>(keptGroups[g].first) + phonemeShift);
+                keptGroups[g].first =
+                    static_cast<size_t>(static_cast<std::ptrdiff_t>(keptGroups[g].first) + phonemeShift);
                 keptGroups[g].note = static_cast<int>(keptGroups[g].note + noteShift);
             }
         }
+        lastSplice = {reuses, kStates * startPhoneme, kStates * (metPhoneme - startPhoneme), walkedTiming.size()};
         SpliceBetween(timing, kStates * startPhoneme, kStates * metPhoneme, walkedTiming);
 
         held = keeps;
@@ -179,6 +181,17 @@ public:
     }
 
     static constexpr double kTrailingSilence = 0.5;
+
+    // How the last make changed the timing of the make before: values [first, first +
+    // before) of that one were written over by `after` values, the rest kept. Not known
+    // where it was made whole.
+    struct Splice {
+        bool known = false;
+        size_t first = 0;
+        size_t before = 0;
+        size_t after = 0;
+    };
+    const Splice& LastSplice() const { return lastSplice; }
 
 private:
     static constexpr size_t kStates = 5;
@@ -259,6 +272,7 @@ private:
     std::vector<uint64_t> keptPositions;
     std::vector<Group> keptGroups;
     std::vector<double> timing;
+    Splice lastSplice;
     FollowedNoteSpans followedNotes;
 };
 

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,8 +67,8 @@ void ChangeNotes(juce::Random& random, NoteTrack& notes) {
     switch (random.nextInt(5)) {
         case 0:
             if (count > 0)
-                notes.tree.getChild(index).setProperty(ScoreIds::Duration,
-                                                       kTimingQuarter / 4 * (1 + random.nextInt(8)), nullptr);
+                notes.tree.getChild(index).setProperty(ScoreIds::Duration, kTimingQuarter / 4 * (1 + random.nextInt(8)),
+                                                       nullptr);
             break;
         case 1:
             if (count > 0)
@@ -88,8 +89,8 @@ void ChangeNotes(juce::Random& random, NoteTrack& notes) {
 
 struct TimingRun {
     const char* name;
-    int notesPerStep;   // note changes before each make
-    int unknownEvery;   // every so many makes the phoneme change is not told (0: always told)
+    int notesPerStep;  // note changes before each make
+    int unknownEvery;  // every so many makes the phoneme change is not told (0: always told)
     int steps;
 };
 
@@ -107,20 +108,38 @@ TEST_P(StandInTimingTest, KeptTimingIsTheWholeTiming) {
     StandInPhonemeTiming kept;
     StandInPhonemeTiming whole;
     whole.keeps = false;
-    EXPECT_EQ(kept.Make(lists.phonemes, lists.positions, &score), whole.Make(lists.phonemes, lists.positions, &score));
+    std::vector<double> last = kept.Make(lists.phonemes, lists.positions, &score);
+    EXPECT_EQ(last, whole.Make(lists.phonemes, lists.positions, &score));
+    // Where a make tells which span it wrote, everything around it is the last make's, to the bit.
+    const auto sameBits = [](const double* a, const double* b, size_t count) {
+        return count == 0 || std::memcmp(a, b, count * sizeof(double)) == 0;
+    };
+    int told = 0, wronglyTold = 0;
     for (int step = 0; step < run.steps; ++step) {
         for (int n = 0; n < run.notesPerStep; ++n) ChangeNotes(random, score.noteTrack);
         PhonemeReadingChange change = ChangePhonemes(random, lists);
         if (run.unknownEvery != 0 && step % run.unknownEvery == 0) change = {};
         const std::vector<double> made = kept.Make(lists.phonemes, lists.positions, &score, change);
         ASSERT_EQ(made, whole.Make(lists.phonemes, lists.positions, &score)) << "step " << step;
+        const StandInPhonemeTiming::Splice& splice = kept.LastSplice();
+        if (splice.known) {
+            ++told;
+            const size_t rest = last.size() - splice.first - splice.before;
+            const bool fits =
+                splice.first + splice.before <= last.size() && made.size() == splice.first + splice.after + rest;
+            wronglyTold +=
+                !fits || !sameBits(made.data(), last.data(), splice.first) ||
+                !sameBits(made.data() + splice.first + splice.after, last.data() + splice.first + splice.before, rest);
+        }
+        last = made;
     }
+    EXPECT_EQ(wronglyTold, 0);
+    EXPECT_GT(told, run.steps / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, StandInTimingTest,
                          ::testing::Values(TimingRun{"PhonemesOnly", 0, 0, 400}, TimingRun{"NotesToo", 1, 0, 400},
-                                           TimingRun{"ManyNotes", 3, 0, 300},
-                                           TimingRun{"SometimesUntold", 1, 4, 300}),
+                                           TimingRun{"ManyNotes", 3, 0, 300}, TimingRun{"SometimesUntold", 1, 4, 300}),
                          [](const ::testing::TestParamInfo<TimingRun>& info) { return std::string(info.param.name); });
 
 // The followed spans are the track's, and the change each read reports holds every span

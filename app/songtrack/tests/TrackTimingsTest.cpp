@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -321,6 +322,111 @@ TEST(TrackTimings, KnowsWhetherTheUserTimingIsTheDefaultsAsAComparisonDoes) {
     EXPECT_EQ(misjudged, 0);
     EXPECT_GT(asDefaults, steps / 10);
     EXPECT_LT(asDefaults, steps - steps / 10);
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+namespace {
+
+// The engine's own timing changed by analyses that replace a span of it, each numbered,
+// told of or not.
+class SpanTellingEngine : public TimingEngine {
+public:
+    bool LastDefaultTimingChange(DefaultTimingChange& out) override {
+        if (!numbers) return false;
+        out = change;
+        out.analysis = analysis;
+        return told;
+    }
+    bool ReadDefaultTiming(size_t first, size_t count, double* out) override {
+        if (first > own.size() || count > own.size() - first) return false;
+        std::copy_n(own.begin() + static_cast<std::ptrdiff_t>(first), count, out);
+        ++spanReads;
+        return true;
+    }
+    void Analyse(std::vector<double> replaced, size_t first, size_t before, bool tell) {
+        const auto at = own.begin() + static_cast<std::ptrdiff_t>(first);
+        own.erase(at, at + static_cast<std::ptrdiff_t>(before));
+        own.insert(own.begin() + static_cast<std::ptrdiff_t>(first), replaced.begin(), replaced.end());
+        change = {analysis, analysis + 1, first, before, replaced.size()};
+        ++analysis;
+        told = tell;
+    }
+
+    bool numbers = true;
+    bool told = false;
+    uint64_t analysis = 1;
+    DefaultTimingChange change;
+    int spanReads = 0;
+};
+
+}  // namespace
+
+TEST(TrackTimings, DefaultsReadAsTheSpanAnAnalysisChangedAreThoseReadWhole) {
+    const auto sameBits = [](const double* a, const double* b, size_t count) {
+        return count == 0 || std::memcmp(a, b, count * sizeof(double)) == 0;
+    };
+    std::mt19937 random(9826);
+    std::uniform_int_distribution<int> pick(0, 9);
+    SpanTellingEngine engine;
+    juce::CriticalSection lock;
+    TrackTimings kept(engine, lock);
+    TrackTimings whole(engine, lock);
+    whole.KeepDefaultsRead(false);
+    const auto draw = [&](size_t count) {
+        std::vector<double> values;
+        for (size_t i = 0; i < count; ++i) values.push_back(0.01 * static_cast<double>(random() % 1000));
+        return values;
+    };
+    engine.own = draw(40);
+    std::vector<double> last;
+    int differ = 0, wronglyTold = 0, told = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const size_t count = engine.own.size();
+        const size_t first = static_cast<size_t>(random()) % (count + 1);
+        const size_t before = std::min(count - first, static_cast<size_t>(pick(random) % 4));
+        switch (pick(random)) {
+            case 0:  // analysed whole, untold
+                engine.Analyse(draw(static_cast<size_t>(pick(random))), first, before, false);
+                break;
+            case 1:  // the engine stops numbering its analyses a while
+                engine.numbers = pick(random) < 5;
+                break;
+            case 2: kept.KeepDefaultsRead(pick(random) < 8); break;
+            case 3:  // a read with no clear before it, and a clear with no read after it
+                if (pick(random) < 5) {
+                    kept.Clear();
+                    whole.Clear();
+                    continue;
+                }
+                break;
+            default:
+                engine.Analyse(draw(static_cast<size_t>(pick(random) % 5)), first, before, true);
+                kept.Clear();
+                whole.Clear();
+                break;
+        }
+        if (!kept.ReadDefaults() || !whole.ReadDefaults()) continue;
+        const std::vector<double>& now = kept.GetDefaults();
+        differ +=
+            now.size() != whole.GetDefaults().size() || !sameBits(now.data(), whole.GetDefaults().data(), now.size());
+        ISingerEngine::DefaultTimingChange change;
+        if (kept.DefaultsChange(change)) {
+            ++told;
+            const size_t rest = last.size() - std::min(last.size(), change.first + change.before);
+            wronglyTold +=
+                change.first + change.before > last.size() || now.size() != change.first + change.after + rest ||
+                !sameBits(now.data(), last.data(), change.first) ||
+                !sameBits(now.data() + change.first + change.after, last.data() + change.first + change.before, rest);
+        }
+        last = now;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(wronglyTold, 0);
+    EXPECT_GT(told, 600);
+    EXPECT_GT(engine.spanReads, 600);
 }
 
 }  // namespace cantelo
