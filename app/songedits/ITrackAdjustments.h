@@ -9,6 +9,7 @@
 
 #include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/IScoreChangeFrame.h"
+#include "app/songedits/TimingListChange.h"
 
 namespace cantelo {
 
@@ -89,6 +90,13 @@ public:
     // tell without comparing them whole; false where it cannot.
     virtual bool KnowsTimingIsDefaults(const std::vector<double>& /*defaults*/, const std::vector<double>& /*timing*/,
                                        bool& /*same*/) {
+        return false;
+    }
+    // Where `defaults` is the very list the track holds as its defaults (as
+    // HeldDurationParameters gives it) and the track numbers its defaults: change.now names
+    // them and, where the track knows how they stand to the defaults it held before,
+    // change tells it (change.since not 0). False where it does not number them.
+    virtual bool NumbersDefaultTiming(const std::vector<double>& /*defaults*/, TimingListChange& /*change*/) {
         return false;
     }
     virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;

@@ -38,13 +38,18 @@ size_t SameBitsAtEnd(const T* aEnd, const T* bEnd, size_t count) {
 // The conversion of `from` into `to` that copies, from the list converted before, the
 // values it shares with `from` at its start and its end, and converts the rest. A list
 // as long as the one before is converted in place: only the values between are written.
+// Where `change` tells how `from` stands to the list converted before, what it shares is
+// taken from it without a comparison.
 template <typename From, typename To, typename ConvertEach>
 void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<From>& keptFrom, std::vector<To>& keptTo,
-                        ConvertEach convertEach) {
+                        ConvertEach convertEach, const TimingListChange* change = nullptr) {
     const size_t count = from.size();
     size_t prefix = 0;
     size_t suffix = 0;
-    if (held) {
+    if (held && change != nullptr) {
+        prefix = change->first;
+        suffix = count - change->first - change->after;
+    } else if (held) {
         // Compared bit for bit, in blocks: the same bits convert to the same value.
         const size_t shared = std::min(count, keptFrom.size());
         prefix = SameBitsAtStart(from.data(), keptFrom.data(), shared);
@@ -121,17 +126,23 @@ const std::vector<double>& KeptSeconds::Convert(const TempoTrack& tempo, const s
 }
 
 const std::vector<double>& KeptCarriedDefaults::Convert(const TempoTrack& tempo, const std::vector<double>& defaults,
-                                                        double snap) {
+                                                        double snap, const TimingListChange* change) {
     const uint64_t revision = tempo.GetMapRevision();
-    ConvertKeepingEnds(defaults, held && revision == mapRevision && snap == keptSnap, keptDefaults, keptTimes,
-                       [&tempo, snap](const std::vector<double>& between, std::vector<double>::iterator out) {
-                           std::vector<int> clocks;
-                           tempo.SecondsToClockEach(between, clocks);
-                           std::vector<double> seconds;
-                           tempo.ClockToSecondsEach(clocks, seconds);
-                           for (size_t i = 0; i < between.size(); ++i, ++out)
-                               *out = std::abs(seconds[i] - between[i]) < snap ? between[i] : seconds[i];
-                       });
+    const bool keptHeld = held && revision == mapRevision && snap == keptSnap;
+    const bool changeKnown =
+        keptHeld && change != nullptr && change->From(keptNumber, keptDefaults.size(), defaults.size());
+    keptNumber = change != nullptr ? change->now : 0;
+    ConvertKeepingEnds(
+        defaults, keptHeld, keptDefaults, keptTimes,
+        [&tempo, snap](const std::vector<double>& between, std::vector<double>::iterator out) {
+            std::vector<int> clocks;
+            tempo.SecondsToClockEach(between, clocks);
+            std::vector<double> seconds;
+            tempo.ClockToSecondsEach(clocks, seconds);
+            for (size_t i = 0; i < between.size(); ++i, ++out)
+                *out = std::abs(seconds[i] - between[i]) < snap ? between[i] : seconds[i];
+        },
+        changeKnown ? change : nullptr);
     mapRevision = revision;
     keptSnap = snap;
     held = true;
@@ -351,8 +362,8 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                 return then >= 0 && static_cast<size_t>(then) < spans.size() &&
                        spans[static_cast<size_t>(then)].labelsBefore >= keptCount - suffix;
             };
-            const bool copiedAsItStands = sameStart == cutSize() && inStart(n) &&
-                                          spans[static_cast<size_t>(n)].firstSegment == sameStart;
+            const bool copiedAsItStands =
+                sameStart == cutSize() && inStart(n) && spans[static_cast<size_t>(n)].firstSegment == sameStart;
             taken = inStart(n) && TakeKept(n, 0, note, n, position, between);
             if (taken && copiedAsItStands) sameStart = cutSize();
             if (!taken)
@@ -402,7 +413,8 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         const int64_t cutBytes = labelBytes - sumOf(last, keptStart, tailFirst) - sumOf(last, tailEnd, last.size()) +
                                  sumOf(between, seed, between.size());
         cut = LastCutToWriteOver();
-        WriteBetween(*cut, keptStart, tailFirst, std::make_move_iterator(between.begin() + static_cast<std::ptrdiff_t>(seed)),
+        WriteBetween(*cut, keptStart, tailFirst,
+                     std::make_move_iterator(between.begin() + static_cast<std::ptrdiff_t>(seed)),
                      std::make_move_iterator(between.end()));
         ShiftTail(*cut, made);
         spare = std::move(own);

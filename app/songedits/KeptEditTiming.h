@@ -12,6 +12,7 @@
 #include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/PhonemeSegments.h"
 #include "app/songedits/SpareLists.h"
+#include "app/songedits/TimingListChange.h"
 
 namespace cantelo {
 
@@ -65,13 +66,18 @@ private:
 
 // The times defaults are carried over as where no value is offset: each default's ticks
 // back in seconds, a time within `snap` of its default being the default. Kept as
-// KeptTicks keeps its ticks: each value comes out as its own round trip gives it.
+// KeptTicks keeps its ticks: each value comes out as its own round trip gives it. Where
+// `change` names the defaults (change->now) and tells how they stand to those converted
+// last, by their number, only the span it tells of is converted.
 class KeptCarriedDefaults {
 public:
-    const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<double>& defaults, double snap);
+    const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<double>& defaults, double snap,
+                                       const TimingListChange* change = nullptr);
 
 private:
     bool held = false;
+    // The number of the defaults converted last (0: not named).
+    uint64_t keptNumber = 0;
     uint64_t mapRevision = 0;
     double keptSnap = 0.0;
     std::vector<double> keptDefaults;

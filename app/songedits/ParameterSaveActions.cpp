@@ -168,7 +168,8 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     if (oldSegments == nullptr) oldSegments = std::make_shared<const std::vector<PhonemeSegment>>();
     const NoteTrack& notes = track.GetScore().noteTrack;
     // Counted with the offsets as if held, so that as many undo steps are kept either way.
-    size = UnitsForBytes(64 + Bytes(saved.size() + ticks.size()) + SegmentBytes(*oldSegments, kept, oldSegments) + Bytes(defaults.size()));
+    size = UnitsForBytes(64 + Bytes(saved.size() + ticks.size()) + SegmentBytes(*oldSegments, kept, oldSegments) +
+                         Bytes(defaults.size()));
     tracker = std::make_unique<NoteChangeTracker>(notes.tree, notes.GetNumEvents());
 }
 
@@ -246,7 +247,10 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     if (unadjusted && kept != nullptr &&
         !(match.spanned ? AnyCountChanged(*oldSegments, newSegments, matches, match.span, match.copiesAsCopied)
                         : AnyCountChanged(*oldSegments, newSegments, matches))) {
-        const std::vector<double>& carriedTiming = kept->carriedDefaults.Convert(tempo, newDefaults, kSnapToDefault);
+        TimingListChange defaultsChange;
+        const bool numbered = track.NumbersDefaultTiming(newDefaults, defaultsChange);
+        const std::vector<double>& carriedTiming =
+            kept->carriedDefaults.Convert(tempo, newDefaults, kSnapToDefault, numbered ? &defaultsChange : nullptr);
         carried.Hold(*savedTiming, carriedTiming);
         return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
     }

@@ -104,6 +104,7 @@ void KeptSpacing::Forget() {
     held = false;
     keptValues.clear();
     keptDefaults.clear();
+    keptDefaultsNumber = 0;
     handedOut.reset();
     lastSpaced.clear();
     reaches.clear();
@@ -118,7 +119,7 @@ bool KeptSpacing::SameAsDefaults() {
 }
 
 bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
-                             std::shared_ptr<std::vector<double>>& timing) {
+                             std::shared_ptr<std::vector<double>>& timing, uint64_t defaultsNumber) {
     lastSpaced = values;
     reaches.clear();
     SnapAll(lastSpaced, defaults);
@@ -137,6 +138,7 @@ bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vecto
     }
     keptValues = values;
     keptDefaults = defaults;
+    keptDefaultsNumber = defaultsNumber;
     handedOut = std::make_shared<std::vector<double>>(lastSpaced);
     timing = handedOut;
     held = true;
@@ -161,19 +163,31 @@ bool KeptSpacing::CrossedBack(size_t index) const {
 // The walk runs over a copy of the last spacing kept for it, so that only what it
 // changed is compared with the list handed out last, and copied only where it differs.
 bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<double>& defaults,
-                        std::shared_ptr<std::vector<double>>& timing) {
+                        std::shared_ptr<std::vector<double>>& timing, const TimingListChange* defaultsChange) {
     const size_t count = values.size();
+    const uint64_t defaultsNumber = defaultsChange != nullptr ? defaultsChange->now : 0;
     if (!held || handedOut == nullptr || count != defaults.size() || keptValues.size() != keptDefaults.size() ||
         lastSpaced.size() != keptValues.size() || handedOut->size() != lastSpaced.size())
-        return SpaceWhole(values, defaults, timing);
+        return SpaceWhole(values, defaults, timing, defaultsNumber);
     const std::vector<double>& last = *handedOut;
     const size_t keptCount = keptValues.size();
     const size_t shared = std::min(count, keptCount);
-    const size_t prefix = std::min(SameBitRuns::AtStart(values.data(), keptValues.data(), shared),
-                                   SameBitRuns::AtStart(defaults.data(), keptDefaults.data(), shared));
+    // What the defaults share with the last ones at either end is told, where it is, and
+    // the values are compared no further than that.
+    const bool defaultsTold =
+        defaultsChange != nullptr && defaultsChange->From(keptDefaultsNumber, keptDefaults.size(), count);
+    const size_t defaultsPrefix = defaultsTold ? defaultsChange->first : shared;
+    const size_t prefix = defaultsTold
+                              ? SameBitRuns::AtStart(values.data(), keptValues.data(), std::min(shared, defaultsPrefix))
+                              : std::min(SameBitRuns::AtStart(values.data(), keptValues.data(), shared),
+                                         SameBitRuns::AtStart(defaults.data(), keptDefaults.data(), shared));
+    const size_t defaultsSuffix =
+        defaultsTold ? std::min(shared - prefix, count - defaultsChange->first - defaultsChange->after) : 0;
     const size_t suffix =
-        std::min(SameBitRuns::AtEnd(values.data() + count, keptValues.data() + keptCount, shared - prefix),
-                 SameBitRuns::AtEnd(defaults.data() + count, keptDefaults.data() + keptCount, shared - prefix));
+        defaultsTold
+            ? SameBitRuns::AtEnd(values.data() + count, keptValues.data() + keptCount, defaultsSuffix)
+            : std::min(SameBitRuns::AtEnd(values.data() + count, keptValues.data() + keptCount, shared - prefix),
+                       SameBitRuns::AtEnd(defaults.data() + count, keptDefaults.data() + keptCount, shared - prefix));
     size_t start = prefix;
     while (start > 0 && CrossedBack(start)) {
         const auto from = std::lower_bound(reaches.begin(), reaches.end(), start,
@@ -206,7 +220,7 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
     };
     size_t end = 0;
     if (!Walk(lastSpaced, values.data(), defaults, start, stopsAt, reached, end))
-        return SpaceWhole(values, defaults, timing);
+        return SpaceWhole(values, defaults, timing, defaultsNumber);
 
     std::vector<Reach> now;
     for (const Reach& r : reaches)
@@ -223,12 +237,13 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
     // What the kept lists share with the new ones is in place already.
     ReplaceBetween(keptValues, values, prefix, suffix);
     ReplaceBetween(keptDefaults, defaults, prefix, suffix);
+    keptDefaultsNumber = defaultsNumber;
     // A walk back from the walked span may have changed values before it.
     size_t changedFrom = start;
     for (const Reach& r : walked) changedFrom = std::min(changedFrom, r.lowest);
     const size_t walkedCount = end - changedFrom;
-    const bool asLast = shift == 0 && SameBitRuns::SameSpan(lastSpaced.data() + changedFrom,
-                                                            last.data() + changedFrom, walkedCount);
+    const bool asLast =
+        shift == 0 && SameBitRuns::SameSpan(lastSpaced.data() + changedFrom, last.data() + changedFrom, walkedCount);
     if (!asLast) handedOut = std::make_shared<std::vector<double>>(lastSpaced);
     timing = handedOut;
     // Before the walked span the spacing and the defaults are the last ones; from its end on

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "app/songedits/TimingListChange.h"
 
 namespace cantelo {
 
@@ -30,9 +33,11 @@ public:
     // TimingSpacing::SnapAndSpace of `values` into `timing`, a list nothing changes once
     // handed out: a spacing that comes out as the last one did, bit for bit, hands that
     // list out again instead of a copy. False when it cannot be spaced; `timing` then
-    // holds what the failed spacing leaves.
+    // holds what the failed spacing leaves. Where defaultsChange names the defaults
+    // (defaultsChange->now) and tells how they stand to those of the last spacing, by
+    // their number, the defaults are not compared with those.
     bool Space(const std::vector<double>& values, const std::vector<double>& defaults,
-               std::shared_ptr<std::vector<double>>& timing);
+               std::shared_ptr<std::vector<double>>& timing, const TimingListChange* defaultsChange = nullptr);
     void Forget();
     // Whether `list` is the last spacing handed out, while it is held for the next.
     bool HandedOut(const std::shared_ptr<std::vector<double>>& list) const {
@@ -54,12 +59,14 @@ private:
     friend class KeptSpacingProbe;
 
     bool SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
-                    std::shared_ptr<std::vector<double>>& timing);
+                    std::shared_ptr<std::vector<double>>& timing, uint64_t defaultsNumber);
     bool CrossedBack(size_t index) const;
 
     bool held = false;
     std::vector<double> keptValues;
     std::vector<double> keptDefaults;
+    // The number keptDefaults are named by (0: none).
+    uint64_t keptDefaultsNumber = 0;
     // The last spacing as handed out: read, never written.
     std::shared_ptr<std::vector<double>> handedOut;
     // The same values, which the next spacing walks over in place.

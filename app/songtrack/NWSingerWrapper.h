@@ -206,6 +206,7 @@ public:
     std::shared_ptr<const std::vector<double>> SharedDurationParameters() override;
     bool KnowsTimingIsDefaults(const std::vector<double>& defaults, const std::vector<double>& timing,
                                bool& same) override;
+    bool NumbersDefaultTiming(const std::vector<double>& defaults, TimingListChange& change) override;
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeReading.phonemes; }
     const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeReading.phonemes; }
     uint64_t DurationLabelsRevision() const override { return phonemeLabelsRevision; }

@@ -48,10 +48,13 @@ std::shared_ptr<const std::vector<double>> NWSingerWrapper::SharedDurationParame
 
 bool NWSingerWrapper::KnowsTimingIsDefaults(const std::vector<double>& defaults, const std::vector<double>& timing,
                                             bool& same) {
-    if (!timings.HasDefaults() || &defaults != &timings.GetDefaults() || &timing != &timings.GetCurrent())
-        return false;
+    if (!timings.HasDefaults() || &defaults != &timings.GetDefaults() || &timing != &timings.GetCurrent()) return false;
     same = timings.CurrentIsDefaults();
     return true;
+}
+
+bool NWSingerWrapper::NumbersDefaultTiming(const std::vector<double>& defaults, TimingListChange& change) {
+    return timings.HasDefaults() && &defaults == &timings.GetDefaults() && timings.NumbersDefaults(change);
 }
 
 bool NWSingerWrapper::SetDurationParametersFromTree(const std::vector<double>& values) {

@@ -56,9 +56,11 @@ bool TrackTimings::ReadDefaults() {
     return true;
 }
 
-bool TrackTimings::DefaultsChange(ISingerEngine::DefaultTimingChange& change) const {
-    if (!readChangeKnown || defaultsAnalysis == 0 || readChange.analysis != defaultsAnalysis) return false;
-    change = readChange;
+bool TrackTimings::NumbersDefaults(TimingListChange& change) const {
+    if (defaultsAnalysis == 0) return false;
+    change = {0, defaultsAnalysis, 0, 0, 0};
+    if (readChangeKnown && readChange.analysis == defaultsAnalysis)
+        change = {readChange.since, defaultsAnalysis, readChange.first, readChange.before, readChange.after};
     return true;
 }
 
@@ -112,7 +114,9 @@ bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefo
         // it in place: a spacing that comes out as the last one shares that list.
         std::shared_ptr<std::vector<double>> spaced;
         currentSpaced = false;
-        const bool done = spacing.Space(values, defaults, spaced);
+        TimingListChange defaultsChange;
+        const bool numbered = NumbersDefaults(defaultsChange);
+        const bool done = spacing.Space(values, defaults, spaced, numbered ? &defaultsChange : nullptr);
         current = std::move(spaced);
         if (!done) return false;
         currentSpaced = true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/songedits/TimingListChange.h"
 #include "app/songedits/TimingSpacing.h"
 #include "app/songtrack/ISingerEngine.h"
 
@@ -53,12 +54,11 @@ public:
     // On, a read of the defaults after an analysis reads only what the engine says it
     // changed of the defaults read before it, where it says so. Off, reads are whole.
     void KeepDefaultsRead(bool keep);
-    // The engine's number of the analysis the defaults were read after (0: not known).
-    uint64_t DefaultsAnalysis() const { return defaultsAnalysis; }
-    // How the defaults differ from those read after analysis `since`, as the engine told
-    // it at their read (see ISingerEngine::LastDefaultTimingChange); false where it did
-    // not, or the defaults held are not those of that read.
-    bool DefaultsChange(ISingerEngine::DefaultTimingChange& change) const;
+    // The defaults named by the engine's number of the analysis they were read after
+    // (change.now), and how they stand to those read after analysis change.since, where
+    // the engine told it at their read (since 0 where it did not; see
+    // ISingerEngine::LastDefaultTimingChange). False where the defaults are not numbered.
+    bool NumbersDefaults(TimingListChange& change) const;
 
 private:
     ISingerEngine& singer;
@@ -77,6 +77,8 @@ private:
     bool keepsDefaultsRead = true;
     bool readChangeKnown = false;
     ISingerEngine::DefaultTimingChange readChange;
+    // The number of the defaults the spacing last spaced against.
+    uint64_t spacedAnalysis = 0;
     std::shared_ptr<std::vector<double>> current = std::make_shared<std::vector<double>>();
     bool keepsSpacing = true;
     KeptSpacing spacing;

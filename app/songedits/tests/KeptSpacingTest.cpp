@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "app/songedits/TimingListChange.h"
 #include "app/songedits/TimingSpacing.h"
 
 namespace cantelo {
@@ -146,6 +147,8 @@ struct SpacingRun {
     // rightly took for them.
     int misjudgedAsDefaults = 0;
     int asDefaults = 0;
+    // Steps whose defaults were told as changed from the last step's.
+    int told = 0;
 };
 
 // Runs `steps` edits of one random song through a kept spacing and the whole spacing.
@@ -153,8 +156,11 @@ struct SpacingRun {
 // With `unadjusted`, most steps space the defaults themselves or values within the snap of
 // them (as a song whose timing the user never moved), and whether the spacing is the
 // defaults is asked on some steps only, so that it is followed over steps not asked too.
+// With `tellDefaults`, each step's defaults are numbered and told as a span changed from
+// the last step's, the span as small as the change or wider, and now and then a step is
+// not spaced, so that the next is told from defaults other than those spaced last.
 template <typename Spoil>
-SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = false) {
+SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = false, bool tellDefaults = false) {
     std::mt19937 random(seed);
     SpacingPair pair;
     pair.defaults = DrawDefaults(random, 60);
@@ -169,8 +175,29 @@ SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = fal
     };
     constexpr size_t kWatched = 8;
     std::vector<Handed> handed;
+    uint64_t number = 1;
+    int told = 0;
     for (int step = 0; step < steps; ++step) {
+        const std::vector<double> lastDefaults = pair.defaults;
         EditPair(random, pair);
+        TimingListChange change;
+        if (tellDefaults) {
+            const std::vector<double>& now = pair.defaults;
+            const size_t shared = std::min(now.size(), lastDefaults.size());
+            size_t same = 0;
+            while (same < shared && std::memcmp(&now[same], &lastDefaults[same], sizeof(double)) == 0) ++same;
+            size_t sameEnd = 0;
+            while (sameEnd < shared - same &&
+                   std::memcmp(&now[now.size() - 1 - sameEnd], &lastDefaults[lastDefaults.size() - 1 - sameEnd],
+                               sizeof(double)) == 0)
+                ++sameEnd;
+            same -= std::min(same, static_cast<size_t>(roll(random) % 3));
+            sameEnd -= std::min(sameEnd, static_cast<size_t>(roll(random) % 3));
+            change = {number, number + 1, same, lastDefaults.size() - same - sameEnd, now.size() - same - sameEnd};
+            ++number;
+            if (roll(random) == 0) continue;
+            ++told;
+        }
         if (unadjusted) {
             const int r = roll(random);
             if (r < 7) pair.values = pair.defaults;
@@ -182,7 +209,7 @@ SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = fal
         std::vector<double> whole = pair.values;
         std::shared_ptr<std::vector<double>> spaced;
         const bool wholeDone = TimingSpacing::SnapAndSpace(whole, pair.defaults);
-        const bool keptDone = kept.Space(pair.values, pair.defaults, spaced);
+        const bool keptDone = kept.Space(pair.values, pair.defaults, spaced, tellDefaults ? &change : nullptr);
         if (spaced == nullptr || wholeDone != keptDone || !SameBits(whole, *spaced)) ++run.differing;
         for (const Handed& h : handed)
             if (!SameBits(*h.list, h.held)) {
@@ -206,6 +233,7 @@ SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = fal
                 pair.defaults[i] = std::max(pair.defaults[i], pair.defaults[i - 1]);
         }
     }
+    run.told = told;
     return run;
 }
 
@@ -224,9 +252,24 @@ TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoes) {
     }
 }
 
+TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoesWithTheDefaultsToldAsASpanChanged) {
+    for (const unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+        for (const bool unadjusted : {false, true}) {
+            const SpacingRun run = RunEdits(
+                seed, 300, [](KeptSpacing&, int) {}, unadjusted, true);
+            EXPECT_EQ(run.differing, 0) << "seed " << seed << (unadjusted ? ", unadjusted" : "");
+            EXPECT_EQ(run.changedAfter, 0) << "seed " << seed;
+            EXPECT_EQ(run.misjudgedAsDefaults, 0) << "seed " << seed;
+            EXPECT_GT(run.told, 200) << "seed " << seed;
+            EXPECT_GT(run.handedAgain, 20) << "seed " << seed;
+        }
+    }
+}
+
 TEST(KeptSpacing, TellsWhetherItsSpacingIsTheDefaultsAsAComparisonDoes) {
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-        const SpacingRun run = RunEdits(seed, 300, [](KeptSpacing&, int) {}, true);
+        const SpacingRun run = RunEdits(
+            seed, 300, [](KeptSpacing&, int) {}, true);
         EXPECT_EQ(run.differing, 0) << "seed " << seed;
         EXPECT_EQ(run.misjudgedAsDefaults, 0) << "seed " << seed;
         // Both answers are given often.

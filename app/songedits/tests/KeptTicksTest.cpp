@@ -234,3 +234,52 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
 }
 
 }  // namespace cantelo
+
+namespace cantelo {
+
+// Defaults named by a number and told as a span changed from the defaults before, the
+// span as small as the change or wider, under a tempo that sometimes changes; now and
+// then defaults are not converted, so that the next are told from defaults other than
+// those converted last: each list comes back as its whole round trip.
+TEST(KeptCarriedDefaults, DefaultsToldAsASpanChangedComeBackAsAWholeRoundTripOfThem) {
+    constexpr double kSnap = 0.001;
+    std::mt19937 random(9827);
+    std::uniform_int_distribution<int> roll(0, 9);
+    TempoTrack tempo;
+    tempo.Add(TempoTrack::MakeEvent(0, TempoTrack::kSlowestTempo), nullptr);
+    KeptCarriedDefaults kept;
+    std::vector<double> defaults = Times(120, 0.0131);
+    uint64_t number = 1;
+    EXPECT_EQ(kept.Convert(tempo, defaults, kSnap, nullptr), WholeRoundTrip(tempo, defaults, kSnap));
+    int differing = 0, told = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const size_t count = defaults.size();
+        const size_t first = static_cast<size_t>(random()) % (count + 1);
+        const size_t before = std::min(count - first, static_cast<size_t>(roll(random) % 4));
+        const size_t after = static_cast<size_t>(roll(random) % 4);
+        std::vector<double> now = defaults;
+        now.erase(now.begin() + static_cast<std::ptrdiff_t>(first),
+                  now.begin() + static_cast<std::ptrdiff_t>(first + before));
+        for (size_t i = 0; i < after; ++i)
+            now.insert(now.begin() + static_cast<std::ptrdiff_t>(first + i),
+                       0.001 * static_cast<double>(random() % 3000));
+        // Told wider than it is, by a few values either side.
+        const size_t widenStart = std::min(first, static_cast<size_t>(roll(random) % 3));
+        const size_t restAfter = count - first - before;
+        const size_t widenEnd = std::min(restAfter, static_cast<size_t>(roll(random) % 3));
+        TimingListChange change{number, number + 1, first - widenStart, before + widenStart + widenEnd,
+                                after + widenStart + widenEnd};
+        ++number;
+        const int r = roll(random);
+        defaults = now;
+        if (r == 0) continue;
+        if (r == 1) tempo.Add(TempoTrack::MakeEvent(480 * (1 + roll(random)), 20.0 + roll(random)), nullptr);
+        told += r > 2;
+        differing +=
+            kept.Convert(tempo, defaults, kSnap, r == 2 ? nullptr : &change) != WholeRoundTrip(tempo, defaults, kSnap);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(told, 1200);
+}
+
+}  // namespace cantelo

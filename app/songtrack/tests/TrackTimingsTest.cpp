@@ -412,8 +412,8 @@ TEST(TrackTimings, DefaultsReadAsTheSpanAnAnalysisChangedAreThoseReadWhole) {
         const std::vector<double>& now = kept.GetDefaults();
         differ +=
             now.size() != whole.GetDefaults().size() || !sameBits(now.data(), whole.GetDefaults().data(), now.size());
-        ISingerEngine::DefaultTimingChange change;
-        if (kept.DefaultsChange(change)) {
+        TimingListChange change;
+        if (kept.NumbersDefaults(change) && change.since != 0) {
             ++told;
             const size_t rest = last.size() - std::min(last.size(), change.first + change.before);
             wronglyTold +=
