@@ -99,6 +99,10 @@ public:
     virtual bool NumbersDefaultTiming(const std::vector<double>& /*defaults*/, TimingListChange& /*change*/) {
         return false;
     }
+    // Tells that `values`, the list the next SetDurationParametersFromTree sets, is named
+    // change.now and stands to the list named change.since as change tells (since 0: not
+    // known how); a track that keeps its last timing set spaces only what changed.
+    virtual void TellTimingChange(const std::vector<double>& /*values*/, const TimingListChange& /*change*/) {}
     virtual bool SetDurationParametersFromTree(const std::vector<double>& values) = 0;
     virtual bool RestoreDurationParameters(const std::vector<double>& values) = 0;
     // What one edit's timing record leaves to the next edit's; null where the track keeps

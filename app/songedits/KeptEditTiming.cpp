@@ -40,9 +40,11 @@ size_t SameBitsAtEnd(const T* aEnd, const T* bEnd, size_t count) {
 // as long as the one before is converted in place: only the values between are written.
 // Where `change` tells how `from` stands to the list converted before, what it shares is
 // taken from it without a comparison.
+// Gives what was kept of the list before at its start and end in kept, where asked.
 template <typename From, typename To, typename ConvertEach>
 void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<From>& keptFrom, std::vector<To>& keptTo,
-                        ConvertEach convertEach, const TimingListChange* change = nullptr) {
+                        ConvertEach convertEach, const TimingListChange* change = nullptr,
+                        std::pair<size_t, size_t>* kept = nullptr) {
     const size_t count = from.size();
     size_t prefix = 0;
     size_t suffix = 0;
@@ -55,6 +57,7 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
         prefix = SameBitsAtStart(from.data(), keptFrom.data(), shared);
         suffix = SameBitsAtEnd(from.data() + count, keptFrom.data() + keptFrom.size(), shared - prefix);
     }
+    if (kept != nullptr) *kept = {prefix, suffix};
     const auto first = static_cast<std::ptrdiff_t>(prefix);
     const auto last = static_cast<std::ptrdiff_t>(count - suffix);
     const std::vector<From> between(from.begin() + first, from.begin() + last);
@@ -132,6 +135,8 @@ const std::vector<double>& KeptCarriedDefaults::Convert(const TempoTrack& tempo,
     const bool changeKnown =
         keptHeld && change != nullptr && change->From(keptNumber, keptDefaults.size(), defaults.size());
     keptNumber = change != nullptr ? change->now : 0;
+    const size_t timesBefore = keptTimes.size();
+    std::pair<size_t, size_t> keptEnds{0, 0};
     ConvertKeepingEnds(
         defaults, keptHeld, keptDefaults, keptTimes,
         [&tempo, snap](const std::vector<double>& between, std::vector<double>::iterator out) {
@@ -142,11 +147,26 @@ const std::vector<double>& KeptCarriedDefaults::Convert(const TempoTrack& tempo,
             for (size_t i = 0; i < between.size(); ++i, ++out)
                 *out = std::abs(seconds[i] - between[i]) < snap ? between[i] : seconds[i];
         },
-        changeKnown ? change : nullptr);
+        changeKnown ? change : nullptr, &keptEnds);
+    // The times as they stand are named anew, and told as changed from the last where
+    // their ends were kept.
+    const uint64_t number = NewTimingListNumber();
+    timesChange = {};
+    if (keptHeld && timesNumber != 0)
+        timesChange = {timesNumber, number, keptEnds.first, timesBefore - keptEnds.first - keptEnds.second,
+                       keptTimes.size() - keptEnds.first - keptEnds.second};
+    timesChange.now = number;
+    timesNumber = number;
     mapRevision = revision;
     keptSnap = snap;
     held = true;
     return keptTimes;
+}
+
+bool KeptCarriedDefaults::TimesChange(const std::vector<double>& times, TimingListChange& change) const {
+    if (&times != &keptTimes || timesNumber == 0) return false;
+    change = timesChange;
+    return true;
 }
 
 void KeptEditTiming::Forget() {

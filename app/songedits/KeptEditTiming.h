@@ -73,11 +73,16 @@ class KeptCarriedDefaults {
 public:
     const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<double>& defaults, double snap,
                                        const TimingListChange* change = nullptr);
+    // Where `times` is the list the last Convert gave: its number (change.now) and how it
+    // stands to the one given before it (change.since 0 where that is not known).
+    bool TimesChange(const std::vector<double>& times, TimingListChange& change) const;
 
 private:
     bool held = false;
     // The number of the defaults converted last (0: not named).
     uint64_t keptNumber = 0;
+    uint64_t timesNumber = 0;
+    TimingListChange timesChange;
     uint64_t mapRevision = 0;
     double keptSnap = 0.0;
     std::vector<double> keptDefaults;

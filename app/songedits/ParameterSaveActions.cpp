@@ -252,6 +252,9 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
         const std::vector<double>& carriedTiming =
             kept->carriedDefaults.Convert(tempo, newDefaults, kSnapToDefault, numbered ? &defaultsChange : nullptr);
         carried.Hold(*savedTiming, carriedTiming);
+        TimingListChange carriedChange;
+        if (kept->carriedDefaults.TimesChange(carriedTiming, carriedChange))
+            track.TellTimingChange(carriedTiming, carriedChange);
         return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
     }
     std::vector<double> ownDefaultTicks;

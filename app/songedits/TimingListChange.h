@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,5 +24,11 @@ struct TimingListChange {
                count == heldCount - before + after;
     }
 };
+
+// A number no other timing list of the process is named by.
+inline uint64_t NewTimingListNumber() {
+    static std::atomic<uint64_t> numbers{0};
+    return ++numbers;
+}
 
 }  // namespace cantelo

@@ -105,6 +105,7 @@ void KeptSpacing::Forget() {
     keptValues.clear();
     keptDefaults.clear();
     keptDefaultsNumber = 0;
+    keptValuesNumber = 0;
     handedOut.reset();
     lastSpaced.clear();
     reaches.clear();
@@ -119,7 +120,8 @@ bool KeptSpacing::SameAsDefaults() {
 }
 
 bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
-                             std::shared_ptr<std::vector<double>>& timing, uint64_t defaultsNumber) {
+                             std::shared_ptr<std::vector<double>>& timing, uint64_t defaultsNumber,
+                             uint64_t valuesNumber) {
     lastSpaced = values;
     reaches.clear();
     SnapAll(lastSpaced, defaults);
@@ -139,6 +141,7 @@ bool KeptSpacing::SpaceWhole(const std::vector<double>& values, const std::vecto
     keptValues = values;
     keptDefaults = defaults;
     keptDefaultsNumber = defaultsNumber;
+    keptValuesNumber = valuesNumber;
     handedOut = std::make_shared<std::vector<double>>(lastSpaced);
     timing = handedOut;
     held = true;
@@ -163,31 +166,32 @@ bool KeptSpacing::CrossedBack(size_t index) const {
 // The walk runs over a copy of the last spacing kept for it, so that only what it
 // changed is compared with the list handed out last, and copied only where it differs.
 bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<double>& defaults,
-                        std::shared_ptr<std::vector<double>>& timing, const TimingListChange* defaultsChange) {
+                        std::shared_ptr<std::vector<double>>& timing, const TimingListChange* defaultsChange,
+                        const TimingListChange* valuesChange) {
     const size_t count = values.size();
     const uint64_t defaultsNumber = defaultsChange != nullptr ? defaultsChange->now : 0;
+    const uint64_t valuesNumber = valuesChange != nullptr ? valuesChange->now : 0;
     if (!held || handedOut == nullptr || count != defaults.size() || keptValues.size() != keptDefaults.size() ||
         lastSpaced.size() != keptValues.size() || handedOut->size() != lastSpaced.size())
-        return SpaceWhole(values, defaults, timing, defaultsNumber);
+        return SpaceWhole(values, defaults, timing, defaultsNumber, valuesNumber);
     const std::vector<double>& last = *handedOut;
     const size_t keptCount = keptValues.size();
     const size_t shared = std::min(count, keptCount);
-    // What the defaults share with the last ones at either end is told, where it is, and
-    // the values are compared no further than that.
+    // What the values and the defaults share with the last ones at either end is told,
+    // where it is; a list not told of is compared no further than the other's told ends.
     const bool defaultsTold =
         defaultsChange != nullptr && defaultsChange->From(keptDefaultsNumber, keptDefaults.size(), count);
-    const size_t defaultsPrefix = defaultsTold ? defaultsChange->first : shared;
-    const size_t prefix = defaultsTold
-                              ? SameBitRuns::AtStart(values.data(), keptValues.data(), std::min(shared, defaultsPrefix))
-                              : std::min(SameBitRuns::AtStart(values.data(), keptValues.data(), shared),
-                                         SameBitRuns::AtStart(defaults.data(), keptDefaults.data(), shared));
-    const size_t defaultsSuffix =
-        defaultsTold ? std::min(shared - prefix, count - defaultsChange->first - defaultsChange->after) : 0;
-    const size_t suffix =
-        defaultsTold
-            ? SameBitRuns::AtEnd(values.data() + count, keptValues.data() + keptCount, defaultsSuffix)
-            : std::min(SameBitRuns::AtEnd(values.data() + count, keptValues.data() + keptCount, shared - prefix),
-                       SameBitRuns::AtEnd(defaults.data() + count, keptDefaults.data() + keptCount, shared - prefix));
+    const bool valuesTold = valuesChange != nullptr && valuesChange->From(keptValuesNumber, keptValues.size(), count);
+    size_t prefix = shared;
+    if (defaultsTold) prefix = std::min(prefix, defaultsChange->first);
+    if (valuesTold) prefix = std::min(prefix, valuesChange->first);
+    if (!valuesTold) prefix = SameBitRuns::AtStart(values.data(), keptValues.data(), prefix);
+    if (!defaultsTold) prefix = SameBitRuns::AtStart(defaults.data(), keptDefaults.data(), prefix);
+    size_t suffix = shared - prefix;
+    if (defaultsTold) suffix = std::min(suffix, count - defaultsChange->first - defaultsChange->after);
+    if (valuesTold) suffix = std::min(suffix, count - valuesChange->first - valuesChange->after);
+    if (!valuesTold) suffix = SameBitRuns::AtEnd(values.data() + count, keptValues.data() + keptCount, suffix);
+    if (!defaultsTold) suffix = SameBitRuns::AtEnd(defaults.data() + count, keptDefaults.data() + keptCount, suffix);
     size_t start = prefix;
     while (start > 0 && CrossedBack(start)) {
         const auto from = std::lower_bound(reaches.begin(), reaches.end(), start,
@@ -220,7 +224,7 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
     };
     size_t end = 0;
     if (!Walk(lastSpaced, values.data(), defaults, start, stopsAt, reached, end))
-        return SpaceWhole(values, defaults, timing, defaultsNumber);
+        return SpaceWhole(values, defaults, timing, defaultsNumber, valuesNumber);
 
     std::vector<Reach> now;
     for (const Reach& r : reaches)
@@ -238,6 +242,7 @@ bool KeptSpacing::Space(const std::vector<double>& values, const std::vector<dou
     ReplaceBetween(keptValues, values, prefix, suffix);
     ReplaceBetween(keptDefaults, defaults, prefix, suffix);
     keptDefaultsNumber = defaultsNumber;
+    keptValuesNumber = valuesNumber;
     // A walk back from the walked span may have changed values before it.
     size_t changedFrom = start;
     for (const Reach& r : walked) changedFrom = std::min(changedFrom, r.lowest);

@@ -35,9 +35,11 @@ public:
     // list out again instead of a copy. False when it cannot be spaced; `timing` then
     // holds what the failed spacing leaves. Where defaultsChange names the defaults
     // (defaultsChange->now) and tells how they stand to those of the last spacing, by
-    // their number, the defaults are not compared with those.
+    // their number, the defaults are not compared with those; valuesChange the same of
+    // the values.
     bool Space(const std::vector<double>& values, const std::vector<double>& defaults,
-               std::shared_ptr<std::vector<double>>& timing, const TimingListChange* defaultsChange = nullptr);
+               std::shared_ptr<std::vector<double>>& timing, const TimingListChange* defaultsChange = nullptr,
+               const TimingListChange* valuesChange = nullptr);
     void Forget();
     // Whether `list` is the last spacing handed out, while it is held for the next.
     bool HandedOut(const std::shared_ptr<std::vector<double>>& list) const {
@@ -59,7 +61,7 @@ private:
     friend class KeptSpacingProbe;
 
     bool SpaceWhole(const std::vector<double>& values, const std::vector<double>& defaults,
-                    std::shared_ptr<std::vector<double>>& timing, uint64_t defaultsNumber);
+                    std::shared_ptr<std::vector<double>>& timing, uint64_t defaultsNumber, uint64_t valuesNumber);
     bool CrossedBack(size_t index) const;
 
     bool held = false;
@@ -67,6 +69,7 @@ private:
     std::vector<double> keptDefaults;
     // The number keptDefaults are named by (0: none).
     uint64_t keptDefaultsNumber = 0;
+    uint64_t keptValuesNumber = 0;
     // The last spacing as handed out: read, never written.
     std::shared_ptr<std::vector<double>> handedOut;
     // The same values, which the next spacing walks over in place.

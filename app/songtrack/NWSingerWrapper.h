@@ -207,6 +207,10 @@ public:
     bool KnowsTimingIsDefaults(const std::vector<double>& defaults, const std::vector<double>& timing,
                                bool& same) override;
     bool NumbersDefaultTiming(const std::vector<double>& defaults, TimingListChange& change) override;
+    void TellTimingChange(const std::vector<double>& values, const TimingListChange& change) override {
+        toldTiming = &values;
+        toldTimingChange = change;
+    }
     void GetDurationLabels(std::vector<std::string>& out) const override { out = phonemeReading.phonemes; }
     const std::vector<std::string>* HeldDurationLabels() const override { return &phonemeReading.phonemes; }
     uint64_t DurationLabelsRevision() const override { return phonemeLabelsRevision; }
@@ -505,6 +509,9 @@ protected:
     // Of each curve, the making of the kept frames the engine took in the open edit and
     // holds since; 0 where not known.
     mutable std::array<uint64_t, SongTrackCurves::kCount> sentInEdit{};
+    // The timing list the next timing set was told of, and how; taken by that set.
+    const std::vector<double>* toldTiming = nullptr;
+    TimingListChange toldTimingChange;
     bool keepsSentCurves = true;
     // The open edit goes into the engine's staged state; its score has reached it.
     mutable bool engineStaged = false;

@@ -66,6 +66,7 @@ bool NWSingerWrapper::RestoreDurationParameters(const std::vector<double>& value
 }
 
 bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values, bool asHeldBefore) {
+    const bool told = std::exchange(toldTiming, nullptr) == &values;
     KeepAudioOffEngine();
     ForgetKnownLength();
     if (!timings.HasDefaults()) {
@@ -79,7 +80,7 @@ bool NWSingerWrapper::ApplyDurationParameters(const std::vector<double>& values,
     // A read of the defaults above left the length known; the timing set now keeps track of
     // whether the engine still sings them.
     ForgetKnownLength();
-    if (!timings.SetCurrent(values, asHeldBefore)) return false;
+    if (!timings.SetCurrent(values, asHeldBefore, told ? &toldTimingChange : nullptr)) return false;
     KeepLengthOfEngineDefaults();
     return SendFrameParametersToEngine();
 }

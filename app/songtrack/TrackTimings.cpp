@@ -99,11 +99,12 @@ void TrackTimings::DecodeSaved(const juce::ValueTree& timing) {
     DecodeTimingDifferences(timing, defaults, Writable(true));
 }
 
-bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefore) {
+bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefore,
+                              const TimingListChange* valuesChange) {
     // The current timing set again is spaced from a copy: the spacing writes into it.
     if (&values == current.get()) {
         const std::vector<double> again = values;
-        return SetCurrent(again, asHeldBefore);
+        return SetCurrent(again, asHeldBefore, valuesChange);
     }
     const bool asItStood =
         asHeldBefore && values.size() == defaults.size() && TimingSpacing::IsSpaced(values, defaults);
@@ -116,7 +117,7 @@ bool TrackTimings::SetCurrent(const std::vector<double>& values, bool asHeldBefo
         currentSpaced = false;
         TimingListChange defaultsChange;
         const bool numbered = NumbersDefaults(defaultsChange);
-        const bool done = spacing.Space(values, defaults, spaced, numbered ? &defaultsChange : nullptr);
+        const bool done = spacing.Space(values, defaults, spaced, numbered ? &defaultsChange : nullptr, valuesChange);
         current = std::move(spaced);
         if (!done) return false;
         currentSpaced = true;

@@ -40,7 +40,10 @@ public:
     // The user's timing into the engine, snapped to and spaced against the defaults
     // unless it is put back as it was held (an undo) and still fits them as it stands.
     // False when it cannot be spaced or the engine refuses it.
-    bool SetCurrent(const std::vector<double>& values, bool asHeldBefore);
+    // valuesChange, where given, names the values and tells how they stand to a list
+    // named before.
+    bool SetCurrent(const std::vector<double>& values, bool asHeldBefore,
+                    const TimingListChange* valuesChange = nullptr);
     void Clear();
     // With keeping on, a timing set is spaced from the last one spaced where it can be.
     void KeepSpacing(bool keep);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/songedits/TimingListChange.h"
@@ -147,7 +148,7 @@ struct SpacingRun {
     // rightly took for them.
     int misjudgedAsDefaults = 0;
     int asDefaults = 0;
-    // Steps whose defaults were told as changed from the last step's.
+    // Steps whose defaults and values were told as changed from the last step's.
     int told = 0;
 };
 
@@ -156,11 +157,12 @@ struct SpacingRun {
 // With `unadjusted`, most steps space the defaults themselves or values within the snap of
 // them (as a song whose timing the user never moved), and whether the spacing is the
 // defaults is asked on some steps only, so that it is followed over steps not asked too.
-// With `tellDefaults`, each step's defaults are numbered and told as a span changed from
-// the last step's, the span as small as the change or wider, and now and then a step is
-// not spaced, so that the next is told from defaults other than those spaced last.
+// With `tell`, each step's defaults and values are numbered and, each on most steps, told
+// as a span changed from the last step's, the span as small as the change or wider; now
+// and then a step is not spaced, so that the next is told from lists other than those
+// spaced last.
 template <typename Spoil>
-SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = false, bool tellDefaults = false) {
+SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = false, bool tell = false) {
     std::mt19937 random(seed);
     SpacingPair pair;
     pair.defaults = DrawDefaults(random, 60);
@@ -175,29 +177,29 @@ SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = fal
     };
     constexpr size_t kWatched = 8;
     std::vector<Handed> handed;
-    uint64_t number = 1;
+    uint64_t numbers = 0;
+    uint64_t defaultsNumber = 0;
+    uint64_t valuesNumber = 0;
     int told = 0;
+    // How `now` stands to `last`, named `number` after `lastNumber`, told as a span a few
+    // values wider than the change where the list reaches.
+    const auto changeOf = [&](const std::vector<double>& last, const std::vector<double>& now, uint64_t lastNumber,
+                              uint64_t number) {
+        const size_t shared = std::min(now.size(), last.size());
+        size_t same = 0;
+        while (same < shared && std::memcmp(&now[same], &last[same], sizeof(double)) == 0) ++same;
+        size_t sameEnd = 0;
+        while (sameEnd < shared - same &&
+               std::memcmp(&now[now.size() - 1 - sameEnd], &last[last.size() - 1 - sameEnd], sizeof(double)) == 0)
+            ++sameEnd;
+        same -= std::min(same, static_cast<size_t>(roll(random) % 3));
+        sameEnd -= std::min(sameEnd, static_cast<size_t>(roll(random) % 3));
+        return TimingListChange{lastNumber, number, same, last.size() - same - sameEnd, now.size() - same - sameEnd};
+    };
     for (int step = 0; step < steps; ++step) {
         const std::vector<double> lastDefaults = pair.defaults;
+        const std::vector<double> lastValues = pair.values;
         EditPair(random, pair);
-        TimingListChange change;
-        if (tellDefaults) {
-            const std::vector<double>& now = pair.defaults;
-            const size_t shared = std::min(now.size(), lastDefaults.size());
-            size_t same = 0;
-            while (same < shared && std::memcmp(&now[same], &lastDefaults[same], sizeof(double)) == 0) ++same;
-            size_t sameEnd = 0;
-            while (sameEnd < shared - same &&
-                   std::memcmp(&now[now.size() - 1 - sameEnd], &lastDefaults[lastDefaults.size() - 1 - sameEnd],
-                               sizeof(double)) == 0)
-                ++sameEnd;
-            same -= std::min(same, static_cast<size_t>(roll(random) % 3));
-            sameEnd -= std::min(sameEnd, static_cast<size_t>(roll(random) % 3));
-            change = {number, number + 1, same, lastDefaults.size() - same - sameEnd, now.size() - same - sameEnd};
-            ++number;
-            if (roll(random) == 0) continue;
-            ++told;
-        }
         if (unadjusted) {
             const int r = roll(random);
             if (r < 7) pair.values = pair.defaults;
@@ -205,11 +207,24 @@ SpacingRun RunEdits(unsigned seed, int steps, Spoil spoil, bool unadjusted = fal
             if (r < 3 && !pair.values.empty())
                 pair.values[static_cast<size_t>(random()) % pair.values.size()] += r == 0 ? 0.003 : 0.02;
         }
+        TimingListChange defaultsChange;
+        TimingListChange valuesChange;
+        if (tell) {
+            const uint64_t lastDefaultsNumber = std::exchange(defaultsNumber, ++numbers);
+            const uint64_t lastValuesNumber = std::exchange(valuesNumber, ++numbers);
+            defaultsChange = changeOf(lastDefaults, pair.defaults, lastDefaultsNumber, defaultsNumber);
+            valuesChange = changeOf(lastValues, pair.values, lastValuesNumber, valuesNumber);
+            if (roll(random) < 2) defaultsChange.since = 0;
+            if (roll(random) < 2) valuesChange.since = 0;
+            if (roll(random) == 0) continue;
+            told += defaultsChange.since != 0 && valuesChange.since != 0;
+        }
         spoil(kept, step);
         std::vector<double> whole = pair.values;
         std::shared_ptr<std::vector<double>> spaced;
         const bool wholeDone = TimingSpacing::SnapAndSpace(whole, pair.defaults);
-        const bool keptDone = kept.Space(pair.values, pair.defaults, spaced, tellDefaults ? &change : nullptr);
+        const bool keptDone = kept.Space(pair.values, pair.defaults, spaced, tell ? &defaultsChange : nullptr,
+                                         tell ? &valuesChange : nullptr);
         if (spaced == nullptr || wholeDone != keptDone || !SameBits(whole, *spaced)) ++run.differing;
         for (const Handed& h : handed)
             if (!SameBits(*h.list, h.held)) {
@@ -252,7 +267,7 @@ TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoes) {
     }
 }
 
-TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoesWithTheDefaultsToldAsASpanChanged) {
+TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoesWithTheListsToldAsASpanChanged) {
     for (const unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
         for (const bool unadjusted : {false, true}) {
             const SpacingRun run = RunEdits(
@@ -260,7 +275,7 @@ TEST(KeptSpacing, SpacesEveryListAsTheWholeSpacingDoesWithTheDefaultsToldAsASpan
             EXPECT_EQ(run.differing, 0) << "seed " << seed << (unadjusted ? ", unadjusted" : "");
             EXPECT_EQ(run.changedAfter, 0) << "seed " << seed;
             EXPECT_EQ(run.misjudgedAsDefaults, 0) << "seed " << seed;
-            EXPECT_GT(run.told, 200) << "seed " << seed;
+            EXPECT_GT(run.told, 120) << "seed " << seed;
             EXPECT_GT(run.handedAgain, 20) << "seed " << seed;
         }
     }

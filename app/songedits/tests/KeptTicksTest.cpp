@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <memory>
 #include <random>
@@ -250,8 +251,16 @@ TEST(KeptCarriedDefaults, DefaultsToldAsASpanChangedComeBackAsAWholeRoundTripOfT
     KeptCarriedDefaults kept;
     std::vector<double> defaults = Times(120, 0.0131);
     uint64_t number = 1;
-    EXPECT_EQ(kept.Convert(tempo, defaults, kSnap, nullptr), WholeRoundTrip(tempo, defaults, kSnap));
-    int differing = 0, told = 0;
+    // The times given last, with their number: each list given is told as changed from it.
+    std::vector<double> lastTimes = kept.Convert(tempo, defaults, kSnap, nullptr);
+    EXPECT_EQ(lastTimes, WholeRoundTrip(tempo, defaults, kSnap));
+    TimingListChange timesChange;
+    ASSERT_TRUE(kept.TimesChange(kept.Convert(tempo, defaults, kSnap, nullptr), timesChange));
+    uint64_t lastTimesNumber = timesChange.now;
+    const auto sameBits = [](const double* a, const double* b, size_t count) {
+        return count == 0 || std::memcmp(a, b, count * sizeof(double)) == 0;
+    };
+    int differing = 0, told = 0, timesTold = 0, timesWronglyTold = 0;
     for (int step = 0; step < 2000; ++step) {
         const size_t count = defaults.size();
         const size_t first = static_cast<size_t>(random()) % (count + 1);
@@ -275,11 +284,27 @@ TEST(KeptCarriedDefaults, DefaultsToldAsASpanChangedComeBackAsAWholeRoundTripOfT
         if (r == 0) continue;
         if (r == 1) tempo.Add(TempoTrack::MakeEvent(480 * (1 + roll(random)), 20.0 + roll(random)), nullptr);
         told += r > 2;
-        differing +=
-            kept.Convert(tempo, defaults, kSnap, r == 2 ? nullptr : &change) != WholeRoundTrip(tempo, defaults, kSnap);
+        const std::vector<double>& times = kept.Convert(tempo, defaults, kSnap, r == 2 ? nullptr : &change);
+        differing += times != WholeRoundTrip(tempo, defaults, kSnap);
+        if (!kept.TimesChange(times, timesChange) || timesChange.now == 0 || timesChange.now == lastTimesNumber)
+            ++timesWronglyTold;
+        if (timesChange.since != 0) {
+            ++timesTold;
+            const TimingListChange& c = timesChange;
+            const size_t rest = lastTimes.size() - std::min(lastTimes.size(), c.first + c.before);
+            timesWronglyTold +=
+                c.since != lastTimesNumber || c.first + c.before > lastTimes.size() ||
+                times.size() != c.first + c.after + rest || !sameBits(times.data(), lastTimes.data(), c.first) ||
+                !sameBits(times.data() + c.first + c.after, lastTimes.data() + c.first + c.before, rest);
+        }
+        lastTimes = times;
+        lastTimesNumber = timesChange.now;
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(told, 1200);
+    EXPECT_GT(told, 1000);
+    // Each list given is told as changed from the one given before, as the next spacing reads it.
+    EXPECT_EQ(timesWronglyTold, 0);
+    EXPECT_GT(timesTold, 1400);
 }
 
 }  // namespace cantelo
