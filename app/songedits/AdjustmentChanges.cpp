@@ -80,7 +80,7 @@ FrameParameterChange::FrameParameterChange(ITrackAdjustments& trackToUse, int ki
                                            const std::vector<double>& values, int start)
     : track(trackToUse), kind(kindToUse) {
     const juce::Identifier name = SongTrackCurves::FrameName(kind);
-    const std::vector<double>* store = track.GetCurveStore(kind);
+    const std::vector<double>* store = track.GetCurveStores().Held(kind);
     // A store without values is given the song's length only when values arrive.
     if (store != nullptr && store->empty() &&
         std::any_of(values.begin(), values.end(), [](double v) { return v != SongTrackCurves::kNoUserValue; }))
@@ -99,10 +99,11 @@ FrameParameterChange::FrameParameterChange(ITrackAdjustments& trackToUse, int ki
 bool FrameParameterChange::Apply(const juce::ValueTree& segment) {
     if (!oldSegment.isValid() || !newSegment.isValid()) return true;
     const ITrackAdjustments::EditBracket edit(track);
-    std::vector<double>* store = track.GetCurveStore(kind);
+    CurveStores& stores = track.GetCurveStores();
+    const std::vector<double>* store = stores.Held(kind);
     if (store == nullptr) return false;
     if (store->empty()) track.FitCurveStore(kind);
-    DecodeCurveSegment(segment, *store);
+    stores.WriteSegment(kind, segment);
     return track.SendFrameParameterToEngine(kind);
 }
 

@@ -46,17 +46,19 @@ juce::ValueTree EncodeCurveSegment(const juce::Identifier& name, const std::vect
     return segment;
 }
 
-void DecodeCurveSegment(const juce::ValueTree& tree, std::vector<double>& store, int64_t maxElements) {
+std::pair<int64_t, int64_t> DecodeCurveSegment(const juce::ValueTree& tree, std::vector<double>& store,
+                                               int64_t maxElements) {
     const juce::var* lengthProperty = tree.getPropertyPointer(ids::Length);
-    if (lengthProperty == nullptr || !lengthProperty->isInt()) return;
+    if (lengthProperty == nullptr || !lengthProperty->isInt()) return {0, 0};
     const int64_t length = static_cast<int>(*lengthProperty);
-    if (length < 1) return;
+    if (length < 1) return {0, 0};
     const juce::var* indexProperty = tree.getPropertyPointer(ids::Index);
-    if (indexProperty != nullptr && !indexProperty->isInt()) return;
+    if (indexProperty != nullptr && !indexProperty->isInt()) return {0, 0};
     const int64_t first = indexProperty == nullptr ? 0 : static_cast<int>(*indexProperty);
     const int64_t end = first + length;
-    if (first < 0 || end > maxElements) return;
+    if (first < 0 || end > maxElements) return {0, 0};
 
+    const int64_t sizeBefore = static_cast<int64_t>(store.size());
     if (store.size() < static_cast<size_t>(end)) store.resize(static_cast<size_t>(end), SongTrackCurves::kNoUserValue);
     std::fill(store.begin() + first, store.begin() + end, SongTrackCurves::kNoUserValue);
 
@@ -84,6 +86,7 @@ void DecodeCurveSegment(const juce::ValueTree& tree, std::vector<double>& store,
         }
         ++position;
     }
+    return {std::min(first, sizeBefore), end};
 }
 
 }  // namespace cantelo

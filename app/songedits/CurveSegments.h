@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/songedits/SongLength.h"
@@ -23,7 +24,8 @@ juce::ValueTree EncodeCurveSegment(const juce::Identifier& name, const std::vect
 void EncodeCurveRun(juce::ValueTree& segment, int relativeIndex, int repeat, double value);
 // Writes the stretch into the store, growing it with "no user value" as needed. A tree
 // without a usable Index and Length, or reaching beyond maxElements, changes nothing.
-void DecodeCurveSegment(const juce::ValueTree& tree, std::vector<double>& store,
-                        int64_t maxElements = kMaxCurveElements);
+// Gives the steps [first, end) it wrote or grew, an empty stretch when none.
+std::pair<int64_t, int64_t> DecodeCurveSegment(const juce::ValueTree& tree, std::vector<double>& store,
+                                               int64_t maxElements = kMaxCurveElements);
 
 }  // namespace cantelo

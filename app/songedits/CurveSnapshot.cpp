@@ -1,6 +1,7 @@
 #include "app/songedits/CurveSnapshot.h"
 
 #include "app/songedits/AdjustmentChanges.h"
+#include "app/songedits/CurveStores.h"
 #include "app/songedits/ITrackAdjustments.h"
 
 namespace cantelo {
@@ -8,14 +9,15 @@ namespace cantelo {
 CurveSnapshot TakeCurveSnapshot(ITrackAdjustments& track) {
     CurveSnapshot curves;
     for (size_t i = 0; i < SongTrackCurves::kCount; ++i)
-        if (const std::vector<double>* store = track.GetCurveStore(cantelo::CurveKinds[i].kind)) curves[i] = *store;
+        if (const std::vector<double>* store = track.GetCurveStores().Held(cantelo::CurveKinds[i].kind))
+            curves[i] = *store;
     return curves;
 }
 
 void PerformCurveSnapshot(ITrackAdjustments& track, juce::UndoManager& undoManager, const CurveSnapshot& curves) {
     for (size_t i = 0; i < SongTrackCurves::kCount; ++i) {
         const int kind = cantelo::CurveKinds[i].kind;
-        const std::vector<double>* store = track.GetCurveStore(kind);
+        const std::vector<double>* store = track.GetCurveStores().Held(kind);
         if (store == nullptr) continue;
         std::vector<double> values = curves[i];
         if (values.size() < store->size()) values.resize(store->size(), SongTrackCurves::kNoUserValue);

@@ -3,9 +3,12 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "app/songedits/CurveWrites.h"
 #include "app/songedits/SongTrackCurves.h"
 
 namespace cantelo {
@@ -17,10 +20,49 @@ struct CurveKind;
 // The six curve stores of a song track on the 10-tick grid, in table order. An empty
 // store holds no user value anywhere and costs nothing; a store holding values is
 // brought to the song's length (in grid steps) when it is read.
+//
+// Each store follows the stretches written through its own calls, so that whoever saw it
+// at a revision (the frames made from it, an undo record's copy) looks again at what
+// changed since rather than at the whole song. A store reached through Find may be
+// written anywhere: that counts as a change of all of it.
 class CurveStores {
 public:
-    // Null for a kind without a curve.
+    // A store as an undo record keeps it: length steps, all without a user value but
+    // the values from first on. Shared by the records that took it unchanged.
+    struct Saved {
+        size_t length = 0;
+        size_t first = 0;
+        std::vector<double> values;
+    };
+    using SharedSaved = std::shared_ptr<const Saved>;
+
+    // Null for a kind without a curve. The store may then be written anywhere.
     std::vector<double>* Find(int kind);
+    // The same store, to read.
+    const std::vector<double>* Held(int kind) const;
+    // Off, every reader looks at the whole of a store and every undo record copies it, as
+    // though nothing were known of what was written.
+    void FollowWrites(bool follow);
+    // The store's revision, one more for each write through these calls (0 for a kind
+    // without a curve).
+    uint64_t Revision(int kind) const;
+    // The stretch [first, last) holding every step written since revision `since`; false
+    // when that is not known.
+    bool ChangedSince(int kind, uint64_t since, size_t& first, size_t& last) const;
+
+    // The store given `length` steps, new ones without a user value.
+    void Resize(int kind, size_t length);
+    // The store emptied.
+    void Clear(int kind);
+    // A grid segment written into the store, as DecodeCurveSegment writes it.
+    void WriteSegment(int kind, const juce::ValueTree& segment);
+    // The store as it stands, as an undo record keeps it: the copy taken last when the
+    // store has not changed since. Null for a kind without a curve.
+    SharedSaved Save(int kind);
+    // The store made what `saved` holds again, where the store held it at revision
+    // `since`: only what changed after that is written back when that is known. Returns
+    // the revision at which the store holds it.
+    uint64_t Restore(int kind, const SharedSaved& saved, uint64_t since);
     // The steps [first, first + count) of a song length steps long, cut at its end; a
     // store without values gives "no user value" for each. Nothing for a kind without a
     // curve, a negative first or a count below 1.
@@ -62,9 +104,21 @@ private:
         std::vector<double> grid;
         std::vector<double> frames;
         uint64_t number = 0;
+        // The store's revision at which it held `grid`.
+        uint64_t gridRevision = 0;
     };
 
+    struct LastSaved {
+        SharedSaved saved;
+        uint64_t revision = 0;
+    };
+
+    bool KnownChange(size_t index, uint64_t since, size_t& first, size_t& last) const;
+
     std::array<std::vector<double>, SongTrackCurves::kCount> stores;
+    bool followsWrites = true;
+    std::array<CurveWrites, SongTrackCurves::kCount> writes;
+    std::array<LastSaved, SongTrackCurves::kCount> lastSaved;
     std::array<MadeFrames, SongTrackCurves::kCount> made;
     uint64_t framesMade = 0;
 };

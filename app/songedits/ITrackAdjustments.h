@@ -13,6 +13,7 @@
 
 namespace cantelo {
 
+class CurveStores;
 class KeptEditTiming;
 class Score;
 class TempoTrack;
@@ -111,8 +112,11 @@ public:
 
     // Curves: the store of a kind on the 10-tick grid (null for a kind without a curve),
     // brought to the song's length (in grid steps) by Fit; a run of its values (the
-    // engine's with fromEngine); sending the store to the engine.
+    // engine's with fromEngine); sending the store to the engine. The stores themselves
+    // follow the stretches written through their own calls; a store reached through
+    // GetCurveStore counts as changed throughout.
     virtual std::vector<double>* GetCurveStore(int kind) = 0;
+    virtual CurveStores& GetCurveStores() = 0;
     virtual int GetFrameCount() = 0;
     virtual void FitCurveStore(int kind) = 0;
     virtual void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,

@@ -11,6 +11,7 @@
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/Score.h"
 #include "app/songedits/CurveSegments.h"
+#include "app/songedits/CurveStores.h"
 #include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/SameBitRuns.h"
@@ -306,42 +307,36 @@ bool DurationParameterSave::undo() {
 
 FrameParameterSave::FrameParameterSave(ITrackAdjustments& trackToUse, int kindToUse, int modeToUse)
     : track(trackToUse), kind(kindToUse), mode(modeToUse) {
-    const std::vector<double>* store = track.GetCurveStore(kind);
-    if (store != nullptr && SongTrackCurves::FrameName(kind).isValid()) {
-        // Only the stretch between the first and the last user value is kept: a long song's
-        // curve, drawn in a few places or nowhere, costs what is drawn.
-        savedLength = store->size();
-        const auto isUserValue = [](double value) { return value != SongTrackCurves::kNoUserValue; };
-        const auto first = std::find_if(store->begin(), store->end(), isUserValue);
-        const auto last = std::find_if(store->rbegin(), std::make_reverse_iterator(first), isUserValue).base();
-        savedFirst = static_cast<size_t>(first - store->begin());
-        savedValues.assign(first, last);
+    CurveStores& stores = track.GetCurveStores();
+    if (stores.Held(kind) != nullptr && SongTrackCurves::FrameName(kind).isValid()) {
+        // Records of edits that leave the curve alone share one copy of it.
+        saved = stores.Save(kind);
+        savedAt = stores.Revision(kind);
     }
-    size = UnitsForBytes(64 + Bytes(savedValues.size()));
+    size = UnitsForBytes(64 + Bytes(saved != nullptr ? saved->values.size() : 0));
 }
 
 bool FrameParameterSave::Restore() {
-    std::vector<double>* store = track.GetCurveStore(kind);
-    if (store == nullptr) return false;
-    // Each value written once: no user value around the saved stretch, the stretch itself.
-    store->resize(savedLength);
-    const auto first = store->begin() + static_cast<std::ptrdiff_t>(savedFirst);
-    std::fill(store->begin(), first, SongTrackCurves::kNoUserValue);
-    const auto last = std::copy(savedValues.begin(), savedValues.end(), first);
-    std::fill(last, store->end(), SongTrackCurves::kNoUserValue);
+    CurveStores& stores = track.GetCurveStores();
+    if (stores.Held(kind) == nullptr) return false;
+    if (saved == nullptr) {
+        stores.Resize(kind, 0);
+        return true;
+    }
+    savedAt = stores.Restore(kind, saved, savedAt);
     return true;
 }
 
 bool FrameParameterSave::perform() {
-    std::vector<double>* store = track.GetCurveStore(kind);
-    if (store == nullptr) return false;
-    if (mode == 1) store->clear();
+    CurveStores& stores = track.GetCurveStores();
+    if (stores.Held(kind) == nullptr) return false;
+    if (mode == 1) stores.Clear(kind);
     if (mode == 0) Restore();
     return track.SendFrameParameterToEngine(kind);
 }
 
 bool FrameParameterSave::undo() {
-    if (track.GetCurveStore(kind) == nullptr) return false;
+    if (track.GetCurveStores().Held(kind) == nullptr) return false;
     if (mode == 0 || mode == 1) Restore();
     return track.SendFrameParameterToEngine(kind);
 }

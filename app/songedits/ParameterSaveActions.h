@@ -2,12 +2,14 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/songedits/ChangedTimingSpan.h"
+#include "app/songedits/CurveStores.h"
 #include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/PhonemeSegments.h"
 
@@ -110,11 +112,9 @@ private:
     ITrackAdjustments& track;
     int kind;
     int mode;
-    // The curve as it was: savedLength frames, all without a user value but the
-    // savedValues from savedFirst on.
-    size_t savedLength = 0;
-    size_t savedFirst = 0;
-    std::vector<double> savedValues;
+    // The curve as it was, and the store's revision at which it held it last.
+    CurveStores::SharedSaved saved;
+    uint64_t savedAt = 0;
     int size = 1;
 };
 

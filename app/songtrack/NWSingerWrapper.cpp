@@ -278,6 +278,7 @@ void NWSingerWrapper::KeepEditState(bool keep) {
     phonemeReading.Forget();
     keptEngineNotes.Forget();
     keptAnalysis.Forget();
+    curveStores.FollowWrites(keep);
 }
 
 bool NWSingerWrapper::SendAnalysedScoreToEngine() {

@@ -237,6 +237,7 @@ public:
     bool RestoreDurationParameters(const std::vector<double>& values) override;
 
     std::vector<double>* GetCurveStore(int kind) override;
+    CurveStores& GetCurveStores() override { return curveStores; }
     void FitCurveStore(int kind) override;
     int GetFrameCount() override;
     void GetFrameParameters(int kind, std::vector<double>& out, bool fromEngine, int first, int count,

@@ -91,8 +91,7 @@ std::vector<double>* NWSingerWrapper::GetCurveStore(int kind) {
 
 // An edit changes the curve of the song as it is now.
 void NWSingerWrapper::FitCurveStore(int kind) {
-    if (std::vector<double>* store = GetCurveStore(kind))
-        store->resize(static_cast<size_t>(std::max(GetFrameCount(), 0)), kNoUserValue);
+    if (curveStores.Held(kind) != nullptr) curveStores.Resize(kind, static_cast<size_t>(std::max(GetFrameCount(), 0)));
 }
 
 int NWSingerWrapper::GetFrameCount() {
@@ -118,7 +117,7 @@ void NWSingerWrapper::GetFrameParameters(int kind, std::vector<double>& out, boo
         if (out.size() > static_cast<size_t>(count)) out.resize(static_cast<size_t>(count));
         return;
     }
-    if (GetCurveStore(kind) != nullptr) curveStores.ReadSteps(kind, GetFrameCount(), first, count, out);
+    if (curveStores.Held(kind) != nullptr) curveStores.ReadSteps(kind, GetFrameCount(), first, count, out);
 }
 
 void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bool fromEngine, double begin, double end,
@@ -138,7 +137,7 @@ void NWSingerWrapper::ReadFrameParameters(int kind, std::vector<double>& out, bo
 }
 
 bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
-    if (GetCurveStore(kind) == nullptr) return false;
+    if (curveStores.Held(kind) == nullptr) return false;
     KeepAudioOffEngine();
     // The owner's close of the edit sends every curve as it then stands.
     if (curvesSentAtClose && editDepth > 0 && !closingEdit) return true;
@@ -146,7 +145,7 @@ bool NWSingerWrapper::SendFrameParameterToEngine(int kind) {
 }
 
 bool NWSingerWrapper::SendCurveToEngine(int kind, bool onceInEdit) {
-    const std::vector<double>* store = GetCurveStore(kind);
+    const std::vector<double>* store = curveStores.Held(kind);
     if (store == nullptr) return false;
     uint64_t unsent = 0;
     uint64_t& sent = onceInEdit ? sentInEdit[static_cast<size_t>(IndexOfKind(kind))] : unsent;

@@ -15,6 +15,7 @@
 #include "app/songedits/CurveStores.h"
 #include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/ParameterTreeIds.h"
+#include "app/songedits/SameBitRuns.h"
 #include "app/songedits/SongTrackCurves.h"
 
 namespace cantelo {
@@ -128,6 +129,7 @@ public:
     bool SetDurationParametersFromTree(const std::vector<double>&) override { return false; }
     bool RestoreDurationParameters(const std::vector<double>&) override { return false; }
     std::vector<double>* GetCurveStore(int kind) override { return stores.Find(kind); }
+    CurveStores& GetCurveStores() override { return stores; }
     int GetFrameCount() override { return frameCount; }
     void FitCurveStore(int) override {}
     void GetFrameParameters(int kind, std::vector<double>& out, bool, int first, int count, bool) override {
@@ -184,30 +186,31 @@ TEST(CurveStoresTest, TheUserFramesOfAWholeCurveComeFromItsStoreAndOfAStretchThr
 TEST(CurveStoresTest, AWholeCurveReadAgainGivesWhatAFreshReadingGives) {
     using SongTrackCurves::kNone;
     StoreTrack track;
-    std::vector<double>& pitch = *track.stores.Find(kStoredPitch);
-    pitch = {5.0, kUnset, 5.2, 5.3};
+    // Written where the stores are told the whole may have changed.
+    const auto pitch = [&track]() -> std::vector<double>& { return *track.stores.Find(kStoredPitch); };
+    pitch() = {5.0, kUnset, 5.2, 5.3};
     const auto expectFreshReading = [&](const char* step) {
         std::vector<double> kept{-1.0}, fresh;
         track.stores.ReadWholeUserFrames(track, kStoredPitch, kept);
-        std::vector<double> storeAfterKept = pitch;
+        std::vector<double> storeAfterKept = *track.stores.Held(kStoredPitch);
         CurveStores::ReadUserFrames(track, kStoredPitch, kNone, kNone, fresh);
         EXPECT_FALSE(fresh.empty()) << step;
         EXPECT_EQ(kept, fresh) << step;
-        EXPECT_EQ(storeAfterKept, pitch) << step;
+        EXPECT_EQ(storeAfterKept, *track.stores.Held(kStoredPitch)) << step;
     };
     expectFreshReading("first reading");
     expectFreshReading("read again unchanged");
-    pitch[1] = 5.1;
+    pitch()[1] = 5.1;
     expectFreshReading("a value changed");
-    pitch[39] = 6.0;
+    pitch()[39] = 6.0;
     expectFreshReading("the last value changed");
-    pitch[2] = 0.0;
+    pitch()[2] = 0.0;
     expectFreshReading("a zero");
-    pitch[2] = -0.0;
+    pitch()[2] = -0.0;
     expectFreshReading("the zero's sign changed");
     track.frameCount = 200;
     expectFreshReading("the song grew past a block of compared values");
-    pitch[150] = 5.5;
+    pitch()[150] = 5.5;
     expectFreshReading("a value changed past the first block");
     track.frameCount = 60;
     expectFreshReading("the song shrank to 60");
@@ -215,12 +218,115 @@ TEST(CurveStoresTest, AWholeCurveReadAgainGivesWhatAFreshReadingGives) {
     expectFreshReading("the song shrank");
     track.GetTempoTrack().Add(TempoTrack::MakeEvent(100, 60.0), nullptr);
     expectFreshReading("the tempo changed");
-    pitch.clear();
+    pitch().clear();
     expectFreshReading("no value left");
     track.frameCount = 0;
     std::vector<double> none{1.0};
     track.stores.ReadWholeUserFrames(track, kStoredPitch, none);
     EXPECT_TRUE(none.empty());
+}
+
+// A store as an undo record's copy describes it.
+std::vector<double> ExpandedSavedCurve(const CurveStores::Saved& saved) {
+    std::vector<double> values(saved.length, kUnset);
+    std::copy(saved.values.begin(), saved.values.end(), values.begin() + static_cast<std::ptrdiff_t>(saved.first));
+    return values;
+}
+
+// Random writes through every call, undo records taken and put back in any order, and
+// whole readings, on stores that follow their writes and on stores that look at
+// everything whole: the two hold the same bits throughout, every record puts back
+// exactly what it took, and every reading gives what a fresh one gives.
+TEST(CurveStoresTest, StoresFollowingTheirWritesHoldAndReadWhatStoresReadWholeDo) {
+    using SongTrackCurves::kNone;
+    StoreTrack followed, whole;
+    whole.stores.FollowWrites(false);
+    struct Record {
+        int kind = 0;
+        CurveStores::SharedSaved saved;
+        uint64_t at = 0;
+    };
+    std::vector<Record> records[2];
+    uint64_t lastMaking[2][2] = {};
+    juce::Random random(9830);
+    const double palette[] = {kUnset, kUnset, 0.0, -0.0, 5.25, 5.5, 6.0};
+    int differing = 0, badRestores = 0, badReadings = 0, shared = 0, framesKept = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const int kindIndex = random.nextInt(5) == 0 ? 1 : 0;
+        const int kind = kindIndex == 1 ? kStoredVolume : kStoredPitch;
+        const int op = random.nextInt(12);
+        const size_t length = static_cast<size_t>(random.nextInt(400));
+        const int at = random.nextInt(400);
+        std::vector<double> stroke(static_cast<size_t>(1 + random.nextInt(random.nextBool() ? 8 : 150)));
+        for (double& v : stroke) v = palette[random.nextInt(7)];
+        const size_t pick = static_cast<size_t>(random.nextInt(8));
+        const int frameCount = 10 + random.nextInt(390);
+        std::vector<double> frames[2];
+        for (int t = 0; t < 2; ++t) {
+            StoreTrack& track = t == 0 ? followed : whole;
+            CurveStores& stores = track.stores;
+            std::vector<Record>& kept = records[t];
+            switch (op) {
+                case 0: stores.Resize(kind, length); break;
+                case 1:
+                    if (at % 4 == 0) stores.Clear(kind);
+                    break;
+                case 2:
+                case 3: {
+                    juce::ValueTree segment = EncodeCurveSegment(cantelo::CurveKinds[1].controlPointId, stroke, 0, -1);
+                    if (segment.isValid()) segment.setProperty(ParameterTreeIds::Index, at, nullptr);
+                    stores.WriteSegment(kind, segment);
+                    break;
+                }
+                case 4: {
+                    std::vector<double>& store = *stores.Find(kind);
+                    if (!store.empty()) store[static_cast<size_t>(at) % store.size()] = stroke.front();
+                    break;
+                }
+                case 5: {
+                    Record taken{kind, stores.Save(kind), stores.Revision(kind)};
+                    for (const Record& r : kept) shared += t == 0 && r.saved == taken.saved ? 1 : 0;
+                    kept.push_back(taken);
+                    if (kept.size() > 8) kept.erase(kept.begin());
+                    break;
+                }
+                case 6:
+                case 7: {
+                    if (kept.empty()) break;
+                    Record& r = kept[pick % kept.size()];
+                    r.at = stores.Restore(r.kind, r.saved, r.at);
+                    if (!SameBitRuns::Same(*stores.Held(r.kind), ExpandedSavedCurve(*r.saved))) ++badRestores;
+                    break;
+                }
+                case 8:
+                case 9: {
+                    std::vector<double> scratch, fresh;
+                    uint64_t making = 0;
+                    frames[t] = stores.WholeUserFrames(track, kind, scratch, &making);
+                    if (t == 0 && making != 0 && making == lastMaking[t][kindIndex]) ++framesKept;
+                    lastMaking[t][kindIndex] = making;
+                    CurveStores::ReadUserFrames(track, kind, kNone, kNone, fresh);
+                    if (!SameBitRuns::Same(frames[t], fresh)) ++badReadings;
+                    break;
+                }
+                case 10: {
+                    std::vector<double> steps;
+                    stores.ReadSteps(kind, track.frameCount, at, 30, steps);
+                    break;
+                }
+                default: track.frameCount = frameCount; break;
+            }
+        }
+        if (!SameBitRuns::Same(frames[0], frames[1])) ++badReadings;
+        for (int k : {kStoredPitch, kStoredVolume})
+            if (!SameBitRuns::Same(*followed.stores.Held(k), *whole.stores.Held(k))) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(badRestores, 0);
+    EXPECT_EQ(badReadings, 0);
+    // The followed stores did share copies and keep frames, not only read whole.
+    EXPECT_GT(shared, 50);
+    EXPECT_GT(framesKept, 50);
 }
 
 }  // namespace

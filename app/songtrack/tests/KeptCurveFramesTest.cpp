@@ -2,12 +2,15 @@
 // edits, the engine holds the frames a fresh reading of the stores gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
 #include "app/common/TickTime.h"
 #include "app/songedits/CurveStores.h"
+#include "app/songedits/SameBitRuns.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 namespace cantelo {
@@ -39,7 +42,7 @@ struct DrawnSong {
         NWSingerWrapper& wrapper = track.wrapper;
         juce::UndoManager& undo = wrapper.GetUndoManager();
         const int count = wrapper.GetScore().noteTrack.GetNumEvents();
-        switch (random.nextInt(7)) {
+        switch (random.nextInt(11)) {
             case 0: {
                 const int index = random.nextInt(count);
                 juce::ValueTree note = wrapper.GetScore().noteTrack.GetEvent(index);
@@ -61,16 +64,54 @@ struct DrawnSong {
             case 4:
                 return count < 10 || wrapper.DeleteNotes({count - 1});
             case 5:
-                undo.undo();
+                for (int back = random.nextInt(3); back >= 0; --back) undo.undo();
                 return true;
-            default:
-                undo.redo();
-                return true;
+            case 6: {
+                // A note made longer or shorter, and the song's length with it at the end.
+                const int index = random.nextInt(count);
+                juce::ValueTree note = wrapper.GetScore().noteTrack.GetEvent(index);
+                note.setProperty(ScoreIds::Duration, (1 + random.nextInt(4)) * (kKeptQuarter / 4), nullptr);
+                return wrapper.ChangeNotes({index}, {note});
+            }
+            case 7: {
+                // Notes and the curves under them moved, as a drag in the piano roll moves them.
+                const int start = random.nextInt(count) * kKeptQuarter;
+                const std::pair<int, int> range{start, start + 3 * kKeptQuarter};
+                juce::ValueTree moved("Copied");
+                return wrapper.CopyNotesAndParameters(range, moved) &&
+                       wrapper.ApplyNoteChanges(moved, 0, random.nextBool() ? 1 : -1, {0, 128}, {-100.0, 100.0},
+                                                true) &&
+                       wrapper.ChangeNotesAndParameters({range}, moved, false);
+            }
+            case 8: {
+                // A stroke and a note edit in one bracket, as one gesture of an owner.
+                const ITrackAdjustments::EditBracket bracket(wrapper);
+                std::vector<double> stroke(static_cast<size_t>(1 + random.nextInt(30)), 0.2 * random.nextInt(20));
+                const int index = random.nextInt(count);
+                juce::ValueTree note = wrapper.GetScore().noteTrack.GetEvent(index);
+                note.setProperty(ScoreIds::PitchOctave, 2 + random.nextInt(3), nullptr);
+                return wrapper.ChangeFrameParameters(kVolume, stroke, random.nextInt(wrapper.GetFrameCount())) &&
+                       wrapper.ChangeNotes({index}, {note});
+            }
+            case 9: undo.redo(); return true;
+            default: {
+                // A stroke that only puts back what the curve held.
+                std::vector<double> same;
+                const int first = random.nextInt(wrapper.GetFrameCount());
+                wrapper.GetFrameParameters(kPitch, same, false, first, 1 + random.nextInt(50), false);
+                return same.empty() || wrapper.ChangeFrameParameters(kPitch, same, first);
+            }
         }
     }
 
     TestTrack track;
 };
+
+// The curves an owner sends once at an edit's close, as the track host does.
+void SendCurvesAtClose(NWSingerWrapper& wrapper) {
+    wrapper.SetCurvesSentAtClose(true);
+    wrapper.onEndEdit = [&wrapper] { wrapper.SendFrameParametersToEngine(); };
+}
 
 }  // namespace
 
@@ -88,6 +129,45 @@ TEST(KeptCurveFrames, AfterRandomEditsTheEngineHoldsTheCurvesAFreshReadingGives)
             const auto held = song.track.engine->state.curves.find(static_cast<uint64_t>(kind));
             ASSERT_NE(held, song.track.engine->state.curves.end()) << "step " << step << " kind " << kind;
             ASSERT_EQ(held->second, fresh) << "step " << step << " kind " << kind;
+        }
+    }
+}
+
+// What the curve stores know of their own writes saves work only: after random strokes,
+// note edits, moves, undos and redos, a track whose stores follow their writes holds the
+// same curves, bit for bit, as one whose stores are compared and copied whole, and its
+// engine holds the same state after as many calls of each kind.
+TEST(KeptCurveFrames, StoresFollowingTheirWritesLeaveTheTrackAndEngineAsStoresReadWholeDo) {
+    for (const bool atClose : {false, true}) {
+        DrawnSong followed, whole;
+        whole.track.wrapper.GetCurveStores().FollowWrites(false);
+        if (atClose) {
+            SendCurvesAtClose(followed.track.wrapper);
+            SendCurvesAtClose(whole.track.wrapper);
+        }
+        juce::Random seeds(9831);
+        for (int step = 0; step < 160; ++step) {
+            const int64_t seed = seeds.nextInt64();
+            for (DrawnSong* song : {&followed, &whole}) {
+                juce::Random random(seed);
+                song->track.wrapper.GetUndoManager().beginNewTransaction();
+                ASSERT_TRUE(song->Edit(random)) << "step " << step << " at close " << atClose;
+            }
+            NWSingerWrapper& a = followed.track.wrapper;
+            NWSingerWrapper& b = whole.track.wrapper;
+            for (const auto& curve : cantelo::CurveKinds) {
+                const std::vector<double>& storeA = *a.GetCurveStores().Held(curve.kind);
+                const std::vector<double>& storeB = *b.GetCurveStores().Held(curve.kind);
+                ASSERT_TRUE(SameBitRuns::Same(storeA, storeB)) << "step " << step << " kind " << curve.kind;
+            }
+            ASSERT_EQ(a.GetUndoManager().getNumberOfUnitsTakenUpByStoredCommands(),
+                      b.GetUndoManager().getNumberOfUnitsTakenUpByStoredCommands())
+                << "step " << step;
+            const FakeSingerEngine& engineA = *followed.track.engine;
+            const FakeSingerEngine& engineB = *whole.track.engine;
+            ASSERT_EQ(engineA.state.curves, engineB.state.curves) << "step " << step << " at close " << atClose;
+            ASSERT_TRUE(engineA.state == engineB.state) << "step " << step;
+            ASSERT_EQ(engineA.parameterSets, engineB.parameterSets) << "step " << step << " at close " << atClose;
         }
     }
 }
