@@ -75,7 +75,8 @@ CurveStores::SharedSaved CurveStores::Save(int kind) {
     if (index < 0) return nullptr;
     const size_t i = static_cast<size_t>(index);
     LastSaved& last = lastSaved[i];
-    if (followsWrites && last.saved != nullptr && last.revision == writes[i].Revision()) return last.saved;
+    if (followsWrites && last.revision == writes[i].Revision())
+        if (SharedSaved held = last.saved.lock()) return held;
     // Only the stretch between the first and the last user value is kept: a long song's
     // curve, drawn in a few places or nowhere, costs what is drawn.
     const std::vector<double>& store = stores[i];
@@ -88,7 +89,7 @@ CurveStores::SharedSaved CurveStores::Save(int kind) {
     saved->values.assign(first, end);
     last.saved = saved;
     last.revision = writes[i].Revision();
-    return last.saved;
+    return saved;
 }
 
 uint64_t CurveStores::Restore(int kind, const SharedSaved& saved, uint64_t since) {

@@ -36,7 +36,8 @@ public:
     };
     using SharedSaved = std::shared_ptr<const Saved>;
 
-    // Null for a kind without a curve. The store may then be written anywhere.
+    // Null for a kind without a curve. The store may then be written anywhere, before
+    // the next call of these stores.
     std::vector<double>* Find(int kind);
     // The same store, to read.
     const std::vector<double>* Held(int kind) const;
@@ -56,8 +57,9 @@ public:
     void Clear(int kind);
     // A grid segment written into the store, as DecodeCurveSegment writes it.
     void WriteSegment(int kind, const juce::ValueTree& segment);
-    // The store as it stands, as an undo record keeps it: the copy taken last when the
-    // store has not changed since. Null for a kind without a curve.
+    // The store as it stands, as an undo record keeps it: the copy taken last, while a
+    // record still holds it, when the store has not changed since. Null for a kind
+    // without a curve.
     SharedSaved Save(int kind);
     // The store made what `saved` holds again, where the store held it at revision
     // `since`: only what changed after that is written back when that is known. Returns
@@ -108,8 +110,9 @@ private:
         uint64_t gridRevision = 0;
     };
 
+    // Held by the records alone: once they are gone, so is the copy.
     struct LastSaved {
-        SharedSaved saved;
+        std::weak_ptr<const Saved> saved;
         uint64_t revision = 0;
     };
 
