@@ -42,7 +42,7 @@ struct DrawnSong {
         NWSingerWrapper& wrapper = track.wrapper;
         juce::UndoManager& undo = wrapper.GetUndoManager();
         const int count = wrapper.GetScore().noteTrack.GetNumEvents();
-        switch (random.nextInt(11)) {
+        switch (random.nextInt(12)) {
             case 0: {
                 const int index = random.nextInt(count);
                 juce::ValueTree note = wrapper.GetScore().noteTrack.GetEvent(index);
@@ -94,12 +94,21 @@ struct DrawnSong {
                        wrapper.ChangeNotes({index}, {note});
             }
             case 9: undo.redo(); return true;
-            default: {
+            case 10: {
                 // A stroke that only puts back what the curve held.
                 std::vector<double> same;
                 const int first = random.nextInt(wrapper.GetFrameCount());
                 wrapper.GetFrameParameters(kPitch, same, false, first, 1 + random.nextInt(50), false);
                 return same.empty() || wrapper.ChangeFrameParameters(kPitch, same, first);
+            }
+            default: {
+                // A stroke that changes its last step alone.
+                std::vector<double> nearlySame;
+                const int first = random.nextInt(wrapper.GetFrameCount());
+                wrapper.GetFrameParameters(kVolume, nearlySame, false, first, 1 + random.nextInt(50), false);
+                if (nearlySame.empty()) return true;
+                nearlySame.back() = 0.1 * random.nextInt(40);
+                return wrapper.ChangeFrameParameters(kVolume, nearlySame, first);
             }
         }
     }
