@@ -118,18 +118,22 @@ void CopyChunk(void* to, const void* from) {
 }
 
 // Each component: min(255, ((s * extra) >> 8) + ((d * (256 - ((sA * extra) >> 8))) >> 8)),
-// in 16-bit lanes, the extra alpha given lane by lane.
-__m256i BlendHalf(__m256i source, __m256i beneath, __m256i extra) {
-    const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(source, extra), 8);
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(scaled, 0xff), 0xff);
-    const __m256i through = _mm256_sub_epi16(_mm256_set1_epi16(256), alpha);
-    return _mm256_add_epi16(scaled, _mm256_srli_epi16(_mm256_mullo_epi16(beneath, through), 8));
+// in 16-bit lanes, the extra alpha given lane by lane. The components come in the high
+// byte of their lanes (times 256), so that a product shifted down by 8 is the high half
+// of the multiply.
+__m256i BlendHalf(__m256i sourceUp, __m256i beneathUp, __m256i extra) {
+    // Each pixel's alpha lane (the fourth of its four) copied into all four.
+    const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i scaled = _mm256_mulhi_epu16(sourceUp, extra);
+    const __m256i through = _mm256_sub_epi16(_mm256_set1_epi16(256), _mm256_shuffle_epi8(scaled, alphaLanes));
+    return _mm256_add_epi16(scaled, _mm256_mulhi_epu16(beneathUp, through));
 }
 
 __m256i BlendVector(__m256i source, __m256i beneath, __m256i extraLow, __m256i extraHigh) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = BlendHalf(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(beneath, zero), extraLow);
-    const __m256i high = BlendHalf(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(beneath, zero), extraHigh);
+    const __m256i low = BlendHalf(_mm256_unpacklo_epi8(zero, source), _mm256_unpacklo_epi8(zero, beneath), extraLow);
+    const __m256i high = BlendHalf(_mm256_unpackhi_epi8(zero, source), _mm256_unpackhi_epi8(zero, beneath), extraHigh);
     return _mm256_packus_epi16(low, high);
 }
 
