@@ -223,14 +223,23 @@ void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
         const int x = chunk * kLayerChunk;
         std::uint32_t* const pixels = row.layer + x;
         __m256i layer[kChunkVectors];
-        __m256i any = _mm256_setzero_si256();
-        for (int k = 0; k < kChunkVectors; ++k) {
-            layer[k] = Load(pixels + k * kPixels);
-            any = _mm256_or_si256(any, layer[k]);
+        const auto loadLayer = [&] {
+            for (int k = 0; k < kChunkVectors; ++k) layer[k] = Load(pixels + k * kPixels);
+        };
+        // A row of the very layer pixels the row above had holds pixels in the same chunks,
+        // and its pixels are read only where it is blended or kept.
+        bool loaded = !row.sameRowAbove;
+        if (row.sameRowAbove) {
+            row.heldHere[chunk] = row.heldAbove[chunk];
+            if (row.heldAbove[chunk] == 0) continue;
+        } else {
+            loadLayer();
+            __m256i any = _mm256_setzero_si256();
+            for (int k = 0; k < kChunkVectors; ++k) any = _mm256_or_si256(any, layer[k]);
+            const bool held = _mm256_testz_si256(any, any) == 0;
+            row.heldHere[chunk] = held ? 1 : 0;
+            if (!held) continue;
         }
-        const bool held = _mm256_testz_si256(any, any) == 0;
-        row.heldHere[chunk] = held ? 1 : 0;
-        if (!held) continue;
         const int offset = x * 4;
         std::uint8_t* const target = row.out + offset;
         std::uint8_t* const beneath = row.beneath + offset;
@@ -241,6 +250,8 @@ void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
         if (sameLayer && SameChunk(target, beneath)) {
             CopyChunk(target, row.outAbove + offset);
         } else {
+            if (!loaded) loadLayer();
+            loaded = true;
             for (int k = 0; k < kChunkVectors; ++k) {
                 const __m256i under = Load(target + k * kBytes);
                 Store(beneath + k * kBytes, under);
@@ -249,8 +260,10 @@ void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
             }
         }
         if (row.clearLayer) {
-            if (!(sameLayer && row.keptAbove))
+            if (!(sameLayer && row.keptAbove)) {
+                if (!loaded) loadLayer();
                 for (int k = 0; k < kChunkVectors; ++k) Store(row.kept + x + k * kPixels, layer[k]);
+            }
             for (int k = 0; k < kChunkVectors; ++k) Store(pixels + k * kPixels, _mm256_setzero_si256());
         }
     }

@@ -165,4 +165,47 @@ TEST(RowAfterRowBlend, GivesEachPixelsOwnBlendAndClearsTheLayer) {
     }
 }
 
+// Runs of rows given one shared layer row that is empty in some chunks and held in others,
+// between rows of their own, over targets that go back and forth between two patterns:
+// an empty chunk leaves the target as it was, whatever was beneath the rows above, and
+// every pixel is its own blend; wide and narrow.
+TEST(RowAfterRowBlend, AnEmptyChunkOfASharedRowLeavesTheTargetAsItWas) {
+    constexpr int kWidth = 256, kHeight = 120;
+    constexpr uint32 kFirstAlpha = 129;
+    for (const bool narrowOnly : {false, true}) {
+        SCOPED_TRACE(narrowOnly ? "narrow blocks" : "wide blocks if any");
+        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrow;
+        if (narrowOnly) narrow.emplace();
+        std::mt19937 random(9819);
+        std::vector<uint32> shared = RandomPattern(random, kWidth);
+        std::fill(shared.begin(), shared.begin() + 64, 0u);
+        std::fill(shared.begin() + 128, shared.begin() + 192, 0u);
+        const std::vector<uint32> own = RandomPattern(random, kWidth);
+        std::vector<uint8> patterns[2];
+        for (auto& pattern : patterns) {
+            pattern.resize(kWidth * 4);
+            for (auto& byte : pattern) byte = static_cast<uint8>(random());
+        }
+        Rows straight;
+        straight.width = kWidth;
+        straight.height = kHeight;
+        straight.keptRow = shared;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto& pattern = patterns[random() % 2];
+            straight.target.insert(straight.target.end(), pattern.begin(), pattern.end());
+            const bool sharedRow = random() % 4 != 0;
+            straight.usesKeptRow.push_back(sharedRow);
+            straight.layer.insert(straight.layer.end(), own.begin(), own.end());
+        }
+        Rows ours = straight;
+        BlendStraight<PixelARGB>(straight, kFirstAlpha);
+        RowAfterRowBlend blend;
+        BlendRowAfterRow<PixelARGB>(ours, kFirstAlpha, blend);
+        size_t differingBytes = 0;
+        for (size_t b = 0; b < ours.target.size(); ++b) differingBytes += ours.target[b] != straight.target[b];
+        EXPECT_EQ(differingBytes, 0u);
+        EXPECT_EQ(ours.layer, straight.layer);
+    }
+}
+
 }  // namespace cantelo
