@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/look/CoverageRow.h"
 #include "app/look/PixelBlocks.h"
 #include "app/look/RowByRowEdges.h"
 #include "app/look/SoftwareRendererState.h"
@@ -33,35 +34,61 @@ void BlendRun(juce::uint32* pixels, int count, juce::PixelARGB colour) {
     for (; x < count; ++x) pixels[x] = PixelBlocks::BlendOne(pixels[x], argb, kWholeAlpha);
 }
 
-// The renderer's gradient filler for a gradient of one colour a row, with its runs
-// of full coverage blended by BlendRun; edge pixels go through the pixel's own blend.
+// The renderer's gradient filler for a gradient of one colour a row. Long runs of full
+// coverage are blended by BlendRun as the line is walked; the other pixels (the edges'
+// partial pixels, short runs) are gathered as the row's coverage and blended together
+// when the row is done.
 struct RowColourFill {
-    RowColourFill(const juce::Image::BitmapData& target, LinearGradient& rows) : target(target), rows(rows) {}
+    // The shortest run of full coverage blended on its own.
+    static constexpr int kLongRun = 16;
+
+    RowColourFill(const juce::Image::BitmapData& target, LinearGradient& rows, CoverageRow& coverage)
+        : target(target), rows(rows), coverage(coverage) {
+        coverage.Reset(target.width);
+    }
+    ~RowColourFill() { FinishRow(); }
 
     void setEdgeTableYPos(int y) {
+        FinishRow();
         line = reinterpret_cast<juce::PixelARGB*>(target.getLinePointer(y));
         rows.setY(y);
         colour = rows.getPixel(0);
+        // A wholly transparent colour leaves every pixel as it was.
+        clear = colour.getNativeARGB() == 0;
     }
     void handleEdgeTablePixel(int x, int alphaLevel) const {
-        line[x].blend(colour, static_cast<juce::uint32>(alphaLevel));
+        if (!clear) coverage.Set(x, static_cast<std::uint16_t>(alphaLevel));
     }
-    void handleEdgeTablePixelFull(int x) const { line[x].blend(colour); }
+    void handleEdgeTablePixelFull(int x) const {
+        if (!clear) coverage.Set(x, CoverageRow::kWhole);
+    }
     void handleEdgeTableLine(int x, int width, int alphaLevel) const {
         if (alphaLevel < 0xff) {
-            for (int i = 0; i < width; ++i) line[x + i].blend(colour, static_cast<juce::uint32>(alphaLevel));
+            if (!clear) coverage.SetRun(x, width, static_cast<std::uint16_t>(alphaLevel));
             return;
         }
         handleEdgeTableLineFull(x, width);
     }
     void handleEdgeTableLineFull(int x, int width) const {
-        BlendRun(reinterpret_cast<juce::uint32*>(line + x), width, colour);
+        if (clear) return;
+        if (width >= kLongRun)
+            BlendRun(reinterpret_cast<juce::uint32*>(line + x), width, colour);
+        else
+            coverage.SetRun(x, width, CoverageRow::kWhole);
+    }
+
+    void FinishRow() {
+        if (line == nullptr || coverage.Empty()) return;
+        coverage.BlendOver(reinterpret_cast<juce::uint32*>(line), colour.getNativeARGB());
+        coverage.Clear();
     }
 
     const juce::Image::BitmapData& target;
     LinearGradient& rows;
+    CoverageRow& coverage;
     juce::PixelARGB* line = nullptr;
     juce::PixelARGB colour;
+    bool clear = false;
 };
 
 }  // namespace
@@ -99,7 +126,8 @@ void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce:
     const auto* list = dynamic_cast<const ListRegion*>(state->clip.get());
     if (rows.vertical && list != nullptr && path.isUsingNonZeroWinding() && list->clip.containsRectangle(clipBounds)) {
         const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
-        RowColourFill fill(target, rows);
+        CoverageRow coverage;
+        RowColourFill fill(target, rows, coverage);
         RowByRowEdges edges;
         edges.Reset(path, toDevice, clipBounds);
         edges.Iterate(fill);
@@ -114,7 +142,8 @@ void FillPathWithGradient(juce::Graphics& g, const juce::Path& path, const juce:
         return;
     }
     const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
-    RowColourFill fill(target, rows);
+    CoverageRow coverage;
+    RowColourFill fill(target, rows, coverage);
     region->edgeTable.iterate(fill);
 }
 

@@ -66,6 +66,20 @@ RendererSavedState* DirectState(juce::Graphics& g, const ListRegion*& region) {
     return region == nullptr ? nullptr : state;
 }
 
+// What the solid colour filler would blend into each pixel of a line, as coverage: a
+// partial run's colour is the colour with its alpha multiplied by the level, which is its
+// blend at one more than the level.
+struct SolidCoverage {
+    CoverageRow& row;
+
+    void setEdgeTableYPos(int) {}
+    void handleEdgeTablePixel(int x, int level) const { row.Set(x, static_cast<std::uint16_t>(level)); }
+    void handleEdgeTablePixelFull(int x) const { row.Set(x, CoverageRow::kWhole); }
+    void handleEdgeTableLine(int x, int width, int level) const {
+        row.SetRun(x, width, static_cast<std::uint16_t>(std::min(level + 1, static_cast<int>(CoverageRow::kWhole))));
+    }
+};
+
 juce::Rectangle<float> OnTarget(const RendererSavedState& state, juce::Rectangle<float> r) {
     return state.transform.isOnlyTranslated ? state.transform.translated(r) : state.transform.transformed(r);
 }
@@ -259,6 +273,26 @@ bool RectangleFills::DrawOutlineDirect(juce::Graphics& g, juce::Rectangle<float>
             IterateLine(lastLine, lastLineSize, bounds.getY() + row, fill);
         }
     };
+    if (target.pixelFormat == juce::Image::ARGB && target.pixelStride == 4) {
+        // Each distinct line's coverage is gathered once and blended into every row it fills.
+        coverage.Reset(target.width);
+        SolidCoverage gather{coverage};
+        const juce::uint32 argb = colour.getNativeARGB();
+        EdgeItem lastItems[2 * std::size(sides)];
+        int lastSize = -1;
+        for (int row = 0; row < rows; ++row) {
+            EdgeItem* line = lineItems.data() + row * stride;
+            const int size = lineSizes[static_cast<size_t>(row)];
+            if (size != lastSize || !sameItems(line, lastItems, size)) {
+                std::copy(line, line + size, lastItems);
+                lastSize = size;
+                coverage.Clear();
+                IterateLine(line, SanitiseLine(line, size), bounds.getY() + row, gather);
+            }
+            coverage.BlendOver(reinterpret_cast<juce::uint32*>(target.getLinePointer(bounds.getY() + row)), argb);
+        }
+        return true;
+    }
     WithSolidFill(target, colour, fillRows);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "app/look/CoverageRow.h"
 #include "app/look/EdgeLines.h"
 
 #include <utility>
@@ -41,6 +42,7 @@ private:
     juce::ColourGradient device;
     std::vector<EdgeLines::EdgeItem> lineItems;
     std::vector<int> lineSizes;
+    CoverageRow coverage;
     int directFills = 0;
 };
 

@@ -31,6 +31,11 @@ public:
 // the last whole block).
 int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour);
 
+// Blends one colour over the pixels, each at its own extra alpha (0 to 256; at 0 the pixel
+// stays as it is), as PixelBlocks::BlendOne does, a block at a time; returns how many it
+// blended (count less what is left over after the last whole block).
+int BlendColourByCoverage(std::uint32_t* pixels, const std::uint16_t* extras, int count, std::uint32_t colour);
+
 // Whether any pixel holds a bit where the mask has one; done is set to how many pixels
 // were looked at (all of the whole blocks where none was found).
 bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int count, int& done);

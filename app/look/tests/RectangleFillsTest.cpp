@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/RectangleFills.h"
+#include "app/look/WidePixelBlocks.h"
 #include "app/look/tests/RendererComparison.h"
 
 #include <functional>
@@ -73,34 +74,45 @@ TEST(RectangleFills, AGradientFillGivesTheRenderersOwnPixels) {
     EXPECT_GT(direct, 500);
 }
 
+// With this processor's blocks and without the wide ones.
 TEST(RectangleFills, AnOutlineGivesTheRenderersOwnPixels) {
-    Random random(985);
-    int direct = 0;
-    for (const FillSetting& s : FillSettings()) {
-        SCOPED_TRACE(s.what);
-        for (int round = 0; round < 6; ++round) {
-            std::vector<std::pair<Colour, Rectangle<float>>> bars;
-            for (int i = 0; i < 40; ++i)
-                bars.emplace_back(Colour(static_cast<uint32>(random.nextInt()) | (round % 2 == 0 ? 0xff000000u : 0u)),
-                                  SomeBar(random));
-            const float thickness = round < 3 ? 1.0f : 0.5f + random.nextFloat() * 2.0f;
-            direct += RendererComparison::ExpectSameAsRenderer<RectangleFills>(
-                kFillTarget, s, random,
-                [&](Graphics& g) {
-                    for (const auto& [colour, r] : bars) {
-                        g.setColour(colour);
-                        g.drawRect(r, thickness);
-                    }
-                },
-                [&](Graphics& g, RectangleFills& fills) {
-                    for (const auto& [colour, r] : bars) {
-                        g.setColour(colour);
-                        fills.DrawOutline(g, r, thickness);
-                    }
-                });
+    const auto check = [] {
+        Random random(985);
+        int direct = 0;
+        for (const FillSetting& s : FillSettings()) {
+            SCOPED_TRACE(s.what);
+            for (int round = 0; round < 6; ++round) {
+                std::vector<std::pair<Colour, Rectangle<float>>> bars;
+                for (int i = 0; i < 40; ++i)
+                    bars.emplace_back(
+                        Colour(static_cast<uint32>(random.nextInt()) | (round % 2 == 0 ? 0xff000000u : 0u)),
+                        SomeBar(random));
+                const float thickness = round < 3 ? 1.0f : 0.5f + random.nextFloat() * 2.0f;
+                direct += RendererComparison::ExpectSameAsRenderer<RectangleFills>(
+                    kFillTarget, s, random,
+                    [&](Graphics& g) {
+                        for (const auto& [colour, r] : bars) {
+                            g.setColour(colour);
+                            g.drawRect(r, thickness);
+                        }
+                    },
+                    [&](Graphics& g, RectangleFills& fills) {
+                        for (const auto& [colour, r] : bars) {
+                            g.setColour(colour);
+                            fills.DrawOutline(g, r, thickness);
+                        }
+                    });
+            }
         }
+        EXPECT_GT(direct, 500);
+    };
+    {
+        SCOPED_TRACE("this processor's blocks");
+        check();
     }
-    EXPECT_GT(direct, 500);
+    SCOPED_TRACE("one at a time");
+    const WidePixelBlocks::NarrowBlocksOnly narrowOnly;
+    check();
 }
 
 }  // namespace cantelo

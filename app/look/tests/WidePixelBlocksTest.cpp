@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "app/look/CoverageRow.h"
 #include "app/look/PixelBlocks.h"
 #include "app/look/WidePixelBlocks.h"
 
@@ -144,6 +146,101 @@ TEST(WidePixelBlocks, SeesAHeldPixelAnywhereInARowAndNonePastIt) {
                 ++tried;
             }
     EXPECT_EQ(misjudged, 0) << "of " << tried;
+}
+
+// An extra alpha a pixel's coverage can give: none, whole, or any level between.
+std::uint16_t DrawExtra(std::mt19937& random) {
+    const unsigned kind = random() % 4;
+    if (kind == 0) return 0;
+    if (kind == 1) return CoverageRow::kWhole;
+    return static_cast<std::uint16_t>(1 + random() % 255);
+}
+
+// One colour over random pixels at random extra alphas, eight at a time: every pixel is
+// PixelARGB's own blend of it at its extra alpha (untouched at none), and none past the
+// blocks is touched.
+TEST(WidePixelBlocks, BlendsAColourByCoverageAsOnePixelAtATime) {
+    if (!WidePixelBlocks::WideBlocksAvailable())
+        GTEST_SKIP() << "this processor has no 256-bit integer vectors; CoverageRow's test compares the narrow way";
+    std::mt19937 random(9820);
+    int differing = 0, wrongCounts = 0, changed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const RowCase c = DrawRowCase(random);
+        const std::vector<std::uint32_t> beneath = DrawRow(random, c.size);
+        const std::uint32_t colour = DrawPixel(random);
+        std::vector<std::uint16_t> extras(c.size);
+        for (auto& extra : extras) extra = DrawExtra(random);
+        // Now and then a whole block without coverage.
+        if (c.count >= 8 && random() % 3 == 0) std::fill_n(extras.begin() + c.start, 8, std::uint16_t{0});
+        std::vector<std::uint32_t> blended = beneath;
+        const int done =
+            WidePixelBlocks::BlendColourByCoverage(blended.data() + c.start, extras.data() + c.start, c.count, colour);
+        wrongCounts += done != c.count - c.count % WidePixelBlocks::kPixels;
+        std::vector<std::uint32_t> expected = beneath;
+        for (int i = 0; i < done; ++i) {
+            const size_t at = c.start + static_cast<size_t>(i);
+            if (extras[at] != 0) expected[at] = PixelBlocks::BlendOne(beneath[at], colour, extras[at]);
+        }
+        differing += Differing(blended, expected);
+        changed += Differing(blended, beneath);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(wrongCounts, 0);
+    EXPECT_GT(changed, kRounds);
+}
+
+// A row's coverage, set pixel by pixel and run by run anywhere along rows of any width
+// (narrower than a block, its covered span at either end), blended into several rows and
+// cleared between them: each covered pixel is PixelARGB's blend at its extra alpha, every
+// other stays as it was, with this processor's blocks and without the wide ones.
+TEST(CoverageRow, BlendsEachCoveredPixelAsPixelARGBAndNoOther) {
+    std::mt19937 random(9819);
+    CoverageRow coverage;
+    const auto check = [&] {
+        int differing = 0, changed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const int width = 1 + static_cast<int>(random() % 70);
+            coverage.Reset(width);
+            for (int use = 0; use < 3; ++use) {
+                std::vector<std::uint16_t> extras(static_cast<size_t>(width), 0);
+                const int first = static_cast<int>(random() % static_cast<unsigned>(width));
+                const int span = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(width - first, 20)));
+                for (int x = first; x < first + span;) {
+                    const int run = 1 + static_cast<int>(random() % static_cast<unsigned>(first + span - x));
+                    const std::uint16_t extra = DrawExtra(random);
+                    if (run == 1 && random() % 2 == 0) {
+                        coverage.Set(x, extra);
+                    } else {
+                        coverage.SetRun(x, run, extra);
+                    }
+                    std::fill_n(extras.begin() + x, run, extra);
+                    x += run;
+                }
+                const std::uint32_t colour = DrawPixel(random);
+                for (int row = 0; row < 2; ++row) {
+                    const std::vector<std::uint32_t> beneath = DrawRow(random, static_cast<size_t>(width) + 8);
+                    std::vector<std::uint32_t> blended = beneath, expected = beneath;
+                    for (int x = 0; x < width; ++x)
+                        if (extras[static_cast<size_t>(x)] != 0)
+                            expected[static_cast<size_t>(x)] = PixelBlocks::BlendOne(
+                                beneath[static_cast<size_t>(x)], colour, extras[static_cast<size_t>(x)]);
+                    coverage.BlendOver(blended.data(), colour);
+                    differing += Differing(blended, expected);
+                    changed += Differing(blended, beneath);
+                }
+                coverage.Clear();
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(changed, kRounds);
+    };
+    {
+        SCOPED_TRACE("this processor's blocks");
+        check();
+    }
+    SCOPED_TRACE("one at a time");
+    const WidePixelBlocks::NarrowBlocksOnly narrowOnly;
+    check();
 }
 
 }  // namespace cantelo
