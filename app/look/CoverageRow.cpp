@@ -9,11 +9,11 @@ namespace cantelo {
 
 void CoverageRow::Reset(int rowWidth) {
     rowWidth = std::max(0, rowWidth);
+    wide = WidePixelBlocks::WideBlocksAvailable();
     if (rowWidth != width) {
         width = rowWidth;
         extras.assign(static_cast<size_t>(width), 0);
-        lo = width;
-        hi = 0;
+        spans.clear();
         return;
     }
     Clear();
@@ -22,32 +22,32 @@ void CoverageRow::Reset(int rowWidth) {
 void CoverageRow::SetRun(int x, int count, std::uint16_t extra) {
     if (count <= 0) return;
     std::fill_n(extras.begin() + x, count, extra);
-    lo = std::min(lo, x);
-    hi = std::max(hi, x + count);
+    Cover(x, x + count);
+}
+
+void CoverageRow::CoverOutOfOrder(int from, int to) {
+    // Pixels left of the last span: all spans become one, which holds them all.
+    const Span all{std::min(from, spans.front().from), std::max(to, spans.back().to)};
+    spans.assign(1, all);
 }
 
 void CoverageRow::BlendOver(std::uint32_t* row, std::uint32_t colour) const {
-    if (Empty()) return;
-    int start = lo, count = hi - lo;
-    if (WidePixelBlocks::WideBlocksAvailable()) {
-        // Whole blocks over the covered span, moved left where they would pass the row's end.
-        constexpr int kBlock = WidePixelBlocks::kPixels;
-        const int blocks = std::min((count + kBlock - 1) / kBlock, width / kBlock);
-        start = std::min(start, width - blocks * kBlock);
-        const int done = WidePixelBlocks::BlendColourByCoverage(row + start, extras.data() + start, blocks * kBlock,
-                                                                colour);
-        start += done;
-        count = hi - start;
+    for (const Span& span : spans) {
+        int x = span.from;
+        if (wide) {
+            constexpr int kBlock = WidePixelBlocks::kPixels;
+            const int blocks = std::min((span.to - x + kBlock - 1) / kBlock, (width - x) / kBlock);
+            x += WidePixelBlocks::BlendColourByCoverage(row + x, extras.data() + x, blocks * kBlock, colour);
+        }
+        for (; x < span.to; ++x)
+            if (extras[static_cast<size_t>(x)] != 0)
+                row[x] = PixelBlocks::BlendOne(row[x], colour, extras[static_cast<size_t>(x)]);
     }
-    const std::uint16_t* extra = extras.data() + start;
-    for (int i = 0; i < count; ++i)
-        if (extra[i] != 0) row[start + i] = PixelBlocks::BlendOne(row[start + i], colour, extra[i]);
 }
 
 void CoverageRow::Clear() {
-    if (!Empty()) std::fill(extras.begin() + lo, extras.begin() + hi, std::uint16_t{0});
-    lo = width;
-    hi = 0;
+    for (const Span& span : spans) std::fill(extras.begin() + span.from, extras.begin() + span.to, std::uint16_t{0});
+    spans.clear();
 }
 
 }  // namespace cantelo

@@ -190,31 +190,42 @@ TEST(WidePixelBlocks, BlendsAColourByCoverageAsOnePixelAtATime) {
 }
 
 // A row's coverage, set pixel by pixel and run by run anywhere along rows of any width
-// (narrower than a block, its covered span at either end), blended into several rows and
-// cleared between them: each covered pixel is PixelARGB's blend at its extra alpha, every
-// other stays as it was, with this processor's blocks and without the wide ones.
+// (narrower than a block, covered pixels at either end, in groups near and far apart, now
+// and then right to left), blended into several rows and cleared between them: each
+// covered pixel is PixelARGB's blend at its extra alpha, every other stays as it was, with
+// this processor's blocks and without the wide ones.
 TEST(CoverageRow, BlendsEachCoveredPixelAsPixelARGBAndNoOther) {
     std::mt19937 random(9819);
     CoverageRow coverage;
     const auto check = [&] {
         int differing = 0, changed = 0;
         for (int round = 0; round < kRounds; ++round) {
-            const int width = 1 + static_cast<int>(random() % 70);
+            const int width = 1 + static_cast<int>(random() % 120);
             coverage.Reset(width);
             for (int use = 0; use < 3; ++use) {
                 std::vector<std::uint16_t> extras(static_cast<size_t>(width), 0);
-                const int first = static_cast<int>(random() % static_cast<unsigned>(width));
-                const int span = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(width - first, 20)));
-                for (int x = first; x < first + span;) {
-                    const int run = 1 + static_cast<int>(random() % static_cast<unsigned>(first + span - x));
-                    const std::uint16_t extra = DrawExtra(random);
-                    if (run == 1 && random() % 2 == 0) {
-                        coverage.Set(x, extra);
-                    } else {
-                        coverage.SetRun(x, run, extra);
+                // Groups of runs, each in a stretch of its own: left to right, or now and then
+                // right to left.
+                const int groups = 1 + static_cast<int>(random() % 3);
+                const int stretch = std::max(1, width / groups);
+                const bool backwards = random() % 5 == 0;
+                for (int k = 0; k < groups; ++k) {
+                    const int group = backwards ? groups - 1 - k : k;
+                    const int begin = group * stretch, end = std::min(width, begin + stretch);
+                    if (begin >= end) continue;
+                    const int first = begin + static_cast<int>(random() % static_cast<unsigned>(end - begin));
+                    const int span = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(end - first, 20)));
+                    for (int x = first; x < first + span;) {
+                        const int run = 1 + static_cast<int>(random() % static_cast<unsigned>(first + span - x));
+                        const std::uint16_t extra = DrawExtra(random);
+                        if (run == 1 && random() % 2 == 0) {
+                            coverage.Set(x, extra);
+                        } else {
+                            coverage.SetRun(x, run, extra);
+                        }
+                        std::fill_n(extras.begin() + x, run, extra);
+                        x += run;
                     }
-                    std::fill_n(extras.begin() + x, run, extra);
-                    x += run;
                 }
                 const std::uint32_t colour = DrawPixel(random);
                 for (int row = 0; row < 2; ++row) {
