@@ -31,17 +31,23 @@ void CoverageRow::CoverOutOfOrder(int from, int to) {
     spans.assign(1, all);
 }
 
-void CoverageRow::BlendOver(std::uint32_t* row, std::uint32_t colour) const {
+void CoverageRow::BlendOverRows(std::uint32_t* firstRow, int stride, int rows, std::uint32_t colour) const {
     for (const Span& span : spans) {
         int x = span.from;
         if (wide) {
             constexpr int kBlock = WidePixelBlocks::kPixels;
             const int blocks = std::min((span.to - x + kBlock - 1) / kBlock, (width - x) / kBlock);
-            x += WidePixelBlocks::BlendColourByCoverage(row + x, extras.data() + x, blocks * kBlock, colour);
+            x += rows == 1 ? WidePixelBlocks::BlendColourByCoverage(firstRow + x, extras.data() + x, blocks * kBlock,
+                                                                    colour)
+                           : WidePixelBlocks::BlendColourByCoverageDown(firstRow + x, stride, rows, extras.data() + x,
+                                                                        blocks * kBlock, colour);
         }
-        for (; x < span.to; ++x)
-            if (extras[static_cast<size_t>(x)] != 0)
-                row[x] = PixelBlocks::BlendOne(row[x], colour, extras[static_cast<size_t>(x)]);
+        for (; x < span.to; ++x) {
+            const std::uint16_t extra = extras[static_cast<size_t>(x)];
+            if (extra == 0) continue;
+            std::uint32_t* pixel = firstRow + x;
+            for (int r = 0; r < rows; ++r, pixel += stride) *pixel = PixelBlocks::BlendOne(*pixel, colour, extra);
+        }
     }
 }
 

@@ -28,7 +28,9 @@ public:
     // Blends the colour (premultiplied ARGB) over the covered pixels of a row of the
     // target; the coverage stays for the next row. Blocks run from a span's start to at most
     // the row's end: pixels they hold that the shape does not cover are written back unchanged.
-    void BlendOver(std::uint32_t* row, std::uint32_t colour) const;
+    void BlendOver(std::uint32_t* row, std::uint32_t colour) const { BlendOverRows(row, 0, 1, colour); }
+    // The same over `rows` rows from the first, `stride` pixels apart.
+    void BlendOverRows(std::uint32_t* firstRow, int stride, int rows, std::uint32_t colour) const;
     // Back to none covered.
     void Clear();
 

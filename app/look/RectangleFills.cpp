@@ -273,23 +273,24 @@ bool RectangleFills::DrawOutlineDirect(juce::Graphics& g, juce::Rectangle<float>
             IterateLine(lastLine, lastLineSize, bounds.getY() + row, fill);
         }
     };
-    if (target.pixelFormat == juce::Image::ARGB && target.pixelStride == 4) {
-        // Each distinct line's coverage is gathered once and blended into every row it fills.
+    if (target.pixelFormat == juce::Image::ARGB && target.pixelStride == 4 && target.lineStride % 4 == 0) {
+        // Each run of rows with one line takes that line's coverage, gathered once.
         coverage.Reset(target.width);
         SolidCoverage gather{coverage};
         const juce::uint32 argb = colour.getNativeARGB();
-        EdgeItem lastItems[2 * std::size(sides)];
-        int lastSize = -1;
-        for (int row = 0; row < rows; ++row) {
+        const int pixelsApart = target.lineStride / 4;
+        for (int row = 0; row < rows;) {
             EdgeItem* line = lineItems.data() + row * stride;
             const int size = lineSizes[static_cast<size_t>(row)];
-            if (size != lastSize || !sameItems(line, lastItems, size)) {
-                std::copy(line, line + size, lastItems);
-                lastSize = size;
-                coverage.Clear();
-                IterateLine(line, SanitiseLine(line, size), bounds.getY() + row, gather);
-            }
-            coverage.BlendOver(reinterpret_cast<juce::uint32*>(target.getLinePointer(bounds.getY() + row)), argb);
+            int next = row + 1;
+            while (next < rows && lineSizes[static_cast<size_t>(next)] == size &&
+                   sameItems(lineItems.data() + next * stride, line, size))
+                ++next;
+            coverage.Clear();
+            IterateLine(line, SanitiseLine(line, size), bounds.getY() + row, gather);
+            coverage.BlendOverRows(reinterpret_cast<juce::uint32*>(target.getLinePointer(bounds.getY() + row)),
+                                   pixelsApart, next - row, argb);
+            row = next;
         }
         return true;
     }

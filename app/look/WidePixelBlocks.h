@@ -36,6 +36,11 @@ int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour);
 // blended (count less what is left over after the last whole block).
 int BlendColourByCoverage(std::uint32_t* pixels, const std::uint16_t* extras, int count, std::uint32_t colour);
 
+// The same over `rows` rows, `stride` pixels apart, under one coverage: each block's blend
+// of the colour is worked out once for all the rows.
+int BlendColourByCoverageDown(std::uint32_t* pixels, int stride, int rows, const std::uint16_t* extras, int count,
+                              std::uint32_t colour);
+
 // Whether any pixel holds a bit where the mask has one; done is set to how many pixels
 // were looked at (all of the whole blocks where none was found).
 bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int count, int& done);

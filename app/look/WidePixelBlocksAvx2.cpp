@@ -75,6 +75,53 @@ int BlendColourByCoverage(std::uint32_t* pixels, const std::uint16_t* extras, in
 #endif
 }
 
+int BlendColourByCoverageDown(std::uint32_t* pixels, int stride, int rows, const std::uint16_t* extras, int count,
+                              std::uint32_t colour) {
+#if defined(__AVX2__)
+    // As above, with each block's colour part ((s * e) >> 8) and what it lets through of
+    // the pixels beneath (256 - its alpha) made before the rows are walked.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i source = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
+                                               8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+    const __m256i spreadHigh = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,  //
+                                                12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+    int x = 0;
+    for (; x + kPixels <= count; x += kPixels) {
+        const __m128i extras8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(extras + x));
+        if (_mm_testz_si128(extras8, extras8)) continue;  // nothing over these pixels
+        const __m256i spread = _mm256_broadcastsi128_si256(extras8);
+        const __m256i scaledLow = _mm256_srli_epi16(_mm256_mullo_epi16(source, _mm256_shuffle_epi8(spread, spreadLow)), 8);
+        const __m256i scaledHigh =
+            _mm256_srli_epi16(_mm256_mullo_epi16(source, _mm256_shuffle_epi8(spread, spreadHigh)), 8);
+        const __m256i throughLow =
+            _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(scaledLow, 0xff), 0xff));
+        const __m256i throughHigh =
+            _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(scaledHigh, 0xff), 0xff));
+        std::uint32_t* row = pixels + x;
+        for (int r = 0; r < rows; ++r, row += stride) {
+            auto* at = reinterpret_cast<__m256i*>(row);
+            const __m256i beneath = _mm256_loadu_si256(at);
+            const __m256i low = _mm256_add_epi16(
+                scaledLow, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(beneath, zero), throughLow), 8));
+            const __m256i high = _mm256_add_epi16(
+                scaledHigh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(beneath, zero), throughHigh), 8));
+            _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
+        }
+    }
+    return x;
+#else
+    (void)pixels;
+    (void)stride;
+    (void)rows;
+    (void)extras;
+    (void)count;
+    (void)colour;
+    return 0;
+#endif
+}
+
 bool AnyUnderMask(const std::uint32_t* pixels, const std::uint32_t* mask, int count, int& done) {
     int x = 0;
 #if defined(__AVX2__)

@@ -191,7 +191,8 @@ TEST(WidePixelBlocks, BlendsAColourByCoverageAsOnePixelAtATime) {
 
 // A row's coverage, set pixel by pixel and run by run anywhere along rows of any width
 // (narrower than a block, covered pixels at either end, in groups near and far apart, now
-// and then right to left), blended into several rows and cleared between them: each
+// and then right to left), blended into one row and into several rows of a target at once,
+// and cleared between uses: each
 // covered pixel is PixelARGB's blend at its extra alpha, every other stays as it was, with
 // this processor's blocks and without the wide ones.
 TEST(CoverageRow, BlendsEachCoveredPixelAsPixelARGBAndNoOther) {
@@ -228,14 +229,22 @@ TEST(CoverageRow, BlendsEachCoveredPixelAsPixelARGBAndNoOther) {
                     }
                 }
                 const std::uint32_t colour = DrawPixel(random);
-                for (int row = 0; row < 2; ++row) {
-                    const std::vector<std::uint32_t> beneath = DrawRow(random, static_cast<size_t>(width) + 8);
+                // One row, then several rows apart in one target.
+                for (const int rows : {1, 2 + static_cast<int>(random() % 4)}) {
+                    const int stride = width + static_cast<int>(random() % 9);
+                    const std::vector<std::uint32_t> beneath =
+                        DrawRow(random, static_cast<size_t>(stride) * static_cast<size_t>(rows) + 8);
                     std::vector<std::uint32_t> blended = beneath, expected = beneath;
-                    for (int x = 0; x < width; ++x)
-                        if (extras[static_cast<size_t>(x)] != 0)
-                            expected[static_cast<size_t>(x)] = PixelBlocks::BlendOne(
-                                beneath[static_cast<size_t>(x)], colour, extras[static_cast<size_t>(x)]);
-                    coverage.BlendOver(blended.data(), colour);
+                    for (int row = 0; row < rows; ++row)
+                        for (int x = 0; x < width; ++x) {
+                            const size_t at = static_cast<size_t>(row * stride + x);
+                            if (extras[static_cast<size_t>(x)] != 0)
+                                expected[at] = PixelBlocks::BlendOne(beneath[at], colour, extras[static_cast<size_t>(x)]);
+                        }
+                    if (rows == 1)
+                        coverage.BlendOver(blended.data(), colour);
+                    else
+                        coverage.BlendOverRows(blended.data(), stride, rows, colour);
                     differing += Differing(blended, expected);
                     changed += Differing(blended, beneath);
                 }
