@@ -44,6 +44,13 @@ int RowByRowEdges::MakeLine(int row) {
     size_t used = 0, kept = 0;
     for (const int index : active) {
         const PathEdge& e = edges[static_cast<size_t>(index)];
+        if (e.stepSize >= kSteps && e.y1 <= rowTop && e.y2 >= rowBottom) {
+            // A steep edge across the whole row: one step, from the row's top.
+            if (used == line.size()) line.resize(std::max(2 * line.size(), used + 16));
+            line[used++] = {e.XOfStep(rowTop, kSteps, leftLimit, rightLimit), e.winding * kSteps};
+            if (e.y2 > rowBottom) active[kept++] = index;
+            continue;
+        }
         int y = std::max(e.y1, rowTop);
         const int end = std::min(e.y2, rowBottom);
         // One item a step, and no step goes past the row's end or the edge's: a whole row's
