@@ -1,5 +1,6 @@
 #include "app/look/DirectPixelFill.h"
 
+#include "app/look/CoverageRow.h"
 #include "app/look/SoftwareRendererState.h"
 #include "app/look/WidePixelBlocks.h"
 
@@ -426,6 +427,76 @@ void FillPartlyCoveredRectangle(Fill& fill, const juce::RectangleList<int>& clip
     }
 }
 
+// The renderer's solid colour filler for a narrow rectangle on an ARGB target, as the
+// coverage of its rows: the rows its sides and middle share (a tick, a thin bar) take one
+// row's coverage, blended into them all together. A partial run or rectangle blends the
+// colour with its alpha multiplied by the level, which is its blend at one more than the
+// level; a pixel's own partial blend is at the level.
+class NarrowCoverageFill {
+public:
+    NarrowCoverageFill(const juce::Image::BitmapData& target, juce::PixelARGB colour, CoverageRow& row,
+                       CoverageRow& rows)
+        : target(target), colour(colour.getNativeARGB()), row(row), rows(rows) {
+        row.Reset(target.width);
+        rows.Reset(target.width);
+    }
+    ~NarrowCoverageFill() {
+        FinishRow();
+        FinishRows();
+    }
+    NarrowCoverageFill(const NarrowCoverageFill&) = delete;
+    NarrowCoverageFill& operator=(const NarrowCoverageFill&) = delete;
+
+    void setEdgeTableYPos(int y) {
+        FinishRow();
+        rowY = y;
+    }
+    void handleEdgeTablePixel(int x, int level) { row.Set(x, static_cast<std::uint16_t>(level)); }
+    void handleEdgeTablePixelFull(int x) { row.Set(x, CoverageRow::kWhole); }
+    void handleEdgeTableLine(int x, int width, int level) { row.SetRun(x, width, RunExtra(level)); }
+    void handleEdgeTableLineFull(int x, int width) { row.SetRun(x, width, CoverageRow::kWhole); }
+    void handleEdgeTableRectangle(int x, int y, int width, int height, int level) {
+        RowsFor(y, height).SetRun(x, width, RunExtra(level));
+    }
+    void handleEdgeTableRectangleFull(int x, int y, int width, int height) {
+        RowsFor(y, height).SetRun(x, width, CoverageRow::kWhole);
+    }
+
+private:
+    static std::uint16_t RunExtra(int level) {
+        return static_cast<std::uint16_t>(std::min(level + 1, static_cast<int>(CoverageRow::kWhole)));
+    }
+    juce::uint32* Line(int y) const { return reinterpret_cast<juce::uint32*>(target.getLinePointer(y)); }
+    CoverageRow& RowsFor(int y, int height) {
+        if (y != rowsY || height != rowsHeight) {
+            FinishRows();
+            rowsY = y;
+            rowsHeight = height;
+        }
+        return rows;
+    }
+    void FinishRow() {
+        if (row.Empty()) return;
+        row.BlendOver(Line(rowY), colour);
+        row.Clear();
+    }
+    void FinishRows() {
+        if (rows.Empty()) return;
+        rows.BlendOverRows(Line(rowsY), target.lineStride / 4, rowsHeight, colour);
+        rows.Clear();
+    }
+
+    const juce::Image::BitmapData& target;
+    const juce::uint32 colour;
+    CoverageRow& row;
+    CoverageRow& rows;
+    int rowY = 0;
+    int rowsY = 0, rowsHeight = 0;
+};
+
+// Narrow enough that the renderer's pixel-by-pixel sides cost more than a row's coverage.
+constexpr float kNarrowPixels = 16.0f;
+
 }  // namespace
 
 bool FillRectangleAnywhere(juce::LowLevelGraphicsContext& context, const juce::Rectangle<float>& area) {
@@ -441,6 +512,10 @@ bool FillRectangleAnywhere(juce::LowLevelGraphicsContext& context, const juce::R
     if (target->image.getFormat() == juce::Image::RGB) {
         BlockFill<juce::PixelRGB> blocks(pixels, colour);
         FillPartlyCoveredRectangle(blocks, region->clip, onTarget);
+    } else if (onTarget.getWidth() < kNarrowPixels && pixels.pixelStride == 4 && pixels.lineStride % 4 == 0) {
+        thread_local CoverageRow row, rows;
+        NarrowCoverageFill narrow(pixels, colour, row, rows);
+        FillPartlyCoveredRectangle(narrow, region->clip, onTarget);
     } else {
         BlockFill<juce::PixelARGB> blocks(pixels, colour);
         FillPartlyCoveredRectangle(blocks, region->clip, onTarget);

@@ -204,29 +204,43 @@ TEST(DirectPixelFill, StreamsABackdropAcrossALargeTargetWithTheRenderersOwnPixel
 }
 
 // Rectangles anywhere: edges between pixels, narrower or shorter than a pixel, one pixel
-// wide, reaching off the target, within every setting's clip.
+// wide, a few pixels wide (a tick, a thin bar), reaching off the target, within every
+// setting's clip; with this processor's blocks and without the wide ones.
 TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForARectangleAnywhere) {
-    Random random(103);
-    for (const Setting& s : TargetSettings()) {
-        SCOPED_TRACE(s.what);
-        for (int round = 0; round < 16; ++round) {
-            const auto anywhere = [&](float from, float range) { return from + random.nextFloat() * range; };
-            Rectangle<float> area;
-            switch (round % 4) {
-                case 0: area = {anywhere(-10.0f, 180.0f), anywhere(-10.0f, 130.0f), anywhere(0.0f, 90.0f),
-                                anywhere(0.0f, 60.0f)}; break;
-                case 1: area = {anywhere(0.0f, 160.0f), anywhere(0.0f, 110.0f), anywhere(0.0f, 0.9f),
-                                anywhere(0.0f, 40.0f)}; break;
-                case 2: area = {anywhere(0.0f, 160.0f), anywhere(0.0f, 110.0f), anywhere(0.0f, 40.0f),
-                                anywhere(0.0f, 0.9f)}; break;
-                default: area = {std::floor(anywhere(0.0f, 160.0f)) + 0.5f / static_cast<float>(s.scale),
-                                 anywhere(0.0f, 110.0f), 1.0f, anywhere(0.0f, 40.0f)}; break;
+    const auto check = [] {
+        Random random(103);
+        for (const Setting& s : TargetSettings()) {
+            SCOPED_TRACE(s.what);
+            for (int round = 0; round < 30; ++round) {
+                const auto anywhere = [&](float from, float range) { return from + random.nextFloat() * range; };
+                Rectangle<float> area;
+                switch (round % 6) {
+                    case 0: area = {anywhere(-10.0f, 180.0f), anywhere(-10.0f, 130.0f), anywhere(0.0f, 90.0f),
+                                    anywhere(0.0f, 60.0f)}; break;
+                    case 1: area = {anywhere(0.0f, 160.0f), anywhere(0.0f, 110.0f), anywhere(0.0f, 0.9f),
+                                    anywhere(0.0f, 40.0f)}; break;
+                    case 2: area = {anywhere(0.0f, 160.0f), anywhere(0.0f, 110.0f), anywhere(0.0f, 40.0f),
+                                    anywhere(0.0f, 0.9f)}; break;
+                    case 3: area = {anywhere(-5.0f, 175.0f), anywhere(-5.0f, 120.0f), anywhere(0.5f, 9.0f),
+                                    anywhere(0.0f, 50.0f)}; break;
+                    case 4: area = {std::floor(anywhere(-2.0f, 172.0f)) + 0.5f, anywhere(0.0f, 110.0f), 1.0f,
+                                    anywhere(0.0f, 40.0f)}; break;
+                    default: area = {std::floor(anywhere(0.0f, 160.0f)) + 0.5f / static_cast<float>(s.scale),
+                                     anywhere(0.0f, 110.0f), 1.0f, anywhere(0.0f, 40.0f)}; break;
+                }
+                ExpectSamePixels(
+                    s, [&](Graphics& g) { g.fillRect(area); },
+                    [&](Graphics& g) { return FillRectangleAnywhere(g.getInternalContext(), area); }, random);
             }
-            ExpectSamePixels(
-                s, [&](Graphics& g) { g.fillRect(area); },
-                [&](Graphics& g) { return FillRectangleAnywhere(g.getInternalContext(), area); }, random);
         }
+    };
+    {
+        SCOPED_TRACE("this processor's blocks");
+        check();
     }
+    SCOPED_TRACE("one at a time");
+    const WidePixelBlocks::NarrowBlocksOnly narrowOnly;
+    check();
 }
 
 TEST(DirectPixelFill, GivesTheRenderersOwnPixelsForABlendedRectangle) {
