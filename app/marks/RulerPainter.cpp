@@ -1,5 +1,6 @@
 #include "app/marks/RulerPainter.h"
 
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/marks/MarkStripLayout.h"
 
@@ -24,9 +25,9 @@ juce::Font MarkerFont() {
 void PaintBeatTicks(juce::Graphics& g, float x, const Rows& rows) {
     const float ruler = static_cast<float>(MarkStripLayout::kRulerHeight);
     const float lane = static_cast<float>(MarkStripLayout::kLaneHeight);
-    g.fillRect(juce::Rectangle<float>(x - 0.5f, ruler * (1.0f - kTickShare), 1.0f, ruler * kTickShare));
+    FillRectDirect(g, juce::Rectangle<float>(x - 0.5f, ruler * (1.0f - kTickShare), 1.0f, ruler * kTickShare));
     for (const int top : rows.laneTops)
-        g.fillRect(juce::Rectangle<float>(x - 0.5f, top + lane * (1.0f - kTickShare), 1.0f, lane * kTickShare));
+        FillRectDirect(g, juce::Rectangle<float>(x - 0.5f, top + lane * (1.0f - kTickShare), 1.0f, lane * kTickShare));
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ void Paint(juce::Graphics& g, const juce::LookAndFeel& look, const std::vector<R
         float textStart = x + kTextInset;
         if (beat.startsMeasure) {
             g.setColour(look.findColour(LookAndFeel_NW::GridLine));
-            g.fillRect(juce::Rectangle<float>(x - 0.5f, 0.0f, 1.0f, static_cast<float>(rows.height)));
+            FillRectDirect(g, juce::Rectangle<float>(x - 0.5f, 0.0f, 1.0f, static_cast<float>(rows.height)));
             if (beat.showsNumber) {
                 const juce::String number(beat.measure);
                 const int width = NumberFont().getStringWidth(number);

@@ -7,6 +7,7 @@
 
 #include "app/common/LyricNotation.h"
 #include "app/common/ScoreIds.h"
+#include "app/look/DirectPixelFill.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/look/PathFills.h"
 #include "app/look/RectangleFills.h"
@@ -357,7 +358,10 @@ void DrawNoteBody(juce::Graphics& g, const NotePaintScene& scene, NoteBodyStyle&
     const auto area = r.toFloat();
     if (!scene.enabled) {
         g.setColour(style.disabledFill);
-        g.fillRect(area);
+        if (scene.shortcuts)
+            FillRectDirect(g, area);
+        else
+            g.fillRect(area);
     } else {
         juce::ColourGradient& gradient = style.gradient;
         gradient.setColour(0, entry.selected ? style.markYellow : style.orange);
