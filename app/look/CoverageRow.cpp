@@ -7,6 +7,12 @@
 
 namespace cantelo {
 
+namespace {
+
+constexpr int kFewPixels = 2;
+
+}  // namespace
+
 void CoverageRow::Reset(int rowWidth) {
     rowWidth = std::max(0, rowWidth);
     wide = WidePixelBlocks::WideBlocksAvailable();
@@ -34,7 +40,9 @@ void CoverageRow::CoverOutOfOrder(int from, int to) {
 void CoverageRow::BlendOverRows(std::uint32_t* firstRow, int stride, int rows, std::uint32_t colour) const {
     for (const Span& span : spans) {
         int x = span.from;
-        if (wide) {
+        // A span of a pixel or two (an edge's partial pixels, far from the next) costs less
+        // a pixel at a time than as a block.
+        if (wide && span.to - x > kFewPixels) {
             constexpr int kBlock = WidePixelBlocks::kPixels;
             const int blocks = std::min((span.to - x + kBlock - 1) / kBlock, (width - x) / kBlock);
             x += rows == 1 ? WidePixelBlocks::BlendColourByCoverage(firstRow + x, extras.data() + x, blocks * kBlock,
