@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "app/look/RepeatedRowPaint.h"
 #include "app/look/SparseTransparencyLayer.h"
+#include "app/look/WidePixelBlocks.h"
 #include "app/look/tests/ImageProbe.h"
 
 namespace cantelo {
@@ -89,6 +91,17 @@ struct LinedStack : Component {
     FullHeightLines lines;
     Band band;
     Blob blob;
+};
+
+// One pixel of the layer, as a curve's point far from the rest.
+class Dot : public Component {
+public:
+    void paint(Graphics& g) override {
+        g.setColour(Colour(0xff20e0c0));
+        g.fillRect(x, y, 1, 1);
+    }
+    int x = 0;
+    int y = 20;
 };
 
 Image PaintLinedStack(LinedStack& stack, SparseTransparencyLayer* sparse, Image::PixelFormat format, int scale) {
@@ -206,6 +219,46 @@ TEST(LayerRepeatedRow, AShapeMovedSidewaysIntoColumnsTheLinesWereLeftOutOfShowsJ
             EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
         }
     }
+}
+
+// A single pixel moved from rows the lines were written to into a row they were left
+// out of, at any column of the row (the first, either side of a block's edge, the last
+// pixels past the whole blocks), is seen there: the layer is painted again and gives
+// JUCE's own pixels, at 1x and 2x, with the wide blocks where the processor has them and
+// with the narrow ones forced.
+TEST(LayerRepeatedRow, APixelMovedIntoARowTheLinesWereLeftOutOfIsSeenAtAnyColumn) {
+    int wrong = 0, tried = 0;
+    for (const bool narrowOnly : {false, true}) {
+        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrow;
+        if (narrowOnly) narrow.emplace();
+        for (const int scale : {1, 2})
+            for (const int column : {0, 1, 3, 4, 7, 8, 31, 32, 150, 263, 264, 287, 288, 295, 296, 297, 298}) {
+                LinedStack stack;
+                // A width of no whole number of blocks, at either scale.
+                stack.layer.setBounds(10, 8, 299, 184);
+                stack.lines.setBounds(stack.layer.getLocalBounds());
+                stack.band.setVisible(false);
+                Dot dot;
+                stack.layer.addAndMakeVisible(dot);
+                dot.setBounds(stack.layer.getLocalBounds());
+                dot.x = column;
+                SparseTransparencyLayer sparse;
+                bool same = true;
+                for (const int row : {20, 150}) {
+                    dot.y = row;
+                    const Image ours = PaintLinedStack(stack, &sparse, Image::ARGB, scale);
+                    const Image juces = PaintLinedStack(stack, nullptr, Image::ARGB, scale);
+                    same = same && stack.lines.repeated && ImageProbe::SameImages(ours, juces);
+                }
+                if (!same) {
+                    ++wrong;
+                    ADD_FAILURE() << "column " << column << " at " << scale << "x"
+                                  << (narrowOnly ? ", narrow blocks" : ", wide blocks if any");
+                }
+                ++tried;
+            }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << tried;
 }
 
 }  // namespace cantelo
