@@ -14,6 +14,13 @@ void ChangedTimingSpan::Hold(const std::vector<double>& base, const std::vector<
     between.assign(list.begin() + static_cast<std::ptrdiff_t>(before), list.end() - static_cast<std::ptrdiff_t>(after));
 }
 
+void ChangedTimingSpan::HoldBetween(const std::vector<double>& list, size_t sharedBefore, size_t sharedAfter) {
+    count = list.size();
+    before = sharedBefore;
+    between.assign(list.begin() + static_cast<std::ptrdiff_t>(before),
+                   list.end() - static_cast<std::ptrdiff_t>(sharedAfter));
+}
+
 void ChangedTimingSpan::Rebuild(const std::vector<double>& base, std::vector<double>& list) const {
     list.resize(count);
     const size_t after = count - before - between.size();

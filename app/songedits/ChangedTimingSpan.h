@@ -10,6 +10,9 @@ namespace cantelo {
 class ChangedTimingSpan {
 public:
     void Hold(const std::vector<double>& base, const std::vector<double>& list);
+    // The same where the list is known to share its first `before` and last `after` values
+    // with the base it is rebuilt over: only those between are held.
+    void HoldBetween(const std::vector<double>& list, size_t sharedBefore, size_t sharedAfter);
     // The list as held, over the same base it was held against.
     void Rebuild(const std::vector<double>& base, std::vector<double>& list) const;
     bool Empty() const { return count == 0; }

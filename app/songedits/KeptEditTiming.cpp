@@ -38,26 +38,23 @@ size_t SameBitsAtEnd(const T* aEnd, const T* bEnd, size_t count) {
 // The conversion of `from` into `to` that copies, from the list converted before, the
 // values it shares with `from` at its start and its end, and converts the rest. A list
 // as long as the one before is converted in place: only the values between are written.
-// Where `change` tells how `from` stands to the list converted before, what it shares is
-// taken from it without a comparison.
-// Gives what was kept of the list before at its start and end in kept, where asked.
+// Where `ends` tells what `from` shares with the list converted before at its start and
+// its end, they are not compared.
 template <typename From, typename To, typename ConvertEach>
 void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<From>& keptFrom, std::vector<To>& keptTo,
-                        ConvertEach convertEach, const TimingListChange* change = nullptr,
-                        std::pair<size_t, size_t>* kept = nullptr) {
+                        ConvertEach convertEach, const std::pair<size_t, size_t>* ends = nullptr) {
     const size_t count = from.size();
     size_t prefix = 0;
     size_t suffix = 0;
-    if (held && change != nullptr) {
-        prefix = change->first;
-        suffix = count - change->first - change->after;
+    if (held && ends != nullptr) {
+        prefix = ends->first;
+        suffix = ends->second;
     } else if (held) {
         // Compared bit for bit, in blocks: the same bits convert to the same value.
         const size_t shared = std::min(count, keptFrom.size());
         prefix = SameBitsAtStart(from.data(), keptFrom.data(), shared);
         suffix = SameBitsAtEnd(from.data() + count, keptFrom.data() + keptFrom.size(), shared - prefix);
     }
-    if (kept != nullptr) *kept = {prefix, suffix};
     const auto first = static_cast<std::ptrdiff_t>(prefix);
     const auto last = static_cast<std::ptrdiff_t>(count - suffix);
     const std::vector<From> between(from.begin() + first, from.begin() + last);
@@ -72,6 +69,13 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
     std::copy(keptTo.end() - static_cast<std::ptrdiff_t>(suffix), keptTo.end(), converted.begin() + last);
     keptTo = std::move(converted);
     keptFrom = from;
+}
+
+// How many of values [from, to) of a differ in their bits from b's.
+size_t DifferingBits(const std::vector<double>& a, const std::vector<double>& b, size_t from, size_t to) {
+    size_t differing = 0;
+    for (size_t i = from; i < to; ++i) differing += std::memcmp(&a[i], &b[i], sizeof(double)) != 0;
+    return differing;
 }
 
 }  // namespace
@@ -136,7 +140,19 @@ const std::vector<double>& KeptCarriedDefaults::Convert(const TempoTrack& tempo,
         keptHeld && change != nullptr && change->From(keptNumber, keptDefaults.size(), defaults.size());
     keptNumber = change != nullptr ? change->now : 0;
     const size_t timesBefore = keptTimes.size();
+    const size_t count = defaults.size();
     std::pair<size_t, size_t> keptEnds{0, 0};
+    if (changeKnown) {
+        keptEnds = {change->first, count - change->first - change->after};
+    } else if (keptHeld) {
+        const size_t shared = std::min(count, keptDefaults.size());
+        keptEnds.first = SameBitsAtStart(defaults.data(), keptDefaults.data(), shared);
+        keptEnds.second =
+            SameBitsAtEnd(defaults.data() + count, keptDefaults.data() + keptDefaults.size(), shared - keptEnds.first);
+    }
+    // Whether the times are their defaults is followed over the span converted anew.
+    if (keptHeld)
+        timesNotDefaults -= DifferingBits(keptTimes, keptDefaults, keptEnds.first, timesBefore - keptEnds.second);
     ConvertKeepingEnds(
         defaults, keptHeld, keptDefaults, keptTimes,
         [&tempo, snap](const std::vector<double>& between, std::vector<double>::iterator out) {
@@ -147,7 +163,9 @@ const std::vector<double>& KeptCarriedDefaults::Convert(const TempoTrack& tempo,
             for (size_t i = 0; i < between.size(); ++i, ++out)
                 *out = std::abs(seconds[i] - between[i]) < snap ? between[i] : seconds[i];
         },
-        changeKnown ? change : nullptr, &keptEnds);
+        &keptEnds);
+    timesNotDefaults = (keptHeld ? timesNotDefaults : 0) +
+                       DifferingBits(keptTimes, keptDefaults, keptEnds.first, count - keptEnds.second);
     // The times as they stand are named anew, and told as changed from the last where
     // their ends were kept.
     const uint64_t number = NewTimingListNumber();
@@ -161,6 +179,10 @@ const std::vector<double>& KeptCarriedDefaults::Convert(const TempoTrack& tempo,
     keptSnap = snap;
     held = true;
     return keptTimes;
+}
+
+bool KeptCarriedDefaults::TimesAreDefaults(const std::vector<double>& times) const {
+    return held && &times == &keptTimes && timesNotDefaults == 0;
 }
 
 bool KeptCarriedDefaults::TimesChange(const std::vector<double>& times, TimingListChange& change) const {

@@ -76,6 +76,8 @@ public:
     // Where `times` is the list the last Convert gave: its number (change.now) and how it
     // stands to the one given before it (change.since 0 where that is not known).
     bool TimesChange(const std::vector<double>& times, TimingListChange& change) const;
+    // Whether `times`, the list the last Convert gave, is bit for bit its defaults.
+    bool TimesAreDefaults(const std::vector<double>& times) const;
 
 private:
     bool held = false;
@@ -83,6 +85,8 @@ private:
     uint64_t keptNumber = 0;
     uint64_t timesNumber = 0;
     TimingListChange timesChange;
+    // How many of the times differ in their bits from their defaults.
+    size_t timesNotDefaults = 0;
     uint64_t mapRevision = 0;
     double keptSnap = 0.0;
     std::vector<double> keptDefaults;

@@ -134,6 +134,8 @@ DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int 
     KeptEditTiming* kept = track.GetKeptEditTiming();
     std::vector<double> copiedDefaults;
     const std::vector<double>& defaults = TimingNow(track, true, copiedDefaults);
+    TimingListChange defaultsNamed;
+    if (track.NumbersDefaultTiming(defaults, defaultsNamed)) savedDefaultsNumber = defaultsNamed.now;
     savedTiming = track.SharedDurationParameters();
     if (savedTiming == nullptr) {
         auto copied = std::make_shared<std::vector<double>>();
@@ -252,7 +254,16 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
         const bool numbered = track.NumbersDefaultTiming(newDefaults, defaultsChange);
         const std::vector<double>& carriedTiming =
             kept->carriedDefaults.Convert(tempo, newDefaults, kSnapToDefault, numbered ? &defaultsChange : nullptr);
-        carried.Hold(*savedTiming, carriedTiming);
+        // A saved timing that was the defaults the new ones were told as changed from, carried
+        // as the new defaults themselves, shares with them what the two defaults share.
+        const size_t count = carriedTiming.size();
+        if (numbered && defaultsChange.since != 0 &&
+            defaultsChange.From(savedDefaultsNumber, savedTiming->size(), count) &&
+            kept->carriedDefaults.TimesAreDefaults(carriedTiming))
+            carried.HoldBetween(carriedTiming, defaultsChange.first,
+                                count - defaultsChange.first - defaultsChange.after);
+        else
+            carried.Hold(*savedTiming, carriedTiming);
         TimingListChange carriedChange;
         if (kept->carriedDefaults.TimesChange(carriedTiming, carriedChange))
             track.TellTimingChange(carriedTiming, carriedChange);

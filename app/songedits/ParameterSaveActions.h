@@ -87,6 +87,8 @@ private:
     std::vector<double> offsets;
     // The saved timing was the defaults bit for bit: every offset is zero.
     bool unadjusted = false;
+    // The number the track named the defaults by when the timing was saved (0: none).
+    uint64_t savedDefaultsNumber = 0;
     // The track's own list, which it never changes once shared.
     std::shared_ptr<const std::vector<double>> savedTiming;
     // Lent by the track's kept ticks where it keeps them.

@@ -308,3 +308,53 @@ TEST(KeptCarriedDefaults, DefaultsToldAsASpanChangedComeBackAsAWholeRoundTripOfT
 }
 
 }  // namespace cantelo
+
+namespace cantelo {
+
+// Defaults mostly on the tick grid, whose round trip gives them back, and a few between
+// ticks, which come back as their ticks' times: whether the times are the defaults, as the
+// carried defaults follow it over what each list changed, is what comparing them says.
+TEST(KeptCarriedDefaults, KnowsWhetherTheTimesAreTheDefaultsAsAComparisonDoes) {
+    // No snap: a time between ticks never comes back as its default.
+    constexpr double kSnap = 0.0;
+    std::mt19937 random(9828);
+    std::uniform_int_distribution<int> roll(0, 29);
+    TempoTrack tempo;
+    tempo.Add(TempoTrack::MakeEvent(0, TempoTrack::kSlowestTempo), nullptr);
+    const auto draw = [&] {
+        const double onGrid = tempo.ClockToSeconds(static_cast<int>(random() % 20000));
+        return roll(random) == 0 && roll(random) < 10 ? onGrid + 0.0031 : onGrid;
+    };
+    std::vector<double> defaults;
+    for (int i = 0; i < 20; ++i) defaults.push_back(draw());
+    KeptCarriedDefaults kept;
+    uint64_t number = 1;
+    kept.Convert(tempo, defaults, kSnap, nullptr);
+    int misjudged = 0, asDefaults = 0, steps = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const size_t count = defaults.size();
+        const size_t first = static_cast<size_t>(random()) % (count + 1);
+        const size_t before = std::min(count - first, static_cast<size_t>(roll(random) % 3));
+        const size_t after = count - before < 10 ? 2 : static_cast<size_t>(roll(random) % 3);
+        const auto at = defaults.begin() + static_cast<std::ptrdiff_t>(first);
+        defaults.erase(at, at + static_cast<std::ptrdiff_t>(before));
+        for (size_t i = 0; i < after; ++i)
+            defaults.insert(defaults.begin() + static_cast<std::ptrdiff_t>(first), draw());
+        const TimingListChange change{number, number + 1, first, before, after};
+        ++number;
+        const int r = roll(random);
+        if (r == 0) tempo.Add(TempoTrack::MakeEvent(480 * (1 + roll(random)), TempoTrack::kSlowestTempo), nullptr);
+        const std::vector<double>& times =
+            kept.Convert(tempo, defaults, r == 1 ? 0.001 : kSnap, r == 2 ? nullptr : &change);
+        if (r == 1) kept.Convert(tempo, defaults, kSnap, nullptr);
+        const bool same = kept.TimesAreDefaults(times);
+        misjudged += same != (std::memcmp(times.data(), defaults.data(), times.size() * sizeof(double)) == 0);
+        asDefaults += same;
+        ++steps;
+    }
+    EXPECT_EQ(misjudged, 0);
+    EXPECT_GT(asDefaults, steps / 5);
+    EXPECT_LT(asDefaults, steps - steps / 5);
+}
+
+}  // namespace cantelo
