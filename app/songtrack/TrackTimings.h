@@ -80,8 +80,6 @@ private:
     bool keepsDefaultsRead = true;
     bool readChangeKnown = false;
     ISingerEngine::DefaultTimingChange readChange;
-    // The number of the defaults the spacing last spaced against.
-    uint64_t spacedAnalysis = 0;
     std::shared_ptr<std::vector<double>> current = std::make_shared<std::vector<double>>();
     bool keepsSpacing = true;
     KeptSpacing spacing;
