@@ -233,8 +233,8 @@ std::vector<double> ExpandedSavedCurve(const CurveStores::Saved& saved) {
     return values;
 }
 
-// Random writes through every call, undo records taken and put back in any order, and
-// whole readings, on stores that follow their writes and on stores that look at
+// Random writes through every call, saved curves loaded over the stores, undo records
+// taken and put back in any order, and whole readings, on stores that follow their writes and on stores that look at
 // everything whole: the two hold the same bits throughout, every record puts back
 // exactly what it took, and every reading gives what a fresh one gives.
 TEST(CurveStoresTest, StoresFollowingTheirWritesHoldAndReadWhatStoresReadWholeDo) {
@@ -254,13 +254,22 @@ TEST(CurveStoresTest, StoresFollowingTheirWritesHoldAndReadWhatStoresReadWholeDo
     for (int step = 0; step < 4000; ++step) {
         const int kindIndex = random.nextInt(5) == 0 ? 1 : 0;
         const int kind = kindIndex == 1 ? kStoredVolume : kStoredPitch;
-        const int op = random.nextInt(12);
+        const int op = random.nextInt(13);
         const size_t length = static_cast<size_t>(random.nextInt(400));
         const int at = random.nextInt(400);
         std::vector<double> stroke(static_cast<size_t>(1 + random.nextInt(random.nextBool() ? 8 : 150)));
         for (double& v : stroke) v = palette[random.nextInt(7)];
         const size_t pick = static_cast<size_t>(random.nextInt(8));
         const int frameCount = 10 + random.nextInt(390);
+        // A saved track's curves, as a project or a host's state brings them over the stores.
+        juce::ValueTree savedForms(ParameterTreeIds::Parameter);
+        if (op == 11) {
+            CurveStores saved;
+            std::vector<double>& store = *saved.Find(kind);
+            store.assign(static_cast<size_t>(at), kUnset);
+            store.insert(store.end(), stroke.begin(), stroke.end());
+            saved.AppendSavedForms(savedForms);
+        }
         std::vector<double> frames[2];
         for (int t = 0; t < 2; ++t) {
             StoreTrack& track = t == 0 ? followed : whole;
@@ -314,6 +323,7 @@ TEST(CurveStoresTest, StoresFollowingTheirWritesHoldAndReadWhatStoresReadWholeDo
                     stores.ReadSteps(kind, track.frameCount, at, 30, steps);
                     break;
                 }
+                case 11: stores.LoadSavedForms(savedForms, track.GetTempoTrack()); break;
                 default: track.frameCount = frameCount; break;
             }
         }
