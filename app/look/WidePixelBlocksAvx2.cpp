@@ -8,6 +8,35 @@
 
 namespace cantelo::WidePixelBlocks {
 
+#if defined(__AVX2__)
+namespace {
+
+// Each pixel's alpha (the fourth of its four 16-bit lanes) copied into all four.
+__m256i SpreadAlpha(__m256i halves) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(halves, 0xff), 0xff);
+}
+
+// part + ((beneath * through) >> 8), lane by lane.
+__m256i Over(__m256i part, __m256i beneath, __m256i through) {
+    return _mm256_add_epi16(part, _mm256_srli_epi16(_mm256_mullo_epi16(beneath, through), 8));
+}
+
+// A block's eight 16-bit extras, broadcast to both 128-bit lanes, spread over the lanes of
+// its pixels: the low unpacked half of each 128-bit lane holds its first two pixels, the
+// high half the next two.
+__m256i ExtrasOfLowHalves(__m256i spread) {
+    return _mm256_shuffle_epi8(spread, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
+                                                        8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11));
+}
+
+__m256i ExtrasOfHighHalves(__m256i spread) {
+    return _mm256_shuffle_epi8(spread, _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,  //
+                                                        12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15));
+}
+
+}  // namespace
+#endif
+
 int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour) {
 #if defined(__AVX2__)
     // Each component: min(255, s + ((d * (256 - sA)) >> 8)), in 16-bit lanes; the colour's
@@ -16,16 +45,13 @@ int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour) {
     const __m256i source = _mm256_set1_epi32(static_cast<int>(colour));
     const __m256i sourceLow = _mm256_unpacklo_epi8(source, zero);
     const __m256i sourceHigh = _mm256_unpackhi_epi8(source, zero);
-    const __m256i through =
-        _mm256_sub_epi16(_mm256_set1_epi16(256), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sourceLow, 0xff), 0xff));
+    const __m256i through = _mm256_sub_epi16(_mm256_set1_epi16(256), SpreadAlpha(sourceLow));
     int x = 0;
     for (; x + kPixels <= count; x += kPixels) {
         auto* at = reinterpret_cast<__m256i*>(pixels + x);
         const __m256i beneath = _mm256_loadu_si256(at);
-        const __m256i low = _mm256_add_epi16(
-            sourceLow, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(beneath, zero), through), 8));
-        const __m256i high = _mm256_add_epi16(
-            sourceHigh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(beneath, zero), through), 8));
+        const __m256i low = Over(sourceLow, _mm256_unpacklo_epi8(beneath, zero), through);
+        const __m256i high = Over(sourceHigh, _mm256_unpackhi_epi8(beneath, zero), through);
         _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
     }
     return x;
@@ -40,19 +66,13 @@ int BlendColourOver(std::uint32_t* pixels, int count, std::uint32_t colour) {
 int BlendColourByCoverage(std::uint32_t* pixels, const std::uint16_t* extras, int count, std::uint32_t colour) {
 #if defined(__AVX2__)
     // Each component: min(255, ((s * e) >> 8) + ((d * (256 - ((sA * e) >> 8))) >> 8)), in
-    // 16-bit lanes. A block's eight extras are spread over the lanes of its pixels: the low
-    // unpacked half of each 128-bit lane holds its first two pixels, the high half the next two.
+    // 16-bit lanes.
     const __m256i zero = _mm256_setzero_si256();
     const __m256i source = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
     const __m256i full = _mm256_set1_epi16(256);
-    const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
-                                               8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
-    const __m256i spreadHigh = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,  //
-                                                12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
     const auto half = [&](__m256i extra, __m256i beneath) {
         const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(source, extra), 8);
-        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(scaled, 0xff), 0xff);
-        return _mm256_add_epi16(scaled, _mm256_srli_epi16(_mm256_mullo_epi16(beneath, _mm256_sub_epi16(full, alpha)), 8));
+        return Over(scaled, beneath, _mm256_sub_epi16(full, SpreadAlpha(scaled)));
     };
     int x = 0;
     for (; x + kPixels <= count; x += kPixels) {
@@ -61,8 +81,8 @@ int BlendColourByCoverage(std::uint32_t* pixels, const std::uint16_t* extras, in
         const __m256i spread = _mm256_broadcastsi128_si256(extras8);
         auto* at = reinterpret_cast<__m256i*>(pixels + x);
         const __m256i beneath = _mm256_loadu_si256(at);
-        const __m256i low = half(_mm256_shuffle_epi8(spread, spreadLow), _mm256_unpacklo_epi8(beneath, zero));
-        const __m256i high = half(_mm256_shuffle_epi8(spread, spreadHigh), _mm256_unpackhi_epi8(beneath, zero));
+        const __m256i low = half(ExtrasOfLowHalves(spread), _mm256_unpacklo_epi8(beneath, zero));
+        const __m256i high = half(ExtrasOfHighHalves(spread), _mm256_unpackhi_epi8(beneath, zero));
         _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
     }
     return x;
@@ -83,30 +103,21 @@ int BlendColourByCoverageDown(std::uint32_t* pixels, int stride, int rows, const
     const __m256i zero = _mm256_setzero_si256();
     const __m256i source = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
     const __m256i full = _mm256_set1_epi16(256);
-    const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
-                                               8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
-    const __m256i spreadHigh = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,  //
-                                                12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
     int x = 0;
     for (; x + kPixels <= count; x += kPixels) {
         const __m128i extras8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(extras + x));
         if (_mm_testz_si128(extras8, extras8)) continue;  // nothing over these pixels
         const __m256i spread = _mm256_broadcastsi128_si256(extras8);
-        const __m256i scaledLow = _mm256_srli_epi16(_mm256_mullo_epi16(source, _mm256_shuffle_epi8(spread, spreadLow)), 8);
-        const __m256i scaledHigh =
-            _mm256_srli_epi16(_mm256_mullo_epi16(source, _mm256_shuffle_epi8(spread, spreadHigh)), 8);
-        const __m256i throughLow =
-            _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(scaledLow, 0xff), 0xff));
-        const __m256i throughHigh =
-            _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(scaledHigh, 0xff), 0xff));
+        const __m256i scaledLow = _mm256_srli_epi16(_mm256_mullo_epi16(source, ExtrasOfLowHalves(spread)), 8);
+        const __m256i scaledHigh = _mm256_srli_epi16(_mm256_mullo_epi16(source, ExtrasOfHighHalves(spread)), 8);
+        const __m256i throughLow = _mm256_sub_epi16(full, SpreadAlpha(scaledLow));
+        const __m256i throughHigh = _mm256_sub_epi16(full, SpreadAlpha(scaledHigh));
         std::uint32_t* row = pixels + x;
         for (int r = 0; r < rows; ++r, row += stride) {
             auto* at = reinterpret_cast<__m256i*>(row);
             const __m256i beneath = _mm256_loadu_si256(at);
-            const __m256i low = _mm256_add_epi16(
-                scaledLow, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(beneath, zero), throughLow), 8));
-            const __m256i high = _mm256_add_epi16(
-                scaledHigh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(beneath, zero), throughHigh), 8));
+            const __m256i low = Over(scaledLow, _mm256_unpacklo_epi8(beneath, zero), throughLow);
+            const __m256i high = Over(scaledHigh, _mm256_unpackhi_epi8(beneath, zero), throughHigh);
             _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
         }
     }
