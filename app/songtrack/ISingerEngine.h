@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/songedits/TimingListChange.h"
+
 namespace nwsinger2 {
 class INWNotifier;
 class NWAnalyzedScore;
@@ -61,21 +63,13 @@ public:
     virtual int UnsetParameter(uint64_t kind) = 0;
 
     // What the last analysis set changed of the engine's own timing (the timing read with
-    // no user timing set). Analyses are numbered across every engine of the process, so
-    // that a number names one state of one engine: after analysis `since`, values
-    // [first, first + before) of the timing stood where [first, first + after) stand after
-    // analysis `analysis`, and every other value is the same to the bit, those after the
-    // span moved along by the difference. An engine that does not follow its timing so
-    // answers false, and the caller reads the timing whole; `analysis` is still given
-    // where the engine numbers its analyses (0 where not). Any other change of its own
-    // timing takes a number too.
-    struct DefaultTimingChange {
-        uint64_t since = 0;
-        uint64_t analysis = 0;
-        size_t first = 0;
-        size_t before = 0;
-        size_t after = 0;
-    };
+    // no user timing set), with the timing after analysis `since` as the earlier list and
+    // after analysis `now` as the later one. Analyses are numbered across every engine of
+    // the process, so that a number names one state of one engine. An engine that does not
+    // follow its timing so answers false, and the caller reads the timing whole; `now` is
+    // still given where the engine numbers its analyses (0 where not). Any other change of
+    // its own timing takes a number too.
+    using DefaultTimingChange = TimingListChange;
     virtual bool LastDefaultTimingChange(DefaultTimingChange&) { return false; }
     // Values [first, first + count) of the engine's own timing into out; false where the
     // engine reads it only whole.

@@ -49,7 +49,7 @@ bool TrackTimings::ReadDefaults() {
         asideAnalysis = 0;
     }
     if (!spanRead && singer.GetParameter(kTimingKind, defaults, kNone, kNone, true) != 0) return false;
-    defaultsAnalysis = keepsDefaultsRead ? change.analysis : 0;
+    defaultsAnalysis = keepsDefaultsRead ? change.now : 0;
     readChangeKnown = spanRead;
     readChange = change;
     engineHoldsDefaults.store(keepsEngineDefaults);
@@ -59,8 +59,7 @@ bool TrackTimings::ReadDefaults() {
 bool TrackTimings::NumbersDefaults(TimingListChange& change) const {
     if (defaultsAnalysis == 0) return false;
     change = {0, defaultsAnalysis, 0, 0, 0};
-    if (readChangeKnown && readChange.analysis == defaultsAnalysis)
-        change = {readChange.since, defaultsAnalysis, readChange.first, readChange.before, readChange.after};
+    if (readChangeKnown && readChange.now == defaultsAnalysis) change = readChange;
     return true;
 }
 

@@ -261,7 +261,7 @@ public:
     bool LastDefaultTimingChange(DefaultTimingChange& change) override {
         if (!followsTimingChanges) return false;
         change = lastTimingChange;
-        change.analysis = timingAnalysis;
+        change.now = timingAnalysis;
         return lastTimingChange.since != 0;
     }
     bool ReadDefaultTiming(size_t first, size_t count, double* out) override {

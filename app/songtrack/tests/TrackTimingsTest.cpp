@@ -337,7 +337,7 @@ public:
     bool LastDefaultTimingChange(DefaultTimingChange& out) override {
         if (!numbers) return false;
         out = change;
-        out.analysis = analysis;
+        out.now = analysis;
         return told;
     }
     bool ReadDefaultTiming(size_t first, size_t count, double* out) override {
