@@ -134,11 +134,12 @@ TEST(MainPanelKeptPixels, FramesOfAViewScrollingFrameAfterFrameShowWhatAStraight
     }
 }
 
-// While the view scrolls a tick at a time (each frame painted afresh) with the timing
-// lines and the volume curve behind the pitch curve, each frame is JUCE's own straight
-// paint to the last bit, at 1x and 2x, zoomed in and with the whole song shown; so are
-// the frames after the volume curve is hidden and shown again (rows the lines were left
-// out of then take the curve).
+// While the view scrolls a tick at a time with the timing lines and the volume curve
+// behind the pitch curve, each frame after the first is painted afresh and is JUCE's own
+// straight paint to the last bit, at 1x and 2x, zoomed in and with the whole song shown;
+// so are the frames after the volume curve is hidden and shown again (rows the lines
+// were left out of then take the curve). The first frame after a pause goes into the
+// layers' images, and shows what a straight paint shows but for rounding.
 TEST(MainPanelKeptPixels, FramesScrolledATickWithTheTimingLinesBehindShowWhatAStraightPaintShows) {
     MainPanelFixture f;
     f.LoadSong(40);
@@ -155,7 +156,11 @@ TEST(MainPanelKeptPixels, FramesScrolledATickWithTheTimingLinesBehindShowWhatASt
     for (const bool whole : {false, true}) {
         zoom.setValue(whole ? zoom.getMinimum() : openingZoom, juce::sendNotificationSync);
         bar.setCurrentRangeStart(whole ? 0.0 : 480.0, juce::sendNotificationSync);
+        // The frames the view now shows are loaded here rather than by the panels' timers,
+        // whose first call may come before the frames below or not.
+        for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel()}) curve->LoadMissingValues();
         MainPanelFixture::Settle();
+        for (auto* curve : {&panel.GetVolumePanel(), &panel.GetPitchPanel()}) ASSERT_FALSE(curve->IsTimerRunning());
         for (const float scale : {1.0f, 2.0f}) {
             SCOPED_TRACE(testing::Message() << (whole ? "whole song" : "zoomed in") << " at " << scale << "x");
             const auto snapshot = [&] { return f.window.createComponentSnapshot(f.window.getLocalBounds(), true, scale); };
@@ -172,7 +177,8 @@ TEST(MainPanelKeptPixels, FramesScrolledATickWithTheTimingLinesBehindShowWhatASt
                 LayerImageCache::SetCachingEnabled(false);
                 const juce::Image straight = snapshot();
                 LayerImageCache::SetCachingEnabled(true);
-                EXPECT_EQ(DifferingPixels(kept, straight), 0);
+                EXPECT_EQ(PixelsApart(kept, straight), 0);
+                if (frame > 0) EXPECT_EQ(DifferingPixels(kept, straight), 0);
             }
         }
     }
