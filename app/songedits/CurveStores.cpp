@@ -1,6 +1,7 @@
 #include "app/songedits/CurveStores.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,17 @@
 namespace cantelo {
 
 using SongTrackCurves::kNoUserValue;
+
+namespace {
+
+// An engine may keep frames under their number, so one number names one set of values
+// whichever track's stores made them.
+uint64_t NextFramesMaking() {
+    static std::atomic<uint64_t> made{0};
+    return ++made;
+}
+
+}  // namespace
 
 std::vector<double>* CurveStores::Find(int kind) {
     const int index = SongTrackCurves::IndexOfKind(kind);
@@ -253,7 +265,7 @@ const std::vector<double>& CurveStores::WholeUserFrames(ITrackAdjustments& track
     kept.tempoRevision = revision;
     kept.grid = *store;
     kept.gridRevision = writes[i].Revision();
-    kept.number = ++framesMade;
+    kept.number = NextFramesMaking();
     madeNumber = kept.number;
     return kept.frames;
 }

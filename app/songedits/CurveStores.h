@@ -95,7 +95,7 @@ public:
     // The same read where the frames are kept (in scratch where they are not), without a
     // copy: valid until the next read of the kind or a change of the stores. making, where
     // given, tells which making of the kept frames they are (a new number each time they
-    // are resampled), 0 for frames in scratch.
+    // are resampled, never given twice in the process), 0 for frames in scratch.
     const std::vector<double>& WholeUserFrames(ITrackAdjustments& track, int kind, std::vector<double>& scratch,
                                                uint64_t* making = nullptr);
 
@@ -123,7 +123,6 @@ private:
     std::array<CurveWrites, SongTrackCurves::kCount> writes;
     std::array<LastSaved, SongTrackCurves::kCount> lastSaved;
     std::array<MadeFrames, SongTrackCurves::kCount> made;
-    uint64_t framesMade = 0;
 };
 
 }  // namespace cantelo

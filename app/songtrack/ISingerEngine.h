@@ -61,6 +61,16 @@ public:
     virtual int SetParameter(uint64_t kind, const std::vector<double>& values) = 0;
     virtual int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) = 0;
     virtual int UnsetParameter(uint64_t kind) = 0;
+    // A curve of which the engine may hold all but a stretch already. `values` is the whole
+    // curve; where the engine holds the values it took under the mark `held` (still set, or
+    // removed by an unset of the kind with no set of it since), only [first, first + count)
+    // of them can differ from `values`, and it takes that stretch alone. Otherwise it takes
+    // `values` whole. Either way it holds what SetParameter(kind, values) leaves, under
+    // `mark` from then on. An engine that keeps no marks always takes the whole curve.
+    virtual int SetParameterSpan(uint64_t kind, const std::vector<double>& values, size_t /*first*/, size_t /*count*/,
+                                 uint64_t /*held*/, uint64_t /*mark*/) {
+        return SetParameter(kind, values);
+    }
 
     // What the last analysis set changed of the engine's own timing (the timing read with
     // no user timing set), with the timing after analysis `since` as the earlier list and

@@ -279,6 +279,7 @@ void NWSingerWrapper::KeepEditState(bool keep) {
     keptEngineNotes.Forget();
     keptAnalysis.Forget();
     curveStores.FollowWrites(keep);
+    SendCurveSpans(keep);
 }
 
 bool NWSingerWrapper::SendAnalysedScoreToEngine() {

@@ -369,6 +369,11 @@ public:
     // For an owner whose onEndEdit sends every curve to the engine: inside an edit the
     // curves are only kept, and go to the engine once, at the close.
     void SetCurvesSentAtClose(bool sentAtClose) { curvesSentAtClose = sentAtClose; }
+    // Off, every curve goes to the engine whole, through the whole-curve set alone.
+    void SendCurveSpans(bool send) {
+        sendsCurveSpans = send;
+        engineHolds.fill(0);
+    }
     // For an owner that lets score changes play on (SetAudioOffDeferrable): the engine
     // keeps a second state of the song, each score change is made into it while the
     // first plays, and onSwapEngineState runs the swap of the two with the audio thread
@@ -510,6 +515,10 @@ protected:
     // Of each curve, the making of the kept frames the engine took in the open edit and
     // holds since; 0 where not known.
     mutable std::array<uint64_t, SongTrackCurves::kCount> sentInEdit{};
+    // Of each curve, the making of the kept frames the engine last took with their number,
+    // across edits: the engine checks it against what it holds.
+    std::array<uint64_t, SongTrackCurves::kCount> engineHolds{};
+    bool sendsCurveSpans = true;
     // The timing list the next timing set was told of, and how; taken by that set.
     const std::vector<double>* toldTiming = nullptr;
     TimingListChange toldTimingChange;

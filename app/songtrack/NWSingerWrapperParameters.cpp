@@ -162,7 +162,17 @@ bool NWSingerWrapper::SendCurveToEngine(int kind, bool onceInEdit) {
         sent = making;
         return true;
     }
-    if (singer->SetParameter(static_cast<uint64_t>(kind), frames) != 0) return false;
+    // Frames of the number the engine took last are those very values: around a timing
+    // change the engine's order unsets each curve and sets it again, and the engine that
+    // kept them need not copy them back whole.
+    uint64_t& held = engineHolds[static_cast<size_t>(IndexOfKind(kind))];
+    const uint64_t heldBefore = std::exchange(held, 0);
+    const int result = sendsCurveSpans && making != 0
+                           ? singer->SetParameterSpan(static_cast<uint64_t>(kind), frames, 0,
+                                                      heldBefore == making ? 0 : frames.size(), heldBefore, making)
+                           : singer->SetParameter(static_cast<uint64_t>(kind), frames);
+    if (result != 0) return false;
+    held = sendsCurveSpans ? making : 0;
     sent = making;
     return true;
 }

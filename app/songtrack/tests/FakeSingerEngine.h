@@ -65,6 +65,7 @@ public:
         timingOfSpans.Forget();
         lastTimingChange = {};
         timingAnalysis = NextAnalysis();
+        ForgetCurveMarks();
         state.initialized = true;
         std::copy(kVoiceGlobals, kVoiceGlobals + 5, state.globals);
         state.ratios = voiceRatios;
@@ -87,6 +88,7 @@ public:
         analysedReading.Forget();
         state.userTiming.clear();
         state.curves.clear();
+        ForgetCurveMarks();
         timingOfSpans.Forget();
         return 0;
     }
@@ -213,6 +215,8 @@ public:
             return 0;
         }
         if (!IsCurve(kind)) return 5;
+        curveMarks.erase(kind);
+        unsetCurves.erase(kind);
         if (std::all_of(values.begin(), values.end(), [](double v) { return v == -2e10; }))
             state.curves.erase(kind);
         else
@@ -250,9 +254,64 @@ public:
             return 0;
         }
         if (!IsCurve(kind)) return 5;
+        unsetCurves.erase(kind);
+        const auto held = state.curves.find(kind);
+        const auto marked = curveMarks.find(kind);
+        if (held != state.curves.end() && marked != curveMarks.end())
+            unsetCurves[kind] = {marked->second, std::move(held->second)};
+        if (marked != curveMarks.end()) curveMarks.erase(marked);
         state.curves.erase(kind);
         return 0;
     }
+    // The curve as the whole-curve set leaves it, built on the values held under `held`
+    // where the stand-in holds them, set or set aside by the last unset.
+    int SetParameterSpan(uint64_t kind, const std::vector<double>& values, size_t first, size_t count, uint64_t held,
+                         uint64_t mark) override {
+        if (!state.initialized || !IsCurve(kind) || mark == 0 || first > values.size() || count > values.size() - first)
+            return SetParameter(kind, values);
+        Changed("SetParameter");
+        ++parameterSets[kind];
+        std::vector<double>* base = nullptr;
+        size_t specified = 0;
+        const auto set = state.curves.find(kind);
+        const auto marked = curveMarks.find(kind);
+        const auto aside = unsetCurves.find(kind);
+        if (set != state.curves.end()) {
+            if (held != 0 && marked != curveMarks.end() && marked->second.mark == held &&
+                set->second.size() == values.size()) {
+                base = &set->second;
+                specified = marked->second.specified;
+            }
+        } else if (held != 0 && aside != unsetCurves.end() && aside->second.marked.mark == held &&
+                   aside->second.values.size() == values.size()) {
+            base = &(state.curves[kind] = std::move(aside->second.values));
+            specified = aside->second.marked.specified;
+        }
+        unsetCurves.erase(kind);
+        if (base == nullptr) {
+            first = 0;
+            count = values.size();
+            base = &state.curves[kind];
+            base->assign(values.size(), kUnspecified);
+            specified = 0;
+        } else {
+            ++spansBuiltOnHeld;
+        }
+        for (size_t i = first; i < first + count; ++i) {
+            specified -= (*base)[i] != kUnspecified;
+            (*base)[i] = values[i];
+            specified += values[i] != kUnspecified;
+        }
+        if (specified == 0) {
+            state.curves.erase(kind);
+            curveMarks.erase(kind);
+        } else {
+            curveMarks[kind] = {mark, specified};
+        }
+        return 0;
+    }
+    // Span sets that found the values they were built on.
+    int spansBuiltOnHeld = 0;
 
     // The engine's own timing of the analysed phonemes: five equal states per phoneme.
     // Taken when the analysed score is set, as the engine keeps its own copy of it.
@@ -306,6 +365,24 @@ public:
 
 private:
     static bool IsCurve(uint64_t kind) { return (kind >= 6 && kind <= 10) || kind == 12; }
+    static constexpr double kUnspecified = -2e10;
+
+    // The mark a set curve's values were taken under, and how many of them are given.
+    struct CurveMark {
+        uint64_t mark = 0;
+        size_t specified = 0;
+    };
+    struct UnsetCurve {
+        CurveMark marked;
+        std::vector<double> values;
+    };
+    void ForgetCurveMarks() {
+        curveMarks.clear();
+        unsetCurves.clear();
+    }
+    std::map<uint64_t, CurveMark> curveMarks;
+    // What the last unset of each kind removed, kept for a span set built on it.
+    std::map<uint64_t, UnsetCurve> unsetCurves;
 
     void RenderFile(const SynthesisRequest& request, int64_t begin, int64_t end, uint64_t rate) {
         nwsinger2::INWNotifier* notifier = request.notifier;

@@ -181,4 +181,38 @@ TEST(KeptCurveFrames, StoresFollowingTheirWritesLeaveTheTrackAndEngineAsStoresRe
     }
 }
 
+// An engine that keeps what it was sent takes each curve sent again after an unset, or
+// sent unchanged, without a whole copy: after random strokes, note edits, moves, undos and
+// redos it holds the same state after as many calls of each kind as an engine sent every
+// curve whole, and most of the sends were built on what it held.
+TEST(KeptCurveFrames, CurvesSentBuiltOnWhatTheEngineHoldsLeaveItAsWholeSendsDo) {
+    for (const bool atClose : {false, true}) {
+        DrawnSong spans, whole;
+        whole.track.wrapper.SendCurveSpans(false);
+        if (atClose) {
+            SendCurvesAtClose(spans.track.wrapper);
+            SendCurvesAtClose(whole.track.wrapper);
+        }
+        const FakeSingerEngine& engineA = *spans.track.engine;
+        const FakeSingerEngine& engineB = *whole.track.engine;
+        const int builtBefore = engineA.spansBuiltOnHeld;
+        int differing = 0, differingCalls = 0;
+        juce::Random seeds(9877);
+        for (int step = 0; step < 160; ++step) {
+            const int64_t seed = seeds.nextInt64();
+            for (DrawnSong* song : {&spans, &whole}) {
+                juce::Random random(seed);
+                song->track.wrapper.GetUndoManager().beginNewTransaction();
+                ASSERT_TRUE(song->Edit(random)) << "step " << step << " at close " << atClose;
+            }
+            differing += engineA.state == engineB.state ? 0 : 1;
+            differingCalls += engineA.parameterSets == engineB.parameterSets ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << "at close " << atClose;
+        EXPECT_EQ(differingCalls, 0) << "at close " << atClose;
+        EXPECT_EQ(engineB.spansBuiltOnHeld, 0);
+        EXPECT_GT(engineA.spansBuiltOnHeld - builtBefore, 100) << "at close " << atClose;
+    }
+}
+
 }  // namespace cantelo
