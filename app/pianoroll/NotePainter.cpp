@@ -257,6 +257,7 @@ void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
     TextLineSetter text(juce::Font("Arial", kPainterBadgeFontHeight, juce::Font::plain), scene.shortcuts);
     const juce::Colour labelColour = LabelColour(scene);
     const juce::Colour background = Palette(scene, LookAndFeel_NW::Background);
+    const juce::String more("...");
     for (const int index : scene.visible) {
         if (IsErased(scene, index) || static_cast<size_t>(index) >= scene.badges.size()) continue;
         const auto& badges = scene.badges[static_cast<size_t>(index)];
@@ -272,7 +273,7 @@ void DrawExpressionBadges(juce::Graphics& g, const NotePaintScene& scene) {
         for (const auto& badge : badges) {
             if (remaining < kPainterBadgeSize) {
                 g.setColour(labelColour);
-                text.Draw(g, "...", juce::Rectangle<double>{x, top, kPainterBadgeSize, kPainterBadgeSize}.toFloat(),
+                text.Draw(g, more, juce::Rectangle<double>{x, top, kPainterBadgeSize, kPainterBadgeSize}.toFloat(),
                           juce::Justification::centred);
                 break;
             }
@@ -418,7 +419,8 @@ void DrawNotes(juce::Graphics& g, const NotePaintScene& scene) {
         const auto& entry = scene.entries[static_cast<size_t>(index)];
         if (IsErased(scene, index) || !Meets(scene, entry.bounds)) continue;
         if ((dragging && entry.selected) || !BodyMeetsClip(g, scene, entry.bounds)) continue;
-        DrawNoteBody(g, scene, style, entry.bounds, entry, FactsOf(scene, static_cast<size_t>(index), spare, true).lyric);
+        DrawNoteBody(g, scene, style, entry.bounds, entry,
+                     FactsOf(scene, static_cast<size_t>(index), spare, true).lyric);
     }
     if (!dragging) return;
     for (const int index : scene.selection.GetSelectedIndices()) {

@@ -11,7 +11,7 @@ namespace cantelo {
 
 TextLineSetter::TextLineSetter(juce::Font f, bool useShortcuts) : font(std::move(f)), shortcuts(useShortcuts) {}
 
-const TextLineSetter::Line& TextLineSetter::LineOf(const juce::String& text) {
+TextLineSetter::Line& TextLineSetter::LineOf(const juce::String& text) {
     const auto found = lines.find(text);
     if (found != lines.end()) return found->second;
     Line line;
@@ -32,7 +32,7 @@ void TextLineSetter::Draw(juce::Graphics& g, const juce::String& text, juce::Rec
         return;
     }
     if (text.isEmpty() || !g.clipRegionIntersects(area.getSmallestIntegerContainer())) return;
-    const Line& line = LineOf(text);
+    Line& line = LineOf(text);
     // The glyphs kept are those before the first that ends past the width plus a pixel,
     // the test GlyphArrangement::addCurtailedLineOfText makes.
     const float limit = area.getWidth() + 1.0f;
@@ -48,7 +48,13 @@ void TextLineSetter::Draw(juce::Graphics& g, const juce::String& text, juce::Rec
         return;
     }
     // Where GlyphArrangement::justifyGlyphs moves the kept glyphs, worked out as it does.
-    const auto bounds = line.glyphs.getBoundingBox(0, count, !justification.testFlags(juce::Justification::horizontallyCentred));
+    const bool withWhitespace = !justification.testFlags(juce::Justification::horizontallyCentred);
+    if (line.boxCount != count || line.boxWhitespace != withWhitespace) {
+        line.box = line.glyphs.getBoundingBox(0, count, withWhitespace);
+        line.boxCount = count;
+        line.boxWhitespace = withWhitespace;
+    }
+    const juce::Rectangle<float> bounds = line.box;
     float deltaX = area.getX(), deltaY = area.getY();
     if (justification.testFlags(juce::Justification::horizontallyCentred))
         deltaX += (area.getWidth() - bounds.getWidth()) * 0.5f - bounds.getX();

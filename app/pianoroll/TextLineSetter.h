@@ -34,8 +34,14 @@ private:
         juce::GlyphArrangement glyphs;  // all of them, from x = 0
         std::vector<float> ends;        // where each glyph ends, as the fitting test reads it
         std::vector<int> numbers;       // each glyph's number in the font
+        // The bounds of the first boxCount glyphs (with their whitespace or not), as the
+        // arrangement gives them, for the count and choice last drawn: a roll draws the same
+        // text in the same width thousands of times a paint.
+        int boxCount = -1;
+        bool boxWhitespace = false;
+        juce::Rectangle<float> box;
     };
-    const Line& LineOf(const juce::String& text);
+    Line& LineOf(const juce::String& text);
     // Draws the first `count` glyphs of a line moved by delta as GlyphArrangement::draw draws
     // them, without copying the arrangement, through the renderer's glyph cache directly: on
     // a scaled screen the renderer makes a scaled copy of the font for every glyph, where one
