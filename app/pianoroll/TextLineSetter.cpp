@@ -31,15 +31,17 @@ void TextLineSetter::Draw(juce::Graphics& g, const juce::String& text, juce::Rec
         g.drawText(text, area, justification, false);
         return;
     }
-    if (text.isEmpty() || !g.clipRegionIntersects(area.getSmallestIntegerContainer())) return;
+    if (text.isEmpty()) return;
     Line& line = LineOf(text);
     // The glyphs kept are those before the first that ends past the width plus a pixel,
-    // the test GlyphArrangement::addCurtailedLineOfText makes.
+    // the test GlyphArrangement::addCurtailedLineOfText makes. A box too narrow for the
+    // first (a lyric's in a zoomed-out roll) draws nothing wherever the clip lies, and is
+    // done with before the clip is asked.
     const float limit = area.getWidth() + 1.0f;
     int fitting = 0;
     while (fitting < static_cast<int>(line.ends.size()) && line.ends[static_cast<size_t>(fitting)] <= limit) ++fitting;
     const int count = std::min(fitting, line.glyphs.getNumGlyphs());
-    if (count == 0) return;
+    if (count == 0 || !g.clipRegionIntersects(area.getSmallestIntegerContainer())) return;
     if (justification.testFlags(juce::Justification::horizontallyJustified)) {
         juce::GlyphArrangement placed = line.glyphs;
         if (count < placed.getNumGlyphs()) placed.removeRangeOfGlyphs(count, -1);
