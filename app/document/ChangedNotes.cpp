@@ -2,7 +2,36 @@
 
 #include <algorithm>
 
+#include "app/common/ScoreIds.h"
+
 namespace cantelo {
+
+namespace {
+
+// The index of a note of the track: searched for outward from where its start puts it
+// among notes in time order, so that a track in order finds it at once. Any order finds
+// it, a note being a child of its track only once.
+int IndexOfNote(const juce::ValueTree& track, const juce::ValueTree& note) {
+    if (note.getParent() != track) return -1;
+    const int count = track.getNumChildren();
+    const int clock = note[ScoreIds::Clock];
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (static_cast<int>(track.getChild(middle)[ScoreIds::Clock]) < clock)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int step = 0; low + step < count || low - step - 1 >= 0; ++step) {
+        if (low + step < count && track.getChild(low + step) == note) return low + step;
+        if (low - step - 1 >= 0 && track.getChild(low - step - 1) == note) return low - step - 1;
+    }
+    return -1;
+}
+
+}  // namespace
 
 ChangedNotes::ChangedNotes(juce::ValueTree& noteTrackTree) : tree(noteTrackTree) {
     tree.addListener(this);
@@ -55,7 +84,7 @@ ChangedNotes::SameEnds ChangedNotes::SameAtEnds() const {
     const int count = tree.getNumChildren();
     SameEnds same{std::min(movedAt, static_cast<size_t>(count)), std::min(behindMoved, static_cast<size_t>(count))};
     for (const juce::ValueTree& note : notes) {
-        const int index = tree.indexOf(note);
+        const int index = IndexOfNote(tree, note);
         if (index < 0) continue;
         same.start = std::min(same.start, static_cast<size_t>(index));
         same.end = std::min(same.end, static_cast<size_t>(count - 1 - index));

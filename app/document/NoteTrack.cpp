@@ -219,7 +219,7 @@ void NoteTrack::PlaceNote(juce::ValueTree& trackTree, const juce::ValueTree& new
                     newIndex = oldIndex < place ? place - 1 : place;
                     trackTree.moveChild(oldIndex, newIndex, undoManager);
                 } else {
-                    newIndex = trackTree.indexOf(oldNote);
+                    newIndex = trackTree.getChild(i) == oldNote ? i : trackTree.indexOf(oldNote);
                 }
             }
             placed = true;

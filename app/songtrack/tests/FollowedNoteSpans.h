@@ -42,7 +42,7 @@ public:
         if (!whole && spans.size() != static_cast<size_t>(track.GetNumEvents())) whole = true;
         if (!whole) {
             for (const juce::ValueTree& note : changed) {
-                const int index = followed.indexOf(note);
+                const int index = IndexOfNote(note);
                 // A note changed and then taken out is counted where it went.
                 if (index < 0) continue;
                 spans[static_cast<size_t>(index)] = SpanOf(note);
@@ -84,6 +84,22 @@ private:
         size_t end = 0;
         while (end < shared - start && before[before.size() - 1 - end] == now[now.size() - 1 - end]) ++end;
         return {start, before.size() - start - end, now.size() - start - end};
+    }
+
+    // A note's index, searched for outward from where its start puts it among the spans
+    // read last (in time order in a track in order); any order finds it.
+    int IndexOfNote(const juce::ValueTree& note) const {
+        if (note.getParent() != followed) return -1;
+        const int count = followed.getNumChildren();
+        const int clock = note[ScoreIds::Clock];
+        const auto guess = std::lower_bound(spans.begin(), spans.end(), clock,
+                                            [](const std::pair<int, int>& span, int c) { return span.first < c; });
+        const int low = std::min(static_cast<int>(guess - spans.begin()), count);
+        for (int step = 0; low + step < count || low - step - 1 >= 0; ++step) {
+            if (low + step < count && followed.getChild(low + step) == note) return low + step;
+            if (low - step - 1 >= 0 && followed.getChild(low - step - 1) == note) return low - step - 1;
+        }
+        return -1;
     }
 
     // The note at index of a list of count notes is no longer known alike.
